@@ -127,12 +127,105 @@ BEGIN
   DROP TEMPORARY TABLE standin_fitweight_refused;
 END$$
 
--- Reference stub.
+-- Stand-in: one processing run, n times the template. Refuses (Code 1, ErrorMsg) a run
+-- count that is no positive whole number, a template without lines, lines whose SKU or
+-- goods is blocked, materials the material warehouse cannot supply, and a fee without
+-- a usable account. Otherwise writes the run (g_goods_processlog with its lines), its
+-- checked stock-out (OperationType 5, BillID the log id) and stock-in (OperationType 4,
+-- TargetID the log id), moves the stock and takes the fee off the account's balance.
+-- The fee given is the run's whole fee. It opens no transaction: the caller's holds it.
+-- Columns are always qualified, since the parameters share their names.
 DROP PROCEDURE IF EXISTS `SP_GOODS_PROCESS`$$
 CREATE PROCEDURE `SP_GOODS_PROCESS`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `Remark` VARCHAR(1024), IN `AccountID` INT, IN `OperatorID` INT, IN `ProcessID` INT, IN `ProcessNumber` VARCHAR(1024), IN `ProductsWarehouseID` INT, IN `MaterialWarehouseID` INT, IN `OtherFee` DECIMAL(19,4))
-BEGIN
-  SET `Code` = 0;
+run: BEGIN
+  DECLARE vN DECIMAL(19,4) DEFAULT 0;
+  DECLARE vName VARCHAR(255) DEFAULT NULL;
+  DECLARE vLines INT DEFAULT 0;
+  DECLARE vList TEXT DEFAULT NULL;
+  DECLARE vLog INT DEFAULT 0;
+  DECLARE vDoc INT DEFAULT 0;
+  SET `Code` = 1;
   SET `ErrorMsg` = '';
+  IF IFNULL(`ProcessNumber`, '') NOT REGEXP '^[0-9]+$' OR CAST(`ProcessNumber` AS DECIMAL(19,4)) <= 0 THEN
+    SET `ErrorMsg` = '加工次数必须大于0';
+    LEAVE run;
+  END IF;
+  SET vN = CAST(`ProcessNumber` AS DECIMAL(19,4));
+  SELECT p.`ProcessName` INTO vName FROM `g_goods_process` p WHERE p.`ProcessID` = `ProcessID`;
+  SELECT COUNT(*) INTO vLines FROM `g_goods_processdetail` d WHERE d.`ProcessID` = `ProcessID`;
+  IF vName IS NULL OR vLines = 0 THEN
+    SET `ErrorMsg` = '加工模板不存在或没有货品';
+    LEAVE run;
+  END IF;
+  SELECT GROUP_CONCAT(IFNULL(gs.`SpecBarcode`, d.`SpecID`) ORDER BY d.`ProcessDetailID` SEPARATOR ',') INTO vList
+    FROM `g_goods_processdetail` d
+    LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = d.`SpecID`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE d.`ProcessID` = `ProcessID` AND (gs.`SpecID` IS NULL OR gs.`bBlockUp` = 1 OR g.`bBlockUp` = 1);
+  IF vList IS NOT NULL THEN
+    SET `ErrorMsg` = CONCAT('货品[', vList, ']不存在或已停用，无法加工');
+    LEAVE run;
+  END IF;
+  SELECT GROUP_CONCAT(gs.`SpecBarcode` ORDER BY d.`ProcessDetailID` SEPARATOR ',') INTO vList
+    FROM `g_goods_processdetail` d
+    JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = d.`SpecID`
+    LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = d.`SpecID` AND ss.`WarehouseID` = `MaterialWarehouseID`
+    WHERE d.`ProcessID` = `ProcessID` AND d.`bProduct` = 0 AND d.`Number` * vN > IFNULL(ss.`Stock`, 0);
+  IF vList IS NOT NULL THEN
+    SET `ErrorMsg` = CONCAT('原料[', vList, ']库存不足，无法加工');
+    LEAVE run;
+  END IF;
+  IF IFNULL(`OtherFee`, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM `g_cfg_inoutaccountlist` a
+                                               WHERE a.`AccountID` = `AccountID` AND a.`bBlockUp` = 0) THEN
+    SET `ErrorMsg` = '支出账户不存在或已停用';
+    LEAVE run;
+  END IF;
+
+  INSERT INTO `g_goods_processlog` (`ProcessName`, `OtherFee`, `ProcessNum`, `OperatorID`, `ProcessTime`, `Status`,
+                                    `CancelOperatorID`, `CancelTime`, `Remark`)
+    VALUES (vName, IFNULL(`OtherFee`, 0), vN, `OperatorID`, NOW(), 1, 0, NULL, IFNULL(`Remark`, ''));
+  SET vLog = LAST_INSERT_ID();
+  INSERT INTO `g_goods_processlogdetail` (`ProcessLogID`, `SpecID`, `WarehouseID`, `bProduct`, `Number`)
+    SELECT vLog, d.`SpecID`, IF(d.`bProduct` = 1, `ProductsWarehouseID`, `MaterialWarehouseID`), d.`bProduct`,
+           d.`Number` * vN
+    FROM `g_goods_processdetail` d WHERE d.`ProcessID` = `ProcessID` ORDER BY d.`ProcessDetailID`;
+
+  IF EXISTS (SELECT 1 FROM `g_goods_processdetail` d WHERE d.`ProcessID` = `ProcessID` AND d.`bProduct` = 0) THEN
+    INSERT INTO `g_stock_stockout` (`StockoutNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `TheCause`,
+                                    `OperationType`, `BillID`, `ProcessLogID`, `bUseSN`, `CreateTime`, `CHKOperatorID`, `CHKTime`)
+      VALUES (CONCAT('JGCK', LPAD(vLog, 8, '0')), `MaterialWarehouseID`, `OperatorID`, IFNULL(`Remark`, ''), 1,
+              '加工出库', 5, vLog, vLog, 0, NOW(), `OperatorID`, NOW());
+    SET vDoc = LAST_INSERT_ID();
+    INSERT INTO `g_stock_stockoutdetail` (`StockoutID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`)
+      SELECT vDoc, d.`SpecID`, SUM(d.`Number`) * vN, 0, '', 0
+      FROM `g_goods_processdetail` d WHERE d.`ProcessID` = `ProcessID` AND d.`bProduct` = 0 GROUP BY d.`SpecID`;
+    UPDATE `g_stock_spec` ss
+      JOIN (SELECT d.`SpecID`, SUM(d.`Number`) AS `Number` FROM `g_goods_processdetail` d
+            WHERE d.`ProcessID` = `ProcessID` AND d.`bProduct` = 0 GROUP BY d.`SpecID`) m ON m.`SpecID` = ss.`SpecID`
+      SET ss.`Stock` = ss.`Stock` - m.`Number` * vN
+      WHERE ss.`WarehouseID` = `MaterialWarehouseID`;
+  END IF;
+
+  IF EXISTS (SELECT 1 FROM `g_goods_processdetail` d WHERE d.`ProcessID` = `ProcessID` AND d.`bProduct` = 1) THEN
+    INSERT INTO `g_stock_stockin` (`StockinNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `GoodsTotal`, `OtherCost`,
+                                   `TargetID`, `ProcessLogID`, `TheCause`, `OperationType`, `ProviderID`, `bUseSN`,
+                                   `CreateTime`, `ChkOperatorID`, `ChkTime`)
+      VALUES (CONCAT('JGRK', LPAD(vLog, 8, '0')), `ProductsWarehouseID`, `OperatorID`, IFNULL(`Remark`, ''), 1, 0,
+              IFNULL(`OtherFee`, 0), vLog, vLog, '加工入库', 4, 0, 0, NOW(), `OperatorID`, NOW());
+    SET vDoc = LAST_INSERT_ID();
+    INSERT INTO `g_stock_stockindetail` (`StockinID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`)
+      SELECT vDoc, d.`SpecID`, SUM(d.`Number`) * vN, 0, '', 0
+      FROM `g_goods_processdetail` d WHERE d.`ProcessID` = `ProcessID` AND d.`bProduct` = 1 GROUP BY d.`SpecID`;
+    INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`)
+      SELECT `ProductsWarehouseID`, d.`SpecID`, SUM(d.`Number`) * vN
+      FROM `g_goods_processdetail` d WHERE d.`ProcessID` = `ProcessID` AND d.`bProduct` = 1 GROUP BY d.`SpecID`
+      ON DUPLICATE KEY UPDATE `Stock` = `g_stock_spec`.`Stock` + VALUES(`Stock`);
+  END IF;
+
+  IF IFNULL(`OtherFee`, 0) <> 0 THEN
+    UPDATE `g_cfg_inoutaccountlist` a SET a.`Balance` = a.`Balance` - `OtherFee` WHERE a.`AccountID` = `AccountID`;
+  END IF;
+  SET `Code` = 0;
 END$$
 
 -- Reference stub.

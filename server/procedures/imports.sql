@@ -74,11 +74,60 @@ BEGIN
   DROP TEMPORARY TABLE IF EXISTS tmp_pricecost_rows;
 END$$
 
--- Reference stub.
+-- Stand-in: templates from the session's tmp_process_detail, one per ProcessName. A
+-- template is refused as a whole (one row of ProcessName, ErrorMsg) when a row of it
+-- carries bError 1, a merchant code names no SKU, it lacks a product or a material, a
+-- SKU is both, or (bUpdate 0) a template of that name exists; with bUpdate 1 the
+-- same-named templates are replaced. The other templates are created with their lines.
+-- Each temporary table is named once per statement (the server cannot reopen one).
 DROP PROCEDURE IF EXISTS `SP_IMPORT_PROCESS`$$
 CREATE PROCEDURE `SP_IMPORT_PROCESS`(IN `bUpdate` INT)
 BEGIN
-  DO 0;
+  DECLARE vBefore INT DEFAULT 0;
+  UPDATE tmp_process_detail t LEFT JOIN g_goods_goodsspec gs ON gs.SpecBarcode = t.SpecBarcode
+    SET t.SpecID = IFNULL(gs.SpecID, 0);
+  DROP TEMPORARY TABLE IF EXISTS standin_process_refused;
+  CREATE TEMPORARY TABLE standin_process_refused (ProcessName VARCHAR(50), ErrorMsg VARCHAR(255));
+  INSERT INTO standin_process_refused
+    SELECT ProcessName, '导入数据有误，整个方案未导入' FROM tmp_process_detail WHERE bError = 1 GROUP BY ProcessName;
+  INSERT INTO standin_process_refused
+    SELECT ProcessName, CONCAT('商家编码[', SpecBarcode, ']不存在') FROM tmp_process_detail
+    WHERE IFNULL(bError, 0) = 0 AND SpecID = 0;
+  INSERT INTO standin_process_refused
+    SELECT ProcessName, IF(SUM(InOutType = 1) = 0, '没有成品', '没有原料') FROM tmp_process_detail
+    GROUP BY ProcessName HAVING SUM(InOutType = 1) = 0 OR SUM(InOutType = 0) = 0;
+  INSERT INTO standin_process_refused
+    SELECT ProcessName, CONCAT('货品[', SpecBarcode, ']既是原料又是成品') FROM tmp_process_detail
+    WHERE SpecID > 0 GROUP BY ProcessName, SpecBarcode HAVING COUNT(DISTINCT InOutType) > 1;
+  IF IFNULL(`bUpdate`, 0) = 0 THEN
+    INSERT INTO standin_process_refused
+      SELECT t.ProcessName, '已存在同名方案' FROM tmp_process_detail t
+      WHERE EXISTS (SELECT 1 FROM g_goods_process p WHERE p.ProcessName = t.ProcessName) GROUP BY t.ProcessName;
+  END IF;
+  DROP TEMPORARY TABLE IF EXISTS standin_process_names;
+  CREATE TEMPORARY TABLE standin_process_names (ProcessName VARCHAR(50) PRIMARY KEY);
+  INSERT INTO standin_process_names SELECT DISTINCT ProcessName FROM standin_process_refused;
+  IF IFNULL(`bUpdate`, 0) = 1 THEN
+    DELETE d FROM g_goods_processdetail d JOIN g_goods_process p ON p.ProcessID = d.ProcessID
+      JOIN tmp_process_detail t ON t.ProcessName = p.ProcessName
+      LEFT JOIN standin_process_names r ON r.ProcessName = p.ProcessName
+      WHERE r.ProcessName IS NULL;
+    DELETE p FROM g_goods_process p JOIN tmp_process_detail t ON t.ProcessName = p.ProcessName
+      LEFT JOIN standin_process_names r ON r.ProcessName = p.ProcessName
+      WHERE r.ProcessName IS NULL;
+  END IF;
+  SELECT IFNULL(MAX(ProcessID), 0) INTO vBefore FROM g_goods_process;
+  INSERT INTO g_goods_process (ProcessName, OtherFee, bBlockUp, Remark)
+    SELECT t.ProcessName, MAX(IFNULL(t.OtherFee, 0)), MAX(IFNULL(t.bBlockUp, 0)), MAX(IFNULL(t.Remark, ''))
+    FROM tmp_process_detail t LEFT JOIN standin_process_names r ON r.ProcessName = t.ProcessName
+    WHERE r.ProcessName IS NULL GROUP BY t.ProcessName ORDER BY MIN(t.ProcessName);
+  INSERT INTO g_goods_processdetail (ProcessID, SpecID, bProduct, Number)
+    SELECT p.ProcessID, t.SpecID, t.InOutType, t.Number
+    FROM tmp_process_detail t JOIN g_goods_process p ON p.ProcessName = t.ProcessName AND p.ProcessID > vBefore;
+  SELECT ProcessName, GROUP_CONCAT(ErrorMsg SEPARATOR '；') AS ErrorMsg FROM standin_process_refused
+    GROUP BY ProcessName ORDER BY ProcessName;
+  DROP TEMPORARY TABLE standin_process_refused;
+  DROP TEMPORARY TABLE standin_process_names;
 END$$
 
 -- Reference stub.

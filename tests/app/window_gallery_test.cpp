@@ -7406,3 +7406,98 @@ TEST_F(WindowGallery, TheCycleGoodsArchiveFromTheGoodsMenuWithItsEditorAndPeriod
   ExecuteSql("DELETE FROM g_goods_cycle_log WHERE CycleID=21102 ORDER BY LogTime DESC LIMIT 1");
   CloseAll();
 }
+
+// 货品管理 > 货品加工 as a new user: the templates with the lines of 毛巾香皂礼盒, a run of
+// three from warehouse 1 booked in 加工, the editor, and 批量加工 booking one run.
+TEST_F(WindowGallery, TheProcessingTemplatesFromTheGoodsMenuBookARunAndABatch) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::string lastLog, lastIn, lastOut;
+  ForEachServerRow("SELECT IFNULL(MAX(ProcessLogID),0), (SELECT IFNULL(MAX(StockinID),0) FROM g_stock_stockin), "
+                   "(SELECT IFNULL(MAX(StockoutID),0) FROM g_stock_stockout) FROM g_goods_processlog",
+                   [&](const soci::row& r) {
+                     lastLog = db::CellText(r, 0), lastIn = db::CellText(r, 1), lastOut = db::CellText(r, 2);
+                     return false;
+                   });
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodsprocessrules")));
+  qvview::Pump();
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_TRUE(desk && GetWindowRegistryName(desk) == "GoodsProcessRulesWindow");
+  const win::HWND hd = desk->hwnd();
+  WaitForData(hd, desk->root());
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#tab_rules_list tr[rec_id=\"21501\"]")));
+  qvview::Pump();
+  WaitForData(hd, desk->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "GoodsProcessRulesWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hd, "GoodsProcessRulesWindow")) ADD_FAILURE() << b;
+
+  const auto inDialog = [&](const char* name, const char* button, std::function<void(htmlayout::CCoolWindow*)> act) {
+    bool opened = false;
+    std::vector<std::string> rules;
+    PostGuiTask([&, name] {
+      auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!box || GetWindowRegistryName(box) != name) return;
+      opened = true;
+      WaitForData(box->hwnd(), box->root());
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / (std::string(name) + "-from-list.png")).wstring()));
+      rules = ViewRules(box->hwnd(), name);
+      if (act) act(box);
+      if (win::IsWindow(box->hwnd()) && box->ModalResult == -1) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(qv::Utf8ToWide(button).c_str())));
+    qvview::Pump();
+    EXPECT_TRUE(opened) << button << " opened no " << name;
+    for (const std::string& b : rules) ADD_FAILURE() << b;
+  };
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  inDialog("GoodsProcessWindow", "#btn_process", [&](htmlayout::CCoolWindow* d) {
+    htmlayout::input::ChooseOption(d->root().find_first(L"#sel_material_warehouse"), json::value(1));
+    htmlayout::input::ChooseOption(d->root().find_first(L"#sel_products_warehouse"), json::value(1));
+    htmlayout::input::ChooseOption(d->root().find_first(L"#sel_account"), json::value(21501));
+    htmlayout::input::TypeText(d->root().find_first(L"#edt_process_number"), L"3");
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"操作成功"}));
+  inDialog("GoodsNewProcessRulesWindow", "#btn_newrules", {});
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  inDialog("GoodsProcessBatchWindow", "#btn_process_batch", [&](htmlayout::CCoolWindow* d) {
+    htmlayout::input::ChooseOption(d->root().find_first(L"#sel_material_warehouse"), json::value(1));
+    htmlayout::input::ChooseOption(d->root().find_first(L"#sel_products_warehouse"), json::value(1));
+    htmlayout::input::ChooseOption(d->root().find_first(L"#sel_account"), json::value(21501));
+    htmlayout::input::TypeText(d->root().find_first(L"#tab_process [field=ProcessNum]"), L"1");
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"处理完成，处理成功的方案已从页面移除"}));
+  std::string runs;
+  ForEachServerRow("SELECT GROUP_CONCAT(CAST(ProcessNum AS SIGNED) ORDER BY ProcessLogID) FROM g_goods_processlog "
+                   "WHERE ProcessLogID > " + lastLog,
+                   [&](const soci::row& r) { return runs = db::CellText(r, 0), false; });
+  EXPECT_EQ(runs, "3,1");
+
+  // The demo rows as they were.
+  for (const std::string& undo : {
+           "DELETE FROM g_goods_processlogdetail WHERE ProcessLogID > " + lastLog,
+           "DELETE FROM g_goods_processlog WHERE ProcessLogID > " + lastLog,
+           "DELETE FROM g_stock_stockindetail WHERE StockinID > " + lastIn,
+           "DELETE FROM g_stock_stockin WHERE StockinID > " + lastIn,
+           "DELETE FROM g_stock_stockoutdetail WHERE StockoutID > " + lastOut,
+           "DELETE FROM g_stock_stockout WHERE StockoutID > " + lastOut,
+           std::string("UPDATE g_stock_spec SET Stock=5 WHERE RecID=21501"),
+           std::string("UPDATE g_stock_spec SET Stock=100 WHERE RecID=21502"),
+           std::string("UPDATE g_stock_spec SET Stock=60 WHERE RecID=21503"),
+           std::string("UPDATE g_cfg_inoutaccountlist SET Balance=1000 WHERE AccountID=21501")})
+    ExecuteSql(undo);
+  CloseAll();
+}
