@@ -314,6 +314,10 @@ class PackListActions : public PackLists {
                       "INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate) VALUES "
                       "(20690, 20690, 20691, 1, 5, 1)");
   }
+  // The virtual stock of 20690 in a warehouse, as the list shows it.
+  std::string PackStockIn(int warehouse) {
+    return Column("SELECT CAST(FLOOR(FN_GET_FITGOODS_STOCK(20690, '" + std::to_string(warehouse) + "', 1)) AS CHAR)").at(0);
+  }
   // Exports through the save dialog into `file` and answers no to opening it.
   std::string Export(const std::function<void(htmlayout::CCoolWindow*)>& act, const char* file) {
     TempDir dir;
@@ -625,6 +629,33 @@ TEST_F(PackStockByWarehouse, TheListWithNoWarehouseShowsMembersWithoutStockAndKe
     EXPECT_EQ(GetCtrlText(w, "#txt_stock", L""), stock);
     EXPECT_EQ(GetCtrlText(w, "#txt_cansellstock", L""), sellable);
   });
+}
+
+// One member without a stock row in a warehouse: the pack has none there, as its
+// virtual stock says.
+TEST_F(PackListActions, BlockingAPackWhoseMemberHasNoStockRowInAWarehouseAsksOnlyWhereAllAreStocked) {
+  StocklessPack();
+  // SKU 1 is stocked in both demo warehouses.
+  ExecuteWithValues(s_, "UPDATE g_goods_fitdetail SET WeightRate=0.5 WHERE RecID=20690");
+  ExecuteWithValues(s_, "INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate) VALUES "
+                        "(20691, 20690, 1, 1, 5, 0.5)");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"存在有库存的组合装，是否停用？");
+  const auto block = [&] {
+    Open([&](htmlayout::CCoolWindow* w) {
+      Tick(Packs(w), {20690});
+      BatchItem(w, L"#mun_block_goodsfit");
+    });
+    return Column("SELECT bBlockUp FROM g_goods_goodslist WHERE GoodsID=20690").at(0);
+  };
+  EXPECT_EQ(PackStockIn(1), "0");
+  EXPECT_EQ(block(), "1");
+  EXPECT_EQ(boxes_.Boxes().size(), 0u);
+
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=20690");
+  ExecuteWithValues(s_, "INSERT INTO g_stock_spec (RecID, SpecID, WarehouseID, Stock) VALUES (20690, 20691, 2, 4)");
+  EXPECT_NE(PackStockIn(2), "0");
+  EXPECT_EQ(block(), "0") << "No keeps it in use";
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
 }
 
 }  // namespace
