@@ -36,9 +36,14 @@ constexpr const char* kFitMemberSql =
     "select gs.SpecID, gs.SpecBarCode, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, gs.SpecPriceDetail,"
     "IFNULL(gs.PackGrades,0) as PackGrades, IFNULL(gs.SalesGrades,0) as SalesGrades   from g_goods_goodslist g, "
     "g_goods_goodsspec gs  where g.GoodsID=gs.GoodsID and gs.SpecID=:SpecID";
+// Whole packs per warehouse that holds any member. Every member is joined to each such
+// warehouse, so one without a stock row there counts 0 rather than dropping out of the
+// minimum (the pack stock function counts it so too).
 constexpr const char* kFitEditStockSql =
-    "SELECT MIN(FLOOR(IFNULL(ss.Stock,0)/gfd.GoodsCount)) AS FitStock  FROM  g_goods_fitdetail gfd  LEFT JOIN "
-    "g_stock_spec ss ON gfd.SpecID=ss.SpecID  WHERE  FitID=:FitID GROUP BY WarehouseID";
+    "SELECT MIN(FLOOR(IFNULL(ss.Stock,0)/gfd.GoodsCount)) AS FitStock FROM g_goods_fitdetail gfd JOIN (SELECT DISTINCT "
+    "s.WarehouseID FROM g_stock_spec s JOIN g_goods_fitdetail f ON f.SpecID=s.SpecID WHERE f.FitID=:FitID) w LEFT JOIN "
+    "g_stock_spec ss ON ss.SpecID=gfd.SpecID AND ss.WarehouseID=w.WarehouseID WHERE gfd.FitID=:PackID GROUP BY "
+    "w.WarehouseID";
 
 db::SqlValue FitUtf8(const std::wstring& w) { return db::SqlValue(qv::WideToUtf8(w)); }
 std::wstring FitFour(const decimal& d) { return d.ToWString(4); }
@@ -419,10 +424,11 @@ bool CGoodsFitEditWindow::CheckBeforeSave(const std::vector<FitMember>& members)
   if (GetCtrlInt(this, "#chk_blockup", 0) != 0) {
     try {
       bool stocked = false;
+      const int pack = form_ ? form_.get_attribute_int(L"rec_id", 0) : 0;
       ForEachServerRow(kFitEditStockSql, [&](const soci::row& r) {
         stocked = decimal(db::CellText(r, 0)) > decimal(0);
         return !stocked;
-      }, {form_ ? form_.get_attribute_int(L"rec_id", 0) : 0});
+      }, {pack, pack});
       if (stocked && !Ask(L"此货品有库存，是否停用？")) return false;
     } catch (const std::exception& e) {
       return Say(db::ErrorMessageW(e)), false;

@@ -96,10 +96,12 @@ bool BlockPacks(soci::session& s, const std::vector<int>& ids, const std::functi
   CTransactionGuard guard(&s);
   bool stocked = false;
   // Whole packs per pack and warehouse: a minimum over several packs' members would let
-  // one pack's empty member hide another pack's stock.
-  ForEachRow("SELECT MIN(FLOOR(IFNULL(ss.Stock,0)/gfd.GoodsCount)) AS FitStock  FROM  g_goods_fitdetail gfd  LEFT "
-             "JOIN g_stock_spec ss ON gfd.SpecID=ss.SpecID WHERE  FitID in (" + list +
-                 " ) GROUP BY gfd.FitID, ss.WarehouseID HAVING FitStock>0",
+  // one pack's empty member hide another pack's stock. Every member is joined to each
+  // warehouse that holds any of them, so one without a stock row there counts 0.
+  ForEachRow("SELECT MIN(FLOOR(IFNULL(ss.Stock,0)/gfd.GoodsCount)) AS FitStock FROM g_goods_fitdetail gfd JOIN (SELECT "
+             "DISTINCT s.WarehouseID FROM g_stock_spec s JOIN g_goods_fitdetail f ON f.SpecID=s.SpecID WHERE f.FitID IN (" +
+                 list + ")) w LEFT JOIN g_stock_spec ss ON ss.SpecID=gfd.SpecID AND ss.WarehouseID=w.WarehouseID WHERE "
+                 "gfd.FitID IN (" + list + ") GROUP BY gfd.FitID, w.WarehouseID HAVING FitStock>0",
              s, [&](const soci::row&) {
                stocked = true;
                return false;

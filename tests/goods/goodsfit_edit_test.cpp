@@ -34,6 +34,7 @@ class PackEditor : public SpecListOnServer {
     ExecuteWithValues(s_, "DELETE FROM g_goods_goodslist WHERE GoodsID>" + lastGoods_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     ExecuteWithValues(s_, "DELETE FROM dev_procedure_call_log WHERE RecID>" + lastCall_);
+    ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE RecID BETWEEN 20690 AND 20699");
     // A saved pack's members and barcodes come back under new RecIDs, outside the demo range.
     ExecuteWithValues(s_, "DELETE FROM g_goods_fitdetail WHERE FitID BETWEEN 20601 AND 20699");
     ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE SpecID BETWEEN 20601 AND 20699");
@@ -350,6 +351,47 @@ TEST_F(PackEditor, BlockingAStoredPackAsksOnlyWhenAWarehouseHoldsAWholePack) {
   EXPECT_EQ(tickBlockUpAndSave(20690, 0), 1);
   EXPECT_EQ(boxes_.Boxes().size(), boxesBefore);
   EXPECT_EQ(blocked(20690), "1");
+}
+
+// A member without a stock row in a warehouse has none there: that warehouse makes no
+// pack, however much the other members hold.
+TEST_F(PackEditor, AMemberWithoutAStockRowInAWarehouseLeavesThatWarehouseWithoutPacks) {
+  ExecuteWithValues(s_, "INSERT INTO g_goods_goodslist (GoodsID, GoodsNO, GoodsName, PriceDetail, bFit, bBlockUp) VALUES "
+                        "(20690, 'QVF20690', '缺货组合', 10, 1, 0), (20691, 'QVT20691', '缺货单品', 5, 0, 1)");
+  ExecuteWithValues(s_, "INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecBarcode, Barcode, SpecPriceDetail) VALUES "
+                        "(20690, 20690, 'QVF20690', '6920690000001', 10), (20691, 20691, 'QVT20691', '', 5)");
+  // SKU 1 is stocked in both demo warehouses.
+  ExecuteWithValues(s_, "INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate) VALUES "
+                        "(20690, 20690, 20691, 1, 5, 0.5), (20691, 20690, 1, 1, 5, 0.5)");
+  ASSERT_EQ(Column("SELECT COUNT(*) FROM g_stock_spec WHERE SpecID=1 AND Stock>=1 AND WarehouseID IN (1, 2)"),
+            std::vector<std::string>{"2"});
+  struct Case {
+    const char* stockRows;  // of SKU 20691; null: none anywhere
+    bool asks;
+  };
+  const Case cases[] = {{nullptr, false},
+                        {"(20690, 20691, 1, 0)", false},
+                        {"(20690, 20691, 2, 4)", true},
+                        {"(20690, 20691, 1, 0), (20691, 20691, 2, 3)", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stockRows ? c.stockRows : "no rows");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=20690");
+    ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE RecID BETWEEN 20690 AND 20699");
+    if (c.stockRows)
+      ExecuteWithValues(s_, std::string("INSERT INTO g_stock_spec (RecID, SpecID, WarehouseID, Stock) VALUES ") +
+                                c.stockRows);
+    const std::size_t boxesBefore = boxes_.Boxes().size();
+    if (c.asks) boxes_.ExpectMessageBox(win::IDYES).Text(L"此货品有库存，是否停用？");
+    GoodsFitEditParams params{20690, 1, 0};
+    EXPECT_EQ(Edit(&params, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::Click(Find(w, L"#chk_blockup")));
+      qvview::Pump();
+      Save(w);
+    }), 1);
+    EXPECT_EQ(boxes_.Boxes().size(), boxesBefore + (c.asks ? 1 : 0));
+    EXPECT_EQ(boxes_.PendingSteps(), 0u);
+    EXPECT_EQ(Column("SELECT bBlockUp FROM g_goods_goodslist WHERE GoodsID=20690"), std::vector<std::string>{"1"});
+  }
 }
 
 TEST_F(PackEditor, AChangedBarcodeOfAStoredPackIsCheckedAgainstItsOwnAndOtherSkus) {

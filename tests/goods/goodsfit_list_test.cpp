@@ -4,6 +4,7 @@
 // the blocked packs' searches and restores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -313,6 +314,10 @@ class PackListActions : public PackLists {
                       "INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate) VALUES "
                       "(20690, 20690, 20691, 1, 5, 1)");
   }
+  // The virtual stock of 20690 in a warehouse, as the list shows it.
+  std::string PackStockIn(int warehouse) {
+    return Column("SELECT CAST(FLOOR(FN_GET_FITGOODS_STOCK(20690, '" + std::to_string(warehouse) + "', 1)) AS CHAR)").at(0);
+  }
   // Exports through the save dialog into `file` and answers no to opening it.
   std::string Export(const std::function<void(htmlayout::CCoolWindow*)>& act, const char* file) {
     TempDir dir;
@@ -464,6 +469,192 @@ TEST_F(PackListActions, BlockingPacksWithoutStockAsksNothing) {
   EXPECT_EQ(Column("SELECT CONCAT(GoodsID, ':', bBlockUp) FROM g_goods_goodslist WHERE GoodsID IN (20601, 20690) ORDER "
                    "BY GoodsID"),
             (std::vector<std::string>{"20601:0", "20690:0"}));
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The cell under `caption` of the CSV line that holds `key`; empty when none does.
+std::string CsvCell(const std::string& csv, const std::string& key, const std::string& caption) {
+  const auto cells = [](const std::string& line) {
+    std::vector<std::string> out(1);
+    for (char c : line) {
+      if (c == ',') out.emplace_back();
+      else if (c != '"' && c != '\r') out.back() += c;
+    }
+    return out;
+  };
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  const std::vector<std::string> header = cells(line);
+  const auto at = std::find(header.begin(), header.end(), caption);
+  if (at == header.end()) return {};
+  while (std::getline(lines, line)) {
+    const std::vector<std::string> row = cells(line);
+    if (std::find(row.begin(), row.end(), key) != row.end() && row.size() == header.size())
+      return row[at - header.begin()];
+  }
+  return {};
+}
+
+// The members' 当前库存量 and the pack's stock follow the chosen warehouse, in the
+// blocked packs as in the list; exports re-read what the list was last bound with.
+class PackStockByWarehouse : public BlockedPacks {
+ protected:
+  void SetUp() override {
+    BlockedPacks::SetUp();
+    StandIns().Register("ExportFieldWindow", 1);
+  }
+  // Each member's stock row in the warehouse, "0" where it has none, in list order.
+  std::vector<std::wstring> MemberStock(int pack, int warehouse) {
+    std::vector<std::wstring> out;
+    for (const std::string& v :
+         Column("SELECT CAST(IFNULL(FLOOR(ss.Stock), 0) AS CHAR) FROM g_goods_fitdetail fd LEFT JOIN g_stock_spec ss ON "
+                "ss.SpecID=fd.SpecID AND ss.WarehouseID=" + std::to_string(warehouse) + " WHERE fd.FitID=" +
+                std::to_string(pack) + " ORDER BY fd.RecID"))
+      out.push_back(qv::Utf8ToWide(v));
+    return out;
+  }
+  std::wstring PackStock(int pack, int warehouse, int mode = 1) {
+    return qv::Utf8ToWide(Column("SELECT CAST(FLOOR(FN_GET_FITGOODS_STOCK(" + std::to_string(pack) + ", '" +
+                                 std::to_string(warehouse) + "', " + std::to_string(mode) + ")) AS CHAR)")
+                              .at(0));
+  }
+  static std::vector<std::wstring> ShownStock(htmlayout::CCoolWindow* w) {
+    std::vector<std::wstring> out;
+    for (const element& r : Find(w, L"#goodsfit_detail").select_all(L":root > tr[rec_id]"))
+      out.push_back(r.find_first(L"td[field=Stock]").text());
+    return out;
+  }
+  static void Warehouse(htmlayout::CCoolWindow* w, int id) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(id))) << id;
+    qvview::Pump();
+  }
+  static void ClickPack(htmlayout::CCoolWindow* w, int id) {
+    EXPECT_TRUE(in::Click(Row(Packs(w), id))) << id;
+    qvview::Pump();
+  }
+  // The save dialog answers `file` and opening it afterwards is declined.
+  void ExpectExport(const std::string& file) {
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+  }
+  static std::string Read(const std::string& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(PackStockByWarehouse, BlockedPacksShowTheChosenWarehousesStockAndExportWhatIsShown) {
+  const std::vector<std::wstring> inOne = MemberStock(20602, 1), inTwo = MemberStock(20602, 2);
+  ASSERT_EQ(inOne.size(), 3u);
+  ASSERT_NE(inOne, inTwo) << "the demo warehouses must hold different stock";
+  TempDir dir;
+  const std::string members = (dir / "members.csv").string();
+  ExpectExport(members);
+  OpenBlocked([&](htmlayout::CCoolWindow* w) {
+    // No pack clicked yet: a warehouse shows no members.
+    Warehouse(w, 1);
+    EXPECT_TRUE(Ids(Find(w, L"#goodsfit_detail")).empty());
+    ClickPack(w, 20602);
+    EXPECT_EQ(ShownStock(w), inOne);
+    EXPECT_EQ(GetCtrlText(w, "#txt_stock", L""), PackStock(20602, 1));
+    Warehouse(w, 2);
+    EXPECT_EQ(ShownStock(w), inTwo);
+    EXPECT_EQ(GetCtrlText(w, "#txt_stock", L""), PackStock(20602, 2));
+    // 无 changes nothing.
+    Warehouse(w, 0);
+    EXPECT_EQ(ShownStock(w), inTwo);
+    EXPECT_EQ(GetCtrlText(w, "#txt_stock", L""), PackStock(20602, 2));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export_fitdetail")));
+    qvview::Pump();
+    CloseThroughFrame(w);
+  });
+  const std::string csv = Read(members);
+  const std::vector<std::string> codes =
+      Column("SELECT gs.SpecBarcode FROM g_goods_fitdetail fd JOIN g_goods_goodsspec gs ON gs.SpecID=fd.SpecID WHERE "
+             "fd.FitID=20602 ORDER BY fd.RecID");
+  ASSERT_EQ(codes.size(), 3u);
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    EXPECT_EQ(CsvCell(csv, codes[i], "当前库存量"), qv::WideToUtf8(inTwo[i])) << codes[i] << "\n" << csv;
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+}
+
+TEST_F(PackStockByWarehouse, TheBlockedListExportHoldsEveryBlockedPackOrOnlyThoseASearchFound) {
+  TempDir dir;
+  const std::string all = (dir / "all.csv").string(), found = (dir / "found.csv").string();
+  ExpectExport(all);
+  ExpectExport(found);
+  OpenBlocked([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export")));
+    qvview::Pump();
+    Search(w, 1, L"连帽");
+    ASSERT_EQ(DemoPacks(w), (std::vector<int>{20601, 20604}));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export")));
+    qvview::Pump();
+    CloseThroughFrame(w);
+  });
+  const std::string everyPack = Read(all), searched = Read(found);
+  for (const char* code : {"QVF20601", "QVF20602", "QVF20603", "QVF20604", "QVF20605"})
+    EXPECT_NE(everyPack.find(code), std::string::npos) << code << "\n" << everyPack;
+  EXPECT_EQ(CsvCell(everyPack, "QVF20605", "备注"), "已停用") << everyPack;
+  EXPECT_NE(searched.find("QVF20601"), std::string::npos) << searched;
+  EXPECT_NE(searched.find("QVF20604"), std::string::npos) << searched;
+  for (const char* code : {"QVF20602", "QVF20603", "QVF20605"})
+    EXPECT_EQ(searched.find(code), std::string::npos) << code << "\n" << searched;
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+}
+
+// With 无 chosen a click lists the members with stock 0 and leaves both pack stock
+// texts as they were.
+TEST_F(PackStockByWarehouse, TheListWithNoWarehouseShowsMembersWithoutStockAndKeepsThePackStock) {
+  UsePacks();
+  const std::wstring stock = PackStock(20601, 1), sellable = PackStock(20601, 1, 2);
+  ASSERT_NE(stock, L"0") << "pack 20601 must have stock in warehouse 1";
+  Open([&](htmlayout::CCoolWindow* w) {
+    Warehouse(w, 1);
+    ClickPack(w, 20601);
+    EXPECT_EQ(ShownStock(w), MemberStock(20601, 1));
+    EXPECT_EQ(GetCtrlText(w, "#txt_stock", L""), stock);
+    EXPECT_EQ(GetCtrlText(w, "#txt_cansellstock", L""), sellable);
+    Warehouse(w, 0);
+    EXPECT_EQ(ShownStock(w), MemberStock(20601, 1)) << "choosing 无 rebinds nothing";
+    ClickPack(w, 20602);
+    EXPECT_EQ(ShownStock(w), (std::vector<std::wstring>{L"0", L"0", L"0"}));
+    EXPECT_EQ(GetCtrlText(w, "#txt_stock", L""), stock);
+    EXPECT_EQ(GetCtrlText(w, "#txt_cansellstock", L""), sellable);
+  });
+}
+
+// One member without a stock row in a warehouse: the pack has none there, as its
+// virtual stock says.
+TEST_F(PackListActions, BlockingAPackWhoseMemberHasNoStockRowInAWarehouseAsksOnlyWhereAllAreStocked) {
+  StocklessPack();
+  // SKU 1 is stocked in both demo warehouses.
+  ExecuteWithValues(s_, "UPDATE g_goods_fitdetail SET WeightRate=0.5 WHERE RecID=20690");
+  ExecuteWithValues(s_, "INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate) VALUES "
+                        "(20691, 20690, 1, 1, 5, 0.5)");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"存在有库存的组合装，是否停用？");
+  const auto block = [&] {
+    Open([&](htmlayout::CCoolWindow* w) {
+      Tick(Packs(w), {20690});
+      BatchItem(w, L"#mun_block_goodsfit");
+    });
+    return Column("SELECT bBlockUp FROM g_goods_goodslist WHERE GoodsID=20690").at(0);
+  };
+  EXPECT_EQ(PackStockIn(1), "0");
+  EXPECT_EQ(block(), "1");
+  EXPECT_EQ(boxes_.Boxes().size(), 0u);
+
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=20690");
+  ExecuteWithValues(s_, "INSERT INTO g_stock_spec (RecID, SpecID, WarehouseID, Stock) VALUES (20690, 20691, 2, 4)");
+  EXPECT_NE(PackStockIn(2), "0");
+  EXPECT_EQ(block(), "0") << "No keeps it in use";
   EXPECT_EQ(boxes_.PendingSteps(), 0u);
 }
 
