@@ -1,5 +1,6 @@
 #include "goods/goods_provider_detail/goods_provider_detail_window.h"
 
+#include <cwchar>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -42,6 +43,16 @@ void ProviderLog(const char* step, const std::exception& e) {
   AppendLogLine(std::string("provider record\t") + step + "\t" + db::ErrorMessage(e), "db_error.log");
 }
 
+// The region lists start with a blank row, so that filling a list never puts its first
+// region into a provider that has none; their option texts are what is stored.
+element CurrentRegion(const element& list) {
+  return list ? list.find_first(L":root > popup > option:current") : element();
+}
+
+int RegionId(const element& option) {
+  return option ? static_cast<int>(std::wcstol(option.get_attribute(L"val", L"0").c_str(), nullptr, 10)) : 0;
+}
+
 }  // namespace
 
 const WindowClassRegistration& CGoodsProviderDetailWindow::Registration() {
@@ -73,9 +84,16 @@ void CGoodsProviderDetailWindow::OnCreate(void* param) {
   } catch (const std::exception& e) {
     ProviderLog("warehouses", e);
   }
+  try {
+    if (const element province = FindCtrl(this, "#province"))
+      province.xcall("bind_select", {json::value("common__get_all_province")});
+  } catch (const std::exception& e) {
+    ProviderLog("regions", e);
+  }
   if (providerId_ > 0 && form_) {
     json::value answer;
     form_.xcall("bind", {json::value("goods_mgr__get_provider"), json::value(providerId_)}, &answer);
+    FillCities(true);
     if (GetCtrlBool(this, "#cb_sync")) SetCtrlState(this, "#sel_warehouse", 0, htmlayout::STATE_DISABLED);
     loadedName_ = GetCtrlText(this, "[field='ProviderName']", L"");
   }
@@ -89,6 +107,7 @@ bool CGoodsProviderDetailWindow::HandleEvent(const element& he, unsigned group, 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#cb_sync", BUTTON_CLICK, &W::OnSyncToggled),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#province", SELECT_SELECTION_CHANGED, &W::OnProvinceChanged),
       {},
   };
   if (group == HANDLE_BEHAVIOR_EVENT) MarkChanged(*static_cast<BEHAVIOR_EVENT_PARAMS*>(prm));
@@ -103,6 +122,21 @@ void CGoodsProviderDetailWindow::MarkChanged(const htmlayout::BEHAVIOR_EVENT_PAR
     return;
   for (element e = p.heTarget; e; e = e.parent())
     if (e == form_) return form_.set_attribute(L"changed", L"true");
+}
+
+void CGoodsProviderDetailWindow::OnProvinceChanged() { FillCities(false); }
+
+void CGoodsProviderDetailWindow::FillCities(bool keepCity) {
+  const element city = FindCtrl(this, "#city");
+  if (!city) return;
+  // A city of the province chosen before does not belong to the new one.
+  if (!keepCity) city.set_value(json::value(L""));
+  try {
+    city.xcall("bind_select",
+               {json::value("common__get_city_by_provinceid"), json::value(RegionId(CurrentRegion(FindCtrl(this, "#province"))))});
+  } catch (const std::exception& e) {
+    ProviderLog("cities", e);
+  }
 }
 
 void CGoodsProviderDetailWindow::OnSyncToggled() {

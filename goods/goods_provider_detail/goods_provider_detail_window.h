@@ -19,6 +19,10 @@ class CGoodsProviderDetailWindow : public CBaseWindow {
   void OnSave();
   void OnSyncToggled();
   void OnCancel();
+  void OnProvinceChanged();
+  // Lists the cities of the chosen province; keepCity keeps the city shown (a stored
+  // name outside the list stays as typed text).
+  void FillCities(bool keepCity);
   void MarkChanged(const htmlayout::BEHAVIOR_EVENT_PARAMS& p);
   // Saves the form as a new provider; false (message shown) when it was not saved.
   bool InsertProvider(const std::wstring& name);

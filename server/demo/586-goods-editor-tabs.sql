@@ -2,12 +2,15 @@
 -- the outsourced 科捷委外仓 (51), positions of 蓝色 in 杭州主仓, providers with their
 -- prices, cost prices per stock row (and a warehouse-0 row not listed), a platform
 -- match, edit-log rows (one about 标准采购价) and province-to-warehouse rules.
+-- Goods QV20502 keeps its one SKU only in 奇门仓储 (59), an outer system that takes
+-- master-data pushes, so its stock row's 同步更新到委外仓 is accepted; a goods of its
+-- own, so that QV20501's lists keep their rows.
 --
 -- Ids owned here:
---   g_goods_goodslist: 20501
---   g_goods_goodsspec: 20501-20503
---   g_goods_barcode: 20501-20503
---   g_stock_spec: 20501-20506
+--   g_goods_goodslist: 20501-20502
+--   g_goods_goodsspec: 20501-20504
+--   g_goods_barcode: 20501-20504
+--   g_stock_spec: 20501-20507
 --   g_stock_positions: 20501-20503
 --   g_goods_provider: 20501-20502
 --   g_api_specmatch: 20501
@@ -62,3 +65,19 @@ INSERT INTO `g_goods_editlog` (`RecID`, `GoodsID`, `OperatorID`, `OperatorTime`,
 INSERT INTO `g_goods_warehouse` (`RecID`, `GoodsID`, `SpecID`, `WarehouseID`, `Province`, `bForce`) VALUES
   (20501, 20501, 20501, 1, '浙江省', 1),
   (20502, 20501, 20502, 2, '广东省', 0);
+
+INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `Origin`, `Weight`,
+  `PriceDetail`, `PriceMember`, `PriceWholesale`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `PicName`, `PicUrl`,
+  `GWIDList`, `Remark`, `NewTime`) VALUES
+  (20502, 20402, 20401, 'QV20502', '委外同步演示保温杯', '保温杯', '永康', 0.35, 99, 89, 70, 40, 1, 0, 0, '', '', '',
+   '奇门仓储代管', '2026-10-01 09:00:00');
+
+INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`,
+  `SpecPricePurchase`, `bBlockUp`, `CreateTime`) VALUES
+  (20504, 20502, 'WH', '白色', 'QV20502-WH', '6920502000001', 99, 40, 0, '2026-10-01 09:00:00');
+
+INSERT INTO `g_goods_barcode` (`RecID`, `SpecID`, `Barcode`, `type`) VALUES
+  (20504, 20504, '6920502000001', 1);
+
+INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `AlarmCount`, `AlarmType`, `PriceCost`, `PositionsID`, `bSyncOuter`) VALUES
+  (20507, 59, 20504, 6, 0, 0, 38, 0, 1);

@@ -184,5 +184,79 @@ TEST_F(ProviderRecord, AProviderCreatedFromTheSkuProviderDialogJoinsItsList) {
   EXPECT_EQ(Created(), std::vector<std::string>{"雀洛新供货商::0:0"});
 }
 
+// Province and city are chosen from the workstation's region lists, the city list
+// following the province; an untouched list stores nothing, and a stored name the
+// lists do not hold is kept as it was.
+TEST_F(ProviderRecord, ProvinceAndCityComeFromTheRegionLists) {
+  LocalConfigSession() << "insert into province(SerialID, ProvinceID, ProvinceName) values(1, 33, '浙江省'), "
+                          "(2, 44, '广东省')";
+  LocalConfigSession() << "insert into city(RecID, CityID, CityName, ProvinceID) values(1, 3301, '杭州市', 33), "
+                          "(2, 3302, '宁波市', 33), (3, 4401, '广州市', 44)";
+  const auto texts = [](const htmlayout::dom::element& list) {
+    std::vector<std::wstring> out;
+    for (const htmlayout::dom::element& o : list.select_all(L":root > popup > option")) out.push_back(o.text());
+    return out;
+  };
+  const auto shown = [](htmlayout::CCoolWindow* w, const wchar_t* list) {
+    return Find(w, list).find_first(L":root > caption").text();
+  };
+  const auto regions = [this] {
+    return Column("SELECT CONCAT(ProviderName, ':', IFNULL(Province, '-'), ':', IFNULL(City, '-'), ':', "
+                  "IFNULL(Town, '-')) FROM g_cfg_providerlist WHERE ProviderID>" + lastProvider_ + " ORDER BY ProviderID");
+  };
+  std::vector<std::wstring> provinces, zhejiang, guangdong;
+  EXPECT_EQ(Edit(0, [&](auto* w) {
+              provinces = texts(Find(w, L"#province"));
+              Type(w, L"[field=ProviderName]", L"雀洛地区甲");
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#province"), json::value(L"浙江省")));
+              qvview::Pump();
+              zhejiang = texts(Find(w, L"#city"));
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#city"), json::value(L"宁波市")));
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#province"), json::value(L"广东省")));
+              qvview::Pump();
+              guangdong = texts(Find(w, L"#city"));
+              EXPECT_EQ(shown(w, L"#city"), L"");
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#city"), json::value(L"广州市")));
+              Type(w, L"#edt_town", L"天河区");
+              Click(w, L"#btn_save");
+            }),
+            1);
+  EXPECT_EQ(provinces, (std::vector<std::wstring>{L"", L"浙江省", L"广东省"}));
+  EXPECT_EQ(zhejiang, (std::vector<std::wstring>{L"", L"杭州市", L"宁波市"}));
+  EXPECT_EQ(guangdong, (std::vector<std::wstring>{L"", L"广州市"}));
+  EXPECT_EQ(Edit(0, [](auto* w) {
+              Type(w, L"[field=ProviderName]", L"雀洛地区乙");
+              Click(w, L"#btn_save");
+            }),
+            1);
+  EXPECT_EQ(regions(), (std::vector<std::string>{"雀洛地区甲:广东省:广州市:天河区", "雀洛地区乙:::"}));
+
+  // Reopened: the stored city is chosen among its province's cities.
+  const int first = std::stoi(
+      Column("SELECT MIN(ProviderID) FROM g_cfg_providerlist WHERE ProviderID>" + lastProvider_).at(0));
+  std::vector<std::wstring> cities;
+  std::wstring city;
+  EXPECT_EQ(Edit(first, [&](auto* w) {
+              cities = texts(Find(w, L"#city"));
+              city = shown(w, L"#city");
+              Click(w, L"#btn_save");
+            }),
+            2);
+  EXPECT_EQ(cities, guangdong);
+  EXPECT_EQ(city, L"广州市");
+
+  // Names the lists do not hold survive an edit of another field.
+  ExecuteWithValues(s_, "UPDATE g_cfg_providerlist SET Province='浙江', City='余杭' WHERE ProviderID=" +
+                            std::to_string(first));
+  EXPECT_EQ(Edit(first, [&](auto* w) {
+              EXPECT_EQ(shown(w, L"#province"), L"浙江");
+              EXPECT_EQ(shown(w, L"#city"), L"余杭");
+              Type(w, L"[field=Tel]", L"0571-9");
+              Click(w, L"#btn_save");
+            }),
+            1);
+  EXPECT_EQ(regions().front(), "雀洛地区甲:浙江:余杭:天河区");
+}
+
 }  // namespace
 }  // namespace qvtest

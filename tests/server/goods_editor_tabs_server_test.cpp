@@ -86,5 +86,55 @@ TEST_F(GoodsEditorTabsOnServer, RowsAddedThroughTheTabDialogsAreListedAndLogged)
             (std::vector<std::string>{"20501:粉色 新建仓库：" + warehouse, "20501:新建供货商：" + providerName}));
 }
 
+// From the demo rows alone: QV20502's stock row in 奇门仓储 is pushed to the outer
+// system, and a provider created from the SKU provider dialog is registered there.
+TEST_F(GoodsEditorTabsOnServer, TheOuterGoodsPushesAndANewProviderRegisters) {
+  ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+  const std::string lastCommand = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log").at(0);
+  const std::string lastProvider = Column("SELECT IFNULL(MAX(ProviderID), 0) FROM g_cfg_providerlist").at(0);
+  std::vector<int> stockRows;
+  bool pushOffered = false;
+  int goods = 20502;
+  Run("GoodsDetailWindow", &goods, [&](htmlayout::CCoolWindow* w) {
+    const element list = Tab(w, L"goods_warehouse", L"#goods_warehouse_list");
+    stockRows = Ids(list);
+    EXPECT_TRUE(in::Click(Row(list, 20507)));
+    qvview::Pump();
+    InActiveDialog("GoodsWarehouseNewWindow", [&](htmlayout::CCoolWindow* d) {
+      const wchar_t* style = Find(d, L"#btn_sync").get_attribute(L"style");
+      pushOffered = style && std::wstring(style).find(L"display:inline-block") != std::wstring::npos;
+      Click(d, L"#btn_sync");
+    });
+    Click(w, L"#btn_chg_ware");
+
+    Tab(w, L"goods_provider", L"#goods_provider_list");
+    InActiveDialog("GoodsProviderNewWindow", [](htmlayout::CCoolWindow* d) {
+      InActiveDialog("GoodsProviderDetailWindow", [](htmlayout::CCoolWindow* p) {
+        Type(p, L"[field=ProviderName]", L"雀洛委外供货商");
+        Click(p, L"#cb_sync");
+        EXPECT_TRUE(in::ChooseOption(Find(p, L"#sel_warehouse"), json::value(59)));
+        Click(p, L"#btn_save");
+        EXPECT_EQ(p->ModalResult, 1);
+      });
+      Click(d, L"#btn_add_provider");
+    });
+    Click(w, L"#btn_new_provider");
+  });
+  win::PumpUntilIdle();
+  CloseDbConnection();
+  SetThreadDbSession(&s_);
+
+  EXPECT_EQ(stockRows, std::vector<int>{20507});
+  EXPECT_TRUE(pushOffered);
+  const std::vector<std::string> created =
+      Column("SELECT CONCAT(ProviderID, ':', bSyncOuter) FROM g_cfg_providerlist WHERE ProviderID>" + lastProvider);
+  ExecuteWithValues(s_, "DELETE FROM g_cfg_providerlist WHERE ProviderID>" + lastProvider);
+  ASSERT_EQ(created.size(), 1u);
+  const std::string id = created[0].substr(0, created[0].find(':'));
+  EXPECT_EQ(created[0], id + ":1");
+  EXPECT_EQ(Column("SELECT CONCAT(Method, Args) FROM dev_ext_cmd_log WHERE RecID>" + lastCommand + " ORDER BY RecID"),
+            (std::vector<std::string>{"modify_good[59,20504]", "sync_vendor[" + id + ",59,\"NEW\"]"}));
+}
+
 }  // namespace
 }  // namespace qvtest
