@@ -45,7 +45,7 @@ struct Shown {
   unsigned long sentSerial = 0, paintedSerial = 0;
   // the handlers this back-end connected, disconnected before the objects go
   gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0, onMap = 0,
-         onUnmap = 0, onInput = 0;
+         onUnmap = 0, onInput = 0, onKey = 0;
   // the X server maps a top-level window once the window manager has placed and framed
   // it; until then the window stands nowhere the user could click
   bool viewable = false;
@@ -255,6 +255,29 @@ void AskedForGeometry(Shown* s) {
   s->settle = g_timeout_add(static_cast<guint>(kAnswerUs / 1000) + 50, &OnAnswerDue, s->hwnd);
 }
 
+// A click on a date field opens the view's calendar, which then holds the keyboard and
+// drops what the field's parts take: a digit or a deletion closes the calendar and goes
+// to the field, so that a date is typed as readily as it is picked. The calendar keeps
+// the arrows and Enter, with which it is worked.
+bool EditsDateParts(const GdkEventKey* e) {
+  if (e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) return false;
+  const guint k = e->keyval;
+  return (k >= GDK_KEY_0 && k <= GDK_KEY_9) || (k >= GDK_KEY_KP_0 && k <= GDK_KEY_KP_9) || k == GDK_KEY_BackSpace ||
+         k == GDK_KEY_Delete || k == GDK_KEY_KP_Delete;
+}
+
+gboolean OnCalendarKey(GtkWidget* w, GdkEventKey* e, gpointer) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(w));
+  if (!focus || !GTK_IS_CALENDAR(focus) || !EditsDateParts(e)) return FALSE;
+  GtkWidget* pop = gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER);
+  GtkWidget* from = pop ? gtk_popover_get_relative_to(GTK_POPOVER(pop)) : nullptr;
+  if (!from || !WEBKIT_IS_WEB_VIEW(from)) return FALSE;
+  // hidden at once, not faded out: the key goes on to the window's focus when this returns
+  gtk_widget_hide(pop);
+  gtk_widget_grab_focus(from);
+  return FALSE;
+}
+
 gboolean OnFocusIn(GtkWidget* w, GdkEventFocus*, gpointer) {
   if (g_backend)
     if (Shown* s = g_backend->ByWindow(w)) Queue(s->hwnd, "activate");
@@ -373,7 +396,8 @@ void MoveWidgets(Shown* from, Shown* to) {
   for (auto [f, t] : {std::pair{&from->onDelete, &to->onDelete}, {&from->onConfigure, &to->onConfigure},
                       {&from->onFocusIn, &to->onFocusIn}, {&from->onPolicy, &to->onPolicy},
                       {&from->onMenu, &to->onMenu}, {&from->onMessage, &to->onMessage},
-                      {&from->onMap, &to->onMap}, {&from->onUnmap, &to->onUnmap}, {&from->onInput, &to->onInput}})
+                      {&from->onMap, &to->onMap}, {&from->onUnmap, &to->onUnmap}, {&from->onInput, &to->onInput},
+                      {&from->onKey, &to->onKey}})
     *t = std::exchange(*f, 0);
 }
 
@@ -389,6 +413,7 @@ void DisconnectHandlers(Shown* s) {
   off(s->window, s->onFocusIn);
   off(s->window, s->onMap);
   off(s->window, s->onUnmap);
+  off(s->window, s->onKey);
   off(s->view, s->onPolicy);
   off(s->view, s->onMenu);
   off(s->view, s->onInput);
@@ -435,6 +460,7 @@ void Backend::Create(Shown* s, bool decorated) {
   s->onFocusIn = g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
   s->onMap = g_signal_connect(s->window, "map-event", G_CALLBACK(OnMapEvent), nullptr);
   s->onUnmap = g_signal_connect(s->window, "unmap-event", G_CALLBACK(OnMapEvent), nullptr);
+  s->onKey = g_signal_connect(s->window, "key-press-event", G_CALLBACK(OnCalendarKey), nullptr);
 }
 
 void Backend::MakeView(Shown* s) {

@@ -19,6 +19,7 @@
 #include "app/core/gui_task.h"
 #include "app/core/message_loop.h"
 #include "app/elements/element_helpers.h"
+#include "app/entry/quorv_entry.h"
 #include "app/framework/base_window.h"
 #include "app/framework/view.h"
 #include "app/loaders/res_loader.h"
@@ -44,6 +45,8 @@
 #include "services/label_engine/glabels_engine.h"
 #include "services/trade_utils/order_dialog_params.h"
 #include "shell/main/main_window.h"
+#include "shell/rights/page_rights_source.h"
+#include "widgets/page_init/page_rights.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
@@ -1247,6 +1250,180 @@ TEST_F(DisplayXvfbPurchase, ANewUserSetsTheSmartPurchaseConditions) {
 }
 
 }  // namespace
+
+// The order query's filter panel as a new user works it on the screen: a date typed into
+// the 成交时间 row part by part, a warehouse ticked in its check list, 筛选: the list follows.
+TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen) {
+  // the program's own sheets (a time row's date and time are one value by them) and the
+  // page rights they check
+  htmlayout::ClearMasterCSS();
+  ASSERT_TRUE(AppendMasterStyleSheets());
+  BasicTools::InstallPageRights();
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  g_boxes.said.clear();
+  int phase = 0;
+  pid_t acting = -1;
+  std::vector<std::string> failures;
+  std::wstring before, after, typed;
+  bool ticked = false;
+  int clicks = 0;
+  const auto busy = [&] {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  };
+  htmlayout::CCoolWindow* w = nullptr;
+  const auto fail = [&](std::string why) {
+    failures.push_back(std::move(why));
+    win::DestroyWindow(w->hwnd());
+    return true;
+  };
+  // the filter panel is taller than the window: a row is brought into sight as a user
+  // scrolls the panel to it
+  const auto inSight = [&](const element& e) {
+    e.scroll_to_view();
+    std::string done;
+    qvdisplay::RunViewScript(w->hwnd(),
+                             "(e => e ? (e.scrollIntoView({block: 'center'}), '1') : '')(document.querySelector('[data-uid=\"" +
+                                 std::to_string(e.uid()) + "\"]'))",
+                             &done);
+    Settle();
+  };
+  WhileLooping([&] {
+    if (busy() || ShownBox()) return false;
+    switch (phase) {
+      case 0: {
+        w = FirstOpenWindow();
+        if (!w || GetWindowRegistryName(w) != "TradeQueryWindow" || !w->root()) return false;
+        const element total = w->root().find_first(L"#total_count");
+        if (!qvdisplay::RunUntil([&] { return total && !total.text().empty() && total.text() != L"0"; }, kWait))
+          return fail("the order query listed no order");
+        before = total.text();
+        Settle();
+        // the month part of the date field, at its left end
+        const win::RECT r = OnScreen(w->hwnd(), w->root().find_first(L"#regtime_start"));
+        acting = XdoLater({"mousemove", "--sync", std::to_string(r.left + 9), std::to_string((r.top + r.bottom) / 2),
+                           "click", "1"});
+        phase = 1;
+        return false;
+      }
+      case 1: {
+        // the keys go where the view and the engine both have the date field
+        const element day = w->root().find_first(L"#regtime_start");
+        const bool ready = qvdisplay::RunUntil(
+            [&] {
+              std::string active;
+              qvdisplay::RunViewScript(
+                  w->hwnd(),
+                  "(a => a ? (a.closest('[data-uid]') || a).getAttribute('data-uid') : '')(document.activeElement)",
+                  &active);
+              GtkWindow* gw = qvdisplay::gtk::WindowOf(win::GetAncestor(w->hwnd(), win::GA_ROOT));
+              return day.document()->focus() == day && active == std::to_string(day.uid()) && gw &&
+                     gtk_window_is_active(gw);
+            },
+            2000);
+        if (!ready) {
+          if (++clicks > 5) return fail("the date field never took the keys");
+          const win::RECT r = OnScreen(w->hwnd(), day);
+          acting = XdoLater({"mousemove", "--sync", std::to_string(r.left + 9),
+                             std::to_string((r.top + r.bottom) / 2), "click", "1"});
+          return false;
+        }
+        // the click opened the calendar: the digits close it and fill the month
+        acting = XdoLater({"type", "--delay", "60", "01"});
+        phase = 2;
+        return false;
+      }
+      case 2:
+        acting = XdoLater({"key", "Right"});
+        phase = 3;
+        return false;
+      case 3:
+        acting = XdoLater({"type", "--delay", "60", "01"});
+        phase = 4;
+        return false;
+      case 4:
+        acting = XdoLater({"key", "Right"});
+        phase = 5;
+        return false;
+      case 5:
+        acting = XdoLater({"type", "--delay", "60", "2030"});
+        phase = 6;
+        return false;
+      case 6: {
+        if (!qvdisplay::RunUntil([&] { return (typed = GetCtrlText(w, "#regtime_start", L"")) == L"2030-01-01"; }, 5000)) {
+          if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
+            qvdisplay::SaveWindowSnapshot(w->hwnd(), (std::filesystem::path(snaps) / "TradeQueryWindow-date.png").wstring());
+          std::string view;
+          qvdisplay::RunViewScript(w->hwnd(),
+                                   "(a => a ? a.tagName + ' ' + a.type + ' [' + a.value + '] ' + "
+                                   "(a.closest('[data-uid]')||a).getAttribute('data-uid') : 'none')(document.activeElement)",
+                                   &view);
+          return fail("the typed date did not reach the window: " + qv::WideToUtf8(typed) + " view " + view +
+                      " uid " + std::to_string(w->root().find_first(L"#regtime_start").uid()));
+        }
+        const element main = w->root().find_first(L"#warehouse option[value=\"1\"]");
+        if (!main) return fail("the warehouse check list has no warehouse 1");
+        inSight(main);
+        const win::RECT r = OnScreen(w->hwnd(), main);
+        acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                           std::to_string((r.top + r.bottom) / 2), "click", "1"});
+        phase = 7;
+        return false;
+      }
+      case 7: {
+        const element main = w->root().find_first(L"#warehouse option[value=\"1\"]");
+        ticked = qvdisplay::RunUntil([&] { return main.get_state(htmlayout::STATE_CHECKED) != 0; }, 5000);
+        if (!ticked) return fail("a click on 杭州主仓 did not tick it");
+        const element sort = w->root().find_first(L"#btn_sort");
+        inSight(sort);
+        const win::RECT r = OnScreen(w->hwnd(), sort);
+        acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                           std::to_string((r.top + r.bottom) / 2), "click", "1"});
+        phase = 8;
+        return false;
+      }
+      case 8: {
+        const element total = w->root().find_first(L"#total_count");
+        qvdisplay::RunUntil([&] { return total.text() != before; }, 5000);
+        after = total.text();
+        if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
+          qvdisplay::SaveWindowSnapshot(w->hwnd(), (std::filesystem::path(snaps) / "TradeQueryWindow-panel.png").wstring());
+        win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+        phase = 9;
+        return true;
+      }
+    }
+    return true;
+  });
+  RunWindowModalByName("TradeQueryWindow", nullptr, nullptr, nullptr);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
+  EXPECT_EQ(phase, 9);
+  EXPECT_EQ(typed, L"2030-01-01");
+  EXPECT_TRUE(ticked);
+  // nothing was traded after the typed day
+  EXPECT_EQ(after, L"0") << "before: " << qv::WideToUtf8(before);
+  htmlayout::ClearMasterCSS();
+  SetPageRightsSource(nullptr);
+  BasicTools::ResetLoginState();
+  CloseDbConnection();
+  peer.reset();
+  soci::dti::SetSettings(soci::dti::Settings());
+  Settle();
+}
 
 // A new user's purchase return at 1366x768: provider and warehouse through the
 // catalogue pickers ("..."), a scan, the barcode panel opened from its strip, 保存.
