@@ -171,8 +171,10 @@ function placeContextMenus() {
     if (!at) {
       const o = Array.from(document.querySelectorAll('[data-s-owns-popup]')).find((e) => !e.contains(m));
       if (!o) continue;
-      const r = o.getBoundingClientRect();
-      at = {x: Math.round(r.left + r.width / 2 + window.scrollX), y: Math.round(r.top + r.height / 2 + window.scrollY)};
+      // the centre of the part in view: a wide row runs past the window's edge
+      const r = o.getBoundingClientRect(), cw = document.documentElement.clientWidth;
+      const l = Math.max(r.left, 0), rr = Math.min(r.right, cw);
+      at = {x: Math.round((rr > l ? (l + rr) / 2 : r.left) + window.scrollX), y: Math.round(r.top + r.height / 2 + window.scrollY)};
     }
     m.style.position = 'absolute';
     m.style.left = '0px';
