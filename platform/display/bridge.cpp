@@ -159,16 +159,36 @@ function apply(ops, seq) {
   scheduleBoxes();
 }
 // A menu the engine opened for a right click stands at the pointer, not where it is in
-// the page.
+// the page: measured from the box it is placed in, and kept inside the window. A menu
+// the engine opened by itself (no right click in the view) stands at the centre of its
+// owner, where the engine puts the click.
 let contextAt = null;
 function placeContextMenus() {
   for (const m of document.querySelectorAll('menu[data-s-popup]')) {
-    if (m.parentElement && m.parentElement.closest('li,[data-s-owns-popup]:not([data-qv-context])')) continue;
-    if (!contextAt || m.dataset.qvPlaced === '1') continue;
+    if (m.parentElement && m.parentElement.closest('li,[data-s-owns-popup]')) continue;
+    if (m.dataset.qvPlaced === '1') continue;
+    let at = contextAt;
+    if (!at) {
+      const o = Array.from(document.querySelectorAll('[data-s-owns-popup]')).find((e) => !e.contains(m));
+      if (!o) continue;
+      // the centre of the part in view: a wide row runs past the window's edge
+      const r = o.getBoundingClientRect(), cw = document.documentElement.clientWidth;
+      const l = Math.max(r.left, 0), rr = Math.min(r.right, cw);
+      at = {x: Math.round((rr > l ? (l + rr) / 2 : r.left) + window.scrollX), y: Math.round(r.top + r.height / 2 + window.scrollY)};
+    }
     m.style.position = 'absolute';
-    m.style.left = contextAt.x + 'px';
-    m.style.top = contextAt.y + 'px';
+    m.style.left = '0px';
+    m.style.top = '0px';
+    const base = m.getBoundingClientRect();  // where 0,0 of its containing box is
+    const w = m.offsetWidth, h = m.offsetHeight;
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    let x = at.x - window.scrollX, y = at.y - window.scrollY;
+    if (x + w > vw) x = Math.max(0, vw - w);
+    if (y + h > vh) y = Math.max(0, y - h > 0 ? y - h : vh - h);
+    m.style.left = Math.round(x - base.left) + 'px';
+    m.style.top = Math.round(y - base.top) + 'px';
     m.dataset.qvPlaced = '1';
+    contextAt = null;
   }
   for (const m of document.querySelectorAll('menu[data-qv-placed]:not([data-s-popup])')) delete m.dataset.qvPlaced;
 }

@@ -977,6 +977,8 @@ constexpr const char* kEngineSheet =
     "background:#fff;color:#222;border:1px solid #999;box-shadow:2px 2px 4px rgba(0,0,0,.25);"
     "white-space:nowrap;text-align:left;min-width:120px;font-weight:normal}"
     "menu[data-s-popup] li{display:block;position:relative;cursor:default}"
+    // the engine refuses a disabled item; it looks so
+    "menu[data-s-popup] li[data-s-disabled]{color:#999}"
     "menu[data-s-popup] li:hover>menu{display:block;position:absolute;left:100%;top:-3px;z-index:1001}"
     "[hidden]{display:none}"
     "[data-qv-ctl]{margin:0;padding:0;border:0;box-sizing:content-box;font:inherit;color:inherit;"

@@ -1305,6 +1305,80 @@ TEST_F(DisplayXvfb, ShortListRowsKeepTheirHeightAndTheClickedRowIsHighlighted) {
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return background(r2) == "rgba(0, 0, 0, 0)"; }, kWait));
 }
 
+
+// A list whose rows raise a context menu, kept in a block of the page as the program's
+// list pages keep theirs; one item is disabled by the window.
+const char* kContextMenuPage = R"(<html><head><link rel="stylesheet" href="../common/listview.css"><style>
+body { font-family: "Noto Sans CJK SC", sans-serif; font-size: 14px; line-height: 20px; }
+table.listview { width: 560px; height: 300px; }
+#list > tr { context-menu: selector(#ctx); }
+#list > tr.header { context-menu: none; }
+</style></head><body><div id=page><table id=list class=listview>
+<tr class=header><th>编号</th><th>货品</th><th>数量</th></tr>
+<tr id=r1><td>1</td><td>货品一</td><td>3</td></tr>
+<tr id=r2><td>2</td><td>货品二</td><td>5</td></tr>
+</table>
+<menu class=context id=ctx><li id=c_open>订单明细</li><li id=c_off>审核订单</li>
+<li id=c_more>更多<menu><li id=c_sub>复制订单</li></menu></li></menu></div></body></html>)";
+
+TEST_F(DisplayXvfb, ContextMenuOpensAtThePointerAndGreysItsDisabledItems) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  qvtest::WriteFileBytes(root_ / "display" / "list.html", kContextMenuPage);
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayList", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  element r2 = w->root().find_first(L"#r2"), menu = w->root().find_first(L"#ctx"),
+          open = w->root().find_first(L"#c_open"), off = w->root().find_first(L"#c_off");
+  off.set_state(htmlayout::STATE_DISABLED);
+  Settle();
+
+  const win::RECT row = ScreenRect(h, r2);
+  const int px = row.left + (row.right - row.left) * 3 / 4, py = (row.top + row.bottom) / 2;
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(px), std::to_string(py), "click", "3"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return menu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  win::RECT first{};
+  qvdisplay::RunUntil(
+      [&] {
+        first = ScreenRect(h, open);
+        return std::abs(first.left - px) <= 4 && std::abs(first.top - py) <= 6;
+      },
+      kWait);
+  EXPECT_NEAR(first.left, px, 4) << "the menu stands at the pointer, not at the page's corner";
+  EXPECT_NEAR(first.top, py, 6);
+
+  auto colour = [&](const element& e) {
+    std::string c;
+    qvdisplay::RunViewScript(
+        h, "getComputedStyle(document.querySelector('[data-uid=\"" + std::to_string(e.uid()) + "\"]')).color", &c);
+    return c;
+  };
+  const std::string plain = colour(open);
+  EXPECT_EQ(plain, "rgb(34, 34, 34)");
+  EXPECT_EQ(colour(off), "rgb(153, 153, 153)") << "a disabled item is drawn grey";
+  off.set_state(0, htmlayout::STATE_DISABLED);
+  Settle();
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return colour(off) == plain; }, kWait)) << "enabled again, drawn as the others";
+
+  // A menu the engine opens without a click in the view (the program's own right
+  // click) stands at its row, where the engine clicked, not at the last pointer.
+  ASSERT_TRUE(Xdo({"key", "Escape"}));
+  if (menu.get_state(htmlayout::STATE_POPUP)) menu.hide_popup();
+  Settle();
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return menu.get_state(htmlayout::STATE_POPUP) == 0; }, kWait));
+  const element r1 = w->root().find_first(L"#r1");
+  const win::RECT row1 = ScreenRect(h, r1);
+  ASSERT_TRUE(htmlayout::input::RightClick(r1));
+  Settle();
+  ASSERT_TRUE(menu.get_state(htmlayout::STATE_POPUP));
+  const int cx = (row1.left + row1.right) / 2, cy = (row1.top + row1.bottom) / 2;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        first = ScreenRect(h, open);
+        return std::abs(first.left - cx) <= 4 && std::abs(first.top - cy) <= 6;
+      },
+      kWait))
+      << first.left << "," << first.top << " for " << cx << "," << cy;
+}
 // A filter row, a drop-down of ticks and a picture of the local picture cache, as the
 // template windows of the print components have them.
 const char* kFilterPage = R"(<html><head><link rel="stylesheet" href="../common/listview.css">

@@ -7193,6 +7193,16 @@ TEST_F(WindowGallery, TheOrderQueryMenuActsOnTheCheckedOrdersAndTheListFollows) 
   ASSERT_TRUE(reject);
   EXPECT_FALSE(reject.get_state(htmlayout::STATE_DISABLED)) << "a shipped, stocked-out order";
   EXPECT_TRUE(tab->root().find_first(L"#mnu_trade_check").get_state(htmlayout::STATE_DISABLED));
+  // the menu stands at the row it was raised on, not at the page's corner
+  win::RECT rowAt{}, itemAt{};
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::ElementScreenRect(tab->hwnd(), row, &rowAt) &&
+               qvdisplay::ElementScreenRect(tab->hwnd(), tab->root().find_first(L"#mnu_trade_detail"), &itemAt) &&
+               itemAt.top >= rowAt.top - 2 && itemAt.left > rowAt.left + 20;
+      },
+      kWait))
+      << "row " << rowAt.left << "," << rowAt.top << " item " << itemAt.left << "," << itemAt.top;
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "TradeQueryWindow-undo-menu.png").wstring()));
   for (const std::string& b : ViewRules(tab->hwnd(), "TradeQueryWindow with its context menu")) ADD_FAILURE() << b;
   ASSERT_TRUE(htmlayout::input::Click(reject));

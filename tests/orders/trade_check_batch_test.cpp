@@ -13,6 +13,7 @@
 #include "app/registry/window_registry.h"
 #include "orders/common/trade_batch_frame.h"
 #include "orders/trade_check/trade_split_checks.h"
+#include "tests/orders/bound_items.h"
 #include "platform/htmlayout/input.h"
 #include "tests/orders/trade_check_fixture.h"
 
@@ -1112,6 +1113,29 @@ TEST_F(TradeCheckReceiverTest, RefusalsAndEmptyBoxesWriteNothing) {
     }
     EXPECT_EQ(RequestsWith("Update g_trade_tradelist set"), 0u);
   }
+}
+
+// The desk's menus and drop-downs keep the items the page gives them around the rows
+// their statements bind: "无" stays first, the submenu of the other couriers last.
+TEST_F(TradeCheckBatchTest, BoundMenusKeepTheirOwnFirstItems) {
+  db_.Exec("alter table g_cfg_logisticlist add column OrderPos INT DEFAULT 0");  // the used couriers' order
+  Open([&](htmlayout::CCoolWindow* w) {
+    const struct {
+      const wchar_t* list;
+      const wchar_t* items;
+    } cases[] = {
+        {L"#mnu_sel_flag", L"0:无 4:新品 6:待定"},
+        {L"#mnu_modify_salesman_batch", L"0:无 1:审单员 2:张敏"},
+        {L"#mnu_modify_logistic_batch_used", L"0:无 1:顺丰电子面单 2:圆通 3:中通 4:韵达 -2:>"},
+        {L"#sel_flag popup", L"0:无 4:新品 6:待定"},
+        {L"#sel_log popup", L"0:无 1:顺丰电子面单"},
+        {L"#sel_sale popup", L"0:无 1:审单员 2:张敏"},
+    };
+    for (const auto& c : cases) {
+      const std::wstring items = BoundItems(Find(w, c.list));
+      EXPECT_EQ(items.substr(0, std::wcslen(c.items)), c.items) << qv::WideToUtf8(c.list);
+    }
+  });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/htmlayout/input.h"
 #include "services/bill_printer/print_batch_no.h"
 #include "services/trade_utils/invalid_list.h"
+#include "tests/orders/bound_items.h"
 #include "tests/orders/trade_print_fixture.h"
 
 namespace in = htmlayout::input;
@@ -868,6 +869,18 @@ TEST_F(TradePrintBatchTest, AStockoutCancelWhoseCommitReplyIsLostIsReadBack) {
                         "g_trade_tradelist where TradeID=1"),
               c.stored);
   }
+}
+
+// The centre's menus keep the items the page gives them ahead of the rows their
+// statements bind: "无" of the flags, and the submenu of the other couriers.
+TEST_F(TradePrintBatchTest, BoundMenusKeepTheirOwnFirstItems) {
+  db_.Exec("alter table g_cfg_logisticlist add column OrderPos INT DEFAULT 0");  // the used couriers' order
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(BoundItems(Find(w, L"#mnu_sel_flag")), L"0:无 4:新品");
+    const std::wstring couriers = BoundItems(Find(w, L"#mnu_modify_logistic_batch_used"));
+    EXPECT_EQ(couriers.substr(0, 5), L"-2:> ") << qv::WideToUtf8(couriers);
+    EXPECT_NE(couriers.find(L"5:中通"), std::wstring::npos) << qv::WideToUtf8(couriers);
+  });
 }
 
 }  // namespace

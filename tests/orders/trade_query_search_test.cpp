@@ -200,5 +200,26 @@ TEST_F(TradeQuerySearchTest, HeavyKeysWaitForTheEveningAndFailuresAreTold) {
   });
 }
 
+// A search key's statement names the full list's transforms: a found order shows its
+// state and kind by name, as in the full list, not as the stored codes.
+TEST_F(TradeQuerySearchTest, FoundOrdersShowTheirCodesByNameAsTheFullListDoes) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const auto shown = [&](int id) {
+      const element r = Find(w, (L"#trade_list > tr[rec_id=\"" + std::to_wstring(id) + L"\"]").c_str());
+      if (!r) return std::wstring(L"(no row)");
+      return GetElemText(r, "[field=TradeStatus]") + L"|" + GetElemText(r, "[field=TradeType]");
+    };
+    const std::wstring listed12 = shown(12), listed20 = shown(20);
+    EXPECT_EQ(listed20, L"已完成|零售业务");
+    Search(w, 1, L"C20");
+    EXPECT_EQ(Ids(w), (std::vector<int>{20}));
+    EXPECT_EQ(shown(20), listed20);
+    Search(w, 3, L"SF12");
+    EXPECT_EQ(Ids(w), (std::vector<int>{12}));
+    EXPECT_EQ(shown(12), listed12);
+    EXPECT_EQ(listed12, L"待审核|零售业务");
+  });
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "orders/trade_query/trade_query_window.h"
+#include "tests/orders/bound_items.h"
 #include "tests/orders/trade_query_fixture.h"
 
 namespace in = htmlayout::input;
@@ -260,6 +261,25 @@ TEST_F(TradeQueryTest, StockRowsAreColouredOnAClickWithTheStockTabOpen) {
       EXPECT_EQ(rows[0].get_style_attribute(L"background-color"), c.colour);
     });
   }
+}
+
+// The menus keep the items the page gives them ahead of the rows their statements
+// bind: "无" of the flags, the default send bill and the submenu of the other couriers.
+TEST_F(TradeQueryTest, BoundMenusKeepTheirOwnFirstItems) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const struct {
+      const wchar_t* menu;
+      const wchar_t* first;
+    } cases[] = {
+        {L"#mnu_sel_flag", L"0:无"},
+        {L"#mnu_print_sndbill", L"-1:默认模板"},
+        {L"#mnu_modify_logistic_batch_used", L"-2:>"},
+    };
+    for (const auto& c : cases) {
+      const std::wstring items = BoundItems(Find(w, c.menu));
+      EXPECT_EQ(items.substr(0, items.find(L' ')), c.first) << qv::WideToUtf8(c.menu);
+    }
+  });
 }
 
 }  // namespace
