@@ -21,10 +21,6 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr char kSpecSql[] =
-    "select gs.SpecID, gs.SpecBarCode, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, gs.SpecPriceDetail   "
-    "from g_goods_goodslist g, g_goods_goodsspec gs  where g.GoodsID=gs.GoodsID and gs.SpecID=:SpecID";
-
 decimal DecimalOf(const std::string& text) {
   if (!decimal::IsDecimal(text)) return decimal();
   const decimal d(text);
@@ -56,7 +52,7 @@ void CGoodsNewProcessRulesWindow::OnCreate(void* param) {
   SetTitle(L"修改加工信息");
   try {
     ForEachServerRow(
-        "select ProcessName, OtherFee, bBlockUp, Remark from g_goods_process where ProcessID=:ProcessID",
+        "goods_mgr__process_header",
         [&](const soci::row& r) {
           SetCtrlTextUtf8(this, "#edt_processname", db::CellText(r, 0));
           SetCtrlText(this, "#edt_otherfee", DecimalOf(db::CellText(r, 1)).ToWString(4));
@@ -72,8 +68,7 @@ void CGoodsNewProcessRulesWindow::OnCreate(void* param) {
     };
     std::vector<Loaded> lines;
     ForEachServerRow(
-        "select SpecID, ProcessName, OtherFee, bProduct, Number, p.Remark  from g_goods_process p  left join "
-        "g_goods_processdetail gpd on p.ProcessID=gpd.ProcessID  where p.ProcessID=:ProcessID",
+        "goods_mgr__process_lines",
         [&](const soci::row& r) {
           lines.push_back({static_cast<int>(db::CellInt(r, 0)), db::CellInt(r, 3) != 0,
                            qv::Utf8ToWide(db::CellText(r, 4))});
@@ -126,7 +121,7 @@ bool CGoodsNewProcessRulesWindow::AppendLine(const element& table, int specId, c
   if (!templ || !table) return false;
   bool added = false;
   ForEachServerRow(
-      activeOnly ? std::string(kSpecSql) + " and g.bBlockUp=0" : std::string(kSpecSql),
+      activeOnly ? "goods_mgr__process_spec_active" : "goods_mgr__process_spec",
       [&](const soci::row& r) {
         const int id = static_cast<int>(db::CellInt(r, 0));
         if (id <= 0) return false;

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
@@ -151,15 +152,11 @@ int SaveTemplate(soci::session& s, const ProcessTemplateRecord& h, const std::ve
   CTransactionGuard guard(&s);
   int id = h.ProcessID;
   if (id > 0) {
-    ExecuteWithValues(s,
-                      "update g_goods_process set ProcessName=:ProcessName, OtherFee=:OtherFee,bBlockUp=:bBlockUp, "
-                      "Remark=:Remark where ProcessID=:ProcessID ",
+    ExecuteWithValues(s, GetCatalogSql("goods_mgr__process_update"),
                       {h.ProcessName, h.OtherFee, h.bBlockUp, h.Remark, id});
-    ExecuteWithValues(s, "delete from g_goods_processdetail where ProcessID=:ProcessID", {id});
+    ExecuteWithValues(s, GetCatalogSql("goods_mgr__process_delete_lines"), {id});
   } else {
-    ExecuteWithValues(s,
-                      "insert into g_goods_process(ProcessName,OtherFee,bBlockUp,Remark) "
-                      "value(:ProcessName,:OtherFee,:bBlockUp,:Remark) ",
+    ExecuteWithValues(s, GetCatalogSql("goods_mgr__process_insert"),
                       {h.ProcessName, h.OtherFee, h.bBlockUp, h.Remark});
     id = static_cast<int>(FirstCount(s, "SELECT LAST_INSERT_ID()", {}));
   }
@@ -167,13 +164,11 @@ int SaveTemplate(soci::session& s, const ProcessTemplateRecord& h, const std::ve
     for (const EditorLine& l : lines) {
       // The merchant code may have changed since the line was added; its SpecID has not.
       if (l.specId <= 0 ||
-          FirstCount(s, "select count(*) from g_goods_goodsspec where SpecID=:SpecID", {l.specId}) == 0) {
+          FirstCount(s, GetCatalogSql("goods_mgr__process_spec_exists"), {l.specId}) == 0) {
         guard.Rollback();
         throw TemplateSaveRefused{L"货品[" + l.specBarcode + L"]不存在，请删除后重新添加"};
       }
-      ExecuteWithValues(s,
-                        "insert into g_goods_processdetail(ProcessID,SpecID,bProduct,Number) "
-                        "value(:ProcessID, :SpecID, :bProduct, :Number)",
+      ExecuteWithValues(s, GetCatalogSql("goods_mgr__process_insert_line"),
                         {id, l.specId, product, CountOf(l.numberText)});
     }
   };
