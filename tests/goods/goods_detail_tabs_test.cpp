@@ -452,9 +452,12 @@ TEST_F(GoodsEditorTabs, WarehouseSettingsDialogOffersThePushOnlyWhereItIsTaken) 
     win::PumpUntilIdle();
     return shown;
   };
+  // other cases push through the same command log: only this case's commands count
+  const std::string lastCommand = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log").at(0);
   boxes_.ExpectMessageBox(win::IDOK).Text(L"此仓库不支持同步修改货品资料");
   EXPECT_TRUE(sync(20504, 1));
-  EXPECT_TRUE(Column("SELECT RecID FROM dev_ext_cmd_log WHERE Method='modify_good'").empty());
+  EXPECT_TRUE(
+      Column("SELECT RecID FROM dev_ext_cmd_log WHERE Method='modify_good' AND RecID>" + lastCommand).empty());
 }
 
 // The push runs on the progress window's worker with that thread's own session: the
