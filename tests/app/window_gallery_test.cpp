@@ -7511,3 +7511,28 @@ TEST_F(WindowGallery, TheProcessingTemplatesFromTheGoodsMenuBookARunAndABatch) {
     ExecuteSql(undo);
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheArchivedStockoutsFromTheOrderArchiveMenuWithTheirThreeTabs) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  for (const char* path : {"#li_trade", "#li_trade_history", "#li_trade_history #li_m_stockout_history"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
+    qvview::Pump();
+  }
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "StockoutHistoryWindow");
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element row = w->root().find_first(L"#stockout_list > tr[rec_id='15601']");
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_EQ(w->root().find_first(L"#stockout_detail").select_all(L"tr[rec_id]").size(), 2u);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockoutHistoryWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockoutHistoryWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
