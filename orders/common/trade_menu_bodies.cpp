@@ -46,6 +46,14 @@ void SeeTel(win::HWND owner, const element& tradeList) {
   ShowStoredPhone(owner, "SELECT Tel FROM g_trade_tradelist WHERE TradeID=:TradeID", tradeId);
 }
 
+void SeeArchivedTel(win::HWND owner, const element& tradeList) {
+  const element row = tradeList ? tradeList.find_first(L"tr:checked") : element();
+  if (!row) return;
+  const int tradeId = row.get_attribute_int(L"rec_id", 0);
+  if (tradeId < 1) return;
+  ShowStoredPhone(owner, "SELECT Tel FROM g_trade_his_tradelist WHERE TradeID=:TradeID", tradeId);
+}
+
 void SeePlatformTel(win::HWND owner, const element& tradeList) {
   const element row = tradeList ? tradeList.find_first(L"tr:checked") : element();
   const std::wstring billId = row ? row.get_attribute(L"rec_id", L"") : std::wstring();

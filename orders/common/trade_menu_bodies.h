@@ -11,6 +11,8 @@ namespace TradeMenus {
 // its id when asked (rows never carry the whole number) and shown through
 // ShowCustomerPhone, which logs the viewing first. Nothing without a checked row.
 void SeeTel(win::HWND owner, const htmlayout::dom::element& tradeList);
+// The same for the archived order list: the archived order's Tel by its id.
+void SeeArchivedTel(win::HWND owner, const htmlayout::dom::element& tradeList);
 // The same for the platform order list: the order's Phone by its BillID.
 void SeePlatformTel(win::HWND owner, const htmlayout::dom::element& tradeList);
 // EstimateGrossProfitWindow for the row's order; true when the window was opened.

@@ -16,6 +16,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "orders/common/trade_contact.h"
 #include "orders/trade_query/trade_query_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
@@ -99,19 +100,6 @@ std::wstring RuleText(int tradeId, int ruleId) {
       },
       {tradeId, ruleId});
   return text;
-}
-
-// The phone of orders by id, read when asked: rows never carry the whole number.
-std::map<int, std::wstring> StoredPhones(const std::vector<int>& ids) {
-  std::map<int, std::wstring> out;
-  if (ids.empty()) return out;
-  ForEachServerRow(ReplaceWhereMarker("SELECT TradeID, Tel FROM g_trade_tradelist WHERE TradeID IN ($WHERE$)",
-                                      JoinIntsA(",", ids)),
-                   [&out](const soci::row& r) {
-                     out[static_cast<int>(db::CellInt(r, 0))] = qv::Utf8ToWide(db::CellText(r, 1));
-                     return true;
-                   });
-  return out;
 }
 
 }  // namespace
@@ -254,43 +242,10 @@ bool CTradeQueryWindow::OnFaultRule(const element&, void* prm) {
   return true;
 }
 
-void CTradeQueryWindow::OnServiceCaseDetail() {
-  const element row = serviceCaseList_ ? serviceCaseList_.find_first(L"tr:checked") : element();
-  if (!row) return;
-  const int caseId = CaseRowId(row);
-  if (caseId <= 0) {
-    ShowMessage(false, L"无效的事务单号!", hwnd());
-    return;
-  }
-  int status = 0;
-  try {
-    ForEachServerRow(
-        "SELECT curstatus FROM g_services_caselist WHERE caseid=:caseid",
-        [&status](const soci::row& r) {
-          status = static_cast<int>(db::CellInt(r, 0));
-          return false;
-        },
-        {caseId});
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
-  }
-  json::value map = json::value::make_map();
-  map.set_item("CaseID", json::value(caseId));
-  map.set_item("bView", json::value(status == 2 || status == 3 ? 1 : 0));
-  if (RunWindowModalByName("ServicesCaseDetailWindow", hwnd(), &map, nullptr) == 1)
-    serviceCaseList_.xcall("refresh", {});
-}
+void CTradeQueryWindow::OnServiceCaseDetail() { TradeContact::ServiceCaseDetail(hwnd(), serviceCaseList_); }
 
 bool CTradeQueryWindow::OnSellbackDetail(const element&, void* prm) {
-  element row = ItemOf(prm);
-  if (row && row.tag() != L"tr") row = row.find_nearest_parent(L"tr");
-  int sellbackId = CaseRowId(row);
-  if (sellbackId <= 0) {
-    ShowMessage(false, L"无效的退换单号!", hwnd());
-    return true;
-  }
-  RunWindowModalByName("SellbackStockInDetailWindow", hwnd(), &sellbackId, nullptr);
+  TradeContact::SellbackDetail(hwnd(), ItemOf(prm));
   return true;
 }
 
@@ -362,70 +317,12 @@ void CTradeQueryWindow::OnDrawbackWriteOff() {
   RewriteDrawbackCell(CurrentOrderRow());
 }
 
-void CTradeQueryWindow::OnRelateWangwang() {
-  const element row = CurrentOrderRow();
-  if (!row) return;
-  const std::wstring nick = row.get_attribute(L"data-NickName", L"");
-  if (nick.empty()) {
-    ShowMessage(false, L"旺旺名为空!", hwnd());
-    return;
-  }
-  CrmUtils::OpenWangwangChat(nick, nullptr);
-}
+void CTradeQueryWindow::OnRelateWangwang() { TradeContact::Wangwang(hwnd(), CurrentOrderRow()); }
 
-void CTradeQueryWindow::OnRelateQq() {
-  const element row = CurrentOrderRow();
-  if (!row) return;
-  const std::wstring qq = row.get_attribute(L"data-QQ", L"");
-  if (qq.empty()) {
-    ShowMessage(false, L"QQ号为空!", hwnd());
-    return;
-  }
-  CrmUtils::OpenQqChat(qq, nullptr);
-}
+void CTradeQueryWindow::OnRelateQq() { TradeContact::Qq(hwnd(), CurrentOrderRow()); }
 
-void CTradeQueryWindow::OnRelateSms() {
-  const element row = CurrentOrderRow();
-  const int tradeId = CaseRowId(row);
-  if (tradeId < 1) return;
-  std::wstring tel;
-  try {
-    tel = StoredPhones({tradeId})[tradeId];
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
-  }
-  CrmUtils::OpenSmsSendSimple(hwnd(), tel, L"");
-}
+void CTradeQueryWindow::OnRelateSms() { TradeContact::Sms(hwnd(), CurrentOrderRow(), TradeContact::OrderTable::Live); }
 
-void CTradeQueryWindow::OnRelateGroupSms() {
-  const std::vector<element> rows =
-      tradeList_ ? tradeList_.select_all(L"tr:checked,tr[check=1]") : std::vector<element>();
-  if (rows.empty()) {
-    ShowMessage(false, L"请选择要发短信的用户", hwnd());
-    return;
-  }
-  std::vector<int> ids;
-  for (const element& row : rows) ids.push_back(CaseRowId(row));
-  std::map<int, std::wstring> phones;
-  try {
-    phones = StoredPhones(ids);
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
-  }
-  std::vector<json::value> notices;
-  for (const element& row : rows) notices.push_back(OrderNoticeFor(row, phones[CaseRowId(row)]));
-  CrmUtils::OpenSmsSendToTrades(hwnd(), notices);
-}
+void CTradeQueryWindow::OnRelateGroupSms() { TradeContact::GroupSms(hwnd(), tradeList_, TradeContact::OrderTable::Live); }
 
-void CTradeQueryWindow::OnRelateEmail() {
-  const element row = CurrentOrderRow();
-  if (!row) return;
-  const std::wstring mail = row.get_attribute(L"data-Email", L"");
-  if (mail.empty()) {
-    ShowMessage(false, L"邮箱地址为空!", hwnd());
-    return;
-  }
-  CrmUtils::OpenMailSendToAddress(mail, 0, hwnd());
-}
+void CTradeQueryWindow::OnRelateEmail() { TradeContact::Email(hwnd(), CurrentOrderRow()); }

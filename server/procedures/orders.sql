@@ -188,12 +188,50 @@ BEGIN
   ) r ORDER BY r.`Pos`;
 END$$
 
--- Reference stub.
+-- Stand-in: Type 0 moves the listed archived orders with their goods lines, log lines
+-- and extension rows back into the live tables in one transaction (its own only when no
+-- caller's is open); ids no longer archived are skipped; administrators only.
 DROP PROCEDURE IF EXISTS `SP_HISTORY_RESTORY_DATA`$$
 CREATE PROCEDURE `SP_HISTORY_RESTORY_DATA`(OUT `his_trade_restore_P_ResultCode` INT, OUT `his_trade_restore_P_Summary` VARCHAR(1024), IN `Type` INT, IN `ids` TEXT, IN `p5` TEXT)
-BEGIN
+proc: BEGIN
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DECLARE vGroup INT DEFAULT NULL;
+  DECLARE nTrades, nGoods, nLogs, nExtend INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    GET DIAGNOSTICS CONDITION 1 @standin_restore_error = MESSAGE_TEXT;
+    IF vOwn = 1 THEN ROLLBACK; END IF;
+    SET `his_trade_restore_P_ResultCode` = 3;
+    SET `his_trade_restore_P_Summary` = LEFT(CONCAT('恢复失败,本次未恢复任何订单:', IFNULL(@standin_restore_error, '')), 1024);
+  END;
+  SELECT `GroupID` INTO vGroup FROM `g_sys_userlist` WHERE `Uid` = FN_CUR_USER_ID() AND IFNULL(`bBlockUp`, 0) = 0;
+  IF vGroup IS NULL OR vGroup <> 0 THEN
+    SET `his_trade_restore_P_ResultCode` = 1;
+    SET `his_trade_restore_P_Summary` = '只有管理员可以恢复归档订单';
+    LEAVE proc;
+  END IF;
+  IF IFNULL(`Type`, -1) <> 0 THEN
+    SET `his_trade_restore_P_ResultCode` = 2;
+    SET `his_trade_restore_P_Summary` = '不支持的恢复数据类型';
+    LEAVE proc;
+  END IF;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(`ids`);
+  -- An id restored meanwhile (or never archived) is no longer in the archive: skip it
+  -- rather than copy its goods and log lines a second time.
+  DELETE i FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM `g_trade_his_tradelist` h WHERE h.`TradeID` = i.`TradeID`);
+  IF vOwn = 1 THEN START TRANSACTION; END IF;
+  CALL SP_STANDIN_HIS_MOVE('g_trade_his_goodslist', 'g_trade_goodslist',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nGoods);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_his_log', 'g_trade_log',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nLogs);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_his_extend', 'g_trade_extend',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nExtend);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_his_tradelist', 'g_trade_tradelist',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nTrades);
+  IF vOwn = 1 THEN COMMIT; END IF;
   SET `his_trade_restore_P_ResultCode` = 0;
-  SET `his_trade_restore_P_Summary` = '';
+  SET `his_trade_restore_P_Summary` = CONCAT('恢复订单', nTrades, '个');
 END$$
 
 -- Stand-in: cancelled orders (0) go back to awaiting review (2) with a log line;

@@ -361,6 +361,11 @@ CREATE TABLE `quorv`.`g_trade_his_tradelist` (
   `PrintSendName` VARCHAR(255) NULL DEFAULT '',
   `PrintSendTime` DATETIME NULL DEFAULT NULL,
   `TaxValue` DECIMAL(19,4) NULL DEFAULT 0,
+  -- Archiving and restoring copy only the columns both tables have: these keep the
+  -- scanner, sender and stock-out time of an order across the round trip.
+  `ScannerName` VARCHAR(255) NULL DEFAULT '',
+  `SndOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `StockoutTime` DATETIME NULL DEFAULT NULL,
   PRIMARY KEY (`TradeID`),
   KEY `IDX_PAY_TIME` (`PayTime`),
   KEY `IDX_SND_TIME` (`SndTime`),

@@ -7511,3 +7511,62 @@ TEST_F(WindowGallery, TheProcessingTemplatesFromTheGoodsMenuBookARunAndABatch) {
     ExecuteSql(undo);
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheArchivedStockoutsFromTheOrderArchiveMenuWithTheirThreeTabs) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  for (const char* path : {"#li_trade", "#li_trade_history", "#li_trade_history #li_m_stockout_history"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
+    qvview::Pump();
+  }
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "StockoutHistoryWindow");
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element row = w->root().find_first(L"#stockout_list > tr[rec_id='15601']");
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_EQ(w->root().find_first(L"#stockout_detail").select_all(L"tr[rec_id]").size(), 2u);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockoutHistoryWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockoutHistoryWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheArchivedOrdersFromTheOrderArchiveMenuRestoreRemovesTheirRows) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  for (const char* path : {"#li_trade", "#li_trade_history", "#li_trade_history #li_m_trade_history"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
+    qvview::Pump();
+  }
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "TradeHistoryWindow");
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element row = w->root().find_first(L"#trade_list > tr[rec_id='15620']");
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeHistoryWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradeHistoryWindow in main")) ADD_FAILURE() << b;
+
+  row.set_attribute(L"check", L"1");
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  EXPECT_TRUE(htmlayout::input::Click(w->root().find_first(L"#mnu_restore_histrade")));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定恢复选择的订单?", L"恢复订单1个"}));
+  EXPECT_FALSE(w->root().find_first(L"#trade_list > tr[rec_id='15620']"));
+  ExecuteSql("CALL SP_SPECIAL_HISTORY_DATA(@h111_summary, '15620')");
+  CloseAll();
+}
