@@ -164,6 +164,24 @@ std::optional<std::string> QueryValue(const std::string& query, const std::strin
 
 std::string FormEscape(const std::string& value) { return Escape(value); }
 
+bool InPinduoduoList(const std::string& account) {
+  const std::string list = Setting("shop_auth_pdd_accounts");
+  size_t at = 0;
+  while (at <= list.size()) {
+    size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    if (end > at && !account.empty() && list.compare(at, end - at, account) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+std::wstring PinduoduoGuideUrl() {
+  const std::string base = TrimSlash(Setting("shop_auth_pdd_guide_url"));
+  if (base.rfind("https://", 0) != 0) return {};
+  return qv::Utf8ToWide(base + "/pdd/") + UrlEscapeUtf8("雀洛对接拼多多切换流程及注意事项.zip");
+}
+
 ShopAuthFlow::ShopAuthFlow(AuthBrowser* browser, FlowHooks hooks) : browser_(browser), hooks_(std::move(hooks)) {
   if (browser_)
     browser_->SetPageFinished([this](const std::string& uri, const std::wstring& text, bool top, int session) {

@@ -40,6 +40,11 @@ std::optional<std::string> QueryValue(const std::string& query, const std::strin
 // application/x-www-form-urlencoded escaping of one value.
 std::string FormEscape(const std::string& value);
 
+// Whether the logged-in account is one of those told about the Pinduoduo switch-over
+// (exact, case-sensitive). The guide's address, https only; empty when not set.
+bool InPinduoduoList(const std::string& account);
+std::wstring PinduoduoGuideUrl();
+
 class ShopAuthFlow {
  public:
   ShopAuthFlow(AuthBrowser* browser, FlowHooks hooks);

@@ -15,6 +15,7 @@
 #include "services/shop_auth/auth_state.h"
 #include "support/http_test_server.h"
 #include "tests/services/services_fixture.h"
+#include "tests/shops/shop_auth_fixture.h"
 
 namespace qvtest {
 namespace {
@@ -72,13 +73,8 @@ class ShopAuthFlowTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
+    db_.Exec(kShopAuthTables);
     db_.Exec(R"(
-      create table g_cfg_shoplist(ShopID INTEGER PRIMARY KEY, ShopName TEXT DEFAULT '', ShopType INT DEFAULT 0,
-        SubType INT DEFAULT 0, bBlockUp INT DEFAULT 0, bAuthorize INT DEFAULT 0, SessionKey TEXT DEFAULT '',
-        SessionKey2 TEXT DEFAULT '', SessionDate DATETIME, PlatformAccount TEXT DEFAULT '', AppKey TEXT DEFAULT '',
-        AppSecret TEXT DEFAULT '', Sign TEXT DEFAULT '', Province TEXT DEFAULT '', City TEXT DEFAULT '');
-      attach ':memory:' as quorv_dict;
-      create table quorv_dict.g_cfg_shopauthorize(ShopType INT, MasterAuthURL TEXT, ShopURL TEXT, ManualInfo TEXT);
       insert into g_cfg_shoplist(ShopID, ShopName, ShopType, SubType, AppKey, AppSecret) values
         (1, '淘宝店', 1, 0, 'tbkey', 'se&cr=et'), (2, '京东店', 3, 0, 'jdkey', 'jdsecret'),
         (4, '拍拍店', 4, 0, '', ''), (6, '一号店', 6, 3, '', ''), (9, '口袋店', 17, 0, '', '');
