@@ -281,6 +281,8 @@ bool ShopAuthFlow::StartRelay(int shopType, int shopId) {
   const BuiltInPage* page = nullptr;
   for (const BuiltInPage& p : kPages)
     if (p.type == shopType) page = &p;
+  // A platform without a page takes no nonce: the server would keep one nobody uses.
+  if (!page) return false;
   Prepared prepared;
   try {
     prepared = PrepareState(shopId, shopType, true);
@@ -288,7 +290,6 @@ bool ShopAuthFlow::StartRelay(int shopType, int shopId) {
     hooks_.message(L"操作失败");
     return true;
   }
-  if (!page) return false;
   const int subType = prepared.subType;
   const std::string relay = RelayBase();
   const std::string callback = relay + kCallbackPath;
