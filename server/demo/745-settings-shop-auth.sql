@@ -3,7 +3,7 @@
 -- first application, 拼多多 71007, 贝壳优品 71008), the already authorised 淘宝 shop 71009
 -- and the blocked 71010 (never listed). Dictionary rows: 28 with an authorisation
 -- address, 5 with only a shop address, 71 with its own manual-entry hints. The platform
--- and relay hosts point at the loopback test peer (qv-devserver --auth-peer).
+-- and relay hosts point at loopback port 18119, where a local test peer may answer.
 -- Ids owned here:
 --   g_cfg_shoplist: 71001-71010
 --   g_cfg_sys: 71001-71015

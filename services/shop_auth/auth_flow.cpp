@@ -198,7 +198,11 @@ void ShopAuthFlow::Begin(int shopId, bool keySlot2, Expected expect, bool endSes
   keySlot2_ = keySlot2;
   expect_ = std::move(expect);
   ++serial_;
-  if (!browser_) return;
+  if (!browser_) {
+    // No display to show the platform's page in.
+    hooks_.message(L"此功能暂不可用");
+    return;
+  }
   if (endSession) browser_->EndSession();
   session_ = browser_->Session();
   browser_->Navigate(url);
@@ -316,7 +320,10 @@ void ShopAuthFlow::StartPlugin() {
 }
 
 void ShopAuthFlow::OpenAlipay() {
-  if (!browser_) return;
+  if (!browser_) {
+    hooks_.message(L"此功能暂不可用");
+    return;
+  }
   browser_->Navigate(TrimSlash(Setting("shop_auth_alipay_host")) + "/subscribe.htm?id=top." +
                      Escape(Setting("shop_auth_appid_1")));
 }

@@ -51,9 +51,7 @@ CShopAuthorizeWindow::~CShopAuthorizeWindow() = default;
 
 void CShopAuthorizeWindow::OnCreate(void*) {
   browser_ = ShopAuth::CreateEmbeddedAuthView(hwnd(), FindCtrl(this, "#wgt_explorer"));
-  flow_ = std::make_unique<ShopAuth::ShopAuthFlow>(
-      browser_.get(), ShopAuth::FlowHooks{[this](const std::wstring& m) { Message(m); }, [this] { RefreshList(); },
-                                          [](const std::wstring& url) { return win::ShellOpen(url); }});
+  MakeFlow();
   try {
     list_ = FindCtrl(this, "#shop_list");
     if (list_) list_.xcall("page_bind", {json::value("shop_authorize__shoplist")});
@@ -61,6 +59,18 @@ void CShopAuthorizeWindow::OnCreate(void*) {
   } catch (const std::exception& e) {
     Message(qv::Utf8ToWide(e.what()));
   }
+}
+
+void CShopAuthorizeWindow::MakeFlow() {
+  flow_ = std::make_unique<ShopAuth::ShopAuthFlow>(
+      browser_.get(), ShopAuth::FlowHooks{[this](const std::wstring& m) { Message(m); }, [this] { RefreshList(); },
+                                          [](const std::wstring& url) { return win::ShellOpen(url); }});
+}
+
+void CShopAuthorizeWindow::ReplaceBrowser(std::unique_ptr<ShopAuth::AuthBrowser> browser) {
+  flow_.reset();
+  browser_ = std::move(browser);
+  MakeFlow();
 }
 
 void CShopAuthorizeWindow::OnDestroy() {

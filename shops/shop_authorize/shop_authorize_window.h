@@ -18,8 +18,10 @@ class CShopAuthorizeWindow : public CBaseWindow {
   void OnDestroy() override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
-  // The view tests replay pages through; null when the display has none.
+  // The view the platform pages show in; null when the display has none.
   ShopAuth::AuthBrowser* browser() const { return browser_.get(); }
+  // Tests replay the platform's pages through a fake view.
+  void ReplaceBrowser(std::unique_ptr<ShopAuth::AuthBrowser> browser);
 
  private:
   bool OnShopRowClick(const htmlayout::dom::element& row);
@@ -35,6 +37,7 @@ class CShopAuthorizeWindow : public CBaseWindow {
   void OpenManualEntry(int shopId);
   void Message(const std::wstring& text);
   void RefreshList();
+  void MakeFlow();
 
   htmlayout::dom::element list_;
   std::unique_ptr<ShopAuth::AuthBrowser> browser_;

@@ -11,6 +11,7 @@
 
 #include "db/support/http.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/value.h"
 #include "services/shop_auth/auth_code.h"
 #include "services/shop_auth/auth_state.h"
 #include "support/http_test_server.h"
@@ -243,6 +244,13 @@ TEST_F(ShopAuthTokenTest, ExchangesTheCodeWithEveryFieldEncoded) {
   browser_.Finish("https://relay.test/auth2.php?state=" + ShopAuth::FormEscape(StateOf(LastUrl())),
                   L"授权码：C0DE1");
   EXPECT_EQ(server_->Requests().size(), 1u);
+
+  // An answer that arrives after the user moved on belongs to no shop of the new flow.
+  const unsigned earlier = flow_->serial();
+  ASSERT_TRUE(flow_->StartRelay(3, 2));
+  flow_->OnTokenAnswer(earlier, 1, json::value::parse_json(R"({"access_token":"LATE"})"));
+  EXPECT_EQ(Shop(1, "SessionKey"), "TOKEN-1");
+  EXPECT_EQ(Shop(2, "bAuthorize || SessionKey"), "0");
 }
 
 TEST_F(ShopAuthTokenTest, AnswerWithoutTokenOrUntrustedPeerFails) {
