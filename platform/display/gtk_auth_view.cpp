@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/display/display.h"
 #include "platform/display/gtk_internal.h"
@@ -29,6 +30,8 @@ struct AuthView {
   int session = 0;
   guint timer = 0;
   win::RECT placed{-1, -1, -1, -1};
+  // Asked for before the window was first shown: loaded once the view exists.
+  std::string pending;
 };
 
 std::map<int, std::unique_ptr<AuthView>> g_views;
@@ -120,28 +123,37 @@ void MakeView(AuthView& v) {
   Place(v);
 }
 
+// A window's overlay exists once the window is shown, which is after its OnCreate.
+bool Ensure(AuthView& v) {
+  if (v.view) return true;
+  v.overlay = gtk::OverlayOf(v.hwnd);
+  if (!v.overlay) return false;
+  MakeView(v);
+  if (!v.pending.empty()) webkit_web_view_load_uri(v.view, v.pending.c_str());
+  v.pending.clear();
+  return true;
+}
+
 gboolean OnTick(gpointer data) {
   auto it = g_views.find(static_cast<int>(reinterpret_cast<intptr_t>(data)));
   if (it == g_views.end()) return G_SOURCE_REMOVE;
   if (!win::IsWindow(it->second->hwnd)) return G_SOURCE_CONTINUE;
-  Place(*it->second);
+  if (Ensure(*it->second)) Place(*it->second);
   return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
 
 int CreateAuthView(win::HWND hwnd, const htmlayout::dom::element& place, AuthViewPageFn onFinished) {
-  GtkOverlay* overlay = gtk::OverlayOf(hwnd);
-  if (!gtk::Running() || !overlay) return 0;
+  if (!gtk::Running() || !hwnd) return 0;
   auto v = std::make_unique<AuthView>();
   v->id = g_nextId++;
   v->hwnd = hwnd;
   v->place = place;
   v->onFinished = std::move(onFinished);
-  v->overlay = overlay;
   AuthView& ref = *v;
   g_views[v->id] = std::move(v);
-  MakeView(ref);
+  Ensure(ref);
   // The page around the element moves with the window's layout: follow it.
   GSource* tick = g_timeout_source_new(200);
   g_source_set_callback(tick, &OnTick, reinterpret_cast<gpointer>(static_cast<intptr_t>(ref.id)), nullptr);
@@ -152,7 +164,11 @@ int CreateAuthView(win::HWND hwnd, const htmlayout::dom::element& place, AuthVie
 
 void AuthViewNavigate(int id, const std::string& url) {
   auto it = g_views.find(id);
-  if (it == g_views.end() || !it->second->view) return;
+  if (it == g_views.end()) return;
+  if (!Ensure(*it->second)) {
+    it->second->pending = url;
+    return;
+  }
   webkit_web_view_load_uri(it->second->view, url.c_str());
 }
 
@@ -161,7 +177,8 @@ void AuthViewNewSession(int id) {
   if (it == g_views.end()) return;
   DropView(*it->second);
   ++it->second->session;
-  MakeView(*it->second);
+  it->second->pending.clear();
+  Ensure(*it->second);
 }
 
 void DestroyAuthView(int id) {
