@@ -7515,6 +7515,12 @@ TEST_F(WindowGallery, TheProcessingTemplatesFromTheGoodsMenuBookARunAndABatch) {
 // 设  置 > 店铺授权 opens the shop list as a tab with the demo shops on screen; cancelling
 // the authorised demo shop clears its flag and keeps its key and date.
 TEST_F(WindowGallery, TheShopAuthorisationTabFromTheSettingsMenuCancelsAnAuthorisation) {
+  // 店铺授权 is a restricted item: the administrator's group sees it.
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";
+  BasicTools::SetCurrentUser(admin);
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
