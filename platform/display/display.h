@@ -48,4 +48,18 @@ bool RunViewScript(win::HWND hwnd, const std::string& script, std::string* resul
 // How many views of closed windows are kept for the next ones (default 0: none).
 void SetViewPoolSize(int size);
 
+// A web view of outside pages inside a window, over the box of a page element: the
+// shop authorisation's platform pages. It runs no script of the program and none
+// reaches the program; each session has its own cookies and storage, kept in memory
+// only. When the top frame finishes loading, the callback gets its address, the
+// body's innerText (UTF-8) and the session it loaded in (0 first, then counted by
+// AuthViewNewSession). 0 when there is no display.
+using AuthViewPageFn = std::function<void(const std::string& uri, const std::string& text, int session)>;
+int CreateAuthView(win::HWND hwnd, const htmlayout::dom::element& place, AuthViewPageFn onFinished);
+void AuthViewNavigate(int view, const std::string& url);
+// Drops the view's cookies and storage: the next page starts logged out.
+void AuthViewNewSession(int view);
+// The callback is never called again, not even for a page that is loading.
+void DestroyAuthView(int view);
+
 }  // namespace qvdisplay

@@ -153,4 +153,21 @@ __attribute__((weak)) void SetViewPoolSize(int size) {
   if (Loaded()) g_api.setViewPoolSize(size);
 }
 
+__attribute__((weak)) int CreateAuthView(win::HWND hwnd, const htmlayout::dom::element& place,
+                                         AuthViewPageFn onFinished) {
+  return Loaded() ? g_api.createAuthView(hwnd, place, std::move(onFinished)) : 0;
+}
+
+__attribute__((weak)) void AuthViewNavigate(int view, const std::string& url) {
+  if (Loaded()) g_api.authViewNavigate(view, url);
+}
+
+__attribute__((weak)) void AuthViewNewSession(int view) {
+  if (Loaded()) g_api.authViewNewSession(view);
+}
+
+__attribute__((weak)) void DestroyAuthView(int view) {
+  if (Loaded()) g_api.destroyAuthView(view);
+}
+
 }  // namespace qvdisplay

@@ -55,6 +55,10 @@ struct QvDisplayModuleApi {
   unsigned long (*paintedFrames)();
   bool (*runViewScript)(win::HWND, const std::string&, std::string*);
   void (*setViewPoolSize)(int);
+  int (*createAuthView)(win::HWND, const htmlayout::dom::element&, qvdisplay::AuthViewPageFn);
+  void (*authViewNavigate)(int, const std::string&);
+  void (*authViewNewSession)(int);
+  void (*destroyAuthView)(int);
 };
 
 // The module's one export. `host` is the library's function table and `hostHash` the

@@ -1060,6 +1060,12 @@ GtkWindow* WindowOf(win::HWND hwnd) {
 GMainContext* Context() {
   return g_backend ? g_backend->ctx : nullptr;
 }
+GtkOverlay* OverlayOf(win::HWND hwnd) {
+  if (!g_backend || !hwnd) return nullptr;
+  win::HWND top = win::GetAncestor(hwnd, win::GA_ROOT);
+  auto it = g_backend->shown.find(top ? top : hwnd);
+  return it != g_backend->shown.end() && it->second->overlay ? GTK_OVERLAY(it->second->overlay) : nullptr;
+}
 bool Drawn(win::HWND hwnd) {
   if (!g_backend) return false;
   auto it = g_backend->shown.find(hwnd);
@@ -1155,6 +1161,7 @@ void Stop() {
   htmlayout::journal::SetRenderNowHook(nullptr);
   gtk::StopClipboard();
   gtk::StopStatusIcons();
+  gtk::DestroyAuthViews();
   win::SetResponder(b->previousResponder);
   for (auto& [h, s] : b->shown) {
     if (s->doc) htmlayout::journal::Disable(*s->doc);

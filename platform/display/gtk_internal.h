@@ -12,6 +12,11 @@ bool Running();
 // The toolkit window that shows the window (or its top-level window); null when none.
 GtkWindow* WindowOf(win::HWND hwnd);
 GMainContext* Context();
+// The overlay of the window's top-level window, where views over its view go; null
+// when none.
+GtkOverlay* OverlayOf(win::HWND hwnd);
+// Drops every view of outside pages (at Stop).
+void DestroyAuthViews();
 // The window's view is shown and has painted everything sent to it (after a Flush, the
 // window's document as it is now); for benchmarks.
 bool Drawn(win::HWND hwnd);

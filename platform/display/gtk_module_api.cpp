@@ -18,6 +18,10 @@ void FillModuleApi(QvDisplayModuleApi* api) {
   api->paintedFrames = &PaintedFrames;
   api->runViewScript = &RunViewScript;
   api->setViewPoolSize = &SetViewPoolSize;
+  api->createAuthView = &CreateAuthView;
+  api->authViewNavigate = &AuthViewNavigate;
+  api->authViewNewSession = &AuthViewNewSession;
+  api->destroyAuthView = &DestroyAuthView;
 }
 
 }  // namespace qvdisplay

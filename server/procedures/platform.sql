@@ -172,4 +172,14 @@ BEGIN
     FROM `g_api_tradelist` a WHERE a.`BillID` = BillID;
 END$$
 
+DROP PROCEDURE IF EXISTS `SP_SHOP_AUTH_NONCE`$$
+CREATE PROCEDURE `SP_SHOP_AUTH_NONCE`(IN `ShopID` INT)
+BEGIN
+  DECLARE n VARCHAR(64) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
+  DELETE FROM `g_cfg_shopauth_nonce` WHERE `ExpireTime` < NOW() - INTERVAL 1 DAY;
+  INSERT INTO `g_cfg_shopauth_nonce`(`ShopID`, `Nonce`, `ExpireTime`, `bUsed`)
+    VALUES (ShopID, n, NOW() + INTERVAL 30 MINUTE, 0);
+  SELECT n AS `Nonce`;
+END$$
+
 DELIMITER ;

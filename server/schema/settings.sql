@@ -334,6 +334,18 @@ CREATE TABLE `g_cfg_shop_warehouse` (
   UNIQUE KEY `UK_ShopID_WarehouseID` (`ShopID`, `WarehouseID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- One-time values that tie a platform's authorisation answer to the shop and flow
+-- that asked for it; the relay takes a value once, before it expires.
+CREATE TABLE `g_cfg_shopauth_nonce` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `ShopID` INT NULL DEFAULT 0,
+  `Nonce` VARCHAR(64) NULL DEFAULT '',
+  `ExpireTime` DATETIME NULL DEFAULT NULL,
+  `bUsed` TINYINT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_Nonce` (`Nonce`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE `g_cfg_shoplist` (
   `ShopID` INT NOT NULL AUTO_INCREMENT,
   `AccountID` INT NULL DEFAULT 0,
@@ -345,8 +357,10 @@ CREATE TABLE `g_cfg_shoplist` (
   `bBlockUp` TINYINT NULL DEFAULT 0,
   `bDistribute` TINYINT NULL DEFAULT 0,
   `ChargeType` INT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
   `OrderPos` INT NULL DEFAULT 0,
   `PlatformAccount` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',
   `SessionDate` DATETIME NULL DEFAULT NULL,
   `SessionKey` VARCHAR(255) NULL DEFAULT '',

@@ -54,6 +54,7 @@
 #include "settings/cargo_setting/cargo_setting_window.h"
 #include "shell/main/main_window.h"
 #include "support/elf_symbols.h"
+#include "support/http_test_server.h"
 #include "support/test_paths.h"
 #include "support/xvfb_server.h"
 #include "db/localconfig/local_config.h"
@@ -2516,6 +2517,46 @@ TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
   // the main window opens and the login window goes
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_loginOpened.empty() && !win::IsWindow(h); }, kWait));
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "pw");
+}
+
+// A view of outside pages over a page element reports the top frame's finished page,
+// its body's text and the session it loaded in; a frame inside it reports nothing.
+TEST_F(DisplayXvfb, AuthViewReportsTheTopFramesFinishedPagesWithTheirSession) {
+  qvtest::HttpTestServer peer;
+  peer.ServeFile("code.html",
+                 "<html><body><p>\xe6\x8e\x88\xe6\x9d\x83\xe7\xa0\x81(note)\xef\xbc\x9a ABC123</p>"
+                 "<iframe src=\"/file/frame.html\"></iframe></body></html>",
+                 "text/html; charset=utf-8");
+  peer.ServeFile("frame.html", "<html><body>FRAME1</body></html>", "text/html; charset=utf-8");
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  struct Page {
+    std::string uri, text;
+    int session;
+  };
+  std::vector<Page> pages;
+  const int view = qvdisplay::CreateAuthView(w->hwnd(), w->root().find_first(L"body"),
+                                             [&](const std::string& uri, const std::string& text, int session) {
+                                               pages.push_back({uri, text, session});
+                                             });
+  ASSERT_GT(view, 0);
+  qvdisplay::AuthViewNavigate(view, peer.Url("/file/code.html"));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return !pages.empty(); }, kWait)) << "no page finished";
+  EXPECT_EQ(pages[0].uri, peer.Url("/file/code.html"));
+  EXPECT_NE(pages[0].text.find("ABC123"), std::string::npos) << pages[0].text;
+  EXPECT_EQ(pages[0].text.find("FRAME1"), std::string::npos) << pages[0].text;
+  EXPECT_EQ(pages[0].session, 0);
+  qvdisplay::RunUntil([] { return false; }, 1000);
+  EXPECT_EQ(pages.size(), 1u) << "the frame's load was reported";
+
+  qvdisplay::AuthViewNewSession(view);
+  qvdisplay::AuthViewNavigate(view, peer.Url("/file/code.html"));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return pages.size() >= 2; }, kWait));
+  EXPECT_EQ(pages[1].session, 1);
+  qvdisplay::DestroyAuthView(view);
+  qvdisplay::AuthViewNavigate(view, peer.Url("/file/code.html"));
+  qvdisplay::RunUntil([] { return false; }, 500);
+  EXPECT_EQ(pages.size(), 2u);
 }
 
 }  // namespace

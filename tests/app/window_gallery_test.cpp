@@ -7570,3 +7570,59 @@ TEST_F(WindowGallery, TheArchivedOrdersFromTheOrderArchiveMenuRestoreRemovesThei
   ExecuteSql("CALL SP_SPECIAL_HISTORY_DATA(@h111_summary, '15620')");
   CloseAll();
 }
+
+// 设  置 > 店铺授权 opens the shop list as a tab with the demo shops on screen; cancelling
+// the authorised demo shop clears its flag and keeps its key and date.
+TEST_F(WindowGallery, TheShopAuthorisationTabFromTheSettingsMenuCancelsAnAuthorisation) {
+  // 店铺授权 is a restricted item: the administrator's group sees it.
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";
+  BasicTools::SetCurrentUser(admin);
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting #li_m_shop_authorize")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "ShopAuthorizeWindow");
+  const win::HWND h = tab->hwnd();
+  WaitForData(h, tab->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(
+                   h, "String(document.querySelectorAll('#shop_list > tr[rec_id^=\"710\"]').length)", &shown) &&
+               std::atoi(shown.c_str()) >= 9;
+      },
+      kWait))
+      << "demo shops in the view: " << shown;
+  EXPECT_FALSE(tab->root().find_first(L"#shop_list > tr[rec_id='71010']")) << "a blocked shop is listed";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "ShopAuthorizeWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "ShopAuthorizeWindow in main")) ADD_FAILURE() << b;
+
+  const element row = tab->root().find_first(L"#shop_list > tr[rec_id='71009']");
+  ASSERT_TRUE(row);
+  htmlayout::input::Click(row);
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  htmlayout::input::Click(tab->root().find_first(L"#btn_cancel"));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确认取消对店铺【雀洛淘宝二店】的授权？", L"授权已取消"}));
+  std::string stored;
+  ForEachServerRow("SELECT CONCAT(bAuthorize, '|', SessionKey, '|', SessionDate) FROM g_cfg_shoplist WHERE ShopID=71009",
+                   [&](const soci::row& r) {
+                     stored = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(stored, "0|demo-session-key|2026-12-01 09:30:00");
+  ExecuteSql("UPDATE g_cfg_shoplist SET bAuthorize=1 WHERE ShopID=71009");
+  CloseAll();
+}

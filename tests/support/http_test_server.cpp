@@ -65,6 +65,7 @@ struct HttpTestServer::Impl {
   std::vector<RecordedRequest> requests;
   std::map<std::string, std::pair<std::string, std::string>> files;  // name -> (bytes, type)
   std::string uploadAnswer = "{}";
+  std::string tokenAnswer = "{}";
   std::atomic<bool> loop_ended{false};
 };
 
@@ -175,6 +176,16 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
     m.requests.push_back(std::move(rec));
     res.set_content(m.uploadAnswer, "application/json");
   });
+  // A platform's OAuth token endpoint: the form is recorded, the answer is the one set.
+  auto token = [&m](const httplib::Request& r, httplib::Response& res) {
+    RecordedRequest rec{r.method, r.path, r.body, {}, {}};
+    for (auto& [k, v] : r.headers) rec.headers.emplace_back(k, v);
+    std::lock_guard<std::mutex> l(m.mutex);
+    m.requests.push_back(std::move(rec));
+    res.set_content(m.tokenAnswer, "application/json");
+  };
+  s.Post("/token", token);
+  s.Post("/oauth/token", token);
   m.port = s.bind_to_any_port("127.0.0.1");
   if (m.port <= 0) throw std::runtime_error("test server cannot bind");
   m.thread = std::thread([&s, &m] {
@@ -277,6 +288,11 @@ void HttpTestServer::ServeFile(const std::string& name, std::string bytes, std::
 void HttpTestServer::SetUploadAnswer(std::string answer) {
   std::lock_guard<std::mutex> l(impl_->mutex);
   impl_->uploadAnswer = std::move(answer);
+}
+
+void HttpTestServer::SetTokenAnswer(std::string answer) {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  impl_->tokenAnswer = std::move(answer);
 }
 
 std::vector<RecordedRequest> HttpTestServer::Requests() const {

@@ -17,6 +17,8 @@
 //   /file/NAME       GET: the bytes given to Serve or ServeFile, 404 for other names
 //   /upload          POST: records the request with its multipart files; answers
 //                    with the text given to SetUploadAnswer
+//   /token, /oauth/token  POST: records the form; answers with the text given to
+//                    SetTokenAnswer
 #include <memory>
 #include <string>
 #include <thread>
@@ -73,6 +75,7 @@ class HttpTestServer {
   std::vector<RecordedRequest> Requests() const;
   void ServeFile(const std::string& name, std::string bytes, std::string contentType);
   void SetUploadAnswer(std::string answer);
+  void SetTokenAnswer(std::string answer);
   void Stop();
 
   struct Impl;
