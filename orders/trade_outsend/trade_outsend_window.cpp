@@ -95,6 +95,7 @@ bool CTradeOutSendWindow::HandleEvent(const element& he, unsigned group, void* p
     AddSpineEvents(m);
     AddSearchEvents(m);
     AddBatchEvents(m);
+    AddStateEvents(m);
     m.push_back({});
     return m;
   }();
@@ -115,11 +116,11 @@ void CTradeOutSendWindow::AddSpineEvents(EventList& m) {
       // The per-order outer operations, the state tree, the filter panel and the notes
       // come with their own change; until then they say so.
       QV_EVENT(HANDLE_BEHAVIOR_EVENT,
-               "#mnu_trade_detail, #mnu_forceto_deliver, #mnu_trade_deliver, #mnu_trade_sort, "
+               "#mnu_trade_deliver, #mnu_trade_sort, "
                "#mnu_trade_returntocheck, #mnu_trade_sortwlbno, #mnu_trade_sortpostid, #mnu_trade_wlb_cancel, "
                "#mnu_modify_warehouse_batch > li",
                MENU_ITEM_CLICK, &W::OnNotBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_cancel_deal, #btn_sort, #btn_reset, #btn_new_note, #btn_mdy_note",
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort, #btn_reset, #btn_new_note, #btn_mdy_note",
                BUTTON_CLICK, &W::OnNotBuilt),
   });
 }

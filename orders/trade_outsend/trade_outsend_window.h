@@ -4,7 +4,8 @@
 // 委外订单) or a modal dialog; the window parameter is not used. The paged order list
 // with goods, notes and log bound for the clicked order; searches and three filter
 // trees (`_search.cpp`); the batch moves to and from the logistics warehouse
-// (`_batch.cpp`): direct send, return to review and submission.
+// (`_batch.cpp`): direct send, return to review and submission; the order detail,
+// clearing a hung submission and the forced return to 待递交 (`_state.cpp`).
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ struct OuterRow {
 };
 OuterRow ReadOuterRow(const htmlayout::dom::element& row);
 
+// Whether 强制转待递交 may set an order of this kind and shown state back to 0, and
+// what to tell the user when not (null: nothing to say, the order is 待递交 already).
+struct ForceToDeliverCheck {
+  bool allowed = false;
+  const wchar_t* refusal = nullptr;
+};
+ForceToDeliverCheck CheckForceToDeliver(int kind, int state);
+
 // The keyword search of `type` (1..13): no key for another type, a refusal for a
 // telephone shorter than four characters.
 order_search::KeywordSearch BuildSearch(int type, const std::wstring& keyword);
@@ -76,6 +85,7 @@ class CTradeOutSendWindow : public CBaseWindow {
   void AddSpineEvents(EventList& map);
   void AddSearchEvents(EventList& map);
   void AddBatchEvents(EventList& map);
+  void AddStateEvents(EventList& map);
 
   // ---- the spine ----
   bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
@@ -102,6 +112,11 @@ class CTradeOutSendWindow : public CBaseWindow {
   void OnReturnToCheck();
   void OnSubmitToWlb();
   std::vector<trade_outsend::OuterRow> ChosenRows() const;
+
+  // ---- order detail, hung submissions, forced state ----
+  void OnTradeDetail();
+  void OnCancelOperating();
+  void OnForceToDeliver();
 
   htmlayout::dom::element tradeList_, goodsList_, logList_, noteList_;
   std::wstring currentTab_;

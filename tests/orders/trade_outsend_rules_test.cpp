@@ -1,6 +1,6 @@
 // The outsourced-order desk's rules without a server: which group each operation puts
 // an order of a kind and outer state in, the keyword each search kind binds, and the
-// statement each filter-tree node chooses.
+// statement each filter-tree node chooses, and which orders may be forced back to 待递交.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +117,26 @@ TEST(TradeOutSendRules, TreeNodesChooseTheirStatementAndGroupNodesNothing) {
     EXPECT_EQ(trade_outsend::TypeTreeChoice(k[0]).value, k[1]);
   }
   EXPECT_STREQ(trade_outsend::TypeTreeChoice(223).key, "trade_outsend__trade_filter_by_remark_allunempty");
+}
+
+TEST(TradeOutSendRules, ForcedReturnToAwaitingSubmissionTakesOnlyWlbAndGsmOrdersInTheirMiddleStates) {
+  struct Case {
+    int kind, state;
+    bool allowed;
+    const wchar_t* refusal;
+  };
+  const Case cases[] = {
+      {2, 1, true, nullptr},          {2, 3, true, nullptr},          {7, 1, true, nullptr},
+      {2, 0, false, nullptr},         {7, 0, false, nullptr},         {2, 6, false, L"请使用转入待审核"},
+      {2, 7, false, L"订单状态不正确"}, {2, 10, false, L"订单状态不正确"}, {4, 10, false, L"该订单不为物流宝或GSM订单"},
+      {3, 1, false, L"该订单不为物流宝或GSM订单"},
+  };
+  for (const Case& c : cases) {
+    const trade_outsend::ForceToDeliverCheck r = trade_outsend::CheckForceToDeliver(c.kind, c.state);
+    EXPECT_EQ(r.allowed, c.allowed) << c.kind << "/" << c.state;
+    EXPECT_EQ(r.refusal ? std::wstring(r.refusal) : L"", c.refusal ? std::wstring(c.refusal) : L"")
+        << c.kind << "/" << c.state;
+  }
 }
 
 }  // namespace

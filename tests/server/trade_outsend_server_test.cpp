@@ -1,7 +1,8 @@
 // The outsourced-order desk on the private MariaDB with the demo data (orders
 // 79001-79028), logged in as admin: the list without futures and cross-border orders,
 // searches and the type tree, direct send, return to review and submission through the
-// wms stand-ins, with the states and log lines they leave.
+// wms stand-ins, clearing a hung submission and forcing an order back to 待递交, with
+// the states and log lines they leave.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,6 +256,44 @@ TEST_F(TradeOutSendOnServer, SubmitToTheLogisticsWarehouseTakesOrdersAwaitingSub
   });
 }
 
+TEST_F(TradeOutSendOnServer, CancelProcessingClearsTheMarkOfOutsourcedOrdersOnly) {
+  // 79023 is no outsourced order: its mark stays whatever the page sends.
+  ExecuteSql("UPDATE g_trade_tradelist SET bOperating=1 WHERE TradeID IN (79023, 79011)");
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79026, 79011, 79001});
+    Row(List(w), 79001).set_attribute(L"rec_id", L"79023");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"取消处理后要重新推送，推送成功后才能驳回！");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!共2个订单取消处理");
+    in::Click(Find(w, L"#btn_cancel_deal"));
+    qvview::Pump();
+    EXPECT_EQ(Column("SELECT GROUP_CONCAT(bOperating ORDER BY TradeID) FROM g_trade_tradelist "
+                     "WHERE TradeID IN (79011, 79023, 79026)")
+                  .at(0),
+              "0,1,0");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, ForcingBackToAwaitingSubmissionLogsTheShownStateAndLeavesAMovedOrder) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79003});
+    ClickMenu(w, L"#mnu_forceto_deliver");
+    EXPECT_EQ(State(79003), "10/0/79002");
+    EXPECT_TRUE(Logged(79003, "从撤销失败改为待递交"));
+    EXPECT_EQ(GetElemText(Row(List(w), 79003), "[field=OuterTradeStatus]"), L"待递交");
+
+    CheckOnly(w, {79005});
+    ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=6 WHERE TradeID=79005");  // shipped meanwhile
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"订单状态已改变，请先刷新页面");
+    ClickMenu(w, L"#mnu_forceto_deliver");
+    EXPECT_EQ(State(79005), "10/6/79002");
+    EXPECT_TRUE(Logs(79005).empty());
+
+    CheckOnly(w, {79009});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该订单不为物流宝或GSM订单");
+    ClickMenu(w, L"#mnu_forceto_deliver");
+  });
+}
+
 TEST_F(TradeOutSendOnServer, OperationsWithoutAChosenOrderSayWhatIsMissing) {
   Open([&](htmlayout::CCoolWindow* w) {
     CheckOnly(w, {});
@@ -265,6 +304,9 @@ TEST_F(TradeOutSendOnServer, OperationsWithoutAChosenOrderSayWhatIsMissing) {
     ClickMenu(w, L"#mun_trade_tochk");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要递交的订单!");
     ClickMenu(w, L"#mnu_trade_towlb");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要取消订单!");
+    in::Click(Find(w, L"#btn_cancel_deal"));
+    qvview::Pump();
     boxes_.ExpectMessageBox(win::IDOK).Text(L"输入查询关键字!");
     Search(w, 2, L"   ");
   });
