@@ -111,45 +111,72 @@ END$$
 
 -- WMS (warehouse type 5): one order id or a "1,2,3" list; flag 1 with the first
 -- refused order, else flag 0. Submit sets outer state 2, cancel 0, consign 7.
+-- A list of 物流宝 orders only (warehouse type 2, or no warehouse row) follows the
+-- logistics warehouse instead: it takes each order in an allowed state (submit 0/1/2
+-- → 4 with outer number WLB<id>, cancel 3-6 → 2, consign 3-5 → 6) unless the order is
+-- marked bOperating, and names the first it did not take with flag 1.
 DROP PROCEDURE IF EXISTS `EXT_STANDIN_WMS_CHANGE`$$
-CREATE PROCEDURE `EXT_STANDIN_WMS_CHANGE`(IN `pTradeIDs` TEXT, IN `pAllowed` VARCHAR(64), IN `pNewStatus` INT)
+CREATE PROCEDURE `EXT_STANDIN_WMS_CHANGE`(IN `pTradeIDs` TEXT, IN `pAllowed` VARCHAR(64), IN `pNewStatus` INT,
+                                          IN `pWlbAllowed` VARCHAR(64), IN `pWlbNewStatus` INT)
 BEGIN
   DECLARE vBad VARCHAR(255);
   CALL SP_STANDIN_SPLIT_TRADE_IDS(pTradeIDs);
-  SET vBad = (SELECT CONCAT(IFNULL(t.`TradeNO`, i.`TradeID`),
-                            IF(t.`TradeID` IS NULL, '不存在', '不是该状态的京东仓储订单'))
-              FROM tmp_standin_trade_ids i
-              LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
-              LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
-              WHERE t.`TradeID` IS NULL OR t.`TradeStatus` <> 10 OR IFNULL(w.`WarehouseType`, 0) <> 5
-                 OR NOT FIND_IN_SET(IFNULL(t.`OuterTradeStatus`, 0), pAllowed)
-              ORDER BY i.`Pos` LIMIT 1);
-  IF vBad IS NOT NULL THEN
-    SELECT 1 AS `Flag`, vBad AS `Msg`;
+  IF EXISTS (SELECT 1 FROM tmp_standin_trade_ids) AND NOT EXISTS (
+       SELECT 1 FROM tmp_standin_trade_ids i
+       LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+       LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+       WHERE t.`TradeID` IS NULL OR IFNULL(w.`WarehouseType`, 2) <> 2) THEN
+    DROP TEMPORARY TABLE IF EXISTS tmp_standin_wlb_taken;
+    CREATE TEMPORARY TABLE tmp_standin_wlb_taken (`TradeID` INT PRIMARY KEY);
+    INSERT INTO tmp_standin_wlb_taken
+      SELECT t.`TradeID` FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+      WHERE t.`TradeStatus` = 10 AND IFNULL(t.`bOperating`, 0) = 0
+        AND FIND_IN_SET(IFNULL(t.`OuterTradeStatus`, 0), pWlbAllowed);
+    SET vBad = (SELECT CONCAT(t.`TradeNO`, IF(IFNULL(t.`bOperating`, 0) <> 0, '物流宝正在处理', '不是该状态的物流宝订单'))
+                FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+                WHERE i.`TradeID` NOT IN (SELECT `TradeID` FROM tmp_standin_wlb_taken)
+                ORDER BY i.`Pos` LIMIT 1);
+    UPDATE `g_trade_tradelist` t JOIN tmp_standin_wlb_taken k ON k.`TradeID` = t.`TradeID`
+      SET t.`OuterTradeStatus` = pWlbNewStatus,
+          t.`OuterTradeNO` = IF(pWlbNewStatus = 4, CONCAT('WLB', t.`TradeID`), t.`OuterTradeNO`);
+    DROP TEMPORARY TABLE IF EXISTS tmp_standin_wlb_taken;
+    SELECT IF(vBad IS NULL, 0, 1) AS `Flag`, IFNULL(vBad, '') AS `Msg`;
   ELSE
-    UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-      SET t.`OuterTradeStatus` = pNewStatus,
-          t.`OuterTradeNO` = IF(pNewStatus = 0, '', CONCAT('WMS', t.`TradeID`));
-    SELECT 0 AS `Flag`, '' AS `Msg`;
+    SET vBad = (SELECT CONCAT(IFNULL(t.`TradeNO`, i.`TradeID`),
+                              IF(t.`TradeID` IS NULL, '不存在', '不是该状态的京东仓储订单'))
+                FROM tmp_standin_trade_ids i
+                LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+                LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+                WHERE t.`TradeID` IS NULL OR t.`TradeStatus` <> 10 OR IFNULL(w.`WarehouseType`, 0) <> 5
+                   OR NOT FIND_IN_SET(IFNULL(t.`OuterTradeStatus`, 0), pAllowed)
+                ORDER BY i.`Pos` LIMIT 1);
+    IF vBad IS NOT NULL THEN
+      SELECT 1 AS `Flag`, vBad AS `Msg`;
+    ELSE
+      UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+        SET t.`OuterTradeStatus` = pNewStatus,
+            t.`OuterTradeNO` = IF(pNewStatus = 0, '', CONCAT('WMS', t.`TradeID`));
+      SELECT 0 AS `Flag`, '' AS `Msg`;
+    END IF;
   END IF;
 END$$
 
 DROP PROCEDURE IF EXISTS `EXT_wms_create_wms_trade`$$
 CREATE PROCEDURE `EXT_wms_create_wms_trade`(IN `pTradeIDs` TEXT)
 BEGIN
-  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '0,1', 2);
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '0,1', 2, '0,1,2', 4);
 END$$
 
 DROP PROCEDURE IF EXISTS `EXT_wms_cancel_wms_trade`$$
 CREATE PROCEDURE `EXT_wms_cancel_wms_trade`(IN `pTradeIDs` TEXT)
 BEGIN
-  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '0,1,2', 0);
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '0,1,2', 0, '3,4,5,6', 2);
 END$$
 
 DROP PROCEDURE IF EXISTS `EXT_wms_consign_wms_trade`$$
 CREATE PROCEDURE `EXT_wms_consign_wms_trade`(IN `pTradeIDs` TEXT)
 BEGIN
-  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '2,5,6', 7);
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '2,5,6', 7, '3,4,5', 6);
 END$$
 
 DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_trade_status`$$

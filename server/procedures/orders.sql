@@ -36,11 +36,27 @@ proc: BEGIN
   SET `ResultCode` = 0, `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: the stock-out of outsourced orders (status 10) the logistics warehouse
+-- shipped and then cancelled is taken back (bStockout 0) with a log line; refuses
+-- missing orders and orders not outsourced, as rows (TradeNO, ErrorMsg).
 DROP PROCEDURE IF EXISTS `SP_CANCEL_STOCKOUT_OUTERTRADE`$$
 CREATE PROCEDURE `SP_CANCEL_STOCKOUT_OUTERTRADE`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
 BEGIN
-  DO 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 10 THEN '订单不是委外订单'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, OperatorID, '委外订单取消出库', NOW(), 0 FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`bStockout` = 0
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
 -- A counter sale from the staged rows of its number (g_temp_specnum_detail, OuterNO =
@@ -553,11 +569,31 @@ proc: BEGIN
   DROP TEMPORARY TABLE IF EXISTS tmp_standin_cycle_goods;
 END$$
 
--- Reference stub.
+-- Stand-in: ships outsourced orders (status 10) that the platform's own warehouse
+-- holds (物流宝, no warehouse or FBP, outer state 10) to status 8 with a log line;
+-- the others come back as rows (TradeNO, ErrorMsg), PassCount the shipped ones.
 DROP PROCEDURE IF EXISTS `SP_TRADE_DIRECT_OUTSEND`$$
 CREATE PROCEDURE `SP_TRADE_DIRECT_OUTSEND`(OUT `PassCount` INT, IN `TradeIDS` TEXT, IN `OperatorID` INT)
 BEGIN
-  SET `PassCount` = 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDS);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 10 THEN '订单不是委外订单'
+                WHEN IFNULL(w.`WarehouseType`, 2) NOT IN (2, 4) THEN '订单类型不正确'
+                WHEN IFNULL(t.`OuterTradeStatus`, 0) <> 10 THEN '订单状态不正确'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, OperatorID, '委外发货', NOW(), 0 FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW()
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET `PassCount` = (SELECT COUNT(*) FROM tmp_standin_trade_ids) - (SELECT COUNT(*) FROM tmp_standin_refused);
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
 -- Waybill goods order: numbers the goods lines of the orders (combination packs

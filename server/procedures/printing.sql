@@ -254,7 +254,8 @@ BEGIN
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
--- Stand-in: orders waiting for shipment or for the finance check back to review
+-- Stand-in: orders waiting for shipment or for the finance check, and outsourced
+-- orders (status 10) their outer system no longer holds, back to review
 -- (status 2) with the reason in their log; clears the waybill and send-bill marks as
 -- the session options @TRADE_REVERT_CHECK_OPTIONS_bClearExpress / _bClearSendbill say.
 -- Refuses missing orders, other statuses, frozen orders and, with NeedCheckLock 1,
@@ -266,7 +267,7 @@ BEGIN
   INSERT INTO tmp_standin_refused
     SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
            CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
-                WHEN IFNULL(t.`TradeStatus`, 0) NOT IN (4, 5) THEN '订单不在待发货状态'
+                WHEN IFNULL(t.`TradeStatus`, 0) NOT IN (4, 5, 10) THEN '订单不在待发货状态'
                 WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
                 WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
                      AND t.`CheckoutOperatorID` <> CurrentUserID

@@ -45,7 +45,7 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
          t.`TradeFlagID`, t.`TradeFrom`, t.`TradeType`, t.`Adr`, t.`AppendRemark`, t.`bInvoice`, t.`ChargeType`,
          t.`EstimateWeight`, t.`GoodsTypeCount`, t.`SellSkuCount`, IFNULL(c.`NickName`, '') AS `NickName`,
          t.`PayTime`, t.`Remark`, t.`SndTo`,
-         t.`TradeNO2`, t.`OuterTradeStatus`, t.`OuterTradeNO2`, t.`CheckMsg`,
+         t.`TradeNO2`, t.`OuterTradeStatus`, t.`OuterTradeNO`, t.`OuterTradeNO2`, t.`CheckMsg`, t.`bOperating`,
          TO_DAYS(NOW()) - TO_DAYS(CASE WHEN t.`PayTime` IS NULL OR t.`TradeType` = 4 THEN t.`TradeTime`
                                        ELSE t.`PayTime` END) AS `HandleDays`,
          CONCAT(IFNULL(t.`Province`, ''), IFNULL(t.`City`, ''), IFNULL(t.`Town`, '')) AS `CusArea`,

@@ -545,6 +545,10 @@ constexpr CodeText kOuterQimen[] = {{0, L"待递交"},   {1, L"已接单"}, {2, 
                                     {8, L"拣货"},     {9, L"复核"},   {10, L"打包"},    {11, L"称重"},
                                     {12, L"其他状态"}};
 constexpr CodeText kOuterFutures[] = {{0, L"待验货"}, {1, L""}, {2, L"待发货"}, {3, L""}};
+// Every other kind (科捷 among them) shares one list of states.
+constexpr CodeText kOuterOther[] = {{-1, L"正在递交"}, {0, L"待递交"}, {1, L"已递交"}, {2, L"已打印"},
+                                    {3, L"已拣货"},    {4, L"已复核"}, {5, L"已开发票"}, {6, L"已扫描"},
+                                    {7, L"已打包"},    {8, L"已发货"}, {9, L"递交失败"}, {10, L"待发货"}};
 
 std::wstring OuterTradeStatus(const wchar_t* value, const char* column, int, TransformRowRecord* row, int,
                               wchar_t**) {
@@ -573,7 +577,8 @@ std::wstring OuterTradeStatus(const wchar_t* value, const char* column, int, Tra
       table = kOuterFutures;
       break;
     default:
-      return Raw(value);  // a kind whose states were never named
+      table = kOuterOther;
+      break;
   }
   return Lookup(table, Unknown::kEmpty, value);
 }

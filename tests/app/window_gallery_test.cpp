@@ -7626,3 +7626,76 @@ TEST_F(WindowGallery, TheShopAuthorisationTabFromTheSettingsMenuCancelsAnAuthori
   ExecuteSql("UPDATE g_cfg_shoplist SET bAuthorize=1 WHERE ShopID=71009");
   CloseAll();
 }
+
+// 订单 > 委外订单 opens the outsourced orders as a tab; a type-tree node picked with the
+// pointer narrows the list, and 委外发货 clicked on screen ships the two waiting orders.
+TEST_F(WindowGallery, TheOutsourcedOrdersFromTheOrderMenuFilterByTypeAndShipDirectly) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_trade_outsend");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeOutSendWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(h, "TradeOutSendWindow in main", &stats)) ADD_FAILURE() << b;
+  EXPECT_GE(stats.value("listRows", 0), 10);
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeOutSendWindow-in-main.png").wstring()));
+  const element list = desk->root().find_first(L"#trade_list");
+  const auto clickAt = [&](const element& e) {
+    const win::RECT r = ScreenRectOf(h, e);
+    return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+                "click", "1"});
+  };
+
+  // 科捷 in the type tree: only the 科捷 orders stay.
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#trade_filter_type option[value=\"31\"]")));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return list.find_first(L":root > tr[rec_id=\"79011\"]") && !list.find_first(L":root > tr[rec_id=\"79007\"]");
+      },
+      kWait))
+      << "the 科捷 node did not narrow the list";
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#trade_filter_type option[value=\"0\"]")));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return list.find_first(L":root > tr[rec_id=\"79007\"]") && list.find_first(L":root > tr[rec_id=\"79009\"]");
+      },
+      kWait));
+
+  for (int id : {79007, 79009}) {
+    element row = list.find_first((L":root > tr[rec_id=\"" + std::to_wstring(id) + L"\"]").c_str());
+    ASSERT_TRUE(row) << id;
+    row.set_state(htmlayout::STATE_CHECKED);
+  }
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#btn_trade_direct_send")));
+  std::string shipped;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        ForEachServerRow("SELECT GROUP_CONCAT(TradeStatus ORDER BY TradeID) FROM g_trade_tradelist "
+                         "WHERE TradeID IN (79007, 79009)",
+                         [&](const soci::row& r) { return shipped = db::CellText(r, 0), false; });
+        return shipped == "8,8";
+      },
+      kWait))
+      << "states " << shipped;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !list.find_first(L":root > tr[rec_id=\"79007\"]"); }, kWait))
+      << "the shipped order's row stays";
+  ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=10, bSnd=0, SndTime=NULL WHERE TradeID IN (79007, 79009)");
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID IN (79007, 79009) AND LogDetail='委外发货'");
+  CloseAll();
+}

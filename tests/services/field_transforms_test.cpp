@@ -405,11 +405,15 @@ TEST_F(FieldTransforms, TransformsThatReadOtherColumnsOfTheRow) {
                  {"FrequencyType=1, Frequency=7, SendDate=15", "FrequencyType=0, Frequency=7, SendDate=15",
                   "FrequencyType=NULL, Frequency=NULL, SendDate=3"}),
             (std::vector<std::wstring>{L"每7天", L"每月15日", L"每月3日"}));
-  // The outer state's names depend on the row's kind of outer system.
-  EXPECT_EQ(Show("outertrade_status", {"10", "10", "2", "1", "3", "5"}, ", OuterTradeType",
+  // The outer state's names depend on the row's kind of outer system; kinds without
+  // a list of their own (科捷, none) share one, and a text that is no number counts as 0.
+  EXPECT_EQ(Show("outertrade_status", {"10", "10", "2", "1", "3", "5", "11", "9", "3", "-1", "x", "11"},
+                 ", OuterTradeType",
                  {"OuterTradeType=2", "OuterTradeType=4", "OuterTradeType=10", "OuterTradeType=10",
-                  "OuterTradeType=3", "OuterTradeType=1"}),
-            (std::vector<std::wstring>{L"等待发货", L"等待发货", L"待发货", L"", L"已确认", L"5"}));
+                  "OuterTradeType=3", "OuterTradeType=1", "OuterTradeType=3", "OuterTradeType=2",
+                  "OuterTradeType=4", "OuterTradeType=1", "OuterTradeType=7", "OuterTradeType=9"}),
+            (std::vector<std::wstring>{L"等待发货", L"等待发货", L"待发货", L"", L"已确认", L"已开发票", L"取消中",
+                                       L"", L"", L"正在递交", L"待递交", L"称重"}));
 }
 
 TEST_F(FieldTransforms, GiftRuleColumnsEachShowTheirOwnTexts) {

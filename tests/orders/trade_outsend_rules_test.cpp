@@ -1,0 +1,143 @@
+// The outsourced-order desk's rules without a server: which group each operation puts
+// an order of a kind and outer state in, the keyword each search kind binds, and the
+// statement each filter-tree node chooses, and which orders may be forced back to 待递交.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orders/trade_outsend/trade_outsend_window.h"
+
+namespace qvtest {
+namespace {
+
+using trade_outsend::OuterGroup;
+using trade_outsend::OuterOp;
+
+struct SortCase {
+  OuterOp op;
+  int kind;
+  int state;
+  OuterGroup group;
+  const wchar_t* reason;
+};
+
+TEST(TradeOutSendRules, EachOperationSortsByKindAndState) {
+  const wchar_t* kind = L"订单类型不正确";
+  const wchar_t* state = L"订单状态不正确";
+  const SortCase cases[] = {
+      {OuterOp::DirectSend, 2, 3, OuterGroup::Consign, nullptr},
+      {OuterOp::DirectSend, 2, 5, OuterGroup::Consign, nullptr},
+      {OuterOp::DirectSend, 2, 10, OuterGroup::Direct, nullptr},
+      {OuterOp::DirectSend, 2, 0, OuterGroup::Refused, state},
+      {OuterOp::DirectSend, 2, 6, OuterGroup::Refused, state},
+      {OuterOp::DirectSend, 4, 10, OuterGroup::Direct, nullptr},
+      {OuterOp::DirectSend, 4, 4, OuterGroup::Refused, state},  // FBP is never consigned
+      {OuterOp::DirectSend, 1, 10, OuterGroup::Refused, kind},
+      {OuterOp::DirectSend, 5, 3, OuterGroup::Refused, kind},
+      {OuterOp::ReturnToCheck, 2, 0, OuterGroup::Review, nullptr},
+      {OuterOp::ReturnToCheck, 2, 2, OuterGroup::Review, nullptr},
+      {OuterOp::ReturnToCheck, 2, 3, OuterGroup::Cancel, nullptr},
+      {OuterOp::ReturnToCheck, 2, 5, OuterGroup::Cancel, nullptr},
+      {OuterOp::ReturnToCheck, 2, 6, OuterGroup::CancelStockout, nullptr},
+      {OuterOp::ReturnToCheck, 2, 10, OuterGroup::Local, nullptr},
+      {OuterOp::ReturnToCheck, 2, 7, OuterGroup::Refused, state},
+      {OuterOp::ReturnToCheck, 2, -1, OuterGroup::Refused, state},
+      {OuterOp::ReturnToCheck, 4, 10, OuterGroup::Local, nullptr},
+      {OuterOp::ReturnToCheck, 4, 0, OuterGroup::Refused, state},
+      {OuterOp::ReturnToCheck, 3, 11, OuterGroup::Refused, kind},
+      {OuterOp::ReturnToCheck, 0, 0, OuterGroup::Refused, kind},
+      {OuterOp::SubmitToWlb, 2, 0, OuterGroup::Submit, nullptr},
+      {OuterOp::SubmitToWlb, 2, 2, OuterGroup::Submit, nullptr},
+      {OuterOp::SubmitToWlb, 2, 3, OuterGroup::Refused, state},
+      {OuterOp::SubmitToWlb, 4, 0, OuterGroup::Refused, kind},
+      {OuterOp::SubmitToWlb, 9, 0, OuterGroup::Refused, kind},
+  };
+  for (const SortCase& c : cases) {
+    const trade_outsend::OuterSort s = trade_outsend::SortOuterOrder(c.op, c.kind, c.state);
+    SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(c.op) << " kind " << c.kind << " state " << c.state);
+    EXPECT_EQ(s.group, c.group);
+    EXPECT_EQ(s.reason ? std::wstring(s.reason) : std::wstring(), c.reason ? std::wstring(c.reason) : std::wstring());
+  }
+}
+
+struct SearchCase {
+  int type;
+  std::wstring keyword;
+  const char* key;  // null: nothing bound
+  std::wstring value;
+  bool refused = false;
+};
+
+TEST(TradeOutSendRules, EachSearchKindBindsItsKeyAndForm) {
+  const SearchCase cases[] = {
+      {1, L" QVW202679001 ", "trade_outsend__search_trade_by_tradeno", L"QVW202679001"},
+      {1, L"O'Brien", "trade_outsend__search_trade_by_tradeno", L"O'Brien"},  // bound, not doubled
+      {2, L"张 三", "trade_outsend__search_trade_by_nickname", L"张%三%"},
+      {2, L"a_b%", "trade_outsend__search_trade_by_nickname", L"a\\_b\\%%"},
+      {2, L"O'Brien", "trade_outsend__search_trade_by_nickname", L"O'Brien%"},
+      {3, L"TB 79", "trade_outsend__search_trade_by_originaltradeno", L"%TB 79%"},
+      {3, L"5_1", "trade_outsend__search_trade_by_originaltradeno", L"%5\\_1%"},
+      {4, L"北京 朝阳", "trade_outsend__search_trade_by_adr", L"%北京%朝阳%"},
+      {5, L"1380", "trade_outsend__search_trade_by_tel", L"1380%"},
+      {5, L"138", nullptr, L"", true},
+      {6, L"尽快", "trade_outsend__search_trade_by_customerremark", L"%尽快%"},
+      {7, L"可驳回", "trade_outsend__search_trade_by_serverremark", L"%可驳回%"},
+      {8, L"易碎", "trade_outsend__search_trade_by_appendremark", L"%易碎%"},
+      {9, L"QV0001", "trade_outsend__search_trade_by_goodsno", L"QV0001"},
+      {10, L"T恤", "trade_outsend__search_trade_by_goodsname", L"%T恤%"},
+      {11, L"SB-1", "trade_outsend__search_trade_by_specbarcode", L"SB-1"},
+      {12, L"69_00%", "trade_outsend__search_trade_by_barcode", L"69_00%"},  // as typed
+      {13, L"WLB79003", "trade_outsend__search_trade_by_outertradeno", L"WLB79003"},
+      {14, L"x", nullptr, L""},
+      {0, L"x", nullptr, L""},
+  };
+  for (const SearchCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
+    const order_search::KeywordSearch s = trade_outsend::BuildSearch(c.type, c.keyword);
+    EXPECT_EQ(s.refusal != nullptr, c.refused);
+    if (c.refused) EXPECT_EQ(std::wstring(s.refusal), L"按电话查询需至少输入前四位数");
+    EXPECT_EQ(s.key ? std::string(s.key) : std::string(), c.key ? std::string(c.key) : std::string());
+    if (c.key) EXPECT_EQ(s.values, std::vector<std::wstring>{c.value});
+  }
+}
+
+TEST(TradeOutSendRules, TreeNodesChooseTheirStatementAndGroupNodesNothing) {
+  EXPECT_STREQ(trade_outsend::TimeTreeChoice(0).key, "trade_outsend__tradelist2");
+  EXPECT_STREQ(trade_outsend::TimeTreeChoice(5).key, "trade_outsend__trade_filter_trade_by_more3days");
+  EXPECT_STREQ(trade_outsend::TimeTreeChoice(99).key, "trade_outsend__tradelist2");
+  for (int group : {1, 2, 3, 30, 35})
+    EXPECT_EQ(trade_outsend::TypeTreeChoice(group).key, nullptr) << group;
+  EXPECT_STREQ(trade_outsend::TypeTreeChoice(0).key, "trade_outsend__tradelist2");
+  EXPECT_STREQ(trade_outsend::TypeTreeChoice(32).key, "trade_outsend__trade_filter_by_wlb");
+  EXPECT_EQ(trade_outsend::TypeTreeChoice(32).value, 0);
+  const int kinds[][2] = {{31, 1}, {33, 3}, {34, 5}, {36, 7}, {39, 9}};
+  for (const auto& k : kinds) {
+    EXPECT_STREQ(trade_outsend::TypeTreeChoice(k[0]).key, "trade_outsend__trade_filter_by_outertype");
+    EXPECT_EQ(trade_outsend::TypeTreeChoice(k[0]).value, k[1]);
+  }
+  EXPECT_STREQ(trade_outsend::TypeTreeChoice(223).key, "trade_outsend__trade_filter_by_remark_allunempty");
+}
+
+TEST(TradeOutSendRules, ForcedReturnToAwaitingSubmissionTakesOnlyWlbAndGsmOrdersInTheirMiddleStates) {
+  struct Case {
+    int kind, state;
+    bool allowed;
+    const wchar_t* refusal;
+  };
+  const Case cases[] = {
+      {2, 1, true, nullptr},          {2, 3, true, nullptr},          {7, 1, true, nullptr},
+      {2, 0, false, nullptr},         {7, 0, false, nullptr},         {2, 6, false, L"请使用转入待审核"},
+      {2, 7, false, L"订单状态不正确"}, {2, 10, false, L"订单状态不正确"}, {4, 10, false, L"该订单不为物流宝或GSM订单"},
+      {3, 1, false, L"该订单不为物流宝或GSM订单"},
+  };
+  for (const Case& c : cases) {
+    const trade_outsend::ForceToDeliverCheck r = trade_outsend::CheckForceToDeliver(c.kind, c.state);
+    EXPECT_EQ(r.allowed, c.allowed) << c.kind << "/" << c.state;
+    EXPECT_EQ(r.refusal ? std::wstring(r.refusal) : L"", c.refusal ? std::wstring(c.refusal) : L"")
+        << c.kind << "/" << c.state;
+  }
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,0 +1,316 @@
+// The outsourced-order desk on the private MariaDB with the demo data (orders
+// 79001-79028), logged in as admin: the list without futures and cross-border orders,
+// searches and the type tree, direct send, return to review and submission through the
+// wms stand-ins, clearing a hung submission and forcing an order back to 待递交, with
+// the states and log lines they leave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/common/error_list.h"
+#include "goods/picker_fixture.h"
+#include "support/stand_in_windows.h"
+#include "tests/server/server_keep.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class TradeOutSendOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    if (HasFatalFailure()) return;
+    keep_ = std::make_unique<KeptRows>(s_);
+    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 79001 AND 79028");
+    keep_->Keep("g_trade_log", "TradeID BETWEEN 79001 AND 79028");
+    keep_->Keep("dev_ext_cmd_answer", "Module='wms'");
+    standIns_.Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
+      reports_.push_back(*static_cast<CErrorList*>(param));
+    });
+  }
+  void TearDown() override {
+    keep_.reset();
+    PickerOnServer::TearDown();
+  }
+  void Open(std::function<void(htmlayout::CCoolWindow*)> act) {
+    Run("TradeOutSendWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      const win::HWND h = w->hwnd();
+      in::ChooseOption(Find(w, L"#sel_page_size"), json::value(1000));
+      qvview::Pump();
+      act(w);
+      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+  }
+  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
+  static std::vector<int> OwnIds(const element& list) {
+    std::vector<int> out;
+    for (int id : Ids(list))
+      if (id >= 79001 && id <= 79028) out.push_back(id);
+    return out;
+  }
+  static void CheckOnly(htmlayout::CCoolWindow* w, const std::vector<int>& ids) {
+    for (const element& row : List(w).select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
+    for (int id : ids) {
+      const element row = Row(List(w), id);
+      EXPECT_TRUE(row) << id;
+      if (row) row.set_state(htmlayout::STATE_CHECKED);
+    }
+  }
+  static void ClickMenu(htmlayout::CCoolWindow* w, const wchar_t* selector) {
+    const element menu = Find(w, L"#trade_ctx_menu");
+    menu.hide_popup();
+    menu.show_popup(Find(w, L"#trade_list > tr:last-child"));
+    EXPECT_TRUE(in::Click(Find(w, selector))) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& keyword) {
+    in::ChooseOption(Find(w, L"#sel_search_type"), json::value(type));
+    Find(w, L"#search_keyword").set_value(json::value(keyword));
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+  }
+  static void ChooseNode(htmlayout::CCoolWindow* w, const wchar_t* tree, int value) {
+    in::Click(Find(w, (std::wstring(tree) + L" option[value=\"" + std::to_wstring(value) + L"\"]").c_str()));
+    qvview::Pump();
+  }
+  std::string State(int id) {
+    return Column("SELECT CONCAT(TradeStatus,'/',OuterTradeStatus,'/',WarehouseID) FROM g_trade_tradelist "
+                  "WHERE TradeID=:id",
+                  {id})
+        .at(0);
+  }
+  std::vector<std::string> Logs(int id) {
+    return Column("SELECT LogDetail FROM g_trade_log WHERE TradeID=:id AND Type=0 ORDER BY RecID", {id});
+  }
+  bool Logged(int id, const std::string& text) {
+    for (const std::string& l : Logs(id))
+      if (l == text) return true;
+    return false;
+  }
+
+  std::unique_ptr<KeptRows> keep_;
+  StandInWindows standIns_;
+  std::vector<CErrorList> reports_;
+};
+
+TEST_F(TradeOutSendOnServer, TheListShowsOutsourcedOrdersWithoutFuturesAndCrossBorderAndNamesTheirStates) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const std::vector<int> own = OwnIds(List(w));
+    // 79016 (cross-border), 79017 (futures) and the pre-order 79023 stay out.
+    EXPECT_EQ(own.size(), 25u);
+    EXPECT_EQ(own.front(), 79028);  // newest first
+    for (int gone : {79016, 79017, 79023}) EXPECT_FALSE(Row(List(w), gone)) << gone;
+    const auto cell = [&](int id, const char* field) { return GetElemText(Row(List(w), id), field); };
+    EXPECT_EQ(cell(79008, "[field=OuterTradeType]"), L"物流宝");  // no warehouse
+    EXPECT_EQ(Row(List(w), 79008).get_attribute(L"data-OuterTradeType", L""), std::wstring(L"2"));
+    EXPECT_EQ(cell(79008, "[field=OuterTradeStatus]"), L"等待发货");
+    EXPECT_EQ(cell(79012, "[field=OuterTradeStatus]"), L"取消中");
+    EXPECT_EQ(cell(79018, "[field=OuterTradeStatus]"), L"");
+    EXPECT_EQ(cell(79009, "[field=OuterTradeStatus]"), L"等待发货");
+    EXPECT_EQ(cell(79010, "[field=OuterTradeStatus]"), L"");
+    EXPECT_EQ(cell(79011, "[field=OuterTradeStatus]"), L"已递交");
+    EXPECT_EQ(cell(79002, "[field=CheckMsg]"), L"收货地址不完整");
+    EXPECT_EQ(cell(79003, "[field=OuterTradeNO]"), L"WLB79003");
+
+    // A row click shows its remarks and notes and lists its goods.
+    EXPECT_TRUE(in::Click(Row(List(w), 79024).child(1)));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#note_count").text(), L"1");
+    EXPECT_EQ(Find(w, L"#customer_remark").text(), L"请尽快发货");
+    EXPECT_EQ(Find(w, L"#append_remark").text(), L"易碎");
+    EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L""), std::wstring(L"79024"));
+    EXPECT_EQ(Find(w, L"#goods_list").select_all(L"tr:not(.header)").size(), 1u);
+  });
+}
+
+TEST_F(TradeOutSendOnServer, SearchesBindTheKeywordLiterallyAndTheTypeTreeCountsOrdersWithoutAWarehouse) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    Search(w, 2, L"O'Brien");
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79028}));
+    // "_" and "%" of a nickname are its own characters, not wildcards.
+    Search(w, 2, L"同名_买家%");
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79022}));
+    Search(w, 2, L"同名x买家");
+    EXPECT_TRUE(OwnIds(List(w)).empty());
+    Search(w, 13, L"WLB79003");
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79003}));
+    Search(w, 4, L"委外路 28号");
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79028}));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"按电话查询需至少输入前四位数");
+    Search(w, 5, L"139");
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79028}));  // untouched
+
+    in::Click(Find(w, L"#left_tabs .strip > [panel=trade_type]"));
+    qvview::Pump();
+    ChooseNode(w, L"#trade_filter_type", 32);  // 物流宝
+    std::vector<int> wlb = OwnIds(List(w));
+    EXPECT_NE(std::find(wlb.begin(), wlb.end(), 79008), wlb.end());
+    EXPECT_NE(std::find(wlb.begin(), wlb.end(), 79001), wlb.end());
+    EXPECT_EQ(std::find(wlb.begin(), wlb.end(), 79009), wlb.end());
+    ChooseNode(w, L"#trade_filter_type", 31);  // 科捷
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79011}));
+    ChooseNode(w, L"#trade_filter_type", 3);  // a group node changes nothing
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79011}));
+    ChooseNode(w, L"#trade_filter_type", 24);  // 同名未合并
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79022}));
+    ChooseNode(w, L"#trade_filter_type", 25);  // 包含赠品
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79019}));
+    in::Click(Find(w, L"#btn_search_cancel"));
+    qvview::Pump();
+    EXPECT_EQ(OwnIds(List(w)).size(), 25u);
+  });
+}
+
+TEST_F(TradeOutSendOnServer, DirectSendShipsTheWaitingOrdersAndReportsTheOthers) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79007, 79009, 79011, 79001});
+    in::Click(Find(w, L"#btn_trade_direct_send"));
+    qvview::Pump();
+    EXPECT_EQ(State(79007).substr(0, 2), "8/");
+    EXPECT_EQ(State(79009).substr(0, 2), "8/");
+    EXPECT_TRUE(Logged(79007, "委外发货"));
+    EXPECT_TRUE(Logged(79009, "委外发货"));
+    EXPECT_EQ(State(79001), "10/0/79002");
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"委外订单委外发货错误列表");
+    EXPECT_EQ(reports_[0].Rows,
+              (std::vector<std::wstring>{L"QVW202679011***订单类型不正确", L"QVW202679001***订单状态不正确"}));
+    EXPECT_FALSE(Row(List(w), 79007));  // the refresh dropped the shipped orders
+    EXPECT_TRUE(Row(List(w), 79001));
+  });
+}
+
+TEST_F(TradeOutSendOnServer, AFailedConsignmentStopsTheDirectSendWithoutAReport) {
+  ExecuteSql("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Flag, Msg) "
+             "VALUES ('wms', 'consign_wms_trade', NULL, 1, '物流宝接口维护中')");
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79004, 79009, 79011});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"订单发货错误：物流宝接口维护中");
+    in::Click(Find(w, L"#btn_trade_direct_send"));
+    qvview::Pump();
+    EXPECT_EQ(State(79009), "10/10/79004");  // the direct group was not sent
+    EXPECT_EQ(State(79004), "10/4/79002");
+    EXPECT_TRUE(reports_.empty());
+  });
+}
+
+TEST_F(TradeOutSendOnServer, ReturnToReviewCancelsInTheWarehouseAndFindsEveryCancelledOrder) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    // 79026 is being processed: the logistics warehouse keeps it and names it.
+    CheckOnly(w, {79003, 79006, 79026, 79001});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"订单取消错误：QVW202679026物流宝正在处理");
+    ClickMenu(w, L"#mun_trade_tochk");
+    EXPECT_EQ(State(79003), "2/2/79002");
+    EXPECT_EQ(State(79006), "2/2/79002");
+    EXPECT_EQ(State(79001), "2/0/79002");
+    EXPECT_EQ(State(79026), "10/3/79002");
+    EXPECT_EQ(Column("SELECT bStockout FROM g_trade_tradelist WHERE TradeID=79006").at(0), "0");
+    EXPECT_TRUE(Logged(79006, "委外订单取消出库"));
+    for (int id : {79003, 79006, 79001}) EXPECT_TRUE(Logged(id, "物流宝驳回审核")) << id;
+    EXPECT_TRUE(Logs(79026).empty());
+    EXPECT_TRUE(reports_.empty());
+  });
+}
+
+TEST_F(TradeOutSendOnServer, ReturnToReviewOfWaitingOrdersMovesOnlyThoseStillWaiting) {
+  const std::string commands = Column("SELECT COUNT(*) FROM dev_ext_cmd_log WHERE Module='wms'").at(0);
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79024, 79027, 79007, 79011});
+    // Another desk moved 79007 after the list was read.
+    ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=4 WHERE TradeID=79007");
+    ClickMenu(w, L"#mun_trade_tochk");
+    EXPECT_EQ(State(79024), "2/10/0");
+    EXPECT_EQ(State(79027), "2/10/0");
+    EXPECT_EQ(State(79007), "10/4/79002");
+    EXPECT_TRUE(Logged(79024, "物流宝驳回审核"));
+    EXPECT_TRUE(Logged(79027, "物流宝驳回审核"));
+    EXPECT_FALSE(Logged(79007, "物流宝驳回审核"));
+    // No wms command for orders the server alone takes back.
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM dev_ext_cmd_log WHERE Module='wms'").at(0), commands);
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"委外订单转入审核错误列表");
+    EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"QVW202679011***订单类型不正确",
+                                                           L"QVW202679007***订单状态已改变，请先刷新页面"}));
+  });
+}
+
+TEST_F(TradeOutSendOnServer, SubmitToTheLogisticsWarehouseTakesOrdersAwaitingSubmission) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79001, 79028, 79009, 79004});
+    ClickMenu(w, L"#mnu_trade_towlb");
+    EXPECT_EQ(State(79001), "10/4/79002");
+    EXPECT_EQ(State(79028), "10/4/0");
+    EXPECT_EQ(Column("SELECT OuterTradeNO FROM g_trade_tradelist WHERE TradeID=79028").at(0), "WLB79028");
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"递交订单错误列表");
+    EXPECT_EQ(reports_[0].Rows,
+              (std::vector<std::wstring>{L"QVW202679009***订单类型不正确", L"QVW202679004***订单状态不正确"}));
+    EXPECT_EQ(GetElemText(Row(List(w), 79001), "[field=OuterTradeStatus]"), L"待发货");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, CancelProcessingClearsTheMarkOfOutsourcedOrdersOnly) {
+  // 79023 is no outsourced order: its mark stays whatever the page sends.
+  ExecuteSql("UPDATE g_trade_tradelist SET bOperating=1 WHERE TradeID IN (79023, 79011)");
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79026, 79011, 79001});
+    Row(List(w), 79001).set_attribute(L"rec_id", L"79023");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"取消处理后要重新推送，推送成功后才能驳回！");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!共2个订单取消处理");
+    in::Click(Find(w, L"#btn_cancel_deal"));
+    qvview::Pump();
+    EXPECT_EQ(Column("SELECT GROUP_CONCAT(bOperating ORDER BY TradeID) FROM g_trade_tradelist "
+                     "WHERE TradeID IN (79011, 79023, 79026)")
+                  .at(0),
+              "0,1,0");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, ForcingBackToAwaitingSubmissionLogsTheShownStateAndLeavesAMovedOrder) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79003});
+    ClickMenu(w, L"#mnu_forceto_deliver");
+    EXPECT_EQ(State(79003), "10/0/79002");
+    EXPECT_TRUE(Logged(79003, "从撤销失败改为待递交"));
+    EXPECT_EQ(GetElemText(Row(List(w), 79003), "[field=OuterTradeStatus]"), L"待递交");
+
+    CheckOnly(w, {79005});
+    ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=6 WHERE TradeID=79005");  // shipped meanwhile
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"订单状态已改变，请先刷新页面");
+    ClickMenu(w, L"#mnu_forceto_deliver");
+    EXPECT_EQ(State(79005), "10/6/79002");
+    EXPECT_TRUE(Logs(79005).empty());
+
+    CheckOnly(w, {79009});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该订单不为物流宝或GSM订单");
+    ClickMenu(w, L"#mnu_forceto_deliver");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, OperationsWithoutAChosenOrderSayWhatIsMissing) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要委外发货的订单!");
+    in::Click(Find(w, L"#btn_trade_direct_send"));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要转入待审核的订单!");
+    ClickMenu(w, L"#mun_trade_tochk");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要递交的订单!");
+    ClickMenu(w, L"#mnu_trade_towlb");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要取消订单!");
+    in::Click(Find(w, L"#btn_cancel_deal"));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"输入查询关键字!");
+    Search(w, 2, L"   ");
+  });
+}
+
+}  // namespace
+}  // namespace qvtest
