@@ -81,8 +81,14 @@ void CTradeHgCustomerDetailWindow::OnCreate(void* param) {
   form_ = FindCtrl(this, "#div_fullinfo");
   panel_ = FindCtrl(this, "#ft_bindinfo");
   if (!param) {
-    SetCtrlState(this, "[field=OrderFrom]", 0, htmlayout::STATE_DISABLED);
-    RemoveCtrlAttr(this, "[field=Account]", L"readonly");
+    if (const element site = FindCtrl(this, "[field=OrderFrom]")) {
+      site.set_attribute(L"disabled", nullptr);
+      site.set_state(0, htmlayout::STATE_DISABLED);
+    }
+    if (const element account = FindCtrl(this, "[field=Account]")) {
+      account.set_attribute(L"readonly", nullptr);
+      account.set_state(0, htmlayout::STATE_READONLY);
+    }
     SetCtrlText(this, "[field=CreateTime]", GetNowText());
     SetCtrlInt(this, "[field=RegStatus]", 0);
     return;
@@ -101,7 +107,10 @@ void CTradeHgCustomerDetailWindow::OnCreate(void* param) {
   } catch (const std::exception&) {
   }
   const bool verified = form_.get_attribute_int(L"data-RegStatus", 0) == 1;
-  for (const element& e : form_.select_all(L".ed")) e.set_attribute(L"readonly", verified ? L"" : nullptr);
+  for (const element& e : form_.select_all(L".ed")) {
+    e.set_attribute(L"readonly", verified ? L"" : nullptr);
+    e.set_state(verified ? htmlayout::STATE_READONLY : 0, verified ? 0 : htmlayout::STATE_READONLY);
+  }
 }
 
 bool CTradeHgCustomerDetailWindow::HandleEvent(const element& he, unsigned group, void* prm) {

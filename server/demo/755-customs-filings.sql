@@ -13,6 +13,9 @@
 --   g_hg_customer: 82001-82006
 --   g_cfg_sys: 82001-82009
 
+SET NAMES utf8mb4;
+USE `quorv`;
+
 INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseType`, `OrderPos`, `bBlockUp`, `OuterID`) VALUES
   (82001, '跨境演示杭州保税仓', 8, 0, 0, '3301960001');
 UPDATE `g_cfg_warehouselist` SET `OuterID` = '3302961234' WHERE `WarehouseID` = 81008;
