@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "app/common/list_io.h"
 #include "db/localconfig/local_config.h"
+#include "services/list_export/list_export.h"
+#include "services/list_import/sheet_reader.h"
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/pickers.h"
 #include "services/trade_hg_utils/customs_commands.h"
@@ -33,6 +38,7 @@ class HgOnServer : public PickerOnServer {
   }
   void TearDown() override {
     standIns_.reset();
+    SetExportFixedRowsFunction(nullptr);
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_seetellog_fails");
     ExecuteWithValues(s_, kCleanFilings);
     ExecuteWithValues(s_, kCleanConsumers);
@@ -397,6 +403,30 @@ TEST_F(HgOnServer, OpeningAConsumerLogsTheViewBeforeTheNumberShows) {
   boxes_.ExpectMessageBox(win::IDOK);
   Run("TradeHgCustomerWindow", nullptr, [&](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_export")); });
   EXPECT_EQ(ViewLogLines(), 1);
+}
+
+// The file gets the whole numbers and the sites' texts, after one log line.
+TEST_F(HgOnServer, ExportWritesWholeNumbersAfterOneLogLine) {
+  ListExport::InstallListExport();
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "consumers.xlsx";
+  Run("TradeHgCustomerWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    in::Click(Find(w, L"#btn_export"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(ViewLogLines(), 1);
+  ListImport::Sheet sheet;
+  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet), ListImport::LoadError::None);
+  std::wstring all;
+  for (int r = 0; r < sheet.RowCount(); ++r)
+    for (int c = 0; c < 16; ++c) all += BasicTools::GetExcelCellText(sheet, r, c) + L"|";
+  EXPECT_NE(all.find(L"330106199001011234"), std::wstring::npos);
+  EXPECT_NE(all.find(L"京东国际"), std::wstring::npos);
+  EXPECT_NE(all.find(L"认证未通过"), std::wstring::npos);
+  EXPECT_EQ(all.find(L"330***"), std::wstring::npos);
 }
 
 TEST_F(HgOnServer, ConsumerEditorSavesAndCreatesWithItsCrmCustomer) {
