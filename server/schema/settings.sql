@@ -511,6 +511,8 @@ CREATE TABLE `g_cfg_warehouselist` (
   `bBlockUp` TINYINT NULL DEFAULT 0,
   `bNODealStock` TINYINT NULL DEFAULT 0,
   `OrderPos` INT NULL DEFAULT 0,
+  -- The customs enterprise code of a cross-border warehouse (kind 8).
+  `OuterID` VARCHAR(64) NULL DEFAULT '',
   `OuterInfo` TEXT NULL,
   `w` VARCHAR(255) NULL DEFAULT '',
   `WarehouseName` VARCHAR(255) NULL DEFAULT '',

@@ -76,6 +76,12 @@ std::wstring MaskPhone(const std::wstring& phone) {
   return phone.substr(0, 5) + L"******" + phone.substr(n - 4);
 }
 
+std::wstring MaskPersonal(const std::wstring& text) {
+  const size_t n = text.size();
+  if (n <= 7) return std::wstring(n, L'*');
+  return text.substr(0, 3) + std::wstring(n - 7, L'*') + text.substr(n - 4);
+}
+
 std::wstring ToChineseMoney(const decimal& amount) {
   if (!amount.IsFinite()) return std::wstring();
   // Whole fen, half up (away from zero), taken from the exact decimal text.

@@ -17,6 +17,9 @@ std::wstring Md5Hex(const std::wstring& text);
 std::wstring MaskName(const std::wstring& name);
 // Masks the middle of a phone number by its length (6 or fewer: unchanged).
 std::wstring MaskPhone(const std::wstring& phone);
+// An identity number or phone with its first 3 and last 4 characters kept and the
+// rest starred; a text of 7 characters or fewer is starred whole.
+std::wstring MaskPersonal(const std::wstring& text);
 
 // The amount in capital money numerals, rounded half up to the fen:
 // 1234.5 -> "壹仟贰佰叁拾肆元伍角整", -0.05 -> "负伍分", 0 -> "零元整".

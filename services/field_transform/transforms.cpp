@@ -658,6 +658,12 @@ std::wstring SndToPrintTransform(const wchar_t* value, const char* column, int, 
   return BasicTools::MaskName(value);
 }
 
+// Consumer identity numbers and phones: never shown whole in a list.
+std::wstring PersonalMask(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  return BasicTools::MaskPersonal(value);
+}
+
 constexpr Registration kOtherTransforms[] = {
     {"trim_count", &TrimCount},     {"format_float", &FormatFloat},
     {"float_format", &FormatFloat},
@@ -665,6 +671,7 @@ constexpr Registration kOtherTransforms[] = {
     {"syn_mode", &SynMode},         {"outertrade_status", &OuterTradeStatus},
     {"gift_setting", &GiftSetting}, {"tel_transform", &TelTransform},
     {"tel_print_transform", &TelPrintTransform}, {"sndto_print_transform", &SndToPrintTransform},
+    {"personal_mask", &PersonalMask},
 };
 
 }  // namespace
