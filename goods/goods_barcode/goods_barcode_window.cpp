@@ -45,7 +45,7 @@ void DeleteBarcodes(soci::session& session, const std::vector<int>& recIds) {
 
 namespace {
 
-constexpr const char* kAllBarcodes = "goods_barcode__all_goodslist";
+constexpr const char* kAllBarcodeRows = "goods_barcode__all_goodslist";
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void CGoodsBarCodeWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#goods_list");
   if (!list_) return;
   json::value answer;
-  list_.xcall("page_bind", {json::value(kAllBarcodes)}, &answer);
+  list_.xcall("page_bind", {json::value(kAllBarcodeRows)}, &answer);
   if (answer.is_map() && !answer.get_item("code").is_undefined())
     win::MessageBoxW(nullptr, ValueToText(answer.get_item("error"), L"", false).c_str(), L"ERROR",
                      win::MB_ICONERROR);
@@ -123,7 +123,7 @@ void CGoodsBarCodeWindow::OnSearch() {
 
 void CGoodsBarCodeWindow::OnSearchCancel() {
   SetCtrlText(this, "#search_item", L"");
-  Bind(kAllBarcodes);
+  Bind(kAllBarcodeRows);
 }
 
 void CGoodsBarCodeWindow::OnDuplicates() {

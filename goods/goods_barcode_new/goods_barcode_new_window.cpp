@@ -25,7 +25,7 @@ using htmlayout::dom::element;
 
 namespace {
 
-bool HasRow(const char* sql, const db::SqlValues& values) {
+bool BarcodeHasRow(const char* sql, const db::SqlValues& values) {
   bool found = false;
   ForEachServerRow(sql, [&](const soci::row&) {
     found = true;
@@ -34,7 +34,7 @@ bool HasRow(const char* sql, const db::SqlValues& values) {
   return found;
 }
 
-std::wstring FirstText(const char* sql, const db::SqlValues& values) {
+std::wstring BarcodeFirstText(const char* sql, const db::SqlValues& values) {
   std::wstring out;
   ForEachServerRow(sql, [&](const soci::row& r) {
     out = qv::Utf8ToWide(db::CellText(r, 0));
@@ -43,7 +43,7 @@ std::wstring FirstText(const char* sql, const db::SqlValues& values) {
   return out;
 }
 
-long long FirstInt(const char* sql, const db::SqlValues& values) {
+long long BarcodeFirstInt(const char* sql, const db::SqlValues& values) {
   long long out = 0;
   ForEachServerRow(sql, [&](const soci::row& r) {
     out = db::CellInt(r, 0);
@@ -52,7 +52,7 @@ long long FirstInt(const char* sql, const db::SqlValues& values) {
   return out;
 }
 
-void RaiseOnFailure(const json::value& answer) {
+void BarcodeRaiseOnFailure(const json::value& answer) {
   if (ValueToInt(answer.get_item("code"), -1) == 0) return;
   std::wstring text = ValueToText(answer.get_item("error"), L"", false);
   if (text.empty()) text = L"保存失败";
@@ -152,12 +152,12 @@ bool CGoodsBarCodeNewWindow::CheckBarcode(int specId, const std::wstring& barcod
   if (barcode == loadedBarcode_) return true;
   try {
     const db::SqlValues values{db::SqlValue(barcode), db::SqlValue(specId)};
-    if (HasRow("select SpecID from g_goods_barcode where Barcode=:Barcode AND SpecID=:SpecID", values)) {
+    if (BarcodeHasRow("select SpecID from g_goods_barcode where Barcode=:Barcode AND SpecID=:SpecID", values)) {
       Say(L"货品已存在相同的条码");
       FocusBarcode();
       return false;
     }
-    if (HasRow("select SpecID from g_goods_barcode where Barcode=:Barcode AND SpecID<>:SpecID LIMIT 1", values) &&
+    if (BarcodeHasRow("select SpecID from g_goods_barcode where Barcode=:Barcode AND SpecID<>:SpecID LIMIT 1", values) &&
         !AskYesNo(L"雀洛管理系统", hwnd(), L"系统中其他货品已存在相同的条码, 是否继续?")) {
       FocusBarcode();
       return false;
@@ -178,8 +178,8 @@ void CGoodsBarCodeNewWindow::Save(int specId, const std::wstring& barcode, int g
   if (recId_ == 0) {
     json::value answer;
     form_.xcall("insert", {json::value("goods_barcode__insert_spec_detail")}, &answer);
-    RaiseOnFailure(answer);
-    if (FirstText("SELECT BarCode FROM g_goods_goodsspec WHERE SpecID=:SpecID", {db::SqlValue(specId)}).empty())
+    BarcodeRaiseOnFailure(answer);
+    if (BarcodeFirstText("SELECT BarCode FROM g_goods_goodsspec WHERE SpecID=:SpecID", {db::SqlValue(specId)}).empty())
       ExecuteWithValues(*CreateDbConnection(), "UPDATE IGNORE g_goods_goodsspec SET BarCode=:BarCode WHERE SpecID=:SpecID",
                         {db::SqlValue(Trim(barcode)), db::SqlValue(specId)});
     summary = L"添加[" + specBarcode + L"]的条码[" + barcode + L"]，数量为[" + count + L"]";
@@ -193,7 +193,7 @@ void CGoodsBarCodeNewWindow::Save(int specId, const std::wstring& barcode, int g
                       {db::SqlValue(barcode), db::SqlValue(loadedBarcode_), db::SqlValue(specId)});
     summary = L"更新[" + specBarcode + L"]的条码为[" + barcode + L"]，数量为[" + count + L"]";
   }
-  const long long goodsId = FirstInt("SELECT GoodsID FROM g_goods_goodsspec WHERE SpecID=:SpecID", {db::SqlValue(specId)});
+  const long long goodsId = BarcodeFirstInt("SELECT GoodsID FROM g_goods_goodsspec WHERE SpecID=:SpecID", {db::SqlValue(specId)});
   GoodsUtils::InsertGoodsEditLog(static_cast<int>(goodsId), summary);
   guard.Commit();
 }

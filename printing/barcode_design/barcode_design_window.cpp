@@ -25,28 +25,28 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr unsigned kRefocusDelayMs = 10;
-constexpr int kMaxBarHeightMm = 10;
+constexpr unsigned kLabelRefocusDelayMs = 10;
+constexpr int kLabelMaxBarHeightMm = 10;
 
-std::wstring Px(int v) { return std::to_wstring(v) + L"px"; }
-std::wstring Mm(const std::wstring& v) { return v + L"mm"; }
+std::wstring LabelPx(int v) { return std::to_wstring(v) + L"px"; }
+std::wstring LabelMm(const std::wstring& v) { return v + L"mm"; }
 
 // The leading integer of a style or edit text ("10mm" is 10); 0 without one.
-int LeadingInt(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
+int LabelLeadingInt(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
 
-std::wstring Upper(std::wstring s) {
+std::wstring LabelUpper(std::wstring s) {
   for (wchar_t& c : s) c = static_cast<wchar_t>(std::towupper(c));
   return s;
 }
 
-bool IsBarcode(const element& sprite) { return sprite && sprite.has_attribute(L"fixed_size"); }
+bool LabelIsBarcode(const element& sprite) { return sprite && sprite.has_attribute(L"fixed_size"); }
 
-element BarBlock(const element& sprite) {
+element LabelBarBlock(const element& sprite) {
   const element code = sprite.find_first(L"barcode");
   return code ? code.find_first(L":root > div") : element();
 }
 
-element IndentBlock(const element& sprite) {
+element LabelIndentBlock(const element& sprite) {
   return sprite.children_count() >= 9 ? sprite.child(8) : element();
 }
 
@@ -82,8 +82,8 @@ void CBarcodeDesignWindow::OnCreate(void* param) {
 
 void CBarcodeDesignWindow::SizePanel() {
   if (!panel_) return;
-  panel_.set_style_attribute(L"width", Mm(LabelMmText(pageWidth_.ToDouble())).c_str());
-  panel_.set_style_attribute(L"height", Mm(LabelMmText(pageHeight_.ToDouble())).c_str());
+  panel_.set_style_attribute(L"width", LabelMm(LabelMmText(pageWidth_.ToDouble())).c_str());
+  panel_.set_style_attribute(L"height", LabelMm(LabelMmText(pageHeight_.ToDouble())).c_str());
 }
 
 void CBarcodeDesignWindow::Load() {
@@ -113,19 +113,19 @@ void CBarcodeDesignWindow::Load() {
       if (!from || !panel_) break;
       element e = from.clone();
       panel_.append(e);
-      e.set_style_attribute(L"left", Px(b.x).c_str());
-      e.set_style_attribute(L"top", Px(b.y).c_str());
+      e.set_style_attribute(L"left", LabelPx(b.x).c_str());
+      e.set_style_attribute(L"top", LabelPx(b.y).c_str());
       if (s.barcode) {
         if (element code = e.find_first(L"barcode")) {
           code.set_attribute(L"field", s.field);
-          if (code.children_count() > 0) code.child(code.children_count() - 1).set_text(Upper(s.field));
+          if (code.children_count() > 0) code.child(code.children_count() - 1).set_text(LabelUpper(s.field));
         }
         if (s.line_height >= 1)
-          if (element bar = BarBlock(e)) bar.set_style_attribute(L"height", (std::to_wstring(s.line_height) + L"mm").c_str());
+          if (element bar = LabelBarBlock(e)) bar.set_style_attribute(L"height", (std::to_wstring(s.line_height) + L"mm").c_str());
         continue;
       }
-      e.set_style_attribute(L"width", Px(b.w).c_str());
-      e.set_style_attribute(L"height", Px(b.h).c_str());
+      e.set_style_attribute(L"width", LabelPx(b.w).c_str());
+      e.set_style_attribute(L"height", LabelPx(b.h).c_str());
       if (element p = e.find_first(L":root > p")) {
         p.set_text(s.desc);
         p.set_attribute(L"field", s.field);
@@ -135,9 +135,9 @@ void CBarcodeDesignWindow::Load() {
         e.set_attribute(L"single_line", L"");
         if (!s.text_align.empty()) e.set_style_attribute(L"text-align", s.text_align.c_str());
       }
-      if (element indent = IndentBlock(e)) {
-        indent.set_style_attribute(L"width", Px(b.ix).c_str());
-        indent.set_style_attribute(L"height", Px(b.iy).c_str());
+      if (element indent = LabelIndentBlock(e)) {
+        indent.set_style_attribute(L"width", LabelPx(b.ix).c_str());
+        indent.set_style_attribute(L"height", LabelPx(b.iy).c_str());
       }
       if (!s.size.empty()) e.set_style_attribute(L"font-size", s.size.c_str());
       if (s.bold) e.set_style_attribute(L"font-weight", L"bold");
@@ -182,12 +182,12 @@ bool CBarcodeDesignWindow::OnDrop(const element&, void* prm) {
   element el = p ? p->target : element();
   if (!el || !panel_ || el.parent() != panel_) return true;
   const htmlayout::Rect canvas = panel_.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
-  el.set_style_attribute(L"left", Px(p->pos_document.x - grab_.x - canvas.left - 3).c_str());
-  el.set_style_attribute(L"top", Px(p->pos_document.y - grab_.y - canvas.top - 5).c_str());
+  el.set_style_attribute(L"left", LabelPx(p->pos_document.x - grab_.x - canvas.left - 3).c_str());
+  el.set_style_attribute(L"top", LabelPx(p->pos_document.y - grab_.y - canvas.top - 5).c_str());
   const std::wstring desc = el.get_attribute(L"desc", L"");
   if (element code = el.find_first(L"barcode")) {
     if (code.children_count() > 0)
-      code.child(code.children_count() - 1).set_text(Upper(code.get_attribute(L"field", L"")));
+      code.child(code.children_count() - 1).set_text(LabelUpper(code.get_attribute(L"field", L"")));
   } else if (element shown = el.find_first(L"[field]")) {
     shown.set_text(desc);
   }
@@ -210,9 +210,9 @@ bool CBarcodeDesignWindow::OnSpriteFocus(const element& sprite, void*) {
   }
   selected_ = sprite.uid();
   pendingBar_ = 0;
-  if (IsBarcode(sprite)) {
-    const element bar = BarBlock(sprite);
-    SetCtrlText(this, "#line_height", std::to_wstring(bar ? LeadingInt(bar.get_declared_style(L"height")) : 0));
+  if (LabelIsBarcode(sprite)) {
+    const element bar = LabelBarBlock(sprite);
+    SetCtrlText(this, "#line_height", std::to_wstring(bar ? LabelLeadingInt(bar.get_declared_style(L"height")) : 0));
     return false;
   }
   SetCtrlText(this, "#line_height", L"");
@@ -229,17 +229,17 @@ bool CBarcodeDesignWindow::OnLineHeightFocus(const element&, void*) {
     suppress_ = false;
     return false;
   }
-  if (const element sel = Resolve(selected_); IsBarcode(sel)) pendingBar_ = selected_;
+  if (const element sel = Resolve(selected_); LabelIsBarcode(sel)) pendingBar_ = selected_;
   return false;
 }
 
 bool CBarcodeDesignWindow::OnLineHeightBlur(const element&, void*) {
   if (!pendingBar_) return false;
-  const int n = std::min(LeadingInt(GetCtrlText(this, "#line_height", L"")), kMaxBarHeightMm);
+  const int n = std::min(LabelLeadingInt(GetCtrlText(this, "#line_height", L"")), kLabelMaxBarHeightMm);
   if (n <= 0) return false;
   const element sel = Resolve(selected_);
-  if (!IsBarcode(sel)) return false;
-  if (element bar = BarBlock(sel)) bar.set_style_attribute(L"height", (std::to_wstring(n) + L"mm").c_str());
+  if (!LabelIsBarcode(sel)) return false;
+  if (element bar = LabelBarBlock(sel)) bar.set_style_attribute(L"height", (std::to_wstring(n) + L"mm").c_str());
   return false;
 }
 
@@ -249,7 +249,7 @@ bool CBarcodeDesignWindow::OnLineHeightBlur(const element&, void*) {
 void CBarcodeDesignWindow::Refocus() {
   std::weak_ptr<CBarcodeDesignWindow*> alive = alive_;
   const unsigned uid = selected_;
-  SetTimeout(kRefocusDelayMs, [alive, uid] {
+  SetTimeout(kLabelRefocusDelayMs, [alive, uid] {
     auto w = alive.lock();
     if (!w) return;
     element el = (*w)->Resolve(uid);
@@ -311,8 +311,8 @@ void CBarcodeDesignWindow::OnSave() {
     if (const element code = e.find_first(L"barcode")) {
       s.barcode = true;
       s.field = code.get_attribute(L"field", L"");
-      const element bar = BarBlock(e);
-      s.line_height = bar ? LeadingInt(bar.get_declared_style(L"height")) : 0;
+      const element bar = LabelBarBlock(e);
+      s.line_height = bar ? LabelLeadingInt(bar.get_declared_style(L"height")) : 0;
       t.sprites.push_back(std::move(s));
       continue;
     }
@@ -325,7 +325,7 @@ void CBarcodeDesignWindow::OnSave() {
       s.desc = p.text();
       s.field = p.get_attribute(L"field", L"");
     }
-    if (const element indent = IndentBlock(e)) {
+    if (const element indent = LabelIndentBlock(e)) {
       const htmlayout::Rect ib = indent.get_box(htmlayout::CONTENT_BOX, htmlayout::DOCUMENT_COORDS);
       s.indent = static_cast<double>(ib.width()) / W;
       s.indenty = static_cast<double>(ib.height()) / H;

@@ -15,8 +15,8 @@ using htmlayout::dom::element;
 
 namespace {
 
-void Say(win::HWND owner, const std::wstring& text) { ShowMessage(false, text, owner); }
-int RowId(const element& row) { return row.get_attribute_int(L"rec_id", 0); }
+void TemplateSay(win::HWND owner, const std::wstring& text) { ShowMessage(false, text, owner); }
+int TemplateRowId(const element& row) { return row.get_attribute_int(L"rec_id", 0); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ bool CBarcodeTemplateWindow::HandleEvent(const element& he, unsigned group, void
 
 element CBarcodeTemplateWindow::Ticked() {
   const element row = list_ ? list_.find_first(L"tr:checked") : element();
-  if (!row) Say(hwnd(), L"请选择要修改的模板");
+  if (!row) TemplateSay(hwnd(), L"请选择要修改的模板");
   return row;
 }
 
@@ -67,7 +67,7 @@ void CBarcodeTemplateWindow::OnNew() {
 void CBarcodeTemplateWindow::OnRename() {
   const element row = Ticked();
   if (!row) return;
-  int recId = RowId(row);
+  int recId = TemplateRowId(row);
   if (RunWindowModalByName("BarcodeDetailWindow", hwnd(), &recId, nullptr) == 1) Refresh();
 }
 
@@ -78,9 +78,9 @@ void CBarcodeTemplateWindow::OnDelete() {
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确定删除模板“" + (name ? name.text() : std::wstring()) + L"”吗？")) return;
   try {
     ExecuteWithValues(*CreateDbConnection(), "delete from g_cfg_barcode_template where RecID=:RecID",
-                      {db::SqlValue(RowId(row))});
+                      {db::SqlValue(TemplateRowId(row))});
   } catch (const std::exception&) {
-    return Say(hwnd(), L"删除失败");
+    return TemplateSay(hwnd(), L"删除失败");
   }
   Refresh();
 }
@@ -88,7 +88,7 @@ void CBarcodeTemplateWindow::OnDelete() {
 void CBarcodeTemplateWindow::OnDesign() {
   const element row = Ticked();
   if (!row) return;
-  int recId = RowId(row);
+  int recId = TemplateRowId(row);
   if (RunWindowModalByName("BarcodeDesignWindow", hwnd(), &recId, nullptr) == 1) Refresh();
 }
 
@@ -128,7 +128,7 @@ bool CBarcodeDetailWindow::HandleEvent(const element& he, unsigned group, void* 
 void CBarcodeDetailWindow::OnSave() {
   if (recId_ > 0 && form_ && !form_.has_attribute(L"changed")) return CloseWithResult(this, 2);
   const std::wstring name = Trim(GetCtrlText(this, "#edt_templatename", L""));
-  if (name.empty()) return Say(hwnd(), L"模板名称不能为空！");
+  if (name.empty()) return TemplateSay(hwnd(), L"模板名称不能为空！");
   // A refused write is shown and the dialog stays for another try.
   try {
     if (recId_ > 0)

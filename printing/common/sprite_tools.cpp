@@ -1,7 +1,7 @@
 #include "printing/common/sprite_tools.h"
 
 namespace {
-constexpr unsigned kVkDelete = 46;
+constexpr unsigned kSpriteDeleteKey = 46;
 }
 
 bool BeginToolDrag(const htmlayout::dom::element& tool, const htmlayout::MOUSE_PARAMS& p, SpriteGrab& grab) {
@@ -13,7 +13,7 @@ bool BeginToolDrag(const htmlayout::dom::element& tool, const htmlayout::MOUSE_P
 }
 
 bool DeleteFocusedSprite(const htmlayout::dom::element& root, const htmlayout::KEY_PARAMS& p) {
-  if (p.key_code != kVkDelete || !root) return false;
+  if (p.key_code != kSpriteDeleteKey || !root) return false;
   if (htmlayout::dom::element e = root.find_first(L"#panel > .sprite:focus")) e.destroy();
   return false;
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
-double Num(const json::value& m, const char* key) {
+double LabelNum(const json::value& m, const char* key) {
   const json::value v = m.get_item(key);
   if (v.is_int()) return static_cast<double>(v.get(0LL));
   if (v.is_float()) return v.get(0.0);
   return 0;
 }
 
-int Int(const json::value& m, const char* key) {
+int LabelInt(const json::value& m, const char* key) {
   const json::value v = m.get_item(key);
   if (v.is_int()) return v.get(0);
   if (v.is_float()) return static_cast<int>(v.get(0.0));
@@ -24,15 +24,15 @@ int Int(const json::value& m, const char* key) {
   return 0;
 }
 
-std::wstring Text(const json::value& m, const char* key) {
+std::wstring LabelText(const json::value& m, const char* key) {
   const json::value v = m.get_item(key);
   return v.is_string() ? v.get_chars() : std::wstring();
 }
 
-bool Flag(const json::value& m, const char* key) {
+bool LabelFlag(const json::value& m, const char* key) {
   const json::value v = m.get_item(key);
   if (v.is_bool()) return v.get(false);
-  return Int(m, key) != 0;
+  return LabelInt(m, key) != 0;
 }
 
 }  // namespace
@@ -61,13 +61,13 @@ BarcodeLabelTemplate ReadBarcodeLabel(std::string_view utf8) {
   bool ok = false;
   const json::value root = json::value::parse_json(utf8, &ok);
   if (!ok || !root.is_map()) return t;
-  t.width = Int(root, "width");
-  t.height = Int(root, "height");
+  t.width = LabelInt(root, "width");
+  t.height = LabelInt(root, "height");
   // The sizes are texts; a number is read as well rather than dropping the page size.
   auto page = [&](const char* key, const wchar_t* def) {
     const json::value v = root.get_item(key);
-    if (v.is_number()) return LabelMmText(std::to_wstring(Num(root, key)), def);
-    return LabelMmText(Text(root, key), def);
+    if (v.is_number()) return LabelMmText(std::to_wstring(LabelNum(root, key)), def);
+    return LabelMmText(LabelText(root, key), def);
   };
   t.page_width = page("page_width", L"60");
   t.page_height = page("page_height", L"40");
@@ -77,26 +77,26 @@ BarcodeLabelTemplate ReadBarcodeLabel(std::string_view utf8) {
     const json::value m = sprites.get_item(i);
     if (!m.is_map()) continue;
     BarcodeLabelSprite s;
-    s.left = Num(m, "left");
-    s.top = Num(m, "top");
-    s.field = Text(m, "field");
-    s.barcode = Int(m, "barcode") != 0;
+    s.left = LabelNum(m, "left");
+    s.top = LabelNum(m, "top");
+    s.field = LabelText(m, "field");
+    s.barcode = LabelInt(m, "barcode") != 0;
     if (s.barcode) {
-      s.line_height = Int(m, "line_height");
+      s.line_height = LabelInt(m, "line_height");
     } else {
-      s.width = Num(m, "width");
-      s.height = Num(m, "height");
-      s.xoff = Num(m, "xoff");
-      s.yoff = Num(m, "yoff");
-      s.desc = Text(m, "desc");
-      s.indent = Num(m, "indent");
-      s.indenty = Num(m, "indenty");
-      s.size = Text(m, "size");
-      s.bold = Flag(m, "bold");
-      s.underline = Flag(m, "underline");
-      s.italic = Flag(m, "italic");
-      s.single_line = Int(m, "single_line") != 0;
-      if (s.single_line) s.text_align = Text(m, "text_align");
+      s.width = LabelNum(m, "width");
+      s.height = LabelNum(m, "height");
+      s.xoff = LabelNum(m, "xoff");
+      s.yoff = LabelNum(m, "yoff");
+      s.desc = LabelText(m, "desc");
+      s.indent = LabelNum(m, "indent");
+      s.indenty = LabelNum(m, "indenty");
+      s.size = LabelText(m, "size");
+      s.bold = LabelFlag(m, "bold");
+      s.underline = LabelFlag(m, "underline");
+      s.italic = LabelFlag(m, "italic");
+      s.single_line = LabelInt(m, "single_line") != 0;
+      if (s.single_line) s.text_align = LabelText(m, "text_align");
     }
     t.sprites.push_back(std::move(s));
   }

@@ -9,7 +9,7 @@
 
 namespace {
 
-BarcodeLabelTemplate ThreeSprites() {
+BarcodeLabelTemplate ThreeLabelSprites() {
   BarcodeLabelTemplate t;
   t.width = 227;
   t.height = 151;
@@ -50,7 +50,7 @@ BarcodeLabelTemplate ThreeSprites() {
 }
 
 TEST(BarcodeLabel, WrittenTemplateReadsBackEqual) {
-  const BarcodeLabelTemplate t = ThreeSprites();
+  const BarcodeLabelTemplate t = ThreeLabelSprites();
   const std::string text = WriteBarcodeLabel(t);
   EXPECT_EQ(ReadBarcodeLabel(text), t) << text;
   // A barcode element stores only its five keys; a text element no flag it lacks.
@@ -61,7 +61,7 @@ TEST(BarcodeLabel, WrittenTemplateReadsBackEqual) {
 }
 
 TEST(BarcodeLabel, ReloadPlacesElementsByTheSavedCanvas) {
-  const BarcodeLabelTemplate saved = ReadBarcodeLabel(WriteBarcodeLabel(ThreeSprites()));
+  const BarcodeLabelTemplate saved = ReadBarcodeLabel(WriteBarcodeLabel(ThreeLabelSprites()));
   // Millimetres of an element: its pixels over the saved canvas, times the page size.
   const double pageW = 62.5, pageH = 40;
   for (const BarcodeLabelSprite& s : saved.sprites) {

@@ -27,9 +27,9 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-int LeadingPx(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
+int BarcodeLeadingPx(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
 
-CCoolWindow* ActiveWindow() {
+CCoolWindow* BarcodeActiveWindow() {
   return reinterpret_cast<CCoolWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
 }
 
@@ -85,10 +85,10 @@ TEST_F(GoodsBarcodeOnServer, MenuOpensTheListAndAnAddedBarcodeResolvesAScan) {
   EXPECT_TRUE(Row(Find(list, L"#goods_list"), 21301));
 
   PostGuiTask([] {
-    CCoolWindow* editor = ActiveWindow();
+    CCoolWindow* editor = BarcodeActiveWindow();
     if (!editor || GetWindowRegistryName(editor) != "GoodsBarCodeNewWindow") return ADD_FAILURE() << "no editor";
     PostGuiTask([] {
-      CCoolWindow* picker = ActiveWindow();
+      CCoolWindow* picker = BarcodeActiveWindow();
       if (!picker || GetWindowRegistryName(picker) != "GoodsSpecMultipleSelectWindow") return ADD_FAILURE() << "no picker";
       EXPECT_TRUE(in::ChooseOption(Find(picker, L"#sel_search_type"), json::value(3)));
       Type(picker, L"#edit_keyword", L"QVB21301-W");
@@ -126,7 +126,7 @@ TEST_F(GoodsBarcodeOnServer, DesignerStoresDropsStylesAndDeletions) {
     const htmlayout::Rect tool = name.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
     const htmlayout::Point grabbed = name.get_location().center();
     Drag(name, {canvas.left + 60, canvas.top + 20});
-    dropLeft = LeadingPx(panel.child(0).get_declared_style(L"left"));
+    dropLeft = BarcodeLeadingPx(panel.child(0).get_declared_style(L"left"));
     EXPECT_EQ(dropLeft, 60 - (grabbed.x - tool.left) - 3);
     Drag(Find(w, L"#tools .sprite[desc=\"规格名称\"]"), {canvas.left + 60, canvas.top + 60});
     Drag(Find(w, L"#tools .sprite[fixed_size]"), {canvas.left + 100, canvas.top + 100});
@@ -164,7 +164,7 @@ TEST_F(GoodsBarcodeOnServer, DesignerStoresDropsStylesAndDeletions) {
   Run("BarcodeDesignWindow", &recId, [&](CCoolWindow* w) {
     const element panel = Find(w, L"#panel");
     EXPECT_EQ(panel.children_count(), 2u);
-    EXPECT_EQ(LeadingPx(panel.child(0).get_declared_style(L"left")), dropLeft);
+    EXPECT_EQ(BarcodeLeadingPx(panel.child(0).get_declared_style(L"left")), dropLeft);
     while (panel.children_count() > 0) {
       in::Click(panel.child(0));
       in::Key(*panel.document(), 46);
