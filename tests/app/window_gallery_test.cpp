@@ -7699,3 +7699,104 @@ TEST_F(WindowGallery, TheOutsourcedOrdersFromTheOrderMenuFilterByTypeAndShipDire
   ExecuteSql("DELETE FROM g_trade_log WHERE TradeID IN (79007, 79009) AND LogDetail='委外发货'");
   CloseAll();
 }
+
+// 货品条码 from the goods menu with its editor saving a change, and 条码设计 from the
+// template menu: the template list and the designer taking a drop, a bold and a save.
+TEST_F(WindowGallery, GoodsBarcodesAndTheLabelDesignerFromTheirMenus) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodsbarcode")));
+  qvview::Pump();
+  CBaseWindow* list = main->ActiveTabWindow();
+  ASSERT_TRUE(list && GetWindowRegistryName(list) == "GoodsBarCodeWindow");
+  const win::HWND hl = list->hwnd();
+  WaitForData(hl, list->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hl, (Folder() / "GoodsBarCodeWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hl, "GoodsBarCodeWindow")) ADD_FAILURE() << b;
+
+  // The active dialog registered under `name`: its rules, a snapshot and the act.
+  const auto inDialog = [&](const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* opened) {
+    PostGuiTask([=] {
+      auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!box || GetWindowRegistryName(box) != name) return;
+      *opened = true;
+      WaitForData(box->hwnd(), box->root());
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / (std::string(name) + ".png")).wstring()));
+      for (const std::string& b : ViewRules(box->hwnd(), name)) ADD_FAILURE() << b;
+      if (act) act(box);
+      if (win::IsWindow(box->hwnd()) && box->ModalResult == -1) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+  };
+  bool editorOpened = false;
+  inDialog("GoodsBarCodeNewWindow", [](htmlayout::CCoolWindow* d) {
+    const htmlayout::dom::element code = d->root().find_first(L"#spec_detail [field=BarCode]");
+    SetCtrlText(d, "#spec_detail [field=BarCode]", L"");
+    htmlayout::input::TypeText(code, L"6921301000127");
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  }, &editorOpened);
+  ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#goods_list tr[rec_id=\"21303\"]")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#btn_chg_goods")));
+  qvview::Pump();
+  EXPECT_TRUE(editorOpened);
+  std::string changed;
+  ForEachServerRow("SELECT Barcode FROM g_goods_barcode WHERE RecID=21303",
+                   [&](const soci::row& r) { return changed = db::CellText(r, 0), false; });
+  EXPECT_EQ(changed, "6921301000127");
+  ExecuteSql("UPDATE g_goods_barcode SET Barcode='6921301000035' WHERE RecID=21303");
+  ExecuteSql("DELETE FROM g_goods_editlog WHERE GoodsID=21301");
+
+  std::string before;
+  ForEachServerRow("SELECT Data FROM g_cfg_barcode_template WHERE RecID=21301",
+                   [&](const soci::row& r) { return before = db::CellText(r, 0), false; });
+  bool listOpened = false, designerOpened = false;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  inDialog("BarcodeTemplateWindow", [&](htmlayout::CCoolWindow* t) {
+    htmlayout::input::Click(t->root().find_first(L"#displaylist tr[rec_id=\"21301\"]"));
+    qvview::Pump();
+    inDialog("BarcodeDesignWindow", [](htmlayout::CCoolWindow* d) {
+      const htmlayout::dom::element panel = d->root().find_first(L"#panel");
+      const htmlayout::dom::element tool = d->root().find_first(L"#tools .sprite[desc=\"价格\"]");
+      htmlayout::Document& doc = *tool.document();
+      const htmlayout::Rect canvas = panel.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
+      const htmlayout::Point from = tool.get_location().center(), to{canvas.left + 150, canvas.top + 110};
+      htmlayout::input::MouseDown(doc, from);
+      htmlayout::input::MouseMove(doc, {from.x + 6, from.y + 6});
+      htmlayout::input::MouseMove(doc, to);
+      htmlayout::input::MouseUp(doc, to);
+      qvview::Pump();
+      htmlayout::input::Click(d->root().find_first(L"#btn_bold"));
+      qvview::Pump();
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "BarcodeDesignWindow-dragged.png").wstring()));
+      htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+      qvview::Pump();
+    }, &designerOpened);
+    htmlayout::input::Click(t->root().find_first(L"#btn_chg_temp"));
+    qvview::Pump();
+  }, &listOpened);
+  for (const char* path : {"#li_setting", "#li_template_design"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_m_barcode_design")));
+  qvview::Pump();
+  EXPECT_TRUE(listOpened);
+  EXPECT_TRUE(designerOpened);
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"保存成功"}));
+  std::string after;
+  ForEachServerRow("SELECT Data FROM g_cfg_barcode_template WHERE RecID=21301",
+                   [&](const soci::row& r) { return after = db::CellText(r, 0), false; });
+  EXPECT_NE(after.find("\"field\":\"Price\""), std::string::npos) << after;
+  EXPECT_NE(after.find("\"bold\":true"), std::string::npos) << after;
+  ExecuteSql("UPDATE g_cfg_barcode_template SET Data=? WHERE RecID=21301", {before});
+  CloseAll();
+}

@@ -17,7 +17,7 @@ std::string Area(const std::string& key) { return key.substr(0, key.find('_')); 
 
 TEST(SqlCatalogKeys, ListIsCompleteSortedAndUnique) {
   auto keys = CatalogKeys();
-  ASSERT_EQ(keys.size(), 2617u);
+  ASSERT_EQ(keys.size(), 2619u);
   std::map<std::string, int> perArea;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) {
@@ -27,7 +27,7 @@ TEST(SqlCatalogKeys, ListIsCompleteSortedAndUnique) {
   }
   const std::map<std::string, int> expected = {
       {"trade", 633},       {"goods", 352},        {"stock", 304},       {"money", 147},
-      {"sellback", 144},    {"purchase", 140},     {"sta", 122},         {"setting", 102},
+      {"sellback", 144},    {"purchase", 140},     {"sta", 122},         {"setting", 104},
       {"common", 87},       {"customer", 67},      {"cfg", 63},          {"original", 57},
       {"api", 57},          {"servicescase", 43},  {"distri", 38},       {"repair", 27},
       {"crm", 27},          {"usercontrol", 21},   {"user", 20},         {"services", 15},
