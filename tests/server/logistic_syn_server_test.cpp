@@ -31,6 +31,7 @@ class LogisticSyncOnServer : public PickerOnServer {
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
   void Reset() {
     Exec("DROP TRIGGER IF EXISTS qv_test_logistic_fault");
+    Exec("DROP TRIGGER IF EXISTS qv_test_logistic_push_fault");
     Exec("UPDATE g_api_tradelist SET SynStatus=ELT(BillID-16630,0,1,1,2,3,1,1,1), CurStatus=IF(BillID=16638,3,5), "
          "SynCause=ELT(BillID-16630,'','物流单号不正确','平台接口超时','同步成功','用户取消同步','家装订单需选择服务商',"
          "'家装订单需选择服务商','') WHERE BillID BETWEEN '16631' AND '16638'");
@@ -363,23 +364,23 @@ TEST_F(LogisticPushOnServer, ListsWaitingAndFailedThermalOrdersAndSearchesForEqu
 }
 
 TEST_F(LogisticPushOnServer, MarkPushedShipsThePlatformOrderAndBothRollBackTogether) {
-  FailLogs();  // no effect here: the push writes no log
   Exec("CREATE TRIGGER qv_test_logistic_push_fault BEFORE UPDATE ON g_api_tradelist FOR EACH ROW "
        "IF NEW.BillID='16646' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='平台单写入失败'; END IF");
   boxes_.ExpectMessageBox(win::IDYES).Text(L"确定把选中的 2 条订单设置为已推送?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
   Run("TradeLogisticPush", nullptr, [&](htmlayout::CCoolWindow* w) { Act(w, {16641, 16646}, L"#mnu_syn_succ"); });
-  Exec("DROP TRIGGER qv_test_logistic_push_fault");
+  Exec("DROP TRIGGER IF EXISTS qv_test_logistic_push_fault");
   EXPECT_EQ(PushStates().at(16641), 0);
   EXPECT_EQ(PushStates().at(16646), -1);
 
-  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定把选中的 2 条订单设置为已推送?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定把选中的 3 条订单设置为已推送?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"操作完成");
   Run("TradeLogisticPush", nullptr, [&](htmlayout::CCoolWindow* w) {
-    Act(w, {16641, 16646}, L"#mnu_syn_succ");
-    EXPECT_EQ(Ids(List(w)), std::vector<int>{16642});
+    Act(w, {16641, 16642, 16646}, L"#mnu_syn_succ");
+    EXPECT_TRUE(Ids(List(w)).empty());
   });
   EXPECT_EQ(PushStates().at(16641), 3);
+  EXPECT_EQ(PushStates().at(16642), 3);
   EXPECT_EQ(PushStates().at(16646), 3);
   EXPECT_EQ(Column("SELECT CurStatus FROM g_api_tradelist WHERE BillID='16646'").at(0), "5");
   // Now shipped on the platform, it shows in the sync list.
