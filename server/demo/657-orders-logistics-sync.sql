@@ -12,7 +12,7 @@
 -- 16632, shop 2 has 16633 (default); 16634 of shop 1 is no home-installation provider.
 -- Logistics push (completed orders 16641-16646): 16641 EMS-RM waiting (0), 16642 YTO-RM
 -- failed (1), 16643 EMS-RM pushed (2), 16644 SF waiting (never listed), 16645 YTO-RM
--- failed but not completed (never listed), 16646 EMS-RM waiting whose platform order is
+-- failed but cancelled, not completed (never listed), 16646 EMS-RM waiting whose platform order is
 -- not yet shipped (CurStatus 3).
 --
 -- Ids owned here:
@@ -92,7 +92,7 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `Wa
   (16642, 'QVT202616642', 'TB-16642', 2, 1, 16604, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 12 DAY, NOW() - INTERVAL 12 DAY, NOW() - INTERVAL 12 DAY, 'RM166420001', 1, 1),
   (16643, 'QVT202616643', 'TB-16643', 1, 1, 16603, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 13 DAY, NOW() - INTERVAL 13 DAY, NOW() - INTERVAL 13 DAY, 'RM166430001', 1, 1),
   (16644, 'QVT202616644', 'TB-16644', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 14 DAY, NOW() - INTERVAL 14 DAY, NOW() - INTERVAL 14 DAY, 'RM166440001', 1, 1),
-  (16645, 'QVT202616645', 'TB-16645', 1, 1, 16604, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 8, 1, 99, 99, NOW() - INTERVAL 15 DAY, NOW() - INTERVAL 15 DAY, NOW() - INTERVAL 15 DAY, 'RM166450001', 1, 1),
+  (16645, 'QVT202616645', 'TB-16645', 1, 1, 16604, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 0, 1, 99, 99, NOW() - INTERVAL 15 DAY, NOW() - INTERVAL 15 DAY, NOW() - INTERVAL 15 DAY, 'RM166450001', 1, 1),
   (16646, 'QVT202616646', 'TB-16646', 2, 1, 16603, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 16 DAY, NOW() - INTERVAL 16 DAY, NOW() - INTERVAL 16 DAY, 'RM166460001', 1, 1);
 
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`, `PlatGoodsName`, `PlatSpecName`) VALUES
