@@ -400,6 +400,17 @@ BEGIN
   END IF;
 END$$
 
+-- Self-arranged logistics (自己联系物流) of the platform sync service: the listed platform
+-- orders whose sync failed (1) are handed back for the next sync as shipped without the
+-- platform's logistics (0, cause 自己联系物流); other orders of the list stay as they are.
+DROP PROCEDURE IF EXISTS `EXT_logistics_syn_logistics_syn_cmd`$$
+CREATE PROCEDURE `EXT_logistics_syn_logistics_syn_cmd`(IN `pBillIDs` VARCHAR(4000))
+BEGIN
+  UPDATE `g_api_tradelist` SET `SynStatus` = 0, `SynCause` = '自己联系物流'
+   WHERE FIND_IN_SET(`BillID`, IFNULL(pBillIDs, '')) > 0 AND `SynStatus` = 1;
+  SELECT 0 AS `Code`, '' AS `Msg`;
+END$$
+
 -- Platform standard templates: a Cainiao download puts one Type-1 template per
 -- authorised shop (RecID and TemplateID 12240 + shop) and refreshes it when it is
 -- there; the matching settings the client stored stay.

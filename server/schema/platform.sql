@@ -177,6 +177,8 @@ CREATE TABLE `g_api_tradeinstall` (
   `ShopID` INT NULL DEFAULT 0,
   `bDefaultUse` TINYINT NULL DEFAULT 0,
   `TpType` INT NULL DEFAULT 0,
+  -- The provider's name, which the home-installation choice lists.
+  `TpName` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -220,6 +222,8 @@ CREATE TABLE `g_api_tradelist` (
   `InvoiceContent` VARCHAR(255) NULL DEFAULT '',
   `CODServiceFee` DECIMAL(19,4) NULL DEFAULT 0,
   `SndStyle` VARCHAR(255) NULL DEFAULT '',
+  -- 1 marks a home-installation order (家装订单).
+  `Summary` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`BillID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -7800,3 +7800,60 @@ TEST_F(WindowGallery, GoodsBarcodesAndTheLabelDesignerFromTheirMenus) {
   ExecuteSql("UPDATE g_cfg_barcode_template SET Data=? WHERE RecID=21301", {before});
   CloseAll();
 }
+
+// 订  单 > 物流同步 and 物流推送 as shipping staff open them: both tabs list their demo
+// orders within the rules (home-installation rows coloured), and 修改物流 opens framed
+// over the sync tab on a double click.
+TEST_F(WindowGallery, TheLogisticsSyncAndPushTabsFromTheOrderMenuWithTheLogisticsDialog) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    const element item = main->root().find_first(id);
+    EXPECT_TRUE(item) << name;
+    if (!item || !main->OpenMenuItem(item)) return nullptr;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          CBaseWindow* t = main->ActiveTabWindow();
+          return t && GetWindowRegistryName(t) == name;
+        },
+        kWait))
+        << name;
+    CBaseWindow* t = main->ActiveTabWindow();
+    if (!t || GetWindowRegistryName(t) != name) return nullptr;
+    WaitForData(t->hwnd(), t->root());
+    return t;
+  };
+  CBaseWindow* syn = open(L"#li_m_trade_syn", "LogisticSynWindow");
+  ASSERT_NE(syn, nullptr);
+  for (const std::string& b : ViewRules(syn->hwnd(), "LogisticSynWindow in main")) ADD_FAILURE() << b;
+  const element home = syn->root().find_first(L"#trade_list > tr[rec_id=\"16636\"]");
+  ASSERT_TRUE(home) << "the failed home-installation order";
+  EXPECT_TRUE(syn->root().find_first(L"#trade_list > tr[rec_id=\"16632\"]"));
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(syn->hwnd(), (Folder() / "LogisticSynWindow-in-main.png").wstring()));
+
+  bool seen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "LogisticSynDetailWindow") return;
+    seen = true;
+    WaitForData(d->hwnd(), d->root());
+    for (const std::string& b : ViewRules(d->hwnd(), "LogisticSynDetailWindow over the sync tab")) ADD_FAILURE() << b;
+    EXPECT_FALSE(GetCtrlText(d, "#edt_postid").empty());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "LogisticSynDetailWindow.png").wstring()));
+    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_TRUE(htmlayout::input::DoubleClick(home.find_first(L"td")));
+  qvview::Pump();
+  EXPECT_TRUE(seen) << "the logistics dialog over the tab";
+
+  CBaseWindow* push = open(L"#li_m_trade_logistic", "TradeLogisticPush");
+  ASSERT_NE(push, nullptr);
+  for (const std::string& b : ViewRules(push->hwnd(), "TradeLogisticPush in main")) ADD_FAILURE() << b;
+  EXPECT_TRUE(push->root().find_first(L"#trade_list > tr[rec_id=\"16642\"]"));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(push->hwnd(), (Folder() / "TradeLogisticPush-in-main.png").wstring()));
+  CloseAll();
+}

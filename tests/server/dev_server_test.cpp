@@ -212,8 +212,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // of the return search (one of them cancelled) and 2 exchange orders of the return
   // worklists, 1 completed source order of the fault records and 3 shipped ones
   // matching the platform refunds, 17 of the order query's state actions (two
-  // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order).
-  EXPECT_EQ(orders, 520);
+  // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order),
+  // 14 of the logistics sync and push (one of them cancelled).
+  EXPECT_EQ(orders, 534);
   EXPECT_EQ(shipped, 184);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
