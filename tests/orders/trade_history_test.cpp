@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Values(const db::SqlFilter& f) {
+std::string FilterValues(const db::SqlFilter& f) {
   std::string out;
   for (const auto& [name, value] : f.values()) out += (out.empty() ? "" : ";") + name + "=" + value.AsText();
   return out;
@@ -101,7 +101,7 @@ TEST(TradeHistoryFilter, DatesRemarksFlagsAndCodesBecomeOneBoundFilter) {
     c.set(in);
     const db::SqlFilter f = CTradeHistoryWindow::BuildFilter(in);
     EXPECT_EQ(f.text(), c.text);
-    EXPECT_EQ(Values(f), c.values);
+    EXPECT_EQ(FilterValues(f), c.values);
   }
   for (const wchar_t* bad : {L"2026-02-30", L"2026-03-01' OR '1'='1", L"昨天"}) {
     In in;
