@@ -77,6 +77,10 @@ TEST_F(ArchivedOrderWindowOnServer, OpensOnEveryArchivedOrderOnTheGivenIdsOrOnNo
     EXPECT_EQ(Find(w, L"#tradegoods_list").select_all(L"td[field=TradeGoodsName]").size(), 2u);
     EXPECT_EQ(Find(w, L"#customer_remark").text(), L"尽快发货");
     EXPECT_EQ(Find(w, L"#tradegoods_list").get_attribute(L"loaded", L""), L"15601");
+    // A refresh replaces the rows: no tab keeps claiming to show the order.
+    in::Click(Find(w, L"#btn_refresh"));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#tradegoods_list").get_attribute(L"loaded", L"none"), L"");
     CloseThroughFrame(w);
   });
   RunWindowModalByName("TradeHistoryWindow", nullptr, nullptr, nullptr);
