@@ -8,6 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "goods/common/tree_dropdown.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -42,6 +43,12 @@ void CStockoutHistoryWindow::OnCreate(void*) {
   stockoutDetailList_ = FindCtrl(this, "#stockout_detail");
   noteList_ = FindCtrl(this, "#trade_notelist");
   if (stockoutDetailList_) stockoutDetailList_.xcall("attach", {json::value(kStockoutHisDetailKey)});
+  // The causes come as (id, father, name) rows: a list bind would show the father.
+  try {
+    goods_common::FillTreeDropdown(FindCtrl(this, "#sel_stockout_type"), "cfg_stockout_cause_tree");
+  } catch (const std::exception&) {
+    ShowMessage(false, L"网络错误，请重试", hwnd());
+  }
   PageBind(kStockoutHisAllKey, {});
 }
 
@@ -117,12 +124,15 @@ bool CStockoutHistoryWindow::OnTypeChosen(const element&, void*) {
   if (!dd) return true;
   const int value = ElementValueInt(dd, 0);
   // A cause shares the drop-down with the fixed types; its option sits in the group.
+  const std::wstring chosen = L"[value=\"" + std::to_wstring(value) + L"\"]";
   element cause = dd.find_first(L"optgroup option:checked");
-  if (!cause) cause = dd.find_first(L"optgroup option[value=\"" + std::to_wstring(value) + L"\"]");
-  if (cause && !dd.find_first(L"popup > option:checked")) {
-    const element caption = dd.find_first(L"caption");
-    std::wstring text = caption ? caption.text() : std::wstring();
-    if (text.empty()) text = cause.text();
+  if (!cause && !dd.find_first(L"popup > option" + chosen)) cause = dd.find_first(L"optgroup option" + chosen);
+  if (cause) {
+    // The shown caption is the chosen cause's name; the option holds the same text
+    // even before the caption is redrawn.
+    std::wstring text = cause.text();
+    if (text.empty())
+      if (const element caption = dd.find_first(L"caption")) text = caption.text();
     PageBind("stock_history_io__stockoutlist_by_cause", {StockoutHisText(L"%" + text + L"%")});
     return true;
   }

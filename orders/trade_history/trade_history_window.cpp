@@ -241,21 +241,22 @@ db::SqlFilter CTradeHistoryWindow::BuildFilter(const FilterInput& in) {
       w.Code(f.text());
     }
   }
-  // 无 ignores the text; a text filters by itself, its % and _ kept as wildcards.
+  // 无 ignores the text; a text filters by itself, its % and _ kept as wildcards. The
+  // filter text holds no literals, so even the empty text is a bound value.
   const auto remark = [&w](const char* column, int choice, const std::wstring& typed) {
     const std::wstring text = Trim(typed);
     const std::string c = std::string(" AND ") + column;
     if (choice == 2)
-      w.Code(c + "=''");
+      w.Bind(c + "=?", db::SqlValue(std::string()));
     else if (!text.empty())
       w.Bind(c + " LIKE ?", db::SqlValue(EscapeLikeBackslash(qv::WideToUtf8(MakeLikePattern(text)))));
     else if (choice != 0)
-      w.Code(c + "<>''");
+      w.Bind(c + "<>?", db::SqlValue(std::string()));
   };
   remark("tl.CustomerRemark", in.customerRemarkChoice, in.customerRemark);
   remark("tl.Remark", in.sellerRemarkChoice, in.sellerRemark);
-  if (in.printerRemarkChoice == 1) w.Code(" AND tl.AppendRemark<>''");
-  if (in.printerRemarkChoice == 2) w.Code(" AND tl.AppendRemark=''");
+  if (in.printerRemarkChoice == 1) w.Bind(" AND tl.AppendRemark<>?", db::SqlValue(std::string()));
+  if (in.printerRemarkChoice == 2) w.Bind(" AND tl.AppendRemark=?", db::SqlValue(std::string()));
   if (in.confirmStatus == 0)
     w.Code(" AND (te.ConfirmStatus=0 OR te.ConfirmStatus IS NULL)");
   else if (in.confirmStatus > 0)

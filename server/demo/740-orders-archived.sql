@@ -108,7 +108,7 @@ INSERT INTO `g_trade_his_extend` (`TradeID`, `PayAccount`, `ConfirmStatus`, `Con
   (15605, '', 0, NULL, 0, 0, ''),
   (15606, 'pay_15606@example.com', 2, '2026-08-10 12:00:00', 59.9, 0, 'TB15606001');
 INSERT INTO `g_trade_drawback` (`RecID`, `TradeID`, `OperatorID`, `DrawBackValue`, `CreateTime`, `Reason`, `DrawBackMonth`, `Remark`, `InOutID`) VALUES
-  (15601, 15603, 1, -10, '2026-05-10 10:00:00', '少发赠品', '2026-05', '归档前补款', 0);
+  (15601, 15603, 1, -10, '2026-05-10 10:00:00', '归档订单漏发赠品', '2026-05', '归档前补款', 0);
 INSERT INTO `g_sellback_list` (`SellbackID`, `SellBackNO`, `OrigTradeID`, `CustomerID`, `ShopID`, `WarehouseID`, `SellbackType`, `TradeStatus`, `RegTime`, `TheCause`, `GoodsList`, `PayTotal`, `Remark`) VALUES
   (15601, 'TH2026015601', 15604, 4, 1, 1, 1, 4, '2026-06-10 10:00:00', '尺码不合适', '连帽卫衣 小码 x1', 59.9, '归档订单的退货');
 INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `ShopID`, `Summary`, `CaseInfo`, `CurStatus`, `RegTime`, `LastModifyTime`, `RegOperator`) VALUES

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string FilterValues(const db::SqlFilter& f) {
+std::string HisFilterValues(const db::SqlFilter& f) {
   std::string out;
   for (const auto& [name, value] : f.values()) out += (out.empty() ? "" : ";") + name + "=" + value.AsText();
   return out;
@@ -87,13 +87,13 @@ TEST(TradeHistoryFilter, DatesRemarksFlagsAndCodesBecomeOneBoundFilter) {
       {"flag 无", [](In& i) { i.confirmStatus = -1, i.flagState = 0, i.flags = {2}; }, " AND tl.TradeFlagID=0", ""},
       {"remark 无 ignores the text",
        [](In& i) { i.confirmStatus = -1, i.customerRemarkChoice = 2, i.customerRemark = L"x' OR '1'='1"; },
-       " AND tl.CustomerRemark=''", ""},
+       " AND tl.CustomerRemark=:f1", "f1="},
       {"remark 有 with a text filters by the text, wildcards kept",
        [](In& i) { i.confirmStatus = -1, i.sellerRemarkChoice = 1, i.sellerRemark = L" 老客户 5%' \\ "; },
        " AND tl.Remark LIKE :f1", "f1=%老客户%5%'%\\\\%"},
       {"remark 有 without a text", [](In& i) { i.confirmStatus = -1, i.customerRemarkChoice = 1; },
-       " AND tl.CustomerRemark<>''", ""},
-      {"print remark", [](In& i) { i.confirmStatus = -1, i.printerRemarkChoice = 2; }, " AND tl.AppendRemark=''", ""},
+       " AND tl.CustomerRemark<>:f1", "f1="},
+      {"print remark", [](In& i) { i.confirmStatus = -1, i.printerRemarkChoice = 2; }, " AND tl.AppendRemark=:f1", "f1="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,7 +101,7 @@ TEST(TradeHistoryFilter, DatesRemarksFlagsAndCodesBecomeOneBoundFilter) {
     c.set(in);
     const db::SqlFilter f = CTradeHistoryWindow::BuildFilter(in);
     EXPECT_EQ(f.text(), c.text);
-    EXPECT_EQ(FilterValues(f), c.values);
+    EXPECT_EQ(HisFilterValues(f), c.values);
   }
   for (const wchar_t* bad : {L"2026-02-30", L"2026-03-01' OR '1'='1", L"昨天"}) {
     In in;

@@ -309,7 +309,7 @@ TEST_F(ArchiveRunOnServer, AClerkIsRefusedByTheServerAndSeesItsSummary) {
   SetThreadDbSession(&s_);
   EXPECT_EQ(Calls(), 1u);
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID IN (8411, 8412, 8413)").at(0), "3");
-  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_his_tradelist").at(0), "0");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_his_tradelist WHERE TradeID IN (8411, 8412, 8413)").at(0), "0");
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_note_list WHERE NoteType=10").at(0), "2");
 }
 

@@ -74,9 +74,13 @@ TEST_F(ArchivedOrderWindowOnServer, OpensOnEveryArchivedOrderOnTheGivenIdsOrOnNo
     // A click shows the order's goods and remarks.
     in::Click(Find(w, L"#trade_list tr[rec_id=\"15601\"]"));
     qvview::Pump();
-    EXPECT_EQ(Find(w, L"#tradegoods_list").select_all(L"tr[rec_id]").size(), 2u);
+    EXPECT_EQ(Find(w, L"#tradegoods_list").select_all(L"td[field=TradeGoodsName]").size(), 2u);
     EXPECT_EQ(Find(w, L"#customer_remark").text(), L"尽快发货");
     EXPECT_EQ(Find(w, L"#tradegoods_list").get_attribute(L"loaded", L""), L"15601");
+    // A refresh replaces the rows: no tab keeps claiming to show the order.
+    in::Click(Find(w, L"#btn_refresh"));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#tradegoods_list").get_attribute(L"loaded", L"none"), L"");
     CloseThroughFrame(w);
   });
   RunWindowModalByName("TradeHistoryWindow", nullptr, nullptr, nullptr);
