@@ -447,6 +447,21 @@ TEST_F(HgOnServer, ConsumerEditorSavesAndCreatesWithItsCrmCustomer) {
   EXPECT_TRUE(readOnly);
   EXPECT_EQ(One("SELECT CONCAT(CustomerID, '|', Name) FROM g_hg_customer WHERE RecID=82001"), "3|王晓");
 
+  // A consumer deleted while its editor was open is not reported saved.
+  ExecuteWithValues(s_, "INSERT INTO g_hg_customer (RecID, OrderFrom, Account, Name, IDNum) VALUES "
+                        "(82901, 1, 'qvt_gone', '甲', '1')");
+  recId = 82901;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存失败!");
+  int stillOpen = 0;
+  EXPECT_NE(Run("TradeHgCustomerDetailWindow", &recId,
+                [&](htmlayout::CCoolWindow* w) {
+                  ExecuteWithValues(s_, "DELETE FROM g_hg_customer WHERE RecID=82901");
+                  in::Click(Find(w, L"#btn_save"));
+                  stillOpen = w->ModalResult;
+                }),
+            1);
+  EXPECT_EQ(stillOpen, -1);
+
   struct Case {
     int site;
     std::wstring account, name, idNum, told;
