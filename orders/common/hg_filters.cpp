@@ -59,7 +59,8 @@ int LeadingInt(const std::wstring& text) {
   bool negative = false;
   if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
   long long v = 0;
-  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9' && v < 100000; ++i) v = v * 10 + (text[i] - L'0');
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9' && v < 100000; ++i)
+    v = v * 10 + (text[i] - L'0');
   return static_cast<int>(negative ? -v : v);
 }
 
@@ -67,30 +68,44 @@ int LeadingInt(const std::wstring& text) {
 
 db::SqlFilter SpecMatchSearch(int kind, const std::wstring& text) {
   switch (kind) {
-    case 1: return Equals("hs.ProductID", text);
-    case 2: return Equals("gs.SpecBarCode", text);
-    case 3: return EitherLike("hs.HgGoodsName", "hs.HgGoodsEnName", text);
-    case 4: return Equals("hs.TariffNO", text);
-    case 5: return Equals("hs.HsCode", text);
-    case 6: return Equals("hs.HgBrand", text);
-    case 7: return EitherLike("gg.GoodsName", "gg.GoodsName2", text);
-    default: return {};
+    case 1:
+      return Equals("hs.ProductID", text);
+    case 2:
+      return Equals("gs.SpecBarCode", text);
+    case 3:
+      return EitherLike("hs.HgGoodsName", "hs.HgGoodsEnName", text);
+    case 4:
+      return Equals("hs.TariffNO", text);
+    case 5:
+      return Equals("hs.HsCode", text);
+    case 6:
+      return Equals("hs.HgBrand", text);
+    case 7:
+      return EitherLike("gg.GoodsName", "gg.GoodsName2", text);
+    default:
+      return {};
   }
 }
 
 db::SqlFilter CustomerSearch(int kind, const std::wstring& text) {
   switch (kind) {
-    case 1: return Equals("hc.Account", text);
-    case 2: return Equals("hc.IDNum", text);
-    case 3: return Equals("hc.Name", text);
-    case 4: return Equals("hc.Phone", text);
-    case 5: return Equals("cc.NickName", text);
-    default: return {};
+    case 1:
+      return Equals("hc.Account", text);
+    case 2:
+      return Equals("hc.IDNum", text);
+    case 3:
+      return Equals("hc.Name", text);
+    case 4:
+      return Equals("hc.Phone", text);
+    case 5:
+      return Equals("cc.NickName", text);
+    default:
+      return {};
   }
 }
 
-std::optional<db::SqlFilter> SpecMatchPanelFilter(const std::wstring& begin, const std::wstring& end, int status,
-                                                  int lock, int bound) {
+std::optional<db::SqlFilter> SpecMatchPanelFilter(const std::wstring& begin, const std::wstring& end,
+                                                  int status, int lock, int bound) {
   if (HalfRange(begin, end)) return std::nullopt;
   db::SqlFilter f;
   AddRange(f, "hs.CreateTime", begin, end);
@@ -100,8 +115,8 @@ std::optional<db::SqlFilter> SpecMatchPanelFilter(const std::wstring& begin, con
   return f;
 }
 
-std::optional<db::SqlFilter> CustomerPanelFilter(const std::wstring& begin, const std::wstring& end, int orderFrom,
-                                                 int regStatus) {
+std::optional<db::SqlFilter> CustomerPanelFilter(const std::wstring& begin, const std::wstring& end,
+                                                 int orderFrom, int regStatus) {
   if (HalfRange(begin, end)) return std::nullopt;
   db::SqlFilter f;
   AddRange(f, "hc.CreateTime", begin, end);
@@ -134,10 +149,10 @@ std::wstring TransformHgCustomerExportField(const std::wstring& field, const std
     return {};
   }
   if (field == L"OrderFrom") {
-    static const wchar_t* const kSites[20] = {L"自建网站", L"淘宝",     L"天猫",     L"天猫国际", L"善融商务",
-                                              L"1号店",    L"苏宁易购", L"宁波保税", L"洋码头",   L"顺丰嘿客",
-                                              L"",         L"",         L"唯品会平台", L"",       L"",
-                                              L"",         L"",         L"",         L"京东国际", L""};
+    static const wchar_t* const kSites[20] = {
+        L"自建网站", L"淘宝",     L"天猫",     L"天猫国际", L"善融商务",   L"1号店", L"苏宁易购", L"宁波保税",
+        L"洋码头",   L"顺丰嘿客", L"",         L"",         L"唯品会平台", L"",      L"",         L"",
+        L"",         L"",         L"京东国际", L""};
     const int code = LeadingInt(value);
     return code >= 0 && code < 20 ? kSites[code] : L"";
   }

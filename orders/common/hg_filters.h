@@ -18,11 +18,11 @@ db::SqlFilter SpecMatchSearch(int kind, const std::wstring& text);
 db::SqlFilter CustomerSearch(int kind, const std::wstring& text);
 
 // The filter panel of the filings list; nullopt when only one date is given.
-std::optional<db::SqlFilter> SpecMatchPanelFilter(const std::wstring& begin, const std::wstring& end, int status,
-                                                  int lock, int bound);
+std::optional<db::SqlFilter> SpecMatchPanelFilter(const std::wstring& begin, const std::wstring& end,
+                                                  int status, int lock, int bound);
 // The filter panel of the consumer list; nullopt when only one date is given.
-std::optional<db::SqlFilter> CustomerPanelFilter(const std::wstring& begin, const std::wstring& end, int orderFrom,
-                                                 int regStatus);
+std::optional<db::SqlFilter> CustomerPanelFilter(const std::wstring& begin, const std::wstring& end,
+                                                 int orderFrom, int regStatus);
 // The picker's site restriction; -1 means none.
 db::SqlFilter SiteFilter(int orderFrom);
 

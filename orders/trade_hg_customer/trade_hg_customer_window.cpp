@@ -1,7 +1,7 @@
 #include "orders/trade_hg_customer/trade_hg_customer_window.h"
 
-#include <set>
 #include <soci/soci.h>
+#include <set>
 
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
@@ -90,10 +90,10 @@ void CTradeHgCustomerWindow::OnSearchCancel() {
 }
 
 void CTradeHgCustomerWindow::OnFilter() {
-  const auto f = trade_hg::CustomerPanelFilter(Trim(OrderFilterControlText(FindCtrl(this, "#date_reg_begin"))),
-                                               Trim(OrderFilterControlText(FindCtrl(this, "#date_reg_end"))),
-                                               GetCtrlInt(this, "#sel_orderfrom", -1),
-                                               GetCtrlInt(this, "#sel_regstatus", -1));
+  const auto f = trade_hg::CustomerPanelFilter(
+      Trim(OrderFilterControlText(FindCtrl(this, "#date_reg_begin"))),
+      Trim(OrderFilterControlText(FindCtrl(this, "#date_reg_end"))), GetCtrlInt(this, "#sel_orderfrom", -1),
+      GetCtrlInt(this, "#sel_regstatus", -1));
   if (!f) return Say(L"选择的时间段不完整");
   Bind(f->ToValue());
 }

@@ -30,46 +30,51 @@ std::wstring RefuseNewConsumer(const ConsumerFields& f) {
 
 bool ConsumerExists(soci::session& session, int orderFrom, const std::wstring& account) {
   long long n = 0;
-  ForEachRow(
-      "SELECT COUNT(*) FROM g_hg_customer WHERE OrderFrom=? AND Account=?", session,
-      [&](const soci::row& r) {
-        n = db::CellInt(r, 0);
-        return false;
-      },
-      {orderFrom, account});
+  ForEachRow("SELECT COUNT(*) FROM g_hg_customer WHERE OrderFrom=? AND Account=?", session,
+             [&](const soci::row& r) {
+               n = db::CellInt(r, 0);
+               return false;
+             },
+             {orderFrom, account});
   return n > 0;
 }
 
 void InsertConsumer(soci::session& session, const ConsumerFields& f) {
-  ExecuteWithValues(session,
-                    "INSERT INTO g_hg_customer(OrderFrom, Account, Name, IDNum, Phone, Email, RegStatus, CustomerID, "
-                    "CreateTime) VALUES (?, ?, ?, ?, ?, ?, 0, ?, NOW())",
-                    {f.orderFrom, f.account, f.name, f.idNum, f.phone, f.email, f.customerId});
+  ExecuteWithValues(
+      session,
+      "INSERT INTO g_hg_customer(OrderFrom, Account, Name, IDNum, Phone, Email, RegStatus, CustomerID, "
+      "CreateTime) VALUES (?, ?, ?, ?, ?, ?, 0, ?, NOW())",
+      {f.orderFrom, f.account, f.name, f.idNum, f.phone, f.email, f.customerId});
 }
 
 bool UpdateConsumer(soci::session& session, int recId, const ConsumerFields& f) {
-  if (ExecuteCountingRows(session,
-                          "UPDATE g_hg_customer SET Name=?, IDNum=?, Phone=?, Email=?, CustomerID=? WHERE RecID=?",
-                          {f.name, f.idNum, f.phone, f.email, f.customerId, recId}) > 0)
+  if (ExecuteCountingRows(
+          session, "UPDATE g_hg_customer SET Name=?, IDNum=?, Phone=?, Email=?, CustomerID=? WHERE RecID=?",
+          {f.name, f.idNum, f.phone, f.email, f.customerId, recId}) > 0)
     return true;
   // An unchanged save reaches the row without changing it.
   long long n = 0;
-  ForEachRow(
-      "SELECT COUNT(*) FROM g_hg_customer WHERE RecID=?", session,
-      [&](const soci::row& r) {
-        n = db::CellInt(r, 0);
-        return false;
-      },
-      {recId});
+  ForEachRow("SELECT COUNT(*) FROM g_hg_customer WHERE RecID=?", session,
+             [&](const soci::row& r) {
+               n = db::CellInt(r, 0);
+               return false;
+             },
+             {recId});
   return n > 0;
 }
 
 }  // namespace trade_hg
 
 const WindowClassRegistration& CTradeHgCustomerDetailWindow::Registration() {
-  static const WindowClassRegistration r{"TradeHgCustomerDetailWindow", "CTradeHgCustomerDetailWindow",
-                                         L"trade/trade_hg/trade_hg_customer_detail.html", L"消费者信息", 800, 600,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"TradeHgCustomerDetailWindow",
+                                         "CTradeHgCustomerDetailWindow",
+                                         L"trade/trade_hg/trade_hg_customer_detail.html",
+                                         L"消费者信息",
+                                         800,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 

@@ -16,9 +16,15 @@ constexpr const char* kPickerListKey = "trade_hg_customer_select";
 }  // namespace
 
 const WindowClassRegistration& CTradeHgCustomerSelectWindow::Registration() {
-  static const WindowClassRegistration r{"TradeHgCustomerSelectWindow", "CTradeHgCustomerSelectWindow",
-                                         L"trade/trade_hg/trade_hg_customer_select.html", L"选择关联消费者", 1000,
-                                         600, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"TradeHgCustomerSelectWindow",
+                                         "CTradeHgCustomerSelectWindow",
+                                         L"trade/trade_hg/trade_hg_customer_select.html",
+                                         L"选择关联消费者",
+                                         1000,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 

@@ -21,14 +21,14 @@ namespace trade_hg {
 std::vector<std::pair<std::string, std::wstring>> LoadRemarkRules(soci::session& session) {
   std::vector<std::pair<std::string, std::wstring>> out;
   const std::string prefix = kRemarkRulePrefix;
-  ForEachRow(
-      "SELECT CfgKey, CfgValue FROM g_cfg_sys WHERE CfgKey LIKE ?", session,
-      [&](const soci::row& r) {
-        const std::string key = db::CellText(r, 0);
-        if (key.size() > prefix.size()) out.emplace_back(key.substr(prefix.size()), qv::Utf8ToWide(db::CellText(r, 1)));
-        return true;
-      },
-      {db::SqlValue(db::SqlFilter::EscapeLike(prefix) + "%")});
+  ForEachRow("SELECT CfgKey, CfgValue FROM g_cfg_sys WHERE CfgKey LIKE ?", session,
+             [&](const soci::row& r) {
+               const std::string key = db::CellText(r, 0);
+               if (key.size() > prefix.size())
+                 out.emplace_back(key.substr(prefix.size()), qv::Utf8ToWide(db::CellText(r, 1)));
+               return true;
+             },
+             {db::SqlValue(db::SqlFilter::EscapeLike(prefix) + "%")});
   return out;
 }
 
@@ -49,9 +49,15 @@ void SaveRemarkRules(soci::session& session, const std::vector<std::pair<std::st
 }  // namespace trade_hg
 
 const WindowClassRegistration& CTradeHgRemarkCustomerkWindow::Registration() {
-  static const WindowClassRegistration r{"TradeHgRemarkCustomerkWindow", "CTradeHgRemarkCustomerkWindow",
-                                         L"trade/trade_hg/trade_hg_remark_customer.html", L"消费者提取策略", 600,
-                                         500, 0x12000000, 0x52000000, 0x80000};
+  static const WindowClassRegistration r{"TradeHgRemarkCustomerkWindow",
+                                         "CTradeHgRemarkCustomerkWindow",
+                                         L"trade/trade_hg/trade_hg_remark_customer.html",
+                                         L"消费者提取策略",
+                                         600,
+                                         500,
+                                         0x12000000,
+                                         0x52000000,
+                                         0x80000};
   return r;
 }
 

@@ -15,9 +15,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CTradeHgSpecBindWindow::Registration() {
-  static const WindowClassRegistration r{"TradeHgSpecBindWindow", "CTradeHgSpecBindWindow",
-                                         L"trade/trade_hg/trade_hg_specbind.html", L"货品映射管理", 800, 600,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"TradeHgSpecBindWindow",
+                                         "CTradeHgSpecBindWindow",
+                                         L"trade/trade_hg/trade_hg_specbind.html",
+                                         L"货品映射管理",
+                                         800,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -74,8 +80,8 @@ void CTradeHgSpecBindWindow::OnSave() {
   const int specId = trade_hg::PanelSpecId(FindCtrl(this, "#ft_bindinfo")).value_or(0);
   if (specId < 1 && !goods_pick::Ask(hwnd(), L"当前绑定货品信息为空,确定保存?")) return;
   try {
-    ExecuteWithValues(*CreateDbConnection(), "UPDATE g_hg_specmatch SET SpecID=?, BindTime=NOW() WHERE RecID=?",
-                      {specId, recId_});
+    ExecuteWithValues(*CreateDbConnection(),
+                      "UPDATE g_hg_specmatch SET SpecID=?, BindTime=NOW() WHERE RecID=?", {specId, recId_});
   } catch (const std::exception&) {
     return Say(L"保存发生异常!");
   }

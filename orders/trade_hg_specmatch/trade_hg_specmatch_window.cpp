@@ -104,7 +104,8 @@ void CTradeHgSpecMatchWindow::Say(const std::wstring& text) {
 
 std::vector<int> CTradeHgSpecMatchWindow::ChosenIds() {
   std::vector<int> ids;
-  for (const element& row : goods_pick::CheckedRows(list_)) ids.push_back(row.get_attribute_int(L"data-RecID", 0));
+  for (const element& row : goods_pick::CheckedRows(list_))
+    ids.push_back(row.get_attribute_int(L"data-RecID", 0));
   return ids;
 }
 

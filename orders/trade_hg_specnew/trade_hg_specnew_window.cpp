@@ -25,9 +25,9 @@ constexpr const char* kColumns =
     "OriginPlace, HgUnit, Tax, NetWeight, ValueAddedTax, ConsumptionTax";
 
 db::SqlValues Values(const FilingFields& f) {
-  return {f.productId,   f.orgId,    f.tariffNo, f.goodsName, f.goodsEnName, f.hgStatus,
-          f.gjLock,      f.hsCode,   f.property, f.brand,     f.originPlace, f.unit,
-          f.tax,         f.netWeight, f.valueAddedTax, f.consumptionTax};
+  return {f.productId, f.orgId,     f.tariffNo,      f.goodsName,     f.goodsEnName, f.hgStatus,
+          f.gjLock,    f.hsCode,    f.property,      f.brand,         f.originPlace, f.unit,
+          f.tax,       f.netWeight, f.valueAddedTax, f.consumptionTax};
 }
 
 }  // namespace
@@ -54,8 +54,10 @@ void InsertFiling(soci::session& session, const FilingFields& f, int specId) {
 bool UpdateFiling(soci::session& session, int recId, const FilingFields& f, int specId) {
   db::SqlValues v = Values(f);
   std::string sql =
-      "UPDATE g_hg_specmatch SET ProductID=?, OrgID=?, TariffNO=?, HgGoodsName=?, HgGoodsEnName=?, HgStatus=?, "
-      "bGjLock=?, HsCode=?, Property=?, HgBrand=?, OriginPlace=?, HgUnit=?, Tax=?, NetWeight=?, ValueAddedTax=?, "
+      "UPDATE g_hg_specmatch SET ProductID=?, OrgID=?, TariffNO=?, HgGoodsName=?, HgGoodsEnName=?, "
+      "HgStatus=?, "
+      "bGjLock=?, HsCode=?, Property=?, HgBrand=?, OriginPlace=?, HgUnit=?, Tax=?, NetWeight=?, "
+      "ValueAddedTax=?, "
       "ConsumptionTax=?, ";
   if (specId > 0) {
     sql += "SpecID=?, CreateTime=NOW(), BindTime=NOW() WHERE RecID=?";
@@ -67,22 +69,27 @@ bool UpdateFiling(soci::session& session, int recId, const FilingFields& f, int 
   if (ExecuteCountingRows(session, sql, v) > 0) return true;
   // A save within the same second changes nothing yet names an existing filing.
   int found = 0;
-  ForEachRow(
-      "SELECT COUNT(*) FROM g_hg_specmatch WHERE RecID=?", session,
-      [&](const soci::row& r) {
-        found = db::CellInt(r, 0) > 0 ? 1 : 0;
-        return false;
-      },
-      {recId});
+  ForEachRow("SELECT COUNT(*) FROM g_hg_specmatch WHERE RecID=?", session,
+             [&](const soci::row& r) {
+               found = db::CellInt(r, 0) > 0 ? 1 : 0;
+               return false;
+             },
+             {recId});
   return found != 0;
 }
 
 }  // namespace trade_hg
 
 const WindowClassRegistration& CTradeHgSpecNewWindow::Registration() {
-  static const WindowClassRegistration r{"TradeHgSpecNewWindow", "CTradeHgSpecNewWindow",
-                                         L"trade/trade_hg/trade_hg_specnew.html", L"货品映射新建", 800, 600,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"TradeHgSpecNewWindow",
+                                         "CTradeHgSpecNewWindow",
+                                         L"trade/trade_hg/trade_hg_specnew.html",
+                                         L"货品映射新建",
+                                         800,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 

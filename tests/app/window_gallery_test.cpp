@@ -130,6 +130,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeDrawBackWindow", "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
     {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
     {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
+    {"TradeHgSpecBindWindow", "opened by the filings list with the address of a filing id (无效的关联ID without one)"},
+    {"TradeHgCustomerSelectWindow", "opened by SelectHgCustomer with its site map (无效的传入参数! without one)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
@@ -7855,5 +7857,59 @@ TEST_F(WindowGallery, TheLogisticsSyncAndPushTabsFromTheOrderMenuWithTheLogistic
   for (const std::string& b : ViewRules(push->hwnd(), "TradeLogisticPush in main")) ADD_FAILURE() << b;
   EXPECT_TRUE(push->root().find_first(L"#trade_list > tr[rec_id=\"16642\"]"));
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(push->hwnd(), (Folder() / "TradeLogisticPush-in-main.png").wstring()));
+  CloseAll();
+}
+
+// 订  单 > 跨境电商 as a customs clerk opens it: the filings and the consumers in tabs
+// on the demo rows (consumer numbers masked), then a filing's binding window from the
+// list; each on screen within the rules.
+TEST_F(WindowGallery, TheCustomsFilingsAndConsumersFromTheOrderMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const wchar_t* path : {L"#li_trade", L"#li_trade_hg", id}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(path))) << qv::WideToUtf8(path);
+      qvview::Pump();
+    }
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  std::filesystem::create_directories(Folder());
+  CBaseWindow* filings = open(L"#li_m_trade_hg_specmatch", "TradeHgSpecMatchWindow");
+  ASSERT_NE(filings, nullptr);
+  EXPECT_TRUE(filings->root().find_first(L"#tb_list > tr[rec_id=\"82004\"]"));
+  for (const std::string& b : ViewRules(filings->hwnd(), "TradeHgSpecMatchWindow in main")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(filings->hwnd(), (Folder() / "TradeHgSpecMatchWindow-in-main.png").wstring()));
+
+  bool bindShown = false;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "TradeHgSpecBindWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    bindShown = box->root().find_first(L"[field=ProductID]").get_value().to_string() == L"KJ-82004";
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "TradeHgSpecBindWindow-from-list.png").wstring()));
+    for (const std::string& b : ViewRules(box->hwnd(), "TradeHgSpecBindWindow")) ADD_FAILURE() << b;
+    win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  const element row = filings->root().find_first(L"#tb_list > tr[rec_id=\"82004\"]");
+  ASSERT_TRUE(row);
+  htmlayout::input::Click(row);
+  qvview::Pump();
+  htmlayout::input::DoubleClick(row);
+  qvview::Pump();
+  EXPECT_TRUE(bindShown);
+
+  CBaseWindow* consumers = open(L"#li_m_trade_hg_customer", "TradeHgCustomerWindow");
+  ASSERT_NE(consumers, nullptr);
+  const std::wstring text = consumers->root().find_first(L"#tb_list").text();
+  EXPECT_NE(text.find(L"tb_kj_buyer01"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"330106199001011234"), std::wstring::npos);
+  for (const std::string& b : ViewRules(consumers->hwnd(), "TradeHgCustomerWindow in main")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(consumers->hwnd(), (Folder() / "TradeHgCustomerWindow-in-main.png").wstring()));
   CloseAll();
 }

@@ -42,7 +42,8 @@ TEST(HgSearch, EachKindNamesItsColumnAndBindsTheText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + (c.consumer ? " consumer" : " filing"));
-    const db::SqlFilter f = c.consumer ? trade_hg::CustomerSearch(c.kind, c.text) : trade_hg::SpecMatchSearch(c.kind, c.text);
+    const db::SqlFilter f =
+        c.consumer ? trade_hg::CustomerSearch(c.kind, c.text) : trade_hg::SpecMatchSearch(c.kind, c.text);
     EXPECT_EQ(f.text(), c.code);
     EXPECT_EQ(Bound(f), c.bound);
   }
@@ -68,11 +69,16 @@ TEST(HgExport, CodesBecomeTextsByColumn) {
     bool consumer;
     std::wstring field, value, written;
   } cases[] = {
-      {false, L"HgStatus", L"2", L"审批通过"}, {false, L"HgStatus", L"9", L"已锁定"},
-      {false, L"HgStatus", L"5", L"5"},       {false, L"Tax", L"2", L"2"},
-      {true, L"RegStatus", L"1", L"认证通过"}, {true, L"RegStatus", L"7", L""},
-      {true, L"OrderFrom", L"18", L"京东国际"}, {true, L"OrderFrom", L"abc", L"自建网站"},
-      {true, L"OrderFrom", L"1003", L""},      {true, L"OrderFrom", L"11", L""},
+      {false, L"HgStatus", L"2", L"审批通过"},
+      {false, L"HgStatus", L"9", L"已锁定"},
+      {false, L"HgStatus", L"5", L"5"},
+      {false, L"Tax", L"2", L"2"},
+      {true, L"RegStatus", L"1", L"认证通过"},
+      {true, L"RegStatus", L"7", L""},
+      {true, L"OrderFrom", L"18", L"京东国际"},
+      {true, L"OrderFrom", L"abc", L"自建网站"},
+      {true, L"OrderFrom", L"1003", L""},
+      {true, L"OrderFrom", L"11", L""},
       {true, L"IDNum", L"330106199001011234", L"330106199001011234"},
   };
   for (const Case& c : cases) {

@@ -12,10 +12,10 @@
 
 #include "app/common/list_io.h"
 #include "db/localconfig/local_config.h"
-#include "services/list_export/list_export.h"
-#include "services/list_import/sheet_reader.h"
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/pickers.h"
+#include "services/list_export/list_export.h"
+#include "services/list_import/sheet_reader.h"
 #include "services/trade_hg_utils/customs_commands.h"
 #include "support/stand_in_windows.h"
 #include "tests/goods/picker_fixture.h"
@@ -27,8 +27,10 @@ namespace qvtest {
 namespace {
 
 // Filings and consumers a case writes use ids 82900 and up, or these marks.
-constexpr const char* kCleanFilings = "DELETE FROM g_hg_specmatch WHERE RecID>=82900 OR ProductID LIKE 'QVT-%'";
-constexpr const char* kCleanConsumers = "DELETE FROM g_hg_customer WHERE RecID>=82900 OR Account LIKE 'qvt_%'";
+constexpr const char* kCleanFilings =
+    "DELETE FROM g_hg_specmatch WHERE RecID>=82900 OR ProductID LIKE 'QVT-%'";
+constexpr const char* kCleanConsumers =
+    "DELETE FROM g_hg_customer WHERE RecID>=82900 OR Account LIKE 'qvt_%'";
 
 class HgOnServer : public PickerOnServer {
  protected:
@@ -43,9 +45,10 @@ class HgOnServer : public PickerOnServer {
     ExecuteWithValues(s_, kCleanFilings);
     ExecuteWithValues(s_, kCleanConsumers);
     ExecuteWithValues(s_, "DELETE FROM g_sys_seetellog WHERE RecID>" + lastViewLog_);
-    ExecuteWithValues(s_,
-                      "UPDATE g_hg_specmatch SET SpecID=CASE RecID WHEN 82001 THEN 1 WHEN 82002 THEN 69 WHEN 82004 "
-                      "THEN 2 ELSE 0 END, Tax=IF(RecID=82003, 0.28, 0.119) WHERE RecID BETWEEN 82001 AND 82005");
+    ExecuteWithValues(
+        s_,
+        "UPDATE g_hg_specmatch SET SpecID=CASE RecID WHEN 82001 THEN 1 WHEN 82002 THEN 69 WHEN 82004 "
+        "THEN 2 ELSE 0 END, Tax=IF(RecID=82003, 0.28, 0.119) WHERE RecID BETWEEN 82001 AND 82005");
     ExecuteWithValues(s_, "UPDATE g_hg_customer SET CustomerID=1, Name='王晓' WHERE RecID=82001");
     ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey LIKE 'trade-hg-remark-customer-%'");
     ExecuteWithValues(s_,
@@ -70,7 +73,9 @@ class HgOnServer : public PickerOnServer {
     const auto c = Column(sql, values);
     return c.empty() ? std::string("<none>") : c[0];
   }
-  int ViewLogLines() { return std::stoi(One("SELECT COUNT(*) FROM g_sys_seetellog WHERE RecID>" + lastViewLog_)); }
+  int ViewLogLines() {
+    return std::stoi(One("SELECT COUNT(*) FROM g_sys_seetellog WHERE RecID>" + lastViewLog_));
+  }
   void FailViewLog() {
     ExecuteWithValues(s_,
                       "CREATE TRIGGER qv_test_seetellog_fails BEFORE INSERT ON g_sys_seetellog FOR EACH ROW "
@@ -109,11 +114,12 @@ class HgOnServer : public PickerOnServer {
 // --- Lists ------------------------------------------------------------------------------
 
 TEST_F(HgOnServer, FilingSearchesTakeTheTypedTextLiterally) {
-  ExecuteWithValues(s_,
-                    "INSERT INTO g_hg_specmatch (RecID, OrgID, ProductID, HgGoodsName, HgGoodsEnName, HgBrand) VALUES "
-                    "(82901, 82001, 'QVT-a''b', 'QVT 100% 纯棉', '', 'x'), (82902, 82001, 'QVT-a\\\\b', "
-                    "'QVT 1000 纯棉', '', 'y'), (82903, 82001, 'QVT-5%', 'QVT a_b', '', 'z'), "
-                    "(82904, 82001, 'QVT-55', 'QVT axb', 'Cotton QVT', 'z')");
+  ExecuteWithValues(
+      s_,
+      "INSERT INTO g_hg_specmatch (RecID, OrgID, ProductID, HgGoodsName, HgGoodsEnName, HgBrand) VALUES "
+      "(82901, 82001, 'QVT-a''b', 'QVT 100% 纯棉', '', 'x'), (82902, 82001, 'QVT-a\\\\b', "
+      "'QVT 1000 纯棉', '', 'y'), (82903, 82001, 'QVT-5%', 'QVT a_b', '', 'z'), "
+      "(82904, 82001, 'QVT-55', 'QVT axb', 'Cotton QVT', 'z')");
   struct Case {
     int kind;
     std::wstring text;
@@ -187,12 +193,14 @@ TEST_F(HgOnServer, ListUnbindsAndDeletesTheCheckedFilingsWhateverTheirState) {
     Tick(list, {82004, 82001});
     Menu(w, Row(list, 82004), L"#cmd_cancel_bind");
   });
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(RecID, ':', SpecID, ':', IFNULL(BindTime, 'null')) ORDER BY RecID) FROM "
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(RecID, ':', SpecID, ':', IFNULL(BindTime, 'null')) ORDER BY "
+                "RecID) FROM "
                 "g_hg_specmatch WHERE RecID IN (82001, 82004)"),
             "82001:0:0000-00-00 00:00:00,82004:0:0000-00-00 00:00:00");
   EXPECT_EQ(Sent("UPDATE g_hg_specmatch SET SpecID=0").size(), 1u);
 
-  ExecuteWithValues(s_, "INSERT INTO g_hg_specmatch (RecID, ProductID) VALUES (82901, 'QVT-1'), (82902, 'QVT-2')");
+  ExecuteWithValues(
+      s_, "INSERT INTO g_hg_specmatch (RecID, ProductID) VALUES (82901, 'QVT-1'), (82902, 'QVT-2')");
   boxes_.ExpectMessageBox(win::IDNO).Text(L"确定对选中的 2 个删除映射?");
   boxes_.ExpectMessageBox(win::IDYES).Text(L"确定对选中的 2 个删除映射?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"删除映射成功!");
@@ -208,7 +216,8 @@ TEST_F(HgOnServer, ListUnbindsAndDeletesTheCheckedFilingsWhateverTheirState) {
 }
 
 TEST_F(HgOnServer, ConsumerListMasksNumbersAndSearchesWholeStoredValues) {
-  const std::wstring nick = qv::Utf8ToWide(One("SELECT NickName FROM g_customer_customerlist WHERE CustomerID=1"));
+  const std::wstring nick =
+      qv::Utf8ToWide(One("SELECT NickName FROM g_customer_customerlist WHERE CustomerID=1"));
   struct Case {
     int kind;
     std::wstring text;
@@ -253,16 +262,18 @@ TEST_F(HgOnServer, SearchKindsAreRememberedPerWindow) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(7)));
   });
   int consumerKind = 0, filingKind = 0;
-  Run("TradeHgCustomerWindow", nullptr,
-      [&](htmlayout::CCoolWindow* w) { consumerKind = ValueToInt(Find(w, L"#search_style").get_value(), 0); });
+  Run("TradeHgCustomerWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    consumerKind = ValueToInt(Find(w, L"#search_style").get_value(), 0);
+  });
   Run("TradeHgSpecMatchWindow", nullptr,
       [&](htmlayout::CCoolWindow* w) { filingKind = ValueToInt(Find(w, L"#search_style").get_value(), 0); });
   EXPECT_EQ(consumerKind, 1);
   EXPECT_EQ(filingKind, 7);
 
   LocalConfigSession() << "insert or replace into config(key, value) values('hg_customer_search_type', '7')";
-  Run("TradeHgCustomerWindow", nullptr,
-      [&](htmlayout::CCoolWindow* w) { consumerKind = ValueToInt(Find(w, L"#search_style").get_value(), 0); });
+  Run("TradeHgCustomerWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    consumerKind = ValueToInt(Find(w, L"#search_style").get_value(), 0);
+  });
   EXPECT_EQ(consumerKind, 1);
 }
 
@@ -286,14 +297,16 @@ TEST_F(HgOnServer, NewFilingBoundToASkuIsStoredWithItsTimes) {
     in::Click(Find(w, L"#btn_save"));
   });
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(One("SELECT CONCAT_WS('|', OrgID, SpecID, HgStatus, bGjLock, Tax, NetWeight, BindTime IS NOT NULL, "
-                "CreateTime IS NOT NULL) FROM g_hg_specmatch WHERE ProductID='QVT-NEW'"),
-            "82001|1|2|0|0.1190|1.5000|1|1");
+  EXPECT_EQ(
+      One("SELECT CONCAT_WS('|', OrgID, SpecID, HgStatus, bGjLock, Tax, NetWeight, BindTime IS NOT NULL, "
+          "CreateTime IS NOT NULL) FROM g_hg_specmatch WHERE ProductID='QVT-NEW'"),
+      "82001|1|2|0|0.1190|1.5000|1|1");
 }
 
 TEST_F(HgOnServer, EditorNamesABadRateAndTellsOfAFilingDeletedMeanwhile) {
-  ExecuteWithValues(s_, "INSERT INTO g_hg_specmatch (RecID, OrgID, ProductID, SpecID, HgStatus) VALUES "
-                        "(82901, 82001, 'QVT-OLD', 1, 3)");
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_hg_specmatch (RecID, OrgID, ProductID, SpecID, HgStatus) VALUES "
+                    "(82901, 82001, 'QVT-OLD', 1, 3)");
   int recId = 82901;
   boxes_.ExpectMessageBox(win::IDOK).Text(L"税率不是有效的数字!");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"净重(千克)不是有效的数字!");
@@ -401,7 +414,8 @@ TEST_F(HgOnServer, OpeningAConsumerLogsTheViewBeforeTheNumberShows) {
   int recId = 82001;
   EXPECT_EQ(Run("TradeHgCustomerDetailWindow", &recId), 2);
   boxes_.ExpectMessageBox(win::IDOK);
-  Run("TradeHgCustomerWindow", nullptr, [&](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_export")); });
+  Run("TradeHgCustomerWindow", nullptr,
+      [&](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_export")); });
   EXPECT_EQ(ViewLogLines(), 1);
 }
 
@@ -447,6 +461,22 @@ TEST_F(HgOnServer, ConsumerEditorSavesAndCreatesWithItsCrmCustomer) {
   EXPECT_TRUE(readOnly);
   EXPECT_EQ(One("SELECT CONCAT(CustomerID, '|', Name) FROM g_hg_customer WHERE RecID=82001"), "3|王晓");
 
+  // A consumer deleted while its editor was open is not reported saved.
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_hg_customer (RecID, OrderFrom, Account, Name, IDNum) VALUES "
+                    "(82901, 1, 'qvt_gone', '甲', '1')");
+  recId = 82901;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存失败!");
+  int stillOpen = 0;
+  EXPECT_NE(Run("TradeHgCustomerDetailWindow", &recId,
+                [&](htmlayout::CCoolWindow* w) {
+                  ExecuteWithValues(s_, "DELETE FROM g_hg_customer WHERE RecID=82901");
+                  in::Click(Find(w, L"#btn_save"));
+                  stillOpen = w->ModalResult;
+                }),
+            1);
+  EXPECT_EQ(stillOpen, -1);
+
   struct Case {
     int site;
     std::wstring account, name, idNum, told;
@@ -477,9 +507,10 @@ TEST_F(HgOnServer, ConsumerEditorSavesAndCreatesWithItsCrmCustomer) {
     in::Click(Find(w, L"#btn_save"));
   });
   EXPECT_EQ(created, 1);
-  EXPECT_EQ(One("SELECT CONCAT_WS('|', OrderFrom, Account, Name, IDNum, RegStatus, CustomerID) FROM g_hg_customer "
-                "WHERE Account LIKE 'qvt_%'"),
-            "2|qvt_tb_kj_buyer01|钱程|330106199607077890|0|3");
+  EXPECT_EQ(
+      One("SELECT CONCAT_WS('|', OrderFrom, Account, Name, IDNum, RegStatus, CustomerID) FROM g_hg_customer "
+          "WHERE Account LIKE 'qvt_%'"),
+      "2|qvt_tb_kj_buyer01|钱程|330106199607077890|0|3");
 }
 
 TEST_F(HgOnServer, PickerStaysWithinTheSiteAndReturnsThePickedRecId) {
@@ -512,7 +543,8 @@ TEST_F(HgOnServer, RulesRoundTripQuotesInOneBoundStatement) {
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(loaded, L"【");
-  EXPECT_EQ(One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade-hg-remark-customer-AccountPre'"), "a'b\\c");
+  EXPECT_EQ(One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade-hg-remark-customer-AccountPre'"),
+            "a'b\\c");
   const auto sent = Sent("REPLACE INTO g_cfg_sys");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].sql.find("a'b"), std::string::npos);
@@ -527,11 +559,11 @@ TEST_F(HgOnServer, RulesRoundTripQuotesInOneBoundStatement) {
     std::function<void(htmlayout::CCoolWindow*)> set;
     std::wstring told;
   } refusals[] = {
-      {[](htmlayout::CCoolWindow* w) { SetCtrlText(w, "[field=AccountTail]", L""); }, L"账号提取的前后缀不能为空!"},
-      {[](htmlayout::CCoolWindow* w) { SetCtrlText(w, "[field=IDNumTail]", L""); }, L"姓名和身份证提取后缀不能为空!"},
-      {[](htmlayout::CCoolWindow* w) {
-         SetCtrlBool(w, "[field=bUseAccount]", false);
-       },
+      {[](htmlayout::CCoolWindow* w) { SetCtrlText(w, "[field=AccountTail]", L""); },
+       L"账号提取的前后缀不能为空!"},
+      {[](htmlayout::CCoolWindow* w) { SetCtrlText(w, "[field=IDNumTail]", L""); },
+       L"姓名和身份证提取后缀不能为空!"},
+      {[](htmlayout::CCoolWindow* w) { SetCtrlBool(w, "[field=bUseAccount]", false); },
        L"未提取账号前提下,姓名提取前缀不能为空!"},
       {[](htmlayout::CCoolWindow* w) { SetCtrlText(w, "[field=NamePre]", std::wstring(101, L'名')); },
        L"提取设置的前后缀字符串过长!"},
