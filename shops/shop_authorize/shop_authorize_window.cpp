@@ -77,6 +77,7 @@ void CShopAuthorizeWindow::OnDestroy() {
   // The view goes first: no page of it may reach the flow once the window is gone.
   flow_.reset();
   browser_.reset();
+  CBaseWindow::OnDestroy();
 }
 
 bool CShopAuthorizeWindow::HandleEvent(const element& he, unsigned group, void* prm) {

@@ -253,6 +253,31 @@ TEST_F(ShopAuthTokenTest, ExchangesTheCodeWithEveryFieldEncoded) {
   EXPECT_EQ(Shop(2, "bAuthorize || SessionKey"), "0");
 }
 
+TEST_F(ShopAuthTokenTest, TheRelayAcceptsTheFlowsStateAndRefusesATamperedOne) {
+  db_.Exec("update g_cfg_sys set CfgValue='" + server_->Url("") + "' where CfgKey='shop_auth_relay_url'");
+  server_->SetTokenAnswer(R"({"access_token":"RELAYED"})");
+  ASSERT_TRUE(flow_->StartRelay(1, 1));
+  const std::string state = StateOf(LastUrl());
+  server_->SetRelaySign(1, Shop(1, "Sign"));
+
+  // The platform sends the user back to the relay, which shows the code for this state.
+  SimpleHttpClient http;
+  http.Init();
+  std::string page;
+  ASSERT_TRUE(SimpleHttpClient::Get(&http, [&](const char* t) { page = t ? t : ""; }, LastUrl())) << page;
+  EXPECT_NE(page.find("ABC123"), std::string::npos) << page;
+  std::string tampered = state;
+  tampered[tampered.find('-', tampered.find('-', tampered.find('-') + 1) + 1) + 1] ^= 1;
+  std::string refused;
+  EXPECT_FALSE(SimpleHttpClient::Get(&http, [&](const char* t) { refused = t ? t : ""; },
+                                     server_->Url("/auth2.php?code=X&state=" + ShopAuth::FormEscape(tampered))));
+
+  browser_.Finish(server_->Url("/auth2.php?code=ABC123&state=" + ShopAuth::FormEscape(state)), qv::Utf8ToWide(page));
+  EXPECT_EQ(Shop(1, "bAuthorize || '|' || SessionKey"), "1|RELAYED");
+  ASSERT_FALSE(server_->Requests().empty());
+  EXPECT_NE(server_->Requests().back().body.find("code=ABC123&"), std::string::npos);
+}
+
 TEST_F(ShopAuthTokenTest, AnswerWithoutTokenOrUntrustedPeerFails) {
   struct Case {
     const char* answer;

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <netinet/in.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -53,6 +55,34 @@ void MakeTestCertificates(const std::string& d) {
       d + "/srv.pem -days 1 -extfile " + d + "/ext.cnf");
 }
 
+namespace {
+
+// The relay's check of an authorisation state: nonce-shop-type-digest[-sub]-jd_new,
+// the digest an HMAC-SHA256 of "nonce-shop-type" keyed with the shop's Sign.
+bool RelayStateValid(const std::string& state, const std::map<std::string, std::string>& signs) {
+  std::vector<std::string> parts;
+  for (size_t at = 0;;) {
+    const size_t dash = state.find('-', at);
+    parts.push_back(state.substr(at, dash == std::string::npos ? std::string::npos : dash - at));
+    if (dash == std::string::npos) break;
+    at = dash + 1;
+  }
+  if (parts.size() < 5 || parts.size() > 6 || parts.back() != "jd_new") return false;
+  auto sign = signs.find(parts[1]);
+  if (sign == signs.end()) return false;
+  const std::string text = parts[0] + "-" + parts[1] + "-" + parts[2];
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  HMAC(EVP_sha256(), sign->second.data(), static_cast<int>(sign->second.size()),
+       reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &len);
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned i = 0; i < len; ++i) hex += {digits[mac[i] >> 4], digits[mac[i] & 15]};
+  return hex == parts[3];
+}
+
+}  // namespace
+
 struct HttpTestServer::Impl {
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
@@ -66,6 +96,7 @@ struct HttpTestServer::Impl {
   std::map<std::string, std::pair<std::string, std::string>> files;  // name -> (bytes, type)
   std::string uploadAnswer = "{}";
   std::string tokenAnswer = "{}";
+  std::map<std::string, std::string> relaySigns;  // ShopID -> Sign
   std::atomic<bool> loop_ended{false};
 };
 
@@ -186,6 +217,26 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
   };
   s.Post("/token", token);
   s.Post("/oauth/token", token);
+  // A platform's authorise page: back to the relay with a code, or the code shown.
+  s.Get("/authorize", [](const httplib::Request& r, httplib::Response& res) {
+    const std::string back = r.get_param_value("redirect_uri");
+    if (back.empty() || back.rfind("urn:", 0) == 0) {
+      res.set_content("<html><body>授权码(请复制到雀洛中)：ABC123</body></html>", "text/html; charset=utf-8");
+      return;
+    }
+    res.set_redirect(back + "?code=ABC123&state=" + httplib::detail::encode_query_param(r.get_param_value("state")));
+  });
+  // The relay's callback: shows the code only for a state signed with the shop's Sign.
+  s.Get("/auth2.php", [&m](const httplib::Request& r, httplib::Response& res) {
+    std::lock_guard<std::mutex> l(m.mutex);
+    if (!RelayStateValid(r.get_param_value("state"), m.relaySigns)) {
+      res.status = 403;
+      res.set_content("<html><body>state 无效</body></html>", "text/html; charset=utf-8");
+      return;
+    }
+    res.set_content("<html><body>授权码(请复制到雀洛中)：" + r.get_param_value("code") + "</body></html>",
+                    "text/html; charset=utf-8");
+  });
   m.port = s.bind_to_any_port("127.0.0.1");
   if (m.port <= 0) throw std::runtime_error("test server cannot bind");
   m.thread = std::thread([&s, &m] {
@@ -288,6 +339,11 @@ void HttpTestServer::ServeFile(const std::string& name, std::string bytes, std::
 void HttpTestServer::SetUploadAnswer(std::string answer) {
   std::lock_guard<std::mutex> l(impl_->mutex);
   impl_->uploadAnswer = std::move(answer);
+}
+
+void HttpTestServer::SetRelaySign(int shopId, std::string sign) {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  impl_->relaySigns[std::to_string(shopId)] = std::move(sign);
 }
 
 void HttpTestServer::SetTokenAnswer(std::string answer) {

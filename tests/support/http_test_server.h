@@ -19,6 +19,11 @@
 //                    with the text given to SetUploadAnswer
 //   /token, /oauth/token  POST: records the form; answers with the text given to
 //                    SetTokenAnswer
+//   /authorize       a platform's authorise page: redirects to redirect_uri with
+//                    code=ABC123 and the state, or shows "授权码(...)：ABC123" (oob)
+//   /auth2.php       the relay's callback: shows the code when the state's digest is
+//                    the HMAC-SHA256 of its first three parts under the shop's Sign
+//                    (SetRelaySign), else 403
 #include <memory>
 #include <string>
 #include <thread>
@@ -76,6 +81,7 @@ class HttpTestServer {
   void ServeFile(const std::string& name, std::string bytes, std::string contentType);
   void SetUploadAnswer(std::string answer);
   void SetTokenAnswer(std::string answer);
+  void SetRelaySign(int shopId, std::string sign);
   void Stop();
 
   struct Impl;
