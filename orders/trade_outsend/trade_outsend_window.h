@@ -5,7 +5,8 @@
 // with goods, notes and log bound for the clicked order; searches and three filter
 // trees (`_search.cpp`); the batch moves to and from the logistics warehouse
 // (`_batch.cpp`): direct send, return to review and submission; the order detail,
-// clearing a hung submission and the forced return to 待递交 (`_state.cpp`).
+// clearing a hung submission and the forced return to 待递交 (`_state.cpp`); revert,
+// submit and 物流宝 cancel order by order (`_outer.cpp`).
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ class CTradeOutSendWindow : public CBaseWindow {
   void AddSearchEvents(EventList& map);
   void AddBatchEvents(EventList& map);
   void AddStateEvents(EventList& map);
+  void AddOuterEvents(EventList& map);
 
   // ---- the spine ----
   bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
@@ -117,6 +119,13 @@ class CTradeOutSendWindow : public CBaseWindow {
   void OnTradeDetail();
   void OnCancelOperating();
   void OnForceToDeliver();
+
+  // ---- revert, submit and 物流宝 cancel, order by order ----
+  // True when the order's stored outer state is still the one shown; else says so.
+  bool CheckOuterStatusUnchanged(const trade_outsend::OuterRow& row);
+  void OnRevertOuterTrades();
+  void OnDeliverOuterTrades();
+  void OnCancelWlbTrades();
 
   htmlayout::dom::element tradeList_, goodsList_, logList_, noteList_;
   std::wstring currentTab_;

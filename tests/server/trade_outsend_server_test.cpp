@@ -28,8 +28,9 @@ class TradeOutSendOnServer : public PickerOnServer {
     PickerOnServer::SetUp();
     if (HasFatalFailure()) return;
     keep_ = std::make_unique<KeptRows>(s_);
-    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 79001 AND 79028");
-    keep_->Keep("g_trade_log", "TradeID BETWEEN 79001 AND 79028");
+    // 79100-79150 for the cases that add orders.
+    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 79001 AND 79150");
+    keep_->Keep("g_trade_log", "TradeID BETWEEN 79001 AND 79150");
     keep_->Keep("dev_ext_cmd_answer", "Module='wms'");
     standIns_.Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
       reports_.push_back(*static_cast<CErrorList*>(param));
@@ -291,6 +292,87 @@ TEST_F(TradeOutSendOnServer, ForcingBackToAwaitingSubmissionLogsTheShownStateAnd
     CheckOnly(w, {79009});
     boxes_.ExpectMessageBox(win::IDOK).Text(L"该订单不为物流宝或GSM订单");
     ClickMenu(w, L"#mnu_forceto_deliver");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, RevertCancelsAtTheOuterSystemAndSendsBackToReviewWithBothLogs) {
+  StandInWindows reason;
+  reason.Register("TradeCancelReasonWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("reason", json::value(L"客户改地址"));
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    // 79011 (科捷, 已递交) is cancelled outside; 79012 (顺丰, 取消中) cannot be; 79015
+    // changed on the server after the list was read.
+    CheckOnly(w, {79011, 79012, 79015});
+    ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=6 WHERE TradeID=79015");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"订单状态已改变，请先刷新页面");
+    ClickMenu(w, L"#mnu_trade_returntocheck");
+    EXPECT_EQ(State(79011).substr(0, 2), "2/");
+    EXPECT_EQ(Logs(79011), (std::vector<std::string>{"撤销外部订单", "客户改地址"}));
+    EXPECT_EQ(State(79012), "10/11/79003");
+    EXPECT_EQ(Logs(79012), (std::vector<std::string>{"外部订单撤销失败"}));
+    EXPECT_TRUE(Logs(79015).empty());
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"订单驳回错误列表");
+    ASSERT_EQ(reports_[0].Rows.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows[0].rfind(L"QVW202679012***", 0), 0u);
+    EXPECT_FALSE(Row(List(w), 79011));
+  });
+}
+
+TEST_F(TradeOutSendOnServer, RevertAndSubmitRefuseMoreOrdersThanOneCallTakes) {
+  // More outsourced orders of the same kind, so that 31 and 51 can be chosen.
+  ExecuteSql("SET SESSION max_recursive_iterations = 1000");
+  ExecuteSql("INSERT INTO g_trade_tradelist (TradeID, TradeNO, ShopID, WarehouseID, CustomerID, TradeStatus, "
+             "OuterTradeStatus) WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+             "SELECT 79100 + i, CONCAT('QVW20267910', i), 1, 79001, 1, 10, 0 FROM n");
+  Open([&](htmlayout::CCoolWindow* w) {
+    std::vector<int> ids;
+    for (int i = 0; i < 51; ++i) ids.push_back(79100 + i);
+    CheckOnly(w, ids);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"单次选择的订单过多，请不要超过五十条");
+    ClickMenu(w, L"#mnu_trade_deliver");
+    ids.resize(31);
+    CheckOnly(w, ids);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"单次选择的订单过多，请不要超过三十条");
+    ClickMenu(w, L"#mnu_trade_returntocheck");  // before the reason is asked
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID BETWEEN 79100 AND 79150 AND "
+                     "OuterTradeStatus=0").at(0),
+              "51");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, SubmitSendsEachOrderToItsOuterSystemAndLogsBothOutcomes) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    // 科捷 79011 set back to 待递交 is taken; GSM 79014 has no submission.
+    ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=0 WHERE TradeID=79011");
+    in::Click(Find(w, L"#btn_refresh"));
+    qvview::Pump();
+    CheckOnly(w, {79011, 79014});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"递交完成");
+    ClickMenu(w, L"#mnu_trade_deliver");
+    EXPECT_EQ(State(79011), "10/1/79001");
+    EXPECT_EQ(Logs(79011), (std::vector<std::string>{"成功递交外部订单"}));
+    EXPECT_EQ(Logs(79014), (std::vector<std::string>{"外部订单递交失败"}));
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"QVW202679014***订单类型不正确"}));
+  });
+}
+
+TEST_F(TradeOutSendOnServer, TheWlbCancelCancelsWaitingAndShippedOrdersWithTheirLog) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79024, 79025, 79001, 79009});
+    ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=2 WHERE TradeID=79025");  // taken back meanwhile
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消选中的订单？");
+    ClickMenu(w, L"#mnu_trade_wlb_cancel");
+    EXPECT_EQ(State(79024).substr(0, 2), "0/");
+    EXPECT_TRUE(Logged(79024, "物流宝订单取消"));
+    EXPECT_EQ(State(79025).substr(0, 2), "2/");
+    EXPECT_FALSE(Logged(79025, "物流宝订单取消"));
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows,
+              (std::vector<std::wstring>{L"QVW202679009***订单不为物流宝", L"QVW202679001***订单状态不对",
+                                         L"QVW202679025***订单状态已改变，请先刷新页面"}));
   });
 }
 
