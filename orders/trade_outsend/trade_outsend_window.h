@@ -6,8 +6,9 @@
 // trees (`_search.cpp`); the batch moves to and from the logistics warehouse
 // (`_batch.cpp`): direct send, return to review and submission; the order detail,
 // clearing a hung submission and the forced return to 待递交 (`_state.cpp`); revert,
-// submit and 物流宝 cancel order by order (`_outer.cpp`).
+// submit and 物流宝 cancel order by order (`_outer.cpp`); the outer queries (`_query.cpp`).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/registry/window_classes.h"
@@ -58,6 +59,19 @@ struct ForceToDeliverCheck {
 };
 ForceToDeliverCheck CheckForceToDeliver(int kind, int state);
 
+// The 物流宝 queries: each chosen order's number (platform number, or the outer
+// number for the waybill query), kind and shown state; the numbers joined in row
+// order for the one command, and the refused orders with their reasons.
+struct WlbQueryRow {
+  std::wstring tradeNo, number;
+  int kind = 0, state = 0;
+};
+struct WlbQueryPlan {
+  std::wstring numbers;
+  std::vector<std::pair<std::wstring, std::wstring>> refused;
+};
+WlbQueryPlan PlanWlbQuery(bool waybill, const std::vector<WlbQueryRow>& rows);
+
 // The keyword search of `type` (1..13): no key for another type, a refusal for a
 // telephone shorter than four characters.
 order_search::KeywordSearch BuildSearch(int type, const std::wstring& keyword);
@@ -88,6 +102,7 @@ class CTradeOutSendWindow : public CBaseWindow {
   void AddBatchEvents(EventList& map);
   void AddStateEvents(EventList& map);
   void AddOuterEvents(EventList& map);
+  void AddQueryEvents(EventList& map);
 
   // ---- the spine ----
   bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
@@ -126,6 +141,12 @@ class CTradeOutSendWindow : public CBaseWindow {
   void OnRevertOuterTrades();
   void OnDeliverOuterTrades();
   void OnCancelWlbTrades();
+
+  // ---- queries ----
+  void OnQueryOuterStatus();
+  void OnQueryWlbTradeStatus();
+  void OnQueryWlbWaybill();
+  void QueryWlb(bool waybill);
 
   htmlayout::dom::element tradeList_, goodsList_, logList_, noteList_;
   std::wstring currentTab_;

@@ -139,5 +139,20 @@ TEST(TradeOutSendRules, ForcedReturnToAwaitingSubmissionTakesOnlyWlbAndGsmOrders
   }
 }
 
+TEST(TradeOutSendRules, WlbQueriesKeepNumbersInRowOrderAndRefuseInTheirOrder) {
+  using trade_outsend::WlbQueryRow;
+  const std::vector<WlbQueryRow> rows = {
+      {L"A", L"TB-1", 2, 10}, {L"B", L"", 3, 10}, {L"C", L"TB-3", 3, 10},
+      {L"D", L"TB-4", 2, 6},  {L"E", L"TB-5", 2, 10}};
+  const trade_outsend::WlbQueryPlan numbers = trade_outsend::PlanWlbQuery(false, rows);
+  EXPECT_EQ(numbers.numbers, L"TB-1,TB-5");
+  EXPECT_EQ(numbers.refused, (std::vector<std::pair<std::wstring, std::wstring>>{
+                                 {L"B", L"订单非平台订单"}, {L"C", L"订单类型不正确"}, {L"D", L"订单状态不正确"}}));
+  const trade_outsend::WlbQueryPlan waybills = trade_outsend::PlanWlbQuery(true, rows);
+  EXPECT_EQ(waybills.numbers, L"TB-4");
+  EXPECT_EQ(waybills.refused.size(), 4u);
+  EXPECT_EQ(waybills.refused[0].second, L"订单外部单号为空");
+}
+
 }  // namespace
 }  // namespace qvtest

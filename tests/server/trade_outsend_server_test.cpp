@@ -376,6 +376,48 @@ TEST_F(TradeOutSendOnServer, TheWlbCancelCancelsWaitingAndShippedOrdersWithTheir
   });
 }
 
+TEST_F(TradeOutSendOnServer, TheWlbQueriesSendTheKeptNumbersInOneCommandAndReportTheOthers) {
+  const std::string lastCommand = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log").at(0);
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79024, 79012, 79007});
+    ClickMenu(w, L"#mnu_trade_sortwlbno");
+    EXPECT_EQ(Column("SELECT Args FROM dev_ext_cmd_log WHERE Method='get_wlb_trade_status' AND RecID > " +
+                     lastCommand)
+                  .at(0),
+              "[\"TB-79024,TB-79007\"]");
+    EXPECT_EQ(Column("SELECT OuterTradeNO2 FROM g_trade_tradelist WHERE TradeID=79007").at(0), "LP79007");
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"查询订单物流宝单号错误列表");
+    EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"QVW202679012***订单类型不正确"}));
+    EXPECT_EQ(GetElemText(Row(List(w), 79007), "[field=OuterTradeNO2]"), L"LP79007");
+
+    // The waybill of a shipped order; one still waiting is refused.
+    CheckOnly(w, {79006});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"查询成功");
+    ClickMenu(w, L"#mnu_trade_sortpostid");
+    EXPECT_EQ(Column("SELECT CONCAT(PostID,'/',OuterTradeStatus) FROM g_trade_tradelist WHERE TradeID=79006").at(0),
+              "WB79006/7");
+    CheckOnly(w, {79024, 79001});
+    ClickMenu(w, L"#mnu_trade_sortpostid");
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_EQ(reports_[1].Rows, (std::vector<std::wstring>{L"QVW202679024***订单状态不正确",
+                                                           L"QVW202679001***订单外部单号为空"}));
+
+    // The service's own refusal is shown as it is and the list stays.
+    ExecuteSql("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Msg) "
+               "VALUES ('wms', 'get_wlb_trade_status', NULL, 3, '物流宝查询太频繁')");
+    CheckOnly(w, {79008});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"物流宝查询太频繁");
+    ClickMenu(w, L"#mnu_trade_sortwlbno");
+    EXPECT_EQ(Column("SELECT OuterTradeNO2 FROM g_trade_tradelist WHERE TradeID=79008").at(0), "");
+    EXPECT_EQ(reports_.size(), 2u);
+
+    CheckOnly(w, {79012});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"查询失败，原因:订单类型不正确");
+    ClickMenu(w, L"#mnu_trade_sort");
+  });
+}
+
 TEST_F(TradeOutSendOnServer, OperationsWithoutAChosenOrderSayWhatIsMissing) {
   Open([&](htmlayout::CCoolWindow* w) {
     CheckOnly(w, {});
@@ -389,6 +431,8 @@ TEST_F(TradeOutSendOnServer, OperationsWithoutAChosenOrderSayWhatIsMissing) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要取消订单!");
     in::Click(Find(w, L"#btn_cancel_deal"));
     qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要查询的订单!");
+    ClickMenu(w, L"#mnu_trade_sortwlbno");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"输入查询关键字!");
     Search(w, 2, L"   ");
   });
