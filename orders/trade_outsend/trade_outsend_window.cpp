@@ -98,6 +98,7 @@ bool CTradeOutSendWindow::HandleEvent(const element& he, unsigned group, void* p
     AddStateEvents(m);
     AddOuterEvents(m);
     AddQueryEvents(m);
+    AddMenuEvents(m);
     m.push_back({});
     return m;
   }();
@@ -118,7 +119,7 @@ void CTradeOutSendWindow::AddSpineEvents(EventList& m) {
       // The per-order outer operations, the state tree, the filter panel and the notes
       // come with their own change; until then they say so.
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_modify_warehouse_batch > li", MENU_ITEM_CLICK, &W::OnNotBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort, #btn_reset, #btn_new_note, #btn_mdy_note",
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort, #btn_reset",
                BUTTON_CLICK, &W::OnNotBuilt),
   });
 }

@@ -6,7 +6,8 @@
 // trees (`_search.cpp`); the batch moves to and from the logistics warehouse
 // (`_batch.cpp`): direct send, return to review and submission; the order detail,
 // clearing a hung submission and the forced return to 待递交 (`_state.cpp`); revert,
-// submit and 物流宝 cancel order by order (`_outer.cpp`); the outer queries (`_query.cpp`).
+// submit and 物流宝 cancel order by order (`_outer.cpp`); the outer queries (`_query.cpp`);
+// the context menu's rules and the notes (`_menu.cpp`).
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,15 @@ struct WlbQueryPlan {
 };
 WlbQueryPlan PlanWlbQuery(bool waybill, const std::vector<WlbQueryRow>& rows);
 
+// The context menu's items by the WarehouseType of the first chosen order (-1 when
+// none is chosen): on, off, or left as the last opening set it.
+enum class MenuItemState { On, Off, Unchanged };
+struct MenuItemRule {
+  const char* selector;
+  MenuItemState state;
+};
+std::vector<MenuItemRule> MenuRules(int warehouseType);
+
 // The keyword search of `type` (1..13): no key for another type, a refusal for a
 // telephone shorter than four characters.
 order_search::KeywordSearch BuildSearch(int type, const std::wstring& keyword);
@@ -103,6 +113,7 @@ class CTradeOutSendWindow : public CBaseWindow {
   void AddStateEvents(EventList& map);
   void AddOuterEvents(EventList& map);
   void AddQueryEvents(EventList& map);
+  void AddMenuEvents(EventList& map);
 
   // ---- the spine ----
   bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
@@ -147,6 +158,11 @@ class CTradeOutSendWindow : public CBaseWindow {
   void OnQueryWlbTradeStatus();
   void OnQueryWlbWaybill();
   void QueryWlb(bool waybill);
+
+  // ---- context menu and notes ----
+  bool OnTradeMenuPopup(const htmlayout::dom::element& row, void* params);
+  void OnAddNote();
+  void OnModifyNote();
 
   htmlayout::dom::element tradeList_, goodsList_, logList_, noteList_;
   std::wstring currentTab_;

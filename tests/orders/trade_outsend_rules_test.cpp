@@ -151,7 +151,28 @@ TEST(TradeOutSendRules, WlbQueriesKeepNumbersInRowOrderAndRefuseInTheirOrder) {
   const trade_outsend::WlbQueryPlan waybills = trade_outsend::PlanWlbQuery(true, rows);
   EXPECT_EQ(waybills.numbers, L"TB-4");
   EXPECT_EQ(waybills.refused.size(), 4u);
-  EXPECT_EQ(waybills.refused[0].second, L"订单外部单号为空");
+  EXPECT_EQ(waybills.refused[0].second, L"订单状态不正确");  // A is not shipped yet
+  EXPECT_EQ(waybills.refused[1].second, L"订单外部单号为空");
+}
+
+TEST(TradeOutSendRules, TheMenuItemsFollowTheOuterSystemOfTheFirstChosenOrder) {
+  using S = trade_outsend::MenuItemState;
+  // Items in menu order: 强制转待递交, 委外发货, 转入待审核, 递交物流宝, 递交订单, 驳回审核,
+  // 查询订单, 查询订单外部单号, 查询订单物流单号, 取消订单.
+  const auto states = [](int type) {
+    std::vector<S> out;
+    for (const auto& r : trade_outsend::MenuRules(type)) out.push_back(r.state);
+    return out;
+  };
+  const std::vector<S> outer = {S::Off, S::Off, S::Off, S::Off, S::On, S::On, S::On, S::On, S::On, S::On};
+  const std::vector<S> gsm = {S::On, S::Off, S::Off, S::Off, S::Off, S::On, S::Off, S::Off, S::Off, S::Off};
+  const std::vector<S> other = {S::On, S::On, S::On, S::On, S::Off, S::Off, S::On, S::On, S::On, S::On};
+  for (int type : {1, 3, 5, 9}) EXPECT_EQ(states(type), outer) << type;
+  // A GSM order after a 顺丰 one: every item is set again, 驳回审核 stays on.
+  EXPECT_EQ(states(3), outer);
+  EXPECT_EQ(states(7), gsm);
+  for (int type : {2, 4, 0, -1, 8}) EXPECT_EQ(states(type), other) << type;
+  EXPECT_STREQ(trade_outsend::MenuRules(7)[5].selector, "#mnu_trade_returntocheck");
 }
 
 }  // namespace

@@ -343,19 +343,20 @@ TEST_F(TradeOutSendOnServer, RevertAndSubmitRefuseMoreOrdersThanOneCallTakes) {
 }
 
 TEST_F(TradeOutSendOnServer, SubmitSendsEachOrderToItsOuterSystemAndLogsBothOutcomes) {
+  // 科捷 79011 set back to 待递交 is taken; 顺丰 79012 (取消中) is not.
+  ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=0 WHERE TradeID=79011");
   Open([&](htmlayout::CCoolWindow* w) {
-    // 科捷 79011 set back to 待递交 is taken; GSM 79014 has no submission.
-    ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=0 WHERE TradeID=79011");
-    in::Click(Find(w, L"#btn_refresh"));
-    qvview::Pump();
-    CheckOnly(w, {79011, 79014});
+    CheckOnly(w, {79011, 79012});
     boxes_.ExpectMessageBox(win::IDOK).Text(L"递交完成");
     ClickMenu(w, L"#mnu_trade_deliver");
     EXPECT_EQ(State(79011), "10/1/79001");
     EXPECT_EQ(Logs(79011), (std::vector<std::string>{"成功递交外部订单"}));
-    EXPECT_EQ(Logs(79014), (std::vector<std::string>{"外部订单递交失败"}));
+    EXPECT_EQ(Logs(79012), (std::vector<std::string>{"外部订单递交失败"}));
+    EXPECT_EQ(State(79012), "10/11/79003");
     ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"QVW202679014***订单类型不正确"}));
+    EXPECT_EQ(reports_[0].Title, L"订单递交错误列表");
+    ASSERT_EQ(reports_[0].Rows.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows[0].rfind(L"QVW202679012***", 0), 0u);
   });
 }
 
@@ -415,6 +416,39 @@ TEST_F(TradeOutSendOnServer, TheWlbQueriesSendTheKeptNumbersInOneCommandAndRepor
     CheckOnly(w, {79012});
     boxes_.ExpectMessageBox(win::IDOK).Text(L"查询失败，原因:订单类型不正确");
     ClickMenu(w, L"#mnu_trade_sort");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, TheMenuFollowsTheChosenOrderAndANoteIsAddedToIt) {
+  StandInWindows input;
+  input.Register("TradeInputWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("Note", json::value(L"周末不收货"));
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    const element menu = Find(w, L"#trade_ctx_menu");
+    const auto disabled = [&](const wchar_t* id) { return Find(w, id).get_attribute(L"disabled") != nullptr; };
+    CheckOnly(w, {79012});  // 顺丰
+    menu.show_popup(Row(List(w), 79012));
+    qvview::Pump();
+    EXPECT_TRUE(disabled(L"#mun_trade_direct_send"));
+    EXPECT_FALSE(disabled(L"#mnu_trade_deliver"));
+    menu.hide_popup();
+    CheckOnly(w, {79014});  // GSM
+    menu.show_popup(Row(List(w), 79014));
+    qvview::Pump();
+    EXPECT_FALSE(disabled(L"#mnu_forceto_deliver"));
+    EXPECT_TRUE(disabled(L"#mnu_trade_deliver"));
+    EXPECT_FALSE(disabled(L"#mnu_trade_returntocheck"));
+    menu.hide_popup();
+
+    CheckOnly(w, {79001});
+    in::Click(Find(w, L"#bottom_tabinfo .strip > [panel=tab_note]"));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+    qvview::Pump();
+    EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE TradeID=79001 AND Type=1"),
+              (std::vector<std::string>{"周末不收货"}));
+    EXPECT_EQ(Find(w, L"#note_count").text(), L"1");
   });
 }
 
