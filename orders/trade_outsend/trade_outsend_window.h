@@ -92,6 +92,13 @@ struct TreeChoice {
   int value = 0;
 };
 TreeChoice TimeTreeChoice(int node);
+// The state tree: group nodes (-2 全部, -3.. one per outer system) and, under each, the
+// outer states of that system; a state node is read with its group's value.
+struct StatusTreeChoice {
+  const char* key = nullptr;
+  std::vector<int> values;
+};
+StatusTreeChoice StatusTreeNodeChoice(int node, int parent);
 TreeChoice TypeTreeChoice(int node);
 
 }  // namespace trade_outsend
@@ -133,6 +140,7 @@ class CTradeOutSendWindow : public CBaseWindow {
   bool OnTimeFilterChanged(const htmlayout::dom::element& tree, void* params);
   bool OnTypeFilterChanged(const htmlayout::dom::element& tree, void* params);
   bool OnShopFilterChanged(const htmlayout::dom::element& tree, void* params);
+  bool OnStatusFilterChanged(const htmlayout::dom::element& tree, void* params);
   void BindList(const char* key, const std::vector<json::value>& values = {});
 
   // ---- direct send, return to review, submission ----

@@ -175,5 +175,19 @@ TEST(TradeOutSendRules, TheMenuItemsFollowTheOuterSystemOfTheFirstChosenOrder) {
   EXPECT_STREQ(trade_outsend::MenuRules(7)[5].selector, "#mnu_trade_returntocheck");
 }
 
+TEST(TradeOutSendRules, StateTreeNodesBindByTheirOuterSystem) {
+  using trade_outsend::StatusTreeNodeChoice;
+  EXPECT_STREQ(StatusTreeNodeChoice(-2, 0).key, "trade_outsend__tradelist2");
+  EXPECT_STREQ(StatusTreeNodeChoice(-5, -2).key, "trade_outsend__trade_filter_by_wlb");
+  EXPECT_EQ(StatusTreeNodeChoice(-6, 0).values, std::vector<int>{4});
+  EXPECT_STREQ(StatusTreeNodeChoice(10, -5).key, "trade_outsend__trade_filter_by_wlbstatus");
+  EXPECT_EQ(StatusTreeNodeChoice(10, -5).values, std::vector<int>{10});
+  EXPECT_STREQ(StatusTreeNodeChoice(11, -4).key, "trade_outsend__trade_filter_by_status");
+  EXPECT_EQ(StatusTreeNodeChoice(11, -4).values, (std::vector<int>{3, 11}));
+  EXPECT_EQ(StatusTreeNodeChoice(-1, -3).values, (std::vector<int>{1, -1}));  // 科捷 正在递交
+  EXPECT_EQ(StatusTreeNodeChoice(0, -10).values, (std::vector<int>{9, 0}));
+  EXPECT_EQ(StatusTreeNodeChoice(3, 0).key, nullptr);  // a state without its group
+}
+
 }  // namespace
 }  // namespace qvtest

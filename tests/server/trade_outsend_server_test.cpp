@@ -163,6 +163,18 @@ TEST_F(TradeOutSendOnServer, SearchesBindTheKeywordLiterallyAndTheTypeTreeCounts
     EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79022}));
     ChooseNode(w, L"#trade_filter_type", 25);  // 包含赠品
     EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79019}));
+    in::Click(Find(w, L"#left_tabs .strip > [panel=trade_status]"));
+    qvview::Pump();
+    ChooseNode(w, L"#trade_filter_status", -4);  // 顺丰: the group opens
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79012}));
+    const element shipped = Find(w, L"#trade_filter_status option[value=\"-5\"] > option[value=\"6\"]");
+    ASSERT_TRUE(shipped);
+    Find(w, L"#trade_filter_status option[value=\"-5\"]").set_state(htmlayout::STATE_EXPANDED,
+                                                                       htmlayout::STATE_COLLAPSED);
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(shipped));
+    qvview::Pump();
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79025, 79006}));  // 物流宝 已发货
     in::Click(Find(w, L"#btn_search_cancel"));
     qvview::Pump();
     EXPECT_EQ(OwnIds(List(w)).size(), 25u);
