@@ -7,6 +7,7 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "orders/common/order_filter_text.h"
 #include "orders/common/processing_list_filters.h"
 #include "orders/trade_outsend/trade_outsend_window.h"
 #include "platform/base/textfuncs.h"
@@ -132,6 +133,7 @@ void CTradeOutSendWindow::AddSearchEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_type", SELECT_SELECTION_CHANGED, &W::OnTypeFilterChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_shop", SELECT_SELECTION_CHANGED, &W::OnShopFilterChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_status", SELECT_SELECTION_CHANGED, &W::OnStatusFilterChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnResetFilter),
   });
 }
 
@@ -201,3 +203,6 @@ bool CTradeOutSendWindow::OnStatusFilterChanged(const element&, void* prm) {
   BindList(c.key, values);
   return true;
 }
+
+// The panel's fields only; the list keeps what it shows.
+void CTradeOutSendWindow::OnResetFilter() { ResetOrderFilterPanel(FindCtrl(this, "#tradesort")); }

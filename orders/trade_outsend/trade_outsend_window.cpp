@@ -119,7 +119,7 @@ void CTradeOutSendWindow::AddSpineEvents(EventList& m) {
       // The per-order outer operations, the state tree, the filter panel and the notes
       // come with their own change; until then they say so.
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_modify_warehouse_batch > li", MENU_ITEM_CLICK, &W::OnNotBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort, #btn_reset",
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort",
                BUTTON_CLICK, &W::OnNotBuilt),
   });
 }

@@ -141,6 +141,7 @@ class CTradeOutSendWindow : public CBaseWindow {
   bool OnTypeFilterChanged(const htmlayout::dom::element& tree, void* params);
   bool OnShopFilterChanged(const htmlayout::dom::element& tree, void* params);
   bool OnStatusFilterChanged(const htmlayout::dom::element& tree, void* params);
+  void OnResetFilter();
   void BindList(const char* key, const std::vector<json::value>& values = {});
 
   // ---- direct send, return to review, submission ----

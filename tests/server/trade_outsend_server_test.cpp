@@ -178,6 +178,14 @@ TEST_F(TradeOutSendOnServer, SearchesBindTheKeywordLiterallyAndTheTypeTreeCounts
     in::Click(Find(w, L"#btn_search_cancel"));
     qvview::Pump();
     EXPECT_EQ(OwnIds(List(w)).size(), 25u);
+
+    // 重置 leaves the list as the last search or filter made it.
+    Search(w, 13, L"WLB79003");
+    in::Click(Find(w, L"#left_tabs .strip > [panel=trade_sort]"));
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_reset"));
+    qvview::Pump();
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79003}));
   });
 }
 
