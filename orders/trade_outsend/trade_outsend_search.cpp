@@ -7,6 +7,7 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "orders/common/order_filter_text.h"
 #include "orders/common/processing_list_filters.h"
 #include "orders/trade_outsend/trade_outsend_window.h"
 #include "platform/base/textfuncs.h"
@@ -102,6 +103,24 @@ TreeChoice TypeTreeChoice(int node) {
   return {};  // the group nodes and unknown values change nothing
 }
 
+StatusTreeChoice StatusTreeNodeChoice(int node, int parent) {
+  // Group nodes by outer system: the WarehouseType they stand for (物流宝 apart,
+  // since orders without a warehouse count as 物流宝).
+  constexpr int kGroups[][2] = {{-3, 1}, {-4, 3}, {-6, 4}, {-7, 5}, {-9, 7}, {-10, 9}};
+  const auto typeOf = [&](int group) {
+    for (const auto& g : kGroups)
+      if (g[0] == group) return g[1];
+    return 0;
+  };
+  if (node == -2) return {kOutSendAllKey, {}};
+  if (node == -5) return {"trade_outsend__trade_filter_by_wlb", {}};
+  if (const int type = typeOf(node)) return {"trade_outsend__trade_filter_by_outertype", {type}};
+  // A state node: its group says which outer system's state it is.
+  if (parent == -5) return {"trade_outsend__trade_filter_by_wlbstatus", {node}};
+  if (const int type = typeOf(parent)) return {"trade_outsend__trade_filter_by_status", {type, node}};
+  return {};
+}
+
 }  // namespace trade_outsend
 
 void CTradeOutSendWindow::AddSearchEvents(EventList& m) {
@@ -113,6 +132,8 @@ void CTradeOutSendWindow::AddSearchEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_time", SELECT_SELECTION_CHANGED, &W::OnTimeFilterChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_type", SELECT_SELECTION_CHANGED, &W::OnTypeFilterChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_shop", SELECT_SELECTION_CHANGED, &W::OnShopFilterChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_status", SELECT_SELECTION_CHANGED, &W::OnStatusFilterChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnResetFilter),
   });
 }
 
@@ -170,3 +191,18 @@ bool CTradeOutSendWindow::OnShopFilterChanged(const element&, void* prm) {
     BindList("trade_outsend__trade_filter_by_shop", {json::value(v)});
   return true;
 }
+
+bool CTradeOutSendWindow::OnStatusFilterChanged(const element&, void* prm) {
+  const element node = prm ? static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he : element();
+  if (!node) return true;
+  const element parent = node.parent();
+  const trade_outsend::StatusTreeChoice c = trade_outsend::StatusTreeNodeChoice(
+      node.get_attribute_int(L"value", 0), parent ? parent.get_attribute_int(L"value", 0) : 0);
+  std::vector<json::value> values;
+  for (int v : c.values) values.emplace_back(v);
+  BindList(c.key, values);
+  return true;
+}
+
+// The panel's fields only; the list keeps what it shows.
+void CTradeOutSendWindow::OnResetFilter() { ResetOrderFilterPanel(FindCtrl(this, "#tradesort")); }

@@ -71,8 +71,8 @@ void CTradeOutSendWindow::OnCancelOperating() {
                                   "UPDATE g_trade_tradelist SET bOperating=0 WHERE FIND_IN_SET(TradeID, :TradeIDs) "
                                   "AND TradeStatus=10 AND bOperating<>0",
                                   {db::SqlValue(JoinIntsA(",", ids))});
-  } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+  } catch (const std::exception&) {
+    ShowMessage(false, L"取消失败!", hwnd());
     return;
   }
   ShowMessage(false, L"取消成功!共" + std::to_wstring(changed) + L"个订单取消处理", hwnd());

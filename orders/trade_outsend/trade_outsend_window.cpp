@@ -96,6 +96,9 @@ bool CTradeOutSendWindow::HandleEvent(const element& he, unsigned group, void* p
     AddSearchEvents(m);
     AddBatchEvents(m);
     AddStateEvents(m);
+    AddOuterEvents(m);
+    AddQueryEvents(m);
+    AddMenuEvents(m);
     m.push_back({});
     return m;
   }();
@@ -115,12 +118,8 @@ void CTradeOutSendWindow::AddSpineEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#bottom_tabinfo", ACTIVATE_CHILD, &W::OnBottomTabChanged),
       // The per-order outer operations, the state tree, the filter panel and the notes
       // come with their own change; until then they say so.
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT,
-               "#mnu_trade_deliver, #mnu_trade_sort, "
-               "#mnu_trade_returntocheck, #mnu_trade_sortwlbno, #mnu_trade_sortpostid, #mnu_trade_wlb_cancel, "
-               "#mnu_modify_warehouse_batch > li",
-               MENU_ITEM_CLICK, &W::OnNotBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort, #btn_reset, #btn_new_note, #btn_mdy_note",
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_modify_warehouse_batch > li", MENU_ITEM_CLICK, &W::OnNotBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort",
                BUTTON_CLICK, &W::OnNotBuilt),
   });
 }

@@ -5,8 +5,11 @@
 // with goods, notes and log bound for the clicked order; searches and three filter
 // trees (`_search.cpp`); the batch moves to and from the logistics warehouse
 // (`_batch.cpp`): direct send, return to review and submission; the order detail,
-// clearing a hung submission and the forced return to 待递交 (`_state.cpp`).
+// clearing a hung submission and the forced return to 待递交 (`_state.cpp`); revert,
+// submit and 物流宝 cancel order by order (`_outer.cpp`); the outer queries (`_query.cpp`);
+// the context menu's rules and the notes (`_menu.cpp`).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/registry/window_classes.h"
@@ -57,6 +60,28 @@ struct ForceToDeliverCheck {
 };
 ForceToDeliverCheck CheckForceToDeliver(int kind, int state);
 
+// The 物流宝 queries: each chosen order's number (platform number, or the outer
+// number for the waybill query), kind and shown state; the numbers joined in row
+// order for the one command, and the refused orders with their reasons.
+struct WlbQueryRow {
+  std::wstring tradeNo, number;
+  int kind = 0, state = 0;
+};
+struct WlbQueryPlan {
+  std::wstring numbers;
+  std::vector<std::pair<std::wstring, std::wstring>> refused;
+};
+WlbQueryPlan PlanWlbQuery(bool waybill, const std::vector<WlbQueryRow>& rows);
+
+// The context menu's items by the WarehouseType of the first chosen order (-1 when
+// none is chosen): on, off, or left as the last opening set it.
+enum class MenuItemState { On, Off, Unchanged };
+struct MenuItemRule {
+  const char* selector;
+  MenuItemState state;
+};
+std::vector<MenuItemRule> MenuRules(int warehouseType);
+
 // The keyword search of `type` (1..13): no key for another type, a refusal for a
 // telephone shorter than four characters.
 order_search::KeywordSearch BuildSearch(int type, const std::wstring& keyword);
@@ -67,6 +92,13 @@ struct TreeChoice {
   int value = 0;
 };
 TreeChoice TimeTreeChoice(int node);
+// The state tree: group nodes (-2 全部, -3.. one per outer system) and, under each, the
+// outer states of that system; a state node is read with its group's value.
+struct StatusTreeChoice {
+  const char* key = nullptr;
+  std::vector<int> values;
+};
+StatusTreeChoice StatusTreeNodeChoice(int node, int parent);
 TreeChoice TypeTreeChoice(int node);
 
 }  // namespace trade_outsend
@@ -86,6 +118,9 @@ class CTradeOutSendWindow : public CBaseWindow {
   void AddSearchEvents(EventList& map);
   void AddBatchEvents(EventList& map);
   void AddStateEvents(EventList& map);
+  void AddOuterEvents(EventList& map);
+  void AddQueryEvents(EventList& map);
+  void AddMenuEvents(EventList& map);
 
   // ---- the spine ----
   bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
@@ -105,6 +140,8 @@ class CTradeOutSendWindow : public CBaseWindow {
   bool OnTimeFilterChanged(const htmlayout::dom::element& tree, void* params);
   bool OnTypeFilterChanged(const htmlayout::dom::element& tree, void* params);
   bool OnShopFilterChanged(const htmlayout::dom::element& tree, void* params);
+  bool OnStatusFilterChanged(const htmlayout::dom::element& tree, void* params);
+  void OnResetFilter();
   void BindList(const char* key, const std::vector<json::value>& values = {});
 
   // ---- direct send, return to review, submission ----
@@ -117,6 +154,24 @@ class CTradeOutSendWindow : public CBaseWindow {
   void OnTradeDetail();
   void OnCancelOperating();
   void OnForceToDeliver();
+
+  // ---- revert, submit and 物流宝 cancel, order by order ----
+  // True when the order's stored outer state is still the one shown; else says so.
+  bool CheckOuterStatusUnchanged(const trade_outsend::OuterRow& row);
+  void OnRevertOuterTrades();
+  void OnDeliverOuterTrades();
+  void OnCancelWlbTrades();
+
+  // ---- queries ----
+  void OnQueryOuterStatus();
+  void OnQueryWlbTradeStatus();
+  void OnQueryWlbWaybill();
+  void QueryWlb(bool waybill);
+
+  // ---- context menu and notes ----
+  bool OnTradeMenuPopup(const htmlayout::dom::element& row, void* params);
+  void OnAddNote();
+  void OnModifyNote();
 
   htmlayout::dom::element tradeList_, goodsList_, logList_, noteList_;
   std::wstring currentTab_;

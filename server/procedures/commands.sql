@@ -179,6 +179,57 @@ BEGIN
   CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '2,5,6', 7, '3,4,5', 6);
 END$$
 
+-- 物流宝 queries over numbers joined by ",": the outer numbers of waiting orders by
+-- their platform numbers (OuterTradeNO2 "LP<id>"), and the waybills of shipped ones by
+-- their outer numbers (PostID "WB<id>", outer state 7). An unknown number answers code
+-- 1 and names it; nothing changes then.
+DROP PROCEDURE IF EXISTS `EXT_STANDIN_WLB_QUERY`$$
+CREATE PROCEDURE `EXT_STANDIN_WLB_QUERY`(IN `pNumbers` TEXT, IN `pWaybill` INT)
+BEGIN
+  DECLARE vRest TEXT DEFAULT IFNULL(pNumbers, '');
+  DECLARE vPiece VARCHAR(255);
+  DECLARE vBad VARCHAR(255) DEFAULT NULL;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_wlb_numbers;
+  CREATE TEMPORARY TABLE tmp_standin_wlb_numbers (`Number` VARCHAR(255));
+  WHILE vRest <> '' DO
+    SET vPiece = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    IF vPiece <> '' THEN
+      INSERT INTO tmp_standin_wlb_numbers VALUES (vPiece);
+    END IF;
+  END WHILE;
+  SET vBad = (SELECT n.`Number` FROM tmp_standin_wlb_numbers n
+              WHERE NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` t
+                                LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+                                WHERE t.`TradeStatus` = 10 AND IFNULL(w.`WarehouseType`, 2) = 2
+                                  AND IF(pWaybill = 1, t.`OuterTradeNO2`, t.`TradeNO2`) = n.`Number`)
+              LIMIT 1);
+  IF vBad IS NOT NULL THEN
+    SELECT 1 AS `Code`, CONCAT('物流宝没有该订单:', vBad) AS `Msg`;
+  ELSEIF pWaybill = 1 THEN
+    UPDATE `g_trade_tradelist` t JOIN tmp_standin_wlb_numbers n ON n.`Number` = t.`OuterTradeNO2`
+      SET t.`PostID` = CONCAT('WB', t.`TradeID`), t.`OuterTradeStatus` = 7 WHERE t.`TradeStatus` = 10;
+    SELECT 0 AS `Code`, '' AS `Msg`;
+  ELSE
+    UPDATE `g_trade_tradelist` t JOIN tmp_standin_wlb_numbers n ON n.`Number` = t.`TradeNO2`
+      SET t.`OuterTradeNO2` = CONCAT('LP', t.`TradeID`) WHERE t.`TradeStatus` = 10;
+    SELECT 0 AS `Code`, '' AS `Msg`;
+  END IF;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_wlb_numbers;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_get_wlb_trade_status`$$
+CREATE PROCEDURE `EXT_wms_get_wlb_trade_status`(IN `pNumbers` TEXT)
+BEGIN
+  CALL EXT_STANDIN_WLB_QUERY(pNumbers, 0);
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_get_wlb_way_bill`$$
+CREATE PROCEDURE `EXT_wms_get_wlb_way_bill`(IN `pNumbers` TEXT)
+BEGIN
+  CALL EXT_STANDIN_WLB_QUERY(pNumbers, 1);
+END$$
+
 DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_trade_status`$$
 CREATE PROCEDURE `EXT_wms_get_wms_trade_status`(IN `pTradeID` INT)
 BEGIN

@@ -139,5 +139,55 @@ TEST(TradeOutSendRules, ForcedReturnToAwaitingSubmissionTakesOnlyWlbAndGsmOrders
   }
 }
 
+TEST(TradeOutSendRules, WlbQueriesKeepNumbersInRowOrderAndRefuseInTheirOrder) {
+  using trade_outsend::WlbQueryRow;
+  const std::vector<WlbQueryRow> rows = {
+      {L"A", L"TB-1", 2, 10}, {L"B", L"", 3, 10}, {L"C", L"TB-3", 3, 10},
+      {L"D", L"TB-4", 2, 6},  {L"E", L"TB-5", 2, 10}};
+  const trade_outsend::WlbQueryPlan numbers = trade_outsend::PlanWlbQuery(false, rows);
+  EXPECT_EQ(numbers.numbers, L"TB-1,TB-5");
+  EXPECT_EQ(numbers.refused, (std::vector<std::pair<std::wstring, std::wstring>>{
+                                 {L"B", L"订单非平台订单"}, {L"C", L"订单类型不正确"}, {L"D", L"订单状态不正确"}}));
+  const trade_outsend::WlbQueryPlan waybills = trade_outsend::PlanWlbQuery(true, rows);
+  EXPECT_EQ(waybills.numbers, L"TB-4");
+  EXPECT_EQ(waybills.refused.size(), 4u);
+  EXPECT_EQ(waybills.refused[0].second, L"订单状态不正确");  // A is not shipped yet
+  EXPECT_EQ(waybills.refused[1].second, L"订单外部单号为空");
+}
+
+TEST(TradeOutSendRules, TheMenuItemsFollowTheOuterSystemOfTheFirstChosenOrder) {
+  using S = trade_outsend::MenuItemState;
+  // Items in menu order: 强制转待递交, 委外发货, 转入待审核, 递交物流宝, 递交订单, 驳回审核,
+  // 查询订单, 查询订单外部单号, 查询订单物流单号, 取消订单.
+  const auto states = [](int type) {
+    std::vector<S> out;
+    for (const auto& r : trade_outsend::MenuRules(type)) out.push_back(r.state);
+    return out;
+  };
+  const std::vector<S> outer = {S::Off, S::Off, S::Off, S::Off, S::On, S::On, S::On, S::On, S::On, S::On};
+  const std::vector<S> gsm = {S::On, S::Off, S::Off, S::Off, S::Off, S::On, S::Off, S::Off, S::Off, S::Off};
+  const std::vector<S> other = {S::On, S::On, S::On, S::On, S::Off, S::Off, S::On, S::On, S::On, S::On};
+  for (int type : {1, 3, 5, 9}) EXPECT_EQ(states(type), outer) << type;
+  // A GSM order after a 顺丰 one: every item is set again, 驳回审核 stays on.
+  EXPECT_EQ(states(3), outer);
+  EXPECT_EQ(states(7), gsm);
+  for (int type : {2, 4, 0, -1, 8}) EXPECT_EQ(states(type), other) << type;
+  EXPECT_STREQ(trade_outsend::MenuRules(7)[5].selector, "#mnu_trade_returntocheck");
+}
+
+TEST(TradeOutSendRules, StateTreeNodesBindByTheirOuterSystem) {
+  using trade_outsend::StatusTreeNodeChoice;
+  EXPECT_STREQ(StatusTreeNodeChoice(-2, 0).key, "trade_outsend__tradelist2");
+  EXPECT_STREQ(StatusTreeNodeChoice(-5, -2).key, "trade_outsend__trade_filter_by_wlb");
+  EXPECT_EQ(StatusTreeNodeChoice(-6, 0).values, std::vector<int>{4});
+  EXPECT_STREQ(StatusTreeNodeChoice(10, -5).key, "trade_outsend__trade_filter_by_wlbstatus");
+  EXPECT_EQ(StatusTreeNodeChoice(10, -5).values, std::vector<int>{10});
+  EXPECT_STREQ(StatusTreeNodeChoice(11, -4).key, "trade_outsend__trade_filter_by_status");
+  EXPECT_EQ(StatusTreeNodeChoice(11, -4).values, (std::vector<int>{3, 11}));
+  EXPECT_EQ(StatusTreeNodeChoice(-1, -3).values, (std::vector<int>{1, -1}));  // 科捷 正在递交
+  EXPECT_EQ(StatusTreeNodeChoice(0, -10).values, (std::vector<int>{9, 0}));
+  EXPECT_EQ(StatusTreeNodeChoice(3, 0).key, nullptr);  // a state without its group
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -28,8 +28,9 @@ class TradeOutSendOnServer : public PickerOnServer {
     PickerOnServer::SetUp();
     if (HasFatalFailure()) return;
     keep_ = std::make_unique<KeptRows>(s_);
-    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 79001 AND 79028");
-    keep_->Keep("g_trade_log", "TradeID BETWEEN 79001 AND 79028");
+    // 79100-79150 for the cases that add orders.
+    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 79001 AND 79150");
+    keep_->Keep("g_trade_log", "TradeID BETWEEN 79001 AND 79150");
     keep_->Keep("dev_ext_cmd_answer", "Module='wms'");
     standIns_.Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
       reports_.push_back(*static_cast<CErrorList*>(param));
@@ -162,9 +163,29 @@ TEST_F(TradeOutSendOnServer, SearchesBindTheKeywordLiterallyAndTheTypeTreeCounts
     EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79022}));
     ChooseNode(w, L"#trade_filter_type", 25);  // 包含赠品
     EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79019}));
+    in::Click(Find(w, L"#left_tabs .strip > [panel=trade_status]"));
+    qvview::Pump();
+    ChooseNode(w, L"#trade_filter_status", -4);  // 顺丰: the group opens
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79012}));
+    const element shipped = Find(w, L"#trade_filter_status option[value=\"-5\"] > option[value=\"6\"]");
+    ASSERT_TRUE(shipped);
+    Find(w, L"#trade_filter_status option[value=\"-5\"]").set_state(htmlayout::STATE_EXPANDED,
+                                                                       htmlayout::STATE_COLLAPSED);
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(shipped));
+    qvview::Pump();
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79025, 79006}));  // 物流宝 已发货
     in::Click(Find(w, L"#btn_search_cancel"));
     qvview::Pump();
     EXPECT_EQ(OwnIds(List(w)).size(), 25u);
+
+    // 重置 leaves the list as the last search or filter made it.
+    Search(w, 13, L"WLB79003");
+    in::Click(Find(w, L"#left_tabs .strip > [panel=trade_sort]"));
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_reset"));
+    qvview::Pump();
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{79003}));
   });
 }
 
@@ -294,6 +315,163 @@ TEST_F(TradeOutSendOnServer, ForcingBackToAwaitingSubmissionLogsTheShownStateAnd
   });
 }
 
+TEST_F(TradeOutSendOnServer, RevertCancelsAtTheOuterSystemAndSendsBackToReviewWithBothLogs) {
+  StandInWindows reason;
+  reason.Register("TradeCancelReasonWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("reason", json::value(L"客户改地址"));
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    // 79011 (科捷, 已递交) is cancelled outside; 79012 (顺丰, 取消中) cannot be; 79015
+    // changed on the server after the list was read.
+    CheckOnly(w, {79011, 79012, 79015});
+    ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=6 WHERE TradeID=79015");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"订单状态已改变，请先刷新页面");
+    ClickMenu(w, L"#mnu_trade_returntocheck");
+    EXPECT_EQ(State(79011).substr(0, 2), "2/");
+    EXPECT_EQ(Logs(79011), (std::vector<std::string>{"撤销外部订单", "客户改地址"}));
+    EXPECT_EQ(State(79012), "10/11/79003");
+    EXPECT_EQ(Logs(79012), (std::vector<std::string>{"外部订单撤销失败"}));
+    EXPECT_TRUE(Logs(79015).empty());
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"订单驳回错误列表");
+    ASSERT_EQ(reports_[0].Rows.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows[0].rfind(L"QVW202679012***", 0), 0u);
+    EXPECT_FALSE(Row(List(w), 79011));
+  });
+}
+
+TEST_F(TradeOutSendOnServer, RevertAndSubmitRefuseMoreOrdersThanOneCallTakes) {
+  // More outsourced orders of the same kind, so that 31 and 51 can be chosen.
+  ExecuteSql("SET SESSION max_recursive_iterations = 1000");
+  ExecuteSql("INSERT INTO g_trade_tradelist (TradeID, TradeNO, ShopID, WarehouseID, CustomerID, TradeStatus, "
+             "OuterTradeStatus) WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+             "SELECT 79100 + i, CONCAT('QVW20267910', i), 1, 79001, 1, 10, 0 FROM n");
+  Open([&](htmlayout::CCoolWindow* w) {
+    std::vector<int> ids;
+    for (int i = 0; i < 51; ++i) ids.push_back(79100 + i);
+    CheckOnly(w, ids);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"单次选择的订单过多，请不要超过五十条");
+    ClickMenu(w, L"#mnu_trade_deliver");
+    ids.resize(31);
+    CheckOnly(w, ids);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"单次选择的订单过多，请不要超过三十条");
+    ClickMenu(w, L"#mnu_trade_returntocheck");  // before the reason is asked
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID BETWEEN 79100 AND 79150 AND "
+                     "OuterTradeStatus=0").at(0),
+              "51");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, SubmitSendsEachOrderToItsOuterSystemAndLogsBothOutcomes) {
+  // 科捷 79011 set back to 待递交 is taken; 顺丰 79012 (取消中) is not.
+  ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=0 WHERE TradeID=79011");
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79011, 79012});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"递交完成");
+    ClickMenu(w, L"#mnu_trade_deliver");
+    EXPECT_EQ(State(79011), "10/1/79001");
+    EXPECT_EQ(Logs(79011), (std::vector<std::string>{"成功递交外部订单"}));
+    EXPECT_EQ(Logs(79012), (std::vector<std::string>{"外部订单递交失败"}));
+    EXPECT_EQ(State(79012), "10/11/79003");
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"订单递交错误列表");
+    ASSERT_EQ(reports_[0].Rows.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows[0].rfind(L"QVW202679012***", 0), 0u);
+  });
+}
+
+TEST_F(TradeOutSendOnServer, TheWlbCancelCancelsWaitingAndShippedOrdersWithTheirLog) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79024, 79025, 79001, 79009});
+    ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=2 WHERE TradeID=79025");  // taken back meanwhile
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消选中的订单？");
+    ClickMenu(w, L"#mnu_trade_wlb_cancel");
+    EXPECT_EQ(State(79024).substr(0, 2), "0/");
+    EXPECT_TRUE(Logged(79024, "物流宝订单取消"));
+    EXPECT_EQ(State(79025).substr(0, 2), "2/");
+    EXPECT_FALSE(Logged(79025, "物流宝订单取消"));
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows,
+              (std::vector<std::wstring>{L"QVW202679009***订单不为物流宝", L"QVW202679001***订单状态不对",
+                                         L"QVW202679025***订单状态已改变，请先刷新页面"}));
+  });
+}
+
+TEST_F(TradeOutSendOnServer, TheWlbQueriesSendTheKeptNumbersInOneCommandAndReportTheOthers) {
+  const std::string lastCommand = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log").at(0);
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {79024, 79012, 79007});
+    ClickMenu(w, L"#mnu_trade_sortwlbno");
+    EXPECT_EQ(Column("SELECT Args FROM dev_ext_cmd_log WHERE Method='get_wlb_trade_status' AND RecID > " +
+                     lastCommand)
+                  .at(0),
+              "[\"TB-79024,TB-79007\"]");
+    EXPECT_EQ(Column("SELECT OuterTradeNO2 FROM g_trade_tradelist WHERE TradeID=79007").at(0), "LP79007");
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"查询订单物流宝单号错误列表");
+    EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"QVW202679012***订单类型不正确"}));
+    EXPECT_EQ(GetElemText(Row(List(w), 79007), "[field=OuterTradeNO2]"), L"LP79007");
+
+    // The waybill of a shipped order; one still waiting is refused.
+    CheckOnly(w, {79006});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"查询成功");
+    ClickMenu(w, L"#mnu_trade_sortpostid");
+    EXPECT_EQ(Column("SELECT CONCAT(PostID,'/',OuterTradeStatus) FROM g_trade_tradelist WHERE TradeID=79006").at(0),
+              "WB79006/7");
+    CheckOnly(w, {79024, 79001});
+    ClickMenu(w, L"#mnu_trade_sortpostid");
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_EQ(reports_[1].Rows, (std::vector<std::wstring>{L"QVW202679024***订单状态不正确",
+                                                           L"QVW202679001***订单外部单号为空"}));
+
+    // The service's own refusal is shown as it is and the list stays.
+    ExecuteSql("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Msg) "
+               "VALUES ('wms', 'get_wlb_trade_status', NULL, 3, '物流宝查询太频繁')");
+    CheckOnly(w, {79008});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"物流宝查询太频繁");
+    ClickMenu(w, L"#mnu_trade_sortwlbno");
+    EXPECT_EQ(Column("SELECT OuterTradeNO2 FROM g_trade_tradelist WHERE TradeID=79008").at(0), "");
+    EXPECT_EQ(reports_.size(), 2u);
+
+    CheckOnly(w, {79012});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"查询失败，原因:订单类型不正确");
+    ClickMenu(w, L"#mnu_trade_sort");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, TheMenuFollowsTheChosenOrderAndANoteIsAddedToIt) {
+  StandInWindows input;
+  input.Register("TradeInputWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("Note", json::value(L"周末不收货"));
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    const element menu = Find(w, L"#trade_ctx_menu");
+    const auto disabled = [&](const wchar_t* id) { return Find(w, id).get_attribute(L"disabled") != nullptr; };
+    CheckOnly(w, {79012});  // 顺丰
+    menu.show_popup(Row(List(w), 79012));
+    qvview::Pump();
+    EXPECT_TRUE(disabled(L"#mun_trade_direct_send"));
+    EXPECT_FALSE(disabled(L"#mnu_trade_deliver"));
+    menu.hide_popup();
+    CheckOnly(w, {79014});  // GSM
+    menu.show_popup(Row(List(w), 79014));
+    qvview::Pump();
+    EXPECT_FALSE(disabled(L"#mnu_forceto_deliver"));
+    EXPECT_TRUE(disabled(L"#mnu_trade_deliver"));
+    EXPECT_FALSE(disabled(L"#mnu_trade_returntocheck"));
+    menu.hide_popup();
+
+    CheckOnly(w, {79001});
+    in::Click(Find(w, L"#bottom_tabinfo .strip > [panel=tab_note]"));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+    qvview::Pump();
+    EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE TradeID=79001 AND Type=1"),
+              (std::vector<std::string>{"周末不收货"}));
+    EXPECT_EQ(Find(w, L"#note_count").text(), L"1");
+  });
+}
+
 TEST_F(TradeOutSendOnServer, OperationsWithoutAChosenOrderSayWhatIsMissing) {
   Open([&](htmlayout::CCoolWindow* w) {
     CheckOnly(w, {});
@@ -307,6 +485,8 @@ TEST_F(TradeOutSendOnServer, OperationsWithoutAChosenOrderSayWhatIsMissing) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要取消订单!");
     in::Click(Find(w, L"#btn_cancel_deal"));
     qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要查询的订单!");
+    ClickMenu(w, L"#mnu_trade_sortwlbno");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"输入查询关键字!");
     Search(w, 2, L"   ");
   });
