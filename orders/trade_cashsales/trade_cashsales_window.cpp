@@ -344,9 +344,10 @@ void CCashSalesWindow::OnBarcode() {
   if (const element line = AddGoodsLine(pack, ValueToInt(hit.get_item("SpecID"), 0))) ApplyLastPrices({line});
   RecalcGoodsSums();
   RecalcSaleTotals();
+  // Focus first: a field taking the focus shows its own text again.
   if (input) {
-    input.set_value(json::value(L""));
     input.set_focus();
+    input.set_value(json::value(L""));
   }
 }
 
