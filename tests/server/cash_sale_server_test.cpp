@@ -163,7 +163,7 @@ TEST_F(CashSaleOnServer, PricesFollowThePriceTypeAndStockTheWarehouse) {
     const element line = Lines(w).at(0);
     in::SetEditValue(line.find_first(L"[field='SellCount']"), L"1.5");
     qvview::Pump();
-    // No customer can be chosen: the last price is 0.00 until typed.
+    // No customer chosen: the last price is 0.00 until typed.
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#price_type"), json::value(10)));
     qvview::Pump();
     EXPECT_EQ(Cell(line, L"PriceDetail"), L"0.00");
