@@ -385,5 +385,26 @@ TEST_F(CashSaleOnServer, FavourAboveTheTotalStopsTheSave) {
   EXPECT_TRUE(IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'").empty());
 }
 
+// The recommender picker names the chosen customer; cancelling it clears the recommender.
+TEST_F(CashSaleOnServer, RecommenderPickerSetsOrClearsTheRecommender) {
+  StandInWindows standIns;
+  standIns.Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<BasicTools::CustomerPickParams*>(param)->CustomerID = 13201;
+  });
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Check(Find(w, L"[name='bsavecustomer']"), false));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_rebate_coefficient")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edit_rebate_coefficient", L""), L"周顾客");
+    EXPECT_EQ(GetCtrlInt(w, "#recommend_customerid_edit", 0), 13201);
+    standIns.Register("CrmCustomerListWindow", 2);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_rebate_coefficient")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edit_rebate_coefficient", L""), L"");
+    EXPECT_EQ(GetCtrlInt(w, "#recommend_customerid_edit", -1), 0);
+  });
+}
+
 }  // namespace
 }  // namespace qvtest
