@@ -123,7 +123,10 @@ void CCashSalesWindow::OnCreate(void*) {
   if (goods_) goods_.xcall("attach", {json::value(kCashSaleCaptionsKey)});
   customerId_ = 0;
   SetCtrlBool(this, "[name='bsavecustomer']", true);
+  // Hidden here, not in the page: a style of the page would outlast the show.
   ShowElement(FindCtrl(this, "#customerinfo"), false);
+  ShowElement(FindCtrl(this, "#edt_member_points"), false);
+  ShowElement(FindCtrl(this, "#td_member_points"), false);
   EnableElement(FindCtrl(this, "#edit_rebate_coefficient"), false);
   try {
     const int shop = ReadCashSaleSetting("cashsale_shop", 0);
@@ -142,6 +145,13 @@ void CCashSalesWindow::OnCreate(void*) {
   OnChargeTypeChanged();
   SetCtrlBool(this, "#binvoice", false);
   OnInvoiceChanged();
+  try {
+    if (BasicTools::GetSysConfigInt("statistic_bWarehouseShopRight") != 0)
+      if (element w = FindCtrl(this, "#warehouse"))
+        w.xcall("bind_select", {json::value("common__get_warehousename_all_right")});
+  } catch (const std::exception& e) {
+    ShowMessage(false, qv::Utf8ToWide(e.what()), hwnd());
+  }
   if (element code = FindCtrl(this, "#barcode")) code.set_focus();
 }
 
@@ -173,8 +183,7 @@ void CCashSalesWindow::ApplyPriceType(const element& line, int priceType) {
     case 7: attr = L"data-Price3"; break;
     default: break;
   }
-  // The last price of a chosen customer; the customer list is not there yet, so no
-  // customer can be chosen and the price stays for the user to type.
+  // Type 10 is priced by ApplyLastPrices once the line exists.
   const decimal price = priceType == 10 ? decimal() : decimal(line.get_attribute(attr, L"0"));
   SetRowField(line, L"PriceDetail", price.ToWString(priceType == 10 ? 2 : 4));
   const decimal total = price * RowDecimal(line, L"SellDis", L"0.0") * RowDecimal(line, L"SellCount", L"0.0");
@@ -188,27 +197,15 @@ void CCashSalesWindow::FillStock(const element& line, int warehouse) {
   BasicTools::SetGoodsCountValue("[field=AvailableCount]", stock, line);
 }
 
-element CCashSalesWindow::AddGoodsLine(bool pack, int id) {
-  const int priceType = GetCtrlInt(this, "#price_type", 1);
-  if (element line = FindLine(pack, id)) {
-    BasicTools::SetGoodsCountValue("[field=SellCount]", RowDecimal(line, L"SellCount", L"0.0") + decimal(1), line);
-    SelectOnly(line);
-    RecalcLineTotal(line);
-    return line;
-  }
+element CCashSalesWindow::BindNewLine(bool pack, int id) {
   json::value row;
-  try {
-    ForEachServerRow(
-        pack ? kCashSalePackKey : kCashSaleSpecKey,
-        [&](const soci::row& r) {
-          row = RowToPrintMap(r);
-          return false;
-        },
-        {db::SqlValue(id)});
-  } catch (const std::exception&) {
-    Message(L"网络错误，请重试");
-    return element();
-  }
+  ForEachServerRow(
+      pack ? kCashSalePackKey : kCashSaleSpecKey,
+      [&](const soci::row& r) {
+        row = RowToPrintMap(r);
+        return false;
+      },
+      {db::SqlValue(id)});
   const element templ = FindCtrl(this, "table.temp>tr");
   if (!row.is_map() || !templ || !goods_) return element();
   const element line = AppendBoundRow(goods_, templ, kCashSaleSpecKey, row);
@@ -219,16 +216,35 @@ element CCashSalesWindow::AddGoodsLine(bool pack, int id) {
   // The pack statement reads bFit from the goods; ordinary goods are never packs.
   line.set_attribute(L"data-bFit", pack ? L"1" : L"0");
   if (pack) line.set_attribute(L"data-GoodsID", std::to_wstring(id));
-  ApplyPriceType(line, priceType);
-  const decimal price = RowDecimal(line, L"PriceDetail", L"0.0");
-  SetRowField(line, L"PriceDetail", CashSaleShortest(price));
-  SetRowField(line, L"SellTotal", CashSaleShortest(price));
   try {
     FillStock(line, std::max(0, GetCtrlInt(this, "#warehouse", 0)));
   } catch (const std::exception& e) {
     ShowMessage(false, qv::Utf8ToWide(e.what()), hwnd());
   }
   SetRowField(line, L"bFit", pack ? L"是" : L"否");
+  return line;
+}
+
+element CCashSalesWindow::AddGoodsLine(bool pack, int id) {
+  const int priceType = GetCtrlInt(this, "#price_type", 1);
+  if (element line = FindLine(pack, id)) {
+    BasicTools::SetGoodsCountValue("[field=SellCount]", RowDecimal(line, L"SellCount", L"0.0") + decimal(1), line);
+    SelectOnly(line);
+    RecalcLineTotal(line);
+    return line;
+  }
+  element line;
+  try {
+    line = BindNewLine(pack, id);
+  } catch (const std::exception&) {
+    Message(L"网络错误，请重试");
+    return element();
+  }
+  if (!line) return element();
+  ApplyPriceType(line, priceType);
+  const decimal price = RowDecimal(line, L"PriceDetail", L"0.0");
+  SetRowField(line, L"PriceDetail", CashSaleShortest(price));
+  SetRowField(line, L"SellTotal", CashSaleShortest(price));
   SelectOnly(line);
   return line;
 }
@@ -325,12 +341,13 @@ void CCashSalesWindow::OnBarcode() {
     return;
   }
   const bool pack = ValueToInt(hit.get_item("bFit"), 0) == 1;
-  AddGoodsLine(pack, ValueToInt(hit.get_item("SpecID"), 0));
+  if (const element line = AddGoodsLine(pack, ValueToInt(hit.get_item("SpecID"), 0))) ApplyLastPrices({line});
   RecalcGoodsSums();
   RecalcSaleTotals();
+  // Focus first: a field taking the focus shows its own text again.
   if (input) {
-    input.set_value(json::value(L""));
     input.set_focus();
+    input.set_value(json::value(L""));
   }
 }
 
@@ -341,7 +358,10 @@ void CCashSalesWindow::OnLineEdited(const element& cell) {
 
 void CCashSalesWindow::OnPriceTypeChanged() {
   const int priceType = GetCtrlInt(this, "#price_type", 1);
-  for (const element& line : Lines()) ApplyPriceType(line, priceType);
+  if (priceType == 10)
+    ApplyLastPrices(Lines());
+  else
+    for (const element& line : Lines()) ApplyPriceType(line, priceType);
   RecalcGoodsSums();
   RecalcSaleTotals();
 }
@@ -368,7 +388,10 @@ void CCashSalesWindow::OnDeleteLine() {
 void CCashSalesWindow::OnSelectGoods() {
   std::vector<int> specs;
   if (!GoodsUtils::SelectSpecs(&specs, true, hwnd())) return;
-  for (int id : specs) AddGoodsLine(false, id);
+  std::vector<element> added;
+  for (int id : specs)
+    if (const element line = AddGoodsLine(false, id)) added.push_back(line);
+  ApplyLastPrices(added);
   RecalcGoodsSums();
   RecalcSaleTotals();
 }
@@ -379,16 +402,12 @@ void CCashSalesWindow::OnSelectGoodsFit() {
   params.bMulti = false;
   params.result = &packs;
   if (RunWindowModalByName("GoodsFitSelectWindow", hwnd(), &params, nullptr) != 1) return;
-  for (int id : packs) AddGoodsLine(true, id);
+  std::vector<element> added;
+  for (int id : packs)
+    if (const element line = AddGoodsLine(true, id)) added.push_back(line);
+  ApplyLastPrices(added);
   RecalcGoodsSums();
   RecalcSaleTotals();
-}
-
-void CCashSalesWindow::OnCustomerPicker() {
-  // The customer list belongs to the CRM desk; the registry answers while it is absent.
-  int slots[2] = {-1, 0};
-  if (RunWindowModalByName("CrmCustomerListWindow", hwnd(), slots, nullptr) != 1 || slots[0] < 1) return;
-  customerId_ = slots[0];
 }
 
 void CCashSalesWindow::OnCheckbox(const element& box) {
@@ -628,6 +647,7 @@ bool CCashSalesWindow::HandleEvent(const element& he, unsigned group, void* para
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#warehouse", SELECT_SELECTION_CHANGED, &W::OnWarehouseChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_customer", BUTTON_CLICK, &W::OnCustomerPicker),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_rebate_coefficient", BUTTON_CLICK, &W::OnRecommenderPicker),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_goods", BUTTON_CLICK, &W::OnSelectGoods),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_goodsfit", BUTTON_CLICK, &W::OnSelectGoodsFit),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_delete_goods", BUTTON_CLICK, &W::OnDeleteLine),
@@ -645,6 +665,7 @@ bool CCashSalesWindow::HandleEvent(const element& he, unsigned group, void* para
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#price_type", SELECT_SELECTION_CHANGED, &W::OnPriceTypeChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#cleaningstyle", SELECT_SELECTION_CHANGED, &W::OnChargeTypeChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_share_favourable", BUTTON_CLICK, &W::ShareFavourable),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_goods", BUTTON_CLICK, &W::OnImportGoods),
       {},
   };
   return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);

@@ -7,6 +7,7 @@
 //
 // A line is one (goods, pack flag): an ordinary line by its SpecID, a pack line by
 // the pack's GoodsID, so one pack keeps one line and its stock is read for that pack.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ class CCashSalesWindow : public CBaseWindow {
   // ordinary goods, the GoodsID of a pack. The new or raised line; none after a
   // database failure.
   htmlayout::dom::element AddGoodsLine(bool pack, int id);
+  // A sheet row's goods: the imported count on the line already there (its price,
+  // discount and remark stay), else a new line with the imported values.
+  void AddImportedGoodsLine(bool pack, int id, const std::wstring& price, const std::wstring& count,
+                            const std::wstring& remark, const std::wstring& discount);
+  // Under price type 10 the chosen customer's last prices, 0.00 without one or for a
+  // pack; false when a line has no SpecID (the lines before it stay priced).
+  bool ApplyLastPrices(const std::vector<htmlayout::dom::element>& lines);
   void RecalcLineTotal(const htmlayout::dom::element& line);
   void RecalcGoodsSums();
   void RecalcSaleTotals();
@@ -40,6 +48,10 @@ class CCashSalesWindow : public CBaseWindow {
   void SelectOnly(const htmlayout::dom::element& line);
   void ApplyPriceType(const htmlayout::dom::element& line, int priceType);
   void FillStock(const htmlayout::dom::element& line, int warehouse);
+  // The goods row read and bound into a new line with its stock; raises on a database
+  // failure, none when the goods are unknown.
+  htmlayout::dom::element BindNewLine(bool pack, int id);
+  void SetLinePrice(const htmlayout::dom::element& line, const std::wstring& text);
   void OnBarcode();
   void OnLineEdited(const htmlayout::dom::element& cell);
   void OnPriceTypeChanged();
@@ -48,6 +60,9 @@ class CCashSalesWindow : public CBaseWindow {
   void OnSelectGoods();
   void OnSelectGoodsFit();
   void OnCustomerPicker();
+  void OnRecommenderPicker();
+  void OnImportGoods();
+  std::wstring ImportGoodsRow(const std::map<std::wstring, std::wstring>& row);
   void OnCheckbox(const htmlayout::dom::element& box);
   void OnInvoiceChanged();
   void OnChargeTypeChanged();

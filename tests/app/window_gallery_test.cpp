@@ -7913,3 +7913,67 @@ TEST_F(WindowGallery, TheCustomsFilingsAndConsumersFromTheOrderMenu) {
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(consumers->hwnd(), (Folder() / "TradeHgCustomerWindow-in-main.png").wstring()));
   CloseAll();
 }
+
+// 订  单 > 现款销售 (F7) as a tab: two scans of a demo barcode make one line of two on
+// screen, the form passes the view rules, and a click on 保存 records a completed order.
+TEST_F(WindowGallery, TheCounterSaleFromTheOrderMenuScansAndSavesACompletedOrder) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 13200 AND 13202");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  CBaseWindow* sale = OpenOrderMenuTab(main, L"#li_m_cashsales", "TradeCashSalesWindow");
+  ASSERT_NE(sale, nullptr);
+  const win::HWND h = sale->hwnd();
+  WaitForData(h, sale->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(sale->root().find_first(L"#shop"), json::value(1)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(sale->root().find_first(L"#warehouse"), json::value(1)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(sale->root().find_first(L"#account"), json::value(5501)));
+  qvview::Pump();
+  const element code = sale->root().find_first(L"#barcode");
+  const element goods = sale->root().find_first(L"#edt_goodstotal");
+  for (int i = 0; i < 2; ++i) {
+    code.set_focus();
+    htmlayout::input::TypeText(code, L"6913200000012");
+    htmlayout::input::Key(*code.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          return InView(h, goods, "e.value") == (i == 0 ? "100.0000" : "200.0000");
+        },
+        kWait))
+        << "the goods total on screen: " << InView(h, goods, "e.value");
+  }
+  const element list = sale->root().find_first(L"#tradegoods");
+  ASSERT_EQ(list.select_all(L":root > tr:not(.header)").size(), 1u);
+  htmlayout::input::SetEditValue(sale->root().find_first(L"#edt_cash"), L"200");
+  qvview::Pump();
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeCashSalesWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradeCashSalesWindow in main")) ADD_FAILURE() << b;
+
+  const std::string last = ServerText("SELECT CAST(IFNULL(MAX(TradeID),0) AS CHAR) FROM g_trade_tradelist");
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  const win::RECT b = ScreenRectOf(h, sale->root().find_first(L"#btn_save"));
+  ASSERT_GT(b.right, b.left) << "the save button is in view";
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((b.left + b.right) / 2), std::to_string((b.top + b.bottom) / 2),
+                   "click", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return !boxes_.boxes.empty();
+      },
+      kWait));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"新建订单成功！"});
+  EXPECT_EQ(sale->root().find_first(L"#btn_save").text(), L"新建");
+  EXPECT_EQ(ServerText("SELECT CONCAT(t.TradeStatus, '|', g.SpecID, '|', CAST(g.SellCount AS SIGNED)) FROM "
+                       "g_trade_tradelist t JOIN g_trade_goodslist g ON g.TradeID=t.TradeID WHERE t.TradeID>" + last),
+            "11|13200|2");
+  for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_tradelist"})
+    ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID>" + last);
+  ExecuteSql("UPDATE g_stock_spec SET Stock=50 WHERE RecID=13200");
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 13200 AND 13202");
+  CloseAll();
+}

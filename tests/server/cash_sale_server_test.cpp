@@ -9,6 +9,9 @@
 
 #include "goods/picker_fixture.h"
 #include "platform/win/printer.h"
+#include "services/basic_tools/pickers.h"
+#include "services/list_import/import_excel.h"
+#include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -160,7 +163,7 @@ TEST_F(CashSaleOnServer, PricesFollowThePriceTypeAndStockTheWarehouse) {
     const element line = Lines(w).at(0);
     in::SetEditValue(line.find_first(L"[field='SellCount']"), L"1.5");
     qvview::Pump();
-    // No customer can be chosen: the last price is 0.00 until typed.
+    // No customer chosen: the last price is 0.00 until typed.
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#price_type"), json::value(10)));
     qvview::Pump();
     EXPECT_EQ(Cell(line, L"PriceDetail"), L"0.00");
@@ -256,6 +259,151 @@ TEST_F(CashSaleOnServer, MoreThanAHundredLinesAskBeforeSaving) {
     EXPECT_EQ(Lines(w).size(), 101u);
   });
   EXPECT_TRUE(IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'").empty());
+}
+
+// A member picked through the customer chooser: the level's price discount and the
+// points on the receivable, the points capped, the last price under price type 10,
+// and 不记录客户信息 taking the member benefits off again.
+TEST_F(CashSaleOnServer, PickedMemberGivesDiscountPointsAndLastPrices) {
+  ExecuteWithValues(s_, "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('member_level_usepricedis', '1'), "
+                        "('member_points_tomoney', '1')");
+  StandInWindows standIns;
+  standIns.Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<BasicTools::CustomerPickParams*>(param)->CustomerID = 13200;
+  });
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Scan(w, L"6913200000012");
+    Scan(w, L"6913200000029");
+    Scan(w, L"6913202000010");
+    EXPECT_TRUE(in::Check(Find(w, L"[name='bsavecustomer']"), false));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_select_customer")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edt_nickname", L""), L"qv_member13200");
+    EXPECT_EQ(decimal(GetCtrlText(w, "#edt_member_pricedis", L"")), decimal("0.9"));
+    const element points = Find(w, L"#edt_member_points");
+    EXPECT_EQ(points.get_attribute(L"points", L""), L"500.0");
+    EXPECT_EQ(points.get_attribute(L"novalue", L""), L"积分可用500");
+    EXPECT_EQ(GetElementValue(Find(w, L"#alltotal")).to_string(), L"351.0000");
+    // More points than the member has: the field falls back to the 500 available.
+    in::SetEditValue(points, L"800");
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edt_member_points", L""), L"500");
+    EXPECT_EQ(GetElementValue(Find(w, L"#alltotal")).to_string(), L"346.0000");
+    // Last prices: 85 less 5 of discount for the SKU bought before, none for the
+    // other SKU, never one for a pack.
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#price_type"), json::value(10)));
+    qvview::Pump();
+    const std::vector<element> lines = Lines(w);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Cell(lines[0], L"PriceDetail"), L"80.00");
+    EXPECT_EQ(Cell(lines[1], L"PriceDetail"), L"0.00");
+    EXPECT_EQ(Cell(lines[2], L"PriceDetail"), L"0.00");
+    EXPECT_EQ(Cell(lines[0], L"SellTotal"), L"80.0000");
+    EXPECT_EQ(GetElementValue(Find(w, L"#alltotal")).to_string(), L"67.0000");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#price_type"), json::value(1)));
+    qvview::Pump();
+    EXPECT_EQ(Cell(lines[1], L"PriceDetail"), L"110.0000");
+    EXPECT_TRUE(in::Check(Find(w, L"[name='bsavecustomer']"), true));
+    qvview::Pump();
+    EXPECT_EQ(GetElementValue(Find(w, L"#alltotal")).to_string(), L"390.0000");
+  });
+  ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey IN ('member_level_usepricedis', 'member_points_tomoney')");
+}
+
+// The sample sheet: the repeated merchant code adds up on one line, an empty
+// discount is 1, the pack gets its pack line and the unknown code is listed.
+TEST_F(CashSaleOnServer, SampleSheetImportSumsRepeatsAndRefusesTheUnknown) {
+  ListImport::ImportChoices c;
+  c.selectFile = [](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+    *path = qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/cashsale_goods.csv");
+    *sheet = 0;
+    return true;
+  };
+  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return missing.empty();
+  };
+  ListImport::SetImportChoices(c);
+  std::vector<std::wstring> report;
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_import_goods")));
+    qvview::Pump();
+    const std::vector<element> lines = Lines(w);
+    ASSERT_EQ(lines.size(), 3u);
+    std::vector<std::wstring> figures;
+    for (const element& l : lines)
+      figures.push_back(l.get_attribute(L"data-SpecID", L"") + L":" + Cell(l, L"SellCount") + L":" +
+                        Cell(l, L"PriceDetail") + L":" + Cell(l, L"SellDis") + L":" + Cell(l, L"SellTotal") + L":" +
+                        Cell(l, L"bFit"));
+    EXPECT_EQ(figures, (std::vector<std::wstring>{L"13200:5:100:1:500.0000:否", L"13201:1:110:0.9:99.0000:否",
+                                                  L"13202:1:180:1:180.0000:是"}));
+    EXPECT_EQ(Cell(lines[1], L"Remark"), L"店内展示");
+    EXPECT_EQ(Cell(lines[0], L"AvailableCount"), L"50");
+    EXPECT_EQ(GetElementValue(Find(w, L"#edt_goodstotal")).to_string(), L"790.0000");
+    EXPECT_EQ(GetElementValue(Find(w, L"#discost")).to_string(), L"11.0000");
+    // The refused rows stay listed in the error list beside the sale.
+    win::PumpUntilIdle();
+    for (htmlayout::CCoolWindow* list = FirstOpenWindow(); list && list != w; list = FirstOpenWindow()) {
+      for (const element& tr : Find(list, L"#list").select_all(L"tr")) {
+        std::wstring row;
+        for (unsigned c = 0; c < tr.children_count(); ++c) row += (c ? L"***" : L"") + tr.child(c).text();
+        report.push_back(row);
+      }
+      win::DestroyWindow(list->hwnd());
+      win::PumpUntilIdle();
+    }
+  });
+  ListImport::SetImportChoices({});
+  EXPECT_EQ(report, (std::vector<std::wstring>{L"商家编码***货品名称***规格***错误原因",
+                                               L"QVCS-NONE***未知货品*** ***未找到商品编码对应的货品"}));
+}
+
+// A favour above the goods total shares into negative discounts, which the save
+// refuses on the first of them instead of recording a sale below nothing.
+TEST_F(CashSaleOnServer, FavourAboveTheTotalStopsTheSave) {
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Scan(w, L"6913200000012");
+    in::SetEditValue(Find(w, L"#credittotal"), L"250");
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_share_favourable")));
+    qvview::Pump();
+    const element line = Lines(w).at(0);
+    EXPECT_EQ(Cell(line, L"SellDis"), L"-1.5000");
+    EXPECT_EQ(Cell(line, L"SellTotal"), L"-150.0000");
+    in::SetEditValue(Find(w, L"#edt_cash"), L"0");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"输入不是有效的数字!");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_save")));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#btn_save").get_attribute(L"bsave", L""), L"1");
+  });
+  EXPECT_TRUE(IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'").empty());
+}
+
+// The recommender picker names the chosen customer; cancelling it clears the recommender.
+TEST_F(CashSaleOnServer, RecommenderPickerSetsOrClearsTheRecommender) {
+  StandInWindows standIns;
+  standIns.Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<BasicTools::CustomerPickParams*>(param)->CustomerID = 13201;
+  });
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Check(Find(w, L"[name='bsavecustomer']"), false));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_rebate_coefficient")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edit_rebate_coefficient", L""), L"周顾客");
+    EXPECT_EQ(GetCtrlInt(w, "#recommend_customerid_edit", 0), 13201);
+    standIns.Register("CrmCustomerListWindow", 2);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_rebate_coefficient")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edit_rebate_coefficient", L""), L"");
+    EXPECT_EQ(GetCtrlInt(w, "#recommend_customerid_edit", -1), 0);
+  });
 }
 
 }  // namespace
