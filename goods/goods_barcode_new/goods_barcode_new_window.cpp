@@ -189,7 +189,7 @@ void CGoodsBarCodeNewWindow::Save(int specId, const std::wstring& barcode, int g
                       {db::SqlValue(barcode), db::SqlValue(goodsCount), db::SqlValue(recId_)});
     // A default barcode moves with its row; any other row leaves the SKU's own alone.
     ExecuteWithValues(*CreateDbConnection(),
-                      "UPDATE g_goods_goodsspec SET BarCode=:BarCode WHERE BarCode=:BarCode AND SpecID=:SpecID",
+                      "UPDATE g_goods_goodsspec SET BarCode=:BarCode WHERE BarCode=:OldBarCode AND SpecID=:SpecID",
                       {db::SqlValue(barcode), db::SqlValue(loadedBarcode_), db::SqlValue(specId)});
     summary = L"更新[" + specBarcode + L"]的条码为[" + barcode + L"]，数量为[" + count + L"]";
   }

@@ -154,6 +154,7 @@ bool CBarcodeDesignWindow::HandleEvent(const element& he, unsigned group, void* 
   using W = CBarcodeDesignWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_MOUSE, "#tools .sprite", MOUSE_DOWN, &W::OnToolMouseDown),
+      QV_EVENT(HANDLE_MOUSE, "#panel", MOUSE_UP, &W::OnPanelMouseUp),
       QV_EVENT(HANDLE_MOUSE, "#panel", DROP, &W::OnDrop),
       QV_EVENT(HANDLE_KEY, "#panel", KEY_DOWN | SINKING, &W::OnPanelKeyDown),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
@@ -177,13 +178,20 @@ bool CBarcodeDesignWindow::OnToolMouseDown(const element& tool, void* prm) {
   return BeginToolDrag(tool, *static_cast<htmlayout::MOUSE_PARAMS*>(prm), grab_);
 }
 
+// The release comes before the drop, which the engine reports at the placed element's
+// corner: the pointer is taken from here.
+bool CBarcodeDesignWindow::OnPanelMouseUp(const element&, void* prm) {
+  release_ = static_cast<htmlayout::MOUSE_PARAMS*>(prm)->pos_document;
+  return false;
+}
+
 bool CBarcodeDesignWindow::OnDrop(const element&, void* prm) {
   auto* p = static_cast<htmlayout::MOUSE_PARAMS*>(prm);
   element el = p ? p->target : element();
   if (!el || !panel_ || el.parent() != panel_) return true;
   const htmlayout::Rect canvas = panel_.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
-  el.set_style_attribute(L"left", LabelPx(p->pos_document.x - grab_.x - canvas.left - 3).c_str());
-  el.set_style_attribute(L"top", LabelPx(p->pos_document.y - grab_.y - canvas.top - 5).c_str());
+  el.set_style_attribute(L"left", LabelPx(release_.x - grab_.x - canvas.left - 3).c_str());
+  el.set_style_attribute(L"top", LabelPx(release_.y - grab_.y - canvas.top - 5).c_str());
   const std::wstring desc = el.get_attribute(L"desc", L"");
   if (element code = el.find_first(L"barcode")) {
     if (code.children_count() > 0)

@@ -21,6 +21,7 @@ class CBarcodeDesignWindow : public CBaseWindow {
   void Load();
   void SizePanel();
   bool OnToolMouseDown(const htmlayout::dom::element& tool, void* prm);
+  bool OnPanelMouseUp(const htmlayout::dom::element& panel, void* prm);
   bool OnDrop(const htmlayout::dom::element& panel, void* prm);
   bool OnPanelKeyDown(const htmlayout::dom::element& panel, void* prm);
   bool OnSpriteFocus(const htmlayout::dom::element& sprite, void* prm);
@@ -42,6 +43,7 @@ class CBarcodeDesignWindow : public CBaseWindow {
   unsigned pendingBar_ = 0;  // barcode element whose bar height the edit is changing
   bool suppress_ = false;    // the next focus is the refocus after a style change
   SpriteGrab grab_;
+  htmlayout::Point release_;  // where the pointer let go, in document coordinates
   int recId_ = 0;
   decimal pageWidth_, pageHeight_;
   std::shared_ptr<CBarcodeDesignWindow*> alive_;

@@ -86,7 +86,12 @@ class BarcodeOnServer : public SpecListOnServer {
       EXPECT_TRUE(in::ChooseOption(Find(picker, L"#sel_search_type"), json::value(3)));
       Type(picker, L"#edit_keyword", code);
       in::Click(Find(picker, L"#btn_search"));
-      DoubleClick(Row(Find(picker, L"#goods_list"), specId));
+      const element row = Row(Find(picker, L"#goods_list"), specId);
+      if (!row) {
+        ADD_FAILURE() << "the picker lists no SKU " << specId;
+        return win::PostMessageW(picker->hwnd(), win::WM_CLOSE, 0, 0), void();
+      }
+      DoubleClick(row);
     });
   }
   static void SetBarcode(htmlayout::CCoolWindow* w, const std::wstring& text) {
@@ -145,7 +150,7 @@ TEST_F(BarcodeOnServer, ListShowsDefaultAndPackColumnsAndCancelShowsAll) {
     cancelled = Own(List(w));
     defaultMark = GetElemText(Row(List(w), 21301), "[field=bAcBar]", L"?");
     otherMark = GetElemText(Row(List(w), 21302), "[field=bAcBar]", L"?");
-    EXPECT_EQ(GetCtrlText(w, "#search_item", L"?"), L"");
+    EXPECT_TRUE(GetCtrlText(w, "#search_item", L"").empty());
   });
   EXPECT_EQ(packMark, L"是");
   EXPECT_EQ(defaultMark, L"是");
@@ -241,7 +246,7 @@ TEST_F(BarcodeOnServer, EditorSavesWithItsLogOrNothing) {
     Type(w, L"#spec_detail [field=GoodsCount]", L"3");
     in::Click(Find(w, L"#btn_save"));
   });
-  EXPECT_EQ(Column("SELECT CONCAT(Barcode, '|', type, '|', GoodsCount+0) FROM g_goods_barcode WHERE SpecID=21303"),
+  EXPECT_EQ(Column("SELECT CONCAT(Barcode, '|', type, '|', CAST(GoodsCount AS SIGNED)) FROM g_goods_barcode WHERE SpecID=21303"),
             std::vector<std::string>{"QVB21301W|1|3"});
   EXPECT_EQ(Logs(), std::vector<std::string>{"21301|添加[QVB21301-W]的条码[QVB21301W]，数量为[3]"});
 

@@ -16,10 +16,10 @@ class GoodsPickers : public PickerOnServer {
   // The cases count the base demo's packs; the combination-pack demo's are out of sight.
   void SetUp() override {
     PickerOnServer::SetUp();
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604 OR GoodsID=21302");
   }
   void TearDown() override {
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604 OR GoodsID=21302");
     PickerOnServer::TearDown();
   }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#goods_list"); }

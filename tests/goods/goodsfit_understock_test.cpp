@@ -29,10 +29,10 @@ class PackStock : public SpecListOnServer {
         "INSERT INTO g_goods_fitdetail (FitID, SpecID, GoodsCount, Price) VALUES (37, 60, 1, 10), "
         "(37, 2, 1, 10), (38, 75, 1, 5), (38, 76, 2, 5)");
     // The cases count these packs and the base demo's; the combination-pack demo's are out of sight.
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604 OR GoodsID=21302");
   }
   void TearDown() override {
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604 OR GoodsID=21302");
     ExecuteWithValues(s_, "DELETE FROM g_goods_fitdetail WHERE FitID IN (37, 38)");
     ExecuteWithValues(s_, "DELETE FROM g_goods_goodslist WHERE GoodsID IN (37, 38)");
     SpecListOnServer::TearDown();

@@ -93,7 +93,12 @@ TEST_F(GoodsBarcodeOnServer, MenuOpensTheListAndAnAddedBarcodeResolvesAScan) {
       EXPECT_TRUE(in::ChooseOption(Find(picker, L"#sel_search_type"), json::value(3)));
       Type(picker, L"#edit_keyword", L"QVB21301-W");
       in::Click(Find(picker, L"#btn_search"));
-      DoubleClick(Row(Find(picker, L"#goods_list"), 21303));
+      const element row = Row(Find(picker, L"#goods_list"), 21303);
+      if (!row) {
+        ADD_FAILURE() << "the picker lists no SKU " << 21303;
+        return win::PostMessageW(picker->hwnd(), win::WM_CLOSE, 0, 0), void();
+      }
+      DoubleClick(row);
     });
     in::Click(Find(editor, L"#btn_add_goods"));
     qvview::Pump();
