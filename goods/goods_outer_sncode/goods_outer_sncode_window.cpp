@@ -65,11 +65,11 @@ bool CGoodsOuterSnCodeWindow::HandleEvent(const element& he, unsigned group, voi
   using W = CGoodsOuterSnCodeWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goodssncode_list > tr:not(.header)", TABLE_ROW_CLICK, &W::OnRowClick),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#bottom_tabinfo > .strip > [panel]", ELEMENT_EXPANDED, &W::OnBottomTab),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goodssncode_list", TABLE_ROW_CLICK, &W::OnRowClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#bottom_tabinfo", ACTIVATE_CHILD, &W::OnBottomTab),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnSearchCancel),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sncode_status", SELECT_SELECTION_CHANGED, &W::OnStatus),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_sncode_io > tr:not(.header)", TABLE_ROW_DBL_CLICK, &W::OnOpenDocument),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_sncode_io", TABLE_ROW_DBL_CLICK, &W::OnOpenDocument),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_loseandback", BUTTON_CLICK, &W::OnBackLoseEmpty),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_sncode_bl", MENU_ITEM_CLICK, &W::OnBackLoseTicked),
@@ -109,14 +109,17 @@ void CGoodsOuterSnCodeWindow::ShowBottom() {
 
 void CGoodsOuterSnCodeWindow::OnRowClick() { ShowBottom(); }
 
-bool CGoodsOuterSnCodeWindow::OnBottomTab(const element& tab, void*) {
+bool CGoodsOuterSnCodeWindow::OnBottomTab(const element&, void* prm) {
+  const element tab = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
+  if (!tab) return true;
   tab_ = tab.get_attribute(L"panel", L"");
   ShowBottom();
   return true;
 }
 
-bool CGoodsOuterSnCodeWindow::OnOpenDocument(const element& row, void*) {
-  if (!row) return false;
+bool CGoodsOuterSnCodeWindow::OnOpenDocument(const element&, void* prm) {
+  const element row = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
+  if (!row || row.tag() != L"tr") return false;
   const int type = row.get_attribute_int(L"data-Type", 0);
   int billId = row.get_attribute_int(L"rec_id", 0);
   if (type == 1) {

@@ -59,7 +59,7 @@ bool CGoodsSNCodeWindow::HandleEvent(const element& he, unsigned group, void* pr
   using namespace htmlayout;
   using W = CGoodsSNCodeWindow;
   static const EventMapEntry map[] = {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_list > tr:not(.header)", TABLE_ROW_DBL_CLICK, &W::OnEdit),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_list", TABLE_ROW_DBL_CLICK, &W::OnEdit),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_goods", BUTTON_CLICK, &W::OnNew),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_goods_batch", BUTTON_CLICK, &W::OnNewBatch),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_chg_goods", BUTTON_CLICK, &W::OnEdit),

@@ -36,6 +36,8 @@ void CGoodsSncodeBackLoseWindow::OnCreate(void* param) {
   CErrorList report(L"错误列表");
   report.SetHeader(L"SN码", L"错误信息");
   try {
+    // Codes a closed dialog left staged on this connection would go out with these.
+    bl::ClearStaging(*CreateDbConnection());
     bl::StageCodes(*CreateDbConnection(), codes ? *codes : std::vector<std::wstring>{}, report);
     BindList();
   } catch (const std::exception& e) {

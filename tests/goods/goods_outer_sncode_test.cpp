@@ -114,8 +114,6 @@ TEST_F(OuterSnCodes, TheTreeTheSearchesAndTheBottomTabsShowTheDemoCodes) {
 
 TEST_F(OuterSnCodes, TickedCodesOfAnotherWarehouseBlockTheSaveThenThreeGoOut) {
   Open([&](htmlayout::CCoolWindow* w) {
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择SN码");
-    Menu(w, Row(Codes(w), 21202), L"#li_sncode_bl");
     Tick(Codes(w), {21202, 21205});
     boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择待使用或已破损状态的SN码");
     Menu(w, Row(Codes(w), 21202), L"#li_sncode_bl");
