@@ -212,8 +212,8 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // of the return search (one of them cancelled) and 2 exchange orders of the return
   // worklists, 1 completed source order of the fault records and 3 shipped ones
   // matching the platform refunds, 17 of the order query's state actions (two
-  // waiting for shipment).
-  EXPECT_EQ(orders, 492);
+  // waiting for shipment), 1 completed one a goods SN code left with.
+  EXPECT_EQ(orders, 493);
   EXPECT_EQ(shipped, 184);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
