@@ -579,7 +579,8 @@ END$$
 -- Outer warehouses: kind 1 orders as before, kind 2 purchase orders (the warehouse
 -- must be in the order's list), kind 3 returns (the return's outer warehouse), kind 4
 -- outsourced transfers (their source warehouse), kinds 5
--- and 6 stock-ins and stock-outs (the document's warehouse).
+-- and 6 stock-ins and stock-outs (the document's warehouse; a warehouse whose name holds
+-- "FAIL" refuses every stock-out).
 DROP PROCEDURE IF EXISTS `EXT_outer_deliver_order`$$
 CREATE PROCEDURE `EXT_outer_deliver_order`(IN `pWarehouseID` INT, IN `pMode` INT, IN `pTradeID` INT)
 BEGIN
@@ -614,7 +615,9 @@ BEGIN
       SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此入库单' AS `Msg`;
     END IF;
   ELSEIF pMode = 6 THEN
-    IF EXISTS (SELECT 1 FROM `g_stock_stockoutdetail` d JOIN `g_stock_spec` ss ON ss.`SpecID` = d.`SpecID`
+    IF EXISTS (SELECT 1 FROM `g_cfg_warehouselist` WHERE `WarehouseID` = pWarehouseID AND `WarehouseName` LIKE '%FAIL%') THEN
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部仓库无响应' AS `Msg`;
+    ELSEIF EXISTS (SELECT 1 FROM `g_stock_stockoutdetail` d JOIN `g_stock_spec` ss ON ss.`SpecID` = d.`SpecID`
                AND ss.`WarehouseID` = pWarehouseID WHERE d.`StockoutID` = pTradeID AND ss.`OuterSpecNO` LIKE 'REFUSE%') THEN
       SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统拒收该货品' AS `Msg`;
     ELSEIF EXISTS (SELECT 1 FROM `g_stock_stockout` WHERE `StockoutID` = pTradeID AND `WarehouseID` = pWarehouseID) THEN

@@ -228,20 +228,77 @@ run: BEGIN
   SET `Code` = 0;
 END$$
 
--- Reference stub.
+-- Stand-in: the staged codes (every one a known code of that warehouse in state 1 or 5)
+-- become a stock-out of the warehouse (one line per SKU), each code goes to state 6
+-- (type 1, returned) or 7 (type 2, lost) with an io row of type 4 and a log line, and
+-- the staging is emptied. Refuses an empty staging, a type other than 1 or 2 and a
+-- staged code that does not qualify, changing nothing.
 DROP PROCEDURE IF EXISTS `SP_OUTERSNCODE_BLSAVE`$$
 CREATE PROCEDURE `SP_OUTERSNCODE_BLSAVE`(OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockoutID` INT, IN `WarehouseID` INT, IN `Type` INT, IN `OperatorID` INT)
 BEGIN
-  SET `ErrorCode` = 0;
-  SET `ErrorMsg` = '';
-  SET `StockoutID` = 0;
+  DECLARE vBad VARCHAR(255);
+  DECLARE vNo VARCHAR(255);
+  SET `ErrorCode` = 0, `ErrorMsg` = '', `StockoutID` = 0;
+  CREATE TEMPORARY TABLE IF NOT EXISTS `tmp_outersncode_import` (`SnCode` VARCHAR(50) NULL DEFAULT '');
+  SET vBad = (SELECT t.`SnCode` FROM `tmp_outersncode_import` t
+    LEFT JOIN `g_cfg_sncode` c ON c.`SnCode` = t.`SnCode` AND c.`WarehouseID` = `WarehouseID` AND c.`CurStatus` IN (1, 5)
+    WHERE c.`RecID` IS NULL LIMIT 1);
+  IF NOT EXISTS (SELECT 1 FROM `tmp_outersncode_import`) THEN
+    SET `ErrorCode` = 1, `ErrorMsg` = '没有要处理的SN码';
+  ELSEIF `Type` NOT IN (1, 2) THEN
+    SET `ErrorCode` = 2, `ErrorMsg` = '操作类型不正确';
+  ELSEIF vBad IS NOT NULL THEN
+    SET `ErrorCode` = 3, `ErrorMsg` = CONCAT('SN码', vBad, '不在该仓库或状态不正确');
+  ELSE
+    INSERT INTO `g_stock_stockout` (`StockoutNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `TheCause`,
+                                    `OperationType`, `BillID`, `bUseSN`, `CreateTime`)
+      VALUES ('', `WarehouseID`, `OperatorID`, '', 1, IF(`Type` = 1, '返厂', '丢失'), 7, 0, 1, NOW());
+    SET `StockoutID` = LAST_INSERT_ID();
+    SET vNo = CONCAT('FCDS', LPAD(`StockoutID`, 8, '0'));
+    UPDATE `g_stock_stockout` s SET s.`StockoutNO` = vNo WHERE s.`StockoutID` = `StockoutID`;
+    INSERT INTO `g_stock_stockoutdetail` (`StockoutID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`)
+      SELECT `StockoutID`, c.`SpecID`, COUNT(*), 0, '', 0 FROM `tmp_outersncode_import` t
+      JOIN `g_cfg_sncode` c ON c.`SnCode` = t.`SnCode` AND c.`WarehouseID` = `WarehouseID` GROUP BY c.`SpecID`;
+    UPDATE `g_cfg_sncode` c JOIN (SELECT DISTINCT `SnCode` FROM `tmp_outersncode_import`) t ON t.`SnCode` = c.`SnCode`
+      SET c.`CurStatus` = IF(`Type` = 1, 6, 7), c.`ModifyTime` = NOW() WHERE c.`WarehouseID` = `WarehouseID`;
+    INSERT INTO `g_cfg_sncode_io` (`SnCode`, `Type`, `BillID`, `BillNO`, `CreateTime`)
+      SELECT DISTINCT t.`SnCode`, 4, `StockoutID`, vNo, NOW() FROM `tmp_outersncode_import` t;
+    INSERT INTO `g_cfg_sncode_log` (`SnCode`, `OperatorID`, `LogDetail`)
+      SELECT DISTINCT t.`SnCode`, `OperatorID`, CONCAT(IF(`Type` = 1, '返厂', '丢失'), ',出库单', vNo)
+      FROM `tmp_outersncode_import` t;
+    DELETE FROM `tmp_outersncode_import`;
+  END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: the codes of the comma-joined text (empty pieces skipped) join the
+-- connection's staging (a session temporary table, so two users do not share it);
+-- a code already staged is not staged twice. With `bOver` 1 it answers (ErrorMsg,
+-- SnCode) for every staged code that is no warehouse SN code ("SN码不存在") or has
+-- left stock (state 4, 6, 7, 8: "SN码已出库"); those stay staged, so the dialog lists
+-- only known codes and its save refuses the rest.
 DROP PROCEDURE IF EXISTS `SP_OUTERSNCODE_IMPORT`$$
 CREATE PROCEDURE `SP_OUTERSNCODE_IMPORT`(IN `SnCodes` TEXT, IN `bOver` INT)
 BEGIN
-  DO 0;
+  DECLARE vRest TEXT DEFAULT IFNULL(`SnCodes`, '');
+  DECLARE vCode VARCHAR(255);
+  DECLARE vAt INT;
+  CREATE TEMPORARY TABLE IF NOT EXISTS `tmp_outersncode_import` (`SnCode` VARCHAR(50) NULL DEFAULT '');
+  WHILE vRest <> '' DO
+    SET vAt = LOCATE(',', vRest);
+    IF vAt = 0 THEN
+      SET vCode = TRIM(vRest), vRest = '';
+    ELSE
+      SET vCode = TRIM(LEFT(vRest, vAt - 1)), vRest = SUBSTRING(vRest, vAt + 1);
+    END IF;
+    IF vCode <> '' AND NOT EXISTS (SELECT 1 FROM `tmp_outersncode_import` WHERE `SnCode` = vCode) THEN
+      INSERT INTO `tmp_outersncode_import` (`SnCode`) VALUES (vCode);
+    END IF;
+  END WHILE;
+  IF `bOver` = 1 THEN
+    SELECT IF(c.`RecID` IS NULL, 'SN码不存在', 'SN码已出库') AS `ErrorMsg`, t.`SnCode`
+      FROM `tmp_outersncode_import` t LEFT JOIN `g_cfg_sncode` c ON c.`SnCode` = t.`SnCode`
+      WHERE c.`RecID` IS NULL OR c.`CurStatus` IN (4, 6, 7, 8) ORDER BY t.`SnCode`;
+  END IF;
 END$$
 
 -- Stand-in: every class's and brand's `TreeIndex` written afresh from `FatherID`

@@ -7977,3 +7977,107 @@ TEST_F(WindowGallery, TheCounterSaleFromTheOrderMenuScansAndSavesACompletedOrder
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 13200 AND 13202");
   CloseAll();
 }
+
+// 货品管理 > 货品SN码 and 仓储SN码管理 as a new user: the demo codes listed, a code saved
+// in the editor, and the return-to-factory dialog run on two ticked codes.
+TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFactory) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  const auto active = [] {
+    return reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  };
+  const auto look = [&](htmlayout::CCoolWindow* w, const std::string& name) {
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    win::RECT rc{};
+    win::GetWindowRect(h, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      broken.push_back(name + " larger than the work area");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
+    for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+  };
+  const auto openTab = [&](const wchar_t* item, const char* name) -> CBaseWindow* {
+    htmlayout::input::Click(main->root().find_first(L"#li_goods"));
+    qvview::Pump();
+    htmlayout::input::Click(main->root().find_first(item));
+    qvview::Pump();
+    CBaseWindow* tab = main->ActiveTabWindow();
+    if (!tab || GetWindowRegistryName(tab) != name) return nullptr;
+    WaitForData(tab->hwnd(), tab->root());
+    look(tab, std::string(name) + "-in-main");
+    return tab;
+  };
+
+  CBaseWindow* list = openTab(L"#li_goods #li_m_goodssncode", "GoodsSNCodeWindow");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->root().find_first(L"#goods_list > tr[rec_id='21203']")) << "the demo code is listed";
+  boxes_.boxes.clear();
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = active();
+    if (!w || GetWindowRegistryName(w) != "GoodsSNCodeNewWindow") return broken.push_back("editor not active");
+    look(w, "GoodsSNCodeNewWindow");
+    SetCtrlText(w, "#spec_detail [field=SpecID]", L"21202");
+    htmlayout::input::TypeText(w->root().find_first(L"#spec_detail [field=SNCode]"), L"QVG-21202-Z");
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#btn_new_goods")));
+  qvview::Pump();
+  WaitForData(list->hwnd(), list->root());
+  int saved = 0;
+  ForEachServerRow("SELECT COUNT(*) FROM g_goods_sncode s JOIN g_goods_snlog l ON l.SNID=s.SNID WHERE "
+                   "s.SNcode='QVG-21202-Z' AND l.LogDetail='手工新建SN码'",
+                   [&](const soci::row& r) { return saved = static_cast<int>(db::CellInt(r, 0)), false; });
+  EXPECT_EQ(saved, 1);
+
+  CBaseWindow* outer = openTab(L"#li_goods #li_m_goodsoutersncode", "GoodsOuterSnCodeWindow");
+  ASSERT_NE(outer, nullptr);
+  for (const wchar_t* id : {L"21211", L"21212"}) {
+    const element row = outer->root().find_first((std::wstring(L"#goodssncode_list > tr[rec_id='") + id + L"']").c_str());
+    ASSERT_TRUE(row) << "demo code " << qv::WideToUtf8(id);
+    htmlayout::input::Click(row, htmlayout::CONTROL_KEY_PRESSED);
+    qvview::Pump();
+  }
+  boxes_.answers = {win::IDOK};
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* d = active();
+    if (!d || GetWindowRegistryName(d) != "GoodsSncodeBackLoseWindow") return broken.push_back("dialog not active");
+    look(d, "GoodsSncodeBackLoseWindow");
+    if (d->root().select_all(L"#goodssncode_list > tr:not(.header)").size() != 2u) broken.push_back("not two codes");
+    htmlayout::input::ChooseOption(d->root().find_first(L"#qvx_warehouse"), json::value(21201));
+    htmlayout::input::ChooseOption(d->root().find_first(L"#qvx_type"), json::value(1));
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  const element ticked = outer->root().find_first(L"#goodssncode_list > tr[rec_id='21211']");
+  htmlayout::input::RightClick(ticked);
+  htmlayout::input::Click(outer->root().find_first(L"#li_sncode_bl"));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  std::string states;
+  ForEachServerRow("SELECT GROUP_CONCAT(CurStatus ORDER BY RecID) FROM g_cfg_sncode WHERE RecID IN (21211, 21212)",
+                   [&](const soci::row& r) { return states = db::CellText(r, 0), false; });
+  EXPECT_EQ(states, "6,6");
+
+  // The demo rows as they were.
+  for (const char* undo : {
+           "DELETE FROM g_goods_snlog WHERE SNcode='QVG-21202-Z'",
+           "DELETE FROM g_goods_sncode WHERE SNcode='QVG-21202-Z'",
+           "DELETE FROM g_stock_stockoutdetail WHERE StockoutID IN (SELECT StockoutID FROM g_stock_stockout WHERE "
+           "WarehouseID=21201 AND StockoutID<>21202)",
+           "DELETE FROM g_stock_stockout WHERE WarehouseID=21201 AND StockoutID<>21202",
+           "DELETE FROM g_cfg_sncode_io WHERE Type=4 AND SnCode IN ('SNW-1A','SNW-1B')",
+           "DELETE FROM g_cfg_sncode_log WHERE RecID > 21204 AND SnCode IN ('SNW-1A','SNW-1B')",
+           "UPDATE g_cfg_sncode SET CurStatus=1 WHERE RecID IN (21211, 21212)"})
+    ExecuteSql(undo);
+  CloseAll();
+}

@@ -215,8 +215,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // worklists, 1 completed source order of the fault records and 3 shipped ones
   // matching the platform refunds, 17 of the order query's state actions (two
   // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order),
-  // 14 of the logistics sync and push (one of them cancelled).
-  EXPECT_EQ(orders, 534);
+  // 14 of the logistics sync and push (one of them cancelled), 1 completed one a goods SN
+  // code left with.
+  EXPECT_EQ(orders, 535);
   EXPECT_EQ(shipped, 184);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
