@@ -1,5 +1,6 @@
 #include "db/sql/list_sql.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -185,6 +186,88 @@ ListStatement BuildStatementText(std::string_view statement, const SqlValues& va
 void BindListValues(soci::statement& st, CAnyTypeHolderList& holders, const ListStatement& ls) {
   for (const auto& v : ls.positional) BindJsonValue(std::string(), st, holders, v);
   for (const auto& [name, v] : ls.named) BindJsonValue(name, st, holders, v);
+}
+
+namespace {
+
+std::string_view TrimView(std::string_view t) {
+  while (!t.empty() && IsSpace(t.front())) t.remove_prefix(1);
+  while (!t.empty() && IsSpace(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+bool IsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$';
+}
+
+// The output name of one select item: its alias after a last top-level AS, else
+// the column after the last dot.
+std::string ItemName(std::string_view item) {
+  item = TrimView(item);
+  std::size_t end = item.size();
+  if (end >= 2 && item[end - 1] == '`') {
+    const std::size_t open = item.rfind('`', end - 2);
+    return open == std::string_view::npos ? std::string() : std::string(item.substr(open + 1, end - open - 2));
+  }
+  std::size_t start = end;
+  while (start > 0 && IsNameChar(item[start - 1])) --start;
+  return std::string(item.substr(start, end - start));
+}
+
+}  // namespace
+
+std::string WithoutSelectColumns(std::string_view sql, const std::vector<std::string>& names, bool asZero) {
+  if (names.empty()) return std::string(sql);
+  std::size_t at = 0;
+  while (at < sql.size() && IsSpace(sql[at])) ++at;
+  if (!WordAt(sql, at, "SELECT")) return std::string(sql);
+  at += 6;
+  // Item boundaries at depth 0, up to the outermost FROM.
+  std::vector<std::pair<std::size_t, std::size_t>> items;
+  std::size_t itemStart = at, listEnd = std::string_view::npos;
+  int depth = 0;
+  char quote = 0;
+  for (std::size_t i = at; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (quote) {
+      if (c == '\\' && quote != '`') ++i;
+      else if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '`') quote = c;
+    else if (c == '(') ++depth;
+    else if (c == ')') --depth;
+    else if (depth == 0 && c == ',') {
+      items.emplace_back(itemStart, i);
+      itemStart = i + 1;
+    } else if (depth == 0 && (c == 'F' || c == 'f') && IsSpace(sql[i - 1]) && WordAt(sql, i, "FROM") &&
+               (i + 4 == sql.size() || !IsNameChar(sql[i + 4]))) {
+      listEnd = i;
+      break;
+    }
+  }
+  if (listEnd == std::string_view::npos) listEnd = sql.size();
+  items.emplace_back(itemStart, listEnd);
+  std::vector<std::string> kept;
+  bool changed = false;
+  for (const auto& [from, to] : items) {
+    const std::string_view item = sql.substr(from, to - from);
+    const std::string name = ItemName(item);
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      kept.emplace_back(TrimView(item));
+      continue;
+    }
+    changed = true;
+    if (asZero) kept.push_back("0 AS " + name);
+  }
+  // A statement must keep at least one column.
+  if (!changed || kept.empty()) return std::string(sql);
+  std::string out(sql.substr(0, at));
+  out += ' ';
+  for (std::size_t i = 0; i < kept.size(); ++i) out += (i ? ", " : "") + kept[i];
+  out += ' ';
+  out += sql.substr(listEnd);
+  return out;
 }
 
 }  // namespace db

@@ -3,6 +3,7 @@
 // SQL text and its stored values, the count text for paging, and binding the values.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/sql/sql_value.h"
 #include "db/sql/statement_helpers.h"
@@ -43,5 +44,12 @@ void BindListValues(soci::statement& st, CAnyTypeHolderList& holders, const List
 std::string BuildCountSql(std::string_view sql);
 // The statement without its trailing ORDER BY clause at the outermost level.
 std::string StripOrderBy(std::string_view sql);
+
+// The statement with the items of its outermost select list named in `names` taken
+// out (an item's name is its alias, else its column without the table). With
+// `asZero` each such item becomes "0 AS name" instead, for readers that expect every
+// column in place. Text without such an item comes back unchanged.
+std::string WithoutSelectColumns(std::string_view sql, const std::vector<std::string>& names,
+                                 bool asZero = false);
 
 }  // namespace db

@@ -1,5 +1,6 @@
 #include "stock/common/stock_list_actions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -306,6 +307,29 @@ std::vector<std::wstring> FieldsHiddenByRights(const element& list, const wchar_
   for (const auto& r : kRights)
     if (body.has_attribute((std::wstring(rightsPrefix) + r.right).c_str()))
       out.insert(out.end(), r.fields.begin(), r.fields.end());
+  return out;
+}
+
+void LeaveOutHiddenFields(element list, const wchar_t* rightsPrefix) {
+  if (!list) return;
+  std::wstring text;
+  for (const std::wstring& f : FieldsHiddenByRights(list, rightsPrefix)) text += (text.empty() ? L"" : L",") + f;
+  if (text.empty())
+    list.remove_attribute(L"left_out");
+  else
+    list.set_attribute(L"left_out", text.c_str());
+}
+
+std::vector<std::string> TotalsHiddenByRights(const element& list, const wchar_t* rightsPrefix) {
+  static const std::pair<const wchar_t*, const char*> kTotals[] = {
+      {L"SpecPriceDetail", "TotalPriceDetail"}, {L"PriceCost", "TotalPriceCost"},
+      {L"OrderCount", "TotalOrderCount"},       {L"SndCount", "TotalSndCount"},
+      {L"OnwayCount", "TotalOnwayCount"},
+  };
+  std::vector<std::string> out;
+  const std::vector<std::wstring> hidden = FieldsHiddenByRights(list, rightsPrefix);
+  for (const auto& [field, total] : kTotals)
+    if (std::find(hidden.begin(), hidden.end(), field) != hidden.end()) out.push_back(total);
   return out;
 }
 

@@ -55,6 +55,11 @@ void SetFlag(win::HWND owner, const htmlayout::dom::element& list, int flag);
 // never written, whatever the user ticks: the style hides it only on the screen.
 void ExportList(win::HWND owner, const htmlayout::dom::element& list, const wchar_t* rightsPrefix = nullptr);
 std::vector<std::wstring> FieldsHiddenByRights(const htmlayout::dom::element& list, const wchar_t* rightsPrefix);
+// Marks the list so its statements leave out the fields the rights hide: nothing a
+// user may not see travels from the server. A user with every right gets no mark.
+void LeaveOutHiddenFields(htmlayout::dom::element list, const wchar_t* rightsPrefix);
+// The totals columns that sum a field the rights hide.
+std::vector<std::string> TotalsHiddenByRights(const htmlayout::dom::element& list, const wchar_t* rightsPrefix);
 
 // Colours the in-warehouse rows by the position's stock against alarm and capacity.
 void ColourWarehouseRows(const htmlayout::dom::element& list);

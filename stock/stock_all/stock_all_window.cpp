@@ -1,6 +1,7 @@
 // The total stock list over the chosen warehouses.
 #include "stock/stock_all/stock_all_window.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 #include <soci/soci.h>
@@ -143,6 +144,7 @@ void CStockAllWindow::Apply(const stock_all::ListChoice& c) {
   EnsureWarehouses();
   const std::string key = ListKey(c.key);
   if (list_) {
+    stock_list_actions::LeaveOutHiddenFields(list_, L"stockall_");
     if (c.value.is_undefined())
       list_.xcall("page_bind", {json::value(key)});
     else
@@ -154,9 +156,10 @@ void CStockAllWindow::Apply(const stock_all::ListChoice& c) {
 
 void CStockAllWindow::RecomputeTotals(int kind) {
   totals_.kind = kind;
+  const std::vector<std::string> hidden = stock_list_actions::TotalsHiddenByRights(list_, L"stockall_");
   std::map<std::string, std::string> totals;
   try {
-    totals = stock_all::ReadTotals(*CreateDbConnection(), totals_);
+    totals = stock_all::ReadTotals(*CreateDbConnection(), totals_, hidden);
   } catch (const std::exception& e) {
     Tell(hwnd(), qv::Utf8ToWide(e.what()));
     return;
@@ -164,8 +167,12 @@ void CStockAllWindow::RecomputeTotals(int kind) {
   const element bar = FindCtrl(this, ".lv_page_info");
   if (!bar) return;
   for (element span : bar.select_all(L"[tinit]")) {
-    const auto it = totals.find(qv::WideToUtf8(span.get_attribute(L"tinit")));
-    span.set_text(it == totals.end() ? L"0" : qv::Utf8ToWide(it->second));
+    const std::string column = qv::WideToUtf8(span.get_attribute(L"tinit"));
+    const auto it = totals.find(column);
+    if (std::find(hidden.begin(), hidden.end(), column) != hidden.end())
+      span.set_text(L"");
+    else
+      span.set_text(it == totals.end() ? L"0" : qv::Utf8ToWide(it->second));
   }
 }
 

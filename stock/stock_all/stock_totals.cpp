@@ -233,13 +233,16 @@ std::string TotalsSql(int kind) {
   return sql + "$WHERE$";
 }
 
-std::map<std::string, std::string> ReadTotals(soci::session& s, const StockTotalsFilter& f) {
-  return ReadTotalsOf(s, TotalsSql(f.kind), f.condition);
+std::map<std::string, std::string> ReadTotals(soci::session& s, const StockTotalsFilter& f,
+                                              const std::vector<std::string>& leftOut) {
+  return ReadTotalsOf(s, TotalsSql(f.kind), f.condition, leftOut);
 }
 
 std::map<std::string, std::string> ReadTotalsOf(soci::session& s, const std::string& sql,
-                                                const db::SqlFilter& condition) {
-  const db::ListStatement ls = db::BuildStatementText(sql, {db::SqlValue(condition.ToValue())});
+                                                const db::SqlFilter& condition,
+                                                const std::vector<std::string>& leftOut) {
+  const db::ListStatement ls =
+      db::BuildStatementText(db::WithoutSelectColumns(sql, leftOut, true), {db::SqlValue(condition.ToValue())});
   if (!ls.error.empty()) throw std::runtime_error(ls.error);
   constexpr std::size_t n = std::size(kTotalColumns);
   decimal sums[n];

@@ -63,10 +63,13 @@ inline constexpr const char* kTotalColumns[] = {"TotalStock",    "TotalPriceCost
                                                 "TotalPriceDetail", "TotalOrderCount", "TotalSndCount",
                                                 "TotalOnwayCount", "TotalCanSell"};
 // Each totals column written with four decimals; empty when the statement gave no row.
-std::map<std::string, std::string> ReadTotals(soci::session& s, const StockTotalsFilter& f);
+// Totals named in `leftOut` (a user's rights withhold them) are not read: they come as 0.
+std::map<std::string, std::string> ReadTotals(soci::session& s, const StockTotalsFilter& f,
+                                              const std::vector<std::string>& leftOut = {});
 // The same for any statement selecting the totals columns in that order, the condition
 // at its filter marker.
 std::map<std::string, std::string> ReadTotalsOf(soci::session& s, const std::string& sql,
-                                                const db::SqlFilter& condition);
+                                                const db::SqlFilter& condition,
+                                                const std::vector<std::string>& leftOut = {});
 
 }  // namespace stock_all

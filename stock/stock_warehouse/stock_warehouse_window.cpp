@@ -1,6 +1,7 @@
 // The stock of one warehouse.
 #include "stock/stock_warehouse/stock_warehouse_window.h"
 
+#include <algorithm>
 #include <exception>
 #include <soci/soci.h>
 
@@ -141,6 +142,7 @@ void CStockWarehouseWindow::Apply(const stock_warehouse::Choice& c) {
     mark(L"specprovidersql", c.mark == ListMark::OneProvider);
   }
   if (list_) {
+    stock_list_actions::LeaveOutHiddenFields(list_, L"stockware_");
     std::vector<json::value> args{json::value(ListKey(c.key))};
     args.insert(args.end(), c.values.begin(), c.values.end());
     list_.xcall("page_bind", args);
@@ -150,9 +152,10 @@ void CStockWarehouseWindow::Apply(const stock_warehouse::Choice& c) {
 }
 
 void CStockWarehouseWindow::ShowTotals() {
+  const std::vector<std::string> hidden = stock_list_actions::TotalsHiddenByRights(list_, L"stockware_");
   std::map<std::string, std::string> totals;
   try {
-    totals = stock_warehouse::ReadTotals(*CreateDbConnection(), shown_, !CostHidden());
+    totals = stock_warehouse::ReadTotals(*CreateDbConnection(), shown_, !CostHidden(), hidden);
   } catch (const std::exception& e) {
     return Tell(hwnd(), qv::Utf8ToWide(e.what()));
   }
@@ -161,7 +164,8 @@ void CStockWarehouseWindow::ShowTotals() {
   for (element span : bar.select_all(L"[tinit]")) {
     const std::string column = qv::WideToUtf8(span.get_attribute(L"tinit"));
     const auto it = totals.find(column);
-    if (column == "TotalPriceCost" && CostHidden())
+    if ((column == "TotalPriceCost" && CostHidden()) ||
+        std::find(hidden.begin(), hidden.end(), column) != hidden.end())
       span.set_text(L"");
     else
       span.set_text(it == totals.end() ? L"0" : qv::Utf8ToWide(it->second));

@@ -211,12 +211,13 @@ Choice PanelChoice(const PanelInput& in, int warehouse) {
   return c;
 }
 
-std::map<std::string, std::string> ReadTotals(soci::session& s, const Choice& c, bool withCost) {
+std::map<std::string, std::string> ReadTotals(soci::session& s, const Choice& c, bool withCost,
+                                              const std::vector<std::string>& leftOut) {
   std::string sql = c.totalsSql.empty() ? TotalsSql(0) : c.totalsSql;
   if (!withCost)
     if (const std::size_t at = sql.find(kCostSum); at != std::string::npos)
       sql.replace(at, sizeof kCostSum - 1, "0 AS TotalPriceCost, ");
-  return stock_all::ReadTotalsOf(s, sql, c.totals);
+  return stock_all::ReadTotalsOf(s, sql, c.totals, leftOut);
 }
 
 }  // namespace stock_warehouse

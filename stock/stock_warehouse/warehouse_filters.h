@@ -58,6 +58,8 @@ Choice PanelChoice(const PanelInput& in, int warehouse);
 
 // Each totals column with four decimals; empty when no row came back. Without
 // `withCost` the statement does not read the cost: TotalPriceCost is 0.
-std::map<std::string, std::string> ReadTotals(soci::session& s, const Choice& c, bool withCost = true);
+// Totals named in `leftOut` are not read either: they come as 0.
+std::map<std::string, std::string> ReadTotals(soci::session& s, const Choice& c, bool withCost = true,
+                                              const std::vector<std::string>& leftOut = {});
 
 }  // namespace stock_warehouse

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "db/sql/sql_filter.h"
 #include "platform/htmlayout/value.h"
 
@@ -155,6 +158,44 @@ TEST(ListSql, StatementTextChoosesSubstitutionOrBinding) {
   ls = BuildStatementText("select a from t where b=? and c=?",
                           {SqlValue(1), SqlValue(2), SqlValue(), SqlValue(4)});
   EXPECT_EQ(ls.positional.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+struct LeaveOutCase {
+  const char* sql;
+  std::vector<std::string> names;
+  bool asZero;
+  const char* expected;
+};
+
+TEST(ListSql, WithoutSelectColumns) {
+  const LeaveOutCase cases[] = {
+      // By alias and by bare column; the rest of the statement stays as written.
+      {"SELECT gs.SpecID, gs.SpecPriceDetail, IFNULL(ss.PriceCost,0) AS PriceCost, ss.Stock FROM t ss WHERE "
+       "ss.PriceCost>0 ORDER BY gs.SpecID",
+       {"SpecPriceDetail", "PriceCost"}, false,
+       "SELECT gs.SpecID, ss.Stock FROM t ss WHERE ss.PriceCost>0 ORDER BY gs.SpecID"},
+      // Commas and FROM inside calls, subqueries and literals belong to their item.
+      {"SELECT a, IFNULL((SELECT SUM(x) FROM u WHERE u.k=t.k),0) AS SellCount, 'a, b FROM c' AS Note, "
+       "EXTRACT(YEAR FROM d) AS Y FROM t",
+       {"SellCount", "Y"}, false, "SELECT a, 'a, b FROM c' AS Note FROM t"},
+      // The first item and the last one before FROM.
+      {"select x.First, b, x.Last from t", {"First", "Last"}, false, "select b from t"},
+      // For readers that bind every column in place.
+      {"SELECT IFNULL(SUM(ss.Stock),0) AS TotalStock, IFNULL(SUM(ss.SndCount),0) AS TotalSndCount FROM t",
+       {"TotalSndCount"}, true, "SELECT IFNULL(SUM(ss.Stock),0) AS TotalStock, 0 AS TotalSndCount FROM t"},
+      // A name that only occurs as part of another, or outside the select list, changes nothing.
+      {"SELECT SellCount30, ss.OrderCountX FROM t WHERE SellCount>0", {"SellCount", "OrderCount"}, false,
+       "SELECT SellCount30, ss.OrderCountX FROM t WHERE SellCount>0"},
+      // Every column left out would make no statement: the text stays.
+      {"SELECT a FROM t", {"a"}, false, "SELECT a FROM t"},
+      {"UPDATE t SET a=1", {"a"}, false, "UPDATE t SET a=1"},
+  };
+  for (const LeaveOutCase& c : cases)
+    EXPECT_EQ(db::WithoutSelectColumns(c.sql, c.names, c.asZero), c.expected) << c.sql;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -405,6 +406,78 @@ TEST_F(StockAllActions, TheDetailStatementsReadTheSkuByItsId) {
   Exec("DELETE FROM g_stock_transfer WHERE TransferID IN (47901, 47902)");
   EXPECT_EQ(returns, 1);
   EXPECT_EQ(transfers, 1);
+}
+
+// Rights taken in the tests below, and how each taken field would show in a statement's select list.
+constexpr const wchar_t* kTakenRights[] = {L"pricedetail", L"pricepurchase", L"sndcount", L"ordercount",
+                                           L"onwaycount", L"sellcount30", L"sellcount"};
+constexpr const char* kTakenSelects[] = {"gs.SpecPriceDetail,", "gs.SpecPricePurchase,", "AS SndCount,",
+                                         "AS OrderCount,", "AS OnwayCount,", "AS SellCount30,", "AS SellCount,"};
+
+std::vector<element> DataRowsOf(const element& list) {
+  std::vector<element> out;
+  if (list)
+    for (const element& r : list.select_all(L"tr[rec_id]")) out.push_back(r);
+  return out;
+}
+
+// A user lacking price and count rights gets list and totals statements without those
+// columns; what the list and totals show of the rest is what a user with every right sees.
+TEST_F(StockAllOnServer, WithoutPriceAndCountRightsTheStatementsCarryNoSuchColumn) {
+  struct Seen {
+    std::vector<std::string> rows;
+    std::wstring stock, canSell, sndTotal, hiddenCells;
+  };
+  Seen full, restricted;
+  std::size_t listsBefore = 0, totalsBefore = 0;
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const auto look = [&](Seen& s) {
+      for (const element& r : DataRowsOf(List(w))) {
+        s.rows.push_back(std::to_string(r.get_attribute_int(L"rec_id", 0)) + ":" +
+                         qv::WideToUtf8(GetElemText(r, "[field='Stock']")) + ":" +
+                         qv::WideToUtf8(GetElemText(r, "[field='CanSellCount']")) + ":" +
+                         qv::WideToUtf8(GetElemText(r, "[field='SpecPriceWholesale']")));
+        for (const char* f : {"[field='SndCount']", "[field='SpecPriceDetail']", "[field='SellCount30']"})
+          for (const wchar_t c : GetElemText(r, f))
+            if (!std::iswspace(c)) s.hiddenCells += c;
+      }
+      s.stock = Total(w, L"TotalStock");
+      s.canSell = Total(w, L"TotalCanSell");
+      s.sndTotal = Total(w, L"TotalSndCount");
+    };
+    ChooseWarehouses(w, L"47001,47002");
+    Search(w, 3, L"QV47001");
+    look(full);
+    listsBefore = Sent("gs.SpecBarcode LIKE").size();
+    totalsBefore = Sent("AS TotalStock").size();
+    for (const wchar_t* right : kTakenRights) Find(w, L"body").set_attribute((std::wstring(L"stockall_") + right).c_str(), L"");
+    Search(w, 3, L"QV47001");
+    look(restricted);
+  });
+  ASSERT_FALSE(full.rows.empty());
+  EXPECT_EQ(restricted.rows, full.rows);
+  EXPECT_EQ(restricted.stock, full.stock);
+  EXPECT_EQ(restricted.canSell, full.canSell);
+  EXPECT_NE(full.hiddenCells, L"");
+  EXPECT_EQ(restricted.hiddenCells, L"");
+  EXPECT_NE(full.sndTotal, L"");
+  EXPECT_EQ(restricted.sndTotal, L"");
+
+  const std::vector<DtiRequest> lists = Sent("gs.SpecBarcode LIKE");
+  const std::vector<DtiRequest> totals = Sent("AS TotalStock");
+  ASSERT_GT(lists.size(), listsBefore);
+  ASSERT_GT(totals.size(), totalsBefore);
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (lists[i].sql.find("SELECT COUNT") != std::string::npos) continue;
+    for (const char* column : kTakenSelects)
+      EXPECT_EQ(lists[i].sql.find(column) != std::string::npos, i < listsBefore) << column << " in " << lists[i].sql;
+  }
+  for (std::size_t i = totalsBefore; i < totals.size(); ++i) {
+    for (const char* gone : {"SpecPriceDetail", "OnwayCount)"}) EXPECT_EQ(totals[i].sql.find(gone), std::string::npos) << totals[i].sql;
+    for (const char* zero : {"0 AS TotalPriceDetail", "0 AS TotalOrderCount", "0 AS TotalSndCount", "0 AS TotalOnwayCount"})
+      EXPECT_NE(totals[i].sql.find(zero), std::string::npos) << zero << " in " << totals[i].sql;
+  }
+  EXPECT_NE(totals[0].sql.find("IFNULL(SUM(ss.SndCount),0) AS TotalSndCount"), std::string::npos) << totals[0].sql;
 }
 
 }  // namespace

@@ -79,6 +79,24 @@ db::SqlValues ToSqlValues(const std::vector<json::value>& values) {
   return out;
 }
 
+std::vector<std::string> LeftOutColumns(const element& list) {
+  std::vector<std::string> out;
+  if (!list || !list.has_attribute(L"left_out")) return out;
+  std::string text = qv::WideToUtf8(list.get_attribute(L"left_out", L""));
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    if (comma > from) out.push_back(text.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return out;
+}
+
+void LeaveOutColumns(const element& list, std::string& sql) {
+  const std::vector<std::string> columns = LeftOutColumns(list);
+  if (!columns.empty()) sql = db::WithoutSelectColumns(sql, columns);
+}
+
 std::wstring Quote(const std::string& utf8) {
   return htmlayout::dom::QuoteSelectorValue(qv::Utf8ToWide(utf8));
 }
@@ -390,6 +408,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   db::ListStatement ls;
   try {
     ls = db::BuildStatementText(q.statement, ToSqlValues(q.values));
+    LeaveOutColumns(list, ls.sql);
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
     list.update();
@@ -449,12 +468,14 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<int> types(fields.size(), -1);
     constexpr long kAbsentColumn = -3;
     std::vector<long> columnOf(fields.size(), -1);
+    const std::vector<std::string> leftOut = LeftOutColumns(list);
     for (std::size_t f = 0; f < fields.size(); ++f) {
       std::size_t pos = 0;
       if (db::FindColumn(row, fields[f], pos)) {
         types[f] = db::ColumnType(row, pos);
       } else if (const element c = templ.find_first(L"[field=" + Quote(fields[f]) + L"]");
-                 c && c.has_attribute(L"hidden")) {
+                 c && (c.has_attribute(L"hidden") ||
+                       std::find(leftOut.begin(), leftOut.end(), fields[f]) != leftOut.end())) {
         // A hidden template cell of a column this statement leaves out (a variant
         // without the columns the user may not see) stays empty.
         columnOf[f] = kAbsentColumn;

@@ -37,4 +37,9 @@ inline int PagesFor(int rows, int pageSize) {
 db::SqlValues ToSqlValues(const std::vector<json::value>& values);
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
 
+// The columns the list's left_out attribute names (comma-separated): the window
+// withholds them, so its statements are run without them and their cells stay empty.
+std::vector<std::string> LeftOutColumns(const element& list);
+void LeaveOutColumns(const element& list, std::string& sql);
+
 }  // namespace dblist

@@ -282,6 +282,7 @@ bool ForEachPage(const element& list, const query_params& q, int page, int size,
     }
     char buf[128];
     std::string sql = ls.sql;
+    LeaveOutColumns(list, sql);
     if (q.server_paging) {
       std::snprintf(buf, sizeof buf, "SET @sys_page_no=%d,@sys_page_size=%d,@sys_calc_rows=0;",
                     std::max(page, 0), size);
