@@ -8,6 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "orders/common/hg_filters.h"
@@ -24,7 +25,8 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr const char* kConsumerListKey = "trade_hg_customer_query";
-constexpr const char* kConsumerRowKey = "trade_hg_customer_query_recid";
+constexpr const char* kConsumerRowKey = "trade_hg_customer_query_row";
+constexpr const char* kConsumerFullKey = "trade_hg_customer_query_full";
 
 }  // namespace
 
@@ -102,7 +104,7 @@ void CTradeHgCustomerWindow::OnReset() {
   ResetOrderFilterPanel(FindCtrl(this, "#tb_filter_list"));
 }
 
-// The row is read again by its key, so its cells keep the list's masking.
+// The row is read again by its key, masked by the server as the list is.
 void CTradeHgCustomerWindow::OnOpen() {
   const element row = list_ ? list_.find_first(L":root > tr:checked") : element();
   int recId = row ? row.get_attribute_int(L"data-RecID", 0) : 0;
@@ -129,15 +131,36 @@ void CTradeHgCustomerWindow::OnImport() {
   TradeHgUtils::ImportHgCustomers(hwnd());
 }
 
-// The export writes whole ID numbers and phones, so it is logged before any is read.
+// The list holds ID numbers and phones masked by the server; the export logs first and
+// only then reads the whole values, by each row's key.
 void CTradeHgCustomerWindow::OnExport() {
   try {
     TradeHgUtils::LogConsumerExport();
   } catch (const std::exception& e) {
     return Say(db::ErrorMessageW(e));
   }
+  struct Whole {
+    std::string recId;
+    std::wstring idNum, phone;
+  } whole;
+  ListExport::ExportListOptions options;
+  options.rowConverter = [&whole](const soci::row& r, const std::wstring& field, const std::wstring& value) {
+    if (field != L"IDNum" && field != L"Phone") return trade_hg::TransformHgCustomerExportField(field, value);
+    const std::string recId = db::CellDecimal(r, db::ColumnIndex(r, "RecID")).ToString(0);
+    if (recId != whole.recId) {
+      soci::session& s = *CreateDbConnection();
+      soci::row full;
+      RunSql(s, kConsumerFullKey), soci::into(full), soci::use(recId, "RecID");
+      whole = {recId, {}, {}};
+      if (s.got_data()) {
+        whole.idNum = qv::Utf8ToWide(db::RowGet<std::string>(full, "IDNum", ""));
+        whole.phone = qv::Utf8ToWide(db::RowGet<std::string>(full, "Phone", ""));
+      }
+    }
+    return field == L"IDNum" ? whole.idNum : whole.phone;
+  };
   try {
-    ListExport::ExportListData(list_, hwnd(), {}, &trade_hg::TransformHgCustomerExportField);
+    ListExport::ExportListData(list_, hwnd(), options, {});
   } catch (const std::exception& e) {
     Say(db::ErrorMessageW(e));
   }

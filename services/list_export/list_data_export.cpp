@@ -102,7 +102,7 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
   std::vector<std::string> fields;
   for (const auto& c : columns) fields.push_back(qv::WideToUtf8(c.field));
   Transforms tf;
-  if (!converter) {
+  if (!converter && !options.rowConverter) {
     GetColumnTransforms(q->transform_list.empty() ? nullptr : q->transform_list.c_str(), tf.fns, q->statement,
                         fields);
     tf.states.assign(tf.fns.size(), nullptr);
@@ -131,7 +131,9 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
           }
           const std::size_t pos = static_cast<std::size_t>(positions[c]);
           Cell cell = RawCell(r, pos);
-          if (converter) {
+          if (options.rowConverter) {
+            cell.text = options.rowConverter(r, columns[c].field, cell.text);
+          } else if (converter) {
             cell.text = converter(columns[c].field, cell.text);
           } else if (c < tf.fns.size() && tf.fns[c]) {
             // The transform gets the stored value; a number it turns into a text is

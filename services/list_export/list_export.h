@@ -1,5 +1,6 @@
 #pragma once
 // Export of lists to files: tables shown now, and query results re-read from the server.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,10 @@
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
 #include "services/list_export/query_export.h"
+
+namespace soci {
+class row;
+}
 
 namespace ListExport {
 
@@ -28,6 +33,10 @@ struct ExportListOptions {
   unsigned flags = 0;  // reserved; callers pass 0
   // Fields never written, even when the list shows them or the user ticks them.
   std::vector<std::wstring> leftOut;
+  // In place of the converter, for lists whose written value depends on the rest of the
+  // row (a value the list only shows masked, read again by the row's key).
+  std::function<std::wstring(const soci::row&, const std::wstring& field, const std::wstring& value)>
+      rowConverter;
 };
 
 // A bound db-list's whole result, read again page by page with the statement and values

@@ -11,9 +11,13 @@
 #include <filesystem>
 
 #include "app/common/list_io.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/localconfig/local_config.h"
+#include "db/soci/soci_adapter.h"
+#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/pickers.h"
+#include "services/basic_tools/text_tools.h"
 #include "services/list_export/list_export.h"
 #include "services/list_import/sheet_reader.h"
 #include "services/trade_hg_utils/customs_commands.h"
@@ -255,6 +259,51 @@ TEST_F(HgOnServer, ConsumerListMasksNumbersAndSearchesWholeStoredValues) {
   EXPECT_EQ(state, L"认证通过");
 }
 
+// The consumer list and the picker get ID numbers and phones masked by the server, by the
+// same rule the screen used; short and missing values included. Searches by whole
+// numbers are covered above.
+TEST_F(HgOnServer, ConsumerListsReceiveOnlyMaskedNumbers) {
+  ExecuteWithValues(
+      s_,
+      "INSERT INTO g_hg_customer(RecID, Account, Name, IDNum, Phone) VALUES "
+      "(82900, 'qvt_short', '短号', 'A123456', NULL), (82901, 'qvt_eight', '八位', '12345678', '')");
+  const std::string own = " AND hc.RecID BETWEEN 82001 AND 82999";
+  // The row the list reads again after its editor closes is masked too.
+  for (const char* key :
+       {"trade_hg_customer_query", "trade_hg_customer_select", "trade_hg_customer_query_row"}) {
+    SCOPED_TRACE(key);
+    std::string sql = GetCatalogSql(key);
+    if (const auto at = sql.find("$WHERE$"); at != std::string::npos)
+      sql.replace(at, 7, own);
+    else
+      sql.replace(sql.find(":RecID"), 6, "hc.RecID" + own);
+    int seen = 0;
+    ForEachRow(sql, s_, [&](const soci::row& r) {
+      const std::string recId = db::CellDecimal(r, db::ColumnIndex(r, "RecID")).ToString(0);
+      SCOPED_TRACE(recId);
+      for (const char* column : {"IDNum", "Phone"}) {
+        const std::string whole = One(std::string("SELECT IFNULL(") + column +
+                                      ", '<null>') FROM g_hg_customer WHERE RecID=" + recId);
+        std::size_t at = 0;
+        if (!db::FindColumn(r, column, at)) {
+          ADD_FAILURE() << column << " not returned";
+          continue;
+        }
+        const std::string got = r.get_indicator(at) == soci::i_null ? "<null>" : db::CellText(r, at);
+        if (whole == "<null>") {
+          EXPECT_EQ(got, "<null>");
+        } else {
+          EXPECT_EQ(got, qv::WideToUtf8(BasicTools::MaskPersonal(qv::Utf8ToWide(whole)))) << column;
+          if (whole.size() > 0) EXPECT_NE(got, whole) << column;
+        }
+      }
+      ++seen;
+      return true;
+    });
+    EXPECT_EQ(seen, 8);
+  }
+}
+
 // Both windows once shared one remembered kind; a kind stored by one no longer moves the
 // other, and a stored kind that names no option falls back to the first.
 TEST_F(HgOnServer, SearchKindsAreRememberedPerWindow) {
@@ -417,6 +466,7 @@ TEST_F(HgOnServer, OpeningAConsumerLogsTheViewBeforeTheNumberShows) {
   Run("TradeHgCustomerWindow", nullptr,
       [&](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_export")); });
   EXPECT_EQ(ViewLogLines(), 1);
+  EXPECT_TRUE(Sent("SELECT IDNum, Phone FROM g_hg_customer").empty());
 }
 
 // The file gets the whole numbers and the sites' texts, after one log line.
@@ -432,15 +482,18 @@ TEST_F(HgOnServer, ExportWritesWholeNumbersAfterOneLogLine) {
     qvview::Pump();
   });
   EXPECT_EQ(ViewLogLines(), 1);
+  EXPECT_FALSE(Sent("SELECT IDNum, Phone FROM g_hg_customer").empty());
   ListImport::Sheet sheet;
   ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet), ListImport::LoadError::None);
   std::wstring all;
   for (int r = 0; r < sheet.RowCount(); ++r)
     for (int c = 0; c < 16; ++c) all += BasicTools::GetExcelCellText(sheet, r, c) + L"|";
   EXPECT_NE(all.find(L"330106199001011234"), std::wstring::npos);
+  EXPECT_NE(all.find(L"13800082003"), std::wstring::npos);
   EXPECT_NE(all.find(L"京东国际"), std::wstring::npos);
   EXPECT_NE(all.find(L"认证未通过"), std::wstring::npos);
   EXPECT_EQ(all.find(L"330***"), std::wstring::npos);
+  EXPECT_EQ(all.find(L"138****"), std::wstring::npos);
 }
 
 TEST_F(HgOnServer, ConsumerEditorSavesAndCreatesWithItsCrmCustomer) {
