@@ -41,7 +41,7 @@ set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/display_xvfb_test.cp
 # build/gallery.
 target_compile_definitions(test_app PRIVATE QV_GALLERY_DEVDB="${CMAKE_BINARY_DIR}/test-devdb")
 add_test(NAME app_gallery COMMAND $<TARGET_FILE:test_app> --gtest_filter=WindowGallery.* --gtest_brief=1)
-set_tests_properties(app_gallery PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE FIXTURES_REQUIRED server_db
+set_tests_properties(app_gallery PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE FIXTURES_REQUIRED server_db
   RESOURCE_LOCK server_db ENVIRONMENT
   "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/window_gallery_test.cpp

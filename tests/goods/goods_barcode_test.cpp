@@ -5,6 +5,7 @@
 
 #include "app/core/gui_task.h"
 #include "spec_list_fixture.h"
+#include "support/when_window_opens.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -70,19 +71,7 @@ class BarcodeOnServer : public SpecListOnServer {
   }
   // "选择单品" answered in the real SKU picker by merchant code.
   static void PickSku(htmlayout::CCoolWindow* w, const std::wstring& code, int specId) {
-    InPicker(code, specId, 50);
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_add_goods")));
-    qvview::Pump();
-  }
-  static void InPicker(const std::wstring& code, int specId, int tries) {
-    PostGuiTask([code, specId, tries] {
-      auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (picker && GetWindowRegistryName(picker) != "GoodsSpecMultipleSelectWindow") picker = nullptr;
-      if (!picker) {
-        if (tries > 0) InPicker(code, specId, tries - 1);
-        return;
-      }
+    qvtest::WhenWindowOpens("GoodsSpecMultipleSelectWindow", [code, specId](htmlayout::CCoolWindow* picker) {
       EXPECT_TRUE(in::ChooseOption(Find(picker, L"#sel_search_type"), json::value(3)));
       Type(picker, L"#edit_keyword", code);
       in::Click(Find(picker, L"#btn_search"));
@@ -93,6 +82,8 @@ class BarcodeOnServer : public SpecListOnServer {
       }
       DoubleClick(row);
     });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_add_goods")));
+    qvview::Pump();
   }
   static void SetBarcode(htmlayout::CCoolWindow* w, const std::wstring& text) {
     Type(w, L"#spec_detail [field=BarCode]", text);

@@ -19,6 +19,7 @@
 #include "services/bill_template/barcode_label.h"
 #include "services/goods_utils/goods_queries.h"
 #include "shell/main/main_window.h"
+#include "support/when_window_opens.h"
 
 namespace in = htmlayout::input;
 using htmlayout::CCoolWindow;
@@ -28,10 +29,6 @@ namespace qvtest {
 namespace {
 
 int BarcodeLeadingPx(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
-
-CCoolWindow* BarcodeActiveWindow() {
-  return reinterpret_cast<CCoolWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-}
 
 class GoodsBarcodeOnServer : public PickerOnServer {
  protected:
@@ -84,12 +81,8 @@ TEST_F(GoodsBarcodeOnServer, MenuOpensTheListAndAnAddedBarcodeResolvesAScan) {
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(Row(Find(list, L"#goods_list"), 21301));
 
-  PostGuiTask([] {
-    CCoolWindow* editor = BarcodeActiveWindow();
-    if (!editor || GetWindowRegistryName(editor) != "GoodsBarCodeNewWindow") return ADD_FAILURE() << "no editor";
-    PostGuiTask([] {
-      CCoolWindow* picker = BarcodeActiveWindow();
-      if (!picker || GetWindowRegistryName(picker) != "GoodsSpecMultipleSelectWindow") return ADD_FAILURE() << "no picker";
+  qvtest::WhenWindowOpens("GoodsBarCodeNewWindow", [](CCoolWindow* editor) {
+    qvtest::WhenWindowOpens("GoodsSpecMultipleSelectWindow", [](CCoolWindow* picker) {
       EXPECT_TRUE(in::ChooseOption(Find(picker, L"#sel_search_type"), json::value(3)));
       Type(picker, L"#edit_keyword", L"QVB21301-W");
       in::Click(Find(picker, L"#btn_search"));

@@ -1,0 +1,44 @@
+#pragma once
+// A step for a modal window that the next call opens: posted before that call, it runs
+// once the active window is the one of that registry name. Work before the window opens
+// may pump messages (a list filled, a progress window), so the step looks again on each
+// turn of the message loop, for up to `waitMs` of real time. When the window never comes,
+// the step fails and closes whatever window is active, so the modal loop that waits for
+// it ends and the test fails instead of hanging.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/core/gui_task.h"
+#include "app/registry/window_registry.h"
+#include "platform/win/win.h"
+
+namespace qvtest {
+
+inline htmlayout::CCoolWindow* ActiveCoolWindow() {
+  return reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+}
+
+namespace when_window_detail {
+inline void Look(std::string name, std::function<void(htmlayout::CCoolWindow*)> act,
+                 std::chrono::steady_clock::time_point until) {
+  PostGuiTask([name = std::move(name), act = std::move(act), until]() mutable {
+    htmlayout::CCoolWindow* w = ActiveCoolWindow();
+    if (w && GetWindowRegistryName(w) == name) return act(w);
+    if (std::chrono::steady_clock::now() < until) return Look(std::move(name), std::move(act), until);
+    ADD_FAILURE() << name << " did not open";
+    if (w) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+}
+}  // namespace when_window_detail
+
+inline void WhenWindowOpens(std::string name, std::function<void(htmlayout::CCoolWindow*)> act, int waitMs = 30000) {
+  when_window_detail::Look(std::move(name), std::move(act),
+                           std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs));
+}
+
+}  // namespace qvtest
