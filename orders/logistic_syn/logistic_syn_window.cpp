@@ -60,8 +60,12 @@ const WindowClassRegistration& CLogisticSynWindow::Registration() {
 CLogisticSynWindow::~CLogisticSynWindow() { frame_.Release(); }
 
 int CLogisticSynWindow::CheckAreaSetting() {
-  static int value = -1;
-  if (value < 0) value = BasicTools::GetSysConfigInt("apilogistics_bCheckArea");
+  static bool read = false;
+  static int value = 0;
+  if (!read) {
+    value = BasicTools::GetSysConfigInt("apilogistics_bCheckArea");
+    read = true;
+  }
   return value;
 }
 
@@ -239,13 +243,27 @@ void CLogisticSynWindow::OnModifyLogistic() {
 bool CLogisticSynWindow::OnMenuRequest(const element&, void* params) {
   const auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
   if (!p || !p->he || p->he.get_attribute(L"id", L"") != L"ctx_trade_list") return false;
-  if (const element item = p->he.find_first(L"#mnu_contact_logistic"))
-    item.set_style_attribute(L"display", CheckAreaSetting() != 0 ? L"block" : L"none");
+  if (const element item = p->he.find_first(L"#mnu_contact_logistic")) {
+    bool shown = false;
+    try {
+      shown = CheckAreaSetting() != 0;
+    } catch (const std::exception&) {
+      // Unread, the item stays hidden and the next menu asks again.
+    }
+    item.set_style_attribute(L"display", shown ? L"block" : L"none");
+  }
   return false;
 }
 
 void CLogisticSynWindow::OnContactLogistic() {
-  if (CheckAreaSetting() == 0) {
+  int checkArea = 0;
+  try {
+    checkArea = CheckAreaSetting();
+  } catch (const std::exception& e) {
+    ShowMessage(false, qv::Utf8ToWide(e.what()), hwnd());
+    return;
+  }
+  if (checkArea == 0) {
     ShowMessage(false, L"非线上发货不能使用该功能", hwnd());
     return;
   }

@@ -27,7 +27,8 @@ class CLogisticSynWindow : public CBaseWindow {
     int shopId = 0;
     bool home = false;
   };
-  // apilogistics_bCheckArea, read once per run on first need.
+  // apilogistics_bCheckArea, read once per run on first need; a failed read raises
+  // and is tried again next time.
   static int CheckAreaSetting();
 
  private:
