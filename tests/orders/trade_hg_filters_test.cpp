@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "orders/common/hg_filters.h"
-#include "orders/trade_hg_specnew/trade_hg_specnew_window.h"
+#include "orders/trade_hg_filing_edit/trade_hg_filing_edit_window.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/text_tools.h"
 

@@ -1,4 +1,4 @@
-#include "orders/trade_hg_specmatch/trade_hg_specmatch_window.h"
+#include "orders/trade_hg_filings/trade_hg_filings_window.h"
 
 #include <soci/soci.h>
 
@@ -52,7 +52,7 @@ int FirstCheckedId(const element& list) {
 const WindowClassRegistration& CTradeHgSpecMatchWindow::Registration() {
   static const WindowClassRegistration r{"TradeHgSpecMatchWindow",
                                          "CTradeHgSpecMatchWindow",
-                                         L"trade/trade_hg/trade_hg_specmatch.html",
+                                         L"trade/trade_hg/trade_hg_filings.html",
                                          L"货品映射管理",
                                          800,
                                          600,

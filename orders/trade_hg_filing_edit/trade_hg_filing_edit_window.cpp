@@ -1,4 +1,4 @@
-#include "orders/trade_hg_specnew/trade_hg_specnew_window.h"
+#include "orders/trade_hg_filing_edit/trade_hg_filing_edit_window.h"
 
 #include <soci/soci.h>
 
@@ -83,7 +83,7 @@ bool UpdateFiling(soci::session& session, int recId, const FilingFields& f, int 
 const WindowClassRegistration& CTradeHgSpecNewWindow::Registration() {
   static const WindowClassRegistration r{"TradeHgSpecNewWindow",
                                          "CTradeHgSpecNewWindow",
-                                         L"trade/trade_hg/trade_hg_specnew.html",
+                                         L"trade/trade_hg/trade_hg_filing_edit.html",
                                          L"货品映射新建",
                                          800,
                                          600,

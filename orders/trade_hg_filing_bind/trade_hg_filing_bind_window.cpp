@@ -1,4 +1,4 @@
-#include "orders/trade_hg_specbind/trade_hg_specbind_window.h"
+#include "orders/trade_hg_filing_bind/trade_hg_filing_bind_window.h"
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
@@ -17,7 +17,7 @@ using htmlayout::dom::element;
 const WindowClassRegistration& CTradeHgSpecBindWindow::Registration() {
   static const WindowClassRegistration r{"TradeHgSpecBindWindow",
                                          "CTradeHgSpecBindWindow",
-                                         L"trade/trade_hg/trade_hg_specbind.html",
+                                         L"trade/trade_hg/trade_hg_filing_bind.html",
                                          L"货品映射管理",
                                          800,
                                          600,
