@@ -64,6 +64,7 @@
 #include "support/dti_peer.h"
 #include "support/dti_test_keys.h"
 #include "support/print_fixture.h"
+#include "support/when_window_opens.h"
 #include "support/test_paths.h"
 #include "support/xvfb_server.h"
 
@@ -8080,4 +8081,101 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
            "UPDATE g_cfg_sncode SET CurStatus=1 WHERE RecID IN (21211, 21212)"})
     ExecuteSql(undo);
   CloseAll();
+}
+
+// 订  单 > 现款销售 as a clerk at the till: 建单后立即打印小票 ticked, a scanned demo barcode
+// saved, the receipt preview within the rules, and 打印 sends the receipt with the
+// demo template to the PDF printer.
+TEST_F(WindowGallery, TheCounterSalePrintsItsReceiptToThePdfPrinter) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  qvtest::TempDir pdfDir;
+  win::PdfFolderPrinterService printers(pdfDir.path().string());
+  win::FakePrinterService::Printer pdf;
+  pdf.name = L"PDF";
+  printers.AddPrinter(pdf);
+  printers.SetDefault(L"PDF");
+  win::PrinterService* before = win::SetPrinterService(&printers);
+  for (const char* key : {"show_printer_dlg", "cashsale_bprintonsubmit", "trade_bSalesBillPreview"}) {
+    std::string k = key, v = k == "show_printer_dlg" ? "0" : "1";
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+  }
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 13200 AND 13202");
+  const std::string last = ServerText("SELECT CAST(IFNULL(MAX(TradeID),0) AS CHAR) FROM g_trade_tradelist");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  CBaseWindow* sale = OpenOrderMenuTab(main, L"#li_m_cashsales", "TradeCashSalesWindow");
+  ASSERT_NE(sale, nullptr);
+  const win::HWND h = sale->hwnd();
+  WaitForData(h, sale->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(sale->root().find_first(L"#shop"), json::value(1)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(sale->root().find_first(L"#warehouse"), json::value(1)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(sale->root().find_first(L"#account"), json::value(5501)));
+  qvview::Pump();
+  EXPECT_TRUE(GetCtrlBool(sale, "[name='bprint_bill_on_submit']")) << "the till keeps its print-on-save choice";
+  const element code = sale->root().find_first(L"#barcode");
+  const element goods = sale->root().find_first(L"#edt_goodstotal");
+  code.set_focus();
+  htmlayout::input::TypeText(code, L"6913200000012");
+  htmlayout::input::Key(*code.document(), htmlayout::VK_RETURN, 0, L'\r');
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return InView(h, goods, "e.value") == "100.0000";
+      },
+      kWait))
+      << "the goods total on screen: " << InView(h, goods, "e.value");
+  htmlayout::input::SetEditValue(sale->root().find_first(L"#edt_cash"), L"100");
+  qvview::Pump();
+
+  std::filesystem::create_directories(Folder());
+  std::wstring shownTradeNo;
+  qvtest::WhenWindowOpens("PrintSalesBillWindow", [&](htmlayout::CCoolWindow* preview) {
+    WaitForData(preview->hwnd(), preview->root());
+    shownTradeNo = preview->root().find_first(L"#trade_list [field=TradeNO]").text();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(preview->hwnd(), (Folder() / "PrintSalesBillWindow-sale.png").wstring()));
+    for (const std::string& b : ViewRules(preview->hwnd(), "PrintSalesBillWindow after a sale")) ADD_FAILURE() << b;
+    htmlayout::input::Click(preview->root().find_first(L"#btn_print"));
+    if (win::IsWindow(preview->hwnd()) && preview->ModalResult == -1)
+      win::PostMessageW(preview->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  const win::RECT b = ScreenRectOf(h, sale->root().find_first(L"#btn_save"));
+  ASSERT_GT(b.right, b.left) << "the save button is in view";
+  // The pointer may still rest where an earlier case left it, over this very button:
+  // a synchronous move there would wait for motion that never comes.
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(b.left + 1), std::to_string(b.top + 1)}));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((b.left + b.right) / 2), std::to_string((b.top + b.bottom) / 2),
+                   "click", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return !boxes_.boxes.empty();
+      },
+      kWait));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"新建订单成功！"}) << "no 小票打印失败 after the sale";
+  const std::string tradeNo = ServerText("SELECT TradeNO FROM g_trade_tradelist WHERE TradeID>" + last);
+  ASSERT_FALSE(tradeNo.empty()) << "the sale was recorded";
+  EXPECT_EQ(qv::WideToUtf8(shownTradeNo), tradeNo);
+  ASSERT_EQ(printers.Jobs().size(), 1u);
+  EXPECT_EQ(printers.Jobs()[0].docName, L"小票-" + qv::Utf8ToWide(tradeNo));
+  const std::string text =
+      printtest::Shell("pdftotext " + printtest::Quote(printers.PathOf(printers.Jobs()[0].id)) + " -");
+  for (const std::string& part : {tradeNo, std::string("应收合计"), std::string("小计")})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " on the receipt: " << text;
+  EXPECT_EQ(ServerText("SELECT GROUP_CONCAT(LogDetail) FROM g_trade_log WHERE TradeID>" + last + " AND LogDetail='打印小票'"),
+            "打印小票");
+
+  CloseAll();
+  win::SetPrinterService(before);
+  for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_tradelist"})
+    ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID>" + last);
+  ExecuteSql("UPDATE g_stock_spec SET Stock=50 WHERE RecID=13200");
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 13200 AND 13202");
+  for (const char* key : {"show_printer_dlg", "cashsale_bprintonsubmit", "trade_bSalesBillPreview"}) {
+    std::string k = key;
+    LocalConfigSession() << "delete from config where key=?", soci::use(k);
+  }
 }

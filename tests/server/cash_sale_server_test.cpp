@@ -261,6 +261,28 @@ TEST_F(CashSaleOnServer, MoreThanAHundredLinesAskBeforeSaving) {
   EXPECT_TRUE(IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'").empty());
 }
 
+// Exactly 100 lines save without the question.
+TEST_F(CashSaleOnServer, AHundredLinesSaveWithoutAsking) {
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Scan(w, L"6913200000012");
+    const element table = Find(w, L"#tradegoods");
+    const element first = Lines(w).at(0);
+    for (int i = 1; i < 100; ++i) table.append(first.clone());
+    ASSERT_EQ(Lines(w).size(), 100u);
+    in::SetEditValue(Find(w, L"#edt_cash"), L"10000");
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"新建订单成功！");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_save")));
+    qvview::Pump();
+  });
+  const std::vector<int> sales = IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'");
+  ASSERT_EQ(sales.size(), 1u);
+  EXPECT_EQ(Text("SELECT CAST(SUM(SellCount) AS SIGNED) FROM g_trade_goodslist WHERE TradeID=" +
+                 std::to_string(sales[0])),
+            "100");
+}
+
 // A member picked through the customer chooser: the level's price discount and the
 // points on the receivable, the points capped, the last price under price type 10,
 // and 不记录客户信息 taking the member benefits off again.
