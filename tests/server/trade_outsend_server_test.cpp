@@ -666,5 +666,41 @@ TEST_F(TradeOutSendOnServer, MenuItemsOffForAGsmOrderComeBackForTheNextOuterOrde
   });
 }
 
+TEST_F(TradeOutSendOnServer, OnlyTheWriterOfANoteChangesIt) {
+  StandInWindows input;
+  int asked = 0;
+  input.Register("TradeInputWindow", 1, [&](const StandInRun&, void* param) {
+    ++asked;
+    static_cast<json::value*>(param)->set_item("Note", json::value(L"改走乙仓，已通知客户"));
+  });
+  const std::string mine = Column("SELECT RecID FROM g_trade_log WHERE TradeID=80001 AND Type=1 AND OperatorID=1").at(0);
+  const std::string theirs =
+      Column("SELECT RecID FROM g_trade_log WHERE TradeID=80001 AND Type=1 AND OperatorID=2").at(0);
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {80001});
+    in::Click(Find(w, L"#bottom_tabinfo .strip > [panel=tab_note]"));
+    qvview::Pump();
+    const element notes = Find(w, L"#trade_notelist");
+    ASSERT_EQ(notes.select_all(L":root > tr[rec_id]").size(), 2u);
+    const auto choose = [&](const std::string& recId) {
+      for (const element& row : notes.select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
+      const element row = notes.find_first(L":root > tr[rec_id=\"" + qv::Utf8ToWide(recId) + L"\"]");
+      ASSERT_TRUE(row) << recId;
+      row.set_state(htmlayout::STATE_CHECKED);
+    };
+    choose(theirs);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+    in::Click(Find(w, L"#btn_mdy_note"));
+    qvview::Pump();
+    EXPECT_EQ(asked, 0);  // refused before the dialog
+    choose(mine);
+    in::Click(Find(w, L"#btn_mdy_note"));
+    qvview::Pump();
+    EXPECT_EQ(asked, 1);
+  });
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE RecID=" + mine).at(0), "改走乙仓，已通知客户");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE RecID=" + theirs).at(0), "客户催发货");
+}
+
 }  // namespace
 }  // namespace qvtest
