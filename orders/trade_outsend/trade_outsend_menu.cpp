@@ -44,6 +44,8 @@ void CTradeOutSendWindow::AddMenuEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_list > tr:not(.header)", POPUP_REQUEST, &W::OnTradeMenuPopup),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_note", BUTTON_CLICK, &W::OnAddNote),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mdy_note", BUTTON_CLICK, &W::OnModifyNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_modify_warehouse_batch > li", MENU_ITEM_CLICK,
+               &W::OnModifyWarehouseBatch),
   });
 }
 

@@ -134,6 +134,7 @@ void CTradeOutSendWindow::AddSearchEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_shop", SELECT_SELECTION_CHANGED, &W::OnShopFilterChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter_status", SELECT_SELECTION_CHANGED, &W::OnStatusFilterChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnResetFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort", BUTTON_CLICK, &W::OnAdvancedFilter),
   });
 }
 

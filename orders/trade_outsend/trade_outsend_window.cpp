@@ -116,15 +116,8 @@ void CTradeOutSendWindow::AddSpineEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_append_remark", BUTTON_CLICK, &W::OnAppendRemark),
       // The engine's tab strip reports the tab it opened as ACTIVATE_CHILD.
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#bottom_tabinfo", ACTIVATE_CHILD, &W::OnBottomTabChanged),
-      // The per-order outer operations, the state tree, the filter panel and the notes
-      // come with their own change; until then they say so.
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_modify_warehouse_batch > li", MENU_ITEM_CLICK, &W::OnNotBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort",
-               BUTTON_CLICK, &W::OnNotBuilt),
   });
 }
-
-void CTradeOutSendWindow::OnNotBuilt() { ShowMessage(false, kFeatureUnavailableText, hwnd()); }
 
 // The list reports row events with the row as the source.
 bool CTradeOutSendWindow::OnTradeRowClick(const element&, void* prm) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/registry/window_classes.h"
+#include "db/sql/sql_filter.h"
 #include "orders/common/keyword_search.h"
 
 namespace trade_outsend {
@@ -101,6 +102,20 @@ struct StatusTreeChoice {
 StatusTreeChoice StatusTreeNodeChoice(int node, int parent);
 TreeChoice TypeTreeChoice(int node);
 
+// The advanced filter's panel as read: the four time texts as the date-time fields
+// give them, the chosen ids of the four drop-downs.
+struct SortPanel {
+  std::wstring payBegin, payEnd, chkBegin, chkEnd;
+  std::vector<int> logistics, shops, warehouses, checkers;
+};
+// The condition of trade_outsend__trade_sort: times parsed and bound, ids as integers.
+// A time whose date is "0000-00-00" or empty is unset; any other text that is no
+// date-time throws OrderFilterStop "时间格式不正确!".
+db::SqlFilter BuildSortFilter(const SortPanel& panel);
+
+// The batch change's question for more than one order, empty for one.
+std::wstring WarehouseChangeQuestion(std::size_t rows);
+
 }  // namespace trade_outsend
 
 class CTradeOutSendWindow : public CBaseWindow {
@@ -129,7 +144,6 @@ class CTradeOutSendWindow : public CBaseWindow {
   void OnInvalidGoods();
   void OnExport();
   void OnAppendRemark();
-  void OnNotBuilt();
   void BindBottomList(int tradeId);
   // The list again on its statement and page; the bottom lists bind afresh next time.
   void RefreshAfterOuterOp();
@@ -142,6 +156,7 @@ class CTradeOutSendWindow : public CBaseWindow {
   bool OnShopFilterChanged(const htmlayout::dom::element& tree, void* params);
   bool OnStatusFilterChanged(const htmlayout::dom::element& tree, void* params);
   void OnResetFilter();
+  void OnAdvancedFilter();
   void BindList(const char* key, const std::vector<json::value>& values = {});
 
   // ---- direct send, return to review, submission ----
@@ -149,6 +164,8 @@ class CTradeOutSendWindow : public CBaseWindow {
   void OnReturnToCheck();
   void OnSubmitToWlb();
   std::vector<trade_outsend::OuterRow> ChosenRows() const;
+  // Another FBP warehouse for the chosen orders; only the changed rows show it.
+  bool OnModifyWarehouseBatch(const htmlayout::dom::element& item);
 
   // ---- order detail, hung submissions, forced state ----
   void OnTradeDetail();

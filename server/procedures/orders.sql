@@ -1272,9 +1272,9 @@ BEGIN
 END$$
 
 -- Stand-in: sets one field of the listed orders: kind 1 flag, 2 warehouse, 3 salesman
--- (id and name), 4 logistics company, 6 payment-arrival state (0-2, in g_trade_extend,
--- for orders in any state), 8 picker (id and name); 0 clears the field except for the
--- warehouse. Refuses missing orders, orders held by another user, and every order
+-- (id and name), 4 logistics company, 5 the FBP warehouse of outsourced orders (status
+-- 10 only), 6 payment-arrival state (0-2, in g_trade_extend, for orders in any state),
+-- 8 picker (id and name); 0 clears the field except for the warehouse. Refuses missing orders, orders held by another user, and every order
 -- when the entry is unknown or blocked (or the kind unknown). One log line per changed
 -- order; PassCount is their number.
 DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_BATCH`$$
@@ -1286,7 +1286,15 @@ BEGIN
   SET PassCount = 0;
   CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
   CALL SP_STANDIN_REFUSE_LOCKED(OperatorID);
-  IF vKind <> 6 THEN
+  IF vKind = 5 THEN
+    -- Outsourced orders stay with their outer system (status 10) while they move.
+    INSERT INTO tmp_standin_refused
+      SELECT i.`Pos`, i.`TradeID`, t.`TradeNO`,
+             IF(IFNULL(t.`bFreezed`, 0) <> 0, '订单已冻结', '订单状态不允许修改')
+      FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+      WHERE (IFNULL(t.`bFreezed`, 0) <> 0 OR IFNULL(t.`TradeStatus`, 0) <> 10)
+        AND NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+  ELSEIF vKind <> 6 THEN
     CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
   END IF;
   IF vKind = 1 THEN
@@ -1297,6 +1305,10 @@ BEGIN
     SET vWhat = '仓库';
     SET vName = (SELECT `WarehouseName` FROM `g_cfg_warehouselist`
                  WHERE `WarehouseID` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0 LIMIT 1);
+  ELSEIF vKind = 5 THEN
+    SET vWhat = '仓库';
+    SET vName = (SELECT `WarehouseName` FROM `g_cfg_warehouselist`
+                 WHERE `WarehouseID` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0 AND `WarehouseType` = 4 LIMIT 1);
   ELSEIF vKind = 3 OR vKind = 8 THEN
     SET vWhat = IF(vKind = 3, '业务员', '拣货员');
     SET vName = IF(ModifyBatchID = 0, '',
@@ -1325,7 +1337,7 @@ BEGIN
       WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
     UPDATE `g_trade_tradelist` t JOIN tmp_standin_passed p ON t.`TradeID` = p.`TradeID`
       SET t.`TradeFlagID` = IF(vKind = 1, ModifyBatchID, t.`TradeFlagID`),
-          t.`WarehouseID` = IF(vKind = 2, ModifyBatchID, t.`WarehouseID`),
+          t.`WarehouseID` = IF(vKind IN (2, 5), ModifyBatchID, t.`WarehouseID`),
           t.`SalesManID` = IF(vKind = 3, ModifyBatchID, t.`SalesManID`),
           t.`SalesManName` = IF(vKind = 3, vName, t.`SalesManName`),
           t.`LogisticID` = IF(vKind = 4, ModifyBatchID, t.`LogisticID`),

@@ -56,7 +56,7 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
          t.`InvoiceContent`, t.`TradeTime`, t.`AccountID`, t.`DistrictAlias`, t.`LastModifyTime`,
          IFNULL((SELECT f.`FlagName` FROM `quorv`.`g_cfg_recordflag` f
                  WHERE f.`FlagID` = t.`TradeFlagID` AND t.`TradeFlagID` <> 0 AND f.`FlagType` = 2 LIMIT 1), '')
-           AS `FlagName`, t.`GoodsChanged`, t.`ChkOperatorID`
+           AS `FlagName`, t.`GoodsChanged`, t.`ChkOperatorID`, t.`ChkTime`
   FROM `quorv`.`g_trade_tradelist` t
   LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID`
   LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`

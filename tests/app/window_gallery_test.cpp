@@ -8179,3 +8179,202 @@ TEST_F(WindowGallery, TheCounterSalePrintsItsReceiptToThePdfPrinter) {
     LocalConfigSession() << "delete from config where key=?", soci::use(k);
   }
 }
+
+// 订单 > 称重发货 and 快速验货发货 as a packer uses them, typing on the screen: the weigh
+// desk takes demo order 13102 by its waybill number and a typed weight and sends it; the
+// quick desk ships demo order 13100 by one scan of its waybill number. Both with sending on.
+TEST_F(WindowGallery, TheWeighDeskSendsATypedWeightAndTheQuickDeskShipsByOneScan) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
+    return v;
+  };
+  const auto setting = [](const char* key, const char* value) {
+    ExecuteSql(std::string("DELETE FROM g_cfg_sys WHERE CfgKey='") + key + "'");
+    if (value) ExecuteSql(std::string("INSERT INTO g_cfg_sys(CfgKey, CfgValue) VALUES('") + key + "', '" + value + "')");
+  };
+  const std::string before = one("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_bOpenSendGoods'");
+  setting("trade_bOpenSendGoods", "1");
+  const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(main->hwnd());
+        return gw && gtk_window_is_active(gw);
+      },
+      kWait))
+      << "the window manager gave the main window no keyboard";
+  const auto openTab = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    const element item = main->root().find_first(id);
+    EXPECT_TRUE(item) << name;
+    if (!item || !main->OpenMenuItem(item)) return nullptr;
+    const bool open = qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          CBaseWindow* t = main->ActiveTabWindow();
+          return t && GetWindowRegistryName(t) == name;
+        },
+        kWait);
+    if (!open) return nullptr;
+    CBaseWindow* t = main->ActiveTabWindow();
+    WaitForData(t->hwnd(), t->root());
+    return t;
+  };
+  // Clicked with the pointer, emptied and typed into with the keyboard, then Enter.
+  const auto typeInto = [&](CBaseWindow* w, const wchar_t* selector, const std::string& text) {
+    const element field = w->root().find_first(selector);
+    if (!field) return false;
+    const win::RECT r = ScreenRectOf(w->hwnd(), field);
+    return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+                "click", "1"}) &&
+           qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait) &&
+           Xdo({"key", "ctrl+a", "BackSpace"}) && Xdo({"type", "--delay", "40", text}) && Xdo({"key", "Return"});
+  };
+  const auto result = [](CBaseWindow* w) { return GetCtrlText(w, "#txt_tradeerror", L""); };
+
+  CBaseWindow* weigh = openTab(L"#li_m_tradesend", "TradeSendWindow");
+  ASSERT_NE(weigh, nullptr);
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(weigh->hwnd(), "TradeSendWindow in main", &stats)) ADD_FAILURE() << b;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(weigh->hwnd(), (Folder() / "TradeSendWindow-in-main.png").wstring()));
+  boxes_.boxes.clear();
+  ASSERT_TRUE(typeInto(weigh, L"#edt_tradeno", "YT1310000003"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "[field=TradeNO]", L"") == L"QVCZ13102"; }, kWait))
+      << qv::WideToUtf8(result(weigh));
+  ASSERT_TRUE(typeInto(weigh, L"[field=Weight]", "1.2"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return result(weigh) == L"发货成功"; }, kWait)) << qv::WideToUtf8(result(weigh));
+  EXPECT_EQ(one("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bWeight, ':', Weight) FROM g_trade_tradelist WHERE "
+                "TradeID=13102"),
+            "8:1:1:1.2000");
+  EXPECT_EQ(one("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=13102 AND LogDetail='打包称重' AND RecID>" + lastLog),
+            "1");
+
+  CBaseWindow* fast = openTab(L"#li_m_tradefast", "TradeFastWindow");
+  ASSERT_NE(fast, nullptr);
+  for (const std::string& b : ViewRules(fast->hwnd(), "TradeFastWindow in main", &stats)) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(fast->hwnd(), (Folder() / "TradeFastWindow-in-main.png").wstring()));
+  ASSERT_TRUE(typeInto(fast, L"#edt_tradeno", "YT1310000001"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return result(fast) == L"快速验货成功 YT1310000001"; }, kWait))
+      << qv::WideToUtf8(result(fast));
+  EXPECT_EQ(one("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bSnd) FROM g_trade_tradelist WHERE TradeID=13100"),
+            "8:1:1");
+  EXPECT_EQ(one("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=13100 AND LogDetail='快速验货' AND RecID>" + lastLog),
+            "1");
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
+  CloseAll();
+
+  // The demo orders, their stock and the setting as they were.
+  for (const char* id : {"13100", "13102"}) {
+    const std::string t = id;
+    ExecuteSql("UPDATE g_stock_spec ss JOIN (SELECT sd.SpecID, sd.GoodsCount FROM g_stock_stockoutdetail sd JOIN "
+               "g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE so.BillID=" + t +
+               " AND so.OperationType=1) d ON d.SpecID=ss.SpecID SET ss.Stock=ss.Stock+d.GoodsCount WHERE "
+               "ss.WarehouseID=1");
+    ExecuteSql("DELETE sd FROM g_stock_stockoutdetail sd JOIN g_stock_stockout so ON so.StockoutID=sd.StockoutID "
+               "WHERE so.BillID=" + t);
+    ExecuteSql("DELETE FROM g_stock_stockout WHERE BillID=" + t);
+    ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=" + t + " AND RecID>" + lastLog);
+    ExecuteSql("UPDATE g_trade_tradelist SET bStockout=0, PickerID=0, WatcherID=0, WatchTime=NULL, TradeStatus=5, "
+               "bSnd=0, SndTime=NULL, SndOperatorID=0 WHERE TradeID=" + t);
+  }
+  ExecuteSql("UPDATE g_trade_tradelist SET bWeight=0, Weight=0, WeightTime=NULL, PostCost=0, PackageID=0, "
+             "PackageCost=0, PackagerID=0, PackagerName='' WHERE TradeID=13102");
+  setting("trade_bOpenSendGoods", before.empty() ? nullptr : before.c_str());
+}
+
+// 订单 > 委外订单 > 筛选 as a clerk uses it: the panel with its times and four drop-downs
+// within the rules, a pay-time span and 筛选 clicked with the pointer list the demo orders
+// paid in it; then 80001 and 80002 ticked and moved with 仓库 > 委外演示FBP乙仓: 80001 moves,
+// 80002 (checked out by another user) is reported.
+TEST_F(WindowGallery, TheOutsourcedOrderFilterNarrowsByPayTimeAndTheWarehouseMenuMovesAnOrder) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  int reports = 0;
+  qvtest::StandInWindows standIns;
+  standIns.Register("ErrorListWindow", 1, [&](const qvtest::StandInRun&, void*) { ++reports; });
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
+    return v;
+  };
+  const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_trade_outsend");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeOutSendWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  const auto clickAt = [&](const element& e) {
+    const win::RECT r = ScreenRectOf(h, e);
+    return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+                "click", "1"});
+  };
+  const element list = desk->root().find_first(L"#trade_list");
+  const auto shown = [&] {
+    std::vector<int> ids;
+    for (const element& row : list.select_all(L":root > tr[rec_id]")) {
+      const int id = row.get_attribute_int(L"rec_id", 0);
+      if (id >= 80001 && id <= 80010) ids.push_back(id);
+    }
+    return ids;
+  };
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"div[panel=trade_sort]")));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return desk->root().find_first(L"#btn_sort").is_visible(); }, kWait));
+  WaitForData(h, desk->root());
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(h, "TradeOutSendWindow filter panel", &stats)) ADD_FAILURE() << b;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeOutSendWindow-filter.png").wstring()));
+  desk->root().find_first(L"#pay_begin_dt").set_value(json::value(L"2026-11-10 00:00:00"));
+  desk->root().find_first(L"#pay_end_dt").set_value(json::value(L"2026-11-21 00:00:00"));
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#btn_sort")));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        WaitForData(h, desk->root());
+        return shown() == std::vector<int>{80008, 80007, 80006, 80005, 80004};
+      },
+      kWait));
+
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#btn_reset")));
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#btn_sort")));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        WaitForData(h, desk->root());
+        return shown().size() == 10u;
+      },
+      kWait));
+  for (const element& row : list.select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
+  for (int id : {80001, 80002})
+    list.find_first(L":root > tr[rec_id=\"" + std::to_wstring(id) + L"\"]").set_state(htmlayout::STATE_CHECKED);
+  const element menu = desk->root().find_first(L"#trade_ctx_menu");
+  menu.show_popup(list.find_first(L":root > tr[rec_id=\"80001\"]"));
+  const element sub = desk->root().find_first(L"#mnu_modify_warehouse_batch");
+  if (!sub.is_visible()) sub.show_popup(sub.parent());
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES};
+  EXPECT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#mnu_modify_warehouse_batch > li[value=\"80002\"]")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"确定要对选中的 2 个订单修改仓库?"});
+  EXPECT_EQ(reports, 1);  // 80002 is checked out by another user
+  EXPECT_EQ(one("SELECT CONCAT(WarehouseID, '/', (SELECT WarehouseID FROM g_trade_tradelist WHERE TradeID=80002)) "
+                "FROM g_trade_tradelist WHERE TradeID=80001"),
+            "80002/80001");
+  EXPECT_EQ(GetElemText(list.find_first(L":root > tr[rec_id=\"80001\"]"), "[field=WarehouseID]"), L"委外演示FBP乙仓");
+  ExecuteSql("UPDATE g_trade_tradelist SET WarehouseID=80001 WHERE TradeID=80001");
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID BETWEEN 80001 AND 80010 AND RecID>" + lastLog);
+  CloseAll();
+}

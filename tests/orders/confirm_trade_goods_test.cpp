@@ -22,6 +22,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/sound.h"
 #include "services/field_transform/transforms.h"
+#include "services/sendbill_print/send_bill_print.h"
 #include "services/shipping_desk/desk_sounds.h"
 #include "app/common/error_list.h"
 #include "support/stand_in_windows.h"
@@ -684,6 +685,102 @@ TEST_F(ConfirmTradeGoodsTest, ExtraTextsGoWithTheStockout) {
   EXPECT_EQ(QueryText("select group_concat(TradeID || ':' || SpecID || ':' || OperatorID || ':' || AddInfo) from "
                       "g_trade_goodsaddinfo"),
             "131:401:9:赠品:袜子");
+}
+
+// The scanning-gun setting keeps count editors closed until a scan; the menu opens the
+// chosen line's editor only, and a count typed there counts towards the stock-out.
+TEST_F(ConfirmTradeGoodsTest, ForcedCountEditOpensTheChosenLineAndItsCountCounts) {
+  Setting("trade_bOutWarehouseAfterScanningGun", "1");
+  Open([&](htmlayout::CCoolWindow* w) {
+    ScanOrder(w, L"T100");
+    const auto disabled = [&](int specId) {
+      return Line(w, specId).find_first(L"[field=CheckCount]").get_state(htmlayout::STATE_DISABLED);
+    };
+    EXPECT_TRUE(disabled(101));
+    EXPECT_TRUE(disabled(401));
+    ASSERT_TRUE(in::RightClick(Line(w, 101).find_first(L"[field=SellCount]")));
+    ASSERT_TRUE(in::Click(Find(w, L"#mnu_goods_modify")));
+    EXPECT_FALSE(disabled(101));
+    EXPECT_TRUE(disabled(401));
+    ASSERT_TRUE(in::SetEditValue(Line(w, 101).find_first(L"[field=CheckCount]"), L"2"));
+    EXPECT_EQ(Colour(w, 101), L"green");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"2");
+    EXPECT_EQ(Count("stockout_calls"), "0");  // typing alone does not stock out
+    ScanGoods(w, L"B401");
+    EXPECT_EQ(Ctrl(w, "#txt_goodserror"), L"出库完毕");
+  });
+  EXPECT_EQ(QueryText("select TradeID from stockout_calls"), "100");
+}
+
+TEST_F(ConfirmTradeGoodsTest, ForcedCountEditDoesNothingWhileTheBarcodeListIsShown) {
+  Setting("trade_bOutWarehouseAfterScanningGun", "1");
+  Setting("trade_bShowBarcodeInfo", "1");
+  Open([&](htmlayout::CCoolWindow* w) {
+    ScanOrder(w, L"T100");
+    const element editor = Line(w, 101).find_first(L"[field=CheckCount]");
+    in::RightClick(Line(w, 101).find_first(L"[field=SellCount]"));
+    in::Click(Find(w, L"#mnu_goods_modify"));
+    EXPECT_TRUE(editor.get_state(htmlayout::STATE_DISABLED));
+  });
+}
+
+// The delivery note after the stock-out: the option, and the guard against a second
+// print of an order printed before.
+TEST_F(ConfirmTradeGoodsTest, DeliveryNoteAfterStockoutFollowsTheOptionAndThePrintedGuard) {
+  struct Case {
+    const char* name;
+    int option, printed, prevent;
+    bool prints;
+  };
+  const Case cases[] = {
+      {"option off", 0, 0, 0, false},
+      {"option on", 1, 0, 1, true},
+      {"printed before, second prints allowed", 1, 1, 0, true},
+      {"printed before, second prints prevented", 1, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_.Exec("delete from stockout_calls; update g_trade_tradelist set bStockout=0, bPrintSndBill=" +
+             std::to_string(c.printed) + " where TradeID=131");
+    Setting("trade_bPreventPrintTwice", c.prevent ? "1" : "0");
+    LocalSetting("PrintSndBillAfterStockout", c.option);
+    LocalSetting("trade_bPrintSendBillPreview", 1);
+    std::vector<std::vector<int>> previews;
+    std::vector<int> templates;
+    StandInWindows standIns;
+    standIns.Register("PrintSendBillWindow", 1, [&](const StandInRun&, void* param) {
+      const auto* request = static_cast<const SendBillPreviewRequest*>(param);
+      previews.push_back(*std::get<0>(request->request));
+      templates.push_back(std::get<2>(request->request));
+    });
+    Open([&](htmlayout::CCoolWindow* w) {
+      ScanOrder(w, L"T131");
+      ScanGoods(w, L"B401");
+      EXPECT_EQ(Ctrl(w, "#txt_goodserror"), L"出库完毕");
+    });
+    EXPECT_EQ(Count("stockout_calls where TradeID=131"), "1");
+    if (c.prints) {
+      EXPECT_EQ(previews, (std::vector<std::vector<int>>{{131}}));
+      EXPECT_EQ(templates, std::vector<int>{-1});  // the default template
+    } else {
+      EXPECT_TRUE(previews.empty());
+    }
+  }
+}
+
+// A refused stock-out prints nothing.
+TEST_F(ConfirmTradeGoodsTest, NoDeliveryNoteForARefusedStockout) {
+  LocalSetting("PrintSndBillAfterStockout", 1);
+  db_.Exec("update stockout_answer set Code=3, Msg='库存不足'");
+  int previews = 0;
+  StandInWindows standIns;
+  standIns.Register("PrintSendBillWindow", 1, [&](const StandInRun&, void*) { ++previews; });
+  ExpectBox(L"库存不足");
+  Open([&](htmlayout::CCoolWindow* w) {
+    ScanOrder(w, L"T131");
+    ScanGoods(w, L"B401");
+  });
+  EXPECT_EQ(previews, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orders/common/order_filter_text.h"
 #include "orders/trade_outsend/trade_outsend_window.h"
 
 namespace qvtest {
@@ -187,6 +188,56 @@ TEST(TradeOutSendRules, StateTreeNodesBindByTheirOuterSystem) {
   EXPECT_EQ(StatusTreeNodeChoice(-1, -3).values, (std::vector<int>{1, -1}));  // 科捷 正在递交
   EXPECT_EQ(StatusTreeNodeChoice(0, -10).values, (std::vector<int>{9, 0}));
   EXPECT_EQ(StatusTreeNodeChoice(3, 0).key, nullptr);  // a state without its group
+}
+
+struct FilterCase {
+  const char* name;
+  trade_outsend::SortPanel panel;
+  std::string text;
+  std::vector<std::string> values;  // in placeholder order
+};
+
+TEST(TradeOutSendRules, TheAdvancedFilterBindsParsedTimesAndJoinsIdsAsIntegers) {
+  using trade_outsend::SortPanel;
+  const std::wstring unset = L"0000-00-00 00:00:00";
+  const FilterCase cases[] = {
+      {"nothing set", SortPanel{unset, unset, L"", L"0000-00-00 "}, "", {}},
+      {"only the pay end", SortPanel{unset, L"2024-02-01 10:00:00"}, " AND vt3.PayTime<:f1", {"2024-02-01 10:00:00"}},
+      {"both pay bounds, a date without its time",
+       SortPanel{L"2024-1-5 ", L"2024-02-01 08:30:00"},
+       " AND vt3.PayTime BETWEEN :f1 AND :f2",
+       {"2024-01-05 00:00:00", "2024-02-01 08:30:00"}},
+      {"a time of day without a date is no bound", SortPanel{L"0000-00-00 12:00:00", unset}, "", {}},
+      {"review begin and every list",
+       SortPanel{unset, unset, L"2024-03-01 00:00:00", unset, {3, 0}, {1}, {79004, 80001}, {2}},
+       " AND vt3.ChkTime>:f1 AND vt3.LogisticID IN (3,0) AND vt3.ShopID IN (1) AND vt3.WarehouseID IN "
+       "(79004,80001) AND vt3.ChkOperatorID IN (2)",
+       {"2024-03-01 00:00:00"}},
+  };
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const db::SqlFilter f = trade_outsend::BuildSortFilter(c.panel);
+    EXPECT_EQ(f.text(), c.text);
+    std::vector<std::string> values;
+    for (const auto& [name, value] : f.values()) values.push_back(value.AsText());
+    EXPECT_EQ(values, c.values);
+  }
+  // Anything else in a time field stops the filter before it binds.
+  for (const std::wstring bad : {L"2024-02-30", L"2024-02-01' OR '1'='1", L"昨天", L"2024-13-01 00:00:00"}) {
+    SortPanel p;
+    p.chkEnd = bad;
+    try {
+      trade_outsend::BuildSortFilter(p);
+      ADD_FAILURE() << "taken: " << testing::PrintToString(bad);
+    } catch (const OrderFilterStop& stop) {
+      EXPECT_EQ(stop.text, L"时间格式不正确!");
+    }
+  }
+}
+
+TEST(TradeOutSendRules, TheWarehouseChangeAsksOnlyForMoreThanOneOrder) {
+  EXPECT_EQ(trade_outsend::WarehouseChangeQuestion(1), L"");
+  EXPECT_EQ(trade_outsend::WarehouseChangeQuestion(2), L"确定要对选中的 2 个订单修改仓库?");
 }
 
 }  // namespace

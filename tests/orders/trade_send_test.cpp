@@ -406,5 +406,25 @@ TEST_F(TradeSendTest, ScaleWeightsPostageAndSettledAutoSend) {
   qvserial::SetSerialDevicePath(3, "");
 }
 
+// Two parcels in a row: each confirmed weight is spoken once, in the order confirmed,
+// by the one speech thread that closing the desk ends.
+TEST_F(TradeSendTest, ConfirmedWeightsAreSpokenInTurn) {
+  db_.Exec("insert into g_trade_tradelist(TradeID, TradeNO, PostID) values(310, 'K310', 'YTK310');"
+           "insert into g_trade_goodslist(TradeID, SpecID, SellCount) values(310, 101, 1);");
+  RecordingSoundService speech({"digital/0", "digital/1", "digital/2", "digital/5", "digital/dian"});
+  LocalConfigSession() << "insert or replace into config(key, value) values('weightingtovoice', '1')";
+  Open([&](CTradeSendWindow* w) {
+    // The second scan of the same number confirms the typed weight.
+    for (const auto& [number, weight] : {std::pair{L"K300", L"1.5"}, std::pair{L"YTK310", L"2"}}) {
+      Enter(w, L"#edt_tradeno", number);
+      ASSERT_TRUE(in::SetEditValue(Find(w, L"[field=Weight]"), weight));
+      Enter(w, L"#edt_tradeno", number);
+      EXPECT_EQ(w->CurrentOrder(), 0) << qv::WideToUtf8(number);
+    }
+  });
+  EXPECT_EQ(speech.Played(), (std::vector<std::string>{"digital/1", "digital/dian", "digital/5", "digital/2"}));
+  EXPECT_EQ(Order("TradeStatus", 310), "8");
+}
+
 }  // namespace
 }  // namespace qvtest

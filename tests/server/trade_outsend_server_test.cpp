@@ -1,5 +1,6 @@
 // The outsourced-order desk on the private MariaDB with the demo data (orders
-// 79001-79028), logged in as admin: the list without futures and cross-border orders,
+// 79001-79028 and, for the warehouse change, the filter panel and the outer
+// operations' failures, 80001-80010), logged in as admin: the list without futures and cross-border orders,
 // searches and the type tree, direct send, return to review and submission through the
 // wms stand-ins, clearing a hung submission and forcing an order back to 待递交, with
 // the states and log lines they leave.
@@ -28,10 +29,10 @@ class TradeOutSendOnServer : public PickerOnServer {
     PickerOnServer::SetUp();
     if (HasFatalFailure()) return;
     keep_ = std::make_unique<KeptRows>(s_);
-    // 79100-79150 for the cases that add orders.
-    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 79001 AND 79150");
-    keep_->Keep("g_trade_log", "TradeID BETWEEN 79001 AND 79150");
-    keep_->Keep("dev_ext_cmd_answer", "Module='wms'");
+    // 79100-79150 and 80100-80199 for the cases that add orders.
+    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 79001 AND 79150 OR TradeID BETWEEN 80001 AND 80999");
+    keep_->Keep("g_trade_log", "TradeID BETWEEN 79001 AND 79150 OR TradeID BETWEEN 80001 AND 80999");
+    keep_->Keep("dev_ext_cmd_answer", "Module IN ('wms','outer')");
     standIns_.Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
       reports_.push_back(*static_cast<CErrorList*>(param));
     });
@@ -56,6 +57,13 @@ class TradeOutSendOnServer : public PickerOnServer {
       if (id >= 79001 && id <= 79028) out.push_back(id);
     return out;
   }
+  // The operations' own orders (80001-80010) in list order.
+  static std::vector<int> OpsIds(const element& list) {
+    std::vector<int> out;
+    for (int id : Ids(list))
+      if (id >= 80001 && id <= 80010) out.push_back(id);
+    return out;
+  }
   static void CheckOnly(htmlayout::CCoolWindow* w, const std::vector<int>& ids) {
     for (const element& row : List(w).select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
     for (int id : ids) {
@@ -69,6 +77,17 @@ class TradeOutSendOnServer : public PickerOnServer {
     menu.hide_popup();
     menu.show_popup(Find(w, L"#trade_list > tr:last-child"));
     EXPECT_TRUE(in::Click(Find(w, selector))) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  // 仓库 > the warehouse's item, the sub-menu opened as the pointer would.
+  static void ClickWarehouse(htmlayout::CCoolWindow* w, int warehouseId) {
+    const element menu = Find(w, L"#trade_ctx_menu");
+    menu.hide_popup();
+    menu.show_popup(Find(w, L"#trade_list > tr:last-child"));
+    const element sub = Find(w, L"#mnu_modify_warehouse_batch");
+    if (!sub.is_visible()) sub.show_popup(sub.parent());
+    const std::wstring item = L"#mnu_modify_warehouse_batch > li[value=\"" + std::to_wstring(warehouseId) + L"\"]";
+    EXPECT_TRUE(in::Click(Find(w, item.c_str()))) << warehouseId;
     qvview::Pump();
   }
   static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& keyword) {
@@ -490,6 +509,197 @@ TEST_F(TradeOutSendOnServer, OperationsWithoutAChosenOrderSayWhatIsMissing) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"输入查询关键字!");
     Search(w, 2, L"   ");
   });
+}
+
+TEST_F(TradeOutSendOnServer, TheWarehouseChangeMovesTheFreeOrderAndNamesTheCheckedOutOne) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const auto shown = [&](int id) {
+      const element row = Row(List(w), id);
+      return GetElemText(row, "[field=WarehouseID]") + L"/" + row.get_attribute(L"data-WarehouseID", L"");
+    };
+    // 80002 is checked out by zhangmin.
+    CheckOnly(w, {80001, 80002});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要对选中的 2 个订单修改仓库?");
+    ClickWarehouse(w, 80002);
+    EXPECT_EQ(State(80001), "10/10/80002");
+    EXPECT_TRUE(Logged(80001, "批量修改仓库为[委外演示FBP乙仓]"));
+    EXPECT_EQ(State(80002), "10/10/80001");
+    EXPECT_TRUE(Logs(80002).empty());
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"修改仓库订单错误列表");
+    EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"QVW202680002***订单已被zhangmin签出"}));
+    EXPECT_EQ(shown(80001), L"委外演示FBP乙仓/80002");
+    EXPECT_EQ(shown(80002), L"委外演示FBP甲仓/80001");
+
+    // One order back without a question; an order gone to review meanwhile is refused.
+    CheckOnly(w, {80001});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"修改仓库成功");
+    ClickWarehouse(w, 80001);
+    EXPECT_EQ(State(80001), "10/10/80001");
+    EXPECT_EQ(shown(80001), L"委外演示FBP甲仓/80001");
+    ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=2 WHERE TradeID=80001");
+    ClickWarehouse(w, 80002);
+    EXPECT_EQ(State(80001), "2/10/80001");
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_EQ(reports_[1].Rows, (std::vector<std::wstring>{L"QVW202680001***订单状态不允许修改"}));
+
+    CheckOnly(w, {});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要修改仓库的订单!");
+    ClickWarehouse(w, 80002);
+  });
+}
+
+TEST_F(TradeOutSendOnServer, TheAdvancedFilterNarrowsByPayAndReviewTimesAndResetEmptiesThePanel) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"div[panel=trade_sort]"));
+    qvview::Pump();
+    const auto sort = [&] {
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_sort")));
+      qvview::Pump();
+    };
+    Find(w, L"#pay_begin_dt").set_value(json::value(L"2026-11-10 00:00:00"));
+    Find(w, L"#pay_end_dt").set_value(json::value(L"2026-11-21 00:00:00"));
+    sort();
+    EXPECT_EQ(OpsIds(List(w)), (std::vector<int>{80008, 80007, 80006, 80005, 80004}));
+
+    in::Click(Find(w, L"#btn_reset"));
+    qvview::Pump();
+    EXPECT_EQ(OpsIds(List(w)), (std::vector<int>{80008, 80007, 80006, 80005, 80004}));  // not bound again
+    Find(w, L"#chk_end_dt").set_value(json::value(L"2026-11-06 00:00:00"));
+    sort();
+    EXPECT_EQ(OpsIds(List(w)), (std::vector<int>{80002, 80001}));
+
+    in::Click(Find(w, L"#btn_reset"));
+    qvview::Pump();
+    sort();
+    EXPECT_EQ(OpsIds(List(w)).size(), 10u);
+    EXPECT_EQ(OwnIds(List(w)).size(), 25u);
+  });
+}
+
+TEST_F(TradeOutSendOnServer, RevertAndSubmitTakeThirtyAndFiftyOrders) {
+  ExecuteSql("SET SESSION max_recursive_iterations = 1000");
+  ExecuteSql("INSERT INTO g_trade_tradelist (TradeID, TradeNO, ShopID, WarehouseID, CustomerID, TradeStatus, "
+             "OuterTradeStatus) WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 49) "
+             "SELECT 80100 + i, CONCAT('QVW2026801', LPAD(i, 2, '0')), 1, 79001, 1, 10, 0 FROM n");
+  int asked = 0;
+  StandInWindows reason;
+  reason.Register("TradeCancelReasonWindow", 2, [&](const StandInRun&, void*) { ++asked; });
+  Open([&](htmlayout::CCoolWindow* w) {
+    std::vector<int> ids;
+    for (int i = 0; i < 50; ++i) ids.push_back(80100 + i);
+    CheckOnly(w, ids);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"递交完成");
+    ClickMenu(w, L"#mnu_trade_deliver");
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID BETWEEN 80100 AND 80149 AND "
+                     "OuterTradeStatus=1").at(0),
+              "50");
+    EXPECT_TRUE(reports_.empty());
+    ids.resize(30);
+    CheckOnly(w, ids);
+    ClickMenu(w, L"#mnu_trade_returntocheck");  // the reason is asked; leaving it changes nothing
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID BETWEEN 80100 AND 80129 AND "
+                     "TradeStatus=10").at(0),
+              "30");
+  });
+}
+
+TEST_F(TradeOutSendOnServer, WhenEveryOrderFailsSubmitRefreshesWithoutDoneAndRevertKeepsTheList) {
+  StandInWindows reason;
+  reason.Register("TradeCancelReasonWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("reason", json::value(L"客户改地址"));
+  });
+  ExecuteSql("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) VALUES "
+             "('outer', 'deliver_order', NULL, 10, 0, '仓库停止接单'), "
+             "('outer', 'cancel_order', NULL, 11, 0, '仓库已拣货')");
+  Open([&](htmlayout::CCoolWindow* w) {
+    // A mark the list's refresh does not keep.
+    const auto mark = [&](int id) { Row(List(w), id).set_attribute(L"data-probe", L"1"); };
+    const auto marked = [&](int id) {
+      const element row = Row(List(w), id);
+      return row && row.get_attribute(L"data-probe") != nullptr;
+    };
+    // 顺丰 80004 is refused by its warehouse, 京东 80005 is being processed.
+    CheckOnly(w, {80004, 80005});
+    mark(80004);
+    ClickMenu(w, L"#mnu_trade_deliver");  // no "递交完成"
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"QVW202680005***订单正在处理",
+                                                           L"QVW202680004***仓库停止接单"}));
+    for (int id : {80004, 80005}) EXPECT_EQ(Logs(id), (std::vector<std::string>{"外部订单递交失败"})) << id;
+    EXPECT_EQ(State(80004), "10/0/79003");
+    EXPECT_FALSE(marked(80004));
+
+    // 科捷 80003 and 奇门 80007 both refused outside.
+    CheckOnly(w, {80003, 80007});
+    mark(80003);
+    ClickMenu(w, L"#mnu_trade_returntocheck");
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_EQ(reports_[1].Title, L"订单驳回错误列表");
+    EXPECT_EQ(reports_[1].Rows.size(), 2u);
+    for (int id : {80003, 80007}) EXPECT_EQ(Logs(id), (std::vector<std::string>{"外部订单撤销失败"})) << id;
+    EXPECT_EQ(State(80003), "10/1/79001");
+    EXPECT_TRUE(marked(80003));
+  });
+}
+
+TEST_F(TradeOutSendOnServer, MenuItemsOffForAGsmOrderComeBackForTheNextOuterOrder) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const element menu = Find(w, L"#trade_ctx_menu");
+    const auto open = [&](int id) {
+      CheckOnly(w, {id});
+      menu.hide_popup();
+      menu.show_popup(Row(List(w), id));
+      qvview::Pump();
+    };
+    const auto disabled = [&](const wchar_t* id) { return Find(w, id).get_attribute(L"disabled") != nullptr; };
+    const wchar_t* queries[] = {L"#mnu_trade_sort", L"#mnu_trade_sortwlbno", L"#mnu_trade_sortpostid",
+                                L"#mnu_trade_wlb_cancel"};
+    open(80006);  // GSM
+    for (const wchar_t* item : queries) EXPECT_TRUE(disabled(item)) << qv::WideToUtf8(item);
+    open(80004);  // 顺丰
+    for (const wchar_t* item : queries) EXPECT_FALSE(disabled(item)) << qv::WideToUtf8(item);
+    EXPECT_TRUE(disabled(L"#mnu_forceto_deliver"));
+    EXPECT_FALSE(disabled(L"#warehouse"));
+    menu.hide_popup();
+  });
+}
+
+TEST_F(TradeOutSendOnServer, OnlyTheWriterOfANoteChangesIt) {
+  StandInWindows input;
+  int asked = 0;
+  input.Register("TradeInputWindow", 1, [&](const StandInRun&, void* param) {
+    ++asked;
+    static_cast<json::value*>(param)->set_item("Note", json::value(L"改走乙仓，已通知客户"));
+  });
+  const std::string mine = Column("SELECT RecID FROM g_trade_log WHERE TradeID=80001 AND Type=1 AND OperatorID=1").at(0);
+  const std::string theirs =
+      Column("SELECT RecID FROM g_trade_log WHERE TradeID=80001 AND Type=1 AND OperatorID=2").at(0);
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {80001});
+    in::Click(Find(w, L"#bottom_tabinfo .strip > [panel=tab_note]"));
+    qvview::Pump();
+    const element notes = Find(w, L"#trade_notelist");
+    ASSERT_EQ(notes.select_all(L":root > tr[rec_id]").size(), 2u);
+    const auto choose = [&](const std::string& recId) {
+      for (const element& row : notes.select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
+      const element row = notes.find_first(L":root > tr[rec_id=\"" + qv::Utf8ToWide(recId) + L"\"]");
+      ASSERT_TRUE(row) << recId;
+      row.set_state(htmlayout::STATE_CHECKED);
+    };
+    choose(theirs);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+    in::Click(Find(w, L"#btn_mdy_note"));
+    qvview::Pump();
+    EXPECT_EQ(asked, 0);  // refused before the dialog
+    choose(mine);
+    in::Click(Find(w, L"#btn_mdy_note"));
+    qvview::Pump();
+    EXPECT_EQ(asked, 1);
+  });
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE RecID=" + mine).at(0), "改走乙仓，已通知客户");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE RecID=" + theirs).at(0), "客户催发货");
 }
 
 }  // namespace
