@@ -250,7 +250,7 @@ db::SqlFilter CTradeHistoryWindow::BuildFilter(const FilterInput& in) {
       w.Bind(c + "=?", db::SqlValue(std::string()));
     else if (!text.empty())
       w.Bind(c + " LIKE ?", db::SqlValue(EscapeLikeBackslash(qv::WideToUtf8(MakeLikePattern(text)))));
-    else if (choice != 0)
+    else if (choice == 1)  // 重置 leaves -1, which is 全部 as much as 0 is
       w.Bind(c + "<>?", db::SqlValue(std::string()));
   };
   remark("tl.CustomerRemark", in.customerRemarkChoice, in.customerRemark);

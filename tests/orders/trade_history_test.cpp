@@ -94,6 +94,9 @@ TEST(TradeHistoryFilter, DatesRemarksFlagsAndCodesBecomeOneBoundFilter) {
       {"remark 有 without a text", [](In& i) { i.confirmStatus = -1, i.customerRemarkChoice = 1; },
        " AND tl.CustomerRemark<>:f1", "f1="},
       {"print remark", [](In& i) { i.confirmStatus = -1, i.printerRemarkChoice = 2; }, " AND tl.AppendRemark=:f1", "f1="},
+      {"remarks after 重置 filter nothing",
+       [](In& i) { i.confirmStatus = -1, i.customerRemarkChoice = -1, i.sellerRemarkChoice = -1, i.printerRemarkChoice = -1; },
+       "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
