@@ -18,7 +18,6 @@
 --   g_hg_specmatch: 83001
 --   g_trade_tradelist: 83001-83030
 --   g_trade_goodslist: 83001-83030, 83111
---   g_api_tradelist: KJ83001-KJ83003
 --   g_trade_log: 83001-83002
 --   g_services_caselist: 83001
 SET NAMES utf8mb4;
