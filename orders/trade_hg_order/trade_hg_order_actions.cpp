@@ -6,6 +6,7 @@
 #include <soci/soci.h>
 
 #include <exception>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -225,9 +226,14 @@ void CTradeHgOrderWindow::PushAgainChosen(trade_hg_order::PushAgain kind) {
           ? L"请只对状态为推送失败,并且失败原因为预校验失败的订单的执行该操作,\r\n确定对选择的订单执行该操作!"
           : L"请只对申报系统内原申报单号已关闭的订单执行该操作,\r\n确定对选择的订单执行该操作!";
   if (!AskYesNo(kProductCaption, hwnd(), warning)) return;
+  RunCustomsChange([&] { return trade_hg_order::RunPushAgain(kind, TradeBatch::RowIds(rows)); },
+                   kWrongStates);
+}
+
+void CTradeHgOrderWindow::RunCustomsChange(const std::function<bool()>& change, const wchar_t* refusal) {
   try {
-    if (!trade_hg_order::RunPushAgain(kind, TradeBatch::RowIds(rows))) {
-      ShowMessage(false, kWrongStates, hwnd());
+    if (!change()) {
+      ShowMessage(false, refusal, hwnd());
       return;
     }
   } catch (const std::exception& e) {
@@ -330,17 +336,9 @@ void CTradeHgOrderWindow::OnChangeChargeId() {
     ShowMessage(false, L"输入的支付单号为空!", hwnd());
     return;
   }
-  try {
-    if (!trade_hg_order::UpdateChargeId(TradeBatch::LeadingIntAttr(row, L"rec_id"), text)) {
-      ShowMessage(false, kPayWrongState, hwnd());
-      return;
-    }
-  } catch (const std::exception& e) {
-    ShowMessage(false, L"重新处理发生异常:" + db::ErrorMessageW(e), hwnd());
-    return;
-  }
-  ShowMessage(false, L"操作完成!", hwnd());
-  RefreshList();
+  RunCustomsChange(
+      [&] { return trade_hg_order::UpdateChargeId(TradeBatch::LeadingIntAttr(row, L"rec_id"), text); },
+      kPayWrongState);
 }
 
 void CTradeHgOrderWindow::OnChangeAmount() {
@@ -363,18 +361,12 @@ void CTradeHgOrderWindow::OnChangeAmount() {
     ShowMessage(false, L"无效的金额!", hwnd());
     return;
   }
-  try {
-    if (!trade_hg_order::UpdateReceivedAmount(TradeBatch::LeadingIntAttr(row, L"rec_id"),
-                                              decimal::Parse(qv::WideToUtf8(text)))) {
-      ShowMessage(false, kPayWrongState, hwnd());
-      return;
-    }
-  } catch (const std::exception& e) {
-    ShowMessage(false, L"重新处理发生异常:" + db::ErrorMessageW(e), hwnd());
-    return;
-  }
-  ShowMessage(false, L"操作完成!", hwnd());
-  RefreshList();
+  RunCustomsChange(
+      [&] {
+        return trade_hg_order::UpdateReceivedAmount(TradeBatch::LeadingIntAttr(row, L"rec_id"),
+                                                    decimal::Parse(qv::WideToUtf8(text)));
+      },
+      kPayWrongState);
 }
 
 bool CTradeHgOrderWindow::OnChangeLogistic(const element& item, void*) {

@@ -7,6 +7,7 @@
 // Topic files: `_window.cpp` the spine (creation, list binds, trees, export),
 // `_filters.cpp` the searches and the filter panel, `_actions.cpp` the customs actions,
 // `_details.cpp` the detail tabs, notes, flags and contacts.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,8 @@ class CTradeHgOrderWindow : public CBaseWindow {
   void OnRepush();
   void OnClearNumber();
   void PushAgainChosen(trade_hg_order::PushAgain kind);
+  // Runs a change: false shows `refusal`, an error its text, success "操作完成!" and a refresh.
+  void RunCustomsChange(const std::function<bool()>& change, const wchar_t* refusal);
   void OnCloseDeclaration();
   void OnQueryDeclaration();
   void OnChangeChargeId();
