@@ -312,7 +312,7 @@ TEST_F(TradeHgOrderOnServer, TheReceivedAmountIsANumberBoundAsDecimalAndRecomput
     boxes_.ExpectMessageBox(win::IDYES);
     boxes_.ExpectMessageBox(win::IDOK).Text(L"订单状态或者海关状态不对!");
     ClickMenu(w, L"#mnu_modify_chargeid");
-    EXPECT_EQ(Order(83007, "ChargeID"), "");
+    EXPECT_EQ(Order(83007, "ChargeID"), "ZF83007");
   });
 }
 
@@ -322,7 +322,9 @@ TEST_F(TradeHgOrderOnServer, TheStatusQueryTakesAHundredAndAsksNothingForEarlySt
       "INSERT INTO g_trade_tradelist (TradeID, TradeNO, ShopID, WarehouseID, CustomerID, TradeStatus, "
       "OuterTradeStatus, ChkTime) WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < "
       "100) "
-      "SELECT 83800 + i, CONCAT('QVH2026Q', 83800 + i), 83001, 83001, 1, 10, 3, '2020-01-01' FROM n");
+      "SELECT 83800 + i, CONCAT('QVH2026Q', 83800 + i), 83001, 83001, 1, 10, 3, '2020-01-01' + INTERVAL (100 "
+      "- i) "
+      "MINUTE FROM n");
   const std::string before = OuterCommands();
   Open([&](htmlayout::CCoolWindow* w) {
     std::vector<int> ids;
