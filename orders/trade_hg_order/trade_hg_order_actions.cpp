@@ -35,9 +35,9 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr wchar_t kWrongStates[] = L"选中的订单存在订单状态或者海关状态不对!\n请检查订单相关信息。";
-constexpr wchar_t kPayWrongState[] = L"订单状态或者海关状态不对!";
-constexpr std::size_t kQueryLimit = 100;
+constexpr wchar_t kHgWrongStates[] = L"选中的订单存在订单状态或者海关状态不对!\n请检查订单相关信息。";
+constexpr wchar_t kHgPayWrongState[] = L"订单状态或者海关状态不对!";
+constexpr std::size_t kHgQueryLimit = 100;
 
 std::vector<int> HgDistinct(const std::vector<int>& ids) {
   std::vector<int> out;
@@ -227,7 +227,7 @@ void CTradeHgOrderWindow::PushAgainChosen(trade_hg_order::PushAgain kind) {
           : L"请只对申报系统内原申报单号已关闭的订单执行该操作,\r\n确定对选择的订单执行该操作!";
   if (!AskYesNo(kProductCaption, hwnd(), warning)) return;
   RunCustomsChange([&] { return trade_hg_order::RunPushAgain(kind, TradeBatch::RowIds(rows)); },
-                   kWrongStates);
+                   kHgWrongStates);
 }
 
 void CTradeHgOrderWindow::RunCustomsChange(const std::function<bool()>& change, const wchar_t* refusal) {
@@ -285,7 +285,7 @@ void CTradeHgOrderWindow::OnQueryDeclaration() {
     ShowMessage(false, L"请选择要查询的订单!", hwnd());
     return;
   }
-  if (rows.size() > kQueryLimit) {
+  if (rows.size() > kHgQueryLimit) {
     ShowMessage(false, L"查询的订单过多，一次请不要超过一百!", hwnd());
     return;
   }
@@ -338,7 +338,7 @@ void CTradeHgOrderWindow::OnChangeChargeId() {
   }
   RunCustomsChange(
       [&] { return trade_hg_order::UpdateChargeId(TradeBatch::LeadingIntAttr(row, L"rec_id"), text); },
-      kPayWrongState);
+      kHgPayWrongState);
 }
 
 void CTradeHgOrderWindow::OnChangeAmount() {
@@ -366,7 +366,7 @@ void CTradeHgOrderWindow::OnChangeAmount() {
         return trade_hg_order::UpdateReceivedAmount(TradeBatch::LeadingIntAttr(row, L"rec_id"),
                                                     decimal::Parse(qv::WideToUtf8(text)));
       },
-      kPayWrongState);
+      kHgPayWrongState);
 }
 
 bool CTradeHgOrderWindow::OnChangeLogistic(const element& item, void*) {

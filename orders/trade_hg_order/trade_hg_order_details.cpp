@@ -35,7 +35,7 @@ struct HgDetailTab {
   const char* key;
 };
 
-element CurrentCheckedOrder(const element& list) {
+element HgCheckedOrder(const element& list) {
   return list ? list.find_first(L"tr:checked") : element();
 }
 
@@ -243,19 +243,19 @@ void CTradeHgOrderWindow::OnServiceCaseDetail() {
 }
 
 void CTradeHgOrderWindow::OnRelateWangwang() {
-  TradeContact::Wangwang(hwnd(), CurrentCheckedOrder(tradeList_));
+  TradeContact::Wangwang(hwnd(), HgCheckedOrder(tradeList_));
 }
 void CTradeHgOrderWindow::OnRelateQq() {
-  TradeContact::Qq(hwnd(), CurrentCheckedOrder(tradeList_));
+  TradeContact::Qq(hwnd(), HgCheckedOrder(tradeList_));
 }
 void CTradeHgOrderWindow::OnRelateSms() {
-  TradeContact::Sms(hwnd(), CurrentCheckedOrder(tradeList_), kHgTable);
+  TradeContact::Sms(hwnd(), HgCheckedOrder(tradeList_), kHgTable);
 }
 void CTradeHgOrderWindow::OnRelateGroupSms() {
   TradeContact::GroupSms(hwnd(), tradeList_, kHgTable);
 }
 void CTradeHgOrderWindow::OnRelateEmail() {
-  TradeContact::Email(hwnd(), CurrentCheckedOrder(tradeList_));
+  TradeContact::Email(hwnd(), HgCheckedOrder(tradeList_));
 }
 void CTradeHgOrderWindow::OnSeeTel() {
   TradeMenus::SeeTel(hwnd(), tradeList_);

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Bound(const db::SqlFilter& f) {
+std::string HgOrderBound(const db::SqlFilter& f) {
   std::string out;
   for (const auto& [name, value] : f.values()) out += (out.empty() ? "" : ",") + name + "=" + value.AsText();
   return out;
@@ -74,7 +74,7 @@ TEST(HgOrderSearch, EachKindNamesItsStatementColumnAndBoundValue) {
     const trade_hg_order::Search s = trade_hg_order::BuildSearch(c.kind, c.text);
     EXPECT_EQ(s.key ? std::string(s.key) : std::string("<none>"), c.key ? c.key : "<none>") << c.kind;
     EXPECT_EQ(s.filter.text(), c.code) << c.kind;
-    EXPECT_EQ(Bound(s.filter), c.bound) << c.kind;
+    EXPECT_EQ(HgOrderBound(s.filter), c.bound) << c.kind;
     EXPECT_FALSE(s.platformNumber) << c.kind;
   }
 }
@@ -83,10 +83,10 @@ TEST(HgOrderSearch, APlatformNumberIsExactForAKnownBuyerAndAPrefixOtherwise) {
   EXPECT_TRUE(trade_hg_order::BuildSearch(2, L"KJ1").platformNumber);
   const db::SqlFilter known = trade_hg_order::PlatformSearch(L" KJ'1 ", 7);
   EXPECT_EQ(known.text(), " AND tl.CustomerID=7 AND FIND_IN_SET(:kw,tl.TradeNO2)");
-  EXPECT_EQ(Bound(known), "kw=KJ'1");
+  EXPECT_EQ(HgOrderBound(known), "kw=KJ'1");
   const db::SqlFilter unknown = trade_hg_order::PlatformSearch(L"KJ_1", 0);
   EXPECT_EQ(unknown.text(), " AND tl.TradeNO2 LIKE :kw");
-  EXPECT_EQ(Bound(unknown), "kw=KJ\\_1%");
+  EXPECT_EQ(HgOrderBound(unknown), "kw=KJ\\_1%");
 }
 
 TEST(HgOrderFilter, ThePanelBindsDatesAndTextsAndWritesIdsAsIntegers) {
@@ -138,7 +138,7 @@ TEST(HgOrderFilter, ThePanelBindsDatesAndTextsAndWritesIdsAsIntegers) {
   for (const Case& c : cases) {
     const db::SqlFilter f = trade_hg_order::BuildFilter(c.in);
     EXPECT_EQ(f.text(), c.code) << c.name;
-    EXPECT_EQ(Bound(f), c.bound) << c.name;
+    EXPECT_EQ(HgOrderBound(f), c.bound) << c.name;
   }
 }
 

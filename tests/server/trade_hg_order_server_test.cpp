@@ -22,7 +22,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-constexpr wchar_t kWrongStates[] = L"选中的订单存在订单状态或者海关状态不对!\n请检查订单相关信息。";
+constexpr wchar_t kHgWrongStates[] = L"选中的订单存在订单状态或者海关状态不对!\n请检查订单相关信息。";
 
 class TradeHgOrderOnServer : public PickerOnServer {
  protected:
@@ -242,7 +242,7 @@ TEST_F(TradeHgOrderOnServer, PushAgainMovesAllChosenOrdersOrNoneWhenOneChangedMe
     CheckOnly(w, {83004, 83010, 83011});
     ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=8 WHERE TradeID=83011");
     boxes_.ExpectMessageBox(win::IDYES);
-    boxes_.ExpectMessageBox(win::IDOK).Text(kWrongStates);
+    boxes_.ExpectMessageBox(win::IDOK).Text(kHgWrongStates);
     ClickMenu(w, L"#mnu_empty_no");
     EXPECT_EQ(Order(83004, "OuterTradeStatus,OuterTradeNO,OuterTradeNO2"), "3/HG83004/");
     EXPECT_EQ(Order(83010, "OuterTradeStatus,OuterTradeNO,OuterTradeNO2"), "9/HG83010/");
@@ -258,7 +258,7 @@ TEST_F(TradeHgOrderOnServer, PushAgainMovesAllChosenOrdersOrNoneWhenOneChangedMe
     // Re-push takes state 9 only: one in state 3 keeps both where they are.
     CheckOnly(w, {83021, 83015});
     boxes_.ExpectMessageBox(win::IDYES);
-    boxes_.ExpectMessageBox(win::IDOK).Text(kWrongStates);
+    boxes_.ExpectMessageBox(win::IDOK).Text(kHgWrongStates);
     ClickMenu(w, L"#mnu_re_push");
     EXPECT_EQ(Order(83021, "OuterTradeStatus"), "9");
     EXPECT_EQ(Order(83015, "OuterTradeStatus"), "3");
