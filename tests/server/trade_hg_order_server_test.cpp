@@ -139,10 +139,10 @@ TEST_F(TradeHgOrderOnServer, TheListHoldsCustomsOrdersOnlyWithTheirStatesConsume
     const element line = goods.find_first(L"tr:not(.header)");
     ASSERT_TRUE(line);
     EXPECT_EQ(GetElemText(line, "[field=ProductID]"), L"KJ-83001");
-    EXPECT_EQ(GetElemText(line, "[field=bBind]"), L"1");
+    EXPECT_EQ(GetElemText(line, "[field=bBind]"), L"是");
     EXPECT_TRUE(in::Click(Row(List(w), 83007).child(1)));  // a SKU without filing
     qvview::Pump();
-    EXPECT_EQ(GetElemText(goods.find_first(L"tr:not(.header)"), "[field=bBind]"), L"0");
+    EXPECT_EQ(GetElemText(goods.find_first(L"tr:not(.header)"), "[field=bBind]"), L"否");
     EXPECT_TRUE(in::Click(Find(w, L"#bottom_tabinfo [panel=tab_servicecase]")));
     qvview::Pump();
     EXPECT_EQ(Find(w, L"#trade_servicescase").get_attribute(L"loaded", L""), std::wstring(L"83007"));
@@ -325,6 +325,8 @@ TEST_F(TradeHgOrderOnServer, TheStatusQueryTakesAHundredAndAsksNothingForEarlySt
       "SELECT 83800 + i, CONCAT('QVH2026Q', 83800 + i), 83001, 83001, 1, 10, 3, '2020-01-01' + INTERVAL (100 "
       "- i) "
       "MINUTE FROM n");
+  // The newest of them is pushed, so the menu offers the query.
+  ExecuteSql("UPDATE g_trade_tradelist SET OuterTradeStatus=8 WHERE TradeID=83800");
   const std::string before = OuterCommands();
   Open([&](htmlayout::CCoolWindow* w) {
     std::vector<int> ids;
@@ -340,15 +342,16 @@ TEST_F(TradeHgOrderOnServer, TheStatusQueryTakesAHundredAndAsksNothingForEarlySt
     ClickMenu(w, L"#mnu_query_mftstatus");
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].Title, L"申报单查询失败信息");
-    ASSERT_EQ(reports_[0].Rows.size(), 100u);
-    EXPECT_EQ(reports_[0].Rows[0], L"QVH2026Q83800***该状态不支持查询申报单状态!");
-    EXPECT_EQ(OuterCommands(), before);
+    // Only the pushed one was asked for; the 99 below state 8 are listed unasked.
+    ASSERT_EQ(reports_[0].Rows.size(), 99u);
+    EXPECT_EQ(reports_[0].Rows[0], L"QVH2026Q83801***该状态不支持查询申报单状态!");
+    EXPECT_EQ(std::stoi(OuterCommands()), std::stoi(before) + 1);
 
     CheckOnly(w, {83009});
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定手工查询该订单对应申报单状态 QVH202683009 ?");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"查询成功!");
     ClickMenu(w, L"#mnu_query_mftstatus");
-    EXPECT_EQ(std::stoi(OuterCommands()), std::stoi(before) + 1);
+    EXPECT_EQ(std::stoi(OuterCommands()), std::stoi(before) + 2);
   });
 }
 
@@ -357,7 +360,7 @@ TEST_F(TradeHgOrderOnServer, TheMenuOffersTheCustomsItemsOfTheFirstChosenOrdersS
     const auto disabled = [&](const wchar_t* sel) {
       return !Find(w, sel).get_attribute(L"disabled", L"").empty();
     };
-    CheckOnly(w, {83009, 83001});  // 推送成功 first
+    CheckOnly(w, {83009, 83010});  // 推送成功 first in list order
     OpenMenu(w);
     EXPECT_FALSE(disabled(L"#mnu_query_mftstatus"));
     EXPECT_FALSE(disabled(L"#mnu_close_hgorder"));
@@ -384,8 +387,8 @@ TEST_F(TradeHgOrderOnServer, RejectingAPushedOrderClosesItFirstAndAsksAgainWhenT
     static_cast<json::value*>(param)->set_item("reason", json::value(L"买家改地址"));
   });
   ExecuteSql(
-      "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Flag, Msg) "
-      "VALUES ('outer', 'cancel_trade', '83009', 0, '海关系统维护中')");
+      "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) "
+      "VALUES ('outer', 'cancel_trade', '83009', 0, 0, '海关系统维护中')");
   Open([&](htmlayout::CCoolWindow* w) {
     // Frozen, the procedure refuses the order after the close was accepted.
     ExecuteSql("UPDATE g_trade_tradelist SET bFreezed=1 WHERE TradeID=83020");
