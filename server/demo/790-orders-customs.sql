@@ -26,8 +26,8 @@ USE `quorv`;
 INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseType`, `OrderPos`, `bBlockUp`, `OuterID`) VALUES
   (83001, '跨境演示宁波保税仓', 8, 0, 0, '3302960002');
 INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `OrderPos`, `bBlockUp`, `OrderFrom`) VALUES
-  (83001, '跨境演示淘宝店', 1, 900, 0, 1),
-  (83002, '跨境演示天猫店', 2, 901, 0, 2);
+  (83001, '跨境演示淘宝店', 1, 83001, 0, 1),
+  (83002, '跨境演示天猫店', 2, 83002, 0, 2);
 INSERT INTO `g_customer_customerlist` (`CustomerID`, `CustomerName`, `NickName`, `Tel`, `Province`, `city`, `Town`, `Adr`, `RegTime`) VALUES
   (83001, 'O''Brien', 'O''Brien', '13912830001', '浙江省', '宁波市', '北仑区', '浙江省宁波市北仑区保税路6号', NOW());
 INSERT INTO `g_hg_specmatch` (`RecID`, `OrgID`, `ProductID`, `SpecID`, `bGjLock`, `BindTime`, `CreateTime`, `HgBrand`, `HgGoodsName`, `HgStatus`, `HgUnit`, `HsCode`, `NetWeight`, `OriginPlace`, `Tax`, `ValueAddedTax`) VALUES
