@@ -6,8 +6,8 @@
 -- bound to the consumers 82001 (淘宝, customer 1) or 82003 (天猫, customer 2) or to none,
 -- without customer 83004, 83015 and 83026; payment numbers "ZF<id>" on every third;
 -- cash on delivery 83007 and 83020; an invoice on 83005. Goods lines of SKU 2 in 82001
--- and SKU 1 in 83001 have a filing (82004 and the filing 83001 here); SKU 4 lines (83007,
--- 83014, 83021, 83028 and the second line of 83011) have none. Notes on 83002, a service
+-- have a filing (82004 of the filings' demo); SKU 1 lines in 83001 and SKU 4 lines
+-- (83007, 83014, 83021, 83028 and the second line of 83011) have none. Notes on 83002, a service
 -- case on 83003, platform orders KJ83001-KJ83003 of the buyer tb_kj_buyer01.
 -- Try: state 9 is 83010, 83021; tick both, right-click > 重新推送: both go to 订单待推送.
 --
@@ -15,7 +15,6 @@
 --   g_cfg_warehouselist: 83001
 --   g_cfg_shoplist: 83001-83002
 --   g_customer_customerlist: 83001
---   g_hg_specmatch: 83001
 --   g_trade_tradelist: 83001-83030
 --   g_trade_goodslist: 83001-83030, 83111
 --   g_trade_log: 83001-83002
@@ -30,8 +29,6 @@ INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `OrderPos`, `bBl
   (83002, '跨境演示天猫店', 2, 83002, 0, 2);
 INSERT INTO `g_customer_customerlist` (`CustomerID`, `CustomerName`, `NickName`, `Tel`, `Province`, `city`, `Town`, `Adr`, `RegTime`) VALUES
   (83001, 'O''Brien', 'O''Brien', '13912830001', '浙江省', '宁波市', '北仑区', '浙江省宁波市北仑区保税路6号', NOW());
-INSERT INTO `g_hg_specmatch` (`RecID`, `OrgID`, `ProductID`, `SpecID`, `bGjLock`, `BindTime`, `CreateTime`, `HgBrand`, `HgGoodsName`, `HgStatus`, `HgUnit`, `HsCode`, `NetWeight`, `OriginPlace`, `Tax`, `ValueAddedTax`) VALUES
-  (83001, 83001, 'KJ-83001', 1, 0, '2026-12-10 10:00:00', '2026-12-10 09:00:00', '雀洛', '纯棉短袖T恤', 2, '件', '6109100021', 0.2500, '日本', 0.1190, 0.1300);
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `ChargeType`, `bInvoice`, `InvoiceTitle`, `bOperating`, `GoodsTotal`, `PostageTotal`, `FavourableTotal`, `RcvTotal`, `ChargeID`, `TradeTime`, `PayTime`, `RegTime`, `ChkTime`, `LastModifyTime`, `CustomerRemark`, `Remark`, `AppendRemark`, `SellSkuCount`, `GoodsTypeCount`, `OuterTradeStatus`, `OuterTradeNO`, `OuterTradeNO2`, `CheckMsg`, `ChkOperatorID`, `TradeFlagID`) VALUES
   (83001, 'QVH202683001', 'KJ83001', 83001, 82001, 1, 1, '跨境演示', '13912830000', '浙江省', '宁波市', '北仑区', '浙江省宁波市北仑区保税路1号', 10, 1, 1, 0, '', 82001, 198, 3, 0, 201, 'ZF83001', DATE_SUB(NOW(), INTERVAL 0 DAY), DATE_SUB(NOW(), INTERVAL 0 DAY), DATE_SUB(NOW(), INTERVAL 0 DAY), DATE_SUB(NOW(), INTERVAL 0 HOUR), DATE_SUB(NOW(), INTERVAL 0 DAY), '', '', '', 2, 1, 0, '', '', '', 1, 0),
   (83002, 'QVH202683002', 'KJ83002', 83001, 83001, 1, 1, '跨境演示', '13912830001', '浙江省', '宁波市', '北仑区', '浙江省宁波市北仑区保税路2号', 10, 1, 1, 0, '', 0, 100, 0, 0, 100, '', DATE_SUB(NOW(), INTERVAL 1 DAY), DATE_SUB(NOW(), INTERVAL 1 DAY), DATE_SUB(NOW(), INTERVAL 1 DAY), DATE_SUB(NOW(), INTERVAL 1 HOUR), DATE_SUB(NOW(), INTERVAL 1 DAY), '', '', '', 1, 1, 1, '', '', '身份证号与姓名不符', 1, 0),

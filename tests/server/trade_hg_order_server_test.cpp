@@ -129,23 +129,25 @@ TEST_F(TradeHgOrderOnServer, TheListHoldsCustomsOrdersOnlyWithTheirStatesConsume
     // The row carries no whole phone number.
     EXPECT_EQ(Row(List(w), 83001).get_attribute(L"data-Tel", L"<none>"), std::wstring(L"<none>"));
 
-    // A click shows the notes and the goods with their filings; the pay tab binds once.
-    EXPECT_TRUE(in::Click(Row(List(w), 83002).child(1)));
+    // A click shows the goods with their filings, the notes and the numbers.
+    EXPECT_TRUE(in::Click(Row(List(w), 83001).child(1)));
+    qvview::Pump();
+    const element goods = Find(w, L"#tradegoods_list");
+    EXPECT_EQ(goods.get_attribute(L"loaded", L""), std::wstring(L"83001"));
+    const element line = goods.find_first(L"tr:not(.header)");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(GetElemText(line, "[field=ProductID]"), L"KJ-82004");
+    EXPECT_EQ(GetElemText(line, "[field=bBind]"), L"是");
+    EXPECT_EQ(Find(w, L"#note_count").text(), L"0");
+    EXPECT_TRUE(in::Click(Row(List(w), 83002).child(1)));  // no filing in its warehouse
     qvview::Pump();
     EXPECT_EQ(Find(w, L"#note_count").text(), L"2");
     EXPECT_EQ(Find(w, L"#edt_tradeno2").get_value().to_string(), L"KJ83002");
-    const element goods = Find(w, L"#tradegoods_list");
     EXPECT_EQ(goods.get_attribute(L"loaded", L""), std::wstring(L"83002"));
-    const element line = goods.find_first(L"tr:not(.header)");
-    ASSERT_TRUE(line);
-    EXPECT_EQ(GetElemText(line, "[field=ProductID]"), L"KJ-83001");
-    EXPECT_EQ(GetElemText(line, "[field=bBind]"), L"是");
-    EXPECT_TRUE(in::Click(Row(List(w), 83007).child(1)));  // a SKU without filing
-    qvview::Pump();
     EXPECT_EQ(GetElemText(goods.find_first(L"tr:not(.header)"), "[field=bBind]"), L"否");
     EXPECT_TRUE(in::Click(Find(w, L"#bottom_tabinfo [panel=tab_servicecase]")));
     qvview::Pump();
-    EXPECT_EQ(Find(w, L"#trade_servicescase").get_attribute(L"loaded", L""), std::wstring(L"83007"));
+    EXPECT_EQ(Find(w, L"#trade_servicescase").get_attribute(L"loaded", L""), std::wstring(L"83002"));
     CheckOnly(w, {83003});
     EXPECT_TRUE(in::Click(Find(w, L"#bottom_tabinfo [panel=tab_goods]")));
     qvview::Pump();
