@@ -27,11 +27,28 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: the customs order's failed step again. A customs order (status 10 in a
+-- warehouse of kind 8) in a failed state goes back to the waiting state before it
+-- (认证失败 1 -> 0, 订单 3 -> 2, 支付单 5 -> 4, 运单 7 -> 6) and a 海关验证失败 (9)
+-- to 订单待推送 (2), its feedback text emptied. Refuses, one row each, orders that are
+-- missing, no customs orders, or in no failed state.
 DROP PROCEDURE IF EXISTS `SP_HG_ORDER_REHANDLE`$$
 CREATE PROCEDURE `SP_HG_ORDER_REHANDLE`(IN `TradeIDs` TEXT)
 BEGIN
-  DO 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 10 OR IFNULL(w.`WarehouseType`, 0) <> 8 THEN '不是跨境订单'
+                WHEN IFNULL(t.`OuterTradeStatus`, 0) NOT IN (1, 3, 5, 7, 9) THEN '订单不在失败状态,不需要重新处理'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+      LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`OuterTradeStatus` = IF(t.`OuterTradeStatus` = 9, 2, t.`OuterTradeStatus` - 1), t.`CheckMsg` = ''
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
 -- Hands one platform order over into a system order. Refuses (code, message) an

@@ -372,6 +372,8 @@ CREATE TABLE `g_cfg_shoplist` (
   `Tel` VARCHAR(255) NULL DEFAULT '',
   `TopPackageCode` VARCHAR(255) NULL DEFAULT '',
   `Website` VARCHAR(255) NULL DEFAULT '',
+  -- The shopping site of a cross-border shop (codes of the consumer identities).
+  `OrderFrom` INT NULL DEFAULT 0,
   PRIMARY KEY (`ShopID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

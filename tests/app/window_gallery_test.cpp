@@ -8378,3 +8378,31 @@ TEST_F(WindowGallery, TheOutsourcedOrderFilterNarrowsByPayTimeAndTheWarehouseMen
   ExecuteSql("DELETE FROM g_trade_log WHERE TradeID BETWEEN 80001 AND 80010 AND RecID>" + lastLog);
   CloseAll();
 }
+
+// 订  单 > 跨境电商 > 跨境订单管理 as a customs clerk opens it: the demo customs orders in a
+// tab with their states, a clicked order's goods with their filings below, on screen
+// within the rules.
+TEST_F(WindowGallery, TheCustomsOrdersFromTheOrderMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  for (const wchar_t* path : {L"#li_trade", L"#li_trade_hg", L"#li_m_trade_hg_order"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(path))) << qv::WideToUtf8(path);
+    qvview::Pump();
+  }
+  CBaseWindow* orders = main->ActiveTabWindow();
+  ASSERT_TRUE(orders && GetWindowRegistryName(orders) == "TradeHgOrderWindow");
+  WaitForData(orders->hwnd(), orders->root());
+  const element row = orders->root().find_first(L"#trade_list > tr[rec_id=\"83010\"]");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(GetElemText(row, "[field=OuterTradeStatus]"), L"海关验证失败");
+  htmlayout::input::Click(row.child(1));
+  qvview::Pump();
+  WaitForData(orders->hwnd(), orders->root());
+  EXPECT_TRUE(orders->root().find_first(L"#tradegoods_list > tr:not(.header)"));
+  std::filesystem::create_directories(Folder());
+  for (const std::string& b : ViewRules(orders->hwnd(), "TradeHgOrderWindow in main")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(orders->hwnd(), (Folder() / "TradeHgOrderWindow-in-main.png").wstring()));
+  CloseAll();
+}

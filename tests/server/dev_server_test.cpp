@@ -171,10 +171,11 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
                      shops.push_back(db::RowGet<std::string>(r, "ShopName"));
                      return true;
                    });
-  EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店",
-                                             "雀洛京东LBP店", "雀洛易迅店", "雀洛当当店", "雀洛天猫店", "雀洛淘宝旗舰店",
-                                             "雀洛京东专营店", "雀洛拍拍小店", "雀洛亚马逊店", "雀洛1号店", "雀洛微盟商城",
-                                             "雀洛拼多多店", "雀洛贝壳优品", "雀洛淘宝二店"}));
+  EXPECT_EQ(shops, (std::vector<std::string>{
+                       "雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店", "雀洛京东LBP店",
+                       "雀洛易迅店", "雀洛当当店", "雀洛天猫店", "雀洛淘宝旗舰店", "雀洛京东专营店",
+                       "雀洛拍拍小店", "雀洛亚马逊店", "雀洛1号店", "雀洛微盟商城", "雀洛拼多多店",
+                       "雀洛贝壳优品", "雀洛淘宝二店", "跨境演示淘宝店", "跨境演示天猫店"}));
 
   // Orders with their amounts as decimals, read in the helpers' pages.
   int orders = 0, shipped = 0;
@@ -216,8 +217,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // matching the platform refunds, 17 of the order query's state actions (two
   // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order),
   // 14 of the logistics sync and push (one of them cancelled), 1 completed one a goods SN
-  // code left with, 10 outsourced ones of the outsourced-order operations.
-  EXPECT_EQ(orders, 545);
+  // code left with, 10 outsourced ones of the outsourced-order operations, 30 customs
+  // orders in the cross-border warehouses.
+  EXPECT_EQ(orders, 575);
   EXPECT_EQ(shipped, 184);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
@@ -258,8 +260,9 @@ TEST_F(DevServer, DemoDataFillsTheLandedWindowsAndLimitsEachGroup) {
     const wchar_t* password;
     bool cargo, shopAuthorize;
   };
-  for (const Rights& r : {Rights{L"admin", L"demo-admin", true, true}, Rights{L"zhangmin", L"demo-clerk", false, true},
-                          Rights{L"liqiang", L"demo-clerk", true, false}}) {
+  for (const Rights& r :
+       {Rights{L"admin", L"demo-admin", true, true}, Rights{L"zhangmin", L"demo-clerk", false, true},
+        Rights{L"liqiang", L"demo-clerk", true, false}}) {
     SCOPED_TRACE(qv::WideToUtf8(r.user));
     BasicTools::ResetLoginState();
     CloseDbConnection();
@@ -315,11 +318,14 @@ TEST_F(DevServer, DemoDataFillsTheLandedWindowsAndLimitsEachGroup) {
         {"purchase_return__get_detail_byarrivalorderid", {27101}},
         {"purchase_mgr__purchase_return_flag", {}},
         {"common__get_warehouse", {}},
-        {"SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_bPurchaseOrder_ShowBarcodeInfo' AND CfgValue > 0", {}},
+        {"SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_bPurchaseOrder_ShowBarcodeInfo' AND CfgValue > "
+         "0",
+         {}},
     };
     for (const Read& read : reads) {
       int rows = 0;
-      ForEachServerRow(read.statement, [&](const soci::row&) { return ++rows, true; }, read.values);
+      ForEachServerRow(
+          read.statement, [&](const soci::row&) { return ++rows, true; }, read.values);
       EXPECT_GT(rows, 0) << read.statement;
     }
   }
