@@ -87,11 +87,21 @@ void CTradeManualWindow::RecalcOrderAmounts() {
     favourable += count * price - total;
     quantity += count;
   }
-  SetCtrlText(this, "#edt_goodstotal", goods.ToWString(4).c_str());
-  SetCtrlText(this, "#edt_favtotal", favourable.ToWString(4).c_str());
-  BasicTools::SetGoodsCountValue("#goodstotalcount", quantity, this);
+  // Every field is found before any is written: a look-up right after a change walks
+  // the whole page, hundreds of lines included, where one on an unchanged page uses its
+  // index.
+  const element goodsTotal = FindCtrl(this, "#edt_goodstotal");
+  const element favourableTotal = FindCtrl(this, "#edt_favtotal");
+  const element countTotal = FindCtrl(this, "#goodstotalcount");
+  const element allTotal = FindCtrl(this, "#alltotal");
   const decimal postage = trade_info::CtrlDecimal(this, "[field='PostageTotal']", L"0");
-  SetCtrlText(this, "#alltotal", (goods + postage - favourable).ToWString(4).c_str());
+  auto write = [](const element& e, const std::wstring& text) {
+    if (e) e.set_value(json::value(text));
+  };
+  write(goodsTotal, goods.ToWString(4));
+  write(favourableTotal, favourable.ToWString(4));
+  write(countTotal, BasicTools::GoodsCountText(quantity));
+  write(allTotal, (goods + postage - favourable).ToWString(4));
 }
 
 void CTradeManualWindow::OnCellEdited(const element& cell) {
