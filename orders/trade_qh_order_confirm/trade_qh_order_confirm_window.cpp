@@ -414,8 +414,9 @@ void CTradeQhOrderConfirmWindow::OnScanUcode() {
     if (status != kUcodeToInspect) return FailGoods(L"该唯一码状态不是待验货:" + code);
     if (owner != tradeId_) return FailGoods(L"该唯一码不属于当前订单:" + code);
     // Compared in code, not through a selector: the code is outside text.
+    const std::vector<element> rows = GoodsRows();
     element row;
-    for (const element& r : GoodsRows())
+    for (const element& r : rows)
       if (r.get_attribute(L"data-Ucode", L"") == code) {
         row = r;
         break;
@@ -427,9 +428,13 @@ void CTradeQhOrderConfirmWindow::OnScanUcode() {
     }
     SetElemText(row, "[field=CheckStatus]", kQhScanned);
     row.set_attribute(L"data-bScan", L"1");
-    SetCtrlText(this, "#txt_scan_goodscount", std::to_wstring(CountRows(kQhScanned)));
+    // One pass over the flag each row carries with its status: a scan of a long
+    // order reads every row once, not every cell's text twice.
+    int scanned = 0;
+    for (const element& r : rows) scanned += r.get_attribute(L"data-bScan", L"0") == L"1";
+    SetCtrlText(this, "#txt_scan_goodscount", std::to_wstring(scanned));
     row.scroll_to_view();
-    if (CountRows(kQhUnscanned) == 0) FinishConfirm();
+    if (scanned == static_cast<int>(rows.size())) FinishConfirm();
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
