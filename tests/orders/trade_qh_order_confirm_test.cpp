@@ -536,6 +536,35 @@ TEST_F(TradeQhOrderConfirmTest, RefusalsOfVerificationAndShipping) {
   EXPECT_TRUE(titles.empty());
 }
 
+TEST_F(TradeQhOrderConfirmTest, SeveralRefusalsAreListedAndTheRestGoesOn) {
+  TurnOnAutoPrint();
+  StandInWindows lists;
+  std::vector<std::wstring> titles;
+  TradeErrorRows listed;
+  lists.Register("InvalidListWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* p = static_cast<const InvalidListParams*>(param);
+    titles.push_back(p->title);
+    listed = p->rows;
+    EXPECT_EQ(p->captions, (std::vector<std::wstring>{L"订单编号", L"验货失败原因"}));
+  });
+  db_.Exec("insert into qh_refuse values(260, 'Q260', '已冻结'), (261, 'Q261', '已退款')");
+  Open([&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(in::Click(Find(w, L"#print_express_batch")));
+    ASSERT_TRUE(in::SetEditValue(Find(w, L"#edt_printnum"), L"5"));
+    ScanOrder(w, L"Q212");
+    ScanCode(w, L"U212");
+    EXPECT_EQ(Ctrl(w, "#trade_num"), L"准备打印物流单数量：3");
+    EXPECT_EQ(Ctrl(w, "#txt_tradeid"), L"");
+  });
+  EXPECT_EQ(titles, (std::vector<std::wstring>{L"批量期货订单发货未成功订单"}));
+  EXPECT_EQ(listed, (TradeErrorRows{{L"Q260", L"已冻结"}, {L"Q261", L"已退款"}}));
+  // Refused orders are neither marked nor printed.
+  ASSERT_EQ(printed_.size(), 1u);
+  EXPECT_EQ(printed_[0], (std::vector<int>{212, 231, 262}));
+  EXPECT_EQ(QueryText("select group_concat(Code) from status_calls"), "9");
+  EXPECT_EQ(QueryText("select bScan from g_trade_goodslist where RecID=2621"), "0");
+}
+
 TEST_F(TradeQhOrderConfirmTest, DeadlockRetriesTheWholeFinishOnce) {
   win::FakeClock clock;
   win::ScopedClock scoped(&clock);
