@@ -4,12 +4,55 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in: moves the pieces listed in the session's tmp_trade_splite_goodsinfo
+-- (goods line and code) from a futures order waiting for verification to a new
+-- order (SP_STANDIN_COPY_TRADE): a line loses one piece per listed code, a line
+-- left without pieces goes; the codes follow their pieces. Code 1 when nothing is
+-- listed, 2 when the order is no futures order waiting for verification.
 DROP PROCEDURE IF EXISTS `SP_SPLITE_TRADE_LEFT_QH`$$
 CREATE PROCEDURE `SP_SPLITE_TRADE_LEFT_QH`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
-BEGIN
-  SET `Code` = 0;
-  SET `ErrorMsg` = '';
+proc: BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vTrade, vNew, vLine, vCount INT;
+  DECLARE cLines CURSOR FOR SELECT `GoodsRecID`, COUNT(1) FROM tmp_standin_qh_split GROUP BY `GoodsRecID`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  SET vTrade = `TradeID`;
+  SET `Code` = 0, `ErrorMsg` = '';
+  IF NOT EXISTS (SELECT 1 FROM tmp_trade_splite_goodsinfo) THEN
+    SET `Code` = 1, `ErrorMsg` = '没有需要拆分的货品';
+    LEAVE proc;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` t WHERE t.`TradeID` = vTrade AND t.`TradeStatus` = 10
+                 AND IFNULL(t.`OuterTradeStatus`, 0) = 0) THEN
+    SET `Code` = 2, `ErrorMsg` = '订单不是待验货的期货订单';
+    LEAVE proc;
+  END IF;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_qh_split;
+  CREATE TEMPORARY TABLE tmp_standin_qh_split ENGINE=MEMORY AS
+    SELECT s.`GoodsRecID`, s.`Ucode` FROM tmp_trade_splite_goodsinfo s
+    JOIN `g_trade_goodslist` g ON g.`RecID` = s.`GoodsRecID` AND g.`TradeID` = vTrade;
+  CALL SP_STANDIN_COPY_TRADE(vTrade, vNew);
+  OPEN cLines;
+  pieces: LOOP
+    FETCH cLines INTO vLine, vCount;
+    IF vDone THEN LEAVE pieces; END IF;
+    DROP TEMPORARY TABLE IF EXISTS tmp_standin_line;
+    CREATE TEMPORARY TABLE tmp_standin_line SELECT * FROM `g_trade_goodslist` WHERE `RecID` = vLine;
+    UPDATE tmp_standin_line SET `RecID` = 0, `TradeID` = vNew, `SellCount` = LEAST(`SellCount`, vCount);
+    INSERT INTO `g_trade_goodslist` SELECT * FROM tmp_standin_line;
+    DROP TEMPORARY TABLE IF EXISTS tmp_standin_line;
+    UPDATE `g_trade_goodslist` SET `SellCount` = `SellCount` - vCount WHERE `RecID` = vLine;
+    DELETE FROM `g_trade_goodslist` WHERE `RecID` = vLine AND `SellCount` <= 0;
+  END LOOP;
+  CLOSE cLines;
+  UPDATE `g_goods_ucode` u JOIN tmp_standin_qh_split s ON s.`Ucode` = u.`Ucode`
+    SET u.`TradeID` = vNew WHERE u.`TradeID` = vTrade;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_qh_split;
+  CALL SP_STANDIN_RECOUNT_TRADE(vNew);
+  CALL SP_STANDIN_RECOUNT_TRADE(vTrade);
+  CALL SP_STANDIN_LOG(vNew, OperatorID, CONCAT('期货订单拆分自订单[',
+                      (SELECT o.`TradeNO` FROM `g_trade_tradelist` o WHERE o.`TradeID` = vTrade), ']'));
+  CALL SP_STANDIN_LOG(vTrade, OperatorID, '期货订单未扫描货品拆分成新订单');
 END$$
 
 -- Stand-in helper: a new order awaiting review with the fields of vTrade and no lines;

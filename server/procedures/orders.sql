@@ -4,19 +4,39 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in: SP_CANCEL_CHECKOUT_TRADE_QH for every listed order; one row (TradeNO,
+-- Error) per refused order, @ErrorMsg as in SP_SEND_TRADE_BATCH_QH.
 DROP PROCEDURE IF EXISTS `SP_CANCEL_CHECKOUT_TRADE_BATCH_QH`$$
-CREATE PROCEDURE `SP_CANCEL_CHECKOUT_TRADE_BATCH_QH`(IN `TradeID` INT, IN `OperatorID` INT)
+CREATE PROCEDURE `SP_CANCEL_CHECKOUT_TRADE_BATCH_QH`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
 BEGIN
-  DO 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_qh_cancel;
+  CREATE TEMPORARY TABLE tmp_standin_qh_cancel ENGINE=MEMORY AS
+    SELECT t.`TradeID`, t.`TradeNO`,
+           IF(t.`TradeStatus` = 10 AND t.`OuterTradeStatus` = 2, '', '订单不是待发货的期货订单') AS `Error`
+    FROM `g_trade_tradelist` t WHERE FIND_IN_SET(t.`TradeID`, `TradeIDs`);
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_qh_cancel c ON c.`TradeID` = t.`TradeID` AND c.`Error` = ''
+    SET t.`OuterTradeStatus` = 0;
+  UPDATE `g_goods_ucode` u JOIN tmp_standin_qh_cancel c ON c.`TradeID` = u.`TradeID` AND c.`Error` = ''
+    SET u.`Status` = 2 WHERE u.`Status` = 3;
+  SET @ErrorMsg = IF((SELECT COUNT(1) FROM tmp_standin_qh_cancel WHERE `Error` <> '') = 1,
+                     (SELECT `Error` FROM tmp_standin_qh_cancel WHERE `Error` <> '' LIMIT 1), '');
+  SELECT `TradeNO`, `Error` FROM tmp_standin_qh_cancel WHERE `Error` <> '';
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_qh_cancel;
 END$$
 
--- Reference stub.
+-- Stand-in: hands one verified futures order back to verification (OuterTradeStatus
+-- 2 -> 0, codes 3 -> 2); ResultCode 1 with the reason otherwise.
 DROP PROCEDURE IF EXISTS `SP_CANCEL_CHECKOUT_TRADE_QH`$$
 CREATE PROCEDURE `SP_CANCEL_CHECKOUT_TRADE_QH`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  SET `ResultCode` = 0, `ErrorMsg` = '';
+  IF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` t WHERE t.`TradeID` = `TradeID` AND t.`TradeStatus` = 10
+                 AND t.`OuterTradeStatus` = 2) THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '订单不是待发货的期货订单';
+  ELSE
+    UPDATE `g_trade_tradelist` t SET t.`OuterTradeStatus` = 0 WHERE t.`TradeID` = `TradeID`;
+    UPDATE `g_goods_ucode` u SET u.`Status` = 2 WHERE u.`TradeID` = `TradeID` AND u.`Status` = 3;
+  END IF;
 END$$
 
 -- Stand-in: a shipped or completed order (8, 11) that was stocked out goes back to
@@ -156,19 +176,49 @@ proc: BEGIN
   DELETE FROM g_temp_specnum_detail WHERE OuterNO = `TradeNO`;
 END$$
 
--- Reference stub.
+-- Stand-in: verifies the listed futures orders (OuterTradeStatus 0 -> 2, their codes
+-- 2 -> 3). One row per listed order: a verified one with its TradeID, a refused one
+-- with TradeID 0, its TradeNO and the reason in Error; @ErrorMsg holds the reason
+-- when exactly one order is refused.
 DROP PROCEDURE IF EXISTS `SP_CHECKOUT_TRADE_BATCH_QH`$$
 CREATE PROCEDURE `SP_CHECKOUT_TRADE_BATCH_QH`(IN `TradeIDs` TEXT, IN `ScannerID` INT)
 BEGIN
-  DO 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_qh_checkout;
+  CREATE TEMPORARY TABLE tmp_standin_qh_checkout ENGINE=MEMORY AS
+    SELECT t.`TradeID`, t.`TradeNO`, CASE
+      WHEN t.`TradeStatus` <> 10 OR IFNULL(w.`WarehouseType`, 0) <> 10 THEN '订单不是期货订单'
+      WHEN IFNULL(t.`OuterTradeStatus`, 0) <> 0 THEN '订单已验货'
+      WHEN IFNULL(t.`bFreezed`, 0) > 0 THEN '订单已被冻结'
+      WHEN IFNULL(t.`RefundStatus`, 0) > 0 THEN '订单已退款'
+      WHEN (SELECT COUNT(1) FROM `g_goods_ucode` u WHERE u.`TradeID` = t.`TradeID` AND u.`Status` = 2)
+           <> t.`SellSkuCount` THEN '待验货唯一码数目与订单货品数目不符'
+      ELSE '' END AS `Error`
+    FROM `g_trade_tradelist` t LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+    WHERE FIND_IN_SET(t.`TradeID`, `TradeIDs`);
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_qh_checkout c ON c.`TradeID` = t.`TradeID` AND c.`Error` = ''
+    SET t.`OuterTradeStatus` = 2;
+  UPDATE `g_goods_ucode` u JOIN tmp_standin_qh_checkout c ON c.`TradeID` = u.`TradeID` AND c.`Error` = ''
+    SET u.`Status` = 3 WHERE u.`Status` = 2;
+  SET @ErrorMsg = IF((SELECT COUNT(1) FROM tmp_standin_qh_checkout WHERE `Error` <> '') = 1,
+                     (SELECT `Error` FROM tmp_standin_qh_checkout WHERE `Error` <> '' LIMIT 1), '');
+  SELECT IF(`Error` = '', `TradeID`, 0) AS `TradeID`, `TradeNO`, `Error` FROM tmp_standin_qh_checkout
+    ORDER BY FIND_IN_SET(`TradeID`, `TradeIDs`);
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_qh_checkout;
 END$$
 
--- Reference stub.
+-- Stand-in: ships one verified futures order (mode 2): as SP_SEND_TRADE_BATCH_QH for
+-- one order; Code 1 with the reason when it is not waiting for shipment.
 DROP PROCEDURE IF EXISTS `SP_CHECKOUT_TRADE_QH`$$
 CREATE PROCEDURE `SP_CHECKOUT_TRADE_QH`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `ScannerID` INT, IN `p5` INT)
 BEGIN
-  SET `Code` = 0;
-  SET `ErrorMsg` = '';
+  SET `Code` = 0, `ErrorMsg` = '';
+  IF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` t WHERE t.`TradeID` = `TradeID` AND t.`TradeStatus` = 10
+                 AND t.`OuterTradeStatus` = 2) THEN
+    SET `Code` = 1, `ErrorMsg` = '订单不是待发货的期货订单';
+  ELSE
+    UPDATE `g_trade_tradelist` t SET t.`TradeStatus` = 8 WHERE t.`TradeID` = `TradeID`;
+    UPDATE `g_goods_ucode` u SET u.`Status` = 4 WHERE u.`TradeID` = `TradeID` AND u.`Status` = 3;
+  END IF;
 END$$
 
 -- Stand-in: the number of listed orders whose warehouse is an outsourced one
@@ -317,11 +367,25 @@ proc: BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: ships the listed verified futures orders (TradeStatus 8, codes 3 -> 4).
+-- One row (TradeNO, Error) per refused order, not waiting for shipment; @ErrorMsg
+-- holds the reason when exactly one is refused.
 DROP PROCEDURE IF EXISTS `SP_SEND_TRADE_BATCH_QH`$$
-CREATE PROCEDURE `SP_SEND_TRADE_BATCH_QH`(IN `TradeID` INT, IN `OperatorID` INT)
+CREATE PROCEDURE `SP_SEND_TRADE_BATCH_QH`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
 BEGIN
-  DO 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_qh_send;
+  CREATE TEMPORARY TABLE tmp_standin_qh_send ENGINE=MEMORY AS
+    SELECT t.`TradeID`, t.`TradeNO`,
+           IF(t.`TradeStatus` = 10 AND t.`OuterTradeStatus` = 2, '', '订单不是待发货的期货订单') AS `Error`
+    FROM `g_trade_tradelist` t WHERE FIND_IN_SET(t.`TradeID`, `TradeIDs`);
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_qh_send c ON c.`TradeID` = t.`TradeID` AND c.`Error` = ''
+    SET t.`TradeStatus` = 8;
+  UPDATE `g_goods_ucode` u JOIN tmp_standin_qh_send c ON c.`TradeID` = u.`TradeID` AND c.`Error` = ''
+    SET u.`Status` = 4 WHERE u.`Status` = 3;
+  SET @ErrorMsg = IF((SELECT COUNT(1) FROM tmp_standin_qh_send WHERE `Error` <> '') = 1,
+                     (SELECT `Error` FROM tmp_standin_qh_send WHERE `Error` <> '' LIMIT 1), '');
+  SELECT `TradeNO`, `Error` FROM tmp_standin_qh_send WHERE `Error` <> '';
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_qh_send;
 END$$
 
 -- Stand-in: moves the listed orders with their goods lines and log lines into the

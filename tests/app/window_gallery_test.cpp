@@ -8406,3 +8406,66 @@ TEST_F(WindowGallery, TheCustomsOrdersFromTheOrderMenu) {
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(orders->hwnd(), (Folder() / "TradeHgOrderWindow-in-main.png").wstring()));
   CloseAll();
 }
+
+#include <fstream>
+
+#include "platform/win/sound.h"
+#include "services/shipping_desk/desk_sounds.h"
+
+// 订  单 > 期货订单 > 期货订单验货 opens the futures desk as a tab that passes the view
+// rules with a loaded order; scanning the order's one code verifies it on the server
+// with the desk's sounds (three wave files told apart by their last byte).
+TEST_F(WindowGallery, TheFuturesVerificationDeskVerifiesADemoOrderByItsCode) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  qvtest::TempDir wav;
+  for (const auto& [name, mark] : {std::pair{"success.wav", 'S'}, {"normal.wav", 'N'}, {"fail.wav", 'F'}})
+    std::ofstream(wav / name, std::ios::binary) << std::string("RIFF\x05\0\0\0WAVE", 12) + mark;
+  ShippingDesk::SetDeskSoundFolderForTest(qv::Utf8ToWide(wav.path().string()));
+  win::RecordingSoundService sounds;
+  win::SoundService* previousSounds = win::SetSoundService(&sounds);
+  auto lastSound = [&] { return sounds.played.empty() ? '-' : static_cast<char>(sounds.played.back().bytes.back()); };
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_m_trade_qh_order_confirm");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeQhOrderConfirmWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  auto enter = [&](const wchar_t* field, const wchar_t* text) {
+    ASSERT_TRUE(htmlayout::input::SetEditValue(desk->root().find_first(field), text));
+    htmlayout::input::Key(*desk->root().document(), htmlayout::VK_RETURN);
+    qvview::Pump();
+  };
+  enter(L"#edt_tradeno", L"QH75002");
+  EXPECT_EQ(GetCtrlText(desk, "#txt_tradeid", L""), L"75002");
+  EXPECT_EQ(lastSound(), 'N');
+  for (const std::string& b : ViewRules(h, "TradeQhOrderConfirmWindow in main")) ADD_FAILURE() << b;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeQhOrderConfirmWindow-in-main.png").wstring()));
+  enter(L"#edt_tradeno", L"QH75000");
+  enter(L"#edt_scanno", L"QH75000-01");
+  EXPECT_EQ(GetCtrlText(desk, "#txt_goodserror", L""), L"验货完毕");
+  EXPECT_EQ(lastSound(), 'S');
+  std::string state;
+  ForEachServerRow("SELECT CONCAT(t.OuterTradeStatus, '/', u.Status) FROM g_trade_tradelist t JOIN g_goods_ucode u ON "
+                   "u.TradeID=t.TradeID WHERE t.TradeID=75000",
+                   [&](const soci::row& r) { return state = db::CellText(r, 0), false; });
+  EXPECT_EQ(state, "2/3");
+  for (const char* undo : {"UPDATE g_trade_tradelist SET OuterTradeStatus=0 WHERE TradeID=75000",
+                           "UPDATE g_goods_ucode SET Status=2 WHERE TradeID=75000",
+                           "UPDATE g_trade_goodslist SET bscan='' WHERE TradeID IN (75000, 75002)",
+                           "DELETE FROM g_trade_log WHERE TradeID IN (75000, 75002)"})
+    ExecuteSql(undo);
+  CloseAll();
+  win::SetSoundService(previousSounds);
+  ShippingDesk::SetDeskSoundFolderForTest(L"");
+}

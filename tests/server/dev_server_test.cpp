@@ -217,9 +217,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // matching the platform refunds, 17 of the order query's state actions (two
   // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order),
   // 14 of the logistics sync and push (one of them cancelled), 1 completed one a goods SN
-  // code left with, 10 outsourced ones of the outsourced-order operations, 30 customs
-  // orders in the cross-border warehouses.
-  EXPECT_EQ(orders, 575);
+  // code left with, 10 outsourced ones of the outsourced-order operations, 30 customs orders in
+  // the cross-border warehouses, 19 futures orders of the futures verification desk.
+  EXPECT_EQ(orders, 594);
   EXPECT_EQ(shipped, 184);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
