@@ -8081,3 +8081,86 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
     ExecuteSql(undo);
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheLabelWindowsFromTheGoodsMenuWithTheirDialogs) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  const auto active = [] {
+    return reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  };
+  const auto look = [&](htmlayout::CCoolWindow* w, const std::string& name) {
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    win::RECT rc{};
+    win::GetWindowRect(h, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      broken.push_back(name + " larger than the work area");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
+    for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+  };
+  const auto openTab = [&](const wchar_t* item, const char* name) -> CBaseWindow* {
+    htmlayout::input::Click(main->root().find_first(L"#li_goods"));
+    qvview::Pump();
+    htmlayout::input::Click(main->root().find_first(item));
+    qvview::Pump();
+    CBaseWindow* tab = main->ActiveTabWindow();
+    if (!tab || GetWindowRegistryName(tab) != name) return nullptr;
+    WaitForData(tab->hwnd(), tab->root());
+    look(tab, std::string(name) + "-in-main");
+    return tab;
+  };
+  const auto inDialog = [&](const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([&, name, act] {
+      htmlayout::CCoolWindow* d = active();
+      if (!d || GetWindowRegistryName(d) != name) return broken.push_back(name + " not active");
+      look(d, name);
+      act(d);
+      if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+  };
+
+  CBaseWindow* sn = openTab(L"#li_goods #li_m_goodssncodeprint", "SNcodePrintWindow");
+  ASSERT_NE(sn, nullptr);
+  inDialog("SNcodePrintFindWindow", [&](htmlayout::CCoolWindow* d) {
+    if (!d->root().find_first(L"#order_list > tr[rec_id='21401']")) broken.push_back("demo code 21401 not found");
+    htmlayout::input::Click(d->root().find_first(L"#order_list > tr[rec_id='21401']"));
+    qvview::Pump();
+    htmlayout::input::DoubleClick(d->root().find_first(L"#order_list > tr[rec_id='21401']"));
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  ASSERT_TRUE(htmlayout::input::Click(sn->root().find_first(L"#btn_add_spec")));
+  qvview::Pump();
+  EXPECT_TRUE(sn->root().find_first(L"#goods_list > tr[rec_id='21401']")) << "the picked code is listed";
+  look(sn, "SNcodePrintWindow-with-a-code");
+
+  CBaseWindow* barcodes = openTab(L"#li_goods #li_m_barcode_print", "BarcodePrintWindow");
+  ASSERT_NE(barcodes, nullptr);
+  inDialog("BarcodePrintFromOrderWindow", [&](htmlayout::CCoolWindow* d) {
+    htmlayout::input::TypeText(d->root().find_first(L"#edt_keyword"), L"QVCG21401");
+    htmlayout::input::Click(d->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::Click(d->root().find_first(L"#order_list > tr[rec_id='21401']"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    look(d, "BarcodePrintFromOrderWindow-with-lines");
+    htmlayout::input::Click(d->root().find_first(L".btn_save"));
+    qvview::Pump();
+  });
+  htmlayout::input::Click(barcodes->root().find_first(L"#btn_from_order"));
+  qvview::Pump();
+  htmlayout::input::Click(barcodes->root().find_first(L"[fromorder='1']"));
+  qvview::Pump();
+  EXPECT_EQ(barcodes->root().select_all(L"#goods_list > tr:not(.header)").size(), 3u) << "three barcode rows";
+  look(barcodes, "BarcodePrintWindow-with-lines");
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
