@@ -13,10 +13,14 @@
 --   g_cfg_positionslist: 21401
 --   g_stock_spec: 21401-21402
 --   g_goods_sncode: 21401-21406
---   g_purchase_order, g_purchase_orderdetail: 21401, 21401-21402
---   g_purchase_arrivalorder, g_purchase_arrivalorderdetail: 21401, 21401-21402
---   g_stock_stockin, g_stock_stockindetail: 21401, 21401-21402
---   g_stock_stockout, g_stock_stockoutdetail: 21401, 21401-21402
+--   g_purchase_order: 21401
+--   g_purchase_orderdetail: 21401-21402
+--   g_purchase_arrivalorder: 21401
+--   g_purchase_arrivalorderdetail: 21401-21402
+--   g_stock_stockin: 21401
+--   g_stock_stockindetail: 21401-21402
+--   g_stock_stockout: 21401
+--   g_stock_stockoutdetail: 21401-21402
 SET NAMES utf8mb4;
 USE `quorv`;
 

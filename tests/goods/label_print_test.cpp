@@ -318,10 +318,19 @@ TEST_F(LabelPrint, DocumentsHandTheirLinesBackWithTheKindsQuantity) {
     std::vector<std::pair<int, decimal>> answer = {{1, decimal(1)}};
     OrderGoodsPickParams params{false, c.kind, &answer};
     const int result = Run("BarcodePrintFromOrderWindow", &params, [&](htmlayout::CCoolWindow* w) {
-      // A quote in the number is searched for as itself.
-      Type(w, L"#edt_keyword", c.number + L"' OR '1'='1");
-      Press(w, L"#btn_search");
-      EXPECT_TRUE(Ids(Find(w, L"#order_list")).empty());
+      // The number matches as typed, whole: a quote, "%" or "_" is that character.
+      const std::wstring stem = c.number.substr(0, c.number.size() - 1);
+      for (const std::wstring& typed : {c.number + L"' OR '1'='1", stem + L"%", stem + L"_"}) {
+        SCOPED_TRACE(qv::WideToUtf8(typed));
+        Type(w, L"#edt_keyword", typed);
+        const std::size_t before = SentCount("");
+        Press(w, L"#btn_search");
+        EXPECT_TRUE(Ids(Find(w, L"#order_list")).empty());
+        const std::vector<DtiRequest> all = Sent("");
+        ASSERT_GT(all.size(), before);
+        for (std::size_t i = before; i < all.size(); ++i)
+          EXPECT_EQ(all[i].sql.find(qv::WideToUtf8(typed)), std::string::npos) << all[i].sql;
+      }
       boxes_.ExpectMessageBox(win::IDOK).Text(L"已选择的货品列表为空!");
       Press(w, L".btn_save");
       Type(w, L"#edt_keyword", c.number);

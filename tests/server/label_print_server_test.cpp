@@ -56,7 +56,7 @@ TEST_F(SnLabelsOnServer, PickedCodesPrintAndAreMarkedWithTheirLog) {
       Press(d, L"#btn_search");
       EXPECT_FALSE(Row(Find(d, L"#order_list"), 21406)) << "printed codes are filtered out";
       Tick(Find(d, L"#order_list"), {21403, 21401});
-      DoubleClick(Row(Find(d, L"#order_list"), 21401));
+      Menu(d, Row(Find(d, L"#order_list"), 21401), L"#mnu_selsn");
       Press(d, L"#btn_save");
     });
     Press(w, L"#btn_add_spec");
