@@ -1,4 +1,5 @@
--- Label printing: goods 21401 标签演示保温杯 with SKUs 21401 红色 (two barcodes) and
+-- Label printing: goods 21401 标签演示保温杯 (blocked like the other goods demos, so
+-- the SKU lists of other cases keep their rows) with SKUs 21401 红色 (two barcodes) and
 -- 21402 蓝色 (one barcode), stocked in warehouse 1 at position 21401 标签-A01 (12 and 5
 -- pieces). Goods SN codes 21401-21406 of the two SKUs: 21401-21405 not printed yet,
 -- 21406 printed, with its print log line. One document of each kind the
@@ -25,7 +26,7 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `GaugeCase`, `Remark`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `bNeedSNcode`, `NewTime`) VALUES
-  (21401, 1, 0, 'QV21401', '标签演示保温杯', '演示保温杯', '24', '标签演示', 89, 30, 1, 0, 0, 1, '2026-12-01 09:00:00');
+  (21401, 1, 0, 'QV21401', '标签演示保温杯', '演示保温杯', '24', '标签演示', 89, 30, 1, 0, 1, 1, '2026-11-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `SpecPricePurchase`, `SpecWeight`, `bBlockUp`, `CreateTime`) VALUES
   (21401, 21401, 'RD', '红色', 'QV21401-RD', '6921401000001', 89, 30, 0.35, 0, '2026-12-01 09:00:00'),
   (21402, 21401, 'BL', '蓝色', 'QV21401-BL', '6921401000002', 89, 30, 0.35, 0, '2026-12-01 09:00:00');
