@@ -35,7 +35,6 @@ namespace {
 constexpr char kBarcodePrinterKey[] = "goods_BarcodePrinter";
 constexpr char kBarcodeSpecLines[] = "goods_barcode_print__spec_lines";
 constexpr char kBarcodeSpecLinesStock[] = "goods_barcode_print__spec_lines_stock";
-constexpr wchar_t kBarcodeCaption[] = L"雀洛管理系统";
 
 // The integer at the start of a typed count; 0 when it has no digits.
 int BarcodeCountOf(const std::wstring& text) {
@@ -151,23 +150,9 @@ void CBarcodePrintWindow::OnAddPack() {
   goodsList_.update();
 }
 
-void CBarcodePrintWindow::OnDeleteChecked() {
-  if (!goodsList_) return;
-  const std::vector<element> rows =
-      goodsList_.select_all(L":root > tr:checked:not(.header),:root > tr[check]:not(.header)");
-  if (rows.empty()) return;
-  if (!AskYesNo(kBarcodeCaption, hwnd(), L"确定删除选中信息？")) return;
-  for (const element& row : rows) row.destroy();
-  goodsList_.update();
-}
+void CBarcodePrintWindow::OnDeleteChecked() { goods_labels::DeleteCheckedRows(this, goodsList_); }
 
-void CBarcodePrintWindow::OnClear() {
-  const std::vector<element> rows = DataRows();
-  if (rows.empty()) return;
-  if (!AskYesNo(kBarcodeCaption, hwnd(), L"确定清空列表信息？")) return;
-  for (const element& row : rows) row.destroy();
-  goodsList_.update();
-}
+void CBarcodePrintWindow::OnClear() { goods_labels::ClearRows(this, goodsList_); }
 
 bool CBarcodePrintWindow::OnRefreshTemplates() { return RefreshLabelFormatList(this); }
 

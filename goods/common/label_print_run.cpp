@@ -68,6 +68,22 @@ int ChosenFormat(htmlayout::CCoolWindow* window, bool askOpen) {
   return 0;
 }
 
+void DeleteCheckedRows(htmlayout::CCoolWindow* window, const element& list) {
+  if (!list) return;
+  const std::vector<element> rows = list.select_all(L":root > tr:checked:not(.header),:root > tr[check]:not(.header)");
+  if (rows.empty() || !AskYesNo(kCaption, LabelOwner(window), L"确定删除选中信息？")) return;
+  for (const element& row : rows) row.destroy();
+  list.update();
+}
+
+void ClearRows(htmlayout::CCoolWindow* window, const element& list) {
+  if (!list) return;
+  const std::vector<element> rows = list.select_all(L":root > tr:not(.header)");
+  if (rows.empty() || !AskYesNo(kCaption, LabelOwner(window), L"确定清空列表信息？")) return;
+  for (const element& row : rows) row.destroy();
+  list.update();
+}
+
 std::vector<std::wstring> HeaderNames(const element& list) {
   std::vector<std::wstring> names;
   if (const element header = list ? list.find_first(L":root > tr.header,:root > tr:first-child") : element())

@@ -32,6 +32,11 @@ void FillFormatsQuietly(htmlayout::CCoolWindow* window);
 // that is not running says "请打开标签打印软件" instead.
 int ChosenFormat(htmlayout::CCoolWindow* window, bool askOpen = false);
 
+// Removes the print list's checked rows ("确定删除选中信息？") or all its rows
+// ("确定清空列表信息？") after the question; only the page changes.
+void DeleteCheckedRows(htmlayout::CCoolWindow* window, const htmlayout::dom::element& list);
+void ClearRows(htmlayout::CCoolWindow* window, const htmlayout::dom::element& list);
+
 // The sub-string names: the texts of the header row's cells, in column order.
 std::vector<std::wstring> HeaderNames(const htmlayout::dom::element& list);
 // A row's cells under the names, left to right; a cell holding an input gives the

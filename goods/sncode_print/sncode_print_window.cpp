@@ -30,7 +30,6 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr char kSnPrinterKey[] = "goods_SNcodePrinter";
-constexpr wchar_t kSnPrintCaption[] = L"雀洛管理系统";
 
 }  // namespace
 
@@ -95,22 +94,9 @@ void CSNcodePrintWindow::OnAddCodes() {
   FillRows(picked);
 }
 
-void CSNcodePrintWindow::OnDeleteChecked() {
-  if (!goodsList_) return;
-  const std::vector<element> rows = goodsList_.select_all(L":root > tr:checked:not(.header),:root > tr[check]:not(.header)");
-  if (rows.empty()) return;
-  if (!AskYesNo(kSnPrintCaption, hwnd(), L"确定删除选中信息？")) return;
-  for (const element& row : rows) row.destroy();
-  goodsList_.update();
-}
+void CSNcodePrintWindow::OnDeleteChecked() { goods_labels::DeleteCheckedRows(this, goodsList_); }
 
-void CSNcodePrintWindow::OnClear() {
-  const std::vector<element> rows = DataRows();
-  if (rows.empty()) return;
-  if (!AskYesNo(kSnPrintCaption, hwnd(), L"确定清空列表信息？")) return;
-  for (const element& row : rows) row.destroy();
-  goodsList_.update();
-}
+void CSNcodePrintWindow::OnClear() { goods_labels::ClearRows(this, goodsList_); }
 
 bool CSNcodePrintWindow::OnRefreshTemplates() { return RefreshLabelFormatList(this); }
 

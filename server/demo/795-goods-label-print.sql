@@ -5,7 +5,8 @@
 -- 21406 printed, with its print log line. One document of each kind the
 -- label window imports from, each with both SKUs: purchase order 21401 (12 and 3
 -- pieces), its arrival 21401 (3 arrived and 2 stocked in of the red SKU, 1 of the
--- blue), stock-in 21401 (4 and 2) and stock-out 21401 (1 and 6).
+-- blue), stock-in 21401 (4 and 2) and stock-out 21401 (1 and 6), dated early in the year so
+-- that the newest documents other cases list stay on their first pages.
 --
 -- Ids owned here:
 --   g_goods_goodslist: 21401
@@ -52,22 +53,22 @@ INSERT INTO `g_goods_snlog` (`OperatorID`, `SNID`, `CreateTime`, `LogDetail`, `S
   (1, 21406, '2026-12-02 10:00:00', '打印SN码', 'QVLB-21402-C');
 
 INSERT INTO `g_purchase_order` (`OrderID`, `OrderNO`, `ProviderID`, `RegOperatorID`, `CurStatus`, `GoodsTotal`, `RegDate`, `Remark`) VALUES
-  (21401, 'QVCG21401', 1, 1, 1, 450, '2026-12-03 09:00:00', '标签演示');
+  (21401, 'QVCG21401', 1, 1, 1, 450, '2026-01-03 09:00:00', '标签演示');
 INSERT INTO `g_purchase_orderdetail` (`RecID`, `OrderID`, `SpecID`, `PurchaseCount`, `GoodsCount`, `StockinCount`, `Price`, `Amount`) VALUES
   (21401, 21401, 21401, 12, 3, 2, 30, 360),
   (21402, 21401, 21402, 3, 1, 0, 30, 90);
 INSERT INTO `g_purchase_arrivalorder` (`AOrderID`, `AOrderNO`, `OrderID`, `ProviderID`, `WarehouseID`, `RegOperatorID`, `CurStatus`, `StockInStatus`, `GoodsTotal`, `RegDate`) VALUES
-  (21401, 'QVDH21401', 21401, 1, 1, 1, 0, 1, 180, '2026-12-04 09:00:00');
+  (21401, 'QVDH21401', 21401, 1, 1, 1, 0, 1, 180, '2026-01-04 09:00:00');
 INSERT INTO `g_purchase_arrivalorderdetail` (`RecID`, `AOrderID`, `SpecID`, `GoodsCount`, `StockinCount`, `Price`, `Amount`) VALUES
   (21401, 21401, 21401, 3, 2, 30, 150),
   (21402, 21401, 21402, 1, 0, 30, 30);
 INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `OperationType`, `Status`, `TheCause`, `Remark`, `CreateTime`) VALUES
-  (21401, 'QVRK21401', 1, 1, 0, 1, '标签演示', '标签演示', '2026-12-05 09:00:00');
+  (21401, 'QVRK21401', 1, 1, 0, 1, '标签演示', '标签演示', '2026-01-05 09:00:00');
 INSERT INTO `g_stock_stockindetail` (`RecID`, `StockinID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`) VALUES
   (21401, 21401, 21401, 21401, 4, 30),
   (21402, 21401, 21402, 21401, 2, 30);
 INSERT INTO `g_stock_stockout` (`StockoutID`, `StockoutNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `TheCause`, `OperationType`, `BillID`, `bUseSN`, `CreateTime`) VALUES
-  (21401, 'QVCK21401', 1, 1, '标签演示', 1, '标签演示', 0, 0, 0, '2026-12-06 09:00:00');
+  (21401, 'QVCK21401', 1, 1, '标签演示', 1, '标签演示', 0, 0, 0, '2026-01-06 09:00:00');
 INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`) VALUES
   (21401, 21401, 21401, 21401, 1, 30),
   (21402, 21401, 21402, 21401, 6, 30);
