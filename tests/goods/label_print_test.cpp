@@ -389,5 +389,45 @@ TEST_F(LabelPrint, TheListTakesSheetsAndDocuments) {
   EXPECT_NE(errorRows[0].find(L"未找到该商家编码对应的单品"), std::wstring::npos);
 }
 
+TEST_F(LabelPrint, AnSnSheetReplacesTheListWithItsKnownCodesOnce) {
+  TempDir dir;
+  const std::string codes = (dir.path() / "codes.csv").string();
+  std::ofstream(codes) << "商家编码,SN码\nQV21401-RD,QVLB-21401-A\nQV21401-BL,QVLB-21401-A\nQV21401-RD,QVLB-21401-A\n"
+                          "QV21401-BL,QVLB-21402-C\n";
+  const std::string unknown = (dir.path() / "unknown.csv").string();
+  std::ofstream(unknown) << "商家编码,SN码\nQV21401-RD,QVLB-NONE\n";
+  std::vector<std::wstring> errorRows;
+  StandIns().Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
+    for (const std::wstring& r : static_cast<const CErrorList*>(param)->Rows) errorRows.push_back(r);
+  });
+  window_ = "SNcodePrintWindow";
+  Open([&](htmlayout::CCoolWindow* w) {
+    ImportFile(codes);
+    Press(w, L"#btn_import");
+    // The code under another SKU's merchant code is refused; a code named twice is one
+    // row; a printed code is listed pale red and refuses the next print.
+    EXPECT_EQ(Ids(Find(w, L"#goods_list")), (std::vector<int>{21401, 21406}));
+    const element printed = Row(Find(w, L"#goods_list"), 21406);
+    EXPECT_EQ(printed.get_attribute(L"bPrint", L""), std::wstring(L"1"));
+    EXPECT_EQ(printed.get_style_attribute(L"background-color").empty(), false);
+    ASSERT_EQ(errorRows.size(), 1u);
+    EXPECT_EQ(errorRows[0], L"QV21401-BL***QVLB-21401-A***未找到该编码对应的SN码信息");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"存在状态为已打印的SN码！");
+    Press(w, L"#btn_print");
+    // A sheet whose every row is refused still empties the list.
+    ImportFile(unknown);
+    Press(w, L"#btn_import");
+    EXPECT_TRUE(Ids(Find(w, L"#goods_list")).empty());
+    // A cancelled import leaves the list alone.
+    ImportFile(codes);
+    Press(w, L"#btn_import");
+    CancelImport();
+    Press(w, L"#btn_import");
+    EXPECT_EQ(Ids(Find(w, L"#goods_list")).size(), 2u);
+  });
+  EXPECT_EQ(errorRows.size(), 3u) << "one refused row per import that read its sheet";
+  EXPECT_TRUE(labels_.printed.empty());
+}
+
 }  // namespace
 }  // namespace qvtest
