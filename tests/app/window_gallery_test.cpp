@@ -8164,3 +8164,82 @@ TEST_F(WindowGallery, TheLabelWindowsFromTheGoodsMenuWithTheirDialogs) {
   for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }
+
+#include "services/label_engine/glabels_engine.h"
+
+// A new user's first SN label on the real label backend: the demo label folder's format
+// is offered, a code picked in the search dialog prints through glabels on the PDF
+// printer, and the code is marked printed with its log row.
+TEST_F(WindowGallery, AnSnLabelPrintsThroughGlabelsAndMarksItsCode) {
+  if (access("/usr/bin/glabels-3-batch", X_OK) != 0) GTEST_SKIP() << "glabels-3-batch is not installed";
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const std::string folder = (qvtest::DataDir() / ".." / ".." / "server" / "demo-labels").string();
+  {
+    std::string k = kLabelFolderKey, v = folder;
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+  }
+  qvtest::TempDir pdfs;
+  win::PdfFolderPrinterService printers(pdfs.path().string());
+  printers.AddPrinter({L"PDF"});
+  win::PrinterService* previousPrinters = win::SetPrinterService(&printers);
+  LabelEngineConnector previousLabels = SetLabelEngineConnector(GlabelsConnector());
+  const auto undo = [] {
+    ExecuteSql("DELETE FROM g_goods_snlog WHERE SNID=21405");
+    ExecuteSql("UPDATE g_goods_sncode SET bPrint=0 WHERE SNID=21405");
+  };
+  undo();
+
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  htmlayout::input::Click(main->root().find_first(L"#li_goods"));
+  qvview::Pump();
+  htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodssncodeprint"));
+  qvview::Pump();
+  CBaseWindow* sn = main->ActiveTabWindow();
+  ASSERT_TRUE(sn && GetWindowRegistryName(sn) == "SNcodePrintWindow");
+  WaitForData(sn->hwnd(), sn->root());
+  const std::vector<element> formats = sn->root().select_all(L"#print_template option");
+  ASSERT_FALSE(formats.empty()) << "the demo label folder is not listed";
+  EXPECT_EQ(formats[0].text(), L"货品标签");
+  EXPECT_EQ(GetCtrlText(sn, "#printer_list"), L"PDF");
+
+  std::vector<std::string> broken;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "SNcodePrintFindWindow") return broken.push_back("the search dialog is not active");
+    WaitForData(d->hwnd(), d->root());
+    const element row = d->root().find_first(L"#order_list > tr[rec_id='21405']");
+    if (!row) broken.push_back("demo code 21405 not found");
+    htmlayout::input::Click(row);
+    qvview::Pump();
+    htmlayout::input::DoubleClick(row);
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(sn->root().find_first(L"#btn_add_spec")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  ASSERT_TRUE(sn->root().find_first(L"#goods_list > tr[rec_id='21405']"));
+
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(sn->root().find_first(L"#btn_print")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定打印SN码？", L"处理完成！"}));
+  EXPECT_EQ(printers.Jobs().size(), 1u);
+  std::string state;
+  ForEachServerRow("SELECT CONCAT(s.bPrint, ':', COUNT(l.SNID)) FROM g_goods_sncode s LEFT JOIN g_goods_snlog l "
+                   "ON l.SNID=s.SNID AND l.LogDetail='打印SN码' WHERE s.SNID=21405 GROUP BY s.bPrint",
+                   [&](const soci::row& r) { return state = db::CellText(r, 0), false; });
+  EXPECT_EQ(state, "1:1") << "printed, with one log row";
+
+  undo();
+  LocalConfigSession() << "delete from config where key='label_format_folder'";
+  SetLabelEngineConnector(std::move(previousLabels));
+  win::SetPrinterService(previousPrinters);
+  CloseAll();
+}
