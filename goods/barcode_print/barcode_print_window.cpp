@@ -10,6 +10,7 @@
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/common/list_io.h"
+#include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
@@ -231,11 +232,22 @@ void CBarcodePrintWindow::OnImport() {
   }
   if (!read && (!reached || failed)) return;
   ClearListElement(goodsList_, true);
+  ShowProgress(L"正在读取货品信息...", hwnd());
   try {
-    for (const auto& [specId, count] : counts)
-      if (!SpecLine(specId)) AddSpecLines({specId}, 0, {{specId, count}});
+    int index = 0;
+    for (const auto& [specId, count] : counts) {
+      if (!SpecLine(specId)) {
+        AddSpecLines({specId}, 0, {{specId, count}});
+        UpdateProgress(goods_labels::SheetReadPercent(index, counts.size()));
+      }
+      ++index;
+    }
+    CloseProgress();
     RefreshStock();
   } catch (const std::exception&) {
+    // The progress window disables this one: it goes before the message, or the
+    // window stays locked.
+    CloseProgress();
     ShowMessage(false, L"数据库错误", hwnd());
   }
   win::SetFocus(hwnd());

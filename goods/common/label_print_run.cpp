@@ -136,4 +136,9 @@ void ShowError(htmlayout::CCoolWindow* window, const RunReport& report) {
   if (report.error) ShowMessage(false, report.error, LabelOwner(window));
 }
 
+int SheetReadPercent(int index, std::size_t entries) {
+  const int d = entries == 1 ? 2 : static_cast<int>(entries) - 1;
+  return d > 0 ? index * 100 / d : 100;
+}
+
 }  // namespace goods_labels

@@ -3,6 +3,7 @@
 // engine: the printer drop-down with the printer kept per workstation, the template
 // check before a run, and the run itself: one label set per list row, each cell
 // handed to the format under the caption of its column.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -64,5 +65,9 @@ RunReport PrintRows(htmlayout::CCoolWindow* window, const htmlayout::dom::elemen
                     const std::vector<htmlayout::dom::element>& rows, int format, const std::wstring& printer,
                     const std::wstring& question, const std::function<int(const htmlayout::dom::element&)>& copiesOf);
 void ShowError(htmlayout::CCoolWindow* window, const RunReport& report);
+
+// The bar while a sheet's SKUs are read, after entry `index` (from 0) of `entries`: the
+// last entry reaches 100; a single entry stays at 0.
+int SheetReadPercent(int index, std::size_t entries);
 
 }  // namespace goods_labels

@@ -10,6 +10,7 @@
 
 #include "app/common/error_list.h"
 #include "db/decimal.h"
+#include "goods/common/label_print_run.h"
 #include "platform/win/printer.h"
 #include "spec_list_fixture.h"
 #include "support/recording_label_engine.h"
@@ -366,6 +367,17 @@ TEST_F(LabelPrint, TheListTakesSheetsAndDocuments) {
   window_ = "BarcodePrintWindow";
   Open([&](htmlayout::CCoolWindow* w) {
     Press(w, L"#btn_import");
+    // The sheet's SKUs were read under the progress window, to the end of its bar;
+    // it closes once messages flow and the list is usable again.
+    if (htmlayout::CCoolWindow* p = FindOpenWindow("progress_window", false)) {
+      EXPECT_EQ(Find(p, L"#title").text(), L"正在读取货品信息...");
+      EXPECT_EQ(Find(p, L"#progress").get_value().get(-1), 100);
+    } else {
+      ADD_FAILURE() << "no progress window";
+    }
+    win::PumpUntilIdle();
+    EXPECT_EQ(FindOpenWindow("progress_window", false), nullptr);
+    EXPECT_TRUE(win::IsWindowEnabled(w->hwnd()));
     std::vector<std::pair<int, std::wstring>> lines;
     for (const element& row : Lines(w)) lines.emplace_back(row.get_attribute_int(L"rec_id", 0), Count(row));
     EXPECT_EQ(lines, (std::vector<std::pair<int, std::wstring>>{
@@ -387,6 +399,19 @@ TEST_F(LabelPrint, TheListTakesSheetsAndDocuments) {
   ASSERT_EQ(errorRows.size(), 1u);
   EXPECT_NE(errorRows[0].find(L"QV21401-NONE"), std::wstring::npos);
   EXPECT_NE(errorRows[0].find(L"未找到该商家编码对应的单品"), std::wstring::npos);
+}
+
+// The bar after each SKU of a sheet: the last reaches 100, a lone one shows 0.
+TEST(LabelSheetProgress, TheLastEntryReachesTheEnd) {
+  struct Case {
+    std::size_t entries;
+    std::vector<int> bar;
+  } cases[] = {{1, {0}}, {2, {0, 100}}, {3, {0, 50, 100}}, {4, {0, 33, 66, 100}}};
+  for (const Case& c : cases) {
+    std::vector<int> bar;
+    for (std::size_t i = 0; i < c.entries; ++i) bar.push_back(goods_labels::SheetReadPercent(static_cast<int>(i), c.entries));
+    EXPECT_EQ(bar, c.bar) << c.entries << " entries";
+  }
 }
 
 TEST_F(LabelPrint, AnSnSheetReplacesTheListWithItsKnownCodesOnce) {
