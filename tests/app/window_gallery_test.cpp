@@ -8243,3 +8243,93 @@ TEST_F(WindowGallery, AnSnLabelPrintsThroughGlabelsAndMarksItsCode) {
   win::SetPrinterService(previousPrinters);
   CloseAll();
 }
+
+// A new user's first barcode labels on the real label backend: the demo label folder's
+// format is offered, a purchase order's lines fill the list, one count applied to all and
+// one line emptied, and each remaining line prints as one job of that many copies through
+// glabels on the PDF printer, which is kept for the next time.
+TEST_F(WindowGallery, BarcodeLabelsPrintThroughGlabelsAsRunsOfCopies) {
+  if (access("/usr/bin/glabels-3-batch", X_OK) != 0) GTEST_SKIP() << "glabels-3-batch is not installed";
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const std::string folder = (qvtest::DataDir() / ".." / ".." / "server" / "demo-labels").string();
+  {
+    std::string k = kLabelFolderKey, v = folder;
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+    LocalConfigSession() << "delete from config where key='goods_BarcodePrinter'";
+  }
+  qvtest::TempDir pdfs;
+  win::PdfFolderPrinterService printers(pdfs.path().string());
+  printers.AddPrinter({L"办公打印机"});
+  printers.AddPrinter({L"PDF"});
+  win::PrinterService* previousPrinters = win::SetPrinterService(&printers);
+  LabelEngineConnector previousLabels = SetLabelEngineConnector(GlabelsConnector());
+
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  htmlayout::input::Click(main->root().find_first(L"#li_goods"));
+  qvview::Pump();
+  htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_barcode_print"));
+  qvview::Pump();
+  CBaseWindow* barcodes = main->ActiveTabWindow();
+  ASSERT_TRUE(barcodes && GetWindowRegistryName(barcodes) == "BarcodePrintWindow");
+  WaitForData(barcodes->hwnd(), barcodes->root());
+  const std::vector<element> formats = barcodes->root().select_all(L"#print_template option");
+  ASSERT_FALSE(formats.empty()) << "the demo label folder is not listed";
+  EXPECT_EQ(formats[0].text(), L"货品标签");
+  ASSERT_TRUE(htmlayout::input::ChooseOption(barcodes->root().find_first(L"#printer_list"), json::value(L"PDF")));
+  qvview::Pump();
+  ASSERT_EQ(GetCtrlText(barcodes, "#printer_list"), L"PDF");
+
+  std::vector<std::string> broken;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "BarcodePrintFromOrderWindow")
+      return broken.push_back("the documents dialog is not active");
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::TypeText(d->root().find_first(L"#edt_keyword"), L"QVCG21401");
+    htmlayout::input::Click(d->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::Click(d->root().find_first(L"#order_list > tr[rec_id='21401']"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::Click(d->root().find_first(L".btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  htmlayout::input::Click(barcodes->root().find_first(L"#btn_from_order"));
+  qvview::Pump();
+  htmlayout::input::Click(barcodes->root().find_first(L"[fromorder='1']"));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  const std::vector<element> lines = barcodes->root().select_all(L"#goods_list > tr:not(.header)");
+  ASSERT_EQ(lines.size(), 3u) << "the order's three barcode rows";
+
+  htmlayout::input::TypeText(barcodes->root().find_first(L"#print_num"), L"3");
+  ASSERT_TRUE(htmlayout::input::Click(barcodes->root().find_first(L"#btn_apply")));
+  qvview::Pump();
+  lines[2].find_first(L"[field='PrintCount']").set_value(json::value(L""));
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES};
+  ASSERT_TRUE(htmlayout::input::Click(barcodes->root().find_first(L"#btn_print")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定打印条码？"}));
+  ASSERT_EQ(printers.Jobs().size(), 2u) << "one job per line with a count";
+  for (const auto& job : printers.Jobs()) {
+    EXPECT_EQ(job.printer, L"PDF");
+    EXPECT_EQ(job.settings.copies, 3);
+    EXPECT_TRUE(job.ended);
+    EXPECT_GT(std::filesystem::file_size(pdfs.path() / ("job-" + std::to_string(job.id) + ".pdf")), 0u);
+  }
+  std::string saved;
+  soci::indicator ind = soci::i_null;
+  LocalConfigSession() << "select value from config where key='goods_BarcodePrinter'", soci::into(saved, ind);
+  EXPECT_EQ(saved, "PDF") << "the printer is kept after the run";
+
+  LocalConfigSession() << "delete from config where key in ('label_format_folder','goods_BarcodePrinter')";
+  SetLabelEngineConnector(std::move(previousLabels));
+  win::SetPrinterService(previousPrinters);
+  CloseAll();
+}
