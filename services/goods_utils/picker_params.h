@@ -30,8 +30,10 @@
 // appends nothing.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "db/decimal.h"
 #include "platform/htmlayout/value.h"
 
 // Ordered map from narrow key to a native pointer.
@@ -69,4 +71,14 @@ struct WarehouseSpecPickParams {
 struct GoodsFitPickParams {
   bool bMulti = false;
   std::vector<int>* result = nullptr;
+};
+
+// BarcodePrintFromOrderWindow: the lines of one document of kind `nnum` (1 purchase
+// orders, 2 stock-ins, 3 stock-outs, 4 arrivals). Result 1: SpecVector emptied, then
+// one (SpecID, quantity) pair per line of the shown document, in line order; bMulti
+// lets an empty line list answer an empty vector.
+struct OrderGoodsPickParams {
+  bool bMulti = false;
+  int nnum = 0;
+  std::vector<std::pair<int, decimal>>* SpecVector = nullptr;
 };

@@ -8469,3 +8469,255 @@ TEST_F(WindowGallery, TheFuturesVerificationDeskVerifiesADemoOrderByItsCode) {
   win::SetSoundService(previousSounds);
   ShippingDesk::SetDeskSoundFolderForTest(L"");
 }
+
+TEST_F(WindowGallery, TheLabelWindowsFromTheGoodsMenuWithTheirDialogs) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  const auto active = [] {
+    return reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  };
+  const auto look = [&](htmlayout::CCoolWindow* w, const std::string& name) {
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    win::RECT rc{};
+    win::GetWindowRect(h, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      broken.push_back(name + " larger than the work area");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
+    for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+  };
+  const auto openTab = [&](const wchar_t* item, const char* name) -> CBaseWindow* {
+    htmlayout::input::Click(main->root().find_first(L"#li_goods"));
+    qvview::Pump();
+    htmlayout::input::Click(main->root().find_first(item));
+    qvview::Pump();
+    CBaseWindow* tab = main->ActiveTabWindow();
+    if (!tab || GetWindowRegistryName(tab) != name) return nullptr;
+    WaitForData(tab->hwnd(), tab->root());
+    look(tab, std::string(name) + "-in-main");
+    return tab;
+  };
+  const auto inDialog = [&](const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([&, name, act] {
+      htmlayout::CCoolWindow* d = active();
+      if (!d || GetWindowRegistryName(d) != name) return broken.push_back(name + " not active");
+      look(d, name);
+      act(d);
+      if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+  };
+
+  CBaseWindow* sn = openTab(L"#li_goods #li_m_goodssncodeprint", "SNcodePrintWindow");
+  ASSERT_NE(sn, nullptr);
+  inDialog("SNcodePrintFindWindow", [&](htmlayout::CCoolWindow* d) {
+    if (!d->root().find_first(L"#order_list > tr[rec_id='21401']")) broken.push_back("demo code 21401 not found");
+    htmlayout::input::Click(d->root().find_first(L"#order_list > tr[rec_id='21401']"));
+    qvview::Pump();
+    htmlayout::input::DoubleClick(d->root().find_first(L"#order_list > tr[rec_id='21401']"));
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  ASSERT_TRUE(htmlayout::input::Click(sn->root().find_first(L"#btn_add_spec")));
+  qvview::Pump();
+  EXPECT_TRUE(sn->root().find_first(L"#goods_list > tr[rec_id='21401']")) << "the picked code is listed";
+  look(sn, "SNcodePrintWindow-with-a-code");
+
+  CBaseWindow* barcodes = openTab(L"#li_goods #li_m_barcode_print", "BarcodePrintWindow");
+  ASSERT_NE(barcodes, nullptr);
+  inDialog("BarcodePrintFromOrderWindow", [&](htmlayout::CCoolWindow* d) {
+    htmlayout::input::TypeText(d->root().find_first(L"#edt_keyword"), L"QVCG21401");
+    htmlayout::input::Click(d->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::Click(d->root().find_first(L"#order_list > tr[rec_id='21401']"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    look(d, "BarcodePrintFromOrderWindow-with-lines");
+    htmlayout::input::Click(d->root().find_first(L".btn_save"));
+    qvview::Pump();
+  });
+  htmlayout::input::Click(barcodes->root().find_first(L"#btn_from_order"));
+  qvview::Pump();
+  htmlayout::input::Click(barcodes->root().find_first(L"[fromorder='1']"));
+  qvview::Pump();
+  EXPECT_EQ(barcodes->root().select_all(L"#goods_list > tr:not(.header)").size(), 3u) << "three barcode rows";
+  look(barcodes, "BarcodePrintWindow-with-lines");
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+#include "services/label_engine/glabels_engine.h"
+
+// A new user's first SN label on the real label backend: the demo label folder's format
+// is offered, a code picked in the search dialog prints through glabels on the PDF
+// printer, and the code is marked printed with its log row.
+TEST_F(WindowGallery, AnSnLabelPrintsThroughGlabelsAndMarksItsCode) {
+  if (access("/usr/bin/glabels-3-batch", X_OK) != 0) GTEST_SKIP() << "glabels-3-batch is not installed";
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const std::string folder = (qvtest::DataDir() / ".." / ".." / "server" / "demo-labels").string();
+  {
+    std::string k = kLabelFolderKey, v = folder;
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+  }
+  qvtest::TempDir pdfs;
+  win::PdfFolderPrinterService printers(pdfs.path().string());
+  printers.AddPrinter({L"PDF"});
+  win::PrinterService* previousPrinters = win::SetPrinterService(&printers);
+  LabelEngineConnector previousLabels = SetLabelEngineConnector(GlabelsConnector());
+  const auto undo = [] {
+    ExecuteSql("DELETE FROM g_goods_snlog WHERE SNID=21405");
+    ExecuteSql("UPDATE g_goods_sncode SET bPrint=0 WHERE SNID=21405");
+  };
+  undo();
+
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  htmlayout::input::Click(main->root().find_first(L"#li_goods"));
+  qvview::Pump();
+  htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodssncodeprint"));
+  qvview::Pump();
+  CBaseWindow* sn = main->ActiveTabWindow();
+  ASSERT_TRUE(sn && GetWindowRegistryName(sn) == "SNcodePrintWindow");
+  WaitForData(sn->hwnd(), sn->root());
+  const std::vector<element> formats = sn->root().select_all(L"#print_template option");
+  ASSERT_FALSE(formats.empty()) << "the demo label folder is not listed";
+  EXPECT_EQ(formats[0].text(), L"货品标签");
+  EXPECT_EQ(GetCtrlText(sn, "#printer_list"), L"PDF");
+
+  std::vector<std::string> broken;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "SNcodePrintFindWindow") return broken.push_back("the search dialog is not active");
+    WaitForData(d->hwnd(), d->root());
+    const element row = d->root().find_first(L"#order_list > tr[rec_id='21405']");
+    if (!row) broken.push_back("demo code 21405 not found");
+    htmlayout::input::Click(row);
+    qvview::Pump();
+    htmlayout::input::DoubleClick(row);
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(sn->root().find_first(L"#btn_add_spec")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  ASSERT_TRUE(sn->root().find_first(L"#goods_list > tr[rec_id='21405']"));
+
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(sn->root().find_first(L"#btn_print")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定打印SN码？", L"处理完成！"}));
+  EXPECT_EQ(printers.Jobs().size(), 1u);
+  std::string state;
+  ForEachServerRow("SELECT CONCAT(s.bPrint, ':', COUNT(l.SNID)) FROM g_goods_sncode s LEFT JOIN g_goods_snlog l "
+                   "ON l.SNID=s.SNID AND l.LogDetail='打印SN码' WHERE s.SNID=21405 GROUP BY s.bPrint",
+                   [&](const soci::row& r) { return state = db::CellText(r, 0), false; });
+  EXPECT_EQ(state, "1:1") << "printed, with one log row";
+
+  undo();
+  LocalConfigSession() << "delete from config where key='label_format_folder'";
+  SetLabelEngineConnector(std::move(previousLabels));
+  win::SetPrinterService(previousPrinters);
+  CloseAll();
+}
+
+// A new user's first barcode labels on the real label backend: the demo label folder's
+// format is offered, a purchase order's lines fill the list, one count applied to all and
+// one line emptied, and each remaining line prints as one job of that many copies through
+// glabels on the PDF printer, which is kept for the next time.
+TEST_F(WindowGallery, BarcodeLabelsPrintThroughGlabelsAsRunsOfCopies) {
+  if (access("/usr/bin/glabels-3-batch", X_OK) != 0) GTEST_SKIP() << "glabels-3-batch is not installed";
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const std::string folder = (qvtest::DataDir() / ".." / ".." / "server" / "demo-labels").string();
+  {
+    std::string k = kLabelFolderKey, v = folder;
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+    LocalConfigSession() << "delete from config where key='goods_BarcodePrinter'";
+  }
+  qvtest::TempDir pdfs;
+  win::PdfFolderPrinterService printers(pdfs.path().string());
+  printers.AddPrinter({L"办公打印机"});
+  printers.AddPrinter({L"PDF"});
+  win::PrinterService* previousPrinters = win::SetPrinterService(&printers);
+  LabelEngineConnector previousLabels = SetLabelEngineConnector(GlabelsConnector());
+
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  htmlayout::input::Click(main->root().find_first(L"#li_goods"));
+  qvview::Pump();
+  htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_barcode_print"));
+  qvview::Pump();
+  CBaseWindow* barcodes = main->ActiveTabWindow();
+  ASSERT_TRUE(barcodes && GetWindowRegistryName(barcodes) == "BarcodePrintWindow");
+  WaitForData(barcodes->hwnd(), barcodes->root());
+  const std::vector<element> formats = barcodes->root().select_all(L"#print_template option");
+  ASSERT_FALSE(formats.empty()) << "the demo label folder is not listed";
+  EXPECT_EQ(formats[0].text(), L"货品标签");
+  ASSERT_TRUE(htmlayout::input::ChooseOption(barcodes->root().find_first(L"#printer_list"), json::value(L"PDF")));
+  qvview::Pump();
+  ASSERT_EQ(GetCtrlText(barcodes, "#printer_list"), L"PDF");
+
+  std::vector<std::string> broken;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "BarcodePrintFromOrderWindow")
+      return broken.push_back("the documents dialog is not active");
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::TypeText(d->root().find_first(L"#edt_keyword"), L"QVCG21401");
+    htmlayout::input::Click(d->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::Click(d->root().find_first(L"#order_list > tr[rec_id='21401']"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::Click(d->root().find_first(L".btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  htmlayout::input::Click(barcodes->root().find_first(L"#btn_from_order"));
+  qvview::Pump();
+  htmlayout::input::Click(barcodes->root().find_first(L"[fromorder='1']"));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  const std::vector<element> lines = barcodes->root().select_all(L"#goods_list > tr:not(.header)");
+  ASSERT_EQ(lines.size(), 3u) << "the order's three barcode rows";
+
+  htmlayout::input::TypeText(barcodes->root().find_first(L"#print_num"), L"3");
+  ASSERT_TRUE(htmlayout::input::Click(barcodes->root().find_first(L"#btn_apply")));
+  qvview::Pump();
+  lines[2].find_first(L"[field='PrintCount']").set_value(json::value(L""));
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES};
+  ASSERT_TRUE(htmlayout::input::Click(barcodes->root().find_first(L"#btn_print")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定打印条码？"}));
+  ASSERT_EQ(printers.Jobs().size(), 2u) << "one job per line with a count";
+  for (const auto& job : printers.Jobs()) {
+    EXPECT_EQ(job.printer, L"PDF");
+    EXPECT_EQ(job.settings.copies, 3);
+    EXPECT_TRUE(job.ended);
+    EXPECT_GT(std::filesystem::file_size(pdfs.path() / ("job-" + std::to_string(job.id) + ".pdf")), 0u);
+  }
+  std::string saved;
+  soci::indicator ind = soci::i_null;
+  LocalConfigSession() << "select value from config where key='goods_BarcodePrinter'", soci::into(saved, ind);
+  EXPECT_EQ(saved, "PDF") << "the printer is kept after the run";
+
+  LocalConfigSession() << "delete from config where key in ('label_format_folder','goods_BarcodePrinter')";
+  SetLabelEngineConnector(std::move(previousLabels));
+  win::SetPrinterService(previousPrinters);
+  CloseAll();
+}
