@@ -99,5 +99,6 @@ INSERT INTO `g_api_tradelist` (`BillID`, `ShopID`, `TradeID`, `TradeNO`, `NickNa
 INSERT INTO `g_trade_log` (`RecID`, `TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`) VALUES
   (83001, 83002, 1, '身份证照片已补传', NOW(), 1),
   (83002, 83002, 1, '认证失败已联系买家', NOW(), 1);
-INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `LastModifyTime`) VALUES
-  (83001, 'SW83001', 83003, 1, '清关延误', '买家询问清关进度', 0, 1, NOW());
+-- Registered early in the year, so the service-case lists' pages of this month keep their own rows.
+INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `RegTime`, `LastModifyTime`) VALUES
+  (83001, 'SW83001', 83003, 1, '清关延误', '买家询问清关进度', 0, 1, '2026-01-15 10:00:00', NOW());
