@@ -12,9 +12,9 @@ USE `quorv`;
 
 INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `SubType`, `bBlockUp`, `bAuthorize`, `SessionKey`,
   `SessionDate`, `Province`, `City`, `OrderPos`) VALUES
-  (73001, '雀洛下载演示店', 1, 0, 0, 1, 'demo-download-session', '2026-12-01 09:30:00', '浙江省', '杭州市', 0),
-  (73002, '雀洛分销演示店', 2, 0, 0, 1, 'demo-distri-session', '2026-12-01 09:30:00', '浙江省', '杭州市', 0),
-  (73003, '雀洛停用下载店', 1, 0, 1, 1, 'demo-blocked-session', '2026-12-01 09:30:00', '浙江省', '温州市', 0);
+  (73001, '雀洛下载演示店', 1, 0, 0, 1, 'demo-download-session', '2026-12-01 09:30:00', '浙江省', '杭州市', 73001),
+  (73002, '雀洛分销演示店', 2, 0, 0, 1, 'demo-distri-session', '2026-12-01 09:30:00', '浙江省', '杭州市', 73002),
+  (73003, '雀洛停用下载店', 1, 0, 1, 1, 'demo-blocked-session', '2026-12-01 09:30:00', '浙江省', '温州市', 73003);
 
 INSERT INTO `g_api_goodslist` (`NumIID`, `ShopID`, `OuterID`, `Title`, `Price`, `bSku`, `Num`, `PicUrl`,
   `DownloadStatus`, `MatchStatus`, `MatchMsg`) VALUES
