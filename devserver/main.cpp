@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_keys.h"
+#include "support/push_test_server.h"
 
 namespace {
 
@@ -33,7 +36,37 @@ const char kUsage[] =
     "  --compress-from N     compress replies from N bytes on (default 16384; 0: never)\n"
     "  --login-timeout S     close a connection not logged in S seconds after it came (default 10)\n"
     "  --idle-timeout S      close a logged-in session after S seconds without a request\n"
-    "                        (default 43200; 0: never); a vanished client goes within a minute\n";
+    "                        (default 43200; 0: never); a vanished client goes within a minute\n"
+    "  --push-port N         also a message server on 127.0.0.1:N for the clients' pushed messages;\n"
+    "                        each line typed on standard input goes to every connected client:\n"
+    "                        a JSON object as it is, or \"orders NEW CHG\" (type 7), \"goods TOTAL\"\n"
+    "                        (type 9) and \"goods-error TEXT\" (type 9 with error)\n";
+
+std::string JsonQuoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c < 0x20) continue;
+    out += static_cast<char>(c);
+  }
+  return out + "\"";
+}
+
+// A typed line as the message to push; empty when it is none.
+std::string PushLine(const std::string& typed) {
+  const size_t from = typed.find_first_not_of(" \t\r");
+  if (from == std::string::npos) return {};
+  const std::string line = typed.substr(from, typed.find_last_not_of(" \t\r") - from + 1);
+  if (line[0] == '{') return line;
+  long a = 0, b = 0;
+  char rest = 0;
+  if (std::sscanf(line.c_str(), "orders %ld %ld %c", &a, &b, &rest) == 2)
+    return "{\"type\":7,\"new\":" + std::to_string(a) + ",\"chg\":" + std::to_string(b) + "}";
+  if (std::sscanf(line.c_str(), "goods %ld %c", &a, &rest) == 1)
+    return "{\"type\":9,\"total\":" + std::to_string(a) + "}";
+  if (line.rfind("goods-error ", 0) == 0) return "{\"type\":9,\"error\":" + JsonQuoted(line.substr(12)) + "}";
+  return {};
+}
 
 std::string ReadFirstLine(const std::string& path) {
   std::ifstream in(path);
@@ -49,7 +82,7 @@ int main(int argc, char** argv) {
   qvtest::DevLoginSettings settings;
   settings.compress_from = 16384;
   settings.target.port = 3306;
-  int port = 30000;
+  int port = 30000, push_port = -1;
   int login_timeout_s = 10, idle_timeout_s = 12 * 3600;
   std::string port_file, devdb, password_file, keys_file;
   std::vector<qvtest::DtiReply> scripted;
@@ -64,6 +97,8 @@ int main(int argc, char** argv) {
       const std::string v = argv[++i];
       if (a == "--port")
         port = std::stoi(v);
+      else if (a == "--push-port")
+        push_port = std::stoi(v);
       else if (a == "--port-file")
         port_file = v;
       else if (a == "--account")
@@ -159,6 +194,24 @@ int main(int argc, char** argv) {
     if (!port_file.empty()) {
       std::ofstream out(port_file);
       out << peer.port() << "\n";
+    }
+    std::unique_ptr<qvtest::PushTestServer> push;
+    if (push_port >= 0) {
+      push = std::make_unique<qvtest::PushTestServer>(push_port);
+      std::cout << "qv-devserver: pushed messages on 127.0.0.1:" << push->port()
+                << " (setting sys_push_server); type a line to send it." << std::endl;
+      // Reads until standard input ends; the process does not wait for it.
+      std::thread([p = push.get()] {
+        std::string typed;
+        while (std::getline(std::cin, typed)) {
+          const std::string line = PushLine(typed);
+          if (line.empty()) {
+            std::cout << "qv-devserver: not a message: " << typed << std::endl;
+            continue;
+          }
+          std::cout << "qv-devserver: pushed to " << p->SendLineToAll(line) << " client(s): " << line << std::endl;
+        }
+      }).detach();
     }
     int sig = 0;
     sigwait(&stop, &sig);

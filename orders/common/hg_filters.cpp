@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/value.h"
 
 namespace trade_hg {
 

@@ -4,20 +4,83 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Turns a shop's downloaded, not (fully) matched platform items into system goods:
+-- an item's merchant code names the goods (an existing GoodsNO is reused), each
+-- unmatched SKU becomes a SKU of it with a match row. An item without a merchant code
+-- is refused with one row (ErrorMsg, SkuName, SkuOuterID, SkuID, Title, OuterID,
+-- NumIID). The items are staged in g_temp_api_goods_match under this connection's id
+-- and only those rows are removed again: other workstations stage there too.
 DROP PROCEDURE IF EXISTS `SP_API_GOODS_MATCH`$$
 CREATE PROCEDURE `SP_API_GOODS_MATCH`(IN `OperatorID` INT, IN `ShopID` INT)
 BEGIN
-  DO 0;
+  DECLARE vConn BIGINT DEFAULT CONNECTION_ID();
+  DECLARE vShop INT DEFAULT `ShopID`;
+  DELETE FROM `g_temp_api_goods_match` WHERE `ConnID` = vConn;
+  INSERT INTO `g_temp_api_goods_match` (`ConnID`, `NumIID`, `SkuID`)
+    SELECT vConn, gl.`NumIID`, '' FROM `g_api_goodslist` gl
+    WHERE gl.`ShopID` = vShop AND gl.`DownloadStatus` = 1 AND gl.`MatchStatus` < 2;
+
+  DROP TEMPORARY TABLE IF EXISTS `qv_goods_match_refused`;
+  CREATE TEMPORARY TABLE `qv_goods_match_refused` AS
+    SELECT '货品商家编码为空，无法导入' AS `ErrorMsg`, IFNULL(ps.`SkuPropertiesShortname`, '') AS `SkuName`,
+           IFNULL(ps.`SkuOuterID`, '') AS `SkuOuterID`, IFNULL(ps.`SkuID`, '') AS `SkuID`,
+           IFNULL(gl.`Title`, '') AS `Title`, IFNULL(gl.`OuterID`, '') AS `OuterID`, gl.`NumIID`
+    FROM `g_temp_api_goods_match` t JOIN `g_api_goodslist` gl ON gl.`NumIID` = t.`NumIID`
+    LEFT JOIN `g_api_goodsspec` ps ON ps.`NumIID` = gl.`NumIID` AND ps.`MatchStatus` = 0
+    WHERE t.`ConnID` = vConn AND TRIM(IFNULL(gl.`OuterID`, '')) = ''
+    GROUP BY gl.`NumIID`;
+  DELETE t FROM `g_temp_api_goods_match` t JOIN `g_api_goodslist` gl ON gl.`NumIID` = t.`NumIID`
+    WHERE t.`ConnID` = vConn AND TRIM(IFNULL(gl.`OuterID`, '')) = '';
+
+  INSERT INTO `g_goods_goodslist` (`GoodsNO`, `GoodsName`, `PriceDetail`, `bMultiSpec`, `NewTime`)
+    SELECT gl.`OuterID`, gl.`Title`, gl.`Price`, gl.`bSku`, NOW()
+    FROM `g_temp_api_goods_match` t JOIN `g_api_goodslist` gl ON gl.`NumIID` = t.`NumIID`
+    WHERE t.`ConnID` = vConn
+      AND NOT EXISTS (SELECT 1 FROM `g_goods_goodslist` g WHERE g.`GoodsNO` = gl.`OuterID`);
+  -- One SKU per unmatched platform SKU; an item without SKUs gets one of its own.
+  INSERT INTO `g_goods_goodsspec` (`GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `SpecPriceDetail`, `CreateTime`)
+    SELECT g.`GoodsID`, IFNULL(ps.`SkuOuterID`, ''), IFNULL(ps.`SkuPropertiesShortname`, ''),
+           IF(ps.`RecID` IS NULL, gl.`OuterID`, IF(IFNULL(ps.`SkuOuterID`, '') = '', CONCAT(gl.`OuterID`, '-', ps.`SkuID`), ps.`SkuOuterID`)),
+           IFNULL(ps.`SkuPrice`, gl.`Price`), NOW()
+    FROM `g_temp_api_goods_match` t JOIN `g_api_goodslist` gl ON gl.`NumIID` = t.`NumIID`
+    JOIN `g_goods_goodslist` g ON g.`GoodsNO` = gl.`OuterID`
+    LEFT JOIN `g_api_goodsspec` ps ON ps.`NumIID` = gl.`NumIID`
+    WHERE t.`ConnID` = vConn AND (ps.`RecID` IS NULL OR ps.`MatchStatus` = 0);
+  INSERT INTO `g_api_specmatch` (`ShopID`, `NumIID`, `SkuID`, `OuterID`, `Title`, `SkuOuterID`, `SkuName`, `Price`,
+      `GoodsID`, `SpecID`, `CreateTime`, `LastModifyTime`)
+    SELECT vShop, gl.`NumIID`, IFNULL(ps.`SkuID`, ''), gl.`OuterID`, gl.`Title`, IFNULL(ps.`SkuOuterID`, ''),
+           IFNULL(ps.`SkuPropertiesShortname`, ''), IFNULL(ps.`SkuPrice`, gl.`Price`), g.`GoodsID`, gs.`SpecID`, NOW(), NOW()
+    FROM `g_temp_api_goods_match` t JOIN `g_api_goodslist` gl ON gl.`NumIID` = t.`NumIID`
+    JOIN `g_goods_goodslist` g ON g.`GoodsNO` = gl.`OuterID`
+    LEFT JOIN `g_api_goodsspec` ps ON ps.`NumIID` = gl.`NumIID`
+    JOIN `g_goods_goodsspec` gs ON gs.`GoodsID` = g.`GoodsID`
+      AND gs.`SpecBarcode` = IF(ps.`RecID` IS NULL, gl.`OuterID`, IF(IFNULL(ps.`SkuOuterID`, '') = '', CONCAT(gl.`OuterID`, '-', ps.`SkuID`), ps.`SkuOuterID`))
+    WHERE t.`ConnID` = vConn AND (ps.`RecID` IS NULL OR ps.`MatchStatus` = 0);
+  UPDATE `g_api_goodsspec` ps JOIN `g_temp_api_goods_match` t ON t.`NumIID` = ps.`NumIID`
+    SET ps.`MatchStatus` = 1 WHERE t.`ConnID` = vConn;
+  UPDATE `g_api_goodslist` gl JOIN `g_temp_api_goods_match` t ON t.`NumIID` = gl.`NumIID`
+    SET gl.`MatchStatus` = 2, gl.`MatchMsg` = '' WHERE t.`ConnID` = vConn;
+  DELETE FROM `g_temp_api_goods_match` WHERE `ConnID` = vConn;
+  SELECT * FROM `qv_goods_match_refused`;
+  DROP TEMPORARY TABLE `qv_goods_match_refused`;
 END$$
 
--- Reference stub.
+-- A shop's item match states from their SKUs: all matched 2, some 1, none 0; items
+-- without SKUs keep theirs. The totals count the shop's downloaded items by state.
 DROP PROCEDURE IF EXISTS `SP_API_GOODS_REFRESH_MATCH`$$
 CREATE PROCEDURE `SP_API_GOODS_REFRESH_MATCH`(IN `ShopID` INT, OUT `AllMatchTotal` DECIMAL(19,4), OUT `NoMatchTotal` DECIMAL(19,4), OUT `PartMatchTotal` DECIMAL(19,4))
 BEGIN
-  SET `AllMatchTotal` = 0;
-  SET `NoMatchTotal` = 0;
-  SET `PartMatchTotal` = 0;
+  DECLARE vShop INT DEFAULT `ShopID`;
+  UPDATE `g_api_goodslist` gl
+    JOIN (SELECT ps.`NumIID`, SUM(ps.`MatchStatus` = 1) AS `Matched`, COUNT(*) AS `Total`
+            FROM `g_api_goodsspec` ps GROUP BY ps.`NumIID`) c ON c.`NumIID` = gl.`NumIID`
+    SET gl.`MatchStatus` = IF(c.`Matched` = c.`Total`, 2, IF(c.`Matched` > 0, 1, 0))
+    WHERE gl.`ShopID` = vShop;
+  SELECT SUM(`MatchStatus` = 2), SUM(`MatchStatus` = 0), SUM(`MatchStatus` = 1)
+    INTO `AllMatchTotal`, `NoMatchTotal`, `PartMatchTotal`
+    FROM `g_api_goodslist` WHERE `ShopID` = vShop AND `DownloadStatus` = 1;
+  SET `AllMatchTotal` = IFNULL(`AllMatchTotal`, 0), `NoMatchTotal` = IFNULL(`NoMatchTotal`, 0),
+      `PartMatchTotal` = IFNULL(`PartMatchTotal`, 0);
 END$$
 
 -- Reference stub.

@@ -2,9 +2,15 @@
 SET NAMES utf8mb4;
 USE `quorv`;
 
--- Only emptied by the client; no column is known: the key below is a placeholder.
+-- Staging of the goods import (SP_API_GOODS_MATCH). Workstations share it, so each
+-- call marks its rows with its connection and removes only those.
 CREATE TABLE `g_temp_api_goods_match` (
-  `RecID` INT NULL DEFAULT 0
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `ConnID` BIGINT NULL DEFAULT 0,
+  `NumIID` VARCHAR(64) NULL DEFAULT '',
+  `SkuID` VARCHAR(64) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  KEY `IX_Conn` (`ConnID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_temp_hg_customer` (

@@ -3,13 +3,34 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 CREATE TABLE `g_api_goodslist` (
+  `NumIID` VARCHAR(64) NOT NULL DEFAULT '',
   `ShopID` INT NULL DEFAULT 0,
+  `OuterID` VARCHAR(255) NULL DEFAULT '',
+  `Title` VARCHAR(255) NULL DEFAULT '',
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `bSku` TINYINT NULL DEFAULT 0,
+  `Num` DECIMAL(19,4) NULL DEFAULT 0,
+  `PicUrl` VARCHAR(1024) NULL DEFAULT '',
   `DownloadStatus` INT NULL DEFAULT 0,
-  `MatchStatus` INT NULL DEFAULT 0
+  `MatchStatus` INT NULL DEFAULT 0,
+  `MatchMsg` VARCHAR(1024) NULL DEFAULT '',
+  PRIMARY KEY (`NumIID`),
+  KEY `IX_Shop` (`ShopID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_api_goodsspec` (
-  `MatchStatus` INT NULL DEFAULT 0
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `NumIID` VARCHAR(64) NULL DEFAULT '',
+  `SkuID` VARCHAR(64) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `SkuOuterID` VARCHAR(255) NULL DEFAULT '',
+  `SkuOuterNO` VARCHAR(255) NULL DEFAULT '',
+  `SkuPropertiesShortname` VARCHAR(255) NULL DEFAULT '',
+  `SkuQuantity` DECIMAL(19,4) NULL DEFAULT 0,
+  `SkuPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `MatchStatus` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  KEY `IX_Item` (`NumIID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_api_logisticdetail` (
@@ -130,7 +151,8 @@ CREATE TABLE `g_api_synrecord` (
 
 CREATE TABLE `g_api_tradedown_log` (
   `LogID` INT NOT NULL AUTO_INCREMENT,
-  `TradedownTime` DATETIME NULL DEFAULT NULL,
+  -- When the request was logged: the client's insert names no time.
+  `TradedownTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `StartTime` DATETIME NULL DEFAULT NULL,
   `EndTime` DATETIME NULL DEFAULT NULL,
   `OperatorID` INT NULL DEFAULT 0,

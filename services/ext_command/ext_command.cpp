@@ -17,6 +17,11 @@ ExtCommand& ExtCommand::Arg(int value) {
   return *this;
 }
 
+ExtCommand& ExtCommand::Arg64(long long value) {
+  args_.emplace_back(value);
+  return *this;
+}
+
 ExtCommand& ExtCommand::Arg(std::wstring value) {
   args_.emplace_back(std::move(value));
   return *this;
@@ -56,6 +61,8 @@ void ExtCommand::Send(const char* text, const int* pushType) {
     for (auto& a : args_) {
       if (auto* i = std::get_if<int>(&a))
         q, soci::use(*i);
+      else if (auto* l = std::get_if<long long>(&a))
+        q, soci::use(*l);
       else
         q, soci::use(std::get<std::wstring>(a));
     }
@@ -89,6 +96,8 @@ std::vector<std::map<std::string, std::wstring>> ExtCommand::RunTable() {
   for (auto& a : args_) {
     if (auto* i = std::get_if<int>(&a))
       values.emplace_back(*i);
+    else if (auto* l = std::get_if<long long>(&a))
+      values.emplace_back(*l);
     else
       values.emplace_back(std::get<std::wstring>(a));
   }

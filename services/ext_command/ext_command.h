@@ -25,6 +25,8 @@ class ExtCommand {
   ExtCommand(std::string module, std::string method);
 
   ExtCommand& Arg(int value);
+  // A 64-bit integer (times in seconds outlive 2038 only this way).
+  ExtCommand& Arg64(long long value);
   ExtCommand& Arg(std::wstring value);
 
   // Answer columns in the order of the module's answer row. A NULL cell keeps an
@@ -49,6 +51,6 @@ class ExtCommand {
   void Send(const char* text, const int* pushType);
 
   std::string module_, method_;
-  std::vector<std::variant<int, std::wstring>> args_;
+  std::vector<std::variant<int, long long, std::wstring>> args_;
   std::vector<std::variant<int*, std::wstring*>> answers_;
 };

@@ -87,8 +87,6 @@ void CApiGoodsMatchSearchWindow::OnCreate(void*) {
   HookJsonPush(this, [this](const json::value& message) { OnPushMessage(message); });
 }
 
-void CApiGoodsMatchSearchWindow::OnPushMessage(const json::value&) {}
-
 CApiGoodsMatchSearchWindow::ListBind CApiGoodsMatchSearchWindow::BuildSearch(int type, int shopId,
                                                                            const std::wstring& typed) {
   ListBind b;
@@ -293,12 +291,6 @@ void CApiGoodsMatchSearchWindow::OnExport() {
   }
 }
 
-bool CApiGoodsMatchSearchWindow::OnNotYetBuilt(const element& he, void*) {
-  const wchar_t* id = he.get_attribute(L"id");
-  ShowFeatureUnavailable(hwnd(), id ? qv::WideToUtf8(id).c_str() : "ApiGoodsMatchSearchWindow");
-  return true;
-}
-
 bool CApiGoodsMatchSearchWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CApiGoodsMatchSearchWindow;
@@ -314,8 +306,8 @@ bool CApiGoodsMatchSearchWindow::HandleEvent(const element& he, unsigned group, 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", kClick, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_syn_forceupdate", kItem, &W::OnModifySyncSettings),
       // The goods download.
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_download", kClick, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_show_result", kClick, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_download", kClick, &W::OnDownload),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_show_result", kClick, &W::OnShowDownloadResult),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_syn_all", kClick, &W::OnSyncAll),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_syn", kClick, &W::OnManualSync),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_syn_goodsbarcode", kItem, &W::OnSyncGoodsBarcode),

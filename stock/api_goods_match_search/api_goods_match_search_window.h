@@ -6,9 +6,8 @@
 // all matches and the list exported. No parameter.
 //
 // Pushes, forced-push flags and the barcode copy live in match_push.cpp, the push
-// records in match_records.cpp, the stock check in match_check.cpp. The download bar
-// belongs to later work: it answers "此功能暂不可用", and the pushed-message handler is
-// hooked but idle.
+// records in match_records.cpp, the stock check in match_check.cpp, the download bar
+// and its pushed answers (type 9) in match_download.cpp.
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +54,22 @@ class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
   // The explanation of the quantity a match pushes, line by line, as the server
   // computes it. Raises what the reads raise.
   static std::wstring StockSyncCheckText(const CheckSettings& s, const CheckReads& reads);
+  // The download bar's values.
+  struct GoodsDownloadInput {
+    int shop = 0, goodsType = 0;
+    bool byTitle = false, byDays = false;
+    std::wstring title, days;
+  };
+  // The goods download command's values, or the refusal. Times are Unix seconds in
+  // 64 bits; start is 0 without the day box.
+  struct GoodsDownload {
+    const wchar_t* refusal = nullptr;
+    int shop = 0, goodsType = 0;
+    std::wstring title;
+    long long start = 0, end = 0;
+  };
+  static GoodsDownload BuildGoodsDownload(const GoodsDownloadInput& in, long long now);
+
   // `text` with every "$WHERE$" replaced by the ids joined with ",".
   static std::string IdListSql(const char* text, const std::vector<int>& ids);
 
@@ -67,7 +82,8 @@ class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
   void BindByShop(int shopId);
   void Bind(const ListBind& bind);
   void Refresh();
-  // Handler of pushed JSON messages (the goods download answers); idle for now.
+  // Handler of pushed JSON messages: shows a goods download answer and reads the list
+  // again.
   void OnPushMessage(const json::value& message);
 
   htmlayout::dom::element list_;
@@ -95,5 +111,6 @@ class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
   bool OnEditMatch(const htmlayout::dom::element& he, void* params);
   void OnModifySyncSettings();
   void OnExport();
-  bool OnNotYetBuilt(const htmlayout::dom::element& he, void* params);
+  void OnDownload();
+  void OnShowDownloadResult();
 };

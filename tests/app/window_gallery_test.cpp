@@ -8721,3 +8721,81 @@ TEST_F(WindowGallery, BarcodeLabelsPrintThroughGlabelsAsRunsOfCopies) {
   win::SetPrinterService(previousPrinters);
   CloseAll();
 }
+
+// 订  单 > 订单抓取 and 库 存 > 平台货品管理's download result as a merchant uses them: the
+// authorised demo shops listed, a download by order number logged, then the result
+// of shop 73001 with its counts, its unmatched goods at hand; each on screen within the rules.
+TEST_F(WindowGallery, TheOrderDownloadTabAndTheGoodsDownloadResultFromTheirMenus) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    const element item = main->root().find_first(id);
+    EXPECT_TRUE(item) << name;
+    if (!item || !main->OpenMenuItem(item)) return nullptr;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          CBaseWindow* t = main->ActiveTabWindow();
+          return t && GetWindowRegistryName(t) == name;
+        },
+        kWait))
+        << name;
+    CBaseWindow* t = main->ActiveTabWindow();
+    if (!t || GetWindowRegistryName(t) != name) return nullptr;
+    WaitForData(t->hwnd(), t->root());
+    return t;
+  };
+  std::filesystem::create_directories(Folder());
+  int logFrom = 0;
+  ForEachServerRow("SELECT IFNULL(MAX(LogID), 0) FROM g_api_tradedown_log",
+                   [&](const soci::row& r) { return logFrom = static_cast<int>(db::CellInt(r, 0)), false; });
+
+  CBaseWindow* down = open(L"#li_m_li_newtrade_down", "ApiTradeDownWindow");
+  ASSERT_NE(down, nullptr);
+  element shop;
+  down->root().select(L"#shop_list > tr", [&](const element& row) {
+    const element c = row.find_first(L"td[field=ShopID]");
+    if (c && c.text() == L"73001") shop = row;
+    return bool(shop);
+  });
+  ASSERT_TRUE(shop) << "demo shop 73001 listed";
+  for (const std::string& b : ViewRules(down->hwnd(), "ApiTradeDownWindow in main")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(down->hwnd(), (Folder() / "ApiTradeDownWindow-in-main.png").wstring()));
+  htmlayout::input::Click(shop);
+  qvview::Pump();
+  htmlayout::input::TypeText(down->root().find_first(L"#edt_tradeno"), L"TB73001-GALLERY");
+  htmlayout::input::Click(down->root().find_first(L"#btn_download"));
+  qvview::Pump();
+  EXPECT_NE(down->root().find_first(L"#trade_log").text().find(L"下载任务已提交"), std::wstring::npos);
+  int logged = 0;
+  ForEachServerRow("SELECT COUNT(*) FROM g_api_tradedown_log WHERE TradeNO='TB73001-GALLERY' AND ShopID=73001",
+                   [&](const soci::row& r) { return logged = static_cast<int>(db::CellInt(r, 0)), false; });
+  EXPECT_EQ(logged, 1);
+  ExecuteSql("DELETE FROM g_api_tradedown_log WHERE LogID > " + std::to_string(logFrom));
+
+  CBaseWindow* goods = open(L"#li_m_platform_goods_search", "ApiGoodsMatchSearchWindow");
+  ASSERT_NE(goods, nullptr);
+  ASSERT_TRUE(htmlayout::input::ChooseOption(goods->root().find_first(L"#sel_shoplist_down"), json::value(73001)));
+  qvview::Pump();
+  std::vector<std::string> broken;
+  std::wstring counts;
+  bool unmatchedSeen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "ApiDownloadResultWindow") return broken.push_back("result not active");
+    WaitForData(d->hwnd(), d->root());
+    for (const char* id : {"#t_download_all", "#t_download_succ", "#t_download_fail"}) counts += GetCtrlText(d, id) + L"/";
+    for (std::string& b : ViewRules(d->hwnd(), "ApiDownloadResultWindow")) broken.push_back(std::move(b));
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "ApiDownloadResultWindow-73001.png").wstring()));
+    unmatchedSeen = !d->root().find_first(L"#btn_goto_import").get_attribute(L"disabled");
+    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  htmlayout::input::Click(goods->root().find_first(L"#btn_show_result"));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(counts, L"10/8/2/");
+  EXPECT_TRUE(unmatchedSeen);
+  CloseAll();
+}

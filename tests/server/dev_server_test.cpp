@@ -175,7 +175,8 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
                        "雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店", "雀洛京东LBP店",
                        "雀洛易迅店", "雀洛当当店", "雀洛天猫店", "雀洛淘宝旗舰店", "雀洛京东专营店",
                        "雀洛拍拍小店", "雀洛亚马逊店", "雀洛1号店", "雀洛微盟商城", "雀洛拼多多店",
-                       "雀洛贝壳优品", "雀洛淘宝二店", "跨境演示淘宝店", "跨境演示天猫店"}));
+                       "雀洛贝壳优品", "雀洛淘宝二店", "雀洛下载演示店", "雀洛分销演示店", "跨境演示淘宝店",
+                       "跨境演示天猫店"}));
 
   // Orders with their amounts as decimals, read in the helpers' pages.
   int orders = 0, shipped = 0;

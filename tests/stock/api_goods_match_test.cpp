@@ -220,9 +220,9 @@ TEST_F(MatchWindow, HooksPushedMessagesWhileOpenAndExportsTheList) {
   Run("ApiGoodsMatchSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     shown = static_cast<CBaseWindow*>(w);
     hooked = GetPushService().OnJsonMessage.IsHooked(shown);
-    // A goods download answer reaches the window and changes nothing yet.
+    // An order download answer reaches the window and changes nothing here.
     json::value answer = json::value::make_map();
-    answer.set_item("type", json::value(9));
+    answer.set_item("type", json::value(7));
     GetPushService().OnJsonMessage.Raise(answer);
     in::Click(Find(w, L"#btn_export"));
     qvview::Pump();

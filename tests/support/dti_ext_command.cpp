@@ -116,7 +116,6 @@ std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiSt
   run(Statement("INSERT INTO dev_ext_cmd_log (bAsync, PushType, Module, Method, Args) VALUES (?, ?, ?, ?, ?)",
                 {Int(sync ? 0 : 1), pushType ? Int(*pushType) : DtiUseValue{"", DtiValue::Null(5)},
                  Text(module), Text(method), Text(ArgsText(args))}));
-  if (!sync) return DtiResultSet::Affected(0);
 
   // A set answer wins over the stand-in: an exact first argument before a row for any.
   const std::string first = args.empty() ? std::string() : PlainText(args[0].value);
@@ -124,6 +123,11 @@ std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiSt
       "SELECT bNoRow, Code, Flag, Msg, ErrorMsg FROM dev_ext_cmd_answer WHERE Module = ? AND Method = ? "
       "AND (FirstArg = ? OR FirstArg IS NULL) ORDER BY FirstArg IS NULL, RecID LIMIT 1",
       {Text(module), Text(method), Text(first)}));
+  // The asynchronous form answers nothing but may be refused like a synchronous one.
+  if (!sync) {
+    if (!set.rows.empty() && !set.rows[0][4].null) return DtiResultSet::Error(1644, set.rows[0][4].s);
+    return DtiResultSet::Affected(0);
+  }
   if (!set.rows.empty()) {
     const std::vector<DtiValue>& row = set.rows[0];
     // What a procedure's SIGNAL answers.

@@ -14,9 +14,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/core/gui_task.h"
-#include "platform/win/headless.h"
-#include "platform/win/win.h"
 
 namespace qvtest {
 
@@ -24,12 +21,15 @@ namespace {
 constexpr auto kBound = std::chrono::seconds(20);
 }
 
-PushTestServer::PushTestServer() {
+PushTestServer::PushTestServer(int port) {
   listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  const int reuse = 1;
+  if (listenFd_ >= 0) ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   socklen_t len = sizeof addr;
   if (listenFd_ < 0 || wakeFd_ < 0 ||
       ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
@@ -106,6 +106,12 @@ bool PushTestServer::WaitForConnections(std::size_t n) {
   return WaitLocked(lock, [&] { return conns_.size() >= n; });
 }
 
+std::size_t PushTestServer::SendLineToAll(const std::string& line) {
+  std::size_t n = 0;
+  for (std::size_t i = 0, count = ConnectionCount(); i < count; ++i) n += SendLine(i, line) ? 1 : 0;
+  return n;
+}
+
 bool PushTestServer::Send(std::size_t i, const std::string& bytes) {
   int fd = -1;
   {
@@ -155,41 +161,6 @@ bool PushTestServer::WaitForLine(std::size_t i, const std::string& line) {
 void PushTestServer::Drop(std::size_t i) {
   std::lock_guard<std::mutex> lock(mu_);
   if (i < conns_.size() && conns_[i]->fd >= 0) ::shutdown(conns_[i]->fd, SHUT_RDWR);
-}
-
-bool PumpUntil(const std::function<bool()>& pred) {
-  // A watchdog wakes the wait once the bound has passed, so a message that never
-  // comes fails the test.
-  std::atomic<bool> expired{false}, done{false};
-  std::mutex m;
-  std::condition_variable cv;
-  const win::DWORD ui = win::GetCurrentThreadId();
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> lock(m);
-    if (!cv.wait_for(lock, kBound, [&] { return done.load(); })) {
-      expired = true;
-      win::PostThreadMessageW(ui, win::WM_NULL, 0, 0);
-    }
-  });
-  bool ok = false;
-  for (;;) {
-    DrainGuiTasks();
-    win::PumpUntilIdle();
-    DrainGuiTasks();
-    if (pred()) {
-      ok = true;
-      break;
-    }
-    if (expired) break;
-    win::WaitMessage();
-  }
-  {
-    std::lock_guard<std::mutex> lock(m);
-    done = true;
-  }
-  cv.notify_all();
-  watchdog.join();
-  return ok;
 }
 
 }  // namespace qvtest

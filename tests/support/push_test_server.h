@@ -15,7 +15,9 @@ namespace qvtest {
 
 class PushTestServer {
  public:
-  PushTestServer();
+  PushTestServer() : PushTestServer(0) {}
+  // On that loopback port (0: any free one).
+  explicit PushTestServer(int port);
   ~PushTestServer();
   PushTestServer(const PushTestServer&) = delete;
   PushTestServer& operator=(const PushTestServer&) = delete;
@@ -27,6 +29,8 @@ class PushTestServer {
   // Bytes to connection i (0-based); false when it is closed.
   bool Send(std::size_t i, const std::string& bytes);
   bool SendLine(std::size_t i, const std::string& line) { return Send(i, line + "\n"); }
+  // The line to every connection still open; how many got it.
+  std::size_t SendLineToAll(const std::string& line);
   // Until the client ended connection i.
   bool WaitForClientClose(std::size_t i);
   bool IsClosedByClient(std::size_t i) const;
