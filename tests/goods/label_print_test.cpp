@@ -118,7 +118,7 @@ TEST_F(LabelPrint, SnCodesThatPrintedAreMarkedAndLoggedOnce) {
     LocalConfigSession() << "delete from config where key='goods_SNcodePrinter'";
     if (c.refuseLog)
       ExecuteWithValues(s_, "CREATE TRIGGER qv_test_snlog_refuse BEFORE INSERT ON g_goods_snlog FOR EACH ROW "
-                            "BEGIN IF NEW.LogDetail = '打印SN码' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
+                            "BEGIN IF NEW.LogDetail = '打印SN码' AND NEW.SNID BETWEEN 21401 AND 21405 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
                             "END IF; END");
     labels_.printed.clear();
     labels_.failPrintAtSet = c.failPrintAt ? static_cast<int>(labels_.Count(L"print")) + c.failPrintAt : 0;
