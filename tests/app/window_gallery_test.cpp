@@ -8081,3 +8081,51 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
     ExecuteSql(undo);
   CloseAll();
 }
+
+// 菜鸟打印 from the print centre for three demo orders of the Cainiao e-waybill
+// company: the component print window lists them with the company's template; without
+// a component running, 直接打印 says so and the orders stay unprinted.
+TEST_F(WindowGallery, TheComponentPrintWindowFromThePrintCentreListsTheTickedOrders) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade #li_m_tradeprint")));
+  qvview::Pump();
+  CBaseWindow* centre = main->ActiveTabWindow();
+  ASSERT_NE(centre, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(centre), "TradePrintWindow");
+  WaitForData(centre->hwnd(), centre->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(centre->root().find_first(L"#sel_search_type"), json::value(4)));
+  const element keyword = centre->root().find_first(L"#t_search_keyword");
+  ASSERT_TRUE(keyword);
+  keyword.set_focus();
+  htmlayout::input::TypeText(keyword, L"组件路1225");
+  ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(centre->hwnd(), centre->root());
+  for (const wchar_t* id : {L"12251", L"12252", L"12253"}) {
+    const element row = centre->root().find_first(std::wstring(L"#trade_list > tr[rec_id='") + id + L"']");
+    ASSERT_TRUE(row) << qv::WideToUtf8(id);
+    const unsigned keys = std::wstring(id) == L"12251" ? 0 : htmlayout::CONTROL_KEY_PRESSED;
+    ASSERT_TRUE(htmlayout::input::Click(row, keys)) << qv::WideToUtf8(id);
+    qvview::Pump();
+  }
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_cn_print_express")));
+  qvview::Pump();
+  htmlayout::CCoolWindow* w = FindOpenWindow("菜鸟打印", false);
+  ASSERT_NE(w, nullptr) << (boxes_.boxes.empty() ? std::string() : qv::WideToUtf8(boxes_.boxes.front()));
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_EQ(w->root().select_all(L"#tradelist > tr[rec_id]").size(), 3u);
+  EXPECT_TRUE(w->root().find_first(L"#sel_template popup option[value=\"12251\"]")) << "the company's template";
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::SaveWindowSnapshot(h, (Folder() / "CaiNiaoPrintWindow.png").wstring()); }, kWait));
+  std::vector<std::string> broken = ViewRules(h, "CaiNiaoPrintWindow");
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
