@@ -8082,6 +8082,7 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
   CloseAll();
 }
 
+#include "services/pictures/goods_pictures.h"
 #include "services/print_component/printer_manager.h"
 #include "support/http_test_server.h"
 #include "support/ws_test_peer.h"
@@ -8093,7 +8094,9 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
 TEST_F(WindowGallery, TheComponentPrintWindowFromThePrintCentreListsTheTickedOrders) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   qvtest::HttpTestServer pictures;
-  pictures.Serve("bill.png", qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/images/design/gripper.png"));
+  // a waybill-sized picture, 760 pixels wide, as the component renders one
+  pictures.Serve("bill.png",
+                 qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/images/express/qv_demo_waybill.png"));
   const std::string picture = pictures.Url("/file/bill.png");
   qvtest::WsTestPeer component;
   component.SetScript([picture](const std::string& frame) {
@@ -8107,6 +8110,21 @@ TEST_F(WindowGallery, TheComponentPrintWindowFromThePrintCentreListsTheTickedOrd
     r.set_item("previewImage", images);
     return std::vector<std::string>{r.to_utf8(json::CVT_JSON_LITERAL)};
   });
+  // The preview shows a web picture from the picture folder's download cache: the case
+  // gets a folder of its own, and the next cases the default one again.
+  qvtest::TempDir pictureFolder;
+  struct DefaultPictureFolder {
+    ~DefaultPictureFolder() {
+      LocalConfigSession() << "delete from config where key='setting_goodspic_directory'";
+      InitGoodsPictureFolder();
+    }
+  } restorePictureFolder;
+  const std::string pictureDir = pictureFolder.path().string();
+  LocalConfigSession() << "insert or replace into config(key, value) values('setting_goodspic_directory', ?)",
+      soci::use(pictureDir);
+  InitPictureSupport();
+  InitGoodsPictureFolder();
+  ASSERT_EQ(qv::WideToUtf8(GetGoodsPictureFolder()), pictureDir + "/");
   PrinterManager::ResetForTest();
   PrinterManager::SetPortOverride(PrintComponent::kCainiaoUrl, component.port());
   win::FakePrinterService printers;
@@ -8163,6 +8181,37 @@ TEST_F(WindowGallery, TheComponentPrintWindowFromThePrintCentreListsTheTickedOrd
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return preview->root().select_all(L"#pic > picture.bill_pic").size() == 1; },
                                   kWait))
       << "the component's picture";
+  element billPic;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();  // the download's arrival
+        qvview::Pump();
+        billPic = preview->root().find_first(L"#pic > picture.bill_pic");
+        return billPic && billPic.get_attribute(L"src", L"").rfind(L"file://", 0) == 0;
+      },
+      kWait))
+      << "the downloaded picture is the element's source";
+  std::string naturalWidth;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        naturalWidth.clear();
+        if (!billPic) return false;
+        qvview::Pump();
+        qvdisplay::Flush();
+        qvdisplay::RunViewScript(ph,
+                                 "String((e => e && e.complete ? e.naturalWidth : 0)(document.querySelector("
+                                 "'[data-uid=\"" + std::to_string(billPic.uid()) + "\"]')))",
+                                 &naturalWidth);
+        return naturalWidth == "760";
+      },
+      kWait))
+      << "the view draws the served picture (natural width " << naturalWidth << ")";
+  std::string shownWidth;
+  qvdisplay::RunViewScript(ph,
+                           "String((e => e ? e.getBoundingClientRect().width : 0)(document.querySelector("
+                           "'[data-uid=\"" + std::to_string(billPic.uid()) + "\"]')))",
+                           &shownWidth);
+  EXPECT_EQ(shownWidth, "800") << "at the page's waybill width";
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] { return qvdisplay::SaveWindowSnapshot(ph, (Folder() / "CainiaoPrintPreviewWindow.png").wstring()); }, kWait));
   for (std::string& b : ViewRules(ph, "CainiaoPrintPreviewWindow")) broken.push_back(std::move(b));
