@@ -12,6 +12,8 @@
 #include "platform/base/textconv.h"
 #include "platform/win/printer.h"
 #include "printing/print_component/component_print_window.h"
+#include "services/basic_tools/sys_config.h"
+#include "services/print_component/component_documents.h"
 #include "services/print_component/printer_manager.h"
 #include "tests/support/push_test_server.h"
 #include "tests/support/ws_test_peer.h"
@@ -97,6 +99,45 @@ TEST_F(ComponentPrintOnServer, ThreeDemoOrdersPrintedThroughTheComponentAreMarke
             (std::vector<std::string>{"12251:" + taskId + ":1", "12252:" + taskId + ":1", "12253:" + taskId + ":1"}));
   EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE RecID > " + lastLog_ + " AND TradeID=12252"),
             (std::vector<std::string>{"使用菜鸟组件打印物流单:菜鸟中通一联单, 批次：" + taskId + " 打印序：0"}));
+}
+
+// Demo order 12258 holds one combination pack of goods 31 (one SKU 1, two SKU 4): the
+// waybill's goods are the pack itself when the express prints packs whole, else its
+// two lines, through the server's goods procedures and the demo's goods sort.
+TEST_F(ComponentPrintOnServer, TheDemoPackOrderNamesThePackOrItsLinesByTheFitGoodsSetting) {
+  const std::string before = BasicTools::GetSysConfig("trade_print_bprint_fitgoods_info_express");
+  struct Restore {
+    std::string value;
+    ~Restore() { BasicTools::SetSysConfig("trade_print_bprint_fitgoods_info_express", value); }
+  } restore{before};
+  struct Case {
+    const char* fitGoods;
+    std::vector<std::wstring> names;
+    std::wstring simpleList;
+  };
+  const Case cases[] = {
+      {"1", {L"T恤卫衣套装"}, L"1 T恤卫衣套装 1 ;"},
+      {"0", {L"纯棉T恤", L"连帽卫衣"}, L"1 纯棉T恤 1 ;2 连帽卫衣 2 ;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fitGoods);
+    BasicTools::SetSysConfig("trade_print_bprint_fitgoods_info_express", c.fitGoods);
+    PrintComponent::DocumentRequest dr;
+    dr.LogisticID = 12251;
+    dr.TradeIDs = {12258};
+    dr.TemplateID = 12251;
+    dr.taskId = "100000000000012258";
+    const json::value docs = PrintComponent::BuildComponentPrintDocuments(dr);
+    ASSERT_EQ(docs.length(), 1);
+    const json::value contents = docs.get_item(0).get_item("contents");
+    EXPECT_EQ(contents.get_item(0).get_item("encryptedData").get_chars(), L"CN-ENC-12258");
+    const json::value data = contents.get_item(1).get_item("data");
+    const json::value detail = data.get_item("goods").get_item("detail");
+    std::vector<std::wstring> names;
+    for (int i = 0; i < detail.length(); ++i) names.push_back(detail.get_item(i).get_item("goods_name").get_chars());
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(data.get_item("simple_goods_detail_list").get_chars(), c.simpleList);
+  }
 }
 
 }  // namespace

@@ -216,9 +216,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // matching the platform refunds, 17 of the order query's state actions (two
   // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order),
   // 14 of the logistics sync and push (one of them cancelled), 1 completed one a goods SN
-  // code left with, 7 of the component batch printing.
-  EXPECT_EQ(orders, 542);
-  EXPECT_EQ(shipped, 191);
+  // code left with, 8 of the component batch printing.
+  EXPECT_EQ(orders, 543);
+  EXPECT_EQ(shipped, 192);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
