@@ -4,6 +4,7 @@
 // log the component's wording. Orders and log are put back afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,14 +111,16 @@ TEST_F(ComponentPrintOnServer, TheDemoPackOrderNamesThePackOrItsLinesByTheFitGoo
     std::string value;
     ~Restore() { BasicTools::SetSysConfig("trade_print_bprint_fitgoods_info_express", value); }
   } restore{before};
+  // The lines' order follows the goods sort setting (by position, where the two SKUs
+  // may tie): only which lines and counts are compared.
   struct Case {
     const char* fitGoods;
-    std::vector<std::wstring> names;
-    std::wstring simpleList;
+    std::vector<std::wstring> names;   // sorted
+    std::vector<std::wstring> simple;  // "name count" of each line of the simple list
   };
   const Case cases[] = {
-      {"1", {L"T恤卫衣套装"}, L"1 T恤卫衣套装 1 ;"},
-      {"0", {L"纯棉T恤", L"连帽卫衣"}, L"1 纯棉T恤 1 ;2 连帽卫衣 2 ;"},
+      {"1", {L"T恤卫衣套装"}, {L"T恤卫衣套装 1"}},
+      {"0", {L"纯棉T恤", L"连帽卫衣"}, {L"纯棉T恤 1", L"连帽卫衣 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fitGoods);
@@ -135,8 +138,17 @@ TEST_F(ComponentPrintOnServer, TheDemoPackOrderNamesThePackOrItsLinesByTheFitGoo
     const json::value detail = data.get_item("goods").get_item("detail");
     std::vector<std::wstring> names;
     for (int i = 0; i < detail.length(); ++i) names.push_back(detail.get_item(i).get_item("goods_name").get_chars());
+    std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.names);
-    EXPECT_EQ(data.get_item("simple_goods_detail_list").get_chars(), c.simpleList);
+    // "seq name count ;" per line
+    const std::wstring list = data.get_item("simple_goods_detail_list").get_chars();
+    std::vector<std::wstring> simple;
+    for (std::size_t at = 0, end; (end = list.find(L" ;", at)) != std::wstring::npos; at = end + 2) {
+      const std::wstring line = list.substr(at, end - at);
+      simple.push_back(line.substr(line.find(L' ') + 1));
+    }
+    std::sort(simple.begin(), simple.end());
+    EXPECT_EQ(simple, c.simple) << qv::WideToUtf8(list);
   }
 }
 
