@@ -6,6 +6,7 @@
 //   TradeExpressWindow   WaybillPrintParams     modal; 1: printed and marked
 //   WritePostIDWindow    WaybillNoEntryParams   modeless (print) or modal (numbers)
 //   CaiNiaoPrintWindow   ComponentPrintRequest  modeless, key kComponentPrintWindowKey
+//   CainiaoPrintPreviewWindow, PddPrintPreviewWindow   ComponentPreviewRequest  modeless
 #include <vector>
 
 #include "platform/htmlayout/dom.h"
@@ -44,3 +45,11 @@ struct ComponentPrintRequest {
 
 // One component print window at a time: opening again raises the open one.
 inline constexpr const char* kComponentPrintWindowKey = "菜鸟打印";
+
+// What the component print window hands its preview windows; they copy it while
+// they are created.
+struct ComponentPreviewRequest {
+  int LogisticID = 0;
+  std::vector<int> TradeIDs;
+  int TemplateID = 0;  // the platform template chosen in the print window
+};

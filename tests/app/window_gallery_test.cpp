@@ -8799,3 +8799,164 @@ TEST_F(WindowGallery, TheOrderDownloadTabAndTheGoodsDownloadResultFromTheirMenus
   EXPECT_TRUE(unmatchedSeen);
   CloseAll();
 }
+
+#include "services/pictures/goods_pictures.h"
+#include "services/print_component/printer_manager.h"
+#include "support/http_test_server.h"
+#include "support/ws_test_peer.h"
+
+// 菜鸟打印 from the print centre for three demo orders of the Cainiao e-waybill
+// company, with a stand-in print component on its port: the component print window
+// lists them with the company's template, its preview shows the picture the component
+// answers, and 直接打印 marks them printed with the component's task id.
+TEST_F(WindowGallery, TheComponentPrintWindowFromThePrintCentreListsTheTickedOrders) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  qvtest::HttpTestServer pictures;
+  // a waybill-sized picture, 760 pixels wide, as the component renders one
+  pictures.Serve("bill.png",
+                 qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/images/express/qv_demo_waybill.png"));
+  const std::string picture = pictures.Url("/file/bill.png");
+  qvtest::WsTestPeer component;
+  component.SetScript([picture](const std::string& frame) {
+    const json::value task = json::value::parse_json(frame);
+    json::value r = json::value::make_map();
+    r.set_item("requestID", task.get_item("requestID"));
+    r.set_item("taskID", task.get_item("task").get_item("taskID"));
+    r.set_item("status", json::value("success"));
+    json::value images = json::value::make_array();
+    images.append(json::value(picture));
+    r.set_item("previewImage", images);
+    return std::vector<std::string>{r.to_utf8(json::CVT_JSON_LITERAL)};
+  });
+  // The preview shows a web picture from the picture folder's download cache: the case
+  // gets a folder of its own, and the next cases the default one again.
+  qvtest::TempDir pictureFolder;
+  struct DefaultPictureFolder {
+    ~DefaultPictureFolder() {
+      LocalConfigSession() << "delete from config where key='setting_goodspic_directory'";
+      InitGoodsPictureFolder();
+    }
+  } restorePictureFolder;
+  const std::string pictureDir = pictureFolder.path().string();
+  LocalConfigSession() << "insert or replace into config(key, value) values('setting_goodspic_directory', ?)",
+      soci::use(pictureDir);
+  InitPictureSupport();
+  InitGoodsPictureFolder();
+  ASSERT_EQ(qv::WideToUtf8(GetGoodsPictureFolder()), pictureDir + "/");
+  PrinterManager::ResetForTest();
+  PrinterManager::SetPortOverride(PrintComponent::kCainiaoUrl, component.port());
+  win::FakePrinterService printers;
+  printers.AddPrinter({L"演示热敏打印机"});
+  win::PrinterService* previousPrinters = win::SetPrinterService(&printers);
+  std::string lastLog;
+  ForEachServerRow("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_trade_log",
+                   [&](const soci::row& r) { return lastLog = db::CellText(r, 0), false; });
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade #li_m_tradeprint")));
+  qvview::Pump();
+  CBaseWindow* centre = main->ActiveTabWindow();
+  ASSERT_NE(centre, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(centre), "TradePrintWindow");
+  WaitForData(centre->hwnd(), centre->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(centre->root().find_first(L"#sel_search_type"), json::value(4)));
+  const element keyword = centre->root().find_first(L"#t_search_keyword");
+  ASSERT_TRUE(keyword);
+  keyword.set_focus();
+  htmlayout::input::TypeText(keyword, L"组件路1225");
+  ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(centre->hwnd(), centre->root());
+  for (const wchar_t* id : {L"12251", L"12252", L"12253"}) {
+    const element row = centre->root().find_first(std::wstring(L"#trade_list > tr[rec_id='") + id + L"']");
+    ASSERT_TRUE(row) << qv::WideToUtf8(id);
+    const unsigned keys = std::wstring(id) == L"12251" ? 0 : htmlayout::CONTROL_KEY_PRESSED;
+    ASSERT_TRUE(htmlayout::input::Click(row, keys)) << qv::WideToUtf8(id);
+    qvview::Pump();
+  }
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_cn_print_express")));
+  qvview::Pump();
+  htmlayout::CCoolWindow* w = FindOpenWindow("菜鸟打印", false);
+  ASSERT_NE(w, nullptr) << (boxes_.boxes.empty() ? std::string() : qv::WideToUtf8(boxes_.boxes.front()));
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_EQ(w->root().select_all(L"#tradelist > tr[rec_id]").size(), 3u);
+  EXPECT_TRUE(w->root().find_first(L"#sel_template popup option[value=\"12251\"]")) << "the company's template";
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::SaveWindowSnapshot(h, (Folder() / "CaiNiaoPrintWindow.png").wstring()); }, kWait));
+  std::vector<std::string> broken = ViewRules(h, "CaiNiaoPrintWindow");
+
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_print_preview")));
+  qvview::Pump();
+  htmlayout::CCoolWindow* preview = FindOpenWindow("菜鸟打印预览", false);
+  ASSERT_NE(preview, nullptr);
+  const win::HWND ph = preview->hwnd();
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return preview->root().select_all(L"#pic > picture.bill_pic").size() == 1; },
+                                  kWait))
+      << "the component's picture";
+  element billPic;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();  // the download's arrival
+        qvview::Pump();
+        billPic = preview->root().find_first(L"#pic > picture.bill_pic");
+        return billPic && billPic.get_attribute(L"src", L"").rfind(L"file://", 0) == 0;
+      },
+      kWait))
+      << "the downloaded picture is the element's source";
+  std::string naturalWidth;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        naturalWidth.clear();
+        if (!billPic) return false;
+        qvview::Pump();
+        qvdisplay::Flush();
+        qvdisplay::RunViewScript(ph,
+                                 "String((e => e && e.complete ? e.naturalWidth : 0)(document.querySelector("
+                                 "'[data-uid=\"" + std::to_string(billPic.uid()) + "\"]')))",
+                                 &naturalWidth);
+        return naturalWidth == "760";
+      },
+      kWait))
+      << "the view draws the served picture (natural width " << naturalWidth << ")";
+  std::string shownWidth;
+  qvdisplay::RunViewScript(ph,
+                           "String((e => e ? e.getBoundingClientRect().width : 0)(document.querySelector("
+                           "'[data-uid=\"" + std::to_string(billPic.uid()) + "\"]')))",
+                           &shownWidth);
+  EXPECT_EQ(shownWidth, "800") << "at the page's waybill width";
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::SaveWindowSnapshot(ph, (Folder() / "CainiaoPrintPreviewWindow.png").wstring()); }, kWait));
+  for (std::string& b : ViewRules(ph, "CainiaoPrintPreviewWindow")) broken.push_back(std::move(b));
+  htmlayout::input::Click(preview->root().find_first(L"#btn_save"));
+  qvview::Pump();
+
+  SetCtrlText(w, L"#sel_printer", L"演示热敏打印机");
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_print")));
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(h); }, kWait)) << "success closes the window";
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"打印成功！可在菜鸟打印组件中查看打印详情！"});
+  std::string batches;
+  ForEachServerRow("SELECT GROUP_CONCAT(CONCAT(bPrintExpress, ':', LENGTH(PrintBatchNO)) ORDER BY TradeID) FROM "
+                   "g_trade_tradelist WHERE TradeID IN (12251, 12252, 12253)",
+                   [&](const soci::row& r) { return batches = db::CellText(r, 0), false; });
+  EXPECT_EQ(batches, "1:18,1:18,1:18") << "printed, the component's task id as their batch";
+  for (const wchar_t* id : {L"12251", L"12252", L"12253"}) {
+    const element row = centre->root().find_first(std::wstring(L"#trade_list > tr[rec_id='") + id + L"']");
+    EXPECT_TRUE(row && row.get_attribute(L"data-bPrintExpress", L"") == L"1") << "the centre shows the mark";
+  }
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  ExecuteSql("UPDATE g_trade_tradelist SET bPrintExpress=0, PrintBatchNO='', PrinterID=0, PrinterName='' "
+             "WHERE TradeID IN (12251, 12252, 12253)");
+  ExecuteSql("DELETE FROM g_trade_log WHERE RecID>" + lastLog);
+  win::SetPrinterService(previousPrinters);
+  PrinterManager::ResetForTest();
+  CloseAll();
+}

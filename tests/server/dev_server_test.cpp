@@ -219,9 +219,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order),
   // 14 of the logistics sync and push (one of them cancelled), 1 completed one a goods SN
   // code left with, 10 outsourced ones of the outsourced-order operations, 30 customs orders in
-  // the cross-border warehouses, 19 futures orders of the futures verification desk.
-  EXPECT_EQ(orders, 594);
-  EXPECT_EQ(shipped, 184);
+  // the cross-border warehouses, 19 futures orders of the futures verification desk, 8 of the
+  // component batch printing.
+  EXPECT_EQ(orders, 602);
+  EXPECT_EQ(shipped, 192);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

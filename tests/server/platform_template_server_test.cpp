@@ -33,11 +33,11 @@ TEST_F(PlatformTemplateOnServer, ADownloadListsTheShopsTemplateAndAMatchIsStored
   keep.Keep("g_cfg_shoplist", "ShopID=3");
   ExecuteWithValues(s_, "delete from g_logistic_printinfo_template where RecID BETWEEN 12240 AND 12249");
   Run("CaiNiaoTemplateDownWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_EQ(Ids(w), (std::vector<int>{12201, 12202, 12203}));
+    EXPECT_EQ(Ids(w), (std::vector<int>{12201, 12202, 12203, 12251}));
     ASSERT_TRUE(in::ChooseOption(Find(w, L"#shoplist"), json::value(2)));
     boxes_.ExpectMessageBox(win::IDOK).Text(L"下载成功！");
     Press(w, L"#btn_download");
-    EXPECT_EQ(Ids(w), (std::vector<int>{12201, 12202, 12203, 12242}));
+    EXPECT_EQ(Ids(w), (std::vector<int>{12201, 12202, 12203, 12242, 12251}));
 
     const element row = Find(w, L"#template_list > tr[rec_id=\"12242\"]");
     ASSERT_TRUE(row);
