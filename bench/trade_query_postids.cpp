@@ -91,9 +91,11 @@ void BM_Search1000(benchmark::State& state) {
       } else {
         ok = false;
       }
-      if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+      // The list of unknown numbers stays open beside it: the window is closed by its handle.
+      if (w && win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
     RunWindowModalByName("TradeQueryWindow", nullptr, nullptr, nullptr);
+    while (htmlayout::CCoolWindow* left = FirstOpenWindow()) win::DestroyWindow(left->hwnd());
     const auto t0 = Clock::now();
     ExecuteSql("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_trade_select_postid(PostID VARCHAR(50), "
                "UNIQUE IDX_UNIQUE(PostID))");
