@@ -216,7 +216,7 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // matching the platform refunds, 17 of the order query's state actions (two
   // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order),
   // 14 of the logistics sync and push (one of them cancelled), 1 completed one a goods SN
-  // code left with, 9 of the order query's reprints and shipping actions (two on their way).
+  // code left with, 9 of the order query's reprints and shipping actions (two stocked out).
   EXPECT_EQ(orders, 544);
   EXPECT_EQ(shipped, 184);
   decimal expected;
