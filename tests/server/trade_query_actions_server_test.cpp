@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "services/bill_printer/waybill_params.h"
 #include "services/trade_utils/invalid_list.h"
 #include "support/stand_in_windows.h"
 #include "tests/server/server_keep.h"
@@ -115,6 +116,35 @@ TEST_F(TradeQueryActionsOnServer, RefreshRegistersTheWaybillAndMarkHandledLeaves
             std::vector<std::string>{"7"});
   EXPECT_EQ(Column("SELECT AcceptStation FROM g_api_logisticdetail WHERE OrderID=15406 ORDER BY RecID DESC LIMIT 1"),
             std::vector<std::string>{"标记已处理"});
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The reprint's checks on the server: the edit check refuses the order with a refund,
+// the printed one reaches the waybill window after one question.
+TEST_F(TradeQueryActionsOnServer, WaybillReprintListsTheRefundedOrderAndOpensWithTheOther) {
+  StandInWindows windows;
+  std::vector<int> handed;
+  windows.Register("WritePostIDWindow", 1, [&](const StandInRun&, void* p) {
+    handed = static_cast<const WaybillNoEntryParams*>(p)->TradeIDs;
+  });
+  TradeErrorRows refused;
+  windows.Register("InvalidListWindow", 1, [&](const StandInRun&, void* p) {
+    refused = static_cast<const InvalidListParams*>(p)->rows;
+  });
+  std::vector<int> orders = {15401, 15405};
+  Open(&orders, [&](htmlayout::CCoolWindow* w) {
+    CheckRows(w, {15401, 15405});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"QVA202615405已打印物流单，确定重新打印吗？");
+    Menu(w, L"#mnu_print_express");
+  });
+  EXPECT_EQ(handed, std::vector<int>{15401});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].front(), L"QVA202615405");
 }
 
 }  // namespace
