@@ -125,6 +125,10 @@ DtiPeer::Options::LoginOutcome DevLogin(const DevLoginSettings& settings, const 
 DtiPeer::Options DevServerOptions(const DevLoginSettings& settings) {
   DtiPeer::Options o;
   o.on_login = [settings](const DtiLoginRequest& login) { return DevLogin(settings, login); };
+  // A session waits for its next request as long as the developer's server lets it
+  // (12 hours): with the peer's own few seconds, a window test whose user paused on a
+  // loaded machine lost its session and read as a network fault.
+  o.idle_timeout_ms = 12 * 3600 * 1000;
   return o;
 }
 

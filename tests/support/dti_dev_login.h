@@ -27,7 +27,8 @@ bool CheckDevPassword(const std::string& password, const std::string& stored);
 
 DtiPeer::Options::LoginOutcome DevLogin(const DevLoginSettings& settings, const DtiLoginRequest& login);
 
-// Peer options that serve logins and requests from the database.
+// Peer options that serve logins and requests from the database, a session waiting
+// between requests as long as the developer's server lets it.
 DtiPeer::Options DevServerOptions(const DevLoginSettings& settings);
 
 }  // namespace qvtest
