@@ -8086,7 +8086,8 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
 
 // 订 单 > 订单查询 with the shipping-action demo orders found by their phones' prefix;
 // the waybill number of the order never tracked changed through its input dialog,
-// stored with its log line, then put back.
+// stored with its log line, then put back; a printed order's reprint reaches its
+// number entry after the question.
 TEST_F(WindowGallery, TheOrderQueryFromTheMenuChangesAWaybillNumberThroughItsDialog) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
@@ -8144,6 +8145,30 @@ TEST_F(WindowGallery, TheOrderQueryFromTheMenuChangesAWaybillNumberThroughItsDia
                    [&](const soci::row& r) { return logged = db::CellText(r, 0), false; });
   EXPECT_EQ(stored, "QVA15403009");
   EXPECT_EQ(logged, "物流单号从：QVA15403001改为：QVA15403009");
+
+  // A printed order's reprint asks once, then its number entry opens over the list.
+  const element printed = tab->root().find_first(L"#trade_list > tr[rec_id=\"15401\"]");
+  ASSERT_TRUE(printed);
+  ASSERT_TRUE(htmlayout::input::Click(printed));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::RightClick(printed));
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES};
+  bool entryOpened = false;
+  qvtest::WhenWindowOpens("WritePostIDWindow", [&](htmlayout::CCoolWindow* w) {
+    entryOpened = true;
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "WritePostIDWindow-reprint.png").wstring()));
+    for (std::string& b : ViewRules(w->hwnd(), "WritePostIDWindow for a reprint")) broken.push_back(std::move(b));
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  broken.clear();
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#mnu_print_express")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_TRUE(entryOpened);
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"QVA202615401已打印物流单，确定重新打印吗？"});
 
   ExecuteSql("UPDATE g_trade_tradelist SET PostID='QVA15403001' WHERE TradeID=15403");
   ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=15403 AND LogDetail LIKE '物流单号从：%'");
