@@ -211,6 +211,8 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddStateEvents(m);
     AddChangeEvents(m);
     AddUndoEvents(m);
+    AddPrintEvents(m);
+    AddLogisticsEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
@@ -237,10 +239,8 @@ void CTradeQueryWindow::AddPendingEvents(EventList& m) {
   using namespace htmlayout;
   using W = CTradeQueryWindow;
   m.insert(m.end(), {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_menu li[id], #mnu_print_sndbill > li, "
-               ".mnu_modify_logistic_batch > li, #trade_goods_menu li[id]", MENU_ITEM_CLICK, &W::OnPending),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_postid_batch_search, "
-               "#btn_print_order", BUTTON_CLICK, &W::OnPending),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_menu li[id], #trade_goods_menu li[id]", MENU_ITEM_CLICK,
+               &W::OnPending),
   });
 }
 

@@ -97,6 +97,8 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void AddStateEvents(EventList& map);
   void AddChangeEvents(EventList& map);
   void AddUndoEvents(EventList& map);
+  void AddPrintEvents(EventList& map);
+  void AddLogisticsEvents(EventList& map);
   void AddPendingEvents(EventList& map);
 
   // ---- the spine (trade_query_window.cpp) ----
@@ -202,6 +204,30 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void OnQueryStockoutCancel();
   bool OnQuerySendToPrint(const htmlayout::dom::element& he, void* params);
   void OnQueryClearRefund();
+
+  // ---- reprints and the extra parcel's waybill (trade_query_print.cpp) ----
+  enum class ReprintKind { Waybill, ComponentWaybill, SendBill };
+  // The chosen orders that may be printed again, in list order; false (after its
+  // message, or none when the user said no) when nothing is to be printed.
+  bool CheckOrdersForReprint(ReprintKind kind, std::vector<int>& ids, int& logisticId);
+  void OnReprintWaybill();
+  void OnReprintComponentWaybill();
+  bool OnReprintSendBill(const htmlayout::dom::element& item, void* params);
+  void OnReprintSalesBill();
+  void OnPrintInvoice();
+  void OnPrintParcelWaybill();
+
+  // ---- waybill numbers, companies and tracking (trade_query_logistics.cpp) ----
+  void OnModifyPostId();
+  bool OnModifyLogisticBatch(const htmlayout::dom::element& item, void* params);
+  void OnLogisticsTraceSearch();
+  void OnRefreshLogisticTraces();
+  void OnMarkPostHandled();
+  bool OnPostIdCellPress(const htmlayout::dom::element& cell, void* params);
+  void OnPostIdBatchSearch();
+  void OnImportPostage();
+  // Reads the order again and writes it into its row.
+  void RebindOrderRow(const htmlayout::dom::element& row, int tradeId);
 
   htmlayout::dom::element menuRow_;  // the row the context menu was raised on
   htmlayout::dom::element tradeList_, goodsList_, stockList_, sellbackList_, serviceCaseList_, logList_, noteList_,

@@ -260,7 +260,23 @@ END$$
 DROP PROCEDURE IF EXISTS `EXT_logisticprint_logistic_trades`$$
 CREATE PROCEDURE `EXT_logisticprint_logistic_trades`(IN `pPostID` VARCHAR(255), IN `pLogisticID` INT)
 BEGIN
-  DO 0;
+  DECLARE vCode VARCHAR(255);
+  DECLARE vOrder INT;
+  SET vCode = (SELECT `LogisticCode` FROM `g_cfg_logisticlist` WHERE `LogisticID` = pLogisticID);
+  IF vCode IS NOT NULL AND IFNULL(pPostID, '') <> '' THEN
+    SET vOrder = IFNULL((SELECT `TradeID` FROM `g_trade_tradelist`
+                         WHERE `PostID` = pPostID AND `LogisticID` = pLogisticID ORDER BY `TradeID` LIMIT 1), 0);
+    -- A problem parcel and a handled one keep their state; the others are in transit.
+    INSERT INTO `g_api_logisticlist` (`LogisticID`, `LogisticCode`, `PostID`, `LastDetailTime`, `PostStatus`, `OrderID`)
+      VALUES (pLogisticID, vCode, pPostID, NOW(), 2, vOrder)
+      ON DUPLICATE KEY UPDATE `LastDetailTime` = NOW(), `PostStatus` = IF(`PostStatus` IN (4, 7), `PostStatus`, 2),
+                              `OrderID` = IF(IFNULL(`OrderID`, 0) = 0, vOrder, `OrderID`);
+    SET vOrder = (SELECT `OrderID` FROM `g_api_logisticlist` WHERE `LogisticID` = pLogisticID AND `PostID` = pPostID);
+    DELETE FROM `g_api_logisticdetail` WHERE `OrderID` = vOrder AND `AcceptStation` IN ('【揽收】快件已揽收', '【运输】快件运输中');
+    INSERT INTO `g_api_logisticdetail` (`OrderID`, `AcceptStation`, `AcceptTime`) VALUES
+      (vOrder, '【揽收】快件已揽收', NOW() - INTERVAL 1 HOUR),
+      (vOrder, '【运输】快件运输中', NOW());
+  END IF;
 END$$
 
 -- Waybill service of the pooled kinds but STO-RM: pCount (at most 1000) new numbers

@@ -47,7 +47,8 @@ CREATE TABLE `g_api_logisticlist` (
   `PostID` VARCHAR(64) NULL DEFAULT '',
   `LastDetailTime` DATETIME NULL DEFAULT NULL,
   `LogisticCode` VARCHAR(255) NULL DEFAULT '',
-  `PostStatus` INT NULL DEFAULT 0
+  `PostStatus` INT NULL DEFAULT 0,
+  UNIQUE KEY `IDX_LOGISTIC_POSTID` (`LogisticID`, `PostID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_api_refundlist` (

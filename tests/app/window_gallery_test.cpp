@@ -8960,3 +8960,96 @@ TEST_F(WindowGallery, TheComponentPrintWindowFromThePrintCentreListsTheTickedOrd
   PrinterManager::ResetForTest();
   CloseAll();
 }
+
+#include "support/when_window_opens.h"
+
+// 订 单 > 订单查询 with the shipping-action demo orders found by their phones' prefix;
+// the waybill number of the order never tracked changed through its input dialog,
+// stored with its log line, then put back; a printed order's reprint reaches its
+// number entry after the question.
+TEST_F(WindowGallery, TheOrderQueryFromTheMenuChangesAWaybillNumberThroughItsDialog) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade #li_m_tradesearch")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_TRUE(tab && GetWindowRegistryName(tab) == "TradeQueryWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#select_type"), json::value(7)));
+  SetCtrlText(tab, "#search_content", L"1391231540");
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  for (int id = 15401; id <= 15409; ++id)
+    EXPECT_TRUE(tab->root().find_first((L"#trade_list > tr[rec_id=\"" + std::to_wstring(id) + L"\"]").c_str())) << id;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "TradeQueryWindow-shipping-orders.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "TradeQueryWindow with the shipping-action orders")) ADD_FAILURE() << b;
+
+  const element row = tab->root().find_first(L"#trade_list > tr[rec_id=\"15403\"]");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::RightClick(row));
+  qvview::Pump();
+  const element change = tab->root().find_first(L"#mnu_modify_postid");
+  ASSERT_TRUE(change);
+  std::vector<std::string> broken;
+  std::wstring shown;
+  qvtest::WhenWindowOpens("TradeInputWindow", [&](htmlayout::CCoolWindow* w) {
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "TradeInputWindow-waybill.png").wstring()));
+    for (std::string& b : ViewRules(w->hwnd(), "TradeInputWindow for a waybill number")) broken.push_back(std::move(b));
+    shown = GetCtrlText(w, "#edt_input");
+    SetCtrlText(w, "#edt_input", L"QVA15403009");
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(change));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(shown, L"QVA15403001") << "the dialog starts from the stored number";
+  EXPECT_EQ(GetElemText(tab->root().find_first(L"#trade_list > tr[rec_id=\"15403\"]"), "td[field=PostID]"),
+            L"QVA15403009");
+  std::string stored, logged;
+  ForEachServerRow("SELECT PostID FROM g_trade_tradelist WHERE TradeID=15403",
+                   [&](const soci::row& r) { return stored = db::CellText(r, 0), false; });
+  ForEachServerRow("SELECT GROUP_CONCAT(LogDetail) FROM g_trade_log WHERE TradeID=15403",
+                   [&](const soci::row& r) { return logged = db::CellText(r, 0), false; });
+  EXPECT_EQ(stored, "QVA15403009");
+  EXPECT_EQ(logged, "物流单号从：QVA15403001改为：QVA15403009");
+
+  // A printed order's reprint asks once, then its number entry opens over the list.
+  const element printed = tab->root().find_first(L"#trade_list > tr[rec_id=\"15401\"]");
+  ASSERT_TRUE(printed);
+  ASSERT_TRUE(htmlayout::input::Click(printed));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::RightClick(printed));
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES};
+  bool entryOpened = false;
+  qvtest::WhenWindowOpens("WritePostIDWindow", [&](htmlayout::CCoolWindow* w) {
+    entryOpened = true;
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "WritePostIDWindow-reprint.png").wstring()));
+    for (std::string& b : ViewRules(w->hwnd(), "WritePostIDWindow for a reprint")) broken.push_back(std::move(b));
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  broken.clear();
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#mnu_print_express")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_TRUE(entryOpened);
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"QVA202615401已打印物流单，确定重新打印吗？"});
+
+  ExecuteSql("UPDATE g_trade_tradelist SET PostID='QVA15403001' WHERE TradeID=15403");
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=15403 AND LogDetail LIKE '物流单号从：%'");
+  CloseAll();
+}

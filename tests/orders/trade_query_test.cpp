@@ -154,8 +154,8 @@ TEST_F(TradeQueryTest, TheMenuOpensWithTheCheckedOrdersItemsEnabled) {
     EXPECT_FALSE(disabled(L"#mnu_goto_check"));
     EXPECT_TRUE(disabled(L"#mnu_trade_check"));
     EXPECT_TRUE(disabled(L"#mnu_trade_reject"));
-    // An item of a later step says so.
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+    // The reprint runs on the checked orders, which are not completed.
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"订单状态不是已完成状态不能重打物流单");
     EXPECT_TRUE(in::Click(Find(w, L"#mnu_print_express")));
     qvview::Pump();
   });

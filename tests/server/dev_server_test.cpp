@@ -220,8 +220,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 14 of the logistics sync and push (one of them cancelled), 1 completed one a goods SN
   // code left with, 10 outsourced ones of the outsourced-order operations, 30 customs orders in
   // the cross-border warehouses, 19 futures orders of the futures verification desk, 8 of the
-  // component batch printing.
-  EXPECT_EQ(orders, 602);
+  // component batch printing, 9 of the order query's reprints and shipping actions (two
+  // stocked out).
+  EXPECT_EQ(orders, 611);
   EXPECT_EQ(shipped, 192);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
