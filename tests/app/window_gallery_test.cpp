@@ -8961,8 +8961,6 @@ TEST_F(WindowGallery, TheComponentPrintWindowFromThePrintCentreListsTheTickedOrd
   CloseAll();
 }
 
-#include "support/when_window_opens.h"
-
 // 订 单 > 订单查询 with the shipping-action demo orders found by their phones' prefix;
 // the waybill number of the order never tracked changed through its input dialog,
 // stored with its log line, then put back; a printed order's reprint reaches its
