@@ -28,7 +28,16 @@ class SnCodes : public SpecListOnServer {
                           "WHERE SNID BETWEEN 21201 AND 21206");
     SpecListOnServer::TearDown();
   }
-  static element Codes(htmlayout::CCoolWindow* w) { return Find(w, L"#goods_list"); }
+  // Other areas' codes are newer than the demo's and fill most of a first page of 30,
+  // and tests running beside these ones add more: the demo's six need the page of 100.
+  static element Codes(htmlayout::CCoolWindow* w) {
+    const element size = Find(w, L"#sel_page_size");
+    if (GetCtrlInt(w, "#sel_page_size", 0) != 100) {
+      EXPECT_TRUE(in::ChooseOption(size, json::value(100)));
+      qvview::Pump();
+    }
+    return Find(w, L"#goods_list");
+  }
   // Ids of the list's rows of the demo goods (other areas' codes are left out).
   static std::vector<int> DemoIds(htmlayout::CCoolWindow* w) {
     std::vector<int> out;
