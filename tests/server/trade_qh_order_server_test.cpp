@@ -189,5 +189,28 @@ TEST_F(TradeQhOrderOnServer, AFlagOnTwoOrdersAndARevertOfOneReachTheDatabase) {
             "驳回审核:客户改地址");
 }
 
+TEST_F(TradeQhOrderOnServer, ALogisticsChangeAsksAboutCashOnDeliveryAndKeepsTheRefusedOrdersCompany) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    // QH76004 is cash on delivery; QH76001 is checked out by zhangmin.
+    CheckOnly(w, {76004, 76001, 76002});
+    Find(w, L"#mnu_modify_logistic_batch").set_html(L"<li value=\"75001\">拼多多电子面单</li>");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"要修改物流的订单中包含货到付款订单,确定继续修改物流吗?");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要对选中的 3 个订单修改物流公司?");
+    ClickMenu(w, L"#mnu_modify_logistic_batch > li");
+    for (int id : {76004, 76002}) {
+      EXPECT_EQ(Row(List(w), id).get_attribute(L"data-LogisticID", L""), std::wstring(L"75001")) << id;
+      EXPECT_EQ(GetElemText(Row(List(w), id), "[field=LogisticID]"), L"拼多多电子面单") << id;
+    }
+    EXPECT_EQ(Row(List(w), 76001).get_attribute(L"data-LogisticID", L""), std::wstring(L"3"));
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Title, L"修改物流订单错误列表");
+    ASSERT_EQ(reports_[0].Rows.size(), 1u);
+    EXPECT_EQ(reports_[0].Rows[0].rfind(L"QH76001***", 0), 0u);
+  });
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(LogisticID ORDER BY TradeID) FROM g_trade_tradelist WHERE TradeID IN "
+                "(76001, 76002, 76004)"),
+            "3,75001,75001");
+}
+
 }  // namespace
 }  // namespace qvtest
