@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/elements/element_helpers.h"
+#include "orders/trade_qh_order/trade_qh_order_window.h"
+#include "services/basic_tools/current_user.h"
 #include "platform/htmlayout/input.h"
 #include "tests/orders/request_trail_fixture.h"
 #include "tests/services/window_steps.h"
@@ -119,6 +121,23 @@ TEST_F(TradeQhOrderWindowTest, AClickReadsTheCurrentTabAndATabSwitchReadsOncePer
     EXPECT_EQ(GetCtrlText(w, "#note_count"), L"0");
     EXPECT_EQ(Find(w, L"#note_count").get_style_attribute(L"color"), L"");
   });
+}
+
+// The pre-sync item's setting is kept for the login, not for the process.
+TEST_F(TradeQhOrderWindowTest, PreLogisticSyncSettingIsReadOncePerLogin) {
+  const auto set = [&](const char* v) {
+    db_.Exec(std::string("insert or replace into g_cfg_sys(CfgKey, CfgValue) values('trade_PreLogisticSyn', '") + v +
+             "')");
+  };
+  BasicTools::ResetLoginState();
+  set("0");
+  EXPECT_FALSE(trade_qh_order::PreLogisticSynOn());
+  set("1");
+  EXPECT_FALSE(trade_qh_order::PreLogisticSynOn());
+  BasicTools::ResetLoginState();
+  EXPECT_TRUE(trade_qh_order::PreLogisticSynOn());
+  set("0");
+  BasicTools::ResetLoginState();
 }
 
 }  // namespace
