@@ -123,6 +123,27 @@ TEST_F(TradeQhOrderWindowTest, AClickReadsTheCurrentTabAndATabSwitchReadsOncePer
   });
 }
 
+TEST_F(TradeQhOrderWindowTest, ResetEmptiesTheFilterFieldsByKindAndLeavesTheList) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(in::Click(Find(w, L"#left_tabs .strip > [panel=trade_sort]")));
+    qvview::Pump();
+    ASSERT_TRUE(in::SetEditValue(Find(w, L"#edt_customer_remark"), L"红色"));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_customer_remark"), json::value(1)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#flag_state"), json::value(1)));
+    qvview::Pump();
+    EXPECT_FALSE(Find(w, L"#flag_content").get_state(htmlayout::STATE_DISABLED));
+    const std::size_t mark = Requests().size();
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_reset")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edt_customer_remark"), L"");
+    EXPECT_EQ(GetCtrlInt(w, "#sel_customer_remark", 0), -1);
+    EXPECT_EQ(GetCtrlInt(w, "#flag_state", 0), -1);
+    EXPECT_EQ(GetCtrlText(w, "#regtime_start_time"), L"");
+    EXPECT_TRUE(Find(w, L"#flag_content").get_state(htmlayout::STATE_DISABLED));
+    EXPECT_EQ(SentSince(mark, "FROM g_trade_tradelist tl"), 0u);  // read again only by 筛选
+  });
+}
+
 // The pre-sync item's setting is kept for the login, not for the process.
 TEST_F(TradeQhOrderWindowTest, PreLogisticSyncSettingIsReadOncePerLogin) {
   const auto set = [&](const char* v) {
