@@ -2,6 +2,8 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
@@ -12,6 +14,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/crm_utils/crm_openers.h"
+#include "services/crm_utils/crm_sms.h"
 #include "services/field_transform/map_value.h"
 #include "services/list_export/list_export.h"
 
@@ -53,6 +56,34 @@ std::wstring ExportTransform::operator()(const std::wstring& field, const std::w
     return s >= 0 && s <= 3 ? kStates[s] : L"";
   }
   return value;
+}
+
+json::value SmsRecordFor(const element& row, const std::wstring& tel) {
+  const auto cell = [&row](const wchar_t* field) {
+    const element c = row.find_first((std::wstring(L"[field='") + field + L"']").c_str());
+    return c ? c.text() : std::wstring();
+  };
+  json::value m = json::value::make_map();
+  const std::pair<const char*, std::wstring> kItems[] = {
+      {"Tel", tel},
+      {"NickName", cell(L"NickName")},
+      {"TradeNO", cell(L"TradeNO")},
+      {"TradeNO2", cell(L"TradeNO2")},
+      {"CustomerName", cell(L"SndTo")},
+      {"ShopName", cell(L"ShopName")},
+      {"LogisticName", cell(L"LogisticID")},
+      {"PostID", cell(L"PostID")},
+      {"SndTime", L"0000-00-00"},
+      {"TradeTime", cell(L"TradeTime")},
+      {"PostageTotal", cell(L"PostageTotal")},
+      {"AllTotal", cell(L"RcvTotal")},
+      {"RcvTotal", cell(L"RcvTotal")},
+      {"PayTime", cell(L"PayTime")},
+      {"EstimateWeight", L"0.00"},
+      {"Weight", L"0.00"},
+  };
+  for (const auto& [key, value] : kItems) m.set_item(key, json::value(value));
+  return m;
 }
 
 }  // namespace trade_qh_order
@@ -118,11 +149,23 @@ void CTradeQhOrderWindow::OnSendSms() {
 
 void CTradeQhOrderWindow::OnSendGroupSms() {
   if (!tradeList_) return;
-  if (TradeBatch::CheckedRows(tradeList_).empty()) {
+  const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);
+  if (rows.empty()) {
     ShowMessage(false, L"请选择要发短信的用户", hwnd());
     return;
   }
-  TradeContact::GroupSms(hwnd(), tradeList_, TradeContact::OrderTable::Live);
+  // The list shows phones masked: the records carry the stored numbers.
+  std::map<int, std::wstring> phones;
+  try {
+    phones = TradeContact::StoredPhones(TradeContact::OrderTable::Live, TradeBatch::RowIds(rows));
+  } catch (const std::exception& e) {
+    ShowError(e);
+    return;
+  }
+  std::vector<json::value> records;
+  for (const element& row : rows)
+    records.push_back(trade_qh_order::SmsRecordFor(row, phones[TradeBatch::LeadingIntAttr(row, L"rec_id")]));
+  CrmUtils::OpenSmsSendToTrades(hwnd(), records);
 }
 
 void CTradeQhOrderWindow::OnSendMail() { TradeContact::Email(hwnd(), SelectedRow()); }

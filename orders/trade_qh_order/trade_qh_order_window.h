@@ -69,6 +69,9 @@ struct ExportTransform {
   std::function<std::wstring(int)> logisticName_;
 };
 
+// The order record the SMS window gets for one row, with the stored phone.
+json::value SmsRecordFor(const htmlayout::dom::element& row, const std::wstring& tel);
+
 }  // namespace trade_qh_order
 
 class CTradeQhOrderWindow : public CBaseWindow {

@@ -9,6 +9,7 @@
 #include "orders/common/order_filter_text.h"
 #include "orders/trade_qh_order/trade_qh_order_window.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/dom.h"
 
 namespace qvtest {
 namespace {
@@ -192,6 +193,22 @@ TEST(TradeQhOrderExport, SourcesAndFuturesStatesAreNamed) {
       {L"0", L"待验货"}, {L"1", L"待打印"}, {L"2", L"待发货"}, {L"3", L"已发货"}, {L"5", L""}, {L"x", L"待验货"}};
   for (const auto& [in, out] : states) EXPECT_EQ(t(L"OuterTradeStatus", in), out);
   EXPECT_EQ(t(L"Adr", L"解放路1号"), L"解放路1号");
+}
+
+TEST(TradeQhOrderContact, TheSmsRecordTakesTheStoredPhoneAndFixedShippingValues) {
+  htmlayout::Document doc;
+  doc.LoadHtml("<html><body><table id=t><tr rec_id=7><td field=TradeNO>QH7</td><td field=NickName>buyer</td>"
+               "<td field=SndTo>李四</td><td field=ShopName>期货店</td><td field=LogisticID>圆通速递</td>"
+               "<td field=Tel>138****0000</td><td field=RcvTotal>109</td></tr></table></body></html>");
+  const htmlayout::dom::element row = doc.root().find_first(L"tr");
+  ASSERT_TRUE(row);
+  const json::value r = trade_qh_order::SmsRecordFor(row, L"13800000000");
+  const std::pair<const char*, const wchar_t*> expected[] = {
+      {"Tel", L"13800000000"}, {"NickName", L"buyer"},      {"TradeNO", L"QH7"},          {"TradeNO2", L""},
+      {"CustomerName", L"李四"}, {"ShopName", L"期货店"},    {"LogisticName", L"圆通速递"}, {"SndTime", L"0000-00-00"},
+      {"AllTotal", L"109"},    {"RcvTotal", L"109"},        {"EstimateWeight", L"0.00"},  {"Weight", L"0.00"},
+  };
+  for (const auto& [key, value] : expected) EXPECT_EQ(r.get_item(key).get(L""), std::wstring(value)) << key;
 }
 
 }  // namespace
