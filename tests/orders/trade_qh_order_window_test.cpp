@@ -42,14 +42,17 @@ drop table if exists g_goods_goodsspec;
 create table g_goods_goodsspec(SpecID INT, GoodsID INT, SpecBarcode TEXT);
 drop table if exists g_goods_goodslist;
 create table g_goods_goodslist(GoodsID INT, GoodsName2 TEXT);
+drop table if exists g_cfg_recordflag;
+create table g_cfg_recordflag(FlagID INT, FlagName TEXT, BgColor TEXT, FlagType INT);
+insert into g_cfg_recordflag values(4, '新品', '#99FF99', 2);
 drop table if exists g_sys_userlist;
 create table g_sys_userlist(Uid INT, UserName TEXT);
 insert into g_sys_userlist values(9, 'clerk');
 drop table if exists g_trade_log;
 create table g_trade_log(RecID INTEGER PRIMARY KEY, TradeID INT, OperatorID INT, LogDetail TEXT, Type INT DEFAULT 0,
   LogTime TEXT DEFAULT '2026-12-20 09:00:00');
-insert into g_trade_tradelist(TradeID, TradeNO, ChkTime, CustomerRemark) values
-  (300, 'Q300', '2026-12-20 08:00:00', '要快'), (301, 'Q301', '2026-12-20 09:00:00', '');
+insert into g_trade_tradelist(TradeID, TradeNO, ChkTime, CustomerRemark, TradeFlagID) values
+  (300, 'Q300', '2026-12-20 08:00:00', '要快', 4), (301, 'Q301', '2026-12-20 09:00:00', '', 0);
 insert into g_trade_tradelist(TradeID, TradeNO, WarehouseID) values(302, 'Q302', 2);
 insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus) values(303, 'Q303', 8);
 insert into g_trade_goodslist(TradeID, GoodsID, SpecID, TradeGoodsNO, TradeGoodsName, TradeSpecName, SellCount, SellPrice,
@@ -107,6 +110,9 @@ TEST_F(TradeQhOrderWindowTest, AClickReadsTheCurrentTabAndATabSwitchReadsOncePer
     EXPECT_EQ(GetCtrlText(w, "#note_count"), L"1");
     EXPECT_EQ(Find(w, L"#note_count").get_style_attribute(L"color"), L"red");
     EXPECT_EQ(GetCtrlText(w, "#customer_remark"), L"要快");
+    // The flag drop-down shows the order's flag without changing any order.
+    EXPECT_EQ(GetCtrlInt(w, "#sel_flag", -1), 4);
+    EXPECT_EQ(SentSince(mark, "SP_TRADES_MODIFY_BATCH"), 0u);
     Tab(w, L"tab_goods");
     EXPECT_EQ(goodsReads(), 1u);
     Tab(w, L"tab_note");  // the click did not mark the notes loaded
