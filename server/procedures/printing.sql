@@ -216,7 +216,7 @@ BEGIN
 END$$
 
 -- Stand-in helper: puts the listed orders that are frozen, or neither awaiting review
--- nor shipment, into the refused table (after SP_STANDIN_REFUSE_LOCKED).
+-- nor shipment (futures orders apart), into the refused table (after SP_STANDIN_REFUSE_LOCKED).
 DROP PROCEDURE IF EXISTS `SP_STANDIN_REFUSE_NOT_EDITABLE`$$
 CREATE PROCEDURE `SP_STANDIN_REFUSE_NOT_EDITABLE`()
 BEGIN
@@ -224,7 +224,11 @@ BEGIN
     SELECT i.`Pos`, i.`TradeID`, t.`TradeNO`,
            IF(IFNULL(t.`bFreezed`, 0) <> 0, '订单已冻结', '订单状态不允许修改')
     FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
-    WHERE (IFNULL(t.`bFreezed`, 0) <> 0 OR IFNULL(t.`TradeStatus`, 0) NOT IN (1, 2, 4, 5))
+    WHERE (IFNULL(t.`bFreezed`, 0) <> 0
+           OR (IFNULL(t.`TradeStatus`, 0) NOT IN (1, 2, 4, 5)
+               -- futures orders (status 10 in a futures warehouse) are edited on their desk
+               AND NOT (t.`TradeStatus` = 10 AND EXISTS (SELECT 1 FROM `g_cfg_warehouselist` w
+                         WHERE w.`WarehouseID` = t.`WarehouseID` AND w.`WarehouseType` = 10))))
       AND NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
 END$$
 

@@ -9051,3 +9051,47 @@ TEST_F(WindowGallery, TheOrderQueryFromTheMenuChangesAWaybillNumberThroughItsDia
   ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=15403 AND LogDetail LIKE '物流单号从：%'");
   CloseAll();
 }
+
+// 订  单 > 期货订单 > 期货订单管理 opens the futures order desk as a tab with the demo
+// futures orders first; it passes the view rules with an order clicked, and a search
+// by platform number narrows the list to the buyer's order.
+TEST_F(WindowGallery, TheFuturesOrderDeskListsTheDemoFuturesOrdersAndSearchesThem) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_m_trade_qh_order");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeQhOrderWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  const element list = desk->root().find_first(L"#trade_list");
+  const element first = list.find_first(L":root > tr[rec_id]");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.get_attribute(L"rec_id", L""), std::wstring(L"76039"));
+  const element row = list.find_first(L":root > tr[rec_id=\"76035\"]");
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(htmlayout::input::Click(row.find_first(L"[field=Adr]")));
+  qvview::Pump();
+  EXPECT_EQ(GetCtrlText(desk, "#edt_tradeno", L""), L"QH76035");
+  for (const std::string& b : ViewRules(h, "TradeQhOrderWindow in main")) ADD_FAILURE() << b;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeQhOrderWindow-in-main.png").wstring()));
+  htmlayout::input::ChooseOption(desk->root().find_first(L"#select_type"), json::value(4));
+  ASSERT_TRUE(htmlayout::input::SetEditValue(desk->root().find_first(L"#search_content"), L"PT760001"));
+  EXPECT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(h, desk->root());
+  std::vector<std::wstring> found;
+  for (const element& r : list.select_all(L":root > tr[rec_id]")) found.push_back(r.get_attribute(L"rec_id", L""));
+  EXPECT_EQ(found, (std::vector<std::wstring>{L"76000"}));
+  CloseAll();
+}
