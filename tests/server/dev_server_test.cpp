@@ -216,8 +216,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // matching the platform refunds, 17 of the order query's state actions (two
   // waiting for shipment), 28 of the outsourced-order desk (27 outsourced, 1 pre-order),
   // 14 of the logistics sync and push (one of them cancelled), 1 completed one a goods SN
-  // code left with, 19 futures orders of the futures verification desk.
-  EXPECT_EQ(orders, 554);
+  // code left with, 19 futures orders of the futures verification desk, 7 futures
+  // orders holding the unique codes of the label printing and arrival registration.
+  EXPECT_EQ(orders, 561);
   EXPECT_EQ(shipped, 184);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
