@@ -89,15 +89,12 @@ void CTradeQhAddUcode::OnSearch() {
 
 void CTradeQhAddUcode::OnBrandChanged() {
   const int brand = GetCtrlInt(this, "#sel_brand", 0);
-  std::vector<int> nested;
-  if (brand > 0) {
-    const element sel = FindCtrl(this, "#sel_brand");
-    if (const element option = goods_pick::OptionOf(sel, brand)) {
-      nested = goods_pick::TreeIds(option);
-      if (!nested.empty()) nested.erase(nested.begin());
-    }
+  try {
+    brand_ = TradeUtils::UcodeBrandCondition(brand, TradeUtils::NestedBrandIds(brand));
+  } catch (const std::exception& e) {
+    brand_ = db::SqlFilter();
+    Say(hwnd(), db::ErrorMessageW(e));
   }
-  brand_ = TradeUtils::UcodeBrandCondition(brand, nested);
 }
 
 void CTradeQhAddUcode::OnClear() { ClearListElement(selected_, true); }

@@ -109,6 +109,26 @@ db::SqlFilter UcodeBrandCondition(int brandId, const std::vector<int>& nestedIds
   return f;
 }
 
+std::vector<int> NestedBrandIds(int brandId) {
+  if (brandId <= 0) return {};
+  std::vector<std::pair<int, int>> links;  // brand, father
+  ForEachServerRow("SELECT BrandID, FatherID FROM g_goods_goodsbrand", [&](const soci::row& r) {
+    links.emplace_back(static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 1)));
+    return true;
+  });
+  // Breadth first over the fathers; a loop in the table cannot hold it.
+  std::vector<int> out;
+  std::unordered_set<int> seen{brandId};
+  std::vector<int> queue{brandId};
+  for (std::size_t i = 0; i < queue.size(); ++i)
+    for (const auto& [brand, up] : links)
+      if (up == queue[i] && seen.insert(brand).second) {
+        queue.push_back(brand);
+        out.push_back(brand);
+      }
+  return out;
+}
+
 db::SqlFilter UcodeSearchCondition(int kind, const std::wstring& text) {
   db::SqlFilter f;
   const std::wstring k = Trim(text);

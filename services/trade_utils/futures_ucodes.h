@@ -26,6 +26,10 @@ db::SqlFilter UcodePickCondition(int kind, const std::wstring& keyword);
 // The brand filter of the picker: below 0 codes without brand, 0 every brand, a
 // brand with the ids of every brand nested under it (all depths).
 db::SqlFilter UcodeBrandCondition(int brandId, const std::vector<int>& nestedIds);
+// The ids of every brand under the brand (all depths), from the brand table, so a
+// flat brand list on a page still filters by the whole branch. Throws on a
+// database failure.
+std::vector<int> NestedBrandIds(int brandId);
 // The code list's five search kinds (1 code, 2 order number, 3 merchant code,
 // 4 goods number, 5 goods name); another kind or an empty text adds nothing.
 db::SqlFilter UcodeSearchCondition(int kind, const std::wstring& text);

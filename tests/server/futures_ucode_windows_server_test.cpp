@@ -90,6 +90,27 @@ TEST_F(FuturesUcodeWindowsOnServer, PickerAddsEachCodeOnceAndSavesOnlyAFilledSel
   EXPECT_EQ(Run("TradeQhAddUcode", nullptr), 2);
 }
 
+TEST_F(FuturesUcodeWindowsOnServer, PickerBrandTakesItsChildBrandAndWaitsForAKeyword) {
+  UcodePickParams pick;
+  Run("TradeQhAddUcode", &pick, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_brand"), json::value(78000)));
+    qvview::Pump();
+    // A brand alone does not search.
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    const std::wstring all = GetCtrlText(w, "#total_count");
+    ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(3)));
+    Type(w, L"#edit_keyword", L"690780000000");
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#total_count"), L"40") << "all codes: " << qv::WideToUtf8(all);
+    in::Click(Find(w, L"#btn_search_cancel"));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#total_count"), all);
+    EXPECT_EQ(GetCtrlInt(w, "#sel_brand", -5), 0);
+  });
+}
+
 TEST_F(FuturesUcodeWindowsOnServer, RegistrationLosesToAnotherWorkstationAndWritesNothing) {
   Run("TradeQhPAUcodeRegWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     for (const wchar_t* code : {L"UC78006-01", L"UC78006-02", L"UC78006-01"}) Scan(w, code);
