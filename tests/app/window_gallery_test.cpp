@@ -122,6 +122,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeChangeGoodsWindow", "opened with the order's goods line (无效的界面交互)"},
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
+    {"TradeQhAddUcode", "a picker opened by the code label desk with its code list (无效的界面参数传递)"},
     {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
     {"ServicesCaseDetailWindow", "opened with a case's {CaseID, bView} (无效的界面交互 without one; checked in its own case)"},
     {"AppendHandleWindow", "opened by the case windows with the text to fill (无效的界面交互 without one)"},
