@@ -202,6 +202,13 @@ CREATE TABLE `tmp_trade_fitgoods_filter` (
   `TradeStatus` INT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The codes one print pick or picker list reads; each session fills its own
+-- TEMPORARY copy.
+CREATE TABLE `tmp_qh_ucode_pick` (
+  `Ucode` VARCHAR(255) NOT NULL,
+  PRIMARY KEY (`Ucode`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE `tmp_trade_splite_goodsinfo` (
   `RecID` INT NULL DEFAULT 0,
   `GoodsRecid` INT NULL DEFAULT 0,

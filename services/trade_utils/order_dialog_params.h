@@ -32,6 +32,7 @@
 //   LogisticCoverWindow          LogisticCoverParams          nothing returned
 //   FlagWindow                   int* flag kind (2 orders)    1: flags saved
 //   TradeGoodsInfoWindow         TradeGoodsInfoParams         1: item linked
+//   TradeQhAddUcode              UcodePickParams              1: codes appended
 #include <map>
 #include <string>
 #include <vector>
@@ -110,4 +111,10 @@ struct LogisticCoverParams {
 // the SKU or pack with SpecBarcode; 1 after a successful link.
 struct TradeGoodsInfoParams {
   std::wstring SkuID, NumIID, TradeSpecCode, SpecBarcode;
+};
+
+// "TradeQhAddUcode": the caller's list of unique codes; on 1 the chosen codes are
+// appended to it in the order of the selection list.
+struct UcodePickParams {
+  std::vector<std::wstring> codes;
 };

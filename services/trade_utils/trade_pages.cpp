@@ -30,34 +30,45 @@ namespace {
 // Keeps a statement's placeholder list within what the server takes at once.
 constexpr std::size_t kCodesPerStatement = 1000;
 
-// `head` ends where the code list begins: each batch appends "?,?,...)".
-void RunCodeBatches(const std::vector<std::wstring>& codes, const std::string& head, const db::SqlValue& first,
-                    win::HWND owner) {
-  if (codes.empty()) return;
+// `head` ends where the code list begins: each batch appends "?,?,...)". Runs in the
+// caller's transaction and throws on a failure.
+void ApplyCodeBatches(soci::session& s, const std::vector<std::wstring>& codes, const std::string& head,
+                      const db::SqlValue& first) {
   // The same code twice would log its row twice when the copies fall into two batches.
   std::vector<std::wstring> unique;
   std::unordered_set<std::wstring> seen;
   for (const std::wstring& c : codes)
     if (seen.insert(c).second) unique.push_back(c);
+  for (std::size_t at = 0; at < unique.size(); at += kCodesPerStatement) {
+    const std::size_t n = std::min(kCodesPerStatement, unique.size() - at);
+    std::string sql = head;
+    db::SqlValues values{first};
+    for (std::size_t i = 0; i < n; ++i) {
+      sql += i ? ",?" : "?";
+      values.emplace_back(unique[at + i]);
+    }
+    sql += ")";
+    ExecuteWithValues(s, sql, values);
+  }
+}
+
+void RunCodeBatches(const std::vector<std::wstring>& codes, const std::string& head, const db::SqlValue& first,
+                    win::HWND owner) {
+  if (codes.empty()) return;
   try {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
-    for (std::size_t at = 0; at < unique.size(); at += kCodesPerStatement) {
-      const std::size_t n = std::min(kCodesPerStatement, unique.size() - at);
-      std::string sql = head;
-      db::SqlValues values{first};
-      for (std::size_t i = 0; i < n; ++i) {
-        sql += i ? ",?" : "?";
-        values.emplace_back(unique[at + i]);
-      }
-      sql += ")";
-      ExecuteWithValues(s, sql, values);
-    }
+    ApplyCodeBatches(s, codes, head, first);
     guard.Commit();
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), owner);
   }
 }
+
+constexpr char kUcodeLogHead[] =
+    "INSERT INTO g_goods_ucode_log(Ucode, OperatorID, LogDetail) SELECT Ucode, "
+    "IFNULL(FN_CUR_USER_ID(), 0), ? FROM g_goods_ucode WHERE Ucode IN (";
+constexpr char kUcodeStatusHead[] = "UPDATE g_goods_ucode SET Status=? WHERE Ucode IN (";
 
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
   const std::wstring p(prefix);
@@ -92,14 +103,19 @@ void ShowCustomerPhone(win::HWND owner, const std::wstring& phone) {
 }
 
 void WriteUcodeLog(const std::vector<std::wstring>& codes, const std::wstring& text, win::HWND owner) {
-  RunCodeBatches(codes,
-                 "INSERT INTO g_goods_ucode_log(Ucode, OperatorID, LogDetail) SELECT Ucode, "
-                 "IFNULL(FN_CUR_USER_ID(), 0), ? FROM g_goods_ucode WHERE Ucode IN (",
-                 db::SqlValue(text), owner);
+  RunCodeBatches(codes, kUcodeLogHead, db::SqlValue(text), owner);
+}
+
+void WriteUcodeLogIn(soci::session& session, const std::vector<std::wstring>& codes, const std::wstring& text) {
+  ApplyCodeBatches(session, codes, kUcodeLogHead, db::SqlValue(text));
 }
 
 void SetUcodeStatus(const std::vector<std::wstring>& codes, int status, win::HWND owner) {
-  RunCodeBatches(codes, "UPDATE g_goods_ucode SET Status=? WHERE Ucode IN (", db::SqlValue(status), owner);
+  RunCodeBatches(codes, kUcodeStatusHead, db::SqlValue(status), owner);
+}
+
+void SetUcodeStatusIn(soci::session& session, const std::vector<std::wstring>& codes, int status) {
+  ApplyCodeBatches(session, codes, kUcodeStatusHead, db::SqlValue(status));
 }
 
 TradeOpResult CheckQhTradeCheckout(int tradeId) {

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "platform/win/win.h"
+
+namespace soci {
+class session;
+}
 #include "services/trade_utils/trade_types.h"
 
 // Status of a futures unique code (g_goods_ucode.Status).
@@ -30,6 +34,10 @@ void ShowCustomerPhone(win::HWND owner, const std::wstring& phone);
 void WriteUcodeLog(const std::vector<std::wstring>& codes, const std::wstring& text, win::HWND owner);
 // Sets the status of every listed code; batches and failures as WriteUcodeLog.
 void SetUcodeStatus(const std::vector<std::wstring>& codes, int status, win::HWND owner);
+// The same two writes inside the caller's transaction on its session; a failure is
+// thrown, so the caller can roll back what belongs together and tell it honestly.
+void WriteUcodeLogIn(soci::session& session, const std::vector<std::wstring>& codes, const std::wstring& text);
+void SetUcodeStatusIn(soci::session& session, const std::vector<std::wstring>& codes, int status);
 // {0 "success"} when the current user may change the futures order; refusals are
 // positive: 1 no order, 2 locked by another user, 3 the setting demands the lock;
 // 99 with the error's text on any failure.

@@ -123,6 +123,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeChangeGoodsWindow", "opened with the order's goods line (无效的界面交互)"},
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
+    {"TradeQhAddUcode", "a picker opened by the code label desk with its code list (无效的界面参数传递)"},
     {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
     {"ServicesCaseDetailWindow", "opened with a case's {CaseID, bView} (无效的界面交互 without one; checked in its own case)"},
     {"AppendHandleWindow", "opened by the case windows with the text to fill (无效的界面交互 without one)"},
@@ -9093,5 +9094,83 @@ TEST_F(WindowGallery, TheFuturesOrderDeskListsTheDemoFuturesOrdersAndSearchesThe
   std::vector<std::wstring> found;
   for (const element& r : list.select_all(L":root > tr[rec_id]")) found.push_back(r.get_attribute(L"rec_id", L""));
   EXPECT_EQ(found, (std::vector<std::wstring>{L"76000"}));
+  CloseAll();
+
+// 订  单 > 期货订单: the code management lists the demo order's codes by its number and
+// invalidates one, the arrival registration registers a scanned demo code, and the
+// label printing tab shows its bars; all three pass the view rules.
+TEST_F(WindowGallery, TheFuturesCodeTabsFromTheOrderMenuInvalidateAndRegisterDemoCodes) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const wchar_t* path : {L"#li_trade", L"#li_trade_qh", id}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(path))) << qv::WideToUtf8(path);
+      qvview::Pump();
+    }
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const char* sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
+    return v;
+  };
+  std::filesystem::create_directories(Folder());
+
+  CBaseWindow* codes = open(L"#li_m_trade_qh_ucode", "TradeQhUcodeWindow");
+  ASSERT_NE(codes, nullptr);
+  htmlayout::input::TypeText(codes->root().find_first(L"#search_item"), L"QH78006");
+  htmlayout::input::Click(codes->root().find_first(L"#btn_search"));
+  qvview::Pump();
+  WaitForData(codes->hwnd(), codes->root());
+  EXPECT_EQ(codes->root().select_all(L"#ucode_list > tr[data-UCode]").size(), 7u);
+  for (const std::string& b : ViewRules(codes->hwnd(), "TradeQhUcodeWindow in main")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(codes->hwnd(), (Folder() / "TradeQhUcodeWindow-in-main.png").wstring()));
+  element toSend;
+  for (const element& r : codes->root().select_all(L"#ucode_list > tr[data-UCode]"))
+    if (r.get_attribute(L"data-UCode", L"") == L"UC78006-06") toSend = r;
+  ASSERT_TRUE(toSend);
+  htmlayout::input::Click(toSend);
+  qvview::Pump();
+  boxes_.answers = {win::IDOK};
+  htmlayout::input::Click(codes->root().find_first(L"#btn_ucode_disable"));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  EXPECT_EQ(one("SELECT CONCAT(u.Status, '/', COUNT(l.Ucode)) FROM g_goods_ucode u LEFT JOIN g_goods_ucode_log l "
+                "ON l.Ucode=u.Ucode AND l.LogDetail='批量作废唯一码' WHERE u.Ucode='UC78006-06' GROUP BY u.Status"),
+            "0/1");
+
+  CBaseWindow* reg = open(L"#li_m_trade_qh_purchase_arrive_reg", "TradeQhPAUcodeRegWindow");
+  ASSERT_NE(reg, nullptr);
+  ASSERT_TRUE(htmlayout::input::SetEditValue(reg->root().find_first(L"#edit_ucode"), L"UC78006-01"));
+  htmlayout::input::Key(*reg->root().document(), htmlayout::VK_RETURN);
+  qvview::Pump();
+  EXPECT_EQ(reg->root().select_all(L"#ucode_detail > tr[data-Ucode]").size(), 1u);
+  EXPECT_EQ(GetCtrlText(reg, "#goodstotalcount"), L"1");
+  for (const std::string& b : ViewRules(reg->hwnd(), "TradeQhPAUcodeRegWindow in main")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(reg->hwnd(), (Folder() / "TradeQhPAUcodeRegWindow-in-main.png").wstring()));
+  boxes_.answers = {win::IDOK};
+  boxes_.boxes.clear();
+  htmlayout::input::Click(reg->root().find_first(L"#btn_save"));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"登记成功"});
+  EXPECT_EQ(GetCtrlText(reg, "#btn_save"), L"继续登记");
+  EXPECT_EQ(one("SELECT bArrive FROM g_goods_ucode WHERE Ucode='UC78006-01'"), "1");
+
+  CBaseWindow* print = open(L"#li_m_trade_qh_ucode_print", "TradeQhUcodePrintWindow");
+  ASSERT_NE(print, nullptr);
+  EXPECT_TRUE(print->root().find_first(L"#add_ucode"));
+  for (const std::string& b : ViewRules(print->hwnd(), "TradeQhUcodePrintWindow in main")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(print->hwnd(), (Folder() / "TradeQhUcodePrintWindow-in-main.png").wstring()));
+
+  // The demo rows as they were.
+  for (const char* undo : {"UPDATE g_goods_ucode SET Status=3 WHERE Ucode='UC78006-06'",
+                           "UPDATE g_goods_ucode SET bArrive=0 WHERE Ucode='UC78006-01'",
+                           "DELETE FROM g_goods_ucode_log WHERE Ucode IN ('UC78006-06','UC78006-01')"})
+    ExecuteSql(undo);
   CloseAll();
 }

@@ -17,7 +17,7 @@ std::string Area(const std::string& key) { return key.substr(0, key.find('_')); 
 
 TEST(SqlCatalogKeys, ListIsCompleteSortedAndUnique) {
   auto keys = CatalogKeys();
-  ASSERT_EQ(keys.size(), 2631u);
+  ASSERT_EQ(keys.size(), 2632u);
   std::map<std::string, int> perArea;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) {
@@ -26,7 +26,7 @@ TEST(SqlCatalogKeys, ListIsCompleteSortedAndUnique) {
     ++perArea[Area(keys[i])];
   }
   const std::map<std::string, int> expected = {
-      {"trade", 635},       {"goods", 362},        {"stock", 304},       {"money", 147},
+      {"trade", 636},       {"goods", 362},        {"stock", 304},       {"money", 147},
       {"sellback", 144},    {"purchase", 140},     {"sta", 122},         {"setting", 104},
       {"common", 87},       {"customer", 67},      {"cfg", 63},          {"original", 57},
       {"api", 57},          {"servicescase", 43},  {"distri", 38},       {"repair", 27},
