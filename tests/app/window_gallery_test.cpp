@@ -9095,6 +9095,7 @@ TEST_F(WindowGallery, TheFuturesOrderDeskListsTheDemoFuturesOrdersAndSearchesThe
   for (const element& r : list.select_all(L":root > tr[rec_id]")) found.push_back(r.get_attribute(L"rec_id", L""));
   EXPECT_EQ(found, (std::vector<std::wstring>{L"76000"}));
   CloseAll();
+}
 
 // 订  单 > 期货订单: the code management lists the demo order's codes by its number and
 // invalidates one, the arrival registration registers a scanned demo code, and the
