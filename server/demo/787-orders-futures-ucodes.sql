@@ -26,10 +26,11 @@ INSERT INTO `g_cfg_providerlist` (`ProviderID`, `ProviderNO`, `ProviderName`, `L
   (78000, 'P78000', '义乌期货服饰厂', '周凯', '0579-85780000', '浙江省义乌市稠城街道78号', 78, 0),
   (78001, 'P78001', '绍兴轻纺期货行', '孙莉', '0575-85780001', '浙江省绍兴市柯桥区78号', 79, 0);
 
-INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `PricePurchase`, `Weight`, `bMultiSpec`, `FlagID`, `NewTime`) VALUES
-  (78000, 1, 78000, 'QV7800', '期货夹克', '夹克', 299, 150, 0.9, 0, 0, '2026-12-01 09:00:00'),
-  (78001, 1, 78001, 'QV7801', '期货童装夹克', '童夹克', 199, 90, 0.5, 0, 0, '2026-12-01 09:00:00'),
-  (78002, 1, 0, 'QV7802', '期货围巾', '围巾', 99, 40, 0.2, 0, 0, '2026-12-01 09:00:00');
+-- Blocked like the other goods demos, so the goods lists and pickers keep their own rows.
+INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `PricePurchase`, `Weight`, `bMultiSpec`, `FlagID`, `bBlockUp`, `NewTime`) VALUES
+  (78000, 1, 78000, 'QV7800', '期货夹克', '夹克', 299, 150, 0.9, 0, 0, 1, '2026-12-01 09:00:00'),
+  (78001, 1, 78001, 'QV7801', '期货童装夹克', '童夹克', 199, 90, 0.5, 0, 0, 1, '2026-12-01 09:00:00'),
+  (78002, 1, 0, 'QV7802', '期货围巾', '围巾', 99, 40, 0.2, 0, 0, 1, '2026-12-01 09:00:00');
 
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `SpecPriceDetail`, `SpecPricePurchase`, `CreateTime`) VALUES
   (78000, 78000, 'JK-L', '黑色大码', '6907800000001', 299, 150, '2026-12-01 09:00:00'),
