@@ -437,6 +437,25 @@ class WindowGallery : public ::testing::Test {
     }
   }
 
+  // The main window's tab of a menu item, once it has shown its data; a failure names it.
+  static CBaseWindow* OpenTabWithData(CMainWindow* main, const wchar_t* id, const char* name) {
+    const element item = main->root().find_first(id);
+    EXPECT_TRUE(item) << name;
+    if (!item || !main->OpenMenuItem(item)) return nullptr;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          CBaseWindow* t = main->ActiveTabWindow();
+          return t && GetWindowRegistryName(t) == name;
+        },
+        kWait))
+        << name;
+    CBaseWindow* t = main->ActiveTabWindow();
+    if (!t || GetWindowRegistryName(t) != name) return nullptr;
+    WaitForData(t->hwnd(), t->root());
+    return t;
+  }
+
   // The window's reads are answered and the view has shown them: the view has painted
   // nothing new for a while (bounded; nothing here asserts on time).
   static void WaitForData(win::HWND h, const element& root) {
@@ -7816,23 +7835,7 @@ TEST_F(WindowGallery, TheLogisticsSyncAndPushTabsFromTheOrderMenuWithTheLogistic
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    const element item = main->root().find_first(id);
-    EXPECT_TRUE(item) << name;
-    if (!item || !main->OpenMenuItem(item)) return nullptr;
-    EXPECT_TRUE(qvdisplay::RunUntil(
-        [&] {
-          DrainGuiTasks();
-          CBaseWindow* t = main->ActiveTabWindow();
-          return t && GetWindowRegistryName(t) == name;
-        },
-        kWait))
-        << name;
-    CBaseWindow* t = main->ActiveTabWindow();
-    if (!t || GetWindowRegistryName(t) != name) return nullptr;
-    WaitForData(t->hwnd(), t->root());
-    return t;
-  };
+  const auto open = [&](const wchar_t* id, const char* name) { return OpenTabWithData(main, id, name); };
   CBaseWindow* syn = open(L"#li_m_trade_syn", "LogisticSynWindow");
   ASSERT_NE(syn, nullptr);
   for (const std::string& b : ViewRules(syn->hwnd(), "LogisticSynWindow in main")) ADD_FAILURE() << b;
@@ -8734,23 +8737,7 @@ TEST_F(WindowGallery, TheOrderDownloadTabAndTheGoodsDownloadResultFromTheirMenus
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    const element item = main->root().find_first(id);
-    EXPECT_TRUE(item) << name;
-    if (!item || !main->OpenMenuItem(item)) return nullptr;
-    EXPECT_TRUE(qvdisplay::RunUntil(
-        [&] {
-          DrainGuiTasks();
-          CBaseWindow* t = main->ActiveTabWindow();
-          return t && GetWindowRegistryName(t) == name;
-        },
-        kWait))
-        << name;
-    CBaseWindow* t = main->ActiveTabWindow();
-    if (!t || GetWindowRegistryName(t) != name) return nullptr;
-    WaitForData(t->hwnd(), t->root());
-    return t;
-  };
+  const auto open = [&](const wchar_t* id, const char* name) { return OpenTabWithData(main, id, name); };
   std::filesystem::create_directories(Folder());
   int logFrom = 0;
   ForEachServerRow("SELECT IFNULL(MAX(LogID), 0) FROM g_api_tradedown_log",
