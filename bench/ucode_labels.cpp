@@ -1,0 +1,154 @@
+// Futures unique codes on a private MariaDB, 1,000 at a time (time_ratio = own / reference):
+// - preparing 1,000 labels: the codes' print rows read through the session's pick table,
+//   each row's twenty cells named by the list's header texts as a print hands them, and
+//   their merge data (one named set per label, as the glabels backend writes it) written
+//   to a file, against writing the same merge file alone;
+// - registering 1,000 scanned codes as arrived (the conditional update, its count and
+//   one log line each in one transaction), against the bare conditional update.
+// The codes are put back untimed between rounds, so each round starts from the same rows.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/bench_ratio.h"
+#include "bench/order_bench_server.h"
+#include "db/catalog/sql_catalog.h"
+#include "platform/base/textconv.h"
+#include "services/label_engine/glabels_engine.h"
+#include "services/trade_utils/futures_ucodes.h"
+
+namespace {
+
+constexpr int kCodes = 1000;
+constexpr char kFolder[] = QV_BINARY_DIR "/bench-ucodelabels-devdb";
+
+// The label list's header texts and the statement's columns behind them.
+const wchar_t* const kHeaders[] = {L"唯一码",   L"订单编号", L"商家编码", L"订单ID",   L"交易时间",
+                                   L"订单货品总数", L"订单货品种类", L"仓库", L"物流公司", L"供货商",
+                                   L"货品编号", L"图片",     L"品牌",     L"分类",     L"货品名称",
+                                   L"货品简称", L"规格名",   L"规格码",   L"成本价",   L"打印个数"};
+const char* const kColumns[] = {"UCode",       "TradeNO",      "SpecBarcode",   "TradeID",    "TradeTime",
+                                "SellSkuCount", "GoodsTypeCount", "WarehouseName", "LogisticID", "ProviderNames",
+                                "GoodsNO",     "",             "Brand",         "ClassName",  "GoodsName",
+                                "GoodsName2",  "SpecName",     "SpecCode",      "PriceCost",  ""};
+
+struct Server : qvbench::OrderBenchServer {
+  Server() : OrderBenchServer(kFolder, 1, "trade/trade_qh/trade_qh_ucode_print.html") {
+    // Waiting for their label (QVBL-), and printed but not arrived (QVBA-), on the
+    // generated orders' goods.
+    qvbench::Sql(kFolder,
+                 "SET SESSION max_recursive_iterations = 100000; "
+                 "INSERT INTO g_goods_ucode (SpecID, TradeID, bArrive, Status, Ucode) WITH RECURSIVE n AS (SELECT 0 AS i "
+                 "UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(2 * kCodes - 1) +
+                     ") SELECT 1 + MOD(i, 60), " + std::to_string(qvbench::kFirstId) +
+                     " + MOD(i, 200), 0, IF(i < " + std::to_string(kCodes) + ", 1, 2), IF(i < " +
+                     std::to_string(kCodes) + ", CONCAT('QVBL-', i), CONCAT('QVBA-', i)) FROM n");
+    for (int i = 0; i < kCodes; ++i) {
+      toPrint.push_back(L"QVBL-" + std::to_wstring(i));
+      toRegister.push_back(L"QVBA-" + std::to_wstring(kCodes + i));
+    }
+    db::SqlValues values;
+    std::string in = "(";
+    for (const std::wstring& c : toRegister) {
+      in += values.empty() ? "?" : ",?";
+      values.emplace_back(c);
+    }
+    bareUpdate = "UPDATE g_goods_ucode SET bArrive =1 WHERE Ucode IN " + in + ") AND bArrive=0 AND `Status`=2";
+    registerValues = std::move(values);
+  }
+  std::vector<std::wstring> toPrint, toRegister;
+  std::string bareUpdate;
+  db::SqlValues registerValues;
+};
+
+// Alternates own and reference like CompareWithReference, with `reset` run untimed after
+// each, since both change the rows they are measured on.
+template <typename Own, typename Ref, typename Reset>
+void CompareWithReset(benchmark::State& state, Own&& own, Ref&& ref, Reset&& reset) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ownTime{}, refTime{};
+  int64_t calls = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    own();
+    ownTime += Clock::now() - t0;
+    reset();
+    t0 = Clock::now();
+    ref();
+    refTime += Clock::now() - t0;
+    reset();
+    ++calls;
+  }
+  const double o = std::chrono::duration<double, std::nano>(ownTime).count();
+  const double r = std::chrono::duration<double, std::nano>(refTime).count();
+  if (calls == 0 || o <= 0 || r <= 0) return;
+  state.counters["own_ns"] = o / static_cast<double>(calls);
+  state.counters["ref_ns"] = r / static_cast<double>(calls);
+  state.counters["time_ratio"] = o / r;
+  state.counters["speed_ratio"] = r / o;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void BM_Prepare1000UcodeLabels(benchmark::State& state) {
+  Server* server = qvbench::SharedServer<Server>();
+  if (!server) return state.SkipWithError("the private MariaDB did not start");
+  const std::string merge = std::string(kFolder) + "-merge.csv";
+  const FieldTransformFn logistics = FindFieldTransform("logistics");
+  std::string expected;
+  std::size_t labels = 0;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        const std::vector<TradeUtils::UcodePrintRecord> rows =
+            TradeUtils::ReadUcodePrintRows(server->toPrint, 1, 0, 0);
+        std::string bytes;
+        for (const TradeUtils::UcodePrintRecord& rec : rows) {
+          std::vector<std::pair<std::string, std::string>> values;
+          for (std::size_t c = 0; c < std::size(kHeaders); ++c) {
+            // The picture cell has no text; every label is printed once.
+            std::wstring text = *kColumns[c] ? TradeUtils::RecordText(rec, kColumns[c]) : std::wstring(c == 19 ? L"1" : L"");
+            if (c == 8 && logistics) text = logistics(text.c_str(), "LogisticID", 0, nullptr, 0, nullptr);
+            values.emplace_back(qv::WideToUtf8(kHeaders[c]), qv::WideToUtf8(text));
+          }
+          bytes += LabelMergeText(values);
+        }
+        WriteFile(merge, bytes);
+        labels = rows.size();
+        expected = std::move(bytes);
+      },
+      [&] { WriteFile(merge, expected); });
+  std::remove(merge.c_str());
+  if (labels != static_cast<std::size_t>(kCodes)) state.SkipWithError("not every code gave a label row");
+}
+BENCHMARK(BM_Prepare1000UcodeLabels)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Register1000ScannedUcodes(benchmark::State& state) {
+  Server* server = qvbench::SharedServer<Server>();
+  if (!server) return state.SkipWithError("the private MariaDB did not start");
+  bool failed = false;
+  long long bare = 0;
+  CompareWithReset(
+      state, [&] { failed |= !TradeUtils::RegisterUcodeArrivals(server->toRegister).ok; },
+      [&] { bare += ExecuteCountingRows(server->session, server->bareUpdate, server->registerValues); },
+      [&] {
+        ExecuteWithValues(server->session, "UPDATE g_goods_ucode SET bArrive=0 WHERE Ucode LIKE 'QVBA-%'");
+        ExecuteWithValues(server->session, "DELETE FROM g_goods_ucode_log WHERE Ucode LIKE 'QVBA-%'");
+      });
+  if (failed) state.SkipWithError("a registration was refused");
+  if (bare != static_cast<long long>(state.iterations()) * kCodes) state.SkipWithError("the bare update missed codes");
+}
+BENCHMARK(BM_Register1000ScannedUcodes)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
