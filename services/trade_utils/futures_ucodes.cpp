@@ -6,6 +6,7 @@
 #include <exception>
 #include <unordered_set>
 
+#include "app/binding/cell_format.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
@@ -340,8 +341,15 @@ std::vector<UcodePrintRecord> ReadPickedUcodes(const std::vector<std::wstring>& 
   FillUcodePickTable(s, unique);
   ForEachRow(sql, s, [&](const soci::row& r) {
     UcodePrintRecord rec;
-    for (std::size_t i = 0; i < r.size(); ++i)
-      rec.emplace_back(r.get_properties(i).get_name(), qv::Utf8ToWide(db::CellText(r, i)));
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      std::wstring text;
+      // The plain cell reader has no text for a date; the trade time shows as the lists show it.
+      if (r.get_indicator(i) != soci::i_null && db::ColumnType(r, i) == db::dt_date)
+        FormatCellText(r, i, db::dt_date, kListCellFormat, text);
+      else
+        text = qv::Utf8ToWide(db::CellText(r, i));
+      rec.emplace_back(r.get_properties(i).get_name(), std::move(text));
+    }
     out.push_back(std::move(rec));
     return true;
   });

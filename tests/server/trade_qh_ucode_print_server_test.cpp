@@ -70,6 +70,7 @@ TEST_F(TradeQhUcodePrintOnServer, PickedCodesPrintWithEveryCellAndOnlyCountedRow
     EXPECT_EQ(rows[0].children_count(), 20u);
     EXPECT_EQ(rows[0].find_first(L"[field=SellSkuCount]").text(), L"10");
     EXPECT_EQ(rows[0].find_first(L"[field=Brand]").text(), L"期货潮牌童装");
+    EXPECT_EQ(rows[0].find_first(L"[field=TradeTime]").text(), L"2026-12-18 10:02:00");
     // The second code gets no label.
     ASSERT_TRUE(in::SetEditValue(rows[1].find_first(L"[field=PrintCount] input"), L"0"));
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定打印唯一码？");
@@ -83,6 +84,7 @@ TEST_F(TradeQhUcodePrintOnServer, PickedCodesPrintWithEveryCellAndOnlyCountedRow
   ASSERT_EQ(values.size(), 20u);
   EXPECT_EQ(values[0].first, L"唯一码");
   EXPECT_EQ(values[1], std::make_pair(std::wstring(L"订单编号"), std::wstring(L"QH78002")));
+  EXPECT_EQ(values[4], std::make_pair(std::wstring(L"交易时间"), std::wstring(L"2026-12-18 10:02:00")));
   EXPECT_EQ(values[19], std::make_pair(std::wstring(L"打印个数"), std::wstring(L"1")));
   const std::vector<std::string> marked = Column(
       "SELECT CONCAT(u.Ucode, ':', u.Status, ':', COUNT(l.Ucode)) FROM g_goods_ucode u LEFT JOIN g_goods_ucode_log l "
