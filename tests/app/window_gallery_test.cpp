@@ -9165,3 +9165,126 @@ TEST_F(WindowGallery, TheFuturesCodeTabsFromTheOrderMenuInvalidateAndRegisterDem
     ExecuteSql(undo);
   CloseAll();
 }
+
+// 订  单 > 期货订单 > 期货唯一码打印 as a new user prints code labels on the real label
+// backend: the demo label folder's code label chosen, two waiting codes of a demo order
+// picked in the picker, and 打印 runs glabels once per code onto the PDF printer; each
+// PDF reads back with its code and order, the codes wait for inspection with one log
+// line each, and the printer is kept.
+TEST_F(WindowGallery, FuturesCodeLabelsPrintThroughGlabelsAndTheCodesAwaitInspection) {
+  if (access("/usr/bin/glabels-3-batch", X_OK) != 0) GTEST_SKIP() << "glabels-3-batch is not installed";
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const std::string folder = (qvtest::DataDir() / ".." / ".." / "server" / "demo-labels").string();
+  {
+    std::string k = kLabelFolderKey, v = folder;
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+    LocalConfigSession() << "delete from config where key='goods_UcodePrinter'";
+  }
+  qvtest::TempDir pdfs;
+  win::PdfFolderPrinterService printers(pdfs.path().string());
+  printers.AddPrinter({L"办公打印机"});
+  printers.AddPrinter({L"PDF"});
+  win::PrinterService* previousPrinters = win::SetPrinterService(&printers);
+  LabelEngineConnector previousLabels = SetLabelEngineConnector(GlabelsConnector());
+  const auto undo = [] {
+    ExecuteSql("UPDATE g_goods_ucode SET Status=1 WHERE Ucode LIKE 'UC78004-%'");
+    ExecuteSql("DELETE FROM g_goods_ucode_log WHERE Ucode LIKE 'UC78004-%'");
+  };
+  undo();
+  std::filesystem::create_directories(Folder());
+
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* print = OpenTabWithData(main, L"#li_m_trade_qh_ucode_print", "TradeQhUcodePrintWindow");
+  ASSERT_NE(print, nullptr);
+  std::vector<std::wstring> formats;
+  for (const element& o : print->root().select_all(L"#print_template option")) formats.push_back(o.text());
+  ASSERT_EQ(formats, (std::vector<std::wstring>{L"货品标签", L"验货唯一码标签"})) << "the demo label folder's formats";
+  ASSERT_TRUE(htmlayout::input::ChooseOption(print->root().find_first(L"#print_template"), json::value(2)));
+  ASSERT_TRUE(htmlayout::input::ChooseOption(print->root().find_first(L"#printer_list"), json::value(L"PDF")));
+  qvview::Pump();
+  ASSERT_EQ(GetCtrlInt(print, "#print_template", 0), 2);
+  ASSERT_EQ(GetCtrlText(print, "#printer_list"), L"PDF");
+
+  std::vector<std::string> broken;
+  std::vector<std::wstring> picked;
+  qvtest::WhenWindowOpens("TradeQhAddUcode", [&](htmlayout::CCoolWindow* d) {
+    WaitForData(d->hwnd(), d->root());
+    htmlayout::input::ChooseOption(d->root().find_first(L"#sel_search_type"), json::value(2));
+    htmlayout::input::TypeText(d->root().find_first(L"#edit_keyword"), L"QH78004");
+    htmlayout::input::Click(d->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(d->hwnd(), d->root());
+    const std::vector<element> found = d->root().select_all(L"#ucode_list > tr[data-UCode]");
+    if (found.size() != 10u) broken.push_back("the order's ten waiting codes: " + std::to_string(found.size()));
+    if (found.size() >= 2) {
+      htmlayout::input::Click(found[0]);
+      htmlayout::input::Click(found[1], htmlayout::CONTROL_KEY_PRESSED);
+      qvview::Pump();
+      htmlayout::input::RightClick(found[1]);
+      htmlayout::input::Click(d->root().find_first(L"#mnu_add"));
+      qvview::Pump();
+      for (const element& r : d->root().select_all(L"#select_list > tr[Ucode]"))
+        picked.push_back(r.get_attribute(L"Ucode", L""));
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "TradeQhAddUcode-picked.png").wstring()));
+      for (std::string& b : ViewRules(d->hwnd(), "TradeQhAddUcode with two picked codes")) broken.push_back(std::move(b));
+    }
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(print->root().find_first(L"#add_ucode")));
+  qvview::Pump();
+  WaitForData(print->hwnd(), print->root());
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  ASSERT_EQ(picked.size(), 2u);
+  std::vector<std::wstring> listed;
+  for (const element& r : print->root().select_all(L"#ucode_list > tr[data-Ucode]"))
+    listed.push_back(r.get_attribute(L"data-Ucode", L""));
+  std::vector<std::wstring> sortedPicked = picked;
+  std::sort(sortedPicked.begin(), sortedPicked.end());
+  std::sort(listed.begin(), listed.end());
+  ASSERT_EQ(listed, sortedPicked);
+  for (const std::string& b : ViewRules(print->hwnd(), "TradeQhUcodePrintWindow with two codes")) ADD_FAILURE() << b;
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(print->hwnd(), (Folder() / "TradeQhUcodePrintWindow-two-codes.png").wstring()));
+
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(print->root().find_first(L"#btn_print")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定打印唯一码？", L"打印完成"}));
+  ASSERT_EQ(printers.Jobs().size(), 2u) << "one job per code";
+  std::string texts;
+  for (const auto& job : printers.Jobs()) {
+    EXPECT_EQ(job.printer, L"PDF");
+    EXPECT_TRUE(job.ended);
+    texts += printtest::Shell("pdftotext " + printtest::Quote(printers.PathOf(job.id)) + " -");
+  }
+  // The barcode's human-readable line comes back with spaces between its glyph runs.
+  std::string joined;
+  for (char c : texts)
+    if (c != ' ' && c != '\n') joined += c;
+  for (const std::wstring& code : picked) EXPECT_NE(joined.find(qv::WideToUtf8(code)), std::string::npos) << texts;
+  EXPECT_NE(texts.find("QH78004"), std::string::npos) << texts;
+
+  std::vector<std::string> states;
+  ForEachServerRow("SELECT CONCAT(u.Ucode, ':', u.Status, ':', COUNT(l.Ucode)) FROM g_goods_ucode u LEFT JOIN "
+                   "g_goods_ucode_log l ON l.Ucode=u.Ucode AND l.LogDetail='打印唯一码' WHERE u.Ucode LIKE "
+                   "'UC78004-%' AND (u.Status<>1 OR l.Ucode IS NOT NULL) GROUP BY u.Ucode, u.Status ORDER BY u.Ucode",
+                   [&](const soci::row& r) { return states.push_back(db::CellText(r, 0)), true; });
+  std::vector<std::string> expected;
+  for (const std::wstring& code : sortedPicked) expected.push_back(qv::WideToUtf8(code) + ":2:1");
+  EXPECT_EQ(states, expected) << "the printed codes wait for inspection, one log line each";
+  std::string saved;
+  soci::indicator ind = soci::i_null;
+  LocalConfigSession() << "select value from config where key='goods_UcodePrinter'", soci::into(saved, ind);
+  EXPECT_EQ(saved, "PDF") << "the printer is kept after the run";
+
+  undo();
+  LocalConfigSession() << "delete from config where key in ('label_format_folder','goods_UcodePrinter')";
+  SetLabelEngineConnector(std::move(previousLabels));
+  win::SetPrinterService(previousPrinters);
+  CloseAll();
+}
