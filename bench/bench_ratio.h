@@ -31,6 +31,18 @@ struct ThreadCpuClock {
   }
 };
 
+// The counters above from the summed times of `calls` calls of each.
+template <typename Duration>
+void SetRatioCounters(benchmark::State& state, Duration ownTime, Duration refTime, int64_t calls) {
+  const double o = std::chrono::duration<double, std::nano>(ownTime).count();
+  const double r = std::chrono::duration<double, std::nano>(refTime).count();
+  if (calls == 0 || o <= 0 || r <= 0) return;
+  state.counters["own_ns"] = o / static_cast<double>(calls);
+  state.counters["ref_ns"] = r / static_cast<double>(calls);
+  state.counters["time_ratio"] = o / r;
+  state.counters["speed_ratio"] = r / o;
+}
+
 template <typename Clock = std::chrono::steady_clock, typename Own, typename Ref>
 void CompareWithReference(benchmark::State& state, int batch, Own&& own, Ref&& ref) {
   typename Clock::duration ownTime{}, refTime{};
@@ -45,13 +57,27 @@ void CompareWithReference(benchmark::State& state, int batch, Own&& own, Ref&& r
     refTime += t2 - t1;
     calls += batch;
   }
-  const double o = std::chrono::duration<double, std::nano>(ownTime).count();
-  const double r = std::chrono::duration<double, std::nano>(refTime).count();
-  if (calls == 0 || o <= 0 || r <= 0) return;
-  state.counters["own_ns"] = o / static_cast<double>(calls);
-  state.counters["ref_ns"] = r / static_cast<double>(calls);
-  state.counters["time_ratio"] = o / r;
-  state.counters["speed_ratio"] = r / o;
+  SetRatioCounters(state, ownTime, refTime, calls);
+}
+
+// The same, one call each per round, for work that changes what it is measured on:
+// `reset` puts it back after each call, outside both times.
+template <typename Clock = std::chrono::steady_clock, typename Own, typename Ref, typename Reset>
+void CompareWithReferenceAndReset(benchmark::State& state, Own&& own, Ref&& ref, Reset&& reset) {
+  typename Clock::duration ownTime{}, refTime{};
+  int64_t calls = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    own();
+    ownTime += Clock::now() - t0;
+    reset();
+    t0 = Clock::now();
+    ref();
+    refTime += Clock::now() - t0;
+    reset();
+    ++calls;
+  }
+  SetRatioCounters(state, ownTime, refTime, calls);
 }
 
 }  // namespace qvbench

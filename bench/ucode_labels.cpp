@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -69,33 +67,6 @@ struct Server : qvbench::OrderBenchServer {
   db::SqlValues registerValues;
 };
 
-// Alternates own and reference like CompareWithReference, with `reset` run untimed after
-// each, since both change the rows they are measured on.
-template <typename Own, typename Ref, typename Reset>
-void CompareWithReset(benchmark::State& state, Own&& own, Ref&& ref, Reset&& reset) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ownTime{}, refTime{};
-  int64_t calls = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    own();
-    ownTime += Clock::now() - t0;
-    reset();
-    t0 = Clock::now();
-    ref();
-    refTime += Clock::now() - t0;
-    reset();
-    ++calls;
-  }
-  const double o = std::chrono::duration<double, std::nano>(ownTime).count();
-  const double r = std::chrono::duration<double, std::nano>(refTime).count();
-  if (calls == 0 || o <= 0 || r <= 0) return;
-  state.counters["own_ns"] = o / static_cast<double>(calls);
-  state.counters["ref_ns"] = r / static_cast<double>(calls);
-  state.counters["time_ratio"] = o / r;
-  state.counters["speed_ratio"] = r / o;
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -139,7 +110,7 @@ void BM_Register1000ScannedUcodes(benchmark::State& state) {
   if (!server) return state.SkipWithError("the private MariaDB did not start");
   bool failed = false;
   long long bare = 0;
-  CompareWithReset(
+  qvbench::CompareWithReferenceAndReset(
       state, [&] { failed |= !TradeUtils::RegisterUcodeArrivals(server->toRegister).ok; },
       [&] { bare += ExecuteCountingRows(server->session, server->bareUpdate, server->registerValues); },
       [&] {
