@@ -266,8 +266,8 @@ bool RunFieldChange(win::HWND owner, const element& list, const FieldChange& m, 
       case FieldChange::Report::Never:
         break;
     }
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", owner);
+  } catch (const std::exception& e) {
+    ShowMessage(false, m.failureShowsError ? db::ErrorMessageW(e) : std::wstring(L"网络错误，请重试"), owner);
     return false;
   }
   return true;

@@ -114,12 +114,14 @@ struct FieldChange {
   // A flag change writes the flag's name into this cell; flag 0 is named `noFlagName`.
   const char* flagCell = "[field=TradeFlagID]";
   const wchar_t* noFlagName = L"无";
+  // A failure shows the error's own text instead of "网络错误，请重试".
+  bool failureShowsError = false;
 };
 // One run on the checked rows of `list`: selection, limits, `beforeQuestion` (false
 // ends the run), the count question, the call, `patch` for every row that passed
 // (a flag change also sets colour, title, data-TradeFlagID and its cell), the report.
-// A database error says "网络错误，请重试"; rows patched before it keep their values.
-// True when the procedure ran.
+// A database error says "网络错误，请重试" (or its own text, `failureShowsError`); rows
+// patched before it keep their values. True when the procedure ran.
 bool RunFieldChange(win::HWND owner, const htmlayout::dom::element& list, const FieldChange& member, int newValue,
                     const std::function<bool(const std::vector<htmlayout::dom::element>&)>& beforeQuestion,
                     const std::function<void(const htmlayout::dom::element&)>& patch);

@@ -8,6 +8,7 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
 #include "orders/common/trade_batch_frame.h"
 #include "services/basic_tools/current_user.h"
 #include "services/trade_utils/trade_log.h"
@@ -30,9 +31,13 @@ bool AskNote(win::HWND owner, int recId, int type, std::wstring& text) {
 
 int IntAttr(const element& e, const wchar_t* name) { return e ? e.get_attribute_int(name, 0) : 0; }
 
+void SayFailure(win::HWND owner, Failure failure, const std::exception& e) {
+  ShowMessage(false, failure == Failure::ErrorText ? db::ErrorMessageW(e) : std::wstring(L"网络错误，请重试"), owner);
+}
+
 }  // namespace
 
-void AddNote(CBaseWindow* window, const element& row, const element& noteList) {
+void AddNote(CBaseWindow* window, const element& row, const element& noteList, Failure failure) {
   const win::HWND owner = window ? window->hwnd() : nullptr;
   if (!row) {
     ShowMessage(false, L"请选择订单!", owner);
@@ -43,8 +48,8 @@ void AddNote(CBaseWindow* window, const element& row, const element& noteList) {
   if (!AskNote(owner, tradeId, 10, note)) return;
   try {
     TradeUtils::AddTradeNote(tradeId, note);
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", owner);
+  } catch (const std::exception& e) {
+    SayFailure(owner, failure, e);
     return;
   }
   const int count = GetCtrlInt(window, "#note_count", 0) + 1;
@@ -57,7 +62,7 @@ void AddNote(CBaseWindow* window, const element& row, const element& noteList) {
   if (noteList) noteList.xcall("refresh", {});
 }
 
-void ChangeNote(CBaseWindow* window, const element& noteList) {
+void ChangeNote(CBaseWindow* window, const element& noteList, Failure failure) {
   const win::HWND owner = window ? window->hwnd() : nullptr;
   const std::vector<element> notes = TradeBatch::CheckedRows(noteList);
   if (notes.empty()) {
@@ -74,8 +79,8 @@ void ChangeNote(CBaseWindow* window, const element& noteList) {
   if (!AskNote(owner, recId, 11, note)) return;
   try {
     TradeUtils::UpdateTradeNote(recId, note);
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", owner);
+  } catch (const std::exception& e) {
+    SayFailure(owner, failure, e);
     return;
   }
   if (noteList) noteList.xcall("refresh", {});

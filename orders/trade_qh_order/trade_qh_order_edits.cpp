@@ -87,12 +87,15 @@ void CTradeQhOrderWindow::OnAppendRemark() {
 }
 
 void CTradeQhOrderWindow::OnAddNote() {
-  TradeNotes::AddNote(this, SelectedRow(), noteList_);
+  // A failed save shows the error's text, as the print remark does.
+  TradeNotes::AddNote(this, SelectedRow(), noteList_, TradeNotes::Failure::ErrorText);
   // The log tab shows the note too: the next switch reads it again.
   if (logList_) logList_.set_attribute(L"loaded", L"");
 }
 
-void CTradeQhOrderWindow::OnModifyNote() { TradeNotes::ChangeNote(this, noteList_); }
+void CTradeQhOrderWindow::OnModifyNote() {
+  TradeNotes::ChangeNote(this, noteList_, TradeNotes::Failure::ErrorText);
+}
 
 void CTradeQhOrderWindow::OnManageFlags() {
   int flagType = 2;  // order flags
@@ -113,7 +116,9 @@ bool CTradeQhOrderWindow::OnFlagMenuItem(const element&, void* prm) {
 
 void CTradeQhOrderWindow::SetFlag(int flagId, bool fromMenu) {
   if (!tradeList_) return;
-  const bool ran = TradeBatch::RunFieldChange(hwnd(), tradeList_, QhoFlagChange(), flagId, nullptr, nullptr);
+  TradeBatch::FieldChange change = QhoFlagChange();
+  change.failureShowsError = fromMenu;  // the drop-down keeps "网络错误，请重试"
+  const bool ran = TradeBatch::RunFieldChange(hwnd(), tradeList_, change, flagId, nullptr, nullptr);
   if (ran && fromMenu) SetCtrlInt(this, "#sel_flag", flagId);
 }
 

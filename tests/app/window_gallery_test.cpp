@@ -9288,3 +9288,145 @@ TEST_F(WindowGallery, FuturesCodeLabelsPrintThroughGlabelsAndTheCodesAwaitInspec
   win::SetPrinterService(previousPrinters);
   CloseAll();
 }
+
+// 期货订单管理 as a new user works it with the mouse: a buyer search, the advanced filter
+// by payment kind, a flag from the context menu and the export of the filtered list;
+// the database holds the flag, the file the filtered orders with named values. The
+// demo rows are put back.
+TEST_F(WindowGallery, TheFuturesOrderDeskSearchesFiltersFlagsAndExportsAsANewUserWould) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
+    return v;
+  };
+  const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  for (const wchar_t* path : {L"#li_trade", L"#li_trade_qh", L"#li_m_trade_qh_order"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(path))) << qv::WideToUtf8(path);
+    qvview::Pump();
+  }
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeQhOrderWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  const auto clickAt = [&](const element& e) {
+    const win::RECT r = ScreenRectOf(h, e);
+    return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+                "click", "1"});
+  };
+  const element list = desk->root().find_first(L"#trade_list");
+  const auto shown = [&] {
+    std::vector<int> ids;
+    for (const element& row : list.select_all(L":root > tr[rec_id]")) {
+      const int id = row.get_attribute_int(L"rec_id", 0);
+      if (id >= 76000 && id <= 76039) ids.push_back(id);
+    }
+    return ids;
+  };
+  const auto row = [&](int id) { return list.find_first((L":root > tr[rec_id=\"" + std::to_wstring(id) + L"\"]").c_str()); };
+  std::filesystem::create_directories(Folder());
+
+  // The buyer with a quote in the name, as typed.
+  EXPECT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#select_type"), json::value(2)));
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#search_content")));
+  EXPECT_TRUE(htmlayout::input::TypeText(desk->root().find_first(L"#search_content"), L"O'Brien期货"));
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#btn_search")));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        WaitForData(h, desk->root());
+        return shown().size() == 10u;
+      },
+      kWait));
+  for (int id : shown()) EXPECT_TRUE(id >= 76000 && id <= 76009) << id;
+
+  // 筛选 by 货到付款: the three cash-on-delivery orders, newest review first.
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#left_tabs div[panel=trade_sort]")));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return desk->root().find_first(L"#btn_sort").is_visible(); }, kWait));
+  WaitForData(h, desk->root());
+  for (const std::string& b : ViewRules(h, "TradeQhOrderWindow filter panel")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeQhOrderWindow-filter.png").wstring()));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#chargetype"), json::value(4)));
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#btn_sort")));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        WaitForData(h, desk->root());
+        return shown() == std::vector<int>{76030, 76005, 76004};
+      },
+      kWait));
+  ASSERT_EQ(shown(), (std::vector<int>{76030, 76005, 76004}));
+
+  // 设置标记 > 清仓 on QH76004 from its context menu: one order, no question.
+  const element order = row(76004);
+  ASSERT_TRUE(order);
+  ASSERT_TRUE(clickAt(order.find_first(L"[field=Adr]")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::RightClick(order.find_first(L"[field=Adr]")));
+  qvview::Pump();
+  const element flagItem = desk->root().find_first(L"#mnu_sel_flag > li[value=\"5\"]");
+  ASSERT_TRUE(flagItem) << "the flag submenu lists 清仓";
+  if (!flagItem.parent().is_visible()) flagItem.parent().show_popup(flagItem.parent().parent());
+  qvview::Pump();
+  boxes_.boxes.clear();
+  EXPECT_TRUE(htmlayout::input::Click(flagItem));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
+  EXPECT_EQ(one("SELECT TradeFlagID FROM g_trade_tradelist WHERE TradeID=76004"), "5");
+  EXPECT_EQ(GetElemText(row(76004), "[field=TradeFlagID]"), L"清仓");
+  EXPECT_EQ(GetCtrlInt(desk, "#sel_flag", -1), 5);
+
+  // 导出 of the filtered list into a file the user names.
+  struct SavingResponder : NotingResponder {
+    std::wstring path;
+    bool OnFileDialog(const win::FileDialogRequest&, std::wstring* out) override {
+      *out = path;
+      return true;
+    }
+  } saving;
+  const std::filesystem::path file = Folder() / "TradeQhOrderWindow-export.csv";
+  std::filesystem::remove(file);
+  saving.path = qv::Utf8ToWide(file.string());
+  win::Responder* before = win::SetResponder(&saving);
+  std::vector<std::string> broken;
+  bool chooser = false;
+  qvtest::WhenWindowOpens("ExportFieldWindow", [&](htmlayout::CCoolWindow* w) {
+    chooser = true;
+    WaitForData(w->hwnd(), w->root());
+    for (std::string& b : ViewRules(w->hwnd(), "ExportFieldWindow over the futures orders")) broken.push_back(std::move(b));
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "ExportFieldWindow-futures.png").wstring()));
+    htmlayout::input::Click(w->root().find_first(L"#btn_ok"));
+    qvview::Pump();
+    if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(clickAt(desk->root().find_first(L"#btn_export")));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return std::filesystem::exists(file) && !saving.boxes.empty();
+      },
+      kWait));
+  win::SetResponder(before);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_TRUE(chooser);
+  EXPECT_EQ(saving.boxes, std::vector<std::wstring>{L"导出成功,是否立即打开相应文件?"});
+  const std::string csv = qvtest::ReadFileBytes(file);
+  const std::string company = one("SELECT LogisticName FROM g_cfg_logisticlist WHERE LogisticID=3");
+  const std::size_t a = csv.find("QH76030"), b = csv.find("QH76005"), c = csv.find("QH76004");
+  EXPECT_TRUE(a != std::string::npos && b != std::string::npos && c != std::string::npos && a < b && b < c) << csv;
+  EXPECT_EQ(csv.find("QH76000"), std::string::npos) << "only the filtered orders";
+  for (const char* text : {"待验货", "待发货", "API抓单"}) EXPECT_NE(csv.find(text), std::string::npos) << text;
+  EXPECT_FALSE(company.empty());
+  EXPECT_NE(csv.find(company), std::string::npos) << company;
+
+  ExecuteSql("UPDATE g_trade_tradelist SET TradeFlagID=0 WHERE TradeID=76004");
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID BETWEEN 76000 AND 76039 AND RecID>" + lastLog);
+  CloseAll();
+}

@@ -1,12 +1,19 @@
 // The futures order desk over the dti test peer with a SQLite file: what a row click
-// and the detail tabs read (the tab switch marks its list loaded, a click does not).
+// and the detail tabs read (the tab switch marks its list loaded, a click does not),
+// what failed notes and flags say, and the exports written to files and read back.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/elements/element_helpers.h"
 #include "orders/trade_qh_order/trade_qh_order_window.h"
 #include "services/basic_tools/current_user.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "support/stand_in_windows.h"
+#include "support/test_paths.h"
+#include "support/when_window_opens.h"
 #include "tests/orders/request_trail_fixture.h"
 #include "tests/services/window_steps.h"
 
@@ -85,7 +92,73 @@ class TradeQhOrderWindowTest : public RequestTrailTest {
     ASSERT_TRUE(in::Click(Find(w, (std::wstring(L"#bottom_tabinfo .strip > [panel=") + panel + L"]").c_str())));
     qvview::Pump();
   }
+  static void CheckOnly(htmlayout::CCoolWindow* w, int id) {
+    for (const element& r : Find(w, L"#trade_list").select_all(L":root > tr[rec_id]"))
+      r.set_state(0, htmlayout::STATE_CHECKED);
+    Row(w, id).set_state(htmlayout::STATE_CHECKED);
+  }
+  // The context menu on the checked row, the submenus above the item opened, then the item.
+  static void ClickMenu(htmlayout::CCoolWindow* w, const wchar_t* selector) {
+    const element row = Find(w, L"#trade_list").find_first(L":root > tr:checked");
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(in::RightClick(row.find_first(L"[field=Adr]")));
+    qvview::Pump();
+    const element item = Find(w, selector);
+    ASSERT_TRUE(item) << qv::WideToUtf8(selector);
+    std::vector<element> menus;
+    for (element p = item.parent(); p; p = p.parent())
+      if (p.tag() == L"menu") menus.push_back(p);
+    for (auto m = menus.rbegin(); m != menus.rend(); ++m)
+      if (!m->is_visible()) m->show_popup(m->parent());
+    ASSERT_TRUE(in::Click(item)) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  // Presses `button` and takes every offered column into `file`, declining to open it.
+  void ExportTo(htmlayout::CCoolWindow* w, const wchar_t* button, const std::filesystem::path& file) {
+    WhenWindowOpens("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    ASSERT_TRUE(in::Click(Find(w, button)));
+    qvview::Pump();
+  }
+
+  StandInWindows standIns_;
+  TempDir dir_;
 };
+
+// A written CSV file as rows of cells (the test data holds no commas or quotes).
+std::vector<std::vector<std::string>> CsvRows(const std::filesystem::path& file) {
+  std::string text = ReadFileBytes(file);
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> cells;
+    const std::string line = text.substr(at, end - at);
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = line.find(',', from);
+      cells.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    rows.push_back(std::move(cells));
+    at = end + 2;
+  }
+  return rows;
+}
+
+// The cells of one column by its caption, after the caption row.
+std::vector<std::string> CsvColumn(const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
+  std::vector<std::string> out;
+  if (rows.empty()) return out;
+  std::size_t col = 0;
+  while (col < rows[0].size() && rows[0][col] != caption) ++col;
+  if (col == rows[0].size()) return {"<no column " + caption + ">"};
+  for (std::size_t r = 1; r < rows.size(); ++r) out.push_back(col < rows[r].size() ? rows[r][col] : "<short>");
+  return out;
+}
 
 TEST_F(TradeQhOrderWindowTest, OnlyFuturesOrdersAreListedNewestReviewFirst) {
   Open([&](htmlayout::CCoolWindow* w) {
@@ -165,6 +238,110 @@ TEST_F(TradeQhOrderWindowTest, PreLogisticSyncSettingIsReadOncePerLogin) {
   EXPECT_TRUE(trade_qh_order::PreLogisticSynOn());
   set("0");
   BasicTools::ResetLoginState();
+}
+
+// A failed save of a note shows the server's own text (not a generic retry), and
+// nothing is counted; the flag from the menu does the same under the product caption,
+// the drop-down keeps "网络错误，请重试"; in both the row keeps its flag.
+TEST_F(TradeQhOrderWindowTest, FailedNotesAndMenuFlagsShowTheErrorsOwnText) {
+  standIns_.Register("TradeInputWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("Note", json::value(L"补货中"));
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    ClickRow(w, 300);
+    Tab(w, L"tab_note");
+    {
+      SCOPED_TRACE("a new note");
+      FailWhen("INSERT INTO g_trade_log");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"Table doesn't exist");
+      ASSERT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+      qvview::Pump();
+      EXPECT_EQ(GetCtrlText(w, "#note_count"), L"1");
+    }
+    {
+      SCOPED_TRACE("a changed note");
+      const element note = Find(w, L"#trade_notelist").find_first(L":root > tr[rec_id]");
+      ASSERT_TRUE(note);
+      note.set_state(htmlayout::STATE_CHECKED);
+      FailWhen("UPDATE g_trade_log");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"Table doesn't exist");
+      ASSERT_TRUE(in::Click(Find(w, L"#btn_mdy_note")));
+      qvview::Pump();
+    }
+    FailWhen("SP_TRADES_MODIFY_BATCH");
+    {
+      SCOPED_TRACE("the flag from the menu");
+      CheckOnly(w, 300);
+      boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"Table doesn't exist");
+      Find(w, L"#mnu_sel_flag").set_html(L"<li value=\"0\">无</li><li value=\"4\">新品</li>");
+      ClickMenu(w, L"#mnu_sel_flag > li[value=\"0\"]");
+      EXPECT_EQ(Row(w, 300).get_attribute(L"data-TradeFlagID", L""), L"4");
+      EXPECT_EQ(GetCtrlInt(w, "#sel_flag", -1), 4);
+    }
+    {
+      SCOPED_TRACE("the flag from the drop-down");
+      CheckOnly(w, 300);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(0)));
+      qvview::Pump();
+      EXPECT_EQ(Row(w, 300).get_attribute(L"data-TradeFlagID", L""), L"4");
+    }
+    FailWhen("");
+  });
+  EXPECT_EQ(QueryText("select group_concat(LogDetail, '|') from g_trade_log where TradeID = 300 and Type = 1"), "加急");
+  EXPECT_EQ(QueryText("select TradeFlagID from g_trade_tradelist where TradeID = 300"), "4");
+}
+
+// The order list goes out with company names, source names and futures states in
+// list order; the detail export writes the list of the tab shown, as last loaded.
+TEST_F(TradeQhOrderWindowTest, ExportsWriteNamedValuesAndTheShownDetailTab) {
+  db_.Exec(R"(
+    insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, bBlockUp) values (3, '圆通速递', 'YTO', 0);
+    update g_trade_tradelist set LogisticID = 3, TradeFrom = 2, OuterTradeStatus = 2 where TradeID = 300;
+    update g_trade_tradelist set LogisticID = 77, TradeFrom = 9, OuterTradeStatus = 5 where TradeID = 301;
+    insert into g_trade_log(TradeID, OperatorID, LogDetail, Type) values(301, 9, '签出', 0);
+  )");
+  const std::filesystem::path orders = dir_.path() / "orders.csv", goods = dir_.path() / "goods.csv",
+                              log300 = dir_.path() / "log300.csv", log301 = dir_.path() / "log301.csv";
+  Open([&](htmlayout::CCoolWindow* w) {
+    ExportTo(w, L"#btn_export", orders);
+    ClickRow(w, 300);
+    ExportTo(w, L"#btn_export_detail", goods);
+    Tab(w, L"tab_log");
+    ExportTo(w, L"#btn_export_detail", log300);
+    ClickRow(w, 301);
+    ExportTo(w, L"#btn_export_detail", log301);
+  });
+  const auto rows = CsvRows(orders);
+  EXPECT_EQ(CsvColumn(rows, "订单编号"), (std::vector<std::string>{"Q301", "Q300"}));
+  // 77 has no company; 9 is no known source; 5 is no futures state.
+  EXPECT_EQ(CsvColumn(rows, "物流公司"), (std::vector<std::string>{"", "圆通速递"}));
+  EXPECT_EQ(CsvColumn(rows, "订单来源"), (std::vector<std::string>{"9", "手工新建"}));
+  EXPECT_EQ(CsvColumn(rows, "期货订单状态"), (std::vector<std::string>{"", "待发货"}));
+  const auto lines = CsvRows(goods);
+  EXPECT_EQ(CsvColumn(lines, "货品名称"), (std::vector<std::string>{"羽绒服"}));
+  ASSERT_EQ(CsvColumn(lines, "合计").size(), 1u);
+  EXPECT_EQ(CsvColumn(lines, "合计")[0].substr(0, 2), "90");
+  std::vector<std::string> first = CsvColumn(CsvRows(log300), "事件");
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, (std::vector<std::string>{"NOTE:加急", "审核"}));
+  EXPECT_EQ(CsvColumn(CsvRows(log301), "事件"), (std::vector<std::string>{"签出"}));
+}
+
+// A server error while the order list is read for the export shows its text and
+// leaves no file.
+TEST_F(TradeQhOrderWindowTest, AFailedOrderExportShowsTheErrorAndWritesNoFile) {
+  const std::filesystem::path file = dir_.path() / "failed.csv";
+  Open([&](htmlayout::CCoolWindow* w) {
+    WhenWindowOpens("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"Table doesn't exist");
+    FailWhen("FROM g_trade_tradelist tl");
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_export")));
+    qvview::Pump();
+    FailWhen("");
+  });
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
