@@ -11,8 +11,9 @@
 //                           first page of orders
 //   BM_ClickToDialog        修改订单 clicked on the review desk until the dialog is drawn
 //                           with its order
-//   BM_ClickToUnavailable   a menu item of no window until its box "此功能暂不可用" is
-//                           drawn; bare: the same box made by GTK itself
+//   BM_ClickToUnavailable   a menu item of no window (once every item has one, a tab's
+//                           window is made missing for the run) until its box
+//                           "此功能暂不可用" is drawn; bare: the same box made by GTK itself
 //   BM_MemoryFiveTabs       resident memory of this process and its web processes with
 //                           five tabs and two dialogs open against one tab
 // Every click, the program's and the bare one's alike, comes after the same pause, as a
@@ -454,6 +455,9 @@ void BM_ClickToTab(benchmark::State& st) {
   st.counters["bare_ms"] = ref / k;
   st.counters["rows"] = rows;
   st.counters["engine_ms"] = engine / k;
+  // what the display adds once the engine has made and bound the tab, against the bare
+  // view's whole: the engine's own time (its reads from the database) is no view's
+  st.counters["view_ratio"] = ref > 0 ? (own - engine) / ref : 0;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
 BENCHMARK(BM_ClickToTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -526,6 +530,7 @@ void BM_ClickToDialog(benchmark::State& st) {
   st.counters["engine_ms"] = engine / k;
   // until the window manager had mapped the dialog's window
   st.counters["mapped_ms"] = mapped / k;
+  st.counters["view_ratio"] = ref > 0 ? (own - engine) / ref : 0;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
 BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -557,7 +562,23 @@ void BM_ClickToUnavailable(benchmark::State& st) {
       item = li;
       break;
     }
-  if (!item) return st.SkipWithError("every menu item has its window");
+  // Once every item has its window, one tab's window is made missing for the run: the
+  // box is the same whichever window is missing.
+  TakenWindowRegistration taken;
+  if (!item)
+    for (element li : desk->Main()->root().select_all(L"li[target]"))
+      if (!li.has_attribute(L"dlg") && li.get_attribute(L"id", L"") != std::wstring(L"li_m_tradechk")) {
+        taken = TakeWindowRegistrationForTest(qv::WideToUtf8(li.get_attribute(L"target", L"")).c_str());
+        item = li;
+        break;
+      }
+  if (!item) return st.SkipWithError("no menu item opens a tab");
+  struct Restore {
+    TakenWindowRegistration& taken;
+    ~Restore() {
+      if (taken.creator) RestoreWindowRegistrationForTest(taken);
+    }
+  } restore{taken};
   const guint mapSignal = g_signal_lookup("map", GTK_TYPE_WIDGET);
   const gulong hook = g_signal_add_emission_hook(mapSignal, 0, &OnWidgetMapped, nullptr, nullptr);
   double own = 0, ref = 0;
