@@ -40,14 +40,6 @@ using TradePrintRows::RowTradeNo;
 
 namespace {
 
-// Codes of the platform e-waybills whose numbers the logistics-print service fetches.
-bool IsPlatformWaybillCode(const std::wstring& code) {
-  static const wchar_t* const kCodes[] = {L"YUNDA-RM", L"SF-RM",   L"TOP",   L"STO-RM-DJ", L"HTKY-RM",
-                                          L"YTO-RM-TS", L"ZT-RM-TS", L"WX-RM", L"JBD",       L"AN-RM",
-                                          L"JY-RM",    L"JD",      L"JBD-RM", L"PDD"};
-  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
-}
-
 bool IsSfWaybill(const element& row) {
   return BasicTools::GetErpLogisticCode(LeadingIntAttr(row, L"data-LogisticID")) == L"SF-RM";
 }
@@ -341,7 +333,7 @@ void CTradePrintWindow::OnGetLogisticsNo() {
   std::vector<int> ids;
   try {
     for (const element& row : rows)
-      if (IsPlatformWaybillCode(BasicTools::GetErpLogisticCode(LeadingIntAttr(row, L"data-LogisticID"))))
+      if (TradeUtils::IsPlatformWaybillCode(BasicTools::GetErpLogisticCode(LeadingIntAttr(row, L"data-LogisticID"))))
         ids.push_back(LeadingIntAttr(row, L"rec_id"));
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());

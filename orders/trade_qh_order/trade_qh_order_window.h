@@ -72,6 +72,15 @@ struct ExportTransform {
 // The order record the SMS window gets for one row, with the stored phone.
 json::value SmsRecordFor(const htmlayout::dom::element& row, const std::wstring& tel);
 
+// The arrival summary's fixed filter; without single-piece orders only orders of
+// more than one piece are listed.
+db::SqlFilter UcodeArriveFilter(bool includeOneOne);
+// Why a row is not marked for logistics pre-synchronisation; empty when it may be.
+std::wstring PreLogisticSynRefusal(const htmlayout::dom::element& row, int checkoutWhenEdit, int userId);
+// CurStatus 5, the g_trade_extend mark and the log line of every order, in one
+// transaction with bound values; a failure rolls all three back and raises.
+void MarkPreLogisticSyn(const std::vector<int>& tradeIds, int userId);
+
 }  // namespace trade_qh_order
 
 class CTradeQhOrderWindow : public CBaseWindow {
@@ -89,6 +98,7 @@ class CTradeQhOrderWindow : public CBaseWindow {
   void AddSearchEvents(EventList& map);
   void AddEditEvents(EventList& map);
   void AddContactEvents(EventList& map);
+  void AddLogisticsEvents(EventList& map);
   void AddLaterEvents(EventList& map);
 
   // ---- frame ----
@@ -135,6 +145,15 @@ class CTradeQhOrderWindow : public CBaseWindow {
   void OnSendSms();
   void OnSendGroupSms();
   void OnSendMail();
+
+  // ---- logistics ----
+  void OnModifyPostID();
+  void OnGetLogisticsNo();
+  void OnPrintExpress();
+  void OnPreLogisticSyn();
+  void OnSeeTel();
+  void OnUcodeArriveSort();
+  bool OnIncludeOneOneChanged(const htmlayout::dom::element& box, void* params);
 
   htmlayout::dom::element tradeList_, goodsList_, logList_, noteList_;
   std::wstring currentTab_;

@@ -77,17 +77,22 @@ void InsertPooled(int logisticId, std::vector<std::wstring>& numbers) {
 
 }  // namespace
 
+bool IsPlatformWaybillCode(const std::wstring& code) {
+  static const wchar_t* const kPlatform[] = {L"YUNDA-RM",  L"SF-RM",    L"TOP",    L"STO-RM-DJ", L"HTKY-RM",
+                                             L"YTO-RM-TS", L"ZT-RM-TS", L"WX-RM",  L"JBD",       L"AN-RM",
+                                             L"JY-RM",     L"JD",       L"JBD-RM", L"PDD"};
+  for (const wchar_t* c : kPlatform)
+    if (code == c) return true;
+  return false;
+}
+
 int GetWaybillKind(int logisticId) {
   static const wchar_t* const kPooled[] = {L"EMS-RM", L"ZT-RM", L"STO-RM", L"YTO-RM"};
-  static const wchar_t* const kOther[] = {L"YUNDA-RM",  L"SF-RM",    L"TOP",    L"STO-RM-DJ", L"HTKY-RM",
-                                          L"YTO-RM-TS", L"ZT-RM-TS", L"WX-RM",  L"JBD",       L"AN-RM",
-                                          L"JY-RM",     L"JD",       L"JBD-RM", L"PDD"};
   try {
     const std::wstring code = ReadServiceCode(logisticId);
     for (const wchar_t* c : kPooled)
       if (code == c) return kWaybillPooled;
-    for (const wchar_t* c : kOther)
-      if (code == c) return kWaybillOther;
+    if (IsPlatformWaybillCode(code)) return kWaybillOther;
   } catch (const std::exception&) {
   }
   return kWaybillNone;

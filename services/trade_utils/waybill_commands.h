@@ -16,6 +16,9 @@ namespace TradeUtils {
 
 // 0 for an unknown company or code, and when the code cannot be read.
 int GetWaybillKind(int logisticId);
+// The ErpLogisticCode of a kWaybillOther company (exact, case-sensitive): the codes
+// whose numbers the logistics-print service fetches from the platforms.
+bool IsPlatformWaybillCode(const std::wstring& code);
 
 // Fills the pool: "EMS-RM", "ZT-RM" and "YTO-RM" through the company's waybill
 // service, "STO-RM" by counting on within the granted range; other companies are

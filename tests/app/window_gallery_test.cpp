@@ -9430,3 +9430,80 @@ TEST_F(WindowGallery, TheFuturesOrderDeskSearchesFiltersFlagsAndExportsAsANewUse
   ExecuteSql("DELETE FROM g_trade_log WHERE TradeID BETWEEN 76000 AND 76039 AND RecID>" + lastLog);
   CloseAll();
 }
+
+// 订  单 > 期货订单 > 期货订单管理: a demo futures order found by its number gets a new
+// waybill number through the input dialog (the database holds it with its log line),
+// and the unique-code arrival summary opens over the desk with the demo codes; the
+// dialog and the summary pass the view rules.
+TEST_F(WindowGallery, TheFuturesOrderDeskChangesAWaybillNumberAndShowsTheArrivalSummary) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_trade_qh_order", "TradeQhOrderWindow");
+  ASSERT_NE(desk, nullptr);
+  const win::HWND h = desk->hwnd();
+  std::filesystem::create_directories(Folder());
+  htmlayout::input::ChooseOption(desk->root().find_first(L"#select_type"), json::value(1));
+  ASSERT_TRUE(htmlayout::input::SetEditValue(desk->root().find_first(L"#search_content"), L"QH77500"));
+  EXPECT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(h, desk->root());
+  const element row = desk->root().find_first(L"#trade_list > tr[rec_id=\"77500\"]");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(htmlayout::input::Click(row.find_first(L"[field=Adr]")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::RightClick(row.find_first(L"[field=Adr]")));
+  qvview::Pump();
+  std::vector<std::string> broken;
+  std::wstring shown;
+  qvtest::WhenWindowOpens("TradeInputWindow", [&](htmlayout::CCoolWindow* w) {
+    WaitForData(w->hwnd(), w->root());
+    for (std::string& b : ViewRules(w->hwnd(), "TradeInputWindow for a futures waybill")) broken.push_back(std::move(b));
+    shown = GetCtrlText(w, "#edt_input");
+    SetCtrlText(w, "#edt_input", L"YT7750008888");
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#mnu_modify_postid")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(shown, L"YT7750000000") << "the dialog starts from the stored number";
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"修改成功"});
+  EXPECT_EQ(GetElemText(row, "td[field=PostID]"), L"YT7750008888");
+  EXPECT_EQ(GetCtrlText(desk, "#edt_postid", L""), L"YT7750008888");
+  std::string stored, logged;
+  ForEachServerRow("SELECT PostID FROM g_trade_tradelist WHERE TradeID=77500",
+                   [&](const soci::row& r) { return stored = db::CellText(r, 0), false; });
+  ForEachServerRow("SELECT GROUP_CONCAT(LogDetail) FROM g_trade_log WHERE TradeID=77500",
+                   [&](const soci::row& r) { return logged = db::CellText(r, 0), false; });
+  EXPECT_EQ(stored, "YT7750008888");
+  EXPECT_EQ(logged, "物流单号从：YT7750000000改为：YT7750008888");
+
+  // The summary lists the two-piece order's codes, the single-piece one only with the box.
+  SetCtrlBool(desk, "#include_one_one", false);
+  std::vector<std::wstring> codes;
+  broken.clear();
+  qvtest::WhenWindowOpens("MoneyCommonDetailWindow", [&](htmlayout::CCoolWindow* w) {
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "TradeQhUcodeArriveSort.png").wstring()));
+    for (std::string& b : ViewRules(w->hwnd(), "the futures arrival summary")) broken.push_back(std::move(b));
+    for (const element& r : w->root().select_all(L"#tb_list > tr:not(.header)"))
+      if (const element c = r.find_first(L"[field=Ucode]"))
+        if (c.text().rfind(L"UC775", 0) == 0) codes.push_back(c.text());
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#ucode_arrive_sort")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(codes, (std::vector<std::wstring>{L"UC77500-01", L"UC77500-02"}));
+  for (const std::string& b : ViewRules(h, "TradeQhOrderWindow after a waybill change")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeQhOrderWindow-logistics.png").wstring()));
+
+  ExecuteSql("UPDATE g_trade_tradelist SET PostID='YT7750000000' WHERE TradeID=77500");
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=77500 AND LogDetail LIKE '物流单号从：%'");
+  CloseAll();
+}
