@@ -195,13 +195,14 @@ int main(int argc, char** argv) {
       std::ofstream out(port_file);
       out << peer.port() << "\n";
     }
-    std::unique_ptr<qvtest::PushTestServer> push;
+    std::shared_ptr<qvtest::PushTestServer> push;
     if (push_port >= 0) {
-      push = std::make_unique<qvtest::PushTestServer>(push_port);
+      push = std::make_shared<qvtest::PushTestServer>(push_port);
       std::cout << "qv-devserver: pushed messages on 127.0.0.1:" << push->port()
                 << " (setting sys_push_server); type a line to send it." << std::endl;
-      // Reads until standard input ends; the process does not wait for it.
-      std::thread([p = push.get()] {
+      // Reads until standard input ends; the process does not wait for it, and the
+      // server stays with the thread, so a line typed while stopping finds it.
+      std::thread([p = push] {
         std::string typed;
         while (std::getline(std::cin, typed)) {
           const std::string line = PushLine(typed);
