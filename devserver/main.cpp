@@ -37,7 +37,8 @@ const char kUsage[] =
     "  --login-timeout S     close a connection not logged in S seconds after it came (default 10)\n"
     "  --idle-timeout S      close a logged-in session after S seconds without a request\n"
     "                        (default 43200; 0: never); a vanished client goes within a minute\n"
-    "  --push-port N         also a message server on 127.0.0.1:N for the clients' pushed messages;\n"
+    "  --push-port N         also a message server on 127.0.0.1:N (0: a free port, then named) for the\n"
+    "                        clients' pushed messages;\n"
     "                        each line typed on standard input goes to every connected client:\n"
     "                        a JSON object as it is, or \"orders NEW CHG\" (type 7), \"goods TOTAL\"\n"
     "                        (type 9) and \"goods-error TEXT\" (type 9 with error)\n";
