@@ -37,7 +37,8 @@ const char kUsage[] =
     "  --login-timeout S     close a connection not logged in S seconds after it came (default 10)\n"
     "  --idle-timeout S      close a logged-in session after S seconds without a request\n"
     "                        (default 43200; 0: never); a vanished client goes within a minute\n"
-    "  --push-port N         also a message server on 127.0.0.1:N for the clients' pushed messages;\n"
+    "  --push-port N         also a message server on 127.0.0.1:N (0: a free port, then named) for the\n"
+    "                        clients' pushed messages;\n"
     "                        each line typed on standard input goes to every connected client:\n"
     "                        a JSON object as it is, or \"orders NEW CHG\" (type 7), \"goods TOTAL\"\n"
     "                        (type 9) and \"goods-error TEXT\" (type 9 with error)\n";
@@ -195,13 +196,14 @@ int main(int argc, char** argv) {
       std::ofstream out(port_file);
       out << peer.port() << "\n";
     }
-    std::unique_ptr<qvtest::PushTestServer> push;
+    std::shared_ptr<qvtest::PushTestServer> push;
     if (push_port >= 0) {
-      push = std::make_unique<qvtest::PushTestServer>(push_port);
+      push = std::make_shared<qvtest::PushTestServer>(push_port);
       std::cout << "qv-devserver: pushed messages on 127.0.0.1:" << push->port()
                 << " (setting sys_push_server); type a line to send it." << std::endl;
-      // Reads until standard input ends; the process does not wait for it.
-      std::thread([p = push.get()] {
+      // Reads until standard input ends; the process does not wait for it, and the
+      // server stays with the thread, so a line typed while stopping finds it.
+      std::thread([p = push] {
         std::string typed;
         while (std::getline(std::cin, typed)) {
           const std::string line = PushLine(typed);

@@ -936,4 +936,40 @@ BEGIN
   END IF;
 END$$
 
+-- The platform downloads are asynchronous: the platform service accepts the command and
+-- answers later with a pushed message (qv-devserver --push-port sends those). Here each
+-- is accepted and its call, with the values as bound, recorded in `dev_procedure_call_log`.
+DROP PROCEDURE IF EXISTS `EXT_trade_sync_bytid`$$
+CREATE PROCEDURE `EXT_trade_sync_bytid`(IN `pShopID` INT, IN `pTradeNO` TEXT)
+BEGIN
+  INSERT INTO dev_procedure_call_log (ProcName)
+    VALUES (LEFT(CONCAT('EXT_trade_sync_bytid(', IFNULL(pShopID, 'NULL'), ',', IFNULL(pTradeNO, 'NULL'), ')'), 255));
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_trade_sync_bynick`$$
+CREATE PROCEDURE `EXT_trade_sync_bynick`(IN `pShopID` INT, IN `pNickName` TEXT)
+BEGIN
+  INSERT INTO dev_procedure_call_log (ProcName)
+    VALUES (LEFT(CONCAT('EXT_trade_sync_bynick(', IFNULL(pShopID, 'NULL'), ',', IFNULL(pNickName, 'NULL'), ')'), 255));
+END$$
+
+-- The times are Unix seconds, 64-bit.
+DROP PROCEDURE IF EXISTS `EXT_trade_sync_bytime`$$
+CREATE PROCEDURE `EXT_trade_sync_bytime`(IN `pShopID` INT, IN `pStartTime` BIGINT, IN `pEndTime` BIGINT)
+BEGIN
+  INSERT INTO dev_procedure_call_log (ProcName)
+    VALUES (CONCAT('EXT_trade_sync_bytime(', IFNULL(pShopID, 'NULL'), ',', IFNULL(pStartTime, 'NULL'), ',',
+                   IFNULL(pEndTime, 'NULL'), ')'));
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_goods_sync_goods`$$
+CREATE PROCEDURE `EXT_goods_sync_goods`(IN `pShopID` INT, IN `pGoodsType` INT, IN `pTitle` TEXT,
+                                        IN `pStartTime` BIGINT, IN `pEndTime` BIGINT)
+BEGIN
+  INSERT INTO dev_procedure_call_log (ProcName)
+    VALUES (LEFT(CONCAT('EXT_goods_sync_goods(', IFNULL(pShopID, 'NULL'), ',', IFNULL(pGoodsType, 'NULL'), ',',
+                        IFNULL(pTitle, 'NULL'), ',', IFNULL(pStartTime, 'NULL'), ',', IFNULL(pEndTime, 'NULL'), ')'),
+                 255));
+END$$
+
 DELIMITER ;

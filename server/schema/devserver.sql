@@ -33,6 +33,6 @@ CREATE TABLE `dev_ext_cmd_answer` (
 -- One row per call of a stand-in procedure that records only that it was called.
 CREATE TABLE `dev_procedure_call_log` (
   `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  `ProcName` VARCHAR(64) NOT NULL,
+  `ProcName` VARCHAR(255) NOT NULL,
   `CallTime` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -82,10 +82,15 @@ void CApiDownloadResultWindow::Refresh() {
     SetCtrlText(this, "#t_goods_matched_part", std::to_wstring(part));
     SetCtrlText(this, "#t_goods_matched_no", std::to_wstring(none));
     if (element b = FindCtrl(this, "#btn_goto_import")) {
-      if (part > 0 || none > 0)
+      // The state is what takes clicks: the page's attribute only sets it at load.
+      if (part > 0 || none > 0) {
         b.remove_attribute(L"disabled");
-      else
+        b.set_state(0, htmlayout::STATE_DISABLED);
+      } else {
         b.set_attribute(L"disabled", L"1");
+        b.set_state(htmlayout::STATE_DISABLED);
+      }
+      b.update(true);
     }
   } catch (const std::exception&) {
     ShowMessage(false, L"网络错误，请重试", hwnd());
@@ -131,7 +136,9 @@ void CApiDownloadResultWindow::Export(Group group) {
 
 void CApiDownloadResultWindow::OnGotoImport() {
   int shop = shopId_;
-  RunWindowModalByName("ApiGoodsImportWindow", nullptr, &shop, nullptr);
+  // Owned by this dialog, which waits for it: unowned, this one stayed clickable
+  // underneath, could stack a second list and could not close before it.
+  RunWindowModalByName("ApiGoodsImportWindow", hwnd(), &shop, nullptr);
   Refresh();
 }
 

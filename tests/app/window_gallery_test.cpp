@@ -9507,3 +9507,49 @@ TEST_F(WindowGallery, TheFuturesOrderDeskChangesAWaybillNumberAndShowsTheArrival
   ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=77500 AND LogDetail LIKE '物流单号从：%'");
   CloseAll();
 }
+
+// 库 存 > 平台货品管理 > 查看下载结果 of shop 73001, then 查看未匹配货品 from it as a merchant
+// goes through them: the unmatched goods open over the result, which waits for them
+// (it takes no input meanwhile), and the result is at hand again once they close;
+// each on screen within the rules.
+TEST_F(WindowGallery, TheDownloadResultOpensItsUnmatchedGoodsOverItself) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  std::filesystem::create_directories(Folder());
+  CBaseWindow* goods = OpenTabWithData(main, L"#li_m_platform_goods_search", "ApiGoodsMatchSearchWindow");
+  ASSERT_NE(goods, nullptr);
+  ASSERT_TRUE(htmlayout::input::ChooseOption(goods->root().find_first(L"#sel_shoplist_down"), json::value(73001)));
+  qvview::Pump();
+  std::vector<std::string> broken;
+  std::wstring counts;
+  bool unmatchedSeen = false, resultWaited = false, resultBack = false;
+  qvtest::WhenWindowOpens("ApiDownloadResultWindow", [&](htmlayout::CCoolWindow* d) {
+    WaitForData(d->hwnd(), d->root());
+    for (const char* id : {"#t_download_all", "#t_goods_matched_part", "#t_goods_matched_no"})
+      counts += GetCtrlText(d, id) + L"/";
+    qvtest::WhenWindowOpens("ApiGoodsImportWindow", [&](htmlayout::CCoolWindow* u) {
+      WaitForData(u->hwnd(), u->root());
+      unmatchedSeen = bool(u->root().find_first(L"#goods_list > tr[data-NumIID=\"73008\"]"));
+      resultWaited = win::IsWindow(d->hwnd()) && !win::IsWindowEnabled(d->hwnd());
+      for (std::string& b : ViewRules(u->hwnd(), "ApiGoodsImportWindow over the result")) broken.push_back(std::move(b));
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(u->hwnd(), (Folder() / "ApiGoodsImportWindow-73001.png").wstring()));
+      win::PostMessageW(u->hwnd(), win::WM_CLOSE, 0, 0);
+    }, 20000);
+    htmlayout::input::Click(d->root().find_first(L"#btn_goto_import"));
+    qvview::Pump();
+    resultBack = win::IsWindow(d->hwnd()) && win::IsWindowEnabled(d->hwnd()) && qvtest::ActiveCoolWindow() == d;
+    for (std::string& b : ViewRules(d->hwnd(), "ApiDownloadResultWindow")) broken.push_back(std::move(b));
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "ApiDownloadResultWindow-73001.png").wstring()));
+    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  }, 20000);
+  htmlayout::input::Click(goods->root().find_first(L"#btn_show_result"));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(counts, L"10/2/3/");
+  EXPECT_TRUE(unmatchedSeen);
+  EXPECT_TRUE(resultWaited) << "the result took input while the unmatched goods were open";
+  EXPECT_TRUE(resultBack);
+  CloseAll();
+}

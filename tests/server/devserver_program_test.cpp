@@ -1,6 +1,7 @@
 // The qv-devserver program as a person starts it, pointed at an existing
 // MySQL-dialect database (here the area's private server) by its settings.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -18,9 +19,13 @@
 #include "db/dti/dti_backend.h"
 #include "db/dti/dti_settings.h"
 #include "db/soci/soci_adapter.h"
+#include "goods/picker_fixture.h"
+#include "orders/api_trade_down/api_trade_down_window.h"
 #include "server/server_env.h"
+#include "shell/push/push_service.h"
 #include "support/dti_test_keys.h"
 #include "support/dti_test_util.h"
+#include "support/push_test_server.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -30,6 +35,13 @@ const char kProgram[] = QV_BINARY_DIR "/devserver/qv-devserver";
 struct Program {
   pid_t pid = -1;
   FILE* out = nullptr;  // its standard output and error
+  int in = -1;          // its standard input
+
+  // A line typed on its standard input.
+  bool Type(const std::string& line) {
+    const std::string bytes = line + "\n";
+    return in >= 0 && write(in, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
 
   std::string ReadLine() {
     char buf[1024];
@@ -43,13 +55,19 @@ struct Program {
 };
 
 Program Start(const std::vector<std::string>& args) {
-  int fds[2];
+  int fds[2], input[2];
   if (pipe(fds) != 0) return {};
+  if (pipe2(input, O_CLOEXEC) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {};
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> argv{const_cast<char*>(kProgram)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    dup2(input[0], 0);
     dup2(fds[1], 1);
     dup2(fds[1], 2);
     close(fds[0]);
@@ -57,7 +75,8 @@ Program Start(const std::vector<std::string>& args) {
     _exit(127);
   }
   close(fds[1]);
-  return {pid, fdopen(fds[0], "r")};
+  close(input[0]);
+  return {pid, fdopen(fds[0], "r"), input[1]};
 }
 
 int WaitExit(pid_t pid) {
@@ -102,6 +121,7 @@ TEST(DevServerProgram, ServesLoginsFromAnExistingDatabaseUntilStopped) {
   EXPECT_NE(log.find("stopping"), std::string::npos) << log;
   EXPECT_EQ(log.find(target.password), std::string::npos);
   std::fclose(p.out);
+  close(p.in);
 }
 
 TEST(DevServerProgram, RefusesAPasswordOnTheCommandLineAndAnUnreachableDatabase) {
@@ -109,11 +129,13 @@ TEST(DevServerProgram, RefusesAPasswordOnTheCommandLineAndAnUnreachableDatabase)
   EXPECT_NE(a.ReadAll().find("unknown option --db-password"), std::string::npos);
   EXPECT_EQ(WaitExit(a.pid), 2);
   std::fclose(a.out);
+  close(a.in);
   qvtest::DtiClosedPort closed;
   Program b = Start({"--db-port", std::to_string(closed.port())});
   EXPECT_NE(b.ReadAll().find("cannot connect to the database"), std::string::npos);
   EXPECT_EQ(WaitExit(b.pid), 2);
   std::fclose(b.out);
+  close(b.in);
 }
 
 // Resident memory of a process, in KiB, counted page by page (VmRSS of
@@ -176,6 +198,8 @@ void Stop(Program& p) {
   p.ReadAll();
   WaitExit(p.pid);
   std::fclose(p.out);
+  if (p.in >= 0) close(p.in);
+  p.in = -1;
 }
 
 // 200 strangers that each announce a frame and never send it (a whole frame's
@@ -256,6 +280,112 @@ TEST(DevServerProgram, StrangersAnnouncingFramesHoldLittleMemoryAndGoInSeconds) 
   }
   soci::dti::SetSettings(soci::dti::Settings());
   Stop(p);
+}
+
+// The message server beside it (--push-port): a client logged in through the program
+// connects to it from the server setting, as at a workstation, and each line typed on
+// the program's standard input reaches the order download tab's log and the goods
+// download bar of that client over the real sockets; each window takes only its type.
+class DevServerPushes : public qvtest::PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    const auto target = qvtest::TestDb();
+    qvtest::WriteFileBytes(dir_ / "pw", target.password + "\n");
+    p_ = Start({"--port", "0", "--push-port", "0", "--account", "demo", "--db-socket", target.socket,
+                "--db-user", "root", "--db-password-file", (dir_ / "pw").string()});
+    for (int i = 0; i < 3; ++i) banner_ += p_.ReadLine();
+    const auto portAfter = [&](const char* words) {
+      const size_t at = banner_.find(words);
+      return at == std::string::npos ? 0 : std::atoi(banner_.c_str() + banner_.find("127.0.0.1:", at) + 10);
+    };
+    port_ = portAfter("listening on");
+    pushPort_ = portAfter("pushed messages on");
+    ASSERT_GT(port_, 0) << banner_;
+    ASSERT_GT(pushPort_, 0) << banner_;
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='sys_push_server'");
+    ExecuteWithValues(s_, "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('sys_push_server', '127.0.0.1:" +
+                                      std::to_string(pushPort_) + "')");
+    // The windows' session is the program's, as the client's after its login.
+    soci::dti::OpenSession(client_, "host=127.0.0.1 port=" + std::to_string(port_) +
+                                        " user=admin account=demo pass='demo-admin'");
+    client_.uppercase_column_names(true);
+    SetThreadDbSession(&client_);
+  }
+  void TearDown() override {
+    for (CBaseWindow* w : {trade_, goods_})
+      if (w && win::IsWindow(w->hwnd())) win::DestroyWindow(w->hwnd());
+    win::PumpUntilIdle();
+    StopPushService();
+    GetPushService().DestroyHiddenWindow();
+    SetThreadDbSession(&s_);
+    if (client_.is_connected()) client_.close();
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='sys_push_server'");
+    if (p_.pid > 0) Stop(p_);
+    PickerOnServer::TearDown();
+  }
+  // Types the line and reads the program's report of it.
+  std::string Push(const std::string& line) {
+    if (!p_.Type(line)) return "not typed";
+    std::string read;
+    for (int i = 0; i < 20; ++i) {
+      const std::string l = p_.ReadLine();
+      if (l.empty() || l.rfind("qv-devserver: pushed", 0) == 0 || l.rfind("qv-devserver: not a message", 0) == 0)
+        return l;
+      read += l;
+    }
+    return read;
+  }
+
+  qvtest::TempDir dir_;
+  Program p_;
+  std::string banner_;
+  int port_ = 0, pushPort_ = 0;
+  soci::session client_;
+  CBaseWindow* trade_ = nullptr;
+  CBaseWindow* goods_ = nullptr;
+};
+
+TEST_F(DevServerPushes, TypedAnswersReachTheOrderAndGoodsDownloadWindowsOfALoggedInClient) {
+  trade_ = OpenWindowByName(nullptr, "push-trade", "ApiTradeDownWindow", nullptr, false, nullptr);
+  goods_ = OpenWindowByName(nullptr, "push-goods", "ApiGoodsMatchSearchWindow", nullptr, false, nullptr);
+  ASSERT_TRUE(trade_ && goods_);
+  auto* orders = static_cast<CApiTradeDownWindow*>(trade_);
+  StartPushService();
+  ASSERT_TRUE(GetPushService().IsConnected()) << "the client read no message server from the setting";
+  ASSERT_TRUE(qvtest::PumpUntil([] { return GetPushService().IsLinked(); }));
+  // The program may take the connection a moment after the client sees it up; a
+  // keep-alive, which the client swallows, tells when it counts the client.
+  std::string report;
+  for (int i = 0; i < 100 && report.find("pushed to 1 client(s)") == std::string::npos; ++i) {
+    if (i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    report = Push(R"({"type":0})");
+  }
+  ASSERT_NE(report.find("pushed to 1 client(s)"), std::string::npos) << report;
+
+  EXPECT_NE(Push("orders 3 0").find(R"(pushed to 1 client(s): {"type":7,"new":3,"chg":0})"), std::string::npos);
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return !orders->LogLines().empty(); }));
+  EXPECT_EQ(orders->LogLines(), std::vector<std::wstring>{L"订单下载完成：新增3个，修改0个"});
+  EXPECT_NE(qvtest::Find(trade_, L"#trade_log").text().find(L"订单下载完成：新增3个，修改0个"), std::wstring::npos);
+
+  // The goods answers, each in a box of the goods window; the order log takes neither.
+  const struct {
+    const char* typed;
+    const wchar_t* shown;
+  } goodsAnswers[] = {{"goods 120", L"货品下载成功：共下载 120 个货品"},
+                      {"  goods-error 店铺授权已过期 ", L"货品下载失败，错误原因： 店铺授权已过期"}};
+  for (const auto& a : goodsAnswers) {
+    SCOPED_TRACE(a.typed);
+    boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(a.shown).Owner(goods_->hwnd());
+    EXPECT_NE(Push(a.typed).find("pushed to 1 client(s)"), std::string::npos);
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return boxes_.PendingSteps() == 0; }));
+  }
+  EXPECT_EQ(orders->LogLines().size(), 1u);
+  EXPECT_NE(Push("orders three").find("not a message: orders three"), std::string::npos);
+  // A JSON object goes as typed.
+  EXPECT_NE(Push(R"({"type":7,"msg":"下载完成"})").find("pushed to 1 client(s)"), std::string::npos);
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return orders->LogLines().size() == 2; }));
+  EXPECT_EQ(orders->LogLines().back(), L"下载完成");
 }
 
 }  // namespace

@@ -217,4 +217,45 @@ TEST_F(OuterCommandsOnServer, CustomsPushAndCommandForms) {
   EXPECT_EQ(LoggedSince(from).size(), 4u);
 }
 
+// An asynchronous command runs its stand-in with the values bound as sent (a quote
+// stays text, a time past 2038 stays whole); a set answer or the lack of a stand-in
+// keeps it from running, and a stand-in's own failure reaches the client.
+TEST_F(OuterCommandsOnServer, AsynchronousCommandsRunTheirStandInWithTheBoundValues) {
+  const std::string callFrom = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_procedure_call_log").at(0);
+  const auto calls = [&] {
+    return Column("SELECT ProcName FROM dev_procedure_call_log WHERE RecID > " + callFrom + " ORDER BY RecID");
+  };
+  const long long late = 4102444800;  // 2100-01-01
+  ExtCommand("trade", "sync_bytid").Arg(73001).Arg(L"TB1',x").Post(7);
+  ExtCommand("trade", "sync_bynick").Arg(73001).Arg(L"a, b").Post(7);
+  ExtCommand("trade", "sync_bytime").Arg(73001).Arg64(late - 86400).Arg64(late).Post(7);
+  ExtCommand("goods", "sync_goods").Arg(73001).Arg(2).Arg(L"羊毛 围巾").Arg64(0).Arg64(late).Post(9);
+  EXPECT_EQ(calls(), (Texts{"EXT_trade_sync_bytid(73001,TB1',x)", "EXT_trade_sync_bynick(73001,a, b)",
+                            "EXT_trade_sync_bytime(73001,4102358400,4102444800)",
+                            "EXT_goods_sync_goods(73001,2,羊毛 围巾,0,4102444800)"}));
+
+  // A set answer takes the stand-in's place: a refusal is the client's error, a row
+  // without one accepts the command.
+  ExecuteWithValues(s_, "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, ErrorMsg, bNoRow) VALUES "
+                        "('goods', 'sync_goods', '73002', '店铺授权已过期', 0), ('trade', 'sync_bynick', NULL, NULL, 1)");
+  try {
+    ExtCommand("goods", "sync_goods").Arg(73002).Arg(1).Arg(L"").Arg64(0).Arg64(late).Post(9);
+    ADD_FAILURE() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_NE(std::string(e.what()).find("店铺授权已过期"), std::string::npos) << e.what();
+  }
+  EXPECT_NO_THROW(ExtCommand("trade", "sync_bynick").Arg(73001).Arg(L"c").Post(7));
+  // No stand-in: accepted and logged only.
+  const int from = LastLogId();
+  EXPECT_NO_THROW(ExtCommand("trade", "sync_qv_unknown").Arg(1).Post(7));
+  EXPECT_EQ(LoggedSince(from), Texts{"1:7:trade:sync_qv_unknown:[1]"});
+  EXPECT_EQ(calls().size(), 4u);
+
+  ExecuteWithValues(s_, "DROP PROCEDURE IF EXISTS EXT_trade_qv_refuse");
+  ExecuteWithValues(s_, "CREATE PROCEDURE EXT_trade_qv_refuse(IN p INT) BEGIN SIGNAL SQLSTATE '45000' "
+                        "SET MESSAGE_TEXT = '平台服务不可用'; END");
+  EXPECT_THROW(ExtCommand("trade", "qv_refuse").Arg(1).Post(7), soci::soci_error);
+  ExecuteWithValues(s_, "DROP PROCEDURE EXT_trade_qv_refuse");
+}
+
 }  // namespace

@@ -128,15 +128,27 @@ class DownloadResult : public MatchesOnServer {
 };
 
 TEST_F(DownloadResult, CountsByStateAndOpensTheUnmatchedOnlyWhenThereAreSome) {
+  std::vector<int> opened;  // the shop each unmatched goods window was run for
+  win::HWND owner = nullptr;
+  standIns_.Register("ApiGoodsImportWindow", 1, [&](const StandInRun& run, void* p) {
+    opened.push_back(p ? *static_cast<int*>(p) : -1);
+    owner = run.parent;
+  });
   Run("ApiDownloadResultWindow", &shop_, [&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(Shown(w, "#t_shopname"), L"雀洛下载演示店");
     EXPECT_EQ(Counts(w), L"10/8/2/3/2/3/");
     EXPECT_FALSE(Disabled(w, L"#btn_goto_import"));
+    // The page starts with the button disabled: the refresh must make it take clicks.
+    Press(w, L"#btn_goto_import");
+    EXPECT_EQ(opened, std::vector<int>{73001});
+    EXPECT_EQ(owner, w->hwnd());  // the result waits for it
     // Every downloaded item matched: nothing left to look at.
     Exec("UPDATE g_api_goodslist SET MatchStatus=2 WHERE ShopID=73001");
     Press(w, L"#btn_refresh");
     EXPECT_EQ(Counts(w), L"10/8/2/8/0/0/");
     EXPECT_TRUE(Disabled(w, L"#btn_goto_import"));
+    Press(w, L"#btn_goto_import");
+    EXPECT_EQ(opened.size(), 1u);
   });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"参数有误");
   Run("ApiDownloadResultWindow", nullptr);

@@ -123,9 +123,23 @@ std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiSt
       "SELECT bNoRow, Code, Flag, Msg, ErrorMsg FROM dev_ext_cmd_answer WHERE Module = ? AND Method = ? "
       "AND (FirstArg = ? OR FirstArg IS NULL) ORDER BY FirstArg IS NULL, RecID LIMIT 1",
       {Text(module), Text(method), Text(first)}));
+  std::string call = "CALL EXT_" + module + "_" + method + "(";
+  for (size_t i = 0; i < args.size(); ++i) call += i ? ", ?" : "?";
+  call += ")";
   // The asynchronous form answers nothing but may be refused like a synchronous one.
+  // Without a set answer its stand-in, where there is one, takes the command as the
+  // platform service would on accepting it; the outcome is pushed later, so its rows go
+  // nowhere. A method without a stand-in is accepted all the same.
   if (!sync) {
-    if (!set.rows.empty() && !set.rows[0][4].null) return DtiResultSet::Error(1644, set.rows[0][4].s);
+    if (!set.rows.empty()) {
+      if (!set.rows[0][4].null) return DtiResultSet::Error(1644, set.rows[0][4].s);
+      return DtiResultSet::Affected(0);
+    }
+    const DtiResultSet found = run(Statement(
+        "SELECT 1 FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+        "AND ROUTINE_TYPE = 'PROCEDURE' AND ROUTINE_NAME = ? LIMIT 1",
+        {Text("EXT_" + module + "_" + method)}));
+    if (!found.rows.empty()) run(Statement(call, args));
     return DtiResultSet::Affected(0);
   }
   if (!set.rows.empty()) {
@@ -147,9 +161,6 @@ std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiSt
     return answer;
   }
 
-  std::string call = "CALL EXT_" + module + "_" + method + "(";
-  for (size_t i = 0; i < args.size(); ++i) call += i ? ", ?" : "?";
-  call += ")";
   return run(Statement(call, args));
 }
 

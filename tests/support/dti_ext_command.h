@@ -4,7 +4,8 @@
 // dev_ext_cmd_answer (module, method, first argument) answers in place of the
 // stand-in (a row, no row or an error); otherwise the synchronous form runs CALL EXT_<module>_<method>(?, ...)
 // with the remaining values and answers its first result set, and the asynchronous
-// form answers no row (or the server error of a row's ErrorMsg). "sys_query_sid_blance" runs CALL sys_query_sid_blance(?).
+// form runs that procedure where it exists, discards its rows and answers no row (or
+// the server error of a row's ErrorMsg or of the procedure). "sys_query_sid_blance" runs CALL sys_query_sid_blance(?).
 #include <functional>
 #include <optional>
 
