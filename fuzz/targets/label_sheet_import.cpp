@@ -8,9 +8,12 @@
 // Invariants: every row handed over holds exactly the window's fields, each trimmed;
 // no more rows are handed over than the sheet holds below its heading row, and none
 // at all from a sheet that cannot be read; the import answers true only when no row
-// was refused; the label count read from a count cell is the cell's own leading
+// was refused; no child of the .xls reader is left behind; the label count read from a count cell is the cell's own leading
 // integer, bounded by the int range.
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cwctype>
 #include <map>
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "fuzz/fuzz_target.h"
+#include "fuzz/xls_child.h"
 #include "goods/common/label_print_run.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -56,6 +60,7 @@ long long LeadingInteger(const std::wstring& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 262144) return 0;
+  qvfuzz::QuietXlsChildren();
   qvfuzz::Input in(data, size);
   const uint8_t pick = in.Byte();
   const int sheetIndex = in.Byte() % 3;
@@ -110,5 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loaded != ListImport::LoadError::None) QV_FUZZ_CHECK(rows == 0 && !done);
   QV_FUZZ_CHECK(rows <= std::max(0, sheet.RowCount() - 1));
   if (refused) QV_FUZZ_CHECK(!done);
+  // The .xls reader's child is always waited for.
+  QV_FUZZ_CHECK(::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
   return 0;
 }

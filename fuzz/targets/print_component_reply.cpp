@@ -57,6 +57,8 @@ class ComponentPeer {
       tcp::socket socket(ioc_);
       acceptor_.accept(socket, ec);
       if (ec) continue;
+      // Two frames per task: without this the second waits for the first one's ACK.
+      socket.set_option(tcp::no_delay(true), ec);
       websocket::stream<tcp::socket> ws(std::move(socket));
       ws.accept(ec);
       while (!ec) {
@@ -141,9 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Replaced(Replaced(std::string(reinterpret_cast<const char*>(data), size), "$RID", requestId), "$TID", kTaskId);
   CheckRead(reply);
 
-  // The task as the print windows build it, with the input's first line as printer.
+  // The task as the print windows build it, with the input's first line as printer
+  // (printer names come from the system as text).
   PrintComponent::TaskOptions options;
-  options.printer = qv::Utf8ToWide(reply.substr(0, reply.find('\n')));
+  const std::string firstLine = reply.substr(0, reply.find('\n'));
+  options.printer = qv::Utf8ToWide(IsUtf8Text(firstLine) ? firstLine : "打印机");
   options.preview = size & 1;
   const json::value task = PrintComponent::BuildTask(window, kTaskId, options, json::value::make_array());
   const std::string taskText = task.to_utf8(json::CVT_JSON_LITERAL);
