@@ -300,3 +300,57 @@ if shutil.which("pdftoppm"):
         open(pdf, "wb").write(tiny_pdf())
         subprocess.run(["pdftoppm", "-jpeg", "-r", "72", "-singlefile", pdf, os.path.join(tmp, "p")], check=True)
         put("picture", "small.jpg", open(os.path.join(tmp, "p.jpg"), "rb").read())
+
+# ---- print component replies ("$RID"/"$TID": the task's ids) ------------------------
+put("print_component_reply", "cainiao_preview.json",
+    '{"cmd":"print","requestID":"$RID","taskID":"$TID","status":"success",'
+    '"previewImage":["https://cdn.example/p1.png","http://x/2.png",3,null],"previewURL":"https://x/p.pdf"}')
+put("print_component_reply", "cainiao_failed.json",
+    '{"cmd":"print","requestID":"$RID","taskID":"$TID","status":"failed","msg":"打印机缺纸"}')
+put("print_component_reply", "pdd_print_status.json",
+    '{"cmd":"PrintResultNotify","taskID":"$TID","printStatus":[{"status":"failed","msg":"模板错误"},{"status":"success"}]}')
+put("print_component_reply", "other_request.json", '{"requestID":"1_TK2026122012000099","status":"success"}')
+put("print_component_reply", "typed_members.json",
+    '{"requestID":7,"taskID":["$TID"],"status":{"a":1},"printStatus":"failed","previewImage":"x"}')
+put("print_component_reply", "not_json.txt", "ok\n")
+put("print_component_reply", "not_utf8.bin", b'{"requestID":"$RID","msg":"\xff\xfe\xc0\x80"}')
+
+# ---- pushed download answers ----------------------------------------------------------
+put("download_answers", "order_counts.json", '{"type":7,"new":12,"chg":3}')
+put("download_answers", "order_msg.json", '{"type":7,"msg":"店铺授权已过期","new":1}')
+put("download_answers", "order_bad_counts.json", '{"type":7,"msg":"","new":"5","chg":1e400}')
+put("download_answers", "goods_total.json", '{"type":9,"total":120}')
+put("download_answers", "goods_error.json", '{"type":9,"error":"接口调用频繁","total":-1}')
+put("download_answers", "typed_type.json", '{"type":"7","new":1}')
+put("download_answers", "fraction_type.json", '{"type":9.0,"total":2147483648}')
+put("download_answers", "other_type.json", '{"type":8,"msg":"x"}')
+put("download_answers", "array.json", '[{"type":7}]')
+
+# ---- futures codes (limit, three sort levels, the scanned text as a piece, id list) --
+def futures(limit, levels, scanned, ids):
+    return bytes([limit] + levels) + piece(scanned.encode("utf-8")) + ids.encode("utf-8")
+
+
+put("futures_codes", "ids.bin", futures(100, [1, 2, 3], "QH202612200001", "12, 7 ,0,-3,abc,,0042,2147483647,2147483648"))
+put("futures_codes", "count.bin", futures(1, [4, 4, 0], " +12 ", "99999999999,1"))
+put("futures_codes", "quoted_code.bin", futures(0, [18, 19, 255], "QH'; DROP TABLE g_goods_ucode; --%_\\", "\u3000 5 \t,\n6\n"))
+put("futures_codes", "negative_count.bin", futures(3, [0, 5, 6], "-2147483648", "1,2,3,4,5,6,7"))
+
+# ---- label sheet imports (kind | window << 2, sheet, the file) -------------------------
+def labels(kind, window, sheet, data):
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    return bytes([kind | window << 2, sheet]) + data
+
+
+put("label_sheet_import", "barcodes.csv",
+    labels(0, 0, 0, "商家编码,打印个数\r\nQV-RD, 3\r\n\t'QV-BL ,4294967297\r\n,2\r\nQV-GR,abc\r\n\r\nQV-LAST,-1\r\n"))
+put("label_sheet_import", "sn_codes.csv", labels(0, 1, 0, "SN码,商家编码,备注\nQVLB-A,QV-RD,x\nQVLB-B,,y\n"))
+put("label_sheet_import", "gbk.csv", labels(0, 0, 0, "商家编码,打印个数\n红色,2\n".encode("gbk")))
+put("label_sheet_import", "barcodes.xlsx",
+    labels(1, 0, 0, xlsx('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
+                         '<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2"><v>99999999999</v></c></row>'
+                         '<row r="3"><c r="A3" t="inlineStr"><is><t> QV-BL </t></is></c><c r="B3"><v>2.5</v></c></row>',
+                         ["商家编码", "打印个数", "QV-RD"])))
+put("label_sheet_import", "districts.xls",
+    labels(2, 0, 0, open(os.path.join(ROOT, "tests/data/import/districts.xls"), "rb").read()))

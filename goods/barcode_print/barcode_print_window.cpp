@@ -37,11 +37,6 @@ constexpr char kBarcodePrinterKey[] = "goods_BarcodePrinter";
 constexpr char kBarcodeSpecLines[] = "goods_barcode_print__spec_lines";
 constexpr char kBarcodeSpecLinesStock[] = "goods_barcode_print__spec_lines_stock";
 
-// The integer at the start of a typed count; 0 when it has no digits.
-int BarcodeCountOf(const std::wstring& text) {
-  return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
-}
-
 element BarcodeCountEdit(const element& row) { return row.find_first(L"[field='PrintCount']"); }
 
 std::wstring BarcodeEditText(const element& edit) { return edit ? ValueToText(edit.get_value(), L"", false) : L""; }
@@ -158,7 +153,7 @@ void CBarcodePrintWindow::OnClear() { goods_labels::ClearRows(this, goodsList_);
 bool CBarcodePrintWindow::OnRefreshTemplates() { return RefreshLabelFormatList(this); }
 
 void CBarcodePrintWindow::OnApplyCount() {
-  const int n = BarcodeCountOf(GetCtrlText(this, "#print_num", L""));
+  const int n = goods_labels::LabelCountOf(GetCtrlText(this, "#print_num", L""));
   if (n <= 0) return ShowMessage(false, L"请输入有效数量", hwnd());
   for (const element& row : DataRows())
     if (const element edit = BarcodeCountEdit(row)) edit.set_value(json::value(std::to_wstring(n)));
@@ -223,7 +218,7 @@ void CBarcodePrintWindow::OnImport() {
                                throw;
                              }
                              if (specId <= 0) return barcode + L"***未找到该商家编码对应的单品";
-                             counts[specId] = BarcodeCountOf(cell(L"PrintCount"));
+                             counts[specId] = goods_labels::LabelCountOf(cell(L"PrintCount"));
                              return std::wstring();
                            });
   } catch (const std::exception&) {
@@ -287,7 +282,7 @@ void CBarcodePrintWindow::OnPrint() {
   if (rows.empty()) return ShowMessage(false, L"请选择货品", hwnd());
   const goods_labels::RunReport report =
       goods_labels::PrintRows(this, goodsList_, rows, format, printer, L"确定打印条码？",
-                              [](const element& row) { return BarcodeCountOf(BarcodeEditText(BarcodeCountEdit(row))); });
+                              [](const element& row) { return goods_labels::LabelCountOf(BarcodeEditText(BarcodeCountEdit(row))); });
   if (!report.complete) return goods_labels::ShowError(this, report);
   goods_labels::SavePrinter(this, kBarcodePrinterKey, printer);
 }

@@ -2,7 +2,10 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <exception>
+#include <limits>
 #include <memory>
 
 #include "app/common/dialogs.h"
@@ -134,6 +137,12 @@ RunReport PrintRows(htmlayout::CCoolWindow* window, const element& list, const s
 
 void ShowError(htmlayout::CCoolWindow* window, const RunReport& report) {
   if (report.error) ShowMessage(false, report.error, LabelOwner(window));
+}
+
+int LabelCountOf(const std::wstring& text) {
+  // A sheet cell of eleven digits must not wrap to some other number of labels.
+  const long v = std::wcstol(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int SheetReadPercent(int index, std::size_t entries) {

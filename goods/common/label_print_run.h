@@ -66,6 +66,10 @@ RunReport PrintRows(htmlayout::CCoolWindow* window, const htmlayout::dom::elemen
                     const std::wstring& question, const std::function<int(const htmlayout::dom::element&)>& copiesOf);
 void ShowError(htmlayout::CCoolWindow* window, const RunReport& report);
 
+// The number of labels a typed or imported count asks for: the integer the text starts
+// with (blanks before it skipped), 0 when it has no digits, held to the int range.
+int LabelCountOf(const std::wstring& text);
+
 // The bar while a sheet's SKUs are read, after entry `index` (from 0) of `entries`: the
 // last entry reaches 100; a single entry stays at 0.
 int SheetReadPercent(int index, std::size_t entries);

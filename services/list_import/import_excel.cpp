@@ -172,8 +172,9 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
         std::wstring text = Trim(BasicTools::GetExcelCellText(sheet, r, static_cast<int>(h)));
         blank = blank && text.empty();
         if (chosen[h].empty()) continue;
-        // The export guard against formulas is taken off again.
-        if (csv && !text.empty() && text[0] == L'\'') text.erase(0, 1);
+        // The export guard against formulas is taken off again; the text behind it is
+        // trimmed like any cell.
+        if (csv && !text.empty() && text[0] == L'\'') text = Trim(text.substr(1));
         for (const auto& name : chosen[h]) row[name] = text;
       }
       if (blank) {

@@ -101,9 +101,11 @@ std::vector<int> ParseTradeIds(std::wstring_view text) {
     std::wstring_view part = text.substr(from, to - from);
     while (!part.empty() && std::iswspace(part.front())) part.remove_prefix(1);
     while (!part.empty() && std::iswspace(part.back())) part.remove_suffix(1);
+    // Only a part of ten characters at most is summed: a longer run would overflow.
     bool digits = !part.empty() && part.size() <= 10;
     long long v = 0;
-    for (wchar_t c : part) {
+    for (std::size_t i = 0; digits && i < part.size(); ++i) {
+      const wchar_t c = part[i];
       if (c < L'0' || c > L'9') {
         digits = false;
         break;

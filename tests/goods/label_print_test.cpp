@@ -414,6 +414,26 @@ TEST(LabelSheetProgress, TheLastEntryReachesTheEnd) {
   }
 }
 
+// A typed or imported count: the integer it starts with; one beyond the int range is
+// held at the range's end, never wrapped to some other number of labels.
+TEST(LabelCount, LeadingIntegerHeldToTheIntRange) {
+  const struct {
+    const wchar_t* text;
+    int count;
+  } cases[] = {{L"3", 3},
+               {L"  12份", 12},
+               {L"", 0},
+               {L"abc", 0},
+               {L"-4", -4},
+               {L"+7", 7},
+               {L"2147483647", 2147483647},
+               {L"2147483648", 2147483647},
+               {L"4294967297", 2147483647},
+               {L"99999999999999999999999", 2147483647},
+               {L"-2147483649", -2147483647 - 1}};
+  for (const auto& c : cases) EXPECT_EQ(goods_labels::LabelCountOf(c.text), c.count) << qv::WideToUtf8(c.text);
+}
+
 TEST_F(LabelPrint, AnSnSheetReplacesTheListWithItsKnownCodesOnce) {
   TempDir dir;
   const std::string codes = (dir.path() / "codes.csv").string();

@@ -21,6 +21,8 @@ TEST(FuturesOrderModel, ExportTextsAndIdLists) {
   // Anything that is no positive integer never reaches statement text.
   EXPECT_EQ(TradeUtils::ParseTradeIds(L",1) OR (1=1,0,-4,5x,99999999999,,8,"), (std::vector<int>{8}));
   EXPECT_TRUE(TradeUtils::ParseTradeIds(L"").empty());
+  // A run of digits far beyond any id is dropped without being summed up first.
+  EXPECT_EQ(TradeUtils::ParseTradeIds(L"99999999999999999999999999999999,4"), (std::vector<int>{4}));
 
   std::vector<int> ids;
   for (int i = 1; i <= 201; ++i) ids.push_back(i);

@@ -428,7 +428,7 @@ TEST_F(ImportRun, CsvRowsReachTheCallbackWithProgressAndRefusalsGiveFalse) {
              " , ,\r\n"
              ",,首列空白的行照样读入\r\n"
              "\r\n"
-             "申通,江苏,\r\n"
+             "申通,' 江苏,\r\n"
              ",,\r\n\r\n");
   std::vector<Row> rows;
   std::vector<int> bars;
@@ -447,6 +447,7 @@ TEST_F(ImportRun, CsvRowsReachTheCallbackWithProgressAndRefusalsGiveFalse) {
   EXPECT_EQ(rows[3].at(L"LogisticName"), L"");
   EXPECT_EQ(rows[3].at(L"Remark"), L"首列空白的行照样读入");
   EXPECT_EQ(rows[4].at(L"LogisticName"), L"申通");
+  EXPECT_EQ(rows[4].at(L"ProvinceName"), L"江苏") << "trimmed also behind the formula guard";
   EXPECT_EQ(rows[0].at(L"Remark"), L"多行\n备注");
   EXPECT_EQ(rows[1].at(L"LogisticName"), L"=韵达");
   EXPECT_EQ(rows[1].at(L"ProvinceName"), L"浙江");
