@@ -123,29 +123,75 @@ const std::vector<std::string>& ManualDataColumns() {
   return columns;
 }
 
+// Where the template's cells are and which goods column each shows, worked out once
+// per merge: every new line is a clone of the template, so the positions hold for all
+// of them, and the per-cell name conversions and look-ups were most of a line's bind.
+struct ManualLineLayout {
+  struct Cell {
+    unsigned td = 0;
+    int inner = -1;  // -1: the td itself
+    std::wstring field;
+    const std::size_t* column = nullptr;  // into the goods columns; null: none
+  };
+  std::vector<Cell> goodsCells;  // the cells the goods row fills
+  std::map<std::wstring, Cell> byField;
+  std::vector<std::pair<std::wstring, const std::size_t*>> dataAttrs;
+
+  ManualLineLayout(const element& templ, const ManualGoodsTexts& goods) {
+    auto column = [&](const std::string& name) -> const std::size_t* {
+      const auto at = goods.columns.find(ManualUpper(name));
+      return at == goods.columns.end() ? nullptr : &at->second;
+    };
+    for (unsigned i = 0; templ && i < templ.children_count(); ++i) {
+      const element td = templ.child(i);
+      Cell c;
+      c.td = i;
+      if (!td.get_attribute(L"field")) {
+        for (unsigned k = 0; c.inner < 0 && k < td.children_count(); ++k)
+          if (td.child(k).get_attribute(L"field")) c.inner = static_cast<int>(k);
+        if (c.inner < 0) continue;
+      }
+      c.field = (c.inner < 0 ? td : td.child(static_cast<unsigned>(c.inner))).get_attribute(L"field", L"");
+      byField.emplace(c.field, c);
+      if (ManualPickedField(c.field)) continue;
+      c.column = column(qv::WideToUtf8(c.field));
+      goodsCells.push_back(c);
+    }
+    for (const std::string& name : ManualDataColumns()) dataAttrs.emplace_back(L"data-" + qv::Utf8ToWide(name), column(name));
+  }
+
+  static element At(const element& line, const Cell& c) {
+    const element td = line.child(c.td);
+    return c.inner < 0 ? td : td.child(static_cast<unsigned>(c.inner));
+  }
+  // A plain cell takes its text, an edit its value, as SetManualCell.
+  static void Put(const element& line, const Cell& c, const std::wstring& text) {
+    const element cell = At(line, c);
+    if (!cell) return;
+    if (c.inner < 0)
+      cell.set_text(text);
+    else
+      cell.set_value(json::value(text));
+  }
+  void Put(const element& line, const wchar_t* field, const std::wstring& text) const {
+    const auto at = byField.find(field);
+    if (at != byField.end()) Put(line, at->second, text);
+  }
+};
+
 // As BindManualLine, from the texts of one merged goods row.
-void BindManualLineTexts(const element& line, const ManualGoodsTexts& goods, int specId) {
+void BindManualLineTexts(const element& line, const ManualGoodsTexts& goods, const ManualLineLayout& layout,
+                         int specId) {
   const auto row = goods.bySpec.find(specId);
   if (row == goods.bySpec.end()) return;
-  line.set_attribute(L"rec_id", row->second.empty() ? std::wstring() : row->second[0]);
-  for (unsigned i = 0; i < line.children_count(); ++i) {
-    const element td = line.child(i);
-    element cell = td.get_attribute(L"field") ? td : element();
-    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
-      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
-    if (!cell) continue;
-    const std::wstring field = cell.get_attribute(L"field", L"");
-    if (ManualPickedField(field)) continue;
-    const std::wstring* text = goods.Find(specId, ManualUpper(qv::WideToUtf8(field)));
-    if (cell == td)
-      cell.set_text(text ? *text : std::wstring());
-    else
-      cell.set_value(json::value(text ? *text : std::wstring()));
-  }
-  for (const std::string& name : ManualDataColumns()) {
-    const std::wstring* text = goods.Find(specId, ManualUpper(name));
-    line.set_attribute(L"data-" + qv::Utf8ToWide(name), text ? *text : std::wstring());
-  }
+  const std::vector<std::wstring>& texts = row->second;
+  static const std::wstring kNone;
+  auto text = [&](const std::size_t* column) -> const std::wstring& {
+    return column && *column < texts.size() ? texts[*column] : kNone;
+  };
+  line.set_attribute(L"rec_id", texts.empty() ? std::wstring() : texts[0]);
+  for (const ManualLineLayout::Cell& c : layout.goodsCells) ManualLineLayout::Put(line, c, text(c.column));
+  for (const auto& [attr, column] : layout.dataAttrs) line.set_attribute(attr, text(column));
 }
 
 void BindManualLine(const element& line, const json::value& row, bool pickedFollow = false) {
@@ -187,6 +233,16 @@ void WriteManualPickedValues(const element& line, const json::value& row) {
   SetManualCell(line, L"PriceDetail", ManualMapText(row, "Price"));
   SetManualCell(line, L"PriceDetailDis", ManualMapText(row, "PriceDis"));
   SetManualCell(line, L"SellTotal", ManualMapText(row, "SellTotal"));
+}
+
+// As WriteManualPickedValues, on a new line of the layout.
+void WriteManualPickedValues(const element& line, const ManualLineLayout& layout, const json::value& row) {
+  layout.Put(line, L"SellCount", BasicTools::GoodsCountText(decimal(ManualMapText(row, "Number"))));
+  layout.Put(line, L"SellDis", ManualMapText(row, "SellDis"));
+  layout.Put(line, L"Remark", ManualMapText(row, "Remark"));
+  layout.Put(line, L"PriceDetail", ManualMapText(row, "Price"));
+  layout.Put(line, L"PriceDetailDis", ManualMapText(row, "PriceDis"));
+  layout.Put(line, L"SellTotal", ManualMapText(row, "SellTotal"));
 }
 
 }  // namespace
@@ -394,18 +450,19 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
             {db::SqlValue(warehouse)});
       }
       const element templ = FindCtrl(this, lineTemplate_.c_str());
+      const ManualLineLayout layout(templ, goods);
       for (std::size_t i = 0; i < picked.size(); ++i) {
         const int specId = ValueToInt(picked[i].get_item("SpecID"), 0);
         if (existing[i] || missing.count(specId)) continue;
         // Filled before it joins the table: the table is not restyled for every cell.
         const element line = NewLineFromTemplate(templ, false);
         if (!line) break;
-        BindManualLineTexts(line, goods, specId);
-        WriteManualPickedValues(line, picked[i]);
+        BindManualLineTexts(line, goods, layout, specId);
+        WriteManualPickedValues(line, layout, picked[i]);
         const auto s = stock.find(specId);
-        SetManualCell(line, L"AvailableCount", BasicTools::GoodsCountText(s == stock.end() ? decimal() : s->second));
+        layout.Put(line, L"AvailableCount", BasicTools::GoodsCountText(s == stock.end() ? decimal() : s->second));
         const std::wstring* fit = goods.Find(specId, "BFIT");
-        SetManualCell(line, L"bFit", fit && *fit == L"1" ? L"是" : L"否");
+        layout.Put(line, L"bFit", fit && *fit == L"1" ? L"是" : L"否");
         goodsTable_.append(line);
         touched = line;
       }
