@@ -122,6 +122,7 @@ bool CTradeQhOrderWindow::HandleEvent(const element& he, unsigned group, void* p
     AddSearchEvents(m);
     AddEditEvents(m);
     AddContactEvents(m);
+    AddLockEvents(m);
     AddLaterEvents(m);
     m.push_back({});
     return m;
@@ -147,12 +148,11 @@ void CTradeQhOrderWindow::AddLaterEvents(EventList& m) {
   using namespace htmlayout;
   using W = CTradeQhOrderWindow;
   m.insert(m.end(), {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_checkout_trade, #btn_checkin_trade, #ucode_arrive_sort", BUTTON_CLICK,
-               &W::OnNotBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#ucode_arrive_sort", BUTTON_CLICK, &W::OnNotBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT,
-               "#mnu_freeze, #mnu_unfreeze, #mnu_checkout_cancel, #mnu_checkout_cancel_batch, #mnu_modify_postid, "
-               "#mnu_get_logisticsno, #mnu_qh_send, #mnu_qh_send_batch, #mnu_print_express, #mnu_see_tel, "
-               "#mnu_force_checkout, #mnu_pre_logisticsyn",
+               "#mnu_modify_postid, "
+               "#mnu_get_logisticsno, #mnu_print_express, #mnu_see_tel, "
+               "#mnu_pre_logisticsyn",
                MENU_ITEM_CLICK, &W::OnNotBuilt),
   });
 }

@@ -11,6 +11,7 @@
 
 #include "app/registry/window_classes.h"
 #include "db/sql/sql_filter.h"
+#include "services/trade_utils/futures_orders.h"
 
 namespace trade_qh_order {
 
@@ -89,6 +90,7 @@ class CTradeQhOrderWindow : public CBaseWindow {
   void AddSearchEvents(EventList& map);
   void AddEditEvents(EventList& map);
   void AddContactEvents(EventList& map);
+  void AddLockEvents(EventList& map);
   void AddLaterEvents(EventList& map);
 
   // ---- frame ----
@@ -135,6 +137,21 @@ class CTradeQhOrderWindow : public CBaseWindow {
   void OnSendSms();
   void OnSendGroupSms();
   void OnSendMail();
+
+  // ---- lock, freeze, verification and shipping ----
+  void OnCheckoutTrades();
+  void OnCheckinTrades();
+  void OnForceCheckout();
+  void OnFreezeTrades();
+  void OnUnfreezeTrades();
+  void OnCancelCheckout();
+  void OnCancelCheckoutBatch();
+  void OnQhSend();
+  void OnQhSendBatch();
+  using QhBatchCall = TradeUtils::QhRefusals (*)(const std::vector<int>&, int);
+  // A batch procedure on the checked or marked rows, then the list is read again.
+  void RunQhBatch(QhBatchCall call, const wchar_t* done, const wchar_t* title, const wchar_t* reasonCaption,
+                  const wchar_t* errorPrefix);
 
   htmlayout::dom::element tradeList_, goodsList_, logList_, noteList_;
   std::wstring currentTab_;
