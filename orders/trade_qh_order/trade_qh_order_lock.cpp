@@ -39,20 +39,6 @@ std::vector<element> QhoCheckedOnly(const element& list) {
 // with another goods' SKU (-5): their goods are settled when they arrive.
 bool QhoFreezePasses(int code) { return code >= 0 || code == -4 || code == -5; }
 
-// The lock call's outcome: false when the call failed or refused every order;
-// otherwise the refused ids (third cell) are in `refusedIds`.
-bool QhoLockOutcome(win::HWND owner, bool ok, const TradeErrorRows& refused, std::size_t sent, const wchar_t* failure,
-                    const wchar_t* title, std::set<int>& refusedIds) {
-  if (!ok) {
-    ShowMessage(false, failure, owner);
-    return false;
-  }
-  if (!refused.empty()) ShowInvalidList(title, {L"订单编号", L"操作失败原因"}, refused);
-  if (refused.size() >= sent) return false;
-  refusedIds = TradeBatch::RefusedIds(refused, 2);
-  return true;
-}
-
 // The batch procedures take at most kQhBatchLimit orders: a longer selection is
 // refused before anything is sent.
 bool QhoBatchSelectionOk(std::size_t count, win::HWND owner) {
@@ -95,7 +81,7 @@ void CTradeQhOrderWindow::OnCheckoutTrades() {
   TradeErrorRows refused;
   std::set<int> refusedIds;
   const bool ok = CheckoutTrades(ids, false, kCheckoutFutures, refused);
-  if (!QhoLockOutcome(hwnd(), ok, refused, ids.size(), L"期货订单签出失败", L"签出失败订单", refusedIds)) return;
+  if (!TradeBatch::LockOutcome(hwnd(), ok, refused, ids.size(), L"期货订单签出失败", L"签出失败订单", refusedIds)) return;
   for (const element& row : rows)
     if (!refusedIds.count(TradeBatch::LeadingIntAttr(row, L"rec_id"))) row.set_attribute(L"checkio", L"1");
 }
@@ -110,7 +96,7 @@ void CTradeQhOrderWindow::OnCheckinTrades() {
   TradeErrorRows refused;
   std::set<int> refusedIds;
   const bool ok = CheckinTrades(ids, refused);
-  if (!QhoLockOutcome(hwnd(), ok, refused, ids.size(), L"期货订单签入失败", L"签入失败订单", refusedIds)) return;
+  if (!TradeBatch::LockOutcome(hwnd(), ok, refused, ids.size(), L"期货订单签入失败", L"签入失败订单", refusedIds)) return;
   std::vector<int> released;
   for (const element& row : rows) {
     const int id = TradeBatch::LeadingIntAttr(row, L"rec_id");
@@ -133,7 +119,7 @@ void CTradeQhOrderWindow::OnForceCheckout() {
   TradeErrorRows refused;
   std::set<int> refusedIds;
   const bool ok = CheckoutTrades(ids, true, kCheckoutFutures, refused);
-  if (!QhoLockOutcome(hwnd(), ok, refused, ids.size(), L"期货订单强制签出失败", L"签出失败订单", refusedIds)) return;
+  if (!TradeBatch::LockOutcome(hwnd(), ok, refused, ids.size(), L"期货订单强制签出失败", L"签出失败订单", refusedIds)) return;
   TradeBatch::MarkLockHolder(rows, refusedIds);
 }
 
