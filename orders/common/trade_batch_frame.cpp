@@ -13,6 +13,7 @@
 #include "app/common/dialogs.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "services/trade_utils/invalid_list.h"
 #include "services/trade_utils/trade_state.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/record_flag.h"
@@ -192,6 +193,18 @@ void MarkLockHolder(const std::vector<element>& rows, const std::set<int>& refus
     row.set_attribute(L"data-CheckoutOperatorID", std::to_wstring(user.UID));
     SetElemText(row, "[field=CheckoutOperatorName]", user.UserName);
   }
+}
+
+bool LockOutcome(win::HWND owner, bool ok, const TradeErrorRows& refused, std::size_t sent, const wchar_t* failure,
+                 const wchar_t* title, std::set<int>& refusedIds) {
+  if (!ok) {
+    ShowMessage(false, failure, owner);
+    return false;
+  }
+  if (!refused.empty()) ShowInvalidList(title, {L"订单编号", L"操作失败原因"}, refused);
+  if (refused.size() >= sent) return false;
+  refusedIds = RefusedIds(refused, 2);
+  return true;
 }
 
 bool AskForceCheckoutPassword(win::HWND owner) {

@@ -88,6 +88,11 @@ void RemoveRowsNotRefused(const std::vector<htmlayout::dom::element>& rows, cons
 // Rows whose order id is not refused show the current user as the lock holder
 // (checkio "1", data-CheckoutOperatorID, the holder's name cell).
 void MarkLockHolder(const std::vector<htmlayout::dom::element>& rows, const std::set<int>& refusedIds);
+// The answer of a lock call (CheckoutTrades, CheckinTrades): `failure` when it failed,
+// the refused orders in the list window `title`; true when some of the `sent` orders
+// passed, and then `refusedIds` holds the refused ids (third cell).
+bool LockOutcome(win::HWND owner, bool ok, const TradeErrorRows& refused, std::size_t sent, const wchar_t* failure,
+                 const wchar_t* title, std::set<int>& refusedIds);
 // The forced-checkout password typed into TradeInputWindow (type 9), checked against
 // the setting trade_ForceCheckoutPassWord; "密码错误" when it does not match, the
 // error's text when the setting cannot be read. False also when the dialog is left.

@@ -34,20 +34,6 @@ std::set<int> LockRefusedIds(const TradeErrorRows& rows) {
   return ids;
 }
 
-// Shows a failed call or the refused orders; true when some orders passed (their
-// ids are then not in `refusedIds`).
-bool LockOutcome(win::HWND owner, bool ok, const TradeErrorRows& refused, std::size_t sent, const wchar_t* failure,
-                 const wchar_t* title, std::set<int>& refusedIds) {
-  if (!ok) {
-    ShowMessage(false, failure, owner);
-    return false;
-  }
-  if (!refused.empty()) ShowInvalidList(title, {L"订单编号", L"操作失败原因"}, refused);
-  if (refused.size() == sent) return false;
-  refusedIds = LockRefusedIds(refused);
-  return true;
-}
-
 }  // namespace
 
 void CTradeCheckWindow::AddLockEvents(EventList& m) {
@@ -71,7 +57,7 @@ void CTradeCheckWindow::OnCheckoutTrade() {
   TradeErrorRows refused;
   std::set<int> refusedIds;
   const bool ok = CheckoutTrades(ids, false, kCheckoutReview, refused);
-  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
+  if (!TradeBatch::LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
   TradeBatch::MarkLockHolder(rows, refusedIds);
 }
 
@@ -101,7 +87,7 @@ void CTradeCheckWindow::OnCheckinTrade() {
     ShowMessage(false, L"解锁失败\n" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
     return;
   }
-  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"解锁失败", L"解锁失败订单", refusedIds)) return;
+  if (!TradeBatch::LockOutcome(hwnd(), ok, refused, ids.size(), L"解锁失败", L"解锁失败订单", refusedIds)) return;
   for (const element& row : rows) {
     if (refusedIds.count(trade_check::RowTradeId(row))) continue;
     row.remove_attribute(L"checkio");
@@ -120,7 +106,7 @@ void CTradeCheckWindow::OnForceCheckout() {
   TradeErrorRows refused;
   std::set<int> refusedIds;
   const bool ok = CheckoutTrades(ids, true, kCheckoutReview, refused);
-  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
+  if (!TradeBatch::LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
   TradeBatch::MarkLockHolder(rows, refusedIds);
   SetCtrlState(this, "#sel_log", 0, htmlayout::STATE_DISABLED);
   SetCtrlState(this, "#sel_sale", 0, htmlayout::STATE_DISABLED);

@@ -123,7 +123,7 @@ bool CTradeQhOrderWindow::HandleEvent(const element& he, unsigned group, void* p
     AddEditEvents(m);
     AddContactEvents(m);
     AddLogisticsEvents(m);
-    AddLaterEvents(m);
+    AddLockEvents(m);
     m.push_back({});
     return m;
   }();
@@ -142,23 +142,6 @@ void CTradeQhOrderWindow::AddFrameEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_trade_detail", MENU_ITEM_CLICK, &W::OnOpenTradeDetail),
   });
 }
-
-// The futures operations of the menu and top bar come with their own change.
-void CTradeQhOrderWindow::AddLaterEvents(EventList& m) {
-  using namespace htmlayout;
-  using W = CTradeQhOrderWindow;
-  m.insert(m.end(), {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_checkout_trade, #btn_checkin_trade", BUTTON_CLICK,
-               &W::OnNotBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT,
-               "#mnu_freeze, #mnu_unfreeze, #mnu_checkout_cancel, #mnu_checkout_cancel_batch, "
-               "#mnu_qh_send, #mnu_qh_send_batch, "
-               "#mnu_force_checkout",
-               MENU_ITEM_CLICK, &W::OnNotBuilt),
-  });
-}
-
-void CTradeQhOrderWindow::OnNotBuilt() { ShowMessage(false, kFeatureUnavailableText, hwnd()); }
 
 element CTradeQhOrderWindow::SelectedRow() const {
   return tradeList_ ? TradeBatch::FirstCheckedRow(tradeList_) : element();

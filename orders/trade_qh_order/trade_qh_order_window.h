@@ -4,13 +4,16 @@
 // (TradeStatus 10 in a futures warehouse) page by page with goods, notes and log of
 // the clicked order. One file per topic joins the event map: the frame and menu
 // rules here, searches and filters (`_search.cpp`), remarks, notes, flags,
-// logistics and revert (`_edits.cpp`), exports and contact (`_contact.cpp`).
+// logistics and revert (`_edits.cpp`), exports and contact (`_contact.cpp`), lock,
+// freeze, verification and shipping (`_lock.cpp`), waybill numbers, waybill print,
+// pre-sync and the arrival summary (`_logistics.cpp`).
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/registry/window_classes.h"
 #include "db/sql/sql_filter.h"
+#include "services/trade_utils/futures_orders.h"
 
 namespace trade_qh_order {
 
@@ -99,7 +102,7 @@ class CTradeQhOrderWindow : public CBaseWindow {
   void AddEditEvents(EventList& map);
   void AddContactEvents(EventList& map);
   void AddLogisticsEvents(EventList& map);
-  void AddLaterEvents(EventList& map);
+  void AddLockEvents(EventList& map);
 
   // ---- frame ----
   bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
@@ -108,7 +111,6 @@ class CTradeQhOrderWindow : public CBaseWindow {
   bool OnTradeMenuPopup(const htmlayout::dom::element& menu, void* params);
   void OnOpenTradeDetail();
   void OpenTradeDetail(const htmlayout::dom::element& row);
-  void OnNotBuilt();
   htmlayout::dom::element SelectedRow() const;
   // The list and key of a detail tab; empty for another name.
   htmlayout::dom::element DetailList(const std::wstring& tab, const char** key) const;
@@ -154,6 +156,21 @@ class CTradeQhOrderWindow : public CBaseWindow {
   void OnSeeTel();
   void OnUcodeArriveSort();
   bool OnIncludeOneOneChanged(const htmlayout::dom::element& box, void* params);
+
+  // ---- lock, freeze, verification and shipping ----
+  void OnCheckoutTrades();
+  void OnCheckinTrades();
+  void OnForceCheckout();
+  void OnFreezeTrades();
+  void OnUnfreezeTrades();
+  void OnCancelCheckout();
+  void OnCancelCheckoutBatch();
+  void OnQhSend();
+  void OnQhSendBatch();
+  using QhBatchCall = TradeUtils::QhRefusals (*)(const std::vector<int>&, int);
+  // A batch procedure on the checked or marked rows, then the list is read again.
+  void RunQhBatch(QhBatchCall call, const wchar_t* done, const wchar_t* title, const wchar_t* reasonCaption,
+                  const wchar_t* errorPrefix);
 
   htmlayout::dom::element tradeList_, goodsList_, logList_, noteList_;
   std::wstring currentTab_;

@@ -9553,3 +9553,83 @@ TEST_F(WindowGallery, TheDownloadResultOpensItsUnmatchedGoodsOverItself) {
   EXPECT_TRUE(resultBack);
   CloseAll();
 }
+
+// 订  单 > 期货订单 > 期货订单管理: a demo futures order is checked out and frozen, another
+// shipped, as a user does it from the tab's button and context menu; the database holds
+// the lock, the freeze and the shipment, and the tab passes the view rules afterwards.
+TEST_F(WindowGallery, TheFuturesOrderDeskChecksOutFreezesAndShipsDemoOrders) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_trade_qh_order", "TradeQhOrderWindow");
+  ASSERT_NE(desk, nullptr);
+  const win::HWND h = desk->hwnd();
+  const auto one = [](const char* sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
+    return v;
+  };
+  // Finds the order by its number and ticks its row, as a click does.
+  const auto pick = [&](const wchar_t* number, const wchar_t* id) -> element {
+    htmlayout::input::ChooseOption(desk->root().find_first(L"#select_type"), json::value(1));
+    EXPECT_TRUE(htmlayout::input::SetEditValue(desk->root().find_first(L"#search_content"), number));
+    EXPECT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_search")));
+    qvview::Pump();
+    WaitForData(h, desk->root());
+    const element row = desk->root().find_first((std::wstring(L"#trade_list > tr[rec_id=\"") + id + L"\"]").c_str());
+    EXPECT_TRUE(row) << qv::WideToUtf8(number);
+    if (row) EXPECT_TRUE(htmlayout::input::Click(row.find_first(L"[field=Adr]")));
+    qvview::Pump();
+    return row;
+  };
+  const auto menu = [&](const element& row, const wchar_t* selector) {
+    ASSERT_TRUE(htmlayout::input::RightClick(row.find_first(L"[field=Adr]")));
+    qvview::Pump();
+    const element entry = desk->root().find_first(selector);
+    ASSERT_TRUE(entry) << qv::WideToUtf8(selector);
+    ASSERT_TRUE(htmlayout::input::Click(entry)) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  };
+
+  const element order = pick(L"QH77000", L"77000");
+  ASSERT_TRUE(order);
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_checkout_trade")));
+  qvview::Pump();
+  EXPECT_EQ(order.get_attribute(L"checkio", L""), std::wstring(L"1"));
+  qvtest::WhenWindowOpens("TradeInputWindow", [&](htmlayout::CCoolWindow* w) {
+    WaitForData(w->hwnd(), w->root());
+    SetCtrlText(w, "#edt_input", L"等工厂到货");
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  menu(order, L"#mnu_freeze");
+  WaitForData(h, desk->root());
+  EXPECT_EQ(order.get_attribute(L"data-bFreezed", L""), std::wstring(L"1"));
+  EXPECT_EQ(one("SELECT CONCAT(t.bFreezed, '/', t.FreezeReason, '/', u.UserName) FROM g_trade_tradelist t "
+                "JOIN g_sys_userlist u ON u.Uid = t.CheckoutOperatorID WHERE t.TradeID=77000"),
+            "1/等工厂到货/admin");
+  for (const std::string& b : ViewRules(h, "TradeQhOrderWindow with a locked and frozen order")) ADD_FAILURE() << b;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeQhOrderWindow-state-changes.png").wstring()));
+
+  const element waiting = pick(L"QH77005", L"77005");
+  ASSERT_TRUE(waiting);
+  menu(waiting, L"#mnu_qh_send");
+  WaitForData(h, desk->root());
+  EXPECT_FALSE(desk->root().find_first(L"#trade_list > tr[rec_id=\"77005\"]")) << "a shipped order leaves the list";
+  EXPECT_EQ(one("SELECT CONCAT(t.TradeStatus, '/', u.Status) FROM g_trade_tradelist t JOIN g_goods_ucode u "
+                "ON u.TradeID = t.TradeID WHERE t.TradeID=77005"),
+            "8/4");
+
+  // The demo rows as they were.
+  for (const char* undo :
+       {"UPDATE g_trade_tradelist SET bFreezed=0, FreezeReason='', CheckoutOperatorID=0, CheckoutOperatorName='', "
+        "CheckoutTime=NULL WHERE TradeID=77000",
+        "UPDATE g_trade_tradelist SET TradeStatus=10 WHERE TradeID=77005",
+        "UPDATE g_goods_ucode SET Status=3 WHERE TradeID=77005",
+        "DELETE FROM g_trade_log WHERE TradeID IN (77000, 77005)"})
+    ExecuteSql(undo);
+  CloseAll();
+}
