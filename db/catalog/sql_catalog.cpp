@@ -140,6 +140,11 @@ bool RegisterFieldTransform(const char* name, FieldTransformFn fn) {
   return true;
 }
 
+void UnregisterFieldTransform(std::string_view name) {
+  auto& registry = Registry();
+  if (auto it = registry.find(name); it != registry.end()) registry.erase(it);
+}
+
 FieldTransformFn FindFieldTransform(std::string_view name) {
   const auto& registry = Registry();
   auto it = registry.find(name);

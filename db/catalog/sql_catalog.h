@@ -82,6 +82,9 @@ void GetColumnTransforms(const char* explicitList, std::vector<FieldTransformFn>
 // Stores fn under name, replacing an earlier entry. Call during start-up only.
 bool RegisterFieldTransform(const char* name, FieldTransformFn fn);
 FieldTransformFn FindFieldTransform(std::string_view name);
+// Drops the entry again: a test that ran the whole start-up leaves later tests the
+// registry it found.
+void UnregisterFieldTransform(std::string_view name);
 
 // 否 for null or "0", 是 otherwise; raw value for check-box and radio controls (1, 2).
 std::wstring yesno(const wchar_t* value, const char* column, int type, TransformRowRecord* row,

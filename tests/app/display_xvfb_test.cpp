@@ -241,10 +241,13 @@ bool ClickAt(const win::RECT& r) {
 // Clicks into a text field and waits until keys typed next reach it: the engine and the
 // view have the field focused, and under a window manager the window has the keyboard.
 // A busy manager may take the click's focus change late or lose it: the click is made
-// again while the field is not ready.
+// again while the field is not ready, at the field's place as it is then (a manager
+// that answered the window's placement after the first click has moved the field).
 bool ClickToType(win::HWND h, const element& field, const win::RECT& r, bool managed) {
   using clock = std::chrono::steady_clock;
   const std::string uid = std::to_string(field.uid());
+  win::RECT first{}, now{}, at = r;
+  const bool known = qvdisplay::ElementScreenRect(h, field, &first);
   // clicked even when the field has the focus already: without a window manager the
   // keys go to the window under the pointer
   if (!ClickAt(r)) return false;
@@ -262,16 +265,22 @@ bool ClickToType(win::HWND h, const element& field, const win::RECT& r, bool man
             h, "(a => a ? (a.closest('[data-uid]') || a).getAttribute('data-uid') : '')(document.activeElement)",
             &active);
         if (engine && keyboard && active == uid) return true;
-        if (clock::now() - clicked > std::chrono::seconds(2)) {
+        if (clock::now() - clicked > std::chrono::seconds(2) && !qvdisplay::gtk::AwaitingWindowManager()) {
           clicked = clock::now();
-          ClickAt(r);
+          if (known && qvdisplay::ElementScreenRect(h, field, &now)) {
+            const int dx = now.left - first.left, dy = now.top - first.top;
+            at = win::RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+          }
+          ClickAt(at);
         }
         return false;
       },
       kWait);
   if (!ready)
     ADD_FAILURE() << "the field never took the keys: engine focus " << engine << ", window active " << keyboard
-                  << ", view focus on uid " << active << " (field " << uid << ")";
+                  << ", view focus on uid " << active << " (field " << uid << "); field first at " << first.left
+                  << "," << first.top << ", last at " << now.left << "," << now.top << ", clicked at " << at.left
+                  << "," << at.top << "-" << at.right << "," << at.bottom;
   return ready;
 }
 

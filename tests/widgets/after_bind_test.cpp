@@ -4,11 +4,13 @@
 
 #include "app/core/named_objects.h"
 #include "app/entry/startup_steps.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
+#include "services/field_transform/transforms.h"
 #include "support/peer_db.h"
 #include "widgets/decorators/after_bind.h"
 #include "widgets/decorators/decorator_services.h"
@@ -279,10 +281,16 @@ TEST(ValueMapRows, AccessorsReadTextsLeniently) {
 
 TEST(StartupSteps, StartUpRegistersTheDecorators) {
   ClearNamedFunctions();
+  // the start-up also registers the cell transforms, which would turn the codes of
+  // later cases' lists into texts
+  std::vector<std::string> added;
+  for (const std::string& name : FieldTransform::RegisteredTransformNames())
+    if (!FindFieldTransform(name)) added.push_back(name);
   qv::RunStartupSteps();
   EXPECT_EQ(FindNamedFunction("trade_bfreezed"), &trade_bfreezed);
   EXPECT_EQ(FindNamedFunction("color_weight"), &color_weight);
   ClearNamedFunctions();
+  for (const std::string& name : added) UnregisterFieldTransform(name);
 }
 
 }  // namespace
