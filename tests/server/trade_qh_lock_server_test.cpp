@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "goods/picker_fixture.h"
 #include "orders/common/invalid_list_window.h"
 #include "services/basic_tools/current_user.h"
-#include "support/stand_in_windows.h"
-#include "tests/server/server_keep.h"
+#include "tests/server/trade_qh_desk_fixture.h"
 #include "services/basic_tools/decorator_seam.h"
 #include "widgets/decorators/after_bind.h"
 #include "widgets/decorators/decorator_services.h"
@@ -23,7 +21,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-class TradeQhLockOnServer : public PickerOnServer {
+class TradeQhLockOnServer : public TradeQhDeskOnServer {
  protected:
   // The program registers the row decorators and their services at start-up; the lock
   // mark compares the holder with the logged-in user.
@@ -39,52 +37,11 @@ class TradeQhLockOnServer : public PickerOnServer {
   void SetUp() override {
     PickerOnServer::SetUp();
     if (HasFatalFailure()) return;
-    keep_ = std::make_unique<KeptRows>(s_);
-    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 77000 AND 77009");
-    keep_->Keep("g_trade_log", "TradeID BETWEEN 77000 AND 77009");
-    keep_->Keep("g_goods_ucode", "TradeID BETWEEN 77000 AND 77009");
+    KeepOrders({"g_trade_tradelist", "g_trade_log", "g_goods_ucode"}, 77000, 77009);
     standIns_.Register("InvalidListWindow", 1, [this](const StandInRun&, void* param) {
       const auto* p = static_cast<const InvalidListParams*>(param);
       refused_.push_back({p->title, p->rows});
     });
-  }
-  void TearDown() override {
-    keep_.reset();
-    PickerOnServer::TearDown();
-  }
-  void Open(std::function<void(htmlayout::CCoolWindow*)> act) {
-    Run("TradeQhOrderWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-      const win::HWND h = w->hwnd();
-      in::ChooseOption(Find(w, L"#sel_page_size"), json::value(1000));
-      qvview::Pump();
-      act(w);
-      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
-  }
-  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
-  static void CheckOnly(htmlayout::CCoolWindow* w, const std::vector<int>& ids) {
-    for (const element& row : List(w).select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
-    for (int id : ids) {
-      const element row = Row(List(w), id);
-      ASSERT_TRUE(row) << id;
-      row.set_state(htmlayout::STATE_CHECKED);
-    }
-  }
-  // The context menu opens on the first checked row, as a right click does.
-  static void ClickMenu(htmlayout::CCoolWindow* w, const wchar_t* selector) {
-    const element row = List(w).find_first(L":root > tr:checked");
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(in::RightClick(row.find_first(L"[field=Adr]")));
-    qvview::Pump();
-    const element item = Find(w, selector);
-    ASSERT_TRUE(item) << qv::WideToUtf8(selector);
-    ASSERT_FALSE(item.get_state(htmlayout::STATE_DISABLED)) << qv::WideToUtf8(selector);
-    ASSERT_TRUE(in::Click(item)) << qv::WideToUtf8(selector);
-    qvview::Pump();
-  }
-  std::string One(const std::string& sql) {
-    const std::vector<std::string> c = Column(sql);
-    return c.empty() ? std::string() : c[0];
   }
   // "TradeStatus/OuterTradeStatus/code Status/CheckoutOperatorID" of an order.
   std::string State(int id) {
@@ -98,8 +55,6 @@ class TradeQhLockOnServer : public PickerOnServer {
     std::wstring title;
     TradeErrorRows rows;
   };
-  std::unique_ptr<KeptRows> keep_;
-  StandInWindows standIns_;
   std::vector<Refused> refused_;
 };
 

@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "app/common/error_list.h"
-#include "goods/picker_fixture.h"
-#include "support/stand_in_windows.h"
-#include "tests/server/server_keep.h"
+#include "tests/server/trade_qh_desk_fixture.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -21,32 +19,16 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-class TradeQhOrderOnServer : public PickerOnServer {
+class TradeQhOrderOnServer : public TradeQhDeskOnServer {
  protected:
   void SetUp() override {
     PickerOnServer::SetUp();
     if (HasFatalFailure()) return;
-    keep_ = std::make_unique<KeptRows>(s_);
-    keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 76000 AND 76039");
-    keep_->Keep("g_trade_log", "TradeID BETWEEN 76000 AND 76039");
+    KeepOrders({"g_trade_tradelist", "g_trade_log"}, 76000, 76039);
     standIns_.Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
       reports_.push_back(*static_cast<CErrorList*>(param));
     });
   }
-  void TearDown() override {
-    keep_.reset();
-    PickerOnServer::TearDown();
-  }
-  void Open(std::function<void(htmlayout::CCoolWindow*)> act) {
-    Run("TradeQhOrderWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-      const win::HWND h = w->hwnd();
-      in::ChooseOption(Find(w, L"#sel_page_size"), json::value(1000));
-      qvview::Pump();
-      act(w);
-      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
-  }
-  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
   static std::vector<int> OwnIds(const element& list) {
     std::vector<int> out;
     for (int id : Ids(list))
@@ -54,43 +36,13 @@ class TradeQhOrderOnServer : public PickerOnServer {
     std::sort(out.begin(), out.end());
     return out;
   }
-  static void CheckOnly(htmlayout::CCoolWindow* w, const std::vector<int>& ids) {
-    for (const element& row : List(w).select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
-    for (int id : ids) {
-      const element row = Row(List(w), id);
-      EXPECT_TRUE(row) << id;
-      if (row) row.set_state(htmlayout::STATE_CHECKED);
-    }
-  }
-  // Opens the context menu on a row and the submenus above the item, then clicks it.
-  static void ClickMenu(htmlayout::CCoolWindow* w, const wchar_t* selector) {
-    const element row = List(w).find_first(L":root > tr:checked");
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(in::RightClick(row.find_first(L"[field=Adr]")));
-    qvview::Pump();
-    const element item = Find(w, selector);
-    ASSERT_TRUE(item) << qv::WideToUtf8(selector);
-    std::vector<element> menus;
-    for (element p = item.parent(); p; p = p.parent())
-      if (p.tag() == L"menu") menus.push_back(p);
-    for (auto m = menus.rbegin(); m != menus.rend(); ++m)
-      if (!m->is_visible()) m->show_popup(m->parent());
-    ASSERT_TRUE(in::Click(item)) << qv::WideToUtf8(selector);
-    qvview::Pump();
-  }
   static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& text) {
     in::ChooseOption(Find(w, L"#select_type"), json::value(type));
     Find(w, L"#search_content").set_value(json::value(text));
     in::Click(Find(w, L"#btn_search"));
     qvview::Pump();
   }
-  std::string One(const std::string& sql) {
-    const std::vector<std::string> c = Column(sql);
-    return c.empty() ? std::string() : c[0];
-  }
 
-  std::unique_ptr<KeptRows> keep_;
-  StandInWindows standIns_;
   std::vector<CErrorList> reports_;
 };
 
