@@ -98,3 +98,8 @@ INSERT INTO `g_goods_ucode` (`SpecID`, `TradeID`, `bArrive`, `Status`, `Ucode`) 
 -- data): admin holds them all, so the desk takes them when admin logs in.
 UPDATE `g_trade_tradelist` SET `CheckoutOperatorID` = 1, `CheckoutOperatorName` = 'admin', `CheckoutTime` = '2026-12-19 09:00:00'
   WHERE `TradeID` BETWEEN 75000 AND 75020;
+
+-- An order's goods kinds, as the order procedures count them: its goods lines.
+UPDATE `g_trade_tradelist` t SET t.`GoodsTypeCount` =
+  (SELECT COUNT(1) FROM `g_trade_goodslist` g WHERE g.`TradeID` = t.`TradeID`)
+  WHERE t.`TradeID` BETWEEN 75000 AND 75020;

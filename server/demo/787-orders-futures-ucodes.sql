@@ -127,3 +127,8 @@ INSERT INTO `g_goods_ucode` (`SpecID`, `TradeID`, `bArrive`, `Status`, `Ucode`) 
   (78000, 78006, 0, 0, 'UC78006-05'),
   (78000, 78006, 1, 3, 'UC78006-06'),
   (78000, 78006, 1, 4, 'UC78006-07');
+
+-- An order's goods kinds, as the order procedures count them: its goods lines.
+UPDATE `g_trade_tradelist` t SET t.`GoodsTypeCount` =
+  (SELECT COUNT(1) FROM `g_trade_goodslist` g WHERE g.`TradeID` = t.`TradeID`)
+  WHERE t.`TradeID` BETWEEN 78000 AND 78006;
