@@ -59,14 +59,23 @@ const WindowClassRegistration& CLogisticSynWindow::Registration() {
 
 CLogisticSynWindow::~CLogisticSynWindow() { frame_.Release(); }
 
+namespace {
+// The account's setting, read once per login: another account's value never carries over.
+bool g_synCheckAreaRead = false;
+int g_synCheckArea = 0;
+void ForgetSynCheckArea() {
+  g_synCheckAreaRead = false;
+  g_synCheckArea = 0;
+}
+const BasicTools::LoginStateReset kForgetSynCheckArea(&ForgetSynCheckArea);
+}  // namespace
+
 int CLogisticSynWindow::CheckAreaSetting() {
-  static bool read = false;
-  static int value = 0;
-  if (!read) {
-    value = BasicTools::GetSysConfigInt("apilogistics_bCheckArea");
-    read = true;
+  if (!g_synCheckAreaRead) {
+    g_synCheckArea = BasicTools::GetSysConfigInt("apilogistics_bCheckArea");
+    g_synCheckAreaRead = true;
   }
-  return value;
+  return g_synCheckArea;
 }
 
 void CLogisticSynWindow::OnCreate(void*) {

@@ -72,7 +72,6 @@ void CCashSalesWindow::OnCustomerPicker() {
   // The customer list belongs to the CRM desk; the registry answers while it is absent.
   int chosen = -1;
   if (!CrmUtils::PickCustomer(hwnd(), chosen, false) || chosen < 1) return;
-  static const int pointsToMoney = BasicTools::GetSysConfigInt("member_points_tomoney");
   try {
     if (const element form = FindCtrl(this, "#customerinfo")) {
       const json::value r = form.xcall("bind", {json::value("trade_manual__customerinfo_member"), json::value(chosen)});
@@ -84,7 +83,7 @@ void CCashSalesWindow::OnCustomerPicker() {
     const int recommender = GetCtrlInt(this, "#recommend_customerid_edit", 0);
     SetCtrlText(this, "#edit_rebate_coefficient", CashFirstText(kCashCustomerNameSql, recommender));
     const element points = FindCtrl(this, "#edt_member_points");
-    if (pointsToMoney != 0) {
+    if (pointsToMoney_ != 0) {
       decimal available;
       bool found = false;
       ForEachServerRow(

@@ -117,6 +117,14 @@ void CCashSalesWindow::Message(const std::wstring& text) {
 }
 
 void CCashSalesWindow::OnCreate(void*) {
+  try {
+    usePriceDis_ = BasicTools::GetSysConfigInt("member_level_usepricedis");
+    pointsToMoney_ = BasicTools::GetSysConfigInt("member_points_tomoney");
+    const int ratio = BasicTools::GetSysConfigInt("member_points_tomoney_ratio");
+    pointsRatio_ = ratio == 0 ? 100 : ratio;
+  } catch (const std::exception& e) {
+    ShowMessage(false, qv::Utf8ToWide(e.what()), hwnd());
+  }
   SetCashSaleChoice(this, "#cleaningstyle", 3);
   SetCashSaleChoice(this, "#sel_seller", BasicTools::GetCurrentUserId());
   goods_ = FindCtrl(this, "#tradegoods");
@@ -272,12 +280,6 @@ void CCashSalesWindow::RecalcGoodsSums() {
 }
 
 void CCashSalesWindow::RecalcSaleTotals() {
-  static const int usePriceDis = BasicTools::GetSysConfigInt("member_level_usepricedis");
-  static const int pointsToMoney = BasicTools::GetSysConfigInt("member_points_tomoney");
-  static const int pointsRatio = [] {
-    const int r = BasicTools::GetSysConfigInt("member_points_tomoney_ratio");
-    return r == 0 ? 100 : r;
-  }();
   const decimal goods = CashSaleCtrlDecimal(this, "#edt_goodstotal", L"0.0000");
   const decimal discount = CashSaleCtrlDecimal(this, "#discost", L"0.0000");
   const decimal favour = CashSaleCtrlDecimal(this, "#credittotal", L"0.0000");
@@ -291,8 +293,8 @@ void CCashSalesWindow::RecalcSaleTotals() {
   }
   const decimal ratio = CashSaleCtrlDecimal(this, "#edt_member_pricedis", L"0.0000");
   decimal receivable = goods - discount - favour;
-  if (usePriceDis != 0 && recorded && ratio != decimal()) receivable = receivable * ratio;
-  if (pointsToMoney != 0 && recorded) receivable = receivable - points / decimal(pointsRatio);
+  if (usePriceDis_ != 0 && recorded && ratio != decimal()) receivable = receivable * ratio;
+  if (pointsToMoney_ != 0 && recorded) receivable = receivable - points / decimal(pointsRatio_);
   const decimal change = cash - receivable;
   SetCtrlText(this, "#alltotal", receivable.ToWString(4));
   SetCtrlText(this, "#edt_change", change.ToWString(4));

@@ -77,4 +77,7 @@ class CCashSalesWindow : public CBaseWindow {
 
   htmlayout::dom::element goods_;
   int customerId_ = 0;
+  // The account's member rules as the window opened: another login or a changed
+  // setting holds for the next window, never for what a process read first.
+  int usePriceDis_ = 0, pointsToMoney_ = 0, pointsRatio_ = 100;
 };

@@ -27,6 +27,9 @@ class PurchaseOrderOnServer : public PickerOnServer {
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 25101 AND 25104");
     lastOrder_ = One("SELECT IFNULL(MAX(OrderID), 0) FROM g_purchase_order");
     lastProviderRow_ = One("SELECT IFNULL(MAX(RecID), 0) FROM g_goods_provider");
+    // A saved order writes its prices back as the provider's: every case gets the
+    // prices it found, whichever provider it saved for.
+    providerPrices_ = Column("SELECT CONCAT(RecID, ' THEN ', CAST(Price AS CHAR)) FROM g_goods_provider");
   }
   void TearDown() override {
     const std::string newer = " WHERE OrderID>" + lastOrder_;
@@ -34,6 +37,11 @@ class PurchaseOrderOnServer : public PickerOnServer {
     Exec("DELETE FROM g_purchase_orderdetail" + newer);
     Exec("DELETE FROM g_purchase_order" + newer);
     Exec("DELETE FROM g_goods_provider WHERE RecID>" + lastProviderRow_);
+    if (!providerPrices_.empty()) {
+      std::string prices = "UPDATE g_goods_provider SET Price=CASE RecID";
+      for (const std::string& p : providerPrices_) prices += " WHEN " + p;
+      Exec(prices + " ELSE Price END");
+    }
     Exec("UPDATE g_goods_provider SET Price=IF(RecID=25101, 7.5, 14) WHERE RecID IN (25101, 25102)");
     Exec("UPDATE g_stock_spec SET LastPurchaseTime=NULL WHERE RecID BETWEEN 25101 AND 25108");
     Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 25101 AND 25104");
@@ -149,6 +157,7 @@ class PurchaseOrderOnServer : public PickerOnServer {
   }
 
   std::string lastOrder_, lastProviderRow_;
+  std::vector<std::string> providerPrices_;  // "RecID THEN Price" as the case found them
 };
 
 }  // namespace qvtest

@@ -55,6 +55,9 @@ class PurchaseOrderImport : public PurchaseOrderOnServer {
   void SetUp() override {
     PurchaseOrderOnServer::SetUp();
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 25701 AND 25704");
+    // The price comparisons rely on the demo's own quote; an order saved for this
+    // provider elsewhere (smart purchase, the gallery) stores the price it used.
+    Exec("UPDATE g_goods_provider SET Price=10 WHERE ProviderID=25701 AND SpecID=25701");
     SetImportExcelFileFunction(&SheetImport);
     sheetPath_ = std::filesystem::temp_directory_path() /
                  ("qv-purchase-import-" + std::to_string(::getpid()) + ".csv");

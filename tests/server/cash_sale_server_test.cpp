@@ -287,6 +287,12 @@ TEST_F(CashSaleOnServer, AHundredLinesSaveWithoutAsking) {
 // points on the receivable, the points capped, the last price under price type 10,
 // and 不记录客户信息 taking the member benefits off again.
 TEST_F(CashSaleOnServer, PickedMemberGivesDiscountPointsAndLastPrices) {
+  // A counter that reckoned its totals before the member rules were set: the next
+  // window reads them anew.
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Scan(w, L"6913200000012");
+  });
   ExecuteWithValues(s_, "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('member_level_usepricedis', '1'), "
                         "('member_points_tomoney', '1')");
   StandInWindows standIns;

@@ -227,7 +227,17 @@ TEST_F(LogisticSyncOnServer, SyncAgainQueuesEveryChosenStateInOneStatement) {
 }
 
 TEST_F(LogisticSyncOnServer, SelfArrangedLogisticsSendsOnlyAllFailedOrders) {
+  // An earlier login read the check off; the setting is this login's to read.
+  OnAll([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::RightClick(Row(List(w), 16633).find_first(L"td")));
+    EXPECT_EQ(Find(w, L"#mnu_contact_logistic").get_style_attribute(L"display"), L"none");
+  });
   Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='apilogistics_bCheckArea'");
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
   const std::string before = Column("SELECT IFNULL(MAX(RecID),0) FROM dev_ext_cmd_log").at(0);
   OnAll([&](htmlayout::CCoolWindow* w) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"请全部选择同步失败的原始单");

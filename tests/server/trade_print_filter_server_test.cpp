@@ -12,6 +12,7 @@
 #include "orders/common/goods_condition_set.h"
 #include "services/trade_utils/order_dialog_params.h"
 #include "support/stand_in_windows.h"
+#include "widgets/decorators/after_bind.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -21,6 +22,11 @@ namespace {
 
 class TradePrintFilterOnServer : public PickerOnServer {
  protected:
+  // The row decorators the program registers at start-up run on every list page.
+  static void SetUpTestSuite() {
+    PickerOnServer::SetUpTestSuite();
+    RegisterAfterBindHandlers();
+  }
   void TearDown() override {
     ExecuteWithValues(s_, "delete from g_cfg_filter where Name='QV九月浙江'");
     ExecuteWithValues(s_, "delete from g_cfg_sys where CfgKey like 'user_filter_print_%QV九月浙江'");
@@ -192,6 +198,8 @@ TEST_F(TradePrintFilterOnServer, HandlingDaysAndSortKeysRunWithTheirCount) {
 TEST_F(TradePrintFilterOnServer, TwoSessionsFilterAtOnceAndEachPagesItsOwnOrders) {
   soci::session clerk;
   soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "zhangmin"));
+  // As every server session of the program: the row decorators name their columns so.
+  clerk.uppercase_column_names(true);
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* a) {
     September(a);
     in::SetEditValue(Find(a, L"#edt_filter_specbarcode"), L"QV0032");
