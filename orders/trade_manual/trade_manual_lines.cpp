@@ -7,6 +7,7 @@
 #include <exception>
 #include <cctype>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -124,6 +125,23 @@ const std::vector<std::string>& ManualDataColumns() {
     return std::vector<std::string>(set.begin(), set.end());
   }();
   return columns;
+}
+
+// The goods columns a merged line shows, upper case: its cells the goods row fills, its
+// data attributes and the pack flag. Only these are turned into texts.
+std::set<std::string> ManualShownColumns(const element& templ) {
+  std::set<std::string> shown{"BFIT"};
+  for (unsigned i = 0; templ && i < templ.children_count(); ++i) {
+    const element td = templ.child(i);
+    element cell = td.get_attribute(L"field") ? td : element();
+    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
+      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
+    if (!cell) continue;
+    const std::wstring field = cell.get_attribute(L"field", L"");
+    if (!ManualPickedField(field)) shown.insert(ManualUpper(qv::WideToUtf8(field)));
+  }
+  for (const std::string& name : ManualDataColumns()) shown.insert(ManualUpper(name));
+  return shown;
 }
 
 // Where the template's cells are and which goods column each shows, worked out once
@@ -470,12 +488,22 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
       std::string sql = ResolveSql(kManualSpecKey);
       const std::size_t where = sql.rfind(" WHERE ");
       sql = sql.substr(0, where) + " WHERE TRUE" + ids.text();
+      const element templ = FindCtrl(this, lineTemplate_.c_str());
+      const std::set<std::string> shown = ManualShownColumns(templ);
+      std::vector<bool> wanted;  // by column: the first (the line's rec_id) and the shown ones
       ForEachServerRow(sql, [&](const soci::row& r) {
-        if (goods.columns.empty())
-          for (std::size_t i = 0; i < r.size(); ++i) goods.columns.emplace(ManualUpper(r.get_properties(i).get_name()), i);
+        if (goods.columns.empty()) {
+          wanted.assign(r.size(), false);
+          for (std::size_t i = 0; i < r.size(); ++i) {
+            std::string name = ManualUpper(r.get_properties(i).get_name());
+            wanted[i] = i == 0 || shown.count(name) > 0;
+            goods.columns.emplace(std::move(name), i);
+          }
+        }
         std::vector<std::wstring> texts(r.size());
         for (std::size_t i = 0; i < r.size(); ++i)
-          if (r.get_indicator(i) != soci::i_null) texts[i] = qv::Utf8ToWide(db::CellText(r, i));
+          if (i < wanted.size() && wanted[i] && r.get_indicator(i) != soci::i_null)
+            texts[i] = qv::Utf8ToWide(db::CellText(r, i));
         goods.bySpec[static_cast<int>(db::CellInt(r, 0))] = std::move(texts);
         return true;
       });
@@ -501,7 +529,6 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
             },
             {db::SqlValue(warehouse)});
       }
-      const element templ = FindCtrl(this, lineTemplate_.c_str());
       const ManualLineLayout layout(templ, goods);
       const std::size_t* fitColumn = goods.Column("BFIT");
       for (std::size_t i = 0; i < picked.size(); ++i) {
