@@ -112,6 +112,6 @@ void BM_Merge300(benchmark::State& state) {
   state.counters["amounts_ns"] = std::chrono::duration<double, std::nano>(amounts).count() / rounds;
   if (!ok) state.SkipWithError("the merge did not make one line per SKU with its amounts");
 }
-BENCHMARK(BM_Merge300)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Merge300)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

@@ -69,6 +69,58 @@ std::vector<ShareOutput> ShareDiscount(const std::vector<ShareInput>& lines, con
 
 }  // namespace trade_manual
 
+namespace {
+
+// Where a field's cell sits in the lines, learnt from the first line that has it and
+// checked on every other: the lines are copies of one template, and walking each line's
+// cells by name was most of an order's recalculation. A line laid out otherwise is
+// walked.
+class ManualCellAt {
+ public:
+  explicit ManualCellAt(const wchar_t* field) : field_(field) {}
+
+  element In(const element& line) {
+    if (td_ >= 0 && static_cast<unsigned>(td_) < line.children_count()) {
+      const element td = line.child(static_cast<unsigned>(td_));
+      const element cell = inner_ < 0 || static_cast<unsigned>(inner_) >= td.children_count()
+                               ? (inner_ < 0 ? td : element())
+                               : td.child(static_cast<unsigned>(inner_));
+      if (Named(cell)) return cell;
+    }
+    const element cell = trade_info::RowCell(line, field_);
+    if (cell) {
+      const element parent = cell.parent();
+      if (parent == line) {
+        td_ = static_cast<int>(cell.index());
+        inner_ = -1;
+      } else {
+        td_ = static_cast<int>(parent.index());
+        inner_ = static_cast<int>(cell.index());
+      }
+    }
+    return cell;
+  }
+
+ private:
+  bool Named(const element& cell) const {
+    const wchar_t* f = cell ? cell.get_attribute(L"field") : nullptr;
+    return f && std::wstring_view(f) == field_;
+  }
+  const wchar_t* field_;
+  int td_ = -1;
+  int inner_ = -1;
+};
+
+// As trade_info::RowDecimal, from the cell found already.
+decimal ManualCellDecimal(const element& cell, const wchar_t* def) {
+  if (!cell) return decimal(Trim(def));
+  std::wstring text = ElementValueText(cell, L"");
+  if (text.empty()) text = cell.text();
+  return decimal(Trim(text.empty() ? std::wstring(def) : text));
+}
+
+}  // namespace
+
 void CTradeManualWindow::RecalcGoodsLine(const element& line) {
   const decimal count = RowDecimal(line, L"SellCount", L"0.0");
   const decimal price = RowDecimal(line, L"PriceDetail", L"0.0");
@@ -79,22 +131,28 @@ void CTradeManualWindow::RecalcGoodsLine(const element& line) {
 
 void CTradeManualWindow::RecalcOrderAmounts() {
   decimal goods, favourable, quantity;
+  ManualCellAt countAt(L"SellCount"), priceAt(L"PriceDetail"), totalAt(L"SellTotal");
   for (const element& line : Lines()) {
-    const decimal count = RowDecimal(line, L"SellCount", L"0.0");
-    const decimal price = RowDecimal(line, L"PriceDetail", L"0.0");
-    const decimal total = RowDecimal(line, L"SellTotal", L"0.0");
+    const decimal count = ManualCellDecimal(countAt.In(line), L"0.0");
+    const decimal price = ManualCellDecimal(priceAt.In(line), L"0.0");
+    const decimal total = ManualCellDecimal(totalAt.In(line), L"0.0");
     goods += count * price;
     favourable += count * price - total;
     quantity += count;
   }
   // Every field is found before any is written: a look-up right after a change walks
-  // the whole page, hundreds of lines included, where one on an unchanged page uses its
-  // index.
-  const element goodsTotal = FindCtrl(this, "#edt_goodstotal");
-  const element favourableTotal = FindCtrl(this, "#edt_favtotal");
-  const element countTotal = FindCtrl(this, "#goodstotalcount");
-  const element allTotal = FindCtrl(this, "#alltotal");
-  const decimal postage = trade_info::CtrlDecimal(this, "[field='PostageTotal']", L"0");
+  // the whole page, where one on an unchanged page uses its index.
+  auto field = [this](element& kept, const char* selector) {
+    if (!kept || !kept.is_connected()) kept = FindCtrl(this, selector);
+    return kept;
+  };
+  const element goodsTotal = field(amountFields_.goods, "#edt_goodstotal");
+  const element favourableTotal = field(amountFields_.favourable, "#edt_favtotal");
+  const element countTotal = field(amountFields_.count, "#goodstotalcount");
+  const element allTotal = field(amountFields_.all, "#alltotal");
+  const element postageEdit = field(amountFields_.postage, "[field='PostageTotal']");
+  const std::wstring postageText = postageEdit ? Trim(ValueToText(GetElementValue(postageEdit), L"", false)) : std::wstring();
+  const decimal postage(postageText.empty() ? std::wstring(L"0") : postageText);
   auto write = [](const element& e, const std::wstring& text) {
     if (e) e.set_value(json::value(text));
   };

@@ -7,6 +7,7 @@
 #include <exception>
 #include <cctype>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -101,11 +102,14 @@ bool ManualPickedField(const std::wstring& field) {
 struct ManualGoodsTexts {
   std::unordered_map<std::string, std::size_t> columns;
   std::map<int, std::vector<std::wstring>> bySpec;
-  const std::wstring* Find(int specId, const std::string& upperName) const {
-    const auto row = bySpec.find(specId);
+  const std::size_t* Column(const std::string& upperName) const {
     const auto col = columns.find(upperName);
-    if (row == bySpec.end() || col == columns.end() || col->second >= row->second.size()) return nullptr;
-    return &row->second[col->second];
+    return col == columns.end() ? nullptr : &col->second;
+  }
+  const std::wstring* Text(int specId, std::size_t column) const {
+    const auto row = bySpec.find(specId);
+    if (row == bySpec.end() || column >= row->second.size()) return nullptr;
+    return &row->second[column];
   }
 };
 
@@ -123,6 +127,23 @@ const std::vector<std::string>& ManualDataColumns() {
   return columns;
 }
 
+// The goods columns a merged line shows, upper case: its cells the goods row fills, its
+// data attributes and the pack flag. Only these are turned into texts.
+std::set<std::string> ManualShownColumns(const element& templ) {
+  std::set<std::string> shown{"BFIT"};
+  for (unsigned i = 0; templ && i < templ.children_count(); ++i) {
+    const element td = templ.child(i);
+    element cell = td.get_attribute(L"field") ? td : element();
+    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
+      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
+    if (!cell) continue;
+    const std::wstring field = cell.get_attribute(L"field", L"");
+    if (!ManualPickedField(field)) shown.insert(ManualUpper(qv::WideToUtf8(field)));
+  }
+  for (const std::string& name : ManualDataColumns()) shown.insert(ManualUpper(name));
+  return shown;
+}
+
 // Where the template's cells are and which goods column each shows, worked out once
 // per merge: every new line is a clone of the template, so the positions hold for all
 // of them, and the per-cell name conversions and look-ups were most of a line's bind.
@@ -136,6 +157,15 @@ struct ManualLineLayout {
   std::vector<Cell> goodsCells;  // the cells the goods row fills
   std::map<std::wstring, Cell> byField;
   std::vector<std::pair<std::wstring, const std::size_t*>> dataAttrs;
+  // The cells the picked row and the merge fill, null when the template has none.
+  const Cell* sellCount = nullptr;
+  const Cell* sellDis = nullptr;
+  const Cell* remark = nullptr;
+  const Cell* price = nullptr;
+  const Cell* priceDis = nullptr;
+  const Cell* sellTotal = nullptr;
+  const Cell* available = nullptr;
+  const Cell* fit = nullptr;
 
   ManualLineLayout(const element& templ, const ManualGoodsTexts& goods) {
     auto column = [&](const std::string& name) -> const std::size_t* {
@@ -158,6 +188,18 @@ struct ManualLineLayout {
       goodsCells.push_back(c);
     }
     for (const std::string& name : ManualDataColumns()) dataAttrs.emplace_back(L"data-" + qv::Utf8ToWide(name), column(name));
+    auto cell = [this](const wchar_t* field) -> const Cell* {
+      const auto at = byField.find(field);
+      return at == byField.end() ? nullptr : &at->second;
+    };
+    sellCount = cell(L"SellCount");
+    sellDis = cell(L"SellDis");
+    remark = cell(L"Remark");
+    price = cell(L"PriceDetail");
+    priceDis = cell(L"PriceDetailDis");
+    sellTotal = cell(L"SellTotal");
+    available = cell(L"AvailableCount");
+    fit = cell(L"bFit");
   }
 
   static element At(const element& line, const Cell& c) {
@@ -173,9 +215,33 @@ struct ManualLineLayout {
     else
       cell.set_value(json::value(text));
   }
-  void Put(const element& line, const wchar_t* field, const std::wstring& text) const {
-    const auto at = byField.find(field);
-    if (at != byField.end()) Put(line, at->second, text);
+  static void Put(const element& line, const Cell* c, const std::wstring& text) {
+    if (c) Put(line, *c, text);
+  }
+};
+
+// The members of a picked row a merge reads, read once, by keys made once: a look-up by
+// name made a key value per member read.
+struct ManualPickedRow {
+  int specId = 0;
+  std::wstring number, sellDis, remark, price, priceDis, sellTotal, barcode;
+
+  explicit ManualPickedRow(const json::value& row) {
+    static const json::value kSpecId(L"SpecID"), kNumber(L"Number"), kSellDis(L"SellDis"), kRemark(L"Remark"),
+        kPrice(L"Price"), kPriceDis(L"PriceDis"), kSellTotal(L"SellTotal"), kBarcode(L"SpecBarcode");
+    auto text = [&row](const json::value& key, std::wstring& out) {
+      const json::value* v = row.find_item(key);
+      if (v && !v->is_undefined() && !v->is_null()) out = ValueToText(*v, L"", false);
+    };
+    const json::value* id = row.find_item(kSpecId);
+    specId = id ? ValueToInt(*id, 0) : 0;
+    text(kNumber, number);
+    text(kSellDis, sellDis);
+    text(kRemark, remark);
+    text(kPrice, price);
+    text(kPriceDis, priceDis);
+    text(kSellTotal, sellTotal);
+    text(kBarcode, barcode);
   }
 };
 
@@ -236,13 +302,14 @@ void WriteManualPickedValues(const element& line, const json::value& row) {
 }
 
 // As WriteManualPickedValues, on a new line of the layout.
-void WriteManualPickedValues(const element& line, const ManualLineLayout& layout, const json::value& row) {
-  layout.Put(line, L"SellCount", BasicTools::GoodsCountText(decimal(ManualMapText(row, "Number"))));
-  layout.Put(line, L"SellDis", ManualMapText(row, "SellDis"));
-  layout.Put(line, L"Remark", ManualMapText(row, "Remark"));
-  layout.Put(line, L"PriceDetail", ManualMapText(row, "Price"));
-  layout.Put(line, L"PriceDetailDis", ManualMapText(row, "PriceDis"));
-  layout.Put(line, L"SellTotal", ManualMapText(row, "SellTotal"));
+void WriteManualPickedValues(const element& line, const ManualLineLayout& layout, const ManualPickedRow& row) {
+  using L = ManualLineLayout;
+  L::Put(line, layout.sellCount, BasicTools::GoodsCountText(decimal(row.number)));
+  L::Put(line, layout.sellDis, row.sellDis);
+  L::Put(line, layout.remark, row.remark);
+  L::Put(line, layout.price, row.price);
+  L::Put(line, layout.priceDis, row.priceDis);
+  L::Put(line, layout.sellTotal, row.sellTotal);
 }
 
 }  // namespace
@@ -388,9 +455,12 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
   std::map<int, element> specLines;
   for (const element& line : Lines())
     if (line.get_attribute_int(L"data-bFit", 0) == 0) specLines.emplace(line.get_attribute_int(L"data-SpecID", 0), line);
+  std::vector<ManualPickedRow> rows;
+  rows.reserve(picked.size());
+  for (const json::value& row : picked) rows.emplace_back(row);
   for (std::size_t i = 0; i < picked.size(); ++i) {
     const json::value& row = picked[i];
-    const int specId = ValueToInt(row.get_item("SpecID"), 0);
+    const int specId = rows[i].specId;
     const auto at = specLines.find(specId);
     if (at != specLines.end()) {
       existing[i] = true;
@@ -398,7 +468,7 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
       const std::wstring q = L"商家编码：" + RowField(line, L"SpecBarCode", L"") + L"；货品名称：" +
                              RowField(line, L"GoodsName", L"") + L"；规格名称：" + RowField(line, L"SpecName", L"") +
                              L"；规格码：" + RowField(line, L"SpecCode", L"") + L"；将用数量：" +
-                             ManualMapText(row, "Number") + L"覆盖当前数量：" + RowField(line, L"SellCount", L"") +
+                             rows[i].number + L"覆盖当前数量：" + RowField(line, L"SellCount", L"") +
                              L"。是否继续？";
       if (Ask(q)) {
         WriteManualPickedValues(line, row);
@@ -407,7 +477,7 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
       continue;
     }
     if (std::find(newIds.begin(), newIds.end(), specId) == newIds.end()) newIds.push_back(specId);
-    barcodes[specId] = ManualMapText(row, "SpecBarcode");
+    barcodes[specId] = rows[i].barcode;
   }
   std::set<int> missing;
   try {
@@ -418,12 +488,22 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
       std::string sql = ResolveSql(kManualSpecKey);
       const std::size_t where = sql.rfind(" WHERE ");
       sql = sql.substr(0, where) + " WHERE TRUE" + ids.text();
+      const element templ = FindCtrl(this, lineTemplate_.c_str());
+      const std::set<std::string> shown = ManualShownColumns(templ);
+      std::vector<bool> wanted;  // by column: the first (the line's rec_id) and the shown ones
       ForEachServerRow(sql, [&](const soci::row& r) {
-        if (goods.columns.empty())
-          for (std::size_t i = 0; i < r.size(); ++i) goods.columns.emplace(ManualUpper(r.get_properties(i).get_name()), i);
+        if (goods.columns.empty()) {
+          wanted.assign(r.size(), false);
+          for (std::size_t i = 0; i < r.size(); ++i) {
+            std::string name = ManualUpper(r.get_properties(i).get_name());
+            wanted[i] = i == 0 || shown.count(name) > 0;
+            goods.columns.emplace(std::move(name), i);
+          }
+        }
         std::vector<std::wstring> texts(r.size());
         for (std::size_t i = 0; i < r.size(); ++i)
-          if (r.get_indicator(i) != soci::i_null) texts[i] = qv::Utf8ToWide(db::CellText(r, i));
+          if (i < wanted.size() && wanted[i] && r.get_indicator(i) != soci::i_null)
+            texts[i] = qv::Utf8ToWide(db::CellText(r, i));
         goods.bySpec[static_cast<int>(db::CellInt(r, 0))] = std::move(texts);
         return true;
       });
@@ -449,20 +529,21 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
             },
             {db::SqlValue(warehouse)});
       }
-      const element templ = FindCtrl(this, lineTemplate_.c_str());
       const ManualLineLayout layout(templ, goods);
+      const std::size_t* fitColumn = goods.Column("BFIT");
       for (std::size_t i = 0; i < picked.size(); ++i) {
-        const int specId = ValueToInt(picked[i].get_item("SpecID"), 0);
+        const int specId = rows[i].specId;
         if (existing[i] || missing.count(specId)) continue;
         // Filled before it joins the table: the table is not restyled for every cell.
         const element line = NewLineFromTemplate(templ, false);
         if (!line) break;
         BindManualLineTexts(line, goods, layout, specId);
-        WriteManualPickedValues(line, layout, picked[i]);
+        WriteManualPickedValues(line, layout, rows[i]);
         const auto s = stock.find(specId);
-        layout.Put(line, L"AvailableCount", BasicTools::GoodsCountText(s == stock.end() ? decimal() : s->second));
-        const std::wstring* fit = goods.Find(specId, "BFIT");
-        layout.Put(line, L"bFit", fit && *fit == L"1" ? L"是" : L"否");
+        ManualLineLayout::Put(line, layout.available,
+                              BasicTools::GoodsCountText(s == stock.end() ? decimal() : s->second));
+        const std::wstring* fit = fitColumn ? goods.Text(specId, *fitColumn) : nullptr;
+        ManualLineLayout::Put(line, layout.fit, fit && *fit == L"1" ? L"是" : L"否");
         goodsTable_.append(line);
         touched = line;
       }

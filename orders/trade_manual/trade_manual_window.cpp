@@ -74,7 +74,10 @@ const WindowClassRegistration& CTradeManualWindow::Registration() {
   return r;
 }
 
-CTradeManualWindow::~CTradeManualWindow() { goodsTable_ = element(); }
+CTradeManualWindow::~CTradeManualWindow() {
+  goodsTable_ = element();
+  amountFields_ = AmountFields();
+}
 
 void CTradeManualWindow::Message(const std::wstring& text) {
   ShowMessage(false, text, hwnd());
@@ -89,6 +92,9 @@ bool CTradeManualWindow::Ask(const std::wstring& question) {
 
 void CTradeManualWindow::OnCreate(void* param) {
   goodsTable_ = FindCtrl(this, "#tradegoods");
+  amountFields_ = {FindCtrl(this, "#edt_goodstotal"), FindCtrl(this, "#edt_favtotal"),
+                   FindCtrl(this, "#goodstotalcount"), FindCtrl(this, "#alltotal"),
+                   FindCtrl(this, "[field='PostageTotal']")};
   try {
     if (element province = FindCtrl(this, "#province"))
       province.xcall("bind_select", {json::value("common__get_all_province")});

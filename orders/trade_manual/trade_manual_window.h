@@ -103,6 +103,12 @@ class CTradeManualWindow : public CBaseWindow {
   void OnCalcPostage();
 
   htmlayout::dom::element goodsTable_;
+  // The order's total fields, kept once found: a look-up right after a change walks the
+  // whole page, hundreds of lines included. Found again should one leave the page.
+  struct AmountFields {
+    htmlayout::dom::element goods, favourable, count, all, postage;
+  };
+  AmountFields amountFields_;
   std::string lineTemplate_ = "table.temp>tr";
   int customerId_ = 0;
   bool closeAfterSave_ = false;
