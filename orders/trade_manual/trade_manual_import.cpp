@@ -71,6 +71,7 @@ std::string ImportSpecByCodesSql(std::size_t n) {
          "ggs.GoodsID=ggl.GoodsID where SpecBarCode in (" + in + ") ";
 }
 
+// common__get_goods_available_stock for many SKUs at once.
 constexpr char kImportStockBySpecsSql[] =
     "SELECT SpecID, IFNULL(SUM(Stock-SndCount),0) AS AvailableStock FROM g_stock_spec WHERE "
     "WarehouseID=:WarehouseID $WHERE$ GROUP BY SpecID";
