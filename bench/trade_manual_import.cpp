@@ -2,7 +2,7 @@
 // demo data, 1,000 more SKUs) through the developer's server, against reading the same
 // sheet alone in the same run (time_ratio = own / bare):
 //   BM_Import1000  a CSV of 1,000 rows, one SKU each, read and turned into lines of an
-//                  empty order (code look-up, goods row, stock) with the amounts; bare:
+//                  empty order (codes, goods rows and stock read ahead) with the amounts; bare:
 //                  the same CSV read into its sheet
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -79,11 +80,13 @@ void BM_Import1000(benchmark::State& state) {
         ok = ok && ReadSheet(server.csvPath, sheet);
         // The columns as the import's heading map names them.
         const wchar_t* fields[] = {L"SpecBarcode", L"GoodsName", L"num", L"Price", L"SellDis", L"Remark"};
+        std::vector<std::map<std::wstring, std::wstring>> rows;
         for (int r = 1; r < sheet.RowCount(); ++r) {
-          std::map<std::wstring, std::wstring> row;
+          std::map<std::wstring, std::wstring>& row = rows.emplace_back();
           for (int c = 0; c < 6; ++c) row[fields[c]] = BasicTools::GetExcelCellText(sheet, r, c);
-          ok = ok && form->ImportGoodsRow(row).empty();
         }
+        // The rows together, as the import hands them over once the sheet is read.
+        for (const std::wstring& error : form->ImportGoodsRows(rows)) ok = ok && error.empty();
         form->RecalcOrderAmounts();
         own += Clock::now() - t0;
         ok = ok && w->root().find_first(L"#tradegoods").children_count() == kRows + 1 &&

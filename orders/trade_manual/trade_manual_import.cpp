@@ -4,13 +4,18 @@
 
 #include <exception>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/trade_info/trade_info_shared.h"
 #include "orders/trade_manual/trade_manual_window.h"
@@ -45,6 +50,32 @@ int ImportWholeCount(const std::wstring& text) {
   return static_cast<int>(n);
 }
 
+// Codes per statement when a sheet is read ahead: each is an argument of FIELD, and
+// SQLite (the test peer) takes at most 127 arguments to a function.
+constexpr std::size_t kImportCodeChunk = 100;
+// SKU ids per statement, written into it as numbers.
+constexpr std::size_t kImportIdChunk = 500;
+
+// Several codes in one statement. The server says which typed code a row answers
+// (FIELD compares as the row's column does, so case and padding match as in the one-code
+// look-up); a typed code equal to an earlier one of the same statement in that
+// comparison gets no row of its own and is asked again.
+std::string ImportSpecByCodesSql(std::size_t n) {
+  std::string field, in;
+  for (std::size_t i = 0; i < n; ++i) {
+    field += ",:f" + std::to_string(i);
+    in += (i ? ",:c" : ":c") + std::to_string(i);
+  }
+  return "Select FIELD(SpecBarCode" + field +
+         "),SpecID,bFit,ggs.GoodsID from g_goods_goodsspec ggs left join g_goods_goodslist ggl on "
+         "ggs.GoodsID=ggl.GoodsID where SpecBarCode in (" + in + ") ";
+}
+
+// common__get_goods_available_stock for many SKUs at once.
+constexpr char kImportStockBySpecsSql[] =
+    "SELECT SpecID, IFNULL(SUM(Stock-SndCount),0) AS AvailableStock FROM g_stock_spec WHERE "
+    "WarehouseID=:WarehouseID $WHERE$ GROUP BY SpecID";
+
 decimal ImportFirstDecimal(const std::string& keyOrSql, const db::SqlValues& values) {
   decimal v;
   ForEachServerRow(
@@ -59,15 +90,31 @@ decimal ImportFirstDecimal(const std::string& keyOrSql, const db::SqlValues& val
 
 }  // namespace
 
+// What one import knows before its rows are taken: whatever is absent (a statement
+// failed) is asked row by row, as a single row is.
+struct CTradeManualWindow::ImportBatch {
+  struct Code {
+    bool found = false;
+    int specId = 0, fit = 0, goodsId = 0;
+  };
+  std::map<std::wstring, Code> codes;
+  std::map<int, json::value> goods;  // by SpecID; undefined when the SKU has no goods row
+  std::map<int, decimal> stock;      // by SpecID, in the form's warehouse
+  // The first line of each (pack, SpecID), so a long sheet does not walk the table per row.
+  std::map<std::pair<bool, int>, element> lines;
+  // Found once: after every new line a search walks the whole grown page.
+  element templ;
+};
+
 void CTradeManualWindow::OnImportGoods() {
   bool done = false;
   try {
-    done = ListImport::ImportExcelFile(
+    done = ListImport::ImportExcelRows(
         hwnd(),
         L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecName,规格名称)(SpecCode,规格码)(num,数量)"
         L"(SellDis,折扣)(Price,单价)(Remark,备注)",
         L"SpecBarcode,Price,num", L"商家编码***货品名称***规格***错误原因", L"",
-        [this](const std::map<std::wstring, std::wstring>& row) { return ImportGoodsRow(row); });
+        [this](const std::vector<std::map<std::wstring, std::wstring>>& rows) { return ImportGoodsRows(rows); });
   } catch (const std::exception&) {
     Message(L"网络错误，请重试");
   }
@@ -76,30 +123,146 @@ void CTradeManualWindow::OnImportGoods() {
   if (goodsTable_) goodsTable_.set_attribute(L"changed", L"true");
 }
 
+std::vector<std::wstring> CTradeManualWindow::ImportGoodsRows(
+    const std::vector<std::map<std::wstring, std::wstring>>& rows) {
+  ImportBatch batch;
+  for (const element& line : Lines())
+    batch.lines.emplace(
+        std::make_pair(line.get_attribute_int(L"data-bFit", 0) == 1, line.get_attribute_int(L"data-SpecID", 0)), line);
+  batch.templ = FindCtrl(this, lineTemplate_.c_str());
+  ReadImportAhead(rows, batch);
+  struct Current {
+    ImportBatch*& at;
+    ~Current() { at = nullptr; }
+  } current{importBatch_ = &batch};
+  std::vector<std::wstring> errors;
+  errors.reserve(rows.size());
+  for (const auto& row : rows) errors.push_back(ImportGoodsRow(row));
+  return errors;
+}
+
+void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring, std::wstring>>& rows,
+                                         ImportBatch& batch) {
+  std::vector<std::wstring> codes;
+  std::set<std::wstring> seen;
+  for (const auto& row : rows) {
+    std::wstring code = ImportCell(row, L"SpecBarcode");
+    if (seen.insert(code).second) codes.push_back(std::move(code));
+  }
+  try {
+    for (std::size_t at = 0; at < codes.size(); at += kImportCodeChunk) {
+      std::vector<std::wstring> pending(codes.begin() + static_cast<std::ptrdiff_t>(at),
+                                        codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), at + kImportCodeChunk)));
+      while (!pending.empty()) {
+        db::SqlValues values;
+        for (int twice = 0; twice < 2; ++twice)
+          for (const std::wstring& code : pending) values.push_back(db::SqlValue(qv::WideToUtf8(code)));
+        std::vector<bool> answered(pending.size(), false);
+        ForEachServerRow(
+            ImportSpecByCodesSql(pending.size()),
+            [&](const soci::row& r) {
+              const long long n = db::CellInt(r, 0);
+              if (n < 1 || n > static_cast<long long>(pending.size()) || answered[n - 1]) return true;
+              answered[n - 1] = true;
+              batch.codes[pending[n - 1]] = {true, static_cast<int>(db::CellInt(r, 1)),
+                                             static_cast<int>(db::CellInt(r, 2)), static_cast<int>(db::CellInt(r, 3))};
+              return true;
+            },
+            values);
+        std::vector<std::wstring> rest;
+        for (std::size_t i = 0; i < pending.size(); ++i)
+          if (!answered[i]) rest.push_back(pending[i]);
+        if (rest.size() == pending.size()) {
+          for (const std::wstring& code : rest) batch.codes[code] = ImportBatch::Code{};
+          break;
+        }
+        pending = std::move(rest);
+      }
+    }
+  } catch (const std::exception&) {
+    // The codes left are asked row by row, so a failure shows where it did before.
+  }
+
+  std::vector<int> specs;
+  std::set<int> taken;
+  for (const std::wstring& code : codes) {
+    const auto hit = batch.codes.find(code);
+    if (hit == batch.codes.end() || !hit->second.found || hit->second.fit != 0) continue;
+    const int id = hit->second.specId;
+    if (batch.lines.count({false, id}) || !taken.insert(id).second) continue;
+    specs.push_back(id);
+  }
+  const int warehouse = GetCtrlInt(this, "#warehouse", 0);
+  try {
+    const std::string goodsSql = ResolveSql("trade_manual__goodsinfo_goodsid");
+    const std::string goodsHead = goodsSql.substr(0, goodsSql.rfind(" WHERE "));
+    for (std::size_t at = 0; at < specs.size(); at += kImportIdChunk) {
+      const std::vector<int> ids(specs.begin() + static_cast<std::ptrdiff_t>(at),
+                                 specs.begin() + static_cast<std::ptrdiff_t>(std::min(specs.size(), at + kImportIdChunk)));
+      db::SqlFilter filter;
+      filter.AddIdList("gs.SpecID", ids);
+      std::map<int, json::value> goods;
+      for (int id : ids) goods[id] = json::value();
+      std::set<int> seenGoods;
+      ForEachServerRow(goodsHead + " WHERE TRUE" + filter.text(), [&](const soci::row& r) {
+        const int id = static_cast<int>(db::CellInt(r, 0));
+        if (goods.count(id) && seenGoods.insert(id).second) goods[id] = RowToPrintMap(r);
+        return true;
+      });
+      std::map<int, decimal> stock;
+      if (warehouse >= 0) {
+        db::SqlFilter stockIds;
+        stockIds.AddIdList("SpecID", ids);
+        for (int id : ids) stock[id] = decimal();
+        ForEachServerRow(
+            ReplaceWhereMarker(kImportStockBySpecsSql, stockIds.text()),
+            [&](const soci::row& r) {
+              const int id = static_cast<int>(db::CellInt(r, 0));
+              if (stock.count(id)) stock[id] = decimal(db::CellText(r, 1));
+              return true;
+            },
+            {db::SqlValue(warehouse)});
+      }
+      batch.goods.merge(goods);
+      batch.stock.merge(stock);
+    }
+  } catch (const std::exception&) {
+    // The SKUs left are read line by line, each failure shown as before.
+  }
+}
+
 std::wstring CTradeManualWindow::ImportGoodsRow(const std::map<std::wstring, std::wstring>& row) {
   const std::wstring code = ImportCell(row, L"SpecBarcode");
-  int specId = 0, fit = 0, goodsId = 0;
-  bool found = false;
-  // A failure here ends the import: it is the import's own "网络错误，请重试".
-  ForEachServerRow(
-      kImportSpecByCodeSql,
-      [&](const soci::row& r) {
-        specId = static_cast<int>(db::CellInt(r, 0));
-        fit = static_cast<int>(db::CellInt(r, 1));
-        goodsId = static_cast<int>(db::CellInt(r, 2));
-        found = true;
-        return false;
-      },
-      {db::SqlValue(qv::WideToUtf8(code))});
-  if (!found) return code + L"****" + ImportCell(row, L"GoodsName") + L"*** ***未找到商品编码对应的货品";
-  AddImportedGoodsLine(fit != 0 ? goodsId : specId, fit != 0, ImportCell(row, L"Price"), ImportCell(row, L"num"),
-                       ImportCell(row, L"Remark"), ImportCell(row, L"SellDis"));
+  ImportBatch::Code hit;
+  const auto known = importBatch_ ? importBatch_->codes.find(code) : std::map<std::wstring, ImportBatch::Code>::iterator();
+  if (importBatch_ && known != importBatch_->codes.end()) {
+    hit = known->second;
+  } else {
+    // A failure here ends the import: it is the import's own "网络错误，请重试".
+    ForEachServerRow(
+        kImportSpecByCodeSql,
+        [&](const soci::row& r) {
+          hit = {true, static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 1)),
+                 static_cast<int>(db::CellInt(r, 2))};
+          return false;
+        },
+        {db::SqlValue(qv::WideToUtf8(code))});
+  }
+  if (!hit.found) return code + L"****" + ImportCell(row, L"GoodsName") + L"*** ***未找到商品编码对应的货品";
+  AddImportedGoodsLine(hit.fit != 0 ? hit.goodsId : hit.specId, hit.fit != 0, ImportCell(row, L"Price"),
+                       ImportCell(row, L"num"), ImportCell(row, L"Remark"), ImportCell(row, L"SellDis"));
   return std::wstring();
+}
+
+element CTradeManualWindow::ImportedLine(bool pack, int id) const {
+  if (!importBatch_) return FindLine(pack ? L"pack" : L"spec", id);
+  const auto at = importBatch_->lines.find({pack, id});
+  return at == importBatch_->lines.end() ? element() : at->second;
 }
 
 void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
                                               const std::wstring& remark, const std::wstring& rate) {
-  if (element line = FindLine(pack ? L"pack" : L"spec", id)) {
+  if (element line = ImportedLine(pack, id)) {
     const int sum = ElementValueInt(trade_info::RowCell(line, L"SellCount"), 0) + ImportWholeCount(count);
     SetRowField(line, L"SellCount", std::to_wstring(sum));
     RecalcGoodsLine(line);
@@ -108,16 +271,33 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
   }
   try {
     json::value goods;
-    ForEachServerRow(
-        pack ? "trade_manual__goodsfitinfo_recid" : "trade_manual__goodsinfo_goodsid",
-        [&](const soci::row& r) {
-          goods = RowToPrintMap(r);
-          return false;
-        },
-        {db::SqlValue(id)});
-    const element line = NewLineFromTemplate();
+    const auto aheadGoods = !pack && importBatch_ ? importBatch_->goods.find(id) : std::map<int, json::value>::iterator();
+    if (!pack && importBatch_ && aheadGoods != importBatch_->goods.end())
+      goods = aheadGoods->second;
+    else
+      ForEachServerRow(
+          pack ? "trade_manual__goodsfitinfo_recid" : "trade_manual__goodsinfo_goodsid",
+          [&](const soci::row& r) {
+            goods = RowToPrintMap(r);
+            return false;
+          },
+          {db::SqlValue(id)});
+    // Within a sheet the line is filled before it joins the table, so the table is not
+    // restyled for every cell; whatever ends its filling, it joins.
+    const element line = importBatch_ ? NewLineFromTemplate(importBatch_->templ, false) : NewLineFromTemplate();
     if (!line) return;
+    struct Join {
+      element table, line;
+      void operator()() {
+        if (line) table.append(line);
+        line = element();
+      }
+      ~Join() { (*this)(); }
+    } join{goodsTable_, importBatch_ ? line : element()};
     BindLineRow(line, goods);
+    if (importBatch_)
+      importBatch_->lines.emplace(
+          std::make_pair(line.get_attribute_int(L"data-bFit", 0) == 1, line.get_attribute_int(L"data-SpecID", 0)), line);
     SetRowField(line, L"bFit", pack ? L"是" : L"否");
     if (pack)
       line.set_attribute(L"data-SpecWeight",
@@ -127,12 +307,16 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
                              .ToWString(4));
     const int warehouse = GetCtrlInt(this, "#warehouse", 0);
     if (warehouse < 0) {
+      join();
       Message(L"无仓库信息,无法获得可订购量");
       return;
     }
+    const auto aheadStock = !pack && importBatch_ ? importBatch_->stock.find(id) : std::map<int, decimal>::iterator();
     const decimal stock =
-        ImportFirstDecimal(pack ? "common__get_fitgoods_available_stock" : "common__get_goods_available_stock",
-                           {db::SqlValue(id), db::SqlValue(warehouse)});
+        !pack && importBatch_ && aheadStock != importBatch_->stock.end()
+            ? aheadStock->second
+            : ImportFirstDecimal(pack ? "common__get_fitgoods_available_stock" : "common__get_goods_available_stock",
+                                 {db::SqlValue(id), db::SqlValue(warehouse)});
     SetRowField(line, L"AvailableCount", stock.ToWString(4));
     SetRowField(line, L"PriceDetail", price);
     SetRowField(line, L"SellCount", count);

@@ -48,6 +48,9 @@ class CTradeManualWindow : public CBaseWindow {
 
   // Goods import: one sheet row; empty text when taken, else its line of the report.
   std::wstring ImportGoodsRow(const std::map<std::wstring, std::wstring>& row);
+  // All rows of a sheet, their codes, goods and stock read in a few statements; the
+  // same texts in row order as ImportGoodsRow row after row.
+  std::vector<std::wstring> ImportGoodsRows(const std::vector<std::map<std::wstring, std::wstring>>& rows);
   void AddImportedGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
                             const std::wstring& remark, const std::wstring& rate);
 
@@ -84,6 +87,9 @@ class CTradeManualWindow : public CBaseWindow {
   void OnSelectGoodsFit();
   void OnDeleteGoods();
   void OnImportGoods();
+  struct ImportBatch;
+  void ReadImportAhead(const std::vector<std::map<std::wstring, std::wstring>>& rows, ImportBatch& batch);
+  htmlayout::dom::element ImportedLine(bool pack, int id) const;
   void OnFlagManager();
   void OnBarcode();
   void OnSave(const htmlayout::dom::element& button);
@@ -113,6 +119,7 @@ class CTradeManualWindow : public CBaseWindow {
   int customerId_ = 0;
   bool closeAfterSave_ = false;
   unsigned lastEditedCell_ = 0;  // UID of the last edited line cell; 0 none
+  ImportBatch* importBatch_ = nullptr;  // while a sheet's rows are taken
 };
 
 namespace trade_manual {

@@ -103,9 +103,12 @@ void SetImportChoices(ImportChoices choices) {
   g_choices = std::move(choices);
 }
 
-bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std::wstring& requiredFields,
-                     const std::wstring& header, const std::wstring& templatePath,
-                     const ImportRowCallback& rowCallback) {
+namespace {
+
+// Either callback takes the rows: one at a time, or all of them after the sheet is read.
+bool RunImport(win::HWND owner, const std::wstring& columnsText, const std::wstring& requiredFields,
+               const std::wstring& header, const std::wstring& templatePath, const ImportRowCallback& rowCallback,
+               const ImportRowsCallback& rowsCallback) {
   const auto select = g_choices.selectFile ? g_choices.selectFile : DefaultSelectFile;
   const auto map = g_choices.mapColumns ? g_choices.mapColumns : DefaultMapColumns;
 
@@ -163,6 +166,7 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
   errors.SetHeaderText(header);
   ShowProgress(L"正在导入...", owner);
   int blankRows = 0;
+  std::vector<std::map<std::wstring, std::wstring>> rows;
   try {
     for (int r = 1; r <= last; ++r) {
       std::map<std::wstring, std::wstring> row;
@@ -179,12 +183,19 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
       }
       if (blank) {
         ++blankRows;
+      } else if (rowsCallback) {
+        rows.push_back(std::move(row));
       } else {
         std::wstring error = rowCallback ? rowCallback(row) : std::wstring();
         if (!error.empty()) errors.AddLine(error);
       }
       // (sheet row x 100 - 100) / (last sheet row - 1), sheet rows counted from 1.
-      UpdateProgress(r * 100 / last);
+      if (!rowsCallback) UpdateProgress(r * 100 / last);
+    }
+    if (rowsCallback) {
+      for (const std::wstring& error : rowsCallback(rows))
+        if (!error.empty()) errors.AddLine(error);
+      UpdateProgress(100);
     }
   } catch (const std::exception&) {
     CloseProgress();
@@ -197,6 +208,20 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std::wstring& requiredFields,
+                     const std::wstring& header, const std::wstring& templatePath,
+                     const ImportRowCallback& rowCallback) {
+  return RunImport(owner, columnsText, requiredFields, header, templatePath, rowCallback, nullptr);
+}
+
+bool ImportExcelRows(win::HWND owner, const std::wstring& columns, const std::wstring& requiredFields,
+                     const std::wstring& header, const std::wstring& templatePath,
+                     const ImportRowsCallback& rowsCallback) {
+  return RunImport(owner, columns, requiredFields, header, templatePath, nullptr, rowsCallback);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Import of a workbook or CSV sheet: the user picks the file and maps its columns to
 // the caller's fields, then every data row goes to the caller's callback.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ std::vector<std::vector<std::wstring>> PresetMapping(const std::vector<ImportCol
 bool ImportExcelFile(win::HWND owner, const std::wstring& columns, const std::wstring& requiredFields,
                      const std::wstring& header, const std::wstring& templatePath,
                      const ImportRowCallback& rowCallback);
+
+// As ImportExcelFile, but the rows (blank ones left out) reach the callback together once
+// the sheet is read, so it can look them up in a few statements rather than one per row.
+// It answers one error text per row, empty for a row taken; they are listed in row order.
+using ImportRowsCallback =
+    std::function<std::vector<std::wstring>(const std::vector<std::map<std::wstring, std::wstring>>& rows)>;
+bool ImportExcelRows(win::HWND owner, const std::wstring& columns, const std::wstring& requiredFields,
+                     const std::wstring& header, const std::wstring& templatePath,
+                     const ImportRowsCallback& rowsCallback);
 
 // Installs ImportExcelFile behind the common seam (a start-up step).
 void InstallListImport();

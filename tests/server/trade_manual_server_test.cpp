@@ -2,9 +2,11 @@
 // demo customer 16101 it shows his address; a picked SKU shows its available stock and
 // his last price; the postage of 中通快递 for 浙江省 comes from the server's rule; the
 // copy of order 16103 brings its lines with the free one at rate 0; a pre-order saved
-// for customer 16201 is stored with its line, counts, weight, log line and summary.
+// for customer 16201 is stored with its line, counts, weight, log line and summary; a
+// sheet read ahead finds its codes as the server compares them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,60 @@ TEST_F(TradeManualOnServer, SavedPreOrderHasItsLineCountsWeightAndLog) {
   // The demo data stay as they were for the other tests.
   for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_extend", "g_trade_tradelist"})
     ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID=:TradeID", {id});
+}
+
+// The demo sheet's rows with a code typed in another case: the server compares codes
+// without regard to case, so both spellings fill the one line of SKU 71, read ahead as
+// row by row; the unknown code is the only report.
+TEST_F(TradeManualOnServer, SheetReadAheadMatchesCodesAsTheServerDoes) {
+  std::vector<std::map<std::wstring, std::wstring>> rows;
+  auto row = [&](const std::wstring& code, const std::wstring& count, const std::wstring& price,
+                 const std::wstring& rate, const std::wstring& remark) {
+    rows.push_back({{L"SpecBarcode", code}, {L"GoodsName", L"货品"}, {L"num", count}, {L"Price", price},
+                    {L"SellDis", rate}, {L"Remark", remark}});
+  };
+  row(L"6900001000001", L"2", L"129", L"", L"小码");
+  row(L"qv32-s", L"2", L"79", L"", L"");
+  row(L"6900001000002", L"1", L"129", L"0.9", L"");
+  row(L"6900001000001", L"3", L"99", L"0.5", L"再来三件");
+  row(L"6900001000069", L"1", L"199", L"", L"套装");
+  row(L"6900009999999", L"1", L"10", L"", L"");
+  row(L"QV32-S", L"3", L"1", L"", L"");
+  row(L"6900001000004", L"1", L"59.9", L"abc", L"");
+  auto importInto = [&](bool readAhead, std::vector<std::wstring>& errors) {
+    std::vector<std::string> out;
+    json::value map = Params(0, 16201, 0);
+    Run("TradeManualWindow", &map, [&](htmlayout::CCoolWindow* w) {
+      auto* m = dynamic_cast<CTradeManualWindow*>(w);
+      ASSERT_NE(m, nullptr);
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(1)));
+      qvview::Pump();
+      if (readAhead)
+        errors = m->ImportGoodsRows(rows);
+      else
+        for (const auto& r : rows) errors.push_back(m->ImportGoodsRow(r));
+      m->RecalcOrderAmounts();
+      for (const element& l : Lines(w))
+        out.push_back(qv::WideToUtf8(l.get_attribute(L"data-SpecID", L"") + L":" + l.get_attribute(L"data-bFit", L"") +
+                                     L":" + Cell(l, L"SellCount") + L":" + Cell(l, L"PriceDetail") + L":" +
+                                     Cell(l, L"SellDis") + L":" + Cell(l, L"SellTotal") + L":" +
+                                     Cell(l, L"AvailableCount") + L":" + Cell(l, L"Remark")));
+      out.push_back(qv::WideToUtf8(GetCtrlText(w, "#edt_goodstotal", L"")));
+    });
+    return out;
+  };
+  std::vector<std::wstring> oneByOne, ahead;
+  const std::vector<std::string> expected = importInto(false, oneByOne);
+  EXPECT_EQ(importInto(true, ahead), expected);
+  EXPECT_EQ(ahead, oneByOne);
+  ASSERT_EQ(expected.size(), 6u);
+  EXPECT_EQ(expected[0].substr(0, expected[0].find(':', 4)), "1:0:5");
+  EXPECT_EQ(expected[1].substr(0, expected[1].find(':', 5)), "71:0:5");
+  EXPECT_EQ(expected[3].substr(0, expected[3].find(':', 5)), "31:1:1");
+  std::vector<std::wstring> reported;
+  for (const std::wstring& e : oneByOne)
+    if (!e.empty()) reported.push_back(e);
+  EXPECT_EQ(reported, (std::vector<std::wstring>{L"6900009999999****货品*** ***未找到商品编码对应的货品"}));
 }
 
 }  // namespace

@@ -208,6 +208,17 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
           }
         }
         first = false;
+        // A column typed by its first value becomes a double once a later row holds a
+        // fraction, as a server's column of one type would: 45 then 3.5 is not 45 then 3.
+        for (int c = 0; c < n && !r.rows.empty(); ++c) {
+          DtiColumnSpec& col = r.columns[static_cast<size_t>(c)];
+          if (col.type != 6 || sqlite3_column_decltype(st, c) || sqlite3_column_type(st, c) != SQLITE_FLOAT) continue;
+          col.type = 2;
+          for (std::vector<DtiValue>& earlier : r.rows) {
+            DtiValue& v = earlier[static_cast<size_t>(c)];
+            v = v.null ? DtiValue::Null(2) : DtiValue::Dbl(static_cast<double>(v.i), 2);
+          }
+        }
         std::vector<DtiValue> row;
         row.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c) row.push_back(Cell(st, c, r.columns[static_cast<size_t>(c)].type));

@@ -57,6 +57,16 @@ void FindInSet(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_int(ctx, 0);
 }
 
+// MySQL: the 1-based place of the first later argument equal to the first, 0 when none
+// is or the first is NULL. Texts compare as SQLite's "=" does.
+void Field(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_int(ctx, 0);
+  const std::string needle = Text(argv[0]);
+  for (int i = 1; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) != SQLITE_NULL && Text(argv[i]) == needle) return sqlite3_result_int(ctx, i);
+  sqlite3_result_int(ctx, 0);
+}
+
 // MySQL: NULL when any argument is NULL, else the texts one after the other.
 void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
@@ -170,6 +180,7 @@ SqliteMySqlFunctions::SqliteMySqlFunctions(DtiSqliteExecutor& db) : state_(std::
   Register(h, "TO_DAYS", 1, &ToDays, state_);
   Register(h, "IF", 3, &If, state_);
   Register(h, "DATEDIFF", 2, &DateDiff, state_);
+  Register(h, "FIELD", -1, &Field, state_);
 }
 
 void SqliteMySqlFunctions::SetNow(const std::string& dateTime) {
