@@ -43,13 +43,13 @@ TEST_F(TradePrintOnServer, UnprintedThenAllThenASearchedOrderWithGoodsAndANote) 
   ASSERT_GT(all, unprinted);
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(Total(w), unprinted);
-    // Newest review first, only orders waiting for shipment.
+    // Newest review first, only orders waiting for shipment. Orders reviewed in the same
+    // second come in no set order, so the first row is checked by its review time.
     const std::vector<int> first = Ids(List(w));
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(std::to_string(first.front()),
-              Column("SELECT vt.TradeID FROM g_trade_tradelist vt JOIN V_WarehouseList vw ON "
-                     "vw.WarehouseID=vt.WarehouseID WHERE vt.TradeStatus=5 AND vt.bPrintExpress=0 "
-                     "ORDER BY vt.ChkTime DESC LIMIT 1")
+    EXPECT_EQ(Column("SELECT ChkTime FROM g_trade_tradelist WHERE TradeID=" + std::to_string(first.front())).at(0),
+              Column("SELECT MAX(vt.ChkTime) FROM g_trade_tradelist vt JOIN V_WarehouseList vw ON "
+                     "vw.WarehouseID=vt.WarehouseID WHERE vt.TradeStatus=5 AND vt.bPrintExpress=0")
                   .at(0));
 
     in::Click(Find(w, L"#btn_show_all"));
