@@ -127,15 +127,20 @@ const std::vector<std::string>& ManualDataColumns() {
   return columns;
 }
 
+// The element of a line's cell that carries its field: the cell or its first child with one.
+element ManualFieldCell(const element& td) {
+  if (td.get_attribute(L"field")) return td;
+  for (unsigned k = 0; k < td.children_count(); ++k)
+    if (td.child(k).get_attribute(L"field")) return td.child(k);
+  return element();
+}
+
 // The goods columns a merged line shows, upper case: its cells the goods row fills, its
 // data attributes and the pack flag. Only these are turned into texts.
 std::set<std::string> ManualShownColumns(const element& templ) {
   std::set<std::string> shown{"BFIT"};
   for (unsigned i = 0; templ && i < templ.children_count(); ++i) {
-    const element td = templ.child(i);
-    element cell = td.get_attribute(L"field") ? td : element();
-    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
-      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
+    const element cell = ManualFieldCell(templ.child(i));
     if (!cell) continue;
     const std::wstring field = cell.get_attribute(L"field", L"");
     if (!ManualPickedField(field)) shown.insert(ManualUpper(qv::WideToUtf8(field)));
@@ -270,9 +275,7 @@ void BindManualLine(const element& line, const json::value& row, bool pickedFoll
   line.set_attribute(L"rec_id", row.length() > 0 ? ValueToText(row.get_item(row.key(0)), L"", false) : L"");
   for (unsigned i = 0; i < line.children_count(); ++i) {
     const element td = line.child(i);
-    element cell = td.get_attribute(L"field") ? td : element();
-    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
-      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
+    const element cell = ManualFieldCell(td);
     if (!cell) continue;
     const std::wstring field = cell.get_attribute(L"field", L"");
     if (pickedFollow && ManualPickedField(field)) continue;
