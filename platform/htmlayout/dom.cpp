@@ -1005,6 +1005,69 @@ element element::clone() const {
   return element(CloneNode(n_, n_->doc));
 }
 
+// Whether n can be turned into a clone of t: nothing outside the tree holds or watches
+// one of its nodes, and it has t's shape.
+static bool ReusableAs(const Node* n, const Node* t) {
+  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty()) return false;
+  if (n->text_node != t->text_node || (!n->text_node && !(n->tag == t->tag))) return false;
+  if (n->kids.size() != t->kids.size()) {
+    // a cell the last fill wrote: its one text goes
+    if (!t->kids.empty() || n->kids.size() != 1) return false;
+    const Node* k = n->kids[0];
+    return k->text_node && k->refs == 1 && k->handlers.empty() && k->expandos.empty();
+  }
+  for (size_t i = 0; i < n->kids.size(); ++i)
+    if (!ReusableAs(n->kids[i], t->kids[i])) return false;
+  return true;
+}
+
+// CloneNode's result in n's nodes, in CloneNode's order.
+static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
+  if (n->kids.size() != t->kids.size()) {
+    Node* k = n->kids[0];
+    n->kids.clear();
+    k->parent = nullptr;
+    Release(k);
+  }
+  if (doc) {
+    doc->nodes.erase(n->uid);
+    n->uid = doc->next_uid++;
+    doc->nodes.put(n->uid, n);
+    NoteTag(n);
+  }
+  if (n->text_node) {
+    if (n->text.view() != t->text.view()) n->text = t->text.view();
+  } else {
+    if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
+    if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+  }
+  n->state = t->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
+  n->has_rect = false;
+  n->style.reset();
+  n->geo.reset();
+  n->light = nullptr;
+  n->light_owner = nullptr;
+  n->style_stamp = n->light_stamp = n->box_stamp = 0;
+  n->style_ok = n->light_ok = n->box_ok = 0;
+  n->dirty_at = n->kids_at = 0;
+  n->pos = n->eidx = n->pos_stamp = 0;
+  n->kids_stamp = 1;
+  n->elem_count = n->indexed_stamp = 0;
+  n->sync_pass = 0;
+  n->cls = n->cls_stamp = n->cls_ok = 0;
+  for (size_t i = 0; i < n->kids.size(); ++i) {
+    ResetAs(n->kids[i], t->kids[i], doc);
+    Note(n, 1);
+  }
+}
+
+bool element::reuse_as_clone_of(const element& templ) const {
+  if (!n_ || !templ.n_ || n_ == templ.n_ || n_->parent || n_->doc != templ.n_->doc) return false;
+  if (!ReusableAs(n_, templ.n_)) return false;
+  ResetAs(n_, templ.n_, n_->doc);
+  return true;
+}
+
 void element::insert(const element& e, unsigned index) const {
   if (!n_ || !e.n_ || n_->text_node || is_inside(e)) return;
   element keep(e);

@@ -187,6 +187,12 @@ class element {
   // Creation and structure changes.
   static element create(Document& doc, std::wstring_view tag, std::wstring_view text = {});
   element clone() const;                                // deep; fresh UIDs, no expandos
+  // Makes this free element (no parent) what templ.clone() would make, keeping its nodes:
+  // fresh UIDs in the same order, templ's attributes, states, runtime styles and texts,
+  // no cached style or layout. Refused (false, nothing changed) unless its tree is
+  // templ's shape (an element of templ without children may have gained one text) and
+  // no node of it is held elsewhere or carries handlers or expandos.
+  bool reuse_as_clone_of(const element& templ) const;
   void insert(const element& e, unsigned index) const;  // moves e when it has a parent
   void append(const element& e) const;
   void detach() const;                    // leaves the tree; the node lives on while handles exist

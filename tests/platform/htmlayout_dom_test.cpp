@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "htmlayout_fixture.h"
 
 using htmlayout::Document;
@@ -233,6 +235,75 @@ TEST(HtmlDom, ClonedAttributesChangeOnlyWhereWritten) {
   EXPECT_EQ(t.select_all(L"tr[hidden]").size(), 3u);  // template, row 0, row 2
   EXPECT_EQ(t.select_all(L"td[format=money]").size(), 4u);
   EXPECT_EQ(t.find_first(L"tr[rec_id='7']"), rows[0]);
+}
+
+// A bound row reset for the next page is what a fresh clone of its template would be.
+TEST(HtmlDom, RowReusedAsCloneMatchesAFreshClone) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>tr[rec_id='1'] td { color: red }</style><table id=t></table>"
+      L"<table><tr id=tpl class=row><td field=a></td><td field=b>-</td><td><b>x</b></td></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  element tpl = doc.root().find_first(L"#tpl");
+  auto bound = [&] {
+    element r = tpl.clone();
+    t.append(r);
+    r.set_attribute(L"rec_id", L"1");
+    r.child(0).set_text(L"甲");
+    r.child(1).set_text(L"2");
+    r.child(2).child(0).set_attribute(L"class", L"on");
+    r.set_state(htmlayout::STATE_CHECKED);
+    r.set_style_attribute(L"background-color", L"red");
+    (void)r.child(0).get_style_attribute(L"color");  // a cached style that must not survive
+    r.detach();
+    return r;
+  };
+  const std::wstring fresh = tpl.clone().html();
+
+  element row = bound();
+  const unsigned oldUid = row.uid(), oldCell = row.child(0).uid();
+  ASSERT_TRUE(row.reuse_as_clone_of(tpl));
+  EXPECT_EQ(row.html(), fresh);
+  EXPECT_EQ(row.get_state() & htmlayout::STATE_CHECKED, 0u);
+  EXPECT_EQ(row.get_style_attribute(L"background-color"), tpl.get_style_attribute(L"background-color"));
+  EXPECT_GT(row.uid(), oldCell) << "fresh uids, the row's first";
+  EXPECT_LT(row.uid(), row.child(0).uid());
+  EXPECT_LT(row.child(0).uid(), row.child(2).child(0).uid());
+  t.append(row);
+  EXPECT_EQ(doc.GetElementByUID(oldUid), element());
+  EXPECT_EQ(doc.GetElementByUID(row.uid()), row);
+  element clone = tpl.clone();
+  t.append(clone);
+  EXPECT_EQ(row.child(0).get_style_attribute(L"color"), clone.child(0).get_style_attribute(L"color"))
+      << "restyled without rec_id";
+  row.detach();
+
+  // Refused rows stay as they were: the caller clones instead.
+  std::vector<element> held;
+  struct Case {
+    const char* name;
+    std::function<void(const element&)> change;
+  } cases[] = {
+      {"attached", [&](const element& r) { t.append(r); }},
+      {"another shape",
+       [](const element& r) { r.child(2).append(element::create(*r.document(), L"i", L"")); }},
+      {"other tag", [](const element& r) { r.child(1).set_html(L"<span>2</span>"); }},
+      {"held cell", [&](const element& r) { held.push_back(r.child(0)); }},
+      {"expando",
+       [&](const element& r) {
+         r.child(1).set_expando(&fresh, new int(1), [](void* p) { delete static_cast<int*>(p); });
+       }},
+  };
+  for (const Case& c : cases) {
+    element r = bound();
+    c.change(r);
+    const std::wstring before = r.html();
+    const unsigned uid = r.uid();
+    EXPECT_FALSE(r.reuse_as_clone_of(tpl)) << c.name;
+    EXPECT_EQ(r.html(), before) << c.name;
+    EXPECT_EQ(r.uid(), uid) << c.name;
+    r.destroy();
+  }
 }
 
 TEST(HtmlDom, ExpandosFinalizeOnDeathAndReplacement) {

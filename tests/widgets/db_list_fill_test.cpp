@@ -292,5 +292,55 @@ TEST_F(DbListFill, FillsTheSameCellsAndAttributes) {
       LR"html(<table class="listview" id="out" fixedrows="1" selected_count_value="0"><tr class="header"><td hf="StockoutNO" data_type="string">出库单号</td><td hf="WarehouseID" data_type="integer">仓库</td><td hf="Status" data_type="integer">当前状态</td><td hf="OperatorID" data_type="integer">经办人</td><td hf="CHKOperatorID" data_type="integer">审核人</td><td hf="CreateTime" data_type="string">出库时间</td><td hf="OperationType" data_type="integer">出库类型</td><td hf="TheCause" data_type="string">出库原因</td><td hf="Remark" data_type="string">备注</td></tr><tr rec_id="1" data-status="1" data-operationtype="2"><td field="StockoutNO" first="" data_type="string">CK1</td><td field="WarehouseID" data_type="integer">0</td><td field="Status" data_type="integer">1</td><td field="OperatorID" data_type="integer">0</td><td field="CHKOperatorID" data_type="integer">0</td><td field="CreateTime" data_type="string">2026-03-04 05:06:07</td><td field="OperationType" data_type="integer">2</td><td field="TheCause" data_type="string"></td><td field="Remark" data_type="string">first</td></tr><tr rec_id="2" data-status="0" data-operationtype="3"><td field="StockoutNO" first="" data_type="string">CK2</td><td field="WarehouseID" data_type="integer">0</td><td field="Status" data_type="integer">0</td><td field="OperatorID" data_type="integer">0</td><td field="CHKOperatorID" data_type="integer">0</td><td field="CreateTime" data_type="string">无</td><td field="OperationType" data_type="integer">3</td><td field="TheCause" data_type="string"></td><td field="Remark" data_type="string"></td></tr></table>)html");
 }
 
+// A rebind makes its rows from the rows it replaces where it can: what the hooks, the
+// user and the last page left on them must not show through.
+TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {
+  db_.Exec(
+      "create table t_re(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"
+      "insert into t_re values(1, '甲', 1), (2, null, 0), (3, '丙', 1), (4, '丁', 0)");
+  RegisterNamedFunction("qv_test_flag_mark", [](const element& he, const std::string&, void* row) {
+    if (GetTransformRowInt("Flag", static_cast<TransformRowRecord*>(row)) == 1) {
+      he.set_attribute(L"flagged", L"");
+      he.set_style_attribute(L"background-color", L"red");
+    }
+  });
+  RegisterNamedFunction("qv_test_icon", [](const element& he, const std::string&, void* row) {
+    if (GetTransformRowInt("ID", static_cast<TransformRowRecord*>(row)) == 3)
+      he.append(element::create(*he.document(), L"img", L""));
+  });
+  const std::string page =
+      R"(<html><head><style>#tpl { -after-bind: qv_test_flag_mark } #tpl td.i { -after-bind: qv_test_icon }</style>
+</head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>a</td><td>b</td><td>c</td></tr></table>
+<table><tr id="tpl"><td field="Name"></td><td field="Flag" class="i"></td><td>-</td></tr></table></body></html>)";
+  const char* kAsc = "select ID, Name, Flag from t_re order by ID";
+  const char* kDesc = "select ID, Name, Flag from t_re where ID > 1 order by ID desc";
+  Load(page);
+  ASSERT_EQ(Call("#l", "xbind", {json::value(kAsc), json::value("(Flag,yesno)")}), json::value(true));
+  const std::wstring fresh = E("#l").html();
+
+  Load(page);
+  ASSERT_EQ(Call("#l", "xbind", {json::value(kDesc), json::value("(Flag,yesno)")}), json::value(true));
+  element list = E("#l");
+  ASSERT_EQ(list.children_count(), 4u);
+  list.child(1).set_state(htmlayout::STATE_CHECKED);
+  list.child(2).child(2).set_text(L"typed");
+  const element held = list.child(3);  // a window keeps a row of the old page
+  const std::wstring heldHtml = held.html();
+  ASSERT_EQ(Call("#l", "xbind", {json::value(kAsc), json::value("(Flag,yesno)")}), json::value(true));
+  EXPECT_EQ(list.html(), fresh);
+  for (unsigned i = 1; i < list.children_count(); ++i) {
+    EXPECT_EQ(list.child(i).get_state() & htmlayout::STATE_CHECKED, 0u) << i;
+    EXPECT_NE(list.child(i), held) << i;
+  }
+  EXPECT_EQ(held.parent(), element());
+  EXPECT_EQ(held.html(), heldHtml);
+
+  // A bind that fails before its first row gives the page back untouched.
+  ASSERT_NE(Call("#l", "xbind", {json::value("select ID, Name, Flag from no_such_table"), json::value("")}),
+            json::value(true));
+  EXPECT_EQ(list.html(), fresh);
+}
+
 }  // namespace
 }  // namespace qvtest

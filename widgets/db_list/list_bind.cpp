@@ -196,6 +196,76 @@ std::vector<std::string> SplitDataColumns(const char* text) {
   return out;
 }
 
+// The rows a bind replaces, kept aside until the new rows arrived: a bind that fails
+// before its first row gives them back. Meanwhile its fill takes them for new rows of
+// the same shape, which saves making each row's nodes and dropping the old ones.
+class PreviousRows {
+ public:
+  explicit PreviousRows(const element& list, bool redraw) : list_(list), outer_(current_) {
+    if (list.tag() != L"table") {
+      ClearListElement(list, redraw);
+      return;
+    }
+    from_ = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
+    for (unsigned n = list.children_count(); n > from_; --n) {
+      element row = list.child(n - 1);
+      row.detach();
+      rows_.push_back(row);
+    }
+    std::reverse(rows_.begin(), rows_.end());
+    if (from_ == 0) list.set_text(L"");
+    current_ = this;
+  }
+  PreviousRows(const PreviousRows&) = delete;
+  PreviousRows& operator=(const PreviousRows&) = delete;
+  bool NoNewRows() const { return list_.tag() == L"table" && list_.children_count() <= from_; }
+  void GiveBack() {
+    // Once the fill took some, what is left is not the page shown before.
+    if (taken_ == 0) {
+      for (const element& row : refused_) list_.append(row);
+      for (std::size_t i = next_; i < rows_.size(); ++i) list_.append(rows_[i]);
+      refused_.clear();
+      rows_.clear();
+    }
+    Drop();
+  }
+  ~PreviousRows() {
+    if (current_ == this) current_ = outer_;
+    Drop();
+  }
+
+  // A row made from templ for the list's fill: an old row reset in place, or a clone.
+  static element NewRow(const element& list, const element& templ) {
+    PreviousRows* p = current_;
+    if (p && p->list_ == list)
+      while (p->next_ < p->rows_.size()) {
+        element row = std::move(p->rows_[p->next_++]);
+        if (row.reuse_as_clone_of(templ)) {
+          ++p->taken_;
+          return row;
+        }
+        p->refused_.push_back(std::move(row));
+      }
+    return templ.clone();
+  }
+
+ private:
+  void Drop() {
+    for (const element& row : refused_) row.destroy();
+    for (std::size_t i = next_; i < rows_.size(); ++i) rows_[i].destroy();
+    refused_.clear();
+    rows_.clear();
+    next_ = 0;
+  }
+  static inline thread_local PreviousRows* current_ = nullptr;
+  element list_;
+  PreviousRows* outer_;
+  unsigned from_ = 0;
+  std::vector<element> rows_;
+  std::size_t next_ = 0, taken_ = 0;
+  std::vector<element> refused_;
+};
+
 // The column's transform gets its closing call once the fill ends, also after a failure.
 struct TransformSet {
   std::vector<FieldTransformFn> fns;
@@ -519,7 +589,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     q.reply_bytes = 0;
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
-      element tr = templ.clone();
+      element tr = PreviousRows::NewRow(list, templ);
       if (reverse)
         // Header rows stay on top; new rows go in front of the rows bound before.
         list.insert(tr, static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))));
@@ -668,39 +738,6 @@ bool RefusedValues(const std::vector<json::value>& argv, int firstValue, json::v
   }
   return true;
 }
-
-// The rows a bind replaces, kept aside until the new rows arrived: a bind that fails
-// before its first row gives them back.
-class PreviousRows {
- public:
-  explicit PreviousRows(const element& list, bool redraw) : list_(list) {
-    if (list.tag() != L"table") {
-      ClearListElement(list, redraw);
-      return;
-    }
-    from_ = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
-    for (unsigned n = list.children_count(); n > from_; --n) {
-      element row = list.child(n - 1);
-      row.detach();
-      rows_.push_back(row);
-    }
-    std::reverse(rows_.begin(), rows_.end());
-    if (from_ == 0) list.set_text(L"");
-  }
-  bool NoNewRows() const { return list_.tag() == L"table" && list_.children_count() <= from_; }
-  void GiveBack() {
-    for (const element& row : rows_) list_.append(row);
-    rows_.clear();
-  }
-  ~PreviousRows() {
-    for (const element& row : rows_) row.destroy();
-  }
-
- private:
-  element list_;
-  unsigned from_ = 0;
-  std::vector<element> rows_;
-};
 
 bool CountWithRetry(const element& list, const query_params& q, long long& rows, json::value& result) {
   bool mayRepeat = false;
