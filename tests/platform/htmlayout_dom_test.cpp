@@ -256,6 +256,7 @@ TEST(HtmlDom, RowReusedAsCloneMatchesAFreshClone) {
     r.set_style_attribute(L"background-color", L"red");
     (void)r.child(0).get_style_attribute(L"color");  // a cached style that must not survive
     r.detach();
+    doc.UpdateBehaviors();  // as before the next dispatch: the changes were taken in
     return r;
   };
   const std::wstring fresh = tpl.clone().html();
