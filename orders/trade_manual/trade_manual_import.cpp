@@ -12,7 +12,6 @@
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
-#include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
@@ -194,17 +193,13 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
   }
   const int warehouse = GetCtrlInt(this, "#warehouse", 0);
   try {
-    const std::string goodsSql = ResolveSql("trade_manual__goodsinfo_goodsid");
-    const std::string goodsHead = goodsSql.substr(0, goodsSql.rfind(" WHERE "));
     for (std::size_t at = 0; at < specs.size(); at += kImportIdChunk) {
       const std::vector<int> ids(specs.begin() + static_cast<std::ptrdiff_t>(at),
                                  specs.begin() + static_cast<std::ptrdiff_t>(std::min(specs.size(), at + kImportIdChunk)));
-      db::SqlFilter filter;
-      filter.AddIdList("gs.SpecID", ids);
       std::map<int, json::value> goods;
       for (int id : ids) goods[id] = json::value();
       std::set<int> seenGoods;
-      ForEachServerRow(goodsHead + " WHERE TRUE" + filter.text(), [&](const soci::row& r) {
+      ForEachServerRow(trade_manual::GoodsBySpecIdsSql(ids), [&](const soci::row& r) {
         const int id = static_cast<int>(db::CellInt(r, 0));
         if (goods.count(id) && seenGoods.insert(id).second) goods[id] = RowToPrintMap(r);
         return true;

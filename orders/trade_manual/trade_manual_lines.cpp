@@ -486,11 +486,7 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
   try {
     if (!newIds.empty()) {
       ManualGoodsTexts goods;
-      db::SqlFilter ids;
-      ids.AddIdList("gs.SpecID", newIds);
-      std::string sql = ResolveSql(kManualSpecKey);
-      const std::size_t where = sql.rfind(" WHERE ");
-      sql = sql.substr(0, where) + " WHERE TRUE" + ids.text();
+      const std::string sql = trade_manual::GoodsBySpecIdsSql(newIds);
       const element templ = FindCtrl(this, lineTemplate_.c_str());
       const std::set<std::string> shown = ManualShownColumns(templ);
       std::vector<bool> wanted;  // by column: the first (the line's rec_id) and the shown ones
@@ -675,3 +671,15 @@ bool CTradeManualWindow::ApplyLastPrices(std::vector<element> lines) {
 }
 
 bool CTradeManualWindow::ApplyLastPricesToAll() { return ApplyLastPrices(Lines()); }
+
+namespace trade_manual {
+
+std::string GoodsBySpecIdsSql(const std::vector<int>& specIds) {
+  // The record's own condition names one SKU; the ids take its place.
+  const std::string sql = ResolveSql(kManualSpecKey);
+  db::SqlFilter ids;
+  ids.AddIdList("gs.SpecID", specIds);
+  return sql.substr(0, sql.rfind(" WHERE ")) + " WHERE TRUE" + ids.text();
+}
+
+}  // namespace trade_manual

@@ -124,6 +124,9 @@ class CTradeManualWindow : public CBaseWindow {
 
 namespace trade_manual {
 
+// The goods-row statement of the lines (one row per SKU) for the given SKU ids.
+std::string GoodsBySpecIdsSql(const std::vector<int>& specIds);
+
 // The money rules of the manual order's lines, on decimals only.
 struct LoadedLine {
   decimal sellTotal, sellDis, priceDis;
