@@ -986,6 +986,11 @@ element element::create(Document& doc, std::wstring_view tag, std::wstring_view 
   return e;
 }
 
+// A clone keeps its original's states but those of the pointer and the focus.
+static unsigned ClonedState(const Node* s) {
+  return s->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
+}
+
 static Node* CloneNode(const Node* s, DocumentImpl* doc) {
   // the tag is taken as it is stored: no second look-up of its name
   Node* n = NewNode(doc, s->text_node, s->text_node ? s->text.view() : std::wstring_view());
@@ -994,7 +999,7 @@ static Node* CloneNode(const Node* s, DocumentImpl* doc) {
     NoteTag(n);
   }
   n->attrs = s->attrs;
-  n->state = s->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
+  n->state = ClonedState(s);
   n->runtime_style = s->runtime_style;
   for (const Node* k : s->kids) AppendChild(n, CloneNode(k, doc));
   return n;
@@ -1041,7 +1046,7 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
     if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
     if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
   }
-  n->state = t->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
+  n->state = ClonedState(t);
   n->has_rect = false;
   n->style.reset();
   n->geo.reset();
