@@ -100,7 +100,9 @@ CREATE TABLE `g_trade_goodslist` (
   -- pack ids, bSplitFit marks a line taken from a pack.
   `bSplitFit` TINYINT NULL DEFAULT 0,
   PRIMARY KEY (`RecID`),
-  KEY `IDX_TRADE` (`TradeID`)
+  KEY `IDX_TRADE` (`TradeID`),
+  -- the review desk counts the orders holding lines of no SKU each time it opens
+  KEY `IDX_SPEC` (`SpecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_trade_log` (
