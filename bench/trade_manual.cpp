@@ -90,6 +90,9 @@ void BM_Merge300(benchmark::State& state) {
       if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
     RunWindowModalByName("TradeManualWindow", nullptr, nullptr, nullptr);
+    // as the program's own loop does once a window is gone: its page is freed before the
+    // next window opens, so each round starts from the memory a user's merge finds
+    qvview::Pump();
     const auto t0 = Clock::now();
     qvbench::FetchCells(
         "SELECT gs.SpecID, gs.SpecBarcode AS SpecBarCode, gg.GoodsNO, gg.GoodsName, gs.SpecCode, gs.SpecName, "

@@ -201,11 +201,13 @@ void SetEditText(const element& e, const std::wstring& text) {
   // whole text selected stays selected
   if (const TextRange* r = StoredRange(e); r && r->end != std::wstring::npos)
     e.set_expando(&g_textRangeKey, nullptr);
-  if (e.tag() == L"input") {
+  if (!e.node()) return;
+  const dom::Name& tag = e.node()->tag;
+  if (tag == L"input") {
     e.set_attribute(L"value", text);
     return;
   }
-  if (e.tag() == L"plaintext") {
+  if (tag == L"plaintext") {
     e.clear_children();
     size_t b = 0;
     Document* doc = e.document();

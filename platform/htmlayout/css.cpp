@@ -1428,11 +1428,18 @@ int element::get_ctl_type() const {
   // Every tag that is a control by itself has three letters or more: the cells and rows
   // of a list go straight to their style.
   if (t.size() >= 3) {
-    auto type = [this] { return LowerAscii(get_attribute(L"type", L"")); };
+    // the type as written when it is in lower case already (the usual case): no copy
+    std::wstring lowered;
+    auto type = [this, &lowered]() -> std::wstring_view {
+      const std::wstring_view v = AttrOf(n_, L"type", nullptr);
+      if (std::none_of(v.begin(), v.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; })) return v;
+      lowered = LowerAscii(v);
+      return lowered;
+    };
     if (t == L"input"sv) return by_type(type(), CTL_EDIT);
     if (t == L"widget"sv) return by_type(type(), CTL_UNKNOWN);
     if (t == L"select"sv) {
-      const std::wstring ty = type();
+      const std::wstring_view ty = type();
       return ty.empty() ? (has_attribute(L"multiple") ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE)
                         : by_type(ty, CTL_SELECT_SINGLE);
     }

@@ -398,13 +398,17 @@ TEST(HtmlDom, ControlTypesMatchBindingKinds) {
       L"<input id=g type=number><input id=h type=decimal><widget id=i type=currency></widget>"
       L"<input id=j><edit id=k></edit><chkbox id=l></chkbox><btn id=m></btn><textarea id=n></textarea>"
       L"<plaintext id=o></plaintext><widget id=p type=tree></widget><widget id=q type=progress></widget>"
-      L"<select id=r multiple></select><div id=s></div><input id=t type=password>");
+      L"<select id=r multiple></select><div id=s></div><input id=t type=password>"
+      // a type in capitals is the same type
+      L"<input id=u type=CheckBox><widget id=v type=Select-Dropdown></widget><select id=w type=TREE></select>"
+      L"<input id=x type=TEXT>");
   struct Case {
     const wchar_t* id;
     int type;
   } cases[] = {{L"a", 5},  {L"b", 6},  {L"c", 3},  {L"d", 17}, {L"e", 13}, {L"f", 15}, {L"g", 22},
                {L"h", 23}, {L"i", 24}, {L"j", 2},  {L"k", 2},  {L"l", 5},  {L"m", 7},  {L"n", 4},
-               {L"o", 9},  {L"p", 25}, {L"q", 11}, {L"r", 18}, {L"s", 0},  {L"t", 8}};
+               {L"o", 9},  {L"p", 25}, {L"q", 11}, {L"r", 18}, {L"s", 0},  {L"t", 8},
+               {L"u", 5},  {L"v", 17}, {L"w", 25}, {L"x", 2}};
   for (auto& c : cases)
     EXPECT_EQ(doc.root().find_first(std::wstring(L"#") + c.id).get_ctl_type(), c.type) << c.id;
   htmlayout::ClearMasterCSS();
