@@ -43,6 +43,11 @@ struct Shown {
   WebKitUserContentManager* content = nullptr;
   // ops sent to the view so far, and the last of them the view reported painted
   unsigned long sentSerial = 0, paintedSerial = 0;
+  // the ops that carried the view's last page, and when they went
+  unsigned long pageSerial = 0;
+  gint64 pageSentAt = 0;
+  // changes of the window not sent yet: another window's first page goes first
+  bool heldBack = false;
   // the handlers this back-end connected, disconnected before the objects go
   gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0, onMap = 0,
          onUnmap = 0, onInput = 0, onKey = 0;
@@ -100,6 +105,9 @@ class Backend : public win::ThreadWaiter {
   unsigned long painted = 0;
   // Set when ops went to a shown view: only then has a view something to paint.
   bool sentToShown = false;
+  // wakes the loop when a window's held changes are due whether or not the view that
+  // held them has painted
+  guint holdOver = 0;
   // Views of closed top-level windows, hidden, their pages emptied, ready for the next
   // window. None by default: a closed window gives back what its view held, and the
   // spare, made while the views are quiet, serves the next window.
@@ -118,6 +126,7 @@ class Backend : public win::ThreadWaiter {
   void Poll() override;
   void BeginMoveSize(win::HWND hwnd, win::UINT command) override;
   void FollowFocusIntoEmbedded();
+  win::HWND FirstPageTopLevel();
   void Wake() override { g_main_context_wakeup(ctx); }
   void Sync();
   void Process();
@@ -628,9 +637,15 @@ void OnOpsDone(GObject* src, GAsyncResult* res, gpointer) {
 
 void Backend::SendOps(Shown* s) {
   if (!s->mirror.ready || !s->view) return;
+  s->heldBack = false;
+  const bool page = !s->mirror.pageSent;
   nlohmann::json ops = BuildOps(*s->doc, s->mirror);
   if (ops.empty()) return;
   std::string js = JsCall(ops, ++s->sentSerial);
+  if (page && s->mirror.pageSent) {
+    s->pageSerial = s->sentSerial;
+    s->pageSentAt = g_get_monotonic_time();
+  }
   if (s->visible) sentToShown = true;
   static const bool trace = std::getenv("QV_DISPLAY_TRACE") != nullptr;
   webkit_web_view_evaluate_javascript(s->view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr, nullptr,
@@ -824,10 +839,21 @@ void Backend::Sync() {
   for (auto& [h, s] : shown)
     if (!TopLevel(h)) SyncEmbedded(s.get());
   // The views share one process, which applies what it is sent in turn: the page of a
-  // window just opened goes before the updates of the windows under it.
-  for (bool fresh : {true, false})
-    for (auto& [h, s] : shown)
-      if (s->mirror.pageSent != fresh) SendOps(s.get());
+  // window just opened goes before the updates of the windows under it, and until it is
+  // painted (for a while at most) those updates wait. Under a dialog just opened its
+  // owner only changes state (inactive, a button let go), and a long list restyled and
+  // repainted meanwhile would put off the dialog's first frame.
+  for (auto& [h, s] : shown)
+    if (!s->mirror.pageSent) SendOps(s.get());
+  const win::HWND first = FirstPageTopLevel();
+  for (auto& [h, s] : shown) {
+    if (!s->mirror.pageSent) continue;  // its view is not ready for it yet
+    if (first && win::GetAncestor(h, win::GA_ROOT) != first && s->view && s->mirror.ready) {
+      s->heldBack = true;
+      continue;
+    }
+    SendOps(s.get());
+  }
   // A window enabled again (its modal box or dialog gone) whose toolkit window has no
   // focus widget would give the keys typed next to no view: the view of the window
   // system's focus takes the keyboard.
@@ -846,6 +872,29 @@ void Backend::Sync() {
     gtk_widget_grab_focus(view);
   }
   FollowFocusIntoEmbedded();
+}
+
+// The top-level window of a shown window whose first page is on its way to the view
+// and not painted yet, within the time its page is let go first; null if none. The
+// loop is woken when that time is over.
+win::HWND Backend::FirstPageTopLevel() {
+  constexpr gint64 kFirstPageUs = 250 * 1000;
+  const gint64 now = g_get_monotonic_time();
+  for (auto& [h, s] : shown) {
+    if (!s->view || !s->visible || !s->pageSerial || s->paintedSerial >= s->pageSerial) continue;
+    const gint64 left = s->pageSentAt + kFirstPageUs - now;
+    if (left <= 0) continue;
+    if (!holdOver)
+      holdOver = g_timeout_add(
+          static_cast<guint>(left / 1000 + 1),
+          [](gpointer) -> gboolean {
+            if (g_backend) g_backend->holdOver = 0;
+            return G_SOURCE_REMOVE;
+          },
+          nullptr);
+    return win::GetAncestor(h, win::GA_ROOT);
+  }
+  return nullptr;
 }
 
 // The window system's focus moved into an embedded window (a tab that opened and put
@@ -1071,7 +1120,7 @@ bool Drawn(win::HWND hwnd) {
   auto it = g_backend->shown.find(hwnd);
   if (it == g_backend->shown.end()) return false;
   const Shown& s = *it->second;
-  return s.view && s.visible && s.sentSerial > 0 && s.paintedSerial == s.sentSerial;
+  return s.view && s.visible && !s.heldBack && s.sentSerial > 0 && s.paintedSerial == s.sentSerial;
 }
 bool AwaitingWindowManager() {
   if (!g_backend) return false;
@@ -1175,6 +1224,8 @@ void Stop() {
   // let the views' processes wind down before the context goes
   if (b->spareIdle) g_source_remove(b->spareIdle);
   b->spareIdle = 0;
+  if (b->holdOver) g_source_remove(b->holdOver);
+  b->holdOver = 0;
   if (b->spare) b->DestroyShown(b->spare.get());
   b->spare.reset();
   if (b->warm) gtk_widget_destroy(b->warm);

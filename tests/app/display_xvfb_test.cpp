@@ -906,6 +906,42 @@ TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   EXPECT_EQ(qvtest::WebProcesses(), before) << "closing the windows ended or added a web process";
 }
 
+// A window opening over another is drawn before the other's changes of the same moment
+// (the views share one process): those follow once it has painted, and the window that
+// holds them does not count as drawn meanwhile.
+TEST_F(DisplayXvfb, AWindowJustOpenedPaintsBeforeTheChangesOfTheWindowsUnderIt) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  element name = w->root().find_first(L"#name");
+  ASSERT_GT(ScreenRect(w->hwnd(), name).right, 0);
+  auto viewText = [&] {
+    std::string text;
+    qvdisplay::RunViewScript(w->hwnd(), "document.getElementById('name') ? document.getElementById('name').value : '?'",
+                             &text);
+    return text;
+  };
+  for (const wchar_t* value : {L"甲", L"乙"}) {
+    // the next window's view made and listening, as after a user's pause
+    qvdisplay::RunUntil([] { return false; }, 1000);
+    const auto opened = std::chrono::steady_clock::now();
+    CBaseWindow* c = OpenWindowByName(nullptr, nullptr, "DisplayChild", nullptr, true, nullptr);
+    ASSERT_NE(c, nullptr);
+    name.set_value(json::value(value));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(c->hwnd()); }, kWait)) << "child never drawn";
+    const bool inTime = std::chrono::steady_clock::now() - opened < std::chrono::milliseconds(200);
+    const std::string shown = viewText();
+    if (inTime) {
+      EXPECT_NE(shown, qv::WideToUtf8(value)) << "the owner's change went before the new window's first frame";
+      EXPECT_FALSE(qvdisplay::gtk::Drawn(w->hwnd())) << "a window with changes not sent counted as drawn";
+    }
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(w->hwnd()); }, kWait));
+    EXPECT_EQ(viewText(), qv::WideToUtf8(value)) << "the owner's held change never reached its view";
+    win::DestroyWindow(c->hwnd());
+    qvview::Pump();
+    qvdisplay::Flush();
+  }
+}
+
 }  // namespace
 
 namespace {
