@@ -38,11 +38,20 @@ function forget(el) {
   if (u) byUid.delete(u);
   if (el.querySelectorAll) for (const k of el.querySelectorAll('[data-uid]')) byUid.delete(uidOf(k));
 }
-function setAttrs(el, a) {
-  for (const at of Array.from(el.attributes)) if (!(at.name in a)) el.removeAttribute(at.name);
-  for (const k in a) {
-    if (k[0] === '$') continue;
-    try { if (el.getAttribute(k) !== a[k]) el.setAttribute(k, a[k]); } catch (e) {}
+// `fresh`: an element just made, with no attributes yet (a new page's thousands of
+// cells are spared reading back what they never had)
+function setAttrs(el, a, fresh) {
+  if (fresh) {
+    for (const k in a) {
+      if (k[0] === '$') continue;
+      try { el.setAttribute(k, a[k]); } catch (e) {}
+    }
+  } else {
+    for (const at of Array.from(el.attributes)) if (!(at.name in a)) el.removeAttribute(at.name);
+    for (const k in a) {
+      if (k[0] === '$') continue;
+      try { if (el.getAttribute(k) !== a[k]) el.setAttribute(k, a[k]); } catch (e) {}
+    }
   }
   if ('$checked' in a) el.checked = !!a['$checked'];
   const tag = el.tagName;
@@ -65,7 +74,7 @@ function setAttrs(el, a) {
       }
     }
   }
-  const u = uidOf(el);
+  const u = fresh ? +a['data-uid'] || 0 : uidOf(el);
   if (u) byUid.set(u, el);
 }
 function build(n) {
@@ -73,7 +82,7 @@ function build(n) {
   let el;
   try { el = document.createElement(n[0]); } catch (e) { el = document.createElement('span'); }
   for (let i = 2; i < n.length; i++) el.appendChild(build(n[i]));
-  setAttrs(el, n[1]);
+  setAttrs(el, n[1], true);
   if ('$value' in n[1]) {
     el.value = n[1]['$value'];
     sent.set(uidOf(el), el.value);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/textconv.h"
@@ -262,7 +263,7 @@ std::wstring FlowShare(const element& e) {
 
 // A rough one-line width of a text: the view's fonts are not at hand here, and a list
 // column only needs room enough for its heading (CJK full width, Latin about half).
-int TextWidth(std::wstring_view s, int fontPx) {
+int TextTenths(std::wstring_view s) {
   int w10 = 0;  // tenths of the font size
   for (wchar_t c : s) {
     if (c == L'\n' || c == L'\r' || c == L'\t') c = L' ';
@@ -271,15 +272,21 @@ int TextWidth(std::wstring_view s, int fontPx) {
     else if (c >= L'A' && c <= L'Z') w10 += 7;
     else w10 += 6;
   }
-  return (w10 * fontPx + 9) / 10;
+  return w10;
 }
+
+int WidthAt(int tenths, int fontPx) { return (tenths * fontPx + 9) / 10; }
+
+int TextWidth(std::wstring_view s, int fontPx) { return WidthAt(TextTenths(s), fontPx); }
+
+constexpr int kMinFontPx = 8, kMaxFontPx = 40;  // what FontPx answers lies between
 
 int FontPx(const element& e) {
   std::wstring v = e.get_style_attribute(L"font-size");
   double n = std::wcstod(v.c_str(), nullptr);
   if (n <= 0) return 16;  // the engine's and the view's default
   if (v.find(L"pt") != std::wstring::npos) n = n * 4 / 3;
-  return std::clamp(static_cast<int>(n + 0.5), 8, 40);
+  return std::clamp(static_cast<int>(n + 0.5), kMinFontPx, kMaxFontPx);
 }
 
 int PxLength(const std::wstring& v) {
@@ -292,6 +299,12 @@ int PxLength(const std::wstring& v) {
 
 std::wstring WholeText(const dom::Node* n) {
   std::wstring t;
+  // a list cell holds its text alone
+  if (!n->text_node && n->tag != L"br" &&
+      std::all_of(n->kids.begin(), n->kids.end(), [](const dom::Node* k) { return k->text_node; })) {
+    for (const dom::Node* k : n->kids) t += k->text;
+    return Trim(t);
+  }
   std::function<void(const dom::Node*)> walk = [&](const dom::Node* k) {
     if (k->text_node) {
       t += k->text;
@@ -321,26 +334,37 @@ element HeaderRowOf(const element& table) {
   return {};
 }
 
-bool IsListTable(const dom::Node* n) {
-  if (n->text_node || n->tag != L"table") return false;
-  return element(const_cast<dom::Node*>(n)).test(L"table.listview");
-}
-
-// Lists measured during one build of operations (their rows ask once per cell).
-std::map<const dom::Node*, ListColumns>* g_columns = nullptr;
+// Lists measured and tables tested during one build of operations (their rows ask once
+// per cell).
+struct BuildCache {
+  std::map<const dom::Node*, ListColumns> columns;
+  std::map<const dom::Node*, bool> listTables;
+};
+BuildCache* g_build = nullptr;
 struct ColumnsScope {
-  std::map<const dom::Node*, ListColumns> cache;
+  BuildCache cache;
   bool owner = false;
   ColumnsScope() {
-    if (!g_columns) {
-      g_columns = &cache;
+    if (!g_build) {
+      g_build = &cache;
       owner = true;
     }
   }
   ~ColumnsScope() {
-    if (owner) g_columns = nullptr;
+    if (owner) g_build = nullptr;
   }
 };
+
+bool IsListTable(const dom::Node* n) {
+  if (n->text_node || n->tag != std::wstring_view(L"table")) return false;
+  if (g_build) {
+    auto it = g_build->listTables.find(n);
+    if (it != g_build->listTables.end()) return it->second;
+  }
+  const bool list = element(const_cast<dom::Node*>(n)).test(L"table.listview");
+  if (g_build) g_build->listTables[n] = list;
+  return list;
+}
 
 ListColumns MeasureColumns(const element& table) {
   ListColumns c;
@@ -370,10 +394,10 @@ ListColumns MeasureColumns(const element& table) {
 
 const ListColumns& ColumnsOf(const element& table) {
   static ListColumns last;  // outside a build: measured each time
-  if (g_columns) {
-    auto it = g_columns->find(table.node());
-    if (it != g_columns->end()) return it->second;
-    return (*g_columns)[table.node()] = MeasureColumns(table);
+  if (g_build) {
+    auto it = g_build->columns.find(table.node());
+    if (it != g_build->columns.end()) return it->second;
+    return g_build->columns[table.node()] = MeasureColumns(table);
   }
   last = MeasureColumns(table);
   return last;
@@ -430,18 +454,21 @@ json Attributes(const element& e, int ctl) {
   bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
               ctl == CTL_CURRENCY;
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
+  using namespace std::literals;
   for (auto& [name, value] : n->attrs) {
-    if (picker && name == L"value") continue;
-    if (picker && name == L"type" && n->tag == L"input") continue;
-    if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || name == L"data-uid" ||
-        name == L"data-set" || name == L"style")
+    // compared as views: the length decides most of them at once
+    const std::wstring_view nm(name);
+    if (picker && nm == L"value"sv) continue;
+    if (picker && nm == L"type"sv && n->tag == L"input"sv) continue;
+    if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || nm == L"data-uid"sv ||
+        nm == L"data-set"sv || nm == L"style"sv)
       continue;
-    if (text && (name == L"type" || name == L"value")) continue;
-    if (ctl == CTL_SELECT_SINGLE && name == L"size") continue;
+    if (text && (nm == L"type"sv || nm == L"value"sv)) continue;
+    if (ctl == CTL_SELECT_SINGLE && nm == L"size"sv) continue;
     // loads the view would start by itself: never outside the program
-    if (name == L"srcset" || name == L"ping" || name == L"action" || name == L"formaction") continue;
-    if (name == L"src" || name == L"href" || name == L"background" || name == L"poster" || name == L"data" ||
-        name == L"codebase" || name == L"xlink:href") {
+    if (nm == L"srcset"sv || nm == L"ping"sv || nm == L"action"sv || nm == L"formaction"sv) continue;
+    if (nm == L"src"sv || nm == L"href"sv || nm == L"background"sv || nm == L"poster"sv || nm == L"data"sv ||
+        nm == L"codebase"sv || nm == L"xlink:href"sv) {
       std::wstring url = ResolveFor(value, base);
       // a local file only as a picture's source
       url = name == L"src" && ShownAsPicture(e) ? ViewUrl(url) : AllowedUrl(url) ? url : std::wstring();
@@ -508,8 +535,12 @@ json Attributes(const element& e, int ctl) {
     if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
       const ListColumns& cols = ColumnsOf(list);
       std::wstring text = WholeText(n);
-      if (col < cols.widths.size() && !text.empty() && TextWidth(text, FontPx(e)) + 8 > cols.widths[col])
-        a["title"] = U8(text);
+      if (col < cols.widths.size() && !text.empty()) {
+        // the cell's font only where the answer hangs on it
+        const int tenths = TextTenths(text);
+        auto wider = [&](int font) { return WidthAt(tenths, font) + 8 > cols.widths[col]; };
+        if (wider(kMinFontPx) || (wider(kMaxFontPx) && wider(FontPx(e)))) a["title"] = U8(text);
+      }
     }
   }
   // the engine's tab strips: tabs, the strip holding them and the panels they select
@@ -1138,11 +1169,15 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
     ed.viewValue = ctl::EditText(f);
     ed.attrs = FieldAttrsHash(Attributes(f, ViewCtl(f)));
   };
-  note(e);
-  e.select(L"*", [&](const element& f) {
-    note(f);
-    return false;
-  });
+  // every element under it, walked directly: a selector would be matched at each
+  std::vector<const dom::Node*> todo{e.node()};
+  while (!todo.empty()) {
+    const dom::Node* n = todo.back();
+    todo.pop_back();
+    note(element(const_cast<dom::Node*>(n)));
+    for (size_t k = n->kids.size(); k-- > 0;)
+      if (!n->kids[k]->text_node) todo.push_back(n->kids[k]);
+  }
 }
 
 }  // namespace
