@@ -19,7 +19,10 @@
 // Every click, the program's and the bare one's alike, comes after the same pause, as a
 // user's does: the work a window's close leaves to the view process (or the bare one)
 // is not the next click's.
-// Goals: each ratio at most 1.5.
+// Goals: each ratio at most 1.5. `ratio` is that of the summed times; the click benches
+// also give `ratio_median`, the median of each click's own ratio: the bare view draws
+// some pages a frame sooner or later from one click to the next, which moves a mean of
+// a few clicks far.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -265,6 +268,13 @@ void OnLoop(std::function<bool()> step) {
   win::SetTimer(nullptr, 0, 2, &StepTimer);
 }
 
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 // Before each click on either side: the program's loop runs meanwhile.
 void Pause() {
   qvdisplay::RunUntil([] { return false; }, 1000);
@@ -433,6 +443,7 @@ void BM_ClickToTab(benchmark::State& st) {
   Bare bare;
   desk->CloseTabs();
   double own = 0, ref = 0, engine = 0;
+  std::vector<double> ratios;
   int rows = 0;
   for (auto _ : st) {
     CBaseWindow* tab = nullptr;
@@ -447,7 +458,9 @@ void BM_ClickToTab(benchmark::State& st) {
     desk->CloseTabs();
     own += ms;
     Pause();
-    ref += bare.Open(page, rc.right, rc.bottom);
+    const double bareMs = bare.Open(page, rc.right, rc.bottom);
+    ref += bareMs;
+    if (bareMs > 0) ratios.push_back(ms / bareMs);
     st.SetIterationTime(ms / 1000);
   }
   double k = double(st.iterations());
@@ -459,8 +472,9 @@ void BM_ClickToTab(benchmark::State& st) {
   // view's whole: the engine's own time (its reads from the database) is no view's
   st.counters["view_ratio"] = ref > 0 ? (own - engine) / ref : 0;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
+  st.counters["ratio_median"] = Median(ratios);
 }
-BENCHMARK(BM_ClickToTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClickToTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The top-level window of this thread other than those given, drawn now; null if none.
 CBaseWindow* OtherWindow(std::initializer_list<win::HWND> known) {
@@ -484,6 +498,7 @@ void BM_ClickToDialog(benchmark::State& st) {
   element button = tab->root().find_first(L"#btn_trade_modify");
   win::HWND mainHwnd = desk->Main()->hwnd();
   double own = 0, ref = 0, engine = 0, mapped = 0;
+  std::vector<double> ratios;
   int lines = 0;
   for (auto _ : st) {
     std::string page;
@@ -517,7 +532,9 @@ void BM_ClickToDialog(benchmark::State& st) {
     engine += rowsMs;
     mapped += mappedMs;
     Pause();
-    ref += bare.Open(page, rc.right - rc.left, rc.bottom - rc.top);
+    const double bareMs = bare.Open(page, rc.right - rc.left, rc.bottom - rc.top);
+    ref += bareMs;
+    if (bareMs > 0) ratios.push_back(ms / bareMs);
     st.SetIterationTime(ms / 1000);
   }
   desk->CloseTabs();
@@ -532,8 +549,9 @@ void BM_ClickToDialog(benchmark::State& st) {
   st.counters["mapped_ms"] = mapped / k;
   st.counters["view_ratio"] = ref > 0 ? (own - engine) / ref : 0;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
+  st.counters["ratio_median"] = Median(ratios);
 }
-BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // A message box counts as drawn once mapped: GTK paints a mapped window in the frame
 // that follows, for the program's box and the bare one alike. Both are timed at the
