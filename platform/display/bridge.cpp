@@ -41,17 +41,10 @@ function forget(el) {
 // `fresh`: an element just made, with no attributes yet (a new page's thousands of
 // cells are spared reading back what they never had)
 function setAttrs(el, a, fresh) {
-  if (fresh) {
-    for (const k in a) {
-      if (k[0] === '$') continue;
-      try { el.setAttribute(k, a[k]); } catch (e) {}
-    }
-  } else {
-    for (const at of Array.from(el.attributes)) if (!(at.name in a)) el.removeAttribute(at.name);
-    for (const k in a) {
-      if (k[0] === '$') continue;
-      try { if (el.getAttribute(k) !== a[k]) el.setAttribute(k, a[k]); } catch (e) {}
-    }
+  if (!fresh) for (const at of Array.from(el.attributes)) if (!(at.name in a)) el.removeAttribute(at.name);
+  for (const k in a) {
+    if (k[0] === '$') continue;
+    try { if (fresh || el.getAttribute(k) !== a[k]) el.setAttribute(k, a[k]); } catch (e) {}
   }
   if ('$checked' in a) el.checked = !!a['$checked'];
   const tag = el.tagName;
