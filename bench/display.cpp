@@ -16,6 +16,8 @@
 //                           "此功能暂不可用" is drawn; bare: the same box made by GTK itself
 //   BM_MemoryFiveTabs       resident memory of this process and its web processes with
 //                           five tabs and two dialogs open against one tab
+// A window counts as drawn at the moment its view's report of the paint reaches this
+// process, on either side, not when a loop next looks.
 // Every click, the program's and the bare one's alike, comes after the same pause, as a
 // user's does: the work a window's close leaves to the view process (or the bare one)
 // is not the next click's.
@@ -287,6 +289,15 @@ bool DrawnNow(win::HWND h) {
   return qvdisplay::gtk::Drawn(h);
 }
 
+// Ms from `t0` (g_get_monotonic_time) until the last of the views' reports that made
+// the windows drawn came: the moment of the bare view's own report. A loop looks later
+// (a timer waits 10 ms at least), and that wait is no window's.
+double DrawnMs(gint64 t0, std::initializer_list<win::HWND> windows) {
+  gint64 at = 0;
+  for (win::HWND h : windows) at = std::max(at, qvdisplay::gtk::DrawnAt(h));
+  return at > 0 ? double(at - t0) / 1000 : -1;
+}
+
 // A bare GTK window holding a WebKit view, with a view of its own context kept
 // running beside it as the program keeps one; app: urls are answered from what the
 // program's view loaded.
@@ -417,13 +428,14 @@ struct Desk : qvbench::OrderBenchServer {
   double OpenTab(const wchar_t* item, CBaseWindow** tab, double* engineMs = nullptr) {
     CMainWindow* m = Main();
     auto t0 = Clock::now();
+    const gint64 t0us = g_get_monotonic_time();
     m->OpenMenuItem(Item(item));
     if (engineMs) *engineMs = Ms(Clock::now() - t0);  // the tab's window made and bound
     *tab = m->ActiveTabWindow();
     if (!*tab) return -1;
     win::HWND h = (*tab)->hwnd();
     bool ok = qvdisplay::RunUntil([&] { return DrawnNow(h) && DrawnNow(m->hwnd()); }, kWait);
-    return ok ? Ms(Clock::now() - t0) : -1;
+    return ok ? DrawnMs(t0us, {h, m->hwnd()}) : -1;
   }
   void CloseTabs() {
     CMainWindow* m = Main();
@@ -506,6 +518,7 @@ void BM_ClickToDialog(benchmark::State& st) {
     win::RECT rc{};
     Pause();
     auto t0 = Clock::now();
+    const gint64 t0us = g_get_monotonic_time();
     double rowsMs = -1, mappedMs = -1;
     OnLoop([&] {
       CBaseWindow* d = OtherWindow({mainHwnd});
@@ -517,7 +530,7 @@ void BM_ClickToDialog(benchmark::State& st) {
         if (d) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
         return true;
       }
-      ms = Ms(Clock::now() - t0);
+      ms = DrawnMs(t0us, {d->hwnd()});
       lines = Rows(d, L"#tradegoods_list > tr[rec_id]");
       win::GetWindowRect(d->hwnd(), &rc);
       page = FinishedPage(d->hwnd(), d->root().document(), bare);

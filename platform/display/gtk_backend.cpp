@@ -43,6 +43,7 @@ struct Shown {
   WebKitUserContentManager* content = nullptr;
   // ops sent to the view so far, and the last of them the view reported painted
   unsigned long sentSerial = 0, paintedSerial = 0;
+  gint64 paintedAt = 0;  // when the report of paintedSerial came
   // the ops that carried the view's last page, and when they went
   unsigned long pageSerial = 0;
   gint64 pageSentAt = 0;
@@ -79,6 +80,7 @@ struct Inbound {
   std::string kind;  // "msg" (from the bridge), "geom", "close", "activate"
   std::string body;
   win::RECT rect{};
+  gint64 at = g_get_monotonic_time();  // when the toolkit handed it over
 };
 
 class Backend : public win::ThreadWaiter {
@@ -401,6 +403,7 @@ void MoveWidgets(Shown* from, Shown* to) {
   // the view numbers its ops on
   to->sentSerial = from->sentSerial;
   to->paintedSerial = from->paintedSerial;
+  to->paintedAt = from->paintedAt;
   to->viewable = from->viewable;
   for (auto [f, t] : {std::pair{&from->onDelete, &to->onDelete}, {&from->onConfigure, &to->onConfigure},
                       {&from->onFocusIn, &to->onFocusIn}, {&from->onPolicy, &to->onPolicy},
@@ -435,13 +438,16 @@ std::string JsCall(const nlohmann::json& ops, unsigned long serial) {
 }
 
 // A view's report that it painted, with the serial of the last ops it had applied.
-bool TakePainted(Shown* s, const std::string& body) {
+bool TakePainted(Shown* s, const Inbound& in) {
   static const char kPainted[] = "{\"t\":\"painted\"";
-  if (body.rfind(kPainted, 0) != 0) return false;
+  if (in.kind != "msg" || in.body.rfind(kPainted, 0) != 0) return false;
   if (s) {
-    nlohmann::json msg = nlohmann::json::parse(body, nullptr, false);
-    if (msg.is_object() && msg.contains("n") && msg["n"].is_number_unsigned())
-      s->paintedSerial = std::max(s->paintedSerial, msg["n"].get<unsigned long>());
+    nlohmann::json msg = nlohmann::json::parse(in.body, nullptr, false);
+    if (msg.is_object() && msg.contains("n") && msg["n"].is_number_unsigned()) {
+      const unsigned long n = msg["n"].get<unsigned long>();
+      if (n >= s->paintedSerial) s->paintedAt = in.at;
+      s->paintedSerial = std::max(s->paintedSerial, n);
+    }
   }
   return true;
 }
@@ -952,7 +958,7 @@ void Backend::Process() {
     nlohmann::json msg = nlohmann::json::parse(in.body, nullptr, false);
     if (msg.is_discarded() || !s->doc) continue;
     std::string t = msg.is_object() ? msg.value("t", "") : "";
-    if (TakePainted(s, in.body)) {
+    if (TakePainted(s, in)) {
       ++painted;
       continue;
     }
@@ -1122,6 +1128,10 @@ bool Drawn(win::HWND hwnd) {
   const Shown& s = *it->second;
   return s.view && s.visible && !s.heldBack && s.sentSerial > 0 && s.paintedSerial == s.sentSerial;
 }
+gint64 DrawnAt(win::HWND hwnd) {
+  if (!Drawn(hwnd)) return 0;
+  return g_backend->shown.find(hwnd)->second->paintedAt;
+}
 bool AwaitingWindowManager() {
   if (!g_backend) return false;
   for (auto& [h, s] : g_backend->shown)
@@ -1283,7 +1293,7 @@ void Flush(bool paint) {
     auto& in = g_backend->inbox;
     for (auto it = in.begin(); it != in.end(); ++it) {
       auto sh = g_backend->shown.find(it->hwnd);
-      if (it->kind == "msg" && TakePainted(sh != g_backend->shown.end() ? sh->second.get() : nullptr, it->body)) {
+      if (TakePainted(sh != g_backend->shown.end() ? sh->second.get() : nullptr, *it)) {
         ++g_backend->painted;
         in.erase(it);
         painted = true;

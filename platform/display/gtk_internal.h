@@ -20,6 +20,9 @@ void DestroyAuthViews();
 // The window's view is shown and has painted everything sent to it (after a Flush, the
 // window's document as it is now); for benchmarks.
 bool Drawn(win::HWND hwnd);
+// When the view's report that made it Drawn came (monotonic microseconds); 0 when it
+// is not drawn. A loop that looks later is late by its own wait, not the view.
+gint64 DrawnAt(win::HWND hwnd);
 // A window's geometry was asked for and the window manager's time to answer has not
 // passed yet (its reports meanwhile are not taken as the user's); for tests.
 bool AwaitingWindowManager();
