@@ -445,7 +445,7 @@ bool TakePainted(Shown* s, const Inbound& in) {
     nlohmann::json msg = nlohmann::json::parse(in.body, nullptr, false);
     if (msg.is_object() && msg.contains("n") && msg["n"].is_number_unsigned()) {
       const unsigned long n = msg["n"].get<unsigned long>();
-      if (n >= s->paintedSerial) s->paintedAt = in.at;
+      if (n > s->paintedSerial) s->paintedAt = in.at;  // the first report of it
       s->paintedSerial = std::max(s->paintedSerial, n);
     }
   }
