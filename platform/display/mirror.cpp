@@ -341,16 +341,16 @@ struct BuildCache {
   std::map<const dom::Node*, bool> listTables;
 };
 BuildCache* g_build = nullptr;
-struct ColumnsScope {
+struct BuildScope {
   BuildCache cache;
   bool owner = false;
-  ColumnsScope() {
+  BuildScope() {
     if (!g_build) {
       g_build = &cache;
       owner = true;
     }
   }
-  ~ColumnsScope() {
+  ~BuildScope() {
     if (owner) g_build = nullptr;
   }
 };
@@ -1184,7 +1184,7 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
 
 json ElementTree(const element& e) {
   if (!e) return json();
-  ColumnsScope scope;
+  BuildScope scope;
   return Tree(e, nullptr);
 }
 
@@ -1194,7 +1194,7 @@ bool IsWindowedList(const element& e) {
 
 json ElementAttributes(const element& e) {
   if (!e) return json::object();
-  ColumnsScope scope;
+  BuildScope scope;
   return Attributes(e, ViewCtl(e));
 }
 
@@ -1370,7 +1370,7 @@ const dom::Node* NativeSelectOfPopupPart(const dom::Node* n) {
 json BuildOps(Document& doc, MirrorState& st) {
   json ops = json::array();
   if (!st.ready || !doc.root()) return ops;
-  ColumnsScope scope;
+  BuildScope scope;
   journal::Changes ch;
   bool any = journal::Take(doc, &ch);
   if (ch.whole || !st.pageSent) {
