@@ -124,7 +124,20 @@ bool Skipped(const dom::Node* n) {
 bool CheckList(const element& e, int ctl);
 bool ListDropdown(const element& e, int ctl);
 
+int ViewCtlUncached(const element& e);
+
+// The view controls found during one build: every option of a drop-down asks for its
+// owner's, and telling a list drop-down looks through its whole popup.
+std::map<const dom::Node*, int>* g_viewCtls = nullptr;
+
 int ViewCtl(const element& e) {
+  if (!g_viewCtls) return ViewCtlUncached(e);
+  auto [it, fresh] = g_viewCtls->try_emplace(e.node(), 0);
+  if (fresh) it->second = ViewCtlUncached(e);
+  return it->second;
+}
+
+int ViewCtlUncached(const element& e) {
   int ctl = e.get_ctl_type();
   if (ctl == CTL_DD_SELECT && e.tag() != L"select" && e.tag() != L"widget") return CTL_NO;
   if (CheckList(e, ctl) || ListDropdown(e, ctl)) return CTL_NO;
@@ -339,6 +352,7 @@ element HeaderRowOf(const element& table) {
 struct BuildCache {
   std::map<const dom::Node*, ListColumns> columns;
   std::map<const dom::Node*, bool> listTables;
+  std::map<const dom::Node*, int> viewCtls;
 };
 BuildCache* g_build = nullptr;
 struct BuildScope {
@@ -347,11 +361,15 @@ struct BuildScope {
   BuildScope() {
     if (!g_build) {
       g_build = &cache;
+      g_viewCtls = &cache.viewCtls;
       owner = true;
     }
   }
   ~BuildScope() {
-    if (owner) g_build = nullptr;
+    if (owner) {
+      g_build = nullptr;
+      g_viewCtls = nullptr;
+    }
   }
 };
 
