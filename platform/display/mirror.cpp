@@ -124,18 +124,7 @@ bool Skipped(const dom::Node* n) {
 bool CheckList(const element& e, int ctl);
 bool ListDropdown(const element& e, int ctl);
 
-int ViewCtlUncached(const element& e);
-
-// The view controls found during one build: every option of a drop-down asks for its
-// owner's, and telling a list drop-down looks through its whole popup.
-std::map<const dom::Node*, int>* g_viewCtls = nullptr;
-
-int ViewCtl(const element& e) {
-  if (!g_viewCtls) return ViewCtlUncached(e);
-  auto [it, fresh] = g_viewCtls->try_emplace(e.node(), 0);
-  if (fresh) it->second = ViewCtlUncached(e);
-  return it->second;
-}
+int ViewCtl(const element& e);  // remembered during a build, below
 
 int ViewCtlUncached(const element& e) {
   int ctl = e.get_ctl_type();
@@ -361,17 +350,22 @@ struct BuildScope {
   BuildScope() {
     if (!g_build) {
       g_build = &cache;
-      g_viewCtls = &cache.viewCtls;
       owner = true;
     }
   }
   ~BuildScope() {
-    if (owner) {
-      g_build = nullptr;
-      g_viewCtls = nullptr;
-    }
+    if (owner) g_build = nullptr;
   }
 };
+
+// Every option of a drop-down asks for its owner's control, and telling a list
+// drop-down looks through its whole popup: a build asks once per element.
+int ViewCtl(const element& e) {
+  if (!g_build) return ViewCtlUncached(e);
+  auto [it, fresh] = g_build->viewCtls.try_emplace(e.node(), 0);
+  if (fresh) it->second = ViewCtlUncached(e);
+  return it->second;
+}
 
 bool IsListTable(const dom::Node* n) {
   if (n->text_node || n->tag != std::wstring_view(L"table")) return false;
