@@ -507,7 +507,8 @@ static json::value BuiltinValue(const element& e) {
 static void BuiltinSet(const element& e, const json::value& v) {
   int t = e.get_ctl_type();
   // The cells of a list take their text as it is: no copy of it on the way.
-  if (t == CTL_NO && v.is_string() && e.node()->tag != L"input") return e.set_text(v.get_chars());
+  if (t == CTL_NO && v.is_string() && e.node()->tag.str() != std::wstring_view(L"input"))
+    return e.set_text(v.get_chars());
   std::wstring text = (v.is_undefined() || v.is_null()) ? std::wstring() : v.to_string();
   if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
   switch (t) {

@@ -866,6 +866,10 @@ void NoteSheet(const StyleSheet& s, StyleShare& sh) {
 }
 
 StyleShare& ShareOf(DocumentImpl* d) {
+  // Asked for every element a style question reaches: a table built for the sheets in
+  // force is handed out before the checks that would rebuild it.
+  if (d->share && d->global_at != 0 && d->share->at == d->global_at && d->seen_master == G().gen)
+    return *d->share;
   NoteMaster(d);  // a master sheet changed since: the table goes with the styles
   if (!d->share) d->share = std::make_shared<StyleShare>();
   StyleShare& sh = *d->share;

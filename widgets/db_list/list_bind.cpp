@@ -582,6 +582,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
 
     std::vector<long> cellIndex(fields.size(), -2);  // -2: not looked up, -1: by selector
+    // The first row finds each field's cell among the row's cells: names compared as
+    // stored, not converted for every pair.
+    std::vector<std::wstring> wideFields;
+    wideFields.reserve(fields.size());
+    for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
     std::vector<long> dataPos(dataColumns.size(), -1);
     std::vector<std::wstring> dataAttrs;
     for (const std::string& d : dataColumns) dataAttrs.push_back(L"data-" + qv::Utf8ToWide(d));
@@ -613,7 +618,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           for (unsigned i = 0; i < tr.children_count(); ++i) {
             element c = tr.child(i);
             const wchar_t* name = c.get_attribute(L"field");
-            if (name && qv::WideToUtf8(name) == fields[f]) {
+            if (name && wideFields[f] == name) {
               cell = c;
               cellIndex[f] = static_cast<long>(i);
               break;
