@@ -103,6 +103,9 @@ struct CTradeManualWindow::ImportBatch {
   std::map<std::pair<bool, int>, element> lines;
   // Found once: after every new line a search walks the whole grown page.
   element templ;
+  // The form's warehouse, read once: reading a drop-down's value walks its options, and
+  // nothing can change it while the sheet is taken.
+  int warehouse = 0;
 };
 
 void CTradeManualWindow::OnImportGoods() {
@@ -191,7 +194,7 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
     if (batch.lines.count({false, id}) || !taken.insert(id).second) continue;
     specs.push_back(id);
   }
-  const int warehouse = GetCtrlInt(this, "#warehouse", 0);
+  const int warehouse = batch.warehouse = GetCtrlInt(this, "#warehouse", 0);
   try {
     for (std::size_t at = 0; at < specs.size(); at += kImportIdChunk) {
       const std::vector<int> ids(specs.begin() + static_cast<std::ptrdiff_t>(at),
@@ -300,7 +303,7 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
                                             "g_goods_goodsspec gs ON gf.SpecID=gs.SpecID WHERE gf.FitID=:FitID ",
                                             {db::SqlValue(id)})
                              .ToWString(4));
-    const int warehouse = GetCtrlInt(this, "#warehouse", 0);
+    const int warehouse = importBatch_ ? importBatch_->warehouse : GetCtrlInt(this, "#warehouse", 0);
     if (warehouse < 0) {
       join();
       Message(L"无仓库信息,无法获得可订购量");
