@@ -262,57 +262,43 @@ int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const js
   return 1;
 }
 
-void RowToJson(const soci::row& row, json::value& map) {
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    const std::string name = row.get_properties(i).get_name();
-    if (row.get_indicator(i) == soci::i_null) {
-      map.set_item(name, json::value());
-      continue;
+json::value RowCellToJson(const soci::row& row, std::size_t i) {
+  if (row.get_indicator(i) == soci::i_null) return json::value();
+  switch (db::ColumnType(row, i)) {
+    case db::dt_string:
+      return json::value(row.get<std::wstring>(i));
+    case db::dt_date: {
+      // The fields as they are: no time-zone shift.
+      const std::tm t = row.get<std::tm>(i);
+      if (t.tm_mon + 1 == 0 || t.tm_mday == 0) return json::value(L"无");
+      json::date_time dt;
+      dt.year = t.tm_year + 1900;
+      dt.month = t.tm_mon + 1;
+      dt.day = t.tm_mday;
+      dt.hour = t.tm_hour;
+      dt.minute = t.tm_min;
+      dt.second = t.tm_sec;
+      return json::value::date(dt);
     }
-    switch (db::ColumnType(row, i)) {
-      case db::dt_string:
-        map.set_item(name, json::value(row.get<std::wstring>(i)));
-        break;
-      case db::dt_date: {
-        // The fields as they are: no time-zone shift.
-        const std::tm t = row.get<std::tm>(i);
-        if (t.tm_mon + 1 == 0 || t.tm_mday == 0) {
-          map.set_item(name, json::value(L"无"));
-        } else {
-          json::date_time dt;
-          dt.year = t.tm_year + 1900;
-          dt.month = t.tm_mon + 1;
-          dt.day = t.tm_mday;
-          dt.hour = t.tm_hour;
-          dt.minute = t.tm_min;
-          dt.second = t.tm_sec;
-          map.set_item(name, json::value::date(dt));
-        }
-        break;
-      }
-      case db::dt_double:
-        map.set_item(name, json::value(row.get<double>(i)));
-        break;
-      case db::dt_decimal:
-        map.set_item(name, json::value(db::CellDecimal(row, i).ToString(4)));
-        break;
-      case db::dt_integer:
-        map.set_item(name, json::value(row.get<int>(i)));
-        break;
-      case db::dt_unsigned_long:
-        map.set_item(name, json::value(row.get<long long>(i)));
-        break;
-      case db::dt_long_long:
-        map.set_item(name, json::value(std::to_string(row.get<long long>(i))));
-        break;
-      case db::dt_unsigned_long_long:
-        map.set_item(name, json::value(std::to_string(row.get<unsigned long long>(i))));
-        break;
-      default:
-        map.set_item(name, json::value());
-        break;
-    }
+    case db::dt_double:
+      return json::value(row.get<double>(i));
+    case db::dt_decimal:
+      return json::value(db::CellDecimal(row, i).ToString(4));
+    case db::dt_integer:
+      return json::value(row.get<int>(i));
+    case db::dt_unsigned_long:
+      return json::value(row.get<long long>(i));
+    case db::dt_long_long:
+      return json::value(std::to_string(row.get<long long>(i)));
+    case db::dt_unsigned_long_long:
+      return json::value(std::to_string(row.get<unsigned long long>(i)));
+    default:
+      return json::value();
   }
+}
+
+void RowToJson(const soci::row& row, json::value& map) {
+  for (std::size_t i = 0; i < row.size(); ++i) map.set_item(row.get_properties(i).get_name(), RowCellToJson(row, i));
 }
 
 namespace {

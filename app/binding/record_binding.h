@@ -31,6 +31,8 @@ int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const js
 
 // Every column of the row into map[column name] (print pages).
 void RowToJson(const soci::row& row, json::value& map);
+// Column i as RowToJson stores it.
+json::value RowCellToJson(const soci::row& row, std::size_t i);
 void SetJsonRowField(const char* name, json::value& map, const json::value& value);
 // map[name upper-cased]; undefined when absent.
 json::value GetJsonRowField(const char* name, const json::value& map);

@@ -169,6 +169,9 @@ class value {
   void set_item(const char* key, const value& v) { set_item(value(key), v); }
   void set_item(const std::wstring& key, const value& v) { set_item(value(key), v); }
   void set_item(const std::string& key, const value& v) { set_item(value(key), v); }
+  // Map: appends a member whose key the caller knows the map does not hold yet (no
+  // search of the keys); an undefined or null value turns into an empty map first.
+  void append_item(const value& key, const value& v);
   // Array: appends (undefined and null turn into an array first).
   void append(const value& v);
   // Map: removes the member; true when there was one.

@@ -1,11 +1,13 @@
 #include "services/bill_printer/document_print.h"
 
+#include <cctype>
 #include <chrono>
 #include <cwctype>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
@@ -96,15 +98,42 @@ void WaitForPictureDownloads(int maxMs) {
 }
 
 json::value RowToPrintMap(const soci::row& row) {
-  json::value named = json::value::make_map();
-  RowToJson(row, named);
-  // binding looks columns up by their upper-cased names, whatever case the server gave
-  json::value map = json::value::make_map();
-  for (int i = 0; i < named.length(); ++i) {
-    const json::value key = named.key(i);
-    SetJsonRowField(qv::WideToUtf8(key.is_string() ? key.get_chars() : key.to_string()).c_str(), map,
-                    named.get_item(key));
+  // Binding looks columns up by their upper-cased names, whatever case the server gave.
+  // A name given twice keeps the place of its first column and the value of its last;
+  // names alike but for case fold the same way into the first of them. Built in one
+  // pass: a map set member by member searches its keys each time, which for a wide row
+  // costs more than reading it.
+  const std::size_t n = row.size();
+  struct Columns {
+    std::size_t first, last;
+  };
+  std::unordered_map<std::string, Columns> byName;
+  byName.reserve(n);
+  std::vector<const std::pair<const std::string, Columns>*> nameOf(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [at, added] = byName.try_emplace(row.get_properties(i).get_name(), Columns{i, i});
+    if (!added) at->second.last = i;
+    nameOf[i] = &*at;
   }
+  std::unordered_map<std::string, std::size_t> slotOfUpper;
+  slotOfUpper.reserve(n);
+  std::vector<std::string> keys;
+  std::vector<std::size_t> source;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& [name, columns] = *nameOf[i];
+    if (columns.first != i) continue;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto [at, added] = slotOfUpper.try_emplace(upper, keys.size());
+    if (added) {
+      keys.push_back(std::move(upper));
+      source.push_back(columns.last);
+    } else {
+      source[at->second] = columns.last;
+    }
+  }
+  json::value map = json::value::make_map();
+  for (std::size_t k = 0; k < keys.size(); ++k) map.append_item(json::value(keys[k]), RowCellToJson(row, source[k]));
   return map;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
+#include "services/bill_printer/document_print.h"
 #include "support/peer_db.h"
 
 using htmlayout::dom::element;
@@ -250,6 +251,30 @@ TEST_F(RecordBinding, RowsBecomeValueMapsAndBindAsSuch) {
   EXPECT_EQ(Find(L"#c").get_attribute(L"rec_id", L""), L"7");
   EXPECT_EQ(Find(L"#c").get_attribute(L"data-FlagID", L""), L"42");
   EXPECT_EQ(Find(L"#c").get_attribute(L"data-Absent", L"x"), L"");
+}
+
+// Print pages and goods lines read a row as a map keyed by upper-cased names: each name
+// in the place of its first column with the value of its last, names alike but for case
+// folded into the first of them.
+TEST_F(RecordBinding, PrintMapsFoldNamesGivenTwiceOrInAnotherCase) {
+  soci::row& r = Fetch("1 as Ab, 2 as b, 3 as AB, null as c, 4 as ab, 5 as b, 'x' as GoodsNO");
+  const json::value map = RowToPrintMap(r);
+  ASSERT_TRUE(map.is_map());
+  std::vector<std::wstring> keys;
+  for (int i = 0; i < map.length(); ++i) keys.push_back(map.key(i).get_chars());
+  EXPECT_EQ(keys, (std::vector<std::wstring>{L"AB", L"B", L"C", L"GOODSNO"}));
+  EXPECT_EQ(map.get_item("AB").to_string(), L"4");
+  EXPECT_EQ(map.get_item("B").to_string(), L"5");
+  EXPECT_TRUE(map.get_item("C").is_undefined());
+  EXPECT_EQ(GetJsonRowField("GoodsNo", map).get_chars(), L"x");
+
+  // The same as the map of the names as given, then upper-cased member by member.
+  json::value named = json::value::make_map();
+  RowToJson(r, named);
+  json::value folded = json::value::make_map();
+  for (int i = 0; i < named.length(); ++i)
+    SetJsonRowField(qv::WideToUtf8(named.key(i).get_chars()).c_str(), folded, named.get_item(named.key(i)));
+  EXPECT_TRUE(map == folded);
 }
 
 TEST(BindControlKind, EngineControlTypesMapToKinds) {
