@@ -805,6 +805,16 @@ value value::get_item(int index) const {
 
 const value* value::find_item(const value& key) const {
   if (t_ != T_MAP || !c_) return nullptr;
+  if (key.t_ == T_STRING) {
+    // Column maps of wide rows are searched for every field: the usual key, a text, is
+    // compared here, its length first.
+    const std::wstring& want = key.s_;
+    for (size_t i = 0; i < c_->keys.size(); ++i) {
+      const value& k = c_->keys[i];
+      if (k.t_ == T_STRING && k.s_.size() == want.size() && k.s_ == want) return &c_->items[i];
+    }
+    return nullptr;
+  }
   // Keys are compared by type and content; numeric keys do not meet strings.
   for (size_t i = 0; i < c_->keys.size(); ++i) {
     const value& k = c_->keys[i];
