@@ -8,6 +8,7 @@
 #include "app/binding/cell_format.h"
 #include "app/core/named_objects.h"
 #include "db/decimal.h"
+#include "db/soci/json_values.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
@@ -268,17 +269,9 @@ json::value RowCellToJson(const soci::row& row, std::size_t i) {
     case db::dt_string:
       return json::value(row.get<std::wstring>(i));
     case db::dt_date: {
-      // The fields as they are: no time-zone shift.
       const std::tm t = row.get<std::tm>(i);
       if (t.tm_mon + 1 == 0 || t.tm_mday == 0) return json::value(L"无");
-      json::date_time dt;
-      dt.year = t.tm_year + 1900;
-      dt.month = t.tm_mon + 1;
-      dt.day = t.tm_mday;
-      dt.hour = t.tm_hour;
-      dt.minute = t.tm_min;
-      dt.second = t.tm_sec;
-      return json::value::date(dt);
+      return soci::JsonDate(t);
     }
     case db::dt_double:
       return json::value(row.get<double>(i));
@@ -301,21 +294,19 @@ void RowToJson(const soci::row& row, json::value& map) {
   for (std::size_t i = 0; i < row.size(); ++i) map.set_item(row.get_properties(i).get_name(), RowCellToJson(row, i));
 }
 
-namespace {
-std::string UpperName(const char* name) {
-  std::string s = name ? name : "";
+std::string JsonRowKey(std::string_view name) {
+  std::string s(name);
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
-}  // namespace
 
 void SetJsonRowField(const char* name, json::value& map, const json::value& value) {
-  map.set_item(UpperName(name), value);
+  map.set_item(JsonRowKey(name ? name : ""), value);
 }
 
 json::value GetJsonRowField(const char* name, const json::value& map) {
   if (!map.is_map()) return json::value();
-  const json::value* v = map.find_item(json::value(UpperName(name)));
+  const json::value* v = map.find_item(json::value(JsonRowKey(name ? name : "")));
   return v ? *v : json::value();
 }
 

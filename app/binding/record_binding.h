@@ -5,6 +5,7 @@
 // columns" of the record go into `data-` attributes of the container.
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/named_objects.h"
@@ -33,6 +34,8 @@ int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const js
 void RowToJson(const soci::row& row, json::value& map);
 // Column i as RowToJson stores it.
 json::value RowCellToJson(const soci::row& row, std::size_t i);
+// The key a column is kept under in such a map: its name upper-cased.
+std::string JsonRowKey(std::string_view name);
 void SetJsonRowField(const char* name, json::value& map, const json::value& value);
 // map[name upper-cased]; undefined when absent.
 json::value GetJsonRowField(const char* name, const json::value& map);

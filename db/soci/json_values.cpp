@@ -110,17 +110,6 @@ void SetBase(values& out, const std::string& name, const BaseValue& b) {
   }
 }
 
-json::value FromDate(const std::tm& t) {
-  json::date_time dt;
-  dt.year = t.tm_year + 1900;
-  dt.month = t.tm_mon + 1;
-  dt.day = t.tm_mday;
-  dt.hour = t.tm_hour;
-  dt.minute = t.tm_min;
-  dt.second = t.tm_sec;
-  return json::value::date(dt, json::DT_HAS_DATE | json::DT_HAS_TIME | json::DT_HAS_SECONDS);
-}
-
 // The value as bound, read back from the values under `name` (kind as ToBase gave).
 json::value ReadBase(const values& in, const std::string& name, BaseValue::Kind kind) {
   if (in.get_indicator(name) == i_null) return json::value();
@@ -134,7 +123,7 @@ json::value ReadBase(const values& in, const std::string& name, BaseValue::Kind 
     case BaseValue::Text:
       return json::value(qv::Utf8ToWide(in.get<std::string>(name)));
     case BaseValue::Date:
-      return FromDate(in.get<std::tm>(name));
+      return JsonDate(in.get<std::tm>(name));
   }
   return json::value();
 }
@@ -152,7 +141,7 @@ json::value RoundTrip(const BaseValue& b) {
     case BaseValue::Text:
       return json::value(qv::Utf8ToWide(b.text));
     case BaseValue::Date:
-      return FromDate(b.date);
+      return JsonDate(b.date);
   }
   return json::value();
 }
@@ -174,6 +163,17 @@ void ForEachNamedMember(const json::value& map, Fn&& fn) {
 }
 
 }  // namespace
+
+json::value JsonDate(const std::tm& t) {
+  json::date_time dt;
+  dt.year = t.tm_year + 1900;
+  dt.month = t.tm_mon + 1;
+  dt.day = t.tm_mday;
+  dt.hour = t.tm_hour;
+  dt.minute = t.tm_min;
+  dt.second = t.tm_sec;
+  return json::value::date(dt, json::DT_HAS_DATE | json::DT_HAS_TIME | json::DT_HAS_SECONDS);
+}
 
 void type_conversion<json::value>::to_base(const json::value& in, values& out, indicator& ind) {
   RequireMap(in);

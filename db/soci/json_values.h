@@ -7,6 +7,7 @@
 // is referenced, not copied: it must outlive the statement. After the statement
 // the map holds its members as they were bound (booleans as integers, the kinds
 // bound as null undefined).
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "platform/htmlayout/value.h"
 
 namespace soci {
+
+// A date read from the server as a value: its fields as they are, no time-zone shift.
+json::value JsonDate(const std::tm& t);
 
 template <>
 struct type_conversion<json::value> {

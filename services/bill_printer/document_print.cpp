@@ -1,6 +1,5 @@
 #include "services/bill_printer/document_print.h"
 
-#include <cctype>
 #include <chrono>
 #include <cwctype>
 #include <filesystem>
@@ -122,8 +121,7 @@ json::value RowToPrintMap(const soci::row& row) {
   for (std::size_t i = 0; i < n; ++i) {
     const auto& [name, columns] = *nameOf[i];
     if (columns.first != i) continue;
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string upper = JsonRowKey(name);
     const auto [at, added] = slotOfUpper.try_emplace(upper, keys.size());
     if (added) {
       keys.push_back(std::move(upper));
