@@ -86,9 +86,11 @@ let applied = 0;  // serial of the last ops applied, reported with the next pain
 function apply(ops, seq) {
   if (seq) applied = seq;
   applying = true;
+  let newPage = false;
   try {
     for (const op of ops) {
       if (op.op === 'page') {
+        newPage = true;
         lastBoxes = '';  // a new page: its elements have no boxes in the engine yet
         if (op.css !== undefined) document.getElementById('qv-css').textContent = op.css;
         byUid.clear();
@@ -158,6 +160,10 @@ function apply(ops, seq) {
     applying = false;
   }
   placeContextMenus();
+  // A new page is laid out in the task that built it: left to the next frame, its layout
+  // came later and took longer, the size and state changes of a window just shown
+  // coming in between.
+  if (newPage) void document.body.offsetHeight;
   scheduleBoxes();
 }
 // A menu the engine opened for a right click stands at the pointer, not where it is in
