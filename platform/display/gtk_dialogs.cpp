@@ -144,8 +144,28 @@ void FitTitle(GtkWidget* dialog, const std::string& title) {
   gtk_widget_set_size_request(dialog, need, -1);
 }
 
+// The first box a process shows costs the toolkit some 10 ms more than every later one
+// (the dialog's styles, the fonts of its texts and title): paid once while the program
+// is idle, on a box that is measured and never shown.
+gboolean OnWarmBoxes(gpointer data) {
+  *static_cast<guint*>(data) = 0;
+  GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s",
+                                        "此功能暂不可用");
+  gtk_window_set_title(GTK_WINDOW(d), "提示");
+  FitTitle(d, "提示");
+  gtk_dialog_add_button(GTK_DIALOG(d), "确定", win::IDOK);
+  gtk_widget_realize(d);
+  gtk_widget_destroy(d);
+  return G_SOURCE_REMOVE;
+}
+
 class GtkResponder : public win::Responder {
  public:
+  GtkResponder() { warm_ = g_idle_add_full(G_PRIORITY_LOW, &OnWarmBoxes, &warm_, nullptr); }
+  ~GtkResponder() override {
+    if (warm_) g_source_remove(warm_);
+  }
+
   int OnMessageBox(const win::MessageBoxRequest& r) override {
     GtkWidget* d = gtk_message_dialog_new(WindowOf(r.owner), GTK_DIALOG_MODAL, IconOf(r.type), GTK_BUTTONS_NONE,
                                           "%s", qv::WideToUtf8(r.text).c_str());
@@ -217,6 +237,9 @@ class GtkResponder : public win::Responder {
     GiveBackFocus(r.owner);
     return chosen;
   }
+
+ private:
+  guint warm_ = 0;
 };
 
 // Only the UI thread talks to the toolkit; other threads keep to the process's board.
