@@ -216,6 +216,8 @@ bool LoadHtmlEx(win::HWND hwnd, const std::string& bytes, const std::wstring& ba
   if (!v) return false;
   v->doc->LoadHtml(bytes, baseUrl);
   if (!v->doc->root()) return false;
+  // the view lays the page out while the window reads what fills it
+  qvdisplay::SendPageEarly(hwnd);
   if (v->notify) v->notify->on_notification(HLN_DOCUMENT_COMPLETE, nullptr);
   return true;
 }

@@ -28,6 +28,9 @@ bool Active();
 // The view layer's half: the document shown in a window (null forgets it).
 void AttachDocument(win::HWND hwnd, htmlayout::Document* doc);
 void DetachDocument(win::HWND hwnd);
+// A top-level window not shown yet whose page is loaded: its view starts on the page
+// now, while the window goes on to fill it in, rather than once it is shown.
+void SendPageEarly(win::HWND hwnd);
 
 // Brings every shown window up to date with its window and document now; with
 // paint, also waits until the views have painted (the redraw-now flag).

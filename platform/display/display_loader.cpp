@@ -112,6 +112,10 @@ __attribute__((weak)) void DetachDocument(win::HWND hwnd) {
   if (Loaded()) g_api.detachDocument(hwnd);
 }
 
+__attribute__((weak)) void SendPageEarly(win::HWND hwnd) {
+  if (Loaded()) g_api.sendPageEarly(hwnd);
+}
+
 __attribute__((weak)) void Flush(bool paint) {
   if (Loaded()) g_api.flush(paint);
 }

@@ -59,6 +59,7 @@ struct QvDisplayModuleApi {
   void (*authViewNavigate)(int, const std::string&);
   void (*authViewNewSession)(int);
   void (*destroyAuthView)(int);
+  void (*sendPageEarly)(win::HWND);
 };
 
 // The module's one export. `host` is the library's function table and `hostHash` the

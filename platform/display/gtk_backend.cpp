@@ -162,6 +162,13 @@ bool TopLevel(win::HWND h) {
   return (static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE)) & win::WS_CHILD) == 0;
 }
 
+// A caption, or a system menu (whose close button the window manager shows in its title
+// bar), asks the window manager for a frame.
+bool Decorated(win::HWND h) {
+  auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
+  return (style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_SYSMENU) != 0;
+}
+
 // ---- signals (inside GLib dispatch: they only queue; the engine runs outside) ----
 
 void Queue(win::HWND h, std::string kind, std::string body = {}, win::RECT rc = {}) {
@@ -753,9 +760,7 @@ void Backend::Sync() {
     ++it;
     if (!TopLevel(h)) continue;  // embedded windows come once their top-level ones exist
     auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
-    // A caption, or a system menu (whose close button the window manager shows in
-    // its title bar), asks the window manager for a frame.
-    bool decorated = (style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_SYSMENU) != 0;
+    const bool decorated = Decorated(h);
     if (!s->window) Create(s, decorated);
     if (s->mirror.framed != decorated) {
       s->mirror.framed = decorated;
@@ -1272,6 +1277,18 @@ void DetachDocument(win::HWND hwnd) {
   if (it->second->doc) htmlayout::journal::Disable(*it->second->doc);
   g_backend->DestroyShown(it->second.get());
   g_backend->shown.erase(it);
+}
+
+void SendPageEarly(win::HWND hwnd) {
+  if (!g_backend) return;
+  auto it = g_backend->shown.find(hwnd);
+  if (it == g_backend->shown.end() || !TopLevel(hwnd) || win::IsWindowVisible(hwnd)) return;
+  Shown* s = it->second.get();
+  if (s->mirror.pageSent || !s->doc || !s->doc->root()) return;
+  const bool decorated = Decorated(hwnd);
+  if (!s->window) g_backend->Create(s, decorated);
+  s->mirror.framed = decorated;
+  g_backend->SendOps(s);
 }
 
 void Flush(bool paint) {

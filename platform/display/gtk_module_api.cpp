@@ -22,6 +22,7 @@ void FillModuleApi(QvDisplayModuleApi* api) {
   api->authViewNavigate = &AuthViewNavigate;
   api->authViewNewSession = &AuthViewNewSession;
   api->destroyAuthView = &DestroyAuthView;
+  api->sendPageEarly = &SendPageEarly;
 }
 
 }  // namespace qvdisplay

@@ -144,6 +144,26 @@ class CDisplayChildWindow : public CBaseWindow {
 };
 QV_REGISTER_WINDOW(CDisplayChildWindow);
 
+// Fills its page in while it is still hidden, as a business window reads its data:
+// what its view held at that moment is kept.
+std::string g_hiddenCaption;
+class CDisplayFilledWindow : public CDisplayChildWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayFilled", "CDisplayFilledWindow", L"display/child.html", L"子窗口", 300, 200, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  void OnCreate(void*) override {
+    g_hiddenCaption.clear();
+    qvdisplay::RunViewScript(hwnd(), "(b => b ? b.textContent : '')(document.getElementById('one'))",
+                             &g_hiddenCaption);
+    root().find_first(L"#one").set_text(L"已填写");
+    root().find_first(L"body").append(element::create(*root().document(), L"p", L"第二行"));
+  }
+};
+QV_REGISTER_WINDOW(CDisplayFilledWindow);
+
 const char* kMainPage = R"(<html><head><style>
 body { font-family: "Noto Sans CJK SC", sans-serif; font-size: 16px; background: #fff; }
 input { width: 320px; height: 30px; font-size: 18px; display: block; margin: 6px; }
@@ -936,6 +956,27 @@ TEST_F(DisplayXvfb, AWindowJustOpenedPaintsBeforeTheChangesOfTheWindowsUnderIt) 
     }
     ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(w->hwnd()); }, kWait));
     EXPECT_EQ(viewText(), qv::WideToUtf8(value)) << "the owner's held change never reached its view";
+    win::DestroyWindow(c->hwnd());
+    qvview::Pump();
+    qvdisplay::Flush();
+  }
+}
+
+// A window's view has its page while the window, still hidden, fills it in; shown, it
+// shows what the window filled in, not the page as it was loaded.
+TEST_F(DisplayXvfb, AWindowFilledInWhileHiddenShowsWhatItWasFilledWith) {
+  for (int round = 0; round < 2; ++round) {  // a new view, then one a closed window left
+    qvdisplay::RunUntil([] { return false; }, 1000);  // the next view made and listening
+    CBaseWindow* c = OpenWindowByName(nullptr, nullptr, "DisplayFilled", nullptr, true, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(g_hiddenCaption, "完成") << "round " << round << ": the view had no page before the window was shown";
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(c->hwnd()); }, kWait));
+    std::string shown;
+    qvdisplay::RunViewScript(c->hwnd(),
+                             "document.getElementById('one').textContent + '|' + "
+                             "Array.from(document.querySelectorAll('p')).map(p => p.textContent).join()",
+                             &shown);
+    EXPECT_EQ(shown, "已填写|第二行") << "round " << round;
     win::DestroyWindow(c->hwnd());
     qvview::Pump();
     qvdisplay::Flush();
