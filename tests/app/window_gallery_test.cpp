@@ -145,7 +145,7 @@ const std::map<std::string, const char*> kStillBroken = {};
 
 // Windows the test program's own cases register (stand-ins and test pages served by
 // those cases): no window of the program.
-const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayChoice", "DisplayDrag",  "DisplayList",
+const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayChoice", "DisplayDrag",  "DisplayFilled", "DisplayList",
                                             "DisplayMain",  "DisplayMenu",  "DisplayPanel", "QvHostWindow",
                                             "QvListWindow", "QvSampleWindow", "QvTabWindow", "ShapedWindow"};
 
