@@ -144,6 +144,7 @@ class Backend : public win::ThreadWaiter {
   }
   void DestroyShown(Shown* s);
   void Create(Shown* s, bool decorated);
+  bool Frame(Shown* s);
   void MakeView(Shown* s);
   void TakeView(Shown* s);
   void PrepareSpare();
@@ -485,6 +486,18 @@ void Backend::Create(Shown* s, bool decorated) {
   s->onKey = g_signal_connect(s->window, "key-press-event", G_CALLBACK(OnCalendarKey), nullptr);
 }
 
+// A top-level window's toolkit window, and its page framed as its style asks; whether the
+// window manager frames it.
+bool Backend::Frame(Shown* s) {
+  const bool decorated = Decorated(s->hwnd);
+  if (!s->window) Create(s, decorated);
+  if (s->mirror.framed != decorated) {
+    s->mirror.framed = decorated;
+    s->mirror.pageSent = false;  // the page's own caption steps aside
+  }
+  return decorated;
+}
+
 void Backend::MakeView(Shown* s) {
   s->content = webkit_user_content_manager_new();
   s->onMessage = g_signal_connect(s->content, "script-message-received::qv", G_CALLBACK(OnScriptMessage), nullptr);
@@ -760,12 +773,7 @@ void Backend::Sync() {
     ++it;
     if (!TopLevel(h)) continue;  // embedded windows come once their top-level ones exist
     auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
-    const bool decorated = Decorated(h);
-    if (!s->window) Create(s, decorated);
-    if (s->mirror.framed != decorated) {
-      s->mirror.framed = decorated;
-      s->mirror.pageSent = false;  // the page's own caption steps aside
-    }
+    const bool decorated = Frame(s);
     GtkWindow* gw = GTK_WINDOW(s->window);
     auto ex = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_EXSTYLE));
     std::wstring title = win::GetWindowTextW(h);
@@ -1285,9 +1293,7 @@ void SendPageEarly(win::HWND hwnd) {
   if (it == g_backend->shown.end() || !TopLevel(hwnd) || win::IsWindowVisible(hwnd)) return;
   Shown* s = it->second.get();
   if (s->mirror.pageSent || !s->doc || !s->doc->root()) return;
-  const bool decorated = Decorated(hwnd);
-  if (!s->window) g_backend->Create(s, decorated);
-  s->mirror.framed = decorated;
+  g_backend->Frame(s);
   g_backend->SendOps(s);
 }
 
