@@ -229,11 +229,33 @@ class DisplayXvfbWork : public ::testing::Test {
     qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left; }, kWait);
     return r;
   }
-  // Lets the window manager finish with a newly mapped window.
+  // Lets the window manager finish with a newly mapped window. The program's loop pumps
+  // the pages after every message, so the wait does too: the main window's view reports
+  // where a tab goes after the tab is made, and only a pump moves the tab there.
   static void Settle() {
     qvview::Pump();
     qvdisplay::Flush(true);
-    qvdisplay::RunUntil([] { return false; }, 600);
+    qvdisplay::RunUntil(
+        [] {
+          DrainGuiTasks();
+          qvview::Pump();
+          return false;
+        },
+        600);
+  }
+  // The screen box of a tab's page once the page covers its place in the main window.
+  static bool TabFrame(CMainWindow* main, CBaseWindow* tab, win::RECT* frame) {
+    const element place = main->root().find_first(L"#tab_panels > [name][selected] widget");
+    win::RECT want{};
+    return place && qvdisplay::RunUntil(
+                        [&] {
+                          DrainGuiTasks();
+                          qvview::Pump();
+                          return qvdisplay::ElementScreenRect(main->hwnd(), place, &want) &&
+                                 qvdisplay::ElementScreenRect(tab->hwnd(), tab->root(), frame) &&
+                                 want.right > want.left && *frame == want;
+                        },
+                        kWait);
   }
 
   static inline bool started_ = false;
@@ -1894,9 +1916,8 @@ TEST_F(DisplayXvfbPurchase, TheMenuOpensThePurchaseReturnEditorAsATab) {
   }
   // Every control lies inside the tab's page, and the page inside the screen.
   win::RECT frame{};
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] { return qvdisplay::ElementScreenRect(editor->hwnd(), editor->root(), &frame) && frame.right > frame.left; },
-      kWait));
+  ASSERT_TRUE(TabFrame(main, editor, &frame)) << "the tab does not fill its place: " << frame.left << "," << frame.top
+                                              << " " << frame.right << "," << frame.bottom;
   EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1366 && frame.bottom <= 768)
       << "the tab's page at " << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
   for (const wchar_t* sel : {L"#add_provider", L"#add_ware", L"#edit_barcode", L"#btn_save", L"#btn_new_items",
@@ -1992,9 +2013,8 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
   const element list = query->root().find_first(L"#purchase_order_list");
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return static_cast<bool>(list.find_first(L":root > tr[rec_id=\"27402\"]")); }, kWait));
   win::RECT frame{};
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] { return qvdisplay::ElementScreenRect(query->hwnd(), query->root(), &frame) && frame.right > frame.left; },
-      kWait));
+  ASSERT_TRUE(TabFrame(main, query, &frame)) << "the tab does not fill its place: " << frame.left << "," << frame.top
+                                             << " " << frame.right << "," << frame.bottom;
   EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1366 && frame.bottom <= 768);
   for (const wchar_t* sel : {L"#search_cause", L"#search_item", L"#btn_search", L"#btn_search_cancel", L"#set_flag",
                              L"#btn_export_order", L"#btn_export", L"#btn_print", L"#purchase_class",
@@ -2005,7 +2025,8 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
                          [&] { return qvdisplay::ElementScreenRect(query->hwnd(), e, &r) && r.right > r.left; }, kWait))
         << qv::WideToUtf8(sel);
     EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.top >= frame.top && r.bottom <= frame.bottom)
-        << qv::WideToUtf8(sel) << " out of view";
+        << qv::WideToUtf8(sel) << " out of view: " << r.left << "," << r.top << " " << r.right << "," << r.bottom
+        << " in " << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
   }
   // A search by the return number, typed as a user would.
   htmlayout::input::ChooseOption(query->root().find_first(L"#search_cause"), json::value(6));
