@@ -200,33 +200,42 @@ function placeContextMenus() {
   }
   for (const m of document.querySelectorAll('menu[data-qv-placed]:not([data-s-popup])')) delete m.dataset.qvPlaced;
 }
-let boxesPending = false;
+let framePending = false, boxesPending = false;
 // The boxes last reported: a list the engine has already is not sent again (a window
 // under a dialog repaints for a changed state, and its long list would cost the engine
 // a parse and a walk for nothing).
 let lastBoxes = '';
+// The frame is reported as it starts; the boxes are measured in a task after it, so a
+// long page's thousands of reads do not hold its frame back.
 function scheduleBoxes() {
-  if (boxesPending) return;
-  boxesPending = true;
+  if (framePending) return;
+  framePending = true;
   requestAnimationFrame(() => {
-    boxesPending = false;
-    const list = [];
-    const sx = window.scrollX, sy = window.scrollY;
-    let n = 0;
-    for (const el of document.querySelectorAll('[data-uid]')) {
-      if (++n > 4000) break;
-      // rows of a windowed list keep the engine's own boxes: the view's move as it scrolls
-      if (el.closest('[data-rw] > *')) continue;
-      const r = el.getBoundingClientRect();
-      list.push(uidOf(el), Math.round(r.left + sx), Math.round(r.top + sy), Math.round(r.width), Math.round(r.height));
-    }
-    const boxes = JSON.stringify(list);
-    if (boxes !== lastBoxes) {
-      lastBoxes = boxes;
-      if (handler) handler.postMessage('{"t":"boxes","list":' + boxes + '}');
-    }
+    framePending = false;
     post({t: 'painted', n: applied});
+    if (boxesPending) return;
+    boxesPending = true;
+    setTimeout(reportBoxes, 0);
   });
+}
+function reportBoxes() {
+  boxesPending = false;
+  const list = [];
+  const sx = window.scrollX, sy = window.scrollY;
+  // rows of a windowed list keep the engine's own boxes: the view's move as it scrolls
+  const windowed = document.querySelector('[data-rw]') !== null;
+  let n = 0;
+  for (const el of document.querySelectorAll('[data-uid]')) {
+    if (++n > 4000) break;
+    if (windowed && el.closest('[data-rw] > *')) continue;
+    const r = el.getBoundingClientRect();
+    list.push(uidOf(el), Math.round(r.left + sx), Math.round(r.top + sy), Math.round(r.width), Math.round(r.height));
+  }
+  const boxes = JSON.stringify(list);
+  if (boxes !== lastBoxes) {
+    lastBoxes = boxes;
+    if (handler) handler.postMessage('{"t":"boxes","list":' + boxes + '}');
+  }
 }
 function box(uid) {
   const el = byUid.get(uid);
