@@ -440,9 +440,14 @@ void DisconnectHandlers(Shown* s) {
   off(s->content, s->onMessage);
 }
 
-std::string JsCall(const nlohmann::json& ops, unsigned long serial) {
-  return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "," +
-         std::to_string(serial) + ")";
+std::string JsCall(const std::string& ops, unsigned long serial) {
+  std::string js = "window.__qv&&__qv.apply(";
+  js.reserve(js.size() + ops.size() + 24);
+  js += ops;
+  js += ',';
+  js += std::to_string(serial);
+  js += ')';
+  return js;
 }
 
 // A view's report that it painted, with the serial of the last ops it had applied.
@@ -665,8 +670,8 @@ void Backend::SendOps(Shown* s) {
   if (!s->mirror.ready || !s->view) return;
   s->heldBack = false;
   const bool page = !s->mirror.pageSent;
-  nlohmann::json ops = BuildOps(*s->doc, s->mirror);
-  if (ops.empty()) return;
+  const std::string ops = BuildOpsText(*s->doc, s->mirror);
+  if (ops == "[]") return;
   std::string js = JsCall(ops, ++s->sentSerial);
   if (page && s->mirror.pageSent) {
     s->pageSerial = s->sentSerial;

@@ -34,6 +34,160 @@ std::string U8(std::wstring_view s) {
   return qv::WideToUtf8(s);
 }
 
+// JSON text written as it is made. A page of thousands of cells is sent once and then
+// dropped: building it as values first, then writing and freeing them, cost more than
+// taking its elements apart.
+class Js {
+ public:
+  std::string s;
+
+  void Str(std::wstring_view v) {
+    s += '"';
+    for (wchar_t w : v) {
+      const char32_t c = static_cast<char32_t>(w);
+      if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+        s += static_cast<char>(c);
+        continue;
+      }
+      if (c < 0x80) {
+        Escape(static_cast<unsigned char>(c));
+        continue;
+      }
+      Utf8(c);
+    }
+    s += '"';
+  }
+  // UTF-8 text; a byte that starts no valid sequence is written as U+FFFD
+  void Str(std::string_view v) {
+    s += '"';
+    for (size_t i = 0; i < v.size();) {
+      const unsigned char c = static_cast<unsigned char>(v[i]);
+      if (c < 0x80) {
+        if (c >= 0x20 && c != '"' && c != '\\')
+          s += static_cast<char>(c);
+        else
+          Escape(c);
+        ++i;
+        continue;
+      }
+      const size_t n = ValidSequence(v.substr(i));
+      if (n == 0) {
+        s += "\xEF\xBF\xBD";
+        ++i;
+      } else {
+        s.append(v.data() + i, n);
+        i += n;
+      }
+    }
+    s += '"';
+  }
+  void Num(unsigned long long n) { s += std::to_string(n); }
+  void Num(long long n) { s += std::to_string(n); }
+
+ private:
+  void Utf8(char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (c >> 18));
+      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  void Escape(unsigned char c) {
+    switch (c) {
+      case '"': s += "\\\""; return;
+      case '\\': s += "\\\\"; return;
+      case '\b': s += "\\b"; return;
+      case '\f': s += "\\f"; return;
+      case '\n': s += "\\n"; return;
+      case '\r': s += "\\r"; return;
+      case '\t': s += "\\t"; return;
+      default: {
+        static const char kHex[] = "0123456789abcdef";
+        s += "\\u00";
+        s += kHex[c >> 4];
+        s += kHex[c & 15];
+      }
+    }
+  }
+  // The length of the valid UTF-8 sequence `v` starts with, or 0.
+  static size_t ValidSequence(std::string_view v) {
+    const unsigned char c = static_cast<unsigned char>(v[0]);
+    size_t n;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
+    else return 0;
+    if (v.size() < n) return 0;
+    for (size_t k = 1; k < n; ++k) {
+      const unsigned char d = static_cast<unsigned char>(v[k]);
+      if ((d & 0xC0) != 0x80) return 0;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+  }
+};
+
+// An object or array being written into `o`: members and items take their commas.
+class JsObject {
+ public:
+  explicit JsObject(Js& o) : o_(o) { o_.s += '{'; }
+  ~JsObject() { o_.s += '}'; }
+  JsObject(const JsObject&) = delete;
+  JsObject& operator=(const JsObject&) = delete;
+  Js& Key(std::string_view k) {
+    Comma();
+    o_.Str(k);
+    o_.s += ':';
+    return o_;
+  }
+  Js& Key(std::wstring_view k) {
+    Comma();
+    o_.Str(k);
+    o_.s += ':';
+    return o_;
+  }
+  void Put(std::string_view k, std::string_view v) { Key(k).Str(v); }
+  void Put(std::string_view k, const char* v) { Key(k).Str(std::string_view(v)); }
+  void Put(std::string_view k, std::wstring_view v) { Key(k).Str(v); }
+  void Flag(std::string_view k) { Key(k).s += "\"\""; }
+  void Bool(std::string_view k, bool b) { Key(k).s += b ? "true" : "false"; }
+
+ private:
+  void Comma() {
+    if (!first_) o_.s += ',';
+    first_ = false;
+  }
+  Js& o_;
+  bool first_ = true;
+};
+
+class JsArray {
+ public:
+  explicit JsArray(Js& o) : o_(o) { o_.s += '['; }
+  ~JsArray() { o_.s += ']'; }
+  JsArray(const JsArray&) = delete;
+  JsArray& operator=(const JsArray&) = delete;
+  Js& Item() {
+    if (!first_) o_.s += ',';
+    first_ = false;
+    return o_;
+  }
+
+ private:
+  Js& o_;
+  bool first_ = true;
+};
+
 bool StartsWithNoCase(std::wstring_view s, std::wstring_view prefix) {
   return s.size() >= prefix.size() && dom::EqualsNoCase(s.substr(0, prefix.size()), prefix);
 }
@@ -459,8 +613,14 @@ std::wstring PickerValue(const element& e, int ctl) {
   return {};
 }
 
-json Attributes(const element& e, int ctl) {
-  json a = json::object();
+// What Attributes writes besides the element's own.
+enum AttrExtras : unsigned {
+  kAttrValue = 1,   // a field's text as "$value"
+  kAttrFramed = 2,  // the root of a page the program frames itself
+};
+
+void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
+  JsObject a(o);
   const dom::Node* n = e.node();
   const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
   bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
@@ -485,10 +645,10 @@ json Attributes(const element& e, int ctl) {
       // a local file only as a picture's source
       url = name == L"src" && ShownAsPicture(e) ? ViewUrl(url) : AllowedUrl(url) ? url : std::wstring();
       if (url.empty()) continue;
-      a[U8(name)] = U8(url);
+      a.Key(nm).Str(url);
       continue;
     }
-    a[U8(name)] = U8(value);
+    a.Key(nm).Str(value);
   }
   std::wstring style;
   if (const wchar_t* s = e.get_attribute(L"style")) style = s;
@@ -506,27 +666,28 @@ json Attributes(const element& e, int ctl) {
   }
   if (!style.empty()) {
     std::string css = TranslateDeclarations(style, base);
-    if (!css.empty()) a["style"] = css;
+    if (!css.empty()) a.Put("style", css);
   }
   unsigned st = n->state;
   for (auto& s : kStates)
-    if (st & s.bit) a[s.attr] = "";
+    if (st & s.bit) a.Flag(s.attr);
   std::wstring set = OwnedStyleSet(e);
-  if (!set.empty()) a["data-set"] = U8(set);
-  a["data-uid"] = std::to_string(e.uid());
-  if (WindowedList(n)) a["data-rw"] = "";
+  if (!set.empty()) a.Put("data-set", set);
+  a.Key("data-uid").Str(std::to_string(e.uid()));
+  if (WindowedList(n)) a.Flag("data-rw");
+  if (extras & kAttrFramed) a.Flag("data-qv-framed");
   if (TreeOption(e)) {
-    a["data-qv-option"] = "";
-    if (element owner = ctl::OptionOwner(e); owner && CheckList(owner, owner.get_ctl_type())) a["data-qv-check"] = "";
+    a.Flag("data-qv-option");
+    if (element owner = ctl::OptionOwner(e); owner && CheckList(owner, owner.get_ctl_type())) a.Flag("data-qv-check");
   }
   if (ctl == CTL_NO && (n->tag == L"widget" || n->tag == L"select")) {
     const int own = e.get_ctl_type();
     if (CheckList(e, own)) {
-      a["data-qv-checks"] = "";
+      a.Flag("data-qv-checks");
       // more rows than it shows: its scroll bar is room of its own, beside the texts
-      if (ctl::Options(e).size() > 4) a["data-qv-scroll"] = "";
+      if (ctl::Options(e).size() > 4) a.Flag("data-qv-scroll");
     }
-    else if (ListDropdown(e, own)) a["data-qv-dd"] = "";
+    else if (ListDropdown(e, own)) a.Flag("data-qv-dd");
   }
   // the page's own caption bar holding only its title and icon
   if (const wchar_t* cls = e.get_attribute(L"class"); cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
@@ -539,7 +700,7 @@ json Attributes(const element& e, int ctl) {
       element c(const_cast<dom::Node*>(k));
       only = only && (c.test(L".sys_title") || c.test(L".sys_icon"));
     }
-    if (only) a["data-qv-caption"] = "";
+    if (only) a.Flag("data-qv-caption");
   }
   // a list cell shows one line: a text wider than its column shows whole in a tooltip
   if ((n->tag == L"td" || n->tag == L"th") && !e.has_attribute(L"title")) {
@@ -551,49 +712,49 @@ json Attributes(const element& e, int ctl) {
         // the cell's font only where the answer hangs on it
         const int tenths = TextTenths(text);
         auto wider = [&](int font) { return WidthAt(tenths, font) + 8 > cols.widths[col]; };
-        if (wider(kMinFontPx) || (wider(kMaxFontPx) && wider(FontPx(e)))) a["title"] = U8(text);
+        if (wider(kMinFontPx) || (wider(kMaxFontPx) && wider(FontPx(e)))) a.Put("title", text);
       }
     }
   }
   // the engine's tab strips: tabs, the strip holding them and the panels they select
   if (e.has_attribute(L"panel")) {
-    if (TabsOwner(e)) a["data-qv-tab"] = "";
+    if (TabsOwner(e)) a.Flag("data-qv-tab");
   } else if (e.has_attribute(L"name") && n->tag != L"input" && n->tag != L"select" && n->tag != L"textarea") {
     if (element owner = TabsOwner(e)) {
       const std::wstring name = e.get_attribute(L"name", L"");
-      if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a["data-qv-panel"] = "";
+      if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a.Flag("data-qv-panel");
     }
   }
-  if (HasTabsBehavior(e)) a["data-qv-tabs"] = "";
+  if (HasTabsBehavior(e)) a.Flag("data-qv-tabs");
   for (const dom::Node* k : n->kids)
     if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
-      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(e)) a["data-qv-strip"] = "";
+      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(e)) a.Flag("data-qv-strip");
       break;
     }
-  if (PointerForwarded(e)) a["data-qv-drag"] = "";
+  if (PointerForwarded(e)) a.Flag("data-qv-drag");
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
   const bool caption = e.get_ctl_type() == CTL_CAPTION;
   if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea" &&
       !caption)
-    a["data-qv-ctl"] = e.tag() == L"div" ? "block" : "";
-  if (EditableDropdown(e)) a["data-qv-combo"] = "";
+    a.Put("data-qv-ctl", e.tag() == L"div" ? "block" : "");
+  if (EditableDropdown(e)) a.Flag("data-qv-combo");
   if (text) {
-    a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
-    a["$value"] = U8(ctl::EditText(e));
+    a.Put("type", ctl == CTL_PASSWORD ? "password" : "text");
+    if (extras & kAttrValue) a.Put("$value", ctl::EditText(e));
   } else if (ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) {
-    a["$value"] = U8(ctl::EditText(e));
+    if (extras & kAttrValue) a.Put("$value", ctl::EditText(e));
   } else if (ctl == CTL_CHECKBOX || ctl == CTL_RADIO) {
-    a["$checked"] = (st & STATE_CHECKED) != 0;
+    a.Bool("$checked", (st & STATE_CHECKED) != 0);
   } else if (picker) {
     // the view's own date or time field, which shows and takes the engine's value; a
     // widget keeps its box (the pages size it) round the field
-    a["$date"] = U8(PickerValue(e, ctl));
+    a.Put("$date", PickerValue(e, ctl));
     if (n->tag == L"input") {
-      a["type"] = ctl == CTL_DATE ? "date" : "time";
-      if (ctl == CTL_TIME) a["step"] = "1";
+      a.Put("type", ctl == CTL_DATE ? "date" : "time");
+      if (ctl == CTL_TIME) a.Put("step", "1");
     } else {
-      a["data-qv-picker"] = ctl == CTL_DATE ? "date" : "time";
+      a.Put("data-qv-picker", ctl == CTL_DATE ? "date" : "time");
     }
   }
   if (ctl == CTL_SELECT_SINGLE && (e.tag() != L"select" || e.has_attribute(L"size"))) {
@@ -601,49 +762,61 @@ json Attributes(const element& e, int ctl) {
     // plain select is a drop-down, as the pages' toolbars and forms mean it
     int size = e.get_attribute_int(L"size", 0);
     if (size < 2) size = std::clamp<int>(static_cast<int>(ctl::Options(e).size()), 2, 10);
-    a["size"] = std::to_string(size);
+    a.Put("size", std::to_string(size));
   }
-  if (ctl == CTL_SELECT_MULTIPLE) a["multiple"] = "";
-  return a;
+  if (ctl == CTL_SELECT_MULTIPLE) a.Flag("multiple");
 }
 
-json Tree(const element& e, MirrorState* st);
+void WriteTree(const element& e, MirrorState* st, Js& o);
 
 // A spacer standing for rows the view does not hold; it carries no uid, so nothing the
 // view reports ever names it.
-json Spacer(int height) {
-  return json::array({"tr", {{"data-rw-space", ""}, {"style", "height:" + std::to_string(height) + "px"}},
-                      json::array({"td", {{"style", "padding:0;border:0"}}})});
+void WriteSpacer(int height, Js& o) {
+  o.s += "[\"tr\",{\"data-rw-space\":\"\",\"style\":\"height:";
+  o.s += std::to_string(height);
+  o.s += "px\"},[\"td\",{\"style\":\"padding:0;border:0\"}]]";
 }
 
-// The rows of a windowed list that are in view, between their spacers; the window is
-// noted as what the view holds.
-json WindowKids(const element& table, MirrorState* st) {
+// The rows of a windowed list that are in view, between their spacers, as items of
+// `kids`; the window is noted as what the view holds.
+void WriteWindowKids(const element& table, MirrorState* st, JsArray& kids) {
   RowWindow w = table.row_window();
-  json kids = json::array();
-  if (w.space_before > 0) kids.push_back(Spacer(w.space_before));
-  for (unsigned i = w.first; i < w.end; ++i) kids.push_back(Tree(table.child(i), st));
-  if (w.space_after > 0) kids.push_back(Spacer(w.space_after));
+  if (w.space_before > 0) WriteSpacer(w.space_before, kids.Item());
+  for (unsigned i = w.first; i < w.end; ++i) WriteTree(table.child(i), st, kids.Item());
+  if (w.space_after > 0) WriteSpacer(w.space_after, kids.Item());
   if (st) st->windows[table.uid()] = w;
-  return kids;
 }
 
 // A native list holds its options flat: an option nested in another (a tree in a
 // drop-down) shows its own text, without its children's, indented by its depth.
-json OptionTree(const element& o) {
-  json node = json::array({"option", Attributes(o, CTL_NO)});
+void WriteOption(const element& o, Js& out) {
+  JsArray node(out);
+  node.Item().Str(std::string_view("option"));
+  WriteAttributes(o, CTL_NO, node.Item());
   std::wstring text = ctl::OwnOptionText(o);
   for (element p = o.parent(); p && p.tag() == L"option"; p = p.parent()) text.insert(0, L"\u00a0\u00a0\u00a0");
-  node.push_back(U8(text));
-  return node;
+  node.Item().Str(text);
 }
 
-json Tree(const element& e, MirrorState* st) {
+// The children of `n` as items of `node`: texts and the elements the view shows.
+void WriteKids(const dom::Node* n, MirrorState* st, JsArray& node) {
+  for (const dom::Node* k : n->kids) {
+    if (k->text_node) {
+      if (!k->text.empty()) node.Item().Str(k->text);
+    } else if (!Skipped(k)) {
+      WriteTree(element(const_cast<dom::Node*>(k)), st, node.Item());
+    }
+  }
+}
+
+void WriteTree(const element& e, MirrorState* st, Js& o) {
   int ctl = ViewCtl(e);
-  json node = json::array({ViewTag(e, ctl), Attributes(e, ctl)});
+  JsArray node(o);
+  node.Item().Str(ViewTag(e, ctl));
+  WriteAttributes(e, ctl, node.Item());
   if (WindowedList(e.node())) {
-    for (auto& k : WindowKids(e, st)) node.push_back(std::move(k));
-    return node;
+    WriteWindowKids(e, st, node);
+    return;
   }
   switch (ctl) {
     case CTL_EDIT:
@@ -653,36 +826,31 @@ json Tree(const element& e, MirrorState* st) {
     case CTL_CURRENCY:
     case CTL_TEXTAREA:
     case CTL_PLAINTEXT:
-      return node;  // the value goes as a property
+      return;  // the value goes as a property
     case CTL_DATE:
     case CTL_TIME:
       if (e.tag() != L"input") {
-        json field = {{"type", ctl == CTL_DATE ? "date" : "time"}};
-        if (ctl == CTL_TIME) field["step"] = "1";
-        node.push_back(json::array({"input", std::move(field)}));
+        JsArray field(node.Item());
+        field.Item().Str(std::string_view("input"));
+        JsObject a(field.Item());
+        a.Put("type", ctl == CTL_DATE ? "date" : "time");
+        if (ctl == CTL_TIME) a.Put("step", "1");
       }
-      return node;
+      return;
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
       if (EditableDropdown(e)) {
-        if (element c = e.find_first(L":root > caption")) node.push_back(Tree(c, st));
-        if (element list = ctl::PopupOf(e)) node.push_back(Tree(list, st));
-        return node;
+        if (element c = e.find_first(L":root > caption")) WriteTree(c, st, node.Item());
+        if (element list = ctl::PopupOf(e)) WriteTree(list, st, node.Item());
+        return;
       }
-      for (auto& o : ctl::Options(e)) node.push_back(OptionTree(o));
-      return node;
+      for (auto& opt : ctl::Options(e)) WriteOption(opt, node.Item());
+      return;
     default:
       break;
   }
-  for (const dom::Node* k : e.node()->kids) {
-    if (k->text_node) {
-      if (!k->text.empty()) node.push_back(U8(k->text));
-    } else if (!Skipped(k)) {
-      node.push_back(Tree(element(const_cast<dom::Node*>(k)), st));
-    }
-  }
-  return node;
+  WriteKids(e.node(), st, node);
 }
 
 // ---------------- style sheets ----------------
@@ -1142,36 +1310,40 @@ element BodyOf(const Document& doc) {
   return root ? root.find_first(L":root > body") : element();
 }
 
-json PageOp(Document& doc, MirrorState& st, bool withCss) {
-  json op = {{"op", "page"}};
+void WritePageOp(Document& doc, MirrorState& st, bool withCss, Js& o) {
+  JsObject op(o);
+  op.Put("op", "page");
   element root = doc.root();
-  op["root"] = Attributes(root, CTL_NO);
-  if (st.framed) op["root"]["data-qv-framed"] = "";
+  WriteAttributes(root, CTL_NO, op.Key("root"), kAttrValue | (st.framed ? unsigned(kAttrFramed) : 0u));
   element body = BodyOf(doc);
-  json kids = json::array();
   const dom::Node* holder = body ? body.node() : root.node();
-  for (const dom::Node* k : holder->kids) {
-    if (k->text_node) {
-      if (!k->text.empty()) kids.push_back(U8(k->text));
-    } else if (!Skipped(k) && k->tag != L"body") {
-      kids.push_back(Tree(element(const_cast<dom::Node*>(k)), &st));
+  {
+    JsArray kids(op.Key("kids"));
+    for (const dom::Node* k : holder->kids) {
+      if (k->text_node) {
+        if (!k->text.empty()) kids.Item().Str(k->text);
+      } else if (!Skipped(k) && k->tag != L"body") {
+        WriteTree(element(const_cast<dom::Node*>(k)), &st, kids.Item());
+      }
     }
   }
-  op["body"] = body ? Attributes(body, CTL_NO) : json::object();
-  op["kids"] = std::move(kids);
+  if (body)
+    WriteAttributes(body, CTL_NO, op.Key("body"));
+  else
+    op.Key("body").s += "{}";
   if (withCss) {
     std::string css = PageStyleSheet(doc);
     st.cssHash = std::hash<std::string>{}(css);
-    op["css"] = std::move(css);
+    op.Put("css", css);
   }
-  return op;
 }
 
-// The view's fields start out with what the engine had when they were built.
-std::size_t FieldAttrsHash(const json& attrs) {
-  json a = attrs;
-  a.erase("$value");
-  return std::hash<std::string>{}(a.dump());
+// The attributes the view's field was built with, its text left out: what typing alone
+// never changes.
+std::size_t FieldAttrsHash(const element& f, unsigned extras = 0) {
+  Js o;
+  WriteAttributes(f, ViewCtl(f), o, extras);
+  return std::hash<std::string>{}(o.s);
 }
 
 void NoteRenderedFields(const element& e, MirrorState& st) {
@@ -1179,7 +1351,7 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
     if (!IsNativeTextControl(f)) return;
     auto& ed = st.edits[f.uid()];
     ed.viewValue = ctl::EditText(f);
-    ed.attrs = FieldAttrsHash(Attributes(f, ViewCtl(f)));
+    ed.attrs = FieldAttrsHash(f);
   };
   // every element under it, walked directly: a selector would be matched at each
   std::vector<const dom::Node*> todo{e.node()};
@@ -1192,12 +1364,35 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
   }
 }
 
+// {"op":"replace","uid":N,"node":tree}
+void WriteReplaceOp(const element& e, MirrorState& st, Js& o) {
+  JsObject op(o);
+  op.Put("op", "replace");
+  op.Key("uid").Num(static_cast<unsigned long long>(e.uid()));
+  WriteTree(e, &st, op.Key("node"));
+}
+
+// {"op":"attrs","uid":N,"attrs":{...}}, a field's text left out
+void WriteAttrsOp(const element& e, unsigned extras, Js& o) {
+  JsObject op(o);
+  op.Put("op", "attrs");
+  op.Key("uid").Num(static_cast<unsigned long long>(e.uid()));
+  WriteAttributes(e, ViewCtl(e), op.Key("attrs"), extras);
+}
+
+// An op made as a value (the small ones), written as text.
+void WriteValue(const json& v, Js& o) {
+  o.s += v.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace
 
 json ElementTree(const element& e) {
   if (!e) return json();
   BuildScope scope;
-  return Tree(e, nullptr);
+  Js o;
+  WriteTree(e, nullptr, o);
+  return json::parse(o.s);
 }
 
 bool IsWindowedList(const element& e) {
@@ -1207,7 +1402,9 @@ bool IsWindowedList(const element& e) {
 json ElementAttributes(const element& e) {
   if (!e) return json::object();
   BuildScope scope;
-  return Attributes(e, ViewCtl(e));
+  Js o;
+  WriteAttributes(e, ViewCtl(e), o);
+  return json::parse(o.s);
 }
 
 bool LocalFileAllowed(const std::string& path) {
@@ -1334,7 +1531,7 @@ bool InWindow(const dom::Node* n, unsigned kinds, MirrorState& st, std::set<cons
 // table itself stays, so the view keeps its scroll position); lists that left the page
 // or are no longer windowed are forgotten, the latter replaced whole.
 void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*>& trees,
-                 const std::set<const dom::Node*>& rows, json& ops) {
+                 const std::set<const dom::Node*>& rows, JsArray& ops) {
   for (auto it = st.windows.begin(); it != st.windows.end();) {
     element t = doc.GetElementByUID(it->first);
     const dom::Node* n = t ? t.node() : nullptr;
@@ -1347,19 +1544,33 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
     }
     if (!WindowedList(n)) {
       it = st.windows.erase(it);
-      ops.push_back({{"op", "replace"}, {"uid", t.uid()}, {"node", Tree(t, &st)}});
+      WriteReplaceOp(t, st, ops.Item());
       NoteRenderedFields(t, st);
       continue;
     }
     if (rows.count(n) || t.row_window() != it->second) {
-      json op = {{"op", "rows"}, {"uid", t.uid()}, {"attrs", Attributes(t, ViewCtl(t))}};
-      op["kids"] = WindowKids(t, &st);
-      // where the engine has scrolled it (keyboard navigation does); the view follows
-      // unless the user is scrolling it right now
-      Point pos, size;
-      Rect view;
-      if (t.get_scroll_info(pos, view, size)) op["scroll"] = {pos.x, pos.y};
-      ops.push_back(std::move(op));
+      {
+        JsObject op(ops.Item());
+        op.Put("op", "rows");
+        op.Key("uid").Num(static_cast<unsigned long long>(t.uid()));
+        WriteAttributes(t, ViewCtl(t), op.Key("attrs"));
+        {
+          JsArray kids(op.Key("kids"));
+          WriteWindowKids(t, &st, kids);
+        }
+        // where the engine has scrolled it (keyboard navigation does); the view follows
+        // unless the user is scrolling it right now
+        Point pos, size;
+        Rect view;
+        if (t.get_scroll_info(pos, view, size)) {
+          Js& sc = op.Key("scroll");
+          sc.s += '[';
+          sc.Num(static_cast<long long>(pos.x));
+          sc.s += ',';
+          sc.Num(static_cast<long long>(pos.y));
+          sc.s += ']';
+        }
+      }
       for (unsigned i = it->second.first; i < it->second.end; ++i) NoteRenderedFields(t.child(i), st);
     }
     ++it;
@@ -1379,16 +1590,18 @@ const dom::Node* NativeSelectOfPopupPart(const dom::Node* n) {
 
 }  // namespace
 
-json BuildOps(Document& doc, MirrorState& st) {
-  json ops = json::array();
-  if (!st.ready || !doc.root()) return ops;
+std::string BuildOpsText(Document& doc, MirrorState& st) {
+  Js out;
+  if (!st.ready || !doc.root()) return "[]";
+  {
+  JsArray ops(out);
   BuildScope scope;
   journal::Changes ch;
   bool any = journal::Take(doc, &ch);
   if (ch.whole || !st.pageSent) {
     st.edits.clear();
     st.windows.clear();
-    ops.push_back(PageOp(doc, st, true));
+    WritePageOp(doc, st, true, ops.Item());
     st.pageSent = true;
     NoteRenderedFields(doc.root(), st);
     st.focusUid = 0;
@@ -1443,14 +1656,14 @@ json BuildOps(Document& doc, MirrorState& st) {
     if (page) {
       st.edits.clear();
       st.windows.clear();
-      ops.push_back(PageOp(doc, st, std::hash<std::string>{}(PageStyleSheet(doc)) != st.cssHash));
+      WritePageOp(doc, st, std::hash<std::string>{}(PageStyleSheet(doc)) != st.cssHash, ops.Item());
       NoteRenderedFields(root, st);
     } else {
       for (const dom::Node* n : trees) {
         if (HasAncestorIn(n, trees)) continue;
         element e(const_cast<dom::Node*>(n));
         if (e.node()->parent && Skipped(e.node())) continue;
-        ops.push_back({{"op", "replace"}, {"uid", e.uid()}, {"node", Tree(e, &st)}});
+        WriteReplaceOp(e, st, ops.Item());
         NoteRenderedFields(e, st);
       }
       std::set<const dom::Node*> others_set;
@@ -1458,27 +1671,23 @@ json BuildOps(Document& doc, MirrorState& st) {
       for (auto& [n, kinds] : others) {
         if (HasAncestorIn(n, trees) || trees.count(n) || kinds == 0) continue;
         element e(const_cast<dom::Node*>(n));
-        json attrs = Attributes(e, ViewCtl(e));
-        attrs.erase("$value");
-        if (e == root && st.framed) attrs["data-qv-framed"] = "";
+        const unsigned extras = e == root && st.framed ? unsigned(kAttrFramed) : 0u;
         // a field's value lives in an attribute the view does not show: typing alone
         // changes nothing there
         if (IsNativeTextControl(e)) {
           auto& ed = st.edits[e.uid()];
-          std::size_t h = FieldAttrsHash(attrs);
+          std::size_t h = FieldAttrsHash(e, extras);
           if (h == ed.attrs) continue;
           ed.attrs = h;
         }
-        ops.push_back({{"op", "attrs"}, {"uid", e.uid()}, {"attrs", std::move(attrs)}});
+        WriteAttrsOp(e, extras, ops.Item());
         // a page mode on the body (body[mode] [col] { behavior: sizer }) can make content
         // forwarded without touching it: its mark goes along. Only the body's: a walk
         // under every changed element would cost lists their scrolling.
         if (!(kinds & journal::ATTRS) || e != body) continue;
         for (const element& d : e.select_all(L"*")) {
           if (others_set.count(d.node()) || !PointerForwarded(d)) continue;
-          json da = Attributes(d, ViewCtl(d));
-          da.erase("$value");
-          ops.push_back({{"op", "attrs"}, {"uid", d.uid()}, {"attrs", std::move(da)}});
+          WriteAttrsOp(d, 0, ops.Item());
         }
       }
       SendWindows(doc, st, trees, rowsOf, ops);
@@ -1491,7 +1700,7 @@ json BuildOps(Document& doc, MirrorState& st) {
       if (v == ed.viewValue) continue;
       ed.viewValue = v;
       ed.viewRange = {std::size_t(-1), std::size_t(-1)};
-      ops.push_back({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}});
+      WriteValue({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}}, ops.Item());
     }
   }
   if (!any && !st.windows.empty() && st.pageSent) SendWindows(doc, st, {}, {}, ops);
@@ -1501,14 +1710,14 @@ json BuildOps(Document& doc, MirrorState& st) {
   unsigned fu = f && f.is_connected() ? f.uid() : 0;
   if (fu != st.focusUid) {
     st.focusUid = fu;
-    ops.push_back({{"op", "focus"}, {"uid", fu}});
+    WriteValue({{"op", "focus"}, {"uid", fu}}, ops.Item());
   }
   // The program selected the focused field's whole text (a wrong password, so the
   // next try replaces it): the view selects it too, after focusing it.
   unsigned sel = fu && IsNativeTextControl(f) && ctl::WholeTextSelected(f) ? fu : 0;
   if (sel != st.selectedUid) {
     st.selectedUid = sel;
-    if (sel) ops.push_back({{"op", "select"}, {"uid", sel}});
+    if (sel) WriteValue({{"op", "select"}, {"uid", sel}}, ops.Item());
   }
   // The program put the caret or a selection inside the focused field's text (a
   // placeholder inserted where the user stood): the view's field follows. A caret at
@@ -1520,14 +1729,20 @@ json BuildOps(Document& doc, MirrorState& st) {
     if (it != st.edits.end() && range.first < text.size() && range != it->second.viewRange) {
       auto& ed = it->second;
       ed.viewRange = range;
-      ops.push_back({{"op", "caret"},
+      WriteValue({{"op", "caret"},
                      {"uid", fu},
                      {"start", Utf16Length(std::wstring_view(text).substr(0, range.first))},
                      {"end", Utf16Length(std::wstring_view(text).substr(0, range.second))},
-                     {"base", ed.serial}});
+                     {"base", ed.serial}},
+                 ops.Item());
     }
   }
-  return ops;
+  }
+  return out.s;
+}
+
+json BuildOps(Document& doc, MirrorState& st) {
+  return json::parse(BuildOpsText(doc, st));
 }
 
 namespace {

@@ -73,6 +73,9 @@ struct MirrorState {
 // Operations that bring the view up to date with the document's journal; an empty
 // array when nothing is to be sent. The journal must be enabled.
 nlohmann::json BuildOps(Document& doc, MirrorState& state);
+// The same as the JSON text of that array ("[]" when nothing is to be sent), written
+// as it is made: what the back-end sends.
+std::string BuildOpsText(Document& doc, MirrorState& state);
 
 // One message from the view's bridge, handed to the engine through the simulated
 // input. Returns false for a message that is not understood or whose element is gone.

@@ -459,6 +459,46 @@ TEST_F(DisplayOps, ChangesOnTheBodyOrANewPageSendTheWholePage) {
   EXPECT_TRUE(ops[0].contains("css"));
 }
 
+// The ops are written as text: whatever a cell or an attribute holds comes through as
+// it stands, and a character no text can carry as one that says so.
+TEST_F(DisplayOps, AnyTextReachesTheViewAsItStands) {
+  struct Case {
+    std::wstring engine;
+    std::string view;
+  } const cases[] = {
+      {L"say \"hi\" \\ back", "say \"hi\" \\ back"},
+      {L"line\nnext\ttab\r\x01\x1f", "line\nnext\ttab\r\x01\x1f"},
+      {L"张三 ¥12.50 ©", "张三 ¥12.50 ©"},
+      {std::wstring(1, static_cast<wchar_t>(0x1F600)), "\xF0\x9F\x98\x80"},
+      {std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"b", "a\xEF\xBF\xBD" "b"},
+      {std::wstring(L"x") + static_cast<wchar_t>(0x110000), "x\xEF\xBF\xBD"},
+      {L"</script><!--", "</script><!--"},
+  };
+  element box = p.Q(L"#box");
+  for (const Case& c : cases) {
+    element b = element::create(p.doc, L"b", c.engine.c_str());
+    b.set_attribute(L"title", c.engine.c_str());
+    box.set_html(L"");
+    box.append(b);
+    const std::string text = qvdisplay::BuildOpsText(p.doc, st);
+    const Json ops = Json::parse(text, nullptr, false);
+    ASSERT_FALSE(ops.is_discarded()) << "not JSON: " << text;
+    ASSERT_EQ(Kinds(ops), std::vector<std::string>{"replace"}) << text;
+    const Json& node = ops[0]["node"][2];
+    EXPECT_EQ(node[2], c.view) << text;
+    EXPECT_EQ(node[1]["title"], c.view) << text;
+  }
+  // a whole page too, with its style sheet
+  p.Load("<html><head><style>p{content:\"\\\\\"}</style></head><body title='\"'><p>\"</p></body></html>");
+  const Json page = Json::parse(qvdisplay::BuildOpsText(p.doc, st), nullptr, false);
+  ASSERT_FALSE(page.is_discarded());
+  ASSERT_EQ(Kinds(page), std::vector<std::string>{"page"});
+  EXPECT_EQ(page[0]["body"]["title"], "\"");
+  EXPECT_EQ(page[0]["kids"][0][2], "\"");
+  EXPECT_NE(page[0]["css"].get<std::string>().find("p{content:\"\\\\\";}"), std::string::npos);
+  EXPECT_EQ(qvdisplay::BuildOpsText(p.doc, st), "[]") << "nothing changed since";
+}
+
 TEST(DisplayPointerMarks, ABodyModeThatMakesContentSizableMarksIt) {
   // the designers' width mode: a rule under the body's attribute gives columns a sizer
   Page p;
