@@ -793,7 +793,8 @@ struct DtiMariadbExecutor::Impl {
     std::string text = q.sql;
     if (q.procedure && !StartsWithWord(text, "call")) text = "CALL " + text;
     std::smatch m;
-    if (!std::regex_search(text, m, kPaging)) return RunStatement(text, q, sink);
+    // the pattern is tried at every position of a text: only a SET can match
+    if (!StartsWithWord(text, "set") || !std::regex_search(text, m, kPaging)) return RunStatement(text, q, sink);
 
     const long long page = std::max(0LL, std::atoll(m[1].str().c_str()));
     const long long size = std::atoll(m[2].str().c_str());
