@@ -867,6 +867,14 @@ void Backend::Sync() {
   // painted (for a while at most) those updates wait. Under a dialog just opened its
   // owner only changes state (inactive, a button let go), and a long list restyled and
   // repainted meanwhile would put off the dialog's first frame.
+  // But a page embedded in a window already drawn (a tab) shows with that window's own
+  // small update (its tab strip), which goes first: sent after the page, it waited out
+  // the page's long first layout and was drawn a frame later.
+  for (auto& [h, s] : shown) {
+    if (s->mirror.pageSent || !s->mirror.ready || !s->view || TopLevel(h)) continue;
+    auto top = shown.find(win::GetAncestor(h, win::GA_ROOT));
+    if (top != shown.end() && top->second->mirror.pageSent) SendOps(top->second.get());
+  }
   for (auto& [h, s] : shown)
     if (!s->mirror.pageSent) SendOps(s.get());
   const win::HWND first = FirstPageTopLevel();
