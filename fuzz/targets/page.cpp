@@ -3,12 +3,16 @@
 // appended, and the selector and style queries every window makes.
 //
 // Invariants: the markup the engine writes out reads back to markup it writes out
-// the same way (serialising is a fixed point after one round); every query returns.
+// the same way (serialising is a fixed point after one round); every query returns;
+// what a view is sent of the page is JSON.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "fuzz/fuzz_target.h"
 #include "platform/base/textconv.h"
+#include "platform/display/mirror.h"
 #include "platform/htmlayout/htmlayout.h"
+#include "platform/htmlayout/journal.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -38,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   // The page's own text as a selector, as a window's find with a typed key.
   doc.root().find_first(qv::Utf8ToWide(page.substr(0, 40)));
+
+  htmlayout::journal::Enable(doc);
+  qvdisplay::MirrorState view;
+  qvdisplay::ApplyViewMessage(doc, view, nlohmann::json{{"t", "ready"}});
+  QV_FUZZ_CHECK(nlohmann::json::accept(qvdisplay::BuildOpsText(doc, view)));
 
   const std::wstring once = doc.root().html();
   Document again;
