@@ -330,6 +330,10 @@ struct OrderServer {
     db.Exec(tables);
     qvtest::DtiPeer::Options o;
     o.on_request = db.Handler();
+    // as long as the developer's server waits: a label print on a loaded machine keeps
+    // the session quiet for longer than the peer's few seconds, and the marks written
+    // after it then failed as a network fault
+    o.idle_timeout_ms = 12 * 3600 * 1000;
     peer = std::make_unique<qvtest::DtiPeer>(o);
     ConnectServerDb("dti://" + peer->Parameters());
     BasicTools::ResetLoginState();
