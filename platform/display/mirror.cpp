@@ -82,7 +82,6 @@ class Js {
     s += '"';
   }
   void Num(unsigned long long n) { s += std::to_string(n); }
-  void Num(long long n) { s += std::to_string(n); }
 
  private:
   void Utf8(char32_t c) {
@@ -137,55 +136,49 @@ class Js {
   }
 };
 
-// An object or array being written into `o`: members and items take their commas.
-class JsObject {
+// An array or object being written into `o`, closed as it goes out of scope: each item
+// or member takes its comma.
+class JsList {
  public:
-  explicit JsObject(Js& o) : o_(o) { o_.s += '{'; }
-  ~JsObject() { o_.s += '}'; }
-  JsObject(const JsObject&) = delete;
-  JsObject& operator=(const JsObject&) = delete;
-  Js& Key(std::string_view k) {
-    Comma();
-    o_.Str(k);
-    o_.s += ':';
+  JsList(const JsList&) = delete;
+  JsList& operator=(const JsList&) = delete;
+
+ protected:
+  JsList(Js& o, char open, char close) : o_(o), close_(close) { o_.s += open; }
+  ~JsList() { o_.s += close_; }
+  Js& Next() {
+    if (!first_) o_.s += ',';
+    first_ = false;
     return o_;
   }
-  Js& Key(std::wstring_view k) {
-    Comma();
-    o_.Str(k);
-    o_.s += ':';
-    return o_;
+
+ private:
+  Js& o_;
+  char close_;
+  bool first_ = true;
+};
+
+class JsArray : JsList {
+ public:
+  explicit JsArray(Js& o) : JsList(o, '[', ']') {}
+  Js& Item() { return Next(); }
+};
+
+class JsObject : JsList {
+ public:
+  explicit JsObject(Js& o) : JsList(o, '{', '}') {}
+  template <typename Text>
+  Js& Key(Text k) {
+    Js& o = Next();
+    o.Str(k);
+    o.s += ':';
+    return o;
   }
   void Put(std::string_view k, std::string_view v) { Key(k).Str(v); }
   void Put(std::string_view k, const char* v) { Key(k).Str(std::string_view(v)); }
   void Put(std::string_view k, std::wstring_view v) { Key(k).Str(v); }
   void Flag(std::string_view k) { Key(k).s += "\"\""; }
   void Bool(std::string_view k, bool b) { Key(k).s += b ? "true" : "false"; }
-
- private:
-  void Comma() {
-    if (!first_) o_.s += ',';
-    first_ = false;
-  }
-  Js& o_;
-  bool first_ = true;
-};
-
-class JsArray {
- public:
-  explicit JsArray(Js& o) : o_(o) { o_.s += '['; }
-  ~JsArray() { o_.s += ']'; }
-  JsArray(const JsArray&) = delete;
-  JsArray& operator=(const JsArray&) = delete;
-  Js& Item() {
-    if (!first_) o_.s += ',';
-    first_ = false;
-    return o_;
-  }
-
- private:
-  Js& o_;
-  bool first_ = true;
 };
 
 bool StartsWithNoCase(std::wstring_view s, std::wstring_view prefix) {
@@ -798,12 +791,13 @@ void WriteOption(const element& o, Js& out) {
   node.Item().Str(text);
 }
 
-// The children of `n` as items of `node`: texts and the elements the view shows.
-void WriteKids(const dom::Node* n, MirrorState* st, JsArray& node) {
+// The children of `n` as items of `node`: texts and the elements the view shows (a
+// page's kids without a second body, which the view's own body stands for).
+void WriteKids(const dom::Node* n, MirrorState* st, JsArray& node, bool pageKids = false) {
   for (const dom::Node* k : n->kids) {
     if (k->text_node) {
       if (!k->text.empty()) node.Item().Str(k->text);
-    } else if (!Skipped(k)) {
+    } else if (!Skipped(k) && !(pageKids && k->tag == L"body")) {
       WriteTree(element(const_cast<dom::Node*>(k)), st, node.Item());
     }
   }
@@ -1319,13 +1313,7 @@ void WritePageOp(Document& doc, MirrorState& st, bool withCss, Js& o) {
   const dom::Node* holder = body ? body.node() : root.node();
   {
     JsArray kids(op.Key("kids"));
-    for (const dom::Node* k : holder->kids) {
-      if (k->text_node) {
-        if (!k->text.empty()) kids.Item().Str(k->text);
-      } else if (!Skipped(k) && k->tag != L"body") {
-        WriteTree(element(const_cast<dom::Node*>(k)), &st, kids.Item());
-      }
-    }
+    WriteKids(holder, &st, kids, true);
   }
   if (body)
     WriteAttributes(body, CTL_NO, op.Key("body"));
@@ -1338,12 +1326,16 @@ void WritePageOp(Document& doc, MirrorState& st, bool withCss, Js& o) {
   }
 }
 
-// The attributes the view's field was built with, its text left out: what typing alone
-// never changes.
-std::size_t FieldAttrsHash(const element& f, unsigned extras = 0) {
+// The attributes as an attrs op sends them, a field's text left out: for a field, what
+// typing alone never changes.
+std::string AttrsText(const element& e, unsigned extras = 0) {
   Js o;
-  WriteAttributes(f, ViewCtl(f), o, extras);
-  return std::hash<std::string>{}(o.s);
+  WriteAttributes(e, ViewCtl(e), o, extras);
+  return std::move(o.s);
+}
+
+std::size_t FieldAttrsHash(const std::string& attrs) {
+  return std::hash<std::string>{}(attrs);
 }
 
 void NoteRenderedFields(const element& e, MirrorState& st) {
@@ -1351,7 +1343,7 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
     if (!IsNativeTextControl(f)) return;
     auto& ed = st.edits[f.uid()];
     ed.viewValue = ctl::EditText(f);
-    ed.attrs = FieldAttrsHash(f);
+    ed.attrs = FieldAttrsHash(AttrsText(f));
   };
   // every element under it, walked directly: a selector would be matched at each
   std::vector<const dom::Node*> todo{e.node()};
@@ -1372,12 +1364,12 @@ void WriteReplaceOp(const element& e, MirrorState& st, Js& o) {
   WriteTree(e, &st, op.Key("node"));
 }
 
-// {"op":"attrs","uid":N,"attrs":{...}}, a field's text left out
-void WriteAttrsOp(const element& e, unsigned extras, Js& o) {
+// {"op":"attrs","uid":N,"attrs":{...}} of what AttrsText wrote
+void WriteAttrsOp(const element& e, const std::string& attrs, Js& o) {
   JsObject op(o);
   op.Put("op", "attrs");
   op.Key("uid").Num(static_cast<unsigned long long>(e.uid()));
-  WriteAttributes(e, ViewCtl(e), op.Key("attrs"), extras);
+  op.Key("attrs").s += attrs;
 }
 
 // An op made as a value (the small ones), written as text.
@@ -1562,14 +1554,7 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
         // unless the user is scrolling it right now
         Point pos, size;
         Rect view;
-        if (t.get_scroll_info(pos, view, size)) {
-          Js& sc = op.Key("scroll");
-          sc.s += '[';
-          sc.Num(static_cast<long long>(pos.x));
-          sc.s += ',';
-          sc.Num(static_cast<long long>(pos.y));
-          sc.s += ']';
-        }
+        if (t.get_scroll_info(pos, view, size)) WriteValue(json::array({pos.x, pos.y}), op.Key("scroll"));
       }
       for (unsigned i = it->second.first; i < it->second.end; ++i) NoteRenderedFields(t.child(i), st);
     }
@@ -1590,11 +1575,9 @@ const dom::Node* NativeSelectOfPopupPart(const dom::Node* n) {
 
 }  // namespace
 
-std::string BuildOpsText(Document& doc, MirrorState& st) {
-  Js out;
-  if (!st.ready || !doc.root()) return "[]";
-  {
-  JsArray ops(out);
+namespace {
+
+void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
   BuildScope scope;
   journal::Changes ch;
   bool any = journal::Take(doc, &ch);
@@ -1671,23 +1654,23 @@ std::string BuildOpsText(Document& doc, MirrorState& st) {
       for (auto& [n, kinds] : others) {
         if (HasAncestorIn(n, trees) || trees.count(n) || kinds == 0) continue;
         element e(const_cast<dom::Node*>(n));
-        const unsigned extras = e == root && st.framed ? unsigned(kAttrFramed) : 0u;
+        const std::string attrs = AttrsText(e, e == root && st.framed ? unsigned(kAttrFramed) : 0u);
         // a field's value lives in an attribute the view does not show: typing alone
         // changes nothing there
         if (IsNativeTextControl(e)) {
           auto& ed = st.edits[e.uid()];
-          std::size_t h = FieldAttrsHash(e, extras);
+          std::size_t h = FieldAttrsHash(attrs);
           if (h == ed.attrs) continue;
           ed.attrs = h;
         }
-        WriteAttrsOp(e, extras, ops.Item());
+        WriteAttrsOp(e, attrs, ops.Item());
         // a page mode on the body (body[mode] [col] { behavior: sizer }) can make content
         // forwarded without touching it: its mark goes along. Only the body's: a walk
         // under every changed element would cost lists their scrolling.
         if (!(kinds & journal::ATTRS) || e != body) continue;
         for (const element& d : e.select_all(L"*")) {
           if (others_set.count(d.node()) || !PointerForwarded(d)) continue;
-          WriteAttrsOp(d, 0, ops.Item());
+          WriteAttrsOp(d, AttrsText(d), ops.Item());
         }
       }
       SendWindows(doc, st, trees, rowsOf, ops);
@@ -1737,8 +1720,17 @@ std::string BuildOpsText(Document& doc, MirrorState& st) {
                  ops.Item());
     }
   }
+}
+
+}  // namespace
+
+std::string BuildOpsText(Document& doc, MirrorState& st) {
+  Js out;
+  {
+    JsArray ops(out);
+    if (st.ready && doc.root()) WriteOps(doc, st, ops);
   }
-  return out.s;
+  return std::move(out.s);
 }
 
 json BuildOps(Document& doc, MirrorState& st) {
