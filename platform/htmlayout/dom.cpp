@@ -953,6 +953,18 @@ void element::clear_children() const {
 
 void element::set_text(std::wstring_view text) const {
   if (!n_ || n_->text_node) return;
+  // A lone text node nothing else holds takes the text in place: a list cell bound
+  // again makes and drops no node.
+  if (!text.empty() && n_->kids.size() == 1) {
+    Node* k = n_->kids[0];
+    if (k->text_node && k->refs == 1 && k->handlers.empty() && k->expandos.empty()) {
+      if (k->text.view() != text) k->text = text;
+      RestyleKids(n_);
+      Touch(n_->doc);
+      Note(n_, 1);
+      return;
+    }
+  }
   clear_children();
   if (!text.empty()) AppendChild(n_, NewNode(n_->doc, true, text));
   RestyleKids(n_);
@@ -1028,17 +1040,18 @@ static bool ReusableAs(const Node* n, const Node* t) {
 
 // CloneNode's result in n's nodes, in CloneNode's order.
 static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
-  if (n->kids.size() != t->kids.size()) {
-    Node* k = n->kids[0];
-    n->kids.clear();
-    k->parent = nullptr;
-    Release(k);
-  }
+  // A cell the last fill wrote (ReusableAs allows no other difference) keeps its text
+  // node, emptied, for the text the next fill writes; empty, it shows and matches as none.
+  Node* kept = n->kids.size() != t->kids.size() ? n->kids[0] : nullptr;
   if (doc) {
     doc->nodes.erase(n->uid);
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
     NoteTag(n);
+  }
+  if (kept) {
+    ResetAs(kept, kept, doc);
+    kept->text.clear_keeping_room();
   }
   if (n->text_node) {
     if (n->text.view() != t->text.view()) n->text = t->text.view();
@@ -1060,7 +1073,7 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
   n->elem_count = n->indexed_stamp = 0;
   n->sync_pass = 0;
   n->cls = n->cls_stamp = n->cls_ok = 0;
-  for (size_t i = 0; i < n->kids.size(); ++i) {
+  for (size_t i = 0; i < t->kids.size(); ++i) {
     ResetAs(n->kids[i], t->kids[i], doc);
     Note(n, 1);
   }

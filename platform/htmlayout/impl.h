@@ -161,6 +161,10 @@ class NodeText {
   std::wstring str() const { return std::wstring(view()); }
   size_t size() const { return b_ ? b_->size : 0; }
   bool empty() const { return size() == 0; }
+  // Empty, its room kept for the next text.
+  void clear_keeping_room() {
+    if (b_) b_->size = 0;
+  }
   wchar_t operator[](size_t i) const { return b_->chars()[i]; }
   wchar_t back() const { return b_->chars()[b_->size - 1]; }
   void pop_back() { --b_->size; }

@@ -307,6 +307,57 @@ TEST(HtmlDom, RowReusedAsCloneMatchesAFreshClone) {
   }
 }
 
+// A reused row keeps each written cell's text node, emptied, for the next text: whatever
+// is then done to a cell, it reads, matches and styles as the same cell of a fresh clone.
+TEST(HtmlDom, CellsOfAReusedRowActAsThoseOfAFreshClone) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>td:empty { color: blue } td { color: green }</style><table id=t></table>"
+      L"<table><tr id=tpl><td field=a></td><td field=b></td></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  element tpl = doc.root().find_first(L"#tpl");
+  struct Case {
+    const char* name;
+    std::function<void(const element&)> change;
+    bool reusableAgain;  // a cell of text only
+  } cases[] = {
+      {"left unwritten", [](const element&) {}, true},
+      {"new text", [](const element& c) { c.set_text(L"乙"); }, true},
+      {"text twice", [](const element& c) { c.set_text(L"乙乙乙乙乙乙乙乙乙乙乙乙"), c.set_text(L"丙"); }, true},
+      {"emptied", [](const element& c) { c.set_text(L""); }, true},
+      {"value", [](const element& c) { c.set_value(json::value(L"12.50")); }, true},
+      {"markup", [](const element& c) { c.set_html(L"<b>x</b>"); }, false},
+      {"element added", [](const element& c) { c.append(element::create(*c.document(), L"i", L"y")); }, false},
+  };
+  for (const Case& c : cases) {
+    element row = tpl.clone();
+    t.append(row);
+    row.child(0).set_text(L"甲");
+    row.child(1).set_text(L"written");
+    row.detach();
+    doc.UpdateBehaviors();  // as before the next dispatch
+    ASSERT_TRUE(row.reuse_as_clone_of(tpl)) << c.name;
+    t.append(row);
+    element fresh = tpl.clone();
+    t.append(fresh);
+    c.change(row.child(0));
+    c.change(fresh.child(0));
+    for (unsigned i = 0; i < 2; ++i) {
+      const element a = row.child(i), b = fresh.child(i);
+      EXPECT_EQ(a.html(), b.html()) << c.name << " cell " << i;
+      EXPECT_EQ(a.text(), b.text()) << c.name << " cell " << i;
+      EXPECT_EQ(a.children_count(), b.children_count()) << c.name << " cell " << i;
+      EXPECT_EQ(a.test(L":empty"), b.test(L":empty")) << c.name << " cell " << i;
+      EXPECT_EQ(a.get_style_attribute(L"color"), b.get_style_attribute(L"color")) << c.name << " cell " << i;
+    }
+    row.detach();
+    doc.UpdateBehaviors();
+    EXPECT_EQ(row.reuse_as_clone_of(tpl), c.reusableAgain) << c.name;
+    row.destroy();
+    fresh.destroy();
+  }
+}
+
 TEST(HtmlDom, ExpandosFinalizeOnDeathAndReplacement) {
   static int finalized = 0;
   finalized = 0;
