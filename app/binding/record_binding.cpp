@@ -181,11 +181,20 @@ void CollectDataColumns(const char* key, std::set<std::string>& dataColumns) {
   for (std::string& name : SplitNames(list, " \t\r\n\f\v,")) dataColumns.insert(std::move(name));
 }
 
-void RunAfterBindHooks(const element& he, const std::string& field, TransformRowRecord* row) {
+void RunAfterBindHooks(const element& he, const std::string& field, TransformRowRecord* row,
+                       AfterBindHooks* memo) {
   const std::wstring text = StyleText(he, L"-after-bind");
   if (text.empty()) return;  // most cells name no hook
-  const std::string names = qv::WideToUtf8(text);
-  for (const std::string& name : SplitNames(names, " \t,")) FindNamedFunction(name.c_str())(he, field, row);
+  AfterBindHooks own;
+  AfterBindHooks& m = memo ? *memo : own;
+  if (m.fns.empty() || m.changes != NamedFunctionsChanges() || m.text != text) {
+    m.fns.clear();
+    for (const std::string& name : SplitNames(qv::WideToUtf8(text), " \t,"))
+      m.fns.push_back(FindNamedFunction(name.c_str()));
+    m.text = text;
+    m.changes = NamedFunctionsChanges();
+  }
+  for (NamedFunction fn : m.fns) fn(he, field, row);
 }
 
 int BindRowFields(std::vector<std::string>& fields, const char* key, const soci::row& row,

@@ -42,7 +42,14 @@ json::value GetJsonRowField(const char* name, const json::value& map);
 
 // Runs the handlers named by the element's style "-after-bind" (blanks, tabs or
 // commas between names), in the order written; unknown names do nothing.
-void RunAfterBindHooks(const htmlayout::dom::element& he, const std::string& field, TransformRowRecord* row);
+// A fill of many rows passes one memo: the rows name the same hooks, looked up once.
+struct AfterBindHooks {
+  std::wstring text;
+  unsigned changes = 0;
+  std::vector<NamedFunction> fns;
+};
+void RunAfterBindHooks(const htmlayout::dom::element& he, const std::string& field, TransformRowRecord* row,
+                       AfterBindHooks* memo = nullptr);
 
 // Appends a disabled "fixed" row of column sums to a table with a ".header" row
 // (forced, or when the table has `add_collect`). False, changing nothing, otherwise.

@@ -7,6 +7,7 @@
 namespace {
 
 std::map<std::string, NamedFunction> g_namedFunctions;
+unsigned g_namedFunctionsChanges = 0;
 
 struct TimedCache {
   std::map<std::string, TimedObjectEntry> entries;
@@ -22,6 +23,7 @@ void DoNothing(const htmlayout::dom::element&, const std::string&, void*) {}
 
 bool RegisterNamedFunction(const std::string& name, NamedFunction fn) {
   g_namedFunctions[name] = fn;
+  ++g_namedFunctionsChanges;
   return true;
 }
 
@@ -32,8 +34,13 @@ NamedFunction FindNamedFunction(const char* name) {
   return it->second;
 }
 
+unsigned NamedFunctionsChanges() {
+  return g_namedFunctionsChanges;
+}
+
 void ClearNamedFunctions() {
   g_namedFunctions.clear();
+  ++g_namedFunctionsChanges;
 }
 
 TimedObjectEntry& PutTimedObject(const std::string& name, CCacheItem* object) {

@@ -15,6 +15,8 @@ using NamedFunction = void (*)(const htmlayout::dom::element& he, const std::str
 bool RegisterNamedFunction(const std::string& name, NamedFunction fn);
 // A function that does nothing when the name is null or unknown.
 NamedFunction FindNamedFunction(const char* name);
+// Counts registrations and clears: what was looked up before another count may differ.
+unsigned NamedFunctionsChanges();
 void ClearNamedFunctions();
 
 // Base of everything the timed cache owns.

@@ -77,6 +77,25 @@ const char* kDetailPage = R"(<html><body><div id="c">
 <span id="keep" field="GoodsID" not_bind>keep</span>
 </div></body></html>)";
 
+// A fill passes one memo for all its rows: a hook registered or cleared meanwhile, or
+// another element naming other hooks, is looked up again.
+TEST_F(RecordBinding, HooksKeptForAFillFollowRegistrationsAndTheNamesAsked) {
+  Load(R"(<html><body><span id="a" style="-after-bind: late_hook"></span>
+<span id="b" style="-after-bind: mark_hook"></span></body></html>)");
+  AfterBindHooks memo;
+  RunAfterBindHooks(Find(L"#a"), "f", nullptr, &memo);
+  EXPECT_EQ(Find(L"#a").get_attribute(L"hooked"), nullptr) << "not registered yet";
+  RegisterNamedFunction("late_hook", &MarkHook);
+  RunAfterBindHooks(Find(L"#a"), "f", nullptr, &memo);
+  EXPECT_EQ(Find(L"#a").get_attribute(L"hooked", L""), L"f");
+  RunAfterBindHooks(Find(L"#b"), "g", nullptr, &memo);
+  EXPECT_EQ(Find(L"#b").get_attribute(L"hooked", L""), L"g");
+  Find(L"#b").remove_attribute(L"hooked");
+  ClearNamedFunctions();
+  RunAfterBindHooks(Find(L"#b"), "g", nullptr, &memo);
+  EXPECT_EQ(Find(L"#b").get_attribute(L"hooked"), nullptr) << "cleared";
+}
+
 TEST_F(RecordBinding, EachColumnTypeShowsInItsFieldByTheElementsFormat) {
   Load(kDetailPage);
   std::vector<std::string> fields;

@@ -591,6 +591,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<std::wstring> dataAttrs;
     for (const std::string& d : dataColumns) dataAttrs.push_back(L"data-" + qv::Utf8ToWide(d));
     bool first = true;
+    AfterBindHooks rowHooks;
     q.reply_bytes = 0;
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
@@ -661,7 +662,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
         tr.set_attribute(dataAttrs[d], text);
       }
-      RunAfterBindHooks(tr, std::string(), &rec);
+      RunAfterBindHooks(tr, std::string(), &rec, &rowHooks);
       first = false;
     } while (row.Next());
 
