@@ -197,6 +197,14 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
                 DateParts parts) {
   switch (type) {
     case db::dt_string:
+      if constexpr (std::is_same_v<Row, db::RowCursor>) {
+        // a list's texts go from the reply's bytes to the cell's text in one step
+        std::string_view bytes;
+        if (r.TextCell(pos, bytes)) {
+          out = qv::Utf8ToWide(bytes);
+          return true;
+        }
+      }
       out = r.template get<std::wstring>(pos);
       return true;
     case db::dt_date: {

@@ -64,6 +64,18 @@ class RowCursor {
   // The row read through SOCI; null when the cells are read from the reply.
   const soci::row* sociRow() const { return row_.get(); }
 
+  // The bytes of a non-null text cell of a text column, where they lie in the reply:
+  // what get<std::string> would copy. False for any other cell, and through SOCI.
+  bool TextCell(std::size_t pos, std::string_view& out) const {
+    if (!cells_ || pos >= columns_.size()) return false;
+    const Column& c = columns_[pos];
+    const unsigned char* cell = bytes_ + cells_[pos];
+    if (c.holder != soci::dt_string || c.cell_type != dt_string || *cell) return false;
+    const int32_t n = soci::dti::cell_detail::FromLE<int32_t>(cell + 1);
+    out = std::string_view(reinterpret_cast<const char*>(cell + 5), n > 0 ? static_cast<std::size_t>(n) : 0);
+    return true;
+  }
+
  private:
   struct Column {
     int cell_type = 0;                           // db::data_type of the reply's cells

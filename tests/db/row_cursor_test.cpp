@@ -214,6 +214,15 @@ TEST_F(RowCursorOverDti, EveryReadingOfEveryCellGivesWhatTheRowGives) {
     while (c.Next()) {
       own.push_back(Readings(c));
       ExpectNumbersReadAsTheirDecimal(c);
+      // The bytes of a text cell in place: those get<std::string> copies, and only for
+      // non-null cells of the text columns.
+      for (std::size_t pos = 0; pos <= c.size(); ++pos) {
+        std::string_view bytes;
+        const bool text = pos < c.size() && c.get_indicator(pos) != soci::i_null &&
+                          c.get_properties(pos).get_data_type() == soci::dt_string && (pos == 0 || pos == 8);
+        ASSERT_EQ(c.TextCell(pos, bytes), text) << "row " << own.size() << " column " << pos;
+        if (text) EXPECT_EQ(std::string(bytes), c.get<std::string>(pos));
+      }
     }
 
     ASSERT_EQ(own.size(), 11u);
