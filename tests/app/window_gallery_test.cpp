@@ -37,6 +37,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "widgets/checklists/check_lists.h"
+#include "widgets/list_rows/list_rows.h"
 #include "db/sql/thread_session.h"
 #include "services/list_import/import_excel.h"
 #include "support/transfer_demo.h"
@@ -2603,8 +2604,11 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
   EXPECT_TRUE(noted.get_state(htmlayout::STATE_CHECKED));
   element(noted).set_state(0, htmlayout::STATE_CHECKED);
 
-  // The covered order alone, then 转入审核: it leaves the pre-orders and the list.
+  // The covered order alone, then 转入审核: it leaves the pre-orders and the list. The
+  // rows' check marks follow their states as after the list's own clicks: a mark left
+  // from the click above would move the noted order as well.
   element(covered).set_state(htmlayout::STATE_CHECKED);
+  htmlayout::listview_select_behavior::SyncCheckMarks(list);
   ASSERT_TRUE(clickCell(desk->root().find_first(L"#btn_submit")));
   std::string status;
   EXPECT_TRUE(qvdisplay::RunUntil(
@@ -2620,7 +2624,13 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
       << "status " << status;
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !list.find_first(L":root > tr[rec_id=\"16408\"]"); }, kWait))
       << "the moved order's row stays";
-  ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=1 WHERE TradeID=16408");
+  std::string notedStatus;
+  ForEachServerRow("SELECT TradeStatus FROM g_trade_tradelist WHERE TradeID=16409", [&](const soci::row& r) {
+    notedStatus = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(notedStatus, "1") << "the unchecked order was moved too";
+  ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=1 WHERE TradeID IN (16408, 16409)");
   ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=16408");
   CloseAll();
 }
