@@ -181,10 +181,10 @@ void CollectDataColumns(const char* key, std::set<std::string>& dataColumns) {
   for (std::string& name : SplitNames(list, " \t\r\n\f\v,")) dataColumns.insert(std::move(name));
 }
 
-void RunAfterBindHooks(const element& he, const std::string& field, TransformRowRecord* row,
+bool RunAfterBindHooks(const element& he, const std::string& field, TransformRowRecord* row,
                        AfterBindHooks* memo) {
   const std::wstring text = StyleText(he, L"-after-bind");
-  if (text.empty()) return;  // most cells name no hook
+  if (text.empty()) return false;  // most cells name no hook
   AfterBindHooks own;
   AfterBindHooks& m = memo ? *memo : own;
   if (m.fns.empty() || m.changes != NamedFunctionsChanges() || m.text != text) {
@@ -195,6 +195,7 @@ void RunAfterBindHooks(const element& he, const std::string& field, TransformRow
     m.changes = NamedFunctionsChanges();
   }
   for (NamedFunction fn : m.fns) fn(he, field, row);
+  return true;
 }
 
 int BindRowFields(std::vector<std::string>& fields, const char* key, const soci::row& row,

@@ -41,14 +41,15 @@ void SetJsonRowField(const char* name, json::value& map, const json::value& valu
 json::value GetJsonRowField(const char* name, const json::value& map);
 
 // Runs the handlers named by the element's style "-after-bind" (blanks, tabs or
-// commas between names), in the order written; unknown names do nothing.
+// commas between names), in the order written; unknown names do nothing. False when
+// the style names none.
 // A fill of many rows passes one memo: the rows name the same hooks, looked up once.
 struct AfterBindHooks {
   std::wstring text;
   unsigned changes = 0;
   std::vector<NamedFunction> fns;
 };
-void RunAfterBindHooks(const htmlayout::dom::element& he, const std::string& field, TransformRowRecord* row,
+bool RunAfterBindHooks(const htmlayout::dom::element& he, const std::string& field, TransformRowRecord* row,
                        AfterBindHooks* memo = nullptr);
 
 // Appends a disabled "fixed" row of column sums to a table with a ".header" row

@@ -1361,6 +1361,14 @@ std::wstring element::get_style_attribute(std::wstring_view name) const {
   return v;
 }
 
+unsigned long long element::style_class_key() const {
+  if (!n_ || n_->text_node || !n_->doc) return 0;
+  css::StyleShare& sh = css::ShareOf(n_->doc);
+  const unsigned c = css::ClassOf(n_, sh);
+  // the table's build in the high half: a rebuilt table numbers its classes anew
+  return c ? (static_cast<unsigned long long>(sh.at) << 32) | c : 0;
+}
+
 std::wstring element::get_declared_style(std::wstring_view name) const {
   if (!n_ || n_->text_node) return {};
   return css::DeclaredValue(n_, LowerAscii(name));

@@ -165,6 +165,9 @@ class element {
   // Styles: computed value of a property after the cascade (custom "-x" properties
   // included); empty when unset. set_style_attribute overrides for this element.
   std::wstring get_style_attribute(std::wstring_view name) const;
+  // Elements of one document with the same non-zero key have the same computed style
+  // while it stays theirs; 0 for an element that shares its style with none.
+  unsigned long long style_class_key() const;
   void set_style_attribute(std::wstring_view name, const wchar_t* value) const;  // null clears
   // The value its own style or a matching rule declares (margin-top read from margin
   // too); empty when the value is only inherited or initial.

@@ -118,6 +118,40 @@ TEST_F(DbListFill, ExplicitTransformsAndAfterBindHandlers) {
   EXPECT_EQ(calls, 4);
 }
 
+// A cell's hooks follow its own style: rows alike but for one that its row's id styles
+// run the hook for that one only, bound first, in the middle or last, and again on a
+// page bound into the same rows.
+TEST_F(DbListFill, ACellRunsTheHooksItsOwnRowsStyleNames) {
+  AddGoods(4);
+  static std::vector<std::wstring> marked;
+  marked.clear();
+  RegisterNamedFunction("qv_test_mark", [](const element& he, const std::string&, void*) {
+    marked.push_back(he.parent().get_attribute(L"rec_id", L""));
+    he.set_attribute(L"marked", L"");
+  });
+  Load(
+      R"(<html><head><style>tr[rec_id="3"] > td[field=GoodsNO] { -after-bind: qv_test_mark }</style>
+</head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>简称</td></tr></table>
+<table><tr id="tpl"><td field="GoodsNO"></td><td field="GoodsName"></td></tr></table></body></html>)");
+  const char* orders[] = {"GoodsID", "GoodsID desc", "GoodsID<>3, GoodsID", "GoodsID=3, GoodsID"};
+  for (const char* order : orders) {
+    marked.clear();
+    ASSERT_EQ(Call("#l", "bind", {json::value(std::string("select GoodsID, GoodsNO, GoodsName from g_goods_goodslist "
+                                                          "order by ") + order)}),
+              json::value(true))
+        << order;
+    element list = E("#l");
+    ASSERT_EQ(list.children_count(), 5u) << order;
+    EXPECT_EQ(marked, std::vector<std::wstring>{L"3"}) << order;
+    for (unsigned i = 1; i < 5; ++i) {
+      const element row = list.child(i);
+      EXPECT_EQ(row.child(0).has_attribute(L"marked"), row.get_attribute(L"rec_id", L"") == L"3")
+          << order << " row " << i;
+    }
+  }
+}
+
 TEST_F(DbListFill, MissingColumnReportsTheErrorAndKeepsWhatWasFilled) {
   AddGoods(2);
   Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">

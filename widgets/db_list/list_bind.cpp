@@ -592,6 +592,10 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     for (const std::string& d : dataColumns) dataAttrs.push_back(L"data-" + qv::Utf8ToWide(d));
     bool first = true;
     AfterBindHooks rowHooks;
+    // A column's cells of one style class name the same hooks: once a cell named none,
+    // the next of its class needs no look-up.
+    std::vector<unsigned long long> hooklessClass(fields.size(), 0);
+    std::vector<AfterBindHooks> cellHooks(fields.size());
     q.reply_bytes = 0;
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
@@ -651,7 +655,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
             cell.set_value(json::value(shown));
           }
         }
-        RunAfterBindHooks(cell, fields[f], &rec);
+        const unsigned long long cls = cell.style_class_key();
+        if (cls == 0 || cls != hooklessClass[f])
+          hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f]) ? 0 : cls;
       }
 
       for (std::size_t d = 0; d < dataColumns.size(); ++d) {
