@@ -71,8 +71,7 @@ class RowCursor {
     const Column& c = columns_[pos];
     const unsigned char* cell = bytes_ + cells_[pos];
     if (c.holder != soci::dt_string || c.cell_type != dt_string || *cell) return false;
-    const int32_t n = soci::dti::cell_detail::FromLE<int32_t>(cell + 1);
-    out = std::string_view(reinterpret_cast<const char*>(cell + 5), n > 0 ? static_cast<std::size_t>(n) : 0);
+    out = TextBytes(cell + 1);
     return true;
   }
 
@@ -102,6 +101,11 @@ class RowCursor {
       return -1;
   }
 
+  // A text cell's value on the wire: its length, then its bytes.
+  static std::string_view TextBytes(const unsigned char* v) {
+    const int32_t n = soci::dti::cell_detail::FromLE<int32_t>(v);
+    return std::string_view(reinterpret_cast<const char*>(v + 4), n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
   template <typename T>
   T Read(std::size_t pos) const;
   void Start(soci::session& session);
@@ -160,10 +164,7 @@ inline T RowCursor::get(std::size_t pos) const {
             return d;
           }
         } else if constexpr (std::is_same_v<T, std::string>) {
-          if (c.cell_type == dt_string) {
-            const int32_t n = FromLE<int32_t>(v);
-            return std::string(reinterpret_cast<const char*>(v + 4), n > 0 ? static_cast<std::size_t>(n) : 0);
-          }
+          if (c.cell_type == dt_string) return std::string(TextBytes(v));
         } else if constexpr (std::is_same_v<T, std::tm>) {
           if (c.cell_type == dt_date) {
             std::tm t;
