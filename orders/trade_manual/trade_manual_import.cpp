@@ -3,6 +3,8 @@
 #include <soci/soci.h>
 
 #include <exception>
+#include <iterator>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/trade_info/trade_info_shared.h"
+#include "orders/trade_manual/trade_manual_goods_texts.h"
 #include "orders/trade_manual/trade_manual_window.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -97,7 +100,11 @@ struct CTradeManualWindow::ImportBatch {
     int specId = 0, fit = 0, goodsId = 0;
   };
   std::map<std::wstring, Code> codes;
-  std::map<int, json::value> goods;  // by SpecID; undefined when the SKU has no goods row
+  // The goods rows of the SKUs asked ahead (none for an SKU without one), as the texts
+  // of every cell and data attribute of a line, and where they go in a new line.
+  trade_manual::ManualGoodsTexts goods;
+  std::set<int> asked;
+  std::unique_ptr<trade_manual::ManualLineLayout> layout;
   std::map<int, decimal> stock;      // by SpecID, in the form's warehouse
   // The first line of each (pack, SpecID), so a long sheet does not walk the table per row.
   std::map<std::pair<bool, int>, element> lines;
@@ -195,18 +202,12 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
     specs.push_back(id);
   }
   const int warehouse = batch.warehouse = GetCtrlInt(this, "#warehouse", 0);
+  const std::set<std::string> shown = trade_manual::ManualShownColumns(batch.templ, true);
   try {
     for (std::size_t at = 0; at < specs.size(); at += kImportIdChunk) {
       const std::vector<int> ids(specs.begin() + static_cast<std::ptrdiff_t>(at),
                                  specs.begin() + static_cast<std::ptrdiff_t>(std::min(specs.size(), at + kImportIdChunk)));
-      std::map<int, json::value> goods;
-      for (int id : ids) goods[id] = json::value();
-      std::set<int> seenGoods;
-      ForEachServerRow(trade_manual::GoodsBySpecIdsSql(ids), [&](const soci::row& r) {
-        const int id = static_cast<int>(db::CellInt(r, 0));
-        if (goods.count(id) && seenGoods.insert(id).second) goods[id] = RowToPrintMap(r);
-        return true;
-      });
+      trade_manual::ReadManualGoodsTexts(ids, shown, batch.goods);
       std::map<int, decimal> stock;
       if (warehouse >= 0) {
         db::SqlFilter stockIds;
@@ -221,12 +222,16 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
             },
             {db::SqlValue(warehouse)});
       }
-      batch.goods.merge(goods);
+      batch.asked.insert(ids.begin(), ids.end());
       batch.stock.merge(stock);
     }
   } catch (const std::exception&) {
-    // The SKUs left are read line by line, each failure shown as before.
+    // The SKUs left are read line by line, each failure shown as before. A chunk read
+    // only in part counts as not read: its rows are read again, by line.
+    for (auto at = batch.goods.bySpec.begin(); at != batch.goods.bySpec.end();)
+      at = batch.asked.count(at->first) ? std::next(at) : batch.goods.bySpec.erase(at);
   }
+  if (!batch.asked.empty()) batch.layout = std::make_unique<trade_manual::ManualLineLayout>(batch.templ, batch.goods);
 }
 
 std::wstring CTradeManualWindow::ImportGoodsRow(const std::map<std::wstring, std::wstring>& row) {
@@ -268,11 +273,12 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
     return;
   }
   try {
+    // A SKU read ahead is bound from its texts; anything else from its own statement.
+    const trade_manual::ManualLineLayout* ahead =
+        !pack && importBatch_ && importBatch_->layout && importBatch_->asked.count(id) ? importBatch_->layout.get()
+                                                                                       : nullptr;
     json::value goods;
-    const auto aheadGoods = !pack && importBatch_ ? importBatch_->goods.find(id) : std::map<int, json::value>::iterator();
-    if (!pack && importBatch_ && aheadGoods != importBatch_->goods.end())
-      goods = aheadGoods->second;
-    else
+    if (!ahead)
       ForEachServerRow(
           pack ? "trade_manual__goodsfitinfo_recid" : "trade_manual__goodsinfo_goodsid",
           [&](const soci::row& r) {
@@ -292,11 +298,20 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
       }
       ~Join() { (*this)(); }
     } join{goodsTable_, importBatch_ ? line : element()};
-    BindLineRow(line, goods);
+    if (ahead)
+      trade_manual::BindManualLineTexts(line, importBatch_->goods, *ahead, id, true);
+    else
+      BindLineRow(line, goods);
+    auto put = [&](const wchar_t* field, const std::wstring& text) {
+      if (ahead)
+        ahead->Put(line, field, text);
+      else
+        SetRowField(line, field, text);
+    };
     if (importBatch_)
       importBatch_->lines.emplace(
           std::make_pair(line.get_attribute_int(L"data-bFit", 0) == 1, line.get_attribute_int(L"data-SpecID", 0)), line);
-    SetRowField(line, L"bFit", pack ? L"是" : L"否");
+    put(L"bFit", pack ? L"是" : L"否");
     if (pack)
       line.set_attribute(L"data-SpecWeight",
                          ImportFirstDecimal("SELECT IFNULL(SUM(SpecWeight), 0) FROM g_goods_fitdetail gf LEFT JOIN "
@@ -315,13 +330,13 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
             ? aheadStock->second
             : ImportFirstDecimal(pack ? "common__get_fitgoods_available_stock" : "common__get_goods_available_stock",
                                  {db::SqlValue(id), db::SqlValue(warehouse)});
-    SetRowField(line, L"AvailableCount", stock.ToWString(4));
-    SetRowField(line, L"PriceDetail", price);
-    SetRowField(line, L"SellCount", count);
-    SetRowField(line, L"Remark", remark);
+    put(L"AvailableCount", stock.ToWString(4));
+    put(L"PriceDetail", price);
+    put(L"SellCount", count);
+    put(L"Remark", remark);
     const decimal r = Trim(rate).empty() ? decimal(1) : decimal(Trim(rate));
-    SetRowField(line, L"SellDis", r.ToWString(0));
-    SetRowField(line, L"PriceDetailDis", (decimal(Trim(price)) * r).ToWString(0));
+    put(L"SellDis", r.ToWString(0));
+    put(L"PriceDetailDis", (decimal(Trim(price)) * r).ToWString(0));
     RecalcGoodsLine(line);
   } catch (const std::exception& e) {
     Message(db::ErrorMessageW(e));

@@ -22,6 +22,7 @@
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/trade_info/trade_info_shared.h"
+#include "orders/trade_manual/trade_manual_goods_texts.h"
 #include "orders/trade_manual/trade_manual_window.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -36,6 +37,9 @@ using htmlayout::dom::element;
 using trade_info::RowDecimal;
 using trade_info::RowField;
 using trade_info::SetRowField;
+using trade_manual::BindManualLineTexts;
+using trade_manual::ManualGoodsTexts;
+using trade_manual::ManualLineLayout;
 
 namespace {
 
@@ -97,22 +101,6 @@ bool ManualPickedField(const std::wstring& field) {
   return false;
 }
 
-// The goods rows of a merge as texts by column, the columns named once (upper case):
-// a map per row cost more than the statement itself for a pick of hundreds.
-struct ManualGoodsTexts {
-  std::unordered_map<std::string, std::size_t> columns;
-  std::map<int, std::vector<std::wstring>> bySpec;
-  const std::size_t* Column(const std::string& upperName) const {
-    const auto col = columns.find(upperName);
-    return col == columns.end() ? nullptr : &col->second;
-  }
-  const std::wstring* Text(int specId, std::size_t column) const {
-    const auto row = bySpec.find(specId);
-    if (row == bySpec.end() || column >= row->second.size()) return nullptr;
-    return &row->second[column];
-  }
-};
-
 std::string ManualUpper(std::string name) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
@@ -134,96 +122,6 @@ element ManualFieldCell(const element& td) {
     if (td.child(k).get_attribute(L"field")) return td.child(k);
   return element();
 }
-
-// The goods columns a merged line shows, upper case: its cells the goods row fills, its
-// data attributes and the pack flag. Only these are turned into texts.
-std::set<std::string> ManualShownColumns(const element& templ) {
-  std::set<std::string> shown{"BFIT"};
-  for (unsigned i = 0; templ && i < templ.children_count(); ++i) {
-    const element cell = ManualFieldCell(templ.child(i));
-    if (!cell) continue;
-    const std::wstring field = cell.get_attribute(L"field", L"");
-    if (!ManualPickedField(field)) shown.insert(ManualUpper(qv::WideToUtf8(field)));
-  }
-  for (const std::string& name : ManualDataColumns()) shown.insert(ManualUpper(name));
-  return shown;
-}
-
-// Where the template's cells are and which goods column each shows, worked out once
-// per merge: every new line is a clone of the template, so the positions hold for all
-// of them, and the per-cell name conversions and look-ups were most of a line's bind.
-struct ManualLineLayout {
-  struct Cell {
-    unsigned td = 0;
-    int inner = -1;  // -1: the td itself
-    std::wstring field;
-    const std::size_t* column = nullptr;  // into the goods columns; null: none
-  };
-  std::vector<Cell> goodsCells;  // the cells the goods row fills
-  std::map<std::wstring, Cell> byField;
-  std::vector<std::pair<std::wstring, const std::size_t*>> dataAttrs;
-  // The cells the picked row and the merge fill, null when the template has none.
-  const Cell* sellCount = nullptr;
-  const Cell* sellDis = nullptr;
-  const Cell* remark = nullptr;
-  const Cell* price = nullptr;
-  const Cell* priceDis = nullptr;
-  const Cell* sellTotal = nullptr;
-  const Cell* available = nullptr;
-  const Cell* fit = nullptr;
-
-  ManualLineLayout(const element& templ, const ManualGoodsTexts& goods) {
-    auto column = [&](const std::string& name) -> const std::size_t* {
-      const auto at = goods.columns.find(ManualUpper(name));
-      return at == goods.columns.end() ? nullptr : &at->second;
-    };
-    for (unsigned i = 0; templ && i < templ.children_count(); ++i) {
-      const element td = templ.child(i);
-      Cell c;
-      c.td = i;
-      if (!td.get_attribute(L"field")) {
-        for (unsigned k = 0; c.inner < 0 && k < td.children_count(); ++k)
-          if (td.child(k).get_attribute(L"field")) c.inner = static_cast<int>(k);
-        if (c.inner < 0) continue;
-      }
-      c.field = (c.inner < 0 ? td : td.child(static_cast<unsigned>(c.inner))).get_attribute(L"field", L"");
-      byField.emplace(c.field, c);
-      if (ManualPickedField(c.field)) continue;
-      c.column = column(qv::WideToUtf8(c.field));
-      goodsCells.push_back(c);
-    }
-    for (const std::string& name : ManualDataColumns()) dataAttrs.emplace_back(L"data-" + qv::Utf8ToWide(name), column(name));
-    auto cell = [this](const wchar_t* field) -> const Cell* {
-      const auto at = byField.find(field);
-      return at == byField.end() ? nullptr : &at->second;
-    };
-    sellCount = cell(L"SellCount");
-    sellDis = cell(L"SellDis");
-    remark = cell(L"Remark");
-    price = cell(L"PriceDetail");
-    priceDis = cell(L"PriceDetailDis");
-    sellTotal = cell(L"SellTotal");
-    available = cell(L"AvailableCount");
-    fit = cell(L"bFit");
-  }
-
-  static element At(const element& line, const Cell& c) {
-    const element td = line.child(c.td);
-    return c.inner < 0 ? td : td.child(static_cast<unsigned>(c.inner));
-  }
-  // A plain cell takes its text, an edit its value, as SetManualCell.
-  static void Put(const element& line, const Cell& c, const std::wstring& text) {
-    const element cell = At(line, c);
-    if (!cell) return;
-    if (c.inner < 0)
-      cell.set_text(text);
-    else
-      cell.set_value(json::value(text));
-  }
-  static void Put(const element& line, const Cell* c, const std::wstring& text) {
-    if (c) Put(line, *c, text);
-  }
-};
 
 // The members of a picked row a merge reads, read once, by keys made once: a look-up by
 // name made a key value per member read.
@@ -249,21 +147,6 @@ struct ManualPickedRow {
     text(kBarcode, barcode);
   }
 };
-
-// As BindManualLine, from the texts of one merged goods row.
-void BindManualLineTexts(const element& line, const ManualGoodsTexts& goods, const ManualLineLayout& layout,
-                         int specId) {
-  const auto row = goods.bySpec.find(specId);
-  if (row == goods.bySpec.end()) return;
-  const std::vector<std::wstring>& texts = row->second;
-  static const std::wstring kNone;
-  auto text = [&](const std::size_t* column) -> const std::wstring& {
-    return column && *column < texts.size() ? texts[*column] : kNone;
-  };
-  line.set_attribute(L"rec_id", texts.empty() ? std::wstring() : texts[0]);
-  for (const ManualLineLayout::Cell& c : layout.goodsCells) ManualLineLayout::Put(line, c, text(c.column));
-  for (const auto& [attr, column] : layout.dataAttrs) line.set_attribute(attr, text(column));
-}
 
 void BindManualLine(const element& line, const json::value& row, bool pickedFollow = false) {
   static const std::vector<std::string> columns = [] {
@@ -486,26 +369,8 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
   try {
     if (!newIds.empty()) {
       ManualGoodsTexts goods;
-      const std::string sql = trade_manual::GoodsBySpecIdsSql(newIds);
       const element templ = FindCtrl(this, lineTemplate_.c_str());
-      const std::set<std::string> shown = ManualShownColumns(templ);
-      std::vector<bool> wanted;  // by column: the first (the line's rec_id) and the shown ones
-      ForEachServerRow(sql, [&](const soci::row& r) {
-        if (goods.columns.empty()) {
-          wanted.assign(r.size(), false);
-          for (std::size_t i = 0; i < r.size(); ++i) {
-            std::string name = ManualUpper(r.get_properties(i).get_name());
-            wanted[i] = i == 0 || shown.count(name) > 0;
-            goods.columns.emplace(std::move(name), i);
-          }
-        }
-        std::vector<std::wstring> texts(r.size());
-        for (std::size_t i = 0; i < r.size(); ++i)
-          if (i < wanted.size() && wanted[i] && r.get_indicator(i) != soci::i_null)
-            texts[i] = qv::Utf8ToWide(db::CellText(r, i));
-        goods.bySpec[static_cast<int>(db::CellInt(r, 0))] = std::move(texts);
-        return true;
-      });
+      trade_manual::ReadManualGoodsTexts(newIds, trade_manual::ManualShownColumns(templ, false), goods);
       std::vector<int> found;
       for (int id : std::set<int>(newIds.begin(), newIds.end())) {
         if (goods.bySpec.count(id))
@@ -680,6 +545,116 @@ std::string GoodsBySpecIdsSql(const std::vector<int>& specIds) {
   db::SqlFilter ids;
   ids.AddIdList("gs.SpecID", specIds);
   return sql.substr(0, sql.rfind(" WHERE ")) + " WHERE TRUE" + ids.text();
+}
+
+std::set<std::string> ManualShownColumns(const element& templ, bool pickedToo) {
+  std::set<std::string> shown{"BFIT"};
+  for (unsigned i = 0; templ && i < templ.children_count(); ++i) {
+    const element cell = ManualFieldCell(templ.child(i));
+    if (!cell) continue;
+    const std::wstring field = cell.get_attribute(L"field", L"");
+    if (pickedToo || !ManualPickedField(field)) shown.insert(ManualUpper(qv::WideToUtf8(field)));
+  }
+  for (const std::string& name : ManualDataColumns()) shown.insert(ManualUpper(name));
+  return shown;
+}
+
+void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::string>& shown,
+                          ManualGoodsTexts& into) {
+  if (specIds.empty()) return;
+  std::vector<bool> wanted;  // by column: the first (the line's rec_id) and the shown ones
+  ForEachServerRow(GoodsBySpecIdsSql(specIds), [&](const soci::row& r) {
+    if (wanted.empty()) {
+      wanted.assign(r.size(), false);
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        std::string name = ManualUpper(r.get_properties(i).get_name());
+        wanted[i] = i == 0 || shown.count(name) > 0;
+        into.columns.emplace(std::move(name), i);
+      }
+    }
+    // The first row of a SKU holds, as a single look-up takes the first.
+    const int id = static_cast<int>(db::CellInt(r, 0));
+    if (into.bySpec.count(id)) return true;
+    // Each text as the row's value map gives it (decimals with four places, dates as
+    // dates), so a line bound from here is the line one bound by its own statement.
+    std::vector<std::wstring> texts(r.size());
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      if (!wanted[i] || r.get_indicator(i) == soci::i_null) continue;
+      const json::value v = RowCellToJson(r, i);
+      if (!v.is_undefined() && !v.is_null()) texts[i] = ValueToText(v, L"", false);
+    }
+    into.bySpec.emplace(id, std::move(texts));
+    return true;
+  });
+}
+
+ManualLineLayout::ManualLineLayout(const element& templ, const ManualGoodsTexts& goods) {
+  auto column = [&](const std::string& name) -> const std::size_t* {
+    const auto at = goods.columns.find(ManualUpper(name));
+    return at == goods.columns.end() ? nullptr : &at->second;
+  };
+  for (unsigned i = 0; templ && i < templ.children_count(); ++i) {
+    const element td = templ.child(i);
+    Cell c;
+    c.td = i;
+    if (!td.get_attribute(L"field")) {
+      for (unsigned k = 0; c.inner < 0 && k < td.children_count(); ++k)
+        if (td.child(k).get_attribute(L"field")) c.inner = static_cast<int>(k);
+      if (c.inner < 0) continue;
+    }
+    c.field = (c.inner < 0 ? td : td.child(static_cast<unsigned>(c.inner))).get_attribute(L"field", L"");
+    c.column = column(qv::WideToUtf8(c.field));
+    byField.emplace(c.field, c);
+    (ManualPickedField(c.field) ? pickedCells : goodsCells).push_back(c);
+  }
+  for (const std::string& name : ManualDataColumns()) dataAttrs.emplace_back(L"data-" + qv::Utf8ToWide(name), column(name));
+  auto cell = [this](const wchar_t* field) -> const Cell* {
+    const auto at = byField.find(field);
+    return at == byField.end() ? nullptr : &at->second;
+  };
+  sellCount = cell(L"SellCount");
+  sellDis = cell(L"SellDis");
+  remark = cell(L"Remark");
+  price = cell(L"PriceDetail");
+  priceDis = cell(L"PriceDetailDis");
+  sellTotal = cell(L"SellTotal");
+  available = cell(L"AvailableCount");
+  fit = cell(L"bFit");
+}
+
+element ManualLineLayout::At(const element& line, const Cell& c) {
+  const element td = line.child(c.td);
+  return c.inner < 0 ? td : td.child(static_cast<unsigned>(c.inner));
+}
+
+void ManualLineLayout::Put(const element& line, const Cell& c, const std::wstring& text) {
+  const element cell = At(line, c);
+  if (!cell) return;
+  if (c.inner < 0)
+    cell.set_text(text);
+  else
+    cell.set_value(json::value(text));
+}
+
+void ManualLineLayout::Put(const element& line, const wchar_t* field, const std::wstring& text) const {
+  const auto at = byField.find(field);
+  if (at != byField.end()) Put(line, at->second, text);
+}
+
+void BindManualLineTexts(const element& line, const ManualGoodsTexts& goods, const ManualLineLayout& layout,
+                         int specId, bool pickedToo) {
+  const auto row = goods.bySpec.find(specId);
+  if (row == goods.bySpec.end()) return;
+  const std::vector<std::wstring>& texts = row->second;
+  static const std::wstring kNone;
+  auto text = [&](const std::size_t* column) -> const std::wstring& {
+    return column && *column < texts.size() ? texts[*column] : kNone;
+  };
+  line.set_attribute(L"rec_id", texts.empty() ? std::wstring() : texts[0]);
+  for (const ManualLineLayout::Cell& c : layout.goodsCells) ManualLineLayout::Put(line, c, text(c.column));
+  if (pickedToo)
+    for (const ManualLineLayout::Cell& c : layout.pickedCells) ManualLineLayout::Put(line, c, text(c.column));
+  for (const auto& [attr, column] : layout.dataAttrs) line.set_attribute(attr, text(column));
 }
 
 }  // namespace trade_manual

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/common/error_list.h"
@@ -129,6 +130,7 @@ TEST_F(TradeManualImportTest, SheetReadAheadGivesWhatRowByRowGives) {
   row(L"N-2003", L"2", L"1");
   row(L"N-2149", L"1", L"1");
 
+  std::vector<std::string> whole;
   auto importInto = [&](bool readAhead, std::vector<std::wstring>& errors) {
     CTradeManualWindow* w = OpenTab();
     EXPECT_NE(w, nullptr);
@@ -150,13 +152,18 @@ TEST_F(TradeManualImportTest, SheetReadAheadGivesWhatRowByRowGives) {
                                    CellText(l, L"GoodsName") + L"|" + l.get_attribute(L"data-bFit", L"") + L"|" +
                                    l.get_attribute(L"data-SpecWeight", L"")));
     out.push_back(qv::WideToUtf8(Ctrl(w, "#edt_goodstotal")));
+    // Every cell and attribute of every line, as a line bound by its own statement has them.
+    for (const element& l : Lines(w)) whole.push_back(qv::WideToUtf8(l.html(true)));
     win::DestroyWindow(w->hwnd());
     return out;
   };
   std::vector<std::wstring> oneByOne, ahead;
   const std::vector<std::string> expected = importInto(false, oneByOne);
+  const std::vector<std::string> wholeOneByOne = std::exchange(whole, {});
   EXPECT_EQ(importInto(true, ahead), expected);
   EXPECT_EQ(ahead, oneByOne);
+  ASSERT_EQ(whole.size(), wholeOneByOne.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], wholeOneByOne[i]) << "line " << i;
   // What both give, so they cannot agree on nothing.
   ASSERT_EQ(expected.size(), 2 * (4u + 150u) + 1);
   EXPECT_EQ(expected[0], "102:5:20.0000:1.0000:20.0000:100.0000");

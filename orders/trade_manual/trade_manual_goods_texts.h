@@ -1,0 +1,83 @@
+#pragma once
+// The goods rows of many SKUs as the texts a manual order's line shows, read in one
+// statement per chunk of ids, and where those texts go in a line cloned from the line
+// template. A pick or a sheet of hundreds binds its new lines from these: a row map per
+// SKU and a cell search per field cost more than the statements themselves.
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/htmlayout/dom.h"
+
+namespace trade_manual {
+
+// The goods rows as texts by column, the columns named once (upper case).
+struct ManualGoodsTexts {
+  std::unordered_map<std::string, std::size_t> columns;
+  std::map<int, std::vector<std::wstring>> bySpec;
+  const std::size_t* Column(const std::string& upperName) const {
+    const auto col = columns.find(upperName);
+    return col == columns.end() ? nullptr : &col->second;
+  }
+  const std::wstring* Text(int specId, std::size_t column) const {
+    const auto row = bySpec.find(specId);
+    if (row == bySpec.end() || column >= row->second.size()) return nullptr;
+    return &row->second[column];
+  }
+};
+
+// Which columns are turned into texts: those the goods row fills in a merged line, or
+// with `pickedToo` also those a picked row or a sheet's row fills after it.
+std::set<std::string> ManualShownColumns(const htmlayout::dom::element& templ, bool pickedToo);
+
+// Adds the goods rows of `specIds` (trade_manual__goodsinfo_goodsid for many SKUs) to
+// `into`, the `shown` columns as texts; database errors reach the caller.
+void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::string>& shown,
+                          ManualGoodsTexts& into);
+
+// Where the template's cells are and which goods column each shows, worked out once: every
+// new line is a clone of the template, so the positions hold for all of them.
+struct ManualLineLayout {
+  struct Cell {
+    unsigned td = 0;
+    int inner = -1;  // -1: the td itself
+    std::wstring field;
+    const std::size_t* column = nullptr;  // into the goods columns; null: none
+  };
+  std::vector<Cell> goodsCells;   // the cells the goods row fills
+  std::vector<Cell> pickedCells;  // the cells a picked row fills after it
+  std::map<std::wstring, Cell> byField;
+  std::vector<std::pair<std::wstring, const std::size_t*>> dataAttrs;
+  // The cells the picked row and the merge fill, null when the template has none.
+  const Cell* sellCount = nullptr;
+  const Cell* sellDis = nullptr;
+  const Cell* remark = nullptr;
+  const Cell* price = nullptr;
+  const Cell* priceDis = nullptr;
+  const Cell* sellTotal = nullptr;
+  const Cell* available = nullptr;
+  const Cell* fit = nullptr;
+
+  ManualLineLayout(const htmlayout::dom::element& templ, const ManualGoodsTexts& goods);
+  ManualLineLayout(const ManualLineLayout&) = delete;
+  ManualLineLayout& operator=(const ManualLineLayout&) = delete;
+
+  static htmlayout::dom::element At(const htmlayout::dom::element& line, const Cell& c);
+  // A plain cell takes its text, an edit its value.
+  static void Put(const htmlayout::dom::element& line, const Cell& c, const std::wstring& text);
+  static void Put(const htmlayout::dom::element& line, const Cell* c, const std::wstring& text) {
+    if (c) Put(line, *c, text);
+  }
+  // The cell of `field`, when the template has one.
+  void Put(const htmlayout::dom::element& line, const wchar_t* field, const std::wstring& text) const;
+};
+
+// A goods row into a new line of the layout as BindLineRow puts it: rec_id, the goods
+// cells (with `pickedToo` every cell) and the data attributes. Nothing without a row.
+void BindManualLineTexts(const htmlayout::dom::element& line, const ManualGoodsTexts& goods,
+                         const ManualLineLayout& layout, int specId, bool pickedToo = false);
+
+}  // namespace trade_manual
