@@ -10,7 +10,8 @@
 // SpecID. The files: trade_manual_window.cpp (form, customer, address),
 // trade_manual_lines.cpp (adding and merging lines, prices), trade_manual_amounts.cpp
 // (line and order arithmetic, sharing, postage, reset), trade_manual_import.cpp (lines
-// from a sheet), trade_manual_save.cpp (checks and saving).
+// from a sheet), trade_manual_save.cpp (checks and saving); trade_manual_goods_texts.h
+// holds what the pick and the sheet share to bind many new lines at once.
 #include <map>
 #include <string>
 #include <vector>
