@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "platform/htmlayout/sel.h"
+#include "platform/htmlayout/select_outside.h"
 
 namespace htmlayout {
 namespace css {
@@ -639,6 +640,66 @@ element element::find_nearest_parent(std::wstring_view selector) const {
   for (Node* p = n_; p; p = p->parent)
     if (!p->text_node && css::Matches(*l, p, root)) return element(p);
   return {};
+}
+
+namespace {
+
+struct OutsideWalk {
+  const css::SelectorList& list;
+  const Node* root;  // what :root means, as for element::test
+  const Node* cut;
+  unsigned cut_from;
+  bool first_only;
+  // The id each item ends on, when every item names one: most elements are turned
+  // away by their id alone.
+  std::vector<std::wstring_view> ids;
+  bool by_id = false;
+  std::vector<element>& out;
+
+  bool Take(const Node* n) const {
+    if (by_id) {
+      bool found = false;
+      const std::wstring_view id = AttrOf(n, L"id", &found);
+      if (!found || std::find(ids.begin(), ids.end(), id) == ids.end()) return false;
+    }
+    return css::Matches(list, n, root);
+  }
+  // True once the first is found with `first_only`.
+  bool Below(const Node* p) const {
+    unsigned at = 0;
+    for (Node* k : p->kids) {
+      if (k->text_node) continue;
+      if (p == cut && at >= cut_from) break;
+      ++at;
+      if (Take(k)) {
+        out.emplace_back(k);
+        if (first_only) return true;
+      }
+      if (Below(k)) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+std::vector<element> select_outside(const element& root, std::wstring_view selector, const element& cut,
+                                    unsigned cut_from, bool first_only) {
+  std::vector<element> out;
+  const Node* r = root.node();
+  if (!r) return out;
+  const auto l = css::CachedSelector(selector);
+  if (!l) return out;
+  OutsideWalk walk{*l, css::DocRoot(r), cut.node(), cut_from, first_only, {}, !l->items.empty(), out};
+  for (const css::Complex& c : l->items) {
+    if (c.parts.empty() || c.parts.back().ids.empty()) {
+      walk.by_id = false;
+      break;
+    }
+    walk.ids.push_back(c.parts.back().ids[0]);
+  }
+  walk.Below(r);
+  return out;
 }
 
 bool element::test(std::wstring_view selector) const {

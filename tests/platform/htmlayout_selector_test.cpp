@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "htmlayout_fixture.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/select_outside.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -145,3 +150,54 @@ TEST_F(HtmlSelectors, QuotedValuesCannotChangeTheSelector) {
 }
 
 }  // namespace
+
+// A search that leaves out a list's bound rows finds what the whole page's search finds
+// outside them, in the same order: rows holding the same ids and classes as the labels
+// and buttons around the list, header rows before the cut, ids, classes, mixed lists,
+// :not and :root as element::test reads it.
+TEST(HtmlSelectOutside, FindsWhatTheWholeSearchFindsOutsideTheCutRows) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<html><body><div id=top><span id=total class=status>0</span><button id=prev class=pager/></div>"
+      L"<table id=list class=listview fixedrows=2>"
+      L"<tr id=head><th id=total2 class=status>h</th></tr>"
+      L"<tr id=filter><td><input id=find class=pager></td></tr>"
+      L"<tr id=row1><td><span id=total class=status>r</span></td></tr>"
+      L"<tr id=row2><td id=prev class=pager>x</td></tr>"
+      L"</table>"
+      L"<div id=bottom><button id=next class=pager/><span id=total>1</span><b><i id=deep class=status/></b></div>"
+      L"</body></html>");
+  const element root = doc.root();
+  const element list = root.find_first(L"#list");
+  ASSERT_TRUE(list);
+  // The whole page's matches, less those below a row from `cutFrom` on.
+  auto expected = [&](const std::wstring& sel, unsigned cutFrom, bool firstOnly) {
+    std::vector<element> out;
+    for (const element& e : root.select_all(sel)) {
+      if (e == root) continue;
+      bool cut = false;
+      for (element c = e; c && c.parent(); c = c.parent())
+        if (c.parent() == list && c.index() >= cutFrom) cut = true;
+      if (cut) continue;
+      out.push_back(e);
+      if (firstOnly) break;
+    }
+    return out;
+  };
+  const wchar_t* selectors[] = {L"#total",         L"#total,#prev,#next", L":not(.listview) #total", L".status",
+                                L"#total,.pager",  L"[class]",            L":root > body > div",     L"#nowhere",
+                                L"#list > tr",     L"span#total.status",  L"td#prev",                L"#find"};
+  for (const wchar_t* sel : selectors)
+    for (unsigned cutFrom : {0u, 2u, 3u, 99u})
+      for (bool firstOnly : {false, true}) {
+        const std::vector<element> got = htmlayout::dom::select_outside(root, sel, list, cutFrom, firstOnly);
+        EXPECT_EQ(got, expected(sel, cutFrom, firstOnly))
+            << qv::WideToUtf8(sel) << " cut from " << cutFrom << (firstOnly ? " first only" : "");
+      }
+  // What the cases rest on: the rows hold matches the search must pass over.
+  EXPECT_EQ(root.select_all(L"#total").size(), 3u);
+  EXPECT_EQ(htmlayout::dom::select_outside(root, L"#total", list, 2, false).size(), 2u);
+  EXPECT_EQ(htmlayout::dom::select_outside(root, L"#find", list, 1, true).size(), 0u);
+  EXPECT_TRUE(htmlayout::dom::select_outside(root, L"#total[", list, 2, false).empty());
+  EXPECT_TRUE(htmlayout::dom::select_outside(element(), L"#total", list, 2, false).empty());
+}

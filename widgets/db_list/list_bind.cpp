@@ -17,6 +17,7 @@
 #include "db/sql/row_cursor.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/select_outside.h"
 #include "platform/win/win.h"
 #include "widgets/db_list/list_events.h"
 #include "widgets/db_list/list_internal.h"
@@ -140,28 +141,11 @@ void ApplyPageCount(const element& list, query_params& q) {
 // Pager buttons, status labels and cascade views lie outside the list's bound rows (its
 // children from `fixedrows` on, as a rebind takes them). Searching the page without
 // those rows keeps a status change from walking every cell of a long page.
-bool SelectOutsideRows(const element& parent, const element& list, unsigned rowsFrom, std::wstring_view sel,
-                       bool firstOnly, std::vector<element>& out) {
-  const unsigned n = parent.children_count();
-  const unsigned end = parent == list ? std::min(n, rowsFrom) : n;
-  for (unsigned i = 0; i < end; ++i) {
-    const element c = parent.child(i);
-    if (c.test(sel)) {
-      out.push_back(c);
-      if (firstOnly) return true;
-    }
-    if (SelectOutsideRows(c, list, rowsFrom, sel, firstOnly, out)) return true;
-  }
-  return false;
-}
-
 std::vector<element> SelectOutsideRows(const element& list, std::wstring_view sel, bool firstOnly) {
-  std::vector<element> out;
   const unsigned rowsFrom = list.tag() == L"table"
                                 ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
                                 : std::numeric_limits<unsigned>::max();
-  SelectOutsideRows(list.root(), list, rowsFrom, sel, firstOnly, out);
-  return out;
+  return htmlayout::dom::select_outside(list.root(), sel, list, rowsFrom, firstOnly);
 }
 
 element FindOutsideRows(const element& list, std::wstring_view sel) {
