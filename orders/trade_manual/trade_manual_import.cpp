@@ -4,8 +4,8 @@
 
 #include <exception>
 #include <iterator>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>

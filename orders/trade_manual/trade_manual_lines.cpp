@@ -8,7 +8,6 @@
 #include <cctype>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -149,11 +148,7 @@ struct ManualPickedRow {
 };
 
 void BindManualLine(const element& line, const json::value& row, bool pickedFollow = false) {
-  static const std::vector<std::string> columns = [] {
-    std::set<std::string> set;
-    CollectDataColumns(kManualSpecKey, set);
-    return std::vector<std::string>(set.begin(), set.end());
-  }();
+  const std::vector<std::string>& columns = ManualDataColumns();
   if (!row.is_map()) return;
   line.set_attribute(L"rec_id", row.length() > 0 ? ValueToText(row.get_item(row.key(0)), L"", false) : L"");
   for (unsigned i = 0; i < line.children_count(); ++i) {
