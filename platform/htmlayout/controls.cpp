@@ -614,6 +614,14 @@ void element::set_value(const json::value& v) const {
   BuiltinSet(*this, v);
 }
 
+void element::set_value_text(std::wstring_view text) const {
+  if (!n_) return;
+  if ((g_value_guard == n_ || !ev::HandlersAfterSync(n_)) && get_ctl_type() == CTL_NO &&
+      n_->tag.str() != std::wstring_view(L"input"))
+    return set_text(text);
+  set_value(json::value(std::wstring(text)));
+}
+
 }  // namespace dom
 
 void Document::SetCreateControlCallback(std::function<void(const dom::element&)> cb) {

@@ -254,6 +254,9 @@ class element {
   // Values of controls (see PAGES.md); plain elements hold their text.
   json::value get_value() const;
   void set_value(const json::value& v) const;
+  // set_value of that text as a string, without making the value where nothing but
+  // the element's own text takes it (the cells of a list).
+  void set_value_text(std::wstring_view text) const;
 
   // Geometry of the simple block model, in document coordinates.
   Rect get_location() const;

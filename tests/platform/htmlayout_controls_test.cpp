@@ -160,6 +160,42 @@ TEST_F(HtmlControls, ValuesSetByCode) {
   EXPECT_EQ(log.text, "");  // values set by code raise no events
 }
 
+// A text handed over without a value of its own must land as that text as a string
+// value does: in a plain cell, in every kind of control, and through a behavior that
+// takes values itself.
+TEST_F(HtmlControls, TextValuesLandAsStringValuesDo) {
+  struct TakesValue : event_handler {
+    TakesValue() : event_handler(HANDLE_METHOD_CALL) {}
+    bool handle_method_call(element he, METHOD_PARAMS& p) override {
+      if (p.methodID != SET_VALUE) return false;
+      he.set_attribute(L"taken", static_cast<VALUE_PARAMS&>(p).val.to_string());
+      return true;
+    }
+  };
+  Document other;
+  qvtest::LoadFixturePage(other, loader, "controls.html");
+  TakesValue ownA, ownB;
+  Id(L"left").attach_event_handler(&ownA);
+  other.root().find_first(L"#left").attach_event_handler(&ownB);
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"cell1", L"合计:"}, {L"cell1", L""},   {L"name", L"李四"}, {L"memo", L"x\ny"},
+      {L"pt", L"二"},       {L"chk", L"1"},    {L"btn", L"走"},   {L"sel", L"2"},
+      {L"dd", L"3"},        {L"edd", L"自由"}, {L"num", L"abc"},  {L"date", L"2025-02-01"},
+      {L"prog", L"75"},     {L"left", L"L2"},  {L"link", L"改"},
+  };
+  for (const auto& [id, text] : cases) {
+    Id(id).set_value(json::value(std::wstring(text)));
+    const element e = other.root().find_first(L"#" + std::wstring(id));
+    e.set_value_text(text);
+    EXPECT_EQ(e.get_value().to_string(json::CVT_JSON_LITERAL), Value(id)) << id;
+    EXPECT_EQ(e.html(), Id(id).html()) << id;
+  }
+  EXPECT_EQ(other.root().find_first(L"#left").get_attribute(L"taken", L""), L"L2");
+  EXPECT_EQ(Id(L"left").text(), L"L");  // the behavior took the value: the text stays
+  Id(L"left").detach_event_handler(&ownA);
+  other.root().find_first(L"#left").detach_event_handler(&ownB);
+}
+
 TEST_F(HtmlControls, ScrollSizeAndExchangeReachHandlers) {
   struct All : event_handler {
     All() : event_handler(HANDLE_SCROLL | HANDLE_SIZE | HANDLE_EXCHANGE | HANDLE_MOUSE) {}

@@ -625,18 +625,17 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         FieldTransformFn fn = f < tf.fns.size() ? tf.fns[f] : nullptr;
         if (row.get_indicator(pos) == soci::i_null) {
           const std::wstring shown = fn ? fn(nullptr, fields[f].c_str(), type, &rec, 0, &tf.states[f]) : L"";
-          cell.set_value(json::value(shown));
+          cell.set_value_text(shown);
           continue;
         }
         std::wstring text;
         if (FormatCellText(row, pos, type, kListCellFormat, text)) {
-          const std::wstring shown =
-              fn ? fn(text.c_str(), fields[f].c_str(), type, &rec, 0, &tf.states[f]) : text;
+          if (fn) text = fn(text.c_str(), fields[f].c_str(), type, &rec, 0, &tf.states[f]);
           if (speedText) {
-            element t = element::create(*list.document(), L"text", shown);
+            element t = element::create(*list.document(), L"text", text);
             cell.append(t);
           } else {
-            cell.set_value(json::value(shown));
+            cell.set_value_text(text);
           }
         }
         const unsigned long long cls = cell.style_class_key();
