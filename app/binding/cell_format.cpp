@@ -222,6 +222,13 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
       return true;
     case db::dt_decimal: {
       // A list's money columns come as text: most need no decimal arithmetic to show.
+      if constexpr (std::is_same_v<Row, db::RowCursor>) {
+        std::string_view bytes;
+        if (r.DecimalTextCell(pos, bytes)) {
+          out = DecimalCellText(bytes, f.decimalFormat);
+          return true;
+        }
+      }
       if (r.get_properties(pos).get_data_type() == soci::dt_string && r.get_indicator(pos) != soci::i_null) {
         out = DecimalCellText(db::detail::CellGet<std::string>(r, pos), f.decimalFormat);
         return true;

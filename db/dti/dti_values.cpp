@@ -144,13 +144,8 @@ template <typename T>
 
 }  // namespace
 
-namespace {
-
-// True when a decimal's text is exactly what parsing it and printing it back
-// gives: an optional minus, an integer part without leading zeros, an optional
-// fraction, at most 19 significant digits (so nothing rounds) and not a negative
-// zero. Money columns are mostly fetched as text: such a text is handed back as
-// the server wrote it, with no round trip through the decimal.
+// Money columns are mostly fetched as text: such a text is handed back as the
+// server wrote it, with no round trip through the decimal.
 bool PrintsAsItself(std::string_view s) {
   const size_t n = s.size();
   if (n == 0 || n > 48) return false;
@@ -177,6 +172,8 @@ bool PrintsAsItself(std::string_view s) {
   }
   return significant <= 19 && !(negative && significant == 0);
 }
+
+namespace {
 
 // Fills weekday, day of year and zone fields of a date whose fields are all in
 // range, as gmtime_r would; false when a field needs carrying.

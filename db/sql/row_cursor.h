@@ -74,6 +74,16 @@ class RowCursor {
     out = TextBytes(cell + 1);
     return true;
   }
+  // The same for a decimal cell of a column held as text, where get<std::string>
+  // would give the server's text unchanged.
+  bool DecimalTextCell(std::size_t pos, std::string_view& out) const {
+    if (!cells_ || pos >= columns_.size()) return false;
+    const Column& c = columns_[pos];
+    const unsigned char* cell = bytes_ + cells_[pos];
+    if (c.holder != soci::dt_string || c.cell_type != dt_decimal || *cell) return false;
+    out = TextBytes(cell + 1);
+    return soci::dti::PrintsAsItself(out);
+  }
 
  private:
   struct Column {

@@ -211,6 +211,7 @@ TEST_F(RowCursorOverDti, EveryReadingOfEveryCellGivesWhatTheRowGives) {
     ASSERT_EQ(c.sociRow(), nullptr);  // the cells are read from the reply
     ASSERT_EQ(c.size(), 9u);
     std::vector<std::vector<std::string>> own;
+    int decimalsInPlace = 0;
     while (c.Next()) {
       own.push_back(Readings(c));
       ExpectNumbersReadAsTheirDecimal(c);
@@ -222,8 +223,16 @@ TEST_F(RowCursorOverDti, EveryReadingOfEveryCellGivesWhatTheRowGives) {
                           c.get_properties(pos).get_data_type() == soci::dt_string && (pos == 0 || pos == 8);
         ASSERT_EQ(c.TextCell(pos, bytes), text) << "row " << own.size() << " column " << pos;
         if (text) EXPECT_EQ(std::string(bytes), c.get<std::string>(pos));
+        // A decimal's bytes in place only where get<std::string> gives them unchanged.
+        if (c.DecimalTextCell(pos, bytes)) {
+          EXPECT_EQ(pos, 3u);
+          EXPECT_EQ(std::string(bytes), c.get<std::string>(pos)) << "row " << own.size();
+          ++decimalsInPlace;
+        }
       }
     }
+    // all but "-0", "0012.50", "12..5" and the null
+    EXPECT_EQ(decimalsInPlace, 7);
 
     ASSERT_EQ(own.size(), 11u);
     ASSERT_EQ(general.size(), own.size());
