@@ -60,6 +60,31 @@ TEST_F(DbListFill, CellTextsMarksAndRowData) {
   EXPECT_TRUE(r1.find_first(L"[field=StockoutNO]").has_attribute(L"first"));
 }
 
+// A rule that reads a row's data must see it when the row's cells are styled, and the
+// data coming after them must not send every cell of the row through the behaviors
+// again.
+TEST_F(DbListFill, RulesReadingTheRowsDataStyleItsCellsOnce) {
+  std::string values;
+  for (int i = 1; i <= 30; ++i)
+    values += std::string(values.empty() ? "" : ",") + "('CK" + std::to_string(i) + "', " + std::to_string(i % 2) +
+              ", 2, '2026-03-04 05:06:07', 'r')";
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime, Remark) values" + values);
+  Load(R"(<html><head><style>#out > tr[data-Status="1"] > td { color: red; }</style></head>)"
+       R"(<body><table class="listview" id="out" fixedrows="1"></table></body></html>)");
+  doc_->ResetWork();
+  ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  element list = E("#out");
+  ASSERT_EQ(list.children_count(), 31u);
+  unsigned long long cells = 0;
+  for (unsigned r = 1; r < list.children_count(); ++r) {
+    const element row = list.child(r);
+    cells += row.children_count();
+    const bool on = row.get_attribute(L"data-Status", L"") == L"1";
+    EXPECT_EQ(row.child(0).get_style_attribute(L"color"), on ? L"red" : L"") << r;
+  }
+  EXPECT_LT(doc_->work().synced, cells * 3 / 2) << cells << " cells";
+}
+
 TEST_F(DbListFill, FlagTransformDecimalAndReverseOrder) {
   AddGoods(3);
   db_.Exec("update g_goods_goodslist set FlagID = 7 where GoodsID = 2");

@@ -604,6 +604,18 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         }
       }
 
+      // The row's data before its cells: rules may read it, and a row whose attributes
+      // changed after its cells were styled would have them styled again, and give the
+      // next row's cells no class to share.
+      for (std::size_t d = 0; d < dataColumns.size(); ++d) {
+        if (dataPos[d] < 0) dataPos[d] = static_cast<long>(db::ColumnIndex(row, dataColumns[d]));
+        const std::size_t pos = static_cast<std::size_t>(dataPos[d]);
+        std::wstring text;
+        if (row.get_indicator(pos) != soci::i_null)
+          FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
+        tr.set_attribute(dataAttrs[d], text);
+      }
+
       for (std::size_t f = 0; f < fields.size(); ++f) {
         element cell;
         if (first) {
@@ -646,14 +658,6 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f]) ? 0 : cls;
       }
 
-      for (std::size_t d = 0; d < dataColumns.size(); ++d) {
-        if (dataPos[d] < 0) dataPos[d] = static_cast<long>(db::ColumnIndex(row, dataColumns[d]));
-        const std::size_t pos = static_cast<std::size_t>(dataPos[d]);
-        std::wstring text;
-        if (row.get_indicator(pos) != soci::i_null)
-          FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
-        tr.set_attribute(dataAttrs[d], text);
-      }
       RunAfterBindHooks(tr, std::string(), &rec, &rowHooks);
       first = false;
     } while (row.Next());
