@@ -959,7 +959,8 @@ void element::set_text(std::wstring_view text) const {
     Node* k = n_->kids[0];
     if (k->text_node && k->refs == 1 && k->handlers.empty() && k->expandos.empty()) {
       if (k->text.view() != text) k->text = text;
-      RestyleKids(n_);
+      // No element came or went: no position changed, only :empty can see the text.
+      if (n_->doc && css::TraitsOf(n_->doc).empty) Restyle(n_);
       Touch(n_->doc);
       Note(n_, 1);
       return;

@@ -291,6 +291,43 @@ TEST(HtmlRestyle, ChangesReachEveryStyleTheyAffect) {
   ClearMasterCSS();
 }
 
+// A row reset for the next fill keeps each cell's text node, emptied; writing the
+// cell's text into it in place must still reach :empty, and leave the styles that
+// follow positions as they are.
+TEST(HtmlRestyle, TextWrittenIntoAKeptTextNodeReachesEmpty) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>td:empty { height: 5px } td:first-child { color: blue } tr:first-child td { width: 9px }</style>"
+      L"<table id=t></table>");
+  element t = doc.root().find_first(L"#t");
+  const element templ = element::create(doc, L"tr");
+  templ.append(element::create(doc, L"td"));
+  templ.append(element::create(doc, L"td"));
+  element row = templ.clone();
+  row.child(0).set_text(L"5");
+  row.child(1).set_text(L"6");
+  ASSERT_TRUE(row.reuse_as_clone_of(templ));
+  t.append(row);
+  const element a = row.child(0), b = row.child(1);
+  EXPECT_EQ(a.get_style_attribute(L"height"), L"5px");  // emptied: matches as none
+  EXPECT_EQ(b.get_style_attribute(L"height"), L"5px");
+  a.behaviors();
+  a.set_text(L"7");
+  EXPECT_EQ(a.text(), L"7");
+  EXPECT_EQ(a.get_style_attribute(L"height"), L"");
+  EXPECT_EQ(b.get_style_attribute(L"height"), L"5px");
+  EXPECT_EQ(a.get_style_attribute(L"color"), L"blue");
+  EXPECT_EQ(b.get_style_attribute(L"color"), L"");
+  EXPECT_EQ(b.get_style_attribute(L"width"), L"9px");
+  b.set_text(L"8");
+  EXPECT_EQ(b.get_style_attribute(L"height"), L"");
+  // a row put in front moves the first-row styles, text writes or not
+  t.insert(element::create(doc, L"tr"), 0);
+  a.set_text(L"9");
+  EXPECT_EQ(b.get_style_attribute(L"width"), L"");
+  EXPECT_EQ(a.get_style_attribute(L"color"), L"blue");
+}
+
 TEST(HtmlRestyle, ElementMovedToAnotherDocumentTakesItsStyles) {
   Document a, b;
   a.LoadHtmlW(L"<style>p { color: red; height: 7px }</style><p id=p>x</p>");
