@@ -66,23 +66,11 @@ class RowCursor {
 
   // The bytes of a non-null text cell of a text column, where they lie in the reply:
   // what get<std::string> would copy. False for any other cell, and through SOCI.
-  bool TextCell(std::size_t pos, std::string_view& out) const {
-    if (!cells_ || pos >= columns_.size()) return false;
-    const Column& c = columns_[pos];
-    const unsigned char* cell = bytes_ + cells_[pos];
-    if (c.holder != soci::dt_string || c.cell_type != dt_string || *cell) return false;
-    out = TextBytes(cell + 1);
-    return true;
-  }
+  bool TextCell(std::size_t pos, std::string_view& out) const { return CountedCell(pos, dt_string, out); }
   // The same for a decimal cell of a column held as text, where get<std::string>
   // would give the server's text unchanged.
   bool DecimalTextCell(std::size_t pos, std::string_view& out) const {
-    if (!cells_ || pos >= columns_.size()) return false;
-    const Column& c = columns_[pos];
-    const unsigned char* cell = bytes_ + cells_[pos];
-    if (c.holder != soci::dt_string || c.cell_type != dt_decimal || *cell) return false;
-    out = TextBytes(cell + 1);
-    return soci::dti::PrintsAsItself(out);
+    return CountedCell(pos, dt_decimal, out) && soci::dti::PrintsAsItself(out);
   }
 
  private:
@@ -115,6 +103,15 @@ class RowCursor {
   static std::string_view TextBytes(const unsigned char* v) {
     const int32_t n = soci::dti::cell_detail::FromLE<int32_t>(v);
     return std::string_view(reinterpret_cast<const char*>(v + 4), n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  // A non-null cell of a column of cell type `type` held as text: its bytes in the reply.
+  bool CountedCell(std::size_t pos, int type, std::string_view& out) const {
+    if (!cells_ || pos >= columns_.size()) return false;
+    const Column& c = columns_[pos];
+    const unsigned char* cell = bytes_ + cells_[pos];
+    if (c.holder != soci::dt_string || c.cell_type != type || *cell) return false;
+    out = TextBytes(cell + 1);
+    return true;
   }
   template <typename T>
   T Read(std::size_t pos) const;
