@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "db/decimal.h"
+#include "db/dti/dti_values.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
@@ -167,10 +168,7 @@ int FixedDecimals(const char* spec) {
 
 // A plain decimal text ("-12.5": no exponent, no leading zero, at most 15 integer
 // digits) that needs no rounding to `decimals` places is the text with its fraction
-// filled with zeros: no trip through the decimal type. decimals kAsStored: the text as
-// it stands, which is what the decimal writes with all its digits. False for anything
-// else.
-constexpr int kAsStored = 1000;
+// filled with zeros: no trip through the decimal type. False for anything else.
 bool PlainDecimalText(std::string_view t, int decimals, std::wstring& out) {
   if (decimals < 0) return false;
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -187,10 +185,8 @@ bool PlainDecimalText(std::string_view t, int decimals, std::wstring& out) {
     fraction = i - from;
     if (i != t.size() || fraction == 0 || fraction > static_cast<std::size_t>(decimals)) return false;
   }
-  // the decimal keeps 19 significant digits: a longer text as stored would be rounded
-  if (decimals == kAsStored && intDigits + fraction > 18) return false;
   out.assign(t.begin(), t.end());
-  if (decimals > 0 && decimals != kAsStored) {
+  if (decimals > 0) {
     if (fraction == 0) out += L'.';
     out.append(static_cast<std::size_t>(decimals) - fraction, L'0');
   }
@@ -258,7 +254,11 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
 
 std::wstring DecimalCellText(std::string_view text, const char* pattern) {
   std::wstring out;
-  if (PlainDecimalText(text, pattern && *pattern ? FixedDecimals(pattern) : kAsStored, out)) return out;
+  if (pattern && *pattern) {
+    if (PlainDecimalText(text, FixedDecimals(pattern), out)) return out;
+  } else if (soci::dti::PrintsAsItself(text)) {
+    return std::wstring(text.begin(), text.end());  // all its digits: the text as stored
+  }
   const decimal d{std::string(text)};
   if (pattern && *pattern) out = d.Format(pattern);
   if (out.empty()) out = d.ToWString(0);

@@ -159,11 +159,15 @@ std::wstring yesno(const wchar_t* value, const char* column, int, TransformRowRe
   return L"是";
 }
 
+// Integer flag columns are named b... (bFreezed, bBlockUp, bGift).
+bool DefaultTransformKeepsText(const char* column) {
+  return !column || column[0] != 'b';
+}
+
 std::wstring DefaultFieldTransform(const wchar_t* value, const char* column, int type,
                                    TransformRowRecord* row, int controlKind, wchar_t** state) {
   if (!value) return std::wstring();
-  // Integer flag columns are named b... (bFreezed, bBlockUp, bGift).
-  if (column && column[0] == 'b' && (type == 4 || type == 6)) {
+  if (!DefaultTransformKeepsText(column) && (type == 4 || type == 6)) {
     return yesno(value, column, type, row, controlKind, state);
   }
   return value;

@@ -90,5 +90,7 @@ void UnregisterFieldTransform(std::string_view name);
 std::wstring yesno(const wchar_t* value, const char* column, int type, TransformRowRecord* row,
                    int controlKind, wchar_t** state);
 // The value unchanged (empty for null); flag columns (b..., integer) through yesno.
+// DefaultTransformKeepsText: the column is none of those, whatever its type.
+bool DefaultTransformKeepsText(const char* column);
 std::wstring DefaultFieldTransform(const wchar_t* value, const char* column, int type,
                                    TransformRowRecord* row, int controlKind, wchar_t** state);

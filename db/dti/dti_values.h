@@ -64,14 +64,14 @@ struct DtiCell {
 
 constexpr size_t kWireDateSize = 9;
 
-// A date cell's wire fields as a broken-down time: normalised, except the zero
-// date (0000-00-00), which keeps month -1 so that pages can tell it from a day.
 // True when a decimal's text is exactly what parsing it and printing it back
 // gives: an optional minus, an integer part without leading zeros, an optional
 // fraction, at most 19 significant digits (so nothing rounds) and not a negative
 // zero.
 bool PrintsAsItself(std::string_view s);
 
+// A date cell's wire fields as a broken-down time: normalised, except the zero
+// date (0000-00-00), which keeps month -1 so that pages can tell it from a day.
 std::tm WireDate(const unsigned char* fields);
 void WireDate(const unsigned char* fields, std::tm& out);
 

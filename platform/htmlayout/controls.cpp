@@ -504,11 +504,14 @@ static json::value BuiltinValue(const element& e) {
   }
 }
 
+// A plain element (a list's cell) takes a string value as its text, as it is.
+static bool TakesTextAsItIs(const element& e, int ctl_type) {
+  return ctl_type == CTL_NO && e.node()->tag.str() != std::wstring_view(L"input");
+}
+
 static void BuiltinSet(const element& e, const json::value& v) {
   int t = e.get_ctl_type();
-  // The cells of a list take their text as it is: no copy of it on the way.
-  if (t == CTL_NO && v.is_string() && e.node()->tag.str() != std::wstring_view(L"input"))
-    return e.set_text(v.get_chars());
+  if (v.is_string() && TakesTextAsItIs(e, t)) return e.set_text(v.get_chars());
   std::wstring text = (v.is_undefined() || v.is_null()) ? std::wstring() : v.to_string();
   if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
   switch (t) {
@@ -616,8 +619,7 @@ void element::set_value(const json::value& v) const {
 
 void element::set_value_text(std::wstring_view text) const {
   if (!n_) return;
-  if ((g_value_guard == n_ || !ev::HandlersAfterSync(n_)) && get_ctl_type() == CTL_NO &&
-      n_->tag.str() != std::wstring_view(L"input"))
+  if ((g_value_guard == n_ || !ev::HandlersAfterSync(n_)) && TakesTextAsItIs(*this, get_ctl_type()))
     return set_text(text);
   set_value(json::value(std::wstring(text)));
 }

@@ -516,9 +516,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     GetColumnTransforms(q.transform_list.empty() ? nullptr : q.transform_list.c_str(), tf.fns, q.statement,
                         fields);
     tf.states.assign(tf.fns.size(), nullptr);
-    // The default gives every column but a b... flag its text unchanged: no call, no copy.
+    // Where the default gives the text unchanged: no call, no copy.
     for (std::size_t f = 0; f < tf.fns.size() && f < fields.size(); ++f)
-      if (tf.fns[f] == DefaultFieldTransform && fields[f].rfind('b', 0) != 0) tf.fns[f] = nullptr;
+      if (tf.fns[f] == DefaultFieldTransform && DefaultTransformKeepsText(fields[f].c_str())) tf.fns[f] = nullptr;
     TransformRowRecord rec;
     rec.cursor = &row;
 
