@@ -149,6 +149,11 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   // The result set, for the bindings and for tests.
   const std::vector<dti::DtiColumn>& columns() const { return columns_; }
   const dti::CellRows& rows() const { return rows_; }
+  // The result set for a reader that outlives the statement; none is left here.
+  dti::CellRows TakeRows() {
+    current_row_ = 0;
+    return std::move(rows_);
+  }
   dti::DtiCell cell(int row, int column) const {
     return rows_.at(static_cast<size_t>(row), static_cast<size_t>(column));
   }

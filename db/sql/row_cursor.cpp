@@ -75,6 +75,29 @@ void RowCursor::Start(soci::session& session) {
 
 RowCursor::~RowCursor() = default;
 
+bool RowCursor::KeepRows() {
+  if (row_ || !rows_ || kept_) return !row_ && kept_;
+  auto* dti = dynamic_cast<soci::dti_statement_backend*>(statement_->get_backend());
+  if (!dti) return false;
+  const std::size_t at = cells_ ? static_cast<std::size_t>(cells_ - rows_->starts.get()) : 0;
+  kept_ = std::make_unique<soci::dti::CellRows>(dti->TakeRows());
+  rows_ = kept_.get();
+  bytes_ = rows_->bytes;
+  if (cells_) cells_ = rows_->starts.get() + at;
+  statement_.reset();
+  return true;
+}
+
+bool RowCursor::Seek(std::size_t index) {
+  if (!kept_ || index >= rows_->size()) {
+    cells_ = nullptr;
+    return false;
+  }
+  cells_ = rows_->starts.get() + index * rows_->columns;
+  next_row_ = index + 1;
+  return true;
+}
+
 bool RowCursor::Next() {
   if (row_) return current_ = statement_->fetch();
   if (next_row_ >= rows_->size()) {

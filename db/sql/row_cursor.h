@@ -61,6 +61,18 @@ class RowCursor {
     return get_indicator(pos) == soci::i_null ? nullValue : get<T>(pos);
   }
 
+  // Takes the reply's rows from the statement, which goes with its session's part:
+  // the cursor reads on from its own copy (a list keeps its rows as data). False, and
+  // nothing changed, through SOCI.
+  bool KeepRows();
+  // Row `index` (from 0) becomes the current one; false, with no current row, past
+  // the last. Only on kept rows.
+  bool Seek(std::size_t index);
+  std::size_t RowCount() const { return rows_ ? rows_->size() : 0; }
+  // The current row's index, or -1 without one (kept rows only).
+  long CurrentIndex() const {
+    return kept_ && cells_ && rows_->columns ? static_cast<long>((cells_ - rows_->starts.get()) / rows_->columns) : -1;
+  }
   // The row read through SOCI; null when the cells are read from the reply.
   const soci::row* sociRow() const { return row_.get(); }
 
@@ -137,6 +149,7 @@ class RowCursor {
   bool current_ = false;
   // Straight from the reply (the statement's backend keeps it):
   const soci::dti::CellRows* rows_ = nullptr;
+  std::unique_ptr<soci::dti::CellRows> kept_;
   const unsigned char* bytes_ = nullptr;
   const uint32_t* cells_ = nullptr;
   std::size_t next_row_ = 0;

@@ -450,8 +450,8 @@ std::wstring WholeText(const dom::Node* n) {
   std::wstring t;
   // a list cell holds its text alone
   if (!n->text_node && n->tag != L"br" &&
-      std::all_of(n->kids.begin(), n->kids.end(), [](const dom::Node* k) { return k->text_node; })) {
-    for (const dom::Node* k : n->kids) t += k->text;
+      std::all_of(n->kids().begin(), n->kids().end(), [](const dom::Node* k) { return k->text_node; })) {
+    for (const dom::Node* k : n->kids()) t += k->text;
     return Trim(t);
   }
   std::function<void(const dom::Node*)> walk = [&](const dom::Node* k) {
@@ -460,7 +460,7 @@ std::wstring WholeText(const dom::Node* n) {
       return;
     }
     if (k->tag == L"br") t += L'\n';
-    for (const dom::Node* c : k->kids) walk(c);
+    for (const dom::Node* c : k->kids()) walk(c);
   };
   walk(n);
   return Trim(t);
@@ -685,7 +685,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   // the page's own caption bar holding only its title and icon
   if (const wchar_t* cls = e.get_attribute(L"class"); cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
     bool only = true;
-    for (const dom::Node* k : n->kids) {
+    for (const dom::Node* k : n->kids()) {
       if (k->text_node) {
         only = only && Trim(k->text).empty();
         continue;
@@ -719,7 +719,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     }
   }
   if (HasTabsBehavior(e)) a.Flag("data-qv-tabs");
-  for (const dom::Node* k : n->kids)
+  for (const dom::Node* k : n->kids())
     if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
       if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(e)) a.Flag("data-qv-strip");
       break;
@@ -794,7 +794,7 @@ void WriteOption(const element& o, Js& out) {
 // The children of `n` as items of `node`: texts and the elements the view shows (a
 // page's kids without a second body, which the view's own body stands for).
 void WriteKids(const dom::Node* n, MirrorState* st, JsArray& node, bool pageKids = false) {
-  for (const dom::Node* k : n->kids) {
+  for (const dom::Node* k : n->kids()) {
     if (k->text_node) {
       if (!k->text.empty()) node.Item().Str(k->text);
     } else if (!Skipped(k) && !(pageKids && k->tag == L"body")) {
@@ -1351,8 +1351,8 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
     const dom::Node* n = todo.back();
     todo.pop_back();
     note(element(const_cast<dom::Node*>(n)));
-    for (size_t k = n->kids.size(); k-- > 0;)
-      if (!n->kids[k]->text_node) todo.push_back(n->kids[k]);
+    for (size_t k = n->kids().size(); k-- > 0;)
+      if (!n->kids()[k]->text_node) todo.push_back(n->kids()[k]);
   }
 }
 

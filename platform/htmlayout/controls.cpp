@@ -46,7 +46,7 @@ std::wstring OwnOptionText(const element& option) {
   if (!option || !option.node()) return {};
   std::wstring text;
   bool nests = false;
-  for (const dom::Node* k : option.node()->kids) {
+  for (const dom::Node* k : option.node()->kids()) {
     if (k->text_node) {
       text += k->text;
     } else if (element child(const_cast<dom::Node*>(k)); child.tag() == L"option") {
@@ -398,7 +398,7 @@ static void InitStatesOf(dom::Node* n, std::vector<dom::element>& widgets) {
 
 static void InitStates(dom::Node* n, std::vector<dom::element>& widgets) {
   InitStatesOf(n, widgets);
-  for (dom::Node* k : n->kids)
+  for (dom::Node* k : n->kids())
     if (!k->text_node) InitStates(k, widgets);
 }
 

@@ -554,7 +554,7 @@ SheetTraits TraitsOf(DocumentImpl* doc) {
   return t;
 }
 
-bool MayHaveProperty(Node* n, const std::wstring& name) {
+bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   DocumentImpl* doc = n->doc;
   if (!doc || ((name.empty() || name[0] != L'-') && IsInherited(name))) return true;
   unsigned master = G().gen;
@@ -600,7 +600,7 @@ bool MayHaveProperty(Node* n, const std::wstring& name) {
   if (!root)
     for (root = n; root->parent;) root = root->parent;
   for (const Complex* sel : it->second.selectors)
-    if (Matches(*sel, n, root)) return true;
+    if (shape_only ? !sel->parts.empty() && ShapeMayMatch(sel->parts.back(), n) : Matches(*sel, n, root)) return true;
   return false;
 }
 
@@ -900,7 +900,7 @@ void CountedAttrs(const Node* n, const StyleShare& sh, F&& f) {
 }
 
 bool FilledForEmpty(const Node* n) {
-  for (const Node* k : n->kids)
+  for (const Node* k : n->kids())
     if (!k->text_node || !k->text.empty()) return true;
   return false;
 }
@@ -939,11 +939,11 @@ const Node* Cousin(Node* n) {
   dom::IndexKids(p->parent);
   const Node* up = nullptr;
   for (size_t i = p->pos; i-- > 0 && !up;)
-    if (!p->parent->kids[i]->text_node) up = p->parent->kids[i];
+    if (!p->parent->kids()[i]->text_node) up = p->parent->kids()[i];
   if (!up) return nullptr;
   dom::IndexKids(p);
-  if (n->pos >= up->kids.size()) return nullptr;
-  const Node* c = up->kids[n->pos];
+  if (n->pos >= up->kids().size()) return nullptr;
+  const Node* c = up->kids()[n->pos];
   return c->text_node ? nullptr : c;
 }
 
@@ -972,7 +972,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     const Node* prev = nullptr;
     if (n->parent && n->pos_stamp == n->parent->kids_stamp)
       for (size_t p = n->pos; p-- > 0 && !prev;)
-        if (!n->parent->kids[p]->text_node) prev = n->parent->kids[p];
+        if (!n->parent->kids()[p]->text_node) prev = n->parent->kids()[p];
     auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
     if (fits(n->cls)) {
       id = n->cls;
@@ -1407,6 +1407,10 @@ bool element::is_visible() const {
       return false;
   }
   return true;
+}
+
+bool element::may_ever_have_property(const std::wstring& name) const {
+  return n_ && !n_->text_node && css::MayHaveProperty(n_, name, true);
 }
 
 int element::get_ctl_type() const {

@@ -410,8 +410,8 @@ void KidsChanged(Node* p) {
 void IndexKids(Node* p) {
   if (p->indexed_stamp == p->kids_stamp) return;
   unsigned count = 0;
-  for (size_t k = 0; k < p->kids.size(); ++k) {
-    Node* c = p->kids[k];
+  for (size_t k = 0; k < p->kids().size(); ++k) {
+    Node* c = p->kids()[k];
     c->pos = unsigned(k);
     c->eidx = count;
     c->pos_stamp = p->kids_stamp;
@@ -419,7 +419,7 @@ void IndexKids(Node* p) {
   }
   p->elem_count = count;
   p->indexed_stamp = p->kids_stamp;
-  if (p->doc) p->doc->work.scanned += p->kids.size();
+  if (p->doc) p->doc->work.scanned += p->kids().size();
 }
 
 // Position of n in its parent's kids (n must have a parent).
@@ -466,6 +466,17 @@ void AddRef(Node* n) {
   if (n) ++n->refs;
 }
 
+void MakeKids(Node* n) {
+  // taken first: what Make does reads the kids as they are
+  std::unique_ptr<PendingKids> p = std::move(n->pending);
+  element keep(n);
+  try {
+    p->make(keep);
+  } catch (...) {
+    // a read must not throw: the kids made so far stay
+  }
+}
+
 static void RunFinalizers(Node* n) {
   auto ex = std::move(n->expandos);
   n->expandos.clear();
@@ -482,15 +493,16 @@ void Release(Node* n) {
     if (--n->refs > 0) return;
   }
   // the kids are mostly cold: ask for a few ahead so their misses overlap
-  auto& kids = n->kids;
+  // (kids still pending are never made)
+  auto& kids = n->raw_kids();
   for (size_t i = 0; i < kids.size(); ++i) {
     if (i + 4 < kids.size()) __builtin_prefetch(kids[i + 4]);
     // and the first child of a kid asked for before: a cell's text
-    if (i + 2 < kids.size() && !kids[i + 2]->kids.empty()) __builtin_prefetch(kids[i + 2]->kids.front());
+    if (i + 2 < kids.size() && !kids[i + 2]->raw_kids().empty()) __builtin_prefetch(kids[i + 2]->raw_kids().front());
     kids[i]->parent = nullptr;
     Release(kids[i]);
   }
-  n->kids.clear();
+  n->raw_kids().clear();
   KidsChanged(n);
   if (!n->expandos.empty()) RunFinalizers(n);  // most nodes carry none
   if (n->doc) n->doc->nodes.erase(n->uid);
@@ -512,15 +524,15 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
     doc->nodes.put(n->uid, n);
     NoteTag(n);
   }
-  for (Node* k : n->kids) SetDoc(k, doc);
+  for (Node* k : n->raw_kids()) SetDoc(k, doc);  // pending ones are made in the new one
 }
 
 // Puts a free node at the end of the kids, keeping the positions of the others good.
 static void PushKid(Node* parent, Node* child) {
   child->parent = parent;
-  parent->kids.push_back(child);
+  parent->kids().push_back(child);
   if (parent->indexed_stamp == parent->kids_stamp) {
-    child->pos = unsigned(parent->kids.size() - 1);
+    child->pos = unsigned(parent->kids().size() - 1);
     child->eidx = parent->elem_count;
     child->pos_stamp = parent->kids_stamp;
     if (!child->text_node) ++parent->elem_count;
@@ -538,11 +550,11 @@ void RemoveChild(Node* child) {
   Node* p = child->parent;
   if (!p) return;
   size_t at = PosOf(child);
-  if (at + 1 == p->kids.size() && p->kids[at] == child) {
-    p->kids.pop_back();  // the others keep their places
+  if (at + 1 == p->kids().size() && p->kids()[at] == child) {
+    p->kids().pop_back();  // the others keep their places
     if (!child->text_node) --p->elem_count;
   } else {
-    if (at < p->kids.size() && p->kids[at] == child) p->kids.erase(p->kids.begin() + at);
+    if (at < p->kids().size() && p->kids()[at] == child) p->kids().erase(p->kids().begin() + at);
     KidsChanged(p);
   }
   RestyleKids(p);
@@ -620,9 +632,9 @@ static void Serialize(std::wstring& out, const Node* n, bool raw) {
     out += L'"';
   }
   out += L'>';
-  if (IsVoid(n->tag) && n->kids.empty()) return;
+  if (IsVoid(n->tag) && n->kids().empty()) return;
   bool kraw = n->tag == L"script" || n->tag == L"style";
-  for (const Node* k : n->kids) Serialize(out, k, kraw);
+  for (const Node* k : n->kids()) Serialize(out, k, kraw);
   out += L"</";
   out += n->tag;
   out += L'>';
@@ -631,7 +643,7 @@ static void Serialize(std::wstring& out, const Node* n, bool raw) {
 std::wstring SerializeChildren(const Node* n) {
   std::wstring out;
   bool raw = n->tag == L"script" || n->tag == L"style";
-  for (const Node* k : n->kids) Serialize(out, k, raw);
+  for (const Node* k : n->kids()) Serialize(out, k, raw);
   return out;
 }
 
@@ -762,7 +774,7 @@ element element::child(unsigned i) const {
   if (!n_) return {};
   IndexKids(n_);
   if (i >= n_->elem_count) return {};
-  auto& v = n_->kids;
+  auto& v = n_->kids();
   if (v.size() == n_->elem_count) return element(v[i]);  // no text among the kids
   // element indexes grow with positions: the first kid whose index reaches i
   auto it = std::lower_bound(v.begin(), v.end(), i, [](const Node* k, unsigned want) {
@@ -779,7 +791,7 @@ unsigned element::index() const {
 
 element element::next_sibling() const {
   if (!n_ || !n_->parent) return {};
-  auto& v = n_->parent->kids;
+  auto& v = n_->parent->kids();
   for (size_t k = PosOf(n_) + 1; k < v.size(); ++k)
     if (!v[k]->text_node) return element(v[k]);
   return {};
@@ -787,7 +799,7 @@ element element::next_sibling() const {
 
 element element::prev_sibling() const {
   if (!n_ || !n_->parent) return {};
-  auto& v = n_->parent->kids;
+  auto& v = n_->parent->kids();
   for (size_t k = PosOf(n_); k-- > 0;)
     if (!v[k]->text_node) return element(v[k]);
   return {};
@@ -918,7 +930,7 @@ void element::set_state(unsigned on, unsigned off) const {
 }
 
 static void CollectText(const Node* n, std::wstring& out) {
-  for (const Node* k : n->kids) {
+  for (const Node* k : n->kids()) {
     if (k->text_node)
       out += k->text;
     else if (k->tag == L"br")
@@ -938,9 +950,12 @@ std::wstring element::text() const {
 }
 
 void element::clear_children() const {
-  if (!n_ || n_->kids.empty()) return;
-  auto kids = std::move(n_->kids);
-  n_->kids.clear();
+  if (!n_) return;
+  const bool waited = n_->pending != nullptr;
+  n_->pending.reset();  // kids that were never made need no making to go
+  if (n_->raw_kids().empty() && !waited) return;
+  auto kids = std::move(n_->raw_kids());
+  n_->raw_kids().clear();
   KidsChanged(n_);
   RestyleKids(n_);
   for (Node* k : kids) {
@@ -955,8 +970,8 @@ void element::set_text(std::wstring_view text) const {
   if (!n_ || n_->text_node) return;
   // A lone text node nothing else holds takes the text in place: a list cell bound
   // again makes and drops no node.
-  if (!text.empty() && n_->kids.size() == 1) {
-    Node* k = n_->kids[0];
+  if (!text.empty() && !n_->pending && n_->raw_kids().size() == 1) {
+    Node* k = n_->raw_kids()[0];
     if (k->text_node && k->refs == 1 && k->handlers.empty() && k->expandos.empty()) {
       if (k->text.view() != text) k->text = text;
       // No element came or went: no position changed, only :empty can see the text.
@@ -1014,7 +1029,7 @@ static Node* CloneNode(const Node* s, DocumentImpl* doc) {
   n->attrs = s->attrs;
   n->state = ClonedState(s);
   n->runtime_style = s->runtime_style;
-  for (const Node* k : s->kids) AppendChild(n, CloneNode(k, doc));
+  for (const Node* k : s->kids()) AppendChild(n, CloneNode(k, doc));
   return n;
 }
 
@@ -1023,19 +1038,35 @@ element element::clone() const {
   return element(CloneNode(n_, n_->doc));
 }
 
+element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
+  if (!n_ || n_->text_node) return {};
+  Node* n = NewNode(n_->doc, false, std::wstring_view());
+  n->tag = n_->tag;
+  NoteTag(n);
+  n->attrs = n_->attrs;
+  n->state = ClonedState(n_);
+  n->runtime_style = n_->runtime_style;
+  n->pending = std::move(maker);
+  return element(n);
+}
+
+bool element::kids_pending() const {
+  return n_ && n_->pending;
+}
+
 // Whether n can be turned into a clone of t: nothing outside the tree holds or watches
 // one of its nodes, and it has t's shape.
 static bool ReusableAs(const Node* n, const Node* t) {
   if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty()) return false;
   if (n->text_node != t->text_node || (!n->text_node && !(n->tag == t->tag))) return false;
-  if (n->kids.size() != t->kids.size()) {
+  if (n->kids().size() != t->kids().size()) {
     // a cell the last fill wrote: its one text goes
-    if (!t->kids.empty() || n->kids.size() != 1) return false;
-    const Node* k = n->kids[0];
+    if (!t->kids().empty() || n->kids().size() != 1) return false;
+    const Node* k = n->kids()[0];
     return k->text_node && k->refs == 1 && k->handlers.empty() && k->expandos.empty();
   }
-  for (size_t i = 0; i < n->kids.size(); ++i)
-    if (!ReusableAs(n->kids[i], t->kids[i])) return false;
+  for (size_t i = 0; i < n->kids().size(); ++i)
+    if (!ReusableAs(n->kids()[i], t->kids()[i])) return false;
   return true;
 }
 
@@ -1043,7 +1074,7 @@ static bool ReusableAs(const Node* n, const Node* t) {
 static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
   // A cell the last fill wrote (ReusableAs allows no other difference) keeps its text
   // node, emptied, for the text the next fill writes; empty, it shows and matches as none.
-  Node* kept = n->kids.size() != t->kids.size() ? n->kids[0] : nullptr;
+  Node* kept = n->kids().size() != t->kids().size() ? n->kids()[0] : nullptr;
   if (doc) {
     doc->nodes.erase(n->uid);
     n->uid = doc->next_uid++;
@@ -1074,8 +1105,8 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
   n->elem_count = n->indexed_stamp = 0;
   n->sync_pass = 0;
   n->cls = n->cls_stamp = n->cls_ok = 0;
-  for (size_t i = 0; i < t->kids.size(); ++i) {
-    ResetAs(n->kids[i], t->kids[i], doc);
+  for (size_t i = 0; i < t->kids().size(); ++i) {
+    ResetAs(n->kids()[i], t->kids()[i], doc);
     Note(n, 1);
   }
 }
@@ -1100,7 +1131,7 @@ void element::insert(const element& e, unsigned index) const {
   } else {
     size_t pos = child(index).n_->pos;
     e.n_->parent = n_;
-    n_->kids.insert(n_->kids.begin() + pos, e.n_);
+    n_->kids().insert(n_->kids().begin() + pos, e.n_);
     KidsChanged(n_);
   }
   AddRef(e.n_);
@@ -1137,7 +1168,7 @@ void element::swap(const element& o) const {
   if (is_inside(o) || o.is_inside(*this)) return;
   Node *pa = n_->parent, *pb = o.n_->parent;
   size_t ia = PosOf(n_), ib = PosOf(o.n_);
-  std::swap(pa->kids[ia], pb->kids[ib]);
+  std::swap(pa->kids()[ia], pb->kids()[ib]);
   std::swap(n_->parent, o.n_->parent);
   KidsChanged(pa);
   KidsChanged(pb);
@@ -1158,17 +1189,17 @@ void element::sort(unsigned start, unsigned end,
   std::vector<size_t> slots;
   std::vector<element> items;
   unsigned i = 0;
-  for (size_t k = 0; k < n_->kids.size(); ++k) {
-    if (n_->kids[k]->text_node) continue;
+  for (size_t k = 0; k < n_->kids().size(); ++k) {
+    if (n_->kids()[k]->text_node) continue;
     if (i >= start && i < end) {
       slots.push_back(k);
-      items.emplace_back(n_->kids[k]);
+      items.emplace_back(n_->kids()[k]);
     }
     ++i;
   }
   std::stable_sort(items.begin(), items.end(),
                    [&](const element& x, const element& y) { return cmp(x, y) < 0; });
-  for (size_t k = 0; k < slots.size(); ++k) n_->kids[slots[k]] = items[k].n_;
+  for (size_t k = 0; k < slots.size(); ++k) n_->kids()[slots[k]] = items[k].n_;
   KidsChanged(n_);
   RestyleKids(n_);
   for (auto& it : items) Restyle(it.n_);

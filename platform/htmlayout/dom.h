@@ -117,6 +117,19 @@ class Document;
 namespace dom {
 
 struct Node;  // engine-internal
+class element;
+
+// The kids of an element made when they are first read: a list keeps its rows out of
+// view as data. make appends them to e with element calls and runs no handler, since
+// it may run in the middle of any read of the tree (a search, a style, a layout).
+class kid_maker {
+ public:
+  virtual ~kid_maker() = default;
+  virtual void make(const element& e) = 0;
+  // Whether a kid or a deeper element make makes could have this tag (lower case) or,
+  // for an empty tag, this attribute (lower case): a search for neither passes e by.
+  virtual bool may_hold(std::wstring_view tag, std::wstring_view attr) const = 0;
+};
 
 class element {
  public:
@@ -196,6 +209,15 @@ class element {
   // templ's shape (an element of templ without children may have gained one text) and
   // no node of it is held elsewhere or carries handlers or expandos.
   bool reuse_as_clone_of(const element& templ) const;
+  // A free copy of this element's tag, attributes, states and runtime styles whose kids
+  // `maker` makes when anything reads them (layout gives it the size of the row laid
+  // out before it until then).
+  element clone_without_kids(std::unique_ptr<kid_maker> maker) const;
+  bool kids_pending() const;
+  // Whether a rule in force could ever give this element the property, whatever its
+  // ancestors, siblings, states and texts: the rules' last parts against its own tag and
+  // attributes only. An element of the same tag and attributes anywhere gets the same answer.
+  bool may_ever_have_property(const std::wstring& name) const;
   void insert(const element& e, unsigned index) const;  // moves e when it has a parent
   void append(const element& e) const;
   void detach() const;                    // leaves the tree; the node lives on while handles exist

@@ -496,8 +496,10 @@ static bool SyncBehaviors(DocumentImpl* d) {
         if (n->sync_pass == pass) continue;
         n->sync_pass = pass;
       }
-      for (size_t k = n->kids.size(); k-- > 0;)
-        if (!n->kids[k]->text_node) st.push_back(n->kids[k]);
+      // kids not made yet have no behaviors; made, they are marked as any new ones
+      const auto& kids = n->raw_kids();
+      for (size_t k = kids.size(); k-- > 0;)
+        if (!kids[k]->text_node) st.push_back(kids[k]);
       ++d->work.synced;
       if (n->handlers.empty() && css::ComputedLight(n).behaviors.empty()) continue;
       all.emplace_back(n);

@@ -108,7 +108,9 @@ bool SelectorsRead(DocumentImpl* doc, std::wstring_view name);
 // Whether a property can have a value on the element: some rule in force, its style
 // attribute or its runtime style names it, or it inherits. No means the cascade would
 // leave it unset, so asking for it need not compute the element's style.
-bool MayHaveProperty(dom::Node* n, const std::wstring& name);
+// With shape_only, a rule counts when its last part could match an element of n's tag
+// and attributes anywhere (ancestors, siblings and states unread).
+bool MayHaveProperty(dom::Node* n, const std::wstring& name, bool shape_only = false);
 // The value the element's own style or a matching rule gives a property (a longhand
 // read from its shorthand too); empty when it is only inherited or initial.
 std::wstring DeclaredValue(dom::Node* n, const std::wstring& name);
@@ -415,6 +417,10 @@ class KidList {
   unsigned size_ = 0, cap_ = 1;
 };
 
+struct Node;
+using PendingKids = kid_maker;
+void MakeKids(Node* n);
+
 struct Node {
   // Nodes come from a pool: pages make and drop them by the ten thousand.
   static void* operator new(size_t size);
@@ -428,7 +434,17 @@ struct Node {
   unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
-  KidList kids;  // elements and text nodes
+  // Elements and text nodes. kids() makes pending ones first; raw_kids() is for what
+  // holds of the kids made so far only (release, restyles, layout, behaviours).
+  KidList& kids() {
+    if (pending) MakeKids(this);
+    return kids_;
+  }
+  const KidList& kids() const { return const_cast<Node*>(this)->kids(); }
+  KidList& raw_kids() { return kids_; }
+  const KidList& raw_kids() const { return kids_; }
+  KidList kids_;
+  std::unique_ptr<PendingKids> pending;
   ThinVec<HandlerSlot> handlers;
   ThinVec<Expando> expandos;
   Name tag;  // lower-case; empty for text nodes
@@ -570,6 +586,7 @@ struct DocumentImpl {
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
   unsigned layout_gen = 0;   // gen the layout was computed for
   bool layout_dirty = true;  // fixed rectangles or the view changed
+  int row_h = 0, row_w = 0;   // the content size of the row laid out last (rows whose cells wait take it)
   EngineWork work;
   // Mouse: the press that may become a drag, and the drag under way.
   struct DragState {

@@ -21,7 +21,7 @@ int Inner(const css::Edges& b, const css::Edges& p, bool horizontal) {
 }
 
 void Collapse(Node* n, int x, int y, DocumentImpl* d) {
-  for (Node* k : n->kids) {
+  for (Node* k : n->raw_kids()) {
     if (k->text_node) continue;
     ++d->work.laid_out;
     dom::Geometry& g = dom::Geo(k);
@@ -49,14 +49,14 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
   // widths read back as shares of the row come out as they were given
   int base = avail;
   if (flow)
-    for (Node* k : row->kids) {
+    for (Node* k : row->raw_kids()) {
       if (k->text_node || k->has_rect) continue;
       const css::BoxStyle& bs = css::ComputedBox(k);
       if (!bs.none) base -= bs.margin.left + bs.margin.right;
     }
   base = std::max(0, base);
   int fixed = 0, autos = 0, auto_margins = 0;
-  for (Node* k : row->kids) {
+  for (Node* k : row->raw_kids()) {
     if (k->text_node || k->has_rect) continue;
     const css::BoxStyle& bs = css::ComputedBox(k);
     if (bs.none) continue;
@@ -70,7 +70,7 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
   }
   const int share = autos ? std::max(0, avail - fixed - (flow ? auto_margins : 0)) / autos : 0;
   int left = x, height = 0;
-  for (Node* k : row->kids) {
+  for (Node* k : row->raw_kids()) {
     if (k->text_node) continue;
     const css::BoxStyle& bs = css::ComputedBox(k);
     int room = share;
@@ -115,10 +115,15 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   }
   const int cx = b.left + border.left + padding.left, cy0 = b.top + border.top + padding.top;
   int cy = cy0, extent_w = 0;
-  if (depth < kMaxDepth && (n->tag == L"tr" || bs.hflow)) {
+  if (n->pending) {
+    // kids not made yet (a list's row out of view): as big as the row laid out before
+    cy += d->row_h;
+    extent_w = d->row_w;
+  } else if (depth < kMaxDepth && (n->tag == L"tr" || bs.hflow)) {
     cy += PlaceCells(n, cx, cy0, inner_w, d, depth + 1, &extent_w, bs.hflow && n->tag != L"tr");
+    if (n->tag == L"tr") d->row_h = cy - cy0, d->row_w = extent_w;
   } else if (depth < kMaxDepth) {
-    for (Node* k : n->kids) {
+    for (Node* k : n->raw_kids()) {
       if (k->text_node) continue;
       const css::BoxStyle& ks = css::ComputedBox(k);
       if (ks.absolute && !ks.none && !k->has_rect) {
@@ -147,6 +152,7 @@ void LayoutRoot(Node* root, DocumentImpl* d) {
   if (!root->has_rect) dom::Geo(root).rect = {0, 0, d->view_w, d->view_h};
   bool fixed = root->has_rect;
   root->has_rect = true;  // the root covers the view
+  d->row_h = d->row_w = 0;
   Place(root, 0, 0, d->view_w, d, 0);
   root->has_rect = fixed;
 }
@@ -313,8 +319,8 @@ Rect ToBase(const Node* n, Rect r, CoordBase base) {
 // Rows of a table: its element children in order.
 std::vector<Node*> ElementKids(Node* n) {
   std::vector<Node*> v;
-  v.reserve(n->kids.size());
-  for (Node* k : n->kids)
+  v.reserve(n->kids().size());
+  for (Node* k : n->kids())
     if (!k->text_node) v.push_back(k);
   return v;
 }
@@ -407,36 +413,44 @@ void element::scroll_to_view(bool to_top, bool smooth) const {
 RowWindow element::row_window() const {
   RowWindow w;
   if (!n_ || n_->text_node || !is_connected()) return w;
-  EnsureLayout(n_);
-  // what of the table shows: its content box, cut by every scrolled ancestor and the view
-  Point own = ScrolledBy(n_, nullptr, false);
-  Rect region = Offset(ContentBox(n_), -own.x, -own.y);
-  for (Node* a = n_->parent; a; a = a->parent) {
-    Point s = ScrolledBy(a, nullptr, false);
-    Rect c = Offset(ContentBox(a), -s.x, -s.y);
-    if (a == n_->doc->root) c = Offset(c, dom::Geo(a).scroll.x, dom::Geo(a).scroll.y);
-    region.top = std::max(region.top, c.top);
-    region.bottom = std::min(region.bottom, c.bottom);
+  // Rows in view get their cells; a row made may be higher than the row it was laid
+  // out as, so the window is found again until every row in it is made.
+  for (int pass = 0;; ++pass) {
+    EnsureLayout(n_);
+    // what of the table shows: its content box, cut by every scrolled ancestor and the view
+    Point own = ScrolledBy(n_, nullptr, false);
+    Rect region = Offset(ContentBox(n_), -own.x, -own.y);
+    for (Node* a = n_->parent; a; a = a->parent) {
+      Point s = ScrolledBy(a, nullptr, false);
+      Rect c = Offset(ContentBox(a), -s.x, -s.y);
+      if (a == n_->doc->root) c = Offset(c, dom::Geo(a).scroll.x, dom::Geo(a).scroll.y);
+      region.top = std::max(region.top, c.top);
+      region.bottom = std::min(region.bottom, c.bottom);
+    }
+    // rows in the same coordinates; their tops grow down the table
+    const int shift = -own.y - dom::Geo(n_).scroll.y;
+    std::vector<Node*> rows = ElementKids(n_);
+    auto first = std::lower_bound(rows.begin(), rows.end(), region.top, [&](const Node* r, int top) {
+      return dom::Geo(r).box.bottom + shift <= top;
+    });
+    auto end = std::lower_bound(first, rows.end(), region.bottom, [&](const Node* r, int bottom) {
+      return dom::Geo(r).box.top + shift < bottom;
+    });
+    if (region.bottom <= region.top) end = first;
+    bool made = false;
+    for (auto r = first; r != end; ++r)
+      if ((*r)->pending) (*r)->kids(), made = true;
+    if (made && pass < 8) continue;
+    Rect c = ContentBox(n_);
+    const int top = c.top, bottom = c.top + dom::Geo(n_).content_h;
+    w.first = unsigned(first - rows.begin());
+    w.end = unsigned(end - rows.begin());
+    w.space_before = std::max(0, (first != rows.end() ? dom::Geo(*first).box.top : bottom) - top);
+    w.space_after = std::max(
+        0, bottom - (end != rows.begin() ? std::max(dom::Geo(*(end - 1)).box.bottom, top + w.space_before)
+                                         : top + w.space_before));
+    return w;
   }
-  // rows in the same coordinates; their tops grow down the table
-  const int shift = -own.y - dom::Geo(n_).scroll.y;
-  std::vector<Node*> rows = ElementKids(n_);
-  auto first = std::lower_bound(rows.begin(), rows.end(), region.top, [&](const Node* r, int top) {
-    return dom::Geo(r).box.bottom + shift <= top;
-  });
-  auto end = std::lower_bound(first, rows.end(), region.bottom, [&](const Node* r, int bottom) {
-    return dom::Geo(r).box.top + shift < bottom;
-  });
-  if (region.bottom <= region.top) end = first;
-  Rect c = ContentBox(n_);
-  const int top = c.top, bottom = c.top + dom::Geo(n_).content_h;
-  w.first = unsigned(first - rows.begin());
-  w.end = unsigned(end - rows.begin());
-  w.space_before = std::max(0, (first != rows.end() ? dom::Geo(*first).box.top : bottom) - top);
-  w.space_after = std::max(
-      0, bottom - (end != rows.begin() ? std::max(dom::Geo(*(end - 1)).box.bottom, top + w.space_before)
-                                       : top + w.space_before));
-  return w;
 }
 
 }  // namespace dom
@@ -447,7 +461,7 @@ dom::element Document::ElementAt(int x, int y) const {
   Point pt{x, y};
   for (int depth = 0; depth < 512; ++depth) {
     Node* next = nullptr;
-    for (Node* c : at->kids)  // the last one drawn wins
+    for (Node* c : at->kids())  // the last one drawn wins
       if (!c->text_node && dom::Geo(c).box.contains(pt) && element(c).is_visible()) next = c;
     if (!next) break;
     at = next;

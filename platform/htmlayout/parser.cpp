@@ -235,8 +235,8 @@ class Parser {
       if (t.empty() || (t.size() == 1 && t[0] == L' ')) return;
     }
     Node* p = Cur();
-    if (!p->kids.empty() && p->kids.back()->text_node) {
-      p->kids.back()->text += t;
+    if (!p->kids().empty() && p->kids().back()->text_node) {
+      p->kids().back()->text += t;
     } else {
       Node* n = dom::NewNode(p->doc, true, {});
       n->text = std::move(t);
@@ -524,35 +524,35 @@ class Parser {
     nested.Run();
     // a whole page contributes its body
     Node* from = tmp;
-    for (Node* k : tmp->kids)
+    for (Node* k : tmp->kids())
       if (k->tag == L"body") from = k;
-    auto kids = from->kids;
+    auto kids = from->kids();
     for (Node* k : kids) {
       dom::element h(k);
       dom::RemoveChild(k);
-      if (k->text_node && !p->kids.empty() && p->kids.back()->text_node)
-        p->kids.back()->text += k->text;
+      if (k->text_node && !p->kids().empty() && p->kids().back()->text_node)
+        p->kids().back()->text += k->text;
       else
         dom::AppendChild(p, k);
     }
   }
 
   static void Trim(Node* n, bool pre) {
-    if (pre || n->kids.empty()) return;
-    if (n->kids.front()->text_node) {
-      auto& t = n->kids.front()->text;
+    if (pre || n->kids().empty()) return;
+    if (n->kids().front()->text_node) {
+      auto& t = n->kids().front()->text;
       size_t b = 0;
       while (b < t.size() && IsSpace(t[b])) ++b;
       t.erase_front(b);
     }
-    if (n->kids.back()->text_node) {
-      auto& t = n->kids.back()->text;
+    if (n->kids().back()->text_node) {
+      auto& t = n->kids().back()->text;
       while (!t.empty() && IsSpace(t.back())) t.pop_back();
     }
-    for (size_t k = n->kids.size(); k-- > 0;)
-      if (n->kids[k]->text_node && n->kids[k]->text.empty()) {
-        Node* x = n->kids[k];
-        n->kids.erase(n->kids.begin() + k);
+    for (size_t k = n->kids().size(); k-- > 0;)
+      if (n->kids()[k]->text_node && n->kids()[k]->text.empty()) {
+        Node* x = n->kids()[k];
+        n->kids().erase(n->kids().begin() + k);
         dom::KidsChanged(n);
         x->parent = nullptr;
         dom::Release(x);

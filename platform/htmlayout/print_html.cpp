@@ -532,7 +532,7 @@ void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   static const std::set<std::wstring> kVoid = {L"area", L"base", L"br",    L"col",   L"embed", L"hr",
                                                L"img",  L"input", L"param", L"source", L"track", L"wbr"};
   if (picture || kVoid.count(n->tag)) return;
-  for (dom::Node* k : n->kids) Serialize(k, doc, out);
+  for (dom::Node* k : n->kids()) Serialize(k, doc, out);
   out += "</";
   out += tag;
   out += '>';

@@ -43,5 +43,8 @@ std::shared_ptr<SelectorList> CachedSelector(std::wstring_view text);
 // `root` is what :root means (the search root, the document root or a style set's owner).
 bool Matches(const Complex& c, const dom::Node* n, const dom::Node* root);
 bool Matches(const SelectorList& l, const dom::Node* n, const dom::Node* root);
+// Whether p could match n or an element of n's tag and attributes anywhere: its
+// tag, ids, classes and attributes only.
+bool ShapeMayMatch(const Compound& p, const dom::Node* n);
 
 }  // namespace htmlayout::css

@@ -401,7 +401,7 @@ bool NthMatch(int a, int b, int pos) {
 
 const Node* PrevElement(const Node* n) {
   if (!n->parent) return nullptr;
-  const auto& v = n->parent->kids;
+  const auto& v = n->parent->kids();
   const Node* prev = nullptr;
   for (const Node* k : v) {
     if (k == n) return prev;
@@ -409,6 +409,26 @@ const Node* PrevElement(const Node* n) {
   }
   return nullptr;
 }
+
+}  // namespace
+
+bool ShapeMayMatch(const Compound& p, const Node* n) {
+  if (n->text_node) return false;
+  if (!p.tag.empty() && p.tag != n->tag) return false;
+  bool f;
+  for (auto& id : p.ids)
+    if (dom::AttrOf(n, L"id", &f) != id || !f) return false;
+  if (!p.classes.empty()) {
+    std::wstring_view cl = dom::AttrOf(n, L"class", &f);
+    for (auto& c : p.classes)
+      if (!HasWord(cl, c)) return false;
+  }
+  for (auto& a : p.attrs)
+    if (!AttrMatches(a, n)) return false;
+  return true;
+}
+
+namespace {
 
 bool CompoundMatches(const Compound& p, const Node* n, const Node* root) {
   if (n->text_node) return false;
@@ -426,12 +446,12 @@ bool CompoundMatches(const Compound& p, const Node* n, const Node* root) {
   for (auto& a : p.attrs)
     if (!AttrMatches(a, n)) return false;
   if (p.empty)
-    for (const Node* k : n->kids)
+    for (const Node* k : n->kids())
       if (!k->text_node || !k->text.empty()) return false;
   if (p.first || p.last || !p.nth.empty() || !p.nth_last.empty()) {
     if (!n->parent) return false;
     int pos = 0, count = 0;
-    for (const Node* k : n->parent->kids) {
+    for (const Node* k : n->parent->kids()) {
       if (k->text_node) continue;
       ++count;
       if (k == n) pos = count;
@@ -475,22 +495,47 @@ const Node* DocRoot(const Node* n) {
   return n;
 }
 
-// Pre-order walk over the descendants of root; cb returns true to stop.
-template <class F>
-void Walk(const Node* root, F&& cb) {
+// Whether no element the pending kids of n would make could be the subject of l: each
+// item's last part names a tag or an attribute (an id, a class) that nothing of
+// theirs can have. A walk for l need not make them.
+bool NoneCanMatchBelow(const SelectorList& l, const Node* n) {
+  if (!n->pending) return false;
+  const dom::PendingKids& p = *n->pending;
+  for (const Complex& c : l.items) {
+    if (c.parts.empty()) continue;
+    const Compound& s = c.parts.back();
+    bool impossible = !s.tag.empty() && !p.may_hold(s.tag, {});
+    if (!impossible && !s.ids.empty()) impossible = !p.may_hold({}, L"id");
+    if (!impossible && !s.classes.empty()) impossible = !p.may_hold({}, L"class");
+    for (size_t i = 0; !impossible && i < s.attrs.size(); ++i) impossible = !p.may_hold({}, s.attrs[i].name);
+    if (!impossible) return false;
+  }
+  return true;
+}
+
+// Pre-order walk over the descendants of root; cb returns true to stop. An element
+// passed(e) says may be passed by has its kids left unmade and unwalked.
+template <class F, class P>
+void Walk(const Node* root, F&& cb, P&& passed) {
   std::vector<std::pair<const Node*, size_t>> st;
   st.push_back({root, 0});
   while (!st.empty()) {
     auto& [n, k] = st.back();
-    if (k >= n->kids.size()) {
+    if (k >= n->kids().size()) {
       st.pop_back();
       continue;
     }
-    const Node* c = n->kids[k++];
+    const Node* c = n->kids()[k++];
     if (c->text_node) continue;
     if (cb(c)) return;
-    if (!c->kids.empty()) st.push_back({c, 0});
+    if (c->pending && passed(c)) continue;
+    if (!c->kids().empty()) st.push_back({c, 0});
   }
+}
+
+template <class F>
+void WalkFor(const Node* root, const SelectorList& l, F&& cb) {
+  Walk(root, cb, [&](const Node* c) { return NoneCanMatchBelow(l, c); });
 }
 
 // Elements whose attribute `name` (lower case) is exactly `value`, in document order,
@@ -499,12 +544,15 @@ const std::vector<Node*>* Candidates(DocumentImpl* doc, const std::wstring& name
   auto& idx = doc->attr_index[name];
   if (idx.gen != doc->tree_gen) {
     idx.by_value.clear();
-    Walk(doc->root, [&](const Node* c) {
-      bool f = false;
-      std::wstring_view v = dom::AttrOf(c, name, &f);
-      if (f) idx.by_value[std::wstring(v)].push_back(const_cast<Node*>(c));
-      return false;
-    });
+    Walk(
+        doc->root,
+        [&](const Node* c) {
+          bool f = false;
+          std::wstring_view v = dom::AttrOf(c, name, &f);
+          if (f) idx.by_value[std::wstring(v)].push_back(const_cast<Node*>(c));
+          return false;
+        },
+        [&](const Node* c) { return !c->pending->may_hold({}, name); });
     idx.gen = doc->tree_gen;
   }
   auto it = idx.by_value.find(value);
@@ -599,7 +647,7 @@ element element::find_first(std::wstring_view selector) const {
     }
   }
   const Node* found = nullptr;
-  css::Walk(n_, [&](const Node* c) {
+  css::WalkFor(n_, *l, [&](const Node* c) {
     if (css::Matches(*l, c, n_)) {
       found = c;
       return true;
@@ -615,7 +663,7 @@ void element::select(std::wstring_view selector, const std::function<bool(const 
   if (!l) return;
   // collect first so callbacks may change the tree
   std::vector<element> hits;
-  css::Walk(n_, [&](const Node* c) {
+  css::WalkFor(n_, *l, [&](const Node* c) {
     if (css::Matches(*l, c, n_)) hits.emplace_back(const_cast<Node*>(c));
     return false;
   });
@@ -667,7 +715,7 @@ struct OutsideWalk {
   // True once the first is found with `first_only`.
   bool Below(const Node* p) const {
     unsigned at = 0;
-    for (Node* k : p->kids) {
+    for (Node* k : p->kids()) {
       if (k->text_node) continue;
       if (p == cut && at >= cut_from) break;
       ++at;
@@ -675,6 +723,7 @@ struct OutsideWalk {
         out.emplace_back(k);
         if (first_only) return true;
       }
+      if (k->pending && css::NoneCanMatchBelow(list, k)) continue;
       if (Below(k)) return true;
     }
     return false;

@@ -362,3 +362,105 @@ TEST(HtmlRestyle, LayoutFollowsStyleChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row whose cells are made when first read, as the list fill makes them: the
+// template's cells, each with its text.
+struct CellsOf : dom::kid_maker {
+  CellsOf(element tpl, int row, int* made) : tpl(std::move(tpl)), row(row), made(made) {}
+  void make(const element& e) override {
+    ++*made;
+    for (unsigned c = 0; c < tpl.children_count(); ++c) {
+      element cell = tpl.child(c).clone();
+      e.append(cell);
+      cell.set_text(std::to_wstring(row * 10 + int(c)));
+    }
+  }
+  bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
+    return tag.empty() ? attr == L"field" : tag == L"td";
+  }
+  element tpl;
+  int row;
+  int* made;
+};
+
+// Two lists of 60 rows, one made at once and one whose rows' cells wait, read alike.
+struct TwoLists {
+  TwoLists() {
+    doc.LoadHtmlW(
+        L"<style>table.listview { height: 100px } td { height: 20px }</style>"
+        L"<table id=now class=listview></table><table id=later class=listview></table>"
+        L"<table hidden><tr id=tpl><td field=a><td field=b></tr></table>");
+    element tpl = doc.root().find_first(L"#tpl");
+    tpl.remove_attribute(L"id");
+    now = doc.root().find_first(L"#now");
+    later = doc.root().find_first(L"#later");
+    for (int i = 0; i < 60; ++i) {
+      element a = tpl.clone();
+      a.set_attribute(L"rec_id", std::to_wstring(i));
+      now.append(a);
+      for (unsigned c = 0; c < a.children_count(); ++c) a.child(c).set_text(std::to_wstring(i * 10 + int(c)));
+      element b = tpl.clone_without_kids(std::make_unique<CellsOf>(tpl, i, &made));
+      b.set_attribute(L"rec_id", std::to_wstring(i));
+      later.append(b);
+    }
+  }
+  Document doc;
+  element now, later;
+  int made = 0;
+};
+
+TEST(HtmlWaitingKids, ReadsMakeOnlyWhatTheyNeedAndSeeWhatAMadeRowHolds) {
+  TwoLists t;
+  // layout and the rows in view: the rows in view only, as high as made ones
+  EXPECT_EQ(t.later.child(40).get_location().top - t.later.get_location().top,
+            t.now.child(40).get_location().top - t.now.get_location().top);
+  EXPECT_EQ(t.later.get_location().height(), t.now.get_location().height());
+  EXPECT_EQ(t.made, 0);
+  const RowWindow w = t.later.row_window();
+  EXPECT_EQ(w.end - w.first, t.now.row_window().end - t.now.row_window().first);
+  EXPECT_EQ(w.first, 0u);
+  EXPECT_EQ(t.made, int(w.end - w.first));
+  EXPECT_LT(t.made, 10);
+  // searches for what no cell can have pass the waiting rows by
+  const int before = t.made;
+  EXPECT_EQ(t.later.select_all(L"tr[rec_id]").size(), 60u);
+  EXPECT_EQ(t.later.find_first(L"[rec_id='33']").index(), 33u);
+  EXPECT_EQ(t.doc.root().find_first(L"[rec_id='44']").parent(), t.now);
+  EXPECT_FALSE(t.later.find_first(L"#nothing"));
+  EXPECT_EQ(t.made, before);
+  // reads of one row make that row
+  EXPECT_EQ(t.later.child(50).children_count(), 2u);
+  EXPECT_EQ(t.later.child(51).find_first(L"td[field=b]").text(), L"511");
+  EXPECT_EQ(t.later.find_first(L"[field=b]").text(), L"1");
+  EXPECT_EQ(t.made, before + 2);
+  // a search that may find a cell makes every row, and then the lists are alike
+  EXPECT_EQ(t.later.select_all(L"td[field=a]").size(), 60u);
+  EXPECT_EQ(t.made, 60);
+  std::wstring a = t.now.html(false), b = t.later.html(false);
+  EXPECT_EQ(a, b);
+  for (int r : {0, 20, 59}) {
+    const Rect x = t.now.child(r).get_location(), y = t.later.child(r).get_location();
+    EXPECT_EQ(y.top - t.later.get_location().top, x.top - t.now.get_location().top) << r;
+    EXPECT_EQ(y.height(), x.height()) << r;
+  }
+}
+
+TEST(HtmlWaitingKids, RowsThatGoOrAreRewrittenAreNeverMade) {
+  TwoLists t;
+  t.later.child(5).set_text(L"x");
+  EXPECT_EQ(t.later.child(5).html(), t.now.child(5).html().substr(0, 0) + L"<tr rec_id=\"5\">x</tr>");
+  t.later.child(6).clear_children();
+  EXPECT_EQ(t.later.child(6).children_count(), 0u);
+  EXPECT_FALSE(t.later.child(6).kids_pending());
+  t.later.child(7).destroy();
+  t.later.clear_children();
+  EXPECT_EQ(t.made, 0);
+  // a clone of a waiting row is the row as made
+  TwoLists u;
+  element copy = u.later.child(3).clone();
+  EXPECT_EQ(copy.html(), u.now.child(3).html());
+}
+
+}  // namespace

@@ -85,6 +85,48 @@ TEST_F(DbListFill, RulesReadingTheRowsDataStyleItsCellsOnce) {
   EXPECT_LT(doc_->work().synced, cells * 3 / 2) << cells << " cells";
 }
 
+// A list that asks for it keeps the cells of rows after its first as data until they
+// are read; read, every row is what the list filled at once holds. Cells that could
+// take their text otherwise than as plain text (a behavior, a hook) never wait.
+TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
+  std::string values;
+  for (int i = 1; i <= 40; ++i)
+    values += std::string(values.empty() ? "" : ",") + "('CK" + std::to_string(i) + "', " + std::to_string(i % 3) +
+              ", 2, '2026-03-04 05:06:07', " + (i % 4 ? "'r'" : "null") + ")";
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime, Remark) values" + values);
+  struct Case {
+    const char* style;
+    bool waits;
+  } cases[] = {
+      {"", true},
+      {"table tr[data-Status='2'] td[field=Remark] { behavior: checkbox; }", false},
+      {"table td.none, table tr:first-child td:first-child { -after-bind: none; }", false},
+      {"table > tr[data-Status='1'] > td { color: red; } table td[field=StockoutNO] { -x: 1 }", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Load(std::string(R"(<html><head><style>)") + c.style + R"(</style></head><body>)" +
+         R"(<table class="listview" id="now" fixedrows="1"></table>)" +
+         R"(<table class="listview" id="later" fixedrows="1" cells_when_shown></table></body></html>)");
+    for (int round = 0; round < 2; ++round) {  // a second bind replaces waiting rows
+      ASSERT_EQ(Call("#now", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+      ASSERT_EQ(Call("#later", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+      element now = E("#now"), later = E("#later");
+      ASSERT_EQ(later.children_count(), 41u);
+      EXPECT_FALSE(later.child(1).kids_pending());
+      EXPECT_EQ(later.child(40).kids_pending(), c.waits);
+      EXPECT_EQ(later.find_first(L"tr[rec_id='7']").index(), now.find_first(L"tr[rec_id='7']").index());
+      EXPECT_EQ(later.child(30).get_attribute(L"data-Status", L""), now.child(30).get_attribute(L"data-Status", L""));
+      EXPECT_EQ(later.child(40).kids_pending(), c.waits) << "searches for rows make no cells";
+      EXPECT_EQ(CellText(later.child(33), "StockoutNO"), CellText(now.child(33), "StockoutNO"));
+      for (unsigned r = 1; r < 41; ++r) {
+        ASSERT_EQ(later.child(r).html(), now.child(r).html()) << r;
+        EXPECT_EQ(later.child(r).child(0).get_style_attribute(L"color"), now.child(r).child(0).get_style_attribute(L"color"));
+      }
+    }
+  }
+}
+
 TEST_F(DbListFill, FlagTransformDecimalAndReverseOrder) {
   AddGoods(3);
   db_.Exec("update g_goods_goodslist set FlagID = 7 where GoodsID = 2");

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <cwctype>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 #include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
@@ -261,6 +263,106 @@ struct TransformSet {
   }
 };
 
+constexpr long kAbsentColumn = -3;
+
+// A cell's text from the current row, as the fill writes it; false leaves the cell as
+// the template made it. `fn` (may be null) gets the text, or null for a null cell.
+bool CellTextFor(const db::RowCursor& row, std::size_t pos, const std::string& field, FieldTransformFn fn,
+                 TransformRowRecord& rec, wchar_t** state, std::wstring& text) {
+  const int type = db::ColumnType(row, pos);
+  if (row.get_indicator(pos) == soci::i_null) {
+    text = fn ? fn(nullptr, field.c_str(), type, &rec, 0, state) : L"";
+    return true;
+  }
+  if (!FormatCellText(row, pos, type, kListCellFormat, text)) return false;
+  if (fn) text = fn(text.c_str(), field.c_str(), type, &rec, 0, state);
+  return true;
+}
+
+// What the rows of one fill whose cells wait share: the reply's rows, kept, and how
+// a row's cells are found and written.
+struct WaitingRows {
+  std::unique_ptr<db::RowCursor> cursor;
+  element templ;
+  std::vector<std::string> fields;
+  std::vector<std::wstring> selectors;  // of the cells not found by position
+  std::vector<long> cellIndex, columnOf;
+  std::vector<FieldTransformFn> fns;
+  std::vector<std::wstring> tags, attrs;  // of the template's cells and what they hold
+
+  // Whether the template's cells can be written into as the fill writes them once the
+  // fill is over: as plain text, by no hook, whatever row they are in.
+  static bool CanWait(const element& firstRow) {
+    static const std::wstring kProps[] = {L"-after-bind", L"behavior", L"style-set"};
+    for (const element& e : firstRow.select_all(L"*")) {
+      if (e.get_ctl_type() != CTL_NO || e.tag() == L"input") return false;
+      for (const std::wstring& p : kProps)
+        if (e.may_ever_have_property(p)) return false;
+    }
+    return true;
+  }
+
+  void NoteShape() {
+    for (const element& e : templ.select_all(L"*")) {
+      tags.push_back(e.tag());
+      for (unsigned i = 0; i < e.attribute_count(); ++i) {
+        std::wstring name = e.attribute_name(i);
+        for (auto& c : name) c = static_cast<wchar_t>(std::towlower(c));
+        attrs.push_back(std::move(name));
+      }
+    }
+  }
+
+  void Make(const element& tr, std::size_t index) {
+    for (unsigned i = 0; i < templ.children_count(); ++i) tr.append(templ.child(i).clone());
+    db::RowCursor& row = *cursor;
+    const long back = row.CurrentIndex();
+    if (!row.Seek(index)) return;
+    TransformRowRecord rec;
+    rec.cursor = &row;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      if (columnOf[f] < 0) continue;  // absent, or no cell in the first row either
+      element cell;
+      if (cellIndex[f] >= 0)
+        cell = tr.child(static_cast<unsigned>(cellIndex[f]));
+      else
+        cell = tr.find_first(selectors[f]);
+      if (!cell) continue;
+      wchar_t* state = nullptr;
+      std::wstring text;
+      try {
+        if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec, &state, text))
+          cell.set_text(text);
+      } catch (const std::exception&) {
+      }
+      if (fns[f]) fns[f](nullptr, nullptr, 0, nullptr, 0, &state);
+    }
+    if (back >= 0)
+      row.Seek(static_cast<std::size_t>(back));
+    else
+      row.Seek(row.RowCount());
+  }
+};
+
+class WaitingCells : public htmlayout::dom::kid_maker {
+ public:
+  WaitingCells(std::shared_ptr<WaitingRows> rows, std::size_t index) : rows_(std::move(rows)), index_(index) {}
+  void make(const element& e) override { rows_->Make(e, index_); }
+  bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
+    const auto& in = tag.empty() ? rows_->attrs : rows_->tags;
+    const std::wstring_view want = tag.empty() ? attr : tag;
+    for (const std::wstring& t : in)
+      if (t.size() == want.size() &&
+          std::equal(t.begin(), t.end(), want.begin(), [](wchar_t a, wchar_t b) { return a == std::towlower(b); }))
+        return true;
+    return false;
+  }
+
+ private:
+  std::shared_ptr<WaitingRows> rows_;
+  std::size_t index_;
+};
+
 long long IntegralCell(const db::RowCursor& r, std::size_t pos) {
   switch (r.get_properties(pos).get_data_type()) {
     case soci::dt_integer:
@@ -505,7 +607,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     st->alloc();
     st->prepare(sql);
     st->define_and_bind();
-    db::RowCursor row(session, std::move(st));
+    auto cursor = std::make_unique<db::RowCursor>(session, std::move(st));
+    db::RowCursor& row = *cursor;
     if (!row.Next()) {
       list.update();
       result = json::value(true);
@@ -523,13 +626,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     rec.cursor = &row;
 
     std::vector<int> types(fields.size(), -1);
-    constexpr long kAbsentColumn = -3;
-    std::vector<long> columnOf(fields.size(), -1);
+    std::vector<long> columnOf(fields.size(), -1), foundAt(fields.size(), -1);
     const std::vector<std::string> leftOut = LeftOutColumns(list);
     for (std::size_t f = 0; f < fields.size(); ++f) {
       std::size_t pos = 0;
       if (db::FindColumn(row, fields[f], pos)) {
         types[f] = db::ColumnType(row, pos);
+        foundAt[f] = static_cast<long>(pos);
       } else if (const element c = templ.find_first(L"[field=" + Quote(fields[f]) + L"]");
                  c && (c.has_attribute(L"hidden") ||
                        std::find(leftOut.begin(), leftOut.end(), fields[f]) != leftOut.end())) {
@@ -568,7 +671,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
     }
 
-    std::vector<long> cellIndex(fields.size(), -2);  // -2: not looked up, -1: by selector
+    std::vector<long> cellIndex(fields.size(), -1);  // -1: by selector
     // The first row finds each field's cell among the row's cells: names compared as
     // stored, not converted for every pair.
     std::vector<std::wstring> wideFields;
@@ -584,9 +687,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<unsigned long long> hooklessClass(fields.size(), 0);
     std::vector<AfterBindHooks> cellHooks(fields.size());
     q.reply_bytes = 0;
+    // A list that asks for it keeps its rows' cells as data until they are read (shown,
+    // searched, exported), when every cell of its first row shows that they can wait.
+    const bool mayWait = list.has_attribute(L"cells_when_shown") && !reverse && !speedText && !redrawEach;
+    std::shared_ptr<WaitingRows> waiting;
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
-      element tr = PreviousRows::NewRow(list, templ);
+      element tr = waiting ? templ.clone_without_kids(std::make_unique<WaitingCells>(
+                                 waiting, static_cast<std::size_t>(row.CurrentIndex())))
+                           : PreviousRows::NewRow(list, templ);
       if (reverse)
         // Header rows stay on top; new rows go in front of the rows bound before.
         list.insert(tr, static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))));
@@ -616,25 +725,23 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         tr.set_attribute(dataAttrs[d], text);
       }
 
-      for (std::size_t f = 0; f < fields.size(); ++f) {
-        element cell;
-        if (first) {
-          for (unsigned i = 0; i < tr.children_count(); ++i) {
-            element c = tr.child(i);
-            const wchar_t* name = c.get_attribute(L"field");
-            if (name && wideFields[f] == name) {
-              cell = c;
-              cellIndex[f] = static_cast<long>(i);
-              break;
-            }
-          }
-          if (!cell) cellIndex[f] = -1;
-        } else if (cellIndex[f] >= 0) {
-          cell = tr.child(static_cast<unsigned>(cellIndex[f]));
+      if (first) {
+        // each field's first cell among the row's cells, in one pass over them
+        std::unordered_map<std::wstring_view, unsigned> byName;
+        for (unsigned i = tr.children_count(); i-- > 0;)
+          if (const wchar_t* name = tr.child(i).get_attribute(L"field")) byName[name] = i;
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+          const auto at = byName.find(wideFields[f]);
+          cellIndex[f] = at == byName.end() ? -1 : static_cast<long>(at->second);
         }
+      }
+      for (std::size_t f = 0; f < fields.size() && !waiting; ++f) {
+        element cell;
+        if (cellIndex[f] >= 0) cell = tr.child(static_cast<unsigned>(cellIndex[f]));
         if (!cell && cellIndex[f] == -1) cell = tr.find_first(L"[field=" + Quote(fields[f]) + L"]");
         if (!cell || columnOf[f] == kAbsentColumn) continue;
-        if (columnOf[f] < 0) columnOf[f] = static_cast<long>(db::ColumnIndex(row, fields[f]));
+        if (columnOf[f] < 0)
+          columnOf[f] = foundAt[f] >= 0 ? foundAt[f] : static_cast<long>(db::ColumnIndex(row, fields[f]));
         const std::size_t pos = static_cast<std::size_t>(columnOf[f]);
         const int type = db::ColumnType(row, pos);
         FieldTransformFn fn = f < tf.fns.size() ? tf.fns[f] : nullptr;
@@ -659,6 +766,19 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
 
       RunAfterBindHooks(tr, std::string(), &rec, &rowHooks);
+      if (first && mayWait && WaitingRows::CanWait(tr) && row.KeepRows()) {
+        waiting = std::make_shared<WaitingRows>();
+        waiting->cursor = std::move(cursor);
+        waiting->templ = templ;
+        waiting->fields = fields;
+        for (std::size_t f = 0; f < fields.size(); ++f)
+          waiting->selectors.push_back(cellIndex[f] < 0 ? L"[field=" + Quote(fields[f]) + L"]" : std::wstring());
+        waiting->cellIndex = cellIndex;
+        waiting->columnOf = columnOf;
+        waiting->fns = tf.fns;
+        waiting->fns.resize(fields.size(), nullptr);
+        waiting->NoteShape();
+      }
       first = false;
     } while (row.Next());
 
