@@ -893,6 +893,10 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
+void element::reserve_attributes(unsigned more) const {
+  if (n_ && !n_->text_node && more) n_->attrs.reserve(n_->attrs.size() + more);
+}
+
 void element::remove_attribute(std::wstring_view name) const {
   if (!n_) return;
   auto& v = n_->attrs;

@@ -173,6 +173,8 @@ class element {
   void set_attribute(std::wstring_view name, const wchar_t* value) const;  // null removes
   void set_attribute(std::wstring_view name, std::wstring_view value) const;
   void remove_attribute(std::wstring_view name) const;
+  // Room for `more` attributes to come, set without a move of the others each.
+  void reserve_attributes(unsigned more) const;
   void clear_attributes() const;
 
   // Styles: computed value of a property after the cascade (custom "-x" properties

@@ -628,9 +628,19 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<int> types(fields.size(), -1);
     std::vector<long> columnOf(fields.size(), -1), foundAt(fields.size(), -1);
     const std::vector<std::string> leftOut = LeftOutColumns(list);
+    // The reply's columns by name, looked up once each: a name given otherwise than
+    // the reply spells it goes the long way.
+    std::unordered_map<std::string, std::size_t> columnAt;
+    for (std::size_t i = row.size(); i-- > 0;) columnAt[row.get_properties(i).get_name()] = i;
+    auto findColumn = [&](const std::string& name, std::size_t& pos) {
+      const auto it = columnAt.find(name);
+      if (it == columnAt.end()) return db::FindColumn(row, name, pos);
+      pos = it->second;
+      return true;
+    };
     for (std::size_t f = 0; f < fields.size(); ++f) {
       std::size_t pos = 0;
-      if (db::FindColumn(row, fields[f], pos)) {
+      if (findColumn(fields[f], pos)) {
         types[f] = db::ColumnType(row, pos);
         foundAt[f] = static_cast<long>(pos);
       } else if (const element c = templ.find_first(L"[field=" + Quote(fields[f]) + L"]");
@@ -645,8 +655,12 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // Header marks: the data type of each column on its header and template cells.
     element firstRow = list.find_first(L":root > tr:first-child");
     if (fixedRows != 0 && firstRow) {
+      // each field's first cell in the template, found in one walk
+      std::unordered_map<std::wstring, element> cellOf;
+      for (const element& c : templ.select_all(L"td[field]")) cellOf.emplace(c.get_attribute(L"field", L""), c);
       for (std::size_t f = 0; f < fields.size(); ++f) {
-        element tcell = templ.find_first(L"td[field=" + Quote(fields[f]) + L"]");
+        const auto it = cellOf.find(qv::Utf8ToWide(fields[f]));
+        element tcell = it == cellOf.end() ? element() : it->second;
         if (!tcell) continue;
         element hcell = firstRow.child(tcell.index());
         if (!hcell) continue;
@@ -713,11 +727,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         }
       }
 
+      tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
       // The row's data before its cells: rules may read it, and a row whose attributes
       // changed after its cells were styled would have them styled again, and give the
       // next row's cells no class to share.
       for (std::size_t d = 0; d < dataColumns.size(); ++d) {
-        if (dataPos[d] < 0) dataPos[d] = static_cast<long>(db::ColumnIndex(row, dataColumns[d]));
+        if (dataPos[d] < 0) {
+          std::size_t pos = 0;
+          dataPos[d] = static_cast<long>(findColumn(dataColumns[d], pos) ? pos : db::ColumnIndex(row, dataColumns[d]));
+        }
         const std::size_t pos = static_cast<std::size_t>(dataPos[d]);
         std::wstring text;
         if (row.get_indicator(pos) != soci::i_null)

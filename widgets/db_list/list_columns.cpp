@@ -2,6 +2,7 @@
 // template row each result row is cloned from, hidden columns and widths.
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <string_view>
 #include <tuple>
@@ -164,9 +165,20 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     for (int i = 0; i < fixedRows && i < static_cast<int>(list.children_count()); ++i)
       headerRows.push_back(list.child(static_cast<unsigned>(i)));
 
+    // The template's bound cells by field: looked up once, and through the walk only
+    // where two cells name one field (the first in the order of the moment is taken).
+    std::unordered_map<std::wstring, element> bound;
+    bool twice = false;
+    for (const element& c : templ.select_all(L":root > [field]:not([not_bind])"))
+      twice = !bound.emplace(c.get_attribute(L"field", L""), c).second || twice;
     unsigned target = 0;
     for (const std::string& column : visible) {
-      element cell = templ.find_first(L":root > [field=" + Quote(column) + L"]:not([not_bind])");
+      element cell;
+      if (twice) {
+        cell = templ.find_first(L":root > [field=" + Quote(column) + L"]:not([not_bind])");
+      } else if (const auto it = bound.find(qv::Utf8ToWide(column)); it != bound.end()) {
+        cell = it->second;
+      }
       if (!cell) return false;
       fields.push_back(column);
       cell.remove_attribute(L"hidden");
