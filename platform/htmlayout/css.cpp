@@ -570,7 +570,11 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
         }
       for (auto& [set, rules] : sh.sets)
         for (auto& r : rules)
-          for (auto& d : *r.decls) names[d.name].scoped = true;
+          for (auto& d : *r.decls) {
+            auto& by = names[d.name];
+            by.scoped = true;
+            if (by.scoped_selectors.empty() || by.scoped_selectors.back() != r.sel) by.scoped_selectors.push_back(r.sel);
+          }
     };
     add(UserAgent());
     {
@@ -593,7 +597,17 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   }
   auto it = doc->declared.find(name);
   if (it == doc->declared.end()) return false;
-  if (it->second.scoped) return true;
+  if (it->second.scoped) {
+    if (!shape_only) return true;
+    // A set's rule reaches elements under an owner of the set; :root is the owner
+    // itself, which only an element that may have a style-set is.
+    for (const Complex* sel : it->second.scoped_selectors) {
+      if (sel->parts.empty()) continue;
+      const Compound& last = sel->parts.back();
+      if (last.root ? name == L"style-set" || MayHaveProperty(n, L"style-set", true) : ShapeMayMatch(last, n))
+        return true;
+    }
+  }
   // List hooks ask every cell for properties that only the rows declare: matching the
   // few declaring selectors is far cheaper than the cascade.
   const Node* root = doc->root;

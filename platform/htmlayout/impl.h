@@ -24,6 +24,7 @@ struct Complex;
 struct DeclaredBy {
   std::vector<const Complex*> selectors;
   bool scoped = false;
+  std::vector<const Complex*> scoped_selectors;  // of those style-set rules
 };
 struct Declaration {
   std::wstring name;  // lower-case

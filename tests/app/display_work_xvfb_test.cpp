@@ -1338,6 +1338,28 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
           return fail("the order query listed no order");
         before = total.text();
         Settle();
+        // the rows in view come with their cells, whose texts the list kept until shown
+        // (all but its first row's), and a page longer than the view keeps the cells of
+        // the rows below it as data
+        const std::vector<element> rows = w->root().select_all(L"#trade_list > tr[rec_id]");
+        if (rows.size() < 2) return fail("the order list has fewer than two orders");
+        const element shownRow = rows[std::min<std::size_t>(4, rows.size() - 1)];
+        std::string cells;
+        qvdisplay::RunUntil(
+            [&] {
+              qvdisplay::RunViewScript(w->hwnd(),
+                                       "(r => r ? r.children.length + ':' + r.textContent.trim().length : '')"
+                                       "(document.querySelector('[data-uid=\"" +
+                                           std::to_string(shownRow.uid()) + "\"]'))",
+                                       &cells);
+              return !cells.empty() && cells[0] != '0' && cells.substr(cells.find(':') + 1) != "0";
+            },
+            kWait);
+        if (cells.empty() || cells[0] == '0' || cells.substr(cells.find(':') + 1) == "0")
+          return fail("an order row in view shows no cells on the screen: '" + cells + "'");
+        if (shownRow.kids_pending()) return fail("the row in view kept its cells as data");
+        if (rows.size() > 60 && !rows.back().kids_pending())
+          return fail("the page's last row was made while out of view");
         // the month part of the date field, at its left end
         const win::RECT r = OnScreen(w->hwnd(), w->root().find_first(L"#regtime_start"));
         acting = XdoLater({"mousemove", "--sync", std::to_string(r.left + 9), std::to_string((r.top + r.bottom) / 2),

@@ -102,6 +102,11 @@ TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
       {"table tr[data-Status='2'] td[field=Remark] { behavior: checkbox; }", false},
       {"table td.none, table tr:first-child td:first-child { -after-bind: none; }", false},
       {"table > tr[data-Status='1'] > td { color: red; } table td[field=StockoutNO] { -x: 1 }", true},
+      // a set's rules reach only what lies under its owners, and no cell is one
+      {".owner { style-set: \"boxes\"; } @set boxes { :root { behavior: edit; } :root > div { behavior: edit; } }",
+       true},
+      {".owner { style-set: \"boxes\"; } @set boxes { td { behavior: checkbox; } }", false},
+      {"td[field=Remark] { style-set: \"boxes\"; } @set boxes { :root { color: blue; } }", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
