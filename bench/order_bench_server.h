@@ -10,11 +10,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/entry/quorv_entry.h"
 #include "bench/bench_end.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "platform/htmlayout/dom.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/transforms.h"
 #include "support/dti_dev_login.h"
@@ -110,4 +112,29 @@ inline long long FetchCells(const std::string& sql, const db::SqlValues& values 
       values);
   return cells;
 }
+// A page as the program shows it: the program's master sheets (installed once per
+// process) and the sheets the page links, read from resources/ under app:/.
+inline htmlayout::LoadCallback ProgramPages() {
+  static const bool sheets = [] {
+    htmlayout::ClearMasterCSS();
+    return AppendMasterStyleSheets();
+  }();
+  (void)sheets;
+  return [](const std::wstring& url, std::string& bytes) {
+    const std::wstring prefix = L"app:/";
+    if (url.compare(0, prefix.size(), prefix) != 0) return false;
+    try {
+      bytes = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/" +
+                                    std::string(url.begin() + static_cast<long>(prefix.size()), url.end()));
+    } catch (const std::exception&) {
+      return false;
+    }
+    return true;
+  };
+}
+
+inline std::wstring ProgramPageUrl(const std::string& pagePath) {
+  return L"app:/" + std::wstring(pagePath.begin(), pagePath.end());
+}
+
 }  // namespace qvbench

@@ -35,8 +35,8 @@ void PreFirstPage(benchmark::State& state, int pageSize) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
   }
-  htmlayout::Document doc;
-  doc.LoadHtml(server->page);
+  htmlayout::Document doc(qvbench::ProgramPages());
+  doc.LoadHtml(server->page, qvbench::ProgramPageUrl("trade/pretrade/pretrade.html"));
   const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
   list.set_attribute(L"page_size", std::to_wstring(pageSize));
   const std::string count = GetCatalogCountSql(kPreList);
@@ -69,8 +69,8 @@ void BM_PreTradeGoodsTab(benchmark::State& state) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
   }
-  htmlayout::Document doc;
-  doc.LoadHtml(server->page);
+  htmlayout::Document doc(qvbench::ProgramPages());
+  doc.LoadHtml(server->page, qvbench::ProgramPageUrl("trade/pretrade/pretrade.html"));
   const htmlayout::dom::element goods = doc.root().find_first(L"#goods_list");
   const int tradeId = qvbench::kFirstId + 10;
   bool ok = true;

@@ -39,8 +39,8 @@ void BM_ArchivedPageBind(benchmark::State& state) {
     return;
   }
   const int pageSize = static_cast<int>(state.range(0));
-  htmlayout::Document doc;
-  doc.LoadHtml(server->page);
+  htmlayout::Document doc(qvbench::ProgramPages());
+  doc.LoadHtml(server->page, qvbench::ProgramPageUrl("trade/trade_history/trade_history.html"));
   const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
   list.set_attribute(L"page_size", std::to_wstring(pageSize));
   const std::string count = GetCatalogCountSql(kAllArchived);

@@ -36,8 +36,8 @@ void BM_QueryPageBind(benchmark::State& state) {
     return;
   }
   const int pageSize = static_cast<int>(state.range(0));
-  htmlayout::Document doc;
-  doc.LoadHtml(server->page);
+  htmlayout::Document doc(qvbench::ProgramPages());
+  doc.LoadHtml(server->page, qvbench::ProgramPageUrl("trade/trade_query/trade_query.html"));
   const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
   list.set_attribute(L"page_size", std::to_wstring(pageSize));
   const std::string count = GetCatalogCountSql(kAllTrades);
@@ -80,8 +80,8 @@ void BM_QueryDetailTabs(benchmark::State& state) {
       {L"#trade_logisticinfo_list", "logistic_way_info"},
       {L"#trade_morecorder", "trade_chk_trade_moreorder"},
   };
-  htmlayout::Document doc;
-  doc.LoadHtml(server->page);
+  htmlayout::Document doc(qvbench::ProgramPages());
+  doc.LoadHtml(server->page, qvbench::ProgramPageUrl("trade/trade_query/trade_query.html"));
   std::vector<htmlayout::dom::element> views;
   for (const auto& tab : kTabs) views.push_back(doc.root().find_first(tab.first));
   long long cells = 0;

@@ -796,9 +796,10 @@ void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
 // values of the attributes selectors read (`style` always), the same place among their
 // siblings when position selectors are in force, and parents that are alike in turn, up
 // to the document's root. Matching reads nothing else, so the behaviors, style set and
-// box the rules give one of them they give all. Sibling combinators (`+`, `~`) make an
-// element follow its siblings' attributes: no sharing then. The table holds for one set
-// of sheets (global_at) and is rebuilt after any change of them.
+// box the rules give one of them they give all. A sibling combinator (`+`, `~`) makes
+// the elements its right part may match follow their siblings: those, and what lies
+// under them, share nothing. The table holds for one set of sheets (global_at) and is
+// rebuilt after any change of them.
 struct StyleShare {
   unsigned at = 0;  // global_at it was built for
   bool off = false;
@@ -808,6 +809,9 @@ struct StyleShare {
   std::vector<std::wstring> names;          // attributes selectors read, lower case (a few)
   uint64_t name_bits[4] = {};               // NameBit of each of them: most other names miss at once
   std::unordered_set<std::wstring> ids;    // values #id selectors ask for
+  // The parts right of a sibling combinator (`+`, `~`): an element they may match
+  // follows its siblings, so it and what lies under it share nothing.
+  std::vector<const Compound*> after_sibling;
   struct Class {
     unsigned parent = 0;
     bool root = false;
@@ -858,7 +862,9 @@ bool ReadsName(const StyleShare& sh, std::wstring_view name) {
 }
 
 void NoteNames(const SelectorList& l, StyleShare& sh) {
-  for (auto& c : l.items)
+  for (auto& c : l.items) {
+    for (size_t i = 0; i < c.combs.size() && i + 1 < c.parts.size(); ++i)
+      if (c.combs[i] == L'+' || c.combs[i] == L'~') sh.after_sibling.push_back(&c.parts[i + 1]);
     for (auto& p : c.parts) {
       for (auto& id : p.ids) sh.ids.insert(id);
       sh.first = sh.first || p.first;
@@ -871,6 +877,7 @@ void NoteNames(const SelectorList& l, StyleShare& sh) {
       for (auto& n : p.nots)
         if (n) NoteNames(*n, sh);
     }
+  }
 }
 
 void NoteSheet(const StyleSheet& s, StyleShare& sh) {
@@ -887,11 +894,10 @@ StyleShare& ShareOf(DocumentImpl* d) {
   NoteMaster(d);  // a master sheet changed since: the table goes with the styles
   if (!d->share) d->share = std::make_shared<StyleShare>();
   StyleShare& sh = *d->share;
-  SheetTraits t = TraitsOf(d);  // sets global_at on first use
+  TraitsOf(d);  // sets global_at on first use
   if (sh.at == d->global_at) return sh;
   sh = StyleShare();
   sh.at = d->global_at;
-  sh.off = t.combinators;
   NoteName(sh, L"style");
   NoteSheet(UserAgent(), sh);
   {
@@ -970,7 +976,9 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
   if (n->parent) k.parent = ClassOf(n->parent, sh);
   unsigned id = 0;
   // a tree outside the page, or below an element that shares nothing, shares nothing
-  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style.empty()) {
+  const bool follows_siblings = std::any_of(sh.after_sibling.begin(), sh.after_sibling.end(),
+                                            [n](const Compound* p) { return ShapeMayMatch(*p, n); });
+  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style.empty() && !follows_siblings) {
     if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
       dom::IndexKids(n->parent);
       const unsigned at = n->eidx, count = n->parent->elem_count;

@@ -382,3 +382,33 @@ TEST(HtmlStyleSharing, AppendedRowsMoveTheLastRowRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sibling rule keeps apart only the elements its part after the combinator may
+// match (and what lies under them); every other element still shares its style with
+// the elements alike, and each gets what the rules give it.
+TEST(HtmlStyleShare, SiblingRulesKeepTheirElementsApartOnly) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>i:focus + b { color: red } .x ~ p span { color: blue } td { color: green }</style>"
+      L"<table id=t><tr><td>1</td><td>2</td></tr><tr><td>3</td><td>4</td></tr></table>"
+      L"<div><i tabindex=0 id=i1></i><b id=b1></b></div><div><u></u><b id=b2></b></div>"
+      L"<section><em class=x></em><p><span id=s1></span></p></section>"
+      L"<section><em></em><p><span id=s2></span></p></section>");
+  element root = doc.root(), t = root.find_first(L"#t");
+  const element a = t.child(0).child(0), b = t.child(1).child(0);
+  EXPECT_NE(a.style_class_key(), 0u) << "cells share although the page has sibling rules";
+  EXPECT_EQ(a.style_class_key(), b.style_class_key());
+  EXPECT_EQ(b.get_style_attribute(L"color"), L"green");
+  for (const wchar_t* id : {L"#b1", L"#b2", L"#s1", L"#s2"})
+    EXPECT_EQ(root.find_first(id).style_class_key(), 0u) << id;
+  EXPECT_EQ(root.find_first(L"#s1").get_style_attribute(L"color"), L"blue");
+  EXPECT_EQ(root.find_first(L"#s2").get_style_attribute(L"color"), L"");
+  EXPECT_EQ(root.find_first(L"#b1").get_style_attribute(L"color"), L"");
+  root.find_first(L"#i1").set_state(STATE_FOCUS);
+  EXPECT_EQ(root.find_first(L"#b1").get_style_attribute(L"color"), L"red");
+  EXPECT_EQ(root.find_first(L"#b2").get_style_attribute(L"color"), L"");
+}
+
+}  // namespace
