@@ -1054,6 +1054,49 @@ element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
   return element(n);
 }
 
+bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker>& maker,
+                                 const std::vector<std::wstring>& then) const {
+  Node* n = n_;
+  const Node* t = templ.n_;
+  if (!n || !t || n == t || n->text_node || t->text_node || n->parent || n->doc != t->doc) return false;
+  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || !(n->tag == t->tag)) return false;
+  const size_t own = t->attrs.size();
+  if (n->attrs.size() != own + then.size()) return false;
+  for (size_t i = 0; i < own; ++i)
+    if (n->attrs[i].first != t->attrs[i].first || n->attrs[i].second != t->attrs[i].second) return false;
+  for (size_t i = 0; i < then.size(); ++i)
+    if (!EqualsNoCase(n->attrs[own + i].first, then[i])) return false;
+  // the kids made go; those never made need no making to go
+  n->pending.reset();
+  for (Node* k : n->raw_kids()) {
+    k->parent = nullptr;
+    Release(k);
+  }
+  n->raw_kids().clear();
+  if (DocumentImpl* doc = n->doc) {
+    doc->nodes.erase(n->uid);
+    n->uid = doc->next_uid++;
+    doc->nodes.put(n->uid, n);
+  }
+  if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+  n->state = ClonedState(t);
+  n->has_rect = false;
+  n->style.reset();
+  n->geo.reset();
+  n->light = nullptr;
+  n->light_owner = nullptr;
+  n->style_stamp = n->light_stamp = n->box_stamp = 0;
+  n->style_ok = n->light_ok = n->box_ok = 0;
+  n->dirty_at = n->kids_at = 0;
+  n->pos = n->eidx = n->pos_stamp = 0;
+  n->kids_stamp = 1;
+  n->elem_count = n->indexed_stamp = 0;
+  n->sync_pass = 0;
+  n->cls = n->cls_stamp = n->cls_ok = 0;
+  n->pending = std::move(maker);
+  return true;
+}
+
 bool element::kids_pending() const {
   return n_ && n_->pending;
 }

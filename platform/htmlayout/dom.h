@@ -216,6 +216,13 @@ class element {
   // out before it until then).
   element clone_without_kids(std::unique_ptr<kid_maker> maker) const;
   bool kids_pending() const;
+  // Makes this free element what templ.clone_without_kids(maker) would make, but for
+  // the attributes named `then`, which follow templ's and keep their room for the
+  // caller to write again: fresh UID, templ's states and runtime styles, its kids gone
+  // unmade. Refused (false, nothing changed, maker kept) unless its attributes are
+  // templ's followed by those, nothing outside holds it, and it has no handler or expando.
+  bool reuse_without_kids(const element& templ, std::unique_ptr<kid_maker>& maker,
+                          const std::vector<std::wstring>& then) const;
   // Whether a rule in force could ever give this element the property, whatever its
   // ancestors, siblings, states and texts: the rules' last parts against its own tag and
   // attributes only. An element of the same tag and attributes anywhere gets the same answer.

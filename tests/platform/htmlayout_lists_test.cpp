@@ -457,6 +457,23 @@ TEST(HtmlWaitingKids, RowsThatGoOrAreRewrittenAreNeverMade) {
   t.later.child(7).destroy();
   t.later.clear_children();
   EXPECT_EQ(t.made, 0);
+  // a row taken back for the next fill: what a clone would be, its written attributes
+  // kept for writing again; refused when it carries anything else
+  TwoLists r;
+  element tpl = r.doc.root().find_first(L"table[hidden] tr");
+  element old = r.later.child(8), other = r.later.child(9);
+  r.doc.UpdateBehaviors();  // the page lets go of the rows it had yet to look at
+  old.detach();
+  other.detach();
+  other.set_attribute(L"check", L"1");
+  std::unique_ptr<dom::kid_maker> maker = std::make_unique<CellsOf>(tpl, 30, &r.made);
+  EXPECT_FALSE(other.reuse_without_kids(tpl, maker, {L"rec_id"}));
+  ASSERT_TRUE(maker);
+  EXPECT_TRUE(old.reuse_without_kids(tpl, maker, {L"rec_id"}));
+  EXPECT_FALSE(maker);
+  old.set_attribute(L"rec_id", L"30");
+  r.later.append(old);
+  EXPECT_EQ(old.html(), r.now.child(30).html());
   // a clone of a waiting row is the row as made
   TwoLists u;
   element copy = u.later.child(3).clone();

@@ -234,6 +234,22 @@ class PreviousRows {
       }
     return templ.clone();
   }
+  // The same for a row whose cells wait, its attributes templ's and then `then`.
+  static element NewWaitingRow(const element& list, const element& templ,
+                               std::unique_ptr<htmlayout::dom::kid_maker> maker,
+                               const std::vector<std::wstring>& then) {
+    PreviousRows* p = current_;
+    if (p && p->list_ == list)
+      while (p->next_ < p->rows_.size()) {
+        element row = std::move(p->rows_[p->next_++]);
+        if (row.reuse_without_kids(templ, maker, then)) {
+          ++p->taken_;
+          return row;
+        }
+        p->refused_.push_back(std::move(row));
+      }
+    return templ.clone_without_kids(std::move(maker));
+  }
 
  private:
   void Drop() {
@@ -705,10 +721,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // searched, exported), when every cell of its first row shows that they can wait.
     const bool mayWait = list.has_attribute(L"cells_when_shown") && !reverse && !speedText && !redrawEach;
     std::shared_ptr<WaitingRows> waiting;
+    // what a waiting row carries after its template's attributes, in the order written
+    std::vector<std::wstring> rowAttrs{L"rec_id"};
+    for (const std::wstring& d : dataAttrs) rowAttrs.push_back(d);
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
-      element tr = waiting ? templ.clone_without_kids(std::make_unique<WaitingCells>(
-                                 waiting, static_cast<std::size_t>(row.CurrentIndex())))
+      element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
+                                                         std::make_unique<WaitingCells>(
+                                                             waiting, static_cast<std::size_t>(row.CurrentIndex())),
+                                                         rowAttrs)
                            : PreviousRows::NewRow(list, templ);
       if (reverse)
         // Header rows stay on top; new rows go in front of the rows bound before.
@@ -717,15 +738,18 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         list.append(tr);
       if (redrawEach) tr.update();
 
+      bool hasId = false;
       if (row.size() > 0) {
         const int t0 = db::ColumnType(row, 0);
         if (row.get_indicator(0) != soci::i_null) {
           if (t0 == db::dt_string)
-            tr.set_attribute(L"rec_id", qv::Utf8ToWide(row.get<std::string>(0)));
+            tr.set_attribute(L"rec_id", qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
           else if (IsIntegerType(t0))
-            tr.set_attribute(L"rec_id", std::to_wstring(IntegralCell(row, 0)));
+            tr.set_attribute(L"rec_id", std::to_wstring(IntegralCell(row, 0))), hasId = true;
         }
       }
+      // a row taken back from the last fill may carry an id this one has not
+      if (!hasId && waiting) tr.remove_attribute(L"rec_id");
 
       tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
       // The row's data before its cells: rules may read it, and a row whose attributes
