@@ -134,7 +134,7 @@ std::string BuildCountSql(std::string_view sql) {
   return StripOrderBy("SELECT COUNT(*) FROM " + std::string(sql.substr(from + 5)));
 }
 
-ListStatement BuildStatementText(std::string_view statement, const SqlValues& values) {
+ListStatement BuildStatementText(std::string_view statement, const SqlValues& values, bool withCount) {
   ListStatement ls;
   const char* catalogSql = GetCatalogSql(statement);
   const bool isKey = catalogSql != nullptr;
@@ -177,6 +177,7 @@ ListStatement BuildStatementText(std::string_view statement, const SqlValues& va
   } else {
     ls.positional.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
   }
+  if (!withCount) return ls;
   bool countBlank = true;
   for (char c : count) countBlank = countBlank && IsSpace(c);
   ls.count_sql = countBlank ? BuildCountSql(ls.sql) : count;

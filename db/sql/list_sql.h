@@ -34,7 +34,8 @@ struct ListStatement {
 // Otherwise the values are bound by position (a map binds its members by name).
 // The count text is the key's count statement, filled the same way, or else the
 // statement's own text turned into a count (BuildCountSql).
-ListStatement BuildStatementText(std::string_view statement, const SqlValues& values);
+// Without `withCount`, count_sql stays empty (a caller that only reads the rows).
+ListStatement BuildStatementText(std::string_view statement, const SqlValues& values, bool withCount = true);
 
 // Binds what BuildStatementText chose to a statement under construction.
 void BindListValues(soci::statement& st, CAnyTypeHolderList& holders, const ListStatement& ls);

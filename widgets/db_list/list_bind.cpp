@@ -579,7 +579,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   if (mayRepeat) *mayRepeat = false;
   db::ListStatement ls;
   try {
-    ls = db::BuildStatementText(q.statement, ToSqlValues(q.values));
+    ls = db::BuildStatementText(q.statement, ToSqlValues(q.values), false);
     LeaveOutColumns(list, ls.sql);
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
@@ -894,7 +894,7 @@ bool RefusedValues(const std::vector<json::value>& argv, int firstValue, json::v
   std::vector<json::value> values(argv.begin() + std::min<std::ptrdiff_t>(firstValue, argv.size()),
                                   argv.end());
   try {
-    const db::ListStatement ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values));
+    const db::ListStatement ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values), false);
     if (ls.error.empty()) return false;
     result = ErrorResult(db::kErrUsage, ls.error);
   } catch (const soci::soci_error& e) {
