@@ -1054,6 +1054,8 @@ element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
   return element(n);
 }
 
+static void ResetNode(Node* n, const Node* t);
+
 bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker>& maker,
                                  const std::vector<std::wstring>& then) const {
   Node* n = n_;
@@ -1079,20 +1081,7 @@ bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker
     doc->nodes.put(n->uid, n);
   }
   if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
-  n->state = ClonedState(t);
-  n->has_rect = false;
-  n->style.reset();
-  n->geo.reset();
-  n->light = nullptr;
-  n->light_owner = nullptr;
-  n->style_stamp = n->light_stamp = n->box_stamp = 0;
-  n->style_ok = n->light_ok = n->box_ok = 0;
-  n->dirty_at = n->kids_at = 0;
-  n->pos = n->eidx = n->pos_stamp = 0;
-  n->kids_stamp = 1;
-  n->elem_count = n->indexed_stamp = 0;
-  n->sync_pass = 0;
-  n->cls = n->cls_stamp = n->cls_ok = 0;
+  ResetNode(n, t);
   n->pending = std::move(maker);
   return true;
 }
@@ -1117,6 +1106,25 @@ static bool ReusableAs(const Node* n, const Node* t) {
   return true;
 }
 
+// n as a fresh copy of t is, but for its attributes, texts and kids: t's states, no
+// cached style, layout, place or class.
+static void ResetNode(Node* n, const Node* t) {
+  n->state = ClonedState(t);
+  n->has_rect = false;
+  n->style.reset();
+  n->geo.reset();
+  n->light = nullptr;
+  n->light_owner = nullptr;
+  n->style_stamp = n->light_stamp = n->box_stamp = 0;
+  n->style_ok = n->light_ok = n->box_ok = 0;
+  n->dirty_at = n->kids_at = 0;
+  n->pos = n->eidx = n->pos_stamp = 0;
+  n->kids_stamp = 1;
+  n->elem_count = n->indexed_stamp = 0;
+  n->sync_pass = 0;
+  n->cls = n->cls_stamp = n->cls_ok = 0;
+}
+
 // CloneNode's result in n's nodes, in CloneNode's order.
 static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
   // A cell the last fill wrote (ReusableAs allows no other difference) keeps its text
@@ -1138,20 +1146,7 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
     if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
     if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
   }
-  n->state = ClonedState(t);
-  n->has_rect = false;
-  n->style.reset();
-  n->geo.reset();
-  n->light = nullptr;
-  n->light_owner = nullptr;
-  n->style_stamp = n->light_stamp = n->box_stamp = 0;
-  n->style_ok = n->light_ok = n->box_ok = 0;
-  n->dirty_at = n->kids_at = 0;
-  n->pos = n->eidx = n->pos_stamp = 0;
-  n->kids_stamp = 1;
-  n->elem_count = n->indexed_stamp = 0;
-  n->sync_pass = 0;
-  n->cls = n->cls_stamp = n->cls_ok = 0;
+  ResetNode(n, t);
   for (size_t i = 0; i < t->kids().size(); ++i) {
     ResetAs(n->kids()[i], t->kids()[i], doc);
     Note(n, 1);

@@ -435,16 +435,7 @@ bool CompoundMatches(const Compound& p, const Node* n, const Node* root) {
   if (!p.tag.empty() && p.tag != n->tag) return false;
   if ((n->state & p.state_on) != p.state_on || (n->state & p.state_off)) return false;
   if (p.root && n != root) return false;
-  bool f;
-  for (auto& id : p.ids)
-    if (dom::AttrOf(n, L"id", &f) != id || !f) return false;
-  if (!p.classes.empty()) {
-    std::wstring_view cl = dom::AttrOf(n, L"class", &f);
-    for (auto& c : p.classes)
-      if (!HasWord(cl, c)) return false;
-  }
-  for (auto& a : p.attrs)
-    if (!AttrMatches(a, n)) return false;
+  if (!ShapeMayMatch(p, n)) return false;
   if (p.empty)
     for (const Node* k : n->kids())
       if (!k->text_node || !k->text.empty()) return false;
