@@ -91,6 +91,7 @@ bool RowCursor::KeepRows() {
 bool RowCursor::Seek(std::size_t index) {
   if (!kept_ || index >= rows_->size()) {
     cells_ = nullptr;
+    if (kept_) next_row_ = rows_->size();
     return false;
   }
   cells_ = rows_->starts.get() + index * rows_->columns;

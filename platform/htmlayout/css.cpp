@@ -802,7 +802,6 @@ void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
 // rebuilt after any change of them.
 struct StyleShare {
   unsigned at = 0;  // global_at it was built for
-  bool off = false;
   // what of an element's place selectors in force read: :first, :last, :nth-child, :nth-last-child
   bool first = false, last = false, nth = false, nth_last = false;
   bool empty = false;  // :empty
@@ -969,16 +968,18 @@ const Node* Cousin(Node* n) {
 
 unsigned ClassOf(Node* n, StyleShare& sh) {
   DocumentImpl* d = n->doc;
-  if (sh.off || n->text_node) return 0;
+  if (n->text_node) return 0;
   if (n->cls_stamp && Fresh(n, &Node::cls_stamp, &Node::cls_ok)) return n->cls;
   ClassKey k;
   k.root = n == d->root;
   if (n->parent) k.parent = ClassOf(n->parent, sh);
   unsigned id = 0;
   // a tree outside the page, or below an element that shares nothing, shares nothing
-  const bool follows_siblings = std::any_of(sh.after_sibling.begin(), sh.after_sibling.end(),
-                                            [n](const Compound* p) { return ShapeMayMatch(*p, n); });
-  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style.empty() && !follows_siblings) {
+  const auto follows_siblings = [&] {
+    return std::any_of(sh.after_sibling.begin(), sh.after_sibling.end(),
+                       [n](const Compound* p) { return ShapeMayMatch(*p, n); });
+  };
+  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style.empty() && !follows_siblings()) {
     if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
       dom::IndexKids(n->parent);
       const unsigned at = n->eidx, count = n->parent->elem_count;

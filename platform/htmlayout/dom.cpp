@@ -468,7 +468,7 @@ void AddRef(Node* n) {
 
 void MakeKids(Node* n) {
   // taken first: what Make does reads the kids as they are
-  std::unique_ptr<PendingKids> p = std::move(n->pending);
+  std::unique_ptr<kid_maker> p = std::move(n->pending);
   element keep(n);
   try {
     p->make(keep);

@@ -419,7 +419,6 @@ class KidList {
 };
 
 struct Node;
-using PendingKids = kid_maker;
 void MakeKids(Node* n);
 
 struct Node {
@@ -445,7 +444,7 @@ struct Node {
   KidList& raw_kids() { return kids_; }
   const KidList& raw_kids() const { return kids_; }
   KidList kids_;
-  std::unique_ptr<PendingKids> pending;
+  std::unique_ptr<kid_maker> pending;
   ThinVec<HandlerSlot> handlers;
   ThinVec<Expando> expandos;
   Name tag;  // lower-case; empty for text nodes

@@ -491,7 +491,7 @@ const Node* DocRoot(const Node* n) {
 // theirs can have. A walk for l need not make them.
 bool NoneCanMatchBelow(const SelectorList& l, const Node* n) {
   if (!n->pending) return false;
-  const dom::PendingKids& p = *n->pending;
+  const dom::kid_maker& p = *n->pending;
   for (const Complex& c : l.items) {
     if (c.parts.empty()) continue;
     const Compound& s = c.parts.back();

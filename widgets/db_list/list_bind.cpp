@@ -785,23 +785,16 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (columnOf[f] < 0)
           columnOf[f] = foundAt[f] >= 0 ? foundAt[f] : static_cast<long>(db::ColumnIndex(row, fields[f]));
         const std::size_t pos = static_cast<std::size_t>(columnOf[f]);
-        const int type = db::ColumnType(row, pos);
         FieldTransformFn fn = f < tf.fns.size() ? tf.fns[f] : nullptr;
-        if (row.get_indicator(pos) == soci::i_null) {
-          const std::wstring shown = fn ? fn(nullptr, fields[f].c_str(), type, &rec, 0, &tf.states[f]) : L"";
-          cell.set_value_text(shown);
-          continue;
-        }
+        const bool null = row.get_indicator(pos) == soci::i_null;
         std::wstring text;
-        if (FormatCellText(row, pos, type, kListCellFormat, text)) {
-          if (fn) text = fn(text.c_str(), fields[f].c_str(), type, &rec, 0, &tf.states[f]);
-          if (speedText) {
-            element t = element::create(*list.document(), L"text", text);
-            cell.append(t);
-          } else {
+        if (CellTextFor(row, pos, fields[f], fn, rec, &tf.states[f], text)) {
+          if (speedText && !null)
+            cell.append(element::create(*list.document(), L"text", text));
+          else
             cell.set_value_text(text);
-          }
         }
+        if (null) continue;  // a null cell runs no hook
         const unsigned long long cls = cell.style_class_key();
         if (cls == 0 || cls != hooklessClass[f])
           hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f]) ? 0 : cls;
