@@ -20,6 +20,17 @@
 # precompiled headers saved nothing (91.5 s without, 94.8 s with): the time goes to
 # optimising and debug data, not to reading headers.
 option(QV_PCH "Precompiled headers for the areas and the test programs" OFF)
+
+# Debug data: most of an optimised compile's time goes to it. The library ships its
+# line tables (libQuorvane.so.debug names function, file and line in a crash report);
+# QV_DEBUG_INFO=full keeps variables and types for a debugger, at about a third more
+# compile time. Test and benchmark programs are linked without debug data, so their
+# sources are compiled without it (QV_TEST_DEBUG=ON in tests/CMakeLists.txt keeps it).
+set(QV_DEBUG_INFO lines CACHE STRING "Debug data of an optimised build: lines or full")
+set_property(CACHE QV_DEBUG_INFO PROPERTY STRINGS lines full)
+if(QV_DEBUG_INFO STREQUAL "lines")
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
 option(QV_UNITY "Unity builds of the areas and the test programs" ON)
 set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
@@ -59,6 +70,22 @@ function(qv_speed_up_areas)
     endif()
     if(QV_UNITY)
       set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+    endif()
+  endforeach()
+endfunction()
+
+# qv_test_code_options(<target>...): test code is checked, not timed. Optimising it
+# took two thirds of a test batch's compile (a batch: 50 s at -O2 -g, 18 s at -Og);
+# what it calls in the areas stays optimised.
+function(qv_test_code_options)
+  if(QV_FUZZ)
+    return()
+  endif()
+  foreach(tgt ${ARGN})
+    if(QV_TEST_DEBUG)
+      target_compile_options(${tgt} PRIVATE -Og -g)
+    else()
+      target_compile_options(${tgt} PRIVATE -Og -g0)
     endif()
   endforeach()
 endfunction()
