@@ -47,7 +47,7 @@ struct OrderBenchServer {
 
   OrderBenchServer(const std::string& folder, int status, const std::string& pagePath)
       : folder_(folder), watchdog_(StopCommand(folder)) {
-    Shell(std::string("bash ") + kFixture + " start " + folder_ + " >/dev/null");
+    Shell(std::string("bash ") + kFixture + " server " + folder_ + " >/dev/null");
     // Orders in every shop, two goods lines each, a note and a log line on each tenth.
     Sql(folder_, "SET SESSION max_recursive_iterations = 100000; "
         "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, CustomerID, "

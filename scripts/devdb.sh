@@ -11,6 +11,8 @@
 #   devdb.sh run    <folder> <file>...  run SQL files (DELIMITER allowed) as the server's root
 #                                       (also "load <folder> <file>...", the earlier form)
 #   devdb.sh sql    <folder> [args]     the mariadb client connected as root
+#   devdb.sh clone  <folder> <source>   make the data a copy of a stopped server's (its
+#                                       databases and root password), then start it
 #
 # load drops both databases, then runs the server folder's schema/*.sql (tables),
 # views/*.sql, procedures/*.sql (procedures, functions, triggers) and demo/*.sql (demo
@@ -26,7 +28,7 @@ set -euo pipefail
 
 usage() {
   echo "usage: $0 start|stop|status|reset <folder> | load <folder> [<server>] | files <server> |" \
-    "run <folder> <file>... | sql <folder> [args]" >&2
+    "run <folder> <file>... | sql <folder> [args] | clone <folder> <source>" >&2
   exit 2
 }
 
@@ -211,6 +213,22 @@ case "$cmd" in
     [ $# -ge 1 ] || usage
     pid_alive >/dev/null || { echo "not running" >&2; exit 3; }
     run_files "$@"
+    ;;
+  clone)
+    [ $# = 1 ] && [ -d "$1/data/mysql" ] || usage
+    src=$(cd "$1" && pwd)
+    [ "$src" != "$dir" ] || usage
+    # A running server's files are no consistent copy.
+    if [ -f "$src/mariadbd.pid" ] && [ "$(cat "/proc/$(cat "$src/mariadbd.pid")/comm" 2>/dev/null)" = mariadbd ]; then
+      echo "$src: stop its server before copying it" >&2
+      exit 3
+    fi
+    stop >/dev/null
+    rm -rf "$data"
+    cp -a "$src/data" "$data"
+    rm -f "$data"/*.pid
+    (umask 077 && cp "$src/root.pw" "$pwfile")
+    start
     ;;
   sql)
     pid_alive >/dev/null || { echo "not running" >&2; exit 3; }

@@ -10,7 +10,7 @@
 
 #include "aftersales/case_lists_fixture.h"
 #include "db/catalog/sql_catalog.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"

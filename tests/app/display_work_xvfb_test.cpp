@@ -52,6 +52,7 @@
 #include "support/dti_sqlite_executor.h"
 #include "support/dti_sqlite_functions.h"
 #include "support/dti_test_keys.h"
+#include "support/test_db.h"
 #include "support/test_paths.h"
 #include "support/xvfb_server.h"
 #include "tests/shell/shell_fixture.h"
@@ -716,11 +717,10 @@ class DisplayXvfbPurchase : public DisplayXvfbWork {
  protected:
   static void SetUpTestSuite() {
     if (!std::getenv("QV_XVFB_TEST")) return;
-    const std::string status = "bash " QV_SOURCE_DIR "/scripts/devdb.sh status " QV_GALLERY_DEVDB " >/dev/null";
-    if (std::system(status.c_str()) != 0) {
-      if (std::system("bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh start " QV_GALLERY_DEVDB " >/dev/null") != 0)
-        return;
-      startedDb_ = true;
+    try {
+      qvtest::TestDbFolder();  // this process's database, started now
+    } catch (const std::exception&) {
+      return;
     }
     g_screen.SetScreen("1366x768x24");
     DisplayXvfbWork::SetUpTestSuite();
@@ -728,16 +728,13 @@ class DisplayXvfbPurchase : public DisplayXvfbWork {
   static void TearDownTestSuite() {
     DisplayXvfbWork::TearDownTestSuite();
     g_screen.SetScreen("1280x900x24");
-    if (startedDb_)
-      (void)!std::system("bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh stop " QV_GALLERY_DEVDB " >/dev/null");
   }
-  static inline bool startedDb_ = false;
 };
 
 TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -918,7 +915,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
 TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -1049,7 +1046,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
 TEST_F(DisplayXvfbPurchase, ANewUserRegistersAReturnFromAnOrder) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -1204,7 +1201,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserRegistersAReturnFromAnOrder) {
 TEST_F(DisplayXvfbPurchase, ANewUserSetsTheSmartPurchaseConditions) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -1287,7 +1284,7 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
   BasicTools::InstallPageRights();
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -1478,7 +1475,7 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
 TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -1688,7 +1685,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
 TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   qvtest::DtiPeer::Options options = qvtest::DevServerOptions(settings);
   // A user reads the screen between steps: the session waits as the server's does.
@@ -1880,7 +1877,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
 TEST_F(DisplayXvfbPurchase, TheMenuOpensThePurchaseReturnEditorAsATab) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -1965,7 +1962,7 @@ TEST_F(DisplayXvfbPurchase, TheMenuOpensThePurchaseReturnEditorAsATab) {
 TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSending) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -2109,7 +2106,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
 TEST_F(DisplayXvfbPurchase, ANewUserChecksAnArrivalByScanning) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;
-  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.target = qvtest::TestDb("quorv");
   settings.account = "demo";
   auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
   ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));

@@ -446,6 +446,16 @@ class DisplayXvfb : public ::testing::Test {
         kWait);
     return r;
   }
+  // A click that opens something, made again while it has not: a loaded machine's window
+  // manager, still busy with the window's focus or place, may swallow one. Each try
+  // waits long enough that a late answer to the one before is not clicked shut.
+  static bool ClickUntil(win::HWND h, const element& e, const std::function<bool()>& opened) {
+    for (int i = 0; i < 3; ++i) {
+      if (!ClickAt(ScreenRect(h, e))) return false;
+      if (qvdisplay::RunUntil(opened, kWait / 3)) return true;
+    }
+    return false;
+  }
   static void Settle() {
     qvview::Pump();
     qvdisplay::Flush(true);
@@ -2401,8 +2411,7 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   element settings = main->root().find_first(L"#li_setting"), item = main->root().find_first(L"#li_m_cargosetting");
 
   // 设置 > 货位设置, with the pointer
-  ASSERT_TRUE(ClickAt(ScreenRect(mh, settings)));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return item.is_visible(); }, kWait));
+  ASSERT_TRUE(ClickUntil(mh, settings, [&] { return item.is_visible(); }));
   ASSERT_TRUE(ClickAt(ScreenRect(mh, item)));
   ASSERT_TRUE(qvdisplay::RunUntil([] { return FindOpenWindow("CargoSettingWindow", false) != nullptr; }, kWait));
   auto* cargo = dynamic_cast<CEmbeddedWindow*>(FindOpenWindow("CargoSettingWindow", false));
@@ -2438,8 +2447,7 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   // so the items below the menu bar are seen, and comes back once the menu closes.
   element lastItem = main->root().find_first(L"#li_setting > menu > li:last-child");
   ASSERT_TRUE(lastItem);
-  ASSERT_TRUE(ClickAt(ScreenRect(mh, settings)));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return lastItem.is_visible(); }, kWait));
+  ASSERT_TRUE(ClickUntil(mh, settings, [&] { return lastItem.is_visible(); }));
   win::RECT lastAt{};
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {

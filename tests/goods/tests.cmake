@@ -1,5 +1,3 @@
-# The pickers run on the server area's private MariaDB with the demo data (started by
-# its fixture, or by the first case when the executable runs on its own).
-target_sources(test_goods PRIVATE ${CMAKE_SOURCE_DIR}/tests/server/server_env.cpp)
-target_compile_definitions(test_goods PRIVATE QV_TEST_DEVDB="${CMAKE_BINARY_DIR}/test-devdb")
-set(QV_TEST_PROPERTIES FIXTURES_REQUIRED server_db RESOURCE_LOCK server_db)
+# The pickers run on a private MariaDB with the demo data, a copy of their own
+# (tests/support/test_db.h).
+set(QV_TEST_PROPERTIES FIXTURES_REQUIRED server_db)

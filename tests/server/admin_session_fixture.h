@@ -12,7 +12,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/map_value.h"
 #include "support/dti_dev_login.h"

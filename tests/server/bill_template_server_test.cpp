@@ -9,7 +9,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "services/bill_template/bill_template.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"

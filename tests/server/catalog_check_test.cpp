@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "db/catalog/sql_catalog.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "support/dti_mariadb_executor.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
 #include "shell/login/user_rights.h"

@@ -21,7 +21,7 @@
 #include "db/soci/soci_adapter.h"
 #include "goods/picker_fixture.h"
 #include "orders/api_trade_down/api_trade_down_window.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "shell/push/push_service.h"
 #include "support/dti_test_keys.h"
 #include "support/dti_test_util.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "db/sql/thread_session.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "support/dti_mariadb_executor.h"
 
 using qvtest::DtiMariadbExecutor;

@@ -11,7 +11,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "services/basic_tools/current_user.h"
 #include "db/sql/row_cells.h"
 #include "shell/messages/message_utils.h"

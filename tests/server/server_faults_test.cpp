@@ -20,7 +20,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "settings/common/catalog_helpers.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"

@@ -1,21 +1,18 @@
-# One private MariaDB for the whole area, in a folder of the tests' own: started
-# before its tests with the schema and the demo data loaded once, stopped by its
-# pid and removed afterwards.
-set(QV_TEST_DEVDB ${CMAKE_BINARY_DIR}/test-devdb)
-target_compile_definitions(test_server PRIVATE QV_TEST_DEVDB="${QV_TEST_DEVDB}")
-add_test(NAME server_db_start COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/devdb_fixture.sh start ${QV_TEST_DEVDB})
-add_test(NAME server_db_stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/devdb_fixture.sh stop ${QV_TEST_DEVDB})
+# The database cases' private MariaDB servers (tests/support/test_db.h): the fixture
+# loads the template once before them, each test process runs on a copy of its own,
+# and the cleanup stops them all and removes the folder.
+add_test(NAME server_db_start COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/devdb_fixture.sh start ${QV_TEST_DB_POOL})
+add_test(NAME server_db_stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/devdb_fixture.sh stop ${QV_TEST_DB_POOL})
 set_tests_properties(server_db_start PROPERTIES FIXTURES_SETUP server_db TIMEOUT 300)
 set_tests_properties(server_db_stop PROPERTIES FIXTURES_CLEANUP server_db TIMEOUT 120)
-# The cases share the one database, so they take turns.
-set(QV_TEST_PROPERTIES FIXTURES_REQUIRED server_db RESOURCE_LOCK server_db)
+set(QV_TEST_PROPERTIES FIXTURES_REQUIRED server_db)
 # The program's own test starts the built qv-devserver.
 add_dependencies(test_server qv-devserver)
-# The fault cases stop the database process itself and time the client's reconnect:
-# one entry of their own, run alone, so no parallel load stretches those timings.
+# The fault cases stop their database process and time the client's reconnect: one
+# entry of their own, run alone, so no parallel load stretches those timings.
 set(QV_TEST_FILTER "-ServerFaults*.*")
 add_test(NAME server_faults COMMAND test_server --gtest_filter=ServerFaults*.* --gtest_brief=1)
-set_tests_properties(server_faults PROPERTIES FIXTURES_REQUIRED server_db RESOURCE_LOCK server_db RUN_SERIAL TRUE
+set_tests_properties(server_faults PROPERTIES FIXTURES_REQUIRED server_db RUN_SERIAL TRUE
   TIMEOUT 600 ENVIRONMENT "QV_DISPLAY=headless")
 # The server folder's layout: every object created once, in the folder of its kind, and
 # the demo files' id ranges apart; the check itself is tried on fixtures it must refuse.

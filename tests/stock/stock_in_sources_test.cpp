@@ -8,7 +8,7 @@
 
 #include "app/common/error_list.h"
 #include "services/list_import/import_excel.h"
-#include "server/server_env.h"
+#include "support/test_db.h"
 #include "stockin_documents_fixture.h"
 
 namespace in = htmlayout::input;

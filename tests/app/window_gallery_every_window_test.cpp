@@ -1,0 +1,261 @@
+// Every registered window that opens alone on the gallery's laptop-sized screen, each its
+// own case (WindowGalleryEach, shared out among the shards), with the checks over the
+// whole list; and how a window sized for a larger screen and a box fit on that screen.
+#include "window_gallery_fixture.h"
+
+namespace qvgallery {
+namespace {
+
+// Windows that cannot be opened alone, with why: each is opened by its caller with the
+// block, the record or the state it shows, and tells a missing one in a box or closes.
+const std::map<std::string, const char*> kOpenedByCallers = {
+    {"SellbackStockInDetailWindow", "opened with a return (退换单ID小于0，异常! without one; checked in its own case)"},
+    {"SellbackStockInOPWindow", "opened by the stock-in list with its return (退换单ID异常! without one; checked in its own case)"},
+    {"RepairHandleOpWindow", "opened by the repair handling desk with the address of its order id (checked in its own case)"},
+    {"PurchaseAOrderWindow", "opened by the arrival openers with its arrival (请选择到库单 without one)"},
+    {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
+    {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
+    {"RepairStockinOpWindow", "opened by the repair stock-in desk with its order (checked in its own case)"},
+    {"RepairStockoutOpWindow", "opened by the repair ship-back desk with the address of its order id (checked in its own case)"},
+    {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
+    {"OtherConfigWindow", "a settings page of its caller's block (无效的传入参数！)"},
+    {"ProviderWindow", "opened with the goods' provider block (无效的传入参数！)"},
+    {"CBillFieldMapWindow", "opened by a designer with the fields to map (无效的传入参数!)"},
+    {"FieldMapWindow", "opened by an import with the fields to map (加载对应字段失败)"},
+    {"ClientUpdateWindow", "opened by the login with an update address and version"},
+    {"PrintSalesBillWindow", "opened by the counter sale and the order query with the address of an order id"},
+    {"CommonTreeSelectorWindow", "opened with the tree to choose from (无效的传入参数！)"},
+    {"DateTimeSelectorWindow", "opened with the value to edit (无效的界面交互!)"},
+    {"EstimateGrossProfitWindow", "opened with an order (该订单不存在)"},
+    {"ExpressOneHundredWindow", "opened with an order's courier (未找到所使用的物流信息)"},
+    {"LogisticTraceOuterWindow", "opened with an order's courier (物流公司不存在)"},
+    {"ExpandEditDisplayWindow", "opened by a remark cell with its text"},
+    {"TabHeaderConfig", "opened by a list's header menu with the list's columns"},
+    {"GoodsFitSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
+    {"ClassBrandSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
+    {"GoodsSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
+    {"GoodsSpecInfoSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
+    {"GoodsSpecMultipleSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
+    {"WarehouseSpecSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
+    {"StockinDetailWindow", "opened with a stock-in id (参数错误)"},
+    {"PurchaseOrderSelectBatchWindow", "opened by the batch arrival check with its provider (closes without one)"},
+    {"PurchaseMergeWindow", "opened by the review desk with the orders to merge (合并的采购单不能小于2个! without two)"},
+    {"SellbackCleaningOPWindow", "opened by the settlement list with its return (错误的界面交互 without one)"},
+    {"StockoutDetailWindow", "opened with a stock-out id (参数错误)"},
+    {"StockInOutDetailWindow", "opened by the stock windows with a SKU's map (无效的界面交互)"},
+    {"SpecStockinDetailWindow", "opened by the reports with a SKU's block (参数有误)"},
+    {"SpecStockoutDetailWindow", "opened by the reports with a SKU's block (参数有误)"},
+    {"SystemAnnouncementWindow", "opened by the main window with announcements to show; closes without"},
+    {"TradeAdvancedSearchWindow", "opened by the print centre with the condition to edit (界面交互失败)"},
+    {"TradeCancelReasonWindow", "opened with the orders to cancel (无效的传入参数)"},
+    {"TradeChangeGoodsWindow", "opened with the order's goods line (无效的界面交互)"},
+    {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
+    {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
+    {"TradeQhAddUcode", "a picker opened by the code label desk with its code list (无效的界面参数传递)"},
+    {"ApiDownloadResultWindow", "opened by the goods match window for the chosen shop (参数有误)"},
+    {"BarcodePrintFromOrderWindow", "opened by the barcode labels with the list to fill (无效的参数传递!)"},
+    {"SNcodePrintFindWindow", "opened by the SN labels with the list to fill (无效的参数传递!)"},
+    {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
+    {"ServicesCaseDetailWindow", "opened with a case's {CaseID, bView} (无效的界面交互 without one; checked in its own case)"},
+    {"AppendHandleWindow", "opened by the case windows with the text to fill (无效的界面交互 without one)"},
+    {"PurchaseAbortReasonWindow", "opened by the purchase abort with its title and lists (无效的传入参数)"},
+    {"StockDuringdetailWindow", "opened by the per-warehouse stock with a SKU's period (无效的界面交互参数)"},
+    {"TradeDrawBackWindow", "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
+    {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
+    {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
+    {"TradeHgSpecBindWindow", "opened by the filings list with the address of a filing id (无效的关联ID without one)"},
+    {"TradeHgCustomerSelectWindow", "opened by SelectHgCustomer with its site map (无效的传入参数! without one)"},
+};
+
+// Windows that still break a rule, with the rule: reported on every run, and the
+// case fails once one keeps it (take it off here) or breaks another.
+const std::map<std::string, const char*> kStillBroken = {};
+
+// Windows the test program's own cases register (stand-ins and test pages served by
+// those cases): no window of the program.
+const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayChoice", "DisplayDrag",  "DisplayFilled", "DisplayList",
+                                            "DisplayMain",  "DisplayMenu",  "DisplayPanel", "QvHostWindow",
+                                            "QvListWindow", "QvSampleWindow", "QvTabWindow", "ShapedWindow"};
+
+// The windows checked alone, each by a case of its own: every registered window but those
+// opened by their callers and the test program's own. QV_GALLERY_ONLY=a,b (a developer's
+// look at a few) leaves those named; gtest's filter does the same on the cases' names
+// (--gtest_filter='WindowGalleryEach.*/a:WindowGalleryEach.*/b').
+std::vector<std::string> WindowsCheckedAlone() {
+  std::vector<std::string> only;
+  if (const char* o = std::getenv("QV_GALLERY_ONLY"))
+    for (std::string s = o; !s.empty();) {
+      const size_t c = s.find(',');
+      only.push_back(s.substr(0, c));
+      s = c == std::string::npos ? "" : s.substr(c + 1);
+    }
+  std::vector<std::string> out;
+  for (const std::string& name : RegisteredWindowNames()) {
+    if (kOpenedByCallers.count(name) || kTestWindows.count(name)) continue;
+    if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+    out.push_back(name);
+  }
+  return out;
+}
+
+// A window's name as a case's name, which gtest takes in letters, digits and '_' only.
+std::string CaseName(const std::string& window) {
+  std::string s = window;
+  for (char& c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return s;
+}
+
+// A framed window sized for a large desktop, with its action bar at the bottom.
+class CGalleryTallWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "GalleryTall", "CGalleryTallWindow", L"gallery/tall.html", L"大窗口", 1600, 1000, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+};
+QV_REGISTER_WINDOW(CGalleryTallWindow);
+
+const char* kTallPage = R"(<html><head><style>
+html { height: 100%; flow: vertical; } body { margin: 0; height: *; flow: vertical; }
+#form { height: *; overflow: auto; } #form div { height: 40px; }
+</style></head><body><div id="form"><div>1</div><div>2</div><div>3</div><div>4</div><div>5</div><div>6</div>
+<div>7</div><div>8</div><div>9</div><div>10</div><div>11</div><div>12</div><div>13</div><div>14</div><div>15</div>
+<div>16</div><div>17</div><div>18</div><div>19</div><div>20</div><div>21</div><div>22</div></div>
+<div id="bar"><button id="save">保存</button></div></body></html>)";
+
+// The box's width and the width its title needs in the frame's font, measured while
+// it is up; then it is answered.
+struct BoxLook {
+  int width = 0, title = 0;
+  bool seen = false;
+};
+BoxLook g_box;
+void LookAtBox(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_mapped(GTK_WIDGET(l->data))) continue;
+    GtkWidget* d = GTK_WIDGET(l->data);
+    const char* title = gtk_window_get_title(GTK_WINDOW(d));
+    PangoLayout* layout = gtk_widget_create_pango_layout(d, title ? title : "");
+    int h = 0;
+    pango_layout_get_pixel_size(layout, &g_box.title, &h);
+    g_object_unref(layout);
+    g_box.width = gtk_widget_get_allocated_width(d);
+    g_box.seen = true;
+    win::KillTimer(nullptr, id);
+    gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
+    break;
+  }
+  g_list_free(all);
+}
+
+// The windows' cases are made as gtest starts, from the registrations made before main:
+// a window registered later would have no case, and go unchecked.
+TEST_F(WindowGallery, EveryWindowIsReadableAndWorkableAtLaptopSize) {
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  ASSERT_LE(work.right - work.left, 1366);
+  ASSERT_LE(work.bottom - work.top, 768);
+  std::set<std::string> cases;
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+    if (std::string(suite.name()) != "WindowGalleryEach") continue;
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const std::string n = suite.GetTestInfo(j)->name();
+      cases.insert(n.substr(n.find('/') + 1));
+    }
+  }
+  std::set<std::string> alone;
+  for (const std::string& name : WindowsCheckedAlone()) {
+    alone.insert(CaseName(name));
+    EXPECT_TRUE(cases.count(CaseName(name))) << name << " has no case of its own";
+  }
+  for (const std::string& c : cases) EXPECT_TRUE(alone.count(c)) << c << " has a case but is not checked alone";
+  const int checked = static_cast<int>(alone.size());
+  EXPECT_GT(checked, 0);
+  for (const auto& [name, why] : kOpenedByCallers) {
+    EXPECT_TRUE(IsWindowRegistered(name.c_str())) << name << " is listed as opened by callers but not registered";
+    std::fprintf(stderr, "gallery: %s not opened alone: %s\n", name.c_str(), why);
+  }
+}
+
+// One window opened alone keeps every rule; one of kStillBroken still breaks its own.
+TEST_P(WindowGalleryEach, IsReadableAndWorkableAtLaptopSize) {
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  ASSERT_LE(work.right - work.left, 1366);
+  ASSERT_LE(work.bottom - work.top, 768);
+  const std::string& name = GetParam();
+  const Outcome o = Check(name);
+  auto known = kStillBroken.find(name);
+  if (known == kStillBroken.end()) {
+    for (const std::string& b : o.broken) ADD_FAILURE() << name << ": " << b;
+    return;
+  }
+  bool still = false;
+  for (const std::string& b : o.broken) {
+    std::fprintf(stderr, "gallery: %s still breaks: %s\n", name.c_str(), b.c_str());
+    still = still || b.rfind(known->second, 0) == 0;
+  }
+  EXPECT_TRUE(still) << name << " keeps \"" << known->second << "\" now: take it off the list";
+}
+
+std::string WindowCaseName(const ::testing::TestParamInfo<std::string>& info) { return CaseName(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(, WindowGalleryEach, ::testing::ValuesIn(WindowsCheckedAlone()), WindowCaseName);
+// QV_GALLERY_ONLY may name no window: the whole-list case says so, not gtest's own check.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowGalleryEach);
+
+TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) {
+  std::filesystem::create_directories(pages_.path() / "gallery");
+  qvtest::WriteFileBytes(pages_.path() / "gallery" / "tall.html", kTallPage);
+  AddResourceLoader(new htmlayout::CFileResLoader(pages_.path().wstring()));
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "GalleryTall", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  // the page restores a size saved on a larger screen once the window is up
+  win::SetWindowPos(h, nullptr, 0, 0, 1500, 950, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  qvdisplay::RunUntil([] { return false; }, 1500);  // the window manager's answer
+  // the window manager's frame lies round the window and inside the work area too
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+  ASSERT_TRUE(gw);
+  GdkRectangle frame{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw));
+        if (!g || !gtk_widget_get_mapped(GTK_WIDGET(gw))) return false;
+        gdk_window_get_frame_extents(g, &frame);
+        return frame.width > 0 && frame.width <= work.right - work.left && frame.height <= work.bottom - work.top;
+      },
+      kWait))
+      << "frame " << frame.width << "x" << frame.height;
+  EXPECT_GE(frame.x, work.left);
+  EXPECT_GE(frame.y, work.top);
+  EXPECT_LE(frame.x + frame.width, work.right);
+  EXPECT_LE(frame.y + frame.height, work.bottom);
+  // the page's inner panel scrolls; its button is in view
+  win::RECT save{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::ElementScreenRect(h, w->root().find_first(L"#save"), &save) && save.right > save.left; },
+      kWait));
+  EXPECT_LE(save.bottom, frame.y + frame.height);
+  win::DestroyWindow(h);
+}
+
+TEST_F(WindowGallery, ABoxIsWideEnoughForItsTitle) {
+  win::SetResponder(previous_);  // the display's own boxes
+  g_box = BoxLook();
+  const win::UINT_PTR timer = win::SetTimer(nullptr, 0, 100, &LookAtBox);
+  win::MessageBoxW(nullptr, L"好", L"雀洛ERP 提示：本次导入已完成", win::MB_OK);
+  win::KillTimer(nullptr, timer);
+  win::SetResponder(&boxes_);
+  ASSERT_TRUE(g_box.seen);
+  // the title's own width and the frame's buttons beside it
+  EXPECT_GE(g_box.width, g_box.title + 100) << "title " << g_box.title;
+}
+
+}  // namespace
+}  // namespace qvgallery

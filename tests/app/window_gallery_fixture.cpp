@@ -1,0 +1,425 @@
+// What the gallery's suites share once per process, and the helpers of their cases.
+#include "window_gallery_fixture.h"
+
+namespace qvgallery {
+namespace {
+
+qvtest::XvfbServer g_x;
+
+// The checks, run in the view: every rule the window breaks, as {rule, what}.
+const char* const kRulesScript = R"JS((function () {
+const out = [];
+const vw = window.innerWidth, vh = window.innerHeight;
+const add = (rule, el, more) => { if (out.length < 40) out.push({rule: rule, at: name(el) + (more ? ' ' + more : '')}); };
+function name(el) {
+  if (!el || !el.tagName) return '';
+  let s = el.tagName.toLowerCase();
+  if (el.id) return s + '#' + el.id;
+  for (const a of ['field', 'hf', 'panel', 'name', 'class'])
+    if (el.getAttribute(a)) return s + '[' + a + '=' + el.getAttribute(a) + ']' + (el.parentElement && el.parentElement.id ? ' in #' + el.parentElement.id : '');
+  return s + (el.parentElement ? ' in ' + name(el.parentElement) : '');
+}
+function shown(el) {
+  const r = el.getBoundingClientRect();
+  if (r.width < 1 || r.height < 1) return null;
+  if (getComputedStyle(el).visibility === 'hidden') return null;
+  return r;
+}
+function lineHeight(cs) {
+  const lh = parseFloat(cs.lineHeight);
+  return isNaN(lh) ? parseFloat(cs.fontSize) * 1.45 : lh;
+}
+// The part of the element its scrolling or clipping ancestors let show, in the viewport.
+function visiblePart(el) {
+  const r = el.getBoundingClientRect();
+  let l = r.left, t = r.top, rt = r.right, b = r.bottom, scrolled = false;
+  for (let p = el.parentElement; p && p !== document.body && p !== document.documentElement; p = p.parentElement) {
+    const cs = getComputedStyle(p);
+    if (cs.overflowX === 'visible' && cs.overflowY === 'visible') continue;
+    const q = p.getBoundingClientRect();
+    l = Math.max(l, q.left); t = Math.max(t, q.top); rt = Math.min(rt, q.right); b = Math.min(b, q.bottom);
+    if (p.scrollHeight > p.clientHeight + 1 || p.scrollWidth > p.clientWidth + 1) scrolled = true;
+  }
+  return {l: Math.max(l, 0), t: Math.max(t, 0), r: Math.min(rt, vw), b: Math.min(b, vh), scrolled: scrolled};
+}
+function inPopup(el) { return !!el.closest('menu,popup,[data-s-popup]'); }
+
+// no cell's text draws outside its cell
+let cells = 0;
+for (const table of document.querySelectorAll('table')) {
+  let rows = 0;
+  for (const tr of table.rows || []) {
+    if (++rows > 40) break;
+    for (const c of tr.cells) {
+      if (++cells > 4000) break;
+      const r = shown(c);
+      if (!r) continue;
+      const cs = getComputedStyle(c);
+      if (c.scrollWidth > c.clientWidth + 2 && cs.overflowX === 'visible')
+        add('cell text outside its cell', c, JSON.stringify((c.textContent || '').trim().slice(0, 20)));
+      else if (c.scrollHeight > c.clientHeight + 2 && cs.overflowY === 'visible')
+        add('cell text outside its cell', c, JSON.stringify((c.textContent || '').trim().slice(0, 20)) + ' (below)');
+    }
+  }
+}
+// no two sibling boxes overlap except where the page positions them
+let parents = 0;
+for (const p of document.querySelectorAll('body, body *')) {
+  if (p.children.length < 2 || ++parents > 3000) continue;
+  if (p.tagName === 'SELECT' || p.tagName === 'TR' || inPopup(p) || !shown(p)) continue;
+  const kids = [];
+  for (const k of p.children) {
+    const cs = getComputedStyle(k);
+    if (cs.display === 'inline' || cs.display === 'none' || cs.display === 'contents') continue;
+    if (cs.position === 'absolute' || cs.position === 'fixed' || cs.position === 'sticky') continue;
+    if (cs.position === 'relative' && ((parseFloat(cs.top) || 0) || (parseFloat(cs.left) || 0))) continue;
+    if (cs.float !== 'none' || parseFloat(cs.marginLeft) < 0 || parseFloat(cs.marginTop) < 0) continue;
+    const r = shown(k);
+    if (r) kids.push([k, r]);
+    if (kids.length > 60) break;
+  }
+  for (let i = 0; i < kids.length; i++)
+    for (let j = i + 1; j < kids.length && j < i + 8; j++) {
+      const a = kids[i][1], b = kids[j][1];
+      const w = Math.min(a.right, b.right) - Math.max(a.left, b.left), h = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+      if (w > 2 && h > 2) add('sibling boxes overlap', kids[i][0], 'and ' + name(kids[j][0]));
+    }
+}
+// a list window shows at least 10 rows; a header cell is at most two lines high
+let main = null, mainArea = 0;
+for (const t of document.querySelectorAll('table.listview')) {
+  const r = shown(t);
+  if (!r) continue;
+  const v = visiblePart(t);
+  const area = Math.max(0, v.r - v.l) * Math.max(0, v.b - v.t);
+  if (area > mainArea) { main = t; mainArea = area; }
+  const head = t.querySelector(':scope > tr.header') || t.querySelector(':scope > tr');
+  if (head && head.querySelector(':scope > th'))
+    for (const c of head.children) {
+      const cr = shown(c);
+      if (!cr) continue;
+      const cs = getComputedStyle(c);
+      const inner = c.clientHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom);
+      if (inner > lineHeight(cs) * 2 + 3) add('header cell more than two lines', c, Math.round(inner / lineHeight(cs)) + ' lines');
+    }
+}
+const stats = {vw: vw, vh: vh, scrollH: document.documentElement.scrollHeight};
+if (main && mainArea > vw * vh * 0.1) {
+  const v = visiblePart(main);
+  // the fixed rows (heading, filters) stand above the rows that scroll
+  const fixed = Math.max(1, +main.getAttribute('fixedrows') || 1);
+  let headH = 0, rowH = 0, i = 0;
+  for (const tr of main.querySelectorAll(':scope > tr:not([data-rw-space])')) {
+    const h = tr.getBoundingClientRect().height;
+    if (i++ < fixed) headH += h;
+    else if (h >= 8) { rowH = h; break; }
+  }
+  if (!rowH) rowH = 22;
+  const rows = Math.floor((v.b - v.t - headH) / rowH + 0.05);
+  stats.listRows = rows;
+  if (rows < 10) add('list shows fewer than 10 rows', main, rows + ' rows of ' + Math.round(rowH) + ' px');
+}
+// a closed drop-down is at most one and a half lines high
+for (const s of document.querySelectorAll('select')) {
+  if (s.multiple || s.size > 1) continue;
+  const r = shown(s);
+  if (!r) continue;
+  const cs = getComputedStyle(s);
+  if (r.height > lineHeight(cs) * 1.5 + 10) add('closed drop-down higher than 1.5 lines', s, Math.round(r.height) + ' px');
+}
+// the buttons of the action bar are inside the visible window (inner panels may scroll)
+for (const b of document.querySelectorAll('button, input[type=button], input[type=submit]')) {
+  if (inPopup(b) || !shown(b)) continue;
+  const v = visiblePart(b);
+  if (v.scrolled) continue;
+  if (v.r > vw + 1 || v.b > vh + 1 || v.r <= v.l || v.b <= v.t)
+    add('button outside the visible window', b, JSON.stringify((b.textContent || '').trim().slice(0, 12)));
+}
+// a checkable list's check box stays clear of the first column's text
+for (const t of document.querySelectorAll('table.listview[checkable]')) {
+  let rows = 0;
+  for (const tr of t.querySelectorAll(':scope > tr')) {
+    if (++rows > 12) break;
+    const c = tr.firstElementChild;
+    if (!c || !shown(c) || !(c.textContent || '').trim()) continue;
+    const range = document.createRange();
+    range.selectNodeContents(c);
+    const r = range.getBoundingClientRect();
+    if (r.width > 0 && r.left < c.getBoundingClientRect().left + 15) { add('check box over the first column', c); break; }
+  }
+}
+// under the window manager's title the page draws no title of its own
+if (document.documentElement.hasAttribute('data-qv-framed'))
+  for (const t of document.querySelectorAll('.sys_caption .sys_title'))
+    if (shown(t)) add('page caption beside the frame title', t);
+// a tab strip's tabs share one line, and only the selected panel shows
+for (const strip of document.querySelectorAll('[data-qv-strip]')) {
+  let top = null;
+  for (const tab of strip.querySelectorAll(':scope > [data-qv-tab]')) {
+    const r = shown(tab);
+    if (!r) continue;
+    if (top === null) top = r.top;
+    else if (Math.abs(r.top - top) > 3) { add('tabs on more than one line', strip); break; }
+  }
+}
+for (const tabs of document.querySelectorAll('[data-qv-tabs]')) {
+  let n = 0;
+  for (const panel of tabs.querySelectorAll('[data-qv-panel]'))
+    if (panel.closest('[data-qv-tabs]') === tabs && shown(panel)) ++n;
+  if (n > 1) add('more than one tab panel shown', tabs, n + ' panels');
+}
+return JSON.stringify({broken: out, stats: stats});
+})())JS";
+
+}  // namespace
+
+// Once for every suite of the process: a second suite finds it started (or failed).
+void WindowGallery::SetUpTestSuite() {
+  if (!std::getenv("QV_XVFB_TEST") || tried_) return;
+  tried_ = true;
+  setenv("GSETTINGS_BACKEND", "memory", 1);  // no session bus on the private server
+  try {
+    (void)GalleryDbFolder();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gallery: %s\n", e.what());
+    return;
+  }
+  g_x.SetScreen("1366x768x24");
+  if (!g_x.Start() || !qvdisplay::Start(qvdisplay::Choice::Display)) return;
+  started_ = true;
+}
+
+void WindowGallery::StopForTheProcess() {
+  if (!tried_) return;
+  qvdisplay::Stop();
+  g_x.Stop();
+  tried_ = started_ = false;
+}
+
+// gtest ends each suite on its own; the gallery's process-wide start ends after them all.
+class GalleryProcessEnd : public ::testing::Environment {
+ public:
+  void TearDown() override { WindowGallery::StopForTheProcess(); }
+};
+namespace {
+[[maybe_unused]] ::testing::Environment* const kProcessEnd = ::testing::AddGlobalTestEnvironment(new GalleryProcessEnd);
+}  // namespace
+
+void WindowGallery::SetUp() {
+  if (!std::getenv("QV_XVFB_TEST")) GTEST_SKIP() << "real windows run in their own test entry";
+  ASSERT_TRUE(started_) << "the database, Xvfb or the display back-end did not start";
+  SetUiThreadId(win::GetCurrentThreadId());
+  win::SetTaskDrain(&DrainGuiTasks);
+  LoadSqlCatalog();
+  RegisterDbBackends();
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(GalleryDbFolder(), "quorv");
+  settings.account = "demo";
+  peer_ = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  OpenLocalConfigDb("sqlite3://db=" + (config_.path() / "config.qvx").string());
+  htmlayout::ClearMasterCSS();
+  ASSERT_TRUE(AppendMasterStyleSheets());
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  AddResourceLoader(new CBarcodeResLoader());
+  InitThreadTimers();
+  static bool once = false;  // registrations made once per process
+  if (!once) {
+    qv::RunStartupSteps();
+    ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
+  }
+  once = true;
+  previous_ = win::SetResponder(&boxes_);
+}
+
+void WindowGallery::TearDown() {
+  if (!started_ || !std::getenv("QV_XVFB_TEST")) return;
+  CloseAll();
+  win::SetResponder(previous_);
+  ReleaseThreadTimers();
+  CloseDbConnection();
+  peer_.reset();
+  BasicTools::ResetLoginState();
+  CloseLocalConfigDb();
+  htmlayout::ClearMasterCSS();
+  soci::dti::SetSettings(soci::dti::Settings());
+}
+
+void WindowGallery::CloseAll() {
+  while (htmlayout::CCoolWindow* w = FirstOpenWindow()) win::DestroyWindow(w->hwnd());
+  DrainGuiTasks();
+  qvview::Pump();
+  qvdisplay::Flush();
+  // a main window that closes ends the program's loop; the next window is no program's end
+  win::MSG m;
+  while (win::PeekMessageW(&m, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+  }
+}
+
+CBaseWindow* WindowGallery::OpenTabWithData(CMainWindow* main, const wchar_t* id, const char* name) {
+  const element item = main->root().find_first(id);
+  EXPECT_TRUE(item) << name;
+  if (!item || !main->OpenMenuItem(item)) return nullptr;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == name;
+      },
+      kWait))
+      << name;
+  CBaseWindow* t = main->ActiveTabWindow();
+  if (!t || GetWindowRegistryName(t) != name) return nullptr;
+  WaitForData(t->hwnd(), t->root());
+  return t;
+}
+
+void WindowGallery::WaitForData(win::HWND h, const element& root) {
+  using clock = std::chrono::steady_clock;
+  // first the view shows the page at all (a new view's process starts slowly)
+  qvdisplay::RunUntil(
+      [&] {
+        std::string shown;
+        return !win::IsWindow(h) || !root ||
+               (qvdisplay::RunViewScript(h, "document.body&&document.body.childElementCount>0?'1':''", &shown) &&
+                shown == "1");
+      },
+      kWait);
+  unsigned long frames = qvdisplay::PaintedFrames();
+  auto quiet = clock::now();
+  qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        qvview::Pump();
+        if (qvdisplay::PaintedFrames() != frames) {
+          frames = qvdisplay::PaintedFrames();
+          quiet = clock::now();
+        }
+        return clock::now() - quiet > std::chrono::milliseconds(500);
+      },
+      10000);
+  qvdisplay::Flush(true);
+}
+
+Outcome WindowGallery::Check(const std::string& name) {
+  Outcome o{name, {}};
+  boxes_.boxes.clear();
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, name.c_str(), nullptr, true, nullptr);
+  if (!w) {
+    o.broken.push_back("does not open" +
+                       (boxes_.boxes.empty() ? std::string() : ": " + qv::WideToUtf8(boxes_.boxes.front())));
+    CloseAll();
+    return o;
+  }
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  if (!win::IsWindow(h)) {
+    o.broken.push_back("closed itself" +
+                       (boxes_.boxes.empty() ? std::string() : ": " + qv::WideToUtf8(boxes_.boxes.front())));
+    CloseAll();
+    return o;
+  }
+  for (const std::wstring& b : boxes_.boxes) o.broken.push_back("shows a box while opening: " + qv::WideToUtf8(b));
+  std::filesystem::create_directories(Folder());
+  // (a window the window manager maps late has nothing to photograph before)
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()); }, kWait))
+      << name;
+  // the window fits the screen's work area
+  win::RECT rc{};
+  win::GetWindowRect(h, &rc);
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+    o.broken.push_back("window larger than the work area: " + std::to_string(rc.right - rc.left) + "x" +
+                       std::to_string(rc.bottom - rc.top) + " at " + std::to_string(rc.left) + "," +
+                       std::to_string(rc.top));
+  for (std::string& b : ViewRules(h, name)) o.broken.push_back(std::move(b));
+  CloseAll();
+  return o;
+}
+
+std::vector<std::string> WindowGallery::ViewRules(win::HWND h, const std::string& name, nlohmann::json* stats) {
+  std::vector<std::string> broken;
+  std::string text;
+  if (const char* js = std::getenv("QV_GALLERY_PROBE")) {  // a developer's question to the view
+    qvdisplay::RunViewScript(h, js, &text);
+    std::fprintf(stderr, "gallery: %s probe %s\n", name.c_str(), text.c_str());
+  }
+  if (!qvdisplay::RunViewScript(h, kRulesScript, &text)) return {"its view does not answer"};
+  const auto r = nlohmann::json::parse(text, nullptr, false);
+  if (!r.is_object()) return {"its view answers no measures: " + text.substr(0, 80)};
+  for (const auto& b : r["broken"]) broken.push_back(b.value("rule", "") + ": " + b.value("at", ""));
+  std::fprintf(stderr, "gallery: %s %s\n", name.c_str(), r["stats"].dump().c_str());
+  if (stats) *stats = r["stats"];
+  return broken;
+}
+
+bool Xdo(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  const pid_t pid = qvtest::SpawnProgram(args);
+  if (pid < 0) return false;
+  int status = -1;
+  if (!qvdisplay::RunUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+win::RECT ScreenRectOf(win::HWND h, const element& e) {
+  win::RECT r{};
+  qvdisplay::RunUntil(
+      [&] {
+        return !qvdisplay::gtk::AwaitingWindowManager() && qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left;
+      },
+      kWait);
+  return r;
+}
+
+std::string InView(win::HWND h, const element& e, const std::string& what) {
+  std::string out;
+  qvdisplay::RunViewScript(h, "(e => e ? String(" + what + ") : '')(document.querySelector('[data-uid=\"" +
+                                  std::to_string(e.uid()) + "\"]'))", &out);
+  return out;
+}
+
+CBaseWindow* OpenOrderMenuTab(CMainWindow* main, const wchar_t* item, const char* name) {
+  const element li = main->root().find_first(item);
+  if (!li || !main->OpenMenuItem(li)) return nullptr;
+  CBaseWindow* found = nullptr;
+  qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        if (t && GetWindowRegistryName(t) == name) found = t;
+        return found != nullptr;
+      },
+      kWait);
+  return found;
+}
+
+bool ScanInto(win::HWND h, const element& field, const std::string& text) {
+  win::RECT at{};
+  if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, field, &at) && at.right > at.left; }, kWait))
+    return false;
+  return Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
+              std::to_string((at.top + at.bottom) / 2), "click", "1"}) &&
+         Xdo({"type", "--delay", "20", text}) && Xdo({"key", "Return"});
+}
+
+std::string ServerText(const std::string& sql) {
+  std::string out;
+  ForEachServerRow(sql, [&](const soci::row& r) {
+    out = db::CellText(r, 0);
+    return false;
+  });
+  return out;
+}
+
+}  // namespace qvgallery
