@@ -1,5 +1,5 @@
 -- Quick inspect-and-ship desk (订单 > 快速验货发货): 13100 (waybill YT1310000001, one
--- 纯棉T恤 小码) waits to be stocked out and, with trade_bOpenSendGoods on, sent;
+-- 纯棉T恤 小码) waits to be stocked out and sent (trade_bOpenSendGoods is on, file 546);
 -- 13101 (waybill YT1310000002) is stocked out already and not sent: a scan sends it.
 --
 -- Ids owned here:

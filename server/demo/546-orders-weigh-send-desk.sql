@@ -3,7 +3,11 @@
 -- and sent; 13103 is frozen and refused. Packager 钱打包 (job number DB13100); package 1
 -- of the base data is used on every order; the small box has a barcode. Weights more
 -- than 0.5 kg from the estimate ask before they are stored. Company 1 charges 8 for the
--- first kilogram and 2 for each further one begun.
+-- first kilogram and 2 for each further one begun. Sending is on (trade_bOpenSendGoods,
+-- the tab 拣货发货设置 of the system settings editor 系统设置, still to come), so a
+-- confirmed parcel leaves shipped (status 8 with its send time) and the freight bill
+-- takes its weight and postage at the send; the quick inspect-and-ship desk (545)
+-- sends by the same switch.
 --
 -- Ids owned here:
 --   g_trade_tradelist: 13102-13103
@@ -17,6 +21,7 @@ USE `quorv`;
 
 INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
   ('trade_bAutoConfirmGoodsWhenWeight', '1', '称重后自动出库'),
+  ('trade_bOpenSendGoods', '1', '称重、快速验货后发货'),
   ('trade_bAlarmWeightExceedingRange', '1', '称重超出范围提示'),
   ('trade_WeightWay', '0', '按重量差额超标'),
   ('trade_WeightRange', '0.5', '重量差额(kg)');

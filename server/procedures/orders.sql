@@ -339,8 +339,11 @@ BEGIN
 END$$
 
 -- Sending of a stocked-out order: a status-5 order that is stocked out, not frozen
--- and not refunded goes to status 8 with bSnd, its send time and sender; anything else
--- is refused with @Code 1 and a message. No COMMIT: it joins the caller's transaction.
+-- and not refunded goes to status 8 with bSnd, its send time and sender, and the log
+-- line "订单发货"; anything else is refused with @Code 1 and a message and writes
+-- nothing. A weighed order's open freight bill takes its weight and postage: the
+-- weighing desk leaves the bill to the send when it sends. No COMMIT: it joins the
+-- caller's transaction.
 DROP PROCEDURE IF EXISTS `SP_SEND_TRADE`$$
 CREATE PROCEDURE `SP_SEND_TRADE`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
 proc: BEGIN
@@ -363,6 +366,10 @@ proc: BEGIN
   IF vStockout = 0 THEN SET `ErrorMsg` = '订单尚未出库'; LEAVE proc; END IF;
   UPDATE `g_trade_tradelist` t SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW(), t.`SndOperatorID` = `OperatorID`
     WHERE t.`TradeID` = vTrade;
+  UPDATE `g_money_postagecharge` pc JOIN `g_trade_tradelist` t ON t.`TradeID` = pc.`OperationID`
+     SET pc.`Weight` = t.`Weight`, pc.`Postage` = t.`PostCost`
+   WHERE pc.`OperationID` = vTrade AND pc.`OperationType` = 1 AND pc.`CurStatus` = 0 AND IFNULL(t.`bWeight`, 0) = 1;
+  CALL SP_STANDIN_LOG(vTrade, `OperatorID`, '订单发货');
   SET `Code` = 0;
   SET `ErrorMsg` = '';
 END$$
@@ -419,9 +426,10 @@ END$$
 -- missing, not in status 5, frozen, refunded or stocked out already, and one whose SKU
 -- lacks stock in the order's warehouse; otherwise sets bStockout, the picker (when
 -- given) and the inspector (WatcherID, WatchTime), writes a g_stock_stockout document
--- of OperationType 1 (BillID the order) with one line per SKU and lowers g_stock_spec.
--- Goods marked bNOCheckStockout leave stock as the others do. No COMMIT: it joins the
--- caller's transaction, so a rollback there undoes all of it.
+-- of OperationType 1 (BillID the order) with one line per SKU, lowers g_stock_spec and
+-- writes the log line "订单出库" by the scanner; a refusal writes nothing. Goods marked
+-- bNOCheckStockout leave stock as the others do. No COMMIT: it joins the caller's
+-- transaction, so a rollback there undoes all of it, the log line included.
 DROP PROCEDURE IF EXISTS `SP_STOCKOUT_TRADE`$$
 CREATE PROCEDURE `SP_STOCKOUT_TRADE`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `PickerID` INT, IN `ScannerID` INT)
 proc: BEGIN
@@ -466,6 +474,7 @@ proc: BEGIN
            WHERE g.`TradeID` = vTrade GROUP BY g.`SpecID`) n ON n.SpecID = ss.`SpecID`
      SET ss.`Stock` = ss.`Stock` - n.Need
    WHERE ss.`WarehouseID` = vWarehouse;
+  CALL SP_STANDIN_LOG(vTrade, `ScannerID`, '订单出库');
   SET `Code` = 0;
   SET `ErrorMsg` = '';
 END$$

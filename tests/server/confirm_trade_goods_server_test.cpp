@@ -138,6 +138,7 @@ TEST_F(ConfirmTradeGoodsOnServer, TheStandInsRefuseWhatTheyMust) {
 
 
 TEST_F(ConfirmTradeGoodsOnServer, TheQuickDeskShipsADemoOrderAndSendsOneStockedOutBefore) {
+  Exec("UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='trade_bOpenSendGoods'");
   const std::string tees = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1");
   Run("TradeFastWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Enter(w, L"#edt_tradeno", L"YT1310000001");
@@ -156,6 +157,7 @@ TEST_F(ConfirmTradeGoodsOnServer, TheQuickDeskShipsADemoOrderAndSendsOneStockedO
   PutBack(13100);
   PutBack(13101);
   Exec("UPDATE g_trade_tradelist SET bStockout=1 WHERE TradeID=13101");
+  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='trade_bOpenSendGoods'");
 }
 
 // The weigh-and-send desk on the demo order 13102 with sending and packager scanning on:
@@ -167,6 +169,7 @@ TEST_F(ConfirmTradeGoodsOnServer, TheWeighDeskWeighsStocksOutAndSendsADemoOrder)
     Exec(std::string("DELETE FROM g_cfg_sys WHERE CfgKey='") + key + "'");
     if (value) Exec(std::string("INSERT INTO g_cfg_sys(CfgKey, CfgValue) VALUES('") + key + "', '" + value + "')");
   };
+  const std::string sending = One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_bOpenSendGoods'");
   setting("trade_bOpenSendGoods", "1");
   setting("trade_bScanPackager", "1");
   setting("error_bAlert", "1");
@@ -188,12 +191,13 @@ TEST_F(ConfirmTradeGoodsOnServer, TheWeighDeskWeighsStocksOutAndSendsADemoOrder)
             "8:1:1:1.2000:10.0000:1:1.5000:13100:钱打包");
   EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1")), decimal(tees) - 2);
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=13102 AND LogDetail='打包称重'"), "1");
-  setting("trade_bOpenSendGoods", nullptr);
+  setting("trade_bOpenSendGoods", sending.empty() ? nullptr : sending.c_str());
   setting("trade_bScanPackager", nullptr);
   setting("error_bAlert", nullptr);
   PutBack(13102);
   Exec("UPDATE g_trade_tradelist SET bWeight=0, Weight=0, WeightTime=NULL, PostCost=0, PackageID=0, PackageCost=0, "
        "PackagerID=0, PackagerName='' WHERE TradeID=13102");
+  Exec("UPDATE g_money_postagecharge SET Weight=0, Postage=0 WHERE ChargeID=13100");
 }
 
 }  // namespace
