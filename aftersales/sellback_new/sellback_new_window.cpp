@@ -193,7 +193,7 @@ void CSellbackNewWindow::SetRegions(const std::wstring& province, const std::wst
 void CSellbackNewWindow::OnPickOrder() {
   int tradeId = 0, specId = -1;
   try {
-    if (!TradeUtils::SelectTrade(hwnd(), tradeId, specId)) return;
+    if (!TradeUtils::SelectTrade(hwnd(), tradeId, specId, GetCtrlText(this, "#edt_tradeno", L""))) return;
     if (tradeId < 0) {
       Tell(hwnd(), L"选择的订单ID异常!");
       return;

@@ -160,9 +160,18 @@ bool CBaseWindow::HandleEvent(const element& he, unsigned group, void* params) {
                &CBaseWindow::OnPicturePreviewMouse),
       QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_copy", kMenuItemClick,
                &CBaseWindow::OnTabHeadCopy),
+      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".btn_cancel", htmlayout::BUTTON_CLICK,
+               &CBaseWindow::OnCancelButton),
       {},
   };
   return DispatchEventMap(this, kBaseMap, he, group, params) || CCoolWindow::HandleEvent(he, group, params);
+}
+
+bool CBaseWindow::OnCancelButton(const element&) {
+  // a tab's window lives as long as its tab; only a window of its own closes here
+  if (!hwnd() || (win::GetWindowLongPtrW(hwnd(), win::GWL_STYLE) & win::WS_CHILD)) return false;
+  if (CanClose()) CloseWithResult(this, 2);
+  return true;
 }
 
 bool CBaseWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {

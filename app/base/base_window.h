@@ -47,6 +47,9 @@ class CBaseWindow : public htmlayout::CCoolWindow {
   bool OnExpandEditButton(const htmlayout::dom::element& button, void* params);
   bool OnPicturePreviewMouse(const htmlayout::dom::element& box, void* params);
   void OnTabHeadCopy(const htmlayout::dom::element& item);
+  // A `.btn_cancel` that the window's own map left alone closes the dialog with 2,
+  // as its close box does.
+  bool OnCancelButton(const htmlayout::dom::element& button);
 
  private:
   std::map<unsigned, win::HWND> controls_;  // widget uid -> its child window

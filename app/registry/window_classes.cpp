@@ -1,5 +1,7 @@
 #include "app/registry/window_classes.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -157,6 +159,13 @@ win::RECT CenteredWindowRect(win::HWND parent, int width, int height) {
   win::RECT r;
   r.left = (p.left + p.right - width) / 2;
   r.top = (p.top + p.bottom - height) / 2;
+  // centred on a tall or low parent a dialog could reach below the screen: keep it
+  // inside the work area, its top-left edge first when it is larger
+  win::RECT wa;
+  if (win::SystemParametersInfoW(win::SPI_GETWORKAREA, 0, &wa, 0) && wa.right > wa.left && wa.bottom > wa.top) {
+    r.left = std::max(std::min(r.left, wa.right - width), wa.left);
+    r.top = std::max(std::min(r.top, wa.bottom - height), wa.top);
+  }
   r.right = r.left + width;
   r.bottom = r.top + height;
   return r;

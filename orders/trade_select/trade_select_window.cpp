@@ -16,6 +16,7 @@ const char kOnLoadKey[] = "trade_query__trade_selector_onload";
 const char kByCustomerKey[] = "trade_query__trade_selector";
 const char kKey[] = "trade_query__trade_selector2";
 const char kGoodsKey[] = "trade_query__trade_selector_tradegoods";
+constexpr int kByTradeNo = 1;  // #select_type: 按订单编号查询
 
 int SelectRowId(const element& row) {
   return row ? row.get_attribute_int(L"rec_id", 0) : 0;
@@ -39,17 +40,29 @@ CTradeSelectWindow::~CTradeSelectWindow() {
 }
 
 void CTradeSelectWindow::OnCreate(void* param) {
+  std::wstring tradeNo;
   if (auto* params = static_cast<TradeSelectParams*>(param)) {
     auto it = params->find("tradeinfo");
     if (it != params->end()) result_ = static_cast<json::value*>(it->second);
+    it = params->find("tradeno");
+    if (it != params->end() && it->second) tradeNo = Trim(*static_cast<const std::wstring*>(it->second));
   }
   // The caller's map is written only on a pick, so a closed picker changes nothing;
   // a value not set yet becomes the map then.
   if (result_ && !result_->is_map() && !result_->is_undefined() && !result_->is_null()) result_ = nullptr;
   tradeList_ = FindCtrl(this, "#trade_list");
   goodsList_ = FindCtrl(this, "#trade_goods_list");
-  if (tradeList_) tradeList_.xcall("page_bind", {json::value(kOnLoadKey)});
   if (goodsList_) goodsList_.xcall("attach", {json::value(kGoodsKey)});
+  if (tradeNo.empty()) {
+    if (tradeList_) tradeList_.xcall("page_bind", {json::value(kOnLoadKey)});
+    return;
+  }
+  // the number the caller's form holds: opened as a search by order number, so the
+  // user sees that order and can search on from the same box
+  SetCtrlInt(this, "#select_type", kByTradeNo);
+  SetCtrlText(this, "#search_text", tradeNo.c_str());
+  const Search s = BuildSearch(kByTradeNo, tradeNo);
+  Page(s.key, s.filter);
 }
 
 CTradeSelectWindow::Search CTradeSelectWindow::BuildSearch(int type, const std::wstring& typed) {

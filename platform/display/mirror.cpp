@@ -730,7 +730,9 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   const bool caption = e.get_ctl_type() == CTL_CAPTION;
   if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea" &&
       !caption)
-    a.Put("data-qv-ctl", e.tag() == L"div" ? "block" : "");
+    a.Put("data-qv-ctl", e.tag() == L"div"                                ? "block"
+                         : ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT ? "area"
+                                                                       : "");
   if (EditableDropdown(e)) a.Flag("data-qv-combo");
   if (text) {
     a.Put("type", ctl == CTL_PASSWORD ? "password" : "text");
@@ -1189,6 +1191,9 @@ constexpr const char* kEngineSheet =
     "[data-qv-ctl]{margin:0;padding:0;border:0;box-sizing:content-box;font:inherit;color:inherit;"
     "background:transparent}"
     "[data-qv-ctl=block]{display:block;width:100%}"
+    // a multi-line field the engine frames: the frame drawn inside its box, which stays
+    // the engine's
+    "[data-qv-ctl=area]{outline:1px solid #a9a9a9;outline-offset:-1px;background-color:#fff}"
     // a windowed list scrolls itself when the page gives it a height, as in the engine;
     // its rows lie edge to edge there, so the spacers stand for exactly the rows left out
     "table[data-rw]{display:block;overflow:auto;border-spacing:0}"
@@ -1244,6 +1249,17 @@ constexpr const char* kEngineSheet =
     "[data-qv-check][data-s-checked]::before{content:'\\2713';background:#2b6cb0;border-color:#2b6cb0;color:#fff;"
     "font-size:11px;line-height:11px;text-align:center;font-weight:bold}"
     "[data-qv-check][data-s-disabled]{color:#999}"
+    // the engine's check box and radio widgets: their text after a box the engine ticks
+    // (the view has no native box for a widget holding its own text)
+    "widget[type=checkbox],widget[type=radio]{cursor:default;white-space:nowrap}"
+    "widget[type=checkbox]::before,widget[type=radio]::before{content:'';display:inline-block;"
+    "box-sizing:border-box;width:13px;height:13px;margin:0 4px 0 0;vertical-align:-2px;"
+    "border:1px solid #707070;border-radius:2px;background:#fff}"
+    "widget[type=radio]::before{border-radius:50%}"
+    "widget[type=checkbox][data-s-checked]::before{content:'\\2713';background:#2b6cb0;border-color:#2b6cb0;"
+    "color:#fff;font-size:11px;line-height:11px;text-align:center;font-weight:bold}"
+    "widget[type=radio][data-s-checked]::before{background:radial-gradient(circle,#2b6cb0 0 3px,#fff 4px)}"
+    "widget[type=checkbox][data-s-disabled],widget[type=radio][data-s-disabled]{color:#999}"
     // a drop-down holding a check list: the caption is its closed box, the popup opens
     // under it
     "widget[data-qv-dd]{display:inline-block;position:relative;vertical-align:middle;cursor:default;"
@@ -1260,6 +1276,7 @@ constexpr const char* kEngineSheet =
     // a native field's own frame lies inside the width the page gives it, so a field of
     // 100% stays inside its cell
     "input,textarea,select{box-sizing:border-box}"
+
     // a button's caption stays on one line, as the engine draws it
     "button{white-space:nowrap}"
     // dragging on draggable content moves it in the engine, never selects text

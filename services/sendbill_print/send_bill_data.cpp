@@ -18,6 +18,7 @@
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "services/basic_tools/lookups.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/document_print.h"
@@ -118,6 +119,20 @@ const char* SendBillGoodsOrderText(int sort) {
     default:
       return " ,tg.PositionsName ASC, tg.TradeGoodsNO, tg.TradeSpecName";
   }
+}
+
+std::wstring SendBillFullAddress(const std::wstring& province, const std::wstring& city,
+                                 const std::wstring& town, const std::wstring& adr) {
+  const std::wstring street = Trim(adr);
+  std::wstring area;
+  for (const std::wstring* part : {&province, &city, &town}) {
+    const std::wstring p = Trim(*part);
+    if (p.empty()) continue;
+    if (street.rfind(p, 0) == 0) return area + street;  // the street names the rest itself
+    area += p;
+  }
+  if (area.empty()) return street;
+  return street.empty() ? area : area + L" " + street;
 }
 
 std::wstring SendBillChargeTypeText(int chargeType, int shopType, int subType) {
@@ -354,6 +369,9 @@ bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data) {
           SetJsonRowField(k, row, json::value(ItemText(lbp, k)));
       }
 
+      SetJsonRowField("ADR", row,
+                      json::value(SendBillFullAddress(RowText(row, "Province"), RowText(row, "City"),
+                                                      RowText(row, "Town"), RowText(row, "Adr"))));
       SetJsonRowField("REMARK", row, json::value(Unescape(RowText(row, "Remark"))));
       SetJsonRowField("APPENDREMARK", row, json::value(Unescape(RowText(row, "AppendRemark"))));
       SetJsonRowField("CHARGETYPE", row,

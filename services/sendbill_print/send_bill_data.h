@@ -45,5 +45,11 @@ const char* SendBillGoodsOrderText(int sort);
 // The payment text of an order row's ChargeType.
 std::wstring SendBillChargeTypeText(int chargeType, int shopType, int subType);
 
+// The receiver's address as a note prints it: orders typed in by hand keep province,
+// city and district apart from the street, platform orders mostly write them into the
+// street already; the area goes in front only when the street does not begin with it.
+std::wstring SendBillFullAddress(const std::wstring& province, const std::wstring& city,
+                                 const std::wstring& town, const std::wstring& adr);
+
 // The per-process setting is read once; tests start afresh.
 void ResetSendBillLoaderForTest();

@@ -9,7 +9,8 @@
 //   TradeInputWindow             map {rec_id, type 0-12}      1: the type's key (5: PostID, bForce)
 //   TradeCancelReasonWindow      map {title, tip, listtype, octype}
 //                                                             1: reason, bclearexpress, bclearsendbill
-//   TradeSelectWindow            TradeSelectParams            1: "tradeinfo" map gets TradeID, SpecID (-1: whole order)
+//   TradeSelectWindow            TradeSelectParams            1: "tradeinfo" map gets TradeID, SpecID (-1: whole order);
+//                                                             "tradeno" opens it searched for that number
 //   AbnormalTradeCondiWindow     std::wstring*                1: the condition groups
 //   DateTimeSelectorWindow       map {title, startdate}       1: date_/time_/datetime_ begin and end
 //   EstimateGrossProfitWindow,
@@ -41,7 +42,9 @@
 #include "platform/htmlayout/value.h"
 
 // "TradeSelectWindow": "tradeinfo" -> json::value map the picker fills with "TradeID"
-// and "SpecID"; "TradeStatus" -> the status to show, or null.
+// and "SpecID"; "TradeStatus" -> the status to show, or null; "tradeno" -> the
+// std::wstring order number the caller already holds (absent or empty: all orders),
+// which the picker opens searched for.
 using TradeSelectParams = std::map<std::string, void*>;
 
 struct TradeInfoModifyParam {

@@ -28,9 +28,11 @@ json::value ReasonParams(const wchar_t* title, const wchar_t* tip, int octype, i
 
 }  // namespace
 
-bool SelectTrade(win::HWND owner, int& tradeId, int& specId) {
+bool SelectTrade(win::HWND owner, int& tradeId, int& specId, const std::wstring& tradeNo) {
   json::value info;
+  std::wstring number = Trim(tradeNo);
   TradeSelectParams params{{"TradeStatus", nullptr}, {"tradeinfo", &info}};
+  if (!number.empty()) params["tradeno"] = &number;
   if (RunWindowModalByName("TradeSelectWindow", owner, &params, nullptr) != 1) return false;
   tradeId = info.get_item("TradeID").get(0);
   specId = info.get_item("SpecID").get(0);

@@ -11,8 +11,9 @@
 
 namespace TradeUtils {
 
-// `specId` is -1 when a whole order rather than a goods line was picked.
-bool SelectTrade(win::HWND owner, int& tradeId, int& specId);
+// `specId` is -1 when a whole order rather than a goods line was picked. A non-empty
+// `tradeNo` (an order number the caller's form holds) opens the picker on that order.
+bool SelectTrade(win::HWND owner, int& tradeId, int& specId, const std::wstring& tradeNo = {});
 bool ChooseCancelReason(win::HWND owner, std::wstring& reason);
 // Also keeps the dialog's two options in session variables of this thread's
 // server session for SP_REVERT_CHECK_TRADES; false, with `reason` already

@@ -651,6 +651,27 @@ TEST_F(SellbackNew, ThePickersAndSmallDialogsFillTheFormAndUnbuiltOnesSaySo) {
   EXPECT_EQ(types[2].substr(0, 4), L"none");
 }
 
+// The order number typed before the picker opens goes with it; an empty field asks for
+// no search. A cancelled pick leaves the form as it was.
+TEST_F(SellbackNew, ThePickerGetsTheTypedOrderNumber) {
+  WStrings handed;
+  standIns_.Register("TradeSelectWindow", 2, [&](const StandInRun&, void* param) {
+    auto* p = static_cast<TradeSelectParams*>(param);
+    const auto it = p->find("tradeno");
+    handed.push_back(it == p->end() ? L"<none>" : *static_cast<const std::wstring*>(it->second));
+  });
+  std::wstring after;
+  Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_sel_tradeno");
+    TypeField(w, L"#edt_tradeno", L"QT2026128104");
+    Click(w, L"#btn_sel_tradeno");
+    after = Text(w, "#edt_tradeno");
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(handed, (WStrings{L"<none>", L"QT2026128104"}));
+  EXPECT_EQ(after, L"QT2026128104");
+}
+
 TEST_F(SellbackNew, TheWorkstationKeepsTheLastReceiverTypeForTheNextWindow) {
   Open(nullptr, [&](htmlayout::CCoolWindow* w) {
     ChooseType(w, 9);

@@ -123,6 +123,38 @@ TEST_F(WindowTest, PageAndRootAttributesFollowTheWindow) {
   EXPECT_FALSE(root.has_attribute(L"active"));
 }
 
+// A dialog centred on a parent low on the screen, or larger than the screen's free
+// part, still opens inside the work area: top-left edge first.
+TEST_F(WindowTest, ACentredDialogStaysInsideTheWorkArea) {
+  CBaseWindow* parent = OpenWindowByName(nullptr, "low parent", "SampleWindow", nullptr, false, nullptr);
+  ASSERT_NE(parent, nullptr);
+  win::SetWindowPos(parent->hwnd(), nullptr, 1700, 900, 400, 300, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  const struct {
+    const char* what;
+    win::RECT workArea;
+    win::RECT expected;
+  } cases[] = {
+      // centred it would reach x 2100 and y 1200
+      {"low and right", {0, 0, 1920, 1040}, {1520, 740, 1920, 1040}},
+      {"taller than the work area", {0, 30, 1920, 250}, {1520, 30, 1920, 330}},
+  };
+  const win::DisplayConfig saved = win::GetDisplayConfig();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::DisplayConfig d = saved;
+    d.workArea = c.workArea;
+    win::SetDisplayConfig(d);
+    CBaseWindow* w = OpenWindowByName(parent->hwnd(), c.what, "SampleWindow", nullptr, false, nullptr);
+    ASSERT_NE(w, nullptr);
+    win::RECT rc;
+    win::GetWindowRect(w->hwnd(), &rc);
+    EXPECT_EQ(rc, c.expected);
+    win::DestroyWindow(w->hwnd());
+  }
+  win::SetDisplayConfig(saved);
+  win::DestroyWindow(parent->hwnd());
+}
+
 TEST_F(WindowTest, ModalResults) {
   struct Case {
     const char* what;

@@ -228,6 +228,54 @@ TEST_F(OrderDialogContractsTest, TheOpenersHandBackWhatTheRealWindowsAnswer) {
   EXPECT_EQ(end, L"2026-01-31 18:00:00");
 }
 
+// An order number the caller's form already holds opens the picker searched for it by
+// order number, the number bound as a value; a blank one opens on all orders.
+TEST_F(OrderDialogContractsTest, ThePickerOpensOnTheCallersOrderNumber) {
+  const auto bySearch = [this](std::size_t from) {
+    const std::vector<DtiRequest> all = Requests();
+    for (std::size_t i = from; i < all.size(); ++i)
+      if (all[i].sql.find("tt.TradeNO =") != std::string::npos) return all[i].UseTexts();
+    return std::vector<std::string>{};
+  };
+  db_.Exec("insert into g_trade_tradelist values(8, 'JY0008', 50, 0, 1, 5, 0)");
+  // the search's statement as the test database runs it, its bound number kept
+  RewriteWhen("FORCE KEY",
+              "select TradeID, TradeNO, '' AS TradeNO2, 1 AS HandleDays, '' AS NickName, '' AS SndTo, '' AS Adr, "
+              "0 AS bStockout, 0 AS GoodsTotal, 0 AS PostageTotal, 0 AS AllTotal, RcvTotal, TradeStatus, "
+              "0 AS LogisticID, '' AS PostID, 1 AS TradeType, 0 AS ShopID, '' AS PayAccount "
+              "from g_trade_tradelist tt where tt.TradeNO = :kw");
+  std::wstring type, text;
+  std::vector<std::wstring> listed;
+  InWindow("TradeSelectWindow", [&](htmlayout::CCoolWindow* w) {
+    type = Find(w, L"#select_type").get_value().to_string();
+    text = Find(w, L"#search_text").get_value().to_string();
+    for (const htmlayout::dom::element& r : Find(w, L"#trade_list").select_all(L"tr[rec_id]"))
+      listed.push_back(r.get_attribute(L"rec_id", L""));
+    EXPECT_TRUE(in::DoubleClick(Find(w, L"#trade_list tr[rec_id=\"7\"]")));
+    qvview::Pump();
+  });
+  int tradeId = 0, specId = 0;
+  db_.Exec("update g_trade_tradelist set TradeNO='JY0007''' where TradeID=7");
+  EXPECT_TRUE(TradeUtils::SelectTrade(nullptr, tradeId, specId, L" JY0007' "));
+  EXPECT_EQ(tradeId, 7);
+  EXPECT_EQ(type, L"1");
+  EXPECT_EQ(text, L"JY0007'");
+  EXPECT_EQ(listed, std::vector<std::wstring>{L"7"});
+  const std::vector<std::string> uses = bySearch(0);
+  ASSERT_EQ(uses.size(), 1u);
+  EXPECT_NE(uses[0].find("JY0007'"), std::string::npos) << uses[0];
+
+  RewriteWhen("FORCE KEY", kPickerRows);
+  const std::size_t before = RequestCount();
+  InWindow("TradeSelectWindow", [&](htmlayout::CCoolWindow* w) {
+    text = Find(w, L"#search_text").get_value().to_string();
+    Cancel(w);
+  });
+  EXPECT_FALSE(TradeUtils::SelectTrade(nullptr, tradeId, specId, L"  "));
+  EXPECT_EQ(text, L"");
+  EXPECT_TRUE(bySearch(before).empty());
+}
+
 // The picker's own failure path: the search's error is shown as the server gave it,
 // and nothing is picked.
 TEST_F(OrderDialogContractsTest, AFailedPickerSearchShowsTheServersText) {

@@ -524,6 +524,44 @@ TEST_F(SendBillTest, ThePreviewStaysOpenAfterAFailedPrint) {
   EXPECT_EQ(First("select count(*) from g_trade_log"), "2");
 }
 
+// The preview's 取消 closes it: nothing printed, nothing marked, the entry says so.
+TEST_F(SendBillTest, ThePreviewsCancelClosesItWithoutPrinting) {
+  Orders(1);
+  Put("show_printer_dlg", "0");
+  int result = -1;
+  bool closed = false;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(htmlayout::input::Click(qvtest::Find(w, L".btn_cancel")));
+    result = w->ModalResult;
+  });
+  std::vector<int> ids{1};
+  closed = !PrintSendBills(element(), nullptr, ids, false, -1);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(FirstOpenWindow(), nullptr);
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_EQ(First("select count(*) from g_trade_log"), "0");
+}
+
+// The receiver's address with its area in front, written once whichever way the order
+// keeps it.
+TEST(SendBillAddress, TheAreaGoesInFrontOnceAndOnlyWhereTheStreetLacksIt) {
+  const struct {
+    const wchar_t *province, *city, *town, *adr, *shown;
+  } cases[] = {
+      {L"浙江省", L"杭州市", L"西湖区", L"文三路130号", L"浙江省杭州市西湖区 文三路130号"},
+      {L"浙江省", L"杭州市", L"西湖区", L"浙江省杭州市西湖区文三路9301号", L"浙江省杭州市西湖区文三路9301号"},
+      {L"浙江省", L"杭州市", L"西湖区", L"杭州市西湖区文三路1号", L"浙江省杭州市西湖区文三路1号"},
+      {L"浙江省", L"", L"", L" 文三路1号 ", L"浙江省 文三路1号"},
+      {L"", L"", L"", L"文三路1号", L"文三路1号"},
+      {L"上海市", L"上海市", L"浦东新区", L"", L"上海市上海市浦东新区"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SendBillFullAddress(c.province, c.city, c.town, c.adr), c.shown) << qv::WideToUtf8(c.adr);
+}
+
 // The preview shows the time the data was loaded; what is printed carries the print's
 // own time. A field the data lacks stays empty and prints nothing.
 TEST_F(SendBillTest, APrintCarriesItsOwnTimeAndAnUnknownFieldStaysEmpty) {

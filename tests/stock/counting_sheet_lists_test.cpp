@@ -76,6 +76,14 @@ TEST_F(CountingSheetLists, ThePickerHandsBackTheCheckedSheetsNewestFirst) {
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(three, (std::vector<int>{24103, 24102, 24101}));
+  // 取消 beside 选择 takes nothing, whatever is checked
+  std::vector<int> cancelled;
+  EXPECT_EQ(Run("StockCheckSpecSelcetWindow", &cancelled, [&](htmlayout::CCoolWindow* w) {
+              CheckOnly(w, {24105});
+              Press(w, L".btn_cancel");
+            }),
+            2);
+  EXPECT_TRUE(cancelled.empty());
   std::vector<int> unused;
   Run("StockCheckSpecSelcetWindow", &unused, [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_merge"), json::value(-1)));

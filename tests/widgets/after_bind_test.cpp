@@ -101,7 +101,7 @@ TEST_F(Decorators, EachDecoratorSetsItsStyleAndTitleByTheRow) {
       {&invoice_bgcolor, R"({"BINVOICE":1})", L"", L"color", L"orange", L"需要开具发票"},
       {&invoice_bgcolor, R"({"BINVOICE":2})", L"", L"color", L"", nullptr},
       {&refund_status, R"({"REFUNDSTATUS":0})", L"", L"color", L"", nullptr},
-      {&refund_status, R"({"REFUNDSTATUS":1})", L"", L"color", L"yellow", L"买家申请退款，客服还未同意"},
+      {&refund_status, R"({"REFUNDSTATUS":1})", L"", L"color", L"#b8860b", L"买家申请退款，客服还未同意"},
       {&refund_status, R"({"REFUNDSTATUS":2})", L"", L"color", L"pink", L"订单部分商品已退款，请与客服确认"},
       // A type-13 flag with an empty colour keeps the built-in one.
       {&refund_status, R"({"REFUNDSTATUS":3})", L"", L"color", L"red", L"订单已退款"},
@@ -120,7 +120,7 @@ TEST_F(Decorators, EachDecoratorSetsItsStyleAndTitleByTheRow) {
       {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"0","MINALARMCOUNT":"-2","MAXCAPACITYCOUNT":"3"})", L"",
        L"color", L"red", L"库存不足"},
       {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"1","MAXCAPACITYCOUNT":"2"})", L"",
-       L"color", L"yellow", L"高于容量库存"},
+       L"color", L"#b8860b", L"高于容量库存"},
       {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"1","MAXCAPACITYCOUNT":"5"})", L"",
        L"color", L"", nullptr},
       {&bgcolor, R"({"FLAGID":3})", L"title=单 style=\"-bgcolor-field: FlagID\"", L"background-color",

@@ -162,6 +162,12 @@ TEST_F(DbListChoices, DropdownFillsItsPopupAndAdjustsTheValue) {
   EXPECT_EQ(Call("#grp", "bind_select", {key}), json::value(true));
   EXPECT_EQ(Tree(E("#og")), "7:京东店 3:淘宝店 12:拼多多店");
   EXPECT_EQ(E("#grp popup").child(0).text(), L"外") << "only the optgroup is refilled";
+  // a filter with its own "全部" before the bound rows starts on it, not on a row read
+  EXPECT_EQ(E("#grp").get_value().to_string(), L"x");
+  EXPECT_EQ(E("#grp caption").text(), L"外");
+  E("#grp").set_value(json::value(3));
+  EXPECT_EQ(Call("#grp", "bind_select", {key}), json::value(true));
+  EXPECT_EQ(E("#grp").get_value().to_string(), L"3");
 
   // refresh reads the rows again without touching the value.
   db_.Exec("update g_cfg_shoplist set bBlockUp = 1 where ShopID = 7");

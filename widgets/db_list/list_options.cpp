@@ -334,7 +334,11 @@ void db_list_behavior::AdjustDropdownValue(const element& list, const element& t
     list.set_value(current);
     return;
   }
+  // the drop-down's own first option, where the page puts one before the bound rows
+  // ("全部" over an optgroup): a filter starts on it, never on the first row read
   element first = target.child(0);
+  if (element popup = FirstChildElement(list, L"popup"); popup && popup != target)
+    if (element own = popup.find_first(L"option"); own && !own.is_inside(target)) first = own;
   if (list.has_attribute(L"editable"))
     list.set_value(json::value(first.text()));
   else if (const wchar_t* v = first.get_attribute(L"value"))

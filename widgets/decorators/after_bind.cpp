@@ -43,6 +43,10 @@ void AddTitle(const element& he, const std::wstring& text) {
   he.set_attribute(L"title", old ? std::wstring(old) + L"、" + text : text);
 }
 
+// The built-in yellow of row text: pure yellow on the lists' white rows cannot be read,
+// a dark gold still tells the same mark.
+constexpr const wchar_t* kYellowText = L"#b8860b";
+
 void Marker(const element& he, const std::wstring& marker, const wchar_t* builtIn) {
   LoadMarkerColours();
   auto it = g_markerColours.find(marker);
@@ -156,7 +160,7 @@ void refund_status(const element& he, const std::string&, void* row) {
   LoadMarkerColours();
   switch (GetTransformRowInt("RefundStatus", Record(row))) {
     case 1:
-      Marker(he, L"买家申请退款，客服还未同意", L"yellow");
+      Marker(he, L"买家申请退款，客服还未同意", kYellowText);
       break;
     case 2:
       Marker(he, L"订单部分商品已退款，请与客服确认", L"pink");
@@ -253,7 +257,7 @@ void color_alarm(const element& he, const std::string&, void* row) {
     return Mark(he, L"color", L"#2d13ac", L"低于警戒库存", true);
   const decimal overCapacity = GetTransformRowDecimal("MaxCapacitycount", r);
   if (overCapacity > decimal(0) && !(stock - overCapacity).IsZero())
-    Mark(he, L"color", L"yellow", L"高于容量库存", true);
+    Mark(he, L"color", kYellowText, L"高于容量库存", true);
 }
 
 void color_weight(const element& he, const std::string&, void* row) {

@@ -1,0 +1,174 @@
+// Dialogs a warehouse clerk meets, on the gallery's screen: what only the screen shows of
+// them (where they open, what their pictures show, what is left over lists).
+#include "window_gallery_fixture.h"
+
+namespace qvgallery {
+namespace {
+
+htmlayout::CCoolWindow* ActiveDialog() {
+  return reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+}
+
+bool Inside(const win::RECT& rc, const win::RECT& work) {
+  return rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom;
+}
+
+std::string RectText(const win::RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// 售 后 > 新建退换 as a tab, an order number typed and the picker "..." pressed: the picker
+// opens inside the screen on that order, and the order double-clicked fills the form.
+TEST_F(WindowGallery, TheOrderPickerOfANewReturnOpensOnTheTypedNumberInsideTheScreen) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  ASSERT_TRUE(main->OpenMenuItem(main->root().find_first(L"#li_sellback #li_m_newsellback")));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackNewWindow";
+      },
+      kWait));
+  CBaseWindow* w = main->ActiveTabWindow();
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element number = w->root().find_first(L"#edt_tradeno");
+  number.set_focus();
+  htmlayout::input::TypeText(number, L"QT2026128101");
+  qvview::Pump();
+
+  std::string seen, where;
+  std::vector<std::string> rules;
+  std::wstring searched;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* box = ActiveDialog();
+    if (!box || GetWindowRegistryName(box) != "TradeSelectWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    qvdisplay::RunUntil(
+        [&] {
+          return qvdisplay::RunViewScript(
+                     box->hwnd(),
+                     "Array.from(document.querySelectorAll('#trade_list > tr[rec_id]')).map(r => "
+                     "r.cells[0].textContent).join(',')",
+                     &seen) &&
+                 !seen.empty();
+        },
+        kWait);
+    searched = ElementValueText(box->root().find_first(L"#search_text"), L"");
+    win::RECT rc{};
+    win::GetWindowRect(box->hwnd(), &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (!Inside(rc, work)) where = RectText(rc) + " outside " + RectText(work);
+    std::filesystem::create_directories(Folder());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "TradeSelectWindow-typed.png").wstring()));
+    rules = ViewRules(box->hwnd(), "TradeSelectWindow from a new return");
+    const element row = box->root().find_first(L"#trade_list > tr[rec_id]");
+    if (row) EXPECT_TRUE(htmlayout::input::DoubleClick(row));
+    else win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_sel_tradeno")));
+  qvview::Pump();
+  EXPECT_EQ(seen, "QT2026128101");
+  EXPECT_EQ(searched, L"QT2026128101");
+  EXPECT_EQ(where, "");
+  for (const std::string& b : rules) ADD_FAILURE() << b;
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
+  EXPECT_GT(w->root().select_all(L"#sellback_backgoods > tr:not(:first-child)").size(), 0u)
+      << "the picked order's goods";
+  CloseAll();
+}
+
+// The delivery-note preview of a demo order: the barcode's number shows whole under its
+// bars, and 取消 closes the preview.
+TEST_F(WindowGallery, TheDeliveryNotePreviewShowsTheWholeBarcodeAndCancelCloses) {
+  // the loader stores print orders and collect numbers: the demo's go back afterwards
+  ExecuteSql("DROP TABLE IF EXISTS qv_gallery_notes_93");
+  ExecuteSql("CREATE TABLE qv_gallery_notes_93 AS SELECT TradeID, PrintOrder, PrintCollectNO FROM "
+             "g_trade_tradelist WHERE TradeID=9301");
+  std::vector<int> ids{9301};
+  PrintRequestRecord request;
+  MakePrintRequest(request, &ids, element(), -1);
+  std::string barcode, text;
+  bool open = false;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* box = ActiveDialog();
+    if (!box || GetWindowRegistryName(box) != "PrintSendBillWindow") return;
+    const win::HWND h = box->hwnd();
+    WaitForData(h, box->root());
+    // the picture as drawn against the picture as made: an image squeezed or cut
+    // below its bars loses the number under them
+    qvdisplay::RunUntil(
+        [&] {
+          return qvdisplay::RunViewScript(
+                     h,
+                     "(() => { const i = document.querySelector('#trade_list img[barcode]');"
+                     " if (!i || !i.complete || !i.naturalWidth) return '';"
+                     " const r = i.getBoundingClientRect(); let cut = '';"
+                     " for (let p = i.parentElement; p; p = p.parentElement) {"
+                     "  const s = getComputedStyle(p); if (s.overflow === 'visible' && s.overflowY === 'visible') continue;"
+                     "  const b = p.getBoundingClientRect(); if (b.bottom + 0.5 < r.bottom) cut = p.tagName; }"
+                     " const k = (r.height / r.width) / (i.naturalHeight / i.naturalWidth);"
+                     " return (Math.abs(k - 1) < 0.05 ? 'whole' : 'scaled ' + k.toFixed(2)) + (cut ? ' cut by ' + cut : '');"
+                     "})()",
+                     &barcode) &&
+                 !barcode.empty();
+        },
+        kWait);
+    qvdisplay::RunViewScript(h, "document.querySelector('#trade_list').textContent", &text);
+    std::filesystem::create_directories(Folder());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PrintSendBillWindow-9301.png").wstring()));
+    for (const std::string& b : ViewRules(h, "PrintSendBillWindow with a demo order")) ADD_FAILURE() << b;
+    open = true;
+    EXPECT_TRUE(htmlayout::input::Click(box->root().find_first(L".btn_cancel")));
+  });
+  const int result = RunWindowModalByName("PrintSendBillWindow", nullptr, &request, nullptr);
+  ExecuteSql("UPDATE g_trade_tradelist t JOIN qv_gallery_notes_93 k USING(TradeID) SET t.PrintOrder=k.PrintOrder, "
+             "t.PrintCollectNO=k.PrintCollectNO");
+  ExecuteSql("DROP TABLE IF EXISTS qv_gallery_notes_93");
+  EXPECT_TRUE(open);
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(barcode, "whole");
+  EXPECT_NE(text.find("浙江省杭州市西湖区文三路9301号"), std::string::npos) << text;
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
+  CloseAll();
+}
+
+// Fields the view once drew as bare text: the repair form's multi-line 故障描述 has a frame,
+// and the return search's 打印预览 check box its box, ticked as the engine has it.
+TEST_F(WindowGallery, TheRepairFormsDescriptionIsFramedAndACheckBoxWidgetHasItsBox) {
+  const struct {
+    const char* window;
+    const char* script;
+    const char* expected;
+  } cases[] = {
+      {"RepairNewWindow",
+       "(() => { const t = document.querySelector('[field=ErrorDescription]'); if (!t) return 'none';"
+       " const s = getComputedStyle(t); return t.tagName + ' ' + s.outlineStyle + ' ' + s.outlineWidth; })()",
+       "TEXTAREA solid 1px"},
+      {"SellbackSearchWindow",
+       "(() => { const c = document.querySelector('#chk_bprint_preview'); if (!c) return 'none';"
+       " const b = getComputedStyle(c, '::before'); return b.width + ' ' + b.borderTopStyle + ' ' +"
+       " (b.content.includes('\\u2713') || b.content.includes('\u2713') ? 'ticked' : 'empty'); })()",
+       "13px solid ticked"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, c.window, nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr);
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    std::string seen;
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::RunViewScript(h, c.script, &seen) && seen == c.expected; },
+                                    kWait))
+        << seen;
+    CloseAll();
+  }
+}
+
+}  // namespace
+}  // namespace qvgallery
