@@ -507,6 +507,12 @@ struct ListColumns {
 constexpr size_t kMaxListColumns = 160;  // the view's sheet names this many columns
 constexpr int kMeasuredRows = 100;       // rows a list's widths are read from
 
+// The end of the rows a list's widths are read from: its heading and other fixed rows,
+// then kMeasuredRows rows.
+int ColumnRowsEnd(const element& table) {
+  return std::max(1, table.get_attribute_int(L"fixedrows", 1)) + kMeasuredRows;
+}
+
 element HeaderRowOf(const element& table) {
   for (unsigned i = 0; i < table.children_count(); ++i) {
     element r = table.child(i);
@@ -583,11 +589,11 @@ ListColumns MeasureColumns(const element& table) {
     c.widths.push_back(w);
   }
   // the rows below the heading and the page's other fixed rows (filters)
-  const int fixed = std::max(1, table.get_attribute_int(L"fixedrows", 1));
-  int row = 0, measured = 0;
+  const int end = ColumnRowsEnd(table), fixed = end - kMeasuredRows;
+  int row = 0;
   for (const dom::Node* r : table.node()->kids()) {
     if (r->text_node || r->tag != L"tr" || row++ < fixed) continue;
-    if (++measured > kMeasuredRows) break;
+    if (row > end) break;
     unsigned col = 0;
     for (const dom::Node* k : r->kids()) {
       if (k->text_node) continue;
@@ -596,6 +602,7 @@ ListColumns MeasureColumns(const element& table) {
       if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
       const std::wstring t = WholeText(k);
       if (!ReadWhole(t)) continue;
+      // the cell's padding and borders, and a pixel on each side for the font's rounding
       const int need = WholeTextWidth(t, fonts[at]) + 14 + (checkable && at == 0 ? checkRoom : 0);
       c.widths[at] = std::max(c.widths[at], need);
     }
@@ -1344,8 +1351,9 @@ constexpr const char* kEngineSheet =
     "widget[data-qv-picker]{display:inline-block;vertical-align:middle}"
     "widget[data-qv-picker]>input{width:100%;height:100%;box-sizing:border-box;font:inherit}\n"
     // an empty date or time field draws its parts' stand-ins (today, 12:30:00) as if
-    // they were a value: blank until the user types into it
-    "input[data-qv-empty]:not(:focus)::-webkit-datetime-edit{visibility:hidden}\n"
+    // they were a value: blank until the user types into it (drawn clear rather than
+    // hidden, so that the click that starts the typing still lands on a part)
+    "input[data-qv-empty]:not(:focus)::-webkit-datetime-edit{opacity:0}\n"
     // a read-only field looks it and shows no focus ring: it takes no typing
     "input[data-s-readonly],textarea[data-s-readonly]{background:#f2f2f2;color:#444;border-color:#d0d0d0;"
     "outline:none;caret-color:transparent}\n";
@@ -1674,8 +1682,11 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
       // a heading that changed may change its column's width, which the list carries
       for (const dom::Node* r = n; r && r->parent; r = r->parent)
         if (r->tag == L"tr" && IsListTable(r->parent)) {
-          // and so may a row's texts, which its widths are read from
-          if ((kinds & journal::TREE) || HeaderRowOf(element(const_cast<dom::Node*>(r->parent))).node() == r)
+          // and so may the texts of a row its widths are read from
+          const element list(const_cast<dom::Node*>(r->parent));
+          if (HeaderRowOf(list).node() == r ||
+              ((kinds & journal::TREE) && element(const_cast<dom::Node*>(r)).index() <
+                                              static_cast<unsigned>(ColumnRowsEnd(list))))
             headings.insert(r->parent);
           break;
         }
