@@ -33,6 +33,8 @@ function pickerOf(el) {
   return el && el.hasAttribute && el.hasAttribute('data-qv-picker') ? el.querySelector(':scope > input') : null;
 }
 function focusable(el) { return el && el.hasAttribute && el.hasAttribute('data-qv-picker') ? pickerOf(el) || el : el; }
+// An empty date or time field is marked so that the sheet hides its parts' stand-ins.
+function markEmpty(f) { f.toggleAttribute('data-qv-empty', !f.value); }
 function forget(el) {
   const u = uidOf(el);
   if (u) byUid.delete(u);
@@ -61,6 +63,7 @@ function setAttrs(el, a, fresh) {
     const f = pickerOf(el);
     if (f) {
       if (f.value !== a['$date']) f.value = a['$date'];
+      markEmpty(f);
       if (f !== el) {
         f.disabled = el.hasAttribute('data-s-disabled');
         f.readOnly = el.hasAttribute('data-s-readonly');
@@ -324,6 +327,7 @@ document.addEventListener('input', (e) => {
 // A date or time field tells its value once it is one (or none): a part typed alone
 // leaves the value as it was.
 function reportDate(t) {
+  markEmpty(t);
   const el = owner(t);
   if (el) post({t: 'date', uid: uidOf(el), value: t.value});
 }

@@ -1212,6 +1212,11 @@ bool Start(Choice choice) {
   g_backend->web = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(g_backend->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // Date and time fields take their order from the view's first language whatever a
+  // page's lang says, and neither the desktop's English (12/30/2026) nor Chinese
+  // (2026/12/30) gives the 2026-12-30 the merchants read.
+  static const gchar* const kViewLanguages[] = {kViewDateLanguage, nullptr};
+  webkit_web_context_set_preferred_languages(g_backend->web, kViewLanguages);
   webkit_web_context_register_uri_scheme(g_backend->web, "app", &OnSchemeRequest, nullptr, nullptr);
   webkit_web_context_register_uri_scheme(g_backend->web, "barcode", &OnSchemeRequest, nullptr, nullptr);
   webkit_web_context_register_uri_scheme(g_backend->web, kLocalFileScheme, &OnSchemeRequest, nullptr, nullptr);

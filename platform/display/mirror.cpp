@@ -466,14 +466,52 @@ std::wstring WholeText(const dom::Node* n) {
   return Trim(t);
 }
 
+// A cell text a clerk reads whole, never cut: an order, waybill or purchase number, a
+// barcode, a code, a date (with its time), an amount. Names, addresses and notes hold
+// CJK or several words and may end in an ellipsis with the whole text in a tooltip.
+bool ReadWhole(std::wstring_view s) {
+  if (s.empty() || s.size() > 40) return false;
+  int blanks = 0;
+  for (wchar_t c : s) {
+    if (c < L' ' || c >= 0x2E80) return false;
+    if (c == L' ' && ++blanks > 1) return false;
+  }
+  return true;
+}
+
+// Its one-line width in the view's Latin font, on the generous side: a column made this
+// wide holds it whatever the font (the advances of DejaVu Sans, rounded up).
+int WholeTextWidth(std::wstring_view s, int fontPx) {
+  int w100 = 0;  // hundredths of the font size
+  for (wchar_t c : s) {
+    if (c >= L'0' && c <= L'9') w100 += 64;
+    else if (c == L'M' || c == L'W' || c == L'm' || c == L'w' || c == L'@' || c == L'%') w100 += 100;
+    else if (c >= L'A' && c <= L'Z') w100 += 80;
+    else if (c >= L'a' && c <= L'z') w100 += 64;
+    else if (c == L' ' || c == L'.' || c == L',' || c == L':' || c == L';' || c == L'/' || c == L'-' || c == L'|' ||
+             c == L'(' || c == L')' || c == L'[' || c == L']' || c == L'\'' || c == L'!')
+      w100 += 40;
+    else w100 += 84;
+  }
+  return (w100 * fontPx + 99) / 100;
+}
+
 // The column widths of a list: the page's or the saved layout's, never narrower than
 // the heading on one line (a heading the page breaks with <br> is as wide as its
-// longest line); the first column of a checkable list has room for the check box.
+// longest line), nor than the texts its first rows show that are read whole; the first
+// column of a checkable list has room for the check box.
 struct ListColumns {
   std::vector<int> widths;  // border boxes, px
   int total = 0;            // of the columns shown
 };
 constexpr size_t kMaxListColumns = 160;  // the view's sheet names this many columns
+constexpr int kMeasuredRows = 100;       // rows a list's widths are read from
+
+// The end of the rows a list's widths are read from: its heading and other fixed rows,
+// then kMeasuredRows rows.
+int ColumnRowsEnd(const element& table) {
+  return std::max(1, table.get_attribute_int(L"fixedrows", 1)) + kMeasuredRows;
+}
 
 element HeaderRowOf(const element& table) {
   for (unsigned i = 0; i < table.children_count(); ++i) {
@@ -530,9 +568,12 @@ ListColumns MeasureColumns(const element& table) {
   element header = HeaderRowOf(table);
   if (!header) return c;
   const bool checkable = table.has_attribute(L"checkable");
+  const int checkRoom = 18;
+  std::vector<int> fonts;
   for (unsigned i = 0; i < header.children_count() && c.widths.size() < kMaxListColumns; ++i) {
     element cell = header.child(i);
     const int font = FontPx(cell);
+    fonts.push_back(font);
     int text = 0;
     std::wstring all = WholeText(cell.node());
     for (size_t a = 0; a <= all.size();) {
@@ -542,11 +583,33 @@ ListColumns MeasureColumns(const element& table) {
       a = b + 1;
     }
     int w = std::max(text + 12, 24);  // padding and the sort mark
-    if (checkable && i == 0) w += 18;
+    if (checkable && i == 0) w += checkRoom;
     const int declared = PxLength(cell.get_style_attribute(L"width"));
     if (declared > 0) w = std::max(w, declared);
     c.widths.push_back(w);
-    if (!cell.has_attribute(L"hidden") && cell.get_style_attribute(L"display") != L"none") c.total += w;
+  }
+  // the rows below the heading and the page's other fixed rows (filters)
+  const int end = ColumnRowsEnd(table), fixed = end - kMeasuredRows;
+  int row = 0;
+  for (const dom::Node* r : table.node()->kids()) {
+    if (r->text_node || r->tag != L"tr" || row++ < fixed) continue;
+    if (row > end) break;
+    unsigned col = 0;
+    for (const dom::Node* k : r->kids()) {
+      if (k->text_node) continue;
+      if (col >= c.widths.size()) break;
+      const unsigned at = col++;
+      if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
+      const std::wstring t = WholeText(k);
+      if (!ReadWhole(t)) continue;
+      // the cell's padding and borders, and a pixel on each side for the font's rounding
+      const int need = WholeTextWidth(t, fonts[at]) + 14 + (checkable && at == 0 ? checkRoom : 0);
+      c.widths[at] = std::max(c.widths[at], need);
+    }
+  }
+  for (unsigned i = 0; i < c.widths.size(); ++i) {
+    element cell = header.child(i);
+    if (!cell.has_attribute(L"hidden") && cell.get_style_attribute(L"display") != L"none") c.total += c.widths[i];
   }
   return c;
 }
@@ -1304,6 +1367,10 @@ constexpr const char* kEngineSheet =
     // a date or time widget is the view's own field inside the widget's box
     "widget[data-qv-picker]{display:inline-block;vertical-align:middle}"
     "widget[data-qv-picker]>input{width:100%;height:100%;box-sizing:border-box;font:inherit}\n"
+    // an empty date or time field draws its parts' stand-ins (today, 12:30:00) as if
+    // they were a value: blank until the user types into it (drawn clear rather than
+    // hidden, so that the click that starts the typing still lands on a part)
+    "input[data-qv-empty]:not(:focus)::-webkit-datetime-edit{opacity:0}\n"
     // a read-only field looks it and shows no focus ring: it takes no typing
     "input[data-s-readonly],textarea[data-s-readonly]{background:#f2f2f2;color:#444;border-color:#d0d0d0;"
     "outline:none;caret-color:transparent}\n";
@@ -1632,7 +1699,12 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
       // a heading that changed may change its column's width, which the list carries
       for (const dom::Node* r = n; r && r->parent; r = r->parent)
         if (r->tag == L"tr" && IsListTable(r->parent)) {
-          if (HeaderRowOf(element(const_cast<dom::Node*>(r->parent))).node() == r) headings.insert(r->parent);
+          // and so may the texts of a row its widths are read from
+          const element list(const_cast<dom::Node*>(r->parent));
+          if (HeaderRowOf(list).node() == r ||
+              ((kinds & journal::TREE) && element(const_cast<dom::Node*>(r)).index() <
+                                              static_cast<unsigned>(ColumnRowsEnd(list))))
+            headings.insert(r->parent);
           break;
         }
       if (!InWindow(n, kinds, st, &rowsOf)) continue;

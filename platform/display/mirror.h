@@ -28,6 +28,9 @@ nlohmann::json ElementAttributes(const element& e);
 // when it names a regular file; the back-end serves it only when the mirror named it
 // to a view and it holds a picture. No other local url reaches the view.
 constexpr const char* kLocalFileScheme = "localfile";
+// The views' language, which only their date and time fields read: its short forms are
+// yyyy-MM-dd and HH:mm:ss (Chinese and English ones are not).
+constexpr const char* kViewDateLanguage = "en-SE";
 // An absolute path of a regular file, without "." or ".." segments.
 bool LocalFileAllowed(const std::string& path);
 // The picture a view's local-file url names, with its type; false when the mirror gave

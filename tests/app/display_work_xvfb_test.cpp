@@ -1357,7 +1357,7 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
         if (shownRow.kids_pending()) return fail("the row in view kept its cells as data");
         if (rows.size() > 60 && !rows.back().kids_pending())
           return fail("the page's last row was made while out of view");
-        // the month part of the date field, at its left end
+        // the year part of the date field, at its left end (dates read yyyy-MM-dd)
         const win::RECT r = OnScreen(w->hwnd(), w->root().find_first(L"#regtime_start"));
         acting = XdoLater({"mousemove", "--sync", std::to_string(r.left + 9), std::to_string((r.top + r.bottom) / 2),
                            "click", "1"});
@@ -1386,8 +1386,8 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
                              std::to_string((r.top + r.bottom) / 2), "click", "1"});
           return false;
         }
-        // the click opened the calendar: the digits close it and fill the month
-        acting = XdoLater({"type", "--delay", "60", "01"});
+        // the click opened the calendar: the digits close it and fill the year
+        acting = XdoLater({"type", "--delay", "60", "2030"});
         phase = 2;
         return false;
       }
@@ -1404,7 +1404,7 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
         phase = 5;
         return false;
       case 5:
-        acting = XdoLater({"type", "--delay", "60", "2030"});
+        acting = XdoLater({"type", "--delay", "60", "01"});
         phase = 6;
         return false;
       case 6: {

@@ -1749,34 +1749,43 @@ TEST_F(DisplayXvfb, DateAndTimeFieldsShowTheirValueAndTakeWhatTheUserSets) {
       << qv::WideToUtf8(GetCtrlText(w, "#at", L"")) << " view " << field(at, "e.value");
 
   // a date is typed part by part too, in the field a date widget holds and in a plain
-  // one: the click that puts the keyboard there opens the calendar, which gives way to
-  // the digits
+  // one, in the order a merchant reads it (year, month, day): the click that puts the
+  // keyboard there opens the calendar, which gives way to the digits
   struct Typed {
     const element& field;
     const char* id;
-    const char *month, *dayOf, *year;
+    const char *year, *month, *dayOf;
     std::wstring date;
   };
-  for (const Typed& t : {Typed{day, "#day", "01", "01", "2030", L"2030-01-01"},
-                         Typed{due, "#due", "03", "15", "2031", L"2031-03-15"}}) {
+  for (const Typed& t : {Typed{day, "#day", "2030", "01", "02", L"2030-01-02"},
+                         Typed{due, "#due", "2031", "03", "15", L"2031-03-15"}}) {
     SCOPED_TRACE(t.id);
     const win::RECT rc = ScreenRect(h, t.field);
     ASSERT_TRUE(ClickToType(h, t.field, {rc.left + 4, rc.top, rc.left + 12, rc.bottom}, g_x.HasWindowManager()));
+    ASSERT_TRUE(Xdo({"type", "--delay", "60", t.year}));
+    ASSERT_TRUE(Xdo({"key", "Right"}));
     ASSERT_TRUE(Xdo({"type", "--delay", "60", t.month}));
     ASSERT_TRUE(Xdo({"key", "Right"}));
     ASSERT_TRUE(Xdo({"type", "--delay", "60", t.dayOf}));
-    ASSERT_TRUE(Xdo({"key", "Right"}));
-    ASSERT_TRUE(Xdo({"type", "--delay", "60", t.year}));
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, t.id, L"") == t.date; }, kWait))
         << qv::WideToUtf8(GetCtrlText(w, t.id, L"")) << " view " << field(t.field, "e.value");
   }
-  EXPECT_NE(std::find(CDisplayChoiceWindow::edited.begin(), CDisplayChoiceWindow::edited.end(), L"day=2030-01-01"),
+  EXPECT_NE(std::find(CDisplayChoiceWindow::edited.begin(), CDisplayChoiceWindow::edited.end(), L"day=2030-01-02"),
             CDisplayChoiceWindow::edited.end());
 
-  // the program's own value replaces the shown one
+  // the program's own value replaces the shown one; an emptied field draws no stand-in
+  // parts (today, 12:30:00) while the keyboard is elsewhere
   SetCtrlText(w, "#due", L"2025-01-02");
   Settle();
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(due, "e.value") == "2025-01-02"; }, kWait));
+  EXPECT_EQ(field(due, "e.hasAttribute('data-qv-empty')"), "false");
+  SetCtrlText(w, "#due", L"");
+  SetCtrlText(w, "#at", L"");
+  Settle();
+  for (const element* e : {&due, &at})
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(*e, "e.value + '|' + e.hasAttribute('data-qv-empty')") == "|true"; },
+                                    kWait))
+        << field(*e, "e.outerHTML");
 }
 
 

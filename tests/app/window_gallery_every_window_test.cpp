@@ -71,6 +71,12 @@ const std::map<std::string, const char*> kOpenedByCallers = {
 // case fails once one keeps it (take it off here) or breaks another.
 const std::map<std::string, const char*> kStillBroken = {};
 
+// Dialogs whose bound lists show what their caller hands them, so that opened alone they
+// are rightly empty, with why.
+const std::map<std::string, const char*> kEmptyWhenAlone = {
+    {"GoodsSncodeBackLoseWindow", "lists the codes its caller ticked or a file imported"},
+};
+
 // Windows the test program's own cases register (stand-ins and test pages served by
 // those cases): no window of the program.
 const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayChoice", "DisplayDrag",  "DisplayFilled", "DisplayList",
@@ -187,7 +193,9 @@ TEST_P(WindowGalleryEach, IsReadableAndWorkableAtLaptopSize) {
   ASSERT_LE(work.right - work.left, 1366);
   ASSERT_LE(work.bottom - work.top, 768);
   const std::string& name = GetParam();
-  const Outcome o = Check(name);
+  Outcome o = Check(name);
+  if (kEmptyWhenAlone.count(name))
+    std::erase_if(o.broken, [](const std::string& b) { return b.rfind("dialog list bound empty", 0) == 0; });
   auto known = kStillBroken.find(name);
   if (known == kStillBroken.end()) {
     for (const std::string& b : o.broken) ADD_FAILURE() << name << ": " << b;

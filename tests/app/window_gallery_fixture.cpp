@@ -44,10 +44,16 @@ function visiblePart(el) {
 }
 function inPopup(el) { return !!el.closest('menu,popup,[data-s-popup]'); }
 
-// no cell's text draws outside its cell
+// A list cell a clerk must read whole: an order, waybill or purchase number, a barcode or
+// code (letters and digits, at least one digit), a date with or without its time, an amount.
+const readWhole = [/^(?=[^ ]*\d)[A-Za-z0-9][A-Za-z0-9._\-\/#]{2,39}$/, /^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}(:\d{2})?)?$/,
+                   /^[-+]?[\u00a5\uffe5$]?-?\d[\d,]*(\.\d+)?%?$/];
+// no cell's text draws outside its cell, and a list's numbers, codes, dates and amounts are
+// not cut or ellipsised
 let cells = 0;
 for (const table of document.querySelectorAll('table')) {
   let rows = 0;
+  const list = table.classList.contains('listview');
   for (const tr of table.rows || []) {
     if (++rows > 40) break;
     for (const c of tr.cells) {
@@ -55,11 +61,40 @@ for (const table of document.querySelectorAll('table')) {
       const r = shown(c);
       if (!r) continue;
       const cs = getComputedStyle(c);
+      const text = (c.textContent || '').trim();
       if (c.scrollWidth > c.clientWidth + 2 && cs.overflowX === 'visible')
-        add('cell text outside its cell', c, JSON.stringify((c.textContent || '').trim().slice(0, 20)));
+        add('cell text outside its cell', c, JSON.stringify(text.slice(0, 20)));
       else if (c.scrollHeight > c.clientHeight + 2 && cs.overflowY === 'visible')
-        add('cell text outside its cell', c, JSON.stringify((c.textContent || '').trim().slice(0, 20)) + ' (below)');
+        add('cell text outside its cell', c, JSON.stringify(text.slice(0, 20)) + ' (below)');
+      else if (list && c.scrollWidth > c.clientWidth + 1 && readWhole.some(x => x.test(text)))
+        add('list value cut in its cell', c, JSON.stringify(text) + ' in ' + c.clientWidth + ' of ' + c.scrollWidth + ' px');
     }
+  }
+}
+// dates read yyyy-MM-dd: in the texts shown, and in the date fields, whose parts follow
+// the view's language
+{
+  const other = /(^|[^\d])(\d{1,2}\/\d{1,2}\/\d{2,4}|\d{4}\/\d{1,2}\/\d{1,2}|\d{4}\.\d{1,2}\.\d{1,2})([^\d]|$)/;
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  let texts = 0, dated = 0;
+  for (let t = walker.nextNode(); t && ++texts < 20000 && dated < 3; t = walker.nextNode()) {
+    const m = other.exec(t.nodeValue);
+    if (m && t.parentElement && shown(t.parentElement) && !inPopup(t.parentElement)) {
+      add('date not yyyy-MM-dd', t.parentElement, JSON.stringify(m[2]));
+      ++dated;
+    }
+  }
+  for (const f of document.querySelectorAll('input[type=text],textarea')) {
+    const m = other.exec(f.value || '');
+    if (m && shown(f)) add('date not yyyy-MM-dd', f, JSON.stringify(m[2]));
+  }
+  const day = new Date(2026, 11, 30, 13, 30, 5);
+  const fields = [['date', {dateStyle: 'short'}, '2026-12-30'], ['time', {timeStyle: 'medium'}, '13:30:05']];
+  for (const [type, style, want] of fields) {
+    const f = Array.from(document.querySelectorAll('input[type=' + type + ']')).find(shown);
+    if (!f) continue;
+    const got = new Intl.DateTimeFormat(navigator.language, style).format(day);
+    if (got !== want) add(type === 'date' ? 'date not yyyy-MM-dd' : 'time not HH:mm:ss', f, JSON.stringify(got));
   }
 }
 // no two sibling boxes overlap except where the page positions them
@@ -339,8 +374,32 @@ Outcome WindowGallery::Check(const std::string& name) {
                        std::to_string(rc.bottom - rc.top) + " at " + std::to_string(rc.left) + "," +
                        std::to_string(rc.top));
   for (std::string& b : ViewRules(h, name)) o.broken.push_back(std::move(b));
+  if (static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE)) & win::WS_POPUP)
+    for (std::string& b : EmptyBoundLists(w->root())) o.broken.push_back(std::move(b));
   CloseAll();
   return o;
+}
+
+// A dialog's list that its window bound while opening, on a statement that takes nothing
+// from a caller, shows rows of the demo data: an empty one is a fill that failed, or a
+// statement that finds nothing it should. (A list bound with its caller's values, the
+// order or sheet of a window opened alone here, may well be empty.)
+std::vector<std::string> WindowGallery::EmptyBoundLists(const element& root) {
+  std::vector<std::string> broken;
+  for (const element& list : root.select_all(L"table.listview")) {
+    const auto* q = htmlayout::db_list_behavior::GetQueryParams(list);
+    if (!q || q->value_count != 0 || q->statement.empty() || list.get_style_attribute(L"display") == L"none") continue;
+    const int fixed = std::max(1, list.get_attribute_int(L"fixedrows", 1));
+    int rows = 0;
+    for (unsigned i = static_cast<unsigned>(fixed); i < list.children_count(); ++i) {
+      const element r = list.child(i);
+      if (r.tag() == L"tr" && !r.has_attribute(L"hidden") && !Trim(r.text()).empty()) ++rows;
+    }
+    if (rows == 0)
+      broken.push_back("dialog list bound empty: " + qv::WideToUtf8(list.get_attribute(L"id", L"")) + " (" +
+                       q->statement.substr(0, 60) + ")");
+  }
+  return broken;
 }
 
 std::vector<std::string> WindowGallery::ViewRules(win::HWND h, const std::string& name, nlohmann::json* stats) {

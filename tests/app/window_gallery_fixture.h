@@ -40,6 +40,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "widgets/checklists/check_lists.h"
+#include "widgets/db_list/db_list.h"
 #include "widgets/list_rows/list_rows.h"
 #include "db/sql/thread_session.h"
 #include "services/list_import/import_excel.h"
@@ -49,6 +50,7 @@
 #include "aftersales/sellback_worklists_demo.h"
 #include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/display/display.h"
 #include "platform/display/gtk_internal.h"
 #include "platform/htmlayout/controls.h"
@@ -129,6 +131,9 @@ class WindowGallery : public ::testing::Test {
   // Opens the window alone, photographs it and checks it; empty `broken` when it
   // keeps every rule.
   Outcome Check(const std::string& name);
+
+  // The lists of the window that it bound while opening and that show no row.
+  static std::vector<std::string> EmptyBoundLists(const element& root);
 
   // The rules the window's view breaks, measured in the view.
   static std::vector<std::string> ViewRules(win::HWND h, const std::string& name, nlohmann::json* stats = nullptr);

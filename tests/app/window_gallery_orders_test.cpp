@@ -422,7 +422,9 @@ TEST_F(WindowGallery, TheFinanceCheckFromTheOrderMenuListsStyledRowsAndChecksAnO
   EXPECT_EQ(InView(h, flagged, "getComputedStyle(e).backgroundColor"), "rgb(153, 255, 153)") << "the flag's colour";
 
   // A click checks the order, a right click opens the menu over it, 财务审核 passes it.
-  const win::RECT cell = ScreenRectOf(h, order.find_first(L"[field=Adr]"));
+  // (its second cell: the address lies beyond the window's right edge once the columns
+  // hold their numbers and dates)
+  const win::RECT cell = ScreenRectOf(h, order.child(1));
   const std::string x = std::to_string((cell.left + cell.right) / 2), y = std::to_string((cell.top + cell.bottom) / 2);
   ASSERT_TRUE(Xdo({"mousemove", "--sync", x, y, "click", "1"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.get_state(htmlayout::STATE_CHECKED); }, kWait));
@@ -498,7 +500,9 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
   // counted and its goods listed, on screen.
   const element noted = list.find_first(L":root > tr[rec_id=\"16409\"]");
   ASSERT_TRUE(noted);
-  ASSERT_TRUE(clickCell(noted.find_first(L"[field=Adr]")));
+  // (its second cell: the first holds the check box, and the address lies beyond the
+  // window's right edge once the columns hold their numbers and dates)
+  ASSERT_TRUE(clickCell(noted.child(1)));
   const element count = desk->root().find_first(L"#note_count"), goods = desk->root().find_first(L"#goods_list");
   std::string shownCount, shownGoods;
   EXPECT_TRUE(qvdisplay::RunUntil(

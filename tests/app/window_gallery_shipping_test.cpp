@@ -839,7 +839,7 @@ TEST_F(WindowGallery, TheFuturesOrderDeskSearchesFiltersFlagsAndExportsAsANewUse
   // 设置标记 > 清仓 on QH76004 from its context menu: one order, no question.
   const element order = row(76004);
   ASSERT_TRUE(order);
-  ASSERT_TRUE(clickAt(order.find_first(L"[field=Adr]")));
+  ASSERT_TRUE(clickAt(order.child(1)));  // a cell in view, whatever the address column's place
   qvview::Pump();
   ASSERT_TRUE(htmlayout::input::RightClick(order.find_first(L"[field=Adr]")));
   qvview::Pump();

@@ -275,6 +275,51 @@ TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
   EXPECT_TRUE(listSent);
 }
 
+// Numbers, dates and amounts a clerk must read whole widen their column past its heading
+// and its saved width; free texts (CJK, several words) keep the column and get a tooltip.
+TEST(DisplayLayout, ListColumnsHoldTheNumbersDatesAndAmountsTheirRowsShow) {
+  Page p;
+  p.Load(R"(<html><head><style>table { font-size: 12px; } #price { width: 30px; } #memo { width: 40px; }</style></head>
+<body><table class="listview" id="list" fixedrows="2" checkable>
+<tr class="header"><th>单号</th><th id="price">单价</th><th>时间</th><th>地址</th><th id="memo">备注</th><th>小计</th></tr>
+<tr><td>WAYBILL-HEADING-ROW-NOT-DATA</td><td></td><td></td><td></td><td></td><td></td></tr>
+<tr><td id="no">QVA2026123000001</td><td>129.00</td><td id="time">2026-12-30 12:30:00</td>
+<td>浙江省杭州市西湖区文三路一百号</td><td id="words">see the note on the back</td><td colspan="1">8</td></tr>
+<tr><td>QV1</td><td>-1,234,567.89</td><td></td><td></td><td></td><td colspan="2">QVA20261230000010000000</td></tr>
+</table></body></html>)");
+  const auto d = Decls(qvdisplay::ElementAttributes(p.Q(L"#list")));
+  auto px = [&](const char* name) {
+    auto it = d.find(name);
+    return it == d.end() ? -1 : std::atoi(it->second.c_str());
+  };
+  // what each text takes at 12 px in the view's Latin font (DejaVu Sans: digits 0.636 em,
+  // these capitals at most 0.787, ".,-:" and the blank at most 0.361), with the cell's
+  // padding and borders (12 px); the first column also holds the check box
+  auto em = [](double w) { return static_cast<int>(w * 12 + 0.999); };
+  EXPECT_GE(px("--qv-c1"), em(3 * 0.787 + 13 * 0.636) + 12 + 18) << "order number";
+  EXPECT_LT(px("--qv-c1"), 260) << "the fixed second row is no data";
+  EXPECT_GE(px("--qv-c2"), em(9 * 0.636 + 4 * 0.361) + 12) << "the widest amount, past the page's 30 px";
+  EXPECT_GE(px("--qv-c3"), em(14 * 0.636 + 5 * 0.361) + 12) << "date and time";
+  EXPECT_LT(px("--qv-c4"), 15 * 12) << "an address may end in an ellipsis";
+  EXPECT_EQ(px("--qv-c5"), 40) << "several words are free text";
+  EXPECT_LT(px("--qv-c6"), 100) << "a cell spanning columns widens none of them";
+  EXPECT_EQ(px("--qv-w"), px("--qv-c1") + px("--qv-c2") + px("--qv-c3") + px("--qv-c4") + px("--qv-c5") + px("--qv-c6"));
+  EXPECT_FALSE(qvdisplay::ElementAttributes(p.Q(L"#no")).contains("title")) << "shown whole";
+  EXPECT_EQ(qvdisplay::ElementAttributes(p.Q(L"#words"))["title"], "see the note on the back");
+
+  // a row that gets a longer number sends the list's widths along
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+  (void)qvdisplay::BuildOps(p.doc, st);
+  const int before = px("--qv-c3");
+  p.Q(L"#time").set_text(L"2026-12-30T12:30:00.000000");
+  int sent = -1;
+  for (const auto& o : qvdisplay::BuildOps(p.doc, st))
+    if (o["op"] == "attrs" && o["uid"] == p.Q(L"#list").uid()) sent = std::atoi(Decls(o["attrs"])["--qv-c3"].c_str());
+  EXPECT_GT(sent, before);
+}
+
 TEST(DisplayLayout, TabStripsPanelsTreesAndTheFramedCaption) {
   Page p;
   p.Load(R"(<html><body>
