@@ -531,7 +531,14 @@ void CRepairNewWindow::OnSave() {
         if (inserting) repairId_ = before;
         ok = inserting ? InsertOrder() : UpdateOrder();
       },
-      [&] { return savedLogLine_ > 0 && LastLogLine(repairId_) >= savedLogLine_; });
+      [&] {
+          if (!(savedLogLine_ > 0)) return false;
+          long long n = 0, line = savedLogLine_;
+          int key = repairId_;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_repair_log WHERE RecID=:RecID AND RepairID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
   std::wstring told;
   switch (g.outcome) {
     case db::GuardedOutcome::kDone:

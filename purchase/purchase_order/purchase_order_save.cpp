@@ -297,10 +297,15 @@ void CPurchaseOrderWindow::SaveModified() {
         guard.Commit();
         ok = true;
       },
+      // The log line goes with the header and lines: there, all of the save is.
       [&] {
-        // The log line goes with the header and lines: there, all of the save is.
-        return logLine > loadedLogId_ && LastLogId(*CreateDbConnection(), orderId_, false) >= logLine;
-      });
+          if (!(logLine > loadedLogId_)) return false;
+          long long n = 0, line = logLine;
+          int key = orderId_;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_purchase_log WHERE RecID=:RecID AND OrderID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
   if (stale) {
     Tell(hwnd(), kChangedMeanwhile);
     CloseWithResult(this, 2);

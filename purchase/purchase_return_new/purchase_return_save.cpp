@@ -333,7 +333,11 @@ void CPurchaseReturnWindow::SaveExisting() {
         // The log line goes with the header and lines: there, all of the save is. A save
         // that logged nothing leaves nothing to tell it by.
         if (logLine <= loadedLogId_) throw std::runtime_error("no log line to read back");
-        return LastLogId(*CreateDbConnection(), orderId_, false) >= logLine;
+        long long n = 0, line = logLine;
+        int key = orderId_;
+        RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_purchasereturn_log WHERE RecID=:RecID AND OrderID=:Key"),
+            soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+        return n > 0;
       });
   if (result == Result::kStale) {
     purchase_text::Tell(hwnd(), L"退货单已经被系统或者其它人员修改，请重新打开后再修改！");

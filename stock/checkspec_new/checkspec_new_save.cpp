@@ -188,7 +188,14 @@ void CStockCheckSpecNewWindow::OnSave() {
         guard.Commit();
         outcome = Outcome::kSaved;
       },
-      [&] { return savedId > 0 && logLine > 0 && LastLogId(*CreateDbConnection(), savedId, false) >= logLine; });
+      [&] {
+          if (!(savedId > 0 && logLine > 0)) return false;
+          long long n = 0, line = logLine;
+          int key = savedId;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_stock_checkspec_log WHERE RecID=:RecID AND StockCheckID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
   if (changedMeanwhile) {
     Tell(hwnd(), L"计数单已经被系统或者其它人员修改，请重新打开后再修改！");
     CloseWithResult(this, 2);

@@ -11,6 +11,7 @@ namespace stock_saves {
 namespace {
 
 struct KindStatements {
+  const char* logLine;
   const char* lastLog;
   const char* lastLogLocked;
   const char* number;
@@ -19,11 +20,13 @@ struct KindStatements {
 
 const KindStatements& StatementsOf(DocumentKind kind) {
   static const KindStatements kIn{
+      "SELECT COUNT(*) FROM g_stockin_log WHERE RecID=:RecID AND StockID=:StockID",
       "SELECT MAX(RecID) FROM g_stockin_log WHERE StockID=:StockID",
       "SELECT MAX(RecID) FROM g_stockin_log WHERE StockID=:StockID FOR UPDATE",
       "SELECT StockinNO FROM g_stock_stockin WHERE StockinID=:StockinID",
       "SELECT SpecID, SUM(GoodsCount) FROM g_stock_stockindetail WHERE StockinID=:StockinID GROUP BY SpecID"};
   static const KindStatements kOut{
+      "SELECT COUNT(*) FROM g_stockout_log WHERE RecID=:RecID AND StockID=:StockID",
       "SELECT MAX(RecID) FROM g_stockout_log WHERE StockID=:StockID",
       "SELECT MAX(RecID) FROM g_stockout_log WHERE StockID=:StockID FOR UPDATE",
       "SELECT StockoutNO FROM g_stock_stockout WHERE StockoutID=:StockoutID",
@@ -46,7 +49,10 @@ bool StoredAsSent(DocumentKind kind, const SentDocument& sent) {
   const KindStatements& k = StatementsOf(kind);
   soci::session& s = *CreateDbConnection();
   if (sent.logAfter > 0) {
-    if (LastLogId(s, kind, sent.id, false) < sent.logAfter) return false;
+    long long n = 0, line = sent.logAfter;
+    int id = sent.id;
+    RunSql(s, k.logLine), soci::into(n), soci::use(line, "RecID"), soci::use(id, "StockID");
+    if (n == 0) return false;
   } else {
     std::wstring number;
     soci::indicator ind = soci::i_null;

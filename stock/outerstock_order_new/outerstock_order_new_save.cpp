@@ -223,7 +223,14 @@ void COuterStockOrderNewWindow::OnSave() {
           guard.Commit();
           outcome = Outcome::kSaved;
         },
-        [&] { return savedId > 0 && logLine > 0 && LastLogId(*CreateDbConnection(), savedId, false) >= logLine; });
+        [&] {
+          if (!(savedId > 0 && logLine > 0)) return false;
+          long long n = 0, line = logLine;
+          int key = savedId;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_outerstock_orderlog WHERE RecID=:RecID AND OrderID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
   } catch (const OuterNotAwaitingCheck&) {
     Tell(hwnd(), L"所选单据不为待审核状态");
     Lock(false);

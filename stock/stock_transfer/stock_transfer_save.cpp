@@ -219,7 +219,14 @@ void CStockTransferWindow::SaveTransfer() {
           logLine = LastLogId(t, savedId, false);
           guard.Commit();
         },
-        [&] { return savedId > 0 && logLine > 0 && LastLogId(*CreateDbConnection(), savedId, false) >= logLine; });
+        [&] {
+          if (!(savedId > 0 && logLine > 0)) return false;
+          long long n = 0, line = logLine;
+          int key = savedId;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_stock_transferlog WHERE RecID=:RecID AND TransferID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
   } catch (const TransferNotPending&) {
     return Tell(hwnd(), L"调拨单状态不正确");
   } catch (const TransferChangedMeanwhile&) {
