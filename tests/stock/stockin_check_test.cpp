@@ -126,6 +126,26 @@ TEST_F(StockinCheck, ADatabaseFailureOnOneDocumentIsUnknownAndTheLoopGoesOn) {
   EXPECT_EQ(left, (std::vector<int>{42002}));
 }
 
+// The first check's commit reply is lost: read back as checked, the loop goes on over
+// the reopened session and each document is booked once.
+TEST_F(StockinCheck, ACheckWhoseCommitReplyIsLostIsReadBackAndTheLoopGoesOn) {
+  WatchReports();
+  {
+    LostCommitSession lost(&s_);
+    Run("StockInCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {42001, 42003});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"审核完成");
+      lost.Arm();
+      Click(w, L"#btn_ok");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(StatusOf(42001), "1");
+  EXPECT_EQ(StatusOf(42003), "1");
+  EXPECT_EQ(StockOf(42001), "26");
+  EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(StockinCheck, CheckingWithoutAChoiceOrWithEveryDocumentPassing) {
   WatchReports();
   Run("StockInCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
