@@ -2,11 +2,14 @@
 #include "aftersales/common/sellback_edits.h"
 
 #include <exception>
+#include <functional>
 
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -20,10 +23,52 @@ namespace {
 
 constexpr wchar_t kNetworkError[] = L"网络错误，请重试";
 
+constexpr wchar_t kLostNotStored[] = L"网络中断，修改未保存，已重新连接，请重试";
+constexpr wchar_t kUnknownOutcome[] = L"操作结果未知，已重新读取，请核对";
+
+// The edit's own log line, set once it is written inside the edit's transaction.
+thread_local long long tLogLine = 0;
+
 // In the caller's transaction: a log row that fails takes the edit with it.
 void Log(int sellbackId, const std::wstring& text) {
   ExecuteSql("insert into g_sellback_log (SellbackID, operator, LogTime, LogDetail) values (:p1, :p2, now(), :p3)",
              {sellbackId, BasicTools::GetCurrentUserId(), text});
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  int id = sellbackId;
+  RunSql(*CreateDbConnection(), "SELECT MAX(RecID) FROM g_sellback_log WHERE SellbackID=:SellbackID"),
+      soci::into(last, ind), soci::use(id, "SellbackID");
+  tLogLine = ind == soci::i_ok ? last : 0;
+}
+
+// One edit through GuardedChange: a lost reply is read back from the log line the edit
+// wrote in its transaction, so it is told as stored or not and never sent again.
+EditResult RunEdit(const char* what, int sellbackId, const wchar_t* failed, const std::function<EditResult()>& edit) {
+  EditResult out;
+  const db::GuardedResult r = db::GuardedChange(
+      what,
+      [&] {
+        tLogLine = 0;
+        out = edit();
+      },
+      [&] {
+        long long n = 0, line = tLogLine;
+        int id = sellbackId;
+        if (line < 1) return false;
+        RunSql(*CreateDbConnection(),
+               "SELECT COUNT(*) FROM g_sellback_log WHERE RecID=:RecID AND SellbackID=:SellbackID"),
+            soci::into(n), soci::use(line, "RecID"), soci::use(id, "SellbackID");
+        return n > 0;
+      });
+  tLogLine = 0;
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      return r.readBack ? EditResult{} : out;
+    case db::GuardedOutcome::kFailed:
+      return {-3, r.readBack ? kLostNotStored : failed};
+    default:
+      return {-7, kUnknownOutcome};
+  }
 }
 
 int FirstInt(const char* sql, const db::SqlValues& values) {
@@ -71,7 +116,7 @@ EditResult SaveLine(int sellbackId, const LineInput& line) {
                                    : (adding ? L"保存添加的退货货品失败！" : L"保存修改的退货货品失败！");
   const wchar_t* logText = exchange ? (adding ? L"添加换货货品" : L"修改一条换货货品信息")
                                     : (adding ? L"添加退货货品" : L"修改一条退货货品信息");
-  try {
+  return RunEdit("sellback line", sellbackId, failed, [&]() -> EditResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     if (EditResult locked = LockForEdit(s, sellbackId); locked.code != 0) return locked;
@@ -111,14 +156,12 @@ EditResult SaveLine(int sellbackId, const LineInput& line) {
     Log(sellbackId, logText);
     guard.Commit();
     return {};
-  } catch (const std::exception&) {
-    return {-3, failed};
-  }
+  });
 }
 
 EditResult DeleteLine(int sellbackId, int side, int recId) {
   const bool exchange = side == kExchangeLine;
-  try {
+  return RunEdit("sellback line delete", sellbackId, kNetworkError, [&]() -> EditResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     if (EditResult locked = LockForEdit(s, sellbackId); locked.code != 0) return locked;
@@ -133,19 +176,18 @@ EditResult DeleteLine(int sellbackId, int side, int recId) {
     Log(sellbackId, exchange ? L"删除一条换货货品信息" : L"删除一条退货货品信息");
     guard.Commit();
     return {};
-  } catch (const std::exception&) {
-    return {-3, kNetworkError};
-  }
+  });
 }
 
 EditResult SaveHead(int sellbackId, const HeadInput& h) {
-  try {
+  return RunEdit("sellback head", sellbackId, kNetworkError, [&]() -> EditResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     EditResult locked;
     try {
       locked = LockForEdit(s, sellbackId);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      if (db::IsLostReply(e)) throw;
       return {-6, L"校验数据出现异常!"};
     }
     if (locked.code != 0) return locked;
@@ -155,9 +197,7 @@ EditResult SaveHead(int sellbackId, const HeadInput& h) {
     Log(sellbackId, L"修改换货单基本信息");
     guard.Commit();
     return {};
-  } catch (const std::exception&) {
-    return {-3, kNetworkError};
-  }
+  });
 }
 
 }  // namespace sellback_edits

@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <exception>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "app/binding/cell_format.h"
@@ -10,6 +11,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -452,9 +454,20 @@ bool CRepairNewWindow::InsertOrder() {
     return false;
   }
   repairId_ = r.get_item("insert_id").get(0);
-  RepairUtils::InsertRepairLog(repairId_, L"创建保修单");
+  const bool logged = RepairUtils::InsertRepairLog(repairId_, L"创建保修单");
+  // Read first: a connection lost on the log line is told as such, not as a refusal.
+  savedLogLine_ = LastLogLine(repairId_);
+  if (!logged) throw std::runtime_error("repair log");
   guard.Commit();
   return true;
+}
+
+long long CRepairNewWindow::LastLogLine(int repairId) {
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(*CreateDbConnection(), "SELECT MAX(RecID) FROM g_repair_log WHERE RepairID=:RepairID"), soci::into(last, ind),
+      soci::use(repairId, "RepairID");
+  return ind == soci::i_ok ? last : 0;
 }
 
 // The state is read on the locked row, and the update matches it once more.
@@ -479,7 +492,10 @@ bool CRepairNewWindow::UpdateOrder() {
     ShowMessage(true, L"保存失败!", hwnd());
     return false;
   }
-  RepairUtils::InsertRepairLog(repairId_, L"修改保修单");
+  const bool logged = RepairUtils::InsertRepairLog(repairId_, L"修改保修单");
+  // Read first: a connection lost on the log line is told as such, not as a refusal.
+  savedLogLine_ = LastLogLine(repairId_);
+  if (!logged) throw std::runtime_error("repair log");
   guard.Commit();
   return true;
 }
@@ -499,27 +515,60 @@ void CRepairNewWindow::OnSave() {
   };
   try {
     if (!SaveChecks()) return enable();
-    switch (mode_) {
-      case kNewInTab:
-      case kNewDialog:
-        if (!InsertOrder()) return enable();
-        ShowMessage(false, L"保存成功!", hwnd());
-        if (mode_ == kNewDialog) return CloseWithResult(this, 1);
-        form_.set_state(htmlayout::STATE_DISABLED);
-        enable();
-        if (button) {
-          button.set_text(L"新建");
-          button.set_attribute(L"bnew", L"1");
-        }
-        return;
-      case kModify:
-        if (!UpdateOrder()) return enable();
-        ShowMessage(false, L"保存成功!", hwnd());
-        return CloseWithResult(this, 1);
-      default: return enable();
-    }
   } catch (const std::exception&) {
     ShowMessage(true, L"保存发生异常!", hwnd());
-    enable();
+    return enable();
+  }
+  const bool inserting = mode_ == kNewInTab || mode_ == kNewDialog;
+  if (!inserting && mode_ != kModify) return enable();
+  // The order and its log line are one transaction: the log line read back tells all.
+  bool ok = false;
+  const int before = repairId_;
+  const db::GuardedResult g = db::GuardedChange(
+      inserting ? "repair save" : "repair change",
+      [&] {
+        savedLogLine_ = 0;
+        if (inserting) repairId_ = before;
+        ok = inserting ? InsertOrder() : UpdateOrder();
+      },
+      [&] {
+          if (!(savedLogLine_ > 0)) return false;
+          long long n = 0, line = savedLogLine_;
+          int key = repairId_;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_repair_log WHERE RecID=:RecID AND RepairID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
+  std::wstring told;
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (g.readBack) {
+        told = L"网络中断，已重新连接并核对：";
+        ok = true;
+      }
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (inserting) repairId_ = before;
+      ShowMessage(!g.readBack, g.readBack ? L"网络中断，保修单未保存，已重新连接，请重新保存" : L"保存发生异常!",
+                  hwnd());
+      return enable();
+    default:
+      ShowMessage(false, L"操作结果未知，已重新读取，请核对", hwnd());
+      // A new order may be stored: the entry is locked as a saved one, never sent twice.
+      if (inserting && form_) form_.set_state(htmlayout::STATE_DISABLED);
+      if (inserting && button) {
+        button.set_text(L"新建");
+        button.set_attribute(L"bnew", L"1");
+      }
+      return enable();
+  }
+  if (!ok) return enable();
+  ShowMessage(false, told + L"保存成功!", hwnd());
+  if (mode_ == kModify || mode_ == kNewDialog) return CloseWithResult(this, 1);
+  form_.set_state(htmlayout::STATE_DISABLED);
+  enable();
+  if (button) {
+    button.set_text(L"新建");
+    button.set_attribute(L"bnew", L"1");
   }
 }

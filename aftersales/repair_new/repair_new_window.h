@@ -49,9 +49,11 @@ class CRepairNewWindow : public CBaseWindow {
   json::value RegionValues();
   bool InsertOrder();
   bool UpdateOrder();
+  static long long LastLogLine(int repairId);
 
   int mode_ = kNewInTab;
   int repairId_ = 0;
+  long long savedLogLine_ = 0;  // the log line the last save wrote in its transaction
   htmlayout::dom::element form_;
 };
 

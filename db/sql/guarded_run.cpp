@@ -27,6 +27,22 @@ GuardedResult Failed(const std::string& what, const std::exception& e, GuardedOu
   return r;
 }
 
+GuardedResult ReadBack(const std::string& what, const std::exception& e, const std::function<bool()>& isStored,
+                       bool reconnected) {
+  if (!reconnected && !ReconnectDb()) return Failed(what, e, GuardedOutcome::kUnknownDown, true);
+  bool stored = false;
+  try {
+    stored = isStored();
+  } catch (const std::exception& readFailure) {
+    LogFailure(what + " read back", readFailure, "failed");
+    return Failed(what, e, GuardedOutcome::kUnknown);
+  }
+  GuardedResult r = Failed(what, e, stored ? GuardedOutcome::kDone : GuardedOutcome::kFailed);
+  r.readBack = true;
+  if (stored) r.message.clear();
+  return r;
+}
+
 }  // namespace
 
 GuardedResult GuardedRead(const std::string& what, const std::function<void()>& read) {
@@ -46,6 +62,11 @@ GuardedResult GuardedRead(const std::string& what, const std::function<void()>& 
 }
 
 GuardedResult GuardedChange(const std::string& what, const std::function<void()>& change) {
+  return GuardedChange(what, change, nullptr);
+}
+
+GuardedResult GuardedChange(const std::string& what, const std::function<void()>& change,
+                            const std::function<bool()>& isStored) {
   try {
     change();
     return {};
@@ -54,13 +75,14 @@ GuardedResult GuardedChange(const std::string& what, const std::function<void()>
     const bool mayHaveRun = !MayRepeatAfterReconnect(e, true);
     if (!ReconnectDb())
       return Failed(what, e, mayHaveRun ? GuardedOutcome::kUnknownDown : GuardedOutcome::kFailed, true);
-    if (mayHaveRun) return Failed(what, e, GuardedOutcome::kUnknown);
+    if (mayHaveRun) return isStored ? ReadBack(what, e, isStored, true) : Failed(what, e, GuardedOutcome::kUnknown);
   }
   try {
     change();
     return {};
   } catch (const std::exception& e) {
     const bool mayHaveRun = IsConnectionLost(ErrorCode(e)) && soci::dti::RequestMayHaveRun(e);
+    if (mayHaveRun && isStored) return ReadBack(what, e, isStored, false);
     return Failed(what, e, mayHaveRun ? GuardedOutcome::kUnknown : GuardedOutcome::kFailed);
   }
 }

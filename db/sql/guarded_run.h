@@ -22,10 +22,19 @@ struct GuardedResult {
   std::string message;
   // ReconnectDb failed and has shown its own message.
   bool reconnectFailed = false;
+  // The reply was lost and the outcome read back on the reopened session: kDone means
+  // stored, kFailed not stored (the change may be made once more).
+  bool readBack = false;
 };
 
 // `read` must start afresh on each call: it may run twice.
 GuardedResult GuardedRead(const std::string& what, const std::function<void()>& read);
 GuardedResult GuardedChange(const std::string& what, const std::function<void()>& change);
+// A change whose outcome can be read back: after a reply lost on the way (the commit's
+// included) the session is reopened and `isStored` says whether the change is in the
+// database, so the caller gets kDone or kFailed with `readBack` set; kUnknown only
+// when that read fails, kUnknownDown when the session cannot be reopened.
+GuardedResult GuardedChange(const std::string& what, const std::function<void()>& change,
+                            const std::function<bool()>& isStored);
 
 }  // namespace db

@@ -11,6 +11,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -135,6 +136,7 @@ void CGoodsCycleDetailWindow::LoadRecord() {
                    },
                    {cycleId_});
   if (!found) return;
+  loadedLogLines_ = LogLines(cycleId_);
   SetCtrlInt(this, "#sd_goodstype", goodsType);
   SetCtrlInt(this, "#sd_frequencytype", frequencyType);
   openedGoodsType_ = goodsType;
@@ -339,16 +341,44 @@ void CGoodsCycleDetailWindow::OnSave() {
     frequency = std::max(0, goods_cycle::LeadingInt(GetCtrlText(this, "#sd_frequency", L"")));
     if (frequency == 0) return Say(L"请填写周期天数!");
   }
-  try {
-    if (!SaveInTransaction(goodsType, frequencyType, specId, goodsCount, frequency, sendDate)) return;
-  } catch (const std::exception&) {
-    // Rolled back: the rows handed back and the staged ones are kept for a second save.
-    return Say(L"保存失败！");
+  bool stale = false;
+  const db::GuardedResult r = db::GuardedChange(
+      cycleId_ != 0 ? "cycle goods change" : "cycle goods save",
+      [&] {
+        savedLogLines_ = 0;
+        savedCycleId_ = 0;
+        stale = false;
+        SaveInTransaction(goodsType, frequencyType, specId, goodsCount, frequency, sendDate, stale);
+      },
+      // The log line goes with the record: there, all of the save is.
+      [&] { return savedCycleId_ > 0 && savedLogLines_ > 0 && LogLines(savedCycleId_) >= savedLogLines_; });
+  if (stale) {
+    Say(L"周期货品已经被系统或者其它人员修改，请重新打开后再修改！");
+    return CloseWithResult(this, 2);
+  }
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (r.readBack) {
+        ShowMessage(false, L"网络中断，已重新连接并核对：保存成功!", hwnd());
+        CloseWithResult(this, 1);
+      }
+      return;
+    case db::GuardedOutcome::kFailed:
+      // Rolled back: the rows handed back and the staged ones are kept for a second save.
+      return Say(r.readBack ? L"网络中断，周期货品未保存，已重新连接，请重新保存" : L"保存失败！");
+    default:
+      // May be stored: the editor ends so the list is read again, and nothing is sent twice.
+      Say(L"操作结果未知，已重新读取，请核对");
+      return CloseWithResult(this, 1);
   }
 }
 
+long long CGoodsCycleDetailWindow::LogLines(int cycleId) {
+  return CycleFirstInt("SELECT COUNT(*) FROM g_goods_cycle_log WHERE CycleID=:CycleID", {cycleId}).value_or(0);
+}
+
 bool CGoodsCycleDetailWindow::SaveInTransaction(int goodsType, int frequencyType, int specId, int goodsCount,
-                                                int frequency, int sendDate) {
+                                                int frequency, int sendDate, bool& stale) {
   std::wstring number = GetCtrlText(this, "[field='CycleNO']", L"");
   const std::wstring name = GetCtrlText(this, "[field='CycleName']", L"");
   const std::wstring remark = GetCtrlText(this, "[field='Remark']", L"");
@@ -357,6 +387,14 @@ bool CGoodsCycleDetailWindow::SaveInTransaction(int goodsType, int frequencyType
   std::wstring summary;
   int id = cycleId_;
   if (cycleId_ != 0) {
+    // Locked first, so a second editor's save waits for this one or came before it; a
+    // record saved elsewhere since opening is never overwritten unseen.
+    ExecuteWithValues(s, "SELECT CycleID FROM g_goods_cyclelist WHERE CycleID=:CycleID FOR UPDATE", {cycleId_});
+    if (LogLines(cycleId_) != loadedLogLines_) {
+      guard.Rollback();
+      stale = true;
+      return false;
+    }
     if (CycleFirstInt("SELECT COUNT(1) FROM g_goods_cyclelist WHERE CycleNO=:CycleNO AND NOT CycleID=:CycleID;",
                       {CycleUtf8(number), cycleId_}).value_or(0) > 0)
       return Say(L"周期货品编号已存在!"), false;
@@ -406,6 +444,8 @@ bool CGoodsCycleDetailWindow::SaveInTransaction(int goodsType, int frequencyType
   ExecuteWithValues(s, "INSERT INTO g_goods_cycle_log(CycleID,OperatorID,Summary) VALUES (:CycleID,FN_CUR_USER_ID(),:Summary)",
                     {id, CycleUtf8(summary)});
   if (bclick_ != 0) ExecuteWithValues(s, kCycleTempEmpty);
+  savedLogLines_ = LogLines(id);
+  savedCycleId_ = id;
   guard.Commit();
   ShowMessage(false, L"保存成功!", hwnd());
   CloseWithResult(this, 1);

@@ -46,10 +46,17 @@ class CGoodsCycleDetailWindow : public CBaseWindow {
   void OnSave();
   void OnCancel();
   // The writing part of the save, inside its transaction; false when a check refused.
-  bool SaveInTransaction(int goodsType, int frequencyType, int specId, int goodsCount, int frequency, int sendDate);
+  // `stale`: the record has log lines it did not have when it was opened; nothing written.
+  bool SaveInTransaction(int goodsType, int frequencyType, int specId, int goodsCount, int frequency, int sendDate,
+                         bool& stale);
+  // The record's log lines: counted at opening, counted again locked when it is saved.
+  static long long LogLines(int cycleId);
 
   int cycleId_ = 0;
   int openedGoodsType_ = 0;
+  long long loadedLogLines_ = 0;
+  long long savedLogLines_ = 0;  // the log lines after the last save, in its transaction
+  int savedCycleId_ = 0;
   int bclick_ = 0;
   goods_cycle::CyclePeriodRows rows_;
 };

@@ -12,7 +12,9 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -371,13 +373,47 @@ bool CGoodsDetailWindow::Save(bool apply) {
     }
   }
   const bool wasNew = goodsId_ < 1;
-  try {
-    if (!SaveInTransaction(apply, number)) return false;
-  } catch (const std::exception& e) {
-    // The guard has rolled back; the text goes to the log, the user gets the short one.
-    AppendLogLine(std::string("goods editor\tsave\t") + db::ErrorMessage(e), kLogName);
+  bool ok = false;
+  const db::GuardedResult r = db::GuardedChange(
+      wasNew ? "goods editor save" : "goods editor change",
+      [&] {
+        savedLogLine_ = 0;
+        savedGoodsId_ = 0;
+        if (wasNew) goodsId_ = 0;
+        ok = SaveInTransaction(apply, number);
+      },
+      // The goods log line goes with the goods: there, all of the save is.
+      [&] {
+        if (savedLogLine_ < 1) return false;
+        long long n = 0, line = savedLogLine_;
+        int goods = savedGoodsId_;
+        RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_goods_editlog WHERE RecID=:RecID AND GoodsID=:GoodsID"),
+            soci::into(n), soci::use(line, "RecID"), soci::use(goods, "GoodsID");
+        return n > 0;
+      });
+  if (r.outcome == db::GuardedOutcome::kFailed) {
+    if (wasNew) goodsId_ = 0;
+    if (r.readBack) return Say(L"网络中断，货品未保存，已重新连接，请重新保存"), false;
+    // Rolled back; the text goes to the log, the user gets the short one.
+    AppendLogLine("goods editor\tsave\t" + r.message, kLogName);
     return Say(L"加载失败"), false;
   }
+  if (r.outcome != db::GuardedOutcome::kDone) {
+    // May be stored: the editor ends so the list is read again, and nothing is sent twice.
+    Say(L"操作结果未知，已重新读取，请核对");
+    htmlayout::CCoolWindow::CloseWithResult(this, 1);
+    return false;
+  }
+  if (r.readBack) {
+    Say(L"网络中断，已重新连接并核对：保存成功");
+    if (!wasNew) {
+      htmlayout::CCoolWindow::CloseWithResult(this, 1);
+      return true;
+    }
+    goodsId_ = savedGoodsId_;
+    ok = true;
+  }
+  if (!ok) return false;
   try {
     goods_common::StoreGoodsPicture(picture_, goods_common::PictureTarget::kGoodsRow, goodsId_);
   } catch (const std::exception& e) {
@@ -414,6 +450,7 @@ bool CGoodsDetailWindow::SaveInTransaction(bool apply, const std::wstring& numbe
       ExecuteWithValues(*CreateDbConnection(), "CALL SP_REFRESH_STOCK_SYNCRULE(1, :GoodsID)", {db::SqlValue(goodsId_)});
     }
     GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
+    MarkSaved(goodsId_);
     guard.Commit();
     htmlayout::CCoolWindow::CloseWithResult(this, 1);
     return true;
@@ -448,9 +485,19 @@ bool CGoodsDetailWindow::SaveInTransaction(bool apply, const std::wstring& numbe
   goods_common::StoreGoodsPicture(picture_, goods_common::PictureTarget::kSku, specId);
   ExecuteSql("goods_mgr__insert_barcode", {db::SqlValue(specId), Text(number)});
   GoodsUtils::InsertGoodsEditLog(newId, L"新建");
+  MarkSaved(newId);
   guard.Commit();
   goodsId_ = newId;
   return true;
+}
+
+void CGoodsDetailWindow::MarkSaved(int goodsId) {
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(*CreateDbConnection(), "SELECT MAX(RecID) FROM g_goods_editlog WHERE GoodsID=:GoodsID"), soci::into(last, ind),
+      soci::use(goodsId, "GoodsID");
+  savedLogLine_ = ind == soci::i_ok ? last : 0;
+  savedGoodsId_ = goodsId;
 }
 
 void CGoodsDetailWindow::OnNewAgain() {

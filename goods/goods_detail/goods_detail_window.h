@@ -70,6 +70,8 @@ class CGoodsDetailWindow : public CBaseWindow {
   // false when the save stopped; `apply` leaves the SKU picture and the stock rule out.
   bool Save(bool apply);
   bool SaveInTransaction(bool apply, const std::wstring& number);
+  // The log line this save writes in its transaction, for a read back after a lost reply.
+  void MarkSaved(int goodsId);
   bool ApplyPricesToSkus();
   bool OnClassChanged(const htmlayout::dom::element& he);
   bool OnBrandChanged(const htmlayout::dom::element& he);
@@ -82,6 +84,8 @@ class CGoodsDetailWindow : public CBaseWindow {
   void MarkChanged(const htmlayout::BEHAVIOR_EVENT_PARAMS& p);
 
   int goodsId_ = 0;
+  long long savedLogLine_ = 0;
+  int savedGoodsId_ = 0;
   int multiSpec_ = 0;
   bool reloadPending_ = false;
   bool pictureChanged_ = false;

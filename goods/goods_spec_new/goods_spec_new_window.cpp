@@ -10,7 +10,9 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -321,16 +323,46 @@ void CGoodsSpecNewWindow::OnSave() {
   const std::wstring name = GetCtrlText(this, "[field=SpecName]", L"");
   if (!CheckInput() || !AskStopWithStock()) return;
   const int specBefore = specId_;
-  try {
-    SaveInTransaction(name);
-  } catch (const std::exception& e) {
-    // Rolled back by the guard; the user must learn that nothing was saved.
+  const db::GuardedResult r = db::GuardedChange(
+      specBefore >= 1 ? "SKU editor change" : "SKU editor save",
+      [&] {
+        savedLogLine_ = 0;
+        specId_ = specBefore;
+        SaveInTransaction(name);
+      },
+      // The goods log line goes with the SKU: there, all of the save is.
+      [&] {
+          if (!(savedLogLine_ > 0)) return false;
+          long long n = 0, line = savedLogLine_;
+          int key = goodsId_;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_goods_editlog WHERE RecID=:RecID AND GoodsID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
+  if (r.outcome == db::GuardedOutcome::kFailed) {
+    // Rolled back; the user must learn that nothing was saved.
     specId_ = specBefore;
-    AppendLogLine(std::string("SKU editor\tsave\t") + db::ErrorMessage(e), kSkuLogName);
-    return Say(db::ErrorMessageW(e));
+    if (r.readBack) return Say(L"网络中断，规格未保存，已重新连接，请重新保存");
+    AppendLogLine("SKU editor\tsave\t" + r.message, kSkuLogName);
+    return Say(qv::Utf8ToWide(r.message));
   }
+  if (r.outcome != db::GuardedOutcome::kDone) {
+    // May be stored: the editor ends so the list is read again, and nothing is sent twice.
+    Say(L"操作结果未知，已重新读取，请核对");
+    return htmlayout::CCoolWindow::CloseWithResult(this, 1);
+  }
+  if (r.readBack) Say(L"网络中断，已重新连接并核对：保存成功");
   if (specBefore >= 1 && param_ && param_->is_map()) param_->set_item("bMultiSpec", json::value(multiSpec_));
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
+}
+
+long long CGoodsSpecNewWindow::LastGoodsLogLine() const {
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  int goods = goodsId_;
+  RunSql(*CreateDbConnection(), "SELECT MAX(RecID) FROM g_goods_editlog WHERE GoodsID=:GoodsID"),
+      soci::into(last, ind), soci::use(goods, "GoodsID");
+  return ind == soci::i_ok ? last : 0;
 }
 
 void CGoodsSpecNewWindow::SaveInTransaction(const std::wstring& name) {
@@ -357,6 +389,7 @@ void CGoodsSpecNewWindow::SaveInTransaction(const std::wstring& name) {
   }
   // A new SKU stores the picture it inherited or was given; an edit only a chosen one.
   if (isNew || pictureChanged_) goods_common::StoreGoodsPicture(picture_, goods_common::PictureTarget::kSku, specId_);
+  savedLogLine_ = LastGoodsLogLine();
   guard.Commit();
 }
 

@@ -25,6 +25,7 @@ class CGoodsSpecNewWindow : public CBaseWindow {
   bool CheckInput();
   bool AskStopWithStock();
   void SaveInTransaction(const std::wstring& name);
+  long long LastGoodsLogLine() const;
   void OnBlockUpChanged();
   void OnPicture();
   void OnCancel();
@@ -34,6 +35,7 @@ class CGoodsSpecNewWindow : public CBaseWindow {
   json::value* param_ = nullptr;
   int goodsId_ = 0;
   int specId_ = 0;
+  long long savedLogLine_ = 0;  // the goods log line the last save wrote in its transaction
   int multiSpec_ = 0;
   bool multiSpecChanged_ = false;
   bool view_ = false;

@@ -6,13 +6,16 @@
 
 #include <exception>
 #include <map>
+#include <stdexcept>
 #include <soci/soci.h>
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -197,6 +200,11 @@ void CGoodsFitEditWindow::Load() {
   }
   ShowMembers(Members());
   loaded_ = Members();
+  try {
+    loadedMembersMark_ = MembersMark(*CreateDbConnection(), goodsId_);
+  } catch (const std::exception&) {
+    loadedMembersMark_.clear();
+  }
   if (form_)
     for (const element& e : form_.select_all(L"[field]")) e.set_attribute(L"orig_value", FitShownText(e).c_str());
   loadedBarcode_ = Trim(GetCtrlText(this, "[field=Barcode]", L""));
@@ -506,6 +514,15 @@ bool CGoodsFitEditWindow::SaveInTransaction(const std::vector<FitMember>& member
     if (spec < 1) return Say(L"新建组合商品失败!"), false;
     ExecuteSql("goods_mgr__fit_barcode", {spec, FitUtf8(barcode)});
   } else {
+    // Locked first, so a second editor's save waits for this one or came before it;
+    // members saved elsewhere since opening are never replaced unseen.
+    ExecuteWithValues(s, "SELECT GoodsID FROM g_goods_goodslist WHERE GoodsID=:GoodsID FOR UPDATE", {goodsId_});
+    if (MembersMark(s, goodsId_) != loadedMembersMark_) {
+      guard.Rollback();
+      Say(L"组合装已经被系统或者其它人员修改，请重新打开后再修改！");
+      CloseWithResult(this, 2);
+      return false;
+    }
     if (FitFirstInt("SELECT bFit FROM g_goods_goodslist WHERE GoodsID=:GoodsID", {goodsId_}).value_or(0) == 0) {
       ExecuteWithValues(s, "update g_goods_goodslist set bFit=1 where GoodsID=:GoodsID", {goodsId_});
       ExecuteWithValues(s, "update g_api_specmatch set bFit=1 where GoodsID=:GoodsID", {goodsId_});
@@ -529,9 +546,19 @@ bool CGoodsFitEditWindow::SaveInTransaction(const std::vector<FitMember>& member
       ExecuteSql("goods_mgr__insert_fitdetail",
                  {packId, m.specId, m.quantity.ToString(4), m.price.ToString(4), m.weightRate.ToString(4),
                   m.fixedPrice ? 1 : 0});
-  guard.Commit();
   *newGoodsId = packId;
+  guard.Commit();
   return true;
+}
+
+std::wstring CGoodsFitEditWindow::MembersMark(soci::session& s, int packId) {
+  std::string mark;
+  soci::indicator ind = soci::i_null;
+  // Every save of the members writes new rows: their ids change with any save.
+  RunSql(s, "SELECT CONCAT(COUNT(*), '/', IFNULL(MAX(RecID), 0), '/', IFNULL(SUM(RecID), 0)) FROM g_goods_fitdetail "
+            "WHERE FitID=:FitID"),
+      soci::into(mark, ind), soci::use(packId, "FitID");
+  return ind == soci::i_ok ? qv::Utf8ToWide(mark) : std::wstring();
 }
 
 void CGoodsFitEditWindow::OnSave() {
@@ -540,12 +567,37 @@ void CGoodsFitEditWindow::OnSave() {
   const bool wasNew = goodsId_ < 1;
   int packId = 0;
   bool converted = false;
-  try {
-    if (!SaveInTransaction(members, &packId, &converted)) return;
-  } catch (const std::exception& e) {
-    // The guard has rolled back: the user is told, the dialog and its rows stay.
-    return Say(db::ErrorMessageW(e));
+  const bool membersChanged = detail_ && detail_.has_attribute(L"changed");
+  bool saved = false;
+  const db::GuardedResult r = db::GuardedChange(
+      wasNew ? "pack editor save" : "pack editor change",
+      [&] {
+        packId = 0;
+        converted = false;
+        saved = SaveInTransaction(members, &packId, &converted);
+      },
+      [&]() -> bool {
+        soci::session& s = *CreateDbConnection();
+        if (wasNew) {
+          if (packId < 1) return false;
+          return FitFirstInt("SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=:GoodsID", {packId}).value_or(0) > 0;
+        }
+        // Only new member rows tell a stored change apart.
+        if (!membersChanged) throw std::runtime_error("nothing to read back");
+        return MembersMark(s, goodsId_) != loadedMembersMark_;
+      });
+  if (r.outcome == db::GuardedOutcome::kFailed) {
+    // Rolled back: the user is told, the dialog and its rows stay.
+    return Say(r.readBack ? std::wstring(L"网络中断，组合装未保存，已重新连接，请重新保存")
+                          : qv::Utf8ToWide(r.message));
   }
+  if (r.outcome != db::GuardedOutcome::kDone) {
+    // May be stored: the dialog ends so the list is read again, and nothing is sent twice.
+    Say(L"操作结果未知，已重新读取，请核对");
+    return CloseWithResult(this, 1);
+  }
+  if (!saved && !r.readBack) return;
+  if (r.readBack) Say(L"网络中断，已重新连接并核对：保存成功");
   try {
     if (wasNew) {
       GoodsUtils::InsertGoodsEditLog(packId, L"新建组合装");

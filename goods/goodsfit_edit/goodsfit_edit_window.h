@@ -10,6 +10,10 @@
 #include "goods/common/fit_shares.h"
 #include "services/goods_utils/goods_editor_params.h"
 
+namespace soci {
+class session;
+}
+
 class CGoodsFitEditWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -42,10 +46,12 @@ class CGoodsFitEditWindow : public CBaseWindow {
   bool CheckBeforeSave(const std::vector<goods_common::FitMember>& members);
   // The transaction; false when it stopped or failed (nothing written).
   bool SaveInTransaction(const std::vector<goods_common::FitMember>& members, int* newGoodsId, bool* converted);
+  static std::wstring MembersMark(soci::session& s, int packId);
 
   GoodsFitEditParams params_;
   int goodsId_ = 0, specId_ = 0;
   htmlayout::dom::element form_, detail_;
   std::vector<goods_common::FitMember> loaded_;
+  std::wstring loadedMembersMark_;  // the stored member rows at opening (MembersMark)
   std::wstring loadedBarcode_;
 };

@@ -1,12 +1,14 @@
 #include "purchase/common/purchase_return_actions.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "db/catalog/sql_catalog.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -58,6 +60,37 @@ std::optional<Locked> LockReturn(soci::session& s, int id) {
   return out;
 }
 
+// A flag of the return as stored (bSnd, bCharge); -1 when it cannot be read.
+int StoredFlag(int id, bool charge) {
+  int v = -1;
+  ForEachServerRow(charge ? "SELECT bCharge FROM g_purchase_return WHERE OrderID=:OrderID"
+                          : "SELECT bSnd FROM g_purchase_return WHERE OrderID=:OrderID",
+                   [&](const soci::row& r) {
+                     v = static_cast<int>(db::CellInt(r, 0));
+                     return false;
+                   },
+                   {id});
+  return v;
+}
+
+// One action in its transaction through GuardedChange: `action` gives a refusal or
+// nothing; a lost reply is read back (`isStored`), so a stored action is told as done
+// and never sent again, and the session is open again for the next one.
+std::wstring RunAction(const char* what, const std::function<std::wstring()>& action,
+                       const std::function<bool()>& isStored, const wchar_t* failed) {
+  std::wstring refused;
+  const db::GuardedResult r = db::GuardedChange(what, [&] { refused = action(); }, isStored);
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      return r.readBack ? std::wstring() : refused;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack) return L"网络中断，操作未完成，已重新连接，请重试";
+      return failed ? std::wstring(failed) : qv::Utf8ToWide(r.message);
+    default:
+      return L"操作结果未知，已重新读取，请核对";
+  }
+}
+
 std::wstring SendRefusal(int bSnd, int curStatus, int logisticId) {
   if (bSnd > 0) return L"该退货单已经发货";
   if (curStatus != 0) return L"该退货单状态无效";
@@ -91,43 +124,48 @@ std::optional<decimal> TypedDecimal(const std::wstring& text) {
 
 std::wstring SendReturn(const SendRow& row) {
   // The row as loaded may be stale: it refuses early, the locked row decides.
-  if (std::wstring refused = SendRefusal(row.bSnd, row.curStatus, row.logisticId); !refused.empty()) return refused;
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    const std::optional<Locked> cur = LockReturn(s, row.id);
-    if (!cur) return L"该退货单状态无效";
-    if (std::wstring refused = SendRefusal(cur->bSnd, cur->curStatus, cur->logisticId); !refused.empty())
-      return refused;
-    const std::vector<Line> lines = ReturnLines(s, row.id);
-    for (const Line& l : lines) {
-      const StockOpResult enough =
-          StockUtils::CheckStockEnough(l.spec, cur->warehouseId, kStockSendable, l.count);
-      if (MoneyUtils::ResultCode(enough) != 0) return MoneyUtils::ResultMsg(enough);
-    }
-    StockoutHeader header;
-    header.WarehouseID = cur->warehouseId;
-    header.OperationType = kReturnOperation;
-    header.Remark = L"采购退货出库";
-    header.TheCause = L"采购退货出库";
-    header.BillID = row.id;
-    const int stockoutId = StockUtils::CreateStockout(header);
-    for (const Line& l : lines) StockUtils::AddStockoutDetail({stockoutId, l.spec, l.count, L""}, decimal(0));
-    const StockOpResult checked = StockUtils::AutoCheckStockout(stockoutId);
-    if (MoneyUtils::ResultCode(checked) < 0) return MoneyUtils::ResultMsg(checked);
-    const MoneyUtils::MoneyResult freight =
-        MoneyUtils::InsertPostageCharge(BasicTools::GetCurrentUserId(), row.id, cur->logisticId, cur->postId, L"",
-                                        cur->postage, L"采购退货", true);
-    if (MoneyUtils::ResultCode(freight) < 0) return MoneyUtils::ResultMsg(freight);
-    ExecuteWithValues(s, GetCatalogSql("purchase_return__send"),
-                      {purchase_text::NowText(), BasicTools::GetCurrentUserId(), row.id});
-    if (cur->bCharge == 1) ExecuteWithValues(s, GetCatalogSql("purchase_return__update_order_state"), {2, row.id});
-    PurchaseUtils::InsertReturnLog(row.id, L"发货确认");
-    guard.Commit();
-  } catch (const std::exception& e) {
-    return db::ErrorMessageW(e);
-  }
-  return {};
+  if (std::wstring refused = SendRefusal(row.bSnd, row.curStatus, row.logisticId); !refused.empty())
+    return refused;
+  return RunAction(
+      "purchase return send",
+      [&]() -> std::wstring {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        const std::optional<Locked> cur = LockReturn(s, row.id);
+        if (!cur) return L"该退货单状态无效";
+        if (std::wstring refused = SendRefusal(cur->bSnd, cur->curStatus, cur->logisticId); !refused.empty())
+          return refused;
+        const std::vector<Line> lines = ReturnLines(s, row.id);
+        for (const Line& l : lines) {
+          const StockOpResult enough =
+              StockUtils::CheckStockEnough(l.spec, cur->warehouseId, kStockSendable, l.count);
+          if (MoneyUtils::ResultCode(enough) != 0) return MoneyUtils::ResultMsg(enough);
+        }
+        StockoutHeader header;
+        header.WarehouseID = cur->warehouseId;
+        header.OperationType = kReturnOperation;
+        header.Remark = L"采购退货出库";
+        header.TheCause = L"采购退货出库";
+        header.BillID = row.id;
+        const int stockoutId = StockUtils::CreateStockout(header);
+        for (const Line& l : lines)
+          StockUtils::AddStockoutDetail({stockoutId, l.spec, l.count, L""}, decimal(0));
+        const StockOpResult checked = StockUtils::AutoCheckStockout(stockoutId);
+        if (MoneyUtils::ResultCode(checked) < 0) return MoneyUtils::ResultMsg(checked);
+        const MoneyUtils::MoneyResult freight =
+            MoneyUtils::InsertPostageCharge(BasicTools::GetCurrentUserId(), row.id, cur->logisticId,
+                                            cur->postId, L"", cur->postage, L"采购退货", true);
+        if (MoneyUtils::ResultCode(freight) < 0) return MoneyUtils::ResultMsg(freight);
+        ExecuteWithValues(s, GetCatalogSql("purchase_return__send"),
+                          {purchase_text::NowText(), BasicTools::GetCurrentUserId(), row.id});
+        if (cur->bCharge == 1)
+          ExecuteWithValues(s, GetCatalogSql("purchase_return__update_order_state"), {2, row.id});
+        PurchaseUtils::InsertReturnLog(row.id, L"发货确认");
+        guard.Commit();
+        return {};
+      },
+      // Sent, the return keeps bSnd 1: there, the stock-out, freight and log are too.
+      [&] { return StoredFlag(row.id, false) == 1; }, nullptr);
 }
 
 std::vector<std::vector<std::wstring>> SendReturns(const std::vector<SendRow>& rows) {
@@ -140,26 +178,28 @@ std::vector<std::vector<std::wstring>> SendReturns(const std::vector<SendRow>& r
 std::wstring SettleReturn(int orderId, const std::wstring& amountText) {
   const std::optional<decimal> amount = TypedDecimal(amountText);
   if (!amount) return L"请输入正确的金额";
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    const std::optional<Locked> cur = LockReturn(s, orderId);
-    if (!cur) return L"网络错误，请重试";
-    if (cur->bCharge > 0) return L"该退货单已经结算";
-    const MoneyUtils::MoneyResult due =
-        MoneyUtils::WriteDue(kProviderCounterpart, cur->providerId, kReturnOperation, orderId,
-                             BasicTools::GetCurrentUserId(), decimal(0) - *amount,
-                             L"采购退货(单号:" + cur->orderNo + L")");
-    if (MoneyUtils::ResultCode(due) != 0) return MoneyUtils::ResultMsg(due);
-    ExecuteWithValues(s, GetCatalogSql("purchase_return__update_balance2"),
-                      {1, purchase_text::NowText(), BasicTools::GetCurrentUserId(), *amount, orderId});
-    PurchaseUtils::InsertReturnLog(orderId, L"结算");
-    if (cur->bSnd != 0) ExecuteWithValues(s, GetCatalogSql("purchase_return__update_state"), {2, orderId});
-    guard.Commit();
-  } catch (const std::exception&) {
-    return L"网络错误，请重试";
-  }
-  return {};
+  return RunAction(
+      "purchase return settle",
+      [&]() -> std::wstring {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        const std::optional<Locked> cur = LockReturn(s, orderId);
+        if (!cur) return L"网络错误，请重试";
+        if (cur->bCharge > 0) return L"该退货单已经结算";
+        const MoneyUtils::MoneyResult due = MoneyUtils::WriteDue(
+            kProviderCounterpart, cur->providerId, kReturnOperation, orderId, BasicTools::GetCurrentUserId(),
+            decimal(0) - *amount, L"采购退货(单号:" + cur->orderNo + L")");
+        if (MoneyUtils::ResultCode(due) != 0) return MoneyUtils::ResultMsg(due);
+        ExecuteWithValues(s, GetCatalogSql("purchase_return__update_balance2"),
+                          {1, purchase_text::NowText(), BasicTools::GetCurrentUserId(), *amount, orderId});
+        PurchaseUtils::InsertReturnLog(orderId, L"结算");
+        if (cur->bSnd != 0)
+          ExecuteWithValues(s, GetCatalogSql("purchase_return__update_state"), {2, orderId});
+        guard.Commit();
+        return {};
+      },
+      // Settled, the return keeps bCharge 1: there, the due and the log are too.
+      [&] { return StoredFlag(orderId, true) > 0; }, L"网络错误，请重试");
 }
 
 std::wstring SaveLogistic(const std::vector<int>& ids, int logisticId, const std::wstring& postageText,

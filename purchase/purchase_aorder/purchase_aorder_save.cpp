@@ -396,23 +396,25 @@ void CPurchaseAOrderWindow::SaveAll() {
                         {aorderId_});
     }
     guard.Commit();
+  }, [&] {
+    // A save that did arrive changed the arrival's last change time.
+    int st = 0;
+    std::wstring modified;
+    return ReadArrivalVersion(*CreateDbConnection(), aorderId_, false, st, modified) && modified != lastModifyTime_;
   });
 
   if (r.outcome == db::GuardedOutcome::kFailed) {
-    Tell(hwnd(), qv::Utf8ToWide(r.message));
+    Tell(hwnd(), r.readBack ? std::wstring(L"网络中断，到货单未保存，已重新连接，请重新保存") : qv::Utf8ToWide(r.message));
     return;
   }
   if (r.outcome != db::GuardedOutcome::kDone) {
+    // The version check of the next save stops a second store.
     Tell(hwnd(), kArrivalUnknownOutcome);
-    // Read again: a save that did arrive changed the arrival's last change time.
-    bool stored = false;
-    if (r.outcome == db::GuardedOutcome::kUnknown)
-      db::GuardedRead("arrival_stored", [&] {
-        int st = 0;
-        std::wstring modified;
-        stored = ReadArrivalVersion(*CreateDbConnection(), aorderId_, false, st, modified) && modified != lastModifyTime_;
-      });
-    if (stored) CloseWithResult(this, 1);
+    return;
+  }
+  if (r.readBack) {
+    Tell(hwnd(), L"网络中断，已重新连接并核对：操作完成");
+    CloseWithResult(this, 1);
     return;
   }
   if (!refusal.text.empty()) {

@@ -122,7 +122,7 @@ long long CountOrderPrepayments(soci::session& s, int orderId) {
 }
 
 BalanceOutcome SettleFreeLines(soci::session& s, const BalanceHeader& h, const std::vector<BalanceLine>& lines,
-                               const std::function<void(int)>& progress) {
+                               const std::function<void(int)>& progress, int* stockinSeen) {
   BalanceOutcome out;
   const std::vector<std::wstring> batches = BatchTexts(lines);
   CTransactionGuard guard(&s);
@@ -152,6 +152,7 @@ BalanceOutcome SettleFreeLines(soci::session& s, const BalanceHeader& h, const s
       return out;
     }
     if (last) out.stockinId = ReadStockinId(s);
+    if (last && stockinSeen) *stockinSeen = out.stockinId;
     if (progress) progress(static_cast<int>((k + 1) * 100 / batches.size()));
   }
   WriteLastPurchasePrices(s, lines, h.providerId);

@@ -64,9 +64,10 @@ struct BalanceOutcome {
 };
 
 // Free settlement: every batch and the prices in one transaction; `progress` gets
-// the percentage after each accepted batch.
+// the percentage after each accepted batch. `stockinSeen` gets the stock-in as soon
+// as the procedure made it, before the commit, for a read back after a lost reply.
 BalanceOutcome SettleFreeLines(soci::session& s, const BalanceHeader& h, const std::vector<BalanceLine>& lines,
-                               const std::function<void(int)>& progress = {});
+                               const std::function<void(int)>& progress = {}, int* stockinSeen = nullptr);
 // One arrival in state 1 settled; `lines` give the last purchase prices.
 BalanceOutcome SettleArrival(soci::session& s, const BalanceHeader& h, int aorderId,
                              const std::vector<BalanceLine>& lines);

@@ -69,7 +69,8 @@ class CPurchaseBalanceWindow : public CEmbeddedWindow {
   std::vector<purchase_balance::BalanceLine> ReadLines(const std::vector<htmlayout::dom::element>& rows) const;
   void SaveArrival(const purchase_balance::BalanceHeader& h);
   void SaveFree(const purchase_balance::BalanceHeader& h);
-  void SavedWith(int stockinId);
+  // `told` goes before the success message (a save read back after a lost reply).
+  void SavedWith(int stockinId, const wchar_t* told = L"");
 
   htmlayout::dom::element stockins_, lines_, notes_;
   unsigned lastEditedCell_ = 0;

@@ -11,6 +11,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
@@ -26,6 +27,7 @@ using purchase_text::Tell;
 
 namespace {
 constexpr wchar_t kUnknownOutcome[] = L"操作结果未知，已重新读取，请核对";
+constexpr wchar_t kLostStored[] = L"网络中断，已重新连接并核对：";
 }
 
 purchase_balance::BalanceHeader CPurchaseBalanceWindow::ReadHeader() const {
@@ -95,34 +97,36 @@ void CPurchaseBalanceWindow::SaveArrival(const purchase_balance::BalanceHeader& 
   const std::vector<purchase_balance::BalanceLine> lines = ReadLines(Lines());
   purchase_balance::BalanceOutcome out;
   const int aorderId = arrivalOrderId_;
-  const db::GuardedResult r = db::GuardedChange("purchase_balance_arrival", [&] {
-    out = purchase_balance::SettleArrival(*CreateDbConnection(), h, aorderId, lines);
-  });
+  // The arrival's own state tells whether the settlement arrived.
+  int status = -1, stockin = 0;
+  const auto readArrival = [&] {
+    status = -1;
+    stockin = 0;
+    ForEachServerRow(
+        "SELECT a.CurStatus, IFNULL((SELECT StockinID FROM g_stock_stockin WHERE OperationType = 1 AND STATUS >= 0 "
+        "AND TargetID = a.AOrderID LIMIT 1), 0) FROM g_purchase_arrivalorder a WHERE a.AOrderID=:AOrderID",
+        [&](const soci::row& row) {
+          status = static_cast<int>(db::CellInt(row, 0));
+          stockin = static_cast<int>(db::CellInt(row, 1));
+          return false;
+        },
+        {aorderId});
+    return status == 2;
+  };
+  const db::GuardedResult r = db::GuardedChange(
+      "purchase_balance_arrival",
+      [&] { out = purchase_balance::SettleArrival(*CreateDbConnection(), h, aorderId, lines); }, readArrival);
   if (r.outcome == db::GuardedOutcome::kFailed) {
-    Tell(hwnd(), L"未知错误");
+    Tell(hwnd(), r.readBack ? L"网络中断，到货单未结算，已重新连接，请重新结算" : L"未知错误");
     return;
   }
   if (r.outcome != db::GuardedOutcome::kDone) {
     Tell(hwnd(), kUnknownOutcome);
-    // The arrival's own state tells whether the settlement arrived.
-    int status = -1, stockin = 0;
-    try {
-      ForEachServerRow(
-          "SELECT a.CurStatus, IFNULL((SELECT StockinID FROM g_stock_stockin WHERE OperationType = 1 AND STATUS >= 0 "
-          "AND TargetID = a.AOrderID LIMIT 1), 0) FROM g_purchase_arrivalorder a WHERE a.AOrderID=:AOrderID",
-          [&](const soci::row& row) {
-            status = static_cast<int>(db::CellInt(row, 0));
-            stockin = static_cast<int>(db::CellInt(row, 1));
-            return false;
-          },
-          {aorderId});
-    } catch (const std::exception&) {
-      return;
-    }
-    if (status == 2) {
-      arrivalOrderId_ = 0;
-      SavedWith(stockin);
-    }
+    return;
+  }
+  if (r.readBack) {
+    arrivalOrderId_ = 0;
+    SavedWith(stockin, kLostStored);
     return;
   }
   if (out.code != 0) {
@@ -155,18 +159,35 @@ void CPurchaseBalanceWindow::SaveFree(const purchase_balance::BalanceHeader& h) 
   const std::vector<purchase_balance::BalanceLine> lines = ReadLines(rows);
   purchase_balance::BalanceOutcome out;
   ShowProgress(L"正在入库...", hwnd());
-  const db::GuardedResult r = db::GuardedChange("purchase_balance_free", [&] {
-    out = purchase_balance::SettleFreeLines(*CreateDbConnection(), h, lines, [](int p) { UpdateProgress(p); });
-  });
+  // The stock-in the procedure made, known before the commit: there, all of it is.
+  int seen = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      "purchase_balance_free",
+      [&] {
+        seen = 0;
+        out = purchase_balance::SettleFreeLines(*CreateDbConnection(), h, lines, [](int p) { UpdateProgress(p); },
+                                                &seen);
+      },
+      [&] {
+        long long n = 0;
+        RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID=:StockinID"),
+            soci::into(n), soci::use(seen);
+        return seen > 0 && n > 0;
+      });
   CloseProgress();
   if (r.outcome == db::GuardedOutcome::kFailed) {
-    Tell(hwnd(), L"未知错误");
+    Tell(hwnd(), r.readBack ? L"网络中断，本次结算未保存，已重新连接，请重新结算" : L"未知错误");
     return;
   }
   if (r.outcome != db::GuardedOutcome::kDone) {
-    // Nothing on the page tells a stored free settlement apart: the lines stay for
-    // the user to compare with the stock-in list.
+    // A settlement that may be stored is not offered for a second press: the lines go,
+    // the stock-in list tells what arrived.
     Tell(hwnd(), kUnknownOutcome);
+    if (lines_) ClearListElement(lines_, true);
+    return;
+  }
+  if (r.readBack) {
+    SavedWith(seen, kLostStored);
     return;
   }
   if (out.code != 0) {
@@ -176,7 +197,7 @@ void CPurchaseBalanceWindow::SaveFree(const purchase_balance::BalanceHeader& h) 
   SavedWith(out.stockinId);
 }
 
-void CPurchaseBalanceWindow::SavedWith(int stockinId) {
+void CPurchaseBalanceWindow::SavedWith(int stockinId, const wchar_t* told) {
   if (lines_) ClearListElement(lines_, true);
   saved_ = true;
   SetSavedState(true);
@@ -185,7 +206,7 @@ void CPurchaseBalanceWindow::SavedWith(int stockinId) {
   } catch (const std::exception&) {
     Tell(hwnd(), L"网络错误，请重试");
   }
-  Tell(hwnd(), L"操作成功");
+  Tell(hwnd(), std::wstring(told) + L"操作成功");
   if (autoEmpty_ != 0) {
     saved_ = false;
     SetSavedState(false);

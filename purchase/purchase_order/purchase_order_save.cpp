@@ -33,6 +33,8 @@ namespace {
 
 constexpr wchar_t kPackSplit[] = L" 组合装拆分";
 constexpr wchar_t kUnknownOutcome[] = L"操作结果未知，已重新读取，请核对";
+constexpr wchar_t kLostStored[] = L"网络中断，已重新连接并核对：";
+constexpr wchar_t kChangedMeanwhile[] = L"采购单已经被系统或者其它人员修改，请重新打开后再修改！";
 
 // A line the writer cannot store; the save is rolled back and the line chosen.
 struct PurchaseLineRefusal {
@@ -242,50 +244,96 @@ void CPurchaseOrderWindow::OnSave() {
     SaveNew(mode_ == PurchaseOrderEditorMode::kAuto);
 }
 
+long long CPurchaseOrderWindow::LastLogId(soci::session& s, int orderId, bool locked) {
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(s, locked ? "SELECT MAX(RecID) FROM g_purchase_log WHERE OrderID=:OrderID FOR UPDATE"
+                   : "SELECT MAX(RecID) FROM g_purchase_log WHERE OrderID=:OrderID"),
+      soci::into(last, ind), soci::use(orderId, "OrderID");
+  return ind == soci::i_ok ? last : 0;
+}
+
 void CPurchaseOrderWindow::SaveModified() {
-  bool ok = false;
-  const db::GuardedResult r = db::GuardedChange("purchase_order_modify", [&] {
-    ok = false;
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    int status = -1;
-    soci::indicator ind = soci::i_null;
-    // Locked until the save ends, so a review from elsewhere waits or came first.
-    RunSql(s, "SELECT CurStatus FROM g_purchase_order WHERE OrderID=:OrderID FOR UPDATE"), soci::into(status, ind),
-        soci::use(orderId_, "OrderID");
-    if (!s.got_data() || ind != soci::i_ok) status = -1;
-    if (status != PurchaseUtils::kPurchaseAwaitingReview) {
-      guard.Rollback();
-      Tell(hwnd(), L"采购单状态已经不是待审核，无法修改！");
-      return;
-    }
-    if (header_ && header_.has_attribute(L"changed")) {
-      UpdateHeader(s);
-      BasicTools::ClearWarehouseTypeCache();
-    }
-    if (list_ && list_.has_attribute(L"changed")) {
-      ExecuteWithValues(s, "delete from g_purchase_orderdetail where orderid=:orderid", {orderId_});
-      if (!WriteOrderLines(orderId_)) {
-        guard.Rollback();
-        Tell(hwnd(), L"修改失败");
-        return;
-      }
-    }
-    PurchaseUtils::InsertPurchaseLog(orderId_, L"修改采购单");
-    guard.Commit();
-    ok = true;
-  });
+  bool ok = false, stale = false;
+  long long logLine = 0;  // this save's log line, written in its transaction
+  const db::GuardedResult r = db::GuardedChange(
+      "purchase_order_modify",
+      [&] {
+        ok = stale = false;
+        logLine = 0;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        int status = -1;
+        soci::indicator ind = soci::i_null;
+        // Locked until the save ends, so a review from elsewhere waits or came first.
+        RunSql(s, "SELECT CurStatus FROM g_purchase_order WHERE OrderID=:OrderID FOR UPDATE"),
+            soci::into(status, ind), soci::use(orderId_, "OrderID");
+        if (!s.got_data() || ind != soci::i_ok) status = -1;
+        if (status != PurchaseUtils::kPurchaseAwaitingReview) {
+          guard.Rollback();
+          Tell(hwnd(), L"采购单状态已经不是待审核，无法修改！");
+          return;
+        }
+        // Saved by someone else since it was opened: their lines are never replaced unseen.
+        if (LastLogId(s, orderId_, true) != loadedLogId_) {
+          guard.Rollback();
+          stale = true;
+          return;
+        }
+        if (header_ && header_.has_attribute(L"changed")) {
+          UpdateHeader(s);
+          BasicTools::ClearWarehouseTypeCache();
+        }
+        if (list_ && list_.has_attribute(L"changed")) {
+          ExecuteWithValues(s, "delete from g_purchase_orderdetail where orderid=:orderid", {orderId_});
+          if (!WriteOrderLines(orderId_)) {
+            guard.Rollback();
+            Tell(hwnd(), L"修改失败");
+            return;
+          }
+        }
+        PurchaseUtils::InsertPurchaseLog(orderId_, L"修改采购单");
+        logLine = LastLogId(s, orderId_, false);
+        guard.Commit();
+        ok = true;
+      },
+      // The log line goes with the header and lines: there, all of the save is.
+      [&] {
+          if (!(logLine > loadedLogId_)) return false;
+          long long n = 0, line = logLine;
+          int key = orderId_;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_purchase_log WHERE RecID=:RecID AND OrderID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
+  if (stale) {
+    Tell(hwnd(), kChangedMeanwhile);
+    CloseWithResult(this, 2);
+    return;
+  }
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
+      if (r.readBack) {
+        Tell(hwnd(), std::wstring(kLostStored) + L"修改成功");
+        ok = true;
+      }
       if (ok) CloseWithResult(this, 1);
       return;
     case db::GuardedOutcome::kFailed:
-      Tell(hwnd(), L"修改失败");
+      Tell(hwnd(), r.readBack ? L"网络中断，采购单修改未保存，已重新连接，请重新保存" : L"修改失败");
       return;
     default:
+      // The next save's log check stops a second store of a change that did arrive.
       Tell(hwnd(), kUnknownOutcome);
       return;
   }
+}
+
+bool CPurchaseOrderWindow::OrderStored(int orderId) {
+  long long n = 0;
+  RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_purchase_order WHERE OrderID=:OrderID"), soci::into(n),
+      soci::use(orderId, "OrderID");
+  return n > 0;
 }
 
 void CPurchaseOrderWindow::SaveNew(bool autoOrder) {
@@ -294,53 +342,67 @@ void CPurchaseOrderWindow::SaveNew(bool autoOrder) {
     SetSavedState(false);
     return;
   }
-  if (!autoOrder) SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
-  bool ok = false;
-  int orderId = 0;
-  const db::GuardedResult r = db::GuardedChange("purchase_order_new", [&] {
-    ok = false;
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    orderId = InsertHeader(s);
-    if (!autoOrder)
-      ExecuteWithValues(s, ResolveSql("purchase_mgr__update_order_state"),
-                        {PurchaseUtils::kPurchaseAwaitingReview, orderId});
-    if (!WriteOrderLines(orderId)) {
-      guard.Rollback();
-      return;
-    }
-    PurchaseUtils::InsertPurchaseLog(orderId, autoOrder ? L"智能采购生成" : L"手工新建采购单");
-    guard.Commit();
-    ok = true;
-  });
   const auto enable = [&] { SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED); };
-  if (r.outcome == db::GuardedOutcome::kFailed) {
-    Tell(hwnd(), L"保存时出现异常");
-    enable();
-    return;
-  }
-  if (r.outcome != db::GuardedOutcome::kDone) {
-    Tell(hwnd(), kUnknownOutcome);
-    // Read again: an order that did arrive is shown as saved, so it is not saved twice.
+  if (!autoOrder) SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
+  bool ok = false, readBack = false;
+  int orderId = 0;
+  if (unresolvedOrder_ > 0) {
+    // The last save's outcome is still unknown: read first, so it is never stored twice.
     bool stored = false;
-    if (orderId > 0 && r.outcome == db::GuardedOutcome::kUnknown)
-      db::GuardedRead("purchase_order_stored", [&] {
-        long long n = 0;
-        RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_purchase_order WHERE OrderID=:OrderID"), soci::into(n),
-            soci::use(orderId, "OrderID");
-        stored = n > 0;
-      });
-    if (!stored) {
+    const db::GuardedResult g =
+        db::GuardedRead("purchase_order_stored", [&] { stored = OrderStored(unresolvedOrder_); });
+    if (g.outcome != db::GuardedOutcome::kDone) {
+      Tell(hwnd(), kUnknownOutcome);
       enable();
       return;
     }
-    ok = true;
+    if (stored) {
+      orderId = unresolvedOrder_;
+      ok = readBack = true;
+    }
+    unresolvedOrder_ = 0;
+  }
+  if (!ok) {
+    const db::GuardedResult r = db::GuardedChange(
+        "purchase_order_new",
+        [&] {
+          ok = false;
+          soci::session& s = *CreateDbConnection();
+          CTransactionGuard guard(&s);
+          orderId = InsertHeader(s);
+          if (!autoOrder)
+            ExecuteWithValues(s, ResolveSql("purchase_mgr__update_order_state"),
+                              {PurchaseUtils::kPurchaseAwaitingReview, orderId});
+          if (!WriteOrderLines(orderId)) {
+            guard.Rollback();
+            return;
+          }
+          PurchaseUtils::InsertPurchaseLog(orderId, autoOrder ? L"智能采购生成" : L"手工新建采购单");
+          guard.Commit();
+          ok = true;
+        },
+        // Header, lines and log are one transaction: the header tells for all.
+        [&] { return orderId > 0 && OrderStored(orderId); });
+    if (r.outcome == db::GuardedOutcome::kFailed) {
+      Tell(hwnd(), r.readBack ? L"网络中断，采购单未保存，已重新连接，请重新保存" : L"保存时出现异常");
+      enable();
+      return;
+    }
+    if (r.outcome != db::GuardedOutcome::kDone) {
+      if (orderId > 0) unresolvedOrder_ = orderId;
+      Tell(hwnd(), kUnknownOutcome);
+      enable();
+      return;
+    }
+    readBack = r.readBack;
+    if (readBack) ok = true;
   }
   if (!ok) {
     enable();
     return;
   }
   if (autoOrder) {
+    if (readBack) Tell(hwnd(), std::wstring(kLostStored) + L"新建成功");
     // The window closes at once: showing the stored lines first would only cost time.
     CloseWithResult(this, 1);
     return;
@@ -348,7 +410,7 @@ void CPurchaseOrderWindow::SaveNew(bool autoOrder) {
   saved_ = true;
   SetSavedState(true);
   ShowStoredLines(orderId);
-  Tell(hwnd(), L"新建成功");
+  Tell(hwnd(), readBack ? std::wstring(kLostStored) + L"新建成功" : std::wstring(L"新建成功"));
 }
 
 void CPurchaseOrderWindow::ShowStoredLines(int orderId) {

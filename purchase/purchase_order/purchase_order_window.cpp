@@ -229,6 +229,7 @@ bool CPurchaseOrderWindow::LoadHeader() {
   soci::row r;
   RunSql(s, ResolveSql("purchase_mgr__get_order_by_id")), soci::into(r), soci::use(orderId_, "OrderID");
   if (!s.got_data()) return false;
+  loadedLogId_ = LastLogId(s, orderId_, false);
   // The header's own fields only: the line table's headings carry field names too.
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::wstring name = qv::Utf8ToWide(r.get_properties(i).get_name());

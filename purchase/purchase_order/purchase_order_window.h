@@ -136,11 +136,16 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   int InsertHeader(soci::session& s);
   void UpdateHeader(soci::session& s);
   void ShowStoredLines(int orderId);
+  // The order's newest log line: read at opening, checked locked when it is saved.
+  static long long LastLogId(soci::session& s, int orderId, bool locked);
+  static bool OrderStored(int orderId);
 
   htmlayout::dom::element list_;
   htmlayout::dom::element header_;
   std::wstring lastEditedUid_;
   int orderId_ = 0;
+  long long loadedLogId_ = 0;
+  int unresolvedOrder_ = 0;  // a new order whose save has an unknown outcome
   PurchaseOrderEditorMode mode_ = PurchaseOrderEditorMode::kNew;
   bool saved_ = false;
   bool showPictures_ = false;

@@ -1,6 +1,7 @@
 // Saving the purchase-return editor: a new return or an edited one, each in one server
 // transaction, the reset after "新建", and the change log of an edited return.
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -246,65 +247,108 @@ void CPurchaseReturnWindow::ResetForNext() {
   FillHeaderDefaults();
 }
 
+long long CPurchaseReturnWindow::LastLogId(soci::session& s, int orderId, bool locked) {
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(s, locked ? "SELECT MAX(RecID) FROM g_purchasereturn_log WHERE OrderID=:OrderID FOR UPDATE"
+                   : "SELECT MAX(RecID) FROM g_purchasereturn_log WHERE OrderID=:OrderID"),
+      soci::into(last, ind), soci::use(orderId, "OrderID");
+  return ind == soci::i_ok ? last : 0;
+}
+
 void CPurchaseReturnWindow::SaveExisting() {
-  enum class Result { kNone, kSaved, kRefused, kFailed } result = Result::kNone;
-  const db::GuardedResult r = db::GuardedChange("purchase_return_modify", [&] {
-    result = Result::kNone;
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    int status = -1, chk = 0, snd = 0;
-    // Locked until the save ends: a check or a send from a list waits or came first.
-    ForEachRow(
-        "SELECT CurStatus, bChk, bSnd FROM g_purchase_return WHERE OrderID=:OrderID FOR UPDATE", s,
-        [&](const soci::row& row) {
-          status = static_cast<int>(db::CellInt(row, 0));
-          chk = static_cast<int>(db::CellInt(row, 1));
-          snd = static_cast<int>(db::CellInt(row, 2));
-          return false;
-        },
-        {orderId_});
-    if (status != PurchaseUtils::kReturnPending || (chk == 1 && openedChk_ == 0) || (snd == 1 && openedSnd_ == 0)) {
-      guard.Rollback();
-      result = Result::kRefused;
-      return;
-    }
-    if (header_ && header_.has_attribute(L"changed"))
-      ExecuteWithValues(s, ResolveSql("purchase_return__update_order"),
-                        {GetCtrlInt(this, "#sel_ware", 0), GetCtrlInt(this, "#sel_provider", 0),
-                         GetCtrlInt(this, "#sel_flag", 0),
-                         qv::WideToUtf8(GetCtrlText(this, "[field=OrderRemark]", L"")),
-                         GetCtrlInt(this, "#edt_orderid", 0), orderId_});
-    const bool linesChanged = list_ && list_.has_attribute(L"changed");
-    if (linesChanged) {
-      ExecuteWithValues(s, "delete from g_purchase_returndetail where orderid=:orderid", {orderId_});
-      if (!WriteLines(s, orderId_)) {
-        guard.Rollback();
-        result = Result::kFailed;
-        return;
-      }
-    }
-    std::vector<purchase_return::CurrentLine> now;
-    for (const element& line : Lines()) {
-      purchase_return::CurrentLine l;
-      l.RecID = line.get_attribute_int(L"rec_id", 0);
-      l.SpecBarCode = purchase_text::LineText(line, L"SpecBarCode", L"");
-      l.SpecName = purchase_text::LineText(line, L"SpecName", L"");
-      l.GoodsName = purchase_text::LineText(line, L"GoodsName", L"");
-      l.Num = purchase_return::Number(purchase_text::LineText(line, L"num", L"0.0000"));
-      l.Price = purchase_return::Number(purchase_text::LineText(line, L"Price", L"0.0000"));
-      l.PriceDis = purchase_return::Number(purchase_text::LineText(line, L"PriceDis", L"0.0000"));
-      now.push_back(l);
-    }
-    const std::wstring change = purchase_return::BuildReturnChangeText(HeaderChanges(), linesChanged, snapshot_, now);
-    if (!change.empty())
-      ExecuteWithValues(s,
-                        "INSERT INTO g_purchasereturn_log (OrderID, OperatorID, LogDetail,LogTime) VALUES (:OrderID, "
-                        "FN_CUR_USER_ID(), :LogDetail, NOW())",
-                        {orderId_, qv::WideToUtf8(change)});
-    SaveBarcodes(s, orderId_);
-    guard.Commit();
-    result = Result::kSaved;
-  });
+  enum class Result { kNone, kSaved, kRefused, kStale, kFailed } result = Result::kNone;
+  long long logLine = 0;  // this save's log line, written in its transaction
+  const db::GuardedResult r = db::GuardedChange(
+      "purchase_return_modify",
+      [&] {
+        result = Result::kNone;
+        logLine = 0;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        int status = -1, chk = 0, snd = 0;
+        // Locked until the save ends: a check or a send from a list waits or came first.
+        ForEachRow(
+            "SELECT CurStatus, bChk, bSnd FROM g_purchase_return WHERE OrderID=:OrderID FOR UPDATE", s,
+            [&](const soci::row& row) {
+              status = static_cast<int>(db::CellInt(row, 0));
+              chk = static_cast<int>(db::CellInt(row, 1));
+              snd = static_cast<int>(db::CellInt(row, 2));
+              return false;
+            },
+            {orderId_});
+        if (status != PurchaseUtils::kReturnPending || (chk == 1 && openedChk_ == 0) ||
+            (snd == 1 && openedSnd_ == 0)) {
+          guard.Rollback();
+          result = Result::kRefused;
+          return;
+        }
+        // Saved by someone else since it was opened: their lines are never replaced unseen.
+        if (LastLogId(s, orderId_, true) != loadedLogId_) {
+          guard.Rollback();
+          result = Result::kStale;
+          return;
+        }
+        if (header_ && header_.has_attribute(L"changed"))
+          ExecuteWithValues(s, ResolveSql("purchase_return__update_order"),
+                            {GetCtrlInt(this, "#sel_ware", 0), GetCtrlInt(this, "#sel_provider", 0),
+                             GetCtrlInt(this, "#sel_flag", 0),
+                             qv::WideToUtf8(GetCtrlText(this, "[field=OrderRemark]", L"")),
+                             GetCtrlInt(this, "#edt_orderid", 0), orderId_});
+        const bool linesChanged = list_ && list_.has_attribute(L"changed");
+        if (linesChanged) {
+          ExecuteWithValues(s, "delete from g_purchase_returndetail where orderid=:orderid", {orderId_});
+          if (!WriteLines(s, orderId_)) {
+            guard.Rollback();
+            result = Result::kFailed;
+            return;
+          }
+        }
+        std::vector<purchase_return::CurrentLine> now;
+        for (const element& line : Lines()) {
+          purchase_return::CurrentLine l;
+          l.RecID = line.get_attribute_int(L"rec_id", 0);
+          l.SpecBarCode = purchase_text::LineText(line, L"SpecBarCode", L"");
+          l.SpecName = purchase_text::LineText(line, L"SpecName", L"");
+          l.GoodsName = purchase_text::LineText(line, L"GoodsName", L"");
+          l.Num = purchase_return::Number(purchase_text::LineText(line, L"num", L"0.0000"));
+          l.Price = purchase_return::Number(purchase_text::LineText(line, L"Price", L"0.0000"));
+          l.PriceDis = purchase_return::Number(purchase_text::LineText(line, L"PriceDis", L"0.0000"));
+          now.push_back(l);
+        }
+        const std::wstring change =
+            purchase_return::BuildReturnChangeText(HeaderChanges(), linesChanged, snapshot_, now);
+        if (!change.empty()) {
+          ExecuteWithValues(s,
+                            "INSERT INTO g_purchasereturn_log (OrderID, OperatorID, LogDetail,LogTime) VALUES "
+                            "(:OrderID, FN_CUR_USER_ID(), :LogDetail, NOW())",
+                            {orderId_, qv::WideToUtf8(change)});
+          logLine = LastLogId(s, orderId_, false);
+        }
+        SaveBarcodes(s, orderId_);
+        guard.Commit();
+        result = Result::kSaved;
+      },
+      [&] {
+        // The log line goes with the header and lines: there, all of the save is. A save
+        // that logged nothing leaves nothing to tell it by.
+        if (logLine <= loadedLogId_) throw std::runtime_error("no log line to read back");
+        long long n = 0, line = logLine;
+        int key = orderId_;
+        RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_purchasereturn_log WHERE RecID=:RecID AND OrderID=:Key"),
+            soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+        return n > 0;
+      });
+  if (result == Result::kStale) {
+    purchase_text::Tell(hwnd(), L"退货单已经被系统或者其它人员修改，请重新打开后再修改！");
+    CloseWithResult(this, 2);
+    return;
+  }
+  if (r.outcome == db::GuardedOutcome::kDone && r.readBack) {
+    purchase_text::Tell(hwnd(), L"网络中断，已重新连接并核对：修改成功");
+    CloseWithResult(this, 1);
+    return;
+  }
   if (r.outcome == db::GuardedOutcome::kDone && result == Result::kSaved) {
     CloseWithResult(this, 1);
     return;
@@ -313,9 +357,14 @@ void CPurchaseReturnWindow::SaveExisting() {
     purchase_text::Tell(hwnd(), L"退货单状态已改变，无法修改！");
     return;
   }
+  if (r.outcome == db::GuardedOutcome::kFailed && r.readBack) {
+    purchase_text::Tell(hwnd(), L"网络中断，退货单修改未保存，已重新连接，请重新保存");
+    return;
+  }
   if (r.outcome == db::GuardedOutcome::kDone || r.outcome == db::GuardedOutcome::kFailed) {
     purchase_text::Tell(hwnd(), L"修改失败");
     return;
   }
+  // The next save's log check stops a second store of a change that did arrive.
   purchase_text::Tell(hwnd(), purchase_return::kUnknownReturnOutcome);
 }

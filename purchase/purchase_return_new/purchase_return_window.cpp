@@ -82,6 +82,7 @@ void CPurchaseReturnWindow::LoadReturn(bool view) {
           return false;
         },
         {orderId_});
+    loadedLogId_ = LastLogId(s, orderId_, false);
     if (list_) list_.set_attribute(L"row_template", L".import > tr");
     ForEachRow(
         "purchase_return__get_detail2", s,

@@ -134,6 +134,8 @@ class CPurchaseReturnWindow : public CEmbeddedWindow {
   void OnSave();
   void SaveNew();
   void SaveExisting();
+  // The return's newest log line: read at opening, checked locked when it is saved.
+  static long long LastLogId(soci::session& s, int orderId, bool locked);
   bool WriteLines(soci::session& s, int orderId);
   void ResetForNext();
   void SetSaveCaption(const wchar_t* caption);
@@ -152,6 +154,7 @@ class CPurchaseReturnWindow : public CEmbeddedWindow {
   bool checking_ = false;
   int openedChk_ = 0;  // bChk and bSnd when the return was opened
   int openedSnd_ = 0;
+  long long loadedLogId_ = 0;  // the return's newest log line at opening
   unsigned rememberedCell_ = 0;
   std::map<int, std::wstring> defaultBarcodes_;
   std::vector<purchase_return::SnapshotLine> snapshot_;

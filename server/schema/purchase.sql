@@ -167,6 +167,9 @@ CREATE TABLE `g_purchasereturn_log` (
   `OrderID` INT NULL DEFAULT 0,
   `LogDetail` TEXT NULL,
   `LogTime` DATETIME NULL DEFAULT NULL,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- An edit reads its return's newest line locked: key added, so only that return's
+  -- lines are locked.
+  KEY `IX_OrderID` (`OrderID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

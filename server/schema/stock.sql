@@ -83,7 +83,10 @@ CREATE TABLE `g_stock_checkspec_log` (
   `StockCheckID` INT NULL DEFAULT 0,
   `LogDetail` TEXT NULL,
   `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- An edit reads its sheet's newest line locked: key added, so only that sheet's
+  -- lines are locked.
+  KEY `IX_StockCheckID` (`StockCheckID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_chglog` (
@@ -350,7 +353,10 @@ CREATE TABLE `g_stock_transferlog` (
   `Content` TEXT NULL,
   -- The server stamps each line; the writers name no time.
   `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- An edit reads its order's newest line locked: key added, so only that order's
+  -- lines are locked.
+  KEY `IX_TransferID` (`TransferID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- The log is listed by the time and order of its lines: key and time added.
@@ -361,7 +367,10 @@ CREATE TABLE `g_stockin_log` (
   `StockinID` INT NULL DEFAULT 0,
   `Content` TEXT NULL,
   `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- A correction reads its document's newest line locked: key added, so only that
+  -- document's lines are locked.
+  KEY `IX_StockID` (`StockID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stockout_log` (
@@ -371,7 +380,10 @@ CREATE TABLE `g_stockout_log` (
   `StockoutID` INT NULL DEFAULT 0,
   `Content` TEXT NULL,
   `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- An edit reads its document's newest line locked: key added, so only that
+  -- document's lines are locked.
+  KEY `IX_StockID` (`StockID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `quorv`.`g_stock_his_stockout` (

@@ -9,6 +9,7 @@
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/transaction_guard.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/lookups.h"
@@ -115,8 +116,8 @@ int CreateStockin(const StockinHeader& h, const decimal& goodsTotal) {
     const int uid = BasicTools::GetCurrentUserId();
     RunSql(s,
            "insert into g_stock_stockin(StockinNO,WarehouseID, OperatorID, Remark, Status,GoodsTotal, OtherCost, "
-           "TargetID, TheCause, OperationType, ProviderID) values(:StockinNO,:WarehouseID, :OperatorID, :Remark, "
-           "0, :GoodsTotal,:OtherCost, :TargetID, :TheCause, :OperationType, :ProviderID)"),
+           "TargetID, TheCause, OperationType, ProviderID, CreateTime) values(:StockinNO,:WarehouseID, :OperatorID, "
+           ":Remark, 0, :GoodsTotal,:OtherCost, :TargetID, :TheCause, :OperationType, :ProviderID, NOW())"),
         soci::use(number), soci::use(h.WarehouseID), soci::use(uid), soci::use(h.Remark), soci::use(goodsTotal),
         soci::use(h.OtherCost), soci::use(h.TargetID), soci::use(h.TheCause), soci::use(h.OperationType),
         soci::use(h.ProviderID);
@@ -124,7 +125,9 @@ int CreateStockin(const StockinHeader& h, const decimal& goodsTotal) {
     InsertStockLog("in", id, h.TheCause);
     guard.Commit();
     return id;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // A lost connection is the caller's to answer: it reconnects and reads back.
+    if (db::IsLostReply(e)) throw;
     try {
       guard.Rollback();
     } catch (const std::exception&) {

@@ -44,8 +44,9 @@ struct StockoutLine {
 
 namespace StockUtils {
 
-// The new StockinID; 0 when the document could not be written (nothing of it
-// stays). Only a failure to start the transaction raises.
+// The new StockinID, with its creation time; 0 when the document could not be written
+// (nothing of it stays). A failure to start the transaction and a lost connection
+// raise.
 int CreateStockin(const StockinHeader& header, const decimal& goodsTotal);
 // A line for the same spec is merged: counts added, price the weighted mean.
 // Raises after rolling back its own transaction.

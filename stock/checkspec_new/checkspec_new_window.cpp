@@ -151,6 +151,7 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
             "StockCheckID=:StockCheckID "),
       soci::into(r), soci::use(id);
   if (!s.got_data() || r.size() < 4) return false;
+  loadedLogId_ = LastLogId(s, id, false);
   warehouse_ = static_cast<int>(db::CellInt(r, 0));
   if (const element wh = FindCtrl(this, "#sel_warehouse")) wh.set_value(json::value(warehouse_));
   if (const element type = FindCtrl(this, "#sel_checkspec_type"))

@@ -59,9 +59,12 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   // Saving (checkspec_new_save.cpp).
   void OnSave();
   bool BuildChangeLog(std::wstring& text) const;
+  // The sheet's newest log line: read at opening, checked locked when it is saved.
+  static long long LastLogId(soci::session& s, int sheetId, bool locked);
 
   htmlayout::dom::element specList_;
   int sheetId_ = 0;
+  long long loadedLogId_ = 0;
   bool readOnly_ = false;
   bool havePositions_ = false;
   int currentPosition_ = 0;

@@ -10,6 +10,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -148,19 +149,38 @@ void CStockCheckSpecSearchWindow::OnDeleteOrRestore() {
     Tell(hwnd(), L"计数单不存在");
     return;
   }
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    int del = deletedView_ ? 0 : 1, op = BasicTools::GetCurrentUserId(), sheet = id;
-    RunSql(s, "UPDATE g_stock_checkspec SET bDel=:bDel,OperatorID=:OperatorID WHERE StockCheckID=:StockCheckID"),
-        soci::use(del), soci::use(op), soci::use(sheet);
-    StockUtils::WriteCheckSpecLog(s, id, deletedView_ ? L"恢复计数单" : L"删除计数单");
-    guard.Commit();
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-    return;
+  const int del = deletedView_ ? 0 : 1;
+  const db::GuardedResult r = db::GuardedChange(
+      "counting sheet delete or restore",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        int flag = del, op = BasicTools::GetCurrentUserId(), sheet = id;
+        RunSql(s, "UPDATE g_stock_checkspec SET bDel=:bDel,OperatorID=:OperatorID WHERE StockCheckID=:StockCheckID"),
+            soci::use(flag), soci::use(op), soci::use(sheet);
+        StockUtils::WriteCheckSpecLog(s, id, deletedView_ ? L"恢复计数单" : L"删除计数单");
+        guard.Commit();
+      },
+      // The flag as stored tells whether the change arrived.
+      [&] {
+        int stored = -1;
+        soci::indicator ind = soci::i_null;
+        int sheet = id;
+        RunSql(*CreateDbConnection(), "SELECT bDel FROM g_stock_checkspec WHERE StockCheckID=:StockCheckID"),
+            soci::into(stored, ind), soci::use(sheet);
+        return ind == soci::i_ok && stored == del;
+      });
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      Tell(hwnd(), r.readBack ? L"网络中断，已重新连接并核对：操作成功" : L"操作成功");
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (!r.reconnectFailed) Tell(hwnd(), r.readBack ? L"网络中断，操作未完成，已重新连接，请重试" : L"网络错误，请重试");
+      return;
+    default:
+      if (!r.reconnectFailed) Tell(hwnd(), L"操作结果未知，已重新读取，请核对");
+      break;
   }
-  Tell(hwnd(), L"操作成功");
   Refresh();
 }
 

@@ -3,6 +3,10 @@
 #include <exception>
 
 #include "app/common/prompt.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
@@ -74,16 +78,37 @@ void CancelFirstSelected(win::HWND owner, const element& list) {
     stock_lines::Tell(owner, L"请选择入库单");
     return;
   }
-  try {
-    const StockOpResult r = StockUtils::CancelStockin(RowId(rows.front()), L"");
-    const json::value code = r.get_item("code");
-    if (code.is_int() && code.get(0) < 0) {
-      stock_lines::Tell(owner, r.get_item("msg").to_string());
+  const int id = RowId(rows.front());
+  StockOpResult r;
+  const db::GuardedResult g = db::GuardedChange(
+      "stockin cancel", [&] { r = StockUtils::CancelStockin(id, L""); },
+      // A cancelled document stays at -1: there, the cancel is stored.
+      [&] {
+        int status = 0;
+        soci::indicator ind = soci::i_null;
+        int stockinId = id;
+        RunSql(*CreateDbConnection(), "SELECT Status FROM g_stock_stockin WHERE StockinID=:StockinID"),
+            soci::into(status, ind), soci::use(stockinId);
+        return ind == soci::i_ok && status == -1;
+      });
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (g.readBack) {
+        stock_lines::Tell(owner, L"网络中断，已重新连接并核对：入库单已取消");
+        break;
+      }
+      if (const json::value code = r.get_item("code"); code.is_int() && code.get(0) < 0) {
+        stock_lines::Tell(owner, r.get_item("msg").to_string());
+        return;
+      }
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (!g.reconnectFailed)
+        stock_lines::Tell(owner, g.readBack ? L"网络中断，入库单未取消，已重新连接，请重试" : L"网络错误，请重试");
       return;
-    }
-  } catch (const std::exception&) {
-    stock_lines::Tell(owner, L"网络错误，请重试");
-    return;
+    default:
+      if (!g.reconnectFailed) stock_lines::Tell(owner, L"操作结果未知，已重新读取，请核对");
+      break;
   }
   list.xcall("refresh", {});
 }

@@ -9,6 +9,7 @@
 
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -49,6 +50,8 @@ void OuterCopyStagedLines(soci::session& s, int orderId) {
 
 // Thrown out of the transaction when the order left its editable state meanwhile.
 struct OuterNotAwaitingCheck {};
+// The edited order has a log line it did not have when it was opened.
+struct OuterChangedMeanwhile {};
 
 }  // namespace
 
@@ -132,99 +135,156 @@ void COuterStockOrderNewWindow::OnSave() {
   }
   Lock(true);
   const bool editing = orderId_ != 0 && !newByOrder_;
-  soci::session& s = *CreateDbConnection();
   enum class Outcome { kSaved, kUnchanged, kStopped } outcome = Outcome::kStopped;
+  // This save's order and log line, written in its transaction: there, all of it is.
+  int savedId = 0;
+  long long logLine = 0;
+  db::GuardedResult r;
   try {
-    // Joins a transaction the caller holds; only the outermost guard commits.
-    CTransactionGuard guard(&s);
-    int id = orderId_;
-    if (editing) {
-      // The order may have been checked and sent since it was opened.
-      int status = -1;
-      soci::indicator ind = soci::i_null;
-      RunSql(s, "SELECT OuterStatus FROM g_outerstock_order WHERE OrderID=:OrderID FOR UPDATE"),
-          soci::into(status, ind), soci::use(id);
-      if (!s.got_data() || ind != soci::i_ok || !StockUtils::OuterOrderEditable(status)) throw OuterNotAwaitingCheck{};
-    }
-    RunSql(s, StockUtils::kOuterOrderStagingCreate);
-    RunSql(s, "DELETE FROM tmp_outerstock_order_detail");
-    BasicTools::InsertRowsBound(s, "tmp_outerstock_order_detail", {"SpecID", "GoodsCount", "GoodsPrice", "Remark"},
-                                staged, 100);
-    if (out) {
-      long long short_ = 0;
-      RunSql(s,
-             "SELECT COUNT(1) FROM tmp_outerstock_order_detail od LEFT JOIN g_stock_spec ss ON od.SpecID=ss.SpecID "
-             "AND ss.WarehouseID=:WarehouseID WHERE ss.Stock<od.GoodsCount "),
-          soci::into(short_), soci::use(warehouse);
-      if (short_ > 0 && !Ask(hwnd(), L"系统内库存量不足，是否继续保存?")) {
-        guard.Rollback();
-        Lock(false);
-        return;
-      }
-    }
-    int op = BasicTools::GetCurrentUserId();
-    if (editing) {
-      std::wstring changes;
-      if (!BuildChangeLog(changes)) {
-        guard.Rollback();
-        outcome = Outcome::kUnchanged;
-      } else {
-        RunSql(s, "UPDATE g_outerstock_order SET OperatorID=:OperatorID,Remark=:Remark,Cause=:Cause WHERE "
-                  "OrderID=:OrderID"),
-            soci::use(op), soci::use(remark), soci::use(cause), soci::use(id);
-        RunSql(s, "DELETE FROM g_outerstock_orderdetail WHERE OrderID=:OrderID"), soci::use(id);
-        OuterCopyStagedLines(s, id);
-        for (const std::wstring& piece : change_log::SplitLogText(changes))
-          StockUtils::InsertOuterStockOrderLog(id, piece, op);
-        guard.Commit();
-        outcome = Outcome::kSaved;
-      }
-    } else {
-      std::wstring number = BasicTools::GenerateDocumentNo(L"g_outerstock_order", L"OrderNO");
-      if (number.empty()) {
-        // Its message is shown; an order without a number is never stored.
-        guard.Rollback();
-        Lock(false);
-        return;
-      }
-      RunSql(s,
-             "INSERT INTO g_outerstock_order(OrderNO,OuterType,OuterSubType,RegOperatorID,WarehouseID,WarehouseID2,"
-             "WarehouseType,Remark,Cause,bInferior) VALUES(:OrderNO,:OuterType,:OuterSubType,:RegOperatorID,:"
-             "WarehouseID,:WarehouseID2,:WarehouseType,:Remark,:Cause,:bInferior)"),
-          soci::use(number), soci::use(outerType), soci::use(subType), soci::use(op), soci::use(warehouse),
-          soci::use(warehouse2), soci::use(warehouseType), soci::use(remark), soci::use(cause), soci::use(inferior);
-      const int newId = BasicTools::GetLastInsertId();
-      OuterCopyStagedLines(s, newId);
-      std::wstring log = L"新建委外出入库单";
-      if (newByOrder_) {
-        std::wstring source;
-        soci::indicator ind = soci::i_null;
-        RunSql(s, "SELECT OrderNO FROM g_outerstock_order WHERE OrderID=:OrderID"), soci::into(source, ind),
-            soci::use(id);
-        if (s.got_data() && ind == soci::i_ok && !source.empty()) log += L"，引用委外调拨出库单：" + source;
-      }
-      StockUtils::InsertOuterStockOrderLog(newId, log, op);
-      guard.Commit();
-      outcome = Outcome::kSaved;
-    }
+    r = db::GuardedChange(
+        editing ? "outer stock order edit" : "outer stock order save",
+        [&] {
+          outcome = Outcome::kStopped;
+          savedId = 0;
+          logLine = 0;
+          soci::session& s = *CreateDbConnection();
+          // Joins a transaction the caller holds; only the outermost guard commits.
+          CTransactionGuard guard(&s);
+          int id = orderId_;
+          if (editing) {
+            // The order may have been checked and sent since it was opened.
+            int status = -1;
+            soci::indicator ind = soci::i_null;
+            RunSql(s, "SELECT OuterStatus FROM g_outerstock_order WHERE OrderID=:OrderID FOR UPDATE"),
+                soci::into(status, ind), soci::use(id);
+            if (!s.got_data() || ind != soci::i_ok || !StockUtils::OuterOrderEditable(status))
+              throw OuterNotAwaitingCheck{};
+            // Saved by someone else since it was opened: their lines are never replaced unseen.
+            if (LastLogId(s, id, true) != loadedLogId_) throw OuterChangedMeanwhile{};
+          }
+          RunSql(s, StockUtils::kOuterOrderStagingCreate);
+          RunSql(s, "DELETE FROM tmp_outerstock_order_detail");
+          BasicTools::InsertRowsBound(s, "tmp_outerstock_order_detail",
+                                      {"SpecID", "GoodsCount", "GoodsPrice", "Remark"}, staged, 100);
+          if (out) {
+            long long short_ = 0;
+            RunSql(s,
+                   "SELECT COUNT(1) FROM tmp_outerstock_order_detail od LEFT JOIN g_stock_spec ss ON "
+                   "od.SpecID=ss.SpecID AND ss.WarehouseID=:WarehouseID WHERE ss.Stock<od.GoodsCount "),
+                soci::into(short_), soci::use(warehouse);
+            if (short_ > 0 && !Ask(hwnd(), L"系统内库存量不足，是否继续保存?")) {
+              guard.Rollback();
+              return;
+            }
+          }
+          int op = BasicTools::GetCurrentUserId();
+          if (editing) {
+            std::wstring changes;
+            if (!BuildChangeLog(changes)) {
+              guard.Rollback();
+              outcome = Outcome::kUnchanged;
+              return;
+            }
+            RunSql(s, "UPDATE g_outerstock_order SET OperatorID=:OperatorID,Remark=:Remark,Cause=:Cause WHERE "
+                      "OrderID=:OrderID"),
+                soci::use(op), soci::use(remark), soci::use(cause), soci::use(id);
+            RunSql(s, "DELETE FROM g_outerstock_orderdetail WHERE OrderID=:OrderID"), soci::use(id);
+            OuterCopyStagedLines(s, id);
+            for (const std::wstring& piece : change_log::SplitLogText(changes))
+              StockUtils::InsertOuterStockOrderLog(id, piece, op);
+            savedId = id;
+          } else {
+            std::wstring number = BasicTools::GenerateDocumentNo(L"g_outerstock_order", L"OrderNO");
+            // Its message is shown; an order without a number is never stored.
+            if (number.empty()) {
+              guard.Rollback();
+              return;
+            }
+            RunSql(s,
+                   "INSERT INTO g_outerstock_order(OrderNO,OuterType,OuterSubType,RegOperatorID,WarehouseID,"
+                   "WarehouseID2,WarehouseType,Remark,Cause,bInferior) VALUES(:OrderNO,:OuterType,:OuterSubType,:"
+                   "RegOperatorID,:WarehouseID,:WarehouseID2,:WarehouseType,:Remark,:Cause,:bInferior)"),
+                soci::use(number), soci::use(outerType), soci::use(subType), soci::use(op), soci::use(warehouse),
+                soci::use(warehouse2), soci::use(warehouseType), soci::use(remark), soci::use(cause),
+                soci::use(inferior);
+            savedId = BasicTools::GetLastInsertId();
+            OuterCopyStagedLines(s, savedId);
+            std::wstring log = L"新建委外出入库单";
+            if (newByOrder_) {
+              std::wstring source;
+              soci::indicator ind = soci::i_null;
+              RunSql(s, "SELECT OrderNO FROM g_outerstock_order WHERE OrderID=:OrderID"), soci::into(source, ind),
+                  soci::use(id);
+              if (s.got_data() && ind == soci::i_ok && !source.empty()) log += L"，引用委外调拨出库单：" + source;
+            }
+            StockUtils::InsertOuterStockOrderLog(savedId, log, op);
+          }
+          logLine = LastLogId(s, savedId, false);
+          guard.Commit();
+          outcome = Outcome::kSaved;
+        },
+        [&] {
+          if (!(savedId > 0 && logLine > 0)) return false;
+          long long n = 0, line = logLine;
+          int key = savedId;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_outerstock_orderlog WHERE RecID=:RecID AND OrderID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
   } catch (const OuterNotAwaitingCheck&) {
     Tell(hwnd(), L"所选单据不为待审核状态");
     Lock(false);
     return;
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
+  } catch (const OuterChangedMeanwhile&) {
+    Tell(hwnd(), L"委外出入库单已经被系统或者其它人员修改，请重新打开后再修改！");
+    CloseWithResult(this, 2);
+    return;
+  }
+  std::wstring told;
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (r.readBack) {
+        told = L"网络中断，已重新连接并核对：";
+        outcome = Outcome::kSaved;
+      }
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack)
+        Tell(hwnd(), editing ? L"网络中断，委外出入库单修改未保存，已重新连接，请重新保存"
+                             : L"网络中断，委外出入库单未保存，已重新连接，请重新保存");
+      else if (!r.reconnectFailed)
+        Tell(hwnd(), L"网络错误，请重试");
+      Lock(false);
+      return;
+    default:
+      // A new order may be stored: its lines are not offered for a second save unseen.
+      if (!r.reconnectFailed) Tell(hwnd(), L"操作结果未知，已重新读取，请核对");
+      if (!editing) ClearLines();
+      Lock(false);
+      return;
+  }
+  if (outcome == Outcome::kStopped) {
     Lock(false);
     return;
   }
   if (editing) {
-    if (outcome == Outcome::kSaved) Tell(hwnd(), L"保存成功!");
+    if (outcome == Outcome::kSaved) Tell(hwnd(), told + L"保存成功!");
     CloseWithResult(this, 1);
     return;
   }
-  Tell(hwnd(), L"创建委外出入库单成功");
+  Tell(hwnd(), told + L"创建委外出入库单成功");
   ClearLines();
   SetCtrlText(this, "#edt_remark", L"");
   Lock(false);
   RecountTotal();
   if (newByOrder_) CloseWithResult(this, 1);
+}
+
+long long COuterStockOrderNewWindow::LastLogId(soci::session& s, int orderId, bool locked) {
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(s, locked ? "SELECT MAX(RecID) FROM g_outerstock_orderlog WHERE OrderID=:OrderID FOR UPDATE"
+                   : "SELECT MAX(RecID) FROM g_outerstock_orderlog WHERE OrderID=:OrderID"),
+      soci::into(last, ind), soci::use(orderId);
+  return ind == soci::i_ok ? last : 0;
 }

@@ -149,6 +149,7 @@ bool COuterStockOrderNewWindow::OpenOrder() {
             "g_outerstock_order WHERE OrderID=:OrderID"),
       soci::into(r), soci::use(id);
   if (!s.got_data() || r.size() < 8) return false;
+  loadedLogId_ = LastLogId(s, id, false);
   const int type = static_cast<int>(db::CellInt(r, 0));
   const int warehouse = static_cast<int>(db::CellInt(r, 2)), warehouse2 = static_cast<int>(db::CellInt(r, 3));
   const auto set = [this](const char* sel, int v) {

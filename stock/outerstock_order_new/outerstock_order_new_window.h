@@ -13,6 +13,10 @@
 #include "app/registry/window_classes.h"
 #include "platform/htmlayout/value.h"
 
+namespace soci {
+class session;
+}
+
 class COuterStockOrderNewWindow : public CEmbeddedWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -54,9 +58,12 @@ class COuterStockOrderNewWindow : public CEmbeddedWindow {
   // Saving (outerstock_order_new_save.cpp).
   void OnSave();
   bool BuildChangeLog(std::wstring& text) const;
+  // The order's newest log line: read at opening, checked locked when it is saved.
+  static long long LastLogId(soci::session& s, int orderId, bool locked);
 
   htmlayout::dom::element specList_;
   int orderId_ = 0;
+  long long loadedLogId_ = 0;
   bool readOnly_ = false;
   bool newByOrder_ = false;
   std::vector<json::value> loadedRows_;

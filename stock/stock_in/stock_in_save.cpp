@@ -2,12 +2,14 @@
 // the lines of an unchecked one, stores the SN codes, splits packs into their
 // members and checks or pushes a new document.
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/common/dialogs.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -21,6 +23,7 @@
 #include "services/ext_command/outer_results.h"
 #include "services/stock_utils/stock_documents.h"
 #include "services/stock_utils/stock_logs.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 #include "stock/stock_in/stock_in_window.h"
 
@@ -30,6 +33,10 @@ using namespace stock_lines;
 namespace {
 
 constexpr int kOuterWarehouse = 1;
+constexpr stock_saves::DocumentKind kIn = stock_saves::DocumentKind::kStockin;
+using stock_saves::kLostStored;
+using stock_saves::kUnknownOutcome;
+constexpr wchar_t kStockInChangedMeanwhile[] = L"入库单已经被系统或者其它人员修改，请重新打开后再修改！";
 constexpr int kStockinPushKind = 5;
 
 struct StockInPackMember {
@@ -42,6 +49,7 @@ struct StockInPackMember {
 struct StockInRefusal {
   std::wstring text;
   bool keepDisabled = false;
+  bool close = false;  // the window ends with 2: the document must be opened again
 };
 
 int StatusLocked(soci::session& s, int id, std::wstring* stockinNo) {
@@ -85,6 +93,22 @@ void CStockInWindow::OnSave() {
 }
 
 bool CStockInWindow::Save() {
+  if (unresolved_.id > 0) {
+    // The last save's outcome is still unknown: it is read first, so a second press
+    // never stores the document twice.
+    bool stored = false;
+    const db::GuardedResult r = db::GuardedRead("stockin read back", [&] { stored = stock_saves::StoredAsSent(kIn, unresolved_); });
+    if (r.outcome != db::GuardedOutcome::kDone) {
+      if (!r.reconnectFailed) Tell(hwnd(), kUnknownOutcome);
+      return true;
+    }
+    unresolved_ = {};
+    if (stored) {
+      Tell(hwnd(), std::wstring(kLostStored) + L"操作成功");
+      ClearAfterSave();
+      return true;
+    }
+  }
   if (warehouse_ < 1) {
     Tell(hwnd(), L"请选择入库的仓库");
     return true;
@@ -116,9 +140,16 @@ bool CStockInWindow::Save() {
     lines.push_back(line);
   }
 
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  try {
+  // What the change stored, for the read back after a lost reply; set inside the
+  // transaction, which may run twice when its first request never left.
+  stock_saves::SentDocument sent;
+  bool done = false, pushOuter = false;
+  const auto change = [&] {
+    sent = {};
+    done = false;
+    pushOuter = false;
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
     const int warehouseType = BasicTools::GetWarehouseType(warehouse_);
     if (snMode_) {
       std::vector<element> snRows;
@@ -128,29 +159,64 @@ bool CStockInWindow::Save() {
       FillSnCodeCheck(s, SnPairs(snRows));
     }
     if (documentId_ > 0) {
-      if (!SaveCorrection(s, lines, warehouseType)) return false;
-      guard.Commit();
-      Tell(hwnd(), L"保存成功!");
-      CloseWithResult(this, 1);
-      return false;
+      SaveCorrection(s, lines, sent);
+    } else {
+      // The purchase side first: a failure there leaves neither arrival nor stock-in.
+      if (purchaseOrder_ > 0 && !ReceiveAgainstOrder(s, rows)) return;
+      pushOuter = SaveNew(s, lines, warehouseType, sent);
     }
-    // The purchase side first: a failure there leaves neither arrival nor stock-in.
-    if (purchaseOrder_ > 0 && !ReceiveAgainstOrder(s, rows)) {
-      guard.Rollback();
-      return true;
-    }
-    return SaveNew(s, lines, warehouseType, guard);
+    guard.Commit();
+    done = true;
+  };
+  db::GuardedResult r;
+  try {
+    r = db::GuardedChange(documentId_ > 0 ? "stockin correction" : "stockin save", change,
+                          [&] { return stock_saves::StoredAsSent(kIn, sent); });
   } catch (const StockInRefusal& refusal) {
-    guard.Rollback();
     Tell(hwnd(), refusal.text);
+    if (refusal.close) CloseWithResult(this, 2);
     return !refusal.keepDisabled;
   }
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack)
+        Tell(hwnd(), documentId_ > 0 ? L"网络中断，入库单修改未保存，已重新连接，请重新保存"
+                                     : L"网络中断，入库单未保存，已重新连接，请重新保存");
+      else if (!r.reconnectFailed)
+        Tell(hwnd(), qv::Utf8ToWide(r.message));
+      return true;
+    default:
+      // A new document may be stored: the next press reads it back before anything else.
+      if (documentId_ == 0 && sent.id > 0) unresolved_ = sent;
+      if (!r.reconnectFailed) Tell(hwnd(), kUnknownOutcome);
+      return true;
+  }
+  // Refused by the purchase side, which told why; a read back found it all stored.
+  if (!done && !r.readBack) return true;
+  const std::wstring told = r.readBack ? kLostStored : L"";
+  if (documentId_ > 0) {
+    Tell(hwnd(), told + L"保存成功!");
+    CloseWithResult(this, 1);
+    return false;
+  }
+  if (pushOuter) {
+    PushToOuterWarehouse(sent.id, told);
+    return true;
+  }
+  Tell(hwnd(), told + L"操作成功");
+  ClearAfterSave();
+  return true;
 }
 
-bool CStockInWindow::SaveCorrection(soci::session& s, const std::vector<StockInPageLine>& lines, int) {
+void CStockInWindow::SaveCorrection(soci::session& s, const std::vector<StockInPageLine>& lines, stock_saves::SentDocument& sent) {
   std::wstring stockinNo;
   // Locked until the save ends: a check from elsewhere waits for it, or came first.
   if (StatusLocked(s, documentId_, &stockinNo) != 0) throw StockInRefusal{L"入库单状态不正确", true};
+  // Saved by someone else since it was opened: their lines are never replaced unseen.
+  const long long lastLog = stock_saves::LastLogId(s, kIn, documentId_, true);
+  if (lastLog != loadedLogId_) throw StockInRefusal{kStockInChangedMeanwhile, true, true};
   if (snMode_) {
     const long long count =
         CountWith(s, "SELECT COUNT(*) FROM g_goods_sncode WHERE StockinBatchNO=:StockinBatchNO", stockinNo);
@@ -181,13 +247,23 @@ bool CStockInWindow::SaveCorrection(soci::session& s, const std::vector<StockInP
   ExecuteSql(
       "update g_stock_stockin set Logisticid=:Logisticid, LogisticNO=:LogisticNO where StockinID=:StockinID",
       {GetCtrlText(this, "#sel_postcompany", L"0"), GetCtrlText(this, "#edpostid", L""), documentId_});
-  WriteLines(documentId_, lines);
+  sent.id = documentId_;
+  sent.counts = WriteLines(documentId_, lines);
+  StoreGoodsTotal(documentId_);
   StockUtils::InsertStockLog("in", documentId_, L"修改入库单");
-  return true;
+  sent.logBefore = lastLog;
+  sent.logAfter = stock_saves::LastLogId(s, kIn, documentId_, false);
+}
+
+void CStockInWindow::StoreGoodsTotal(int stockinId) {
+  // The lines' money as stored, packs split and merged lines included.
+  ExecuteSql("UPDATE g_stock_stockin SET GoodsTotal=(SELECT IFNULL(SUM(GoodsCount*Price), 0) FROM "
+             "g_stock_stockindetail WHERE StockinID=:StockinID) WHERE StockinID=:StockinID",
+             {stockinId});
 }
 
 bool CStockInWindow::SaveNew(soci::session& s, const std::vector<StockInPageLine>& lines, int warehouseType,
-                             CTransactionGuard& guard) {
+                             stock_saves::SentDocument& sent) {
   StockinHeader header;
   header.WarehouseID = warehouse_;
   header.OperationType = 0;
@@ -202,7 +278,14 @@ bool CStockInWindow::SaveNew(soci::session& s, const std::vector<StockInPageLine
       "update g_stock_stockin set Logisticid=:Logisticid, LogisticNO=:LogisticNO, bUseSN=:bUseSN where "
       "StockinID=:StockinID",
       {GetCtrlText(this, "#sel_postcompany", L"0"), GetCtrlText(this, "#edpostid", L""), snMode_ ? 1 : 0, id});
-  WriteLines(id, lines);
+  std::wstring stockinNo;
+  soci::indicator noInd = soci::i_null;
+  RunSql(s, "SELECT StockinNO FROM g_stock_stockin WHERE StockinID=:StockinID"), soci::into(stockinNo, noInd),
+      soci::use(id);
+  sent.id = id;
+  sent.number = stockinNo;
+  sent.counts = WriteLines(id, lines);
+  StoreGoodsTotal(id);
   if (snMode_) {
     long long existing = 0;
     RunSql(s,
@@ -210,10 +293,6 @@ bool CStockInWindow::SaveNew(soci::session& s, const std::vector<StockInPageLine
            "t.SNcode=sn.SNcode WHERE sn.SpecID IS NOT NULL"),
         soci::into(existing);
     if (existing >= 1) throw StockInRefusal{L"所选SN码存在" + std::to_wstring(existing) + L"个编码已经存在！"};
-    std::wstring stockinNo;
-    soci::indicator ind = soci::i_null;
-    RunSql(s, "SELECT StockinNO FROM g_stock_stockin WHERE StockinID=:StockinID"), soci::into(stockinNo, ind),
-        soci::use(id);
     ExecuteSql("INSERT INTO g_goods_sncode(SpecID, SNcode, StockinBatchNO) SELECT SpecID, Sncode, :NewStockinID FROM "
                "tmp_sncode_check",
                {stockinNo});
@@ -221,22 +300,18 @@ bool CStockInWindow::SaveNew(soci::session& s, const std::vector<StockInPageLine
                ":LogDetail FROM g_goods_sncode WHERE StockinBatchNO=:StockinBatchNO",
                {BasicTools::GetCurrentUserId(), L"SN码入库 " + stockinNo, stockinNo});
   }
-  if (warehouseType == kOuterWarehouse) {
-    guard.Commit();
-    PushToOuterWarehouse(id);
-    return true;
-  }
+  // An outsourced warehouse's document is pushed once it is committed.
+  if (warehouseType == kOuterWarehouse) return true;
   const StockOpResult checked = StockUtils::AutoCheckStockin(id);
   if (checked.get_item("code").get(0) < 0) throw StockInRefusal{checked.get_item("msg").to_string()};
-  guard.Commit();
-  Tell(hwnd(), L"操作成功");
-  ClearAfterSave();
-  return true;
+  return false;
 }
 
-void CStockInWindow::WriteLines(int stockinId, const std::vector<StockInPageLine>& lines) {
+std::map<int, decimal> CStockInWindow::WriteLines(int stockinId, const std::vector<StockInPageLine>& lines) {
+  std::map<int, decimal> counts;
   for (const StockInPageLine& line : lines) {
     if (!line.bFit) {
+      counts[line.SpecID] += line.GoodsCount;
       StockinLine l;
       l.StockinID = stockinId;
       l.SpecID = line.SpecID;
@@ -259,6 +334,7 @@ void CStockInWindow::WriteLines(int stockinId, const std::vector<StockInPageLine
     for (const StockInPackMember& m : members) {
       const PackMemberShare share = SharePackLine(line.GoodsCount, line.Price, m.GoodsCount, m.WeightRate);
       if (share.GoodsCount <= decimal(0)) continue;
+      counts[m.SpecID] += share.GoodsCount;
       StockinLine l;
       l.StockinID = stockinId;
       l.SpecID = m.SpecID;
@@ -268,9 +344,10 @@ void CStockInWindow::WriteLines(int stockinId, const std::vector<StockInPageLine
       StockUtils::AddStockinDetail(l, share.Price);
     }
   }
+  return counts;
 }
 
-void CStockInWindow::PushToOuterWarehouse(int stockinId) {
+void CStockInWindow::PushToOuterWarehouse(int stockinId, const std::wstring& told) {
   // The document is committed: whatever the push gives, it stays, and the user is told.
   std::wstring failure;
   const std::wstring outerNo = BasicTools::GenerateDocumentNo(L"g_stock_stockin", L"OuterOrderNO");
@@ -300,7 +377,7 @@ void CStockInWindow::PushToOuterWarehouse(int stockinId) {
     }
   }
   if (failure.empty()) {
-    Tell(hwnd(), L"操作成功");
+    Tell(hwnd(), told + L"操作成功");
     ClearAfterSave();
     return;
   }
@@ -310,7 +387,7 @@ void CStockInWindow::PushToOuterWarehouse(int stockinId) {
   } catch (const std::exception&) {
     // The connection is gone; the message below still tells the push failed.
   }
-  if (!outerNo.empty()) Tell(hwnd(), L"推送失败:" + failure);
+  if (!outerNo.empty()) Tell(hwnd(), told + L"推送失败:" + failure);
   ClearListElement(specList_, true);
   SetCtrlText(this, "#edt_othercost", L"");
   SetCtrlText(this, "#edt_remark", L"");

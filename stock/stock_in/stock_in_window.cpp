@@ -102,6 +102,7 @@ bool CStockInWindow::OpenDocument(int id) {
   SetCtrlText(this, "#edpostid", qv::Utf8ToWide(db::CellText(r, 5)));
   SetCtrlText(this, "#btn_save", L"保存");
   const std::wstring stockinNo = qv::Utf8ToWide(db::CellText(r, 7));
+  loadedLogId_ = stock_saves::LastLogId(s, stock_saves::DocumentKind::kStockin, id, false);
 
   // Each line from the template, its edits and position controls bound like a new one;
   // loaded lines are plain lines whose money stays empty.

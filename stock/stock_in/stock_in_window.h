@@ -11,6 +11,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
 namespace soci {
@@ -84,15 +85,17 @@ class CStockInWindow : public CEmbeddedWindow {
   void OnSave();
   // False keeps the save button disabled.
   bool Save();
-  bool SaveCorrection(soci::session& s, const std::vector<StockInPageLine>& lines, int warehouseType);
-  bool SaveNew(soci::session& s, const std::vector<StockInPageLine>& lines, int warehouseType,
-               CTransactionGuard& guard);
-  void WriteLines(int stockinId, const std::vector<StockInPageLine>& lines);
+  void SaveCorrection(soci::session& s, const std::vector<StockInPageLine>& lines, stock_saves::SentDocument& sent);
+  // True when the committed document still has to be pushed to its outsourced warehouse.
+  bool SaveNew(soci::session& s, const std::vector<StockInPageLine>& lines, int warehouseType, stock_saves::SentDocument& sent);
+  // The pieces written per SKU, packs as their members.
+  std::map<int, decimal> WriteLines(int stockinId, const std::vector<StockInPageLine>& lines);
+  void StoreGoodsTotal(int stockinId);
   // The arrival order, order lines, purchase counts and order state of a save
   // against the referenced purchase order; inside the save's transaction. False when
   // the arrival order got no number (already told); failures raise.
   bool ReceiveAgainstOrder(soci::session& s, const std::vector<htmlayout::dom::element>& rows);
-  void PushToOuterWarehouse(int stockinId);
+  void PushToOuterWarehouse(int stockinId, const std::wstring& told);
   void ClearAfterSave();
 
   std::vector<htmlayout::dom::element> Lines() const;
@@ -104,6 +107,8 @@ class CStockInWindow : public CEmbeddedWindow {
   bool snMode_ = false;
   int snGoods_ = 0;
   long long snCountAtOpening_ = 0;
+  long long loadedLogId_ = 0;  // the corrected document's newest log line at opening
+  stock_saves::SentDocument unresolved_;     // a new document whose save has an unknown outcome
   int purchaseOrder_ = 0;  // the referenced purchase order; 0 none
   std::wstring purchaseOrderNo_;
   htmlayout::dom::element specList_;

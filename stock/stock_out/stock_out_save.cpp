@@ -7,6 +7,8 @@
 
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -21,6 +23,7 @@
 #include "services/stock_utils/stock_documents.h"
 #include "services/stock_utils/stock_logs.h"
 #include "services/stock_utils/stock_queries.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 #include "stock/stock_out/stock_out_window.h"
 
@@ -35,7 +38,10 @@ constexpr int kStockoutPushKind = 6;
 // A refusal that rolls the save back; its text is shown as it is.
 struct StockOutRefusal {
   std::wstring text;
+  bool close = false;  // the window ends with 2: the document must be opened again
 };
+
+constexpr stock_saves::DocumentKind kOut = stock_saves::DocumentKind::kStockout;
 
 void StockOutPink(const element& row) {
   if (row) row.set_style_attribute(L"background", L"pink");
@@ -68,6 +74,23 @@ void CStockOutWindow::OnSave() {
 }
 
 bool CStockOutWindow::Save() {
+  if (unresolved_.id > 0) {
+    // The last save's outcome is still unknown: it is read first, so a second press
+    // never stores the document twice.
+    bool stored = false;
+    const db::GuardedResult r =
+        db::GuardedRead("stockout read back", [&] { stored = stock_saves::StoredAsSent(kOut, unresolved_); });
+    if (r.outcome != db::GuardedOutcome::kDone) {
+      if (!r.reconnectFailed) Tell(hwnd(), stock_saves::kUnknownOutcome);
+      return true;
+    }
+    unresolved_ = {};
+    if (stored) {
+      Tell(hwnd(), std::wstring(stock_saves::kLostStored) + L"操作成功");
+      ClearAfterSave();
+      return true;
+    }
+  }
   if (warehouse_ < 1) {
     Tell(hwnd(), L"请选择出库的仓库");
     return true;
@@ -120,36 +143,78 @@ bool CStockOutWindow::Save() {
     lines.push_back(line);
   }
 
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  try {
+  // What the change stored, for the read back after a lost reply; set inside the
+  // transaction, which may run twice when its first request never left.
+  stock_saves::SentDocument sent;
+  bool done = false, pushOuter = false;
+  const auto change = [&] {
+    sent = {};
+    done = pushOuter = false;
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
     if (snMode_) {
       std::vector<std::pair<int, std::wstring>> pairs;
       for (const element& row : SnRows())
         pairs.emplace_back(row.get_attribute_int(L"data-SpecID", 0), row.get_attribute(L"data-SNcode", L""));
       try {
         FillSnCodeCheck(s, pairs);
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        if (db::IsLostReply(e)) throw;
         throw StockOutRefusal{L"校验SN码使用状态时发生异常！"};
       }
     }
-    if (stockoutId_ > 0) {
-      SaveEdit(s, lines);
-      guard.Commit();
-      Tell(hwnd(), L"保存成功!");
-      CloseWithResult(this, 1);
+    if (stockoutId_ > 0)
+      SaveEdit(s, lines, sent);
+    else
+      pushOuter = SaveNew(s, lines, sent);
+    guard.Commit();
+    done = true;
+  };
+  db::GuardedResult r;
+  try {
+    r = db::GuardedChange(stockoutId_ > 0 ? "stockout edit" : "stockout save", change,
+                          [&] { return stock_saves::StoredAsSent(kOut, sent); });
+  } catch (const StockOutRefusal& refusal) {
+    Tell(hwnd(), refusal.text);
+    if (refusal.close) {
+      CloseWithResult(this, 2);
       return false;
     }
-    SaveNew(s, lines, guard);
-    return true;
-  } catch (const StockOutRefusal& refusal) {
-    guard.Rollback();
-    Tell(hwnd(), refusal.text);
     return true;
   }
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack)
+        Tell(hwnd(), stockoutId_ > 0 ? L"网络中断，出库单修改未保存，已重新连接，请重新保存"
+                                     : L"网络中断，出库单未保存，已重新连接，请重新保存");
+      else if (!r.reconnectFailed)
+        Tell(hwnd(), qv::Utf8ToWide(r.message));
+      return true;
+    default:
+      // A new document may be stored: the next press reads it back before anything else.
+      if (stockoutId_ == 0 && sent.id > 0) unresolved_ = sent;
+      if (!r.reconnectFailed) Tell(hwnd(), stock_saves::kUnknownOutcome);
+      return true;
+  }
+  if (!done && !r.readBack) return true;
+  const std::wstring told = r.readBack ? stock_saves::kLostStored : L"";
+  if (stockoutId_ > 0) {
+    Tell(hwnd(), told + L"保存成功!");
+    CloseWithResult(this, 1);
+    return false;
+  }
+  if (pushOuter) {
+    PushToOuterWarehouse(sent.id, told);
+    return true;
+  }
+  Tell(hwnd(), told + L"操作成功");
+  ClearAfterSave();
+  return true;
 }
 
-void CStockOutWindow::SaveNew(soci::session& s, const std::vector<PageLine>& lines, CTransactionGuard& guard) {
+bool CStockOutWindow::SaveNew(soci::session& s, const std::vector<PageLine>& lines, stock_saves::SentDocument& sent) {
   const int type = BasicTools::GetWarehouseType(warehouse_);
   StockoutHeader header;
   header.WarehouseID = warehouse_;
@@ -159,8 +224,15 @@ void CStockOutWindow::SaveNew(soci::session& s, const std::vector<PageLine>& lin
   header.Remark = GetCtrlText(this, "#edt_remark", L"");
   header.BillID = 0;
   const int id = StockUtils::CreateStockout(header);
+  sent.id = id;
+  {
+    soci::indicator ind = soci::i_null;
+    RunSql(s, "SELECT StockoutNO FROM g_stock_stockout WHERE StockoutID=:StockoutID"), soci::into(sent.number, ind),
+        soci::use(id);
+  }
   for (const PageLine& line : lines) {
     if (!line.bFit) {
+      sent.counts[line.SpecID] += line.GoodsCount;
       StockUtils::AddStockoutDetail({id, line.SpecID, line.GoodsCount, line.Remark}, decimal());
       continue;
     }
@@ -172,8 +244,10 @@ void CStockOutWindow::SaveNew(soci::session& s, const std::vector<PageLine>& lin
           return true;
         },
         {line.GoodsID});
-    for (const auto& [spec, count] : members)
+    for (const auto& [spec, count] : members) {
+      sent.counts[spec] += count * line.GoodsCount;
       StockUtils::AddStockoutDetail({id, spec, count * line.GoodsCount, line.Remark}, decimal());
+    }
   }
   if (snMode_) {
     const long long used = StockOutCount(
@@ -213,19 +287,15 @@ void CStockOutWindow::SaveNew(soci::session& s, const std::vector<PageLine>& lin
     const StockOpResult enough = StockUtils::CheckStockEnough(spec, warehouse_, kStockActual, count);
     if (enough.get_item("code").get(0) < 0) throw StockOutRefusal{enough.get_item("msg").to_string()};
   }
-  if (type == kOuterWarehouseType) {
-    guard.Commit();
-    PushToOuterWarehouse(id);
-    return;
-  }
+  // An outsourced warehouse's document is pushed once it is committed.
+  if (type == kOuterWarehouseType) return true;
   const StockOpResult checked = StockUtils::AutoCheckStockout(id);
   if (checked.get_item("code").get(0) < 0) throw StockOutRefusal{checked.get_item("msg").to_string()};
-  guard.Commit();
-  Tell(hwnd(), L"操作成功");
-  ClearAfterSave();
+  return false;
 }
 
-void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& lines) {
+void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& lines,
+                               stock_saves::SentDocument& sent) {
   // Locked until the save ends; a document checked or cancelled meanwhile stays as it is.
   int status = -99;
   std::wstring number;
@@ -239,6 +309,10 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
     }
   }
   if (status != 0) throw StockOutRefusal{L"出库单状态不正确"};
+  // Saved by someone else since it was opened: their lines are never replaced unseen.
+  const long long lastLog = stock_saves::LastLogId(s, kOut, stockoutId_, true);
+  if (lastLog != loadedLogId_) throw StockOutRefusal{L"出库单已经被系统或者其它人员修改，请重新打开后再修改！", true};
+  sent.id = stockoutId_;
   ExecuteSql("UPDATE g_stock_stockout SET WarehouseID=:WarehouseID, TheCause=:TheCause, Remark=:Remark WHERE "
              "StockoutID=:StockoutID",
              {warehouse_, CaptionText(FindCtrl(this, "#sel_stockout_cause")), GetCtrlText(this, "#edt_remark", L""),
@@ -246,6 +320,7 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
   ExecuteSql("DELETE FROM g_stock_stockoutdetail WHERE StockoutID=:StockoutID", {stockoutId_});
   for (const PageLine& line : lines) {
     if (!line.bFit) {
+      sent.counts[line.SpecID] += line.GoodsCount;
       StockUtils::AddStockoutDetail({stockoutId_, line.SpecID, line.GoodsCount, line.Remark}, decimal());
       continue;
     }
@@ -258,8 +333,10 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
           return true;
         },
         {line.GoodsID});
-    for (const auto& [spec, count] : members)
+    for (const auto& [spec, count] : members) {
+      sent.counts[spec] += count * line.GoodsCount;
       StockUtils::AddStockoutDetail({stockoutId_, spec, count * line.GoodsCount, line.Remark}, decimal());
+    }
   }
   if (snMode_) {
     const long long changed = StockOutCount(
@@ -284,9 +361,11 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
         {stockoutId_});
   }
   StockUtils::InsertStockLog("out", stockoutId_, L"修改出库单");
+  sent.logBefore = lastLog;
+  sent.logAfter = stock_saves::LastLogId(s, kOut, stockoutId_, false);
 }
 
-void CStockOutWindow::PushToOuterWarehouse(int stockoutId) {
+void CStockOutWindow::PushToOuterWarehouse(int stockoutId, const std::wstring& told) {
   // The document is committed: whatever the push gives, it stays, and the user is told.
   std::wstring failure;
   const std::wstring outerNo = BasicTools::GenerateDocumentNo(L"g_stock_stockout", L"OuterOrderNO");
@@ -315,7 +394,7 @@ void CStockOutWindow::PushToOuterWarehouse(int stockoutId) {
     }
   }
   if (failure.empty()) {
-    Tell(hwnd(), L"操作成功");
+    Tell(hwnd(), told + L"操作成功");
   } else {
     try {
       ExecuteSql("UPDATE g_stock_stockout SET Status=4 WHERE StockoutID=:StockoutID", {stockoutId});
@@ -323,7 +402,7 @@ void CStockOutWindow::PushToOuterWarehouse(int stockoutId) {
     } catch (const std::exception&) {
       // The connection is gone; the message below still tells the push failed.
     }
-    if (!outerNo.empty()) Tell(hwnd(), L"推送失败:" + failure);
+    if (!outerNo.empty()) Tell(hwnd(), told + L"推送失败:" + failure);
   }
   ClearAfterSave();
 }

@@ -143,6 +143,7 @@ bool CStockOutWindow::OpenDocument(int id) {
         return true;
       },
       {warehouse_, id});
+  loadedLogId_ = stock_saves::LastLogId(s, stock_saves::DocumentKind::kStockout, id, false);
   snMode_ = db::CellInt(r, 3) == 1;
   if (element chk = FindCtrl(this, "#chk_usesn")) {
     chk.set_value(json::value(snMode_));

@@ -11,6 +11,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "stock/common/document_saves.h"
 
 namespace soci {
 class session;
@@ -59,9 +60,10 @@ class CStockOutWindow : public CEmbeddedWindow {
   void OnRemoveSelectedSn();
   void OnSave();
   bool Save();
-  void SaveNew(soci::session& s, const std::vector<PageLine>& lines, CTransactionGuard& guard);
-  void SaveEdit(soci::session& s, const std::vector<PageLine>& lines);
-  void PushToOuterWarehouse(int stockoutId);
+  // True when the committed document still has to be pushed to its outsourced warehouse.
+  bool SaveNew(soci::session& s, const std::vector<PageLine>& lines, stock_saves::SentDocument& sent);
+  void SaveEdit(soci::session& s, const std::vector<PageLine>& lines, stock_saves::SentDocument& sent);
+  void PushToOuterWarehouse(int stockoutId, const std::wstring& told);
   void ClearAfterSave();
 
   std::vector<htmlayout::dom::element> Lines() const;
@@ -74,6 +76,8 @@ class CStockOutWindow : public CEmbeddedWindow {
   bool snMode_ = false;
   int snGoods_ = 0;
   long long loadedSnCount_ = 0;
+  long long loadedLogId_ = 0;          // the edited document's newest log line at opening
+  stock_saves::SentDocument unresolved_;  // a new document whose save has an unknown outcome
   htmlayout::dom::element specList_;
   htmlayout::dom::element snList_;
 };

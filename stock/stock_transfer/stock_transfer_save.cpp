@@ -2,14 +2,17 @@
 // that order, the lines staged with bound values and checked on the server, then the
 // order, its lines and its log written in one transaction.
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -50,6 +53,20 @@ void CopyStagedLines(soci::session& s, int transferId) {
 struct TransferNotPending {};
 // The number could not be made; GenerateDocumentNo has said so.
 struct TransferWithoutNumber {};
+// The edited order has a log line it did not have when it was opened.
+struct TransferChangedMeanwhile {};
+
+// A reopened session has lost its temporary table: an order would get no lines.
+bool StagedLinesThere(soci::session& s, std::size_t expected) {
+  long long n = -1;
+  try {
+    RunSql(s, "SELECT COUNT(*) FROM tmp_stock_transferdetail"), soci::into(n);
+  } catch (const std::exception& e) {
+    if (db::IsLostReply(e)) throw;
+    return false;
+  }
+  return n == static_cast<long long>(expected);
+}
 
 }  // namespace
 
@@ -157,48 +174,100 @@ void CStockTransferWindow::SaveTransfer() {
 
   std::wstring reason = GetCtrlText(this, "#edit_remark", L"");
   const int op = BasicTools::GetCurrentUserId();
+  // This save's log line, written in its transaction: there, all of the save is.
+  long long logLine = 0;
+  int savedId = 0;
+  db::GuardedResult r;
   try {
-    // Joins a transaction the caller holds; only the outermost guard commits.
-    CTransactionGuard guard(&s);
-    if (editing_) {
-      int id = transferId_, status = -1;
-      soci::indicator ind = soci::i_null;
-      // An order approved meanwhile must not get new lines.
-      RunSql(s, "SELECT Status FROM g_stock_transfer WHERE TransferID=:TransferID FOR UPDATE"),
-          soci::into(status, ind), soci::use(id);
-      if (!s.got_data() || ind != soci::i_ok || status != kTransferAwaitingApproval) throw TransferNotPending{};
-      int o = out, i = in;
-      RunSql(s, "UPDATE g_stock_transfer SET OutWarehouseID=:p1,InWarehouseID=:p2,TheCause=:p3 WHERE TransferID=:p4"),
-          soci::use(o), soci::use(i), soci::use(reason), soci::use(id);
-      RunSql(s, "DELETE FROM g_stock_transferdetail WHERE TransferID=:p1"), soci::use(id);
-      CopyStagedLines(s, id);
-      StockUtils::InsertTransferLog(id, L"修改调拨单", op);
-      guard.Commit();
-    } else {
-      std::wstring number = BasicTools::GenerateDocumentNo(L"g_stock_transfer", L"TransferNO");
-      if (number.empty()) throw TransferWithoutNumber{};
-      int o = out, i = in, who = op, outer = outType;
-      RunSql(s, "insert into g_stock_transfer(TransferNO,InWarehouseID,OutWarehouseID,OperatorID, TheCause,bOuterOrder "
-                ")values(:TransferNO,:InWarehouseID,:OutWarehouseID,:OperatorID,:TheCause,:bOuterOrder)"),
-          soci::use(number), soci::use(i), soci::use(o), soci::use(who), soci::use(reason), soci::use(outer);
-      const int id = BasicTools::GetLastInsertId();
-      StockUtils::InsertTransferLog(id, L"调拨开单", op);
-      CopyStagedLines(s, id);
-      guard.Commit();
-    }
+    r = db::GuardedChange(
+        editing_ ? "transfer edit" : "transfer save",
+        [&] {
+          logLine = 0;
+          savedId = 0;
+          soci::session& t = *CreateDbConnection();
+          if (!StagedLinesThere(t, staged.size())) throw std::runtime_error("网络错误，请重试");
+          CTransactionGuard guard(&t);
+          if (editing_) {
+            int id = transferId_, status = -1;
+            soci::indicator ind = soci::i_null;
+            // An order approved meanwhile must not get new lines.
+            RunSql(t, "SELECT Status FROM g_stock_transfer WHERE TransferID=:TransferID FOR UPDATE"),
+                soci::into(status, ind), soci::use(id);
+            if (!t.got_data() || ind != soci::i_ok || status != kTransferAwaitingApproval) throw TransferNotPending{};
+            // Saved by someone else since it was opened: their lines are never replaced unseen.
+            if (LastLogId(t, id, true) != loadedLogId_) throw TransferChangedMeanwhile{};
+            int o = out, i = in;
+            RunSql(t, "UPDATE g_stock_transfer SET OutWarehouseID=:p1,InWarehouseID=:p2,TheCause=:p3 WHERE "
+                      "TransferID=:p4"),
+                soci::use(o), soci::use(i), soci::use(reason), soci::use(id);
+            RunSql(t, "DELETE FROM g_stock_transferdetail WHERE TransferID=:p1"), soci::use(id);
+            CopyStagedLines(t, id);
+            StockUtils::InsertTransferLog(id, L"修改调拨单", op);
+            savedId = id;
+          } else {
+            std::wstring number = BasicTools::GenerateDocumentNo(L"g_stock_transfer", L"TransferNO");
+            if (number.empty()) throw TransferWithoutNumber{};
+            int o = out, i = in, who = op, outer = outType;
+            RunSql(t, "insert into g_stock_transfer(TransferNO,InWarehouseID,OutWarehouseID,OperatorID, "
+                      "TheCause,bOuterOrder )values(:TransferNO,:InWarehouseID,:OutWarehouseID,:OperatorID,"
+                      ":TheCause,:bOuterOrder)"),
+                soci::use(number), soci::use(i), soci::use(o), soci::use(who), soci::use(reason), soci::use(outer);
+            savedId = BasicTools::GetLastInsertId();
+            StockUtils::InsertTransferLog(savedId, L"调拨开单", op);
+            CopyStagedLines(t, savedId);
+          }
+          logLine = LastLogId(t, savedId, false);
+          guard.Commit();
+        },
+        [&] {
+          if (!(savedId > 0 && logLine > 0)) return false;
+          long long n = 0, line = logLine;
+          int key = savedId;
+          RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_stock_transferlog WHERE RecID=:RecID AND TransferID=:Key"),
+              soci::into(n), soci::use(line, "RecID"), soci::use(key, "Key");
+          return n > 0;
+        });
   } catch (const TransferNotPending&) {
     return Tell(hwnd(), L"调拨单状态不正确");
+  } catch (const TransferChangedMeanwhile&) {
+    Tell(hwnd(), L"调拨单已经被系统或者其它人员修改，请重新打开后再修改！");
+    CloseWithResult(this, 2);
+    return;
   } catch (const TransferWithoutNumber&) {
     return;
-  } catch (const std::exception& e) {
-    return Tell(hwnd(), db::ErrorMessageW(e));
+  }
+  std::wstring told;
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (r.readBack) told = L"网络中断，已重新连接并核对：";
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack)
+        return Tell(hwnd(), editing_ ? L"网络中断，调拨单修改未保存，已重新连接，请重新保存"
+                                     : L"网络中断，调拨单未保存，已重新连接，请重新保存");
+      if (!r.reconnectFailed) Tell(hwnd(), qv::Utf8ToWide(r.message));
+      return;
+    default:
+      // A new order may be stored: its lines are not offered for a second save unseen.
+      if (!r.reconnectFailed) Tell(hwnd(), L"操作结果未知，已重新读取，请核对");
+      if (!editing_) RemoveAllLines();
+      return;
   }
   if (editing_) {
-    Tell(hwnd(), L"保存成功!");
+    Tell(hwnd(), told + L"保存成功!");
     CloseWithResult(this, 1);
     return;
   }
-  Tell(hwnd(), L"创建调拨成功");
+  Tell(hwnd(), told + L"创建调拨成功");
   RemoveAllLines();
   SetCtrlText(this, "#edit_remark", L"");
+}
+
+long long CStockTransferWindow::LastLogId(soci::session& s, int transferId, bool locked) {
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(s, locked ? "SELECT MAX(RecID) FROM g_stock_transferlog WHERE TransferID=:TransferID FOR UPDATE"
+                   : "SELECT MAX(RecID) FROM g_stock_transferlog WHERE TransferID=:TransferID"),
+      soci::into(last, ind), soci::use(transferId);
+  return ind == soci::i_ok ? last : 0;
 }

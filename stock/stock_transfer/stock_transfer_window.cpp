@@ -120,6 +120,7 @@ void CStockTransferWindow::OpenOrder() {
     CloseWithResult(this, 2);
     return;
   }
+  loadedLogId_ = LastLogId(s, id, false);
   outWarehouse_ = static_cast<int>(db::CellInt(r, 0));
   if (const element e = FindCtrl(this, "#sel_warehouse_out")) e.set_value(json::value(outWarehouse_));
   if (const element e = FindCtrl(this, "#sel_warehouse_in")) e.set_value(json::value(static_cast<int>(db::CellInt(r, 1))));

@@ -71,6 +71,8 @@ class CStockTransferWindow : public CEmbeddedWindow {
                    const std::map<int, std::pair<std::wstring, std::wstring>>& countAndRemark);
   // Saving (stock_transfer_save.cpp).
   void SaveTransfer();
+  // The order's newest log line: read at opening, checked locked when it is saved.
+  static long long LastLogId(soci::session& s, int transferId, bool locked);
   void RunSmartTransfer();
 
   htmlayout::dom::element specList_;
@@ -78,4 +80,5 @@ class CStockTransferWindow : public CEmbeddedWindow {
   int outWarehouse_ = 0;
   int transferId_ = 0;
   bool editing_ = false;
+  long long loadedLogId_ = 0;
 };

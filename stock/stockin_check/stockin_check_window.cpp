@@ -9,6 +9,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -124,29 +125,52 @@ void CStockInCheckWindow::OnCheck() {
   report.SetHeader(L"入库单号", L"错误原因");
   const int operatorId = BasicTools::GetCurrentUserId();
   for (const element& row : rows) {
-    std::wstring stockinNo;
-    try {
-      soci::session& s = *CreateDbConnection();
-      CTransactionGuard guard(&s);
-      int id = stock_documents_list::RowId(row);
-      int op = operatorId;
-      RunSql(s, "call SP_STOCKIN_CHECK(@Code, @ErrorMsg, @StockinNO, :OperatorID, :StockinID)"), soci::use(op),
-          soci::use(id);
-      int code = 0;
-      RunSql(s, " select @Code "), soci::into(code);
-      if (code != 0) {
-        std::wstring msg;
-        soci::indicator msgInd = soci::i_null, noInd = soci::i_null;
-        RunSql(s, " select @ErrorMsg, @StockinNO "), soci::into(msg, msgInd), soci::into(stockinNo, noInd);
-        guard.Rollback();
-        // The procedure may not have found the document: its number is still on the row.
-        if (noInd != soci::i_ok || stockinNo.empty()) stockinNo = stock_documents_list::RowNumber(row);
-        report.AddRow(stockinNo, msgInd == soci::i_ok ? msg : std::wstring());
-        continue;
-      }
-      guard.Commit();
-    } catch (const std::exception&) {
-      report.AddRow(stockinNo.empty() ? stock_documents_list::RowNumber(row) : stockinNo, L"未知错误");
+    std::wstring stockinNo, refusal;
+    bool refused = false;
+    const int id = stock_documents_list::RowId(row);
+    const db::GuardedResult r = db::GuardedChange(
+        "stockin check",
+        [&] {
+          refused = false;
+          soci::session& s = *CreateDbConnection();
+          CTransactionGuard guard(&s);
+          int stockinId = id;
+          int op = operatorId;
+          RunSql(s, "call SP_STOCKIN_CHECK(@Code, @ErrorMsg, @StockinNO, :OperatorID, :StockinID)"), soci::use(op),
+              soci::use(stockinId);
+          int code = 0;
+          RunSql(s, " select @Code "), soci::into(code);
+          if (code != 0) {
+            soci::indicator msgInd = soci::i_null, noInd = soci::i_null;
+            RunSql(s, " select @ErrorMsg, @StockinNO "), soci::into(refusal, msgInd), soci::into(stockinNo, noInd);
+            guard.Rollback();
+            if (msgInd != soci::i_ok) refusal.clear();
+            if (noInd != soci::i_ok) stockinNo.clear();
+            refused = true;
+            return;
+          }
+          guard.Commit();
+        },
+        // A checked document stays at 1: there, the check is stored.
+        [&] {
+          int status = 0;
+          soci::indicator ind = soci::i_null;
+          int stockinId = id;
+          RunSql(*CreateDbConnection(), "SELECT Status FROM g_stock_stockin WHERE StockinID=:StockinID"),
+              soci::into(status, ind), soci::use(stockinId);
+          return ind == soci::i_ok && status == 1;
+        });
+    // The procedure may not have found the document: its number is still on the row.
+    if (stockinNo.empty()) stockinNo = stock_documents_list::RowNumber(row);
+    if (r.outcome == db::GuardedOutcome::kDone && !refused) continue;
+    if (r.outcome == db::GuardedOutcome::kDone) {
+      report.AddRow(stockinNo, refusal);
+    } else if (r.outcome == db::GuardedOutcome::kFailed) {
+      report.AddRow(stockinNo, r.readBack ? L"网络中断，未审核，已重新连接" : L"未知错误");
+      if (r.reconnectFailed) break;
+    } else {
+      report.AddRow(stockinNo, L"操作结果未知，已重新读取，请核对");
+      if (r.outcome == db::GuardedOutcome::kUnknownDown) break;
     }
   }
   if (report.Rows.empty())

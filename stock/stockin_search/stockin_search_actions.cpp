@@ -6,6 +6,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -37,7 +38,37 @@ std::wstring WriteOff(soci::session& s, int stockinId) {
   return ind == soci::i_ok && !msg.empty() ? msg : std::wstring(L"操作失败");
 }
 
+// "Status|bWriteOff" of the document as stored.
+std::string StatusOf(int stockinId) {
+  std::string out;
+  soci::indicator ind = soci::i_null;
+  int id = stockinId;
+  RunSql(*CreateDbConnection(),
+         "SELECT CONCAT(Status, '|', IFNULL(bWriteOff, 0)) FROM g_stock_stockin WHERE StockinID=:StockinID"),
+      soci::into(out, ind), soci::use(id);
+  return ind == soci::i_ok ? out : std::string();
+}
+
 }  // namespace
+
+bool CStockInSearchWindow::TellOutcome(const db::GuardedResult& r, const std::wstring& refused,
+                                       const wchar_t* failed) {
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (r.readBack) {
+        Tell(hwnd(), L"网络中断，已重新连接并核对：操作成功");
+        return true;
+      }
+      Tell(hwnd(), refused.empty() ? std::wstring(L"操作成功") : refused);
+      return refused.empty();
+    case db::GuardedOutcome::kFailed:
+      if (!r.reconnectFailed) Tell(hwnd(), r.readBack ? L"网络中断，操作未完成，已重新连接，请重试" : failed);
+      return false;
+    default:
+      if (!r.reconnectFailed) Tell(hwnd(), L"操作结果未知，已重新读取，请核对");
+      return true;
+  }
+}
 
 bool CStockInSearchWindow::OnMenuRequest(const element&, void* prm) {
   const auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
@@ -70,23 +101,22 @@ void CStockInSearchWindow::OnWriteOff() {
     Tell(hwnd(), L"请选择入库单");
     return;
   }
-  try {
-    // One transaction: a procedure that fails half-way must not leave the stock taken
-    // out of a document that stays checked.
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    const std::wstring refused = WriteOff(s, stock_documents_list::RowId(rows.front()));
-    if (!refused.empty()) {
-      guard.Rollback();
-      Tell(hwnd(), refused);
-      return;
-    }
-    guard.Commit();
-    Tell(hwnd(), L"操作成功");
-    list_.xcall("refresh", {});
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-  }
+  const int id = stock_documents_list::RowId(rows.front());
+  std::wstring refused;
+  // One transaction: a procedure that fails half-way must not leave the stock taken
+  // out of a document that stays checked.
+  const db::GuardedResult r = db::GuardedChange(
+      "stockin write-off",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        refused = WriteOff(s, id);
+        if (!refused.empty()) return;
+        guard.Commit();
+      },
+      [&] { return StatusOf(id) == "-1|1"; });
+  if (!TellOutcome(r, refused, L"网络错误，请重试")) return;
+  list_.xcall("refresh", {});
 }
 
 void CStockInSearchWindow::OnRecheck() {
@@ -97,21 +127,20 @@ void CStockInSearchWindow::OnRecheck() {
   }
   if (!stock_lines::Ask(hwnd(), L"入库单将驳回审核，到审核界面重新审核此入库单！")) return;
   const int id = stock_documents_list::RowId(rows.front());
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    const std::wstring refused = WriteOff(s, id);
-    if (!refused.empty()) {
-      guard.Rollback();
-      Tell(hwnd(), refused);
-      return;
-    }
-    int stockinId = id;
-    RunSql(s, "UPDATE g_stock_stockin SET STATUS=0,bWriteOff=0 WHERE StockinID=:StockinID"), soci::use(stockinId);
-    guard.Commit();
-    Tell(hwnd(), L"操作成功");
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败");
-  }
+  std::wstring refused;
+  const db::GuardedResult r = db::GuardedChange(
+      "stockin re-check",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        refused = WriteOff(s, id);
+        if (!refused.empty()) return;
+        int stockinId = id;
+        RunSql(s, "UPDATE g_stock_stockin SET STATUS=0,bWriteOff=0 WHERE StockinID=:StockinID"), soci::use(stockinId);
+        guard.Commit();
+      },
+      // Only a checked document is written off: back at 0, the change is stored.
+      [&] { return StatusOf(id) == "0|0"; });
+  TellOutcome(r, refused, L"操作失败");
   if (list_) list_.xcall("refresh", {});
 }

@@ -8,6 +8,10 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 
+namespace db {
+struct GuardedResult;
+}
+
 class CStockInSearchWindow : public CEmbeddedWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -30,6 +34,8 @@ class CStockInSearchWindow : public CEmbeddedWindow {
   void OnCancel();
   void OnWriteOff();
   void OnRecheck();
+  // Tells the outcome of a write-off or re-check; true when the list is to be read again.
+  bool TellOutcome(const db::GuardedResult& r, const std::wstring& refused, const wchar_t* failed);
 
   htmlayout::dom::element list_;
   htmlayout::dom::element detail_;

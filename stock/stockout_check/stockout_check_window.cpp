@@ -9,6 +9,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -39,6 +40,19 @@ CStockOutCheckWindow::~CStockOutCheckWindow() {
   list_ = element();
   detail_ = element();
 }
+
+namespace {
+
+int StockoutStatus(int stockoutId) {
+  int status = -99;
+  soci::indicator ind = soci::i_null;
+  int id = stockoutId;
+  RunSql(*CreateDbConnection(), "SELECT Status FROM g_stock_stockout WHERE StockoutID=:StockoutID"),
+      soci::into(status, ind), soci::use(id);
+  return ind == soci::i_ok ? status : -99;
+}
+
+}  // namespace
 
 void CStockOutCheckWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#stockout_list");
@@ -108,16 +122,29 @@ void CStockOutCheckWindow::OnCancel() {
     Tell(hwnd(), L"请选择出库单");
     return;
   }
-  try {
-    const StockOpResult r = StockUtils::CancelStockout(stock_documents_list::RowId(rows.front()), L"");
-    const json::value code = r.get_item("code");
-    if (code.is_int() && code.get(0) < 0) {
-      Tell(hwnd(), r.get_item("msg").to_string());
+  const int id = stock_documents_list::RowId(rows.front());
+  StockOpResult r;
+  const db::GuardedResult g = db::GuardedChange(
+      "stockout cancel", [&] { r = StockUtils::CancelStockout(id, L""); },
+      // A cancelled document stays at -1: there, the cancel is stored.
+      [&] { return StockoutStatus(id) == -1; });
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (g.readBack) {
+        Tell(hwnd(), L"网络中断，已重新连接并核对：出库单已取消");
+        break;
+      }
+      if (const json::value code = r.get_item("code"); code.is_int() && code.get(0) < 0) {
+        Tell(hwnd(), r.get_item("msg").to_string());
+        return;
+      }
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (!g.reconnectFailed) Tell(hwnd(), g.readBack ? L"网络中断，出库单未取消，已重新连接，请重试" : L"网络错误，请重试");
       return;
-    }
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-    return;
+    default:
+      if (!g.reconnectFailed) Tell(hwnd(), L"操作结果未知，已重新读取，请核对");
+      break;
   }
   list_.xcall("refresh", {});
 }
@@ -147,29 +174,45 @@ void CStockOutCheckWindow::CheckRows(const std::vector<element>& rows) {
   report.SetHeader(L"出库单号", L"错误原因");
   const int operatorId = BasicTools::GetCurrentUserId();
   for (const element& row : rows) {
-    std::wstring stockoutNo;
-    try {
-      soci::session& s = *CreateDbConnection();
-      CTransactionGuard guard(&s);
-      int id = stock_documents_list::RowId(row);
-      int op = operatorId;
-      RunSql(s, "call SP_STOCKOUT_CHECK(@Code, @ErrorMsg, @StockoutNO, :OperatorID, :StockoutID, 0)"), soci::use(op),
-          soci::use(id);
-      int code = 0;
-      RunSql(s, " select @Code "), soci::into(code);
-      if (code != 0) {
-        std::wstring msg;
-        soci::indicator msgInd = soci::i_null, noInd = soci::i_null;
-        RunSql(s, " select @ErrorMsg, @StockoutNO "), soci::into(msg, msgInd), soci::into(stockoutNo, noInd);
-        guard.Rollback();
-        // A document the procedure did not find has its number only on the row.
-        if (noInd != soci::i_ok || stockoutNo.empty()) stockoutNo = stock_documents_list::RowNumber(row);
-        report.AddRow(stockoutNo, msgInd == soci::i_ok ? msg : std::wstring());
-        continue;
-      }
-      guard.Commit();
-    } catch (const std::exception&) {
-      report.AddRow(stockoutNo.empty() ? stock_documents_list::RowNumber(row) : stockoutNo, L"未知错误");
+    std::wstring stockoutNo, refusal;
+    bool refused = false;
+    const int id = stock_documents_list::RowId(row);
+    const db::GuardedResult r = db::GuardedChange(
+        "stockout check",
+        [&] {
+          refused = false;
+          soci::session& s = *CreateDbConnection();
+          CTransactionGuard guard(&s);
+          int stockoutId = id;
+          int op = operatorId;
+          RunSql(s, "call SP_STOCKOUT_CHECK(@Code, @ErrorMsg, @StockoutNO, :OperatorID, :StockoutID, 0)"),
+              soci::use(op), soci::use(stockoutId);
+          int code = 0;
+          RunSql(s, " select @Code "), soci::into(code);
+          if (code != 0) {
+            soci::indicator msgInd = soci::i_null, noInd = soci::i_null;
+            RunSql(s, " select @ErrorMsg, @StockoutNO "), soci::into(refusal, msgInd), soci::into(stockoutNo, noInd);
+            guard.Rollback();
+            if (msgInd != soci::i_ok) refusal.clear();
+            if (noInd != soci::i_ok) stockoutNo.clear();
+            refused = true;
+            return;
+          }
+          guard.Commit();
+        },
+        // A checked document stays at 1: there, the check is stored.
+        [&] { return StockoutStatus(id) == 1; });
+    // A document the procedure did not find has its number only on the row.
+    if (stockoutNo.empty()) stockoutNo = stock_documents_list::RowNumber(row);
+    if (r.outcome == db::GuardedOutcome::kDone && !refused) continue;
+    if (r.outcome == db::GuardedOutcome::kDone) {
+      report.AddRow(stockoutNo, refusal);
+    } else if (r.outcome == db::GuardedOutcome::kFailed) {
+      report.AddRow(stockoutNo, r.readBack ? L"网络中断，未审核，已重新连接" : L"未知错误");
+      if (r.reconnectFailed) break;
+    } else {
+      report.AddRow(stockoutNo, L"操作结果未知，已重新读取，请核对");
+      if (r.outcome == db::GuardedOutcome::kUnknownDown) break;
     }
   }
   if (report.Rows.empty())

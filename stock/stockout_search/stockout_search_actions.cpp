@@ -6,6 +6,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -56,6 +57,36 @@ int WarehouseTypeOf(soci::session& s, int stockoutId) {
 }
 
 
+// "Status|bWriteOff" of the document as stored.
+std::string StockoutStatusOf(int stockoutId) {
+  std::string out;
+  soci::indicator ind = soci::i_null;
+  int id = stockoutId;
+  RunSql(*CreateDbConnection(),
+         "SELECT CONCAT(Status, '|', IFNULL(bWriteOff, 0)) FROM g_stock_stockout WHERE StockoutID=:StockoutID"),
+      soci::into(out, ind), soci::use(id);
+  return ind == soci::i_ok ? out : std::string();
+}
+
+// Tells the outcome of a write-off or re-check; true when the list is to be read again.
+bool TellStockoutOutcome(win::HWND owner, const db::GuardedResult& r, const std::wstring& refused,
+                         const wchar_t* failed) {
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (r.readBack) {
+        Tell(owner, L"网络中断，已重新连接并核对：操作成功");
+        return true;
+      }
+      Tell(owner, refused.empty() ? std::wstring(L"操作成功") : refused);
+      return refused.empty();
+    case db::GuardedOutcome::kFailed:
+      if (!r.reconnectFailed) Tell(owner, r.readBack ? L"网络中断，操作未完成，已重新连接，请重试" : failed);
+      return false;
+    default:
+      if (!r.reconnectFailed) Tell(owner, L"操作结果未知，已重新读取，请核对");
+      return true;
+  }
+}
 }  // namespace
 
 bool CStockOutSearchWindow::OnMenuRequest(const element&, void* prm) {
@@ -117,26 +148,28 @@ void CStockOutSearchWindow::OnWriteOff() {
   }
   const int id = stock_documents_list::RowId(rows.front());
   try {
-    soci::session& s = *CreateDbConnection();
-    if (WarehouseTypeOf(s, id) == kGsmWarehouse) {
+    if (WarehouseTypeOf(*CreateDbConnection(), id) == kGsmWarehouse) {
       Tell(hwnd(), L"GSM仓储单据不允许冲销出库单");
       return;
     }
-    // One transaction: a procedure that fails half-way must not leave the stock put
-    // back for a document that stays checked.
-    CTransactionGuard guard(&s);
-    const std::wstring refused = WriteOffStockout(s, id);
-    if (!refused.empty()) {
-      guard.Rollback();
-      Tell(hwnd(), refused);
-      return;
-    }
-    guard.Commit();
-    Tell(hwnd(), L"操作成功");
-    RefreshList();
   } catch (const std::exception&) {
     Tell(hwnd(), L"网络错误，请重试");
+    return;
   }
+  std::wstring refused;
+  // One transaction: a procedure that fails half-way must not leave the stock put
+  // back for a document that stays checked.
+  const db::GuardedResult r = db::GuardedChange(
+      "stockout write-off",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        refused = WriteOffStockout(s, id);
+        if (!refused.empty()) return;
+        guard.Commit();
+      },
+      [&] { return StockoutStatusOf(id) == "-1|1"; });
+  if (TellStockoutOutcome(hwnd(), r, refused, L"网络错误，请重试")) RefreshList();
 }
 
 void CStockOutSearchWindow::OnRecheck() {
@@ -148,26 +181,31 @@ void CStockOutSearchWindow::OnRecheck() {
   if (!stock_lines::Ask(hwnd(), L"出库单将驳回审核，到审核界面重新审核此出库单！")) return;
   const int id = stock_documents_list::RowId(rows.front());
   try {
-    soci::session& s = *CreateDbConnection();
-    if (WarehouseTypeOf(s, id) == kGsmWarehouse) {
+    if (WarehouseTypeOf(*CreateDbConnection(), id) == kGsmWarehouse) {
       Tell(hwnd(), L"GSM仓储单据不允许驳回审核");
       return;
     }
-    CTransactionGuard guard(&s);
-    const std::wstring refused = WriteOffStockout(s, id);
-    if (!refused.empty()) {
-      guard.Rollback();
-      Tell(hwnd(), refused);
-      return;
-    }
-    int stockoutId = id;
-    RunSql(s, "UPDATE g_stock_stockout SET STATUS=0,bWriteOff=0 WHERE StockoutID=:StockoutID"), soci::use(stockoutId);
-    // Committed before success is told, so that nothing shown as done can still roll back.
-    guard.Commit();
-    Tell(hwnd(), L"操作成功");
   } catch (const std::exception&) {
     Tell(hwnd(), L"操作失败");
+    return;
   }
+  std::wstring refused;
+  const db::GuardedResult r = db::GuardedChange(
+      "stockout re-check",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        refused = WriteOffStockout(s, id);
+        if (!refused.empty()) return;
+        int stockoutId = id;
+        RunSql(s, "UPDATE g_stock_stockout SET STATUS=0,bWriteOff=0 WHERE StockoutID=:StockoutID"),
+            soci::use(stockoutId);
+        // Committed before success is told, so that nothing shown as done can still roll back.
+        guard.Commit();
+      },
+      // Only a checked document is written off: back at 0, the change is stored.
+      [&] { return StockoutStatusOf(id) == "0|0"; });
+  TellStockoutOutcome(hwnd(), r, refused, L"操作失败");
   RefreshList();
 }
 

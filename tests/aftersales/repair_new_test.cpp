@@ -1,6 +1,7 @@
 // The repair registration window and the repair operations on the private MariaDB
 // with the demo repair orders, as admin: the menu tab's run of orders, the save
-// checks, a change refused after a review meanwhile, the view with its handling
+// checks, a change refused after a review meanwhile, a change whose commit reply is
+// lost, the view with its handling
 // records and notes of another user, and the waybill printing's choice of orders.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "services/repair_utils/repair_openers.h"
 #include "services/repair_utils/repair_ops.h"
 #include "db/localconfig/local_config.h"
+#include "server/lost_commit_session.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -198,6 +200,25 @@ TEST_F(RepairOnServer, AChangeIsRefusedOnceTheOrderWasReviewedMeanwhile) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"不能修改该保修单:处于顺丰人工筛单确认中!");
   Run("RepairNewWindow", &params, [&](htmlayout::CCoolWindow* w) { Save(w); });
   EXPECT_EQ(State(id), "0|1|陈小娟");
+}
+
+TEST_F(RepairOnServer, AChangeWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  const std::string id = CopyOf(30101);
+  json::value params = Params(2, std::stoi(id));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("RepairNewWindow", &params, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"[field=FromName]", L"陈小娟");
+      lost.Arm();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(State(id), "0|0|陈小娟");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_repair_log WHERE RepairID=" + id), (std::vector<std::string>{"修改保修单"}));
 }
 
 TEST_F(RepairOnServer, TheViewShowsHandlingNotesAndLogAndOnlyTheWriterChangesANote) {

@@ -11,6 +11,7 @@
 #include "app/common/error_list.h"
 #include "sellback_new_fixture.h"
 #include "sellback_review_demo.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -672,6 +673,29 @@ TEST_F(SellbackDetailEditor, AGsmReturnKeepsItsTypeAndThePostageSetsTheRefund) {
             1);
   EXPECT_EQ(refund, L"-15.0000");  // 50 returned − 55 sent − 10 postage: the buyer pays
   EXPECT_EQ(Head(kExchange), "0|0|10.00|-15.00|尺码不合适|浙江省");
+}
+
+// The commit runs on the server and its answer never comes back: the edit's log line
+// read back tells it is stored, and it is logged once.
+TEST_F(SellbackDetailEditor, AHeadSaveWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  int exchange = kExchange;
+  const std::string logs = One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=" + std::to_string(kExchange));
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Open(&exchange, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"#sellbackpostage", L"10");
+      qvview::Pump();
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+      lost.Arm();
+      Press(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Head(kExchange), "0|0|10.00|-15.00|尺码不合适|浙江省");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=" + std::to_string(kExchange)),
+            std::to_string(std::stoi(logs) + 1));
 }
 
 TEST_F(SellbackDetailEditor, TheSaveIsRefusedForAnSfPickupWithoutItsCarrierAnEmptyAnswerAndAReviewedReturn) {

@@ -7,6 +7,7 @@
 
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
@@ -174,6 +175,56 @@ TEST_F(ServerSessions, LostReplyIsNotRepeatedButAClosedSessionIs) {
   update();
   EXPECT_EQ(script.Requests().size(), 2u);
   EXPECT_TRUE(script.Failures().empty());
+}
+
+// A change whose reply is lost is never sent again: the reopened session asks the read
+// back, whose answer is the outcome.
+TEST_F(ServerSessions, ALostChangeIsReadBackOnTheReopenedSession) {
+  struct Case {
+    const char* what;
+    int stored;             // the read back's answer; -1 the read fails
+    bool withReadBack;
+    db::GuardedOutcome outcome;
+    bool readBack;
+  } cases[] = {
+      {"read back: stored", 1, true, db::GuardedOutcome::kDone, true},
+      {"read back: not stored", 0, true, db::GuardedOutcome::kFailed, true},
+      {"the read back fails", -1, true, db::GuardedOutcome::kUnknown, false},
+      {"no read back given", 0, false, db::GuardedOutcome::kUnknown, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::DtiScript script;
+    script.Expect("update t set n=n+1").action = [](const qvtest::DtiRequest&) { throw qvtest::DtiDropConnection(); };
+    if (c.withReadBack) {
+      qvtest::DtiResultSet answer;
+      answer.columns = {{"N", 4}};
+      answer.rows = {{qvtest::DtiValue::Int(c.stored, 4)}};
+      script.Expect("select n from t", c.stored < 0 ? qvtest::DtiResultSet::Error(1146, "no table") : answer);
+    }
+    DtiPeer::Options o;
+    o.on_request = script.Handler();
+    peer_ = std::make_unique<DtiPeer>(o);
+    ConnectServerDb(Text());
+    int changes = 0;
+    const auto change = [&] {
+      ++changes;
+      *CreateDbConnection() << "update t set n=n+1";
+    };
+    const auto isStored = [] {
+      int n = 0;
+      *CreateDbConnection() << "select n from t", soci::into(n);
+      return n == 1;
+    };
+    const db::GuardedResult r = c.withReadBack ? db::GuardedChange("counter", change, isStored)
+                                               : db::GuardedChange("counter", change);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.readBack, c.readBack);
+    EXPECT_EQ(changes, 1) << "never sent a second time";
+    EXPECT_EQ(peer_->ConnectionCount(), 2u) << "reconnected";
+    EXPECT_TRUE(script.Failures().empty());
+    CloseDbConnection();
+  }
 }
 
 TEST(ServerSessionRetry, ChangesRepeatOnlyWhenNothingLeft) {

@@ -12,6 +12,7 @@
 #include "goods/goods_cycle_detail/goods_cycle_detail_window.h"
 #include "spec_list_fixture.h"
 #include "support/demo_rows.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -471,6 +472,48 @@ TEST_F(CycleGoods, AnEditWithoutChangesEndsWithTwoAndAChangedOneLogsEachChange) 
             (std::vector<std::string>{"2:30:Tom's 龙井周期装"}));
   EXPECT_EQ(Column("SELECT Summary FROM g_goods_cycle_log WHERE CycleID=21103 AND Summary<>'新建周期货品'"),
             (std::vector<std::string>{"修改周期货品:每期货品数量从\"1\"修改为\"2\";  周期从\"15\"修改为\"30\";  "}));
+}
+
+TEST_F(CycleGoods, AnEditWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  int id = 21103;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+  int r = 0;
+  {
+    LostCommitSession lost(&s_);
+    r = Edit(&id, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"#sd_goodscount", L"2");
+      lost.Arm();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(Column("SELECT GoodsCount FROM g_goods_cyclelist WHERE CycleID=21103"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_cycle_log WHERE CycleID=21103").at(0), "2");
+}
+
+// Two editors of one record: the second one opened saves first, on its own session; the
+// first is refused, writes nothing and ends so that it is opened again.
+TEST_F(CycleGoods, AnEditSavedElsewhereMeanwhileIsNotOverwritten) {
+  int id = 21103, again = 21103;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"周期货品已经被系统或者其它人员修改，请重新打开后再修改！");
+  int first = 0, second = 0;
+  first = Edit(&id, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      second = RunOver("GoodsCycleDetailWindow", &again, [&](htmlayout::CCoolWindow* w2) {
+        Type(w2, L"#sd_goodscount", L"2");
+        Save(w2);
+      });
+    }
+    Type(w, L"#sd_goodscount", L"3");
+    Save(w);
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(Column("SELECT GoodsCount FROM g_goods_cyclelist WHERE CycleID=21103"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_cycle_log WHERE CycleID=21103").at(0), "2");
 }
 
 TEST_F(CycleGoods, SwitchingARecordToTheSameGoodsDropsItsPeriodsAndTheOtherWayNeedsPeriods) {

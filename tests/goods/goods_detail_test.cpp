@@ -11,6 +11,7 @@
 #include "goods/goods_detail/goods_detail_window.h"
 #include "services/pictures/goods_pictures.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -97,6 +98,25 @@ TEST_F(GoodsEditor, SavedChangesAreListedInPageOrderAndTheRuleIsRefreshed) {
   // Untouched inputs keep their stored values.
   EXPECT_EQ(Column("SELECT CONCAT('[', GWIDList, ']') FROM g_goods_goodslist WHERE GoodsID=20401"),
             std::vector<std::string>{"[1,2]"});
+}
+
+// The commit runs on the server and its answer never comes back: the log line read
+// back tells the change is stored; the editor ends as saved, nothing is sent twice.
+TEST_F(GoodsEditor, AChangeWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+  int r = 0;
+  {
+    LostCommitSession lost(&s_);
+    r = Edit(20401, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"[field=PriceDetail]", L"135.5");
+      lost.Arm();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(Column(std::string(kGoodsRow) + "20401"), std::vector<std::string>{"QV20401|编辑演示纯棉衬衫|20403|135.50|0|0"});
+  EXPECT_EQ(Logs().size(), 1u);
 }
 
 TEST_F(GoodsEditor, NothingChangedClosesWithTwoAndWritesNothing) {

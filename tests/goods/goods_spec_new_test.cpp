@@ -10,6 +10,7 @@
 #include "db/localconfig/local_config.h"
 #include "services/pictures/goods_pictures.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -259,6 +260,26 @@ TEST_F(SkuEditor, AFailingSaveIsRolledBackAndShown) {
   EXPECT_EQ(Row(20403), "B|黑色|QV20402-B|6920401000003|39.00|0");
   EXPECT_EQ(Barcodes(20403), std::vector<std::string>{"6920401000003|1"});
   EXPECT_TRUE(Logs().empty());
+}
+
+// The commit runs on the server and its answer never comes back: the save reads its
+// log line back, says so and ends as saved; nothing is written twice.
+TEST_F(SkuEditor, ASaveWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+  json::value map = Map(20402, 20403, 1);
+  int r = 0;
+  {
+    LostCommitSession lost(&s_);
+    r = Edit(map, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"[field=SpecName]", L"灰色");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(Row(20403), "B|灰色|QV20402-B|6920401000003|39.00|0");
+  EXPECT_EQ(Logs().size(), 1u);
 }
 
 // Shown read-only: the form is disabled and no button is shown; a SKU synchronised to

@@ -7,6 +7,7 @@
 #include "goods/goodsfit_edit/goodsfit_edit_window.h"
 #include "spec_list_fixture.h"
 #include "support/demo_rows.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -231,6 +232,48 @@ TEST_F(PackEditor, EditingOnlyMembersRewritesThemLogsThemAndRefreshesTheStockRul
                                      "数量:2.00 价格占比:0.4815] 为 [ 数量:3.00 价格占比:0.5821] "});
   EXPECT_EQ(Column("SELECT ProcName FROM dev_procedure_call_log WHERE RecID>" + lastCall_),
             std::vector<std::string>{"SP_REFRESH_STOCK_SYNCRULE(1,20601)"});
+}
+
+// The commit runs on the server and its answer never comes back: the changed members
+// tell the change is stored, and nothing is written twice.
+TEST_F(PackEditor, AMemberChangeWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  GoodsFitEditParams params{20601, 1, 0};
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Edit(&params, [&](htmlayout::CCoolWindow* w) {
+      TypeCell(w, 4, L"num", L"3");
+      lost.Arm();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(StoredMembers("20601"), (std::vector<std::string>{"1:1.0000:129.0000:0.4179:0", "4:3.0000:59.9000:0.5821:0"}));
+}
+
+// Two editors of one pack: the second one opened saves first, on its own session; the
+// first is refused, writes nothing and ends so that it is opened again.
+TEST_F(PackEditor, MembersSavedElsewhereMeanwhileAreNotOverwritten) {
+  GoodsFitEditParams params{20601, 1, 0};
+  int first = 0, second = 0;
+  first = Edit(&params, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      GoodsFitEditParams again{20601, 1, 0};
+      second = RunOver("GoodsFitEditWindow", &again, [&](htmlayout::CCoolWindow* w2) {
+        TypeCell(w2, 4, L"num", L"3");
+        Save(w2);
+      });
+    }
+    TypeCell(w, 4, L"num", L"5");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"组合装已经被系统或者其它人员修改，请重新打开后再修改！");
+    Save(w);
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(StoredMembers("20601"), (std::vector<std::string>{"1:1.0000:129.0000:0.4179:0", "4:3.0000:59.9000:0.5821:0"}));
 }
 
 TEST_F(PackEditor, ACopyIsSavedAsANewPackWithAllMembers) {

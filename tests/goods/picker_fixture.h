@@ -60,6 +60,21 @@ class PickerOnServer : public AdminOnServer {
     });
   }
 
+  // Runs a window modally over the one open (a second editor of the same record, say);
+  // `act` runs in the new window, the active one, which is closed if left open.
+  static int RunOver(const char* name, void* param, std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([act] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w) {
+        ADD_FAILURE() << "no active window";
+        return;
+      }
+      act(w);
+      if (w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    return RunWindowModalByName(name, nullptr, param, nullptr);
+  }
   // Runs `act` in the dialog the next step opens (the active window, which must be the
   // one registered under `name`), then closes it if the step left it open.
   static void InActiveDialog(const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act) {

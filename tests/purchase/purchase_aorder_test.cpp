@@ -528,7 +528,7 @@ TEST_F(ArrivalSave, ALostReplyAfterTheCommitIsToldAndReadBack) {
   {
     LostCommitSession lost(&s_);
     lost.Arm();
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作完成");
     result = OpenEditor(&mod, [&](htmlayout::CCoolWindow* w) {
       Leave(w, Cell(Line(w, 26101), L"GoodsCount"), L"6");
       Click(w, L"#btn_save");

@@ -332,8 +332,7 @@ TEST_F(PurchaseBalance, ALostReplyAfterTheCommitIsToldAndTheArrivalReadBack) {
   std::wstring button;
   {
     LostCommitSession lost(&s_);
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
     Open([&](htmlayout::CCoolWindow* w) {
       TakeArrival(w, kArrival);
       EXPECT_TRUE(in::Check(Find(w, L"#chk_busepre"), true));
@@ -479,6 +478,29 @@ TEST_F(PurchaseBalance, AFreeSettlementFromScansIsBookedCreatesNoGoodsRowAndStar
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_goods_goodslist"), goodsRows);
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=0"), "0");
   EXPECT_EQ(One("SELECT CAST(LastPurchasePrice AS CHAR) FROM g_goods_goodslist WHERE GoodsID=26702"), "6.0000");
+}
+
+TEST_F(PurchaseBalance, AFreeSettlementWhoseCommitReplyIsLostIsReadBackAndBookedOnce) {
+  std::wstring saved;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Choose(w, L"#sel_provider", kProvider);
+      Choose(w, L"#sel_account", kAccount);
+      Choose(w, L"#sel_ware", kWarehouse);
+      Scan(w, kCup);
+      Scan(w, kCup);
+      lost.Arm();
+      Click(w, L"#btn_save");
+      saved = Text(w, "#btn_save");
+    });
+    EXPECT_TRUE(lost.Dropped());
+  }
+  // Shown as saved: the next press starts another settlement, never books this one again.
+  EXPECT_EQ(saved, L"继续结算");
+  EXPECT_EQ(NewStockins(), "1");
+  EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_spec WHERE WarehouseID=26701 AND SpecID=26701"), "18.0000");
 }
 
 TEST_F(PurchaseBalance, TheSampleSheetAddsItsGoodRowAndListsItsRefusals) {

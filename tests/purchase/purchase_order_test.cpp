@@ -323,8 +323,7 @@ TEST_F(PurchaseOrderSave, ASaveWhoseCommitReplyIsLostIsToldAndNotSentAgain) {
     // The commit reaches the server and runs; its answer never comes back.
     LostCommitSession lost(&s_);
     lost.Arm();
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"新建成功");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：新建成功");
     WithLine([&](htmlayout::CCoolWindow* w, const element&) {
       Save(w);
       after = Text(w, "#btn_save") + (Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED) ? L"|off" : L"|on");
@@ -336,6 +335,56 @@ TEST_F(PurchaseOrderSave, ASaveWhoseCommitReplyIsLostIsToldAndNotSentAgain) {
   // Stored once, never a second time.
   EXPECT_EQ(NewOrders(), "1");
   EXPECT_EQ(Sent("INSERT INTO g_purchase_order (").size(), 0u) << "sent through the other peer only";
+}
+
+TEST_F(PurchaseOrderSave, AModificationWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  const std::string id = CopyOfAwaitingOrder();
+  json::value params = PurchaseUtils::OrderEditorParams(L"mod", std::stoi(id));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：修改成功");
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = OpenEditor(&params, [&](htmlayout::CCoolWindow* w) {
+      in::SetEditValue(Line(w, 25101).find_first(L"[field=num]"), L"9");
+      qvview::Pump();
+      lost.Arm();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(StoredLines(id), (std::vector<std::string>{"25101|9.0000|7.5000|1.0000|67.5000|",
+                                                       "25103|2.0000|20.0000|1.0000|40.0000|加急"}));
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_purchase_log WHERE OrderID=" + id),
+            std::vector<std::string>{"修改采购单"});
+}
+
+// Two editors of one order: the second one opened saves first, on its own session; the
+// first is refused, writes nothing and ends so that it is opened again.
+TEST_F(PurchaseOrderSave, AnOrderSavedElsewhereMeanwhileIsNotOverwritten) {
+  const std::string id = CopyOfAwaitingOrder();
+  json::value params = PurchaseUtils::OrderEditorParams(L"mod", std::stoi(id));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"采购单已经被系统或者其它人员修改，请重新打开后再修改！");
+  int first = 0, second = 0;
+  first = OpenEditor(&params, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      second = RunOver("PurchaseOrderWindow", &params, [&](htmlayout::CCoolWindow* w2) {
+        in::SetEditValue(Line(w2, 25103).find_first(L"[field=num]"), L"4");
+        qvview::Pump();
+        Save(w2);
+      });
+    }
+    in::SetEditValue(Line(w, 25101).find_first(L"[field=num]"), L"9");
+    qvview::Pump();
+    Save(w);
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(StoredLines(id), (std::vector<std::string>{"25101|5.0000|7.5000|1.0000|37.5000|",
+                                                       "25103|4.0000|20.0000|1.0000|80.0000|加急"}));
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_purchase_log WHERE OrderID=" + id),
+            std::vector<std::string>{"修改采购单"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/common/list_io.h"
 #include "purchase/purchase_order_fixture.h"
 #include "services/list_import/import_excel.h"
+#include "server/lost_commit_session.h"
 #include "services/purchase_utils/purchase_params.h"
 #include "support/stand_in_windows.h"
 
@@ -70,6 +71,19 @@ class PurchaseReturnSources : public PurchaseOrderOnServer {
     return out;
   }
   std::string LastReturn() { return One("SELECT IFNULL(MAX(OrderID), 0) FROM g_purchase_return"); }
+  // A pending return of two pieces of SKU 27101 at 7.5.
+  std::string PendingReturn() {
+    Exec("INSERT INTO g_purchase_return (OrderNO, ProviderID, WarehouseID, MoneyTotal, CurStatus, RegOperatorID, "
+         "RegDate) VALUES ('CT-EDIT', 27101, 1, 15, 0, 1, NOW())");
+    const std::string id = LastReturn();
+    Exec("INSERT INTO g_purchase_returndetail (OrderID, SpecID, GoodsCount, Price, PriceDis, Amount) VALUES (" + id +
+         ", 27101, 2, 7.5, 1, 15)");
+    return id;
+  }
+  std::string Counts(const std::string& id) {
+    return One("SELECT GROUP_CONCAT(CONCAT(SpecID, '=', CAST(GoodsCount AS CHAR)) ORDER BY SpecID) FROM "
+               "g_purchase_returndetail WHERE OrderID=" + id);
+  }
 
   std::filesystem::path sheetPath_ =
       std::filesystem::temp_directory_path() / ("qv-return-import-" + std::to_string(::getpid()) + ".csv");
@@ -243,6 +257,52 @@ TEST_F(PurchaseReturnSources, TheChangeLogNamesTheWarehouseAndAnAddedLine) {
   EXPECT_EQ(One("SELECT LogDetail FROM g_purchasereturn_log WHERE OrderID=" + id),
             "出库仓库从\"杭州主仓\"修改为\"广州分仓\";  添加货品[商家编码:QR27103 品名：退货演示礼盒 规格: 数量:1.00]  ");
   EXPECT_EQ(One("SELECT WarehouseID FROM g_purchase_return WHERE OrderID=" + id), "2");
+}
+
+TEST_F(PurchaseReturnSources, AnEditWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  const std::string id = PendingReturn();
+  json::value mod = PurchaseUtils::OrderEditorParams(L"mod", std::stoi(id));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：修改成功");
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = OpenReturn(&mod, [&](htmlayout::CCoolWindow* w) {
+      in::SetEditValue(Line(w, 27101).find_first(L"[field=num]"), L"5");
+      qvview::Pump();
+      lost.Arm();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Counts(id), "27101=5.0000");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE OrderID=" + id), "1");
+}
+
+// Two editors of one return: the second one opened saves first, on its own session; the
+// first is refused, writes nothing and ends so that it is opened again.
+TEST_F(PurchaseReturnSources, AReturnSavedElsewhereMeanwhileIsNotOverwritten) {
+  const std::string id = PendingReturn();
+  json::value mod = PurchaseUtils::OrderEditorParams(L"mod", std::stoi(id));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"退货单已经被系统或者其它人员修改，请重新打开后再修改！");
+  int first = 0, second = 0;
+  first = OpenReturn(&mod, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      second = RunOver("PurchaseReturnWindow", &mod, [&](htmlayout::CCoolWindow* w2) {
+        in::SetEditValue(Line(w2, 27101).find_first(L"[field=num]"), L"4");
+        qvview::Pump();
+        Save(w2);
+      });
+    }
+    in::SetEditValue(Line(w, 27101).find_first(L"[field=num]"), L"9");
+    qvview::Pump();
+    Save(w);
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(Counts(id), "27101=4.0000");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE OrderID=" + id), "1");
 }
 
 }  // namespace

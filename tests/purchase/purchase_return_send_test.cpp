@@ -11,6 +11,7 @@
 
 #include "purchase/common/purchase_return_actions.h"
 #include "purchase/purchase_return_send_fixture.h"
+#include "server/lost_commit_session.h"
 #include "services/bill_printer/waybill_params.h"
 #include "services/purchase_utils/purchase_params.h"
 #include "services/trade_utils/trade_types.h"
@@ -135,6 +136,27 @@ TEST_F(PurchaseReturnSend, AReturnSentMeanwhileIsRefusedAndNotStockedOutTwice) {
   EXPECT_EQ(Logs(27701), "");
   // The same through the function, as the row was loaded.
   EXPECT_EQ(purchase_return_actions::SendReturn({27701, L"CT27701", 0, 0, 1}), L"该退货单已经发货");
+}
+
+// The commit runs on the server and its answer never comes back: sending and settling
+// read the return's flags back, say done and store each once.
+TEST_F(PurchaseReturnSend, ASendOrSettlementWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  std::wstring sent, settled;
+  {
+    LostCommitSession lost(&s_);
+    lost.Arm();
+    sent = purchase_return_actions::SendReturn({27701, L"CT27701", 0, 0, 1});
+    EXPECT_TRUE(lost.Dropped());
+    lost.Arm();
+    settled = purchase_return_actions::SettleReturn(27701, L"22.5");
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(sent, L"");
+  EXPECT_EQ(settled, L"");
+  EXPECT_EQ(State(27701), "2|0|1|1");
+  EXPECT_EQ(Stockouts(27701), "4|1|27101x2.0000,27102x1.0000");
+  EXPECT_EQ(Freight(27701), "1|SF27701|8.0000");
+  EXPECT_EQ(Logs(27701), "发货确认,结算");
 }
 
 struct SettleCase {

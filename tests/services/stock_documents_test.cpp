@@ -23,8 +23,8 @@ const char kNo[] = "SELECT FN_GENERATE_SYS_NO(:TradeNO, :FieldName)";
 const char kLastId[] = "select last_insert_id()";
 const char kInsertIn[] =
     "insert into g_stock_stockin(StockinNO,WarehouseID, OperatorID, Remark, Status,GoodsTotal, OtherCost, "
-    "TargetID, TheCause, OperationType, ProviderID) values(:StockinNO,:WarehouseID, :OperatorID, :Remark, 0, "
-    ":GoodsTotal,:OtherCost, :TargetID, :TheCause, :OperationType, :ProviderID)";
+    "TargetID, TheCause, OperationType, ProviderID, CreateTime) values(:StockinNO,:WarehouseID, :OperatorID, "
+    ":Remark, 0, :GoodsTotal,:OtherCost, :TargetID, :TheCause, :OperationType, :ProviderID, NOW())";
 const char kInsertOut[] =
     "insert into g_stock_stockout(StockoutNO,WarehouseID, OperatorID, Remark, Status, TheCause, OperationType, "
     "BillID) values(:StockoutNO,:WarehouseID, :OperatorID, :Remark, 0, :TheCause, :OperationType, :BillID)";

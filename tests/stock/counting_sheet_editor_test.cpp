@@ -1,6 +1,7 @@
 // 货品计数 on the demo data: scanning with and without positions, the save of a new
 // sheet (bound staging rows, decimals, bad counts, a missing number), edits with their
-// change log, and the import of both sample sheets.
+// change log, a save whose commit reply is lost, an edit saved elsewhere meanwhile, and
+// the import of both sample sheets.
 #include <gtest/gtest.h>
 
 #include "app/common/error_list.h"
@@ -8,6 +9,7 @@
 #include "services/list_import/import_excel.h"
 #include "stock/common/change_log.h"
 #include "counting_sheet_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -285,6 +287,72 @@ TEST_F(CountingSheetEditor, EditsLogWhatChanged) {
   ASSERT_EQ(moved.log.size(), 1u);
   EXPECT_EQ(moved.log[0], "添加货品[商家编码:6900001000001 品名：纯棉T恤 规格:小码 货位:B-01-01 数量:1.00 备注:]  ");
   EXPECT_EQ(StoredLines("24103"), (std::vector<std::string>{"1|1|2|补点", "1|1|4|", "3|2|-1|"}));
+}
+
+// The commit runs on the server and its answer never comes back: the save reads what
+// it left and says so; the sheet and its log line are stored once.
+TEST_F(CountingSheetEditor, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  struct Case {
+    int edit;
+    const wchar_t* told;
+  } cases[] = {{0, L"网络中断，已重新连接并核对：创建计数单成功"}, {24102, L"网络中断，已重新连接并核对：保存成功!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    json::value p = EditParam(c.edit, false);
+    int result = 0;
+    std::size_t left = 99;
+    {
+      LostCommitSession lost(&s_);
+      result = OpenSheetEditor(c.edit ? &p : nullptr, [&](htmlayout::CCoolWindow* w) {
+        if (c.edit) {
+          Put(Line(w, 1), L"[field=GoodsCount]", L"3");
+        } else {
+          ChooseIn(w, L"#sel_warehouse", 1);
+          ScanCode(w, kTee);
+        }
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        lost.Arm();
+        Press(w, L"#btn_save");
+        EXPECT_TRUE(lost.Dropped());
+        left = Lines(w).size();
+        if (!c.edit) CloseThroughFrame(w);
+      });
+    }
+    const std::string id = c.edit ? std::to_string(c.edit) : LastSheet();
+    if (c.edit) {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(StoredLines(id).at(0), "1|3|0|地台");
+    } else {
+      EXPECT_EQ(NewSheets(), "1");
+      EXPECT_EQ(left, 0u);
+      EXPECT_EQ(StoredLines(id), std::vector<std::string>{"1|1|0|"});
+    }
+    EXPECT_EQ(LogOf(id).size(), 1u);
+  }
+}
+
+// Two editors of one sheet: the second one opened saves first, on its own session; the
+// first is refused, writes nothing and ends so that it is opened again.
+TEST_F(CountingSheetEditor, AnEditSavedElsewhereMeanwhileIsNotOverwritten) {
+  json::value p = EditParam(24102, false);
+  int first = 0, second = 0;
+  first = OpenSheetEditor(&p, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      second = RunOver("StockCheckSpecNewWindow", &p, [&](htmlayout::CCoolWindow* w2) {
+        Put(Line(w2, 1), L"[field=GoodsCount]", L"4");
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+        Press(w2, L"#btn_save");
+      });
+    }
+    Put(Line(w, 1), L"[field=GoodsCount]", L"7");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"计数单已经被系统或者其它人员修改，请重新打开后再修改！");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(StoredLines("24102").at(0), "1|4|0|地台");
+  EXPECT_EQ(LogOf("24102").size(), 1u);
 }
 
 TEST_F(CountingSheetEditor, ViewModeAndBadIdsChangeNothing) {

@@ -8,6 +8,7 @@
 #include "app/binding/record_binding.h"
 
 #include "counting_sheet_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -184,6 +185,25 @@ TEST_F(CountingSheetLists, DeleteAndRestoreTakeTheFirstCheckedSheet) {
   EXPECT_TRUE(LogOf("24101").empty());
   // The deleted view opens a sheet read-only.
   EXPECT_EQ(opened, (std::vector<std::pair<int, bool>>{{24107, true}}));
+}
+
+TEST_F(CountingSheetLists, ADeleteWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  std::vector<int> afterDelete;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockCheckSpecSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      CheckOnly(w, {24102});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+      lost.Arm();
+      ListMenu(w, L"#mnu_del");
+      EXPECT_TRUE(lost.Dropped());
+      afterDelete = Demo(w);
+      CloseThroughFrame(w);
+    });
+  }
+  EXPECT_EQ(afterDelete, (std::vector<int>{24108, 24105, 24104, 24103, 24101}));
+  EXPECT_EQ(Sheet(24102, "bDel"), "1");
+  EXPECT_EQ(LogOf("24102"), (std::vector<std::string>{"删除计数单"}));
 }
 
 TEST_F(CountingSheetLists, MergingSumsLinesIntoTheFirstCheckedSheet) {

@@ -12,6 +12,7 @@
 #include "services/list_import/import_excel.h"
 #include "stock/common/stock_lines.h"
 #include "outer_stock_order_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -328,6 +329,49 @@ TEST_F(OuterStockOrderEditor, AnOrderCheckedMeanwhileIsNotChanged) {
   EXPECT_NE(result, 1);
   EXPECT_EQ(StoredOrderLines("24251"), linesBefore);
   EXPECT_TRUE(OrderLog("24251").empty());
+}
+
+// The commit runs on the server and its answer never comes back: the edit reads what
+// it left and says so; its log line is stored once.
+TEST_F(OuterStockOrderEditor, AnEditWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = OpenOrderEditor(&(params_.emplace_back(OrderParam(24250, 0))), [&](htmlayout::CCoolWindow* w) {
+      Put(Line(w, 11), L"[field=GoodsPrice]", L"70");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+      lost.Arm();
+      Press(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(StoredOrderLines("24250"), (std::vector<std::string>{"10|2.0000|66.5000|整箱", "11|1.0000|70.0000|"}));
+  EXPECT_EQ(OrderLog("24250").size(), 1u);
+}
+
+// Two editors of one order: the second one opened saves first, on its own session; the
+// first is refused, writes nothing and ends so that it is opened again.
+TEST_F(OuterStockOrderEditor, AnOrderSavedElsewhereMeanwhileIsNotOverwritten) {
+  int first = 0, second = 0;
+  json::value* param = &(params_.emplace_back(OrderParam(24250, 0)));
+  first = OpenOrderEditor(param, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      second = RunOver("OuterStockOrderNewWindow", param, [&](htmlayout::CCoolWindow* w2) {
+        Put(Line(w2, 11), L"[field=GoodsPrice]", L"70");
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+        Press(w2, L"#btn_save");
+      });
+    }
+    Put(Line(w, 11), L"[field=GoodsPrice]", L"80");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"委外出入库单已经被系统或者其它人员修改，请重新打开后再修改！");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(StoredOrderLines("24250"), (std::vector<std::string>{"10|2.0000|66.5000|整箱", "11|1.0000|70.0000|"}));
+  EXPECT_EQ(OrderLog("24250").size(), 1u);
 }
 
 TEST_F(OuterStockOrderEditor, ViewAndBadIdsAndAnInboundOrderFromAnOutboundTransfer) {

@@ -1,8 +1,12 @@
 // Saving the stock-in editor on the demo data: refused counts, a new document with
 // merged lines, its log and automatic check, packs split into members, SN codes
-// bound as values, corrections of unchecked documents and outsourced warehouses.
+// bound as values, corrections of unchecked documents and outsourced warehouses; a
+// save whose commit reply is lost, and a correction saved elsewhere meanwhile.
 #include <gtest/gtest.h>
 
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "server/lost_commit_session.h"
 #include "stock/stock_in/stock_in_window.h"
 #include "stock_in_fixture.h"
 
@@ -243,6 +247,128 @@ TEST_F(StockInSave, CorrectionOfADocumentCheckedMeanwhileChangesNothing) {
                 "StockinID=" + std::to_string(id)),
             "3|7.5000");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stockin_log WHERE StockID=" + std::to_string(id)), "0");
+}
+
+TEST_F(StockInSave, ANewDocumentIsListedFirstWithItsTimeAndTotal) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kWarehouse);
+    Scan(w, kShirtA);
+    Scan(w, kShirtA);
+    Scan(w, kShirtB);
+    Put(Line(w, 41002), L"[field=GoodsCount]", L"3");
+    Put(Line(w, 41002), L"[field=Price]", L"3.25");
+    Save(w);
+  });
+  const std::string id = LastNewStockin();
+  // 2 x 12.5 + 3 x 3.25
+  EXPECT_EQ(One("SELECT CONCAT(CAST(GoodsTotal AS CHAR), '|', CreateTime IS NOT NULL, '|', "
+                "TIMESTAMPDIFF(MINUTE, CreateTime, NOW()) < 5) FROM g_stock_stockin WHERE StockinID=" + id),
+            "34.7500|1|1");
+  // The check list's first row.
+  std::string first;
+  ForEachRow(
+      ResolveSql("stock_io__stockinlist0_all"), s_,
+      [&](const soci::row& r) {
+        first = db::CellText(r, 0);
+        return false;
+      },
+      {});
+  EXPECT_EQ(first, id);
+}
+
+TEST_F(StockInSave, ACorrectionKeepsTheTotalOfItsStoredLines) {
+  int id = CopyOfDocument();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+  OpenEditor(&id, [&](htmlayout::CCoolWindow* w) {
+    for (const element& line : Lines(w)) {
+      Put(line, L"[field=GoodsCount]", L"2");
+      Put(line, L"[field=Price]", L"1.5");
+    }
+    Save(w);
+  });
+  EXPECT_EQ(One("SELECT CAST(GoodsTotal AS CHAR) FROM g_stock_stockin WHERE StockinID=" + std::to_string(id)),
+            "9.0000");
+}
+
+// The commit runs on the server and its answer never comes back: the save reads what
+// it left, says so, and a second press stores nothing more.
+TEST_F(StockInSave, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='stock_bStockinOtherAutoCheck'");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择需要入库的货品");
+  std::wstring after;
+  bool dropped = false;
+  {
+    LostCommitSession lost(&s_);
+    OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+      ChooseWarehouse(w, kWarehouse);
+      Scan(w, kShirtA);
+      Scan(w, kShirtA);
+      lost.Arm();
+      Save(w);
+      dropped = lost.Dropped();
+      after = std::to_wstring(Lines(w).size()) +
+              (Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED) ? L"|off" : L"|on");
+      // Nothing is left to store a second time.
+      Save(w);
+      // The session is open again: the next scan reads the goods.
+      Scan(w, kShirtA);
+      after += L"|" + std::to_wstring(Lines(w).size());
+    });
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(after, L"0|on|1");
+  ASSERT_EQ(NewStockins(), "1");
+  EXPECT_EQ(One("SELECT CONCAT(Status, '|', CAST(GoodsTotal AS CHAR)) FROM g_stock_stockin WHERE StockinID=" +
+                LastNewStockin()),
+            "1|25.0000");
+  // Booked once: 5 + 2.
+  EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_spec WHERE RecID=41001"), "7.0000");
+}
+
+TEST_F(StockInSave, ACorrectionWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  int id = CopyOfDocument();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = OpenEditor(&id, [&](htmlayout::CCoolWindow* w) {
+      Put(Lines(w).at(0), L"[field=GoodsCount]", L"3");
+      lost.Arm();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  const std::string sid = std::to_string(id);
+  EXPECT_EQ(Column("SELECT Content FROM g_stockin_log WHERE StockID=" + sid), std::vector<std::string>{"修改入库单"});
+  EXPECT_EQ(One("SELECT CAST(SUM(GoodsCount) AS CHAR) FROM g_stock_stockindetail WHERE StockinID=" + sid), "8.0000");
+}
+
+// Two editors of one document: the second one opened saves first, on its own session;
+// the first is refused, writes nothing and ends so that it is opened again.
+TEST_F(StockInSave, ACorrectionSavedElsewhereMeanwhileIsNotOverwritten) {
+  int id = CopyOfDocument();
+  const std::string sid = std::to_string(id);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"入库单已经被系统或者其它人员修改，请重新打开后再修改！");
+  int first = 0, second = 0;
+  first = OpenEditor(&id, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      second = RunOver("StockInWindow", &id, [&](htmlayout::CCoolWindow* w2) {
+        Put(Lines(w2).at(0), L"[field=GoodsCount]", L"6");
+        Save(w2);
+      });
+    }
+    Put(Lines(w).at(0), L"[field=GoodsCount]", L"9");
+    Save(w);
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(One("SELECT CAST(SUM(GoodsCount) AS CHAR) FROM g_stock_stockindetail WHERE StockinID=" + sid), "11.0000");
+  EXPECT_EQ(Column("SELECT Content FROM g_stockin_log WHERE StockID=" + sid), std::vector<std::string>{"修改入库单"});
 }
 
 TEST_F(StockInSave, DocumentsRefusedAtOpening) {

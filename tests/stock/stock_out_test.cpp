@@ -1,12 +1,14 @@
 // The stock-out editor on the demo data: lines with their stock and shortage colour,
 // the refusals before saving, new documents with packs split, the automatic check
-// and the outer warehouse's push, SN codes booked and released, edits.
+// and the outer warehouse's push, SN codes booked and released, edits; a save whose
+// commit reply is lost, and an edit saved elsewhere meanwhile.
 #include <gtest/gtest.h>
 
 #include "app/common/error_list.h"
 #include "services/list_import/import_excel.h"
 #include "stock/common/stock_lines.h"
 #include "support/test_paths.h"
+#include "server/lost_commit_session.h"
 #include "stock_in_fixture.h"
 
 namespace in = htmlayout::input;
@@ -58,6 +60,15 @@ class StockOut : public StockInOnServer {
   std::vector<std::string> OutLines(const std::string& id) {
     return Column("SELECT CONCAT(SpecID, '|', CAST(GoodsCount AS CHAR)) FROM g_stock_stockoutdetail WHERE "
                   "StockoutID=" + id + " ORDER BY SpecID");
+  }
+  // A plain unchecked stock-out of two hoodies from warehouse 43002.
+  int PlainDocument() {
+    Exec("INSERT INTO g_stock_stockout (StockoutNO, WarehouseID, OperatorID, Status, TheCause, OperationType, bUseSN) "
+         "VALUES ('CK-EDIT', 43002, 1, 0, '报损出库', 0, 0)");
+    const std::string id = LastOut();
+    Exec("INSERT INTO g_stock_stockoutdetail (StockoutID, SpecID, GoodsCount, Price, Remark, PositionsID) VALUES (" +
+         id + ", 43001, 2, 0, '', -43002)");
+    return std::stoi(id);
   }
   static bool Pink(const element& line) {
     return line && std::wstring(line.get_style_attribute(L"background")) == L"pink";
@@ -279,6 +290,79 @@ TEST_F(StockOut, EditOfADocumentCheckedMeanwhileChangesNothing) {
   });
   EXPECT_EQ(OutLines("43001"), std::vector<std::string>{"43004|1.0000"});
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stockout_log WHERE StockID=43001"), "0");
+}
+
+// The commit runs on the server and its answer never comes back: the save reads what
+// it left, says so, and a second press takes nothing more.
+TEST_F(StockOut, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='stock_bStockoutOtherAutoCheck'");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择需要出库的货品");
+  std::wstring after;
+  bool dropped = false;
+  {
+    LostCommitSession lost(&s_);
+    OpenOut(nullptr, [&](htmlayout::CCoolWindow* w) {
+      ChooseWarehouse(w, kPlain);
+      Scan(w, kHoodie);
+      Scan(w, kHoodie);
+      lost.Arm();
+      Save(w);
+      dropped = lost.Dropped();
+      after = std::to_wstring(Lines(w).size()) +
+              (Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED) ? L"|off" : L"|on");
+      Save(w);
+    });
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(after, L"0|on");
+  ASSERT_EQ(NewOuts(), "1");
+  EXPECT_EQ(OutLines(LastOut()), std::vector<std::string>{"43001|2.0000"});
+  EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_spec WHERE RecID=43001"), "8.0000");
+}
+
+TEST_F(StockOut, AnEditWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  int id = PlainDocument();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = OpenOut(&id, [&](htmlayout::CCoolWindow* w) {
+      Put(Lines(w).at(0), L"[field=GoodsCount]", L"3");
+      lost.Arm();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  const std::string sid = std::to_string(id);
+  EXPECT_EQ(OutLines(sid), std::vector<std::string>{"43001|3.0000"});
+  EXPECT_EQ(Column("SELECT Content FROM g_stockout_log WHERE StockID=" + sid), std::vector<std::string>{"修改出库单"});
+}
+
+// Two editors of one document: the second one opened saves first, on its own session;
+// the first is refused, writes nothing and ends so that it is opened again.
+TEST_F(StockOut, AnEditSavedElsewhereMeanwhileIsNotOverwritten) {
+  int id = PlainDocument();
+  const std::string sid = std::to_string(id);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"出库单已经被系统或者其它人员修改，请重新打开后再修改！");
+  int first = 0, second = 0;
+  first = OpenOut(&id, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      second = RunOver("StockOutWindow", &id, [&](htmlayout::CCoolWindow* w2) {
+        Put(Lines(w2).at(0), L"[field=GoodsCount]", L"4");
+        Save(w2);
+      });
+    }
+    Put(Lines(w).at(0), L"[field=GoodsCount]", L"6");
+    Save(w);
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(OutLines(sid), std::vector<std::string>{"43001|4.0000"});
+  EXPECT_EQ(Column("SELECT Content FROM g_stockout_log WHERE StockID=" + sid), std::vector<std::string>{"修改出库单"});
 }
 
 TEST_F(StockOut, DocumentsRefusedAtOpening) {

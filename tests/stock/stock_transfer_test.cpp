@@ -8,6 +8,7 @@
 #include "services/goods_utils/picker_params.h"
 #include "services/list_import/import_excel.h"
 #include "stock/stock_transfer/stock_transfer_window.h"
+#include "server/lost_commit_session.h"
 #include "stock_in_fixture.h"
 #include "support/transfer_editor_demo.h"
 
@@ -657,6 +658,78 @@ TEST_F(StockTransferEditor, AnOrderApprovedMeanwhileIsNotChanged) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(StoredLines("24551"), before);
   EXPECT_TRUE(LogOf("24551").empty());
+}
+
+// The commit runs on the server and its answer never comes back: the save reads what
+// it left and says so; the order is stored once.
+TEST_F(StockTransferEditor, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  struct Case {
+    int edit;
+    const wchar_t* told;
+  } cases[] = {{0, L"网络中断，已重新连接并核对：创建调拨成功"}, {24551, L"网络中断，已重新连接并核对：保存成功!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    const std::string logBefore = One("SELECT IFNULL(MAX(RecID), 0) FROM g_stock_transferlog");
+    int result = 0;
+    std::size_t left = 99;
+    {
+      LostCommitSession lost(&s_);
+      const auto act = [&](htmlayout::CCoolWindow* w) {
+        if (c.edit) {
+          Tick(Find(w, L"#spec_list"), {kBlueL});
+          boxes_.ExpectMessageBox(win::IDYES).Text(L"确定从列表中删除?");
+          Press(w, L"#btn_delete");
+        } else {
+          Warehouses(w, kOut, kIn);
+        }
+        ScanCode(w, kBlueMCode);
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        lost.Arm();
+        Press(w, L"#btn_ok");
+        EXPECT_TRUE(lost.Dropped());
+        left = Lines(w).size();
+        if (!c.edit) CloseThroughFrame(w);
+      };
+      result = c.edit ? Edit(c.edit, act) : Open(act);
+    }
+    const std::string id = c.edit ? std::to_string(c.edit) : LastOrder();
+    EXPECT_EQ(NewOrders(), "1") << "the new order once, the edit none";
+    if (c.edit) EXPECT_EQ(result, 1);
+    if (!c.edit) EXPECT_EQ(left, 0u);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_transferlog WHERE TransferID=" + id + " AND RecID>" + logBefore), "1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_transferdetail WHERE TransferID=" + id + " AND SpecID=" +
+                  std::to_string(kBlueM)),
+              "1");
+  }
+}
+
+// Two editors of one order: the second one opened saves first, on its own session; the
+// first is refused, writes nothing and ends so that it is opened again.
+TEST_F(StockTransferEditor, AnOrderSavedElsewhereMeanwhileIsNotOverwritten) {
+  int first = 0, second = 0;
+  first = Edit(24551, [&](htmlayout::CCoolWindow* w) {
+    {
+      LostCommitSession other(&s_);
+      int id = 24551;
+      second = RunOver("StockTransferWindow", &id, [&](htmlayout::CCoolWindow* w2) {
+        Tick(Find(w2, L"#spec_list"), {kBlueL});
+        boxes_.ExpectMessageBox(win::IDYES).Text(L"确定从列表中删除?");
+        Press(w2, L"#btn_delete");
+        ScanCode(w2, kBlueMCode);
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+        Press(w2, L"#btn_ok");
+      });
+    }
+    Tick(Find(w, L"#spec_list"), {kBlueL});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定从列表中删除?");
+    Press(w, L"#btn_delete");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨单已经被系统或者其它人员修改，请重新打开后再修改！");
+    Press(w, L"#btn_ok");
+  });
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(StoredLines("24551"), (std::vector<std::string>{"24551|0|0|2|旧单", "24556|1|24553|1|", "24552|0|0|1|"}));
+  EXPECT_EQ(LogOf("24551"), (std::vector<std::string>{"修改调拨单"}));
 }
 
 TEST_F(StockTransferEditor, AnInvalidIdEndsTheEditAtOnce) {

@@ -4,6 +4,7 @@
 
 #include "app/common/error_list.h"
 #include "stock/stockin_check/stockin_check_window.h"
+#include "server/lost_commit_session.h"
 #include "stockin_documents_fixture.h"
 
 namespace in = htmlayout::input;
@@ -125,6 +126,26 @@ TEST_F(StockinCheck, ADatabaseFailureOnOneDocumentIsUnknownAndTheLoopGoesOn) {
   EXPECT_EQ(left, (std::vector<int>{42002}));
 }
 
+// The first check's commit reply is lost: read back as checked, the loop goes on over
+// the reopened session and each document is booked once.
+TEST_F(StockinCheck, ACheckWhoseCommitReplyIsLostIsReadBackAndTheLoopGoesOn) {
+  WatchReports();
+  {
+    LostCommitSession lost(&s_);
+    Run("StockInCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {42001, 42003});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"审核完成");
+      lost.Arm();
+      Click(w, L"#btn_ok");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(StatusOf(42001), "1");
+  EXPECT_EQ(StatusOf(42003), "1");
+  EXPECT_EQ(StockOf(42001), "26");
+  EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(StockinCheck, CheckingWithoutAChoiceOrWithEveryDocumentPassing) {
   WatchReports();
   Run("StockInCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -174,6 +195,25 @@ TEST_F(StockinCheck, CancelOnALostConnectionSaysSoAndLeavesTheList) {
   });
   EXPECT_EQ(StatusOf(42002), "0");
   EXPECT_EQ(after, (std::vector<int>{42003, 42002, 42001}));
+}
+
+// The commit runs on the server and its answer never comes back: the document's state
+// read back tells it is cancelled, and the list is read again.
+TEST_F(StockinCheck, ACancelWhoseCommitReplyIsLostIsReadBackAndTheListReadAgain) {
+  std::vector<int> after;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockInCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Highlight(List(w), 42002);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：入库单已取消");
+      lost.Arm();
+      Click(w, L"#btn_stockin_cancel");
+      EXPECT_TRUE(lost.Dropped());
+      after = DemoIds(List(w));
+    });
+  }
+  EXPECT_EQ(StatusOf(42002), "-1");
+  EXPECT_EQ(after, (std::vector<int>{42003, 42001}));
 }
 
 TEST_F(StockinCheck, ASavedCorrectionBringsBackTheWholeListAndAnUnsavedOneKeepsTheSearch) {

@@ -10,6 +10,7 @@
 #include "platform/win/printer.h"
 #include "services/stock_utils/document_notes.h"
 #include "stock/stockin_search/stockin_search_window.h"
+#include "server/lost_commit_session.h"
 #include "stockin_documents_fixture.h"
 
 namespace in = htmlayout::input;
@@ -281,6 +282,25 @@ TEST_F(StockinSearch, RecheckSendsADocumentBackToTheCheckWindow) {
   EXPECT_EQ(listed, (std::vector<int>{42006, 42003, 42002, 42001}));
   EXPECT_EQ(StatusOf(42006), "1");
   EXPECT_EQ(StockOf(42003), "1");
+}
+
+// The commit runs on the server and its answer never comes back: the document's state
+// read back tells the write-off is stored; the stock is taken back once.
+TEST_F(StockinSearch, AWriteOffWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  std::wstring shown;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockInSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+      lost.Arm();
+      Menu(w, 42004, L"#mnu_stockin_writeoff");
+      EXPECT_TRUE(lost.Dropped());
+      shown = Row(List(w), 42004).find_first(L"td[field='Status']").text();
+    });
+  }
+  EXPECT_EQ(shown, L"已取消");
+  EXPECT_EQ(One("SELECT CONCAT(Status, '|', bWriteOff) FROM g_stock_stockin WHERE StockinID=42004"), "-1|1");
+  EXPECT_EQ(StockOf(42001), "18");
 }
 
 TEST_F(StockinSearch, WriteOffOnAFailingServerSaysNetworkErrorAndKeepsTheList) {

@@ -5,6 +5,7 @@
 #include "app/common/error_list.h"
 #include "stock/stockout_check/stockout_check_window.h"
 #include "stockout_documents_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -192,6 +193,32 @@ TEST_F(StockoutCheck, CancelOnALostConnectionSaysSoAndLeavesTheList) {
   });
   EXPECT_EQ(StatusOf(44002), "0");
   EXPECT_EQ(after, (std::vector<int>{44003, 44002, 44001}));
+}
+
+// A commit whose answer never comes back, for a check and for a cancel: the document's
+// state read back tells it is stored; the loop goes on and the stock is taken once.
+TEST_F(StockoutCheck, ACheckOrCancelWhoseCommitReplyIsLostIsReadBack) {
+  WatchReports();
+  {
+    LostCommitSession lost(&s_);
+    Run("StockOutCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {44001, 44003});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"审核完成");
+      lost.Arm();
+      Click(w, L"#btn_ok");
+      EXPECT_TRUE(lost.Dropped());
+      Highlight(List(w), 44002);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：出库单已取消");
+      lost.Arm();
+      Click(w, L"#btn_stockout_cancel");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(StatusOf(44001), "1");
+  EXPECT_EQ(StatusOf(44003), "1");
+  EXPECT_EQ(StatusOf(44002), "-1");
+  EXPECT_EQ(StockOf(44001), "5");
+  EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(StockoutCheck, ASavedCorrectionBringsBackTheWholeListAndAnUnsavedOneKeepsTheSearch) {

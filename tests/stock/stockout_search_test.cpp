@@ -11,6 +11,7 @@
 #include "stock/stockout_search/stockout_search_window.h"
 #include "stockout_documents_fixture.h"
 #include "support/test_paths.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -158,6 +159,22 @@ TEST_F(StockoutSearch, WriteOffPutsTheStockBackAndGsmDocumentsAreRefused) {
   EXPECT_EQ(One("SELECT bWriteOff FROM g_stock_stockout WHERE StockoutID=44004"), "1");
   EXPECT_EQ(StatusOf(44008), "1");
   EXPECT_EQ(StatusOf(44015), "1");  // answered No
+}
+
+// The commit runs on the server and its answer never comes back: the document's state
+// read back tells the write-off is stored; the stock is put back once.
+TEST_F(StockoutSearch, AWriteOffWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  {
+    LostCommitSession lost(&s_);
+    Run("StockOutSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+      lost.Arm();
+      Menu(w, 44004, L"#mnu_stockout_writeoff");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(One("SELECT CONCAT(Status, '|', bWriteOff) FROM g_stock_stockout WHERE StockoutID=44004"), "-1|1");
+  EXPECT_EQ(StockOf(44001), "11");
 }
 
 // A write-off whose log line fails half-way leaves the document checked and the stock

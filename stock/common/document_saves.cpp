@@ -1,0 +1,73 @@
+#include "stock/common/document_saves.h"
+
+#include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+
+namespace stock_saves {
+
+namespace {
+
+struct KindStatements {
+  const char* logLine;
+  const char* lastLog;
+  const char* lastLogLocked;
+  const char* number;
+  const char* pieces;
+};
+
+const KindStatements& StatementsOf(DocumentKind kind) {
+  static const KindStatements kIn{
+      "SELECT COUNT(*) FROM g_stockin_log WHERE RecID=:RecID AND StockID=:StockID",
+      "SELECT MAX(RecID) FROM g_stockin_log WHERE StockID=:StockID",
+      "SELECT MAX(RecID) FROM g_stockin_log WHERE StockID=:StockID FOR UPDATE",
+      "SELECT StockinNO FROM g_stock_stockin WHERE StockinID=:StockinID",
+      "SELECT SpecID, SUM(GoodsCount) FROM g_stock_stockindetail WHERE StockinID=:StockinID GROUP BY SpecID"};
+  static const KindStatements kOut{
+      "SELECT COUNT(*) FROM g_stockout_log WHERE RecID=:RecID AND StockID=:StockID",
+      "SELECT MAX(RecID) FROM g_stockout_log WHERE StockID=:StockID",
+      "SELECT MAX(RecID) FROM g_stockout_log WHERE StockID=:StockID FOR UPDATE",
+      "SELECT StockoutNO FROM g_stock_stockout WHERE StockoutID=:StockoutID",
+      "SELECT SpecID, SUM(GoodsCount) FROM g_stock_stockoutdetail WHERE StockoutID=:StockoutID GROUP BY SpecID"};
+  return kind == DocumentKind::kStockin ? kIn : kOut;
+}
+
+}  // namespace
+
+long long LastLogId(soci::session& s, DocumentKind kind, int id, bool locked) {
+  const KindStatements& k = StatementsOf(kind);
+  long long last = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(s, locked ? k.lastLogLocked : k.lastLog), soci::into(last, ind), soci::use(id);
+  return ind == soci::i_ok ? last : 0;
+}
+
+bool StoredAsSent(DocumentKind kind, const SentDocument& sent) {
+  if (sent.id <= 0) return false;
+  const KindStatements& k = StatementsOf(kind);
+  soci::session& s = *CreateDbConnection();
+  if (sent.logAfter > 0) {
+    long long n = 0, line = sent.logAfter;
+    int id = sent.id;
+    RunSql(s, k.logLine), soci::into(n), soci::use(line, "RecID"), soci::use(id, "StockID");
+    if (n == 0) return false;
+  } else {
+    std::wstring number;
+    soci::indicator ind = soci::i_null;
+    RunSql(s, k.number), soci::into(number, ind), soci::use(sent.id);
+    if (!s.got_data() || ind != soci::i_ok || number != sent.number) return false;
+  }
+  std::map<int, decimal> stored;
+  ForEachServerRow(
+      k.pieces,
+      [&](const soci::row& r) {
+        stored[static_cast<int>(db::CellInt(r, 0))] = decimal(db::CellText(r, 1));
+        return true;
+      },
+      {sent.id});
+  return stored == sent.counts;
+}
+
+}  // namespace stock_saves

@@ -1,0 +1,38 @@
+#pragma once
+// What the stock-in and stock-out editors share when they save: the document's newest
+// log line (what a correction is checked against, read locked in its transaction) and
+// the read back of a save whose reply was lost, so a stored document is never stored
+// twice and a correction saved elsewhere is never overwritten unseen.
+#include <map>
+#include <string>
+
+#include "db/decimal.h"
+
+namespace soci {
+class session;
+}
+
+namespace stock_saves {
+
+enum class DocumentKind { kStockin, kStockout };
+
+inline constexpr wchar_t kUnknownOutcome[] = L"操作结果未知，已重新读取，请核对";
+inline constexpr wchar_t kLostStored[] = L"网络中断，已重新连接并核对：";
+
+// What a save sent: the document, its number when new, the log around a correction
+// and the pieces per SKU as written (packs as their members).
+struct SentDocument {
+  int id = 0;
+  std::wstring number;
+  long long logBefore = 0;
+  long long logAfter = 0;
+  std::map<int, decimal> counts;
+};
+
+long long LastLogId(soci::session& s, DocumentKind kind, int id, bool locked);
+
+// On the reopened session: a new document is there under its number, a correction has
+// its log line, and the lines hold the pieces sent.
+bool StoredAsSent(DocumentKind kind, const SentDocument& sent);
+
+}  // namespace stock_saves
