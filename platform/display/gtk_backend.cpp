@@ -769,6 +769,14 @@ void Backend::DestroyShown(Shown* s) {
   if (s->settle) g_source_remove(s->settle);
   s->settle = 0;
   s->asked = false;
+  if (s->standIn != 0) {
+    // an embedded window closed under an open menu: its picture goes with it
+    s->standIn = 0;
+    for (auto& [h, top] : shown)
+      if (top.get() != s && top->view && TopLevel(h))
+        RunInView(top->view, "(function(){const i=document.getElementById('" + StandInId(s->hwnd) +
+                                 "');if(i)i.remove();})()");
+  }
   if (pooling && s->window && s->mirror.ready && pool.size() < poolSize) {
     gtk_widget_hide(s->window);
     gtk_window_set_modal(GTK_WINDOW(s->window), FALSE);
