@@ -2669,13 +2669,13 @@ TEST_F(DisplayXvfb, TheTallestMenuStaysOnTheScreenAndItsLastItemIsReached) {
   // the pointer: the wheel over the menu scrolls its last item into view, a click opens it
   win::RECT lastAt{};
   bool inView = false;
+  const win::RECT box = ParseBox(ViewBox(mh, menu));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(rootAt.left + box.left, rootAt.left + box.right),
+                   Mid(rootAt.top + box.top, rootAt.top + box.bottom)}));
   for (int i = 0; i < 30 && !inView; ++i) {
     lastAt = ParseBox(ViewBox(mh, last));
-    const win::RECT box = ParseBox(ViewBox(mh, menu));
     inView = lastAt.bottom <= box.bottom && lastAt.top >= box.top && lastAt.bottom > lastAt.top;
-    if (!inView)
-      ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(rootAt.left + box.left, rootAt.left + box.right),
-                       Mid(rootAt.top + box.top, rootAt.top + box.bottom), "click", "5"}));
+    if (!inView) ASSERT_TRUE(Xdo({"click", "5"}));
   }
   ASSERT_TRUE(inView) << "the wheel never brings the last item into view";
   ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(rootAt.left + lastAt.left, rootAt.left + lastAt.right),
