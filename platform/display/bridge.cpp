@@ -163,6 +163,7 @@ function apply(ops, seq) {
     applying = false;
   }
   placeContextMenus();
+  fitMenus();
   // A new page is laid out in the task that built it: left to the next frame, its layout
   // came later and took longer, the size and state changes of a window just shown
   // coming in between.
@@ -202,6 +203,60 @@ function placeContextMenus() {
     contextAt = null;
   }
   for (const m of document.querySelectorAll('menu[data-qv-placed]:not([data-s-popup])')) delete m.dataset.qvPlaced;
+}
+// Every menu shown stays inside the window (which stays inside the screen's work
+// area): a menu taller than its room scrolls, and a submenu stands beside its item
+// where it fits. Submenus are placed on the window, not inside their menu, so a menu
+// that scrolls does not cut them off. The item the keyboard moved to is scrolled into
+// view.
+function shownMenus() {
+  return Array.from(document.querySelectorAll('menu')).filter((m) => {
+    if (!m.hasAttribute('data-s-popup') && !(m.parentElement && m.parentElement.matches('menu[data-s-popup] li:hover')))
+      return false;
+    return getComputedStyle(m).display !== 'none';
+  });
+}
+function fitMenu(m) {
+  const st = m.style, scrolled = m.scrollTop;
+  st.maxHeight = '';
+  st.overflowY = '';
+  st.overflowX = '';
+  st.minWidth = '';
+  const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+  const item = m.parentElement && m.parentElement.tagName === 'LI' && m.parentElement.closest('menu[data-s-popup]') ? m.parentElement : null;
+  if (item) {
+    const r = item.getBoundingClientRect();
+    st.position = 'fixed';
+    const w = m.offsetWidth, h = m.offsetHeight;
+    let x = r.right, y = r.top - 3;
+    if (x + w > vw) x = Math.max(0, r.left - w);
+    if (y + h > vh) y = Math.max(0, vh - h);
+    st.left = Math.round(x) + 'px';
+    st.top = Math.round(y) + 'px';
+  }
+  const r = m.getBoundingClientRect();
+  if (r.bottom > vh) {
+    const w = m.offsetWidth;
+    // the height asked for is the content's, inside the menu's padding and border
+    const frame = r.height - (parseFloat(getComputedStyle(m).height) || 0);
+    st.maxHeight = Math.max(24, Math.floor(vh - Math.max(0, r.top) - frame - 2)) + 'px';
+    st.overflowY = 'auto';
+    st.overflowX = 'hidden';
+    // the scroll bar takes room of its own beside the items
+    const bar = m.offsetWidth - m.clientWidth;
+    if (bar > 0 && m.scrollWidth > m.clientWidth) st.minWidth = (w + bar) + 'px';
+    m.scrollTop = scrolled;
+  }
+}
+function fitMenus() {
+  for (const m of shownMenus()) fitMenu(m);
+  for (const li of document.querySelectorAll('menu[data-s-popup] li[data-s-current]')) {
+    const m = li.parentElement;
+    if (!m || m.scrollHeight <= m.clientHeight) continue;
+    const r = li.getBoundingClientRect(), b = m.getBoundingClientRect();
+    if (r.top < b.top) m.scrollTop -= b.top - r.top;
+    else if (r.bottom > b.bottom) m.scrollTop += r.bottom - b.bottom;
+  }
 }
 let framePending = false, boxesPending = false;
 // The boxes last reported: a list the engine has already is not sent again (a window
@@ -402,7 +457,19 @@ document.addEventListener('mouseover', (e) => {
   const u = uidOf(el);
   if (!u || u === hovered) return;
   hovered = u;
-  if (!document.querySelector('[data-s-owns-popup]') || el.closest('[data-s-popup]')) return;
+  if (!document.querySelector('[data-s-owns-popup]')) return;
+  if (el.closest('[data-s-popup]')) {
+    // a submenu the pointer opened or left: placed, and its box told (a window embedded
+    // under the menu leaves room for it)
+    const item = el.closest('menu li');
+    if (!item) return;
+    if (item.querySelector(':scope > menu')) {
+      fitMenus();
+      requestAnimationFrame(fitMenus);
+    }
+    scheduleBoxes();
+    return;
+  }
   post({t: 'hover', uid: u});
 }, true);
 document.addEventListener('contextmenu', (e) => {
@@ -442,7 +509,7 @@ document.addEventListener('submit', (e) => e.preventDefault(), true);
 document.addEventListener('dragstart', (e) => e.preventDefault(), true);
 // The view's size follows its window later than the engine's does: the boxes the
 // engine places its widgets' windows by are measured again once the view has it.
-window.addEventListener('resize', scheduleBoxes);
+window.addEventListener('resize', () => { fitMenus(); scheduleBoxes(); });
 window.__qv = {apply: apply, box: box};
 if (document.readyState === 'loading')
   document.addEventListener('DOMContentLoaded', () => post({t: 'ready'}));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -69,6 +70,10 @@ struct Shown {
   // input otherwise
   bool visible = false, modal = false, sensitive = true, decorated = true;
   bool refocus = false;  // enabled again: its view takes back the keyboard
+  // an embedded view under a menu of its top-level window: 1 its picture asked for, 2
+  // the picture stands in for it (the serial tells an answer that came too late)
+  int standIn = 0;
+  unsigned long standInSerial = 0;
   win::HWND transientFor = nullptr;
   // Hints the window manager answers by rewriting properties of the window: each is
   // sent only when its value changes, or the answer wakes a pass that sends it again.
@@ -612,7 +617,9 @@ void DropAnchor(Backend* b) {
 }
 
 // A menu the top-level window opens is drawn in that window's view, under the views of
-// its embedded windows: an embedded view it falls on steps aside while it is open.
+// its embedded windows: an embedded view it falls on steps aside while it is open, and
+// a picture of it taken just before stands in its place under the menu, so the window
+// keeps its look.
 bool UnderOpenPopup(const Shown& top, const win::RECT& place) {
   if (!top.doc) return false;
   for (const htmlayout::dom::element& p : top.doc->root().select_all(L":popup")) {
@@ -621,6 +628,64 @@ bool UnderOpenPopup(const Shown& top, const win::RECT& place) {
     if (r.left < place.right && place.left < r.right && r.top < place.bottom && place.top < r.bottom) return true;
   }
   return false;
+}
+
+// The stand-in picture of an embedded window in its top-level window's view (outside
+// the body, which the page's operations replace; under the menus).
+std::string StandInId(win::HWND h) {
+  return "__qv_standin_" + std::to_string(reinterpret_cast<std::uintptr_t>(h));
+}
+
+void RunInView(WebKitWebView* view, const std::string& js) {
+  webkit_web_view_evaluate_javascript(view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+cairo_status_t AppendPng(void* out, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct StandInRequest {
+  win::HWND hwnd;
+  unsigned long serial;
+};
+
+void OnStandInSnapshot(GObject* src, GAsyncResult* res, gpointer data) {
+  std::unique_ptr<StandInRequest> req(static_cast<StandInRequest*>(data));
+  GError* err = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(src), res, &err);
+  if (err) g_error_free(err);
+  std::string png;
+  if (surface) {
+    if (cairo_surface_write_to_png_stream(surface, &AppendPng, &png) != CAIRO_STATUS_SUCCESS) png.clear();
+    cairo_surface_destroy(surface);
+  }
+  if (!g_backend) return;
+  auto it = g_backend->shown.find(req->hwnd);
+  if (it == g_backend->shown.end()) return;
+  Shown* s = it->second.get();
+  if (s->standIn != 1 || s->standInSerial != req->serial) return;  // the menu closed meanwhile
+  auto top = g_backend->shown.find(win::GetAncestor(s->hwnd, win::GA_ROOT));
+  if (!png.empty() && top != g_backend->shown.end() && top->second->view) {
+    gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
+    const win::RECT& p = s->placed;
+    RunInView(top->second->view,
+              "(function(){let i=document.getElementById('" + StandInId(s->hwnd) +
+                  "');if(!i){i=document.createElement('img');i.id='" + StandInId(s->hwnd) +
+                  "';i.style.cssText='position:fixed;z-index:999;pointer-events:none;margin:0;border:0';"
+                  "document.documentElement.appendChild(i);}i.style.left='" + std::to_string(p.left) +
+                  "px';i.style.top='" + std::to_string(p.top) + "px';i.style.width='" +
+                  std::to_string(p.right - p.left) + "px';i.style.height='" + std::to_string(p.bottom - p.top) +
+                  "px';i.src='data:image/png;base64," + b64 + "';})()");
+    g_free(b64);
+  }
+  // without a picture the window still steps aside: the menu must be seen
+  s->standIn = 2;
+  if (s->visible) {
+    s->visible = false;
+    gtk_widget_set_visible(GTK_WIDGET(s->view), false);
+  }
 }
 
 // An embedded window (a panel, a tab) is a view of its own placed over its top-level
@@ -647,7 +712,24 @@ void Backend::SyncEmbedded(Shown* s) {
     gtk_widget_set_margin_top(v, std::max<int>(0, place.top));
     gtk_widget_set_size_request(v, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
   }
-  bool visible = win::IsWindowVisible(s->hwnd) != 0 && !UnderOpenPopup(*t->second, place);
+  const bool shown = win::IsWindowVisible(s->hwnd) != 0;
+  const bool under = shown && UnderOpenPopup(*t->second, place);
+  if (!under && s->standIn != 0) {
+    s->standIn = 0;
+    ++s->standInSerial;
+    if (t->second->view)
+      RunInView(t->second->view, "(function(){const i=document.getElementById('" + StandInId(s->hwnd) +
+                                     "');if(i)i.remove();})()");
+  } else if (under && s->standIn == 0) {
+    if (s->visible) {
+      s->standIn = 1;
+      webkit_web_view_get_snapshot(s->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                                   &OnStandInSnapshot, new StandInRequest{s->hwnd, ++s->standInSerial});
+    } else {
+      s->standIn = 2;  // nothing shown to take a picture of
+    }
+  }
+  const bool visible = shown && s->standIn != 2;
   if (visible != s->visible) {
     s->visible = visible;
     gtk_widget_set_visible(GTK_WIDGET(s->view), visible);
@@ -687,6 +769,14 @@ void Backend::DestroyShown(Shown* s) {
   if (s->settle) g_source_remove(s->settle);
   s->settle = 0;
   s->asked = false;
+  if (s->standIn != 0) {
+    // an embedded window closed under an open menu: its picture goes with it
+    s->standIn = 0;
+    for (auto& [h, top] : shown)
+      if (top.get() != s && top->view && TopLevel(h))
+        RunInView(top->view, "(function(){const i=document.getElementById('" + StandInId(s->hwnd) +
+                                 "');if(i)i.remove();})()");
+  }
   if (pooling && s->window && s->mirror.ready && pool.size() < poolSize) {
     gtk_widget_hide(s->window);
     gtk_window_set_modal(GTK_WINDOW(s->window), FALSE);

@@ -732,6 +732,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   a.Key("data-uid").Str(std::to_string(e.uid()));
   if (WindowedList(n)) a.Flag("data-rw");
   if (extras & kAttrFramed) a.Flag("data-qv-framed");
+  // a menu item that holds a submenu shows its arrow
+  if (n->tag == L"li" && e.find_first(L":root > menu")) a.Flag("data-qv-sub");
   if (TreeOption(e)) {
     a.Flag("data-qv-option");
     if (element owner = ctl::OptionOwner(e); owner && CheckList(owner, owner.get_ctl_type())) a.Flag("data-qv-check");
@@ -1249,7 +1251,13 @@ constexpr const char* kEngineSheet =
     "menu[data-s-popup] li{display:block;position:relative;cursor:default}"
     // the engine refuses a disabled item; it looks so
     "menu[data-s-popup] li[data-s-disabled]{color:#999}"
-    "menu[data-s-popup] li:hover>menu{display:block;position:absolute;left:100%;top:-3px;z-index:1001}"
+    "menu[data-s-popup] li:hover>menu,menu[data-s-popup] li>menu[data-s-popup]{display:block;position:absolute;"
+    "left:100%;top:-3px;z-index:1001}"
+    "menu[data-s-popup] li[data-qv-sub]{padding-right:20px!important}"
+    "menu[data-s-popup] li[data-qv-sub]::after{content:'\\25B8';position:absolute;right:5px;top:0;bottom:0;"
+    "display:flex;align-items:center;color:#555}"
+    // the item the keyboard stands on
+    "menu[data-s-popup] li[data-s-current]{background-color:#cfe4f7}"
     "[hidden]{display:none}"
     "[data-qv-ctl]{margin:0;padding:0;border:0;box-sizing:content-box;font:inherit;color:inherit;"
     "background:transparent}"

@@ -121,6 +121,12 @@ void ShowPopup(const element& owner, const element& popup) {
 void HidePopupElement(const element& popup) {
   if (!popup || !popup.get_state(STATE_POPUP)) return;
   element owner = PopupOwner(popup);
+  if (popup.tag() == L"menu") {
+    // a menu closes with its open submenus, and opens again with no item current
+    for (const element& sub : popup.select_all(L"menu:popup"))
+      if (sub != popup) HidePopupElement(sub);
+    for (unsigned i = 0; i < popup.children_count(); ++i) popup.child(i).set_state(0, STATE_CURRENT);
+  }
   popup.set_state(0, STATE_POPUP);
   if (auto* v = Anchored(popup))
     for (auto it = v->begin(); it != v->end(); ++it)

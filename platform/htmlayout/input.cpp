@@ -315,6 +315,10 @@ void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt
     for (auto& popup : doc.root().select_all(L":popup")) ctl::HidePopupElement(popup);
   } else if (code == VK_SPACE && (t == CTL_CHECKBOX || t == CTL_RADIO || t == CTL_BUTTON)) {
     DefaultClick(focus);
+  } else if (code == VK_RETURN && t == CTL_BUTTON && !(alt & (CONTROL_KEY_PRESSED | ALT_KEY_PRESSED))) {
+    // a focused button answers Enter as it answers Space: a page's default button
+    // (def-button on its fields) has had its chance before
+    DefaultClick(focus);
   } else if ((code == VK_UP || code == VK_DOWN) && (t == CTL_SELECT_SINGLE || t == CTL_DD_SELECT)) {
     auto opts = ctl::Options(focus);
     int cur = -1;
@@ -337,6 +341,108 @@ void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt
     int n = int(order.size());
     int next = (alt & SHIFT_KEY_PRESSED) ? (at <= 0 ? n - 1 : at - 1) : (at + 1) % n;
     doc.SetFocus(order[next]);
+  }
+}
+
+// ---- the keyboard in an open menu ----
+
+// The innermost open menu (a submenu opens inside its menu, after it in the page).
+element OpenMenu(Document& doc) {
+  element inner;
+  for (auto& m : doc.root().select_all(L"menu:popup")) inner = m;
+  return inner;
+}
+
+std::vector<element> MenuItems(const element& menu, int* current) {
+  std::vector<element> items;
+  *current = -1;
+  for (unsigned i = 0; i < menu.children_count(); ++i) {
+    element li = menu.child(i);
+    if (li.tag() != L"li" || !li.is_visible() || li.get_state(STATE_DISABLED)) continue;
+    if (li.get_state(STATE_CURRENT)) *current = static_cast<int>(items.size());
+    items.push_back(li);
+  }
+  return items;
+}
+
+void MakeCurrent(const element& menu, const element& item) {
+  for (unsigned i = 0; i < menu.children_count(); ++i) menu.child(i).set_state(0, STATE_CURRENT);
+  if (item) item.set_state(STATE_CURRENT);
+}
+
+// Opens a menu with its first item current.
+void OpenMenuAt(const element& owner, const element& menu) {
+  ctl::ShowPopup(owner, menu);
+  int at = -1;
+  std::vector<element> items = MenuItems(menu, &at);
+  MakeCurrent(menu, items.empty() ? element() : items.front());
+}
+
+// From a menu of a menu bar to its neighbour's (`step` +1 or -1).
+bool SwitchTitle(const element& menu, int step) {
+  element title = menu.parent();
+  element bar = title ? title.parent() : element();
+  if (!bar) return false;
+  std::vector<element> titles;
+  int at = -1;
+  for (unsigned i = 0; i < bar.children_count(); ++i) {
+    element t = bar.child(i);
+    if (!t.is_visible() || t.get_state(STATE_DISABLED) || !t.find_first(L":root > menu")) continue;
+    if (t == title) at = static_cast<int>(titles.size());
+    titles.push_back(t);
+  }
+  if (at < 0 || titles.size() < 2) return true;
+  const int n = static_cast<int>(titles.size());
+  element next = titles[(at + step + n) % n];
+  ctl::HidePopup(title);
+  OpenMenuAt(next, next.find_first(L":root > menu"));
+  return true;
+}
+
+// Arrows walk an open menu, Right and Enter open an item's submenu, Left closes it (or
+// goes to the neighbouring menu of a bar), Enter and Space choose the item. True when
+// the key was the menu's.
+bool MenuKey(Document& doc, unsigned code, unsigned alt) {
+  if (alt & (CONTROL_KEY_PRESSED | ALT_KEY_PRESSED)) return false;
+  if (code != VK_UP && code != VK_DOWN && code != VK_LEFT && code != VK_RIGHT && code != VK_RETURN &&
+      code != VK_SPACE)
+    return false;
+  element menu = OpenMenu(doc);
+  if (!menu) return false;
+  int at = -1;
+  std::vector<element> items = MenuItems(menu, &at);
+  element item = at >= 0 ? items[at] : element();
+  element sub = item ? item.find_first(L":root > menu") : element();
+  element owner = menu.parent();
+  const bool nested = owner && owner.tag() == L"li" && owner.parent() && owner.parent().tag() == L"menu";
+  switch (code) {
+    case VK_DOWN:
+    case VK_UP: {
+      if (items.empty()) return true;
+      const int n = static_cast<int>(items.size());
+      const int next = code == VK_DOWN ? (at + 1) % n : (at <= 0 ? n - 1 : at - 1);
+      MakeCurrent(menu, items[next]);
+      return true;
+    }
+    case VK_RIGHT:
+      if (sub) {
+        OpenMenuAt(item, sub);
+        return true;
+      }
+      return nested || SwitchTitle(menu, 1);
+    case VK_LEFT:
+      if (nested) {
+        ctl::HidePopupElement(menu);
+        return true;
+      }
+      return SwitchTitle(menu, -1);
+    default:  // Enter, Space
+      if (!item) return true;
+      if (sub)
+        OpenMenuAt(item, sub);
+      else
+        DefaultClick(item);
+      return true;
   }
 }
 
@@ -407,7 +513,10 @@ bool Hover(const element& e) {
 }
 
 bool Key(Document& doc, unsigned code, unsigned alt, wchar_t ch) {
+  // an open menu has the keyboard, as a menu of the window system would
+  if (MenuKey(doc, code, alt)) return true;
   element target = doc.focus();
+  const element focusAtDown = target;
   if (!target || !target.is_connected()) target = doc.root();
   KEY_PARAMS k;
   k.cmd = KEY_DOWN;
@@ -415,7 +524,9 @@ bool Key(Document& doc, unsigned code, unsigned alt, wchar_t ch) {
   k.key_code = code;
   k.alt_state = alt;
   if (!ev::Route(target.node(), HANDLE_KEY, &k.cmd, &k)) DefaultKey(doc, doc.focus(), code, alt);
-  if (ch) {
+  // The character belongs to what had the key: a key down that moved the focus (a
+  // button whose box put the keyboard into a field) must not type into the new one.
+  if (ch && doc.focus() == focusAtDown) {
     KEY_PARAMS c;
     c.cmd = KEY_CHAR;
     c.target = target;

@@ -567,6 +567,84 @@ TEST_F(DisplayXvfbWork, AFirstLoginTypesItsUserNameIntoTheDropDown) {
   EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
 }
 
+// The 登录 button pressed from the keyboard while the password is empty, with Return
+// and with Space: the box says so, the keyboard is back in the password, what is typed
+// there is exactly what was typed (the key that pressed the button types nothing into
+// it), and the same key on the button then logs in with that password.
+TEST_F(DisplayXvfbWork, TheFocusedLoginButtonAnswersReturnAndSpaceAndTheBoxLeavesThePasswordAsTyped) {
+  std::filesystem::create_directories(root_ / "work");
+  qvtest::WriteFileBytes(root_ / "work" / "main.html", "<html><body>主窗口</body></html>");
+  AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+  qvtest::LoginPeer server;
+  RegisterWindowCreator("main", CWorkMainStandIn::Registration(), &StandardWindowCreator<CWorkMainStandIn>,
+                        typeid(CWorkMainStandIn));
+  struct Restore {
+    ~Restore() {
+      RegisterWindowCreator("main", CMainWindow::Registration(), &StandardWindowCreator<CMainWindow>,
+                            typeid(CMainWindow));
+    }
+  } restore;
+  for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"LoginUser", "zhang"}, {"svr_host", "127.0.0.1"}, {"svr_port", std::to_string(server.peer->port())}})
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+
+  std::size_t logins = 0;
+  for (const char* key : {"Return", "space"}) {
+    SCOPED_TRACE(key);
+    g_opened.clear();
+    g_boxes.said.clear();
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr);
+    win::HWND h = w->hwnd();
+    const element pwd = w->root().find_first(L"#txt_password"), login = w->root().find_first(L"#btn_login");
+    ASSERT_TRUE(pwd && login);
+    ASSERT_GT(OnScreen(h, pwd).right, 0);
+    Settle();
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait));
+    // the keyboard walks from the password to the button
+    auto tabToLogin = [&] {
+      for (int i = 0; i < 12 && w->root().document()->focus() != login; ++i) {
+        const element before = w->root().document()->focus();
+        if (!PressKeys({"Tab"})) return false;
+        qvdisplay::RunUntil([&] { return w->root().document()->focus() != before; }, kWait);
+      }
+      return w->root().document()->focus() == login &&
+             qvdisplay::RunUntil([&] { return ViewFocus(h) == login.uid(); }, kWait);
+    };
+    ASSERT_TRUE(tabToLogin()) << "Tab never reaches 登录";
+
+    ASSERT_TRUE(PressKeys({key}));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return !g_boxes.said.empty() && !ShownBox(); }, kWait))
+        << "the button did not answer";
+    EXPECT_EQ(g_boxes.said, std::vector<std::string>{"请输入密码"});
+    Settle();
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait))
+        << "after the box the keyboard is not in the password";
+    ASSERT_TRUE(TypeKeys("pw9"));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"pw9"; }, kWait));
+    Settle();
+    EXPECT_EQ(qv::WideToUtf8(htmlayout::ctl::EditText(pwd)), "pw9") << "the engine's password";
+    EXPECT_EQ(Shown(h, pwd), "pw9") << "the view's password";
+
+    ASSERT_TRUE(tabToLogin());
+    ASSERT_TRUE(PressKeys({key}));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_opened.empty() && !win::IsWindow(h); }, kWait))
+        << (g_boxes.said.empty() ? std::string() : g_boxes.said.back());
+    ASSERT_GT(server.peer->Connections().size(), logins);
+    EXPECT_EQ(server.peer->Connections().back().logins.at(0).password, "pw9");
+    logins = server.peer->Connections().size();
+    EXPECT_EQ(g_boxes.said.size(), 1u);
+    if (htmlayout::CCoolWindow* m = FindOpenWindow("main", false)) win::DestroyWindow(m->hwnd());
+    // logged out before the next way in
+    BasicTools::ResetLoginState();
+    CloseDbConnection();
+    DrainGuiTasks();
+    win::MSG m;
+    while (win::PeekMessageW(&m, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+    }
+  }
+}
+
 // ---- the order goods labels ----
 
 const char* kLabelTables = R"(

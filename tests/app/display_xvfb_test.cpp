@@ -17,6 +17,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -2538,6 +2540,185 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   LetWindowsSettle();
   std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
   EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
+}
+
+namespace {
+
+// Stands in for the waybill-number pool, the last item of the 订  单 menu: a green tab.
+class CDisplayLastItemWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"TradeLogisticsMgr", "CDisplayLastItemWindow", L"display/cargo.html",
+                                           L"物流单号管理", 800, 600, 0x12000000, 0x52000000, 0};
+    return r;
+  }
+};
+
+// The view's box of the element in the view's coordinates, "" when it has none.
+std::string ViewBox(win::HWND h, const element& e) {
+  std::string out;
+  qvdisplay::RunViewScript(h,
+                           "(e => { if (!e) return ''; const r = e.getBoundingClientRect(); return [r.left, r.top, "
+                           "r.right, r.bottom].map(Math.round).join(','); })(document.querySelector('[data-uid=\"" +
+                               std::to_string(e.uid()) + "\"]'))",
+                           &out);
+  return out;
+}
+win::RECT ParseBox(const std::string& text) {
+  win::RECT r{};
+  std::sscanf(text.c_str(), "%d,%d,%d,%d", &r.left, &r.top, &r.right, &r.bottom);
+  return r;
+}
+
+}  // namespace
+
+// The 订  单 menu, taller than the main window: it stays inside the window (and so the
+// screen's work area), scrolls, and its last item is reached and opens its window by
+// the pointer and by the keyboard alike; items with a submenu show their arrow; and
+// the tab under the menu keeps its look beside the menu while it is open.
+TEST_F(DisplayXvfb, TheTallestMenuStaysOnTheScreenAndItsLastItemIsReached) {
+  qvtest::WriteFileBytes(root_ / "display" / "cargo.html",
+                         "<html><body style=\"background:#30a050;margin:0\"><button id=done>完成</button></body></html>");
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const TakenWindowRegistration real = TakeWindowRegistrationForTest("TradeLogisticsMgr");
+  RegisterWindowCreator("TradeLogisticsMgr", CDisplayLastItemWindow::Registration(),
+                        &StandardWindowCreator<CDisplayLastItemWindow>, typeid(CDisplayLastItemWindow));
+  RegisterWindowCreator("DisplayTabTwo", CDisplayTabTwoWindow::Registration(),
+                        &StandardWindowCreator<CDisplayTabTwoWindow>, typeid(CDisplayTabTwoWindow));
+  struct Restore {
+    const TakenWindowRegistration& real;
+    ~Restore() {
+      UnregisterWindowCreatorForTest("TradeLogisticsMgr");
+      RestoreWindowRegistrationForTest(real);
+      UnregisterWindowCreatorForTest("DisplayTabTwo");
+      BasicTools::SetCurrentUser(CurrentUserRecord{});
+      if (CMainWindow* m = CMainWindow::Instance()) win::DestroyWindow(m->hwnd());
+      win::MSG msg;
+      while (win::PeekMessageW(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+      }
+    }
+  } restore{real};
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.GroupIds = L"0";
+  BasicTools::SetCurrentUser(admin);
+
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  win::HWND mh = main->hwnd();
+  // a window lower than the menu is long, as on a laptop's screen
+  win::ShowWindow(mh, win::SW_RESTORE);
+  win::SetWindowPos(mh, nullptr, 20, 20, 900, 560, win::SWP_NOZORDER);
+  const element trade = main->root().find_first(L"#li_trade"), menu = trade.find_first(L":root > menu");
+  const element last = main->root().find_first(L"#li_m_trade_logistics_mgr");
+  ASSERT_TRUE(trade && menu && last);
+
+  // a tab of its own under the menu, green
+  qvtest::WriteFileBytes(root_ / "display" / "tab_two.html",
+                         "<html><body style=\"background:#30a050;margin:0\">第二页</body></html>");
+  ASSERT_TRUE(CMainWindow::OpenTab("TradeLogisticsMgr", main, L"TradeLogisticsMgr", L"物流单号管理"));
+  ASSERT_TRUE(CMainWindow::OpenTab("DisplayTabTwo", main, L"two", L"第二页"));
+  const element panel = main->root().find_first(L"#tab_panels > [name=\"two\"] widget");
+  ASSERT_TRUE(panel);
+  win::RECT panelAt{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvview::Pump();
+        qvdisplay::Flush(true);
+        panelAt = ScreenRect(mh, panel);
+        return ScreenShare(panelAt, 0x30, 0xa0, 0x50) > 0.95;
+      },
+      kWait));
+
+  auto openMenu = [&] {
+    return ClickUntil(mh, trade, [&] {
+      qvview::Pump();
+      return menu.get_state(htmlayout::STATE_POPUP) != 0 && !ViewBox(mh, last).empty();
+    });
+  };
+  ASSERT_TRUE(openMenu());
+  Settle();
+  // inside the window's view, the view inside the work area, and the rest scrolls
+  std::string fit;
+  qvdisplay::RunViewScript(mh,
+                           "(m => { const r = m.getBoundingClientRect(); return [Math.round(r.bottom), innerHeight, "
+                           "m.scrollHeight > m.clientHeight + 2 ? 1 : 0].join(','); })(document.querySelector("
+                           "'[data-uid=\"" + std::to_string(menu.uid()) + "\"]'))",
+                           &fit);
+  int bottom = 0, height = 0, scrolls = 0;
+  ASSERT_EQ(std::sscanf(fit.c_str(), "%d,%d,%d", &bottom, &height, &scrolls), 3) << fit;
+  EXPECT_LE(bottom, height) << "the menu runs past its window";
+  EXPECT_EQ(scrolls, 1) << "the menu fits: nothing here to scroll";
+  win::RECT mainAt{};
+  win::GetWindowRect(mh, &mainAt);
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  EXPECT_LE(mainAt.bottom, work.bottom);
+  // the submenu items show their arrow, the others none
+  for (const wchar_t* sel : {L"#li_trade_qh", L"#li_trade_history", L"#li_m_tradesearch"}) {
+    std::string arrow;
+    qvdisplay::RunViewScript(mh,
+                             "getComputedStyle(document.querySelector('[data-uid=\"" +
+                                 std::to_string(main->root().find_first(sel).uid()) + "\"]'),'::after').content",
+                             &arrow);
+    EXPECT_EQ(arrow.find("\u25B8") != std::string::npos, std::wcscmp(sel, L"#li_m_tradesearch") != 0)
+        << qv::WideToUtf8(sel) << " " << arrow;
+  }
+  // the tab keeps its look beside the menu
+  const win::RECT menuAt = ParseBox(ViewBox(mh, menu));
+  const win::RECT rootAt = ScreenRect(mh, main->root());
+  win::RECT beside{rootAt.left + menuAt.right + 8, panelAt.top + 4, panelAt.right - 4, panelAt.bottom - 4};
+  ASSERT_GT(beside.right - beside.left, 40);
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return ScreenShare(beside, 0x30, 0xa0, 0x50) > 0.95; }, 3000))
+      << "green beside the open menu " << ScreenShare(beside, 0x30, 0xa0, 0x50);
+  win::RECT under{rootAt.left + menuAt.left + 4, std::max(panelAt.top, rootAt.top + menuAt.top) + 4,
+                  rootAt.left + menuAt.right - 4, std::min<int>(panelAt.bottom, rootAt.top + menuAt.bottom) - 4};
+  EXPECT_LT(ScreenShare(under, 0x30, 0xa0, 0x50), 0.05) << "the tab covers the menu";
+
+  // the pointer: the wheel over the menu scrolls its last item into view, a click opens it
+  win::RECT lastAt{};
+  bool inView = false;
+  const win::RECT box = ParseBox(ViewBox(mh, menu));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(rootAt.left + box.left, rootAt.left + box.right),
+                   Mid(rootAt.top + box.top, rootAt.top + box.bottom)}));
+  for (int i = 0; i < 30 && !inView; ++i) {
+    lastAt = ParseBox(ViewBox(mh, last));
+    inView = lastAt.bottom <= box.bottom && lastAt.top >= box.top && lastAt.bottom > lastAt.top;
+    if (!inView) ASSERT_TRUE(Xdo({"click", "5"}));
+  }
+  ASSERT_TRUE(inView) << "the wheel never brings the last item into view";
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(rootAt.left + lastAt.left, rootAt.left + lastAt.right),
+                   Mid(rootAt.top + lastAt.top, rootAt.top + lastAt.bottom), "click", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeLogisticsMgr" && !menu.get_state(htmlayout::STATE_POPUP);
+      },
+      kWait))
+      << "the last item's window is not the tab shown";
+
+  // the keyboard: Up from the open menu's start is its last item, shown, and Return opens it
+  ASSERT_TRUE(CMainWindow::OpenTab("DisplayTabTwo", main, L"two", L"第二页"));
+  ASSERT_TRUE(openMenu());
+  ASSERT_TRUE(Xdo({"key", "--delay", "40", "Up"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return last.get_state(htmlayout::STATE_CURRENT) != 0; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        const win::RECT at = ParseBox(ViewBox(mh, last)), box = ParseBox(ViewBox(mh, menu));
+        return at.bottom <= box.bottom && at.top >= box.top && at.bottom > at.top;
+      },
+      kWait))
+      << "the item the keyboard is on is out of view";
+  ASSERT_TRUE(Xdo({"key", "--delay", "40", "Return"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeLogisticsMgr" && !menu.get_state(htmlayout::STATE_POPUP);
+      },
+      kWait))
+      << "Return on the last item";
 }
 
 // ---- the login window against the test peer on loopback ----

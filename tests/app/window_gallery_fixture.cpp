@@ -482,3 +482,67 @@ std::string ServerText(const std::string& sql) {
 }
 
 }  // namespace qvgallery
+
+namespace qvgallery {
+
+// No menu of the main window runs past the screen: each menu of the bar and each
+// submenu, opened in turn, stands inside the window's view (the window inside the
+// work area), and one taller than its room scrolls, so every item can be reached.
+TEST_F(WindowGallery, NoMenuOfTheMainWindowRunsPastTheScreen) {
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  const win::HWND h = main->hwnd();
+  ASSERT_GT(ScreenRectOf(h, main->root()).right, 0);
+  win::RECT rc{};
+  win::GetWindowRect(h, &rc);
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  EXPECT_TRUE(rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom);
+  static const char* const kMenuRule = R"JS((function () {
+const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight, out = [];
+for (const m of document.querySelectorAll('menu[data-s-popup]')) {
+  const cs = getComputedStyle(m);
+  if (cs.display === 'none') continue;
+  const r = m.getBoundingClientRect();
+  const what = (m.parentElement && m.parentElement.id) || m.id || 'menu';
+  if (r.left < -1 || r.top < -1 || r.right > vw + 1 || r.bottom > vh + 1)
+    out.push(what + ' at ' + [r.left, r.top, r.right, r.bottom].map(Math.round).join(',') + ' in ' + vw + 'x' + vh);
+  else if (m.scrollHeight > m.clientHeight + 1 && cs.overflowY !== 'auto' && cs.overflowY !== 'scroll')
+    out.push(what + ' cuts off items it does not scroll to');
+}
+return out.join('; ');
+})())JS";
+  std::vector<std::string> broken;
+  for (const element& title : main->root().select_all(L"#menu_bar > li")) {
+    const element menu = title.find_first(L":root > menu");
+    if (!menu || !title.is_visible()) continue;
+    htmlayout::input::Click(title);
+    if (!menu.get_state(htmlayout::STATE_POPUP)) continue;  // nothing in it to show
+    std::vector<element> opened{element()};  // the menu alone, then with each submenu
+    for (const element& sub : menu.select_all(L"li > menu")) opened.push_back(sub);
+    for (const element& sub : opened) {
+      const element item = sub ? sub.parent() : element();
+      if (item && !item.is_visible()) continue;
+      if (item) htmlayout::ctl::ShowPopup(item, sub);
+      qvview::Pump();
+      qvdisplay::Flush(true);
+      std::string text;
+      // measured once the view has laid out what the engine opened
+      qvdisplay::RunUntil(
+          [&] {
+            qvview::Pump();
+            return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('menu[data-s-popup]').length)",
+                                            &text) &&
+                   std::atoi(text.c_str()) >= (item ? 2 : 1);
+          },
+          kWait);
+      qvdisplay::RunViewScript(h, kMenuRule, &text);
+      if (!text.empty()) broken.push_back(text);
+      if (item) htmlayout::input::Key(*main->root().document(), htmlayout::VK_LEFT);
+    }
+    htmlayout::input::Key(*main->root().document(), htmlayout::VK_ESCAPE);
+    qvview::Pump();
+  }
+  EXPECT_TRUE(broken.empty()) << broken.size() << " menus: " << broken.front();
+}
+
+}  // namespace qvgallery

@@ -102,6 +102,71 @@ TEST_F(HtmlBehaviors, DropdownMenusAndMenuBar) {
   EXPECT_FALSE(Id(L"menu_file").is_visible());
 }
 
+// An open menu has the keyboard: the arrows walk its usable items round, Right and
+// Enter open a submenu, Left closes it or goes to the bar's neighbour, Enter chooses
+// the item and closes the menus; the focused button does not get the keys meanwhile.
+TEST(HtmlMenuKeys, AnOpenMenuIsWorkedWithTheKeyboard) {
+  qvtest::HtmlFixtureLoader loader;
+  Document doc;
+  qvtest::LoadFixturePage(doc, loader, "menus.html");
+  EventLog log;
+  doc.root().attach_event_handler(&log);
+  auto id = [&](const wchar_t* i) { return doc.root().find_first(std::wstring(L"#") + i); };
+  auto current = [&](const wchar_t* menu) {
+    element c = id(menu).find_first(L":root > li:current");
+    return c ? qv::WideToUtf8(c.get_attribute(L"id", L"")) : std::string();
+  };
+  id(L"btn").set_focus();
+  input::Click(id(L"m_file"));
+  id(L"btn").set_focus();
+  ASSERT_TRUE(id(L"menu_file").is_visible());
+  struct Step {
+    unsigned key;
+    const wchar_t* menu;  // the menu whose current item is checked
+    const char* current;
+  } steps[] = {
+      {VK_DOWN, L"menu_file", "mi_open"},
+      {VK_DOWN, L"menu_file", "mi_recent"},  // the disabled item is passed over
+      {VK_DOWN, L"menu_file", "mi_save"},
+      {VK_DOWN, L"menu_file", "mi_open"},  // round to the first
+      {VK_UP, L"menu_file", "mi_save"},
+      {VK_UP, L"menu_file", "mi_recent"},
+      {VK_RIGHT, L"menu_recent", "mi_r1"},
+      {VK_DOWN, L"menu_recent", "mi_r2"},
+      {VK_LEFT, L"menu_file", "mi_recent"},
+      {VK_RETURN, L"menu_recent", "mi_r1"},
+  };
+  for (const Step& s : steps) {
+    input::Key(doc, s.key);
+    EXPECT_EQ(current(s.menu), s.current) << s.key;
+  }
+  EXPECT_TRUE(id(L"menu_recent").is_visible());
+  log.text.clear();
+  input::Key(doc, VK_DOWN);
+  input::Key(doc, VK_RETURN);
+  EXPECT_NE(log.text.find("mi_r2:11"), std::string::npos) << log.text;
+  EXPECT_EQ(log.text.find("btn:0"), std::string::npos) << "the focused button took the key";
+  EXPECT_FALSE(id(L"menu_recent").is_visible());
+  EXPECT_FALSE(id(L"menu_file").is_visible()) << "choosing closes the menus around the item";
+
+  // Right and Left in a top menu go along the bar, past a title without a menu
+  input::Click(id(L"m_file"));
+  input::Key(doc, VK_RIGHT);
+  EXPECT_FALSE(id(L"menu_file").is_visible());
+  EXPECT_TRUE(id(L"menu_edit").is_visible());
+  EXPECT_EQ(current(L"menu_edit"), "mi_copy");
+  input::Key(doc, VK_LEFT);
+  EXPECT_TRUE(id(L"menu_file").is_visible());
+  input::Key(doc, VK_ESCAPE);
+  EXPECT_FALSE(id(L"menu_file").is_visible());
+  // no menu open: the keys are the page's again
+  log.text.clear();
+  id(L"btn").set_focus();
+  input::Key(doc, VK_RETURN);
+  EXPECT_EQ(log.text, "btn:0");
+  doc.root().detach_event_handler(&log);
+}
+
 TEST_F(HtmlBehaviors, TabsSelectByClickKeysAndValue) {
   element tabs = Id(L"tabs1");
   EXPECT_EQ(tabs.get_value().to_string(), L"p2");

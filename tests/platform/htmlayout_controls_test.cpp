@@ -290,6 +290,58 @@ TEST_F(HtmlControls, ClicksOutsideAndEscapeClosePopups) {
   EXPECT_EQ(doc.focus(), Id(L"name"));
 }
 
+// Keys on a focused button: Enter presses it as Space does, and a key whose press moved
+// the keyboard elsewhere (a message about an empty field, then the field focused)
+// types nothing into where the keyboard went.
+TEST_F(HtmlControls, AFocusedButtonAnswersEnterAndItsKeyTypesNowhereElse) {
+  struct FocusOnClick : event_handler {
+    FocusOnClick() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
+    bool handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) override {
+      if (p.cmd != BUTTON_CLICK || p.heTarget != he) return false;
+      ++clicks;
+      if (to) to.set_focus();
+      return false;
+    }
+    element to;
+    int clicks = 0;
+  } onClick;
+  element btn = Id(L"btn"), name = Id(L"name");
+  btn.attach_event_handler(&onClick);
+  struct Case {
+    const char* what;
+    unsigned code, alt;
+    wchar_t ch;
+    bool focusName;  // the click puts the keyboard into the edit
+    int clicks;
+  } cases[] = {
+      {"Enter", VK_RETURN, 0, 0, false, 1},
+      {"Space", VK_SPACE, 0, L' ', false, 1},
+      {"Ctrl+Enter is not a press", VK_RETURN, CONTROL_KEY_PRESSED, 0, false, 0},
+      {"Space whose click focuses the edit", VK_SPACE, 0, L' ', true, 1},
+      {"Enter whose click focuses the edit", VK_RETURN, 0, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    name.set_value(json::value(L"pw"));
+    btn.set_focus();
+    onClick.clicks = 0;
+    onClick.to = c.focusName ? name : element();
+    input::Key(doc, c.code, c.alt, c.ch);
+    EXPECT_EQ(onClick.clicks, c.clicks) << c.what;
+    EXPECT_EQ(Value(L"name"), L"\"pw\"") << c.what;
+    EXPECT_EQ(doc.focus(), c.focusName ? name : btn) << c.what;
+  }
+  // Enter on a check box leaves it as it was (only Space flips it)
+  Id(L"chk").set_focus();
+  const std::wstring before = Value(L"chk");
+  input::Key(doc, VK_RETURN);
+  EXPECT_EQ(Value(L"chk"), before);
+  // the edit the keyboard went to still takes what is typed next
+  name.set_focus();
+  input::Key(doc, 'X', SHIFT_KEY_PRESSED, L'X');
+  EXPECT_EQ(Value(L"name"), L"\"pwX\"");
+  btn.detach_event_handler(&onClick);
+}
+
 TEST_F(HtmlControls, MouseEventsPrecedeTheControlsReaction) {
   struct Mouse : event_handler {
     Mouse() : event_handler(HANDLE_MOUSE | HANDLE_BEHAVIOR_EVENT | HANDLE_FOCUS) {}
