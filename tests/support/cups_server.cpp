@@ -104,6 +104,17 @@ void RemoveStaleQueueConfigs() {
   }
 }
 
+// Folders of test processes that were killed before removing theirs.
+void RemoveStaleFolders(const fs::path& base) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(base, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("qvcups-", 0) != 0) continue;
+    const pid_t owner = static_cast<pid_t>(std::atol(name.c_str() + 7));
+    if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+  }
+}
+
 }  // namespace
 
 int RunCaptured(const std::vector<std::string>& argv, std::string* output) {
@@ -131,7 +142,9 @@ int RunCaptured(const std::vector<std::string>& argv, std::string* output) {
 CupsServer::CupsServer(std::string queue) : queue_(std::move(queue)) {
   // As root the filters run as lp: the folder lies where lp reaches it, not in a
   // private temporary folder of the test's.
-  std::string tmpl = (geteuid() == 0 ? fs::path("/tmp") : fs::temp_directory_path()) / "qvcups-XXXXXX";
+  const fs::path base = geteuid() == 0 ? fs::path("/tmp") : fs::temp_directory_path();
+  RemoveStaleFolders(base);
+  std::string tmpl = (base / ("qvcups-" + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) {
     why_ = "no temporary folder for the server";
     return;
