@@ -197,9 +197,10 @@ class CupsPrintingXvfb : public WindowGallery {
 
   // The printer dialog a print opens: the printer picked in the row of `select`, then
   // 保存 pressed with the pointer.
-  static void AnswerPrinterDialog(htmlayout::CCoolWindow* p, const wchar_t* select, std::string* picked) {
+  static void AnswerPrinterDialog(htmlayout::CCoolWindow* p, const wchar_t* select, const std::string& queue,
+                                  std::string* picked) {
     WaitForData(p->hwnd(), p->root());
-    *picked = PickPrinter(p->hwnd(), p->root().find_first(select), "QvPDF");
+    *picked = PickPrinter(p->hwnd(), p->root().find_first(select), queue);
     SaveWith(p);
   }
 
@@ -262,11 +263,12 @@ TEST_F(CupsPrintingXvfb, ThePrinterSettingsShowEveryRowAndStoreTheQueuePickedInT
 }
 
 // 打印发货单 in the print centre: the preview's 打印 asks for the printer, the queue
-// picked there takes the job, and the delivery notes carry the orders.
+// picked there (not the default) takes the job, and the delivery notes carry the orders.
 TEST_F(CupsPrintingXvfb, ADeliveryNoteFromThePrintCentreReachesTheQueuePickedInItsDialog) {
   CMainWindow* main = nullptr;
   CBaseWindow* centre = PrintCentreWithTwoOrders(&main, 12000);
   ASSERT_NE(centre, nullptr);
+  const int archived = server_->CompletedJobs("QvArchive");
   ExecuteSql("UPDATE g_trade_tradelist SET bPrintSndBill=0 WHERE TradeID IN (12000, 12001)");
   std::string picked;
   bool dialog = false, preview = false;
@@ -274,7 +276,7 @@ TEST_F(CupsPrintingXvfb, ADeliveryNoteFromThePrintCentreReachesTheQueuePickedInI
       "PrintSendBillWindow",
       [&](htmlayout::CCoolWindow* w) {
         WaitForData(w->hwnd(), w->root());
-        WhenActive("select_printer", [&](htmlayout::CCoolWindow* p) { AnswerPrinterDialog(p, L"#sendbill_printer", &picked); },
+        WhenActive("select_printer", [&](htmlayout::CCoolWindow* p) { AnswerPrinterDialog(p, L"#sendbill_printer", "QvArchive", &picked); },
                    &dialog);
         ClickOn(w->hwnd(), w->root().find_first(L"#btn_print"));
       },
@@ -286,9 +288,10 @@ TEST_F(CupsPrintingXvfb, ADeliveryNoteFromThePrintCentreReachesTheQueuePickedInI
   for (const std::wstring& b : boxes_.boxes) ADD_FAILURE() << "said " << qv::WideToUtf8(b);
   EXPECT_TRUE(preview);
   EXPECT_TRUE(dialog);
-  EXPECT_EQ(picked, "QvPDF");
+  EXPECT_EQ(picked, "QvArchive");
   std::vector<std::filesystem::path> pdfs = NewPdfs(1);
   ASSERT_EQ(pdfs.size(), 1u) << server_->Log();
+  EXPECT_EQ(server_->CompletedJobs("QvArchive"), archived + 1) << "the job went to the queue picked";
   const std::string text = PdfText(pdfs[0]);
   for (const char* want : {"林一12000", "浙江省杭州市西湖区文三路12000号", "王二12001", "浙江省杭州市西湖区文三路12001号"})
     EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
@@ -365,13 +368,14 @@ TEST_F(CupsPrintingXvfb, AWaybillFromThePrintCentreShowsItsPreviewAndReachesTheP
 }
 
 // 库存 > 入库单查询: a stock-in bill printed from its preview on the queue picked in
-// the other-bills row carries its number, goods and quantities.
+// the other-bills row (not the default) carries its number, goods and quantities.
 TEST_F(CupsPrintingXvfb, AStockinBillFromItsSearchReachesTheQueueOfTheOtherBillsRow) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   CBaseWindow* search = OpenTabWithData(main, L"#li_m_stockinsearch", "StockInSearchWindow");
   ASSERT_NE(search, nullptr);
+  const int archived = server_->CompletedJobs("QvArchive");
   const element row = search->root().find_first(L"#stockin_list > tr[rec_id='42004']");
   ASSERT_TRUE(row) << "the demo stock-in 42004 in the list";
   htmlayout::input::Click(row);
@@ -382,7 +386,7 @@ TEST_F(CupsPrintingXvfb, AStockinBillFromItsSearchReachesTheQueueOfTheOtherBills
       "StockinPrintWindow",
       [&](htmlayout::CCoolWindow* w) {
         WaitForData(w->hwnd(), w->root());
-        WhenActive("select_printer", [&](htmlayout::CCoolWindow* p) { AnswerPrinterDialog(p, L"#other_printer", &picked); },
+        WhenActive("select_printer", [&](htmlayout::CCoolWindow* p) { AnswerPrinterDialog(p, L"#other_printer", "QvArchive", &picked); },
                    &dialog);
         ClickOn(w->hwnd(), w->root().find_first(L"#btn_print"));
       },
@@ -394,9 +398,10 @@ TEST_F(CupsPrintingXvfb, AStockinBillFromItsSearchReachesTheQueueOfTheOtherBills
   for (const std::wstring& b : boxes_.boxes) ADD_FAILURE() << "said " << qv::WideToUtf8(b);
   EXPECT_TRUE(preview);
   EXPECT_TRUE(dialog);
-  EXPECT_EQ(picked, "QvPDF");
+  EXPECT_EQ(picked, "QvArchive");
   std::vector<std::filesystem::path> pdfs = NewPdfs(1);
   ASSERT_EQ(pdfs.size(), 1u) << server_->Log();
+  EXPECT_EQ(server_->CompletedJobs("QvArchive"), archived + 1) << "the job went to the queue picked";
   const std::string text = PdfText(pdfs[0]);
   EXPECT_NE(text.find("RK2026120342004"), std::string::npos) << text;
   const std::string goods = ServerText(

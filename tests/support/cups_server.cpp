@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace qvtest {
@@ -322,6 +323,16 @@ void CupsServer::Stop() {
     fs::remove(queueConfig_, ec);
     queueConfig_.clear();
   }
+}
+
+int CupsServer::CompletedJobs(const std::string& queue) const {
+  std::string out;
+  if (RunCaptured({"lpstat", "-h", socket_, "-W", "completed", "-o", queue}, &out) != 0) return -1;
+  std::istringstream lines(out);
+  int jobs = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(queue + "-", 0) == 0) ++jobs;
+  return jobs;
 }
 
 std::vector<fs::path> CupsServer::Pdfs() const {

@@ -37,6 +37,9 @@ class CupsServer {
   // One more CUPS-PDF queue writing into the same folder (not the default).
   bool AddQueue(const std::string& name);
 
+  // How many jobs of the queue the server has completed.
+  int CompletedJobs(const std::string& queue) const;
+
   // The PDFs the queue has written, oldest first.
   std::vector<std::filesystem::path> Pdfs() const;
   // Waits (bounded) until the queue has written `count` PDFs and the last one is
