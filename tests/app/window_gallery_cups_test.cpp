@@ -43,14 +43,15 @@ class CupsPrintingXvfb : public WindowGallery {
   // Runs `act` on the window once it is the active one, from whatever loop runs then
   // (a modal one's included); true when it ran.
   static bool WhenActive(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* ran) {
+    // the pending timer holds the poll, the poll itself only a weak reference to it
     auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [name, act, ran, poll](int tries) {
+    *poll = [name, act, ran, self = std::weak_ptr<std::function<void(int)>>(poll)](int tries) {
       if (htmlayout::CCoolWindow* w = Active(name)) {
         *ran = true;
         act(w);
         return;
       }
-      if (tries > 0) SetTimeout(50, [poll, tries] { (*poll)(tries - 1); });
+      if (auto again = self.lock(); again && tries > 0) SetTimeout(50, [again, tries] { (*again)(tries - 1); });
     };
     SetTimeout(50, [poll] { (*poll)(600); });
     return true;
