@@ -19,6 +19,7 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev libexpat1-dev python3-xlwt
   libgdk-pixbuf-2.0-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   liblitehtml-dev libcups2-dev poppler-utils
+  cups printer-driver-cups-pdf zbar-tools
   glabels
 )
 

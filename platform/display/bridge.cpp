@@ -85,6 +85,16 @@ function build(n) {
   }
   return el;
 }
+// A drop-down the engine has chosen nothing in shows nothing chosen: left to itself the
+// view shows its first option, which the program does not read as the choice (a printer
+// list filled at run time would seem to hold a printer it never stores).
+function showNoChoice() {
+  for (const sel of document.querySelectorAll('select:not([multiple])')) {
+    if (sel.selectedIndex < 0 || sel.querySelector('option[data-s-checked]')) continue;
+    sel.selectedIndex = -1;
+    chosen.delete(sel);
+  }
+}
 let applied = 0;  // serial of the last ops applied, reported with the next paint
 function apply(ops, seq) {
   if (seq) applied = seq;
@@ -162,6 +172,7 @@ function apply(ops, seq) {
   } finally {
     applying = false;
   }
+  showNoChoice();
   placeContextMenus();
   fitMenus();
   // A new page is laid out in the task that built it: left to the next frame, its layout

@@ -2005,7 +2005,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     element owner = ctl::OptionOwner(option);
     if (owner != e) return false;
     if (option.get_state(STATE_CHECKED) && !ctl::IsMultiple(e)) return true;
-    return input::Click(option);
+    return input::PickOption(option);
   }
   return false;
 }

@@ -568,6 +568,20 @@ bool TypeText(const element& e, std::wstring_view text) {
   return true;
 }
 
+bool PickOption(const element& option) {
+  element owner = option ? ctl::OptionOwner(option) : element();
+  if (!owner) return false;
+  if (Usable(option)) return Click(option);
+  // hidden only because the engine's popup of a usable select is closed
+  if (!Usable(owner) || option.get_state(STATE_DISABLED)) return false;
+  for (element p = option.parent(); p && p != owner; p = p.parent())
+    if (p.get_state(STATE_DISABLED)) return false;
+  element keep(option);
+  ctl::ChooseOption(owner, option);
+  Changed(owner, SELECT_SELECTION_CHANGED, option);
+  return true;
+}
+
 bool ChooseOption(const element& control, const json::value& value) {
   if (!Usable(control)) return false;
   element hit;
@@ -580,7 +594,7 @@ bool ChooseOption(const element& control, const json::value& value) {
   }
   if (!hit) return false;
   if (control.get_ctl_type() == CTL_DD_SELECT && !ctl::PopupShown(control)) Click(control);
-  return Click(hit);
+  return PickOption(hit);
 }
 
 bool Check(const element& e, bool on) {

@@ -24,6 +24,9 @@ bool TypeText(const dom::element& e, std::wstring_view text);
 // Picks the option whose value (or text) is `value`, as a user would: a drop-down is
 // opened first. false when there is no such option.
 bool ChooseOption(const dom::element& control, const json::value& value);
+// Picks the option as a click on it would, also when the engine keeps it in the closed
+// popup of a select (a list the page fills at run time) that the view shows open.
+bool PickOption(const dom::element& option);
 // Clicks a check box or radio button when its state differs.
 bool Check(const dom::element& e, bool on);
 // Presses the main button on the element, moves by (dx, dy) in `steps` moves, releases.

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/win/cups_printers.h"
+#include "support/cups_server.h"
 #include "support/print_fixture.h"
 
 namespace {
@@ -512,22 +513,34 @@ TEST_F(PrintPages, TheDefaultCupsQueuePrintsOnItsOwnPaperFromAPrivateFile) {
   EXPECT_NEAR(size.second, 595.3, 1.0);
 }
 
-// A real CUPS queue, tried by hand: QV_CUPS_TEST_QUEUE names the queue (CUPS_SERVER
-// the server). Skipped otherwise.
+// The job goes through a real cupsd and its CUPS-PDF queue: the queue is listed and is
+// the default, and what it writes holds the page's text on the queue's own A4.
 TEST_F(PrintPages, ARealCupsQueueTakesTheJob) {
-  const char* queue = std::getenv("QV_CUPS_TEST_QUEUE");
-  if (!queue || !*queue) GTEST_SKIP() << "no CUPS queue to print on";
+  qvtest::CupsServer server("QvPDF");
+  ASSERT_TRUE(server.ok()) << server.why();
   win::CupsPrinterService cups(win::MakeLibCupsApi());
   win::SetPrinterService(&cups);
   std::vector<std::wstring> names;
   EXPECT_TRUE(EnumPrinterNames(&names));
-  std::wstring name = std::wstring(queue, queue + std::strlen(queue));
-  EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
-  auto doc = Load("<html><body><h1>发货单</h1>" + Rows(15) + "</body></html>");
-  int job = PrintHtmlOnPrinter(*doc, name);
+  EXPECT_NE(std::find(names.begin(), names.end(), L"QvPDF"), names.end());
+  std::wstring fallback;
+  EXPECT_TRUE(win::GetDefaultPrinterW(&fallback));
+  EXPECT_EQ(fallback, L"QvPDF");
+  auto doc = Load("<html><body><h1>DELIVERY-NOTE</h1>" + Rows(15) + "</body></html>");
+  int job = PrintHtmlOnPrinter(*doc, L"QvPDF");
   win::SetPrinterService(service_.get());
-  EXPECT_GT(job, 0);
-  std::printf("CUPS job %d on %s\n", job, queue);
+  ASSERT_GT(job, 0);
+  auto pdfs = server.WaitForPdfs(1);
+  ASSERT_EQ(pdfs.size(), 1u) << server.Log();
+  const std::string pdf = pdfs[0].string();
+  EXPECT_GE(PdfPages(pdf), 1);
+  std::string text = PdfText(pdf, 1);
+  EXPECT_NE(text.find("DELIVERY-NOTE"), std::string::npos) << text;
+  ASSERT_FALSE(RowsIn(text).empty()) << text;
+  EXPECT_EQ(RowsIn(text).front(), 1);
+  auto size = PdfPageSize(pdf, 1);
+  EXPECT_NEAR(size.first, 595.3, 2.0);
+  EXPECT_NEAR(size.second, 841.9, 2.0);
 }
 
 TEST_F(PrintPages, ContentABoxHidesMakesNoPage) {

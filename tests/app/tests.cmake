@@ -41,7 +41,7 @@ qv_display_entry(app_display_work 2 50 DisplayXvfbWork.* WM DB)
 qv_display_entry(app_display_purchase 2 50 DisplayXvfbPurchase.* WM DB)
 target_link_libraries(test_app PRIVATE X11)
 # Those cases only skip in the headless entries.
-set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*:DisplayXvfbPurchase.*:WindowGallery*.*")
+set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*:DisplayXvfbPurchase.*:WindowGallery*.*:CupsPrintingXvfb.*")
 # The display tests drive the toolkit half in this process: its objects are linked in.
 target_link_libraries(test_app PRIVATE qv_display_toolkit)
 # Xlib's macros (None, Status, Success...) would rename what later sources of a unity
@@ -56,5 +56,8 @@ qv_display_entry(app_gallery ${QV_GALLERY_SHARDS} 80 WindowGallery*.* WM DB PLAI
 # Xlib's macros; and one batch of them all would be the one slow file they were.
 file(GLOB QV_GALLERY_SRCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/window_gallery_*.cpp)
 set_source_files_properties(${QV_GALLERY_SRCS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Printing from the desks to a real CUPS queue: each shard starts its own cupsd
+# (tests/support/cups_server.h) beside its X server and database.
+qv_display_entry(app_gallery_cups 2 40 CupsPrintingXvfb.* WM DB PLAIN)
 # Without a window manager nothing but the program keeps a window within the screen.
 qv_display_entry(app_gallery_bare 1 10 WindowGallery.AWindowSizedForALargerScreen* DB PLAIN)

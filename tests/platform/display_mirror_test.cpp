@@ -667,6 +667,42 @@ TEST_F(DisplayOps, TypingOnTopOfATextTheEngineReplacedIsKept) {
   EXPECT_EQ(ops[0]["base"], 2) << "the view takes it only if it typed nothing since";
 }
 
+// Pages hold a drop-down's options in its popup and add more at run time (printer
+// lists): an option the user picks in the view is the engine's choice, though the
+// engine's own popup is closed; the select's text is the option's when it has no value.
+TEST(DisplayChoices, AnOptionPickedInTheViewIsChosenThoughTheEnginesPopupIsClosed) {
+  struct Case {
+    const char* html;
+    int pick;  // option index
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {R"(<select id="sel"><popup><option value="">请选择</option></popup></select>)", 1, L"QvPDF"},
+      {R"(<select id="sel"><popup></popup></select>)", 0, L"QvPDF"},
+      {R"(<select id="sel"><popup><option value="">请选择</option></popup></select>)", 2, L"网络打印机"},
+      {R"(<select id="sel"><option value="1">一</option><option value="2">二</option></select>)", 1, L"2"},
+  };
+  for (const Case& c : cases) {
+    Page p;
+    p.Load(std::string("<html><body>") + c.html + "</body></html>");
+    element sel = p.Q(L"#sel");
+    element holder = p.Q(L"#sel > popup") ? p.Q(L"#sel > popup") : sel;
+    if (p.Q(L"#sel > popup"))
+      for (const wchar_t* name : {L"QvPDF", L"网络打印机"})
+        holder.append(element::create(p.doc, L"option", name));
+    htmlayout::journal::Enable(p.doc);
+    qvdisplay::MirrorState st;
+    qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+    qvdisplay::BuildOps(p.doc, st);
+    std::vector<element> options = htmlayout::ctl::Options(sel);
+    ASSERT_GT(options.size(), static_cast<size_t>(c.pick)) << c.html;
+    EXPECT_TRUE(qvdisplay::ApplyViewMessage(
+        p.doc, st, Json{{"t", "choose"}, {"uid", sel.uid()}, {"option", options[c.pick].uid()}}))
+        << c.html;
+    EXPECT_EQ(sel.get_value().to_string(), c.text) << c.html;
+  }
+}
+
 TEST_F(DisplayOps, BadMessagesAreRefused) {
   element b = p.Q(L"#b");
   unsigned stale = p.Q(L"#s").uid();
