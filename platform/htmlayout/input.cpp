@@ -572,10 +572,14 @@ bool PickOption(const element& option) {
   element owner = option ? ctl::OptionOwner(option) : element();
   if (!owner) return false;
   if (Usable(option)) return Click(option);
-  // hidden only because the engine's popup of a usable select is closed
+  // hidden only because the engine's popup of a usable select is closed: an option the
+  // page hides itself (display: none, as for a choice not offered) stays out of reach
   if (!Usable(owner) || option.get_state(STATE_DISABLED)) return false;
-  for (element p = option.parent(); p && p != owner; p = p.parent())
-    if (p.get_state(STATE_DISABLED)) return false;
+  for (element p = option; p && p != owner; p = p.parent()) {
+    if (p != option && p.get_state(STATE_DISABLED)) return false;
+    if (p.tag() == L"popup") continue;
+    if (p.get_style_attribute(L"display") == L"none" || p.get_style_attribute(L"visibility") == L"hidden") return false;
+  }
   element keep(option);
   ctl::ChooseOption(owner, option);
   Changed(owner, SELECT_SELECTION_CHANGED, option);
