@@ -90,7 +90,9 @@ function build(n) {
 // list filled at run time would seem to hold a printer it never stores).
 function showNoChoice() {
   for (const sel of document.querySelectorAll('select:not([multiple])')) {
-    if (sel.selectedIndex < 0 || sel.querySelector('option[data-s-checked]')) continue;
+    // a list box shows its rows, not a caption; resetting it would undo a press in it
+    // whose change the engine has not had yet
+    if (sel.size > 1 || sel.selectedIndex < 0 || sel.querySelector('option[data-s-checked]')) continue;
     sel.selectedIndex = -1;
     chosen.delete(sel);
   }
