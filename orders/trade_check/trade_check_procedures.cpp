@@ -18,6 +18,7 @@
 #include "orders/common/trade_batch_frame.h"
 #include "orders/trade_check/trade_check_rows.h"
 #include "orders/trade_check/trade_check_window.h"
+#include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -48,7 +49,7 @@ struct ProcMember {
   const wchar_t* reasonCaption;
   const wchar_t* done;  // shown when nothing was refused; null: nothing
   ProcAfter after;
-  const wchar_t* failure;  // null: the error's own text
+  const wchar_t* failure;  // null: a text of its own telling the user to look again
 };
 
 const ProcMember kDistrictAliases{true,  ProcQuestion::None, nullptr, false,
@@ -170,7 +171,9 @@ void CTradeCheckWindow::RunProcedureMember(const void* which) {
         return false;
       });
   } catch (const std::exception& e) {
-    ShowMessage(false, m.failure ? std::wstring(m.failure) : db::ErrorMessageW(e), hwnd());
+    // Orders before the failure may be done; the driver's text is for the log only.
+    AppendLogLine(std::string("order batch\t") + m.sql + "\t" + db::ErrorMessage(e), "db_error.log");
+    ShowMessage(false, m.failure ? std::wstring(m.failure) : std::wstring(L"操作未完成，请刷新后查看结果"), hwnd());
     return;
   }
 

@@ -20,6 +20,7 @@
 #include "orders/common/trade_batch_frame.h"
 #include "orders/common/trade_undo_actions.h"
 #include "orders/trade_print/trade_print_window.h"
+#include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
@@ -63,7 +64,8 @@ void CTradePrintWindow::OnDirectSend() {
   try {
     refused = DirectSend(0, TradeBatch::IdText(TradeBatch::RowIds(rows)));
   } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e) + L"发货失败!", hwnd());
+    AppendLogLine(std::string("direct send\t") + db::ErrorMessage(e), "db_error.log");
+    ShowMessage(false, L"发货失败!", hwnd());
     return;
   }
   if (!refused.empty()) TradeBatch::ShowRefusedReport(L"发货失败订单列表", L"错误原因", refused);

@@ -10,12 +10,14 @@
 #include "app/binding/record_binding.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -638,7 +640,9 @@ void OrderListDesk::OnBatchReview() {
       if (rows.size() == 1) return;
     }
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(e.what()), owner_);
+    // Orders before the failure may stand reviewed; the driver's text is for the log.
+    AppendLogLine(std::string("purchase batch review\t") + db::ErrorMessage(e), "db_error.log");
+    Tell(L"批量审核未完成，请刷新后查看审核结果");
   }
   Refresh();
 }

@@ -18,6 +18,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "purchase/purchase_order/purchase_order_text.h"
@@ -25,6 +26,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/basic_tools/sys_config.h"
+#include "services/goods_utils/spec_codes.h"
 #include "services/list_import/import_run.h"
 #include "services/purchase_utils/purchase_sku_rows.h"
 
@@ -34,7 +36,6 @@ using namespace purchase_text;
 namespace {
 
 constexpr const char* kImportCountKey = "purchase_mgr__transform_goodscount";
-constexpr std::size_t kCodeBatch = 100;
 
 constexpr wchar_t kCodeColumns[] =
     L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecName,规格名称)(SpecCode,规格码)(num,数量)"
@@ -142,7 +143,7 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
         }
         im.order.push_back(r.code);
         im.batch.emplace(r.code, std::move(r));
-        if (++im.accepted % kCodeBatch == 0) {
+        if (++im.accepted % GoodsUtils::kSpecCodesPerLookup == 0) {
           CodeBatchStep(im);
           im.batch.clear();
           im.order.clear();
@@ -152,7 +153,7 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
   if (!read) return;
   ShowProgress(L"正在处理...", hwnd());
   UpdateProgress(100);
-  if (im.accepted % kCodeBatch != 0) {
+  if (im.accepted % GoodsUtils::kSpecCodesPerLookup != 0) {
     try {
       CodeBatchStep(im);
     } catch (const std::exception& e) {
@@ -169,57 +170,41 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
 
 bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
   if (im.batch.empty()) return false;
-  // Codes are bound values, never statement text.
-  std::string sql =
-      "SELECT SpecBarCode, SpecID, gs.bBlockUp AS gsbBlockUp, gl.bBlockUp AS glbBlockUp,gl.bfit FROM "
-      "g_goods_goodsspec gs  LEFT JOIN g_goods_goodslist gl ON gs.GoodsID = gl.GoodsID  WHERE SpecBarCode IN (";
-  db::SqlValues codes;
-  int n = 0;
-  for (const auto& [code, row] : im.batch) {
-    sql += (n ? ",:c" : ":c") + std::to_string(n);
-    ++n;
-    codes.push_back(qv::WideToUtf8(code));
-  }
-  sql += ")";
+  std::vector<std::wstring> codes;
+  for (const auto& [code, row] : im.batch) codes.push_back(code);
   // The SKUs already lined, read once per batch rather than searched per code.
   std::set<int> lined;
   for (const element& line : Lines()) lined.insert(line.get_attribute_int(L"rec_id", 0));
   std::map<std::wstring, int> found;  // stored code -> SKU id
   std::set<std::wstring> matchedTyped;  // typed codes the server answered for, any spelling
-  ForEachServerRow(
-      sql,
-      [&](const soci::row& r) {
-        const std::wstring stored = qv::Utf8ToWide(db::CellText(r, 0));
-        const int spec = static_cast<int>(db::CellInt(r, 1));
-        const bool blocked = db::CellInt(r, 2) == 1 || db::CellInt(r, 3) == 1;
-        std::wstring reason;
-        if (blocked)
-          reason = L"商品已停用";
-        else if (lined.count(spec))
-          reason = L"商家编码有重复记录";
-        else if (db::CellInt(r, 4) == 1)
-          reason = L"该商品是组合装，请拆分成单品，再导入";
-        const auto it = im.batch.find(stored);
-        if (it == im.batch.end()) {
-          // Matched only under another letter case: told once for every typed
-          // spelling the server folded onto this code.
-          for (auto& [code, row] : im.batch)
-            if (code != stored && FoldedCode(code) == FoldedCode(stored) && !matchedTyped.count(code)) {
-              matchedTyped.insert(code);
-              im.Refuse(row.prefix, L"导入的商家编码与系统维护的商家编码不一致，请检查数据的大小写");
-            }
-          return true;
+  GoodsUtils::ForEachSpecByCodes(*CreateDbConnection(), codes, [&](const GoodsUtils::SpecCodeRow& r) {
+    const std::wstring& stored = r.code;
+    std::wstring reason;
+    if (r.blocked)
+      reason = L"商品已停用";
+    else if (lined.count(r.specId))
+      reason = L"商家编码有重复记录";
+    else if (r.fit)
+      reason = L"该商品是组合装，请拆分成单品，再导入";
+    const auto it = im.batch.find(stored);
+    if (it == im.batch.end()) {
+      // Matched only under another letter case: told once for every typed
+      // spelling the server folded onto this code.
+      for (auto& [code, row] : im.batch)
+        if (code != stored && FoldedCode(code) == FoldedCode(stored) && !matchedTyped.count(code)) {
+          matchedTyped.insert(code);
+          im.Refuse(row.prefix, L"导入的商家编码与系统维护的商家编码不一致，请检查数据的大小写");
         }
-        matchedTyped.insert(stored);
-        if (!reason.empty()) {
-          im.Refuse(it->second.prefix, reason);
-          im.batch.erase(it);
-          return true;
-        }
-        found[stored] = spec;
-        return true;
-      },
-      codes);
+      return;
+    }
+    matchedTyped.insert(stored);
+    if (!reason.empty()) {
+      im.Refuse(it->second.prefix, reason);
+      im.batch.erase(it);
+      return;
+    }
+    found[stored] = r.specId;
+  });
   // Case-only matches got their reason above; the rest of the unanswered codes are unknown.
   for (auto it = im.batch.begin(); it != im.batch.end();) {
     if (found.count(it->first)) {

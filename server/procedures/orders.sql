@@ -70,12 +70,9 @@ BEGIN
                 ELSE NULL END
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, OperatorID, '委外订单取消出库', NOW(), 0 FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`bStockout` = 0
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET @standin_each_user = OperatorID, @standin_each_text = '委外订单取消出库';
+  CALL SP_STANDIN_EACH_TRADE(CONCAT('UPDATE `g_trade_tradelist` SET `bStockout` = 0 WHERE `TradeID` = @standin_each_id;;',
+                                    FN_STANDIN_EACH_LOG_STEP()), '取消出库失败，请重试');
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -313,14 +310,9 @@ BEGIN
                 ELSE NULL END
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, CurrentUserID, '恢复订单', NOW(), 0
-    FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
-    ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`TradeStatus` = 2
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET @standin_each_user = CurrentUserID, @standin_each_text = '恢复订单';
+  CALL SP_STANDIN_EACH_TRADE(CONCAT('UPDATE `g_trade_tradelist` SET `TradeStatus` = 2 WHERE `TradeID` = @standin_each_id;;',
+                                    FN_STANDIN_EACH_LOG_STEP()), '恢复失败，请重试');
   SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -659,13 +651,11 @@ BEGIN
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
     LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, OperatorID, '委外发货', NOW(), 0 FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW()
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
-  SET `PassCount` = (SELECT COUNT(*) FROM tmp_standin_trade_ids) - (SELECT COUNT(*) FROM tmp_standin_refused);
+  SET @standin_each_user = OperatorID, @standin_each_text = '委外发货';
+  CALL SP_STANDIN_EACH_TRADE(CONCAT(
+    'UPDATE `g_trade_tradelist` SET `TradeStatus` = 8, `bSnd` = 1, `SndTime` = NOW() WHERE `TradeID` = @standin_each_id;;',
+    FN_STANDIN_EACH_LOG_STEP()), '发货失败，请重试');
+  SET `PassCount` = (SELECT COUNT(*) FROM tmp_standin_each);
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -1054,6 +1044,52 @@ BEGIN
                                               `ErrorMsg` VARCHAR(255));
 END$$
 
+-- Stand-in helper of the batches over orders: for each listed order not refused, in
+-- list order, runs pSteps (statements separated by ";;" that name the order as
+-- @standin_each_id and take their values from user variables), each order in a
+-- transaction of its own (SP_STANDIN_ITEM_BEGIN). An order whose steps fail is left
+-- as it was and refused with pFailure; tmp_standin_each keeps the orders done. The
+-- steps are the procedures' own texts, never outside input.
+DROP PROCEDURE IF EXISTS `SP_STANDIN_EACH_TRADE`$$
+CREATE PROCEDURE `SP_STANDIN_EACH_TRADE`(IN pSteps TEXT, IN pFailure VARCHAR(255))
+BEGIN
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DECLARE vPos INT;
+  DECLARE vRest TEXT;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_each;
+  CREATE TEMPORARY TABLE tmp_standin_each ENGINE=MEMORY AS
+    SELECT i.`Pos`, i.`TradeID` FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+  SET vPos = (SELECT MIN(`Pos`) FROM tmp_standin_each);
+  WHILE vPos IS NOT NULL DO
+    SET @standin_each_id = (SELECT `TradeID` FROM tmp_standin_each WHERE `Pos` = vPos);
+    item: BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        CALL SP_STANDIN_ITEM_UNDO(vOwn);
+        DELETE FROM tmp_standin_each WHERE `Pos` = vPos;
+        CALL SP_STANDIN_REFUSE_ONE(vPos, @standin_each_id, pFailure);
+      END;
+      CALL SP_STANDIN_ITEM_BEGIN(vOwn);
+      SET vRest = pSteps;
+      WHILE vRest <> '' DO
+        SET @standin_each_sql = SUBSTRING_INDEX(vRest, ';;', 1);
+        SET vRest = IF(LOCATE(';;', vRest) > 0, SUBSTRING(vRest, LOCATE(';;', vRest) + 2), '');
+        PREPARE standin_each_step FROM @standin_each_sql;
+        EXECUTE standin_each_step;
+        DEALLOCATE PREPARE standin_each_step;
+      END WHILE;
+      CALL SP_STANDIN_ITEM_DONE(vOwn);
+    END item;
+    SET vPos = (SELECT MIN(`Pos`) FROM tmp_standin_each WHERE `Pos` > vPos);
+  END WHILE;
+END$$
+
+-- The order-log step of SP_STANDIN_EACH_TRADE: @standin_each_text by @standin_each_user.
+DROP FUNCTION IF EXISTS `FN_STANDIN_EACH_LOG_STEP`$$
+CREATE FUNCTION `FN_STANDIN_EACH_LOG_STEP`() RETURNS VARCHAR(255) DETERMINISTIC
+  RETURN 'INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`) VALUES (@standin_each_id, IFNULL(@standin_each_user, 0), @standin_each_text, NOW(), 0)'$$
+
 -- Stand-in: locks the orders for the user; refuses a missing order and, without
 -- force, an order another user holds. Answers the refused orders.
 DROP PROCEDURE IF EXISTS `SP_CHECKOUT_TRADES`$$
@@ -1143,16 +1179,11 @@ BEGIN
                 ELSE NULL END
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`)
-    SELECT i.`TradeID`, pOperatorID, IF(IFNULL(pForce, 0) = 0, '预订单转审核', '预订单强制转审核')
-    FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
-    ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`TradeStatus` = 2
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
-  SET PreTrade_PassCount = (SELECT COUNT(1) FROM tmp_standin_trade_ids i
-                            WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`));
+  SET @standin_each_user = pOperatorID,
+      @standin_each_text = IF(IFNULL(pForce, 0) = 0, '预订单转审核', '预订单强制转审核');
+  CALL SP_STANDIN_EACH_TRADE(CONCAT('UPDATE `g_trade_tradelist` SET `TradeStatus` = 2 WHERE `TradeID` = @standin_each_id;;',
+                                    FN_STANDIN_EACH_LOG_STEP()), '转审核失败，请重试');
+  SET PreTrade_PassCount = (SELECT COUNT(1) FROM tmp_standin_each);
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -1237,18 +1268,14 @@ BEGIN
                 ELSE NULL END
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, CurrentUserID,
-           CASE WHEN vFinance = 1 AND vForce = 0 THEN '财务审核订单'
-                WHEN vFinance = 1 THEN '强制财务审核订单'
-                WHEN vForce = 0 THEN '审核订单' ELSE '强制审核订单' END, NOW(), 0
-    FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
-    ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`TradeStatus` = 5, t.`ChkTime` = NOW(), t.`ChkOperatorID` = CurrentUserID,
-        t.`ChkOperatorName` = IFNULL(vName, '')
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET @standin_each_user = CurrentUserID, @standin_each_name = IFNULL(vName, ''),
+      @standin_each_text = CASE WHEN vFinance = 1 AND vForce = 0 THEN '财务审核订单'
+                                WHEN vFinance = 1 THEN '强制财务审核订单'
+                                WHEN vForce = 0 THEN '审核订单' ELSE '强制审核订单' END;
+  CALL SP_STANDIN_EACH_TRADE(CONCAT(
+    'UPDATE `g_trade_tradelist` SET `TradeStatus` = 5, `ChkTime` = NOW(), `ChkOperatorID` = @standin_each_user, ',
+    '`ChkOperatorName` = @standin_each_name WHERE `TradeID` = @standin_each_id;;', FN_STANDIN_EACH_LOG_STEP()),
+    '审核失败，请重试');
   SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -1403,28 +1430,20 @@ BEGIN
       FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
       WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
   ELSE
-    DROP TEMPORARY TABLE IF EXISTS tmp_standin_passed;
-    CREATE TEMPORARY TABLE tmp_standin_passed (`Pos` INT, `TradeID` INT);
-    INSERT INTO tmp_standin_passed
-      SELECT i.`Pos`, i.`TradeID` FROM tmp_standin_trade_ids i
-      WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
-    UPDATE `g_trade_tradelist` t JOIN tmp_standin_passed p ON t.`TradeID` = p.`TradeID`
-      SET t.`TradeFlagID` = IF(vKind = 1, ModifyBatchID, t.`TradeFlagID`),
-          t.`WarehouseID` = IF(vKind IN (2, 5), ModifyBatchID, t.`WarehouseID`),
-          t.`SalesManID` = IF(vKind = 3, ModifyBatchID, t.`SalesManID`),
-          t.`SalesManName` = IF(vKind = 3, vName, t.`SalesManName`),
-          t.`LogisticID` = IF(vKind = 4, ModifyBatchID, t.`LogisticID`),
-          t.`PickerID` = IF(vKind = 8, ModifyBatchID, t.`PickerID`),
-          t.`PickerName` = IF(vKind = 8, vName, t.`PickerName`);
-    IF vKind = 6 THEN
-      INSERT INTO `g_trade_extend` (`TradeID`, `ConfirmStatus`)
-        SELECT p.`TradeID`, ModifyBatchID FROM tmp_standin_passed p
-        ON DUPLICATE KEY UPDATE `ConfirmStatus` = ModifyBatchID;
-    END IF;
-    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-      SELECT p.`TradeID`, OperatorID, CONCAT('批量修改', vWhat, '为[', vName, ']'), NOW(), 0
-      FROM tmp_standin_passed p ORDER BY p.`Pos`;
-    SET PassCount = (SELECT COUNT(*) FROM tmp_standin_passed);
+    SET @standin_each_user = OperatorID, @standin_each_kind = vKind, @standin_each_value = ModifyBatchID,
+        @standin_each_name = vName, @standin_each_text = CONCAT('批量修改', vWhat, '为[', vName, ']');
+    CALL SP_STANDIN_EACH_TRADE(CONCAT(
+      'UPDATE `g_trade_tradelist` SET `TradeFlagID` = IF(@standin_each_kind = 1, @standin_each_value, `TradeFlagID`), ',
+      '`WarehouseID` = IF(@standin_each_kind IN (2, 5), @standin_each_value, `WarehouseID`), ',
+      '`SalesManID` = IF(@standin_each_kind = 3, @standin_each_value, `SalesManID`), ',
+      '`SalesManName` = IF(@standin_each_kind = 3, @standin_each_name, `SalesManName`), ',
+      '`LogisticID` = IF(@standin_each_kind = 4, @standin_each_value, `LogisticID`), ',
+      '`PickerID` = IF(@standin_each_kind = 8, @standin_each_value, `PickerID`), ',
+      '`PickerName` = IF(@standin_each_kind = 8, @standin_each_name, `PickerName`) WHERE `TradeID` = @standin_each_id;;',
+      IF(vKind = 6, CONCAT('INSERT INTO `g_trade_extend` (`TradeID`, `ConfirmStatus`) VALUES (@standin_each_id, ',
+                           '@standin_each_value) ON DUPLICATE KEY UPDATE `ConfirmStatus` = @standin_each_value;;'), ''),
+      FN_STANDIN_EACH_LOG_STEP()), '修改失败，请重试');
+    SET PassCount = (SELECT COUNT(*) FROM tmp_standin_each);
   END IF;
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
@@ -1446,14 +1465,10 @@ BEGIN
                 ELSE NULL END
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, CurrentUserID, CONCAT('取消订单,原因:', IFNULL(Reason, '')), NOW(), 0
-    FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
-    ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`TradeStatus` = 0, t.`CheckoutOperatorID` = 0, t.`CheckoutOperatorName` = ''
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET @standin_each_user = CurrentUserID, @standin_each_text = CONCAT('取消订单,原因:', IFNULL(Reason, ''));
+  CALL SP_STANDIN_EACH_TRADE(CONCAT(
+    'UPDATE `g_trade_tradelist` SET `TradeStatus` = 0, `CheckoutOperatorID` = 0, `CheckoutOperatorName` = '''' ',
+    'WHERE `TradeID` = @standin_each_id;;', FN_STANDIN_EACH_LOG_STEP()), '取消失败，请重试');
   SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -1474,14 +1489,10 @@ BEGIN
                 ELSE NULL END
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, nUserID, '转预订单', NOW(), 0 FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`TradeStatus` = 1
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
-  SET S_CHK_PRE_TradeCount = (SELECT COUNT(*) FROM tmp_standin_trade_ids i
-                              WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`));
+  SET @standin_each_user = nUserID, @standin_each_text = '转预订单';
+  CALL SP_STANDIN_EACH_TRADE(CONCAT('UPDATE `g_trade_tradelist` SET `TradeStatus` = 1 WHERE `TradeID` = @standin_each_id;;',
+                                    FN_STANDIN_EACH_LOG_STEP()), '转预订单失败，请重试');
+  SET S_CHK_PRE_TradeCount = (SELECT COUNT(*) FROM tmp_standin_each);
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -1492,17 +1503,15 @@ CREATE PROCEDURE `SP_SET_PRINT_STATUS`(IN `CurrentUserID` INT, IN `bPrintExpress
 BEGIN
   CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
   CALL SP_STANDIN_REFUSE_LOCKED(CurrentUserID);
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, CurrentUserID,
-           CONCAT('设置打印状态:物流单', IF(bPrintExpress <> 0, '已打印', '未打印'), ',发货单',
-                  IF(bPrintSndBill <> 0, '已打印', '未打印'), ',发票', IF(bPrintInvoice <> 0, '已打印', '未打印')),
-           NOW(), 0
-    FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`bPrintExpress` = IF(bPrintExpress <> 0, 1, 0), t.`bPrintSndBill` = IF(bPrintSndBill <> 0, 1, 0),
-        t.`bPrintInvoice` = IF(bPrintInvoice <> 0, 1, 0)
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET @standin_each_user = CurrentUserID,
+      @standin_each_text = CONCAT('设置打印状态:物流单', IF(bPrintExpress <> 0, '已打印', '未打印'), ',发货单',
+                                  IF(bPrintSndBill <> 0, '已打印', '未打印'), ',发票',
+                                  IF(bPrintInvoice <> 0, '已打印', '未打印')),
+      @standin_each_flags = CONCAT(IF(bPrintExpress <> 0, 1, 0), IF(bPrintSndBill <> 0, 1, 0), IF(bPrintInvoice <> 0, 1, 0));
+  CALL SP_STANDIN_EACH_TRADE(CONCAT(
+    'UPDATE `g_trade_tradelist` SET `bPrintExpress` = SUBSTRING(@standin_each_flags, 1, 1), ',
+    '`bPrintSndBill` = SUBSTRING(@standin_each_flags, 2, 1), `bPrintInvoice` = SUBSTRING(@standin_each_flags, 3, 1) ',
+    'WHERE `TradeID` = @standin_each_id;;', FN_STANDIN_EACH_LOG_STEP()), '设置打印状态失败，请重试');
   SELECT `TradeNO`, `ErrorMsg`, `TradeID` AS `BillID` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -1703,6 +1712,7 @@ END$$
 DROP PROCEDURE IF EXISTS `SP_REFRESH_DISTRICTALIAS`$$
 CREATE PROCEDURE `SP_REFRESH_DISTRICTALIAS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
 BEGIN
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
   DECLARE vDone INT DEFAULT 0;
   DECLARE vPos, vTrade INT;
   DECLARE vMsg, vAlias VARCHAR(255);
@@ -1721,8 +1731,17 @@ BEGIN
     IF vMsg IS NOT NULL THEN
       CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
     ELSE
-      UPDATE `g_trade_tradelist` SET `DistrictAlias` = vAlias WHERE `TradeID` = vTrade;
-      CALL SP_STANDIN_LOG(vTrade, OperatorID, CONCAT('刷新区县别名为[', vAlias, ']'));
+      item: BEGIN
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          CALL SP_STANDIN_ITEM_UNDO(vOwn);
+          CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, '刷新区县别名失败，请重试');
+        END;
+        CALL SP_STANDIN_ITEM_BEGIN(vOwn);
+        UPDATE `g_trade_tradelist` SET `DistrictAlias` = vAlias WHERE `TradeID` = vTrade;
+        CALL SP_STANDIN_LOG(vTrade, OperatorID, CONCAT('刷新区县别名为[', vAlias, ']'));
+        CALL SP_STANDIN_ITEM_DONE(vOwn);
+      END item;
     END IF;
   END LOOP;
   CLOSE cIds;
@@ -1734,6 +1753,7 @@ END$$
 DROP PROCEDURE IF EXISTS `SP_REFRESH_ADDRESS`$$
 CREATE PROCEDURE `SP_REFRESH_ADDRESS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
 BEGIN
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
   DECLARE vDone INT DEFAULT 0;
   DECLARE vPos, vTrade, vAt INT;
   DECLARE vMsg VARCHAR(255);
@@ -1762,15 +1782,24 @@ BEGIN
     IF vMsg IS NOT NULL THEN
       CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
     ELSE
-      UPDATE `g_trade_tradelist` SET
-        `Province` = SUBSTRING_INDEX(vBody, ' ', 1),
-        `City` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 2), ' ', -1),
-        `Town` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 3), ' ', -1),
-        `Adr` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 4), ' ', -1),
-        `SndTo` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 5), ' ', -1),
-        `Tel` = SUBSTRING_INDEX(vBody, ' ', -1)
-      WHERE `TradeID` = vTrade;
-      CALL SP_STANDIN_LOG(vTrade, OperatorID, '从客服备注刷新收件人信息');
+      item: BEGIN
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          CALL SP_STANDIN_ITEM_UNDO(vOwn);
+          CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, '刷新收件人信息失败，请重试');
+        END;
+        CALL SP_STANDIN_ITEM_BEGIN(vOwn);
+        UPDATE `g_trade_tradelist` SET
+          `Province` = SUBSTRING_INDEX(vBody, ' ', 1),
+          `City` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 2), ' ', -1),
+          `Town` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 3), ' ', -1),
+          `Adr` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 4), ' ', -1),
+          `SndTo` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 5), ' ', -1),
+          `Tel` = SUBSTRING_INDEX(vBody, ' ', -1)
+        WHERE `TradeID` = vTrade;
+        CALL SP_STANDIN_LOG(vTrade, OperatorID, '从客服备注刷新收件人信息');
+        CALL SP_STANDIN_ITEM_DONE(vOwn);
+      END item;
     END IF;
   END LOOP;
   CLOSE cIds;
@@ -1782,6 +1811,7 @@ END$$
 DROP PROCEDURE IF EXISTS `SP_TRADE_ADD_APPEND_REMARK_BATCH`$$
 CREATE PROCEDURE `SP_TRADE_ADD_APPEND_REMARK_BATCH`(IN `TradeIDs` TEXT, IN `OperatorID` INT, IN `NewAppendRemark` VARCHAR(1024))
 BEGIN
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
   DECLARE vDone INT DEFAULT 0;
   DECLARE vPos, vTrade INT;
   DECLARE vMsg VARCHAR(255);
@@ -1800,8 +1830,17 @@ BEGIN
     IF vMsg IS NOT NULL THEN
       CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
     ELSE
-      UPDATE `g_trade_tradelist` SET `AppendRemark` = vNew WHERE `TradeID` = vTrade;
-      CALL SP_STANDIN_LOG(vTrade, OperatorID, LEFT(CONCAT('追加打印备注:', NewAppendRemark), 255));
+      item: BEGIN
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          CALL SP_STANDIN_ITEM_UNDO(vOwn);
+          CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, '追加打印备注失败，请重试');
+        END;
+        CALL SP_STANDIN_ITEM_BEGIN(vOwn);
+        UPDATE `g_trade_tradelist` SET `AppendRemark` = vNew WHERE `TradeID` = vTrade;
+        CALL SP_STANDIN_LOG(vTrade, OperatorID, LEFT(CONCAT('追加打印备注:', NewAppendRemark), 255));
+        CALL SP_STANDIN_ITEM_DONE(vOwn);
+      END item;
     END IF;
   END LOOP;
   CLOSE cIds;
@@ -1813,6 +1852,7 @@ END$$
 DROP PROCEDURE IF EXISTS `SP_REDELIVER_TRADES`$$
 CREATE PROCEDURE `SP_REDELIVER_TRADES`(IN `TradeIDs` TEXT)
 BEGIN
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
   DECLARE vDone INT DEFAULT 0;
   DECLARE vPos, vTrade INT;
   DECLARE vMsg VARCHAR(255);
@@ -1831,10 +1871,19 @@ BEGIN
     IF vMsg IS NOT NULL THEN
       CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
     ELSE
-      UPDATE `g_trade_tradelist` SET `TradeStatus` = 0, `CheckoutOperatorID` = 0, `CheckoutOperatorName` = ''
-        WHERE `TradeID` = vTrade;
-      UPDATE `g_api_tradelist` SET `TradeID` = 0 WHERE `TradeID` = vTrade;
-      CALL SP_STANDIN_LOG(vTrade, vUser, '取消订单并重新递交');
+      item: BEGIN
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          CALL SP_STANDIN_ITEM_UNDO(vOwn);
+          CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, '重新递交失败，请重试');
+        END;
+        CALL SP_STANDIN_ITEM_BEGIN(vOwn);
+        UPDATE `g_trade_tradelist` SET `TradeStatus` = 0, `CheckoutOperatorID` = 0, `CheckoutOperatorName` = ''
+          WHERE `TradeID` = vTrade;
+        UPDATE `g_api_tradelist` SET `TradeID` = 0 WHERE `TradeID` = vTrade;
+        CALL SP_STANDIN_LOG(vTrade, vUser, '取消订单并重新递交');
+        CALL SP_STANDIN_ITEM_DONE(vOwn);
+      END item;
     END IF;
   END LOOP;
   CLOSE cIds;

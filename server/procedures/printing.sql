@@ -250,11 +250,11 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
   INSERT INTO tmp_standin_refused
     SELECT w.`Pos`, w.`TradeID`, w.`TradeNO`, '地址未匹配到仓库' FROM tmp_standin_wa w WHERE w.`WarehouseID` IS NULL;
-  DELETE FROM tmp_standin_wa WHERE `WarehouseID` IS NULL;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_wa w ON t.`TradeID` = w.`TradeID` SET t.`WarehouseID` = w.`WarehouseID`;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT w.`TradeID`, OperatorID, '按地址刷新仓库', NOW(), 0 FROM tmp_standin_wa w ORDER BY w.`Pos`;
-  SET PassCount = (SELECT COUNT(*) FROM tmp_standin_wa);
+  SET @standin_each_user = OperatorID, @standin_each_text = '按地址刷新仓库';
+  CALL SP_STANDIN_EACH_TRADE(CONCAT(
+    'UPDATE `g_trade_tradelist` t JOIN tmp_standin_wa w ON w.`TradeID` = t.`TradeID` SET t.`WarehouseID` = w.`WarehouseID` ',
+    'WHERE t.`TradeID` = @standin_each_id;;', FN_STANDIN_EACH_LOG_STEP()), '修改失败，请重试');
+  SET PassCount = (SELECT COUNT(*) FROM tmp_standin_each);
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -279,14 +279,12 @@ BEGIN
                 ELSE NULL END
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, CurrentUserID, IFNULL(Reason, ''), NOW(), 0 FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`TradeStatus` = 2,
-        t.`bPrintExpress` = IF(IFNULL(@TRADE_REVERT_CHECK_OPTIONS_bClearExpress, 0) <> 0, 0, t.`bPrintExpress`),
-        t.`bPrintSndBill` = IF(IFNULL(@TRADE_REVERT_CHECK_OPTIONS_bClearSendbill, 0) <> 0, 0, t.`bPrintSndBill`)
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET @standin_each_user = CurrentUserID, @standin_each_text = IFNULL(Reason, '');
+  CALL SP_STANDIN_EACH_TRADE(CONCAT(
+    'UPDATE `g_trade_tradelist` SET `TradeStatus` = 2, ',
+    '`bPrintExpress` = IF(IFNULL(@TRADE_REVERT_CHECK_OPTIONS_bClearExpress, 0) <> 0, 0, `bPrintExpress`), ',
+    '`bPrintSndBill` = IF(IFNULL(@TRADE_REVERT_CHECK_OPTIONS_bClearSendbill, 0) <> 0, 0, `bPrintSndBill`) ',
+    'WHERE `TradeID` = @standin_each_id;;', FN_STANDIN_EACH_LOG_STEP()), '驳回审核失败，请重试');
   SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
@@ -309,13 +307,10 @@ BEGIN
                 ELSE NULL END
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
-  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, CurrentUserID, IF(IFNULL(bForceSend, 0) <> 0, '强制发货', '直接发货'), NOW(), 0
-    FROM tmp_standin_trade_ids i
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
-  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
-    SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW()
-    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET @standin_each_user = CurrentUserID, @standin_each_text = IF(IFNULL(bForceSend, 0) <> 0, '强制发货', '直接发货');
+  CALL SP_STANDIN_EACH_TRADE(CONCAT(
+    'UPDATE `g_trade_tradelist` SET `TradeStatus` = 8, `bSnd` = 1, `SndTime` = NOW() WHERE `TradeID` = @standin_each_id;;',
+    FN_STANDIN_EACH_LOG_STEP()), '发货失败，请重试');
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 

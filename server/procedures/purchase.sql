@@ -58,22 +58,52 @@ BEGIN
   END IF;
 END$$
 
--- Stand-in: reviews each listed order in state 0 (reviewer and time, log line) and
--- answers the refused ones as rows of OrderNO, ErrorMsg.
+-- Stand-in: reviews each listed order in state 0 (reviewer and time, log line), each
+-- order in a transaction of its own, and answers the refused ones as rows of OrderNO,
+-- ErrorMsg: "采购单不存在", "采购单状态非待审核", or "审核失败，请重试" for an order whose
+-- review failed on the server (it is left as it was, without a log line).
 DROP PROCEDURE IF EXISTS `SP_CHECK_PURCHASE_ORDERS`$$
 CREATE PROCEDURE `SP_CHECK_PURCHASE_ORDERS`(IN `CurrentUserID` INT, IN `OrderIDs` TEXT)
 BEGIN
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DECLARE vRest TEXT DEFAULT IFNULL(`OrderIDs`, '');
+  DECLARE vPiece VARCHAR(64);
+  DECLARE vId, vS INT;
+  DECLARE vNo VARCHAR(255);
   DROP TEMPORARY TABLE IF EXISTS `tmp_purchase_refused`;
-  CREATE TEMPORARY TABLE `tmp_purchase_refused` (`OrderNO` VARCHAR(255), `ErrorMsg` VARCHAR(1024));
-  INSERT INTO `tmp_purchase_refused` (`OrderNO`, `ErrorMsg`)
-    SELECT `OrderNO`, '采购单状态非待审核' FROM `g_purchase_order`
-     WHERE FIND_IN_SET(`OrderID`, `OrderIDs`) AND `CurStatus` <> 0;
-  INSERT INTO `g_purchase_log` (`OrderID`, `OperatorID`, `LogDetail`)
-    SELECT `OrderID`, `CurrentUserID`, '审核采购单' FROM `g_purchase_order`
-     WHERE FIND_IN_SET(`OrderID`, `OrderIDs`) AND `CurStatus` = 0;
-  UPDATE `g_purchase_order` SET `CurStatus` = 1, `CHKOperatorID` = `CurrentUserID`, `CHKDate` = NOW()
-   WHERE FIND_IN_SET(`OrderID`, `OrderIDs`) AND `CurStatus` = 0;
-  SELECT `OrderNO`, `ErrorMsg` FROM `tmp_purchase_refused`;
+  CREATE TEMPORARY TABLE `tmp_purchase_refused` (`Pos` INT AUTO_INCREMENT PRIMARY KEY, `OrderNO` VARCHAR(255),
+                                                 `ErrorMsg` VARCHAR(1024)) ENGINE=MEMORY;
+  WHILE vRest <> '' DO
+    SET vPiece = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    IF vPiece REGEXP '^[0-9]{1,9}$' THEN
+      SET vId = CAST(vPiece AS SIGNED), vS = NULL, vNo = NULL;
+      item: BEGIN
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          CALL SP_STANDIN_ITEM_UNDO(vOwn);
+          INSERT INTO `tmp_purchase_refused` (`OrderNO`, `ErrorMsg`)
+            VALUES (IFNULL(vNo, vPiece), '审核失败，请重试');
+        END;
+        -- A plain read (a SET from a subquery would wait for the row's lock), so a
+        -- refusal names the order even when its row is held elsewhere.
+        SELECT `OrderNO` INTO vNo FROM `g_purchase_order` WHERE `OrderID` = vId;
+        CALL SP_STANDIN_ITEM_BEGIN(vOwn);
+        SELECT `CurStatus`, `OrderNO` INTO vS, vNo FROM `g_purchase_order` WHERE `OrderID` = vId FOR UPDATE;
+        IF vS IS NULL THEN
+          INSERT INTO `tmp_purchase_refused` (`OrderNO`, `ErrorMsg`) VALUES (vPiece, '采购单不存在');
+        ELSEIF vS <> 0 THEN
+          INSERT INTO `tmp_purchase_refused` (`OrderNO`, `ErrorMsg`) VALUES (vNo, '采购单状态非待审核');
+        ELSE
+          UPDATE `g_purchase_order` SET `CurStatus` = 1, `CHKOperatorID` = `CurrentUserID`, `CHKDate` = NOW()
+           WHERE `OrderID` = vId;
+          INSERT INTO `g_purchase_log` (`OrderID`, `OperatorID`, `LogDetail`) VALUES (vId, `CurrentUserID`, '审核采购单');
+        END IF;
+        CALL SP_STANDIN_ITEM_DONE(vOwn);
+      END item;
+    END IF;
+  END WHILE;
+  SELECT `OrderNO`, `ErrorMsg` FROM `tmp_purchase_refused` ORDER BY `Pos`;
   DROP TEMPORARY TABLE IF EXISTS `tmp_purchase_refused`;
 END$$
 

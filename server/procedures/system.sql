@@ -4,6 +4,28 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
+-- Stand-in helpers of the batch procedures: each item of a batch is one transaction of
+-- its own (or, inside a caller's transaction, one savepoint), so a failing item leaves
+-- nothing behind and the items done before and after it stay done. pOwn is the
+-- batch's IF(@@in_transaction = 0, 1, 0), taken once before its first item.
+DROP PROCEDURE IF EXISTS `SP_STANDIN_ITEM_BEGIN`$$
+CREATE PROCEDURE `SP_STANDIN_ITEM_BEGIN`(IN pOwn INT)
+BEGIN
+  IF pOwn = 1 THEN START TRANSACTION; ELSE SAVEPOINT standin_item; END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_STANDIN_ITEM_DONE`$$
+CREATE PROCEDURE `SP_STANDIN_ITEM_DONE`(IN pOwn INT)
+BEGIN
+  IF pOwn = 1 THEN COMMIT; ELSE RELEASE SAVEPOINT standin_item; END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_STANDIN_ITEM_UNDO`$$
+CREATE PROCEDURE `SP_STANDIN_ITEM_UNDO`(IN pOwn INT)
+BEGIN
+  IF pOwn = 1 THEN ROLLBACK; ELSE ROLLBACK TO SAVEPOINT standin_item; END IF;
+END$$
+
 -- Reference stub.
 DROP PROCEDURE IF EXISTS `SP_EXEC`$$
 CREATE PROCEDURE `SP_EXEC`(IN `sql` TEXT)

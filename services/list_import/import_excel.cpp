@@ -9,6 +9,7 @@
 #include "app/common/error_list.h"
 #include "app/common/progress_window.h"
 #include "app/entry/startup_steps.h"
+#include "db/support/zip.h"
 #include "services/list_import/import_windows.h"
 #include "services/list_import/sheet_reader.h"
 
@@ -124,6 +125,9 @@ bool RunImport(win::HWND owner, const std::wstring& columnsText, const std::wstr
       break;
     case LoadError::TooLarge:
       ShowMessage(true, L"文件过大，无法导入（不能超过" + std::to_wstring(kMaxImportFileSize >> 20) + L"MB）", owner);
+      return false;
+    case LoadError::PartTooLarge:
+      ShowMessage(true, L"文件过大，无法导入（表格解压后不能超过" + std::to_wstring(kZipMaxEntrySize >> 20) + L"MB）", owner);
       return false;
     case LoadError::TooManyCells:
       ShowMessage(true,

@@ -308,11 +308,12 @@ class Zip {
     if (h_) CloseZipArchive(h_);
   }
   bool ok() const { return h_ != nullptr; }
-  bool Read(const std::string& name, std::string* out) {
+  bool Read(const std::string& name, std::string* out) { return ReadCode(name, out) == kZipOk; }
+  uint32_t ReadCode(const std::string& name, std::string* out) {
     int index;
     ZipEntryInfo info;
-    if (FindZipEntry(h_, qv::Utf8ToWide(name).c_str(), &index, &info) != kZipOk) return false;
-    return ExtractZipEntryToString(h_, index, out) == kZipOk;
+    if (const uint32_t rc = FindZipEntry(h_, qv::Utf8ToWide(name).c_str(), &index, &info); rc != kZipOk) return rc;
+    return ExtractZipEntryToString(h_, index, out);
   }
 
  private:
@@ -419,7 +420,10 @@ LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out) {
   std::vector<SharedText> strings;
   std::string ss, sheetXml;
   std::size_t textUsed = 0;
-  if (zip.Read("xl/sharedStrings.xml", &ss)) {
+  // Cells would point at strings never read: a workbook without its strings is refused.
+  if (const uint32_t rc = zip.ReadCode("xl/sharedStrings.xml", &ss); rc == kZipTooLarge) {
+    return LoadError::PartTooLarge;
+  } else if (rc == kZipOk) {
     XmlState s;
     s.strings = &strings;
     if (!ParseXml(ss, &s, SsStart, SsEnd, SsText))
@@ -427,7 +431,8 @@ LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out) {
     textUsed = s.textUsed;
   }
   ss = std::string();
-  if (!zip.Read(target, &sheetXml)) return LoadError::NoSheet;
+  if (const uint32_t rc = zip.ReadCode(target, &sheetXml); rc != kZipOk)
+    return rc == kZipTooLarge ? LoadError::PartTooLarge : LoadError::NoSheet;
   std::vector<PlacedCell> cells;
   XmlState s;
   s.strings = &strings;

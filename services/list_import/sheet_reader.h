@@ -68,6 +68,9 @@ enum class LoadError {
   File,      // missing, unreadable, damaged or of another kind
   NoSheet,   // the workbook has no sheet of that index
   TooLarge,  // above kMaxImportFileSize
+  // A workbook part (a sheet's XML, the shared strings) unpacks above the zip
+  // reader's entry cap, however small the file itself is.
+  PartTooLarge,
   TooManyCells,  // a cell beyond kMaxSheetColumns/kMaxSheetRows, or above kMaxSheetCells
   TooMuchText,   // a text above kMaxCellText, or the sheet's texts above kMaxSheetText
 };

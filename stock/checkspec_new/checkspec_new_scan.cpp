@@ -2,22 +2,29 @@
 // (current position, temporary position, the positions switch, the warehouse) and
 // the import of lines from a sheet.
 #include <cwchar>
+#include <cwctype>
 #include <exception>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/common/error_list.h"
+#include "app/common/progress_window.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/pickers.h"
 #include "services/goods_utils/goods_queries.h"
+#include "services/goods_utils/spec_codes.h"
 #include "services/list_import/import_run.h"
 #include "stock/checkspec_new/checkspec_new_window.h"
 #include "stock/common/stock_lines.h"
@@ -195,78 +202,169 @@ void CStockCheckSpecNewWindow::OnHavePositionsToggled() {
   SetCtrlText(this, "#edit_positions", L"暂存");
 }
 
+namespace {
+
+// A sheet row as read; judged once the lookups are back.
+struct CountSheetRow {
+  std::wstring code, count, position;
+};
+
+std::wstring FoldedText(std::wstring s) {
+  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+  return s;
+}
+
+// What the server holds for the codes and position names of a sheet, keyed as the
+// server compares them (letter case folded); the first match of a key counts.
+struct CountSheetLookups {
+  std::map<std::wstring, GoodsUtils::SpecCodeRow> specs;
+  std::map<std::wstring, int> positions;
+};
+
+constexpr std::size_t kPositionNamesPerLookup = 100;
+
+CountSheetLookups LookUpCountSheet(soci::session& s, const std::vector<CountSheetRow>& rows, int warehouseId) {
+  CountSheetLookups out;
+  std::vector<std::wstring> codes;
+  codes.reserve(rows.size());
+  for (const CountSheetRow& r : rows) codes.push_back(r.code);
+  GoodsUtils::ForEachSpecByCodes(s, codes, [&](const GoodsUtils::SpecCodeRow& r) {
+    out.specs.emplace(FoldedText(r.code), r);
+  });
+  if (warehouseId == 0) return out;
+  std::vector<std::string> names;
+  std::set<std::wstring> seen;
+  for (const CountSheetRow& r : rows)
+    if (!r.position.empty() && seen.insert(r.position).second) names.push_back(qv::WideToUtf8(r.position));
+  for (std::size_t at = 0; at < names.size(); at += kPositionNamesPerLookup) {
+    std::string sql =
+        "SELECT pl.PositionsName, pl.PositionsID FROM g_cfg_positionslist pl LEFT JOIN g_cfg_shelflist sl ON "
+        "sl.ShelfID = pl.ShelfID WHERE sl.WarehouseID=:WarehouseID AND pl.PositionsName IN (";
+    db::SqlValues values{warehouseId};
+    for (std::size_t i = at; i < names.size() && i < at + kPositionNamesPerLookup; ++i) {
+      sql += (i == at ? ":p" : ",:p") + std::to_string(i - at);
+      values.push_back(names[i]);
+    }
+    ForEachRow(
+        sql + ")", s,
+        [&](const soci::row& r) {
+          out.positions.emplace(FoldedText(qv::Utf8ToWide(db::CellText(r, 0))), static_cast<int>(db::CellInt(r, 1)));
+          return true;
+        },
+        values);
+  }
+  return out;
+}
+
+}  // namespace
+
 void CStockCheckSpecNewWindow::OnImport() {
   if (HasLines() && !Ask(hwnd(), kCountClearQuestion)) return;
+  const bool positions = havePositions_;
+  const int warehouse = positions ? Warehouse() : 0;
+  if (positions && warehouse == 0) {
+    Tell(hwnd(), L"记录货位时必须选择仓库!");
+    return;
+  }
   ListImport::LineImportMember member;
-  // One set of the merchant codes met, for this run only.
-  std::set<std::wstring> seen;
-  if (havePositions_) {
-    const int warehouse = Warehouse();
-    if (warehouse == 0) {
-      Tell(hwnd(), L"记录货位时必须选择仓库!");
-      return;
-    }
+  if (positions) {
     member.headings =
         L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
         L"(PositionsName,货位)(GoodsCount,数量)";
     member.required = L"SpecBarcode,PositionsName,GoodsCount";
     member.header = L"商家编码***货品名称***规格***货位***错误原因";
-    member.appendRow = [this, warehouse, &seen](const ListImport::ImportRow& row) {
-      return ImportPositionsRow(row, warehouse, seen);
-    };
   } else {
     member.headings =
         L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
         L"(GoodsCount,数量)";
     member.required = L"SpecBarcode,GoodsCount";
     member.header = L"商家编码***货品名称***规格***错误原因";
-    member.appendRow = [this, &seen](const ListImport::ImportRow& row) { return ImportPlainRow(row, seen); };
   }
+  // The sheet is read first and its codes and positions looked up in batches on a
+  // worker: a statement per row kept the window waiting for minutes on a large sheet.
+  std::vector<CountSheetRow> rows;
+  member.appendRow = [&rows](const ListImport::ImportRow& row) {
+    rows.push_back({CountImportCell(row, L"SpecBarcode"), CountImportCell(row, L"GoodsCount"),
+                    CountImportCell(row, L"PositionsName")});
+    return std::wstring();
+  };
   ClearLines();
-  if (ListImport::RunLineImport(hwnd(), member)) Tell(hwnd(), L"导入成功");
-}
+  if (!ListImport::RunLineImport(hwnd(), member)) return;
+  CountSheetLookups found;
+  const bool looked = RunWithProgress(
+      [&](win::HWND) {
+        try {
+          found = LookUpCountSheet(*CreateDbConnection(), rows, warehouse);
+          return true;
+        } catch (const std::exception& e) {
+          AppendLogLine(std::string("counting sheet import\t") + db::ErrorMessage(e), "db_error.log");
+          return false;
+        }
+      },
+      L"正在处理...", hwnd());
+  if (!looked) {
+    Tell(hwnd(), L"网络错误，请重试");
+    return;
+  }
 
-std::wstring CStockCheckSpecNewWindow::ImportPositionsRow(const std::map<std::wstring, std::wstring>& row,
-                                                          int warehouseId, std::set<std::wstring>& seen) {
-  const std::wstring code = CountImportCell(row, L"SpecBarcode"), count = CountImportCell(row, L"GoodsCount"),
-                     position = CountImportCell(row, L"PositionsName");
-  const stock_lines::SpecByCode f = stock_lines::FindSpecByCode(code);
-  if (!f.found) return stock_lines::ImportRefusal({code, L"", L"", position, L"未找到该商家编码对应的单品"});
-  if (!IsDecimalText(::Trim(count))) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, position, count + L"--数量不合法"});
-  const int positionsId = CountPositionByName(warehouseId, position);
-  if (positionsId == 0) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, position, L"系统内仓库不存在对应货位"});
-  if (!seen.insert(code).second && LineAt(f.SpecID, positionsId))
-    return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, position, L"导入重复"});
-  const element line = NewLineFromTemplate();
-  if (!line) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, position, L"网络错误，请重试"});
-  line.set_attribute(L"rec_id", std::to_wstring(f.SpecID));
-  line.set_attribute(L"data-PositionsID", std::to_wstring(positionsId));
-  SetCell(line, L"SpecBarcode", code);
-  SetCell(line, L"GoodsNO", f.GoodsNO);
-  SetCell(line, L"GoodsName", f.GoodsName);
-  SetCell(line, L"SpecCode", f.SpecCode);
-  SetCell(line, L"SpecName", f.SpecName);
-  SetCell(line, L"GoodsCount", count);
-  SetCell(line, L"PositionsName", position);
-  return {};
-}
-
-std::wstring CStockCheckSpecNewWindow::ImportPlainRow(const std::map<std::wstring, std::wstring>& row,
-                                                      std::set<std::wstring>& seen) {
-  const std::wstring code = CountImportCell(row, L"SpecBarcode"), count = CountImportCell(row, L"GoodsCount");
-  if (!seen.insert(code).second) return stock_lines::ImportRefusal({code, L"", L"", L"商家编码导入重复"});
-  const stock_lines::SpecByCode f = stock_lines::FindSpecByCode(code);
-  if (!f.found) return stock_lines::ImportRefusal({code, L"", L"", L"未找到该商家编码对应的单品"});
-  if (!IsDecimalText(::Trim(count))) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, count + L"--数量不合法"});
-  const element line = NewLineFromTemplate();
-  if (!line) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, L"网络错误，请重试"});
-  line.set_attribute(L"rec_id", std::to_wstring(f.SpecID));
-  line.set_attribute(L"data-PositionsID", L"0");
-  SetCell(line, L"SpecBarcode", code);
-  SetCell(line, L"GoodsNO", f.GoodsNO);
-  SetCell(line, L"GoodsName", f.GoodsName);
-  SetCell(line, L"SpecCode", f.SpecCode);
-  SetCell(line, L"SpecName", f.SpecName);
-  SetCell(line, L"GoodsCount", count);
-  return {};
+  CErrorList errors(L"导入错误列表");
+  errors.SetHeaderText(member.header);
+  const element templ = FindCtrl(this, ".spec_field > tr");
+  std::set<std::wstring> seen;  // the codes met, for this run only
+  std::set<std::pair<int, int>> lined;  // (SKU, position) of the lines made
+  for (const CountSheetRow& row : rows) {
+    const std::wstring& code = row.code;
+    const auto refuse = [&](const GoodsUtils::SpecCodeRow* f, const std::wstring& reason) {
+      const std::wstring name = f ? f->goodsName : L"", spec = f ? f->specName : L"";
+      errors.AddLine(positions ? stock_lines::ImportRefusal({code, name, spec, row.position, reason})
+                               : stock_lines::ImportRefusal({code, name, spec, reason}));
+    };
+    if (!positions && !seen.insert(code).second) {
+      refuse(nullptr, L"商家编码导入重复");
+      continue;
+    }
+    const auto hit = found.specs.find(FoldedText(code));
+    if (hit == found.specs.end()) {
+      refuse(nullptr, L"未找到该商家编码对应的单品");
+      continue;
+    }
+    const GoodsUtils::SpecCodeRow& f = hit->second;
+    if (!IsDecimalText(::Trim(row.count))) {
+      refuse(&f, row.count + L"--数量不合法");
+      continue;
+    }
+    int positionsId = 0;
+    if (positions) {
+      const auto at = found.positions.find(FoldedText(row.position));
+      positionsId = at == found.positions.end() ? 0 : at->second;
+      if (positionsId == 0) {
+        refuse(&f, L"系统内仓库不存在对应货位");
+        continue;
+      }
+      if (!seen.insert(code).second && lined.count({f.specId, positionsId})) {
+        refuse(&f, L"导入重复");
+        continue;
+      }
+    }
+    if (!templ || !specList_) {
+      refuse(&f, L"网络错误，请重试");
+      continue;
+    }
+    const element line = templ.clone();
+    specList_.append(line);
+    lined.insert({f.specId, positionsId});
+    line.set_attribute(L"rec_id", std::to_wstring(f.specId));
+    line.set_attribute(L"data-PositionsID", std::to_wstring(positionsId));
+    SetCell(line, L"SpecBarcode", code);
+    SetCell(line, L"GoodsNO", f.goodsNo);
+    SetCell(line, L"GoodsName", f.goodsName);
+    SetCell(line, L"SpecCode", f.specCode);
+    SetCell(line, L"SpecName", f.specName);
+    SetCell(line, L"GoodsCount", row.count);
+    if (positions) SetCell(line, L"PositionsName", row.position);
+  }
+  if (!errors.Rows.empty())
+    ShowErrorList(errors, hwnd());
+  else
+    Tell(hwnd(), L"导入成功");
 }

@@ -51,10 +51,9 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   void OnWarehouseChanged();
   void OnTempPositionToggled();
   void OnHavePositionsToggled();
+  // A sheet of lines: read whole, its codes and positions looked up in batches on a
+  // worker under the progress window, then made into lines in sheet order.
   void OnImport();
-  std::wstring ImportPositionsRow(const std::map<std::wstring, std::wstring>& row, int warehouseId,
-                                  std::set<std::wstring>& seen);
-  std::wstring ImportPlainRow(const std::map<std::wstring, std::wstring>& row, std::set<std::wstring>& seen);
   void ShowPositionsArea(bool on);
   // Saving (checkspec_new_save.cpp).
   void OnSave();

@@ -280,6 +280,59 @@ TEST_F(PurchaseReview, BatchReviewListsTheRefusedAndKeepsOutsourcedOrdersOut) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_log WHERE OrderID IN (25312,25313) AND LogDetail='审核采购单'"), "2");
 }
 
+// Each order of a batch review is reviewed with its log line or left as it was: a
+// failure inside one order (its update, its log line, its row held by another user)
+// refuses that order alone, in the system's words, and its neighbours stay reviewed.
+TEST_F(PurchaseReview, BatchReviewFailingInsideOneOrderRefusesThatOrderAlone) {
+  soci::session other;
+  soci::dti::OpenSession(other, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+  struct Case {
+    const char* failing;
+    const char* trigger;  // on order 25313; null: the row is held by the other session
+  } cases[] = {
+      {"the state", "BEFORE UPDATE ON g_purchase_order FOR EACH ROW BEGIN IF NEW.OrderID = 25313"},
+      {"the log line", "BEFORE INSERT ON g_purchase_log FOR EACH ROW BEGIN IF NEW.OrderID = 25313"},
+      {"the row held elsewhere", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Exec("DROP TRIGGER IF EXISTS qv_test_review_fault");
+    RestoreDemo();
+    refusedRows_.clear();
+    if (c.trigger) {
+      Exec(std::string("CREATE TRIGGER qv_test_review_fault ") + c.trigger +
+           " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'CALL SP_X(25312,25313,25314) 测试故障'; END IF; END");
+    } else {
+      Exec("SET SESSION innodb_lock_wait_timeout = 1");
+      other.begin();
+      other << "SELECT OrderID FROM g_purchase_order WHERE OrderID = 25313 FOR UPDATE";
+    }
+    const std::size_t boxesBefore = boxes_.Boxes().size();
+    Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {25312, 25313, 25314});
+      Click(w, L"#mnu_multicheck_purchase");
+      CloseThroughFrame(w);
+    });
+    // The refused list opened beside the window; the next case opens a window afresh.
+    while (htmlayout::CCoolWindow* left = FirstOpenWindow()) win::DestroyWindow(left->hwnd());
+    if (c.trigger)
+      Exec("DROP TRIGGER qv_test_review_fault");
+    else
+      other.rollback();
+    EXPECT_EQ(boxes_.Boxes().size(), boxesBefore);
+    ASSERT_EQ(refusedRows_.size(), 1u);
+    EXPECT_EQ(refusedRows_[0], (TradeErrorRow{L"CG25313", L"审核失败，请重试"}));
+    std::vector<std::string> seen;
+    soci::rowset<soci::row> rows = other.prepare
+        << "SELECT CONCAT(o.OrderID, ':', o.CurStatus, ':', (SELECT COUNT(*) FROM g_purchase_log l WHERE "
+           "l.OrderID = o.OrderID AND l.LogDetail = '审核采购单')) FROM g_purchase_order o WHERE o.OrderID IN "
+           "(25312, 25313, 25314) ORDER BY o.OrderID";
+    for (const soci::row& r : rows) seen.push_back(db::CellText(r, 0));
+    EXPECT_EQ(seen, (std::vector<std::string>{"25312:1:1", "25313:0:0", "25314:1:1"}));
+  }
+  Exec("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+}
+
 TEST_F(PurchaseReview, MergeChecksProviderWarehousesAndOnTheQueryWindowTheState) {
   std::vector<int> handed;
   standIns_.Register("PurchaseMergeWindow", 0, [&](const StandInRun&, void* p) {

@@ -18,6 +18,7 @@
 #include "platform/base/textconv.h"
 #include "platform/win/headless.h"
 #include "platform/win/shell.h"
+#include "db/support/zip.h"
 #include "services/list_export/file_writers.h"
 #include "services/list_import/import_excel.h"
 #include "services/list_import/sheet_reader.h"
@@ -42,46 +43,106 @@ fs::path XlsFixture() {
   return qvtest::DataDir() / "import" / "districts.xls";
 }
 
-// An .xlsx holding one sheet with `cells` (the inner XML of sheetData) and, when given,
-// the shared strings `shared` (the inner XML of sst), in a zip of stored entries.
-std::string XlsxOf(const std::string& cells, const std::string& shared = {}) {
-  std::vector<std::pair<std::string, std::string>> entries = {
-      {"xl/workbook.xml",
-       R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-       R"(<sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-      {"xl/_rels/workbook.xml.rels",
-       R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
-      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"},
+struct ZipPart {
+  std::string name, bytes;  // bytes as stored
+  unsigned long crc = 0, size = 0;
+  unsigned method = 0;  // 0 stored, 8 deflated
+};
+
+ZipPart StoredPart(std::string name, std::string data) {
+  const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  const unsigned long size = data.size();
+  return {std::move(name), std::move(data), crc, size, 0};
+}
+
+// `head`, then `unit` repeated until the part holds at least `size` bytes, then `tail`,
+// deflated as it is made: a part far above the entry cap in a file of a few hundred kB.
+ZipPart DeflatedPart(std::string name, const std::string& head, const std::string& unit, const std::string& tail,
+                     std::size_t size) {
+  ZipPart part{std::move(name), {}, crc32(0, nullptr, 0), 0, 8};
+  z_stream zs{};
+  deflateInit2(&zs, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  std::string chunk;
+  while (chunk.size() < (1u << 20)) chunk += unit;
+  char out[1 << 16];
+  auto feed = [&](const std::string& in, int flush) {
+    part.crc = crc32(part.crc, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(in.size()));
+    part.size += in.size();
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    zs.avail_in = static_cast<uInt>(in.size());
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(out);
+      zs.avail_out = sizeof out;
+      deflate(&zs, flush);
+      part.bytes.append(out, sizeof out - zs.avail_out);
+    } while (zs.avail_out == 0);
   };
-  if (!shared.empty()) entries.push_back({"xl/sharedStrings.xml", "<sst>" + shared + "</sst>"});
+  feed(head, Z_NO_FLUSH);
+  while (part.size < size) feed(chunk, Z_NO_FLUSH);
+  feed(tail, Z_FINISH);
+  deflateEnd(&zs);
+  return part;
+}
+
+std::string ZipOf(const std::vector<ZipPart>& parts) {
   std::string zip, dir;
   auto u16 = [](std::string& o, unsigned v) { o.append({char(v & 0xFF), char(v >> 8 & 0xFF)}); };
   auto u32 = [&](std::string& o, unsigned long v) {
     u16(o, v & 0xFFFF);
     u16(o, v >> 16 & 0xFFFF);
   };
-  for (const auto& [name, data] : entries) {
-    const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  for (const ZipPart& p : parts) {
     const std::size_t at = zip.size();
     u32(zip, 0x04034b50);
-    u16(zip, 20), u16(zip, 0), u16(zip, 0), u16(zip, 0), u16(zip, 0);
-    u32(zip, crc), u32(zip, data.size()), u32(zip, data.size());
-    u16(zip, static_cast<unsigned>(name.size())), u16(zip, 0);
-    zip += name + data;
+    u16(zip, 20), u16(zip, 0), u16(zip, p.method), u16(zip, 0), u16(zip, 0);
+    u32(zip, p.crc), u32(zip, p.bytes.size()), u32(zip, p.size);
+    u16(zip, static_cast<unsigned>(p.name.size())), u16(zip, 0);
+    zip += p.name + p.bytes;
     u32(dir, 0x02014b50);
-    u16(dir, 20), u16(dir, 20), u16(dir, 0), u16(dir, 0), u16(dir, 0), u16(dir, 0);
-    u32(dir, crc), u32(dir, data.size()), u32(dir, data.size());
-    u16(dir, static_cast<unsigned>(name.size())), u16(dir, 0), u16(dir, 0), u16(dir, 0), u16(dir, 0);
+    u16(dir, 20), u16(dir, 20), u16(dir, 0), u16(dir, p.method), u16(dir, 0), u16(dir, 0);
+    u32(dir, p.crc), u32(dir, p.bytes.size()), u32(dir, p.size);
+    u16(dir, static_cast<unsigned>(p.name.size())), u16(dir, 0), u16(dir, 0), u16(dir, 0), u16(dir, 0);
     u32(dir, 0), u32(dir, at);
-    dir += name;
+    dir += p.name;
   }
   const std::size_t dirAt = zip.size();
   zip += dir;
   u32(zip, 0x06054b50);
-  u16(zip, 0), u16(zip, 0), u16(zip, static_cast<unsigned>(entries.size())),
-      u16(zip, static_cast<unsigned>(entries.size()));
+  u16(zip, 0), u16(zip, 0), u16(zip, static_cast<unsigned>(parts.size())), u16(zip, static_cast<unsigned>(parts.size()));
   u32(zip, dir.size()), u32(zip, dirAt), u16(zip, 0);
   return zip;
+}
+
+std::vector<ZipPart> BookParts() {
+  return {StoredPart("xl/workbook.xml",
+                     R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                     R"(<sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)"),
+          StoredPart("xl/_rels/workbook.xml.rels",
+                     R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)")};
+}
+
+// An .xlsx holding one sheet with `cells` (the inner XML of sheetData) and, when given,
+// the shared strings `shared` (the inner XML of sst), in a zip of stored entries.
+std::string XlsxOf(const std::string& cells, const std::string& shared = {}) {
+  std::vector<ZipPart> parts = BookParts();
+  parts.push_back(StoredPart("xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"));
+  if (!shared.empty()) parts.push_back(StoredPart("xl/sharedStrings.xml", "<sst>" + shared + "</sst>"));
+  return ZipOf(parts);
+}
+
+// A workbook whose sheet XML (or, with `inStrings`, whose shared strings) unpacks just
+// above the zip reader's entry cap.
+std::string XlsxWithPartAboveTheCap(bool inStrings) {
+  std::vector<ZipPart> parts = BookParts();
+  const std::string row = R"(<row r="2"><c r="A2" t="s"><v>0</v></c></row>)";
+  if (inStrings) {
+    parts.push_back(StoredPart("xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + row + "</sheetData></worksheet>"));
+    parts.push_back(DeflatedPart("xl/sharedStrings.xml", "<sst>", "<si><t>货品</t></si>", "</sst>", kZipMaxEntrySize + 1));
+  } else {
+    parts.push_back(DeflatedPart("xl/worksheets/sheet1.xml", "<worksheet><sheetData>", row, "</sheetData></worksheet>",
+                                 kZipMaxEntrySize + 1));
+  }
+  return ZipOf(parts);
 }
 
 // kB of "VmRSS"/"VmHWM" in /proc/self/status.
@@ -316,6 +377,21 @@ TEST(SheetReaders, XlsxWrittenByTheExportReadsBack) {
   EXPECT_EQ(ListImport::LoadSheet(WidePath(dir / "a.xlsx"), 1, &s), ListImport::LoadError::NoSheet);
 }
 
+// A part unpacking above the zip reader's cap is a file too large, not a missing sheet,
+// and shared strings that cannot be read never leave cells pointing at nothing.
+TEST(SheetReaders, XlsxPartAboveTheEntryCapIsTooLarge) {
+  qvtest::TempDir dir;
+  for (bool inStrings : {false, true}) {
+    SCOPED_TRACE(inStrings ? "shared strings" : "sheet");
+    const std::string bytes = XlsxWithPartAboveTheCap(inStrings);
+    ASSERT_LT(bytes.size(), ListImport::kMaxImportFileSize);
+    qvtest::WriteFileBytes(dir / "big.xlsx", bytes);
+    Sheet s;
+    EXPECT_EQ(ListImport::LoadSheet(WidePath(dir / "big.xlsx"), 0, &s), ListImport::LoadError::PartTooLarge);
+    EXPECT_EQ(s.RowCount(), 0);
+  }
+}
+
 // Damaged files of every kind end in an error or a sheet, never in a crash.
 TEST(SheetReaders, MutatedFilesAreSurvived) {
   qvtest::TempDir dir;
@@ -523,6 +599,18 @@ TEST_F(ImportRun, OversizedFileIsRefusedUnread) {
   EXPECT_FALSE(Run([](const Row&) { return L""; }));
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_NE(boxes.Boxes()[0].text.find(L"文件过大"), std::wstring::npos);
+}
+
+TEST_F(ImportRun, SheetAboveTheEntryCapGetsTheTooLargeMessage) {
+  file = WidePath(dir / "big.xlsx");
+  qvtest::WriteFileBytes(dir / "big.xlsx", XlsxWithPartAboveTheCap(false));
+  boxes.ExpectMessageBox(win::IDOK).Text(L"文件过大，无法导入（表格解压后不能超过256MB）");
+  int calls = 0;
+  EXPECT_FALSE(Run([&](const Row&) {
+    ++calls;
+    return L"";
+  }));
+  EXPECT_EQ(calls, 0);
 }
 
 // The two windows of an import, driven as a user would; each test stands in for the

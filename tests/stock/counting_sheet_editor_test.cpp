@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/error_list.h"
+#include "db/sql/thread_session.h"
 #include "services/goods_utils/picker_params.h"
 #include "services/list_import/import_excel.h"
 #include "stock/common/change_log.h"
@@ -37,7 +38,7 @@ class CountingSheetEditor : public CountingSheetsOnServer {
     });
     ListImport::ImportChoices choices;
     choices.selectFile = [sample](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
-      *path = qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/" + sample);
+      *path = qv::Utf8ToWide(sample.front() == '/' ? sample : std::string(QV_SOURCE_DIR) + "/server/demo-imports/" + sample);
       *sheet = 0;
       return true;
     };
@@ -49,8 +50,16 @@ class CountingSheetEditor : public CountingSheetsOnServer {
     };
     ListImport::SetImportChoices(choices);
   }
+  // The import looks its codes up on a worker, which opens its own session from the
+  // login's text; the window keeps the case's session.
+  void SetUp() override {
+    CountingSheetsOnServer::SetUp();
+    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    SetThreadDbSession(&s_);
+  }
   void TearDown() override {
     ListImport::SetImportChoices({});
+    MainServerSession().close();
     CountingSheetsOnServer::TearDown();
   }
 };
@@ -404,6 +413,54 @@ TEST_F(CountingSheetEditor, BothSampleSheetsImportWithTheirRefusals) {
                                        L"6900001000003***纯棉T恤***大码***不存在的货位***系统内仓库不存在对应货位",
                                        L"QV-NO-SUCH*** *** ***A-01-01***未找到该商家编码对应的单品",
                                        L"6900001000004***连帽卫衣***小码***A-01-01***1,5--数量不合法"}));
+}
+
+// A large sheet is looked up a hundred codes a statement on a session of its own (the
+// worker's), never a statement per row on the window's session, and its positions
+// likewise; the lines still come in sheet order.
+TEST_F(CountingSheetEditor, ASheetIsLookedUpInBatchesOffTheWindowsSession) {
+  TempDir dir;
+  std::string csv = "商家编码,货品名称,货位,数量\n";
+  std::vector<std::wstring> expected;
+  for (int i = 0; i < 250; ++i) {
+    // Every fifth row a SKU of the demo data (SKUs 1-50), the others unknown codes.
+    if (i % 5 == 0) {
+      const int spec = 1 + i / 5;
+      csv += "69000010000" + std::string(spec < 10 ? "0" : "") + std::to_string(spec) + ",x," +
+             (i % 2 ? "A-01-02" : "A-01-01") + "," + std::to_string(1 + i % 3) + "\n";
+      expected.push_back(std::to_wstring(spec) + L"|" + std::to_wstring(1 + i % 3) + L"|" + (i % 2 ? L"2" : L"1") +
+                         L"|" + (i % 2 ? L"A-01-02" : L"A-01-01") + L"|");
+    } else {
+      csv += "QV-NONE-" + std::to_string(i) + ",x,A-01-01,1\n";
+    }
+  }
+  WriteFileBytes(dir.path() / "big.csv", csv);
+  std::vector<std::wstring> report, lines;
+  ImportFrom((dir.path() / "big.csv").string(), &report);
+  const std::size_t connectionsBefore = peer_->Connections().size();
+  OpenSheetEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    Toggle(w, L"#chk_havepositions");
+    ChooseIn(w, L"#sel_warehouse", 1);
+    Press(w, L"button.import");
+    lines = LineTexts(w);
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(lines, expected);
+  ASSERT_EQ(report.size(), 1u + 200u);
+  EXPECT_EQ(report[1], L"QV-NONE-1*** *** ***A-01-01***未找到该商家编码对应的单品");
+  const auto connections = peer_->Connections();
+  std::vector<std::size_t> codeBatches, positionBatches;
+  for (std::size_t c = 0; c < connections.size(); ++c)
+    for (const DtiRequest& q : connections[c].decoded) {
+      const bool codes = q.sql.find("SpecBarCode IN (") != std::string::npos;
+      const bool names = q.sql.find("PositionsName IN (") != std::string::npos;
+      if (!codes && !names) continue;
+      EXPECT_GE(c, connectionsBefore) << "looked up on the window's session: " << q.sql;
+      (codes ? codeBatches : positionBatches).push_back(q.uses.size());
+    }
+  EXPECT_EQ(codeBatches, (std::vector<std::size_t>{100, 100, 50}));
+  EXPECT_EQ(positionBatches, (std::vector<std::size_t>{1 + 2}));
+  EXPECT_TRUE(Sent("pl.PositionsName=:PositionsName").empty());
 }
 
 TEST_F(CountingSheetEditor, ServerFailuresRollBackAndKeepTheLines) {
