@@ -52,8 +52,7 @@ class CountingSheetEditor : public CountingSheetsOnServer {
   }
   // The import looks its codes up on a worker, which opens its own session from the
   // login's text; the window keeps the case's session.
-  void SetUp() override {
-    CountingSheetsOnServer::SetUp();
+  void LetWorkersConnect() {
     ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
     SetThreadDbSession(&s_);
   }
@@ -383,6 +382,7 @@ TEST_F(CountingSheetEditor, ViewModeAndBadIdsChangeNothing) {
 }
 
 TEST_F(CountingSheetEditor, BothSampleSheetsImportWithTheirRefusals) {
+  LetWorkersConnect();
   std::vector<std::wstring> plainReport, positionsReport, plainLines, positionsLines;
   ImportFrom("checkspec.csv", &plainReport);
   OpenSheetEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -419,6 +419,7 @@ TEST_F(CountingSheetEditor, BothSampleSheetsImportWithTheirRefusals) {
 // worker's), never a statement per row on the window's session, and its positions
 // likewise; the lines still come in sheet order.
 TEST_F(CountingSheetEditor, ASheetIsLookedUpInBatchesOffTheWindowsSession) {
+  LetWorkersConnect();
   TempDir dir;
   std::string csv = "商家编码,货品名称,货位,数量\n";
   std::vector<std::wstring> expected;
