@@ -379,6 +379,12 @@ TEST_F(CupsPrintingXvfb, AStockinBillFromItsSearchReachesTheQueueOfTheOtherBills
   const int archived = server_->CompletedJobs("QvArchive");
   const element row = search->root().find_first(L"#stockin_list > tr[rec_id='42004']");
   ASSERT_TRUE(row) << "the demo stock-in 42004 in the list";
+  // the print's log line goes again: the demo document's log is read by other cases
+  const std::string lastLog = ServerText("SELECT IFNULL(MAX(RecID), 0) FROM g_stockin_log");
+  struct DropPrintLog {
+    std::string after;
+    ~DropPrintLog() { ExecuteSql("DELETE FROM g_stockin_log WHERE StockID=42004 AND RecID>" + after); }
+  } dropPrintLog{lastLog};
   htmlayout::input::Click(row);
   qvview::Pump();
   std::string picked;

@@ -111,14 +111,23 @@ class StockInOnServer : public PickerOnServer {
     return GetCtrlText(w, qv::WideToUtf8(selector).c_str(), L"?");
   }
 
-  // Requests whose statement holds `part`, as the server got them.
+  // Requests whose statement holds `part`, as the server got them since MarkSent().
   std::vector<DtiRequest> Sent(const std::string& part) {
     std::vector<DtiRequest> out;
-    for (const auto& c : peer_->Connections())
-      for (const auto& q : c.decoded)
-        if (q.sql.find(part) != std::string::npos) out.push_back(q);
+    const auto connections = peer_->Connections();
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+      const auto& decoded = connections[i].decoded;
+      for (std::size_t k = i < sentBefore_.size() ? sentBefore_[i] : 0; k < decoded.size(); ++k)
+        if (decoded[k].sql.find(part) != std::string::npos) out.push_back(decoded[k]);
+    }
     return out;
   }
+  // What a fixture sent to set the case up is not the case's.
+  void MarkSent() {
+    sentBefore_.clear();
+    for (const auto& c : peer_->Connections()) sentBefore_.push_back(c.decoded.size());
+  }
+  std::vector<std::size_t> sentBefore_;
 
   // Windows the editor runs by name, answered by the case.
   StandInWindows& StandIns() { return standIns_; }

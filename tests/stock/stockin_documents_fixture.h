@@ -1,6 +1,6 @@
 #pragma once
 // The stock-in check and search windows on the demo documents 42001-42008 (warehouse
-// 42001); what a case changes is put back afterwards.
+// 42001); what a case changes is put back afterwards, and before.
 #include <string>
 #include <vector>
 
@@ -10,11 +10,19 @@ namespace qvtest {
 
 class StockinDocumentsOnServer : public StockInOnServer {
  protected:
+  // Put back first as well: a database is shared with the cases of other programs run
+  // before (a print's log line, a note), which need not be this fixture's.
   void SetUp() override {
     StockInOnServer::SetUp();
+    PutBack();
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 42001 AND 42002");
+    MarkSent();
   }
   void TearDown() override {
+    PutBack();
+    StockInOnServer::TearDown();
+  }
+  void PutBack() {
     Exec("DROP TRIGGER IF EXISTS qv_test_stockin_fault");
     Exec("UPDATE g_stock_stockin SET Status=CASE WHEN StockinID<=42003 THEN 0 WHEN StockinID=42008 THEN -1 ELSE 1 "
          "END, bWriteOff=0, WriteOffID=0, ChkOperatorID=IF(StockinID BETWEEN 42004 AND 42007, 1, 0), Remark=CASE "
@@ -39,7 +47,6 @@ class StockinDocumentsOnServer : public StockInOnServer {
          "AND 42002");
     Exec("UPDATE g_note_list SET NoteInfo=IF(RecID=42001, '管理员的便签', '张敏的便签') WHERE RecID IN (42001, 42002)");
     Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 42001 AND 42002");
-    StockInOnServer::TearDown();
   }
 
   std::string StatusOf(int id) { return One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + std::to_string(id)); }
