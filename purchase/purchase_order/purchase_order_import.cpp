@@ -26,7 +26,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/basic_tools/sys_config.h"
-#include "services/goods_utils/spec_codes.h"
+#include "services/goods_utils/sku_codes.h"
 #include "services/list_import/import_run.h"
 #include "services/purchase_utils/purchase_sku_rows.h"
 

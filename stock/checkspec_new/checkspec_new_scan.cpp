@@ -24,7 +24,7 @@
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/pickers.h"
 #include "services/goods_utils/goods_queries.h"
-#include "services/goods_utils/spec_codes.h"
+#include "services/goods_utils/sku_codes.h"
 #include "services/list_import/import_run.h"
 #include "stock/checkspec_new/checkspec_new_window.h"
 #include "stock/common/stock_lines.h"

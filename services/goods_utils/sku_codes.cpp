@@ -1,4 +1,4 @@
-#include "services/goods_utils/spec_codes.h"
+#include "services/goods_utils/sku_codes.h"
 
 #include <set>
 
