@@ -454,6 +454,8 @@ TEST_F(WindowGallery, TheWeighDeskSendsATypedWeightAndTheQuickDeskShipsByOneScan
   }
   ExecuteSql("UPDATE g_trade_tradelist SET bWeight=0, Weight=0, WeightTime=NULL, PostCost=0, PackageID=0, "
              "PackageCost=0, PackagerID=0, PackagerName='' WHERE TradeID=13102");
+  // the send prices the weighed order's freight bill
+  ExecuteSql("UPDATE g_money_postagecharge SET Weight=0, Postage=0 WHERE ChargeID=13100");
   setting("trade_bOpenSendGoods", before.empty() ? nullptr : before.c_str());
 }
 
