@@ -419,7 +419,7 @@ END$$
 -- lacks stock in the order's warehouse; otherwise sets bStockout, the picker (when
 -- given) and the inspector (WatcherID, WatchTime), writes a g_stock_stockout document
 -- of OperationType 1 (BillID the order) with one line per SKU, lowers g_stock_spec and
--- writes the log line "订单出库" by the scanner; a refusal writes nothing. Goods marked
+-- the SKU's default position, and writes the log line "订单出库" by the scanner; a refusal writes nothing. Goods marked
 -- bNOCheckStockout leave stock as the others do. No COMMIT: it joins the caller's
 -- transaction, so a rollback there undoes all of it, the log line included.
 DROP PROCEDURE IF EXISTS `SP_STOCKOUT_TRADE`$$
@@ -459,13 +459,21 @@ proc: BEGIN
                                   `OperationType`, `Status`, `Remark`)
     VALUES (vTrade, `ScannerID`, vWarehouse, NOW(), NOW(), `ScannerID`, 1, 1, '销售出库');
   SET vDoc = LAST_INSERT_ID();
-  INSERT INTO `g_stock_stockoutdetail` (`StockoutID`, `SpecID`, `GoodsCount`)
-    SELECT vDoc, g.`SpecID`, SUM(g.`SellCount`) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade GROUP BY g.`SpecID`;
+  -- each line leaves from its SKU's default position, so that the positions still add
+  -- up to the warehouse's stock (a count books its difference against them)
+  INSERT INTO `g_stock_stockoutdetail` (`StockoutID`, `SpecID`, `PositionsID`, `GoodsCount`)
+    SELECT vDoc, n.SpecID, IFNULL(ss.`PositionsID`, 0), n.Need
+      FROM (SELECT g.`SpecID` AS SpecID, SUM(g.`SellCount`) AS Need FROM `g_trade_goodslist` g
+             WHERE g.`TradeID` = vTrade GROUP BY g.`SpecID`) n
+      LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = n.SpecID AND ss.`WarehouseID` = vWarehouse;
   UPDATE `g_stock_spec` ss
-    JOIN (SELECT g.`SpecID` AS SpecID, SUM(g.`SellCount`) AS Need FROM `g_trade_goodslist` g
-           WHERE g.`TradeID` = vTrade GROUP BY g.`SpecID`) n ON n.SpecID = ss.`SpecID`
-     SET ss.`Stock` = ss.`Stock` - n.Need
+    JOIN `g_stock_stockoutdetail` d ON d.`StockoutID` = vDoc AND d.`SpecID` = ss.`SpecID`
+     SET ss.`Stock` = ss.`Stock` - d.`GoodsCount`
    WHERE ss.`WarehouseID` = vWarehouse;
+  UPDATE `g_stock_positions` sp
+    JOIN `g_stock_stockoutdetail` d ON d.`StockoutID` = vDoc AND d.`SpecID` = sp.`SpecID` AND d.`PositionsID` = sp.`PositionsID`
+     SET sp.`Stock` = sp.`Stock` - d.`GoodsCount`
+   WHERE sp.`WarehouseID` = vWarehouse;
   CALL SP_STANDIN_LOG(vTrade, `ScannerID`, '订单出库');
   SET `Code` = 0;
   SET `ErrorMsg` = '';

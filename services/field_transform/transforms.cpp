@@ -65,9 +65,9 @@ std::wstring RawTransform(const wchar_t* value, const char*, int, TransformRowRe
 
 // ---- Code tables ---------------------------------------------------------------
 
-// Shipped (8) and consignment-shipped (9) orders have no settled names yet.
+// Consignment-shipped (9) orders have no settled name yet.
 constexpr CodeText kTradeStatus[] = {{0, L"已取消"}, {1, L"预订单"},    {2, L"待审核"},
-                                     {4, L"待结算"}, {5, L"待发货"},    {8, nullptr},
+                                     {4, L"待结算"}, {5, L"待发货"},    {8, L"已发货"},
                                      {9, nullptr},   {10, L"委外发货"}, {11, L"已完成"}};
 constexpr CodeText kTradeType[] = {{1, L"零售业务"}, {2, L"批发业务"}, {3, L"现款销售"}, {4, L"售后换货"}};
 constexpr CodeText kTradeFrom[] = {

@@ -41,7 +41,7 @@ qv_display_entry(app_display_work 2 50 DisplayXvfbWork.* WM DB)
 qv_display_entry(app_display_purchase 2 50 DisplayXvfbPurchase.* WM DB)
 target_link_libraries(test_app PRIVATE X11)
 # Those cases only skip in the headless entries.
-set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*:DisplayXvfbPurchase.*:WindowGallery*.*:CupsPrintingXvfb.*")
+set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*:DisplayXvfbPurchase.*:WindowGallery*.*:CupsPrintingXvfb.*:TheWarehouseDay.*")
 # The display tests drive the toolkit half in this process: its objects are linked in.
 target_link_libraries(test_app PRIVATE qv_display_toolkit)
 # Xlib's macros (None, Status, Success...) would rename what later sources of a unity
@@ -59,5 +59,7 @@ set_source_files_properties(${QV_GALLERY_SRCS} PROPERTIES SKIP_UNITY_BUILD_INCLU
 # Printing from the desks to a real CUPS queue: each shard starts its own cupsd
 # (tests/support/cups_server.h) beside its X server and database.
 qv_display_entry(app_gallery_cups 2 40 CupsPrintingXvfb.* WM DB PLAIN)
+# One order through the warehouse day, from review to shipped, with the stock of the day.
+qv_display_entry(app_gallery_day 1 40 TheWarehouseDay.* WM DB PLAIN)
 # Without a window manager nothing but the program keeps a window within the screen.
 qv_display_entry(app_gallery_bare 1 10 WindowGallery.AWindowSizedForALargerScreen* DB PLAIN)

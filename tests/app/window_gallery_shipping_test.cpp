@@ -445,6 +445,10 @@ TEST_F(WindowGallery, TheWeighDeskSendsATypedWeightAndTheQuickDeskShipsByOneScan
                "g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE so.BillID=" + t +
                " AND so.OperationType=1) d ON d.SpecID=ss.SpecID SET ss.Stock=ss.Stock+d.GoodsCount WHERE "
                "ss.WarehouseID=1");
+    ExecuteSql("UPDATE g_stock_positions sp JOIN (SELECT sd.SpecID, sd.PositionsID, sd.GoodsCount FROM "
+               "g_stock_stockoutdetail sd JOIN g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE so.BillID=" + t +
+               " AND so.OperationType=1) d ON d.SpecID=sp.SpecID AND d.PositionsID=sp.PositionsID SET "
+               "sp.Stock=sp.Stock+d.GoodsCount WHERE sp.WarehouseID=1");
     ExecuteSql("DELETE sd FROM g_stock_stockoutdetail sd JOIN g_stock_stockout so ON so.StockoutID=sd.StockoutID "
                "WHERE so.BillID=" + t);
     ExecuteSql("DELETE FROM g_stock_stockout WHERE BillID=" + t);

@@ -43,6 +43,10 @@ class ConfirmTradeGoodsOnServer : public PickerOnServer {
     Exec("UPDATE g_stock_spec ss JOIN (SELECT sd.SpecID, sd.GoodsCount FROM g_stock_stockoutdetail sd JOIN "
          "g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE so.BillID=" + std::to_string(tradeId) +
          " AND so.OperationType=1) d ON d.SpecID=ss.SpecID SET ss.Stock=ss.Stock+d.GoodsCount WHERE ss.WarehouseID=1");
+    Exec("UPDATE g_stock_positions sp JOIN (SELECT sd.SpecID, sd.PositionsID, sd.GoodsCount FROM g_stock_stockoutdetail "
+         "sd JOIN g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE so.BillID=" + std::to_string(tradeId) +
+         " AND so.OperationType=1) d ON d.SpecID=sp.SpecID AND d.PositionsID=sp.PositionsID SET sp.Stock=sp.Stock+"
+         "d.GoodsCount WHERE sp.WarehouseID=1");
     Exec("DELETE sd FROM g_stock_stockoutdetail sd JOIN g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE "
          "so.BillID=" + std::to_string(tradeId));
     const std::string id = std::to_string(tradeId);
@@ -76,6 +80,11 @@ TEST_F(ConfirmTradeGoodsOnServer, ADemoOrderVerifiedPieceByPieceIsStockedOut) {
   EXPECT_EQ(One("SELECT WatcherID FROM g_trade_tradelist WHERE TradeID=13000"), "1");
   EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1")), decimal(cups) - 2);
   EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=4")), decimal(towels) - 1);
+  // the pieces leave their default positions too, so that a later count finds the shelf as booked
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(ss.SpecID, ':', CAST(ss.Stock - IFNULL((SELECT SUM(p.Stock) FROM "
+                "g_stock_positions p WHERE p.SpecID=ss.SpecID AND p.WarehouseID=1), 0) AS SIGNED)) ORDER BY ss.SpecID) "
+                "FROM g_stock_spec ss WHERE ss.WarehouseID=1 AND ss.SpecID IN (1, 4)"),
+            "1:0,4:0");
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_stock_stockout WHERE BillID=13000 AND OperationType=1"), "1");
   EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SpecID, ':', Barcode, '=', CAST(BarcodeCount AS SIGNED)) ORDER BY SpecID) FROM "
                 "g_trade_goodsbarcode WHERE TradeID=13000"),

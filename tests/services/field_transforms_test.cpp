@@ -90,7 +90,7 @@ const CodeCase kCodeCases[] = {
       {"2", L"待审核"},
       {"4", L"待结算"},
       {"5", L"待发货"},
-      {"8", L"8"},
+      {"8", L"已发货"},
       {"10", L"委外发货"},
       {"11", L"已完成"},
       {"3", L""},
@@ -307,7 +307,7 @@ TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {
 // The order lists' state and flag columns.
 TEST_F(FieldTransforms, OrderStateAndFlagShowTheirNames) {
   EXPECT_EQ(Show("trade_status2", {"0", "2", "4", "5", "8", "10", "11", "3", nullptr}),
-            (std::vector<std::wstring>{L"已取消", L"待审核", L"待结算", L"待发货", L"8", L"委外发货", L"已完成",
+            (std::vector<std::wstring>{L"已取消", L"待审核", L"待结算", L"待发货", L"已发货", L"委外发货", L"已完成",
                                        L"", L""}));
   db_.Exec(R"(
     create table g_cfg_recordflag(FlagID INTEGER PRIMARY KEY, FlagType INT, FlagName VARCHAR(255),

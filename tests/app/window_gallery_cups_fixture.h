@@ -1,0 +1,213 @@
+#pragma once
+// Printing to a real CUPS queue on the gallery's screen: the process's own cupsd with
+// CUPS-PDF queues (support/cups_server.h) reached by the program's own printer service,
+// queues chosen with the keyboard in the view, buttons pressed with the pointer, and
+// the PDFs the queues wrote read back.
+#include "window_gallery_fixture.h"
+
+#include "support/cups_server.h"
+
+namespace qvgallery {
+
+class CupsPrintingXvfb : public WindowGallery {
+ protected:
+  static void SetUpTestSuite() {
+    WindowGallery::SetUpTestSuite();
+    if (!std::getenv("QV_XVFB_TEST")) return;
+    server_ = std::make_unique<qvtest::CupsServer>("QvPDF");
+    // a second queue, so that a choice is a choice (names list in order: QvArchive first)
+    if (server_->ok()) server_->AddQueue("QvArchive");
+  }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void SetUp() override {
+    WindowGallery::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(server_ && server_->ok()) << (server_ ? server_->why() : "no server");
+    ASSERT_TRUE(RegisterCoolPanelClass());
+    pdfsBefore_ = server_->Pdfs().size();
+  }
+
+  // The PDFs this case's print wrote, once complete.
+  std::vector<std::filesystem::path> NewPdfs(size_t count) {
+    std::vector<std::filesystem::path> all = server_->WaitForPdfs(pdfsBefore_ + count);
+    return std::vector<std::filesystem::path>(all.begin() + std::min(all.size(), pdfsBefore_), all.end());
+  }
+
+  static htmlayout::CCoolWindow* Active(const char* name) {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  }
+
+  // Runs `act` on the window once it is the active one, from whatever loop runs then
+  // (a modal one's included); true when it ran.
+  static bool WhenActive(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* ran) {
+    // the pending timer holds the poll, the poll itself only a weak reference to it
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [name, act, ran, self = std::weak_ptr<std::function<void(int)>>(poll)](int tries) {
+      if (htmlayout::CCoolWindow* w = Active(name)) {
+        *ran = true;
+        act(w);
+        return;
+      }
+      if (auto again = self.lock(); again && tries > 0) SetTimeout(50, [again, tries] { (*again)(tries - 1); });
+    };
+    SetTimeout(50, [poll] { (*poll)(600); });
+    return true;
+  }
+
+  static bool ClickOn(win::HWND h, const element& e) {
+    const win::RECT r = ScreenRectOf(h, e);
+    if (r.right <= r.left) return false;
+    return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+                "click", "1"});
+  }
+
+  // Picks the printer in the drop-down as a user does with the keyboard: the drop-down
+  // has the focus, the arrow keys walk to the printer. The view's choice afterwards.
+  static std::string PickPrinter(win::HWND h, const element& select, const std::string& name) {
+    const std::string options = InView(h, select, "Array.from(e.options).map(o => o.text).join('\\n')");
+    std::vector<std::string> names;
+    for (size_t at = 0; at <= options.size();) {
+      size_t end = options.find('\n', at);
+      if (end == std::string::npos) end = options.size();
+      names.push_back(options.substr(at, end - at));
+      at = end + 1;
+    }
+    const auto target = std::find(names.begin(), names.end(), name);
+    if (target == names.end()) return "(not listed: " + options + ")";
+    const int current = std::atoi(InView(h, select, "e.selectedIndex").c_str());
+    // from no choice the first Down takes the first printer
+    const int steps = static_cast<int>(target - names.begin()) - current;
+    InView(h, select, "(e.scrollIntoView({block: 'nearest'}), e.focus(), document.activeElement === e)");
+    std::vector<std::string> keys{"key", "--delay", "80"};
+    for (int i = 0; i < std::abs(steps); ++i) keys.push_back(steps > 0 ? "Down" : "Up");
+    if (keys.size() > 3) Xdo(keys);
+    std::string shown;
+    qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          qvview::Pump();
+          shown = InView(h, select, "e.value");
+          return shown == name;
+        },
+        5000);
+    qvdisplay::RunUntil([] { return false; }, 200);  // the view's report reaches the engine
+    DrainGuiTasks();
+    return shown;
+  }
+
+  // The barcodes on the PDF's pages, read from a picture of them ("CODE-128:QVD...").
+  static std::string PdfBarcodes(const std::filesystem::path& pdf) {
+    qvtest::TempDir pictures;
+    printtest::Shell("pdftoppm -r 200 -png " + printtest::Quote(pdf.string()) + " " +
+                     printtest::Quote((pictures / "page").string()));
+    std::string codes;
+    for (const auto& e : std::filesystem::directory_iterator(pictures.path()))
+      codes += printtest::Shell("zbarimg -q " + printtest::Quote(e.path().string()));
+    return codes;
+  }
+
+  static std::string LocalText(const std::string& key) {
+    std::string v;
+    soci::indicator ind = soci::i_null;
+    LocalConfigSession() << "select value from config where key=?", soci::use(key), soci::into(v, ind);
+    return ind == soci::i_ok ? v : std::string();
+  }
+
+  // The PDF's text without white space: the queue's PDF sets the digits of a number
+  // apart.
+  static std::string PdfText(const std::filesystem::path& pdf) {
+    std::string text = printtest::Shell("pdftotext -raw " + printtest::Quote(pdf.string()) + " -");
+    text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }), text.end());
+    return text;
+  }
+
+  // The goods' line shows the quantity after the name (within the line's few cells).
+  static bool QuantityAfter(const std::string& text, const std::string& goods, const std::string& count) {
+    const size_t at = text.find(goods);
+    if (at == std::string::npos) return false;
+    const size_t q = text.find(count, at + goods.size());
+    return q != std::string::npos && q - at < goods.size() + 60;
+  }
+
+  // Two demo orders of the demo courier ticked in the print centre (12000 and 12001 with
+  // goods, or 12100 and 12101 with waybill numbers); their marks are put back by
+  // RestoreOrders.
+  CBaseWindow* PrintCentreWithTwoOrders(CMainWindow** mainOut, int first = 12100) {
+    const std::string a = std::to_string(first), b = std::to_string(first + 1);
+    ids_ = a + ", " + b;
+    ExecuteSql("DROP TABLE IF EXISTS qv_cups_marks_backup");
+    ExecuteSql("CREATE TABLE qv_cups_marks_backup AS SELECT * FROM g_trade_tradelist WHERE TradeID IN (" + ids_ + ")");
+    lastLog_ = ServerText("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_trade_log");
+    auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+    if (!main) return nullptr;
+    *mainOut = main;
+    WaitForData(main->hwnd(), main->root());
+    CBaseWindow* centre = OpenOrderMenuTab(main, L"#li_trade #li_m_tradeprint", "TradePrintWindow");
+    if (!centre) return nullptr;
+    WaitForData(centre->hwnd(), centre->root());
+    htmlayout::input::ChooseOption(centre->root().find_first(L"#sel_search_type"), json::value(4));
+    const element keyword = centre->root().find_first(L"#t_search_keyword");
+    keyword.set_focus();
+    htmlayout::input::TypeText(keyword, first == 12100 ? L"文三路1210" : L"文三路1200");
+    htmlayout::input::Click(centre->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(centre->hwnd(), centre->root());
+    for (const std::string& id : {a, b}) {
+      const element row = centre->root().find_first(L"#trade_list > tr[rec_id='" + qv::Utf8ToWide(id) + L"']");
+      if (!row) return nullptr;
+      htmlayout::input::Click(row, id == b ? htmlayout::CONTROL_KEY_PRESSED : 0);
+      qvview::Pump();
+    }
+    return centre;
+  }
+
+  void RestoreOrders() {
+    ExecuteSql("DELETE FROM g_trade_tradelist WHERE TradeID IN (" + ids_ + ")");
+    ExecuteSql("INSERT INTO g_trade_tradelist SELECT * FROM qv_cups_marks_backup");
+    ExecuteSql("DROP TABLE qv_cups_marks_backup");
+    if (!lastLog_.empty()) ExecuteSql("DELETE FROM g_trade_log WHERE RecID>" + lastLog_);
+  }
+
+  // Waits while modal windows come and go, until `done`.
+  static void RunWhile(const std::function<bool()>& done, int ms = kWait) {
+    qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          qvview::Pump();
+          return done();
+        },
+        ms);
+  }
+
+  // 保存 pressed with the pointer; a dialog still open a while later is photographed and
+  // closed, so that the case fails instead of waiting for ever. (The modal loop ends once
+  // the task that clicked returns.)
+  static void SaveWith(htmlayout::CCoolWindow* p) {
+    const win::HWND h = p->hwnd();
+    ClickOn(h, p->root().find_first(L"#btn_save"));
+    SetTimeout(10000, [h] {
+      if (!win::IsWindow(h)) return;
+      ADD_FAILURE() << "保存 left the printer dialog open";
+      qvdisplay::SaveWindowSnapshot(h, (Folder() / "select_printer-not-saved.png").wstring());
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+  }
+
+  // The printer dialog a print opens: the printer picked in the row of `select`, then
+  // 保存 pressed with the pointer.
+  static void AnswerPrinterDialog(htmlayout::CCoolWindow* p, const wchar_t* select, const std::string& queue,
+                                  std::string* picked) {
+    WaitForData(p->hwnd(), p->root());
+    *picked = PickPrinter(p->hwnd(), p->root().find_first(select), queue);
+    SaveWith(p);
+  }
+
+  static inline std::unique_ptr<qvtest::CupsServer> server_;
+  size_t pdfsBefore_ = 0;
+  std::string lastLog_, ids_;
+};
+
+}  // namespace qvgallery
