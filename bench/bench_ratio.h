@@ -12,8 +12,10 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace qvbench {
 
@@ -78,6 +80,15 @@ void CompareWithReferenceAndReset(benchmark::State& state, Own&& own, Ref&& ref,
     ++calls;
   }
   SetRatioCounters(state, ownTime, refTime, calls);
+}
+
+// For a case whose one iteration is long and noisy (a fetch of 100,000 rows over a
+// socket): run it `reps` times and report min, median and max of the time and of every
+// counter (the ratios included) beside the runs, so that no single slow run decides.
+inline benchmark::internal::Benchmark* MinMedianMax(benchmark::internal::Benchmark* b, int reps) {
+  return b->Repetitions(reps)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 }  // namespace qvbench

@@ -15,7 +15,8 @@
 //   BM_DevServerFetchVsMariadb  wall time end to end (time_ratio, goal <= 2)
 //   BM_DtiClientCpuVsMariadb    the client thread's CPU time only (goal <= 1.2)
 //   BM_DtiSociRowsClientCpuVsMariadb  the same through soci::rowset<soci::row>
-// All report the server's own CPU time per 100,000 rows (server_cpu_ms).
+// All report the server's own CPU time per 100,000 rows (server_cpu_ms). Each case
+// runs 7 times and reports min, median and max of its time and counters.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <signal.h>
@@ -288,6 +289,7 @@ void BM_DevServerFetchVsMariadb(benchmark::State& state) {
   Compare<std::chrono::steady_clock>(state);
 }
 BENCHMARK(BM_DevServerFetchVsMariadb)
+    ->Apply([](benchmark::internal::Benchmark* b) { qvbench::MinMedianMax(b, 7); })
     ->ArgNames({"compressed", "text_reference"})
     ->ArgsProduct({{1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
@@ -297,6 +299,7 @@ void BM_DtiClientCpuVsMariadb(benchmark::State& state) {
   Compare<qvbench::ThreadCpuClock>(state);
 }
 BENCHMARK(BM_DtiClientCpuVsMariadb)
+    ->Apply([](benchmark::internal::Benchmark* b) { qvbench::MinMedianMax(b, 7); })
     ->ArgNames({"compressed", "text_reference"})
     ->ArgsProduct({{1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
@@ -306,6 +309,7 @@ void BM_DtiSociRowsClientCpuVsMariadb(benchmark::State& state) {
   Compare<qvbench::ThreadCpuClock, true>(state);
 }
 BENCHMARK(BM_DtiSociRowsClientCpuVsMariadb)
+    ->Apply([](benchmark::internal::Benchmark* b) { qvbench::MinMedianMax(b, 7); })
     ->ArgNames({"compressed", "text_reference"})
     ->ArgsProduct({{1, 0}, {0}})
     ->Unit(benchmark::kMillisecond)
