@@ -44,9 +44,11 @@ target_include_directories(qv_deps INTERFACE ${QV_LIBDEFLATE_INCLUDE})
 target_link_libraries(qv_deps INTERFACE ${QV_LIBDEFLATE})
 
 # HTTP clients (libcurl, OpenSSL flavour; the extra CA goes into OpenSSL's store).
-pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+# libcurl is opened on its first call (platform/ondemand/): only its headers here.
+pkg_check_modules(LIBCURL REQUIRED libcurl)
 find_package(OpenSSL REQUIRED)
-target_link_libraries(qv_deps INTERFACE PkgConfig::LIBCURL OpenSSL::SSL)
+target_include_directories(qv_deps SYSTEM INTERFACE ${LIBCURL_INCLUDE_DIRS})
+target_link_libraries(qv_deps INTERFACE OpenSSL::SSL)
 
 # Build steps and tests start Python often: take the system interpreter, since a
 # version manager's shim found first on PATH costs about half a second per start.

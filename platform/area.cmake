@@ -28,6 +28,10 @@ pkg_check_modules(QV_PRINT REQUIRED cairo-pdf pangocairo gdk-pixbuf-2.0)
 find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
 find_library(CUPS_LIBRARY cups REQUIRED)
 target_include_directories(qv_platform SYSTEM PUBLIC ${QV_PRINT_INCLUDE_DIRS} ${CUPS_INCLUDE_DIR})
-target_link_libraries(qv_platform PUBLIC ${LITEHTML_LIBRARY} ${GUMBO_LIBRARY} ${QV_PRINT_LINK_LIBRARIES} ${CUPS_LIBRARY})
+# libcups itself is opened on first use (platform/ondemand/): only its headers here.
+target_link_libraries(qv_platform PUBLIC ${LITEHTML_LIBRARY} ${GUMBO_LIBRARY} ${QV_PRINT_LINK_LIBRARIES} ${CMAKE_DL_LIBS})
+# The forwarders define the libraries' own function names: no batch shares their headers' macros.
+file(GLOB QV_ON_DEMAND_SRCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/ondemand/*_on_demand.cpp)
+set_source_files_properties(${QV_ON_DEMAND_SRCS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The kernel's termios2 header clashes with glibc's <termios.h>: this unit shares no batch.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/serial/serial_rate.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
