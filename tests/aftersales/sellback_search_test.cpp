@@ -279,6 +279,23 @@ TEST_F(SellbackSearch, ResubmittingSendsOnlyAFailedOrRefusedOuterReturnAgain) {
     EXPECT_EQ(sent, c.command.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.command});
     RestoreSearchDemo();
   }
+  // The warehouse refuses: its text in a box of no window, the return in 接单失败 and
+  // the list read again.
+  Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND Method='deliver_order'");
+  Exec("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) "
+       "VALUES ('outer', 'deliver_order', NULL, 10, 0, '仓库停止接单')");
+  Exec("UPDATE g_sellback_list SET TradeStatus=6 WHERE SellbackID=28412");
+  std::wstring shown;
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28412);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"仓库停止接单").Owner(nullptr);
+    Menu(w, Row(List(w), 28412), L"#menu_sellback_resubmit");
+    shown = Row(List(w), 28412).get_attribute(L"data-TradeStatus", L"");
+  });
+  Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND Method='deliver_order'");
+  EXPECT_EQ(Status(28412), "8");
+  EXPECT_EQ(shown, L"8");
+  RestoreSearchDemo();
   // A row another user changed since the list was read is refused before any push.
   lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
   Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
