@@ -207,6 +207,24 @@ TEST_F(CountingSheetLists, ADeleteWhoseCommitReplyIsLostIsReadBackAndLoggedOnce)
   EXPECT_EQ(LogOf("24102"), (std::vector<std::string>{"删除计数单"}));
 }
 
+TEST_F(CountingSheetLists, ADeleteTheServerRefusesIsToldAndChangesNothing) {
+  Exec("DROP TRIGGER IF EXISTS qv_test_delete_fails");
+  Exec("CREATE TRIGGER qv_test_delete_fails BEFORE UPDATE ON g_stock_checkspec FOR EACH ROW BEGIN IF NEW.bDel<>OLD.bDel "
+       "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='delete refused'; END IF; END");
+  std::vector<int> after;
+  Run("StockCheckSpecSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {24102});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    ListMenu(w, L"#mnu_del");
+    after = Demo(w);
+    CloseThroughFrame(w);
+  });
+  Exec("DROP TRIGGER IF EXISTS qv_test_delete_fails");
+  EXPECT_EQ(after, (std::vector<int>{24108, 24105, 24104, 24103, 24102, 24101}));
+  EXPECT_EQ(Sheet(24102, "bDel"), "0");
+  EXPECT_TRUE(LogOf("24102").empty());
+}
+
 TEST_F(CountingSheetLists, MergingSumsLinesIntoTheFirstCheckedSheet) {
   std::vector<int> after;
   Run("StockCheckSpecSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
