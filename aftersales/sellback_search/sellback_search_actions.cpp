@@ -236,23 +236,12 @@ void CSellbackSearchWindow::OnEndSfWait() {
     sbl::Tell(hwnd(), ServiceOpMsg(r));
     return;
   }
-  try {
-    std::set<std::string> dataColumns;
-    CollectDataColumns("sellback__all_needcheck_byid", dataColumns);
-    ForEachServerRow(
-        "sellback__all_needcheck_byid",
-        [&](const soci::row& row) {
-          std::vector<std::string> fields;
-          BindRowFields(fields, "sellback__all_needcheck", row, current_, dataColumns);
-          return false;
-        },
-        {id});
-    if (element log = FindCtrl(this, "#sellback_log"))
-      log.xcall("bind", {json::value("sellback_all_stockin_sellbacklog"), json::value(id)});
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), sbl::kNetworkError);
-    return;
-  }
+  // The wait is ended on the server. The list reads its rows again with its own
+  // statement: the review list's row statement lacks most of this list's columns, so
+  // binding it into the row failed and told a stored change as a network error.
+  Refresh();
+  if (element log = FindCtrl(this, "#sellback_log"))
+    log.xcall("bind", {json::value("sellback_all_stockin_sellbacklog"), json::value(id)});
   sbl::Tell(hwnd(), L"取消成功!");
 }
 

@@ -211,12 +211,14 @@ bool CTradePrintWindow::HandleEvent(const element& he, unsigned group, void* prm
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
-void CTradePrintWindow::BindList(const char* key, const json::value& value) {
-  if (!tradeList_) return;
+bool CTradePrintWindow::BindList(const char* key, const json::value& value) {
+  if (!tradeList_) return false;
+  json::value result;
   if (value.is_undefined())
-    tradeList_.xcall("page_bind", {json::value(key)});
+    tradeList_.xcall("page_bind", {json::value(key)}, &result);
   else
-    tradeList_.xcall("page_bind", {json::value(key), value});
+    tradeList_.xcall("page_bind", {json::value(key), value}, &result);
+  return !(result.is_map() && result.get_item("code").get(0) != 0);
 }
 
 void CTradePrintWindow::ClearDetailPanels() {
@@ -342,9 +344,14 @@ void CTradePrintWindow::OnSortBillSetting() { RunWindowModalByName("SortBillSett
 // --- Quick filters ---------------------------------------------------------------------
 
 bool CTradePrintWindow::BindTree(const char* key, const json::value& value) {
+  // The list answers a statement it could not read with an error, it does not throw.
+  bool bound = true;
   try {
-    if (key) BindList(key, value);
+    if (key) bound = BindList(key, value);
   } catch (const std::exception&) {
+    bound = false;
+  }
+  if (!bound) {
     ShowMessage(false, L"过滤失败！", hwnd());
     return false;
   }

@@ -23,7 +23,8 @@ class CTradePrintWindow : public CEmbeddedWindow {
   void LoadDetailTab(int tradeId);
 
  private:
-  void BindList(const char* key, const json::value& value = json::value());
+  // False when the list could not read the statement (it keeps its rows then).
+  bool BindList(const char* key, const json::value& value = json::value());
 
   bool OnTradeRowDoubleClick(const htmlayout::dom::element& he, void* params);
   bool OnTradeRowClick(const htmlayout::dom::element& he, void* params);

@@ -203,8 +203,11 @@ void ArrivalListDesk::Release() {
 
 void ArrivalListDesk::Tell(const std::wstring& text) const { ShowMessage(false, text, owner_); }
 
-void ArrivalListDesk::BindMain(const db::SqlFilter& filter) {
-  if (list_) list_.xcall("page_bind", {json::value(MainListKey(body_)), filter.ToValue()});
+bool ArrivalListDesk::BindMain(const db::SqlFilter& filter) {
+  if (!list_) return false;
+  json::value result;
+  list_.xcall("page_bind", {json::value(MainListKey(body_)), filter.ToValue()}, &result);
+  return !(result.is_map() && result.get_item("code").get(0) != 0);
 }
 
 void ArrivalListDesk::OnCauseChanged() {
@@ -245,11 +248,12 @@ bool ArrivalListDesk::OnFlagFilter(void* params) {
   const element option = EventSource(params);
   const int value =
       option && option.tag() == L"option" ? IntAttr(option, L"value") : GetElemInt(root_, "#purchase_filter_flag", 0);
+  bool bound = false;
   try {
-    BindMain(FlagFilter(LeadOf(setup_), value));
+    bound = BindMain(FlagFilter(LeadOf(setup_), value));
   } catch (const std::exception&) {
-    Tell(L"过滤失败！");
   }
+  if (!bound) Tell(L"过滤失败！");
   return true;
 }
 

@@ -89,7 +89,8 @@ class ArrivalListDesk {
   int currentArrival() const { return arrivalId_; }
   int currentOrder() const { return orderId_; }
 
-  void BindMain(const db::SqlFilter& filter);
+  // False when the list could not read the statement (it keeps its rows then).
+  bool BindMain(const db::SqlFilter& filter);
   void BindFixed() { BindMain(setup_.fixed); }
   void OnCauseChanged();
   void OnProvider();

@@ -100,7 +100,9 @@ void CStockCheckSpecSearchWindow::OnMerge() {
                   kMergedRemark + ", PositionsID FROM g_stock_checkspec_detail WHERE StockCheckID IN (" + inAll +
                   ") GROUP BY SpecID, PositionsID");
   } catch (const std::exception&) {
-    if (guard) guard->Rollback();
+    // The guard rolls back quietly: an explicit ROLLBACK on a lost connection would
+    // throw out of this handler.
+    guard.reset();
     Tell(hwnd(), L"网络错误，请重试");
     return;
   }
@@ -126,7 +128,7 @@ void CStockCheckSpecSearchWindow::OnMerge() {
     StockUtils::WriteCheckSpecLog(s, targetId, targetLog);
     guard->Commit();
   } catch (const std::exception&) {
-    guard->Rollback();
+    guard.reset();
     Tell(hwnd(), L"合并失败!");
     return;
   }

@@ -5,15 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
 
 #include "aftersales/case_lists_fixture.h"
-#include "db/catalog/sql_catalog.h"
-#include "support/test_db.h"
-#include "support/dti_dev_login.h"
-#include "support/dti_messages.h"
-#include "support/dti_peer.h"
+#include "server/dropped_statement_session.h"
 #include "services/crm_utils/send_params.h"
 #include "services/sales_service_utils/sellback_types.h"
 
@@ -33,68 +27,11 @@ class CaseListOpeners : public CaseListsOnServer {
   }
 };
 
-// The program's own session on a peer of the private MariaDB that, once armed, drops
-// the connection on the next statement whose text starts like `sql`, before the server
-// sees it. The thread goes back to `restore` when the object ends.
-class DroppedReadSession {
- public:
-  explicit DroppedReadSession(soci::session* restore) : restore_(restore) {
-    DevLoginSettings settings;
-    settings.target = TestDb();
-    settings.account = "demo";
-    DtiPeer::Options o = DevServerOptions(settings);
-    auto armed = armed_;
-    o.on_login = [settings, armed](const DtiLoginRequest& login) {
-      DtiPeer::Options::LoginOutcome out = DevLogin(settings, login);
-      if (auto serve = out.serve_into) {
-        out.serve_into = [serve, armed](const DtiBytes& body, DtiBytes& reply) {
-          {
-            std::lock_guard<std::mutex> lock(armed->m);
-            if (!armed->sql.empty() && DecodeDtiRequest(body).sql.starts_with(armed->sql)) {
-              armed->sql.clear();
-              armed->dropped = true;
-              throw DtiDropConnection();
-            }
-          }
-          serve(body, reply);
-        };
-        out.serve_enciphered = nullptr;
-      }
-      return out;
-    };
-    peer_ = std::make_unique<DtiPeer>(o);
-    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
-  }
-  ~DroppedReadSession() {
-    CloseDbConnection();
-    SetThreadDbSession(restore_);
-  }
-  void Arm(const char* key) {
-    std::lock_guard<std::mutex> lock(armed_->m);
-    armed_->sql = std::string(GetCatalogSql(key)).substr(0, 40);
-    armed_->dropped = false;
-  }
-  bool Dropped() const {
-    std::lock_guard<std::mutex> lock(armed_->m);
-    return armed_->dropped;
-  }
-
- private:
-  struct Armed {
-    std::mutex m;
-    std::string sql;
-    bool dropped = false;
-  };
-  soci::session* restore_;
-  std::shared_ptr<Armed> armed_ = std::make_shared<Armed>();
-  std::unique_ptr<DtiPeer> peer_;
-};
-
 TEST_F(CaseListOpeners, ReadsLostOnTheWayAreReadAgainAfterReconnecting) {
   std::wstring smsTel;
   StandIns().Register("SmsSendSimpleWindow", 2,
                       [&](const StandInRun&, void* p) { smsTel = static_cast<CrmUtils::SmsSendSimpleParams*>(p)->tel; });
-  DroppedReadSession session(&s_);
+  DroppedStatementSession session(&s_);
   Run("ServiceCaseCloseWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ShowAll(w);
     session.Arm("servicescase_list_caseinfo_caseid");

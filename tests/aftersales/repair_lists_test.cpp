@@ -12,6 +12,7 @@
 #include "aftersales/repair_lists_fixture.h"
 #include "aftersales/repair_query/repair_query_window.h"
 #include "db/sql/sql_value.h"
+#include "server/dropped_statement_session.h"
 #include "services/bill_printer/waybill_params.h"
 #include "services/goods_utils/picker_params.h"
 #include "support/stand_in_windows.h"
@@ -281,6 +282,32 @@ TEST_F(RepairStockinOnServer, ARefusedReceiptLeavesNoDocumentStatusOrLog) {
   EXPECT_EQ(Run("RepairStockinOpWindow", &none), 2);
 }
 
+TEST_F(RepairStockinOnServer, AConnectionLostInsideTheReceiptIsToldAndStoresNothing) {
+  const std::string before = Written(30412);
+  int result = -1;
+  bool dropped = false;
+  {
+    DroppedStatementSession session(&s_);
+    json::value params = Order(30412);
+    result = Run("RepairStockinOpWindow", &params, [&](htmlayout::CCoolWindow* d) {
+      Type(d, L"#edt_stockin_count", L"1");
+      // The stock-in is written and about to be checked when the line goes.
+      session.ArmText("CALL SP_STOCKIN_CHECK(@Repair_stockin_Code");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作保修入库发生异常!");
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+      qvview::Pump();
+      dropped = session.Dropped();
+      EXPECT_TRUE(Find(d, L"#btn_save")) << "the dialog stays for another try";
+    });
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_NE(result, 1);
+  EXPECT_EQ(Written(30412), before);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID>" + lastStockin_), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE RecID>" + lastSms_), "0");
+}
+
 TEST_F(RepairStockinOnServer, AFrozenOrderStopsFirstAndARejectedReviewLeavesTheList) {
   StandInWindows prompt;
   prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
@@ -472,6 +499,53 @@ TEST_F(RepairQueryOnServer, AFrozenOrderIsNotSteppedBack) {
   });
   EXPECT_EQ(State("30421"), before);
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_), "0");
+}
+
+TEST_F(RepairQueryOnServer, AnOrderAwaitingReviewEndsCancelledAndItsShipOutOpensWhereThereIsOne) {
+  StandInWindows windows;
+  std::vector<std::wstring> reasons{L"  客户撤回  "};
+  windows.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+    ASSERT_FALSE(reasons.empty()) << "asked for a reason";
+    static_cast<json::value*>(param)->set_item("feedback", json::value(reasons.front()));
+    reasons.erase(reasons.begin());
+  });
+  std::vector<int> stockouts;
+  windows.Register("StockoutDetailWindow", 1, [&](const StandInRun&, void* param) {
+    stockouts.push_back(*static_cast<int*>(param));
+  });
+  Exec("UPDATE g_repair_list SET StockoutID=30101 WHERE RepairID=30426");
+  Exec("UPDATE g_repair_list SET bSFManual=1, PushNO='SF30404' WHERE RepairID=30404");
+  int statusShown = -1;
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    // The ship-out of a finished order opens; an order without one is told so.
+    Pick(w, 30426);
+    Menu(w, Row(List(w), 30426), L"#menu_repair_stockout_detail");
+    Pick(w, 30401);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的关联单号!");
+    Menu(w, Row(List(w), 30401), L"#menu_repair_stockout_detail");
+    // Status 0 has no earlier state: its step back is the cancel, 0 -> 5.
+    EXPECT_TRUE(in::RightClick(Row(List(w), 30401)));
+    qvview::Pump();
+    EXPECT_TRUE(Enabled(w, L"#menu_revert_to_cancel"));
+    EXPECT_FALSE(Enabled(w, L"#menu_revert_to_check"));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回成功!");
+    Menu(w, Row(List(w), 30401), L"#menu_revert_to_cancel");
+    statusShown = Row(List(w), 30401).get_attribute_int(L"data-RepairStatus", -1);
+    // One waiting for the SF screening is refused by the operation, before a reason is stored.
+    reasons = {L"不修了"};
+    Pick(w, 30404);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该保修单处于待人工确认状态,不能取消");
+    Menu(w, Row(List(w), 30404), L"#menu_revert_to_cancel");
+  });
+  EXPECT_EQ(stockouts, (std::vector<int>{30101}));
+  EXPECT_EQ(statusShown, 5);  // the list was read again
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', bSFManual) FROM g_repair_list WHERE RepairID=30401"), "5|0");
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30404"),
+            "0|1|SF30404");
+  EXPECT_EQ(Column("SELECT CONCAT(RepairID, ':', LogDetail) FROM g_repair_log WHERE RecID>" + lastLog_ + " ORDER BY RecID"),
+            (std::vector<std::string>{"30401:取消保修单:客户撤回"}));
 }
 
 class RepairPrintOnServer : public RepairQueryOnServer {

@@ -3,12 +3,14 @@
 // review loop and the cancels.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "aftersales/common/sellback_edits.h"
 #include "aftersales/common/sellback_list.h"
 #include "services/goods_utils/picker_params.h"
 #include "app/common/error_list.h"
+#include "db/sql/thread_session.h"
 #include "sellback_new_fixture.h"
 #include "sellback_review_demo.h"
 #include "server/lost_commit_session.h"
@@ -208,6 +210,51 @@ TEST_F(SellbackCheck, SearchesFindReturnsByTheirKindAndTheFilterByDateAndShop) {
   EXPECT_EQ(filtered, (std::vector<int>{kGsm, kSms}));
   EXPECT_EQ(byShop, kAll);
   EXPECT_TRUE(otherShop.empty());
+}
+
+TEST_F(SellbackCheck, HeavySearchesWaitForTheEveningOnTheServersClockWhileTheGuardIsOn) {
+  const std::string was = One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_query_bshow_slow_alert'");
+  const std::shared_ptr<void> back(nullptr, [this, was](void*) {
+    Exec("UPDATE g_cfg_sys SET CfgValue='" + was + "' WHERE CfgKey='trade_query_bshow_slow_alert'");
+    BasicTools::ResetLoginState();
+  });
+  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='trade_query_bshow_slow_alert'");
+  BasicTools::ResetLoginState();  // the guard's switch is read again
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  // The window's own session tells the hour: its clock is set, the others' are not.
+  auto clock = [](const char* at) {
+    ExecuteWithValues(*CreateDbConnection(), std::string("SET @@session.timestamp = UNIX_TIMESTAMP('") + at + "')");
+  };
+  struct Case {
+    const char* at;
+    int kind;
+    std::wstring text;
+    bool refused;
+    std::vector<int> found;
+  } cases[] = {
+      {"2026-12-31 10:00:00", 6, L"帽子", true, {kExchange}},   // goods name: heavy
+      {"2026-12-31 18:59:59", 11, L"TH28103", true, {kExchange}},
+      {"2026-12-31 10:00:00", 0, L"RB2026121528205", false, {kSms}},  // the number is light
+      {"2026-12-31 19:00:00", 6, L"帽子", false, {kSfWait}},
+      {"2026-12-31 08:59:59", 11, L"TH28103", false, {kSms, kKejie, kQimen, kJd, kSfWarehouse}},
+  };
+  std::vector<std::vector<int>> found;
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.at);
+      Search(w, 0, L"RB2026121528201");  // the list before: the exchange only
+      clock(c.at);
+      if (c.refused)
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"执行本次操作可能消耗大量服务器资源,请在9:00-19:00时间段外执行!");
+      Search(w, c.kind, c.text);
+      found.push_back(Demo(List(w)));
+      ExecuteWithValues(*CreateDbConnection(), "SET @@session.timestamp = DEFAULT");
+    }
+  });
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(found[i], cases[i].found) << cases[i].at;
 }
 
 TEST_F(SellbackCheck, AReviewLoopStopsAtTheFirstRefusalAndKeepsWhatItReviewed) {

@@ -688,6 +688,54 @@ TEST_F(SellbackNew, TheWorkstationKeepsTheLastReceiverTypeForTheNextWindow) {
   EXPECT_EQ(shown, L"inline-block 59");
 }
 
+TEST_F(SellbackNew, TheReasonsButtonOpensTheReasonListAndTheChoiceShowsWhatWasAddedThere) {
+  Exec("DELETE FROM g_cfg_otherlist WHERE ListType=1 AND ListValue='测试新增原因'");
+  json::value handed;
+  standIns_.Register("OtherConfigWindow", 1, [&](const StandInRun&, void* param) {
+    handed = *static_cast<json::value*>(param);
+    Exec("INSERT INTO g_cfg_otherlist (ListType, ListValue, OrderPos) VALUES (1, '测试新增原因', 0)");
+  });
+  std::vector<std::wstring> before, after;
+  const auto reasons = [](htmlayout::CCoolWindow* w) {
+    std::vector<std::wstring> out;
+    for (const element& o : Find(w, L"#sel_thecause").select_all(L"option")) out.push_back(o.text());
+    return out;
+  };
+  Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+    before = reasons(w);
+    Click(w, L"#add_sellback_reason");
+    after = reasons(w);
+    CloseThroughFrame(w);
+  });
+  Exec("DELETE FROM g_cfg_otherlist WHERE ListType=1 AND ListValue='测试新增原因'");
+  EXPECT_EQ(handed.get_item("value").get(0), 1);  // the list of return reasons
+  EXPECT_EQ(handed.get_item("dbl_type").get(0), 1);
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(std::find(before.begin(), before.end(), L"测试新增原因"), before.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), L"测试新增原因"), after.end());
+  EXPECT_EQ(after.size(), before.size() + 1);
+}
+
+TEST_F(SellbackNew, AnAutomaticReviewThatFailsKeepsTheStoredReturnAndSaysSo) {
+  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='other_bSellbackCheckAutoCheck'");
+  // The review's status change is refused by the server.
+  Exec("DROP TRIGGER IF EXISTS qv_test_sellback_review_fails");
+  Exec("CREATE TRIGGER qv_test_sellback_review_fails BEFORE UPDATE ON g_sellback_list FOR EACH ROW BEGIN IF "
+       "OLD.TradeStatus=4 AND NEW.TradeStatus=0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='review refused'; END IF; "
+       "END");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单创建成功但是自动审核失败:退换单审核失败!");
+  const int result = OpenForOrder(kOrderDone, [&](htmlayout::CCoolWindow* w) {
+    ChooseReason(w);
+    Click(w, L"#btn_save");
+  });
+  Exec("DROP TRIGGER IF EXISTS qv_test_sellback_review_fails");
+  EXPECT_EQ(result, 1);  // the return is stored
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', NewTradeID) FROM g_sellback_list WHERE SellbackID=" + LastReturn()),
+            "4|0");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_sellback_log WHERE SellbackID=" + LastReturn() + " ORDER BY RecID"),
+            (Strings{"新建退换单"}));
+}
+
 TEST_F(SellbackNew, WithTheAutomaticReviewAnOwnWarehouseReturnIsReviewedButNeverSubmitted) {
   Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='other_bSellbackCheckAutoCheck'");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");

@@ -7,6 +7,10 @@
 #include <algorithm>
 
 #include "aftersales/sellback_stockin_op/sellback_stockin_op_window.h"
+#include "services/list_export/export_field_window.h"
+#include "services/list_import/sheet_reader.h"
+#include "services/sales_service_utils/sellback_stockin.h"
+#include "support/test_paths.h"
 #include "sellback_new_fixture.h"
 #include "sellback_worklists_demo.h"
 #include "support/recording_sound_service.h"
@@ -340,10 +344,67 @@ TEST_F(SellbackReceiving, TheBatchReviewNamesWhatWasReviewedWhenALaterReturnIsRe
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], L"1.0000|1");
   EXPECT_EQ(seen[1], L"2.00|6929100000011");
+  // The message starts with the batch's failure and the server's own reason for 29102.
+  const std::wstring reason = ServiceOpMsg(SalesServiceUtils::CheckSellbackStockin(29102));
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(seen[2].rfind(L"退货批次入库审核失败" + reason + L"，", 0), 0u) << qv::WideToUtf8(seen[2]);
   EXPECT_NE(seen[2].find(L"，已审核：RB2026121929101"), std::wstring::npos) << qv::WideToUtf8(seen[2]);
   EXPECT_EQ(seen[3], L"1");  // only the refused return's goods are left
   EXPECT_EQ(Status(29101), "1");
   EXPECT_EQ(Status(29102), "5");
+}
+
+TEST_F(SellbackReceiving, TheBatchReviewAsksItsThreeQuestionsAndANoReviewsNothing) {
+  // Batch PC29101: SKU 28111 has 1 stocked in, 28114 has 1 registered.
+  struct Case {
+    const char* name;
+    bool strict;                  // sellback_stockin_batch_scan_barcode
+    const wchar_t* count28111;    // ChkCount typed
+    const wchar_t* count28114;
+    int question;                 // 1 below registered, 2 differs from stocked, 3 a zero count
+  } cases[] = {
+      {"below the registered count, strict", true, L"1", L"0", 1},  // then the zero question
+      {"differs from the stocked count", false, L"2", L"1", 2},
+      {"a zero count", false, L"1", L"0", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Setting(29295, "sellback_stockin_batch_scan_barcode", c.strict ? "1" : "0");
+    for (bool yes : {false, true}) {
+      SCOPED_TRACE(yes ? "yes" : "no");
+      std::wstring asked;
+      bool enabledAgain = false;
+      const int result = Run("SellbackStockInBatchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        EXPECT_TRUE(in::ChooseOption(Find(w, L"#goods_batchno"), json::value(L"PC29101")));
+        qvview::Pump();
+        const element list = List(w);
+        const element a = RowOf(list, 28111), b = RowOf(list, 28114);
+        ASSERT_TRUE(a && b);
+        TypeInto(a, L"ChkCount", c.count28111);
+        TypeInto(b, L"ChkCount", c.count28114);
+        asked = c.question == 1   ? L"商家编码为[" + CellOf(b, L"SpecBarCode") + L"]的货品 检验量小于登记量，是否继续?"
+                : c.question == 2 ? L"货品[" + CellOf(a, L"GoodsNO") + L"]数量校验不符,将以待入库量入库,是否继续?"
+                                  : std::wstring(L"存在货品校验量为0,将以待入库量入库,是否继续入库?");
+        boxes_.ExpectMessageBox(yes ? win::IDYES : win::IDNO).Text(asked);
+        if (yes && c.question == 1)
+          boxes_.ExpectMessageBox(win::IDYES).Text(L"存在货品校验量为0,将以待入库量入库,是否继续入库?");
+        if (yes) boxes_.ExpectMessageBox(win::IDOK);  // the later refusal of 29102
+        Press(w, L"#btn_save");
+        enabledAgain = !(Find(w, L"#btn_save").get_state() & htmlayout::STATE_DISABLED);
+      });
+      EXPECT_NE(result, 1);
+      EXPECT_TRUE(enabledAgain);
+      if (!yes) {
+        EXPECT_EQ(boxes_.Boxes().back().text, asked);  // nothing told after the No
+        EXPECT_EQ(Status(29101), "5");
+      } else {
+        EXPECT_EQ(Status(29101), "1");  // reviewed with what its stock-in holds
+        EXPECT_EQ(StockinLines(29101), "28111:1");
+        Restore();
+      }
+      EXPECT_EQ(Status(29102), "5");
+    }
+  }
 }
 
 TEST_F(SellbackReceiving, TheDetailShowsTheStockedInCountsAndAnEmptyExchangeTab) {
@@ -375,6 +436,38 @@ TEST_F(SellbackReceiving, TheDetailShowsTheStockedInCountsAndAnEmptyExchangeTab)
   EXPECT_EQ(back, (std::vector<std::wstring>{L"TH28101-RM|1"}));
   EXPECT_EQ(exchangeRows, 0u);
   EXPECT_GT(exchangeHeads, 0u);
+}
+
+TEST_F(SellbackReceiving, TheDetailExportsTheListOfTheTabShown) {
+  standIns_.Register("ExportFieldWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<ListExport::ExportFieldChoice*>(p)->kind = ListExport::FileKind::Csv;
+  });
+  struct Case {
+    const wchar_t* panel;
+    std::vector<std::wstring> rows;  // first column, then the third, of each exported row
+  } cases[] = {
+      {L"p_backgoods", {L"商家编码|货品名称", L"TH28101-RM|退换演示T恤"}},
+      {L"p_sellbacklog", {L"记录时间|日志详细", L"2026-11-28 13:00:00|退换单收货入库"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.panel));
+    TempDir dir;
+    const std::filesystem::path file = dir / "detail.csv";
+    int param = 29101;
+    Run("SellbackStockInDetailWindow", &param, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::Click(Find(w, (L".strip > div[panel='" + std::wstring(c.panel) + L"']").c_str())));
+      qvview::Pump();
+      boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+      boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+      Press(w, L"#btn_export");
+    });
+    ListImport::Sheet sheet;
+    ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet), ListImport::LoadError::None);
+    std::vector<std::wstring> rows;
+    for (int r = 0; r < sheet.RowCount(); ++r)
+      rows.push_back(BasicTools::GetExcelCellText(sheet, r, 0) + L"|" + BasicTools::GetExcelCellText(sheet, r, 2));
+    EXPECT_EQ(rows, c.rows);
+  }
 }
 
 TEST_F(SellbackReceiving, AReturnReceivedByScanningIsThenApprovedInTheReviewList) {

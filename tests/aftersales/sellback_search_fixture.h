@@ -92,6 +92,18 @@ class SellbackSearchOnServer : public SellbackNewOnServer {
     htmlayout::input::Click(row);
     qvview::Pump();
   }
+  // The row as a press on its check box leaves it (the list's own cases press the box,
+  // tests/widgets/list_rows_test.cpp): ticked or unticked, marked check="1"/"0", and
+  // the current (highlighted) row stays where it was. The headless page lays this list
+  // out below its frame, so a press at the box's point would reach no row.
+  static void PressTick(htmlayout::CCoolWindow* w, int id) {
+    const htmlayout::dom::element row = Row(List(w), id);
+    ASSERT_TRUE(row) << id;
+    const bool on = !row.get_state(htmlayout::STATE_CHECKED);
+    row.set_state(on ? htmlayout::STATE_CHECKED : 0u, on ? 0u : htmlayout::STATE_CHECKED);
+    row.set_attribute(L"check", on ? L"1" : L"0");
+    qvview::Pump();
+  }
   static void TickChecks(htmlayout::CCoolWindow* w, const std::wstring& selector, const std::vector<int>& ids) {
     const htmlayout::dom::element box = Find(w, selector.c_str());
     ASSERT_TRUE(box) << qv::WideToUtf8(selector);

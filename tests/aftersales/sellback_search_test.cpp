@@ -18,6 +18,7 @@
 #include "sellback_search_fixture.h"
 
 namespace in = htmlayout::input;
+namespace sbl = sellback_list;
 using htmlayout::dom::element;
 
 namespace qvtest {
@@ -222,6 +223,168 @@ TEST_F(SellbackSearch, StoppingReleasesTheSnCodesWithTheStatusOrNotAtAll) {
   EXPECT_EQ(One("SELECT GROUP_CONCAT(CurStatus ORDER BY RecID) FROM g_cfg_sncode WHERE RecID BETWEEN 28401 AND 28404"), "4,4,4,1");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_sncode_log WHERE SnCode LIKE 'SN28413%'"), "3");
   EXPECT_EQ(Status(28413), "11");
+}
+
+TEST_F(SellbackSearch, StoppingIsRefusedOutsideEightAndNineThoughTheMenuOffersSix) {
+  // 中止 is offered for a GSM return whose push failed (6), and refused there.
+  Exec("UPDATE g_sellback_list SET TradeStatus=6 WHERE SellbackID=28412");
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28412);
+    EXPECT_TRUE(in::RightClick(Row(List(w), 28412)));
+    qvview::Pump();
+    EXPECT_FALSE(Find(w, L"#mnu_stop_sellback").get_state() & htmlayout::STATE_DISABLED);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退货单状态不对");
+    Menu(w, Row(List(w), 28412), L"#mnu_stop_sellback");
+  });
+  EXPECT_EQ(Status(28412), "6");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_sncode_io WHERE BillID=28412"), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_sncode_log WHERE SnCode LIKE 'SN284%'"), "0");
+  EXPECT_EQ(LastLog(28412), "");
+  // A return removed meanwhile is refused the same way and nothing is written.
+  const sbl::OpResult gone = sellback_search::StopSellback(28599, L"RB2026121828599");
+  EXPECT_EQ(gone.code, -1);
+  EXPECT_EQ(gone.msg, L"退货单状态不对");
+}
+
+TEST_F(SellbackSearch, ResubmittingSendsOnlyAFailedOrRefusedOuterReturnAgain) {
+  struct Case {
+    int id;
+    int statusBefore;          // -1: as the demo has it
+    std::wstring told;         // empty: no message
+    std::string status, command;
+  } cases[] = {
+      {28408, -1, L"", "7", "deliver_order(51,3,28408)"},   // Kejie push failed: 递交中
+      {28412, -1, L"", "9", "deliver_order(57,3,28412)"},   // GSM refused: 已接单
+      {28410, -1, L"", "8", "create_wms_return(28410)"},    // JD refused: the WMS is asked
+      {28410, 6, L"退货单状态不正确", "6", ""},            // JD only from 8
+      {28403, 6, L"退换单入库类型不匹配！", "6", ""},      // the merchant's own warehouse
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    if (c.statusBefore >= 0)
+      Exec("UPDATE g_sellback_list SET TradeStatus=" + std::to_string(c.statusBefore) +
+           " WHERE SellbackID=" + std::to_string(c.id));
+    lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
+    Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Only(w, c.id);
+      if (!c.told.empty()) boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      Menu(w, Row(List(w), c.id), L"#menu_sellback_resubmit");
+      // The list is read again: the row shows what the server holds.
+      EXPECT_EQ(Row(List(w), c.id).get_attribute(L"data-TradeStatus", L""), qv::Utf8ToWide(c.status));
+    });
+    EXPECT_EQ(Status(c.id), c.status);
+    std::vector<std::string> sent = Commands();
+    for (std::string& a : sent)
+      std::erase_if(a, [](char ch) { return ch == '"' || ch == ' ' || ch == '[' || ch == ']'; });
+    EXPECT_EQ(sent, c.command.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.command});
+    RestoreSearchDemo();
+  }
+  // The warehouse refuses: its text in a box of no window, the return in 接单失败 and
+  // the list read again.
+  Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND Method='deliver_order'");
+  Exec("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) "
+       "VALUES ('outer', 'deliver_order', NULL, 10, 0, '仓库停止接单')");
+  Exec("UPDATE g_sellback_list SET TradeStatus=6 WHERE SellbackID=28412");
+  std::wstring shown;
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28412);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"仓库停止接单").Owner(nullptr);
+    Menu(w, Row(List(w), 28412), L"#menu_sellback_resubmit");
+    shown = Row(List(w), 28412).get_attribute(L"data-TradeStatus", L"");
+  });
+  Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND Method='deliver_order'");
+  EXPECT_EQ(Status(28412), "8");
+  EXPECT_EQ(shown, L"8");
+  RestoreSearchDemo();
+  // A row another user changed since the list was read is refused before any push.
+  lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28408);
+    Exec("UPDATE g_sellback_list SET TradeStatus=8 WHERE SellbackID=28408");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单状态已改变，请先刷新页面");
+    Menu(w, Row(List(w), 28408), L"#menu_sellback_resubmit");
+  });
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(Status(28408), "8");
+}
+
+TEST_F(SellbackSearch, EndingTheCourierWaitClearsItOnlyForAReturnWaitingInReview) {
+  struct Case {
+    int id;
+    const char* prepare;
+    std::wstring told;
+    bool cleared;
+  } cases[] = {
+      {28401, "UPDATE g_sellback_list SET bSFManual=1, PushNO='SFP28401' WHERE SellbackID=28401", L"取消成功!", true},
+      {28401, "UPDATE g_sellback_list SET bSFManual=0 WHERE SellbackID=28401", L"当前非人工确认状态,不需要取消!", false},
+      {28403, "UPDATE g_sellback_list SET bSFManual=1, PushNO='SFP28403' WHERE SellbackID=28403", L"退换单状态已发生变更",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.told));
+    Exec(c.prepare);
+    const std::string logsBefore = One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=" + std::to_string(c.id));
+    std::wstring no, manual;
+    Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Only(w, c.id);
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      Menu(w, Row(List(w), c.id), L"#menu_unsf_manual");
+      no = sbl::RowField(Row(List(w), c.id), L"SellBackNO");
+      manual = Row(List(w), c.id).get_attribute(L"data-bSFManual", L"?");
+    });
+    // The row shows what the server holds, with every column of this list.
+    EXPECT_EQ(no, L"RB20261218" + std::to_wstring(c.id));
+    EXPECT_EQ(manual, c.id == 28403 ? L"1" : L"0");
+    const std::string logsAfter = One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=" + std::to_string(c.id));
+    if (c.cleared) {
+      EXPECT_EQ(One("SELECT CONCAT(bSFManual, '|', PushNO) FROM g_sellback_list WHERE SellbackID=28401"), "0|");
+      EXPECT_EQ(LastLog(c.id), "取消顺丰人工筛单等待");
+      EXPECT_EQ(std::stoi(logsAfter), std::stoi(logsBefore) + 1);
+    } else {
+      EXPECT_EQ(logsAfter, logsBefore);
+    }
+    RestoreSearchDemo();
+  }
+  // Answering No asks nothing of the server.
+  Exec("UPDATE g_sellback_list SET bSFManual=1 WHERE SellbackID=28401");
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28401);
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"确认取消顺丰人工确认等待?");
+    Menu(w, Row(List(w), 28401), L"#menu_unsf_manual");
+  });
+  EXPECT_EQ(One("SELECT bSFManual FROM g_sellback_list WHERE SellbackID=28401"), "1");
+}
+
+TEST_F(SellbackSearch, AFlagGoesToTheTickedRowsNotToTheHighlightedOne) {
+  std::wstring flagOf28403, titleOf28403, flagOf28401;
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    // 28401 is clicked (highlighted, ticked), then its box is cleared; 28403 is ticked
+    // by its box only and never becomes the current row.
+    Only(w, 28401);
+    PressTick(w, 28401);
+    PressTick(w, 28403);
+    EXPECT_TRUE(Row(List(w), 28401).get_state(htmlayout::STATE_CURRENT));
+    EXPECT_FALSE(Row(List(w), 28403).get_state(htmlayout::STATE_CURRENT));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(28101)));
+    qvview::Pump();
+    flagOf28403 = Row(List(w), 28403).get_attribute(L"data-FlagID", L"");
+    titleOf28403 = Row(List(w), 28403).get_attribute(L"title", L"");
+    flagOf28401 = Row(List(w), 28401).get_attribute(L"data-FlagID", L"");
+    // Nothing ticked: refused.
+    PressTick(w, 28403);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要标记的记录");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(28102)));
+    qvview::Pump();
+  });
+  EXPECT_EQ(flagOf28403, L"28101");
+  EXPECT_EQ(titleOf28403, L"待寄回");
+  EXPECT_EQ(flagOf28401, L"0");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SellbackID, ':', FlagID) ORDER BY SellbackID) FROM g_sellback_list "
+                "WHERE SellbackID IN (28401, 28403)"),
+            "28401:0,28403:28101");
+  EXPECT_EQ(LastLog(28403), "修改标记为：待寄回");
+  EXPECT_NE(LastLog(28401), "修改标记为：待寄回");
 }
 
 TEST_F(SellbackSearch, CancellingAtJdRefusesAnOpenExchangeOrderFirstAndLogsTheReturn) {

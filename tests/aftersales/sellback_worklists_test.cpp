@@ -293,6 +293,22 @@ TEST_F(SellbackStockIn, CancellingWithdrawsOnlyTheReturnsWaitingReviewSmsAndAFai
 }
 
 
+TEST_F(SellbackStockIn, ABatchCancelTakesARowTickedButNotHighlighted) {
+  Run("SellbackStockInWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    in::Click(Row(List(w), kHat));  // highlighted
+    qvview::Pump();
+    // Ticked as a select-all marks rows it has not drawn yet: check="1", not highlighted.
+    Row(List(w), kShop2).set_attribute(L"check", L"1");
+    ASSERT_FALSE(Row(List(w), kShop2).get_state(htmlayout::STATE_CHECKED));
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定取消退换单吗？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"取消该退换单成功!");
+    EXPECT_TRUE(in::Click(Find(w, L"#menu_cancel_batch")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(States({28605, 28606, 28607}), "28605:2,28606:2,28607:0");
+  EXPECT_EQ(LastLog(kShop2), "批量取消退换单:RB2026121728606");
+}
+
 TEST_F(SellbackStockIn, NotesKeepTheirLinesTheCarrierChangesOnlyByChoiceAndNoFlagClearsTheRows) {
   Exec("INSERT INTO g_note_list (RecID, NoteID, TargetID, NoteType, NoteInfo, RegOperator, CreateTime) VALUES "
        "(28790, 28790, 28605, 3, '别人的便签', 2, '2026-12-18 09:30:00')");

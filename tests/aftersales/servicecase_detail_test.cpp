@@ -153,9 +153,10 @@ TEST_F(CaseDetail, AnAppendedNoteIsStampedPutFirstAndLoggedAndTheSaveStillWorks)
                   captions += Text(d, b) + L"|";
                   titles += Find(d, qv::Utf8ToWide(b).c_str()).get_attribute(L"title", L"") + L"|";
                 }
-                TypeInto(d, L"#append_txt", L"草稿");
-                // A selection is replaced by the phrase; without one it is added at the caret.
-                Find(d, L"#append_txt").xcall("selectAll", {});
+                TypeInto(d, L"#append_txt", L"草稿备注");
+                // The selected "草稿" alone is replaced by the phrase, the caret then stands
+                // after it, and the next phrase goes in there, before "备注".
+                Find(d, L"#append_txt").xcall("setSelection", {json::value(0), json::value(2)});
                 Click(d, L"#btn_qt1");
                 Click(d, L"#btn_qt2");
                 typed = Text(d, "#append_txt");
@@ -180,12 +181,12 @@ TEST_F(CaseDetail, AnAppendedNoteIsStampedPutFirstAndLoggedAndTheSaveStillWorks)
             1);
   EXPECT_EQ(captions, L"已联系...|已退款|(待启用)|");
   EXPECT_EQ(titles, L"已联系客户处理|已退款|(待启用)|");
-  EXPECT_EQ(typed, L"已联系客户处理已退款");
+  EXPECT_EQ(typed, L"已联系客户处理已退款备注");
   const std::string handle = One("SELECT HandleInfo FROM g_services_caselist WHERE CaseID=28802");
   const std::vector<std::string> logs = NewLogs(kPlainCase);
   ASSERT_EQ(logs.size(), 3u);
   // "note(user yyyy-mm-dd hh:mm:ss)\r", the newest first, and the log holds the same text.
-  const std::string first = "已联系客户处理已退款(admin ", second = "第二已退款条(admin ";
+  const std::string first = "已联系客户处理已退款备注(admin ", second = "第二已退款条(admin ";
   ASSERT_EQ(handle.size(), second.size() + 21 + first.size() + 21);
   EXPECT_EQ(handle.substr(0, second.size()), second);
   EXPECT_EQ(handle.substr(second.size() + 19, 2), ")\r");

@@ -39,7 +39,8 @@ create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255)
   AppendRemark VARCHAR(255) DEFAULT '', bPrintInvoice TINYINT DEFAULT 0, bFreezed TINYINT DEFAULT 0,
   CheckoutOperatorID INT DEFAULT 0, bInvoice TINYINT DEFAULT 0, TradeStatus INT DEFAULT 5, RefundStatus INT DEFAULT 0,
   ChargeType INT DEFAULT 0, bSnd TINYINT DEFAULT 0, GoodsTypeCount DECIMAL DEFAULT 1, PickerID INT DEFAULT 0,
-  Province VARCHAR(255) DEFAULT '', ChkOperatorID INT DEFAULT 0);
+  Province VARCHAR(255) DEFAULT '', ChkOperatorID INT DEFAULT 0, Country VARCHAR(255) DEFAULT '',
+  City VARCHAR(255) DEFAULT '', Town VARCHAR(255) DEFAULT '');
 create table g_trade_extend(TradeID INT, LogisticError VARCHAR(255), LbpCky2Name VARCHAR(255), LbpPartner VARCHAR(255),
   bPreLogisticSyn TINYINT, SimpleGoods VARCHAR(255), LbpDataLoaded VARCHAR(255));
 create table g_customer_customerlist(CustomerID INT, NickName VARCHAR(255));
@@ -55,6 +56,7 @@ create table g_trade_log(RecID INTEGER PRIMARY KEY, TradeID INT, OperatorID INT,
 create table g_sys_userlist(UID INT, UserName VARCHAR(255));
 create table g_api_tradelist(TradeID INT, TradeNO VARCHAR(255), NickName VARCHAR(255), TotalMoney DECIMAL,
   PayAccount VARCHAR(255), PayTime DATETIME);
+alter table g_goods_goodslist add column bLarge TINYINT DEFAULT 0;
 drop table g_goods_goodsspec;
 create table g_goods_goodsspec(SpecID INT, GoodsID INT, SpecName VARCHAR(255), SpecBarCode VARCHAR(255));
 create table g_trade_goodslist(RecID INT, TradeID INT, SpecID INT, GoodsID INT DEFAULT 0, SellCount DECIMAL DEFAULT 1,

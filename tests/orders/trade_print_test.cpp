@@ -184,6 +184,38 @@ TEST_F(TradePrintTest, LogisticShopAndFlagTreesBindTheChosenId) {
   });
 }
 
+TEST_F(TradePrintTest, ATreeFilterTheServerRefusesSaysSoAndKeepsTheRowsAndDetailMarks) {
+  const struct {
+    const wchar_t* tree;
+    int value;
+    const char* failing;
+  } trees[] = {{L"#trade_filter_print", 4, "bPrintSndBill=0"},
+               {L"#trade_filter_logistic", 7, "vt.LogisticID = :LogisticID"},
+               {L"#trade_filter_shop", 7, "vt.ShopID = :ShopID"},
+               {L"#trade_filter_flag", 7, "TradeFlagID=:TradeFlagID"}};
+  Open([&](htmlayout::CCoolWindow* w) {
+    for (const auto& t : trees) {
+      SCOPED_TRACE(qv::WideToUtf8(t.tree));
+      in::Click(Find(w, L"#btn_search_cancel"));
+      qvview::Pump();
+      const std::vector<int> before = Ids(w);
+      ClickRow(w, 1);
+      element tree = Find(w, t.tree);
+      if (!tree.find_first((L"option[value=\"" + std::to_wstring(t.value) + L"\"]").c_str())) {
+        element option = element::create(*tree.document(), L"option", L"x");
+        option.set_attribute(L"value", std::to_wstring(t.value).c_str());
+        tree.append(option);
+      }
+      FailWhen(t.failing);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"过滤失败！");
+      ChooseOptionIn(w, t.tree, t.value);
+      FailWhen("");
+      EXPECT_EQ(Ids(w), before);
+      EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L""), L"1");
+    }
+  });
+}
+
 TEST_F(TradePrintTest, SearchesBindTheKeywordAsTypedOrAsALiteralPattern) {
   db_.Exec("insert into g_api_tradelist(TradeNO, NickName) values('TB-2', 'O''Brien');"
            "insert into g_goods_goodsspec values(5, 1, 'S', 'SKU-5')");

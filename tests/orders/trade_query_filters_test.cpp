@@ -133,6 +133,13 @@ TEST_F(TradeQueryFiltersTest, ShopAndFlagTreesWaitTooAndBindTheirId) {
     EXPECT_EQ(ListValues(w), (std::vector<std::wstring>{L"4"}));
     Choose(w, L"#trade_filter_flag", L"tab_filter_flag", 0);
     EXPECT_EQ(ListKey(w), "trade_query__select_all_trades");
+    // A tree filter the server refuses is told, and the list keeps what it showed.
+    const std::vector<int> before = Ids(w);
+    FailWhen("tt.TradeFlagID=:TradeFlagID");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"过滤失败！");
+    Choose(w, L"#trade_filter_flag", L"tab_filter_flag", 4);
+    FailWhen("");
+    EXPECT_EQ(Ids(w), before);
   });
 }
 

@@ -2,6 +2,8 @@
 // the stock-in tab, the menu states and the row actions (open, restock, cancel).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -113,6 +115,26 @@ TEST_F(ArrivalQuery, TheCreatorLeadsTheClassProviderFlagAndGoodsFilters) {
     }
   });
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(found[i], cases[i].found) << cases[i].what;
+}
+
+TEST_F(ArrivalQuery, AFlagFilterTheServerRefusesSaysSoAndKeepsTheList) {
+  // The flag column is gone while the filter runs; it comes back whatever happens.
+  const std::shared_ptr<void> back(nullptr, [this](void*) {
+    if (One("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
+            "TABLE_NAME='g_purchase_arrivalorder' AND COLUMN_NAME='FlagID_off'") == "1")
+      Exec("ALTER TABLE g_purchase_arrivalorder RENAME COLUMN FlagID_off TO FlagID");
+  });
+  IdList before, after;
+  OpenQuery([&](htmlayout::CCoolWindow* w) {
+    Search(w, 6, L"CG26302");
+    before = Sorted(DemoIds(List(w)));
+    Exec("ALTER TABLE g_purchase_arrivalorder RENAME COLUMN FlagID TO FlagID_off");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"过滤失败！");
+    ChooseTree(w, L"#purchase_filter_flag", 26301);
+    after = Sorted(DemoIds(List(w)));
+  });
+  EXPECT_EQ(before, (IdList{26319}));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(ArrivalQuery, MenuStatesFollowTheStateAndTheBarcodeSetting) {

@@ -358,6 +358,12 @@ TEST_F(PurchaseReturnQuery, UndoingSendingAndSettlementGoesAllTheWayOrNotAtAll) 
   // The sent one: stock-out written off, freight bill cancelled, time of the undo, log.
   EXPECT_EQ(One("SELECT CONCAT(Status,'|',bWriteOff) FROM g_stock_stockout WHERE StockoutID=27401"), "-1|1");
   EXPECT_EQ(One("SELECT CONCAT(CurStatus) FROM g_money_postagecharge WHERE ChargeID=27401"), "2");
+  // Both the write-off and the cancelled freight bill say why, under the session's user.
+  EXPECT_EQ(One("SELECT CONCAT(Content, '|', OperatorID) FROM g_stockout_log WHERE StockID=27401 ORDER BY RecID DESC "
+                "LIMIT 1"),
+            "冲销出库单采购退货撤销发货|1");
+  EXPECT_EQ(One("SELECT SUBSTRING_INDEX(Summary, ';', -1) FROM g_money_postagecharge WHERE ChargeID=27401"),
+            "采购退货撤销发货[已取消]");
   EXPECT_EQ(One("SELECT TIMESTAMPDIFF(MINUTE, SndDate, NOW()) < 5 FROM g_purchase_return WHERE OrderID=27402"), "1");
   EXPECT_EQ(LastLog(27402), "1:撤销发货");
   EXPECT_EQ(One("SELECT Stock-" + stock_ + " FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=27101"), "2");

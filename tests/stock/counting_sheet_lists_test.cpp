@@ -8,6 +8,7 @@
 #include "app/binding/record_binding.h"
 
 #include "counting_sheet_fixture.h"
+#include "server/dropped_statement_session.h"
 #include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
@@ -206,6 +207,24 @@ TEST_F(CountingSheetLists, ADeleteWhoseCommitReplyIsLostIsReadBackAndLoggedOnce)
   EXPECT_EQ(LogOf("24102"), (std::vector<std::string>{"删除计数单"}));
 }
 
+TEST_F(CountingSheetLists, ADeleteTheServerRefusesIsToldAndChangesNothing) {
+  Exec("DROP TRIGGER IF EXISTS qv_test_delete_fails");
+  Exec("CREATE TRIGGER qv_test_delete_fails BEFORE UPDATE ON g_stock_checkspec FOR EACH ROW BEGIN IF NEW.bDel<>OLD.bDel "
+       "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='delete refused'; END IF; END");
+  std::vector<int> after;
+  Run("StockCheckSpecSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    CheckOnly(w, {24102});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    ListMenu(w, L"#mnu_del");
+    after = Demo(w);
+    CloseThroughFrame(w);
+  });
+  Exec("DROP TRIGGER IF EXISTS qv_test_delete_fails");
+  EXPECT_EQ(after, (std::vector<int>{24108, 24105, 24104, 24103, 24102, 24101}));
+  EXPECT_EQ(Sheet(24102, "bDel"), "0");
+  EXPECT_TRUE(LogOf("24102").empty());
+}
+
 TEST_F(CountingSheetLists, MergingSumsLinesIntoTheFirstCheckedSheet) {
   std::vector<int> after;
   Run("StockCheckSpecSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -268,6 +287,47 @@ TEST_F(CountingSheetLists, MergeRefusalsLeaveEverySheetAsItWas) {
   EXPECT_EQ(Sheet(24101, "MergeID"), "0");
   EXPECT_EQ(Sheet(24106, "MergeID"), "24101");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_checkspec_log WHERE RecID>" + lastLog_), "0");
+}
+
+TEST_F(CountingSheetLists, AMergeTheServerFailsLeavesEverySheetAsItWas) {
+  struct Case {
+    const char* name;
+    const char* trigger;     // the server refuses the write
+    const char* dropAt;      // or the connection goes at this statement
+    std::wstring told;
+  } cases[] = {
+      {"log refused", "CREATE TRIGGER qv_test_merge_fails BEFORE INSERT ON g_stock_checkspec_log FOR EACH ROW SIGNAL "
+                      "SQLSTATE '45000' SET MESSAGE_TEXT='log refused'",
+       nullptr, L"合并失败!"},
+      {"connection lost while staging", nullptr, "INSERT INTO tmp_stock_checkspec_detail (SpecID", L"网络错误，请重试"},
+      {"connection lost while writing", nullptr, "INSERT INTO g_stock_checkspec_detail (StockCheckID", L"合并失败!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = StoredLines("24102");
+    const std::string operatorBefore = Sheet(24102, "OperatorID");
+    Exec("DROP TRIGGER IF EXISTS qv_test_merge_fails");
+    if (c.trigger) Exec(c.trigger);
+    bool dropped = false;
+    {
+      std::unique_ptr<DroppedStatementSession> session;
+      if (c.dropAt) session = std::make_unique<DroppedStatementSession>(&s_);
+      Run("StockCheckSpecSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        CheckOnly(w, {24102, 24101});
+        if (session) session->ArmText(c.dropAt);
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        ListMenu(w, L"#mnu_merge");
+        dropped = session && session->Dropped();
+        CloseThroughFrame(w);
+      });
+    }
+    Exec("DROP TRIGGER IF EXISTS qv_test_merge_fails");
+    EXPECT_EQ(dropped, c.dropAt != nullptr);
+    EXPECT_EQ(StoredLines("24102"), before);
+    EXPECT_EQ(Sheet(24101, "MergeID"), "0");
+    EXPECT_EQ(Sheet(24102, "OperatorID"), operatorBefore);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_checkspec_log WHERE RecID>" + lastLog_), "0");
+  }
 }
 
 }  // namespace

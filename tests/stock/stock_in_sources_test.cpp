@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "app/common/error_list.h"
@@ -117,6 +118,68 @@ TEST_F(StockInSources, AnOrderFillsTheLinesWithItsPricesAndRemark) {
   EXPECT_EQ(remark, L"引用采购单:CG2026120042002");
   EXPECT_TRUE(priceReadonly);
   EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(StockInSources, TheReferenceGoesWithClearAWarehouseChangeOrAnEmptyOrderAndStaysAfterASave) {
+  struct Case {
+    const char* name;
+    std::function<void(htmlayout::CCoolWindow*)> drop;
+  } cases[] = {
+      {"清空", [this](htmlayout::CCoolWindow* w) {
+         boxes_.ExpectMessageBox(win::IDYES).Text(L"是否真的要清空列表?");
+         Click(w, L"#btn_clear");
+       }},
+      {"another warehouse", [this](htmlayout::CCoolWindow* w) {
+         boxes_.ExpectMessageBox(win::IDYES).Text(L"改变仓库的话会删除现有列表中的显示的数据，确定改变吗？");
+         ChooseWarehouse(w, kWarehouse);
+       }},
+      {"an order with nothing left on the way", [this](htmlayout::CCoolWindow* w) {
+         Exec("UPDATE g_purchase_orderdetail SET OnwayCount=0 WHERE OrderID=42001");
+         Click(w, L"#btn_get_order");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PickOrder(42001, L"CG2026120042001", 2);
+    std::size_t referenced = 0, afterScan = 0;
+    OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+      ChooseWarehouse(w, kWarehouse42);
+      Click(w, L"#btn_get_order");
+      referenced = Lines(w).size();
+      c.drop(w);
+      // Free again: a SKU outside the order is taken without a word.
+      Scan(w, L"6900001000001");
+      afterScan = Lines(w).size();
+      win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(referenced, 2u);
+    EXPECT_EQ(afterScan, 1u);
+    TearDown();
+    SetUp();
+  }
+
+  // A save keeps the reference: the emptied editor still refuses foreign goods, and the
+  // next save against the order records a second arrival.
+  PickOrder(42001, L"CG2026120042001", 2);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"采购单中没有此货品，不能添加");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  std::size_t afterSave = 9;
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kWarehouse42);
+    Click(w, L"#btn_get_order");
+    Save(w);
+    afterSave = Lines(w).size();
+    Scan(w, L"6900001000001");
+    Scan(w, L"6942000000001");  // SKU 42001, a line of the order
+    Save(w);
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(afterSave, 0u);
+  EXPECT_EQ(NewArrivals(), "2");
+  EXPECT_EQ(Column("SELECT CONCAT(SpecID, '|', CAST(StockinCount AS SIGNED)) FROM g_purchase_arrivalorderdetail WHERE "
+                   "AOrderID=(SELECT MAX(AOrderID) FROM g_purchase_arrivalorder)"),
+            (std::vector<std::string>{"42001|1"}));
 }
 
 TEST_F(StockInSources, SavingAgainstAnOrderRecordsTheArrivalAndTheOrdersState) {

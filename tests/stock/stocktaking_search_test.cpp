@@ -2,6 +2,8 @@
 // flags, notes and fault records; the sheet picker and the detail window.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "stock/stock_pd_search/stock_pd_search_window.h"
 #include "stocktaking_fixture.h"
 
@@ -92,6 +94,27 @@ TEST_F(StocktakingSearch, SearchesStateAndFlagFiltersEachReplaceTheList) {
   EXPECT_EQ(everything, all);
   EXPECT_EQ(flagged, (std::vector<int>{49003}));
   EXPECT_EQ(back, all);
+}
+
+TEST_F(StocktakingSearch, AFlagFilterTheServerRefusesSaysSoAndKeepsTheList) {
+  // The flag column is gone for the moment the filter runs; it comes back whatever happens.
+  const std::shared_ptr<void> back(nullptr, [this](void*) {
+    if (One("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
+            "TABLE_NAME='g_stock_pd' AND COLUMN_NAME='FlagID_off'") == "1")
+      Exec("ALTER TABLE g_stock_pd RENAME COLUMN FlagID_off TO FlagID");
+  });
+  std::vector<int> before, after;
+  Run("StockPdSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Search(w, 1, L"2026120549003");
+    before = Demo(List(w));
+    Exec("ALTER TABLE g_stock_pd RENAME COLUMN FlagID TO FlagID_off");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"过滤失败！");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#pd_filter_flag"), json::value(49002)));
+    qvview::Pump();
+    after = Demo(List(w));
+  });
+  EXPECT_EQ(before, (std::vector<int>{49003}));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(StocktakingSearch, OnlyAnUncountedSheetIsCancelled) {

@@ -3,6 +3,7 @@
 // colours, the refusals and the saves read back from the database.
 #include <gtest/gtest.h>
 
+#include "server/dropped_statement_session.h"
 #include "services/goods_utils/picker_params.h"
 #include "stock_in_fixture.h"
 #include "support/transfer_demo.h"
@@ -29,6 +30,7 @@ class TransferScan : public StockInOnServer {
     UnblockTransferGoods(s_);
   }
   void TearDown() override {
+    Exec("DROP TRIGGER IF EXISTS qv_test_transfer_fails");
     RestoreTransferDemo(s_);
     StockInOnServer::TearDown();
   }
@@ -254,9 +256,19 @@ TEST_F(TransferScan, StockOutRefusalsLeaveNothing) {
       {"taken out elsewhere meanwhile", 24701,
        [](TransferScan* t, htmlayout::CCoolWindow*) { t->Exec("UPDATE g_stock_transfer SET Status=2 WHERE TransferID=24701"); },
        {L"调拨单状态不正确"}, false},
+      // The server refuses the document's lines: its own text, and the header and the
+      // order's counts written before go back with them.
+      {"the server fails while writing", 24701,
+       [](TransferScan* t, htmlayout::CCoolWindow* w) {
+         in::Click(Find(w, L"#btn_get_ordercount"));
+         t->Exec("CREATE TRIGGER qv_test_transfer_fails BEFORE INSERT ON g_stock_stockoutdetail FOR EACH ROW SIGNAL "
+                 "SQLSTATE '45000' SET MESSAGE_TEXT='出库明细写入失败'");
+       },
+       {L"出库明细写入失败"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Exec("DROP TRIGGER IF EXISTS qv_test_transfer_fails");
     RestoreTransferDemo(s_);
     UnblockTransferGoods(s_);
     const std::string status = Status(c.order);
@@ -370,9 +382,17 @@ TEST_F(TransferScan, ReceiptRefusals) {
       {"no longer awaiting goods",
        [](TransferScan* t, htmlayout::CCoolWindow*) { t->Exec("UPDATE g_stock_transfer SET Status=3 WHERE TransferID=24706"); },
        {L"调拨单不是待入库或部分入库状态，请重新引用其它调拨单"}, false, true},
+      {"the server fails while writing",
+       [](TransferScan* t, htmlayout::CCoolWindow* w) {
+         in::Click(Find(w, L"#btn_get_ordercount"));
+         t->Exec("CREATE TRIGGER qv_test_transfer_fails BEFORE INSERT ON g_stock_stockindetail FOR EACH ROW SIGNAL "
+                 "SQLSTATE '45000' SET MESSAGE_TEXT='入库明细写入失败'");
+       },
+       {L"入库明细写入失败"}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Exec("DROP TRIGGER IF EXISTS qv_test_transfer_fails");
     RestoreTransferDemo(s_);
     UnblockTransferGoods(s_);
     for (const std::wstring& m : c.messages) boxes_.ExpectMessageBox(win::IDOK).Text(m);
@@ -394,6 +414,45 @@ TEST_F(TransferScan, ReceiptRefusals) {
     EXPECT_EQ(emptied, c.emptied);
     EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE TargetID=24706"), "1");
     EXPECT_EQ(Stock(24702, 24702), "0|6");
+  }
+}
+
+TEST_F(TransferScan, ALostConnectionWhenTheSaveReadsTheStatusIsToldAndWritesNothing) {
+  struct Case {
+    const char* name;
+    bool in;
+    int order;
+  } cases[] = {{"stock-out", false, 24701}, {"receipt", true, 24706}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestoreTransferDemo(s_);
+    UnblockTransferGoods(s_);
+    const std::string status = Status(c.order), outs = One("SELECT COUNT(*) FROM g_stock_stockout WHERE BillID=" +
+                                                               std::to_string(c.order));
+    const std::string ins = One("SELECT COUNT(*) FROM g_stock_stockin WHERE TargetID=" + std::to_string(c.order));
+    bool dropped = false, kept = false;
+    {
+      DroppedStatementSession session(&s_);
+      auto act = [&](htmlayout::CCoolWindow* w) {
+        ChooseOrder(w, c.order);
+        in::Click(Find(w, L"#btn_get_ordercount"));
+        qvview::Pump();
+        session.ArmText(c.in ? "SELECT status from g_stock_transfer" : "select Status from g_stock_transfer");
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+        Save(w);
+        dropped = session.Dropped();
+        kept = !OrderRows(w).empty() && Text(w, L"#edt_orderno") != L"?";
+      };
+      if (c.in)
+        OpenIn(act);
+      else
+        OpenOut(act);
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(kept);  // the order and its counts stay for another try
+    EXPECT_EQ(Status(c.order), status);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockout WHERE BillID=" + std::to_string(c.order)), outs);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE TargetID=" + std::to_string(c.order)), ins);
   }
 }
 
