@@ -223,8 +223,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // component batch printing, 9 of the order query's reprints and shipping actions (two
   // stocked out), 40 futures orders of the futures order desk, 7 futures orders holding the
   // unique codes of the label printing and arrival registration, 10 futures orders of the
-  // futures order operations, 7 futures orders of the futures desk's logistics operations.
-  EXPECT_EQ(orders, 675);
+  // futures order operations, 7 futures orders of the futures desk's logistics operations,
+  // 1 awaiting review for the warehouse day.
+  EXPECT_EQ(orders, 676);
   EXPECT_EQ(shipped, 192);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
