@@ -291,8 +291,14 @@ TEST_F(TheWarehouseDay, OneOrderFromReviewToShippedAndTheStockOfTheDay) {
   EXPECT_EQ(ServerText("SELECT CAST(Stock AS SIGNED) FROM g_stock_spec WHERE SpecID=1 AND WarehouseID=1"),
             std::to_string(std::atoi(stockBefore.c_str()) + 1));
 
-  // 快速盘点 of the same SKU: the shelf holds 2 more than the system says
-  const int counted = std::atoi(stockBefore.c_str()) + 3;
+  // 快速盘点 of the same SKU: its first position holds 2 more than the system says; the
+  // difference is booked
+  const int shelf = std::atoi(
+      ServerText("SELECT CAST(Stock AS SIGNED) FROM g_stock_positions WHERE SpecID=1 AND WarehouseID=1 AND PositionsID=1")
+          .c_str());
+  const int counted = shelf + 2;
+  const int stockBeforeCount =
+      std::atoi(ServerText("SELECT CAST(Stock AS SIGNED) FROM g_stock_spec WHERE SpecID=1 AND WarehouseID=1").c_str());
   json::value p = json::value::make_map();
   p.set_item("type", json::value(1));
   p.set_item("GoodsID", json::value(1));
@@ -315,7 +321,7 @@ TEST_F(TheWarehouseDay, OneOrderFromReviewToShippedAndTheStockOfTheDay) {
                        "ON d.PdID=p.PdID WHERE d.SpecID=1 AND p.PdID>" + TheDaysRows::Mark("pd")),
             "1|" + std::to_string(counted));
   EXPECT_EQ(ServerText("SELECT CAST(Stock AS SIGNED) FROM g_stock_spec WHERE SpecID=1 AND WarehouseID=1"),
-            std::to_string(counted))
+            std::to_string(stockBeforeCount + 2))
       << ServerText("SELECT GROUP_CONCAT(CONCAT(PositionsID, '=', CAST(Stock AS SIGNED))) FROM g_stock_positions WHERE "
                     "SpecID=1 AND WarehouseID=1")
       << " rows: " << InView(count->hwnd(), count->root().find_first(L"#spec_list"), "e.innerText");

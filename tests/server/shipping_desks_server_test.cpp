@@ -38,6 +38,7 @@ class ShippingDesksOnServer : public PickerOnServer {
       keep_->Keep(table, kOrders);
     keep_->Keep("g_money_postagecharge", "ChargeID=13100");
     keep_->Keep("g_stock_spec", "WarehouseID=1 AND SpecID IN (1, 4)");
+    keep_->Keep("g_stock_positions", "WarehouseID=1 AND SpecID IN (1, 4)");
     keep_->Keep("g_stock_stockout", kStockouts);
     // Kept after the documents, so it is put back first, while they still name it.
     keep_->Keep("g_stock_stockoutdetail",
