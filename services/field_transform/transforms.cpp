@@ -644,7 +644,7 @@ bool ShowWholeTel() {
 std::wstring TelTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
                           wchar_t**) {
   if (!value || !column) return {};
-  return ShowWholeTel() ? std::wstring(value) : BasicTools::MaskPhone(value);
+  return ShownTel(value);
 }
 
 // Waybill fields meant to be hidden on the parcel: masked whatever the user may see.
@@ -708,6 +708,8 @@ void RegisterTransforms() {
   for (const Registration& r : kMapTransforms) RegisterFieldTransform(r.name, r.fn);
   for (const Registration& r : kOtherTransforms) RegisterFieldTransform(r.name, r.fn);
 }
+
+std::wstring ShownTel(const std::wstring& tel) { return ShowWholeTel() ? tel : BasicTools::MaskPhone(tel); }
 
 std::wstring WarehouseNames(const std::wstring& idList) {
   return NameList(*GetMapValue(kWarehouses.mapName, kWarehouses.key), idList.c_str());
