@@ -10,7 +10,8 @@ std::vector<std::wstring> FieldsHiddenByRights(const element& list, const wchar_
   const element body = list && prefix ? list.root().find_first(L"body") : element();
   if (!body) return out;
   for (const ColumnRight& r : rights)
-    if (body.has_attribute((std::wstring(prefix) + r.right).c_str())) out.insert(out.end(), r.fields.begin(), r.fields.end());
+    if (body.has_attribute((std::wstring(prefix) + r.right).c_str()))
+      out.insert(out.end(), r.fields.begin(), r.fields.end());
   return out;
 }
 

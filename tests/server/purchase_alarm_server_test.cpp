@@ -37,8 +37,11 @@ std::vector<std::string> Rows(const DtiResultSet& r) {
     return size_t{0};
   };
   const size_t spec = at("SpecID"), stock = at("AllStock"), count = at("AllPurchaseCount");
-  const auto text = [](const DtiValue& v) { return v.null ? std::string("null") : v.s.empty() ? std::to_string(v.i) : v.s; };
-  for (const auto& row : r.rows) out.push_back(text(row[spec]) + "|" + text(row[stock]) + "|" + text(row[count]));
+  const auto text = [](const DtiValue& v) {
+    return v.null ? std::string("null") : v.s.empty() ? std::to_string(v.i) : v.s;
+  };
+  for (const auto& row : r.rows)
+    out.push_back(text(row[spec]) + "|" + text(row[stock]) + "|" + text(row[count]));
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -82,11 +85,13 @@ TEST(PurchaseAlarmServer, AStatementRunTwiceInOneSessionAnswersAsAFreshSession) 
     EXPECT_EQ(Read(session, AlarmRequest("EXECUTE alarm")), fresh);
     session.Exec("DEALLOCATE PREPARE alarm");
     // one request run for each element of a vector
-    const std::string twice = sql.substr(0, sql.find(" GROUP BY")) + " AND :run > 0" + sql.substr(sql.find(" GROUP BY"));
+    const std::string twice =
+        sql.substr(0, sql.find(" GROUP BY")) + " AND :run > 0" + sql.substr(sql.find(" GROUP BY"));
     std::vector<std::string> both = fresh;
     both.insert(both.end(), fresh.begin(), fresh.end());
     std::sort(both.begin(), both.end());
-    EXPECT_EQ(Read(session, AlarmRequest(twice, {{"run", 3, {DtiValue::Int(1, 3), DtiValue::Int(2, 3)}}})), both);
+    EXPECT_EQ(Read(session, AlarmRequest(twice, {{"run", 3, {DtiValue::Int(1, 3), DtiValue::Int(2, 3)}}})),
+              both);
   }
 }
 
