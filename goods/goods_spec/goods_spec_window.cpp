@@ -20,6 +20,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/goods_utils/goods_imports.h"
 #include "services/list_export/list_export.h"
+#include "services/list_export/withheld_columns.h"
 #include "services/list_export/query_export.h"
 #include "services/trade_utils/invalid_list.h"
 
@@ -90,8 +91,25 @@ bool CGoodsSpecWindow::HandleEvent(const element& he, unsigned group, void* prm)
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
+namespace {
+
+// The price columns the SKU list's page hides by the user's rights (goods_goodsspec_<field>).
+std::vector<std::wstring> SkuPricesHidden(const element& list) {
+  static const std::vector<ListExport::ColumnRight> kRights = [] {
+    std::vector<ListExport::ColumnRight> r;
+    for (const wchar_t* f : {L"SpecPricePurchase", L"SpecLastPurchasePrice", L"SpecPrice1", L"SpecPrice2", L"SpecPrice3",
+                             L"SpecPriceDetail", L"SpecPriceWholesale", L"SpecPriceMember", L"SpecPriceBottom"})
+      r.push_back({f, {f}});
+    return r;
+  }();
+  return ListExport::FieldsHiddenByRights(list, L"goods_goodsspec_", kRights);
+}
+
+}  // namespace
+
 void CGoodsSpecWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
+  ListExport::WithholdColumns(list_, SkuPricesHidden(list_));
   if (value.is_undefined())
     list_.xcall("page_bind", {json::value(key)});
   else
@@ -301,7 +319,9 @@ void CGoodsSpecWindow::OnBlocked() {
 
 void CGoodsSpecWindow::OnExport() {
   try {
-    ListExport::ExportListData(list_, hwnd(), {}, nullptr);
+    ListExport::ExportListOptions options;
+    options.leftOut = SkuPricesHidden(list_);
+    ListExport::ExportListData(list_, hwnd(), options, nullptr);
   } catch (const std::exception& e) {
     Say(Wide(db::ErrorMessage(e)));
   }

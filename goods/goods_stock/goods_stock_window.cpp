@@ -27,6 +27,7 @@
 #include "services/goods_utils/goods_editor_params.h"
 #include "services/goods_utils/goods_queries.h"
 #include "services/list_export/list_export.h"
+#include "services/list_export/withheld_columns.h"
 #include "services/pictures/goods_pictures.h"
 
 using htmlayout::dom::element;
@@ -151,8 +152,23 @@ bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
+namespace {
+
+// The price columns the goods list's page hides by the user's rights.
+std::vector<std::wstring> GoodsPricesHidden(const element& list) {
+  static const std::vector<ListExport::ColumnRight> kRights = {
+      {L"pricepurchase", {L"PricePurchase"}}, {L"PriceDetail", {L"PriceDetail"}},
+      {L"PriceWholesale", {L"PriceWholesale"}}, {L"PriceMember", {L"PriceMember"}},
+      {L"PriceBottom", {L"PriceBottom"}},
+  };
+  return ListExport::FieldsHiddenByRights(list, L"goods_list_", kRights);
+}
+
+}  // namespace
+
 void CGoodsStockWindow::Bind(const ListBind& bind) {
   if (!list_ || !bind.key) return;
+  ListExport::WithholdColumns(list_, GoodsPricesHidden(list_));
   if (bind.value.is_undefined())
     list_.xcall("page_bind", {json::value(bind.key)});
   else if (bind.value.is_array()) {
@@ -530,6 +546,7 @@ void CGoodsStockWindow::OnBlockedGoods() {
 void CGoodsStockWindow::OnExport() {
   ListExport::ExportListOptions options;
   options.extraColumns = L"(GoodsID,系统ID)";
+  options.leftOut = GoodsPricesHidden(list_);
   try {
     ListExport::ExportListData(list_, hwnd(), options, [](const std::wstring& field, const std::wstring& value) {
       if (field == L"bMultiSpec") return value == L"1" ? std::wstring(L"是") : value == L"0" ? std::wstring(L"否") : value;

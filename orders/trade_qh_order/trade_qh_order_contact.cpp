@@ -16,6 +16,7 @@
 #include "services/crm_utils/crm_openers.h"
 #include "services/crm_utils/crm_sms.h"
 #include "services/field_transform/map_value.h"
+#include "services/field_transform/transforms.h"
 #include "services/list_export/list_export.h"
 
 using htmlayout::dom::element;
@@ -50,6 +51,8 @@ std::wstring ExportTransform::operator()(const std::wstring& field, const std::w
     const auto it = kFrom.find(value);
     return it == kFrom.end() ? value : it->second;
   }
+  // The list shows the phone through its transform; the file carries no more than that.
+  if (field == L"Tel") return FieldTransform::ShownTel(value);
   if (field == L"OuterTradeStatus") {
     static const wchar_t* const kStates[] = {L"待验货", L"待打印", L"待发货", L"已发货"};
     const int s = QhoLeadingInt(value);

@@ -233,7 +233,13 @@ db::SqlFilter PanelFilter(const PanelValues& v) {
   range("po.RegDate", "reg", v.regFrom, v.regTo);
   range("po.CHKDate", "chk", v.chkFrom, v.chkTo);
   range("po.RcvDate", "rcv", v.rcvFrom, v.rcvTo);
-  if (!v.warehouses.empty()) f.AddIdList("po.WarehouseIDList", v.warehouses);
+  if (!v.warehouses.empty()) {
+    // An order keeps its warehouses as one text list: it matches when any of them is checked.
+    std::string any;
+    for (int id : v.warehouses)
+      any += (any.empty() ? "" : " OR ") + ("FIND_IN_SET(" + std::to_string(id) + ", po.WarehouseIDList) > 0");
+    f.Add(" AND (" + any + ")");
+  }
   if (!v.logistics.empty()) f.AddIdList("po.LogisticID", v.logistics);
   if (!v.providers.empty()) f.AddIdList("po.ProviderID", v.providers);
   if (v.stockinStatus >= 0) f.AddEquals("po.StockinStatus", "panel_stockin", v.stockinStatus);

@@ -21,7 +21,7 @@
 --   g_goods_sncode: 41001-41006
 --   g_stock_stockin: 41001-41003
 --   g_stock_stockindetail: 41001-41005
---   g_cfg_otherlist: 41001-41002
+--   g_cfg_otherlist: 41001-41005
 --   g_cfg_sys: 41001
 SET NAMES utf8mb4;
 USE `quorv`;
@@ -83,7 +83,10 @@ INSERT INTO `g_stock_stockindetail` (`RecID`, `StockinID`, `SpecID`, `GoodsCount
 
 INSERT INTO `g_cfg_otherlist` (`RecID`, `ListType`, `ListValue`, `OrderPos`) VALUES
   (41001, 8, '样品入库', 1),
-  (41002, 8, '赠品入库', 2);
+  (41002, 8, '赠品入库', 2),
+  (41003, 8, '采购入库', 1),
+  (41004, 8, '盘盈入库', 2),
+  (41005, 8, '退货入库', 3);
 
 INSERT INTO `g_cfg_sys` (`RecID`, `CfgKey`, `CfgValue`, `Description`) VALUES
   (41001, 'stock_bStockinOtherAutoCheck', '0', '其它入库自动审核')

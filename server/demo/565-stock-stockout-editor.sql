@@ -17,7 +17,7 @@
 --   g_goods_sncode: 43001-43004
 --   g_stock_stockout: 43001
 --   g_stock_stockoutdetail: 43001
---   g_cfg_otherlist: 43001-43002
+--   g_cfg_otherlist: 43001-43005
 --   g_cfg_sys: 43001
 SET NAMES utf8mb4;
 USE `quorv`;
@@ -66,7 +66,10 @@ INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `GoodsCou
 
 INSERT INTO `g_cfg_otherlist` (`RecID`, `ListType`, `ListValue`, `OrderPos`) VALUES
   (43001, 9, '样品出库', 1),
-  (43002, 9, '报损出库', 2);
+  (43002, 9, '报损出库', 2),
+  (43003, 9, '销售出库', 1),
+  (43004, 9, '盘亏出库', 2),
+  (43005, 9, '报损出库', 3);
 
 INSERT INTO `g_cfg_sys` (`RecID`, `CfgKey`, `CfgValue`, `Description`) VALUES
   (43001, 'stock_bStockoutOtherAutoCheck', '0', '其它出库自动审核')

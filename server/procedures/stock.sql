@@ -627,7 +627,9 @@ BEGIN
       JOIN (SELECT d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockoutdetail` d
             WHERE d.`StockoutID` = `StockoutID` GROUP BY d.`SpecID`) x ON x.`SpecID` = ss.`SpecID`
       SET ss.`TransferCount` = GREATEST(ss.`TransferCount` - x.`Cnt`, 0);
-    UPDATE `g_stock_stockout` SET `Status` = -1, `bWriteOff` = 1 WHERE `g_stock_stockout`.`StockoutID` = `StockoutID`;
+    -- WriteOffType 1: written off; the lists that look for a live stock-out take 0 only.
+    UPDATE `g_stock_stockout` SET `Status` = -1, `bWriteOff` = 1, `WriteOffType` = 1
+      WHERE `g_stock_stockout`.`StockoutID` = `StockoutID`;
     INSERT INTO `g_stockout_log` (`StockID`, `Content`, `OperatorID`) VALUES (`StockoutID`, CONCAT('冲销出库单', IFNULL(`Remark`, '')), `OperatorID`);
     SET `Code` = 0;
     SET `ErrorMsg` = '';

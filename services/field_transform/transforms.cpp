@@ -65,10 +65,10 @@ std::wstring RawTransform(const wchar_t* value, const char*, int, TransformRowRe
 
 // ---- Code tables ---------------------------------------------------------------
 
-// Consignment-shipped (9) orders have no settled name yet.
+// Shipped (8) and consignment-shipped (9) orders by the names the state filters give them.
 constexpr CodeText kTradeStatus[] = {{0, L"已取消"}, {1, L"预订单"},    {2, L"待审核"},
-                                     {4, L"待结算"}, {5, L"待发货"},    {8, L"已发货"},
-                                     {9, nullptr},   {10, L"委外发货"}, {11, L"已完成"}};
+                                     {4, L"待结算"}, {5, L"待发货"},    {8, L"发货在途"},
+                                     {9, L"供销"},   {10, L"委外发货"}, {11, L"已完成"}};
 constexpr CodeText kTradeType[] = {{1, L"零售业务"}, {2, L"批发业务"}, {3, L"现款销售"}, {4, L"售后换货"}};
 constexpr CodeText kTradeFrom[] = {
     {1, L"API抓单"}, {2, L"手工新建"}, {3, L"现款销售"}, {4, L"Excel导入"}, {5, L"售后建单"}};
@@ -130,7 +130,8 @@ constexpr CodeText kLogisticPostStatus[] = {{0, L"待查询"}, {1, L"已取件"}
                                             {6, L"待派件"}, {7, L"已处理"}, {99, L"推送失败"}};
 // Only these platforms' names are settled; the other ShopType codes show as stored.
 constexpr CodeText kShopType[] = {{1, L"淘宝网"}, {2, L"淘宝分销"}, {3, L"京东商城"}, {4, L"拍拍网"},
-                                  {5, L"亚马逊"}, {39, L"拼多多"},  {71, L"贝壳优品"}};
+                                  {5, L"亚马逊"}, {7, L"当当网"},   {15, L"易迅"},    {39, L"拼多多"},
+                                  {71, L"贝壳优品"}};
 constexpr CodeText kGoodsValidStatus[] = {{0, L"无效"}, {1, L"部分有效"}, {2, L"有效"}};
 constexpr CodeText kSpecValidStatus[] = {{0, L"无效"}, {1, L"有效"}};
 constexpr CodeText kUcodeStatus[] = {
@@ -644,7 +645,7 @@ bool ShowWholeTel() {
 std::wstring TelTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
                           wchar_t**) {
   if (!value || !column) return {};
-  return ShowWholeTel() ? std::wstring(value) : BasicTools::MaskPhone(value);
+  return ShownTel(value);
 }
 
 // Waybill fields meant to be hidden on the parcel: masked whatever the user may see.
@@ -708,6 +709,8 @@ void RegisterTransforms() {
   for (const Registration& r : kMapTransforms) RegisterFieldTransform(r.name, r.fn);
   for (const Registration& r : kOtherTransforms) RegisterFieldTransform(r.name, r.fn);
 }
+
+std::wstring ShownTel(const std::wstring& tel) { return ShowWholeTel() ? tel : BasicTools::MaskPhone(tel); }
 
 std::wstring WarehouseNames(const std::wstring& idList) {
   return NameList(*GetMapValue(kWarehouses.mapName, kWarehouses.key), idList.c_str());

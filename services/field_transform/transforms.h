@@ -23,4 +23,9 @@ int ReadCellCode(const wchar_t* text);
 // names cannot be read.
 std::wstring WarehouseNames(const std::wstring& idList);
 
+// A phone number as the `tel_transform` lists show it: whole for a user whose rights
+// show whole numbers, else masked. Exports that convert cells themselves use it so a
+// file never carries more than the screen.
+std::wstring ShownTel(const std::wstring& tel);
+
 }  // namespace FieldTransform

@@ -42,6 +42,14 @@ bool OnwayDiffers(const decimal& server, const decimal& shown, bool wholeCounts)
   return server != shown;
 }
 
+void ResetPurchaseCheckUpdates(soci::session& s) {
+  ExecuteWithValues(s,
+                    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_table_purchaseheck_update (SpecID int(11) NOT NULL "
+                    ",PurchaseCount decimal(19,4),GoodsCount decimal(19,4),OnwayCount decimal(19,4),OrderID "
+                    "int(11),CountType int(11) DEFAULT '0')");
+  ExecuteWithValues(s, "DELETE FROM tmp_table_purchaseheck_update");
+}
+
 ArrivalCreated CreateArrivalFromCounts(soci::session& s, const ArrivalFromCounts& in) {
   // The order and its lines stay locked until the caller's commit.
   soci::row head;
@@ -85,11 +93,7 @@ ArrivalCreated CreateArrivalFromCounts(soci::session& s, const ArrivalFromCounts
   out.aorderId = BasicTools::GetLastInsertId();
   InsertArrivalLog(out.aorderId, L"到库验货生成采购到货单");
 
-  ExecuteWithValues(s,
-                    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_table_purchaseheck_update (SpecID int(11) NOT NULL "
-                    ",PurchaseCount decimal(19,4),GoodsCount decimal(19,4),OnwayCount decimal(19,4),OrderID "
-                    "int(11),CountType int(11) DEFAULT '0')");
-  ExecuteWithValues(s, "DELETE FROM tmp_table_purchaseheck_update");
+  ResetPurchaseCheckUpdates(s);
 
   out.orderState = kPurchaseArrived;
   decimal goodsTotal;

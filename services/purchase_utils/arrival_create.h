@@ -87,4 +87,8 @@ bool OnwayDiffers(const decimal& server, const decimal& shown, bool wholeCounts)
 // check of the same order waits here and then finds the first one's counts.
 ArrivalCreated CreateArrivalFromCounts(soci::session& s, const ArrivalFromCounts& in);
 
+// Empties the session's own tmp_table_purchaseheck_update, making it on first use: a
+// session temporary table, so receivers on one server never clear each other's rows.
+void ResetPurchaseCheckUpdates(soci::session& s);
+
 }  // namespace PurchaseUtils

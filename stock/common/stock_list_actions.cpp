@@ -23,6 +23,7 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/goods_utils/goods_queries.h"
 #include "services/list_export/list_export.h"
+#include "services/list_export/withheld_columns.h"
 #include "services/money_utils/money_lists.h"
 #include "services/stock_utils/stock_logs.h"
 #include "stock/common/stock_lines.h"
@@ -282,10 +283,7 @@ void SetFlag(win::HWND owner, const element& list, int flag) {
 }
 
 std::vector<std::wstring> FieldsHiddenByRights(const element& list, const wchar_t* rightsPrefix) {
-  static const struct {
-    const wchar_t* right;
-    std::vector<std::wstring> fields;
-  } kRights[] = {
+  static const std::vector<ListExport::ColumnRight> kRights = {
       {L"pricedetail", {L"SpecPriceDetail"}},
       {L"pricepurchase", {L"SpecPricePurchase"}},
       {L"pricecost", {L"PriceCost", L"TotalPrice"}},
@@ -301,23 +299,11 @@ std::vector<std::wstring> FieldsHiddenByRights(const element& list, const wchar_
       {L"sellcount7", {L"SellCount7"}},
       {L"sellcount", {L"SellCount"}},
   };
-  std::vector<std::wstring> out;
-  const element body = list && rightsPrefix ? list.root().find_first(L"body") : element();
-  if (!body) return out;
-  for (const auto& r : kRights)
-    if (body.has_attribute((std::wstring(rightsPrefix) + r.right).c_str()))
-      out.insert(out.end(), r.fields.begin(), r.fields.end());
-  return out;
+  return ListExport::FieldsHiddenByRights(list, rightsPrefix, kRights);
 }
 
 void LeaveOutHiddenFields(element list, const wchar_t* rightsPrefix) {
-  if (!list) return;
-  std::wstring text;
-  for (const std::wstring& f : FieldsHiddenByRights(list, rightsPrefix)) text += (text.empty() ? L"" : L",") + f;
-  if (text.empty())
-    list.remove_attribute(L"left_out");
-  else
-    list.set_attribute(L"left_out", text.c_str());
+  ListExport::WithholdColumns(list, FieldsHiddenByRights(list, rightsPrefix));
 }
 
 std::vector<std::string> TotalsHiddenByRights(const element& list, const wchar_t* rightsPrefix) {

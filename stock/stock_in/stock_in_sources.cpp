@@ -22,6 +22,7 @@
 #include "services/basic_tools/text_tools.h"
 #include "services/goods_utils/goods_queries.h"
 #include "services/list_import/import_run.h"
+#include "services/purchase_utils/arrival_create.h"
 #include "services/purchase_utils/purchase_logs.h"
 #include "stock/common/stock_lines.h"
 #include "stock/stock_in/stock_in_window.h"
@@ -145,7 +146,7 @@ bool CStockInWindow::ReceiveAgainstOrder(soci::session& s, const std::vector<ele
               static_cast<int>(db::CellInt(head, 4))});
   const int aorderId = BasicTools::GetLastInsertId();
   PurchaseUtils::InsertArrivalLog(aorderId, L"货品入库生成采购到货单");
-  ExecuteWithValues(s, "DELETE FROM tmp_table_purchaseheck_update");
+  PurchaseUtils::ResetPurchaseCheckUpdates(s);
 
   int state = kOrderArrived;
   decimal goodsTotal;

@@ -531,6 +531,25 @@ TEST_F(SellbackSearch, AUserWithoutTheCostRightReceivesNoCostOrProfit) {
   EXPECT_NE(all.find("退换利润"), std::string::npos);
 }
 
+// The detail windows' head of one return reads the cost under the same right as the list.
+TEST_F(SellbackSearch, TheReturnsHeadCarriesTheCostOnlyForAUserWithTheCostRight) {
+  soci::session clerk;
+  soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "zhangmin"));
+  clerk.uppercase_column_names(true);
+  const auto cost = [](soci::session& s) {
+    std::vector<std::string> out;
+    ForEachRow("sellback__detail_tradeid", s, [&](const soci::row& r) {
+      std::size_t pos = 0;
+      out.push_back(db::FindColumn(r, "GOODSCOST", pos) || db::FindColumn(r, "GoodsCost", pos) ? db::CellText(r, pos) : "?");
+      return true;
+    }, {28401});
+    return out;
+  };
+  EXPECT_EQ(cost(clerk), (std::vector<std::string>{""}));
+  clerk.close();
+  EXPECT_EQ(cost(s_), (std::vector<std::string>{"30"}));
+}
+
 TEST_F(SellbackSearch, PrintingStoresThePreviewSwitchAndFaultsTakeTheTemplateFilledForTheReturn) {
   std::vector<std::vector<int>> previewed;
   standIns_.Register("SellbackPrintWindow", 2, [&](const StandInRun&, void* p) {

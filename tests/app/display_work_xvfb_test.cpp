@@ -2073,7 +2073,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
       // The demo sending as it was loaded.
       try {
         ExecuteSql("UPDATE g_purchase_return SET bSnd=1, SndDate='2026-12-17 10:00:00', CurStatus=0 WHERE OrderID=27402");
-        ExecuteSql("UPDATE g_stock_stockout SET Status=1, bWriteOff=0 WHERE StockoutID=27401");
+        ExecuteSql("UPDATE g_stock_stockout SET Status=1, bWriteOff=0, WriteOffType=0 WHERE StockoutID=27401");
         ExecuteSql("UPDATE g_money_postagecharge SET CurStatus=0, Summary='采购退货运费' WHERE ChargeID=27401");
         ExecuteSql("UPDATE g_stock_spec SET Stock=" + stock + " WHERE WarehouseID=1 AND SpecID=27101");
         ExecuteSql("DELETE FROM g_purchasereturn_log WHERE RecID>" + lastLog);

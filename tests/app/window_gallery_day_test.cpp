@@ -246,7 +246,7 @@ TEST_F(TheWarehouseDay, OneOrderFromReviewToShippedAndTheStockOfTheDay) {
   ASSERT_NE(query, nullptr);
   row = SearchedRow(query, L"#select_type", 1, L"#search_content", L"#trade_list");
   ASSERT_TRUE(row) << "the order in the order query";
-  EXPECT_EQ(InView(query->hwnd(), row.find_first(L"[field=TradeStatus]"), "e.textContent"), "已发货");
+  EXPECT_EQ(InView(query->hwnd(), row.find_first(L"[field=TradeStatus]"), "e.textContent"), "发货在途");
   htmlayout::input::Click(row);
   qvview::Pump();
   htmlayout::input::Click(query->root().find_first(L"#bottom_tabinfo [panel=tab_log]"));

@@ -4,12 +4,14 @@
 // injected part-way. Cases that change goods put the demo rows back.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 
 #include "services/goods_utils/goods_editor_params.h"
 #include "services/trade_utils/trade_types.h"
 #include "spec_list_fixture.h"
 #include "support/goods_archive_demo.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -102,6 +104,36 @@ TEST_F(GoodsArchive, SearchModesBindTheTypedTextAsAValue) {
     for (const std::string& u : sent.back().UseTexts()) bound = bound || u.find(c.bound) != std::string::npos;
     EXPECT_TRUE(bound) << c.bound;
   }
+}
+
+// A price the rights hide is left out of what the list and its export ask the server.
+TEST_F(GoodsArchive, PricesTheRightsHideAreNeverRead) {
+  StandIns().Register("ExportFieldWindow", 1);
+  TempDir dir;
+  const std::string out = (dir / "goods.csv").string();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(out));
+  boxes_.ExpectMessageBox(win::IDNO);  // open the file now?
+  std::size_t before = 0;
+  Open([&](htmlayout::CCoolWindow* w) {
+    const element body = w->root().find_first(L"body");
+    body.set_attribute(L"goods_list_pricepurchase", L"");
+    body.set_attribute(L"goods_list_PriceBottom", L"");
+    before = SentCount("FROM g_goods_goodslist g");
+    Search(w, 2, L"QA20105");
+    in::Click(Find(w, L"#btn_export_goods"));
+  });
+  const std::vector<DtiRequest> sent = Sent("FROM g_goods_goodslist g");
+  ASSERT_GE(sent.size(), before + 2);  // the search and the export's read
+  for (std::size_t i = before; i < sent.size(); ++i) {
+    const std::string select = sent[i].sql.substr(0, sent[i].sql.find("FROM g_goods_goodslist g"));
+    if (select.find("COUNT(") != std::string::npos) continue;  // the page count reads no price
+    EXPECT_EQ(select.find("PricePurchase"), std::string::npos) << select;
+    EXPECT_EQ(select.find("PriceBottom"), std::string::npos) << select;
+    EXPECT_NE(select.find("PriceDetail"), std::string::npos) << select;
+  }
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("QA20105"), std::string::npos) << text;
 }
 
 TEST_F(GoodsArchive, BlankSearchIsRefusedAndKeepsTheList) {

@@ -547,5 +547,35 @@ TEST_F(SpecListWindows, PriceColumnsHideUnderTheirBodyAttribute) {
   EXPECT_TRUE(detailCell);
 }
 
+// A price the rights hide is left out of what the list and its export ask the server.
+TEST_F(SpecListWindows, PricesTheRightsHideAreNeverRead) {
+  StandIns().Register("ExportFieldWindow", 1);
+  TempDir dir;
+  const std::string out = (dir / "skus.csv").string();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(out));
+  boxes_.ExpectMessageBox(win::IDNO);  // open the file now?
+  std::size_t before = 0;
+  Open([&](htmlayout::CCoolWindow* w) {
+    const htmlayout::dom::element body = w->root().find_first(L"body");
+    body.set_attribute(L"goods_goodsspec_SpecPricePurchase", L"");
+    body.set_attribute(L"goods_goodsspec_SpecPriceMember", L"");
+    before = SentCount("FROM g_goods_goodsspec gs");
+    Search(w, 2, L"QV0032");
+    in::Click(Find(w, L"#btn_export"));
+  });
+  const std::vector<DtiRequest> sent = Sent("FROM g_goods_goodsspec gs");
+  ASSERT_GE(sent.size(), before + 2);  // the search and the export's read
+  for (std::size_t i = before; i < sent.size(); ++i) {
+    const std::string select = sent[i].sql.substr(0, sent[i].sql.find("FROM g_goods_goodsspec gs"));
+    if (select.find("COUNT(") != std::string::npos) continue;  // the page count reads no price
+    EXPECT_EQ(select.find("SpecPricePurchase"), std::string::npos) << select;
+    EXPECT_EQ(select.find("SpecPriceMember"), std::string::npos) << select;
+    EXPECT_NE(select.find("SpecPriceDetail"), std::string::npos) << select;
+  }
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("QV0032"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -10,6 +10,7 @@
 #include "orders/trade_qh_order/trade_qh_order_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
+#include "services/basic_tools/current_user.h"
 
 namespace qvtest {
 namespace {
@@ -193,6 +194,24 @@ TEST(TradeQhOrderExport, SourcesAndFuturesStatesAreNamed) {
       {L"0", L"待验货"}, {L"1", L"待打印"}, {L"2", L"待发货"}, {L"3", L"已发货"}, {L"5", L""}, {L"x", L"待验货"}};
   for (const auto& [in, out] : states) EXPECT_EQ(t(L"OuterTradeStatus", in), out);
   EXPECT_EQ(t(L"Adr", L"解放路1号"), L"解放路1号");
+}
+
+TEST(TradeQhOrderExport, PhonesAreWholeOnlyForAUserWhoseRightsShowThemInTheList) {
+  const struct {
+    int uid;
+    bool right;
+    const wchar_t* shown;
+  } cases[] = {{7, true, L"13812345678"}, {8, false, L"138****5678"}};
+  for (const auto& c : cases) {
+    BasicTools::ResetLoginState();
+    CurrentUserRecord u;
+    u.UID = c.uid;
+    u.bDispayTel = c.right;
+    BasicTools::SetCurrentUser(u);
+    trade_qh_order::ExportTransform t;
+    EXPECT_EQ(t(L"Tel", L"13812345678"), c.shown) << c.right;
+  }
+  BasicTools::ResetLoginState();
 }
 
 TEST(TradeQhOrderContact, TheSmsRecordTakesTheStoredPhoneAndFixedShippingValues) {

@@ -85,7 +85,7 @@ class PurchaseReturnQuery : public PurchaseOrderOnServer {
     Exec("UPDATE g_purchase_return SET CurStatus=2, bSnd=1, bCharge=1 WHERE OrderID=27409");
     Exec("UPDATE g_purchase_return SET FlagID=IF(OrderID=27401,27101,IF(OrderID=27408,27102,0)) WHERE OrderID "
          "BETWEEN 27401 AND 27409");
-    Exec("UPDATE g_stock_stockout SET Status=1, bWriteOff=0 WHERE StockoutID IN (27401,27404,27405)");
+    Exec("UPDATE g_stock_stockout SET Status=1, bWriteOff=0, WriteOffType=0 WHERE StockoutID IN (27401,27404,27405)");
     Exec("UPDATE g_money_postagecharge SET CurStatus=IF(ChargeID=27402,1,0), Summary='采购退货运费' WHERE ChargeID "
          "BETWEEN 27401 AND 27403");
     Exec("UPDATE g_money_due SET CurStatus=IF(DueID=27402,3,0), Summary='采购退货结算' WHERE DueID BETWEEN 27401 AND "

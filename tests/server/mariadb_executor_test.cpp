@@ -198,6 +198,26 @@ TEST_F(MariadbExecutor, ValuesBindByNameByPositionAndAsVectors) {
   EXPECT_EQ(db_->Run(Sql("delete from bind where k > :k", {{"k", DtiValue::Int(0, 3)}})).row_count, 2);
 }
 
+// MariaDB answers a prepared read executed again wrongly when it filters on a derived
+// table's subquery column: the runs of a vector each read as a first execution does.
+TEST_F(MariadbExecutor, EveryRunOfAVectorReadAnswersAsAFreshStatement) {
+  db_->Exec("CREATE TEMPORARY TABLE st(spec INT, stock INT)");
+  db_->Exec("CREATE TEMPORARY TABLE od(spec INT)");
+  db_->Exec("INSERT INTO st VALUES (1, 5), (1, 6), (2, 7), (3, 8), (3, 9), (4, 1)");
+  db_->Exec("INSERT INTO od VALUES (3)");
+  const std::string read =
+      "SELECT spec, SUM(stock) FROM (SELECT st.spec, st.stock, EXISTS (SELECT 1 FROM od WHERE od.spec = st.spec) "
+      "AS b FROM st) v WHERE b = 0 AND spec > :k GROUP BY spec";
+  const DtiResultSet once = db_->Run(Sql(read, {{"k", DtiValue::Int(0, 3)}}));
+  ASSERT_EQ(once.status, 0) << once.message;
+  ASSERT_EQ(Column(once), (std::vector<std::string>{"4:1", "4:2", "4:4"}));
+  const DtiResultSet runs =
+      db_->Run(Sql(read, {}, {{"k", 3, {DtiValue::Int(0, 3), DtiValue::Int(0, 3), DtiValue::Int(1, 3)}}}));
+  ASSERT_EQ(runs.status, 0) << runs.message;
+  EXPECT_EQ(Column(runs), (std::vector<std::string>{"4:1", "4:2", "4:4", "4:1", "4:2", "4:4", "4:2", "4:4"}));
+  EXPECT_EQ(Column(runs, 1), (std::vector<std::string>{"3:11", "3:7", "3:1", "3:11", "3:7", "3:1", "3:7", "3:1"}));
+}
+
 TEST_F(MariadbExecutor, FailuresAnswerTheServersErrorNumber) {
   struct Case {
     DtiRequest q;

@@ -3,7 +3,14 @@
 // line's on-way count cleared, read back with their logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "db/catalog/sql_catalog.h"
+#include "db/sql/statement_helpers.h"
+#include "purchase/common/purchase_order_list.h"
 #include "purchase/purchase_review_fixture.h"
+#include "support/dti_mariadb_executor.h"
+#include "support/test_db.h"
 
 namespace qvtest {
 namespace {
@@ -62,6 +69,33 @@ TEST_F(PurchaseOrderListsServer, AnOrderIsAbortedAndResumedAndALinesOnwayCountCl
             "50|50");
   EXPECT_EQ(Column("SELECT LogDetail FROM g_purchase_log WHERE OrderID=25304 ORDER BY RecID").back(),
             "清空货品采购在途量：QV25301 变更数量：10 变更金额：50.0000");
+}
+
+// The query panel's warehouses: an order stored for several warehouses is found by
+// each of them, and by a choice naming any of them.
+TEST(PurchaseOrderPanel, AnOrderForSeveralWarehousesMatchesAnyOfThem) {
+  const struct {
+    std::vector<int> warehouses;
+    std::vector<int> among;  // of the demo orders 25101 ("1,2") and 25314 ("25301,25302")
+  } cases[] = {
+      {{1}, {25101}}, {{2}, {25101}}, {{25302}, {25314}}, {{25301}, {25314}},
+      {{2, 25302}, {25101, 25314}}, {{3}, {}}, {{12}, {}},
+  };
+  DtiMariadbExecutor db(TestDb());
+  for (const auto& c : cases) {
+    purchase_list::PanelValues v;
+    v.warehouses = c.warehouses;
+    DtiRequest q;
+    q.command = 4;
+    q.sql = ReplaceWhereMarker(ResolveSql("purchase_mgr__select_order"), purchase_list::PanelFilter(v).text());
+    const DtiResultSet r = db.Run(q);
+    ASSERT_EQ(r.status, 0) << r.message;
+    std::vector<int> found;
+    for (const auto& row : r.rows)
+      if (row.at(0).i == 25101 || row.at(0).i == 25314) found.push_back(static_cast<int>(row.at(0).i));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.among) << c.warehouses.size() << " warehouses from " << c.warehouses[0];
+  }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class PurchaseReturnQueryServer : public PurchaseOrderOnServer {
     // The demo sending and settlement as they were loaded.
     Exec("UPDATE g_purchase_return SET bSnd=1, SndDate='2026-12-17 10:00:00', CurStatus=0 WHERE OrderID=27402");
     Exec("UPDATE g_purchase_return SET bCharge=1, ChargeDate='2026-12-18 10:00:00', CurStatus=0 WHERE OrderID=27406");
-    Exec("UPDATE g_stock_stockout SET Status=1, bWriteOff=0 WHERE StockoutID=27401");
+    Exec("UPDATE g_stock_stockout SET Status=1, bWriteOff=0, WriteOffType=0 WHERE StockoutID=27401");
     Exec("UPDATE g_money_postagecharge SET CurStatus=0, Summary='采购退货运费' WHERE ChargeID=27401");
     Exec("UPDATE g_money_due SET CurStatus=0, Summary='采购退货结算' WHERE DueID=27401");
     Exec("UPDATE g_stock_spec SET Stock=" + stock_ + " WHERE WarehouseID=1 AND SpecID=27101");

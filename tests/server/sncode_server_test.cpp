@@ -7,6 +7,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/view.h"
 #include "db/localconfig/local_config.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "shell/main/main_window.h"
 #include "support/test_paths.h"

@@ -90,7 +90,8 @@ const CodeCase kCodeCases[] = {
       {"2", L"待审核"},
       {"4", L"待结算"},
       {"5", L"待发货"},
-      {"8", L"已发货"},
+      {"8", L"发货在途"},
+      {"9", L"供销"},
       {"10", L"委外发货"},
       {"11", L"已完成"},
       {"3", L""},
@@ -126,7 +127,9 @@ const CodeCase kCodeCases[] = {
     {"traderefund_goodsstatus", {{"2", L"买家已退货"}, {"3", L""}}},
     {"logisticsno_status", {{"0", L"待使用"}, {"2", L"已使用"}, {"8", L"手工作废"}, {"9", L""}}},
     {"logistic_post_status", {{"7", L"已处理"}, {"99", L"推送失败"}, {"8", L""}}},
-    {"shoptype", {{"1", L"淘宝网"}, {"39", L"拼多多"}, {"71", L"贝壳优品"}, {"12", L"12"}, {nullptr, L""}}},
+    {"shoptype",
+     {{"1", L"淘宝网"}, {"7", L"当当网"}, {"15", L"易迅"}, {"39", L"拼多多"}, {"71", L"贝壳优品"}, {"12", L"12"},
+      {nullptr, L""}}},
     {"goods_valid_status", {{"1", L"部分有效"}, {"3", L""}}},
     {"spec_valid_status", {{"0", L"无效"}, {"1", L"有效"}, {"2", L""}}},
     {"ucode_status", {{"0", L"已作废"}, {"4", L"已发货"}, {"5", L""}}},
@@ -306,8 +309,8 @@ TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {
 
 // The order lists' state and flag columns.
 TEST_F(FieldTransforms, OrderStateAndFlagShowTheirNames) {
-  EXPECT_EQ(Show("trade_status2", {"0", "2", "4", "5", "8", "10", "11", "3", nullptr}),
-            (std::vector<std::wstring>{L"已取消", L"待审核", L"待结算", L"待发货", L"已发货", L"委外发货", L"已完成",
+  EXPECT_EQ(Show("trade_status2", {"0", "2", "4", "5", "8", "9", "10", "11", "3", nullptr}),
+            (std::vector<std::wstring>{L"已取消", L"待审核", L"待结算", L"待发货", L"发货在途", L"供销", L"委外发货", L"已完成",
                                        L"", L""}));
   db_.Exec(R"(
     create table g_cfg_recordflag(FlagID INTEGER PRIMARY KEY, FlagType INT, FlagName VARCHAR(255),

@@ -270,6 +270,35 @@ TEST_F(StockInSources, TwoReceiversOfOneOrderKeepBothCounts) {
   EXPECT_EQ(OrderLine(42001), "1|9");  // 10 - 3 - 6 on the way, 3 + 6 received
 }
 
+// Two clerks on one server: a save against an order stages its counts in its own
+// session's table, so rows another session keeps in the shared one stay as they were.
+TEST_F(StockInSources, ASaveLeavesOtherSessionsStagedCountsAlone) {
+  qvtest::DtiMariadbExecutor other(qvtest::TestDb());
+  other.Exec("INSERT INTO tmp_table_purchaseheck_update (OrderID, SpecID, CountType, GoodsCount) VALUES (42002, 42003, 1, 7)");
+  const auto staged = [&other] {
+    qvtest::DtiRequest q;
+    q.command = 4;
+    q.sql = "SELECT CONCAT(OrderID, '|', SpecID, '|', CountType, '|', CAST(GoodsCount AS SIGNED)) FROM "
+            "tmp_table_purchaseheck_update";
+    std::vector<std::string> out;
+    for (const auto& row : other.Run(q).rows) out.push_back(row.at(0).s);
+    return out;
+  };
+  PickOrder(42001, L"CG2026120042001", 2);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kWarehouse42);
+    Click(w, L"#btn_get_order");
+    Save(w);
+    // while this clerk's session is still open
+    EXPECT_EQ(staged(), std::vector<std::string>{"42002|42003|1|7"});
+  });
+  EXPECT_EQ(staged(), std::vector<std::string>{"42002|42003|1|7"});
+  EXPECT_EQ(OrderLine(42001), "0|10");
+  EXPECT_EQ(PurchaseCount(42001), "0");
+  other.Exec("DELETE FROM tmp_table_purchaseheck_update");
+}
+
 TEST_F(StockInSources, CountingSheetsAddTheirSumsAndAnOrderRefusesForeignGoods) {
   StandIns().Register("StockCheckSpecSelcetWindow", 1,
                       [](const StandInRun&, void* p) { *static_cast<std::vector<int>*>(p) = {42001, 42002}; });

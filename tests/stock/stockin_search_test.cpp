@@ -2,6 +2,7 @@
 // context menu's states, write-off, re-check and the print switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "db/localconfig/local_config.h"
@@ -112,6 +113,20 @@ TEST_F(StockinSearch, NineSearchesMatchWholeValuesPrefixesOrWords) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(found[i], cases[i].found) << i << " " << qv::WideToUtf8(cases[i].keyword);
   EXPECT_EQ(back, all);
+}
+
+// The causes follow the fixed types in one choice, each option by its value: no cause
+// may take a value a type has.
+TEST_F(StockinSearch, TheCausesOfTheTypeChoiceTakeNoTypesValue) {
+  std::vector<std::wstring> types, causes;
+  Run("StockInSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element select = Find(w, L"#sel_stockin_type");
+    for (const element& o : select.select_all(L"option"))
+      (o.parent().tag() == L"optgroup" ? causes : types).push_back(o.get_attribute(L"value", L""));
+  });
+  ASSERT_FALSE(causes.empty());
+  for (const std::wstring& v : causes)
+    EXPECT_EQ(std::find(types.begin(), types.end(), v), types.end()) << qv::WideToUtf8(v);
 }
 
 TEST_F(StockinSearch, TypeAndCauseFiltersReplaceASearch) {

@@ -24,7 +24,7 @@ class StockoutDocumentsOnServer : public StockInOnServer {
     Exec("DROP TRIGGER IF EXISTS qv_test_stockout_fault");
     Exec("UPDATE g_stock_stockout SET Status=CASE WHEN StockoutID<=44003 THEN 0 WHEN StockoutID=44006 THEN -1 "
          "WHEN StockoutID IN (44007, 44009) THEN 4 WHEN StockoutID=44008 THEN 6 WHEN StockoutID=44010 THEN 2 WHEN "
-         "StockoutID=44011 THEN 3 WHEN StockoutID=44012 THEN 5 WHEN StockoutID=44013 THEN 7 ELSE 1 END, bWriteOff=0, "
+         "StockoutID=44011 THEN 3 WHEN StockoutID=44012 THEN 5 WHEN StockoutID=44013 THEN 7 ELSE 1 END, bWriteOff=0, WriteOffType=0, "
          "CHKOperatorID=IF(StockoutID BETWEEN 44001 AND 44003 OR StockoutID=44006, 0, 1), Remark=CASE StockoutID WHEN "
          "44001 THEN '出库审核演示一' WHEN 44002 THEN '出库审核演示二' WHEN 44003 THEN '出库审核演示三' ELSE Remark END "
          "WHERE StockoutID BETWEEN 44001 AND 44016");

@@ -3,6 +3,8 @@
 // and printing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/win/printer.h"
@@ -101,6 +103,20 @@ TEST_F(StockoutSearch, NineSearchesMatchWholeValuesOrWords) {
   EXPECT_EQ(afterUnknownOrder, (std::vector<int>{44005}));  // the last list stays
 }
 
+// The causes follow the fixed types in one choice, each option by its value: no cause
+// may take a value a type has.
+TEST_F(StockoutSearch, TheCausesOfTheTypeChoiceTakeNoTypesValue) {
+  std::vector<std::wstring> types, causes;
+  Run("StockOutSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element select = Find(w, L"#sel_stockout_type");
+    for (const element& o : select.select_all(L"option"))
+      (o.parent().tag() == L"optgroup" ? causes : types).push_back(o.get_attribute(L"value", L""));
+  });
+  ASSERT_FALSE(causes.empty());
+  for (const std::wstring& v : causes)
+    EXPECT_EQ(std::find(types.begin(), types.end(), v), types.end()) << qv::WideToUtf8(v);
+}
+
 TEST_F(StockoutSearch, TypeAndCauseFiltersReplaceASearch) {
   std::vector<int> sales, other, cause, all;
   Run("StockOutSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -156,7 +172,8 @@ TEST_F(StockoutSearch, WriteOffPutsTheStockBackAndGsmDocumentsAreRefused) {
   EXPECT_EQ(StatusOf(44004), "-1");
   EXPECT_EQ(StockOf(44001), "11");  // 10 + the 1 written off
   EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_positions WHERE RecID=44001"), "11.0000");
-  EXPECT_EQ(One("SELECT bWriteOff FROM g_stock_stockout WHERE StockoutID=44004"), "1");
+  // written off, and of the kind a look-up of the live stock-out (WriteOffType 0) passes by
+  EXPECT_EQ(One("SELECT CONCAT(bWriteOff, '|', WriteOffType) FROM g_stock_stockout WHERE StockoutID=44004"), "1|1");
   EXPECT_EQ(StatusOf(44008), "1");
   EXPECT_EQ(StatusOf(44015), "1");  // answered No
 }
@@ -186,7 +203,8 @@ TEST_F(StockoutSearch, AFailedWriteOffChangesNothing) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
     Menu(w, 44004, L"#mnu_stockout_writeoff");
   });
-  EXPECT_EQ(One("SELECT CONCAT(Status, '|', bWriteOff) FROM g_stock_stockout WHERE StockoutID=44004"), "1|0");
+  EXPECT_EQ(One("SELECT CONCAT(Status, '|', bWriteOff, '|', WriteOffType) FROM g_stock_stockout WHERE StockoutID=44004"),
+            "1|0|0");
   EXPECT_EQ(StockOf(44001), "10");
   EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_positions WHERE RecID=44001"), "10.0000");
 }

@@ -186,6 +186,18 @@ std::string TrimEnd(std::string s) {
   return s;
 }
 
+// True when the text holds `word` as a whole word (any case), quotes not skipped.
+bool HasWord(const std::string& s, const char* word) {
+  const size_t n = std::strlen(word);
+  for (size_t i = 0; i + n <= s.size(); ++i) {
+    if (i > 0 && IdentChar(s[i - 1])) continue;
+    size_t k = 0;
+    while (k < n && std::tolower(static_cast<unsigned char>(s[i + k])) == word[k]) ++k;
+    if (k == n && (i + n == s.size() || !IdentChar(s[i + n]))) return true;
+  }
+  return false;
+}
+
 bool StartsWithWord(const std::string& s, const char* word) {
   size_t i = 0;
   while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
@@ -703,13 +715,21 @@ struct DtiMariadbExecutor::Impl {
   // Returns the rows answered, or the rows changed when no result set came.
   int64_t RunStatement(const std::string& text, const DtiRequest& q, ResultSink& sink) {
     const MariadbPlaceholders ph = ConvertPlaceholders(text);
-    Stmt st(mysql_stmt_init(db));
-    if (!st) throw Error();
-    if (mysql_stmt_prepare(st.get(), ph.sql.data(), ph.sql.size()) != 0) {
+    Stmt st;
+    auto prepare = [&] {
+      st.reset(mysql_stmt_init(db));
+      if (!st) throw Error();
+      return mysql_stmt_prepare(st.get(), ph.sql.data(), ph.sql.size()) == 0;
+    };
+    if (!prepare()) {
       if (mysql_stmt_errno(st.get()) == 1295 && ph.names.empty() && q.uses.empty() && q.vector_uses.empty())
         return RunText(text, sink);
       throw Error(st.get());
     }
+    // MariaDB (10.11 at least) answers wrong rows when it executes a prepared read
+    // again whose view or derived table selects a correlated subquery that the outer
+    // query filters or groups on: each run of a read gets a statement of its own.
+    const bool fresh_each_run = HasWord(text, "select");
 
     // Parameters are the distinct names; a "?" of the text is a parameter of its own.
     std::vector<std::string> params;
@@ -739,6 +759,7 @@ struct DtiMariadbExecutor::Impl {
     std::vector<Slot> slots(ph.names.size());
     std::vector<const DtiValue*> value;
     for (size_t k = 0; k < runs; ++k) {
+      if (k > 0 && fresh_each_run && !prepare()) throw Error(st.get());
       try {
         value = DtiBindValues(q, k, params);
       } catch (const DtiBindError& e) {

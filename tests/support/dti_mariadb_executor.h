@@ -5,7 +5,8 @@
 // with the client's session.
 //
 // Values bound by name (":name") or by position, vectors as one execution per
-// element; "CALL" answers its first result set; column types map to dti data
+// element (a statement that reads is prepared afresh for each: MariaDB may answer a
+// re-executed read over a view wrongly); "CALL" answers its first result set; column types map to dti data
 // types (DECIMAL -> decimal, DATE/DATETIME/TIMESTAMP -> date, integers by size
 // and sign, FLOAT/DOUBLE -> double, anything else -> string). A zero date has
 // no broken-down time and answers null. Server paging: a text that starts with
