@@ -1,6 +1,7 @@
 #include "app/print/html_print.h"
 
 #include <atomic>
+#include <exception>
 #include <vector>
 
 #include "app/loaders/res_loader.h"
@@ -171,9 +172,15 @@ int PrintLaidOut(win::HANDLE printer, const win::DEVMODEW* settings, htmlayout::
   int printed = 0;
   bool ok = true;
   while (true) {
-    ok = win::StartPage(dc) > 0 &&
-         doc.RenderPage(dc, r.left, r.top, r.right, r.bottom, r.layoutWidth, r.layoutHeight) &&
-         win::EndPage(dc) > 0;
+    try {
+      ok = win::StartPage(dc) > 0 &&
+           doc.RenderPage(dc, r.left, r.top, r.right, r.bottom, r.layoutWidth, r.layoutHeight) &&
+           win::EndPage(dc) > 0;
+    } catch (const std::exception&) {
+      // A page the engine cannot draw (out of memory on a long run) fails the job like a
+      // refused page: aborted, so the caller says so rather than the error ending the run.
+      ok = false;
+    }
     if (!ok) break;
     ++printed;
     // printing moves the document's current page: a second print starts at its last page

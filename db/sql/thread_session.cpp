@@ -195,17 +195,21 @@ int CloseDbConnection() {
   return closed;
 }
 
-bool ReconnectDb() {
-  soci::session& main = MainServerSession();
+bool ReconnectSessionQuietly(soci::session& session) {
   try {
-    main.reconnect();
-    soci::dti::RaisePendingRefusal(main);
-    main.uppercase_column_names(true);
+    session.reconnect();
+    soci::dti::RaisePendingRefusal(session);
+    session.uppercase_column_names(true);
   } catch (const std::exception&) {
-    win::MessageBoxW(nullptr, L"连接数据库失败", L"错误", win::MB_ICONERROR);
     return false;
   }
   return true;
+}
+
+bool ReconnectDb() {
+  if (ReconnectSessionQuietly(MainServerSession())) return true;
+  win::MessageBoxW(nullptr, L"连接数据库失败", L"错误", win::MB_ICONERROR);
+  return false;
 }
 
 bool MayRepeatAfterReconnect(const std::exception& e, bool write) {

@@ -40,6 +40,10 @@ int CloseDbConnection();
 // On failure shows "连接数据库失败" and returns false.
 bool ReconnectDb();
 
+// Reconnects `session` in place as ReconnectDb does, without a message: false when it
+// cannot be reopened, and the caller reports its own failure.
+bool ReconnectSessionQuietly(soci::session& session);
+
 // Whether an operation that failed with `e` may run once more after
 // ReconnectDb: only connection-lost codes (21..40), and for a change (`write`)
 // only when the failed request never began to leave the client.

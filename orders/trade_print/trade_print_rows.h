@@ -41,7 +41,8 @@ inline std::wstring RowTradeNo(const htmlayout::dom::element& row) {
   return cell ? cell.text() : std::wstring();
 }
 
-inline std::wstring RowCell(const htmlayout::dom::element& row, const wchar_t* field) {
+// The text of the row's cell showing `field`; empty without one.
+inline std::wstring RowCellText(const htmlayout::dom::element& row, const wchar_t* field) {
   const htmlayout::dom::element cell =
       row ? row.find_first((L"[field=" + std::wstring(field) + L"]").c_str()) : htmlayout::dom::element();
   return cell ? cell.text() : std::wstring();

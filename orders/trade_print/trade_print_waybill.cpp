@@ -35,7 +35,7 @@
 
 using htmlayout::dom::element;
 using TradeBatch::LeadingIntAttr;
-using TradePrintRows::RowCell;
+using TradePrintRows::RowCellText;
 using TradePrintRows::RowTradeNo;
 
 namespace {
@@ -216,8 +216,8 @@ void CTradePrintWindow::OnPreLogisticSyn() {
   try {
     ids = TradePrintRows::PassingIds(rows, true, report, [](const element& row) -> std::wstring {
       if (LeadingIntAttr(row, L"data-TradeStatus") <= 4) return L"订单还没审核";
-      if (RowCell(row, L"PostID").empty()) return L"订单没有物流单号";
-      if (RowCell(row, L"LogisticID").empty()) return L"订单没有物流公司";
+      if (RowCellText(row, L"PostID").empty()) return L"订单没有物流单号";
+      if (RowCellText(row, L"LogisticID").empty()) return L"订单没有物流公司";
       if (row.get_attribute(L"data-TradeNO2", L"").empty()) return L"订单非平台订单";
       return {};
     });
@@ -357,7 +357,7 @@ void CTradePrintWindow::OnGetSfPostId() {
   try {
     ids = TradePrintRows::PassingIds(rows, false, report, [](const element& row) -> std::wstring {
       if (!IsSfWaybill(row)) return L"订单物流不为顺丰热敏";
-      if (!RowCell(row, L"PostID").empty()) return L"订单有物流单号";
+      if (!RowCellText(row, L"PostID").empty()) return L"订单有物流单号";
       return {};
     });
     if (!report.Rows.empty()) {
@@ -389,7 +389,7 @@ void CTradePrintWindow::OnCancelSfPostId() {
     if (!refusal.empty()) {
     } else if (!IsSfWaybill(row)) {
       refusal = L"订单物流不为顺丰热敏";
-    } else if (RowCell(row, L"PostID").empty()) {
+    } else if (RowCellText(row, L"PostID").empty()) {
       refusal = L"订单没有物流单号";
     }
     if (!refusal.empty()) {
@@ -429,7 +429,7 @@ void CTradePrintWindow::OnQuerySfMasterTrades() {
       ShowMessage(false, L"订单物流不为顺丰热敏", hwnd());
       return;
     }
-    if (RowCell(row, L"PostID").empty()) {
+    if (RowCellText(row, L"PostID").empty()) {
       ShowMessage(false, L"订单没有物流单号", hwnd());
       return;
     }

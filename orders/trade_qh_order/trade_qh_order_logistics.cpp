@@ -56,8 +56,8 @@ std::wstring PreLogisticSynRefusal(const element& row, int checkoutWhenEdit, int
   std::wstring refusal = TradePrintRows::StateRefusal(row, true, checkoutWhenEdit, userId);
   if (!refusal.empty()) return refusal;
   if (LeadingIntAttr(row, L"data-TradeStatus") <= 4) return L"订单还没审核";
-  if (TradePrintRows::RowCell(row, L"PostID").empty()) return L"订单没有物流单号";
-  if (TradePrintRows::RowCell(row, L"LogisticID").empty()) return L"订单没有物流公司";
+  if (TradePrintRows::RowCellText(row, L"PostID").empty()) return L"订单没有物流单号";
+  if (TradePrintRows::RowCellText(row, L"LogisticID").empty()) return L"订单没有物流公司";
   if (row.get_attribute(L"data-TradeNO2", L"").empty()) return L"订单非平台订单";
   return {};
 }

@@ -487,6 +487,9 @@ bool Skipped(const dom::Node* n) {
   return kSkip.count(n->tag) > 0;
 }
 
+// The node whose children Serialize leaves out (its tags only); null: none.
+const dom::Node* g_withoutKids = nullptr;
+
 void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   if (n->text_node) {
     EscapeText(n->text.str(), out);
@@ -532,7 +535,8 @@ void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   static const std::set<std::wstring> kVoid = {L"area", L"base", L"br",    L"col",   L"embed", L"hr",
                                                L"img",  L"input", L"param", L"source", L"track", L"wbr"};
   if (picture || kVoid.count(n->tag)) return;
-  for (dom::Node* k : n->kids()) Serialize(k, doc, out);
+  if (n != g_withoutKids)
+    for (dom::Node* k : n->kids()) Serialize(k, doc, out);
   out += "</";
   out += tag;
   out += '>';
@@ -642,6 +646,8 @@ class HtmlPrintDocument : public PrintDocument {
   bool LoadHtml(std::string_view utf8, const std::wstring& base_url) override {
     lh_.reset();
     tops_.clear();
+    panels_.clear();
+    window_.reset();
     doc_->LoadHtml(utf8, base_url);
     return doc_->root().is_valid();
   }
@@ -649,6 +655,8 @@ class HtmlPrintDocument : public PrintDocument {
   int Measure(win::HDC, int layout_width, int layout_height, int device_width, int device_height) override {
     lh_.reset();
     tops_.clear();
+    panels_.clear();
+    window_.reset();
     if (layout_width <= 0 || layout_height <= 0 || device_width <= 0 || device_height <= 0) return 0;
     dom::Node* root = doc_->root().node();
     if (!root) return 0;
@@ -667,6 +675,7 @@ class HtmlPrintDocument : public PrintDocument {
     layout_h_ = layout_height;
     device_w_ = device_width;
     device_h_ = device_height;
+    SplitPanels(root);
     return static_cast<int>(tops_.size());
   }
 
@@ -676,15 +685,28 @@ class HtmlPrintDocument : public PrintDocument {
     if (!cr) return false;
     int from = tops_[page_no];
     int to = page_no + 1 < static_cast<int>(tops_.size()) ? tops_[page_no + 1] : std::max(height_, from + 1);
+    // Drawing walks every element of the document it is given: a page of a long run of
+    // panels is drawn from a document of the panels around it, so a run costs its length
+    // and not its length squared.
+    litehtml::document* drawn = lh_.get();
+    int shift = 0;
+    if (!panels_.empty()) {
+      if (WindowFor(from, to)) {
+        drawn = window_.get();
+        shift = windowShift_;
+      } else {
+        panels_.clear();  // the panels depend on each other: the whole document it is
+      }
+    }
     cairo_save(cr);
     cairo_translate(cr, left, top);
     cairo_scale(cr, double(device_w_) / layout_w_, double(device_h_) / layout_h_);
     cairo_rectangle(cr, 0, 0, layout_w_, std::min(to - from, layout_h_));
     cairo_clip(cr);
-    cairo_translate(cr, 0, -from);
-    litehtml::position clip(0, from, layout_w_, to - from);
+    cairo_translate(cr, 0, -(from - shift));
+    litehtml::position clip(0, from - shift, layout_w_, to - from);
     container_.SetTarget(cr);
-    lh_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+    drawn->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     container_.SetTarget(nullptr);
     cairo_restore(cr);
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -693,12 +715,133 @@ class HtmlPrintDocument : public PrintDocument {
   Document& document() override { return *doc_; }
 
  private:
+  // A run of this many panels or more is drawn a window at a time.
+  static constexpr size_t kWindowFrom = 64;
+  static constexpr size_t kWindowPanels = 32;
+
+  struct Panel {
+    std::string html;
+    int top = 0, bottom = 0;  // in the whole document
+  };
+
+  // The body's children when they are all panels (as the waybill pages are: fixed boxes
+  // one under the other), each serialized alone with its place in the whole document;
+  // otherwise none, and pages are drawn from the whole document.
+  void SplitPanels(dom::Node* root) {
+    panels_.clear();
+    window_.reset();
+    frame_.clear();
+    dom::Node* body = nullptr;
+    for (dom::Node* k : root->kids())
+      if (!k->text_node && k->tag == L"body") body = k;
+    if (!body) return;
+    std::vector<dom::Node*> kids;
+    for (dom::Node* k : body->kids()) {
+      if (k->text_node) {
+        const std::wstring text = k->text.str();
+        if (text.find_first_not_of(L" \t\r\n") != std::wstring::npos) return;
+        continue;
+      }
+      const css::ComputedStyle& cs = css::Computed(k);
+      auto display = cs.props.find(L"display");
+      if (display != cs.props.end() && display->second == L"none") continue;  // never printed
+      bool panel = false;
+      for (auto& [name, value] : k->attrs)
+        if (name == L"class") panel = value == L"panel";
+      if (!panel) return;
+      kids.push_back(k);
+    }
+    if (kids.size() < kWindowFrom) return;
+    litehtml::element::ptr lbody = LiteBody(lh_);
+    std::vector<litehtml::element::ptr> placed = LitePanels(lbody);
+    if (placed.size() != kids.size()) return;
+    panels_.resize(kids.size());
+    for (size_t i = 0; i < kids.size(); ++i) {
+      Serialize(kids[i], *doc_, panels_[i].html);
+      const litehtml::position p = placed[i]->get_placement();
+      panels_[i].top = p.y;
+      panels_[i].bottom = p.y + p.height;
+    }
+    g_withoutKids = body;
+    Serialize(root, *doc_, frame_);
+    g_withoutKids = nullptr;
+    bodyEnd_ = frame_.rfind("</body>");
+    if (bodyEnd_ == std::string::npos) panels_.clear();
+  }
+
+  static litehtml::element::ptr LiteBody(const litehtml::document::ptr& lh) {
+    litehtml::element::ptr html = lh ? lh->root() : nullptr;
+    for (int pass = 0; html && pass < 2; ++pass) {
+      const char* tag = html->get_tagName();
+      if (tag && std::string(tag) == "body") return html;
+      litehtml::element::ptr next;
+      for (size_t i = 0; i < html->get_children_count(); ++i) {
+        litehtml::element::ptr c = html->get_child(static_cast<int>(i));
+        const char* t = c->get_tagName();
+        if (t && (std::string(t) == "html" || std::string(t) == "body")) next = c;
+      }
+      html = next;
+    }
+    return nullptr;
+  }
+  static std::vector<litehtml::element::ptr> LitePanels(const litehtml::element::ptr& body) {
+    std::vector<litehtml::element::ptr> out;
+    if (!body) return out;
+    for (size_t i = 0; i < body->get_children_count(); ++i) {
+      litehtml::element::ptr c = body->get_child(static_cast<int>(i));
+      const char* t = c->get_tagName();
+      if (t && *t) out.push_back(c);
+    }
+    return out;
+  }
+
+  // Makes window_ hold every panel that reaches into [from, to); false when it cannot
+  // be laid out.
+  bool WindowFor(int from, int to) {
+    size_t first = 0;
+    while (first + 1 < panels_.size() && panels_[first].bottom <= from) ++first;
+    size_t last = first;
+    while (last + 1 < panels_.size() && panels_[last + 1].top < to) ++last;
+    if (window_ && first >= windowFirst_ && last < windowEnd_) return true;
+    window_.reset();
+    windowFirst_ = first;
+    windowEnd_ = std::min(panels_.size(), std::max(last + 1, first + kWindowPanels));
+    std::string html = frame_.substr(0, bodyEnd_);
+    for (size_t i = windowFirst_; i < windowEnd_; ++i) html += panels_[i].html;
+    html += frame_.substr(bodyEnd_);
+    window_ = litehtml::document::createFromUTF8(html.c_str(), &container_, &ctx_);
+    if (!window_) return false;
+    window_->render(layout_w_);
+    std::vector<litehtml::element::ptr> placed = LitePanels(LiteBody(window_));
+    if (placed.size() != windowEnd_ - windowFirst_) {
+      window_.reset();
+      return false;
+    }
+    windowShift_ = panels_[windowFirst_].top - placed[0]->get_placement().y;
+    // laid out alone the panels must stand as they stand in the whole document
+    for (size_t j = 0; j < placed.size(); ++j) {
+      const litehtml::position p = placed[j]->get_placement();
+      const Panel& whole = panels_[windowFirst_ + j];
+      if (p.y + windowShift_ != whole.top || p.y + p.height + windowShift_ != whole.bottom) {
+        window_.reset();
+        return false;
+      }
+    }
+    return true;
+  }
+
   std::unique_ptr<Document> doc_;
   Container container_;
   litehtml::context ctx_;
   litehtml::document::ptr lh_;
   std::vector<int> tops_;
   int height_ = 0, layout_w_ = 0, layout_h_ = 0, device_w_ = 0, device_h_ = 0;
+  std::vector<Panel> panels_;
+  std::string frame_;  // the document without the panels
+  size_t bodyEnd_ = 0;
+  litehtml::document::ptr window_;
+  size_t windowFirst_ = 0, windowEnd_ = 0;
+  int windowShift_ = 0;
 };
 
 }  // namespace

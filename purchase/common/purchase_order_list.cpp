@@ -717,7 +717,8 @@ void OrderListDesk::OnModify(bool fromDoubleClick) {
     Tell(L"网络错误，请重试");
     return;
   }
-  const bool view = state != 0 || (setup_.review && fromDoubleClick);
+  // The query window's double click only looks; the review desk's opens a waiting order to edit.
+  const bool view = state != 0 || (!setup_.review && fromDoubleClick);
   std::wstring type = view ? L"view" : L"mod";
   int id = orderId;
   json::value map = json::value::make_map();
@@ -728,7 +729,8 @@ void OrderListDesk::OnModify(bool fromDoubleClick) {
 
 void OrderListDesk::OnNew() {
   const int result = RunWindowModalByName("PurchaseOrderWindow", owner_, nullptr, nullptr);
-  if (result == 1 || !setup_.review) Refresh();
+  // The review desk reads its list again whatever the editor returned.
+  if (result == 1 || setup_.review) Refresh();
 }
 
 void OrderListDesk::OnSetFlag() {

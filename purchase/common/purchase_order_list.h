@@ -25,8 +25,9 @@ struct ClassDates {
 };
 
 struct ListSetup {
-  // The review desk: every list holds orders awaiting review, a double click opens
-  // the order for viewing, merge skips the state check, New refreshes only on 1.
+  // The review desk: every list holds orders awaiting review, a double click opens a
+  // waiting order to edit as the menu does, merge skips the state check, and New
+  // refreshes whatever the editor returned (the query window only on 1).
   bool review = false;
   db::SqlFilter Fixed() const;
 };

@@ -29,6 +29,8 @@ void InsertLogLine(const char* sql, int id, const std::wstring& content, int ope
 }
 
 std::wstring PositionsName(soci::session& s, int positionsId) {
+  // The temporary position has no catalogue row; everywhere else it reads 暂存.
+  if (positionsId < 0) return L"暂存";
   std::wstring name;
   soci::indicator ind = soci::i_null;
   RunSql(s, "select PositionsName from g_cfg_positionslist where PositionsID=:PositionsID"), soci::into(name, ind),

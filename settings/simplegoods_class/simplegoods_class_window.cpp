@@ -6,6 +6,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -28,17 +29,19 @@ void CSimpleGoodsClassWindow::OnCreate(void* param) {
   SetTitle(L"修改分组");
   std::wstring name;
   int condition = 0;
-  try {
+  const db::GuardedResult r = db::GuardedRead("g_cfg_simplegoodsclass by ClassID", [&] {
+    name.clear();
+    condition = 0;
     ForEachServerRow("select ClassName,ClassCondition from g_cfg_simplegoodsclass where ClassID=:p1",
-                     [&](const soci::row& r) {
-                       name = qv::Utf8ToWide(db::CellText(r, 0));
-                       condition = static_cast<int>(db::CellInt(r, 1));
+                     [&](const soci::row& row) {
+                       name = qv::Utf8ToWide(db::CellText(row, 0));
+                       condition = static_cast<int>(db::CellInt(row, 1));
                        return false;
                      },
                      {classId_});
-  } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
-  }
+  });
+  if (r.outcome != db::GuardedOutcome::kDone && !r.reconnectFailed)
+    ShowMessage(false, qv::Utf8ToWide(r.message), hwnd());
   SetCtrlText(this, "#edt_classname", name);
   SetCtrlInt(this, "#sel_condition_type", condition);
 }
@@ -60,29 +63,60 @@ void CSimpleGoodsClassWindow::OnSave() {
   const std::wstring name = GetCtrlText(this, "#edt_classname", L"");
   if (name.empty()) return ShowMessage(false, L"分组名不能为空!", hwnd());
   if (name.size() > 20) return ShowMessage(false, L"分组名过长!", hwnd());
-  const element form = FindCtrl(this, "#class_info");
-  if (!form) return;
-  json::value result;
-  try {
-    // Another group of that name, the edited group's own row left out: a rename onto
-    // an existing name is refused as a new group's would be.
-    long long others = 0;
+  // Bound in the order of the form's fields, as the form's own methods would bind them.
+  const std::wstring condition = GetCtrlText(this, "#sel_condition_type", L"");
+  // Another group of that name, the edited group's own row left out: a rename onto
+  // an existing name is refused as a new group's would be.
+  long long others = 0;
+  const db::GuardedResult check = db::GuardedRead("g_cfg_simplegoodsclass by ClassName", [&] {
+    others = 0;
     ForEachServerRow("SELECT COUNT(*) FROM g_cfg_simplegoodsclass WHERE ClassName=:ClassName AND ClassID<>:ClassID",
                      [&](const soci::row& r) { return others = db::CellInt(r, 0), false; }, {name, classId_});
-    if (others > 0) return ShowMessage(false, L"该组名已存在!", hwnd());
-    if (classId_ == 0)
-      form.xcall("insert", {json::value("cfg_insert_simplegoods_class")}, &result);
-    else
-      form.xcall("update", {json::value("cfg_update_simplegoods_class"), json::value(classId_)}, &result);
-  } catch (const std::exception& e) {
-    return ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+  });
+  if (check.outcome != db::GuardedOutcome::kDone) {
+    if (!check.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(check.message), hwnd());
+    return;
   }
-  if (!result.is_map() || result.get_item("code").get(-1) != 0) {
-    const std::wstring error = result.is_map() ? result.get_item("error").get(L"") : std::wstring();
-    return ShowMessage(false, error.empty() ? L"保存失败" : error, hwnd());
+  if (others > 0) return ShowMessage(false, L"该组名已存在!", hwnd());
+
+  const bool isNew = classId_ == 0;
+  const db::GuardedResult r = db::GuardedChange(
+      isNew ? "cfg_insert_simplegoods_class" : "cfg_update_simplegoods_class",
+      [&] {
+        if (isNew)
+          ExecuteSql("cfg_insert_simplegoods_class", {name, condition});
+        else
+          ExecuteSql("cfg_update_simplegoods_class", {name, condition, classId_});
+      },
+      // The name was free before the insert, so a group of that name is the one sent; an
+      // edited group holds what was sent.
+      [&] {
+        long long n = 0;
+        const auto count = [&](const soci::row& row) { return n = db::CellInt(row, 0), false; };
+        if (isNew)
+          ForEachServerRow("SELECT COUNT(*) FROM g_cfg_simplegoodsclass WHERE ClassName=:ClassName", count, {name});
+        else
+          ForEachServerRow("SELECT COUNT(*) FROM g_cfg_simplegoodsclass WHERE ClassID=:ClassID AND "
+                           "ClassName=:ClassName AND ClassCondition=:ClassCondition",
+                           count, {classId_, name, condition});
+        return n > 0;
+      });
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      ShowMessage(false, L"保存成功!", hwnd());
+      return CloseWithResult(this, 1);
+    case db::GuardedOutcome::kUnknown:
+      // Never sent twice: the opener reads its list again and the user checks it.
+      ShowMessage(false, L"操作结果未知，已重新读取，请核对", hwnd());
+      return CloseWithResult(this, 1);
+    case db::GuardedOutcome::kUnknownDown:
+      // A second save after the connection is back meets the name check first.
+      return ShowMessage(false, L"操作结果未知，请在连接恢复后核对", hwnd());
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack) return ShowMessage(false, L"网络错误，请重试", hwnd());
+      if (!r.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(r.message), hwnd());
+      return;
   }
-  ShowMessage(false, L"保存成功!", hwnd());
-  CloseWithResult(this, 1);
 }
 
 QV_REGISTER_WINDOW(CSimpleGoodsClassWindow);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <regex>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -168,6 +169,30 @@ TEST_F(PrintPages, EachPanelGetsAPageUnderThePanelFlag) {
   EXPECT_EQ(PdfPages(Pdf(job2)), 2);
   EXPECT_NE(PdfText(Pdf(job2), 1).find("PANEL-THREE"), std::string::npos);
   EXPECT_TRUE(SpoolFiles().empty()) << "temporary PDFs are removed once spooled";
+}
+
+// A long run of panels is drawn a window of panels at a time: every page shows what
+// the whole document shows there, with and without a page per panel, also where panels
+// run over a page's end. A body that holds anything besides panels is drawn whole.
+TEST_F(PrintPages, ALongRunOfPanelsPrintsAsTheWholeDocument) {
+  std::string panels;
+  for (int i = 1; i <= 150; ++i) {
+    const std::string n = std::to_string(i);
+    panels += "<div class=panel style='height:" + std::to_string(180 + (i % 7) * 37) + "px'><p>TOP-" + n +
+              "</p><p style='margin-top:" + std::to_string(60 + (i % 5) * 20) + "px'>END-" + n + "</p></div>";
+  }
+  for (bool perPanel : {false, true}) {
+    SCOPED_TRACE(perPanel ? "a page per panel" : "panels flow");
+    auto windowed = Load("<html><body style='margin:0'>" + panels + "</body></html>");
+    auto whole = Load("<html><body style='margin:0'>" + panels + "<div></div></body></html>");
+    const int a = Print(*windowed, nullptr, 0, 0, perPanel), b = Print(*whole, nullptr, 0, 0, perPanel);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const int pages = PdfPages(Pdf(a));
+    EXPECT_EQ(pages, PdfPages(Pdf(b)));
+    if (perPanel) EXPECT_EQ(pages, 150);
+    for (int p = 1; p <= pages; ++p) EXPECT_EQ(PdfText(Pdf(a), p), PdfText(Pdf(b), p)) << "page " << p;
+  }
 }
 
 TEST_F(PrintPages, ForcedBreaksFromThePrintRulesStartAPage) {
@@ -400,6 +425,29 @@ class FailingEngine : public htmlayout::RecordingPrintDocument {
  public:
   int Measure(win::HDC, int, int, int, int) override { return 0; }
 };
+
+// Runs out of memory on its second page.
+class ThrowingEngine : public htmlayout::RecordingPrintDocument {
+ public:
+  int Measure(win::HDC, int, int, int, int) override { return 3; }
+  bool RenderPage(win::HDC, int, int, int page_no) override {
+    if (page_no >= 1) throw std::bad_alloc();
+    return true;
+  }
+};
+
+TEST_F(PrintFailures, APageTheEngineCannotDrawAbortsTheJob) {
+  auto previous = SetPrintEngineFactory([]() -> std::unique_ptr<htmlayout::PrintDocument> {
+    return std::make_unique<ThrowingEngine>();
+  });
+  htmlayout::CCoolPrint doc;
+  SetPrintEngineFactory(previous);
+  ASSERT_TRUE(doc.LoadHtml(L"app:/print/t.html", "<html><body><p>x</p></body></html>"));
+  EXPECT_EQ(PrintHtmlOnPrinter(doc, L"PDF"), 0);
+  ASSERT_FALSE(service_->Events().empty());
+  EXPECT_EQ(service_->Events().back(), L"AbortDoc");
+  EXPECT_TRUE(FilesInDir().empty());
+}
 
 TEST_F(PrintFailures, NothingIsPrintedOrReportedWhenThePrinterOrJobFails) {
   auto doc = Load("<html><body>x</body></html>");

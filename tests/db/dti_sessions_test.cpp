@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "db/dti/dti_backend.h"
+#include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
 #include "support/dti_test_util.h"
@@ -223,6 +225,88 @@ TEST_F(ServerSessions, ALostChangeIsReadBackOnTheReopenedSession) {
     EXPECT_EQ(changes, 1) << "never sent a second time";
     EXPECT_EQ(peer_->ConnectionCount(), 2u) << "reconnected";
     EXPECT_TRUE(script.Failures().empty());
+    CloseDbConnection();
+  }
+}
+
+// A transaction whose begin finds the connection gone has sent nothing of itself: it
+// starts on the reopened session, as a read runs again. A refused begin or a server
+// that stays away leaves it to the caller, with no transaction open.
+TEST_F(ServerSessions, ATransactionBegunOnALostConnectionStartsOnAReopenedOne) {
+  enum class Loss { kBefore, kBeginsReply, kRefused, kServerGone };
+  struct Case {
+    const char* what;
+    Loss loss;
+    bool onWorker;
+    bool stored;
+    std::vector<std::string> requests;
+  } cases[] = {
+      {"dropped before the begin", Loss::kBefore, false, true,
+       {"select 1", "START TRANSACTION", "update t set n=1", "COMMIT"}},
+      {"dropped before the begin, a worker's session", Loss::kBefore, true, true,
+       {"select 1", "START TRANSACTION", "update t set n=1", "COMMIT"}},
+      {"the begin's reply lost", Loss::kBeginsReply, false, true,
+       {"START TRANSACTION", "START TRANSACTION", "update t set n=1", "COMMIT"}},
+      {"the server refuses the begin", Loss::kRefused, false, false, {"START TRANSACTION"}},
+      {"the server stays away", Loss::kServerGone, false, false, {"select 1"}},
+  };
+  const auto drop = [](const qvtest::DtiRequest&) { throw qvtest::DtiDropConnection(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::DtiScript script;
+    if (c.loss == Loss::kBefore || c.loss == Loss::kServerGone) script.Expect("select 1").action = drop;
+    if (c.loss == Loss::kBeginsReply) script.Expect("START TRANSACTION").action = drop;
+    if (c.loss == Loss::kRefused) {
+      script.Expect("START TRANSACTION", qvtest::DtiResultSet::Error(1205, "Lock wait timeout exceeded"));
+    } else if (c.stored) {
+      script.Expect("START TRANSACTION");
+      script.Expect("update t set n=1", qvtest::DtiResultSet::Affected(1));
+      script.Expect("COMMIT");
+    }
+    DtiPeer::Options o;
+    o.on_request = script.Handler();
+    peer_ = std::make_unique<DtiPeer>(o);
+    ConnectServerDb(Text());
+    qvtest::ScriptedResponder responder;  // no message: the caller reports a failure
+    int errorCode = 0;
+    const auto save = [&] {
+      soci::session* s = CreateDbConnection();
+      if (c.loss == Loss::kBefore || c.loss == Loss::kServerGone) {
+        EXPECT_THROW(SelectOne(*s), soci::soci_error);
+        if (c.loss == Loss::kServerGone) peer_.reset();
+      }
+      try {
+        CTransactionGuard guard(s);
+        *s << "update t set n=1";
+        guard.Commit();
+      } catch (const soci::soci_error& e) {
+        errorCode = db::ErrorCode(e);
+      }
+      EXPECT_FALSE(InTransaction());
+    };
+    if (c.onWorker) {
+      std::async(std::launch::async, [&] {
+        save();
+        CloseDbConnection();
+      }).get();
+    } else {
+      save();
+    }
+    std::vector<std::string> sent;
+    for (const qvtest::DtiRequest& r : script.Requests()) sent.push_back(r.sql);
+    EXPECT_EQ(sent, c.requests);
+    EXPECT_TRUE(script.Failures().empty());
+    if (c.stored) {
+      EXPECT_EQ(errorCode, 0);
+      const size_t reopened = c.onWorker ? 2 : 1;
+      ASSERT_EQ(peer_->ConnectionCount(), reopened + 1);
+      EXPECT_TRUE(peer_->Connections()[reopened].logins.at(0).reconnect);
+    } else if (c.loss == Loss::kRefused) {
+      EXPECT_EQ(errorCode, 1205);
+      EXPECT_EQ(peer_->ConnectionCount(), 1u) << "a refusal is not a lost connection";
+    } else {
+      EXPECT_TRUE(db::IsConnectionLost(errorCode)) << errorCode;
+    }
     CloseDbConnection();
   }
 }

@@ -4,6 +4,7 @@
 // job, empty runs, and the pages read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -468,6 +469,48 @@ TEST_F(WaybillPrintRunTest, PanelsComeOutAsPagesInOrder) {
         << printtest::PdfText(pdf, 3 * k + 1);
     EXPECT_NE(printtest::PdfText(pdf, 3 * k + 2).find("货品" + id + "-1"), std::string::npos);
     EXPECT_NE(printtest::PdfText(pdf, 3 * k + 3).find("货品" + id + "-3"), std::string::npos);
+  }
+}
+
+// A run of thousands of waybills is one document as a run of three: every panel is a
+// page and every order is marked after the printer took the job.
+TEST_F(WaybillPrintRunTest, ThousandsOfPanelsPrintAndAreMarked) {
+  for (int count : {1000, 5000}) {
+    SCOPED_TRACE(count);
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(100001 + i);
+    if (count != 1000) {
+      BasicTools::ResetLoginState();
+      typesRead_ = false;
+    }
+    Start();
+    ExpectLoad(R"({"width":400,"height":300,"page_width":"100","page_height":"150","sprites":[)"
+               R"({"field":"SndTo","left":0.1,"top":0.1,"width":0.8,"height":0.2},)"
+               R"({"field":"TradeID","barcode":1,"encoding":20,"left":0.05,"top":0.6,"width":0.5,"height":0.15}]})",
+               ids);
+    ExpectSetting();  // print mode
+    ExpectSetting();  // double-print check off
+    ExpectTrace();    // the count
+    ExpectSetting(Value("1"));  // one page per panel
+    ExpectMarks(count);
+    ExpectTrace();
+    const std::size_t jobsBefore = printers_->Jobs().size();
+    EXPECT_EQ(Run(ids, L"PDF"), 1);
+    ExpectScriptDone();
+    EXPECT_EQ(TraceTexts(), (std::vector<std::string>{std::to_string(count), "打印完成"}));
+    ASSERT_EQ(printers_->Jobs().size(), jobsBefore + 1);
+    const auto& job = printers_->Jobs().back();
+    EXPECT_EQ(job.pages, count);
+    EXPECT_EQ(job.docName, L"物流单-(100001-" + std::to_wstring(100000 + count) + L")");
+    const std::string pdf = printers_->PathOf(job.id);
+    EXPECT_EQ(printtest::PdfPages(pdf), count);
+    // the text tool spaces out the digits of a narrow box
+    const auto recipientOn = [&](int page) {
+      std::string text = printtest::PdfText(pdf, page);
+      text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+      return text.find("收件人" + std::to_string(100000 + page)) != std::string::npos;
+    };
+    for (int page : {1, count / 2, count}) EXPECT_TRUE(recipientOn(page)) << page;
   }
 }
 

@@ -363,6 +363,8 @@ TEST_F(PurchaseReview, MergeChecksProviderWarehousesAndOnTheQueryWindowTheState)
   });
 }
 
+// 采购单审核 opens a waiting order to edit however it is started; 采购单查询's double click
+// only looks, its menu edits. An order reviewed meanwhile opens to view in both.
 TEST_F(PurchaseReview, ModifyOpensTheEditorByTheServersState) {
   std::vector<std::wstring> opened;
   standIns_.Register("PurchaseOrderWindow", 0, [&](const StandInRun&, void* p) {
@@ -374,15 +376,47 @@ TEST_F(PurchaseReview, ModifyOpensTheEditorByTheServersState) {
     MenuOn(w, 25301, L"#mnu_chg_purchase");
     // Reviewed by another user meanwhile.
     Exec("UPDATE g_purchase_order SET CurStatus=1 WHERE OrderID=25312");
+    DoubleClick(Row(List(w), 25312));
     MenuOn(w, 25312, L"#mnu_chg_purchase");
-    Click(w, L"#btn_new_purchase");
   });
   Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
     DoubleClick(Row(List(w), 25301));
+    MenuOn(w, 25301, L"#mnu_chg_purchase");
+    Click(w, L"#btn_chg_purchase");
     DoubleClick(Row(List(w), 25305));
   });
-  EXPECT_EQ(opened, (std::vector<std::wstring>{L"view:25301", L"mod:25301", L"view:25312", L"new", L"mod:25301",
-                                               L"view:25305"}));
+  EXPECT_EQ(opened, (std::vector<std::wstring>{L"mod:25301", L"mod:25301", L"view:25312", L"view:25312",
+                                               L"view:25301", L"mod:25301", L"mod:25301", L"view:25305"}));
+}
+
+// After 新建 the review desk reads its list again whatever the editor returned; the query
+// window only when it returns 1.
+TEST_F(PurchaseReview, NewRefreshesTheListByTheWindowsRule) {
+  struct Case {
+    const char* window;
+    int editorResult;
+    bool refreshed;
+  } cases[] = {
+      {"PurchaseReviewWindow", 1, true},
+      {"PurchaseReviewWindow", 2, true},
+      {"PurchaseStockWindow", 1, true},
+      {"PurchaseStockWindow", 2, false},
+  };
+  int runs = 0;
+  standIns_.Register("PurchaseOrderWindow", 1, [&](const StandInRun&, void*) { ++runs; });
+  const std::string listRead = "ORDER BY po.RegDate DESC, po.OrderID DESC";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " editor " + std::to_string(c.editorResult));
+    standIns_.SetResult("PurchaseOrderWindow", c.editorResult);
+    std::size_t before = 0, after = 0;
+    Open(c.window, [&](htmlayout::CCoolWindow* w) {
+      before = Sent(listRead).size();
+      Click(w, L"#btn_new_purchase");
+      after = Sent(listRead).size();
+    });
+    EXPECT_EQ(after > before, c.refreshed);
+  }
+  EXPECT_EQ(runs, 4);
 }
 
 TEST_F(PurchaseReview, RowClickFillsTheTabsAndFlagsAndNotesKeepTheirLogs) {

@@ -1,7 +1,7 @@
 // 库 存 > 货位库存管理 on the private MariaDB with the demo rows of warehouses 52001 and
 // 52002 (positions 52-A-01 52001, 52-A-02 52002, 52-B-01 52004, unknown-shelf 52-X-01
 // 52007; temporary -52001) put back before each case: the tab from the menu, its tree
-// and SKU lists, and the reorder and delete of a SKU's position rows.
+// and SKU lists, the reorder and delete of a SKU's position rows, and the transfers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -620,6 +620,61 @@ TEST_F(StockPositionsWindowOnServer, ASkuConversionMovesBothSkusOrNeitherAndLogs
   EXPECT_EQ(SpecStock(52001), "14");
   EXPECT_EQ(Log(52003), (std::vector<std::string>{"单品调拨：货位[52-A-02]调出[4]，转为单品[QV52001-L]的货位[52-B-01]"}));
   EXPECT_EQ(Log(52001), (std::vector<std::string>{"单品调拨：货位[52-B-01]调入[4]，由单品[QV52001-S]的货位[52-A-02]转入"}));
+}
+
+// 小号 holds 7 on the temporary position: both windows offer it as 暂存 in priority order,
+// and stock moves off it and onto it, logged under that name.
+TEST_F(StockPositionsWindowOnServer, TheTemporaryPositionIsOfferedAndItsStockMoves) {
+  std::vector<int> picked = {52002};
+  standIns_.Register("GoodsSpecMultipleSelectWindow", 1, [&](const StandInRun&, void* p) {
+    *static_cast<SpecPickParams*>(p)->SpecVector = picked;
+  });
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  OpenSpec(tab, 52003);
+  const std::vector<std::wstring> smallPositions = {L"0:无", L"52002:52-A-02", L"-52001:暂存", L"52007:52-X-01"};
+  bool transferred = false, converted = false;
+  InActiveDialog("PositionsTransferWindow", [&](htmlayout::CCoolWindow* d) {
+    transferred = true;
+    EXPECT_EQ(Options(d, L"#sel_pos_out"), smallPositions);
+    EXPECT_EQ(Options(d, L"#sel_pos_in"), smallPositions);
+    Choose(d, L"#sel_pos_out", -52001);
+    EXPECT_EQ(GetCtrlText(d, "#out_stock"), L"7");
+    Choose(d, L"#sel_pos_in", 52002);
+    Type(d, L"#transfer_count", L"5");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨成功");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+  });
+  Press(tab, L"#btn_transfer");
+  EXPECT_TRUE(transferred);
+  EXPECT_EQ(State(52003), "52002=11@100,-52001=2@200,52007=0@300 default 52002");
+  EXPECT_EQ(Log(52003), (std::vector<std::string>{"货位调拨：货位[暂存]调拨到货位[52-A-02]上，调拨数量为：[5]"}));
+
+  // 中号 lies on the temporary position only: the conversion's in side offers just that.
+  OpenSpec(tab, 52003);
+  converted = AfterThisDialogIn("SpecTransferWindow", [&](htmlayout::CCoolWindow* d) {
+    EXPECT_EQ(Options(d, L"#sel_pos_out"), smallPositions);
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_add_in_spec")));
+    qvview::Pump();
+    EXPECT_EQ(Options(d, L"#sel_pos_in"), (std::vector<std::wstring>{L"0:无", L"-52001:暂存"}));
+    Choose(d, L"#sel_pos_out", -52001);
+    Choose(d, L"#sel_pos_in", -52001);
+    Type(d, L"#transfer_count", L"2");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨成功");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+  }, [&] { Press(tab, L"#btn_spec_transfer"); });
+  EXPECT_TRUE(converted);
+  EXPECT_EQ(State(52003), "52002=11@100,-52001=0@200,52007=0@300 default 52002");
+  EXPECT_EQ(State(52002), "-52001=6@100 default -52001");
+  EXPECT_EQ(SpecStock(52003), "11");
+  EXPECT_EQ(SpecStock(52002), "6");
+  std::vector<std::string> smallLog = Log(52003);
+  std::sort(smallLog.begin(), smallLog.end());
+  EXPECT_EQ(smallLog, (std::vector<std::string>{"单品调拨：货位[暂存]调出[2]，转为单品[QV52001-M]的货位[暂存]",
+                                                "货位调拨：货位[暂存]调拨到货位[52-A-02]上，调拨数量为：[5]"}));
+  EXPECT_EQ(Log(52002), (std::vector<std::string>{"单品调拨：货位[暂存]调入[2]，由单品[QV52001-S]的货位[暂存]转入"}));
 }
 
 TEST_F(StockPositionsWindowOnServer, ShelvingMovesTemporaryStockOfTheCheckedSkusOrTheWarehouseToDefaults) {

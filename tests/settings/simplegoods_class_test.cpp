@@ -28,6 +28,13 @@ class SimpleGoodsClassTest : public SettingsTest {
       in::Click(Find(w, L"#btn_save"));
     });
   }
+  // Requests holding `part` the peer received, on every connection.
+  int Sent(const std::string& part) const {
+    int n = 0;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded) n += q.sql.find(part) != std::string::npos;
+    return n;
+  }
   std::string Groups() {
     return db_.FirstText("select group_concat(g, ';') from (select ClassID || '|' || ClassName || '|' || "
                          "ClassCondition as g from g_cfg_simplegoodsclass order by ClassID)");
@@ -70,6 +77,51 @@ TEST_F(SimpleGoodsClassTest, AnEditedGroupOpensWithItsValues) {
   EXPECT_EQ(name, L"家居类");
   EXPECT_EQ(condition, 2);
   EXPECT_EQ(title, L"修改分组");
+}
+
+// A lost read is read once more; a change whose reply is lost is never sent again, and
+// what the server kept is read back on the reopened session.
+TEST_F(SimpleGoodsClassTest, ALostConnectionNeverSavesTwice) {
+  struct Case {
+    const char* what;
+    const char* drop;  // the statement whose connection is lost
+    bool ranFirst;     // the server ran it before the loss
+    int id;
+    const wchar_t* message;
+    int result;
+    std::string groups;
+  } cases[] = {
+      {"new group, reply lost", "INSERT INTO g_cfg_simplegoodsclass", true, 0, L"保存成功!", 1,
+       "1|服装类|1;2|家居类|2;3|数码|2"},
+      {"new group, lost on the way", "INSERT INTO g_cfg_simplegoodsclass", false, 0, L"网络错误，请重试", 0,
+       "1|服装类|1;2|家居类|2"},
+      {"edited group, reply lost", "UPDATE g_cfg_simplegoodsclass", true, 2, L"保存成功!", 1,
+       "1|服装类|1;2|数码|2"},
+      {"the name check lost", "AND ClassID<>", false, 0, L"保存成功!", 1, "1|服装类|1;2|家居类|2;3|数码|2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_.Exec("delete from g_cfg_simplegoodsclass; insert into g_cfg_simplegoodsclass(ClassID, ClassName, "
+             "ClassCondition) values (1, '服装类', 1), (2, '家居类', 2);"
+             "delete from sqlite_sequence where name='g_cfg_simplegoodsclass';");
+    const int changesBefore = Sent("INSERT INTO g_cfg_simplegoodsclass") + Sent("UPDATE g_cfg_simplegoodsclass");
+    DropWhen(c.drop, c.ranFirst);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    int id = c.id;
+    EXPECT_EQ(Save(c.id ? &id : nullptr, L"数码", 2), c.result);
+    EXPECT_EQ(Groups(), c.groups);
+    const int changes = Sent("INSERT INTO g_cfg_simplegoodsclass") + Sent("UPDATE g_cfg_simplegoodsclass");
+    EXPECT_EQ(changes - changesBefore, 1) << "never sent twice";
+  }
+}
+
+TEST_F(SimpleGoodsClassTest, ALostOpeningReadIsReadOnceMore) {
+  DropWhen("select ClassName,ClassCondition", false);
+  int id = 2;
+  std::wstring name;
+  Run("SimpleGoodsClassWindow", &id, [&](htmlayout::CCoolWindow* w) { name = GetCtrlText(w, "#edt_classname", L""); });
+  EXPECT_EQ(name, L"家居类");
+  EXPECT_EQ(peer_->ConnectionCount(), 2u);
 }
 
 }  // namespace
