@@ -164,17 +164,17 @@ class decimal {
     const bool everyday = ((a.kind_ | b.kind_) == kFinite) & (((a.coef_ | b.coef_) >> 44) == 0) &
                           NearZeroExp(a.exp_) & (static_cast<uint32_t>(d + 4) <= 8);
     if (!everyday) return false;
-    // The operand with the larger exponent is scaled to the smaller one (the
-    // tables by d + 4, so no branch is taken on d); the aligned values stay below
-    // 2^58, so their signed sum is exact.
-    static constexpr int64_t kScaleA[9] = {1, 1, 1, 1, 1, 10, 100, 1000, 10000};
-    static constexpr int64_t kScaleB[9] = {10000, 1000, 100, 10, 1, 1, 1, 1, 1};
-    const int64_t va = static_cast<int64_t>(a.coef_) * kScaleA[d + 4];
-    const int64_t vb = static_cast<int64_t>(b.coef_) * kScaleB[d + 4];
+    // The signed operand with the larger exponent is scaled to the smaller one: one
+    // multiply by 10^|d| (a select, no branch on the data); the aligned values stay
+    // below 2^58, so their signed sum is exact.
+    static constexpr int64_t kPow10[5] = {1, 10, 100, 1000, 10000};
     const bool na = a.neg_, nb = b.neg_ != subtract;
-    const int64_t sum = ((va ^ -int64_t{na}) + na) + ((vb ^ -int64_t{nb}) + nb);
+    const int64_t sa = na ? -static_cast<int64_t>(a.coef_) : static_cast<int64_t>(a.coef_);
+    const int64_t sb = nb ? -static_cast<int64_t>(b.coef_) : static_cast<int64_t>(b.coef_);
+    const bool aLarger = d > 0;
+    const int64_t sum = (aLarger ? sa : sb) * kPow10[d < 0 ? -d : d] + (aLarger ? sb : sa);
     r.coef_ = static_cast<uint64_t>(sum < 0 ? -sum : sum);
-    r.exp_ = d > 0 ? b.exp_ : a.exp_;
+    r.exp_ = aLarger ? b.exp_ : a.exp_;
     r.kind_ = kFinite;
     // A zero sum is negative only when both operands were negative (-0 + -0).
     r.neg_ = (sum < 0) | ((sum == 0) & na & nb);
