@@ -68,10 +68,6 @@ std::string NamedCell(const soci::row& r, const char* name) {
   return std::string();
 }
 
-void SetImportedCount(const element& line, const decimal& count) {
-  SetLineText(line, L"num", BasicTools::FormatGoodsCount(count.ToWString(4, true)));
-}
-
 }  // namespace
 
 // Named, since the import's state below holds one.
@@ -338,6 +334,7 @@ void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int pr
   m.procedureValues = {BasicTools::GetCurrentUserId(), warehouses, provider, source, check ? 1 : 0, refuse ? 1 : 0};
   m.resultColumns = {"Barcode", "GoodsName", "SpecName", "ErrorMsg"};
   m.end = [this](ListImport::ImportRunContext& c) {
+    ImportedLineCells cells(LineTemplate(kLineTemplate));
     ForEachRow(
         "SELECT SpecID, SpecBarcode, GoodsNO,GoodsName, PicName, Brand, SpecName, SpecCode,  "
         "GaugeCase,num,Stock,AlarmCount, SndCount, SellCount7,SellCount14,SellCount30,SellCountAll,Price,PriceDis,"
@@ -347,10 +344,8 @@ void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int pr
           if (!line) return true;
           line.remove_attribute(L"data-SpecID");
           const std::wstring dis = decimal(NamedCell(r, "PriceDis")).ToWString(4);
-          if (dis != L"0.0000") SetLineText(line, L"PriceDis", dis);
-          SetImportedCount(line, decimal(NamedCell(r, "num")));
-          SetLineText(line, L"Remark", qv::Utf8ToWide(NamedCell(r, "Remark")));
-          RecomputeAmount(line);
+          purchase_import::FillImportedLine(cells, line, L"", dis != L"0.0000" ? dis : L"",
+                                            decimal(NamedCell(r, "num")), qv::Utf8ToWide(NamedCell(r, "Remark")));
           return true;
         });
   };
