@@ -6,7 +6,9 @@
 //   BM_CountImportVsPurchaseImport/N  the whole import from the click to the last
 //                        line, in each editor, for N = 10,000 and 100,000 rows;
 //                        own_ui_cpu_ns and ref_ui_cpu_ns: the UI thread's processor
-//                        time of each (the rest is the server's statements, waited for)
+//                        time of each (the rest is the server's statements, waited for);
+//                        lookups_ns: the bare code lookups of N codes, once, after the
+//                        rounds (what both imports wait for at the least)
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -28,6 +30,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "services/goods_utils/sku_codes.h"
 #include "services/list_import/import_excel.h"
 #include "support/test_paths.h"
 
@@ -157,6 +160,13 @@ void BM_CountImportVsPurchaseImport(benchmark::State& state) {
     refUi += p.ui;
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);
+  std::vector<std::wstring> codes;
+  for (int i = 0; i < rows; ++i) codes.push_back(qv::Utf8ToWide(kCodePrefix + std::to_string(i)));
+  std::size_t matched = 0;
+  const auto l0 = Clock::now();
+  GoodsUtils::ForEachSpecByCodes(server.session, codes, [&](const GoodsUtils::SpecCodeRow&) { ++matched; });
+  state.counters["lookups_ns"] = std::chrono::duration<double, std::nano>(Clock::now() - l0).count();
+  if (matched != static_cast<std::size_t>(rows)) ok = false;
   state.counters["own_ui_cpu_ns"] = std::chrono::duration<double, std::nano>(ownUi).count() / rounds;
   state.counters["ref_ui_cpu_ns"] = std::chrono::duration<double, std::nano>(refUi).count() / rounds;
   if (!ok) state.SkipWithError("a sheet did not make one line per code");
