@@ -36,6 +36,7 @@ using namespace purchase_text;
 namespace {
 
 constexpr const char* kImportCountKey = "purchase_mgr__transform_goodscount";
+constexpr const char* kLineTemplate = "table.detail > tr";
 
 constexpr wchar_t kCodeColumns[] =
     L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecName,规格名称)(SpecCode,规格码)(num,数量)"
@@ -67,11 +68,56 @@ std::string NamedCell(const soci::row& r, const char* name) {
   return std::string();
 }
 
-void SetImportedCount(const element& line, const decimal& count) {
-  SetLineText(line, L"num", BasicTools::FormatGoodsCount(count.ToWString(4, true)));
+}  // namespace
+
+// Named, since the import's state below holds one.
+namespace purchase_import {
+
+// The cells an imported line's sheet values go to, placed once from the template:
+// every line is its clone, so a line's [field] elements come in the template's order
+// and each cell is one index rather than a search of the line per value.
+class ImportedLineCells {
+ public:
+  explicit ImportedLineCells(const element& templ) {
+    if (!templ) return;
+    count_ = templ.select_all(L"[field]").size();
+    for (std::size_t i = 0; i < kFields; ++i) at_[i] = FieldIndex(templ, kNames[i]);
+  }
+  enum Field : std::size_t { kNum, kPrice, kDis, kAmount, kRemark, kFields };
+  // The line's cells; a line that is not of the template's shape has them searched.
+  void Find(const element& line) {
+    const std::vector<element> all = line.select_all(L"[field]");
+    const bool shaped = count_ > 0 && all.size() == count_;
+    for (std::size_t i = 0; i < kFields; ++i)
+      cells_[i] = shaped ? (at_[i] < 0 ? element() : all[static_cast<std::size_t>(at_[i])]) : LineCell(line, kNames[i]);
+  }
+  const element& operator[](Field f) const { return cells_[f]; }
+
+ private:
+  static constexpr const wchar_t* kNames[kFields] = {L"num", L"Price", L"PriceDis", L"Amount", L"Remark"};
+  std::size_t count_ = 0;
+  int at_[kFields] = {-1, -1, -1, -1, -1};
+  element cells_[kFields];
+};
+
+// The sheet's values into a line just made, and its amount from the cells as they are
+// then, as RecomputeAmount works it out.
+void FillImportedLine(ImportedLineCells& cells, const element& line, const std::wstring& price,
+                      const std::wstring& dis, const decimal& count, const std::wstring& remark) {
+  using F = ImportedLineCells;
+  cells.Find(line);
+  if (!price.empty()) SetCellText(cells[F::kPrice], price);
+  if (!dis.empty()) SetCellText(cells[F::kDis], dis);
+  SetCellText(cells[F::kNum], BasicTools::FormatGoodsCount(count.ToWString(4, true)));
+  SetCellText(cells[F::kRemark], remark);
+  const decimal amount = decimal(CellText(cells[F::kPrice], L"0.0")) * decimal(CellText(cells[F::kDis], L"0.0")) *
+                         CountOfText(CellText(cells[F::kNum], L"0"));
+  SetCellText(cells[F::kAmount], amount.ToWString(4));
 }
 
-}  // namespace
+}  // namespace purchase_import
+
+using purchase_import::ImportedLineCells;
 
 // One import by merchant code.
 struct PurchaseCodeImport {
@@ -80,6 +126,14 @@ struct PurchaseCodeImport {
   };
   std::map<std::wstring, Row> batch;  // by the code as read
   std::vector<std::wstring> order;    // the batch's codes as the rows came
+  // The SKUs lined before the batch: the editor's lines when the import began, and
+  // those the earlier batches added (kept here, so no batch reads all lines again).
+  std::set<int> lined;
+  explicit PurchaseCodeImport(const element& templ) : cells(templ) {}
+  ImportedLineCells cells;
+  // The newest line, shown once the import is over: scrolling to it after every
+  // batch laid the whole list out again each time.
+  element last;
   int accepted = 0;
   bool check = false, refuse = false;
   int provider = 0, source = 0;
@@ -121,7 +175,8 @@ void CPurchaseOrderWindow::OnImport() {
 
 void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provider, int source, bool check,
                                         bool refuse) {
-  PurchaseCodeImport im;
+  PurchaseCodeImport im(LineTemplate(kLineTemplate));
+  for (const element& line : Lines()) im.lined.insert(line.get_attribute_int(L"rec_id", 0));
   im.errors.SetHeader(L"商家编码", L"货品名称", L"规格名称", L"错误信息");
   im.check = check;
   im.refuse = refuse;
@@ -150,20 +205,26 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
         }
         return std::wstring();
       });
-  if (!read) return;
-  ShowProgress(L"正在处理...", hwnd());
-  UpdateProgress(100);
-  if (im.accepted % GoodsUtils::kSpecCodesPerLookup != 0) {
-    try {
-      CodeBatchStep(im);
-    } catch (const std::exception& e) {
-      CloseProgress();
-      Tell(hwnd(), db::ErrorMessageW(e));
-      return;
+  bool finished = read;
+  if (read) {
+    ShowProgress(L"正在处理...", hwnd());
+    UpdateProgress(100);
+    if (im.accepted % GoodsUtils::kSpecCodesPerLookup != 0) {
+      try {
+        CodeBatchStep(im);
+      } catch (const std::exception& e) {
+        CloseProgress();
+        Tell(hwnd(), db::ErrorMessageW(e));
+        finished = false;
+      }
     }
+    if (finished) CloseProgress();
   }
-  CloseProgress();
-  if (!im.errors.Rows.empty()) ShowErrorList(im.errors, hwnd());
+  // Lines the batches before a failure made stay in the list: they count in the
+  // totals and go with the next save like any other.
+  if (!finished && !im.last) return;
+  if (im.last) im.last.scroll_to_view();
+  if (finished && !im.errors.Rows.empty()) ShowErrorList(im.errors, hwnd());
   UpdateTotals();
   if (list_) list_.set_attribute(L"changed", L"true");
 }
@@ -172,9 +233,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
   if (im.batch.empty()) return false;
   std::vector<std::wstring> codes;
   for (const auto& [code, row] : im.batch) codes.push_back(code);
-  // The SKUs already lined, read once per batch rather than searched per code.
-  std::set<int> lined;
-  for (const element& line : Lines()) lined.insert(line.get_attribute_int(L"rec_id", 0));
+  const std::set<int>& lined = im.lined;
   std::map<std::wstring, int> found;  // stored code -> SKU id
   std::set<std::wstring> matchedTyped;  // typed codes the server answered for, any spelling
   GoodsUtils::ForEachSpecByCodes(*CreateDbConnection(), codes, [&](const GoodsUtils::SpecCodeRow& r) {
@@ -219,8 +278,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
   std::vector<int> ids;
   for (const std::wstring& code : im.order)
     if (const auto f = found.find(code); f != found.end()) ids.push_back(f->second);
-  element last;
-  std::map<int, element> lines;
+  std::vector<int> added;
   ForEachServerRow(
       NewLinesStatement(JoinIntsA(",", ids), im.warehouses, im.source),
       [&](const soci::row& r) {
@@ -237,21 +295,17 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
             return true;
           }
         }
-        const element line = AppendLine("table.detail > tr", kImportCountKey, r);
+        const element line = AppendLine(kLineTemplate, kImportCountKey, r);
         if (!line) return true;
         // An imported line is always a single SKU.
         line.remove_attribute(L"data-SpecID");
-        if (!row.price.empty()) SetLineText(line, L"Price", row.price);
-        if (!row.dis.empty()) SetLineText(line, L"PriceDis", row.dis);
-        SetImportedCount(line, decimal(row.num));
-        SetLineText(line, L"Remark", row.remark);
-        RecomputeAmount(line);
-        lines[spec] = line;
-        last = line;
+        purchase_import::FillImportedLine(im.cells, line, row.price, row.dis, decimal(row.num), row.remark);
+        added.push_back(spec);
+        im.last = line;
         return true;
       },
       {im.provider});
-  if (last) last.scroll_to_view();
+  im.lined.insert(added.begin(), added.end());
   return true;
 }
 
@@ -280,19 +334,18 @@ void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int pr
   m.procedureValues = {BasicTools::GetCurrentUserId(), warehouses, provider, source, check ? 1 : 0, refuse ? 1 : 0};
   m.resultColumns = {"Barcode", "GoodsName", "SpecName", "ErrorMsg"};
   m.end = [this](ListImport::ImportRunContext& c) {
+    ImportedLineCells cells(LineTemplate(kLineTemplate));
     ForEachRow(
         "SELECT SpecID, SpecBarcode, GoodsNO,GoodsName, PicName, Brand, SpecName, SpecCode,  "
         "GaugeCase,num,Stock,AlarmCount, SndCount, SellCount7,SellCount14,SellCount30,SellCountAll,Price,PriceDis,"
         "Amount,  Remark FROM tmp_import_purchase_by_barcode_target ",
         c.Session(), [&](const soci::row& r) {
-          const element line = AppendLine("table.detail > tr", kImportCountKey, r);
+          const element line = AppendLine(kLineTemplate, kImportCountKey, r);
           if (!line) return true;
           line.remove_attribute(L"data-SpecID");
           const std::wstring dis = decimal(NamedCell(r, "PriceDis")).ToWString(4);
-          if (dis != L"0.0000") SetLineText(line, L"PriceDis", dis);
-          SetImportedCount(line, decimal(NamedCell(r, "num")));
-          SetLineText(line, L"Remark", qv::Utf8ToWide(NamedCell(r, "Remark")));
-          RecomputeAmount(line);
+          purchase_import::FillImportedLine(cells, line, L"", dis != L"0.0000" ? dis : L"",
+                                            decimal(NamedCell(r, "num")), qv::Utf8ToWide(NamedCell(r, "Remark")));
           return true;
         });
   };

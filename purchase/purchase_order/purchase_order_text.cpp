@@ -60,21 +60,35 @@ element LineCell(const element& line, const wchar_t* field) {
   return element();
 }
 
-std::wstring LineText(const element& line, const wchar_t* field, const wchar_t* def) {
-  const element e = LineCell(line, field);
-  if (!e) return def;
-  std::wstring text = e.tag() == L"td" ? e.text() : ElementValueText(e, L"");
+std::wstring CellText(const element& cell, const wchar_t* def) {
+  if (!cell) return def;
+  std::wstring text = cell.tag() == L"td" ? cell.text() : ElementValueText(cell, L"");
   text = ::Trim(text);
   return text.empty() ? std::wstring(def) : text;
 }
 
-void SetLineText(const element& line, const wchar_t* field, const std::wstring& text) {
-  const element e = LineCell(line, field);
-  if (!e) return;
-  if (e.tag() == L"td")
-    e.set_text(text);
+void SetCellText(const element& cell, const std::wstring& text) {
+  if (!cell) return;
+  if (cell.tag() == L"td")
+    cell.set_text(text);
   else
-    e.set_value(json::value(text));
+    cell.set_value(json::value(text));
+}
+
+std::wstring LineText(const element& line, const wchar_t* field, const wchar_t* def) {
+  return CellText(LineCell(line, field), def);
+}
+
+void SetLineText(const element& line, const wchar_t* field, const std::wstring& text) {
+  SetCellText(LineCell(line, field), text);
+}
+
+int FieldIndex(const element& templ, const wchar_t* field) {
+  if (!templ) return -1;
+  const std::vector<element> cells = templ.select_all(L"[field]");
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (SameFieldName(cells[i].get_attribute(L"field", L""), field)) return static_cast<int>(i);
+  return -1;
 }
 
 int LeadingInt(const std::wstring& text) {
@@ -90,11 +104,12 @@ int LeadingInt(const std::wstring& text) {
   return static_cast<int>(minus ? -v : v);
 }
 
-decimal LineCount(const element& line) {
-  const std::wstring text = LineText(line, L"num", L"0");
+decimal CountOfText(const std::wstring& text) {
   if (BasicTools::IsIntGoodsCount()) return decimal(LeadingInt(text));
   return decimal(text);
 }
+
+decimal LineCount(const element& line) { return CountOfText(LineText(line, L"num", L"0")); }
 
 std::string PriceOfSource(int source) {
   switch (source) {

@@ -56,6 +56,7 @@ const WindowClassRegistration& CPurchaseOrderWindow::Registration() {
 CPurchaseOrderWindow::~CPurchaseOrderWindow() {
   list_ = element();
   header_ = element();
+  templates_.clear();
 }
 
 int CPurchaseOrderWindow::PriceSource() const { return GetCtrlInt(this, "#sel_price", 2); }
@@ -284,8 +285,14 @@ bool CPurchaseOrderWindow::LoadStoredLines(const std::string& warehouseIds, bool
   return true;
 }
 
+element CPurchaseOrderWindow::LineTemplate(const char* templ) {
+  element& t = templates_[templ];
+  if (!t || !t.is_connected()) t = FindCtrl(this, templ);
+  return t;
+}
+
 element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, const soci::row& row) {
-  const element t = FindCtrl(this, templ);
+  const element t = LineTemplate(templ);
   if (!t || !list_) return element();
   const element line = t.clone();
   list_.append(line);

@@ -119,6 +119,9 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   bool CodeBatchStep(PurchaseCodeImport& im);
   bool CheckProviderAndWarehouses();
   htmlayout::dom::element AppendLine(const char* templ, const char* key, const soci::row& row);
+  // The page's line template of that selector, searched for once: it stands after the
+  // list, so a search per line walks every line made before it.
+  htmlayout::dom::element LineTemplate(const char* templ);
   void RecomputeAmount(const htmlayout::dom::element& line);
   void RaiseCount(const htmlayout::dom::element& line);
   std::vector<htmlayout::dom::element> Lines() const;
@@ -142,6 +145,7 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
 
   htmlayout::dom::element list_;
   htmlayout::dom::element header_;
+  std::map<std::string, htmlayout::dom::element> templates_;
   std::wstring lastEditedUid_;
   int orderId_ = 0;
   long long loadedLogId_ = 0;

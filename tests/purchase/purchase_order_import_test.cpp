@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "app/common/error_list.h"
 #include "app/common/list_io.h"
 #include "platform/base/textconv.h"
+#include "platform/win/dialogs.h"
 #include "services/list_import/import_excel.h"
 #include "purchase/purchase_order_fixture.h"
 #include "support/stand_in_windows.h"
@@ -30,11 +33,22 @@ using SheetRow = std::map<std::wstring, std::wstring>;
 // The rows the next import's sheet holds; the user picks it and maps its columns.
 std::vector<SheetRow> g_sheet;
 std::wstring g_columns;
+// Runs after the editor took sheet row n (counted from 1), while the sheet is read.
+std::function<void(std::size_t)> g_afterRow;
 
-bool SheetImport(win::HWND, const std::wstring& columns, const std::wstring&, const std::wstring&,
+// A failing row ends the read as the common import does: told, and false.
+bool SheetImport(win::HWND owner, const std::wstring& columns, const std::wstring&, const std::wstring&,
                  const std::wstring&, const ImportRowCallback& onRow) {
   g_columns = columns;
-  for (const SheetRow& r : g_sheet) onRow(r);
+  try {
+    for (std::size_t i = 0; i < g_sheet.size(); ++i) {
+      onRow(g_sheet[i]);
+      if (g_afterRow) g_afterRow(i + 1);
+    }
+  } catch (const std::exception&) {
+    win::MessageBoxW(owner, L"网络错误，请重试", L"", win::MB_OK);
+    return false;
+  }
   return true;
 }
 
@@ -88,6 +102,8 @@ class PurchaseOrderImport : public PurchaseOrderOnServer {
     std::filesystem::remove(sheetPath_, ec);
     g_sheet.clear();
     g_columns.clear();
+    g_afterRow = nullptr;
+    Exec("RENAME TABLE IF EXISTS g_sta_specallsell_away TO g_sta_specallsell");
     Exec("DELETE FROM g_goods_goodsspec WHERE SpecID BETWEEN 25750 AND 25999");
     Exec("DELETE FROM g_goods_goodslist WHERE GoodsID BETWEEN 25750 AND 25999");
     Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 25701 AND 25704");
@@ -99,6 +115,18 @@ class PurchaseOrderImport : public PurchaseOrderOnServer {
     std::ofstream f(sheetPath_, std::ios::binary | std::ios::trunc);
     f << "条码,货品名称,数量,单价,折扣,备注\n";
     for (const std::string& r : rows) f << r;
+  }
+  // 250 fresh SKUs 25750..25999, one goods each, merchant codes QVBB-<id>, retail price 5.
+  void BulkSkus() {
+    std::string goods = "INSERT INTO g_goods_goodslist (GoodsID, ClassID, GoodsNO, GoodsName, bFit, bBlockUp) VALUES ";
+    std::string specs = "INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecBarcode, SpecPriceDetail) VALUES ";
+    for (int id = 25750; id < 26000; ++id) {
+      const std::string n = std::to_string(id), sep = id == 25750 ? "" : ",";
+      goods += sep + "(" + n + ",1,'QVBB" + n + "','批量" + n + "',0,0)";
+      specs += sep + "(" + n + "," + n + ",'QVBB-" + n + "',5)";
+    }
+    Exec(goods);
+    Exec(specs);
   }
   void ByBarcode() {
     Exec("DELETE FROM g_cfg_sys WHERE CfgKey='trade_bPurchaseOrder_ImportDepandBarcode'");
@@ -229,16 +257,7 @@ TEST_F(PurchaseOrderImport, PricesAreComparedOnlyWhenDifferentOnesAreRefused) {
 }
 
 TEST_F(PurchaseOrderImport, CodesGoOutAHundredAtATimeAndALinedCodeIsRefusedInALaterBatch) {
-  // 250 fresh SKUs, one goods each.
-  std::string goods = "INSERT INTO g_goods_goodslist (GoodsID, ClassID, GoodsNO, GoodsName, bFit, bBlockUp) VALUES ";
-  std::string specs = "INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecBarcode, SpecPriceDetail) VALUES ";
-  for (int id = 25750; id < 26000; ++id) {
-    const std::string n = std::to_string(id), sep = id == 25750 ? "" : ",";
-    goods += sep + "(" + n + ",1,'QVBB" + n + "','批量" + n + "',0,0)";
-    specs += sep + "(" + n + "," + n + ",'QVBB-" + n + "',5)";
-  }
-  Exec(goods);
-  Exec(specs);
+  BulkSkus();
   PriceQuestions(false);
   g_sheet.clear();
   for (int id = 25750; id < 26000; ++id) g_sheet.push_back(CodeRow(L"QVBB-" + std::to_wstring(id), L"1", L""));
@@ -257,6 +276,49 @@ TEST_F(PurchaseOrderImport, CodesGoOutAHundredAtATimeAndALinedCodeIsRefusedInALa
   std::vector<std::size_t> sizes;
   for (const auto& q : Sent("WHERE SpecBarCode IN (")) sizes.push_back(q.uses.size());
   EXPECT_EQ(sizes, (std::vector<std::size_t>{100, 100, 51}));
+}
+
+TEST_F(PurchaseOrderImport, LinesOfTheBatchesBeforeAFailedOneCountInTheTotalsAndTheSave) {
+  BulkSkus();
+  struct Case {
+    std::size_t breakAfterRow;  // the line statement fails from the next batch on
+    std::optional<std::wstring> told;
+    std::size_t lines;
+    std::wstring total;
+  };
+  // Failing while the sheet is read (the batch of rows 101-200), or in the last,
+  // short batch once it was read (rows 201-250).
+  const std::vector<Case> cases = {{150, L"网络错误，请重试", 100, L"500.0000"},
+                                   {201, std::nullopt, 200, L"1000.0000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.breakAfterRow);
+    PriceQuestions(false);
+    auto& box = boxes_.ExpectMessageBox(win::IDOK);
+    if (c.told) box.Text(*c.told);
+    g_sheet.clear();
+    for (int id = 25750; id < 26000; ++id) g_sheet.push_back(CodeRow(L"QVBB-" + std::to_wstring(id), L"1", L""));
+    g_afterRow = [this, &c](std::size_t row) {
+      if (row == c.breakAfterRow) Exec("RENAME TABLE g_sta_specallsell TO g_sta_specallsell_away");
+    };
+    std::size_t lines = 0;
+    std::wstring total, count, changed;
+    Edit([&](htmlayout::CCoolWindow* w) {
+      Open(w, kBulkProvider);
+      Import(w);
+      Exec("RENAME TABLE IF EXISTS g_sta_specallsell_away TO g_sta_specallsell");
+      lines = LineIds(w).size();
+      total = Text(w, "#goods_count");
+      count = Text(w, "#goodstotalcount");
+      changed = Find(w, L"#purchase_list").get_attribute(L"changed", L"");
+    });
+    g_afterRow = nullptr;
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(total, c.total);
+    EXPECT_EQ(count, std::to_wstring(c.lines));
+    // A modified order writes its lines only when the list says it changed.
+    EXPECT_EQ(changed, L"true");
+    EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  }
 }
 
 TEST_F(PurchaseOrderImport, NoWarehouseImportsNothing) {
