@@ -73,4 +73,5 @@ set(QV_FUZZ_REPLAY_SOURCES
   shell/login/user_rights.cpp
   shell/main/main_window.cpp
   shell/push/push_service.cpp
+  shell/update/client_update.cpp
 )
