@@ -1,10 +1,10 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <set>
 #include <cwchar>
 #include <cwctype>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 

@@ -174,6 +174,8 @@ bool CopyRange(int in, std::uint64_t offset, std::uint64_t length, const fs::pat
   return ok;
 }
 
+// The signed file a package entry stands for: the entry itself, or what its patch
+// makes of `old`. nullptr on success, else the user's message.
 const wchar_t* Unpatch(const fs::path entry, const fs::path& old, std::int64_t maxBytes, TempFiles& temp,
                        fs::path& result) {
   result = entry;
@@ -235,8 +237,6 @@ const wchar_t* SplitPackage(const fs::path& package, std::uint64_t size, std::ve
   return nullptr;
 }
 
-// The signed file a package entry stands for: the entry itself, or what its patch
-// makes of `old`. nullptr on success, else the user's message.
 fs::path GetClientDataFolder() {
   fs::path data;
   if (!qv::PrepareClientDataFolder(LauncherFolder(), fs::path(qv::LocalDataFolder()), data)) return {};
