@@ -4,8 +4,29 @@
 set(QV_AREA_TARGETS "")
 set(QV_AREA_OBJECTS_GENEX "")
 
+#
+# The replay-only build (QV_FUZZ_REPLAY_ONLY) keeps of each area only the sources
+# that QV_FUZZ_REPLAY_SOURCES names (files, or folders ending in "/"; see
+# fuzz/replay_sources.cmake) and leaves out an area that keeps none.
 function(qv_add_area name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  if(QV_FUZZ_REPLAY_ONLY)
+    set(kept "")
+    foreach(src ${srcs})
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+      foreach(entry ${QV_FUZZ_REPLAY_SOURCES})
+        string(FIND "${rel}" "${entry}" at)
+        if(rel STREQUAL entry OR (entry MATCHES "/$" AND at EQUAL 0))
+          list(APPEND kept ${src})
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    if(NOT kept)
+      return()
+    endif()
+    set(srcs ${kept})
+  endif()
   if(NOT srcs)
     set(srcs ${CMAKE_BINARY_DIR}/qv_empty_${name}.cpp)
     file(WRITE ${srcs} "// area ${name} has no sources yet\n")

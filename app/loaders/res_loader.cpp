@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <zint.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -205,6 +207,15 @@ int LeadingInt(const std::string& v) {
   return std::atoi(v.c_str());
 }
 
+// Zint's bitmap draws a module as 2 x scale pixels; the margin covers quiet zones and
+// the human-readable text.
+double BarcodePixelsAbout(const zint_symbol& sym) {
+  const double unit = 2.0 * sym.scale;
+  const double w = (sym.width + 2.0 * (sym.whitespace_width + sym.border_width) + 40) * unit;
+  const double h = (sym.height + 2.0 * (sym.whitespace_height + sym.border_width) + 40) * unit;
+  return w * h;
+}
+
 }  // namespace
 
 bool MakeBarcodePng(const std::string& params, std::string* png) {
@@ -221,9 +232,13 @@ bool MakeBarcodePng(const std::string& params, std::string* png) {
     if (name == "value") {
       std::string data = params.substr(eq + 1);
       sym->input_mode = DATA_MODE;
-      int rc = ZBarcode_Encode_and_Buffer(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                          static_cast<int>(data.size()), rotate);
-      if (rc >= ZINT_ERROR) return false;
+      if (ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),
+                          static_cast<int>(data.size())) >= ZINT_ERROR)
+        return false;
+      // The symbol's size is known now; drawing it is what costs, so refuse before.
+      if (BarcodePixelsAbout(*sym) > kMaxBarcodePixels) return false;
+      if (ZBarcode_Buffer(sym.get(), rotate) >= ZINT_ERROR) return false;
+      if (static_cast<double>(sym->bitmap_width) * sym->bitmap_height > kMaxBarcodePixels) return false;
       return EncodeRgbPng(sym->bitmap, sym->bitmap_width, sym->bitmap_height, png);
     }
     if (semi == std::string::npos) return false;  // the last pair must be the value
@@ -235,7 +250,10 @@ bool MakeBarcodePng(const std::string& params, std::string* png) {
     } else if (name == "height") {
       sym->height = static_cast<float>(LeadingInt(value));
     } else if (name == "scale") {
-      sym->scale = static_cast<float>(std::atof(value.c_str()));
+      // Zint takes up to 100; beyond kMaxBarcodeScale a bar is thicker than any print
+      // needs. What is no number leaves a scale Zint refuses.
+      const double scale = std::atof(value.c_str());
+      sym->scale = std::isfinite(scale) ? static_cast<float>(std::min(scale, kMaxBarcodeScale)) : 0.0f;
     } else if (name == "smalltext") {
       if (!value.empty() && value[0] == '1') sym->output_options |= SMALL_TEXT;
     } else if (name == "range") {

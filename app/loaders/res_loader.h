@@ -89,8 +89,11 @@ bool HasResourceLoaders();
 // Decodes %XX escapes; other bytes are kept.
 std::string UrlUnescape(const std::string& text);
 // The PNG picture of a "barcode:" parameter text (after unescaping); false when the
-// text is malformed or the symbol cannot be made.
+// text is malformed, the symbol cannot be made or its picture would exceed
+// kMaxBarcodePixels. A scale above kMaxBarcodeScale draws at that scale.
 bool MakeBarcodePng(const std::string& params, std::string* png);
+inline constexpr double kMaxBarcodeScale = 10;
+inline constexpr double kMaxBarcodePixels = 16e6;
 
 // A sound named by url, played through the window system's sound service.
 class CSoundPlayer {

@@ -10,10 +10,8 @@
 // at all from a sheet that cannot be read; the import answers true only when no row
 // was refused; no child of the .xls reader is left behind; the label count read from a count cell is the cell's own leading
 // integer, bounded by the int range.
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cwctype>
 #include <map>
@@ -116,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QV_FUZZ_CHECK(rows <= std::max(0, sheet.RowCount() - 1));
   if (refused) QV_FUZZ_CHECK(!done);
   // The .xls reader's child is always waited for.
-  QV_FUZZ_CHECK(::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+  QV_FUZZ_CHECK(qvfuzz::OwnForksLeft() == 0);
   return 0;
 }

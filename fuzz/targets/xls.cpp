@@ -3,9 +3,7 @@
 //
 // Invariants: as for every sheet (fuzz/sheet_checks.h); whatever FreeXL makes of the
 // file, the program itself never crashes and ends every child.
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <string>
 
 #include "fuzz/sheet_checks.h"
@@ -19,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto err = ListImport::LoadSheet(std::wstring(path.begin(), path.end()), 0, &sheet);
   qvfuzz::CheckSheet(err, sheet);
   // No child is left behind.
-  QV_FUZZ_CHECK(::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+  QV_FUZZ_CHECK(qvfuzz::OwnForksLeft() == 0);
   return 0;
 }

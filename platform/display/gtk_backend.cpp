@@ -1073,7 +1073,9 @@ void Backend::Process() {
     if (trace) std::fprintf(stderr, "qvdisplay: %p %s\n", static_cast<void*>(in.hwnd), in.body.c_str());
     nlohmann::json msg = nlohmann::json::parse(in.body, nullptr, false);
     if (msg.is_discarded() || !s->doc) continue;
-    std::string t = msg.is_object() ? msg.value("t", "") : "";
+    // value() throws on a member of another type, and this is outside the try below
+    const auto kind = msg.is_object() ? msg.find("t") : msg.end();
+    const std::string t = kind != msg.end() && kind->is_string() ? kind->get<std::string>() : "";
     if (TakePainted(s, in)) {
       ++painted;
       continue;

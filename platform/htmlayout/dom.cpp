@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -143,8 +144,16 @@ void TouchStyle(DocumentImpl* doc) {
 
 // A free list per thread over chunks that live as long as the process; the chunks stay
 // reachable from one list so leak checkers see them. Sanitizer builds use the heap, so
-// a node used after its death is still caught.
+// a node used after its death is still caught. GCC says so by __SANITIZE_ADDRESS__,
+// clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define QV_DOM_NO_POOL 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_DOM_NO_POOL 1
+#endif
+#endif
+#if defined(QV_DOM_NO_POOL)
 void* Node::operator new(size_t size) {
   return ::operator new(size);
 }
@@ -338,7 +347,7 @@ FreePages& TheFreePages() {
 }  // namespace
 
 std::unique_ptr<NodeTable::Page> NodeTable::NewPage() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV_DOM_NO_POOL)
   return std::make_unique<Page>();  // sanitizer builds keep no pool (as for nodes)
 #endif
   FreePages& f = TheFreePages();
@@ -354,7 +363,7 @@ std::unique_ptr<NodeTable::Page> NodeTable::NewPage() {
 }
 
 void NodeTable::FreePage(std::unique_ptr<Page> p) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV_DOM_NO_POOL)
   return;
 #endif
   FreePages& f = TheFreePages();
@@ -1309,6 +1318,24 @@ void Document::LoadHtml(std::string_view utf8, const std::wstring& base_url) {
   LoadHtmlW(qv::Utf8ToWide(utf8), base_url);
 }
 
+namespace {
+
+// A page included many times brings its style sheet each time, and every element's
+// style would be matched against every copy. A sheet that comes again later adds
+// nothing: its later copy has the same rules in a later place, which win every
+// conflict the earlier one could. Only the last copy of each is kept.
+std::vector<PendingSheet> DropRepeatedSheets(std::vector<PendingSheet> sheets) {
+  std::set<std::pair<std::wstring_view, std::wstring_view>> later;
+  std::vector<bool> keep(sheets.size());
+  for (size_t i = sheets.size(); i-- > 0;) keep[i] = later.insert({sheets[i].text, sheets[i].base}).second;
+  std::vector<PendingSheet> out;
+  for (size_t i = 0; i < sheets.size(); ++i)
+    if (keep[i]) out.push_back(std::move(sheets[i]));
+  return out;
+}
+
+}  // namespace
+
 void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->posted.clear();
   impl_->timers.clear();
@@ -1325,7 +1352,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->pending.clear();
   std::vector<dom::element> marked;
   ParseInto(impl_->root, html, this, 0, L"", &marked);
-  auto pending = std::move(impl_->pending);
+  auto pending = DropRepeatedSheets(std::move(impl_->pending));
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
   impl_->sheet_texts = std::move(pending);

@@ -12,7 +12,7 @@ namespace {
 
 using dom::Node;
 
-constexpr size_t kMaxDepth = 512;
+constexpr size_t kMaxOpenElements = 512;
 constexpr int kMaxIncludeDepth = 8;
 constexpr int kMaxIncludes = 256;
 
@@ -423,7 +423,7 @@ class Parser {
       Closed(n, id);
       return;
     }
-    if (stack_.size() < kMaxDepth)
+    if (stack_.size() < kMaxOpenElements)
       Push(n, id);
     else
       Closed(n, id);

@@ -9,17 +9,24 @@
 
 namespace {
 
+// A number the template cannot hold (beyond a double, or an integer beyond 32 bits
+// where one is wanted) reads as missing, so the label reads and writes back the same.
 double LabelNum(const json::value& m, const char* key) {
   const json::value v = m.get_item(key);
   if (v.is_int()) return static_cast<double>(v.get(0LL));
-  if (v.is_float()) return v.get(0.0);
+  if (v.is_float() && std::isfinite(v.get(0.0))) return v.get(0.0);
   return 0;
+}
+
+// A whole number of the int range, truncated towards zero; 0 for anything else.
+int IntOr0(double d) {
+  return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int>(d) : 0;
 }
 
 int LabelInt(const json::value& m, const char* key) {
   const json::value v = m.get_item(key);
-  if (v.is_int()) return v.get(0);
-  if (v.is_float()) return static_cast<int>(v.get(0.0));
+  if (v.is_int32()) return v.get(0);
+  if (v.is_float()) return IntOr0(v.get(0.0));
   if (v.is_bool()) return v.get(false) ? 1 : 0;
   return 0;
 }
@@ -38,10 +45,12 @@ bool LabelFlag(const json::value& m, const char* key) {
 }  // namespace
 
 std::wstring LabelMmText(double mm) {
-  if (!(mm > 0) || !std::isfinite(mm)) return L"";
+  // Beyond a kilometre it is no label size; the bound also keeps the text short.
+  if (!(mm > 0) || !(mm < kLabelMaxMm)) return L"";
   wchar_t buf[64];
-  std::swprintf(buf, 64, L"%.4f", mm);
-  std::wstring s = buf;
+  const int n = std::swprintf(buf, 64, L"%.4f", mm);
+  if (n <= 0 || n >= 64) return L"";
+  std::wstring s(buf, static_cast<size_t>(n));
   while (!s.empty() && s.back() == L'0') s.pop_back();
   if (!s.empty() && s.back() == L'.') s.pop_back();
   return s;
@@ -143,14 +152,17 @@ std::string WriteBarcodeLabel(const BarcodeLabelTemplate& t) {
 }
 
 LabelSpriteBox PlaceLabelSprite(const BarcodeLabelSprite& s, int W, int H) {
+  // Each product truncated; one beyond the int range places nothing (0), as does a
+  // difference beyond it.
+  auto px = [](double fraction, int frame) { return IntOr0(fraction * frame); };
+  auto less = [](int a, int b) { return IntOr0(static_cast<double>(a) - b); };
   LabelSpriteBox b;
-  b.x = static_cast<int>(s.left * W);
-  b.y = static_cast<int>(s.top * H);
+  b.x = px(s.left, W);
+  b.y = px(s.top, H);
   if (s.barcode) return b;
-  const int w = static_cast<int>(s.width * W), h = static_cast<int>(s.height * H);
-  b.w = w - static_cast<int>(s.xoff * W);
-  b.h = h - static_cast<int>(s.yoff * H);
-  b.ix = static_cast<int>(s.indent * W);
-  b.iy = static_cast<int>(s.indenty * H);
+  b.w = less(px(s.width, W), px(s.xoff, W));
+  b.h = less(px(s.height, H), px(s.yoff, H));
+  b.ix = px(s.indent, W);
+  b.iy = px(s.indenty, H);
   return b;
 }

@@ -35,8 +35,9 @@ struct BarcodeLabelTemplate {
   bool operator==(const BarcodeLabelTemplate&) const = default;
 };
 
-// Missing numbers read as 0, missing texts as empty, unknown keys are ignored; a
-// page size that is missing or 0 becomes 60 x 40. Text that is no JSON map gives an
+// Missing numbers read as 0, missing texts as empty, unknown keys are ignored; so
+// do numbers beyond a double and integers beyond the int range. A page size that is
+// missing, 0 or beyond kLabelMaxMm becomes 60 x 40. Text that is no JSON map gives an
 // empty template of that size.
 BarcodeLabelTemplate ReadBarcodeLabel(std::string_view utf8);
 // Keys in the designer's order; a barcode element writes only left, top, field,
@@ -44,12 +45,13 @@ BarcodeLabelTemplate ReadBarcodeLabel(std::string_view utf8);
 std::string WriteBarcodeLabel(const BarcodeLabelTemplate& tpl);
 
 // A millimetre text with only the decimals it needs: 60, 62.5; "60" for text that is
-// no positive number.
+// no positive number below kLabelMaxMm (the double form gives an empty text then).
+inline constexpr double kLabelMaxMm = 1e6;
 std::wstring LabelMmText(std::wstring_view text, const wchar_t* fallback);
 std::wstring LabelMmText(double mm);
 
 // Where the designer places an element, in pixels of the saved canvas (each value
-// truncated towards zero).
+// truncated towards zero; 0 where it would leave the int range).
 struct LabelSpriteBox {
   int x = 0, y = 0;
   int w = 0, h = 0;    // style width and height: border box less xoff / yoff

@@ -89,7 +89,9 @@ std::optional<int> ParseWeightLine(std::string_view s) {
     __int128 divisor = den;
     for (int d = 0; d < decimals; ++d) divisor *= 10;
     __int128 grams = (mantissa * num * 2 + divisor) / (divisor * 2);
-    if (grams <= std::numeric_limits<int>::max()) found = static_cast<int>(negative ? -grams : grams);
+    const __int128 most = negative ? -static_cast<__int128>(std::numeric_limits<int>::min())
+                                   : std::numeric_limits<int>::max();
+    if (grams <= most) found = static_cast<int>(negative ? -grams : grams);
   }
   return found;
 }

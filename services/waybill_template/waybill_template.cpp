@@ -1,5 +1,6 @@
 #include "services/waybill_template/waybill_template.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
@@ -50,7 +51,8 @@ int TemplateIntOf(const json::value& v, int def) {
 
 double TemplateNumberOf(const json::value& v) {
   if (v.is_int()) return static_cast<double>(v.get(0LL));
-  if (v.is_float()) return v.get(0.0);
+  // Beyond a double reads as missing: it would be written as null.
+  if (v.is_float() && std::isfinite(v.get(0.0))) return v.get(0.0);
   return 0;
 }
 

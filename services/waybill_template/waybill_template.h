@@ -53,7 +53,8 @@ struct WaybillTemplate {
 };
 
 // Typed reads of template values: an integer, float, text or map is taken only when the
-// value has that type (a boolean reads as 0 or 1); anything else gives the default.
+// value has that type (a boolean reads as 0 or 1); anything else gives the default, as
+// do an integer beyond 32 bits and a number beyond a double.
 int TemplateIntOf(const json::value& v, int def = 0);
 double TemplateNumberOf(const json::value& v);
 std::wstring TemplateTextOf(const json::value& v);

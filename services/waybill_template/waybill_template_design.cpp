@@ -1,5 +1,6 @@
 #include "services/waybill_template/waybill_template_design.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
@@ -51,6 +52,15 @@ std::wstring DecimalOr(const std::wstring& text) {
     }
   }
   return digits && text.size() <= 32 ? text : std::wstring();
+}
+
+// The designer never writes a number beyond a double; one would be stored as null.
+bool HasNumberBeyondDouble(const json::value& v) {
+  if (v.is_float()) return !std::isfinite(v.get(0.0));
+  if (!v.is_map() && !v.is_array()) return false;
+  for (int i = 0; i < v.length(); ++i)
+    if (HasNumberBeyondDouble(v.get_item(i))) return true;
+  return false;
 }
 
 void CleanSprites(std::vector<WaybillSprite>& sprites) {
@@ -134,7 +144,7 @@ std::optional<std::wstring> ImportWaybillTemplateFile(std::string_view bytes, st
   const std::wstring text = bytes.substr(0, kBom.size()) == kBom ? qv::Utf8ToWide(bytes.substr(kBom.size()))
                                                                   : qv::AnsiToWide(bytes);
   auto value = ParseWaybillTemplateValue(text);
-  if (!value) {
+  if (!value || HasNumberBeyondDouble(*value)) {
     *error = kWltNotMapText;
     return std::nullopt;
   }

@@ -31,9 +31,10 @@ std::wstring WaybillTemplateLogEvents(const std::wstring& prefix, int logisticId
                                       int templateId, const std::wstring& templateText);
 
 // A ".wlt" file's bytes turned into the text to store, or nullopt with the message to
-// show. Only a map is taken; members are kept only with their types, unknown ones are
-// dropped, picture addresses and field names that break the rules are left out, and the
-// text is written anew (so an accepted file imported again stores the same text).
+// show. Only a map is taken, and none holding a number beyond a double; members are
+// kept only with their types, unknown ones are dropped, picture addresses and field
+// names that break the rules are left out, and the text is written anew (so an
+// accepted file imported again stores the same text).
 std::optional<std::wstring> ImportWaybillTemplateFile(std::string_view bytes, std::wstring* error);
 // The bytes of a template for a ".wlt" file; nullopt when a character has no GBK form.
 std::optional<std::string> ExportWaybillTemplateFile(const std::wstring& text);

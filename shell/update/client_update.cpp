@@ -174,11 +174,30 @@ bool CopyRange(int in, std::uint64_t offset, std::uint64_t length, const fs::pat
   return ok;
 }
 
-// The package's two files, each copied out beside it (registered in `temp`). nullptr
-// when both are there, else the user's message: a short or unknown entry, a name
-// twice or a missing library make it malformed; a missing module has its own text.
-const wchar_t* SplitPackage(const fs::path& package, std::uint64_t size, TempFiles& temp, fs::path& library,
-                            fs::path& module) {
+// The signed file a package entry stands for: the entry itself, or what its patch
+// makes of `old`. nullptr on success, else the user's message.
+const wchar_t* Unpatch(const fs::path entry, const fs::path& old, std::int64_t maxBytes, TempFiles& temp,
+                       fs::path& result) {
+  result = entry;
+  const std::string head = ReadHead(entry, 32);
+  if (head.compare(0, 8, kPatchMagic) != 0) return nullptr;
+  // The patch says how large the file becomes; it is refused before the memory for
+  // it is taken.
+  const std::int64_t newLength = PatchNewLength(head);
+  if (newLength < 0) return kUpdatePatchFailed;
+  if (newLength > maxBytes) return kUpdateTooLarge;
+  result = entry.string() + ".patched";
+  temp.files.push_back(result);
+  if (old.empty() || !ApplyBsdiffPatch(qv::Utf8ToWide(result.string()), qv::Utf8ToWide(entry.string()),
+                                       qv::Utf8ToWide(old.string())))
+    return kUpdatePatchFailed;
+  return nullptr;
+}
+
+}  // namespace
+
+const wchar_t* SplitPackage(const fs::path& package, std::uint64_t size, std::vector<fs::path>& written,
+                            fs::path& library, fs::path& module) {
   int fd = open(package.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kUpdateWriteFailed;
   const wchar_t* failure = nullptr;
@@ -206,7 +225,7 @@ const wchar_t* SplitPackage(const fs::path& package, std::uint64_t size, TempFil
       break;
     }
     const fs::path out = package.string() + "." + name;
-    temp.files.push_back(out);
+    written.push_back(out);
     if (!CopyRange(fd, at, length, out)) failure = kUpdateWriteFailed;
     *slot = out;
     at += length;
@@ -217,28 +236,6 @@ const wchar_t* SplitPackage(const fs::path& package, std::uint64_t size, TempFil
   if (module.empty()) return kUpdateNoDisplayModule;
   return nullptr;
 }
-
-// The signed file a package entry stands for: the entry itself, or what its patch
-// makes of `old`. nullptr on success, else the user's message.
-const wchar_t* Unpatch(const fs::path entry, const fs::path& old, std::int64_t maxBytes, TempFiles& temp,
-                       fs::path& result) {
-  result = entry;
-  const std::string head = ReadHead(entry, 32);
-  if (head.compare(0, 8, kPatchMagic) != 0) return nullptr;
-  // The patch says how large the file becomes; it is refused before the memory for
-  // it is taken.
-  const std::int64_t newLength = PatchNewLength(head);
-  if (newLength < 0) return kUpdatePatchFailed;
-  if (newLength > maxBytes) return kUpdateTooLarge;
-  result = entry.string() + ".patched";
-  temp.files.push_back(result);
-  if (old.empty() || !ApplyBsdiffPatch(qv::Utf8ToWide(result.string()), qv::Utf8ToWide(entry.string()),
-                                       qv::Utf8ToWide(old.string())))
-    return kUpdatePatchFailed;
-  return nullptr;
-}
-
-}  // namespace
 
 fs::path GetClientDataFolder() {
   fs::path data;
@@ -361,7 +358,7 @@ ClientUpdateOutcome DownloadClientVersion(const ClientUpdateTarget& target, Clie
     return Failed(kUpdateBadPackage);
   }
   fs::path library, module;
-  if (const wchar_t* why = SplitPackage(download, size, temp, library, module)) return Failed(why);
+  if (const wchar_t* why = SplitPackage(download, size, temp.files, library, module)) return Failed(why);
   // The package's copy is no longer needed: only its two files count from here.
   unlink(download.c_str());
   if (state.stopEvent) return cancelled;

@@ -20,10 +20,19 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/entry/startup_services.h"
 #include "db/support/http.h"
 #include "platform/win/win.h"
+
+// The package's two files, each copied out beside it (their paths added to `written`
+// as they are made, for the caller to remove). nullptr when both are there, else the
+// user's message: a short or unknown entry, a name twice or a missing library make it
+// malformed; a missing module has its own text. `size` is the package's length.
+const wchar_t* SplitPackage(const std::filesystem::path& package, std::uint64_t size,
+                            std::vector<std::filesystem::path>& written, std::filesystem::path& library,
+                            std::filesystem::path& module);
 
 // The client data folder, by the launcher's own rule: the launcher's folder when its
 // cache folders can be written there, else "Quorvane" under the local application

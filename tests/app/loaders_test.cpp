@@ -194,6 +194,27 @@ TEST(BarcodeLoader, UrlsBecomeTheSymbolsZintDraws) {
   EXPECT_EQ(tall.width, low.width);
 }
 
+// A scale beyond what any print needs draws at the cap, and a symbol whose picture
+// would still be huge gives none, before Zint spends the memory on it.
+TEST(BarcodeLoader, ScaleAndPixelsAreBounded) {
+  Picture over, atCap, small;
+  std::string png;
+  ASSERT_TRUE(MakeBarcodePng("encoding=20;scale=80.5;value=12345678", &png));
+  ASSERT_TRUE(DecodePng(png, &over));
+  ASSERT_TRUE(MakeBarcodePng("encoding=20;scale=10;value=12345678", &png));
+  ASSERT_TRUE(DecodePng(png, &atCap));
+  EXPECT_EQ(over.width, atCap.width);
+  EXPECT_EQ(over.height, atCap.height);
+  ASSERT_TRUE(MakeBarcodePng("encoding=20;scale=2;value=12345678", &png));
+  ASSERT_TRUE(DecodePng(png, &small));
+  EXPECT_EQ(atCap.width, small.width * 5);
+  for (const std::string& params : {std::string("encoding=20;scale=10;height=1000;value=12345678901234567890"),
+                                    std::string("scale=nan;value=1"), std::string("scale=inf;value=1")}) {
+    SCOPED_TRACE(params);
+    EXPECT_FALSE(MakeBarcodePng(params, &png));
+  }
+}
+
 TEST(BarcodeLoader, MalformedUrlsGiveNoPicture) {
   CBarcodeResLoader loader;
   for (const wchar_t* url :

@@ -4,6 +4,7 @@
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/events.h"
+#include "platform/htmlayout/journal.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -149,6 +150,33 @@ TEST(HtmlCascadeRules, SpecificityOrderOriginsAndImports) {
   EXPECT_EQ(a.get_style_attribute(L"-i"), L"runtime");
   htmlayout::ClearMasterCSS();
   EXPECT_EQ(a.get_style_attribute(L"-m"), L"");
+}
+
+// A page included many times brings its sheet each time; only the last copy is kept,
+// and the cascade is the one of all copies: the later copy wins over a sheet between.
+TEST(HtmlCascadeRules, RepeatedSheetsOfIncludedPagesCascadeAsAllCopies) {
+  Document doc([](const std::wstring& url, std::string& bytes) {
+    if (url != L"app:/part.html") return false;
+    bytes = "<style>b { -c: part; -d: part !important }</style><b></b>";
+    return true;
+  });
+  std::wstring page = L"<style>b { -e: page }</style>";
+  for (int i = 0; i < 50; ++i) page += L"<include src=part.html></include>";
+  page += L"<style>b { -c: between; -d: between; -e: between }</style><include src=part.html></include>";
+  doc.LoadHtmlW(page, L"app:/page.html");
+  const std::vector<htmlayout::journal::SheetText> sheets = htmlayout::journal::StyleSheetTexts(doc);
+  ASSERT_EQ(sheets.size(), 3u);
+  EXPECT_EQ(sheets[1].text, L"b { -c: between; -d: between; -e: between }");
+  EXPECT_EQ(sheets[2].text, L"b { -c: part; -d: part !important }");
+  int bs = 0;
+  doc.root().select(L"b", [&](const element& b) {
+    ++bs;
+    EXPECT_EQ(b.get_style_attribute(L"-c"), L"part");
+    EXPECT_EQ(b.get_style_attribute(L"-d"), L"part");
+    EXPECT_EQ(b.get_style_attribute(L"-e"), L"between");
+    return false;
+  });
+  EXPECT_EQ(bs, 51);
 }
 
 // Reading a property nothing declares is answered without a cascade; whatever later

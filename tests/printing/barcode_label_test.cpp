@@ -90,6 +90,8 @@ TEST(BarcodeLabel, PartialAndForeignTextReads) {
       {"zero sizes", R"({"page_width":"0","page_height":"0"})", L"60", L"40", 0},
       {"sizes as numbers", R"({"page_width":70,"page_height":50.5,"sprites":[]})", L"70", L"50.5", 0},
       {"unknown keys and a stray item", R"({"zoom":2,"sprites":[3,{"left":0.5,"colour":"red"}]})", L"60", L"40", 1},
+      {"sizes no label has", R"({"page_width":"61e57","page_height":1e400})", L"60", L"40", 0},
+      {"sizes beyond a kilometre", R"({"page_width":"1000000","page_height":"999999.5"})", L"60", L"999999.5", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,6 +113,57 @@ TEST(BarcodeLabel, PartialAndForeignTextReads) {
   empty.height = 151;
   EXPECT_EQ(WriteBarcodeLabel(empty),
             R"({"width":227,"height":151,"page_width":"60","page_height":"40","sprites":[]})");
+}
+
+// Numbers the layout cannot hold read as missing, so a save of what was read reads
+// back the same; places beyond the int range are no places.
+TEST(BarcodeLabel, NumbersOutOfRangeReadAsMissing) {
+  const BarcodeLabelTemplate t = ReadBarcodeLabel(
+      R"({"width":7E77,"height":4294967296,"sprites":[{"left":1e400,"top":-1e999,"width":0.5,"xoff":1e309},)"
+      R"({"barcode":1,"line_height":2147483648,"top":0.5}]})");
+  EXPECT_EQ(t.width, 0);
+  EXPECT_EQ(t.height, 0);
+  ASSERT_EQ(t.sprites.size(), 2u);
+  EXPECT_EQ(t.sprites[0].left, 0);
+  EXPECT_EQ(t.sprites[0].top, 0);
+  EXPECT_EQ(t.sprites[0].width, 0.5);
+  EXPECT_EQ(t.sprites[0].xoff, 0);
+  EXPECT_EQ(t.sprites[1].line_height, 0);
+  const std::string stored = WriteBarcodeLabel(t);
+  EXPECT_EQ(stored.find("null"), std::string::npos) << stored;
+  EXPECT_EQ(ReadBarcodeLabel(stored), t) << stored;
+  EXPECT_EQ(ReadBarcodeLabel(R"({"width":-2147483648.9})").width, -2147483647 - 1);
+
+  struct Case {
+    const char* what;
+    BarcodeLabelSprite s;
+    int W, H;
+    LabelSpriteBox want;
+  };
+  BarcodeLabelSprite far;
+  far.top = 1e30;
+  far.left = -3;
+  far.width = 1e9;
+  far.xoff = -1e9;
+  far.indent = 0.5;
+  BarcodeLabelSprite wide;  // both products fit, their difference does not
+  wide.width = 1;
+  wide.xoff = -1;
+  wide.height = 0.5;
+  const Case cases[] = {
+      {"beyond the range", far, 1000, 1000, {-3000, 0, 0, 0, 500, 0}},
+      {"difference beyond the range", wide, 2000000000, 100, {0, 0, 0, 50, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LabelSpriteBox b = PlaceLabelSprite(c.s, c.W, c.H);
+    EXPECT_EQ(b.x, c.want.x);
+    EXPECT_EQ(b.y, c.want.y);
+    EXPECT_EQ(b.w, c.want.w);
+    EXPECT_EQ(b.h, c.want.h);
+    EXPECT_EQ(b.ix, c.want.ix);
+    EXPECT_EQ(b.iy, c.want.iy);
+  }
 }
 
 }  // namespace

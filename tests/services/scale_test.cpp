@@ -94,6 +94,9 @@ TEST(ScaleParserTest, WeightLinesToGrams) {
       {"99999999999999999999kg", std::nullopt},
       {"3000000 kg", std::nullopt},  // beyond a 32-bit gram count
       {"2147483 kg", 2147483000},
+      {"-2147483648 g", -2147483647 - 1},  // the least count fits too
+      {"-2147483649 g", std::nullopt},
+      {"2147483648 g", std::nullopt},
       {"5 kgs", std::nullopt},
   };
   for (const Case& c : cases) {

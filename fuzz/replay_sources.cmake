@@ -1,0 +1,77 @@
+# The sources the fuzz targets' readers need, for the replay-only build
+# (QV_FUZZ_REPLAY_ONLY, scripts/fuzz_replay.sh): the files of the areas that the
+# targets reach, and whole folders (ending in "/") where their parts call each other.
+# A target that reaches further fails to link there, naming the missing function: add
+# the file that defines it.
+set(QV_FUZZ_REPLAY_SOURCES
+  platform/
+  db/
+  services/waybill_template/
+  services/scale/scale_parser.cpp
+  app/base/layout_text.cpp
+  services/api_utils/stock_sync.cpp
+  app/base/base_window.cpp
+  app/base/cool_panel.cpp
+  app/base/embedded_window.cpp
+  app/base/event_map.cpp
+  app/base/push_hook.cpp
+  app/base/table_text.cpp
+  app/base/validation.cpp
+  app/binding/cell_format.cpp
+  app/binding/record_binding.cpp
+  app/common/dialogs.cpp
+  app/common/error_list.cpp
+  app/common/image_preview.cpp
+  app/common/list_io.cpp
+  app/common/progress_window.cpp
+  app/common/prompt.cpp
+  app/core/gui_task.cpp
+  app/core/message_loop.cpp
+  app/core/named_objects.cpp
+  app/core/thread_timers.cpp
+  app/elements/element_helpers.cpp
+  app/entry/after_loop_steps.cpp
+  app/entry/crash_report.cpp
+  app/entry/launcher_info.cpp
+  app/entry/push_client_hook.cpp
+  app/entry/quorv_entry.cpp
+  app/entry/server_settings.cpp
+  app/entry/startup_services.cpp
+  app/entry/startup_steps.cpp
+  app/framework/cool_window.cpp
+  app/framework/view.cpp
+  app/host/ax_host.cpp
+  app/loaders/res_loader.cpp
+  app/print/printers.cpp
+  app/registry/window_classes.cpp
+  app/registry/window_registry.cpp
+  goods/common/label_print_run.cpp
+  services/api_utils/download_answers.cpp
+  services/basic_tools/bound_insert.cpp
+  services/basic_tools/current_user.cpp
+  services/basic_tools/sys_config.cpp
+  services/basic_tools/text_tools.cpp
+  services/bill_printer/bill_printer.cpp
+  services/bill_template/barcode_label.cpp
+  services/bill_template/bill_render.cpp
+  services/bill_template/bill_template.cpp
+  services/crm_utils/crm_macros.cpp
+  services/label_engine/label_engine.cpp
+  services/list_import/import_excel.cpp
+  services/list_import/import_windows.cpp
+  services/list_import/sheet_reader.cpp
+  services/pictures/goods_pictures.cpp
+  services/pictures/picture_codec.cpp
+  services/print_component/print_component_task.cpp
+  services/print_component/printer_manager.cpp
+  services/shop_auth/auth_code.cpp
+  services/shop_auth/auth_flow.cpp
+  services/shop_auth/auth_state.cpp
+  services/trade_utils/futures_orders.cpp
+  services/trade_utils/futures_ucodes.cpp
+  services/trade_utils/trade_pages.cpp
+  shell/login/user_rights.cpp
+  shell/main/main_window.cpp
+  shell/push/push_service.cpp
+  shell/update/client_update.cpp
+)
