@@ -1,7 +1,8 @@
 #pragma once
 // The program's own server session (the thread's main session, so ReconnectDb works on
 // it) on a peer of the private MariaDB that, once armed, loses the reply of the next
-// COMMIT after the server ran it: a save whose commit arrived but whose answer did not.
+// COMMIT after the server ran it: a save whose commit arrived but whose answer did not
+// (or, armed before the commit, one whose commit never arrived).
 // The thread goes back to `restore` when the object ends.
 #include <atomic>
 #include <memory>
@@ -22,12 +23,18 @@ class LostCommitSession {
     settings.account = "demo";
     DtiPeer::Options o = DevServerOptions(settings);
     auto armed = armed_;
-    o.on_login = [settings, armed](const DtiLoginRequest& login) {
+    auto before = before_;
+    o.on_login = [settings, armed, before](const DtiLoginRequest& login) {
       DtiPeer::Options::LoginOutcome out = DevLogin(settings, login);
       if (auto serve = out.serve_into) {
-        out.serve_into = [serve, armed](const DtiBytes& body, DtiBytes& reply) {
+        out.serve_into = [serve, armed, before](const DtiBytes& body, DtiBytes& reply) {
+          const bool commit = DecodeDtiRequest(body).sql == "COMMIT";
+          if (commit && before->load() && armed->exchange(false)) {
+            before->store(false);
+            throw DtiDropConnection();
+          }
           serve(body, reply);
-          if (DecodeDtiRequest(body).sql == "COMMIT" && armed->exchange(false)) throw DtiDropConnection();
+          if (commit && armed->exchange(false)) throw DtiDropConnection();
         };
         // The enciphering path would take precedence and bypass the drop above.
         out.serve_enciphered = nullptr;
@@ -45,12 +52,19 @@ class LostCommitSession {
   LostCommitSession& operator=(const LostCommitSession&) = delete;
 
   void Arm() { armed_->store(true); }
+  // The next COMMIT is lost on its way instead: the connection drops before the server
+  // runs it, so the change is rolled back there.
+  void ArmBeforeCommit() {
+    before_->store(true);
+    armed_->store(true);
+  }
   // The armed COMMIT ran and its reply was lost.
   bool Dropped() const { return !armed_->load(); }
 
  private:
   soci::session* restore_;
   std::shared_ptr<std::atomic<bool>> armed_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> before_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<DtiPeer> peer_;
 };
 
