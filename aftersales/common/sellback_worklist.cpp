@@ -168,12 +168,7 @@ void NewNote(win::HWND owner, const element& list, const element& notes, const e
     sbl::Tell(owner, L"便签不能为空！");
     return;
   }
-  try {
-    sbl::AddSellbackNote(id, text);
-  } catch (const std::exception&) {
-    sbl::Tell(owner, L"操作失败!");
-    return;
-  }
+  if (!sbl::TellOpResult(owner, sbl::AddSellbackNote(id, text), L"操作失败!", L"便签已添加")) return;
   if (notes) notes.xcall("refresh", {});
   if (log) log.xcall("refresh", {});
 }
@@ -201,15 +196,8 @@ void ChangeNote(win::HWND owner, const element& list, const element& notes, cons
     return;
   }
   if (text == old) return;
-  try {
-    if (!sbl::ChangeSellbackNote(id, noteId, old, text)) {
-      sbl::Tell(owner, L"你不是此条便签的创建者，不能修改此便签!");
-      return;
-    }
-  } catch (const std::exception&) {
-    sbl::Tell(owner, L"操作失败!");
+  if (!sbl::TellOpResult(owner, sbl::ChangeSellbackNote(id, noteId, old, text), L"操作失败!", L"便签已修改"))
     return;
-  }
   if (notes) notes.xcall("refresh", {});
   if (log) log.xcall("refresh", {});
 }

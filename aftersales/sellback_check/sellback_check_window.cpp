@@ -321,9 +321,10 @@ void CSellbackCheckWindow::OnCancel() {
   const sbl::OpResult r = sbl::CancelWaitingSellback(id, number);
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown && list_) list_.xcall("refresh", {});
     return;
   }
-  sbl::Tell(hwnd(), L"取消该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"取消该退换单成功!");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -349,9 +350,10 @@ void CSellbackCheckWindow::OnCancelBatch() {
   }
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown && list_) list_.xcall("refresh", {});
     return;
   }
-  sbl::Tell(hwnd(), L"批量取消该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"批量取消该退换单成功!");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -383,12 +385,7 @@ void CSellbackCheckWindow::OnNewNote() {
     sbl::Tell(hwnd(), L"便签不能为空！");
     return;
   }
-  try {
-    sbl::AddSellbackNote(id, text);
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), sbl::kNetworkError);
-    return;
-  }
+  if (!sbl::TellOpResult(hwnd(), sbl::AddSellbackNote(id, text), sbl::kNetworkError, L"便签已添加")) return;
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
 }
@@ -416,15 +413,9 @@ void CSellbackCheckWindow::OnChangeNote() {
     return;
   }
   if (text == old) return;
-  try {
-    if (!sbl::ChangeSellbackNote(id, noteId, old, text)) {
-      sbl::Tell(hwnd(), L"你不是此条便签的创建者，不能修改此便签!");
-      return;
-    }
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), sbl::kNetworkError);
+  if (!sbl::TellOpResult(hwnd(), sbl::ChangeSellbackNote(id, noteId, old, text), sbl::kNetworkError,
+                         L"便签已修改"))
     return;
-  }
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
 }

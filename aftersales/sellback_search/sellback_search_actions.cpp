@@ -318,10 +318,10 @@ bool CSellbackSearchWindow::OnCause(const element& select, void*) {
   const std::wstring cause = caption ? caption.text() : GetCtrlText(this, "#sel_thecause", L"");
   std::vector<int> ids;
   for (const element& row : rows) ids.push_back(row.get_attribute_int(L"rec_id", 0));
-  try {
-    sbl::SetSellbackCause(ids, cause);
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"修改发生异常!");
+  const sbl::OpResult r = sbl::SetSellbackCause(ids, cause);
+  if (!sbl::TellOpResult(hwnd(), r, L"修改发生异常!", L"退换原因已修改")) return true;
+  if (r.code == sbl::kOutcomeUnknown) {
+    Refresh();
     return true;
   }
   for (const element& row : rows)
@@ -353,12 +353,7 @@ void CSellbackSearchWindow::OnNewNote() {
     sbl::Tell(hwnd(), L"便签不能为空！");
     return;
   }
-  try {
-    sbl::AddSellbackNote(id, text);
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"操作失败!");
-    return;
-  }
+  if (!sbl::TellOpResult(hwnd(), sbl::AddSellbackNote(id, text), L"操作失败!", L"便签已添加")) return;
   if (notes_) notes_.xcall("refresh", {});
   if (element log = FindCtrl(this, "#sellback_log")) log.xcall("refresh", {});
 }
@@ -386,16 +381,10 @@ void CSellbackSearchWindow::OnChangeNote() {
     return;
   }
   if (text == old) return;
-  try {
-    if (!sbl::ChangeSellbackNote(id, noteId, old, text)) {
-      sbl::Tell(hwnd(), L"你不是此条便签的创建者，不能修改此便签!");
-      return;
-    }
-    if (element log = FindCtrl(this, "#sellback_log"))
-      log.xcall("bind", {json::value("sellback_all_stockin_sellbacklog"), json::value(id)});
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"操作失败!");
+  if (!sbl::TellOpResult(hwnd(), sbl::ChangeSellbackNote(id, noteId, old, text), L"操作失败!", L"便签已修改"))
     return;
-  }
+  if (element log = FindCtrl(this, "#sellback_log"))
+    log.xcall("bind", {json::value("sellback_all_stockin_sellbacklog"), json::value(id)});
+
   if (notes_) notes_.xcall("refresh", {});
 }

@@ -125,9 +125,10 @@ void CSellbackStockInWindow::OnCancel() {
   const sbl::OpResult r = sbw::CancelReviewedSellbacks({id}, false);
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown) RefreshList();
     return;
   }
-  sbl::Tell(hwnd(), L"取消该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"取消该退换单成功!");
   RefreshList();
 }
 
@@ -141,9 +142,10 @@ void CSellbackStockInWindow::OnCancelBatch() {
   const sbl::OpResult r = sbw::CancelReviewedSellbacks(ids, true);
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown) RefreshList();
     return;
   }
-  sbl::Tell(hwnd(), L"取消该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"取消该退换单成功!");
   RefreshList();
 }
 

@@ -185,10 +185,10 @@ TEST_F(CaseLists, HandlingPassesMarkedCasesOnAndKeepsOneChangedMeanwhile) {
   EXPECT_TRUE(NewLog(29703).empty());
 }
 
-TEST_F(CaseLists, AReplyLostAfterTheCommitIsToldAndTheListReadAgain) {
+TEST_F(CaseLists, AReplyLostAfterTheCommitIsReadBackFromTheLogAndTheListShowsTheServer) {
   {
     LostCommitSession lost(&s_);
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：事务状态已修改");
     Run("ServiceCaseHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
       ShowAll(w);
       Tick(List(w), {29710, 29711});
