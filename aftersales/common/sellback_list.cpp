@@ -152,7 +152,7 @@ namespace {
 // GuardedChange; a lost reply is read back from the log row `op` noted
 // (change_outcome::NoteLogRow), so a stored change is never sent twice.
 template <typename Result>
-Result RunLoggedOp(const char* what, const std::function<Result()>& op, const wchar_t* notStored) {
+Result RunLoggedOpT(const char* what, const std::function<Result()>& op, const wchar_t* notStored) {
   Result out;
   const db::GuardedResult g = db::GuardedChange(
       what,
@@ -196,8 +196,12 @@ void LogRows(soci::session& s, const std::vector<db::SqlValues>& rows) {
 
 }  // namespace
 
+OpResult RunLoggedOp(const char* what, const std::function<OpResult()>& op, const wchar_t* notStored) {
+  return RunLoggedOpT<OpResult>(what, op, notStored);
+}
+
 OpResult CancelWaitingSellback(int sellbackId, const std::wstring& sellbackNo) {
-  return RunLoggedOp<OpResult>("sellback cancel", [&]() -> OpResult {
+  return RunLoggedOp("sellback cancel", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     int status = -1, sfManual = 0;
@@ -222,7 +226,7 @@ BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids) {
   // Integers written by the code: nothing typed reaches the text.
   std::string list;
   for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
-  out = RunLoggedOp<BatchCancelResult>("sellback batch cancel", [&]() -> BatchCancelResult {
+  out = RunLoggedOpT<BatchCancelResult>("sellback batch cancel", [&]() -> BatchCancelResult {
     BatchCancelResult batch;
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
@@ -279,7 +283,7 @@ OpResult StepSellbacks(const std::vector<int>& ids, const StateStep& step) {
   if (ids.empty()) return {};
   // Integers written by the code: nothing typed reaches the text.
   const std::string list = JoinIntsA(",", ids);
-  return RunLoggedOp<OpResult>("sellback state step", [&]() -> OpResult {
+  return RunLoggedOp("sellback state step", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     struct Row {
@@ -327,7 +331,7 @@ constexpr int kSellbackNote = 3;
 }  // namespace
 
 OpResult AddSellbackNote(int sellbackId, const std::wstring& text) {
-  return RunLoggedOp<OpResult>("sellback note", [&]() -> OpResult {
+  return RunLoggedOp("sellback note", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     StockUtils::AddDocumentNote(kSellbackNote, sellbackId, text);
@@ -338,7 +342,7 @@ OpResult AddSellbackNote(int sellbackId, const std::wstring& text) {
 }
 
 OpResult ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text) {
-  return RunLoggedOp<OpResult>("sellback note change", [&]() -> OpResult {
+  return RunLoggedOp("sellback note change", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     if (!StockUtils::ChangeDocumentNote(kSellbackNote, noteId, text)) return {-1, kNotYourNote};
@@ -352,7 +356,7 @@ OpResult SetSellbackCause(const std::vector<int>& ids, const std::wstring& cause
   if (ids.empty()) return {};
   std::string list;
   for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
-  return RunLoggedOp<OpResult>("sellback cause", [&]() -> OpResult {
+  return RunLoggedOp("sellback cause", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     ExecuteWithValues(s, "UPDATE g_sellback_list SET TheCause=:TheCause WHERE SellbackID IN (" + list + ")", {cause});

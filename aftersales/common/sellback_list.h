@@ -1,6 +1,7 @@
 #pragma once
 // What every return list shares: the checked row, the search runner over a list's own
 // kinds, the date/shop/warehouse filter and the single cancel.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,10 @@ struct OpResult {
 // `failed`, a refusal or a lost reply its own text. True when the caller's lists are
 // to be read again (stored, or perhaps stored).
 bool TellOpResult(win::HWND owner, const OpResult& r, const wchar_t* failed, const wchar_t* done);
+// Runs `op` (a transaction of its own, committed only when it succeeds) through
+// GuardedChange: a lost reply is read back from the g_sellback_log row `op` noted
+// (change_outcome::NoteLogRow) and comes back as the codes above say.
+OpResult RunLoggedOp(const char* what, const std::function<OpResult()>& op, const wchar_t* notStored);
 // Cancels one return still awaiting review: the check and the change (status 2 with
 // NewTradeID 0, its waiting review SMS withdrawn, the log row) in one transaction on
 // the row read FOR UPDATE, so a return reviewed meanwhile is never cancelled.

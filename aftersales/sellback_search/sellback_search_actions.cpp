@@ -112,9 +112,10 @@ void CSellbackSearchWindow::OnRejectReview() {
   const sbl::OpResult r = sellback_search::RejectReview(id, number);
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown) Refresh();
     return;
   }
-  sbl::Tell(hwnd(), L"驳回审核该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"驳回审核该退换单成功!");
   Refresh();
 }
 
@@ -206,10 +207,11 @@ void CSellbackSearchWindow::OnCancelOuter() {
   }
   const sbl::OpResult r = sellback_search::CancelOuter(id, sbl::RowField(current_, L"SellBackNO"));
   if (r.code != 0) {
-    sbl::Tell(hwnd(), r.msg);
+    sbl::Tell(hwnd(), r.code == -3 && r.msg == sbl::kNetworkError ? std::wstring(L"未知错误") : r.msg);
+    if (r.code == sbl::kOutcomeUnknown) Refresh();
     return;
   }
-  sbl::Tell(hwnd(), L"取消成功");
+  sbl::Tell(hwnd(), r.msg + L"取消成功");
   Refresh();
 }
 
@@ -222,8 +224,10 @@ void CSellbackSearchWindow::OnStop() {
   const sbl::OpResult r = sellback_search::StopSellback(id, sbl::RowField(current_, L"SellBackNO"));
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown) Refresh();
     return;
   }
+  if (!r.msg.empty()) sbl::Tell(hwnd(), r.msg + L"退货单已中止");
   Refresh();
 }
 
@@ -264,13 +268,13 @@ void CSellbackSearchWindow::OnBatchClose() {
     return;
   }
   if (!sbl::Ask(hwnd(), L"是否将选中的退换单设为被取消状态\n已完成状态的退换单将被跳过")) return;
-  try {
-    sellback_search::CloseSellbacks(ids);
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"处理过程中发生异常");
+  const sbl::OpResult r = sellback_search::CloseSellbacks(ids);
+  if (r.code != 0) {
+    sbl::Tell(hwnd(), r.code == -3 ? std::wstring(L"处理过程中发生异常") : r.msg);
+    if (r.code == sbl::kOutcomeUnknown) Refresh();
     return;
   }
-  sbl::Tell(hwnd(), L"处理完成");
+  sbl::Tell(hwnd(), r.msg + L"处理完成");
   Refresh();
 }
 
