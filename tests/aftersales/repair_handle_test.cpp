@@ -11,6 +11,7 @@
 #include "aftersales/repair_fixture.h"
 #include "app/common/error_list.h"
 #include "db/sql/thread_session.h"
+#include "server/lost_commit_session.h"
 #include "services/bill_printer/waybill_params.h"
 #include "support/stand_in_windows.h"
 
@@ -132,6 +133,25 @@ TEST_F(RepairHandleOnServer, RegisteringListsEveryRefusalInOneReportAndRegisters
   EXPECT_EQ(Handler(30703), "2");
   EXPECT_EQ(Handler(30704), "0");
   EXPECT_EQ(Handler(30706), "2");
+  EXPECT_EQ(NewLogs(), std::vector<std::string>{"30701:保修处理登记"});
+}
+
+// The commit runs on the server and its answer never comes back: the first log row of
+// the registration read back says stored; the report says so and the order is
+// registered and logged once.
+TEST_F(RepairHandleOnServer, ARegistrationWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  {
+    LostCommitSession lost(&s_);
+    Desk([&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {30701});
+      lost.Arm();
+      Press(w, L"#btn_checkout");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].Rows, std::vector<std::wstring>{L"***网络中断，已重新连接并核对：处理登记已保存"});
+  EXPECT_EQ(Handler(30701), "1");
   EXPECT_EQ(NewLogs(), std::vector<std::string>{"30701:保修处理登记"});
 }
 
