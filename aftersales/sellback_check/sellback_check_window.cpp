@@ -9,6 +9,7 @@
 
 #include "aftersales/common/sellback_list.h"
 #include "app/binding/record_binding.h"
+#include "app/common/change_outcome.h"
 #include "app/common/error_list.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
@@ -270,6 +271,7 @@ void CSellbackCheckWindow::OnReview() {
   const std::vector<element> rows = sbl::CheckedRows(list_);
   if (rows.empty()) return;
   if (rows.size() >= 2 && !sbl::Ask(hwnd(), L"选中多个退换单，确定要继续吗？")) return;
+  bool readBack = false;
   try {
     for (const element& row : rows) {
       current_ = row;
@@ -281,8 +283,11 @@ void CSellbackCheckWindow::OnReview() {
       const ServiceOpResult r = SalesServiceUtils::ReviewSellback(id);
       if (ServiceOpCode(r) != 0) {
         sbl::Tell(hwnd(), ServiceOpMsg(r));
+        // Perhaps reviewed: the list shows the server.
+        if (ServiceOpCode(r) == -98 && list_) list_.xcall("refresh", {});
         return;
       }
+      readBack = readBack || r.get_item("readBack").get(0) == 1;
       int type = 0, outer = 0;
       ForEachServerRow(
           "select SellbackType,OuterWarehouseID from g_sellback_list where SellbackID=:SellbackID",
@@ -306,7 +311,7 @@ void CSellbackCheckWindow::OnReview() {
     sbl::Tell(hwnd(), L"操作失败");
     return;
   }
-  sbl::Tell(hwnd(), L"退换单审核成功！");
+  sbl::Tell(hwnd(), readBack ? std::wstring(change_outcome::kStoredPrefix) + L"退换单审核成功！" : L"退换单审核成功！");
   if (list_) list_.xcall("refresh", {});
 }
 

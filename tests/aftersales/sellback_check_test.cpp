@@ -243,6 +243,30 @@ TEST_F(SellbackCheck, ReviewingAnExchangeMakesItsOrderAndLeavesTheList) {
   EXPECT_EQ(std::find(after.begin(), after.end(), kExchange), after.end());
 }
 
+// The commit runs on the server and its answer never comes back: the return's status
+// read back says reviewed, and its exchange order is made once.
+TEST_F(SellbackCheck, AReviewWhoseCommitReplyIsLostIsReadBackAndTheExchangeMadeOnce) {
+  Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 28101 AND 28104");
+  std::vector<int> after;
+  {
+    LostCommitSession lost(&s_);
+    Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {kExchange});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：退换单审核成功！");
+      lost.Arm();
+      Press(w, L"#btn_check");
+      EXPECT_TRUE(lost.Dropped());
+      after = Demo(List(w));
+    });
+  }
+  EXPECT_EQ(Status(kExchange), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID IN (SELECT NewTradeID FROM g_sellback_list WHERE "
+                "SellbackID=28201)"),
+            "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=28201 AND LogDetail LIKE '退换单审核通过%'"), "1");
+  EXPECT_EQ(std::find(after.begin(), after.end(), kExchange), after.end());
+}
+
 TEST_F(SellbackCheck, CancellingOneWithdrawsItsSmsAndRefusesAReturnThatMovedOn) {
   std::vector<int> after;
   Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
