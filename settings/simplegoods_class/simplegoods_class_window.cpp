@@ -6,10 +6,12 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/catalog_helpers.h"
 
 using htmlayout::dom::element;
 
@@ -77,7 +79,28 @@ void CSimpleGoodsClassWindow::OnSave() {
   } catch (const std::exception& e) {
     return ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
   }
-  if (!result.is_map() || result.get_item("code").get(-1) != 0) {
+  const int code = result.is_map() ? result.get_item("code").get(-1) : -1;
+  if (code != 0 && db::IsConnectionLost(code)) {
+    // The reply was lost and the form did not send the change again: the group holding
+    // the name tells whether it was stored.
+    bool stored = false;
+    const db::GuardedResult g = db::GuardedRead("simplegoods class read back", [&] {
+      stored = false;
+      ForEachServerRow(classId_ == 0 ? "SELECT ClassID FROM g_cfg_simplegoodsclass WHERE ClassName=:ClassName"
+                                     : "SELECT ClassID FROM g_cfg_simplegoodsclass WHERE ClassName=:ClassName AND "
+                                       "ClassID=:ClassID",
+                       [&](const soci::row&) { return stored = true, false; },
+                       classId_ == 0 ? db::SqlValues{name} : db::SqlValues{name, classId_});
+    });
+    if (g.outcome != db::GuardedOutcome::kDone) {
+      if (!g.reconnectFailed) ShowMessage(false, settings::kOutcomeUnknown, hwnd());
+      return;
+    }
+    if (!stored) return ShowMessage(false, L"网络中断，分组未保存，已重新连接，请重新保存", hwnd());
+    ShowMessage(false, L"网络中断，已重新连接并核对：保存成功!", hwnd());
+    return CloseWithResult(this, 1);
+  }
+  if (code != 0) {
     const std::wstring error = result.is_map() ? result.get_item("error").get(L"") : std::wstring();
     return ShowMessage(false, error.empty() ? L"保存失败" : error, hwnd());
   }
