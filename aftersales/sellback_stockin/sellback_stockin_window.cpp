@@ -94,7 +94,7 @@ void CSellbackStockInWindow::OnSendBack() {
     if (!r.sentBack.empty()) RefreshList();
     return;
   }
-  sbl::Tell(hwnd(), L"驳回审核该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"驳回审核该退换单成功!");
   RefreshList();
 }
 
@@ -111,7 +111,7 @@ void CSellbackStockInWindow::OnSendBackBatch() {
     if (!r.sentBack.empty()) RefreshList();
     return;
   }
-  sbl::Tell(hwnd(), L"批量驳回审核该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"批量驳回审核该退换单成功!");
   RefreshList();
 }
 

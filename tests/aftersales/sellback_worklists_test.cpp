@@ -285,6 +285,24 @@ TEST_F(SellbackStockIn, ARefusedWithdrawalStopsTheBatchAndNamesWhatWentBackAlrea
   EXPECT_EQ(LastLog(kSms), "退换单驳回审核:RB2026121728603");
 }
 
+// The commit runs on the server and its answer never comes back: the log row read back
+// says sent back; the caller's success text is led by the note, the row logged once.
+TEST_F(SellbackStockIn, ASendBackWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  sellback_worklist::SendBackResult r;
+  const int logsBefore = std::stoi(LogCount(kSms));
+  {
+    LostCommitSession lost(&s_);
+    lost.Arm();
+    r = sellback_worklist::SendBackSellbacks({kSms}, false);
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.msg, L"网络中断，已重新连接并核对：");
+  EXPECT_EQ(States({28603}), "28603:4");
+  EXPECT_EQ(LogCount(kSms), std::to_string(logsBefore + 1));
+  EXPECT_EQ(LastLog(kSms), "退换单驳回审核:RB2026121728603");
+}
+
 TEST_F(SellbackStockIn, CancellingWithdrawsOnlyTheReturnsWaitingReviewSmsAndAFailedLogChangesNothing) {
   std::vector<std::wstring> refusals;
   Run("SellbackStockInWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
