@@ -659,6 +659,28 @@ TEST_F(SellbackLineEdits, AFlagIsSetOnTheCheckedReturnsAndANewFlagRefreshesTheCh
   EXPECT_EQ(flagKinds, (std::vector<int>{9}));
 }
 
+// The commit of one return's flag is lost: its log line read back says stored, the row
+// is painted and the next return flagged; each flag is logged once.
+TEST_F(SellbackLineEdits, AFlagWhoseCommitReplyIsLostIsReadBackAndTheNextRowGoesOn) {
+  const std::string before = One("SELECT IFNULL(MAX(RecID), 0) FROM g_sellback_log");
+  std::wstring rowFlag;
+  {
+    LostCommitSession lost(&s_);
+    Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {kKejie});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：标记已设置");
+      lost.Arm();
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(28101)));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      rowFlag = Row(List(w), kKejie).get_attribute(L"data-FlagID", L"");
+    });
+  }
+  EXPECT_EQ(rowFlag, L"28101");
+  EXPECT_EQ(One("SELECT FlagID FROM g_sellback_list WHERE SellbackID=28204"), "28101");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=28204 AND RecID > " + before), "1");
+}
+
 // The head editor: the checks and the update under one lock.
 class SellbackDetailEditor : public SellbackCheck {
  protected:
