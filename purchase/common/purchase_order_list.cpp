@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 #include "app/common/change_outcome.h"
@@ -694,23 +695,56 @@ void OrderListDesk::OnBatchReview() {
     Tell(L"网络错误，请重试");
     return;
   }
-  try {
-    TradeErrorRows refused;
-    ForEachServerRow(
-        "call SP_CHECK_PURCHASE_ORDERS(:CurrentUserID,:OrderIDs)",
-        [&refused](const soci::row& r) {
-          refused.push_back({qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1))});
-          return true;
-        },
-        {BasicTools::GetCurrentUserId(), Utf8(ids)});
-    if (!refused.empty()) {
-      ShowInvalidList(L"审核未成功采购单", {L"采购单编号", L"操作失败原因"}, refused);
-      if (rows.size() == 1) return;
-    }
-  } catch (const std::exception& e) {
+  TradeErrorRows refused;
+  // The procedure commits each order itself: a lost answer is read back from the review
+  // log lines written since the call, one for every order or none; some of them cannot
+  // be told apart from refusals.
+  long long logsBefore = -1;
+  db::GuardedRead("purchase batch review log", [&] {
+    ForEachServerRow("SELECT IFNULL(MAX(RecID), 0) FROM g_purchase_log", [&logsBefore](const soci::row& r) {
+      logsBefore = db::CellInt(r, 0);
+      return false;
+    });
+  });
+  const db::GuardedResult g = db::GuardedChange(
+      "purchase batch review",
+      [&] {
+        refused.clear();
+        ForEachServerRow(
+            "call SP_CHECK_PURCHASE_ORDERS(:CurrentUserID,:OrderIDs)",
+            [&refused](const soci::row& r) {
+              refused.push_back({qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1))});
+              return true;
+            },
+            {BasicTools::GetCurrentUserId(), Utf8(ids)});
+      },
+      [&] {
+        if (logsBefore < 0) throw std::runtime_error("no log position");
+        long long reviewed = 0;
+        ForEachServerRow("SELECT COUNT(DISTINCT OrderID) FROM g_purchase_log WHERE OrderID IN (" + Utf8(ids) +
+                             ") AND LogDetail=:LogDetail AND RecID>:RecID",
+                         [&reviewed](const soci::row& r) {
+                           reviewed = db::CellInt(r, 0);
+                           return false;
+                         },
+                         {std::wstring(L"审核采购单"), logsBefore});
+        if (reviewed == static_cast<long long>(rows.size())) return true;
+        if (reviewed == 0) return false;
+        throw std::runtime_error("some of the orders reviewed");
+      });
+  if (g.readBack) {
+    refused.clear();
+    Tell(g.outcome == db::GuardedOutcome::kDone ? L"网络中断，已重新连接并核对：采购单已审核"
+                                                : L"网络中断，采购单未审核，已重新连接，请重试");
+  } else if (g.outcome == db::GuardedOutcome::kUnknown || g.outcome == db::GuardedOutcome::kUnknownDown) {
+    if (!g.reconnectFailed) Tell(change_outcome::kUnknown);
+  } else if (g.outcome == db::GuardedOutcome::kFailed) {
     // Orders before the failure may stand reviewed; the driver's text is for the log.
-    AppendLogLine(std::string("purchase batch review\t") + db::ErrorMessage(e), "db_error.log");
-    Tell(L"批量审核未完成，请刷新后查看审核结果");
+    if (!g.reconnectFailed) Tell(L"批量审核未完成，请刷新后查看审核结果");
+  }
+  if (!refused.empty()) {
+    ShowInvalidList(L"审核未成功采购单", {L"采购单编号", L"操作失败原因"}, refused);
+    if (rows.size() == 1) return;
   }
   Refresh();
 }
