@@ -493,6 +493,43 @@ TEST_F(RepairStockoutOpOnServer, TheChecksComeInOrderAndTextsAreSavedAsEntered) 
   EXPECT_EQ(To(30711), "1|  王五 |13900000000|2|北京市|北京市|朝阳区|浙江省杭州市文三路2号");
 }
 
+// The commit of the ship-back info is lost: after it ran, the order holding every sent
+// value says saved and the dialog ends with 1; before it ran, nothing changed and the
+// dialog stays open to save again.
+TEST_F(RepairStockoutOpOnServer, ShipBackInfoWhoseCommitIsLostIsReadBackFromTheOrder) {
+  struct Case {
+    bool ran;
+    const wchar_t* told;
+    bool saved;
+  } cases[] = {
+      {false, L"网络中断，发货信息未保存，已重新连接，请重新保存", false},
+      {true, L"网络中断，已重新连接并核对：修改发货信息成功!", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    const std::string before = To(30714);
+    int id = 30714, result = 0;
+    {
+      LostCommitSession lost(&s_);
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      result = Run("RepairStockoutOpWindow", &id, [&](htmlayout::CCoolWindow* d) {
+        Type(d, L"[field=ToName]", L"丢失之后");
+        if (c.ran)
+          lost.Arm();
+        else
+          lost.ArmBeforeCommit();
+        Save(d);
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(result == 1, c.saved);
+    if (c.saved)
+      EXPECT_NE(To(30714).find("|丢失之后|"), std::string::npos) << To(30714);
+    else
+      EXPECT_EQ(To(30714), before);
+  }
+}
+
 TEST_F(RepairStockoutOpOnServer, ARegionNoOptionMatchesIsKeptAndAChangedOrderIsNotWritten) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"修改发货信息成功!");
   int id = 30714;
