@@ -193,6 +193,29 @@ TEST_F(SellbackSearch, RejectingAReviewChecksEverythingBeforeTheOuterWarehouseIs
   EXPECT_EQ(Status(28403), "5");
 }
 
+// The commit of a rejected review is lost after the outer warehouse cancelled its
+// order: the log row read back says stored, and the warehouse was asked once.
+TEST_F(SellbackSearch, ARejectionWhoseCommitReplyIsLostIsReadBackAndTheWarehouseAskedOnce) {
+  for (int id : {28414, 28419}) {
+    SCOPED_TRACE(id);
+    lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
+    sellback_list::OpResult r;
+    {
+      LostCommitSession lost(&s_);
+      lost.Arm();
+      r = sellback_search::RejectReview(id, L"RB20261218" + std::to_wstring(id));
+      EXPECT_TRUE(lost.Dropped());
+    }
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.msg, L"网络中断，已重新连接并核对：");
+    EXPECT_EQ(Status(id), "4");
+    EXPECT_EQ(Commands().size(), id == 28414 ? 1u : 0u);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=" + std::to_string(id) +
+                  " AND LogDetail LIKE '退换单驳回审核:%'"),
+              "1");
+  }
+}
+
 TEST_F(SellbackSearch, StoppingReleasesTheSnCodesWithTheStatusOrNotAtAll) {
   // The status change fails: the SN codes stay taken.
   Exec("CREATE TRIGGER test_sellback_stop_fails BEFORE UPDATE ON g_sellback_list FOR EACH ROW "
