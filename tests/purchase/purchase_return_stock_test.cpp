@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/sql/sql_value.h"
+#include "purchase/common/purchase_return_actions.h"
 #include "purchase/common/purchase_return_search.h"
 #include "purchase/purchase_order_fixture.h"
 #include "purchase/purchase_return_stock/purchase_return_stock_window.h"
@@ -340,6 +341,20 @@ TEST_F(PurchaseReturnQuery, AFlagOrUndoWhoseCommitReplyIsLostIsReadBackAndLogged
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE OrderID=27401 AND LogDetail LIKE '修改标记：%'"), "1");
   EXPECT_EQ(One("SELECT CONCAT(Status,'|',bWriteOff) FROM g_stock_stockout WHERE StockoutID=27401"), "-1|1");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE OrderID=27402 AND LogDetail='撤销发货'"), "1");
+
+  // Taking the settlement back: the due is written off once.
+  purchase_return_actions::ActionResult r;
+  {
+    LostCommitSession lost(&s_);
+    lost.Arm();
+    r = purchase_return_actions::UndoSettle(27406);
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_TRUE(r.guarded.readBack);
+  EXPECT_EQ(r.guarded.outcome, db::GuardedOutcome::kDone);
+  EXPECT_EQ(LastLog(27406), "1:撤销结算");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE OrderID=27406 AND LogDetail='撤销结算'"), "1");
+  EXPECT_EQ(One("SELECT CONCAT(CurStatus) FROM g_money_due WHERE DueID=27401"), "3");
 }
 
 TEST_F(PurchaseReturnQuery, UndoingSendingAndSettlementGoesAllTheWayOrNotAtAll) {
