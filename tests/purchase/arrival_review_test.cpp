@@ -218,6 +218,29 @@ TEST_F(ArrivalReview, FlagsWhoseCommitReplyIsLostAreReadBackAndLoggedOnce) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivallog WHERE AOrderID IN (26302, 26303) AND RecID>" + before), "2");
 }
 
+// A note whose commit reply is lost: the arrival's log line read back says stored, the
+// note list shows it and it is written once.
+TEST_F(ArrivalReview, ANoteWhoseCommitReplyIsLostIsReadBackAndWrittenOnce) {
+  std::size_t notes = 0;
+  const std::string before = One("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list");
+  {
+    LostCommitSession lost(&s_);
+    OpenDesk([&](htmlayout::CCoolWindow* w) {
+      ClickRow(w, 26301);
+      Click(w, L"#purchase_tab span[panel=tab_note]");
+      Answer({L"丢失之后"});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：便签已添加");
+      lost.Arm();
+      Click(w, L"#btn_new_note");
+      EXPECT_TRUE(lost.Dropped());
+      notes = Ids(Find(w, L"#purchase_notelist")).size();
+    });
+  }
+  EXPECT_EQ(notes, 3u);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_note_list WHERE NoteInfo='丢失之后' AND RecID>" + before), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivallog WHERE AOrderID=26301 AND LogDetail='添加便签：丢失之后'"), "1");
+}
+
 TEST_F(ArrivalReview, NotesLiveOnThePurchaseOrderAndOnlyTheirWriterChangesThem) {
   // The statement itself keeps another user's note, whatever the page says.
   EXPECT_FALSE(StockUtils::ChangeDocumentNote(1, 26302, L"改掉"));
