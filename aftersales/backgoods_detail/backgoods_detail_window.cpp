@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "aftersales/common/sellback_list.h"
+#include "app/common/change_outcome.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -235,54 +237,68 @@ void CBackGoodsDetailWindow::OnDelete() {
   if (id < 1) return;
   if (!sellback_list::Ask(hwnd(), L"删除该退货预入库单将取消或冲销对应的入库单,确定删除?")) return;
   constexpr wchar_t kRemark[] = L"退货入库审核-驳回入库";
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    // Read in the transaction and locked: a stock-in checked meanwhile is written
-    // off, never cancelled.
-    bool found = false;
-    int stockinId = 0, status = -1;
-    ForEachServerRow(
-        "SELECT sp.StockinID, ss.Status FROM g_sellback_preback sp LEFT JOIN g_stock_stockin ss USING(StockinID) "
-        "WHERE RegisteID=:ID FOR UPDATE",
-        [&](const soci::row& r) {
-          found = true;
-          stockinId = static_cast<int>(db::CellInt(r, 0));
-          status = static_cast<int>(db::CellInt(r, 1, -1));
-          return false;
-        },
-        {id});
-    if (!found) {
-      guard.Rollback();
-      return sellback_list::Tell(hwnd(), L"无效的关联入库单!");
-    }
-    if (status == 0) {
-      const StockOpResult r = StockUtils::CancelStockin(stockinId, kRemark);
-      if (ValueToInt(r.get_item("code"), -1) != 0) {
-        guard.Rollback();
-        return sellback_list::Tell(hwnd(), L"删除失败:" + ValueToText(r.get_item("msg"), L"", false));
-      }
-    } else if (status == 1) {
-      ExecuteSql("CALL SP_STOCKIN_WRITEOFF(@ResultCode, @ErrorMsg, :OperatorID, :StockinID, :Remark)",
-                 {BasicTools::GetCurrentUserId(), stockinId, std::wstring(kRemark)});
-      int code = -1;
-      std::wstring msg;
-      ForEachServerRow("SELECT @ResultCode, @ErrorMsg", [&](const soci::row& r) {
-        code = static_cast<int>(db::CellInt(r, 0, -1));
-        msg = qv::Utf8ToWide(db::CellText(r, 1));
-        return false;
-      });
-      if (code != 0) {
-        guard.Rollback();
-        return sellback_list::Tell(hwnd(), L"删除失败:" + msg);
-      }
-    }
-    ExecuteSql("DELETE FROM g_sellback_preback WHERE RegisteID=:ID", {id});
-    ExecuteSql("DELETE FROM g_sellback_prebackgoodslist WHERE RegisteID=:ID", {id});
-    guard.Commit();
-  } catch (const std::exception&) {
-    return sellback_list::Tell(hwnd(), kParcelListError);
+  std::wstring refusal;
+  const db::GuardedResult g = db::GuardedChange(
+      "parcel delete",
+      [&] {
+        refusal.clear();
+        CTransactionGuard guard(CreateDbConnection());
+        // Read in the transaction and locked: a stock-in checked meanwhile is written
+        // off, never cancelled.
+        bool found = false;
+        int stockinId = 0, status = -1;
+        ForEachServerRow(
+            "SELECT sp.StockinID, ss.Status FROM g_sellback_preback sp LEFT JOIN g_stock_stockin ss USING(StockinID) "
+            "WHERE RegisteID=:ID FOR UPDATE",
+            [&](const soci::row& r) {
+              found = true;
+              stockinId = static_cast<int>(db::CellInt(r, 0));
+              status = static_cast<int>(db::CellInt(r, 1, -1));
+              return false;
+            },
+            {id});
+        if (!found) {
+          refusal = L"无效的关联入库单!";
+          return;
+        }
+        if (status == 0) {
+          const StockOpResult r = StockUtils::CancelStockin(stockinId, kRemark);
+          if (ValueToInt(r.get_item("code"), -1) != 0) {
+            refusal = L"删除失败:" + ValueToText(r.get_item("msg"), L"", false);
+            return;
+          }
+        } else if (status == 1) {
+          ExecuteSql("CALL SP_STOCKIN_WRITEOFF(@ResultCode, @ErrorMsg, :OperatorID, :StockinID, :Remark)",
+                     {BasicTools::GetCurrentUserId(), stockinId, std::wstring(kRemark)});
+          int code = -1;
+          std::wstring msg;
+          ForEachServerRow("SELECT @ResultCode, @ErrorMsg", [&](const soci::row& r) {
+            code = static_cast<int>(db::CellInt(r, 0, -1));
+            msg = qv::Utf8ToWide(db::CellText(r, 1));
+            return false;
+          });
+          if (code != 0) {
+            refusal = L"删除失败:" + msg;
+            return;
+          }
+        }
+        ExecuteSql("DELETE FROM g_sellback_preback WHERE RegisteID=:ID", {id});
+        ExecuteSql("DELETE FROM g_sellback_prebackgoodslist WHERE RegisteID=:ID", {id});
+        guard.Commit();
+      },
+      // Deleted, the parcel's row is gone (its stock-in went with it).
+      [&] { return !change_outcome::HasRow("SELECT 1 FROM g_sellback_preback WHERE RegisteID=:ID", {id}); });
+  if (!refusal.empty() && !g.readBack) return sellback_list::Tell(hwnd(), refusal);
+  switch (change_outcome::Tell(hwnd(), g,
+                               {L"删除成功!", L"网络中断，退货预入库单未删除，已重新连接，请重试", kParcelListError})) {
+    case change_outcome::Told::kDone:
+      if (!g.readBack) sellback_list::Tell(hwnd(), L"删除成功!");
+      break;
+    case change_outcome::Told::kNotDone:
+      return;
+    case change_outcome::Told::kUnknown:
+      break;
   }
-  sellback_list::Tell(hwnd(), L"删除成功!");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -305,12 +321,24 @@ void CBackGoodsDetailWindow::OnAppendRemark() {
   // The column would cut the text short or refuse it: say how much it holds.
   if (remark.size() > kRemarkColumn)
     return sellback_list::Tell(hwnd(), L"备注过长，追加后不能超过" + std::to_wstring(kRemarkColumn) + L"个字符!");
-  try {
-    ExecuteSql("UPDATE g_sellback_preback SET Remark=:Remark WHERE RegisteID=:RegisteID", {remark, id});
-  } catch (const std::exception& e) {
-    const std::wstring msg = db::ErrorMessageW(e);
-    return sellback_list::Tell(hwnd(), msg.empty() ? kParcelListError : msg);
+  const db::GuardedResult g = db::GuardedChange(
+      "parcel remark",
+      [&] {
+        CTransactionGuard guard(CreateDbConnection());
+        ExecuteSql("UPDATE g_sellback_preback SET Remark=:Remark WHERE RegisteID=:RegisteID", {remark, id});
+        guard.Commit();
+      },
+      [&] {
+        return change_outcome::HasRow("SELECT 1 FROM g_sellback_preback WHERE Remark=:Remark AND RegisteID=:RegisteID",
+                                      {remark, id});
+      });
+  if (g.outcome == db::GuardedOutcome::kFailed && !g.readBack) {
+    if (!g.reconnectFailed) sellback_list::Tell(hwnd(), g.message.empty() ? kParcelListError : qv::Utf8ToWide(g.message));
+    return;
   }
+  if (change_outcome::Tell(hwnd(), g, {L"备注已追加", L"网络中断，备注未追加，已重新连接，请重试", L""}) ==
+      change_outcome::Told::kNotDone)
+    return;
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -324,21 +352,36 @@ void CBackGoodsDetailWindow::OnFlagChosen() {
   const std::vector<element> rows = sellback_list::CheckedRows(list_, true);
   if (rows.empty()) return sellback_list::Tell(hwnd(), L"请选择要标记的记录");
   const int flagId = GetCtrlInt(this, "#sel_flag", 0);
+  std::wstring colour = L"#ffffff", name = L"无";
   try {
-    std::wstring colour = L"#ffffff", name = L"无";
     if (flagId != 0) {
       const RecordFlag flag = BasicTools::GetRecordFlag(flagId);
       colour = flag.BgColor;
       name = flag.FlagName;
     }
-    for (const element& row : rows) {
-      ExecuteSql("sellback__update_aflag", {flagId, row.get_attribute_int(L"rec_id", 0)});
-      row.set_style_attribute(L"background-color", colour.c_str());
-      row.set_attribute(L"title", name);
-      row.set_attribute(L"data-FlagID", std::to_wstring(flagId));
-    }
   } catch (const std::exception&) {
-    sellback_list::Tell(hwnd(), kParcelListError);
+    return sellback_list::Tell(hwnd(), kParcelListError);
+  }
+  for (const element& row : rows) {
+    const int id = row.get_attribute_int(L"rec_id", 0);
+    const db::GuardedResult g = db::GuardedChange(
+        "parcel flag",
+        [&] {
+          CTransactionGuard guard(CreateDbConnection());
+          ExecuteSql("sellback__update_aflag", {flagId, id});
+          guard.Commit();
+        },
+        [&] {
+          return change_outcome::HasRow("SELECT 1 FROM g_sellback_preback WHERE FlagID=:FlagID AND RegisteID=:ID",
+                                        {flagId, id});
+        });
+    const change_outcome::Told told = change_outcome::Tell(
+        hwnd(), g, {L"标记已设置", L"网络中断，标记未设置，已重新连接，请重试", kParcelListError});
+    if (told == change_outcome::Told::kUnknown && list_) list_.xcall("refresh", {});
+    if (told != change_outcome::Told::kDone) return;
+    row.set_style_attribute(L"background-color", colour.c_str());
+    row.set_attribute(L"title", name);
+    row.set_attribute(L"data-FlagID", std::to_wstring(flagId));
   }
 }
 

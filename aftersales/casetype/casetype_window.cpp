@@ -3,13 +3,16 @@
 #include <soci/soci.h>
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -71,8 +74,9 @@ long long CaseTypeCount(const char* sql, const db::SqlValues& values) {
 }
 
 // The server's unique key on the name answers a name taken meanwhile.
+bool IsDuplicateName(const std::string& message) { return message.find("Duplicate entry") != std::string::npos; }
 bool IsDuplicateCaseTypeName(const std::exception& e) {
-  return db::ErrorCode(e) == 1062 || db::ErrorMessage(e).find("Duplicate entry") != std::string::npos;
+  return db::ErrorCode(e) == 1062 || IsDuplicateName(db::ErrorMessage(e));
 }
 
 // Inserts the node and its path in one transaction: the path is made of the new id,
@@ -87,6 +91,27 @@ int InsertCaseType(const char* insertSql, const db::SqlValues& values, const std
   ExecuteWithValues(s, kCaseTypeSetPathSql, {parentPath, id, id});
   guard.Commit();
   return id;
+}
+
+// A change through GuardedChange whose lost reply is read back (`isStored`); tells
+// everything but a plain success, which the caller tells. True when stored, and when
+// perhaps stored (the tree is read again either way).
+bool RunCaseTypeChange(win::HWND owner, const char* what, const std::function<void()>& change,
+                       const std::function<bool()>& isStored, const wchar_t* done, const wchar_t* notStored,
+                       bool& readBack) {
+  const db::GuardedResult g = db::GuardedChange(what, change, isStored);
+  readBack = g.readBack;
+  if (g.outcome == db::GuardedOutcome::kFailed && !g.readBack && !g.reconnectFailed) {
+    ShowMessage(false, IsDuplicateName(g.message) ? kCaseTypeExists : kCaseTypeNetworkError, owner);
+    return false;
+  }
+  return change_outcome::Tell(owner, g, {done, notStored, kCaseTypeNetworkError}) != change_outcome::Told::kNotDone;
+}
+
+// A node of that name with its path: an insert stored (names are unique on the server).
+bool CaseTypeNamed(const std::wstring& name) {
+  return change_outcome::HasRow("SELECT 1 FROM g_cfg_treelist WHERE NodeName=:NodeName AND TreeIndex LIKE '%>'",
+                                {name});
 }
 
 }  // namespace
@@ -149,12 +174,17 @@ void CCaseTypeWindows::OnNewType() {
   if (name.empty()) return Say(L"输入不可以为空！");
   try {
     if (NameTaken(name)) return Say(kCaseTypeExists);
-    InsertCaseType(kCaseTypeInsertTopSql, {name}, L"");
-  } catch (const std::exception& e) {
-    return Say(IsDuplicateCaseTypeName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
+  } catch (const std::exception&) {
+    return Say(kCaseTypeNetworkError);
   }
+  bool readBack = false;
+  if (!RunCaseTypeChange(
+          hwnd(), "case type insert", [&] { InsertCaseType(kCaseTypeInsertTopSql, {name}, L""); },
+          [&] { return CaseTypeNamed(name); }, L"新建成功！", L"网络中断，事务类别未保存，已重新连接，请重新保存",
+          readBack))
+    return;
   Refresh();
-  Say(L"新建成功！");
+  if (!readBack) Say(L"新建成功！");
 }
 
 void CCaseTypeWindows::OnNewSubType() {
@@ -163,21 +193,26 @@ void CCaseTypeWindows::OnNewSubType() {
   std::wstring name;
   if (!PromptText(name, L"请输入事务子类别名称：", hwnd(), L"新建事务子类别", L"", kPromptLine, nullptr)) return;
   if (name.empty()) return Say(L"子类别事务名称不能为空！");
+  std::wstring path;
   try {
     if (NameTaken(name)) return Say(kCaseTypeExists);
-    std::wstring path;
     ForEachServerRow(kCaseTypeFatherPathSql, [&](const soci::row& r) {
       path = qv::Utf8ToWide(db::CellText(r, 0));
       return false;
     }, {father});
-    // A parent stored before paths were kept gets one of its own id.
-    if (path.empty() || path.back() != L'>') path = std::to_wstring(father) + L">";
-    InsertCaseType(kCaseTypeInsertSubSql, {name, father}, path);
-  } catch (const std::exception& e) {
-    return Say(IsDuplicateCaseTypeName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
+  } catch (const std::exception&) {
+    return Say(kCaseTypeNetworkError);
   }
+  // A parent stored before paths were kept gets one of its own id.
+  if (path.empty() || path.back() != L'>') path = std::to_wstring(father) + L">";
+  bool readBack = false;
+  if (!RunCaseTypeChange(
+          hwnd(), "case type insert", [&] { InsertCaseType(kCaseTypeInsertSubSql, {name, father}, path); },
+          [&] { return CaseTypeNamed(name); }, L"新建成功！", L"网络中断，事务类别未保存，已重新连接，请重新保存",
+          readBack))
+    return;
   Refresh();
-  Say(L"新建成功！");
+  if (!readBack) Say(L"新建成功！");
 }
 
 void CCaseTypeWindows::OnRename() {
@@ -188,12 +223,25 @@ void CCaseTypeWindows::OnRename() {
   if (name.empty()) return Say(L"新的事务类别名称不能为空！");
   try {
     if (NameTaken(name)) return Say(kCaseTypeExists);
-    ExecuteSql(kCaseTypeRenameSql, {name, id});
-  } catch (const std::exception& e) {
-    return Say(IsDuplicateCaseTypeName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
+  } catch (const std::exception&) {
+    return Say(kCaseTypeNetworkError);
   }
+  bool readBack = false;
+  if (!RunCaseTypeChange(
+          hwnd(), "case type rename",
+          [&] {
+            CTransactionGuard guard(CreateDbConnection());
+            ExecuteSql(kCaseTypeRenameSql, {name, id});
+            guard.Commit();
+          },
+          [&] {
+            return change_outcome::HasRow("SELECT 1 FROM g_cfg_treelist WHERE RecID=:RecID AND NodeName=:NodeName",
+                                          {id, name});
+          },
+          L"修改成功！", L"网络中断，事务类别未修改，已重新连接，请重新保存", readBack))
+    return;
   Refresh();
-  Say(L"修改成功！");
+  if (!readBack) Say(L"修改成功！");
 }
 
 void CCaseTypeWindows::OnDelete() {
@@ -204,12 +252,22 @@ void CCaseTypeWindows::OnDelete() {
     if (CaseTypeCount(kCaseTypeUsedSql, {id}) > 0 &&
         !AskYesNo(kCaseTypeCaption, hwnd(), L"此类别有对应的事务单据，确定要删除?"))
       return;
-    ExecuteSql(kCaseTypeDeleteSql, {id});
   } catch (const std::exception&) {
     return Say(kCaseTypeNetworkError);
   }
+  bool readBack = false;
+  if (!RunCaseTypeChange(
+          hwnd(), "case type delete",
+          [&] {
+            CTransactionGuard guard(CreateDbConnection());
+            ExecuteSql(kCaseTypeDeleteSql, {id});
+            guard.Commit();
+          },
+          [&] { return !change_outcome::HasRow("SELECT 1 FROM g_cfg_treelist WHERE RecID=:RecID", {id}); },
+          L"删除成功！", L"网络中断，事务类别未删除，已重新连接，请重试", readBack))
+    return;
   Refresh();
-  Say(L"删除成功！");
+  if (!readBack) Say(L"删除成功！");
 }
 
 void CCaseTypeWindows::OnSearch() {

@@ -7,6 +7,7 @@
 
 #include "aftersales/common/case_pictures.h"
 #include "app/binding/record_binding.h"
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -205,11 +206,13 @@ CaseStatusOutcome ChangeCaseStatus(const CaseStatusChange& c) {
     return out;
   }
   std::vector<int> changed, stale;
-  // A lost reply after the commit is never answered by changing again: the statuses
-  // may have moved, and the list is read anew instead.
+  long long logRow = 0;
+  // A lost reply after the commit is never answered by changing again: it is read back
+  // from the first log row the change wrote (none written: nothing was to change).
   const db::GuardedResult g = db::GuardedChange("service case status", [&] {
     changed.clear();
     stale.clear();
+    logRow = 0;
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     std::set<int> still;
@@ -252,9 +255,14 @@ CaseStatusOutcome ChangeCaseStatus(const CaseStatusChange& c) {
       for (std::size_t i = 0; i < changed.size(); ++i)
         rows.push_back({changed[i], uid, c.logText.empty() ? entries[i] : c.logText, now});
       BasicTools::InsertRowsBound(s, "g_services_caselog", {"CaseID", "Operator", "LogDetail", "LogTime"}, rows);
+      logRow = change_outcome::LastInsertId();
     }
     guard.Commit();
+  }, [&] {
+    return changed.empty() ||
+           (logRow > 0 && change_outcome::HasRow("SELECT 1 FROM g_services_caselog WHERE RecID=:RecID", {logRow}));
   });
+  out.readBack = g.readBack;
   switch (g.outcome) {
     case db::GuardedOutcome::kDone:
       out.ok = true;
@@ -600,6 +608,11 @@ void CServiceCaseListWindow::RemoveRows(const std::vector<int>& ids) {
 }
 
 bool CServiceCaseListWindow::Settled(const case_list::CaseStatusOutcome& r) {
+  if (r.readBack) {
+    Tell(r.ok ? std::wstring(change_outcome::kStoredPrefix) + L"事务状态已修改"
+              : std::wstring(L"网络中断，事务状态未修改，已重新连接，请重试"));
+    if (!r.ok) return false;
+  }
   if (r.unknown) {
     if (!r.told) Tell(L"操作结果未知，已重新读取，请核对");
     ClearDetailTexts();

@@ -90,6 +90,7 @@ struct CaseStatusOutcome {
   bool ok = false;       // false: nothing changed (database error), unless `unknown`
   bool unknown = false;  // the reply was lost: it may have been stored
   bool told = false;     // the reconnect failed and said so
+  bool readBack = false;  // the reply was lost and the change read back: `ok` says stored
   std::vector<int> changed;
   std::vector<int> stale;
 };

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/image_preview.h"
 #include "app/common/prompt.h"
@@ -41,23 +42,34 @@ element CurrentCasePictureRow(CBaseWindow* w) {
 }
 
 // The log line goes with the change: a picture is never stored or removed unlogged.
+// A lost reply is read back from that very log line.
 void CasePictureLogOrThrow(int caseId, const std::wstring& text) {
   if (!SalesServiceUtils::InsertServiceCaseLog(caseId, text)) throw std::runtime_error("case log not written");
+  change_outcome::NoteLogRow();
 }
 
 // Stores a confirmed picture for the case; the item appears only once it is stored.
 bool StoreCasePicture(CBaseWindow* w, int caseId, const CasePicture& p) {
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    ExecuteSql(kCasePictureInsertSql, {std::to_wstring(caseId), p.url, p.name});
-    CasePictureLogOrThrow(caseId, L"添加图片:" + p.name);
-    guard.Commit();
-  } catch (const std::exception&) {
-    CasePictureSay(w->hwnd(), L"添加失败!");
-    return false;
+  std::wstring refused;
+  switch (change_outcome::RunLoggedChange(
+      w->hwnd(), "case picture", "g_services_caselog",
+      [&] {
+        ExecuteSql(kCasePictureInsertSql, {std::to_wstring(caseId), p.url, p.name});
+        CasePictureLogOrThrow(caseId, L"添加图片:" + p.name);
+        return std::wstring();
+      },
+      {L"图片已添加", L"网络中断，图片未添加，已重新连接，请重试", L"添加失败!"}, refused)) {
+    case change_outcome::Told::kDone:
+      SalesServiceUtils::AddCasePictureTag(p.url, p.name, CasePictureArea(w), true);
+      return true;
+    case change_outcome::Told::kNotDone:
+      return false;
+    case change_outcome::Told::kUnknown:
+      // The area shows what is stored now.
+      LoadCasePictures(w, caseId);
+      return true;
   }
-  SalesServiceUtils::AddCasePictureTag(p.url, p.name, CasePictureArea(w), true);
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -153,15 +165,18 @@ bool DeleteCasePicture(CBaseWindow* w, const element& mark) {
   if (!item) return true;
   const int caseId = row.get_attribute_int(L"rec_id", 0);
   const std::wstring name = item.get_attribute(L"pic_name", L"");
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    ExecuteSql(kCasePictureDeleteSql, {std::to_wstring(caseId), std::wstring(item.get_attribute(L"pic_url", L"")), name});
-    CasePictureLogOrThrow(caseId, L"删除图片:" + name);
-    guard.Commit();
-  } catch (const std::exception&) {
-    CasePictureSay(w->hwnd(), L"删除失败!");
+  const std::wstring url = item.get_attribute(L"pic_url", L"");
+  std::wstring refused;
+  if (change_outcome::RunLoggedChange(
+          w->hwnd(), "case picture delete", "g_services_caselog",
+          [&] {
+            ExecuteSql(kCasePictureDeleteSql, {std::to_wstring(caseId), url, name});
+            CasePictureLogOrThrow(caseId, L"删除图片:" + name);
+            return std::wstring();
+          },
+          {L"图片已删除", L"网络中断，图片未删除，已重新连接，请重试", L"删除失败!"},
+          refused) == change_outcome::Told::kNotDone)
     return true;
-  }
   // Equal pictures went with it: the area shows what is stored now.
   LoadCasePictures(w, caseId);
   return true;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/binding/record_binding.h"
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
@@ -287,9 +288,20 @@ CRepairListWindow::~CRepairListWindow() {
 void CRepairListWindow::Tell(const std::wstring& text) const { ShowMessage(false, text, hwnd()); }
 
 bool CRepairListWindow::Succeeded(const json::value& result) const {
-  if (ServiceOpCode(result) == 0) return true;
-  Tell(ServiceOpMsg(result));
+  readBackStored_ = false;
+  const int code = ServiceOpCode(result);
+  if (code == 0) {
+    readBackStored_ = RepairUtils::ReadBackAfterLoss(result);
+    return true;
+  }
+  if (!RepairUtils::ToldAlready(result)) Tell(ServiceOpMsg(result));
+  if (code == RepairUtils::kRepairOutcomeUnknown && list_) list_.xcall("refresh", {});
   return false;
+}
+
+void CRepairListWindow::TellDone(const std::wstring& text) const {
+  Tell(readBackStored_ ? std::wstring(change_outcome::kStoredPrefix) + text : text);
+  readBackStored_ = false;
 }
 
 void CRepairListWindow::OnCreate(void*) {
@@ -554,6 +566,6 @@ bool CRepairListWindow::OnFreezeItem(const element& he, void* prm) {
   } catch (const std::exception&) {
     // The order is frozen; a failed redraw only leaves the row stale until 刷新.
   }
-  Tell(freeze ? L"冻结成功" : L"解冻成功");
+  TellDone(freeze ? L"冻结成功" : L"解冻成功");
   return true;
 }

@@ -106,8 +106,14 @@ class CRepairListWindow : public CEmbeddedWindow {
   void RedrawRow(const htmlayout::dom::element& row, int repairId);
   void Tell(const std::wstring& text) const;
   // A service result: false (message shown) unless code 0.
+  // Tells a refusal or a lost reply's outcome (a list read again when it is unknown);
+  // true when the operation is stored. TellDone then says its success, after the note
+  // of the read back when a lost reply was read back as stored.
   bool Succeeded(const json::value& result) const;
+  void TellDone(const std::wstring& text) const;
+  bool ReadBackStored() const { return readBackStored_; }
 
   const repair_list::RepairListKind& kind_;
   htmlayout::dom::element list_, goods_, notes_, log_, handle_, handleDetail_;
+  mutable bool readBackStored_ = false;
 };

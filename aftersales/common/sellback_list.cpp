@@ -3,10 +3,13 @@
 
 #include <cwctype>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "app/common/change_outcome.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/row_cells.h"
@@ -27,6 +30,15 @@ namespace sellback_list {
 
 void Tell(win::HWND owner, const std::wstring& text) {
   win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_OK);
+}
+
+bool TellOpResult(win::HWND owner, const OpResult& r, const wchar_t* failed, const wchar_t* done) {
+  if (r.code == 0) {
+    if (!r.msg.empty()) Tell(owner, r.msg + done);
+    return true;
+  }
+  Tell(owner, r.code == -3 ? std::wstring(failed) : r.msg);
+  return r.code == kOutcomeUnknown;
 }
 
 bool Ask(win::HWND owner, const std::wstring& text) {
@@ -134,8 +146,62 @@ db::SqlFilter MakeFilter(const FilterFields& f) {
   return filter;
 }
 
+namespace {
+
+// Runs `op` (its own transaction, committed only when it succeeds) through
+// GuardedChange; a lost reply is read back from the log row `op` noted
+// (change_outcome::NoteLogRow), so a stored change is never sent twice.
+template <typename Result>
+Result RunLoggedOpT(const char* what, const std::function<Result()>& op, const wchar_t* notStored) {
+  Result out;
+  const db::GuardedResult g = db::GuardedChange(
+      what,
+      [&] {
+        change_outcome::TakeNotedLogRow();
+        out = op();
+      },
+      // The note outlives the commit that failed inside `op`.
+      [&] {
+        const long long row = change_outcome::TakeNotedLogRow();
+        return row > 0 && change_outcome::HasRow("SELECT 1 FROM g_sellback_log WHERE RecID=:RecID", {row});
+      });
+  change_outcome::TakeNotedLogRow();
+  Result told;
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (!g.readBack) return out;
+      told.msg = change_outcome::kStoredPrefix;
+      return told;
+    case db::GuardedOutcome::kFailed:
+      told.code = g.readBack ? kLostNotStored : -3;
+      told.msg = g.readBack ? notStored : kNetworkError;
+      return told;
+    default:
+      told.code = kOutcomeUnknown;
+      told.msg = change_outcome::kUnknown;
+      return told;
+  }
+}
+
+void LogIn(soci::session& s, int sellbackId, const std::wstring& text) {
+  ExecuteWithValues(s, "insert into g_sellback_log (SellbackID, operator, LogTime, LogDetail) values (:p1, :p2, now(), :p3)",
+                    {sellbackId, BasicTools::GetCurrentUserId(), text});
+  change_outcome::NoteLogRow();
+}
+
+void LogRows(soci::session& s, const std::vector<db::SqlValues>& rows) {
+  BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, rows);
+  change_outcome::NoteLogRow();
+}
+
+}  // namespace
+
+OpResult RunLoggedOp(const char* what, const std::function<OpResult()>& op, const wchar_t* notStored) {
+  return RunLoggedOpT<OpResult>(what, op, notStored);
+}
+
 OpResult CancelWaitingSellback(int sellbackId, const std::wstring& sellbackNo) {
-  try {
+  return RunLoggedOp("sellback cancel", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     int status = -1, sfManual = 0;
@@ -148,15 +214,10 @@ OpResult CancelWaitingSellback(int sellbackId, const std::wstring& sellbackNo) {
         soci::use(sellbackId, "p1");
     RunSql(s, "UPDATE g_sms_send SET CurStatus=5 WHERE SmsType=15 AND TargetID=:TargetID AND CurStatus=2"),
         soci::use(sellbackId, "TargetID");
-    int uid = BasicTools::GetCurrentUserId();
-    std::wstring detail = L"取消待审核的退换单:" + sellbackNo;
-    RunSql(s, "insert into g_sellback_log set SellbackID=:p1, operator=:p2, LogTime=now(), LogDetail=:p3"),
-        soci::use(sellbackId, "p1"), soci::use(uid, "p2"), soci::use(detail, "p3");
+    LogIn(s, sellbackId, L"取消待审核的退换单:" + sellbackNo);
     guard.Commit();
     return {0, L""};
-  } catch (const std::exception&) {
-    return {-3, kNetworkError};
-  }
+  }, L"网络中断，退换单未取消，已重新连接，请重试");
 }
 
 BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids) {
@@ -165,7 +226,8 @@ BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids) {
   // Integers written by the code: nothing typed reaches the text.
   std::string list;
   for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
-  try {
+  out = RunLoggedOpT<BatchCancelResult>("sellback batch cancel", [&]() -> BatchCancelResult {
+    BatchCancelResult batch;
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     ForEachRow("SELECT SellbackID, SellbackNO, TradeStatus, bSFManual FROM g_sellback_list WHERE SellBackID IN (" +
@@ -174,12 +236,15 @@ BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids) {
                  const int status = std::atoi(db::CellText(r, 2).c_str());
                  const int sf = std::atoi(db::CellText(r, 3).c_str());
                  if (sf == 1)
-                   out.refused.emplace_back(qv::Utf8ToWide(db::CellText(r, 1)), L"退换单退货处于人工确认中,当前不能取消!");
+                   batch.refused.emplace_back(qv::Utf8ToWide(db::CellText(r, 1)), L"退换单退货处于人工确认中,当前不能取消!");
                  else if (status != 4)
-                   out.refused.emplace_back(qv::Utf8ToWide(db::CellText(r, 1)), kStatusChanged);
+                   batch.refused.emplace_back(qv::Utf8ToWide(db::CellText(r, 1)), kStatusChanged);
                  return true;
                });
-    if (!out.refused.empty()) return out;
+    if (!batch.refused.empty()) {
+      batch.code = 1;  // nothing stored: no log row to read back
+      return batch;
+    }
     ExecuteWithValues(s, "update g_sellback_list set TradeStatus=2, NewTradeID=0 where SellBackID IN (" + list + ")");
     ExecuteWithValues(s, "update g_sms_send SET CurStatus=5 WHERE SmsType=15 AND TargetID IN(" + list +
                              ") AND CurStatus=2");
@@ -191,13 +256,11 @@ BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids) {
     const int uid = BasicTools::GetCurrentUserId();
     std::vector<db::SqlValues> rows;
     for (int id : ids) rows.push_back({db::SqlValue(id), db::SqlValue(uid), db::SqlValue("批量取消退换单"), db::SqlValue(now)});
-    BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, rows);
+    LogRows(s, rows);
     guard.Commit();
-  } catch (const std::exception&) {
-    out.code = -3;
-    out.msg = kNetworkError;
-    out.refused.clear();
-  }
+    return batch;
+  }, L"网络中断，退换单未取消，已重新连接，请重试");
+  if (!out.refused.empty()) out.code = 0;
   return out;
 }
 
@@ -220,7 +283,7 @@ OpResult StepSellbacks(const std::vector<int>& ids, const StateStep& step) {
   if (ids.empty()) return {};
   // Integers written by the code: nothing typed reaches the text.
   const std::string list = JoinIntsA(",", ids);
-  try {
+  return RunLoggedOp("sellback state step", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     struct Row {
@@ -257,58 +320,59 @@ OpResult StepSellbacks(const std::vector<int>& ids, const StateStep& step) {
     std::vector<db::SqlValues> logs;
     for (const Row& r : rows)
       logs.push_back({db::SqlValue(r.id), db::SqlValue(uid), db::SqlValue(step.logText + r.number), db::SqlValue(now)});
-    BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, logs);
+    LogRows(s, logs);
     guard.Commit();
     return {};
-  } catch (const std::exception&) {
-    return {-3, kNetworkError};
-  }
+  }, L"网络中断，退换单状态未改变，已重新连接，请重试");
 }
 
 namespace {
 constexpr int kSellbackNote = 3;
-
-void LogIn(soci::session& s, int sellbackId, const std::wstring& text) {
-  ExecuteWithValues(s, "insert into g_sellback_log (SellbackID, operator, LogTime, LogDetail) values (:p1, :p2, now(), :p3)",
-                    {sellbackId, BasicTools::GetCurrentUserId(), text});
-}
 }  // namespace
 
-void AddSellbackNote(int sellbackId, const std::wstring& text) {
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  StockUtils::AddDocumentNote(kSellbackNote, sellbackId, text);
-  LogIn(s, sellbackId, L"添加便签：" + text);
-  guard.Commit();
+OpResult AddSellbackNote(int sellbackId, const std::wstring& text) {
+  return RunLoggedOp("sellback note", [&]() -> OpResult {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    StockUtils::AddDocumentNote(kSellbackNote, sellbackId, text);
+    LogIn(s, sellbackId, L"添加便签：" + text);
+    guard.Commit();
+    return {};
+  }, L"网络中断，便签未添加，已重新连接，请重试");
 }
 
-bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text) {
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  if (!StockUtils::ChangeDocumentNote(kSellbackNote, noteId, text)) return false;
-  LogIn(s, sellbackId, L"修改便签:由" + oldText + L"改为" + text);
-  guard.Commit();
-  return true;
+OpResult ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text) {
+  return RunLoggedOp("sellback note change", [&]() -> OpResult {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    if (!StockUtils::ChangeDocumentNote(kSellbackNote, noteId, text)) return {-1, kNotYourNote};
+    LogIn(s, sellbackId, L"修改便签:由" + oldText + L"改为" + text);
+    guard.Commit();
+    return {};
+  }, L"网络中断，便签未修改，已重新连接，请重试");
 }
 
-void SetSellbackCause(const std::vector<int>& ids, const std::wstring& cause) {
-  if (ids.empty()) return;
+OpResult SetSellbackCause(const std::vector<int>& ids, const std::wstring& cause) {
+  if (ids.empty()) return {};
   std::string list;
   for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  ExecuteWithValues(s, "UPDATE g_sellback_list SET TheCause=:TheCause WHERE SellbackID IN (" + list + ")", {cause});
-  std::string now;
-  ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
-    now = db::CellText(r, 0);
-    return false;
-  });
-  const int uid = BasicTools::GetCurrentUserId();
-  std::vector<db::SqlValues> rows;
-  for (int id : ids)
-    rows.push_back({db::SqlValue(id), db::SqlValue(uid), db::SqlValue(L"修改退换原因为:" + cause), db::SqlValue(now)});
-  BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, rows);
-  guard.Commit();
+  return RunLoggedOp("sellback cause", [&]() -> OpResult {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    ExecuteWithValues(s, "UPDATE g_sellback_list SET TheCause=:TheCause WHERE SellbackID IN (" + list + ")", {cause});
+    std::string now;
+    ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
+      now = db::CellText(r, 0);
+      return false;
+    });
+    const int uid = BasicTools::GetCurrentUserId();
+    std::vector<db::SqlValues> rows;
+    for (int id : ids)
+      rows.push_back({db::SqlValue(id), db::SqlValue(uid), db::SqlValue(L"修改退换原因为:" + cause), db::SqlValue(now)});
+    LogRows(s, rows);
+    guard.Commit();
+    return {};
+  }, L"网络中断，退换原因未修改，已重新连接，请重试");
 }
 
 ListExport::CellConverter ConvertSellbackExportCell() {

@@ -1,6 +1,7 @@
 #pragma once
 // What every return list shares: the checked row, the search runner over a list's own
 // kinds, the date/shop/warehouse filter and the single cancel.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,10 +68,26 @@ std::wstring BadDateRefusal(const FilterFields& f);
 // Conditions on RegTime, ShopID and WarehouseID; the dates travel as bound values.
 db::SqlFilter MakeFilter(const FilterFields& f);
 
+// The changes below run through GuardedChange and read a lost reply back from the log
+// rows they wrote. A done result (code 0) carries in `msg` what goes before the
+// caller's success text: nothing, or "网络中断，已重新连接并核对：" when a lost reply was
+// read back as stored. kLostNotStored: read back as not stored (msg tells, nothing
+// changed); kOutcomeUnknown: the read back failed too (msg tells, the caller reads its
+// list again); -3 a failure of the server (kNetworkError).
+inline constexpr int kLostNotStored = -4;
+inline constexpr int kOutcomeUnknown = -7;
 struct OpResult {
   int code = 0;  // 0 done
   std::wstring msg;
 };
+// Tells what a change left: after a read back "…核对：" + `done`, a server failure
+// `failed`, a refusal or a lost reply its own text. True when the caller's lists are
+// to be read again (stored, or perhaps stored).
+bool TellOpResult(win::HWND owner, const OpResult& r, const wchar_t* failed, const wchar_t* done);
+// Runs `op` (a transaction of its own, committed only when it succeeds) through
+// GuardedChange: a lost reply is read back from the g_sellback_log row `op` noted
+// (change_outcome::NoteLogRow) and comes back as the codes above say.
+OpResult RunLoggedOp(const char* what, const std::function<OpResult()>& op, const wchar_t* notStored);
 // Cancels one return still awaiting review: the check and the change (status 2 with
 // NewTradeID 0, its waiting review SMS withdrawn, the log row) in one transaction on
 // the row read FOR UPDATE, so a return reviewed meanwhile is never cancelled.
@@ -106,15 +123,14 @@ std::wstring LiveExchangeOrderNo(int newTradeId);
 // Notes on a return (type 3), each with its log row in the same transaction. The
 // writer is the session's own user as the server knows it; a note is changed only by
 // its writer, which the statement itself checks, so a forged row attribute changes
-// nothing. Raise on a server error, with nothing written.
-void AddSellbackNote(int sellbackId, const std::wstring& text);
-// False when the note is not the session user's (nothing written then).
-bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text);
+// nothing (code -1, kNotYourNote).
+inline constexpr wchar_t kNotYourNote[] = L"你不是此条便签的创建者，不能修改此便签!";
+OpResult AddSellbackNote(int sellbackId, const std::wstring& text);
+OpResult ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text);
 
 // Sets the cause of the returns with one log row each ("修改退换原因为:" + cause),
-// all in one transaction, every value bound. Raises on a server error, nothing
-// written then.
-void SetSellbackCause(const std::vector<int>& ids, const std::wstring& cause);
+// all in one transaction, every value bound.
+OpResult SetSellbackCause(const std::vector<int>& ids, const std::wstring& cause);
 
 // The export's cell converter of every return list: shop, stock-in warehouse, carrier
 // and operator ids written as names, each map read from the server at its first use

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/prompt.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
@@ -60,29 +61,37 @@ std::wstring JoinedNumbers(const std::vector<std::wstring>& numbers) {
   return out;
 }
 
-// Status 4 for the rows still in 0 or 9, with their log rows; false (rolled back) when
-// any row left those states meanwhile.
-bool SendBackNow(const std::vector<const WorklistRow*>& rows, const std::wstring& logText) {
+// Status 4 for the rows still in 0 or 9, with their log rows, through GuardedChange: a
+// lost reply is read back from those log rows. kStatusChanged (rolled back) when any row
+// left those states meanwhile; another text when it was not stored or cannot be told;
+// empty when sent back. The outer withdrawal before it is never repeated.
+std::wstring SendBackNow(const std::vector<const WorklistRow*>& rows, const std::wstring& logText,
+                         bool& readBack) {
   std::vector<int> ids;
   for (const WorklistRow* r : rows) ids.push_back(r->id);
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  const long long changed = ExecuteCountingRows(
-      s, "update g_sellback_list set TradeStatus=4, NewTradeID=0 where SellBackID in (" + JoinIntsA(",", ids) +
-             ") and TradeStatus in (0,9)");
-  if (changed != static_cast<long long>(ids.size())) return false;
-  std::string now;
-  ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
-    now = db::CellText(r, 0);
-    return false;
-  });
-  const int uid = BasicTools::GetCurrentUserId();
-  std::vector<db::SqlValues> logs;
-  for (const WorklistRow* r : rows)
-    logs.push_back({db::SqlValue(r->id), db::SqlValue(uid), db::SqlValue(logText + r->number), db::SqlValue(now)});
-  BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, logs);
-  guard.Commit();
-  return true;
+  const sbl::OpResult r = sbl::RunLoggedOp("sellback send back", [&]() -> sbl::OpResult {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    const long long changed = ExecuteCountingRows(
+        s, "update g_sellback_list set TradeStatus=4, NewTradeID=0 where SellBackID in (" + JoinIntsA(",", ids) +
+               ") and TradeStatus in (0,9)");
+    if (changed != static_cast<long long>(ids.size())) return {-1, sbl::kStatusChanged};
+    std::string now;
+    ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& row) {
+      now = db::CellText(row, 0);
+      return false;
+    });
+    const int uid = BasicTools::GetCurrentUserId();
+    std::vector<db::SqlValues> logs;
+    for (const WorklistRow* w : rows)
+      logs.push_back({db::SqlValue(w->id), db::SqlValue(uid), db::SqlValue(logText + w->number), db::SqlValue(now)});
+    BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, logs);
+    change_outcome::NoteLogRow();
+    guard.Commit();
+    return {};
+  }, L"网络中断，退换单未驳回审核，已重新连接，请重试");
+  if (r.code == 0 && !r.msg.empty()) readBack = true;
+  return r.code == 0 ? std::wstring() : r.msg;
 }
 
 }  // namespace
@@ -100,6 +109,7 @@ SendBackResult SendBackSellbacks(const std::vector<int>& ids, bool batch) {
   SendBackResult out;
   if (ids.empty()) return out;
   const std::wstring logText = batch ? L"退换单批量驳回审核:" : L"退换单驳回审核:";
+  bool readBack = false;
   try {
     const std::vector<WorklistRow> rows = ReadWorklistRows(JoinIntsA(",", ids));
     if (rows.size() != ids.size()) return {-1, sbl::kStatusChanged, {}};
@@ -124,17 +134,19 @@ SendBackResult SendBackSellbacks(const std::vector<int>& ids, bool batch) {
           .Answer(flag)
           .Answer(text)
           .Run();
-      if (flag != 1 || !SendBackNow({&r}, logText)) {
+      const std::wstring failed = flag != 1 ? text : SendBackNow({&r}, logText, readBack);
+      if (flag != 1 || !failed.empty()) {
         out.code = -4;
-        out.msg = (flag != 1 ? text : std::wstring(sbl::kStatusChanged)) + L"\n未驳回审核:" + r.number;
+        out.msg = failed + L"\n未驳回审核:" + r.number;
         if (!out.sentBack.empty()) out.msg += L"\n已驳回审核:" + JoinedNumbers(out.sentBack);
         return out;
       }
       out.sentBack.push_back(r.number);
     }
-    if (!rest.empty() && !SendBackNow(rest, logText)) {
+    if (const std::wstring failed = rest.empty() ? std::wstring() : SendBackNow(rest, logText, readBack);
+        !failed.empty()) {
       out.code = -1;
-      out.msg = sbl::kStatusChanged;
+      out.msg = failed;
       if (!out.sentBack.empty()) out.msg += L"\n已驳回审核:" + JoinedNumbers(out.sentBack);
     }
   } catch (const std::exception&) {
@@ -142,6 +154,8 @@ SendBackResult SendBackSellbacks(const std::vector<int>& ids, bool batch) {
     out.msg = sbl::kNetworkError;
     if (!out.sentBack.empty()) out.msg += L"\n已驳回审核:" + JoinedNumbers(out.sentBack);
   }
+  // Sent back, the text leads the caller's success after a lost reply read back.
+  if (out.code == 0 && readBack) out.msg = change_outcome::kStoredPrefix;
   return out;
 }
 
@@ -168,12 +182,7 @@ void NewNote(win::HWND owner, const element& list, const element& notes, const e
     sbl::Tell(owner, L"便签不能为空！");
     return;
   }
-  try {
-    sbl::AddSellbackNote(id, text);
-  } catch (const std::exception&) {
-    sbl::Tell(owner, L"操作失败!");
-    return;
-  }
+  if (!sbl::TellOpResult(owner, sbl::AddSellbackNote(id, text), L"操作失败!", L"便签已添加")) return;
   if (notes) notes.xcall("refresh", {});
   if (log) log.xcall("refresh", {});
 }
@@ -201,15 +210,8 @@ void ChangeNote(win::HWND owner, const element& list, const element& notes, cons
     return;
   }
   if (text == old) return;
-  try {
-    if (!sbl::ChangeSellbackNote(id, noteId, old, text)) {
-      sbl::Tell(owner, L"你不是此条便签的创建者，不能修改此便签!");
-      return;
-    }
-  } catch (const std::exception&) {
-    sbl::Tell(owner, L"操作失败!");
+  if (!sbl::TellOpResult(owner, sbl::ChangeSellbackNote(id, noteId, old, text), L"操作失败!", L"便签已修改"))
     return;
-  }
   if (notes) notes.xcall("refresh", {});
   if (log) log.xcall("refresh", {});
 }

@@ -15,7 +15,7 @@ inline constexpr wchar_t kCancelExchange[] = L"要取消该退换单,请先将�
 
 struct SendBackResult {
   int code = 0;  // 0 all sent back
-  std::wstring msg;
+  std::wstring msg;  // with code 0: what leads the success text ("网络中断，已重新连接并核对：" or nothing)
   std::vector<std::wstring> sentBack;  // numbers sent back before a refusal stopped the rest
 };
 // Sends returns awaiting their parcel (0) or accepted by an outer warehouse (9) back to

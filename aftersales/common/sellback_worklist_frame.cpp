@@ -7,11 +7,13 @@
 
 #include "aftersales/common/sellback_worklist.h"
 #include "app/binding/record_binding.h"
+#include "app/common/change_outcome.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -197,25 +199,11 @@ void CSellbackWorklistFrame::OnCause() {
   const element select = Ctrl("#sel_thecause");
   const element caption = select ? select.find_first(L"caption") : element();
   const std::wstring cause = caption ? Trim(caption.text()) : std::wstring();
-  try {
-    // The update and its log rows land together: a cause never changes unlogged.
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    ExecuteWithValues(s, "update g_sellback_list set TheCause=:p1 where SellbackID in (" + JoinIntsA(",", ids) + ")",
-                      {cause});
-    const int uid = BasicTools::GetCurrentUserId();
-    std::string now;
-    ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
-      now = db::CellText(r, 0);
-      return false;
-    });
-    std::vector<db::SqlValues> logs;
-    for (int id : ids)
-      logs.push_back({db::SqlValue(id), db::SqlValue(uid), db::SqlValue(L"修改退换原因为:" + cause), db::SqlValue(now)});
-    BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, logs);
-    guard.Commit();
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"修改发生异常!");
+  // The update and its log rows land together: a cause never changes unlogged.
+  const sbl::OpResult r = sbl::SetSellbackCause(ids, cause);
+  if (!sbl::TellOpResult(hwnd(), r, L"修改发生异常!", L"退换原因已修改")) return;
+  if (r.code == sbl::kOutcomeUnknown) {
+    RefreshList();
     return;
   }
   for (const element& row : sbl::CheckedRows(list_, true))
@@ -228,12 +216,21 @@ void CSellbackWorklistFrame::OnLogistic() {
     sbl::Tell(hwnd(), L"请选中要修改货运方式的退换单!");
     return;
   }
-  try {
-    ExecuteSql("UPDATE g_sellback_list SET LogisticID=:p1 WHERE SellbackID=:p2",
-               {GetCtrlInt(this, "#sel_logistic", 0), id});
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), sbl::kNetworkError);
-  }
+  const int logistic = GetCtrlInt(this, "#sel_logistic", 0);
+  const db::GuardedResult g = db::GuardedChange(
+      "sellback logistic",
+      [&] {
+        CTransactionGuard guard(CreateDbConnection());
+        ExecuteSql("UPDATE g_sellback_list SET LogisticID=:p1 WHERE SellbackID=:p2", {logistic, id});
+        guard.Commit();
+      },
+      [&] {
+        return change_outcome::HasRow("SELECT 1 FROM g_sellback_list WHERE LogisticID=:p1 AND SellbackID=:p2",
+                                      {logistic, id});
+      });
+  if (change_outcome::Tell(hwnd(), g, {L"货运方式已修改", L"网络中断，货运方式未修改，已重新连接，请重试",
+                                       sbl::kNetworkError}) == change_outcome::Told::kUnknown)
+    RebindRow(id);
 }
 
 void CSellbackWorklistFrame::OnWaybill() {
@@ -245,17 +242,17 @@ void CSellbackWorklistFrame::OnWaybill() {
   std::wstring number;
   if (!PromptText(number, L"输入退货物流单号", hwnd(), L"更改退货物流单号", L"", 0, nullptr)) return;
   number = Trim(number);
-  try {
+  const sbl::OpResult r = sbl::RunLoggedOp("sellback waybill", [&]() -> sbl::OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     ExecuteWithValues(s, "UPDATE g_sellback_list SET RcvPostID=:p1 WHERE SellbackID=:p2", {number, id});
     ExecuteWithValues(s, "insert into g_sellback_log (SellbackID, operator, LogTime, LogDetail) values (:p1, :p2, now(), :p3)",
                       {id, BasicTools::GetCurrentUserId(), L"修改换货物流单号：" + number});
+    change_outcome::NoteLogRow();
     guard.Commit();
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), sbl::kNetworkError);
-    return;
-  }
+    return {};
+  }, L"网络中断，物流单号未修改，已重新连接，请重试");
+  if (!sbl::TellOpResult(hwnd(), r, sbl::kNetworkError, L"物流单号已修改")) return;
   try {
     if (element info = Ctrl("#sellback_simple_info"))
       info.xcall("bind", {json::value("sellback_all_stockin_simple_info"), json::value(id)});

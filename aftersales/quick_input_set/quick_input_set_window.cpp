@@ -3,10 +3,15 @@
 #include <soci/soci.h>
 
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -21,6 +26,8 @@ namespace {
 constexpr char kQuickPhrasesSql[] = "SELECT ListValue, ListNO FROM g_cfg_otherlist WHERE ListType=4";
 constexpr char kQuickPhraseSlotSql[] = "SELECT RecID FROM g_cfg_otherlist WHERE ListType=4 AND ListNo=:ListNo ";
 constexpr char kQuickPhraseUpdateSql[] = "UPDATE g_cfg_otherlist SET ListValue=:ListValue WHERE ListType=4 AND ListNo=:ListNo ";
+constexpr char kQuickPhraseHeldSql[] =
+    "SELECT RecID FROM g_cfg_otherlist WHERE ListType=4 AND ListNo=:ListNo AND ListValue=:ListValue";
 constexpr char kQuickPhraseInsertSql[] = "INSERT INTO g_cfg_otherlist SET ListValue=:ListValue, ListType=4, ListNo=:ListNo ";
 
 std::string PhraseBoxSelector(int slot) { return "[orderpos='" + std::to_string(slot) + "']"; }
@@ -34,7 +41,9 @@ const WindowClassRegistration& CQuickInputSetWindow::Registration() {
   return r;
 }
 
-void CQuickInputSetWindow::OnCreate(void*) {
+void CQuickInputSetWindow::OnCreate(void*) { LoadPhrases(); }
+
+void CQuickInputSetWindow::LoadPhrases() {
   try {
     ForEachServerRow(kQuickPhrasesSql, [&](const soci::row& r) {
       const long long slot = db::CellInt(r, 1, 0);
@@ -59,25 +68,41 @@ bool CQuickInputSetWindow::HandleEvent(const element& he, unsigned group, void* 
 }
 
 void CQuickInputSetWindow::OnSave() {
-  try {
-    soci::session& s = *CreateDbConnection();
-    // All three slots or none: a failure part-way must not leave a mix.
-    CTransactionGuard guard(&s);
-    for (int slot = 1; slot <= 3; ++slot) {
-      const element box = FindCtrl(this, PhraseBoxSelector(slot).c_str());
-      if (!box) continue;
-      const std::wstring text = ElementValueText(box, L"");
-      const std::wstring no = std::to_wstring(slot);
-      bool stored = false;
-      ForEachRow(kQuickPhraseSlotSql, s, [&](const soci::row&) { return stored = true, false; }, {no});
-      ExecuteWithValues(s, stored ? kQuickPhraseUpdateSql : kQuickPhraseInsertSql, {text, no});
-    }
-    guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
+  std::vector<std::pair<std::wstring, std::wstring>> sent;  // (text, slot)
+  for (int slot = 1; slot <= 3; ++slot)
+    if (const element box = FindCtrl(this, PhraseBoxSelector(slot).c_str()))
+      sent.emplace_back(ElementValueText(box, L""), std::to_wstring(slot));
+  const db::GuardedResult r = db::GuardedChange(
+      "quick phrases",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        // All three slots or none: a failure part-way must not leave a mix.
+        CTransactionGuard guard(&s);
+        for (const auto& [text, no] : sent) {
+          bool stored = false;
+          ForEachRow(kQuickPhraseSlotSql, s, [&](const soci::row&) { return stored = true, false; }, {no});
+          ExecuteWithValues(s, stored ? kQuickPhraseUpdateSql : kQuickPhraseInsertSql, {text, no});
+        }
+        guard.Commit();
+      },
+      // Stored, every slot holds the text sent.
+      [&] {
+        for (const auto& [text, no] : sent)
+          if (!change_outcome::HasRow(kQuickPhraseHeldSql, {no, text})) return false;
+        return true;
+      });
+  switch (change_outcome::Tell(hwnd(), r,
+                               {L"保存成功!", L"网络中断，快捷短语未保存，已重新连接，请重新保存", L"网络错误，请重试"})) {
+    case change_outcome::Told::kDone:
+      break;
+    case change_outcome::Told::kNotDone:
+      return;
+    case change_outcome::Told::kUnknown:
+      // The boxes show what the server holds now.
+      LoadPhrases();
+      return;
   }
-  ShowMessage(false, L"保存成功!", hwnd());
+  if (!r.readBack) ShowMessage(false, L"保存成功!", hwnd());
   CloseWithResult(this, 1);
 }
 

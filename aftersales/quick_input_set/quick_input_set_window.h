@@ -10,6 +10,7 @@ class CQuickInputSetWindow : public CBaseWindow {
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
  private:
+  void LoadPhrases();
   void OnSave();
   void OnCancel();
 };

@@ -39,7 +39,7 @@ void CRepairCheckWindow::OnCheckPass() {
   const int id = SelectedId();
   if (id <= 0) return;
   if (!Succeeded(RepairUtils::CheckRepair(id))) return;
-  Tell(L"审核保修单成功!");
+  TellDone(L"审核保修单成功!");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -78,7 +78,7 @@ void CRepairCheckWindow::OnCancel() {
   if (!Succeeded(RepairUtils::CancelRepair(id, reason))) return;
   element(row).destroy();
   ClearDetails();
-  Tell(L"取消保修单成功!");
+  TellDone(L"取消保修单成功!");
 }
 
 void CRepairCheckWindow::OnEndSFWait() {
@@ -93,7 +93,7 @@ void CRepairCheckWindow::OnEndSFWait() {
   } catch (const std::exception&) {
     Tell(L"查询异常!");
   }
-  Tell(L"取消成功!");
+  TellDone(L"取消成功!");
 }
 
 QV_REGISTER_WINDOW(CRepairCheckWindow);

@@ -175,7 +175,7 @@ void CRepairHandleWindow::OnHandleOver() {
   if (!Succeeded(RepairUtils::FinishRepairHandling(row.get_attribute_int(L"rec_id", 0), conclusion))) return;
   element(row).destroy();
   ClearDetails();
-  Tell(L"操作成功!");
+  TellDone(L"操作成功!");
 }
 
 void CRepairHandleWindow::OnRevertToStockin() {
@@ -188,6 +188,7 @@ void CRepairHandleWindow::OnRevertToStockin() {
   if (reason.empty()) return Tell(L"保修单驳回入库原因为空!");
   if (!Succeeded(RepairUtils::RejectRepairStockin(row.get_attribute_int(L"rec_id", 0), reason))) return;
   ClearDetails();
+  if (ReadBackStored()) TellDone(L"保修单驳回入库成功!");
 }
 
 void CRepairHandleWindow::OnCancelHandle() {
@@ -205,7 +206,7 @@ void CRepairHandleWindow::OnCancelHandle() {
   if (reason.empty()) return Tell(L"保修单取消处理原因为空!");
   if (!Succeeded(RepairUtils::RevokeRepairHandleRecord(record.get_attribute_int(L"rec_id", 0), reason))) return;
   handle_.xcall("refresh", {});
-  Tell(L"保修单取消处理成功!");
+  TellDone(L"保修单取消处理成功!");
 }
 
 QV_REGISTER_WINDOW(CRepairHandleWindow);

@@ -219,9 +219,17 @@ void CRepairHandleOpWindow::OnSave() {
   }
   const ServiceOpResult r = RepairUtils::HandleRepair(repairId_, in);
   const int code = ServiceOpCode(r);
-  if (code == -99) return ShowMessage(true, L"保修处理发生异常!", hwnd());
+  if (code == -99) {
+    if (!RepairUtils::ToldAlready(r)) ShowMessage(true, L"保修处理发生异常!", hwnd());
+    return;
+  }
+  if (code == RepairUtils::kRepairOutcomeUnknown) {
+    // Perhaps stored: the caller's list is read again.
+    ShowMessage(false, ServiceOpMsg(r), hwnd());
+    return CloseWithResult(this, 1);
+  }
   if (code != 0) return ShowMessage(false, ServiceOpMsg(r), hwnd());
-  ShowMessage(false, L"保修处理成功!", hwnd());
+  ShowMessage(false, RepairUtils::ReadBackAfterLoss(r) ? L"网络中断，已重新连接并核对：保修处理成功!" : L"保修处理成功!", hwnd());
   CloseWithResult(this, 1);
 }
 

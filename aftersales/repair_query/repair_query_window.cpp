@@ -107,7 +107,7 @@ bool CRepairQueryWindow::OnRevert(const element& he, void* prm) {
   }
   if (!Succeeded(op(id, reason))) return true;
   if (list_) list_.xcall("refresh", {});
-  Tell(L"保修单驳回成功!");
+  TellDone(L"保修单驳回成功!");
   return true;
 }
 
@@ -156,7 +156,7 @@ void CRepairQueryWindow::OnEndSFWait() {
   } catch (const std::exception&) {
     Tell(L"查询异常!");
   }
-  Tell(L"取消成功!");
+  TellDone(L"取消成功!");
 }
 
 QV_REGISTER_WINDOW(CRepairQueryWindow);

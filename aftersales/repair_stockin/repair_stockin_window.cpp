@@ -59,7 +59,7 @@ void CRepairStockinWindow::OnRejectCheck() {
   if (!Succeeded(RepairUtils::RejectRepairCheck(row.get_attribute_int(L"rec_id", 0), reason))) return;
   element(row).destroy();
   ClearDetails();
-  Tell(L"保修单驳回审核成功!");
+  TellDone(L"保修单驳回审核成功!");
 }
 
 QV_REGISTER_WINDOW(CRepairStockinWindow);

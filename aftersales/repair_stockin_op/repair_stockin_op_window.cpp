@@ -134,9 +134,17 @@ void CRepairStockinOpWindow::OnSave() {
     in.logText += L" 指定保修人员";
   const ServiceOpResult r = RepairUtils::StockinRepair(repairId_, in);
   const int code = ServiceOpCode(r);
-  if (code == -99) return ShowMessage(true, L"操作保修入库发生异常!", hwnd());
+  if (code == -99) {
+    if (!RepairUtils::ToldAlready(r)) ShowMessage(true, L"操作保修入库发生异常!", hwnd());
+    return;
+  }
+  if (code == RepairUtils::kRepairOutcomeUnknown) {
+    // Perhaps stored: the caller's list is read again.
+    ShowMessage(false, ServiceOpMsg(r), hwnd());
+    return CloseWithResult(this, 1);
+  }
   if (code != 0) return ShowMessage(false, ServiceOpMsg(r), hwnd());
-  ShowMessage(false, L"保修入库成功!", hwnd());
+  ShowMessage(false, RepairUtils::ReadBackAfterLoss(r) ? L"网络中断，已重新连接并核对：保修入库成功!" : L"保修入库成功!", hwnd());
   CloseWithResult(this, 1);
 }
 

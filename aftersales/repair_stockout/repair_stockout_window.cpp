@@ -62,7 +62,7 @@ void CRepairStockoutWindow::OnSend() {
   if (!Succeeded(RepairUtils::StockoutRepair(row.get_attribute_int(L"rec_id", 0)))) return;
   element(row).destroy();
   ClearDetails();
-  Tell(L"操作成功!");
+  TellDone(L"操作成功!");
 }
 
 void CRepairStockoutWindow::OnRevertToHandle() {
@@ -76,7 +76,7 @@ void CRepairStockoutWindow::OnRevertToHandle() {
   if (!Succeeded(RepairUtils::RejectRepairHandling(row.get_attribute_int(L"rec_id", 0), reason))) return;
   element(row).destroy();
   ClearDetails();
-  Tell(L"保修单驳回处理成功!");
+  TellDone(L"保修单驳回处理成功!");
 }
 
 void CRepairStockoutWindow::OnEndSFWait() {
@@ -91,7 +91,7 @@ void CRepairStockoutWindow::OnEndSFWait() {
   } catch (const std::exception&) {
     Tell(L"查询异常!");
   }
-  Tell(L"取消成功!");
+  TellDone(L"取消成功!");
 }
 
 QV_REGISTER_WINDOW(CRepairStockoutWindow);

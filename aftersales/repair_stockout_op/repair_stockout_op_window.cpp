@@ -3,11 +3,13 @@
 #include <exception>
 
 #include "aftersales/repair_new/repair_new_window.h"
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -25,8 +27,6 @@ std::wstring TrimmedForCheck(const std::wstring& s) {
   if (b == std::wstring::npos) return {};
   return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
-
-struct Refused {};
 
 // An editable region dropdown answers with what it shows.
 std::wstring ShownRegion(const element& dropdown) {
@@ -90,46 +90,69 @@ void CRepairStockoutOpWindow::OnCancel() { CloseWithResult(this, 2); }
 
 void CRepairStockoutOpWindow::OnSave() {
   if (!form_ || !Checks()) return;
+  const auto text = [this](const char* field) {
+    return qv::WideToUtf8(GetCtrlText(this, (std::string("[field=") + field + "]").c_str()));
+  };
+  const auto region = [this](const char* field) {
+    const std::wstring shown = ShownRegion(FindCtrl(this, (std::string("[field=") + field + "]").c_str()));
+    return qv::WideToUtf8(shown == L"无" ? std::wstring() : shown);  // the empty region's option
+  };
+  const db::SqlValues sent{GetCtrlInt(this, "[field=RcvWarehouseID]", 0), text("ToName"), text("ToTel"),
+                           GetCtrlInt(this, "[field=ToLogisticID]", 0), text("ToPostID"), region("ToProvince"),
+                           region("ToCity"), region("ToTown"), text("ToZip"), text("ToAdr"), text("ToRemark"),
+                           repairId_};
   const wchar_t* refusal = nullptr;  // told once the row is released
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    bool found = false;
-    int status = -1, sfManual = 0;
-    ForEachRow(
-        "SELECT RepairStatus, bSFManual FROM g_repair_list WHERE RepairID=:RepairID FOR UPDATE", s,
-        [&](const soci::row& r) {
-          found = true;
-          status = static_cast<int>(db::CellInt(r, 0));
-          sfManual = static_cast<int>(db::CellInt(r, 1));
-          return false;
-        },
-        {repairId_});
-    if (!found)
-      refusal = L"不存在的保修单!";
-    else if (status != 3)
-      refusal = L"保修单状态发生变更!";
-    else if (sfManual == 1)
-      refusal = L"不能修改该保修单:处于顺丰人工筛单确认中!";
-    if (refusal) throw Refused();
-    const auto text = [this](const char* field) {
-      return qv::WideToUtf8(GetCtrlText(this, (std::string("[field=") + field + "]").c_str()));
-    };
-    const auto region = [this](const char* field) {
-      const std::wstring shown = ShownRegion(FindCtrl(this, (std::string("[field=") + field + "]").c_str()));
-      return qv::WideToUtf8(shown == L"无" ? std::wstring() : shown);  // the empty region's option
-    };
-    ExecuteWithValues(s, GetCatalogSql("repair_stockout_modify_toinfo"),
-                      {GetCtrlInt(this, "[field=RcvWarehouseID]", 0), text("ToName"), text("ToTel"),
-                       GetCtrlInt(this, "[field=ToLogisticID]", 0), text("ToPostID"), region("ToProvince"),
-                       region("ToCity"), region("ToTown"), text("ToZip"), text("ToAdr"), text("ToRemark"), repairId_});
-    guard.Commit();
-  } catch (const Refused&) {
-    return ShowMessage(false, refusal, hwnd());
-  } catch (const std::exception&) {
-    return ShowMessage(true, L"修改发货信息发生异常!", hwnd());
+  const db::GuardedResult g = db::GuardedChange(
+      "repair ship-back info",
+      [&] {
+        refusal = nullptr;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        bool found = false;
+        int status = -1, sfManual = 0;
+        ForEachRow(
+            "SELECT RepairStatus, bSFManual FROM g_repair_list WHERE RepairID=:RepairID FOR UPDATE", s,
+            [&](const soci::row& r) {
+              found = true;
+              status = static_cast<int>(db::CellInt(r, 0));
+              sfManual = static_cast<int>(db::CellInt(r, 1));
+              return false;
+            },
+            {repairId_});
+        if (!found)
+          refusal = L"不存在的保修单!";
+        else if (status != 3)
+          refusal = L"保修单状态发生变更!";
+        else if (sfManual == 1)
+          refusal = L"不能修改该保修单:处于顺丰人工筛单确认中!";
+        if (refusal) return;
+        ExecuteWithValues(s, GetCatalogSql("repair_stockout_modify_toinfo"), sent);
+        guard.Commit();
+      },
+      // Stored, the order holds every value sent.
+      [&] {
+        return change_outcome::HasRow(
+            "SELECT 1 FROM g_repair_list WHERE RcvWarehouseID=:RcvWarehouseID AND ToName=:ToName AND ToTel=:ToTel "
+            "AND ToLogisticID=:ToLogisticID AND ToPostID=:ToPostID AND ToProvince=:ToProvince AND ToCity=:ToCity AND "
+            "ToTown=:ToTown AND ToZip=:ToZip AND ToAdr=:ToAdr AND ToRemark=:ToRemark AND RepairID=:RepairID",
+            sent);
+      });
+  if (refusal && !g.readBack) return ShowMessage(false, refusal, hwnd());
+  if (g.outcome == db::GuardedOutcome::kFailed && !g.readBack) {
+    if (!g.reconnectFailed) ShowMessage(true, L"修改发货信息发生异常!", hwnd());
+    return;
   }
-  ShowMessage(false, L"修改发货信息成功!", hwnd());
+  switch (change_outcome::Tell(hwnd(), g,
+                               {L"修改发货信息成功!", L"网络中断，发货信息未保存，已重新连接，请重新保存", L""})) {
+    case change_outcome::Told::kDone:
+      if (!g.readBack) ShowMessage(false, L"修改发货信息成功!", hwnd());
+      break;
+    case change_outcome::Told::kNotDone:
+      return;
+    case change_outcome::Told::kUnknown:
+      // Perhaps stored: the caller's list is read again.
+      break;
+  }
   CloseWithResult(this, 1);
 }
 

@@ -9,6 +9,7 @@
 
 #include "aftersales/common/sellback_list.h"
 #include "app/binding/record_binding.h"
+#include "app/common/change_outcome.h"
 #include "app/common/error_list.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
@@ -270,6 +271,7 @@ void CSellbackCheckWindow::OnReview() {
   const std::vector<element> rows = sbl::CheckedRows(list_);
   if (rows.empty()) return;
   if (rows.size() >= 2 && !sbl::Ask(hwnd(), L"选中多个退换单，确定要继续吗？")) return;
+  bool readBack = false;
   try {
     for (const element& row : rows) {
       current_ = row;
@@ -281,8 +283,11 @@ void CSellbackCheckWindow::OnReview() {
       const ServiceOpResult r = SalesServiceUtils::ReviewSellback(id);
       if (ServiceOpCode(r) != 0) {
         sbl::Tell(hwnd(), ServiceOpMsg(r));
+        // Perhaps reviewed: the list shows the server.
+        if (ServiceOpCode(r) == -98 && list_) list_.xcall("refresh", {});
         return;
       }
+      readBack = readBack || r.get_item("readBack").get(0) == 1;
       int type = 0, outer = 0;
       ForEachServerRow(
           "select SellbackType,OuterWarehouseID from g_sellback_list where SellbackID=:SellbackID",
@@ -306,7 +311,7 @@ void CSellbackCheckWindow::OnReview() {
     sbl::Tell(hwnd(), L"操作失败");
     return;
   }
-  sbl::Tell(hwnd(), L"退换单审核成功！");
+  sbl::Tell(hwnd(), readBack ? std::wstring(change_outcome::kStoredPrefix) + L"退换单审核成功！" : L"退换单审核成功！");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -321,9 +326,10 @@ void CSellbackCheckWindow::OnCancel() {
   const sbl::OpResult r = sbl::CancelWaitingSellback(id, number);
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown && list_) list_.xcall("refresh", {});
     return;
   }
-  sbl::Tell(hwnd(), L"取消该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"取消该退换单成功!");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -349,9 +355,10 @@ void CSellbackCheckWindow::OnCancelBatch() {
   }
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown && list_) list_.xcall("refresh", {});
     return;
   }
-  sbl::Tell(hwnd(), L"批量取消该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"批量取消该退换单成功!");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -383,12 +390,7 @@ void CSellbackCheckWindow::OnNewNote() {
     sbl::Tell(hwnd(), L"便签不能为空！");
     return;
   }
-  try {
-    sbl::AddSellbackNote(id, text);
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), sbl::kNetworkError);
-    return;
-  }
+  if (!sbl::TellOpResult(hwnd(), sbl::AddSellbackNote(id, text), sbl::kNetworkError, L"便签已添加")) return;
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
 }
@@ -416,15 +418,9 @@ void CSellbackCheckWindow::OnChangeNote() {
     return;
   }
   if (text == old) return;
-  try {
-    if (!sbl::ChangeSellbackNote(id, noteId, old, text)) {
-      sbl::Tell(hwnd(), L"你不是此条便签的创建者，不能修改此便签!");
-      return;
-    }
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), sbl::kNetworkError);
+  if (!sbl::TellOpResult(hwnd(), sbl::ChangeSellbackNote(id, noteId, old, text), sbl::kNetworkError,
+                         L"便签已修改"))
     return;
-  }
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -153,8 +154,20 @@ void CSellbackCleaningOPWindow::OnSave() {
     RunSql(s, kSellbackChargeOutputs), soci::into(code, ci), soci::into(msg, mi);
     if (ci != soci::i_ok) code = -1;
     message = mi == soci::i_ok ? qv::Utf8ToWide(msg) : std::wstring();
+  }, [&] {
+    // The procedure commits itself: settled, the return is in 3 with its charge time.
+    return change_outcome::HasRow(
+        "SELECT 1 FROM g_sellback_list WHERE SellbackID=:SellbackID AND TradeStatus=3 AND ChargeTime IS NOT NULL",
+        {sellbackId_});
   });
-  if (r.outcome != db::GuardedOutcome::kDone) {
+  if (r.readBack) {
+    if (r.outcome != db::GuardedOutcome::kDone) {
+      SetCtrlState(this, L"#btn_save", 0, htmlayout::STATE_DISABLED);
+      return Tell(L"网络中断，退换单未结算，已重新连接，请重新保存");
+    }
+    code = 0;
+    message.clear();
+  } else if (r.outcome != db::GuardedOutcome::kDone) {
     SetCtrlState(this, L"#btn_save", 0, htmlayout::STATE_DISABLED);
     return Tell(r.outcome == db::GuardedOutcome::kFailed ? qv::Utf8ToWide(r.message) : kSellbackChargeUnknown);
   }
@@ -165,7 +178,7 @@ void CSellbackCleaningOPWindow::OnSave() {
   if (payTotal != proposed)
     SalesServiceUtils::InsertSellbackLog(sellbackId_, L"退货结算应退合计 由：" + AmountText(proposed) + L"，改为：" +
                                                           AmountText(payTotal));
-  Tell(L"操作完成\n" + message);
+  Tell(r.readBack ? std::wstring(change_outcome::kStoredPrefix) + L"操作完成" : L"操作完成\n" + message);
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 

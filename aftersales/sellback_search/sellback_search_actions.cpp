@@ -112,9 +112,10 @@ void CSellbackSearchWindow::OnRejectReview() {
   const sbl::OpResult r = sellback_search::RejectReview(id, number);
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown) Refresh();
     return;
   }
-  sbl::Tell(hwnd(), L"驳回审核该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"驳回审核该退换单成功!");
   Refresh();
 }
 
@@ -206,10 +207,11 @@ void CSellbackSearchWindow::OnCancelOuter() {
   }
   const sbl::OpResult r = sellback_search::CancelOuter(id, sbl::RowField(current_, L"SellBackNO"));
   if (r.code != 0) {
-    sbl::Tell(hwnd(), r.msg);
+    sbl::Tell(hwnd(), r.code == -3 && r.msg == sbl::kNetworkError ? std::wstring(L"未知错误") : r.msg);
+    if (r.code == sbl::kOutcomeUnknown) Refresh();
     return;
   }
-  sbl::Tell(hwnd(), L"取消成功");
+  sbl::Tell(hwnd(), r.msg + L"取消成功");
   Refresh();
 }
 
@@ -222,8 +224,10 @@ void CSellbackSearchWindow::OnStop() {
   const sbl::OpResult r = sellback_search::StopSellback(id, sbl::RowField(current_, L"SellBackNO"));
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown) Refresh();
     return;
   }
+  if (!r.msg.empty()) sbl::Tell(hwnd(), r.msg + L"退货单已中止");
   Refresh();
 }
 
@@ -253,13 +257,13 @@ void CSellbackSearchWindow::OnBatchClose() {
     return;
   }
   if (!sbl::Ask(hwnd(), L"是否将选中的退换单设为被取消状态\n已完成状态的退换单将被跳过")) return;
-  try {
-    sellback_search::CloseSellbacks(ids);
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"处理过程中发生异常");
+  const sbl::OpResult r = sellback_search::CloseSellbacks(ids);
+  if (r.code != 0) {
+    sbl::Tell(hwnd(), r.code == -3 ? std::wstring(L"处理过程中发生异常") : r.msg);
+    if (r.code == sbl::kOutcomeUnknown) Refresh();
     return;
   }
-  sbl::Tell(hwnd(), L"处理完成");
+  sbl::Tell(hwnd(), r.msg + L"处理完成");
   Refresh();
 }
 
@@ -307,10 +311,10 @@ bool CSellbackSearchWindow::OnCause(const element& select, void*) {
   const std::wstring cause = caption ? caption.text() : GetCtrlText(this, "#sel_thecause", L"");
   std::vector<int> ids;
   for (const element& row : rows) ids.push_back(row.get_attribute_int(L"rec_id", 0));
-  try {
-    sbl::SetSellbackCause(ids, cause);
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"修改发生异常!");
+  const sbl::OpResult r = sbl::SetSellbackCause(ids, cause);
+  if (!sbl::TellOpResult(hwnd(), r, L"修改发生异常!", L"退换原因已修改")) return true;
+  if (r.code == sbl::kOutcomeUnknown) {
+    Refresh();
     return true;
   }
   for (const element& row : rows)
@@ -342,12 +346,7 @@ void CSellbackSearchWindow::OnNewNote() {
     sbl::Tell(hwnd(), L"便签不能为空！");
     return;
   }
-  try {
-    sbl::AddSellbackNote(id, text);
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"操作失败!");
-    return;
-  }
+  if (!sbl::TellOpResult(hwnd(), sbl::AddSellbackNote(id, text), L"操作失败!", L"便签已添加")) return;
   if (notes_) notes_.xcall("refresh", {});
   if (element log = FindCtrl(this, "#sellback_log")) log.xcall("refresh", {});
 }
@@ -375,16 +374,10 @@ void CSellbackSearchWindow::OnChangeNote() {
     return;
   }
   if (text == old) return;
-  try {
-    if (!sbl::ChangeSellbackNote(id, noteId, old, text)) {
-      sbl::Tell(hwnd(), L"你不是此条便签的创建者，不能修改此便签!");
-      return;
-    }
-    if (element log = FindCtrl(this, "#sellback_log"))
-      log.xcall("bind", {json::value("sellback_all_stockin_sellbacklog"), json::value(id)});
-  } catch (const std::exception&) {
-    sbl::Tell(hwnd(), L"操作失败!");
+  if (!sbl::TellOpResult(hwnd(), sbl::ChangeSellbackNote(id, noteId, old, text), L"操作失败!", L"便签已修改"))
     return;
-  }
+  if (element log = FindCtrl(this, "#sellback_log"))
+    log.xcall("bind", {json::value("sellback_all_stockin_sellbacklog"), json::value(id)});
+
   if (notes_) notes_.xcall("refresh", {});
 }

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
@@ -65,9 +66,11 @@ std::wstring OpenExchangeOrder(soci::session& s, int tradeId) {
   return refusal;
 }
 
+// The row a lost reply of the change is read back from.
 void Log(soci::session& s, int id, const std::wstring& text) {
   ExecuteWithValues(s, "insert into g_sellback_log (SellbackID, operator, LogTime, LogDetail) values (:p1, :p2, now(), :p3)",
                     {id, BasicTools::GetCurrentUserId(), text});
+  change_outcome::NoteLogRow();
 }
 
 void BackToReview(soci::session& s, int id) {
@@ -77,7 +80,9 @@ void BackToReview(soci::session& s, int id) {
 }  // namespace
 
 OpResult RejectReview(int sellbackId, const std::wstring& sellbackNo) {
-  try {
+  // Run once more only when its request never left: the warehouse has cancelled then.
+  bool outerCancelled = false;
+  const OpResult r = sellback_list::RunLoggedOp("sellback reject review", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     const Locked r = Lock(s, sellbackId);
@@ -89,7 +94,7 @@ OpResult RejectReview(int sellbackId, const std::wstring& sellbackNo) {
     if (r.outerType == kGsm) return {-2, L"请使用中止退货单功能"};
     const std::wstring open = OpenExchangeOrder(s, r.newTradeId);
     if (!open.empty()) return {-3, open};
-    if (r.status == 9 && (r.outerType == kKejie || r.outerType == kQimen)) {
+    if (r.status == 9 && (r.outerType == kKejie || r.outerType == kQimen) && !outerCancelled) {
       int code = 0, ok = 0;
       std::wstring msg;
       ExtCommand("outer", "cancel_order")
@@ -101,18 +106,18 @@ OpResult RejectReview(int sellbackId, const std::wstring& sellbackNo) {
           .Answer(msg)
           .Run();
       if (ok != 1) return {-4, msg};
+      outerCancelled = true;
     }
     BackToReview(s, sellbackId);
     Log(s, sellbackId, L"退换单驳回审核:" + sellbackNo);
     guard.Commit();
     return {0, L""};
-  } catch (const std::exception&) {
-    return {-9, sellback_list::kNetworkError};
-  }
+  }, L"网络中断，退换单未驳回审核，已重新连接，请重试");
+  return r.code == -3 && r.msg == sellback_list::kNetworkError ? OpResult{-9, r.msg} : r;
 }
 
 OpResult CancelOuter(int sellbackId, const std::wstring& sellbackNo) {
-  try {
+  return sellback_list::RunLoggedOp("sellback cancel outer", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     const Locked r = Lock(s, sellbackId);
@@ -127,13 +132,11 @@ OpResult CancelOuter(int sellbackId, const std::wstring& sellbackNo) {
     Log(s, sellbackId, L"取消外部退货单:" + sellbackNo);
     guard.Commit();
     return {0, L""};
-  } catch (const std::exception&) {
-    return {-9, L"未知错误"};
-  }
+  }, L"网络中断，外部退货单未取消，已重新连接，请重试");
 }
 
 OpResult StopSellback(int sellbackId, const std::wstring& sellbackNo) {
-  try {
+  return sellback_list::RunLoggedOp("sellback stop", [&]() -> OpResult {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     const Locked r = Lock(s, sellbackId);
@@ -164,37 +167,39 @@ OpResult StopSellback(int sellbackId, const std::wstring& sellbackNo) {
     Log(s, sellbackId, L"中止退货单:" + sellbackNo);
     guard.Commit();
     return {0, L""};
-  } catch (const std::exception&) {
-    return {-9, sellback_list::kNetworkError};
-  }
+  }, L"网络中断，退货单未中止，已重新连接，请重试");
 }
 
-int CloseSellbacks(const std::vector<int>& ids) {
-  if (ids.empty()) return 0;
+OpResult CloseSellbacks(const std::vector<int>& ids) {
+  if (ids.empty()) return {};
   // Integers written by the code: nothing typed reaches the text.
   std::string list;
   for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  std::vector<int> closing;
-  ForEachRow("SELECT SellbackID FROM g_sellback_list WHERE TradeStatus<>3 AND SellbackID IN (" + list + ") FOR UPDATE",
-             s, [&](const soci::row& r) {
-               closing.push_back(static_cast<int>(db::CellInt(r, 0, 0)));
-               return true;
-             });
-  if (closing.empty()) return 0;
-  ExecuteWithValues(s, "UPDATE g_sellback_list SET TradeStatus=2 WHERE TradeStatus<>3 AND SellbackID IN(" + list + ")");
-  std::string now;
-  ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
-    now = db::CellText(r, 0);
-    return false;
-  });
-  const int uid = BasicTools::GetCurrentUserId();
-  std::vector<db::SqlValues> rows;
-  for (int id : closing) rows.push_back({db::SqlValue(id), db::SqlValue(uid), db::SqlValue("批量关闭退换单"), db::SqlValue(now)});
-  BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, rows);
-  guard.Commit();
-  return static_cast<int>(closing.size());
+  return sellback_list::RunLoggedOp("sellback close", [&]() -> OpResult {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    std::vector<int> closing;
+    ForEachRow("SELECT SellbackID FROM g_sellback_list WHERE TradeStatus<>3 AND SellbackID IN (" + list + ") FOR UPDATE",
+               s, [&](const soci::row& r) {
+                 closing.push_back(static_cast<int>(db::CellInt(r, 0, 0)));
+                 return true;
+               });
+    if (closing.empty()) return {};
+    ExecuteWithValues(s, "UPDATE g_sellback_list SET TradeStatus=2 WHERE TradeStatus<>3 AND SellbackID IN(" + list + ")");
+    std::string now;
+    ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
+      now = db::CellText(r, 0);
+      return false;
+    });
+    const int uid = BasicTools::GetCurrentUserId();
+    std::vector<db::SqlValues> rows;
+    for (int id : closing)
+      rows.push_back({db::SqlValue(id), db::SqlValue(uid), db::SqlValue("批量关闭退换单"), db::SqlValue(now)});
+    BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, rows);
+    change_outcome::NoteLogRow();
+    guard.Commit();
+    return {};
+  }, L"网络中断，退换单未关闭，已重新连接，请重试");
 }
 
 }  // namespace sellback_search

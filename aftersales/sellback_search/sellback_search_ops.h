@@ -17,7 +17,7 @@ sellback_list::OpResult RejectReview(int sellbackId, const std::wstring& sellbac
 sellback_list::OpResult CancelOuter(int sellbackId, const std::wstring& sellbackNo);
 // A GSM return in 8 or 9 ends in 11 with its returned SN codes released.
 sellback_list::OpResult StopSellback(int sellbackId, const std::wstring& sellbackNo);
-// Every return not completed becomes cancelled (2) with its log row; answers how many.
-int CloseSellbacks(const std::vector<int>& ids);
+// Every return not completed becomes cancelled (2) with its log row.
+sellback_list::OpResult CloseSellbacks(const std::vector<int>& ids);
 
 }  // namespace sellback_search

@@ -94,7 +94,7 @@ void CSellbackStockInWindow::OnSendBack() {
     if (!r.sentBack.empty()) RefreshList();
     return;
   }
-  sbl::Tell(hwnd(), L"驳回审核该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"驳回审核该退换单成功!");
   RefreshList();
 }
 
@@ -111,7 +111,7 @@ void CSellbackStockInWindow::OnSendBackBatch() {
     if (!r.sentBack.empty()) RefreshList();
     return;
   }
-  sbl::Tell(hwnd(), L"批量驳回审核该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"批量驳回审核该退换单成功!");
   RefreshList();
 }
 
@@ -125,9 +125,10 @@ void CSellbackStockInWindow::OnCancel() {
   const sbl::OpResult r = sbw::CancelReviewedSellbacks({id}, false);
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown) RefreshList();
     return;
   }
-  sbl::Tell(hwnd(), L"取消该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"取消该退换单成功!");
   RefreshList();
 }
 
@@ -141,9 +142,10 @@ void CSellbackStockInWindow::OnCancelBatch() {
   const sbl::OpResult r = sbw::CancelReviewedSellbacks(ids, true);
   if (r.code != 0) {
     sbl::Tell(hwnd(), r.msg);
+    if (r.code == sbl::kOutcomeUnknown) RefreshList();
     return;
   }
-  sbl::Tell(hwnd(), L"取消该退换单成功!");
+  sbl::Tell(hwnd(), r.msg + L"取消该退换单成功!");
   RefreshList();
 }
 

@@ -7,12 +7,14 @@
 #include <exception>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -319,79 +321,122 @@ bool CSellbackStockInOPWindow::Receive() {
     tallies.push_back({t.get_attribute_int(L"data-SpecID", 0), sc::CellText(t, L"BarCode", L""),
                        decimal::Parse(qv::WideToUtf8(BasicTools::IsDecimalText(n) && !n.empty() ? n : L"0"))});
   }
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    int status = -1;
-    ForEachRow("SELECT TradeStatus FROM g_sellback_list WHERE SellBackID=:SellBackID FOR UPDATE", s,
-               [&](const soci::row& r) {
-                 status = static_cast<int>(db::CellInt(r, 0, -1));
-                 return false;
-               },
-               {sellbackId_});
-    if (status != 0) return refuse(kRcvStatusChanged);
-    int stockinId = 0;
-    if (parcel) {
-      stockinId = list_.get_attribute_int(L"prestockinid", 0);
-      int type = 0, target = 0;
-      ForEachRow("SELECT OperationType, TargetID FROM g_stock_stockin WHERE StockInID=:StockInID FOR UPDATE", s,
-                 [&](const soci::row& r) {
-                   type = static_cast<int>(db::CellInt(r, 0));
-                   target = static_cast<int>(db::CellInt(r, 1));
-                   return false;
-                 },
-                 {stockinId});
-      if (type == 3 && target > 0 && target != sellbackId_) return refuse(L"该预入库单已被其他退换单引用");
-    } else {
-      StockinHeader h;
-      h.WarehouseID = warehouseId;
-      h.OperationType = 3;
-      h.Remark = L"退换单号：" + sellbackNo + L"  " + forced;
-      h.TargetID = sellbackId_;
-      h.TheCause = L"售后退货入库";
-      h.OtherCost = decimal(0);
-      h.ProviderID = 0;
-      stockinId = StockUtils::CreateStockin(h, decimal(0));
-      if (stockinId < 1) return refuse(L"收货入库开入库单失败!");
-    }
-    for (const element& row : rows) {
-      const decimal chk = sc::CellCount(row, L"ChkCount", decimal(0));
-      if (!(chk > decimal(0))) continue;
-      const int specId = row.get_attribute_int(L"data-SpecID", 0);
-      ExecuteWithValues(s,
-                        "INSERT INTO g_sellback_goodslist(SellbackID, GoodsID, SpecID, SellCount, Remark)VALUES(?, ?, "
-                        "?, 0, ?) ON DUPLICATE KEY UPDATE Remark = VALUES(Remark)",
-                        {sellbackId_, row.get_attribute_int(L"data-GoodsID", 0), specId,
-                         sc::CellText(row, L"Remark", L"")});
-      if (!parcel) {
-        StockinLine line;
-        line.StockinID = stockinId;
-        line.SpecID = specId;
-        line.GoodsCount = chk;
-        StockUtils::AddStockinDetail(line, decimal(0));
-      }
-    }
-    ExecuteWithValues(s, "REPLACE  INTO g_cfg_sys(CfgKey, CfgValue)VALUES(?, ?)", {RcvBatchKey(warehouseId), batch});
-    ExecuteWithValues(s,
-                      "update g_sellback_list set TradeStatus=5, Remark=?, postage=?, RcvOperator=?, RcvTime=now(), "
-                      "RcvPostID=?,LogisticID=?, StockinID=?, BatchNO=? where SellBackID=? ",
-                      {remark, postage, BasicTools::GetCurrentUserId(), rcvPostId, logisticId, stockinId, batch,
-                       sellbackId_});
-    if (parcel)
-      ExecuteWithValues(s, "UPDATE g_stock_stockin SET OperationType=?, TargetID=? WHERE StockInID=?",
-                        {3, sellbackId_, stockinId});
-    if (!tallies.empty()) {
-      for (auto& t : tallies) t.insert(t.begin(), db::SqlValue(stockinId));
-      BasicTools::InsertForm form;
-      form.ignore = true;
-      BasicTools::InsertRowsBound(s, "g_sellback_stockin_goodsbarcode", {"StockinID", "SpecID", "Barcode", "BarcodeCount"},
-                                  tallies, 100, form);
-    }
-    SalesServiceUtils::InsertSellbackLog(sellbackId_, L"收货入库");
-    guard.Commit();
-  } catch (const std::exception& e) {
-    const std::wstring text = db::ErrorMessageW(e);
-    return refuse(text.empty() ? qv::Utf8ToWide(e.what()) : text);
+  // Stored, the return is received (5) onto the stock-in made for it; the log line goes
+  // with it.
+  std::wstring refusal;
+  int stockinId = 0;
+  const db::GuardedResult g = db::GuardedChange(
+      "sellback receipt",
+      [&] {
+        refusal.clear();
+        stockinId = 0;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        int status = -1;
+        ForEachRow("SELECT TradeStatus FROM g_sellback_list WHERE SellBackID=:SellBackID FOR UPDATE", s,
+                   [&](const soci::row& r) {
+                     status = static_cast<int>(db::CellInt(r, 0, -1));
+                     return false;
+                   },
+                   {sellbackId_});
+        if (status != 0) {
+          refusal = kRcvStatusChanged;
+          return;
+        }
+        if (parcel) {
+          stockinId = list_.get_attribute_int(L"prestockinid", 0);
+          int type = 0, target = 0;
+          ForEachRow(
+              "SELECT OperationType, TargetID FROM g_stock_stockin WHERE StockInID=:StockInID FOR UPDATE", s,
+              [&](const soci::row& r) {
+                type = static_cast<int>(db::CellInt(r, 0));
+                target = static_cast<int>(db::CellInt(r, 1));
+                return false;
+              },
+              {stockinId});
+          if (type == 3 && target > 0 && target != sellbackId_) {
+            refusal = L"该预入库单已被其他退换单引用";
+            return;
+          }
+        } else {
+          StockinHeader h;
+          h.WarehouseID = warehouseId;
+          h.OperationType = 3;
+          h.Remark = L"退换单号：" + sellbackNo + L"  " + forced;
+          h.TargetID = sellbackId_;
+          h.TheCause = L"售后退货入库";
+          h.OtherCost = decimal(0);
+          h.ProviderID = 0;
+          stockinId = StockUtils::CreateStockin(h, decimal(0));
+          if (stockinId < 1) {
+            refusal = L"收货入库开入库单失败!";
+            return;
+          }
+        }
+        for (const element& row : rows) {
+          const decimal chk = sc::CellCount(row, L"ChkCount", decimal(0));
+          if (!(chk > decimal(0))) continue;
+          const int specId = row.get_attribute_int(L"data-SpecID", 0);
+          ExecuteWithValues(
+              s,
+              "INSERT INTO g_sellback_goodslist(SellbackID, GoodsID, SpecID, SellCount, Remark)VALUES(?, ?, "
+              "?, 0, ?) ON DUPLICATE KEY UPDATE Remark = VALUES(Remark)",
+              {sellbackId_, row.get_attribute_int(L"data-GoodsID", 0), specId,
+               sc::CellText(row, L"Remark", L"")});
+          if (!parcel) {
+            StockinLine line;
+            line.StockinID = stockinId;
+            line.SpecID = specId;
+            line.GoodsCount = chk;
+            StockUtils::AddStockinDetail(line, decimal(0));
+          }
+        }
+        ExecuteWithValues(s, "REPLACE  INTO g_cfg_sys(CfgKey, CfgValue)VALUES(?, ?)",
+                          {RcvBatchKey(warehouseId), batch});
+        ExecuteWithValues(
+            s,
+            "update g_sellback_list set TradeStatus=5, Remark=?, postage=?, RcvOperator=?, RcvTime=now(), "
+            "RcvPostID=?,LogisticID=?, StockinID=?, BatchNO=? where SellBackID=? ",
+            {remark, postage, BasicTools::GetCurrentUserId(), rcvPostId, logisticId, stockinId, batch,
+             sellbackId_});
+        if (parcel)
+          ExecuteWithValues(s, "UPDATE g_stock_stockin SET OperationType=?, TargetID=? WHERE StockInID=?",
+                            {3, sellbackId_, stockinId});
+        if (!tallies.empty()) {
+          // A copy: the change may run once more.
+          std::vector<db::SqlValues> withStockin = tallies;
+          for (auto& t : withStockin) t.insert(t.begin(), db::SqlValue(stockinId));
+          BasicTools::InsertForm form;
+          form.ignore = true;
+          BasicTools::InsertRowsBound(s, "g_sellback_stockin_goodsbarcode",
+                                      {"StockinID", "SpecID", "Barcode", "BarcodeCount"}, withStockin, 100,
+                                      form);
+        }
+        SalesServiceUtils::InsertSellbackLog(sellbackId_, L"收货入库");
+        guard.Commit();
+      },
+      [&] {
+        return stockinId > 0 && change_outcome::HasRow(
+                                    "SELECT 1 FROM g_sellback_list WHERE SellBackID=:SellBackID AND "
+                                    "TradeStatus=5 AND StockinID=:StockinID",
+                                    {sellbackId_, stockinId});
+      });
+  if (!refusal.empty() && !g.readBack) return refuse(refusal);
+  if (g.outcome == db::GuardedOutcome::kFailed && !g.readBack) {
+    if (g.reconnectFailed) return false;
+    const std::wstring text = qv::Utf8ToWide(g.message);
+    return refuse(text.empty() ? std::wstring(kRcvNetwork) : text);
+  }
+  switch (change_outcome::Tell(hwnd(), g,
+                               {L"操作成功", L"网络中断，收货入库未保存，已重新连接，请重新保存", L""})) {
+    case change_outcome::Told::kDone:
+      break;
+    case change_outcome::Told::kNotDone:
+      return false;
+    case change_outcome::Told::kUnknown:
+      // Perhaps received: the caller's list is read again, never a second receipt.
+      CloseWithResult(this, 1);
+      return true;
   }
 
   if (sc::Setting("stock_bStockinSellbackAutoCheck") == 1) {
@@ -402,7 +447,7 @@ bool CSellbackStockInOPWindow::Receive() {
       Tell(head + L"退货入库自动审核失败:" + ServiceOpMsg(r));
     }
   }
-  Tell(L"操作成功");
+  if (!g.readBack) Tell(L"操作成功");
   if (list_) ClearListElement(list_, true);
   if (barcodeMode_ && barcodes_) ClearListElement(barcodes_, true);
   CloseWithResult(this, 1);

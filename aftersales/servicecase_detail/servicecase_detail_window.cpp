@@ -9,6 +9,7 @@
 
 #include "aftersales/casetype/casetype_window.h"
 #include "app/binding/cell_format.h"
+#include "app/common/change_outcome.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
@@ -205,15 +206,16 @@ void CServicesCaseDetailWindow::OnSave() {
   const int caseType = GetCtrlAttrOr(this, "#sel_thecause > caption", L"value", 0);
   SetCtrlText(this, "#sp_casetype", std::to_wstring(caseType));
   const std::wstring log = ServiceCaseChangeLog();
-  try {
-    CTransactionGuard guard(CreateDbConnection());
+  bool changedMeanwhile = false;
+  std::wstring refused;
+  // The form and its log line go together; a lost reply is read back from that line.
+  const db::GuardedResult g = change_outcome::RunLogged("service case save", "g_services_caselog", [&]() -> std::wstring {
+    changedMeanwhile = false;
     // Locked until the commit: a change another user saves meanwhile waits, and one
     // saved since the case was opened is refused.
     if (ReadLastModify(caseId_, true) != lastModify_) {
-      guard.Rollback();
-      CaseTell(hwnd(), L"事务已被修改，请重新加载！");
-      CloseWithResult(this, 1);
-      return;
+      changedMeanwhile = true;
+      return L"事务已被修改，请重新加载！";
     }
     json::value args = json::value::make_map();
     args.set_item("CaseID", json::value(caseId_));
@@ -221,11 +223,27 @@ void CServicesCaseDetailWindow::OnSave() {
     if (element form = FindCtrl(this, "#main_div")) form.xcall("update", {json::value("servicescase_detail_update"), args}, &r);
     CheckFormCall(r, true);
     if (!SalesServiceUtils::InsertServiceCaseLog(caseId_, log)) throw std::runtime_error("");
-    guard.Commit();
-  } catch (const std::exception& e) {
-    const std::wstring text = db::ErrorMessageW(e);
+    change_outcome::NoteLogRow();
+    return {};
+  }, refused);
+  if (g.outcome == db::GuardedOutcome::kFailed && !g.readBack && !g.reconnectFailed) {
+    const std::wstring text = qv::Utf8ToWide(g.message);
     CaseTell(hwnd(), L"保存失败:" + (text.empty() ? std::wstring(kCaseNetworkError) : text));
     return;
+  }
+  switch (change_outcome::Tell(hwnd(), g, {L"保存成功", L"网络中断，事务未保存，已重新连接，请重新保存", L""})) {
+    case change_outcome::Told::kDone:
+      if (changedMeanwhile) {
+        CaseTell(hwnd(), refused);
+        CloseWithResult(this, 1);
+        return;
+      }
+      break;
+    case change_outcome::Told::kNotDone:
+      return;
+    case change_outcome::Told::kUnknown:
+      // The caller's list shows what the server holds.
+      break;
   }
   CloseWithResult(this, 1);
 }
@@ -235,14 +253,28 @@ void CServicesCaseDetailWindow::OnAppend() {
   if (RunWindowModalByName("AppendHandleWindow", hwnd(), &note, nullptr) != 1) return;
   const std::wstring stamped = note + L"(" + BasicTools::GetCurrentUser().UserName + L" " + GetNowText() + L")\r";
   bool unchangedBefore = false;
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    unchangedBefore = ReadLastModify(caseId_, true) == lastModify_;
-    ExecuteSql("servicescase_append_handleinfo", {stamped, caseId_});
-    if (!SalesServiceUtils::InsertServiceCaseLog(caseId_, L"追加处理:" + stamped)) throw std::runtime_error("");
-    guard.Commit();
-  } catch (const std::exception&) {
-    return CaseTell(hwnd(), kCaseNetworkError);
+  std::wstring refused;
+  const db::GuardedResult g = change_outcome::RunLogged(
+      "service case append", "g_services_caselog",
+      [&] {
+        unchangedBefore = ReadLastModify(caseId_, true) == lastModify_;
+        ExecuteSql("servicescase_append_handleinfo", {stamped, caseId_});
+        if (!SalesServiceUtils::InsertServiceCaseLog(caseId_, L"追加处理:" + stamped)) throw std::runtime_error("");
+        change_outcome::NoteLogRow();
+        return std::wstring();
+      },
+      refused);
+  const change_outcome::Told told =
+      change_outcome::Tell(hwnd(), g, {L"追加处理成功!", L"网络中断，处理信息未追加，已重新连接，请重试", kCaseNetworkError});
+  if (told == change_outcome::Told::kNotDone) return;
+  if (told == change_outcome::Told::kUnknown) {
+    // The note may be there: the log shows the server, and the next save decides by
+    // the change time it reads then.
+    try {
+      ReloadLog();
+    } catch (const std::exception&) {
+    }
+    return;
   }
   try {
     ReloadLog();
@@ -251,7 +283,7 @@ void CServicesCaseDetailWindow::OnAppend() {
     if (unchangedBefore) lastModify_ = ReadLastModify(caseId_, false);
   } catch (const std::exception&) {
   }
-  CaseTell(hwnd(), L"追加处理成功!");
+  if (!g.readBack) CaseTell(hwnd(), L"追加处理成功!");
 }
 
 QV_REGISTER_WINDOW(CServicesCaseDetailWindow);

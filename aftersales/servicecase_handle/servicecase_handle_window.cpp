@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/sql/guarded_run.h"
@@ -77,20 +78,20 @@ void CServiceCaseHandleWindow::OnAppendHandling() {
   std::wstring note;
   if (RunWindowModalByName("AppendHandleWindow", hwnd(), &note, nullptr) != 1) return;
   const std::wstring entry = case_list::HandlingEntryNow(note);
-  const db::GuardedResult g = db::GuardedChange("case handling note", [&] {
-    soci::session& s = *CreateDbConnection();
-    // The entry and its log line go together or not at all.
-    CTransactionGuard guard(&s);
-    ExecuteSql("servicescase_append_handleinfo", {entry, id});
-    if (!SalesServiceUtils::InsertServiceCaseLog(id, L"追加处理:" + note)) throw std::runtime_error("case log");
-    guard.Commit();
-  });
-  if (g.outcome == db::GuardedOutcome::kFailed) {
-    if (!g.reconnectFailed) Tell(case_list::kNetworkErrorText);
-    return;
-  }
-  // A lost reply may have stored the note: the detail shows what the server holds.
-  if (g.outcome != db::GuardedOutcome::kDone && !g.reconnectFailed) Tell(L"操作结果未知，已重新读取，请核对");
+  std::wstring refused;
+  // The entry and its log line go together or not at all; a lost reply is read back
+  // from that log line.
+  const change_outcome::Told told = change_outcome::RunLoggedChange(
+      hwnd(), "case handling note", "g_services_caselog",
+      [&] {
+        ExecuteSql("servicescase_append_handleinfo", {entry, id});
+        if (!SalesServiceUtils::InsertServiceCaseLog(id, L"追加处理:" + note)) throw std::runtime_error("case log");
+        change_outcome::NoteLogRow();
+        return std::wstring();
+      },
+      {L"处理信息已追加", L"网络中断，处理信息未追加，已重新连接，请重试", case_list::kNetworkErrorText}, refused);
+  if (told == change_outcome::Told::kNotDone) return;
+  // The detail shows what the server holds.
   ShowCaseDetail();
 }
 

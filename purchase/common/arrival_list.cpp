@@ -9,6 +9,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -19,6 +20,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/record_flag.h"
 #include "services/list_export/list_export.h"
+#include "services/purchase_utils/arrival_orders.h"
 #include "services/purchase_utils/purchase_logs.h"
 #include "services/stock_utils/document_notes.h"
 
@@ -38,6 +40,29 @@ element EventSource(void* params) {
   return p ? p->he : element();
 }
 int IntAttr(const element& e, const wchar_t* name) { return e ? e.get_attribute_int(name, 0) : 0; }
+
+// The arrival's log line, the one a lost reply of a flag or note is read back from.
+void LogArrival(int aorderId, const std::wstring& text) {
+  PurchaseUtils::InsertArrivalLog(aorderId, text);
+  change_outcome::NoteLogRow();
+}
+
+bool ArrivalInState(int aorderId, const char* condition) {
+  return change_outcome::HasRow(
+      std::string("SELECT 1 FROM g_purchase_arrivalorder WHERE AOrderID=:AOrderID AND ") + condition, {aorderId});
+}
+
+change_outcome::Told RunArrivalProcedure(win::HWND owner, const char* what,
+                                         const std::function<PurchaseUtils::ArrivalProcedureResult()>& call,
+                                         const std::function<bool()>& isStored, const change_outcome::Texts& texts,
+                                         std::wstring& refused) {
+  PurchaseUtils::ArrivalProcedureResult r;
+  const db::GuardedResult g = db::GuardedChange(what, [&] { r = call(); }, isStored);
+  refused = !g.readBack && r.code > 0 ? r.message : std::wstring();
+  change_outcome::Texts told = texts;
+  if (!refused.empty()) told.sayDone = false;
+  return change_outcome::Tell(owner, g, told);
+}
 bool HasBodyAttr(const element& body, const wchar_t* name) { return body && body.get_attribute(name) != nullptr; }
 }  // namespace
 
@@ -176,6 +201,27 @@ std::vector<element> CheckedRows(const element& list) {
 }
 
 // --- The desk -------------------------------------------------------------------------
+
+change_outcome::Told ReviewArrival(win::HWND owner, int orderId, int aorderId, int warehouseId,
+                                   const decimal& otherFee, const decimal& totalFee, std::wstring& refused) {
+  return RunArrivalProcedure(
+      owner, "arrival review",
+      [&] {
+        return PurchaseUtils::ReviewArrival(*CreateDbConnection(), BasicTools::GetCurrentUserId(), orderId, aorderId,
+                                            warehouseId, otherFee, totalFee);
+      },
+      // Reviewed, the arrival is in stock (1) with its review time.
+      [aorderId] { return ArrivalInState(aorderId, "CurStatus=1 AND ChkDate IS NOT NULL"); },
+      {L"到货单已审核", L"网络中断，到货单未审核，已重新连接，请重试", L"网络错误，请重试"}, refused);
+}
+
+change_outcome::Told CancelArrival(win::HWND owner, int aorderId, std::wstring& refused) {
+  return RunArrivalProcedure(
+      owner, "arrival cancel",
+      [&] { return PurchaseUtils::CancelArrival(*CreateDbConnection(), BasicTools::GetCurrentUserId(), aorderId); },
+      [aorderId] { return ArrivalInState(aorderId, "CurStatus=3"); },
+      {L"取消成功", L"网络中断，到货单未取消，已重新连接，请重试", L"网络错误，请重试", true}, refused);
+}
 
 void ArrivalListDesk::Attach(element root, win::HWND owner, ArrivalListSetup setup) {
   root_ = root;
@@ -379,19 +425,26 @@ void ArrivalListDesk::OnSetFlag() {
   RecordFlag flag{0, L"无", L"#ffffff"};
   try {
     if (flagId != 0) flag = BasicTools::GetRecordFlag(flagId);
-    // All checked orders or none: a failure half-way leaves every flag and log as it was.
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    for (const element& row : rows) {
-      const int id = IntAttr(row, L"rec_id");
-      ExecuteSql("purchase_mgr__update_aflag", {flagId, id});
-      PurchaseUtils::InsertArrivalLog(id, L"添加标记：" + flag.FlagName);
-    }
-    guard.Commit();
   } catch (const std::exception&) {
     Tell(L"网络错误，请重试");
     return;
   }
+  // All checked orders or none: a failure half-way leaves every flag and log as it was.
+  // The last row's log line stands for the whole change.
+  std::wstring refused;
+  const change_outcome::Told told = change_outcome::RunLoggedChange(
+      owner_, "arrival flag", "g_purchase_arrivallog",
+      [&] {
+        for (const element& row : rows) {
+          const int id = IntAttr(row, L"rec_id");
+          ExecuteSql("purchase_mgr__update_aflag", {flagId, id});
+          LogArrival(id, L"添加标记：" + flag.FlagName);
+        }
+        return std::wstring();
+      },
+      {L"标记已设置", L"网络中断，标记未设置，已重新连接，请重试", L"网络错误，请重试"}, refused);
+  if (told == change_outcome::Told::kUnknown && list_) list_.xcall("refresh", {});
+  if (told != change_outcome::Told::kDone) return;
   for (const element& row : rows) {
     row.set_style_attribute(L"background-color", flag.BgColor.empty() ? L"#ffffff" : flag.BgColor.c_str());
     row.set_attribute(L"title", flag.FlagName.c_str());
@@ -421,17 +474,17 @@ void ArrivalListDesk::OnNewNote() {
     Tell(L"便签不能为空！");
     return;
   }
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    StockUtils::AddDocumentNote(kPurchaseOrderNote, orderId, text);
-    PurchaseUtils::InsertPurchaseLog(orderId, L"添加便签：" + text);
-    PurchaseUtils::InsertArrivalLog(arrivalId, L"添加便签：" + text);
-    guard.Commit();
-  } catch (const std::exception&) {
-    Tell(L"操作失败!");
-    return;
-  }
+  std::wstring refused;
+  const change_outcome::Told told = change_outcome::RunLoggedChange(
+      owner_, "arrival note", "g_purchase_arrivallog",
+      [&] {
+        StockUtils::AddDocumentNote(kPurchaseOrderNote, orderId, text);
+        PurchaseUtils::InsertPurchaseLog(orderId, L"添加便签：" + text);
+        LogArrival(arrivalId, L"添加便签：" + text);
+        return std::wstring();
+      },
+      {L"便签已添加", L"网络中断，便签未添加，已重新连接，请重试", L"操作失败!"}, refused);
+  if (told == change_outcome::Told::kNotDone) return;
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
 }
@@ -460,20 +513,20 @@ void ArrivalListDesk::OnChangeNote() {
     return;
   }
   if (text == old) return;
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, noteId, text)) {
-      guard.Rollback();
-      Tell(kNotYours);
-      return;
-    }
-    const std::wstring line = L"修改便签:由" + old + L"改为" + text;
-    PurchaseUtils::InsertPurchaseLog(targetId, line);
-    PurchaseUtils::InsertArrivalLog(arrivalId_, line);
-    guard.Commit();
-  } catch (const std::exception&) {
-    Tell(L"操作失败!");
+  std::wstring refused;
+  const change_outcome::Told told = change_outcome::RunLoggedChange(
+      owner_, "arrival note change", "g_purchase_arrivallog",
+      [&]() -> std::wstring {
+        if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, noteId, text)) return kNotYours;
+        const std::wstring line = L"修改便签:由" + old + L"改为" + text;
+        PurchaseUtils::InsertPurchaseLog(targetId, line);
+        LogArrival(arrivalId_, line);
+        return {};
+      },
+      {L"便签已修改", L"网络中断，便签未修改，已重新连接，请重试", L"操作失败!"}, refused);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (!refused.empty()) {
+    Tell(refused);
     return;
   }
   if (notes_) notes_.xcall("refresh", {});

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
+#include "db/decimal.h"
 #include "db/sql/sql_filter.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
@@ -77,6 +79,13 @@ std::wstring StatusCellText(const std::wstring& field, const std::wstring& value
 
 // Rows ticked or highlighted, in list order.
 std::vector<htmlayout::dom::element> CheckedRows(const htmlayout::dom::element& list);
+
+// Review (SP_PURCHASE_AORDER_CHECK) and cancel (SP_AORDER_CANCEL) of one arrival, each
+// in its transaction through GuardedChange: a lost reply is read back from the
+// arrival's state and told. `refused` gets the procedure's refusal (nothing changed).
+change_outcome::Told ReviewArrival(win::HWND owner, int orderId, int aorderId, int warehouseId,
+                                   const decimal& otherFee, const decimal& totalFee, std::wstring& refused);
+change_outcome::Told CancelArrival(win::HWND owner, int aorderId, std::wstring& refused);
 
 // The handlers of the family, over the page elements of one window.
 class ArrivalListDesk {

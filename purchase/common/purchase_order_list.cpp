@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cwctype>
 #include <exception>
+#include <functional>
+#include <stdexcept>
 #include <utility>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/binding/record_binding.h"
@@ -12,6 +15,7 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -70,6 +74,49 @@ ProcResult RunProcedure(const std::string& call, const db::SqlValues& values) {
     r.message = mi == soci::i_ok ? qv::Utf8ToWide(msg) : L"";
   }
   return r;
+}
+
+// The order's state as stored; -1 when it is gone.
+int StoredOrderState(int orderId) {
+  int state = -1;
+  ForEachServerRow(
+      "SELECT CurStatus FROM g_purchase_order WHERE OrderID=:OrderID",
+      [&state](const soci::row& r) {
+        state = static_cast<int>(db::CellInt(r, 0, -1));
+        return false;
+      },
+      {orderId});
+  return state;
+}
+
+// A state procedure in a transaction of its own through GuardedChange: a lost reply is
+// read back (`isStored`, usually the state it leaves) and told, so a stored change is
+// never sent again. A refusal (`proc.code`) stores nothing; after a read back `proc` is
+// empty.
+change_outcome::Told RunOrderProcedure(win::HWND owner, const char* what, const std::string& call,
+                                       const db::SqlValues& values, const std::function<bool()>& isStored,
+                                       const change_outcome::Texts& texts, ProcResult& proc) {
+  const db::GuardedResult g = db::GuardedChange(
+      what,
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        proc = RunProcedure(call, values);
+        if (proc.code == 0) guard.Commit();
+      },
+      isStored);
+  if (g.readBack) proc = {};
+  return change_outcome::Tell(owner, g, texts);
+}
+
+// The order's log line, the one a lost reply is read back from.
+void LogPurchase(int orderId, const std::wstring& text) {
+  PurchaseUtils::InsertPurchaseLog(orderId, text);
+  change_outcome::NoteLogRow();
+}
+change_outcome::Told RunLoggedChange(win::HWND owner, const char* what, const std::function<std::wstring()>& change,
+                                     const change_outcome::Texts& texts, std::wstring& refused) {
+  return change_outcome::RunLoggedChange(owner, what, "g_purchase_log", change, texts, refused);
 }
 
 // One warehouse in the list (no ","): that warehouse's id, else 0.
@@ -575,14 +622,36 @@ void OrderListDesk::OnReview() {
   const std::wstring orderNo = TextAttr(row, L"data-OrderNO");
   const int warehouseId = SingleWarehouse(TextAttr(row, L"data-WarehouseIDList"));
   int warehouseType = 0;
-  try {
-    const ProcResult r =
-        RunProcedure("call SP_PURCHASE_CHECK(@ResultCode, @ErrorMsg,@OrderNO,:OperatorID,:OrderID)",
-                     {BasicTools::GetCurrentUserId(), orderId});
-    if (r.code != 0) {
-      Tell(r.message);
+  ProcResult r;
+  // Reviewed, the order has left 0 with its review time.
+  const auto reviewed = [orderId] {
+    int n = 0;
+    ForEachServerRow(
+        "SELECT COUNT(*) FROM g_purchase_order WHERE OrderID=:OrderID AND CurStatus<>0 AND CHKDate IS NOT NULL",
+        [&n](const soci::row& row) {
+          n = static_cast<int>(db::CellInt(row, 0));
+          return false;
+        },
+        {orderId});
+    return n > 0;
+  };
+  switch (RunOrderProcedure(owner_, "purchase review",
+                            "call SP_PURCHASE_CHECK(@ResultCode, @ErrorMsg,@OrderNO,:OperatorID,:OrderID)",
+                            {BasicTools::GetCurrentUserId(), orderId}, reviewed,
+                            {L"采购单已审核", L"网络中断，采购单未审核，已重新连接，请重试", L"未知错误"}, r)) {
+    case change_outcome::Told::kDone:
+      break;
+    case change_outcome::Told::kNotDone:
       return;
-    }
+    case change_outcome::Told::kUnknown:
+      Refresh();
+      return;
+  }
+  if (r.code != 0) {
+    Tell(r.message);
+    return;
+  }
+  try {
     if (warehouseId > 0) {
       warehouseType = BasicTools::GetWarehouseTypeByKey(orderNo, warehouseId).WarehouseType;
       if (warehouseType >= 1) {
@@ -632,23 +701,56 @@ void OrderListDesk::OnBatchReview() {
     Tell(L"网络错误，请重试");
     return;
   }
-  try {
-    TradeErrorRows refused;
-    ForEachServerRow(
-        "call SP_CHECK_PURCHASE_ORDERS(:CurrentUserID,:OrderIDs)",
-        [&refused](const soci::row& r) {
-          refused.push_back({qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1))});
-          return true;
-        },
-        {BasicTools::GetCurrentUserId(), Utf8(ids)});
-    if (!refused.empty()) {
-      ShowInvalidList(L"审核未成功采购单", {L"采购单编号", L"操作失败原因"}, refused);
-      if (rows.size() == 1) return;
-    }
-  } catch (const std::exception& e) {
+  TradeErrorRows refused;
+  // The procedure commits each order itself: a lost answer is read back from the review
+  // log lines written since the call, one for every order or none; some of them cannot
+  // be told apart from refusals.
+  long long logsBefore = -1;
+  db::GuardedRead("purchase batch review log", [&] {
+    ForEachServerRow("SELECT IFNULL(MAX(RecID), 0) FROM g_purchase_log", [&logsBefore](const soci::row& r) {
+      logsBefore = db::CellInt(r, 0);
+      return false;
+    });
+  });
+  const db::GuardedResult g = db::GuardedChange(
+      "purchase batch review",
+      [&] {
+        refused.clear();
+        ForEachServerRow(
+            "call SP_CHECK_PURCHASE_ORDERS(:CurrentUserID,:OrderIDs)",
+            [&refused](const soci::row& r) {
+              refused.push_back({qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1))});
+              return true;
+            },
+            {BasicTools::GetCurrentUserId(), Utf8(ids)});
+      },
+      [&] {
+        if (logsBefore < 0) throw std::runtime_error("no log position");
+        long long reviewed = 0;
+        ForEachServerRow("SELECT COUNT(DISTINCT OrderID) FROM g_purchase_log WHERE OrderID IN (" + Utf8(ids) +
+                             ") AND LogDetail=:LogDetail AND RecID>:RecID",
+                         [&reviewed](const soci::row& r) {
+                           reviewed = db::CellInt(r, 0);
+                           return false;
+                         },
+                         {std::wstring(L"审核采购单"), logsBefore});
+        if (reviewed == static_cast<long long>(rows.size())) return true;
+        if (reviewed == 0) return false;
+        throw std::runtime_error("some of the orders reviewed");
+      });
+  if (g.readBack) {
+    refused.clear();
+    Tell(g.outcome == db::GuardedOutcome::kDone ? L"网络中断，已重新连接并核对：采购单已审核"
+                                                : L"网络中断，采购单未审核，已重新连接，请重试");
+  } else if (g.outcome == db::GuardedOutcome::kUnknown || g.outcome == db::GuardedOutcome::kUnknownDown) {
+    if (!g.reconnectFailed) Tell(change_outcome::kUnknown);
+  } else if (g.outcome == db::GuardedOutcome::kFailed) {
     // Orders before the failure may stand reviewed; the driver's text is for the log.
-    AppendLogLine(std::string("purchase batch review\t") + db::ErrorMessage(e), "db_error.log");
-    Tell(L"批量审核未完成，请刷新后查看审核结果");
+    if (!g.reconnectFailed) Tell(L"批量审核未完成，请刷新后查看审核结果");
+  }
+  if (!refused.empty()) {
+    ShowInvalidList(L"审核未成功采购单", {L"采购单编号", L"操作失败原因"}, refused);
+    if (rows.size() == 1) return;
   }
   Refresh();
 }
@@ -660,17 +762,18 @@ void OrderListDesk::OnCancel() {
     return;
   }
   if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定取消此采购单?")) return;
-  try {
-    const ProcResult r = RunProcedure("call SP_PURCHASE_CANCEL(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
-                                      {BasicTools::GetCurrentUserId(), IntAttr(rows.front(), L"rec_id")});
-    if (r.code != 0) {
-      Tell(r.message);
-      return;
-    }
-    Refresh();
-  } catch (const std::exception&) {
-    Tell(L"未知错误");
+  const int orderId = IntAttr(rows.front(), L"rec_id");
+  ProcResult r;
+  const change_outcome::Told told = RunOrderProcedure(
+      owner_, "purchase cancel", "call SP_PURCHASE_CANCEL(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+      {BasicTools::GetCurrentUserId(), orderId}, [orderId] { return StoredOrderState(orderId) == 2; },
+      {L"采购单已取消", L"网络中断，采购单未取消，已重新连接，请重试", L"未知错误"}, r);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (r.code != 0) {
+    Tell(r.message);
+    return;
   }
+  Refresh();
 }
 
 void OrderListDesk::OnDelete() {
@@ -684,17 +787,18 @@ void OrderListDesk::OnDelete() {
     return;
   }
   if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定删除此采购单?")) return;
-  try {
-    const ProcResult r =
-        RunProcedure("call SP_PURCHASE_DELETE(@ResultCode, @ErrorMsg,:OrderID)", {IntAttr(rows.front(), L"rec_id")});
-    if (r.code != 0) {
-      Tell(r.message);
-      return;
-    }
-    Refresh();
-  } catch (const std::exception&) {
-    Tell(L"未知错误");
+  const int orderId = IntAttr(rows.front(), L"rec_id");
+  ProcResult r;
+  const change_outcome::Told told = RunOrderProcedure(
+      owner_, "purchase delete", "call SP_PURCHASE_DELETE(@ResultCode, @ErrorMsg,:OrderID)", {orderId},
+      [orderId] { return StoredOrderState(orderId) == -1; },
+      {L"采购单已删除", L"网络中断，采购单未删除，已重新连接，请重试", L"未知错误"}, r);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (r.code != 0) {
+    Tell(r.message);
+    return;
   }
+  Refresh();
 }
 
 void OrderListDesk::OnModify(bool fromDoubleClick) {
@@ -743,20 +847,27 @@ void OrderListDesk::OnSetFlag() {
   RecordFlag flag{0, L"无", L"#ffffff"};
   try {
     if (flagId != 0) flag = BasicTools::GetRecordFlag(flagId);
-    // Each row's flag goes with its log line; rows done before a failure keep theirs.
-    soci::session& s = *CreateDbConnection();
-    for (const element& row : rows) {
-      const int id = IntAttr(row, L"rec_id");
-      CTransactionGuard guard(&s);
-      ExecuteSql("purchase_mgr__update_flag", {flagId, id});
-      PurchaseUtils::InsertPurchaseLog(id, L"添加标记：" + flag.FlagName);
-      guard.Commit();
-      row.set_style_attribute(L"background-color", flag.BgColor.empty() ? L"#ffffff" : flag.BgColor.c_str());
-      row.set_attribute(L"title", flag.FlagName.c_str());
-      row.set_attribute(L"data-FlagID", std::to_wstring(flagId).c_str());
-    }
   } catch (const std::exception&) {
     Tell(L"网络错误，请重试");
+    return;
+  }
+  // Each row's flag goes with its log line; rows done before a failure keep theirs.
+  for (const element& row : rows) {
+    const int id = IntAttr(row, L"rec_id");
+    std::wstring refused;
+    const change_outcome::Told told = RunLoggedChange(
+        owner_, "purchase flag",
+        [&] {
+          ExecuteSql("purchase_mgr__update_flag", {flagId, id});
+          LogPurchase(id, L"添加标记：" + flag.FlagName);
+          return std::wstring();
+        },
+        {L"标记已设置", L"网络中断，标记未设置，已重新连接，请重试", L"网络错误，请重试"}, refused);
+    if (told == change_outcome::Told::kUnknown) Refresh();
+    if (told != change_outcome::Told::kDone) return;
+    row.set_style_attribute(L"background-color", flag.BgColor.empty() ? L"#ffffff" : flag.BgColor.c_str());
+    row.set_attribute(L"title", flag.FlagName.c_str());
+    row.set_attribute(L"data-FlagID", std::to_wstring(flagId).c_str());
   }
 }
 
@@ -781,16 +892,16 @@ void OrderListDesk::OnNewNote() {
     Tell(L"便签不能为空！");
     return;
   }
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    StockUtils::AddDocumentNote(kPurchaseOrderNote, orderId, text);
-    PurchaseUtils::InsertPurchaseLog(orderId, L"添加便签：" + text);
-    guard.Commit();
-  } catch (const std::exception&) {
-    Tell(L"操作失败!");
-    return;
-  }
+  std::wstring refused;
+  const change_outcome::Told told = RunLoggedChange(
+      owner_, "purchase note",
+      [&] {
+        StockUtils::AddDocumentNote(kPurchaseOrderNote, orderId, text);
+        LogPurchase(orderId, L"添加便签：" + text);
+        return std::wstring();
+      },
+      {L"便签已添加", L"网络中断，便签未添加，已重新连接，请重试", L"操作失败!"}, refused);
+  if (told == change_outcome::Told::kNotDone) return;
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
 }
@@ -818,19 +929,19 @@ void OrderListDesk::OnChangeNote() {
     return;
   }
   if (text == old) return;
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    // The statement itself keeps another user's note: a change that hits no row is refused.
-    if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, noteId, text)) {
-      guard.Rollback();
-      Tell(kNotYours);
-      return;
-    }
-    PurchaseUtils::InsertPurchaseLog(targetId, L"修改便签:由" + old + L"改为" + text);
-    guard.Commit();
-  } catch (const std::exception&) {
-    Tell(L"操作失败!");
+  std::wstring refused;
+  const change_outcome::Told told = RunLoggedChange(
+      owner_, "purchase note change",
+      [&]() -> std::wstring {
+        // The statement itself keeps another user's note: a change that hits no row is refused.
+        if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, noteId, text)) return kNotYours;
+        LogPurchase(targetId, L"修改便签:由" + old + L"改为" + text);
+        return {};
+      },
+      {L"便签已修改", L"网络中断，便签未修改，已重新连接，请重试", L"操作失败!"}, refused);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (!refused.empty()) {
+    Tell(refused);
     return;
   }
   if (notes_) notes_.xcall("refresh", {});
@@ -1040,18 +1151,21 @@ void OrderListDesk::OnAbort() {
       return;
     }
   }
-  try {
-    const ProcResult r =
-        RunProcedure("call SP_PURCHASE_ABORT(@ResultCode, @ErrorMsg,:OperatorID,:OrderID,:Reason)",
-                     {BasicTools::GetCurrentUserId(), orderId, Utf8(reason)});
-    if (r.code != 0) {
-      Tell(outerCancelled ? L"外部仓储已取消，本地中止失败：" + r.message : r.message);
-      return;
-    }
-    Refresh();
-  } catch (const std::exception&) {
-    Tell(outerCancelled ? L"外部仓储已取消，本地中止失败：未知错误" : L"未知错误");
+  ProcResult r;
+  const change_outcome::Told told = RunOrderProcedure(
+      owner_, "purchase abort", "call SP_PURCHASE_ABORT(@ResultCode, @ErrorMsg,:OperatorID,:OrderID,:Reason)",
+      {BasicTools::GetCurrentUserId(), orderId, Utf8(reason)}, [orderId] { return StoredOrderState(orderId) == 6; },
+      {L"采购单已中止",
+       outerCancelled ? L"网络中断，外部仓储已取消，本地未中止，已重新连接，请重试"
+                      : L"网络中断，采购单未中止，已重新连接，请重试",
+       outerCancelled ? L"外部仓储已取消，本地中止失败：未知错误" : L"未知错误"},
+      r);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (r.code != 0) {
+    Tell(outerCancelled ? L"外部仓储已取消，本地中止失败：" + r.message : r.message);
+    return;
   }
+  Refresh();
 }
 
 void OrderListDesk::OnResume() {
@@ -1061,17 +1175,18 @@ void OrderListDesk::OnResume() {
     return;
   }
   if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定恢复此采购单?恢复后该采购单进入待审核状态。")) return;
-  try {
-    const ProcResult r = RunProcedure("call SP_PURCHASE_RESUME(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
-                                      {BasicTools::GetCurrentUserId(), IntAttr(rows.front(), L"rec_id")});
-    if (r.code != 0) {
-      Tell(r.message);
-      return;
-    }
-    Refresh();
-  } catch (const std::exception&) {
-    Tell(L"未知错误");
+  const int orderId = IntAttr(rows.front(), L"rec_id");
+  ProcResult r;
+  const change_outcome::Told told = RunOrderProcedure(
+      owner_, "purchase resume", "call SP_PURCHASE_RESUME(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+      {BasicTools::GetCurrentUserId(), orderId}, [orderId] { return StoredOrderState(orderId) == 0; },
+      {L"采购单已恢复", L"网络中断，采购单未恢复，已重新连接，请重试", L"未知错误"}, r);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (r.code != 0) {
+    Tell(r.message);
+    return;
   }
+  Refresh();
 }
 
 void OrderListDesk::OnStopWait() {
@@ -1108,17 +1223,17 @@ void OrderListDesk::OnStopWait() {
     Tell(L"该采购单对应的到货单尚未结算！");
     return;
   }
-  try {
-    const ProcResult r = RunProcedure("call SP_PURCHASE_STOPWAIT(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
-                                      {BasicTools::GetCurrentUserId(), orderId});
-    if (r.code != 0) {
-      Tell(r.message);
-      return;
-    }
-    Refresh();
-  } catch (const std::exception&) {
-    Tell(L"未知错误");
+  ProcResult r;
+  const change_outcome::Told told = RunOrderProcedure(
+      owner_, "purchase stop waiting", "call SP_PURCHASE_STOPWAIT(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+      {BasicTools::GetCurrentUserId(), orderId}, [orderId] { return StoredOrderState(orderId) == 5; },
+      {L"采购单已停止等待", L"网络中断，采购单未停止等待，已重新连接，请重试", L"未知错误"}, r);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (r.code != 0) {
+    Tell(r.message);
+    return;
   }
+  Refresh();
 }
 
 void OrderListDesk::OnOuterQuery() {
@@ -1168,11 +1283,13 @@ void OrderListDesk::OnClearOnway() {
   }
   if (!AskYesNo(L"雀洛管理系统", owner_, L"确认清除货品 " + barcode + L" 的采购在途量？")) return;
   const int orderId = orderId_;
-  try {
+  int state = -1;
+  std::wstring refused;
+  const change_outcome::Told told = RunLoggedChange(
+      owner_, "purchase clear on way",
+      [&]() -> std::wstring {
     soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
     std::wstring orderNo, warehouseList;
-    int state = -1;
     // Locked for the whole change: a stock-in or abort meanwhile would otherwise count
     // the same open goods twice.
     ForEachRow(
@@ -1186,16 +1303,13 @@ void OrderListDesk::OnClearOnway() {
         {orderId});
     const int warehouseId = FirstWarehouse(warehouseList);
     if (BasicTools::GetWarehouseTypeByKey(orderNo, warehouseId).WarehouseType != 0) {
-      Tell(L"仓库类型不是普通仓！");
-      return;
+      return L"仓库类型不是普通仓！";
     }
     if (state != 1 && state != 3) {
-      Tell(L"只能对执行中、部分到货状态的采购单进行操作！");
-      return;
+      return L"只能对执行中、部分到货状态的采购单进行操作！";
     }
     if (warehouseId == 0) {
-      Tell(L"无效的仓库信息！");
-      return;
+      return L"无效的仓库信息！";
     }
     double count = 0, amount = 0;
     ForEachRow(
@@ -1209,8 +1323,7 @@ void OrderListDesk::OnClearOnway() {
         },
         {orderId, specId});
     if (count == 0) {
-      Tell(L"采购在途量已经为0！");
-      return;
+      return L"采购在途量已经为0！";
     }
     long long open = 0;
     ForEachRow(
@@ -1221,8 +1334,7 @@ void OrderListDesk::OnClearOnway() {
         },
         {orderId});
     if (open < 2) {
-      Tell(L"只有一个商品未到货，无法单独进行处理！");
-      return;
+      return L"只有一个商品未到货，无法单独进行处理！";
     }
     ExecuteWithValues(s,
                       "UPDATE g_purchase_order SET GoodsTotal=GoodsTotal-:dAllPrice,TotalFee=TotalFee-:dAllPrice "
@@ -1241,15 +1353,18 @@ void OrderListDesk::OnClearOnway() {
                       ":OnwayCount) WHERE SpecID=:SpecID",
                       {count, specId});
     ExecuteWithValues(s, "UPDATE g_api_specmatch SET LastModifyTime=NOW() WHERE SpecID=:SpecID", {specId});
-    PurchaseUtils::InsertPurchaseLog(orderId, L"清空货品采购在途量：" + barcode + L" 变更数量：" +
+    LogPurchase(orderId, L"清空货品采购在途量：" + barcode + L" 变更数量：" +
                                                   Decimal(count, false) + L" 变更金额：" + Decimal(amount, true));
-    guard.Commit();
-    state_ = state;
-  } catch (const std::exception&) {
-    Tell(L"处理在途量时发生异常");
+        return {};
+      },
+      {L"采购在途量处理完成！", L"网络中断，采购在途量未清空，已重新连接，请重试", L"处理在途量时发生异常", true},
+      refused);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (!refused.empty()) {
+    Tell(refused);
     return;
   }
-  Tell(L"采购在途量处理完成！");
+  if (told == change_outcome::Told::kDone && state >= 0) state_ = state;
   try {
     BindDetail();
   } catch (const std::exception&) {

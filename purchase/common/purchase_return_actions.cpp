@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/common/change_outcome.h"
+#include "app/common/dialogs.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
@@ -91,6 +93,35 @@ std::wstring RunAction(const char* what, const std::function<std::wstring()>& ac
   }
 }
 
+// The return's log line, the one a lost reply is read back from.
+void LogReturn(int orderId, const std::wstring& text) {
+  PurchaseUtils::InsertReturnLog(orderId, text);
+  change_outcome::NoteLogRow();
+}
+
+// One change in its transaction through GuardedChange; `change` gives a refusal (then
+// nothing is committed) or nothing. Without `isStored` the read back is the log line
+// the change wrote through LogReturn.
+ActionResult RunGuarded(const char* what, const std::function<std::wstring()>& change,
+                        const std::function<bool()>& isStored = nullptr) {
+  ActionResult out;
+  if (!isStored) {
+    out.guarded = change_outcome::RunLogged(what, "g_purchasereturn_log", change, out.refused);
+    return out;
+  }
+  out.guarded = db::GuardedChange(
+      what,
+      [&] {
+        out.refused.clear();
+        CTransactionGuard guard(CreateDbConnection());
+        out.refused = change();
+        if (out.refused.empty()) guard.Commit();
+      },
+      isStored);
+  if (out.guarded.readBack) out.refused.clear();
+  return out;
+}
+
 std::wstring SendRefusal(int bSnd, int curStatus, int logisticId) {
   if (bSnd > 0) return L"该退货单已经发货";
   if (curStatus != 0) return L"该退货单状态无效";
@@ -121,6 +152,22 @@ std::optional<decimal> TypedDecimal(const std::wstring& text) {
 }
 
 }  // namespace
+
+bool TellResult(win::HWND owner, const ActionResult& r, const change_outcome::Texts& texts) {
+  change_outcome::Texts told = texts;
+  if (!r.refused.empty()) told.sayDone = false;
+  switch (change_outcome::Tell(owner, r.guarded, told)) {
+    case change_outcome::Told::kDone:
+      if (r.refused.empty()) return true;
+      ShowMessage(false, r.refused, owner);
+      return false;
+    case change_outcome::Told::kNotDone:
+      return false;
+    case change_outcome::Told::kUnknown:
+      return true;
+  }
+  return true;
+}
 
 std::wstring SendReturn(const SendRow& row) {
   // The row as loaded may be stale: it refuses early, the locked row decides.
@@ -202,19 +249,38 @@ std::wstring SettleReturn(int orderId, const std::wstring& amountText) {
       [&] { return StoredFlag(orderId, true) > 0; }, L"网络错误，请重试");
 }
 
-std::wstring SaveLogistic(const std::vector<int>& ids, int logisticId, const std::wstring& postageText,
+ActionResult SaveLogistic(const std::vector<int>& ids, int logisticId, const std::wstring& postageText,
                           const std::vector<int>& logged, const std::wstring& logText) {
   const std::wstring text = postageText.empty() ? std::wstring(L"0.0") : postageText;
   const std::optional<decimal> postage = TypedDecimal(text);
-  if (!postage) return L"请输入正确的邮资";
-  if (ids.empty()) return {};
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  ExecuteWithValues(s, ReplaceWhereMarker(GetCatalogSql("purchase_return__update_logistic"), JoinIntsA(",", ids)),
-                    {logisticId, *postage});
-  for (int id : logged) PurchaseUtils::InsertReturnLog(id, logText);
-  guard.Commit();
-  return {};
+  ActionResult out;
+  if (!postage) {
+    out.refused = L"请输入正确的邮资";
+    return out;
+  }
+  if (ids.empty()) return out;
+  const std::string idList = JoinIntsA(",", ids);
+  return RunGuarded(
+      "purchase return logistic",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        ExecuteWithValues(s, ReplaceWhereMarker(GetCatalogSql("purchase_return__update_logistic"), idList),
+                          {logisticId, *postage});
+        for (int id : logged) PurchaseUtils::InsertReturnLog(id, logText);
+        return std::wstring();
+      },
+      // Stored, every return holds the company and freight sent.
+      [&] {
+        long long n = 0;
+        ForEachServerRow("SELECT COUNT(*) FROM g_purchase_return WHERE OrderID IN (" + idList +
+                             ") AND LogisticID=:LogisticID AND PostageFee=:Postage",
+                         [&n](const soci::row& r) {
+                           n = db::CellInt(r, 0);
+                           return false;
+                         },
+                         {logisticId, *postage});
+        return n == static_cast<long long>(ids.size());
+      });
 }
 
 std::wstring CheckMergeRows(const std::vector<MergeRow>& rows) {
@@ -230,12 +296,15 @@ std::wstring CheckMergeRows(const std::vector<MergeRow>& rows) {
   return {};
 }
 
-std::wstring MergeReturns(const std::vector<MergeRow>& rows, void (*progress)(int, void*), void* context) {
-  if (std::wstring refused = CheckMergeRows(rows); !refused.empty()) return refused;
+ActionResult MergeReturns(const std::vector<MergeRow>& rows, void (*progress)(int, void*), void* context) {
+  ActionResult out;
+  if (std::wstring refused = CheckMergeRows(rows); !refused.empty()) {
+    out.refused = refused;
+    return out;
+  }
   const int kept = rows.front().id;
-  try {
+  out = RunGuarded("purchase return merge", [&]() -> std::wstring {
     soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
     // Merging a sent or settled return would delete what its stock-out, freight bill
     // or due points to.
     for (const MergeRow& row : rows) {
@@ -270,52 +339,69 @@ std::wstring MergeReturns(const std::vector<MergeRow>& rows, void (*progress)(in
       total = total + a.amount;
     }
     ExecuteWithValues(s, GetCatalogSql("purchase_return__update_moneytotal"), {total.ToWString(4), kept});
-    PurchaseUtils::InsertReturnLog(kept, L"退货单合并");
-    guard.Commit();
-  } catch (const std::exception&) {
-    return L"合并失败！";
+    LogReturn(kept, L"退货单合并");
+    return {};
+  });
+  // The merge's own failures keep their one text; the driver's goes to the log.
+  if (out.guarded.outcome == db::GuardedOutcome::kFailed && !out.guarded.readBack && !out.guarded.reconnectFailed &&
+      out.refused.empty()) {
+    out.refused = L"合并失败！";
+    out.guarded = {};
   }
-  return {};
+  return out;
 }
 
-void CancelReturn(int orderId) {
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  ExecuteWithValues(s, GetCatalogSql("purchase_return__update_order_state"), {1, orderId});
-  PurchaseUtils::InsertReturnLog(orderId, L"取消退货单");
-  guard.Commit();
+ActionResult CancelReturn(int orderId) {
+  return RunGuarded("purchase return cancel", [&] {
+    ExecuteWithValues(*CreateDbConnection(), GetCatalogSql("purchase_return__update_order_state"), {1, orderId});
+    LogReturn(orderId, L"取消退货单");
+    return std::wstring();
+  });
 }
 
-void UndoCheck(int orderId) {
-  soci::session& s = *CreateDbConnection();
-  CTransactionGuard guard(&s);
-  ExecuteWithValues(s, GetCatalogSql("purchase_return__update_check"), {0, orderId});
-  PurchaseUtils::InsertReturnLog(orderId, L"撤销验货");
-  guard.Commit();
+ActionResult UndoCheck(int orderId) {
+  return RunGuarded("purchase return undo check", [&] {
+    ExecuteWithValues(*CreateDbConnection(), GetCatalogSql("purchase_return__update_check"), {0, orderId});
+    LogReturn(orderId, L"撤销验货");
+    return std::wstring();
+  });
 }
 
-void MarkChecked(int orderId) {
-  ExecuteWithValues(*CreateDbConnection(), GetCatalogSql("purchase_return__update_check"), {1, orderId});
+ActionResult MarkChecked(int orderId) {
+  return RunGuarded(
+      "purchase return check",
+      [&] {
+        ExecuteWithValues(*CreateDbConnection(), GetCatalogSql("purchase_return__update_check"), {1, orderId});
+        return std::wstring();
+      },
+      [&] {
+        return change_outcome::HasRow("SELECT 1 FROM g_purchase_return WHERE OrderID=:OrderID AND bChk=1", {orderId});
+      });
 }
 
-std::wstring UndoSend(int orderId, bool resetStatus) {
-  soci::session& s = *CreateDbConnection();
+ActionResult UndoSend(int orderId, bool resetStatus) {
+  ActionResult out;
   int stockoutId = 0;
-  try {
-    ForEachRow("SELECT StockoutID FROM g_stock_stockout WHERE OperationType=4 AND BillID=:BillID AND "
-               "TheCause=:TheCause AND WriteOffType=0 ORDER BY StockoutID DESC LIMIT 1",
-               s,
-               [&](const soci::row& r) {
-                 stockoutId = static_cast<int>(db::CellInt(r, 0));
-                 return false;
-               },
-               {orderId, std::wstring(L"采购退货出库")});
-  } catch (const std::exception&) {
-    return L"网络错误，请重试";
+  const db::GuardedResult found = db::GuardedRead("purchase return stock-out", [&] {
+    stockoutId = 0;
+    ForEachServerRow("SELECT StockoutID FROM g_stock_stockout WHERE OperationType=4 AND BillID=:BillID AND "
+                     "TheCause=:TheCause AND WriteOffType=0 ORDER BY StockoutID DESC LIMIT 1",
+                     [&](const soci::row& r) {
+                       stockoutId = static_cast<int>(db::CellInt(r, 0));
+                       return false;
+                     },
+                     {orderId, std::wstring(L"采购退货出库")});
+  });
+  if (found.outcome != db::GuardedOutcome::kDone) {
+    out.refused = L"网络错误，请重试";
+    return out;
   }
-  if (stockoutId == 0) return L"未找到退货出库单";
-  try {
-    CTransactionGuard guard(&s);
+  if (stockoutId == 0) {
+    out.refused = L"未找到退货出库单";
+    return out;
+  }
+  return RunGuarded("purchase return undo send", [&]() -> std::wstring {
+    soci::session& s = *CreateDbConnection();
     ExecuteWithValues(s, "call SP_STOCKOUT_WRITEOFF(@Code, @ErrorMsg, :OperatorID, :StockoutID, :Remark)",
                       {BasicTools::GetCurrentUserId(), stockoutId, std::wstring(L"采购退货撤销发货")});
     long long code = 0;
@@ -336,12 +422,23 @@ std::wstring UndoSend(int orderId, bool resetStatus) {
     if (MoneyUtils::ResultCode(freight) < 0) return MoneyUtils::ResultMsg(freight);
     ExecuteWithValues(s, GetCatalogSql("purchase_return__update_send"), {0, purchase_text::NowText(), orderId});
     if (resetStatus) ExecuteWithValues(s, GetCatalogSql("purchase_return__update_state"), {0, orderId});
-    PurchaseUtils::InsertReturnLog(orderId, L"撤销发货");
-    guard.Commit();
-  } catch (const std::exception& e) {
-    return db::ErrorMessageW(e);
-  }
-  return {};
+    LogReturn(orderId, L"撤销发货");
+    return {};
+  });
+}
+
+ActionResult UndoSettle(int orderId) {
+  return RunGuarded("purchase return undo settle", [&]() -> std::wstring {
+    soci::session& s = *CreateDbConnection();
+    const MoneyUtils::MoneyResult due =
+        MoneyUtils::WriteOffDueOfOperation(orderId, BasicTools::GetCurrentUserId(), L"采购退货撤销结算");
+    if (MoneyUtils::ResultCode(due) != 0) return MoneyUtils::ResultMsg(due);
+    const std::wstring now = purchase_text::NowText();
+    ExecuteWithValues(s, GetCatalogSql("purchase_return__update_balance"), {0, now, orderId});
+    ExecuteWithValues(s, GetCatalogSql("purchase_return__update_state"), {0, orderId});
+    LogReturn(orderId, L"撤销结算");
+    return {};
+  });
 }
 
 }  // namespace purchase_return_actions

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
+#include "db/sql/guarded_run.h"
+#include "platform/win/win.h"
+
 namespace purchase_return_actions {
 
 // A return as the send list shows it.
@@ -29,10 +33,22 @@ std::vector<std::vector<std::wstring>> SendReturns(const std::vector<SendRow>& r
 // a decimal, "该退货单已经结算" when it was settled meanwhile, or the refusal.
 std::wstring SettleReturn(int orderId, const std::wstring& amountText);
 
+// What a change below left: `guarded` as db::GuardedChange gave it (a lost reply read
+// back: stored or not), for change_outcome::Tell; `refused` a refusal that changed
+// nothing (empty after a read back).
+struct ActionResult {
+  db::GuardedResult guarded;
+  std::wstring refused;
+};
+
+// Tells what `r` left (change_outcome::Tell, then a refusal). True when the caller's
+// list is to be read again: stored, or perhaps stored.
+bool TellResult(win::HWND owner, const ActionResult& r, const change_outcome::Texts& texts);
+
 // Sets company and freight of every id ("" freight is "0.0") and logs `logText` on
 // the `logged` ones, in one transaction. Refuses a freight that is not a decimal with
-// "请输入正确的邮资"; empty on success. Raises on a database error (nothing changed).
-std::wstring SaveLogistic(const std::vector<int>& ids, int logisticId, const std::wstring& postageText,
+// "请输入正确的邮资". A lost reply is read back from the returns' company and freight.
+ActionResult SaveLogistic(const std::vector<int>& ids, int logisticId, const std::wstring& postageText,
                           const std::vector<int>& logged, const std::wstring& logText);
 
 // A return chosen for a merge.
@@ -47,17 +63,22 @@ struct MergeRow {
 std::wstring CheckMergeRows(const std::vector<MergeRow>& rows);
 // Moves the lines of rows[1..] into rows[0], sums lines of one SKU, recomputes the
 // amounts and deletes the others. `progress` gets i*100/n after each merged return.
-// Empty on success; a return that left 待执行 or is sent or settled stops it.
-std::wstring MergeReturns(const std::vector<MergeRow>& rows, void (*progress)(int, void*) = nullptr,
+// A return that left 待执行 or is sent or settled refuses it.
+ActionResult MergeReturns(const std::vector<MergeRow>& rows, void (*progress)(int, void*) = nullptr,
                           void* context = nullptr);
 
-// The small state changes; each raises on a database error after rolling back.
-void CancelReturn(int orderId);
-void UndoCheck(int orderId);
-void MarkChecked(int orderId);
+// The small state changes, each in its transaction; a lost reply is read back from the
+// log line the change wrote (from bChk for the check, which logs nothing).
+ActionResult CancelReturn(int orderId);
+ActionResult UndoCheck(int orderId);
+ActionResult MarkChecked(int orderId);
 
 // Takes the sending back. `resetStatus` also sets CurStatus 0 (the query window);
-// the send list keeps it. Empty on success, else the refusal (nothing changed).
-std::wstring UndoSend(int orderId, bool resetStatus);
+// the send list keeps it.
+ActionResult UndoSend(int orderId, bool resetStatus);
+
+// Takes the settlement back (the query window): the due written off, bCharge 0 and
+// CurStatus 0.
+ActionResult UndoSettle(int orderId);
 
 }  // namespace purchase_return_actions

@@ -117,18 +117,20 @@ void CPurchaseAReviewWindow::OnReview() {
   const int aorderId = row.get_attribute_int(L"rec_id", 0);
   const int warehouseId = row.get_attribute_int(L"data-WarehouseID", 0);
   const int orderId = row.get_attribute_int(L"data-OrderID", 0);
+  const decimal otherFee(std::wstring(row.get_attribute(L"data-OtherFee", L"0")));
+  const decimal totalFee(std::wstring(row.get_attribute(L"data-TotalFee", L"0")));
   try {
-    const decimal otherFee(std::wstring(row.get_attribute(L"data-OtherFee", L"0")));
-    const decimal totalFee(std::wstring(row.get_attribute(L"data-TotalFee", L"0")));
     if (arrival_review::OverArrived(aorderId) && !Ask(hwnd(), L"存在到货量大于采购量的商品，是否让通过审核？")) return;
-    const PurchaseUtils::ArrivalProcedureResult r = PurchaseUtils::ReviewArrival(
-        *CreateDbConnection(), BasicTools::GetCurrentUserId(), orderId, aorderId, warehouseId, otherFee, totalFee);
-    if (r.code != 0) {
-      Tell(hwnd(), r.message);
-      return;
-    }
   } catch (const std::exception&) {
     Tell(hwnd(), L"网络错误，请重试");
+    return;
+  }
+  std::wstring refused;
+  if (arrival_list::ReviewArrival(hwnd(), orderId, aorderId, warehouseId, otherFee, totalFee, refused) ==
+      change_outcome::Told::kNotDone)
+    return;
+  if (!refused.empty()) {
+    Tell(hwnd(), refused);
     return;
   }
   if (desk_.list()) desk_.list().xcall("refresh", {});

@@ -223,17 +223,13 @@ void CPurchaseAStockWindow::OnReview() {
     return;
   }
   const element& row = rows.front();
-  try {
-    const PurchaseUtils::ArrivalProcedureResult r = PurchaseUtils::ReviewArrival(
-        *CreateDbConnection(), BasicTools::GetCurrentUserId(), row.get_attribute_int(L"data-OrderID", 0),
-        row.get_attribute_int(L"rec_id", 0), row.get_attribute_int(L"data-WarehouseID", 0), FeeOf(row, L"data-OtherFee"),
-        FeeOf(row, L"data-TotalFee"));
-    if (r.code != 0) {
-      Tell(hwnd(), r.message);
-      return;
-    }
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
+  std::wstring refused;
+  if (arrival_list::ReviewArrival(hwnd(), row.get_attribute_int(L"data-OrderID", 0), row.get_attribute_int(L"rec_id", 0),
+                                  row.get_attribute_int(L"data-WarehouseID", 0), FeeOf(row, L"data-OtherFee"),
+                                  FeeOf(row, L"data-TotalFee"), refused) == change_outcome::Told::kNotDone)
+    return;
+  if (!refused.empty()) {
+    Tell(hwnd(), refused);
     return;
   }
   if (desk_.list()) desk_.list().xcall("refresh", {});
@@ -276,17 +272,17 @@ void CPurchaseAStockWindow::OnCancel() {
       Tell(hwnd(), L"其他入库生成到货单无法删除！");
       return;
     }
-    const PurchaseUtils::ArrivalProcedureResult r =
-        PurchaseUtils::CancelArrival(*CreateDbConnection(), BasicTools::GetCurrentUserId(), aorderId);
-    if (r.code > 0) {
-      Tell(hwnd(), r.message);
-      return;
-    }
   } catch (const std::exception&) {
     Tell(hwnd(), L"网络错误，请重试");
     return;
   }
-  Tell(hwnd(), L"取消成功");
+  std::wstring refused;
+  // A plain success says "取消成功" itself.
+  if (arrival_list::CancelArrival(hwnd(), aorderId, refused) == change_outcome::Told::kNotDone) return;
+  if (!refused.empty()) {
+    Tell(hwnd(), refused);
+    return;
+  }
   if (desk_.list()) desk_.list().xcall("refresh", {});
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/elements/element_helpers.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -127,26 +129,53 @@ void CPurchaseCheckBatchWindow::SaveBatchCheck() {
     if (orderTotal > decimal(0)) arrivals.push_back(std::move(in));
   }
 
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    try {
-      for (const PurchaseUtils::ArrivalFromCounts& in : arrivals) PurchaseUtils::CreateArrivalFromCounts(s, in);
-    } catch (const PurchaseUtils::ArrivalRefused& e) {
-      guard.Rollback();
-      if (e.reason() == PurchaseUtils::ArrivalRefused::Reason::kCountsChanged) {
-        ReloadAfterChange();
-        Tell(hwnd(), e.message());
-      } else if (!e.message().empty()) {
-        Tell(hwnd(), e.message());
-      }
-      return;
+  // All arrivals go in one transaction: the last one stored means every one is.
+  int lastArrival = 0;
+  bool refused = false;
+  PurchaseUtils::ArrivalRefused::Reason reason{};
+  std::wstring refusal;
+  const db::GuardedResult r = db::GuardedChange(
+      "purchase batch check",
+      [&] {
+        refused = false;
+        lastArrival = 0;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        try {
+          for (const PurchaseUtils::ArrivalFromCounts& in : arrivals)
+            lastArrival = PurchaseUtils::CreateArrivalFromCounts(s, in).aorderId;
+        } catch (const PurchaseUtils::ArrivalRefused& e) {
+          guard.Rollback();
+          refused = true;
+          reason = e.reason();
+          refusal = e.message();
+          return;
+        }
+        guard.Commit();
+      },
+      [&] {
+        return lastArrival > 0 &&
+               change_outcome::HasRow("SELECT 1 FROM g_purchase_arrivalorder WHERE AOrderID=:AOrderID", {lastArrival});
+      });
+  if (refused && !r.readBack) {
+    if (reason == PurchaseUtils::ArrivalRefused::Reason::kCountsChanged) {
+      ReloadAfterChange();
+      Tell(hwnd(), refusal);
+    } else if (!refusal.empty()) {
+      Tell(hwnd(), refusal);
     }
-    guard.Commit();
-  } catch (const std::exception& e) {
-    Tell(hwnd(), db::ErrorMessageW(e));
     return;
   }
-  ToggleSaveMode();
-  Tell(hwnd(), L"操作成功");
+  switch (change_outcome::Tell(hwnd(), r,
+                               {L"操作成功", L"网络中断，到货单未保存，已重新连接，请重新保存", L"", true})) {
+    case change_outcome::Told::kDone:
+      ToggleSaveMode();
+      return;
+    case change_outcome::Told::kNotDone:
+      return;
+    case change_outcome::Told::kUnknown:
+      // What the orders now expect decides the next save; the typed counts stay.
+      ReloadAfterChange();
+      return;
+  }
 }

@@ -3,11 +3,13 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/forms/form_mode.h"
 #include "app/registry/window_registry.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -173,20 +175,41 @@ void CPurchaseMergeWindow::OnSave() {
   const element fee = FindElem(element(root()), "#sel_otherfee>caption");
   const std::wstring feeText = fee ? fee.text() : L"";
   h.remark = GetCtrlText(this, "#sel_remark");
-  ShowProgress(L"正在合并...请等待...", hwnd());
   try {
     h.otherFee = decimal(feeText.empty() ? L"0.0" : feeText);
-    purchase_merge::MergeOrders(ids_, h);
   } catch (const std::exception& e) {
-    CloseProgress();
     if (save) save.set_state(0, htmlayout::STATE_DISABLED);
     purchase_text::Tell(hwnd(), Wide(e.what()));
     CloseWithResult(this, 2);
     return;
   }
+  ShowProgress(L"正在合并...请等待...", hwnd());
+  const std::vector<int> ids = ids_;
+  const db::GuardedResult r = db::GuardedChange(
+      "purchase merge", [&] { purchase_merge::MergeOrders(ids, h); },
+      // Merged, the kept order is there and every other one is gone with its lines.
+      [&] {
+        if (!change_outcome::HasRow("SELECT 1 FROM g_purchase_order WHERE OrderID=:OrderID", {ids.front()}))
+          return false;
+        for (std::size_t i = 1; i < ids.size(); ++i)
+          if (change_outcome::HasRow("SELECT 1 FROM g_purchase_order WHERE OrderID=:OrderID", {ids[i]})) return false;
+        return true;
+      });
   CloseProgress();
-  CloseWithResult(this, 1);
-  purchase_text::Tell(nullptr, L"合并成功！");
+  // Stored or perhaps stored, the caller's list is read again (1).
+  switch (change_outcome::Tell(hwnd(), r, {L"合并成功！", L"网络中断，采购单未合并，已重新连接，请重新合并", L""})) {
+    case change_outcome::Told::kDone:
+      CloseWithResult(this, 1);
+      if (!r.readBack) purchase_text::Tell(nullptr, L"合并成功！");
+      return;
+    case change_outcome::Told::kNotDone:
+      if (save) save.set_state(0, htmlayout::STATE_DISABLED);
+      CloseWithResult(this, 2);
+      return;
+    case change_outcome::Told::kUnknown:
+      CloseWithResult(this, 1);
+      return;
+  }
 }
 
 QV_REGISTER_WINDOW(CPurchaseMergeWindow);

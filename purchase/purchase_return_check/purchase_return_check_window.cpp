@@ -202,13 +202,15 @@ void CPurchaseReturnCheckWindow::OnSave() {
       return;
     }
   }
-  try {
-    purchase_return_actions::MarkChecked(orderId_);
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-    return;
+  const purchase_return_actions::ActionResult r = purchase_return_actions::MarkChecked(orderId_);
+  switch (change_outcome::Tell(hwnd(), r.guarded,
+                               {L"验货完成", L"网络中断，验货未保存，已重新连接，请重新保存", L"网络错误，请重试"})) {
+    case change_outcome::Told::kNotDone:
+      return;
+    default:
+      // Stored or perhaps stored: the caller reads its list again.
+      CloseWithResult(this, 1);
   }
-  CloseWithResult(this, 1);
 }
 
 QV_REGISTER_WINDOW(CPurchaseReturnCheckWindow);

@@ -57,17 +57,25 @@ void CPurchaseReturnLogisticWindow::OnSave() {
         shown.emplace_back(id, row);
   std::vector<int> logged;
   for (const auto& [id, row] : shown) logged.push_back(id);
-  std::wstring refused;
-  try {
-    refused = purchase_return_actions::SaveLogistic(ids, logistic, postage, logged, L"修改退货单物流为：" + caption);
-  } catch (const std::exception&) {
-    purchase_text::Tell(hwnd(), L"修改失败");
-    CloseWithResult(this, 2);
+  const purchase_return_actions::ActionResult r =
+      purchase_return_actions::SaveLogistic(ids, logistic, postage, logged, L"修改退货单物流为：" + caption);
+  if (!r.refused.empty()) {
+    purchase_text::Tell(hwnd(), r.refused);
     return;
   }
-  if (!refused.empty()) {
-    purchase_text::Tell(hwnd(), refused);
-    return;
+  switch (change_outcome::Tell(hwnd(), r.guarded,
+                               {L"修改成功", L"网络中断，物流未修改，已重新连接，请重新保存", L"修改失败"})) {
+    case change_outcome::Told::kDone:
+      break;
+    case change_outcome::Told::kNotDone:
+      if (r.guarded.readBack) return;
+      CloseWithResult(this, 2);
+      return;
+    case change_outcome::Told::kUnknown:
+      // The caller's rows are read again rather than written from what was sent.
+      if (param_.ReturnList) param_.ReturnList.xcall("refresh", {});
+      CloseWithResult(this, 1);
+      return;
   }
   // The rows change only once the server has them.
   for (const auto& [id, row] : shown) {
@@ -75,7 +83,7 @@ void CPurchaseReturnLogisticWindow::OnSave() {
     row.set_attribute(L"data-LogisticID", std::to_wstring(logistic));
     row.set_attribute(L"data-PostageFee", postage);
   }
-  purchase_text::Tell(hwnd(), L"修改成功");
+  if (!r.guarded.readBack) purchase_text::Tell(hwnd(), L"修改成功");
   CloseWithResult(this, 1);
 }
 

@@ -228,13 +228,9 @@ void CPurchaseReturnSendWindow::OnCancel() {
     return;
   }
   if (!Ask(hwnd(), L"你确定取消此退货单?")) return;
-  try {
-    actions::CancelReturn(SendRowId(rows.front()));
-  } catch (const std::exception& e) {
-    Tell(hwnd(), db::ErrorMessageW(e));
-    return;
-  }
-  RefreshReturns();
+  if (actions::TellResult(hwnd(), actions::CancelReturn(SendRowId(rows.front())),
+                          {L"退货单已取消", L"网络中断，退货单未取消，已重新连接，请重试", L""}))
+    RefreshReturns();
 }
 
 void CPurchaseReturnSendWindow::OnUndoCheck() {
@@ -244,13 +240,9 @@ void CPurchaseReturnSendWindow::OnUndoCheck() {
     Tell(hwnd(), L"退货单已经是未验货状态!");
     return;
   }
-  try {
-    actions::UndoCheck(SendRowId(rows.front()));
-  } catch (const std::exception& e) {
-    Tell(hwnd(), db::ErrorMessageW(e));
-    return;
-  }
-  RefreshReturns();
+  if (actions::TellResult(hwnd(), actions::UndoCheck(SendRowId(rows.front())),
+                          {L"已撤销验货", L"网络中断，验货未撤销，已重新连接，请重试", L""}))
+    RefreshReturns();
 }
 
 void CPurchaseReturnSendWindow::OnMerge() {
@@ -263,14 +255,12 @@ void CPurchaseReturnSendWindow::OnMerge() {
     return;
   }
   ShowProgress(L"正在合并...请等待...", hwnd());
-  const std::wstring refused = actions::MergeReturns(merge, [](int percent, void*) { UpdateProgress(percent); });
+  const actions::ActionResult r = actions::MergeReturns(merge, [](int percent, void*) { UpdateProgress(percent); });
   CloseProgress();
-  if (!refused.empty()) {
-    Tell(hwnd(), refused);
+  if (!actions::TellResult(hwnd(), r, {L"合并成功！", L"网络中断，退货单未合并，已重新连接，请重新合并", L"合并失败！",
+                                       true}))
     return;
-  }
   if (list_) list_.update();
-  Tell(hwnd(), L"合并成功！");
   RefreshReturns();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -287,27 +288,33 @@ void CPurchaseReturnStockWindow::OnSetFlag() {
   if (flag)
     if (const element shown = flag.find_first(L"caption")) caption = shown.text();
   if (caption.empty()) caption = flagId == 0 ? L"无" : L"";
-  try {
-    soci::session& s = *CreateDbConnection();
-    for (const element& row : rows) {
-      const int id = RowId(row);
-      // The old name, the new flag and the log of one return go together.
-      CTransactionGuard guard(&s);
-      std::wstring old;
-      ForEachRow("SELECT IFNULL(f.FlagName,'') FROM g_purchase_return pr LEFT JOIN g_cfg_recordflag f ON f.FlagID=pr.FlagID AND f.FlagType=4 WHERE pr.OrderID=:OrderID", s,
-                 [&](const soci::row& r) {
-                   old = qv::Utf8ToWide(db::CellText(r, 0));
-                   return false;
-                 },
-                 {id});
-      ExecuteWithValues(s, GetCatalogSql("purchase_return__update_flag"), {flagId, id});
-      PurchaseUtils::InsertReturnLog(id, L"修改标记：“" + (old.empty() ? std::wstring(L"无") : old) + L"”修改为“" +
-                                             caption + L"”");
-      guard.Commit();
-    }
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-    return;
+  for (const element& row : rows) {
+    const int id = RowId(row);
+    std::wstring refused;
+    // The old name, the new flag and the log of one return go together; a lost reply is
+    // read back from that log line.
+    const change_outcome::Told told = change_outcome::RunLoggedChange(
+        hwnd(), "purchase return flag", "g_purchasereturn_log",
+        [&] {
+          soci::session& s = *CreateDbConnection();
+          std::wstring old;
+          ForEachRow("SELECT IFNULL(f.FlagName,'') FROM g_purchase_return pr LEFT JOIN g_cfg_recordflag f ON "
+                     "f.FlagID=pr.FlagID AND f.FlagType=4 WHERE pr.OrderID=:OrderID",
+                     s,
+                     [&](const soci::row& r) {
+                       old = qv::Utf8ToWide(db::CellText(r, 0));
+                       return false;
+                     },
+                     {id});
+          ExecuteWithValues(s, GetCatalogSql("purchase_return__update_flag"), {flagId, id});
+          PurchaseUtils::InsertReturnLog(id, L"修改标记：“" + (old.empty() ? std::wstring(L"无") : old) + L"”修改为“" +
+                                                 caption + L"”");
+          change_outcome::NoteLogRow();
+          return std::wstring();
+        },
+        {L"标记已修改", L"网络中断，标记未修改，已重新连接，请重试", L"网络错误，请重试"}, refused);
+    if (told == change_outcome::Told::kNotDone) return;
+    if (told == change_outcome::Told::kUnknown) break;
   }
   RefreshReturns();
 }
@@ -379,15 +386,18 @@ void CPurchaseReturnStockWindow::OnNewNote() {
     Tell(hwnd(), noteEmptyText_);
     return;
   }
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    StockUtils::AddDocumentNote(kReturnNote, id, text);
-    PurchaseUtils::InsertReturnLog(id, L"添加便签：" + text);
-    guard.Commit();
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败!");
+  std::wstring refused;
+  if (change_outcome::RunLoggedChange(
+          hwnd(), "purchase return note", "g_purchasereturn_log",
+          [&] {
+            StockUtils::AddDocumentNote(kReturnNote, id, text);
+            PurchaseUtils::InsertReturnLog(id, L"添加便签：" + text);
+            change_outcome::NoteLogRow();
+            return std::wstring();
+          },
+          {L"便签已添加", L"网络中断，便签未添加，已重新连接，请重试", L"操作失败!"},
+          refused) == change_outcome::Told::kNotDone)
     return;
-  }
   BindNotes();
   BindLog();
 }
@@ -414,17 +424,22 @@ void CPurchaseReturnStockWindow::OnChangeNote() {
     return;
   }
   if (text == old) return;
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    // The statement checks the writer: a note of another user changes nothing.
-    if (!StockUtils::ChangeDocumentNote(kReturnNote, noteId, text)) {
-      Tell(hwnd(), L"你不是此条便签的创建者，不能修改此便签!");
-      return;
-    }
-    PurchaseUtils::InsertReturnLog(target, L"修改便签:由" + old + L"改为" + text);
-    guard.Commit();
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败!");
+  std::wstring refused;
+  if (change_outcome::RunLoggedChange(
+          hwnd(), "purchase return note change", "g_purchasereturn_log",
+          [&]() -> std::wstring {
+            // The statement checks the writer: a note of another user changes nothing.
+            if (!StockUtils::ChangeDocumentNote(kReturnNote, noteId, text))
+              return L"你不是此条便签的创建者，不能修改此便签!";
+            PurchaseUtils::InsertReturnLog(target, L"修改便签:由" + old + L"改为" + text);
+            change_outcome::NoteLogRow();
+            return {};
+          },
+          {L"便签已修改", L"网络中断，便签未修改，已重新连接，请重试", L"操作失败!"},
+          refused) == change_outcome::Told::kNotDone)
+    return;
+  if (!refused.empty()) {
+    Tell(hwnd(), refused);
     return;
   }
   BindNotes();

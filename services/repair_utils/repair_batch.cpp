@@ -3,8 +3,10 @@
 #include <exception>
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -76,39 +78,59 @@ std::wstring CancelTest(const BatchRow& r, bool, int uid) {
 void ChangeHandler(const std::vector<int>& ids, bool force, CErrorList& errors, RowTest test, bool release,
                    const wchar_t* logText) {
   if (ids.empty()) return;
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    const int uid = BasicTools::GetCurrentUserId();
-    std::vector<int> accepted;
-    for (const BatchRow& r : ReadLocked(s, ids)) {
-      const std::wstring refusal = test(r, force, uid);
-      if (!refusal.empty()) {
-        errors.AddRow(r.repairNo, refusal);
-        continue;
-      }
-      const std::string handler = release ? "0" : "FN_CUR_USER_ID()";
-      const long long changed = ExecuteCountingRows(
-          s,
-          "UPDATE g_repair_list SET RepairManID=" + handler +
-              " WHERE RepairID=:RepairID AND RepairStatus=2 AND bFreeze=0 AND RepairManID=:SeenRepairManID",
-          {r.repairId, r.repairManId});
-      if (changed != 1) {
-        errors.AddRow(r.repairNo, L"保修单状态已发生变更");
-        continue;
-      }
-      accepted.push_back(r.repairId);
-    }
-    if (!accepted.empty()) {
-      ExecuteWithValues(s,
-                        "INSERT INTO g_repair_log (RepairID, OperatorID, CreateTime, LogDetail) SELECT RepairID, "
-                        "FN_CUR_USER_ID(), NOW(), :LogDetail FROM g_repair_list WHERE RepairID IN (" +
-                            JoinIntsA(",", accepted) + ") ORDER BY RepairID",
-                        {std::wstring(logText)});
-    }
-    guard.Commit();
-  } catch (const std::exception&) {
-    errors.AddRow(L"", L"处理登记发生异常!");
+  std::vector<std::pair<std::wstring, std::wstring>> refused;  // (number, reason)
+  long long logRow = 0;
+  const db::GuardedResult g = db::GuardedChange(
+      "repair handler",
+      [&] {
+        refused.clear();
+        logRow = 0;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        const int uid = BasicTools::GetCurrentUserId();
+        std::vector<int> accepted;
+        for (const BatchRow& r : ReadLocked(s, ids)) {
+          const std::wstring refusal = test(r, force, uid);
+          if (!refusal.empty()) {
+            refused.emplace_back(r.repairNo, refusal);
+            continue;
+          }
+          const std::string handler = release ? "0" : "FN_CUR_USER_ID()";
+          const long long changed = ExecuteCountingRows(
+              s,
+              "UPDATE g_repair_list SET RepairManID=" + handler +
+                  " WHERE RepairID=:RepairID AND RepairStatus=2 AND bFreeze=0 AND RepairManID=:SeenRepairManID",
+              {r.repairId, r.repairManId});
+          if (changed != 1) {
+            refused.emplace_back(r.repairNo, L"保修单状态已发生变更");
+            continue;
+          }
+          accepted.push_back(r.repairId);
+        }
+        if (!accepted.empty()) {
+          ExecuteWithValues(s,
+                            "INSERT INTO g_repair_log (RepairID, OperatorID, CreateTime, LogDetail) SELECT RepairID, "
+                            "FN_CUR_USER_ID(), NOW(), :LogDetail FROM g_repair_list WHERE RepairID IN (" +
+                                JoinIntsA(",", accepted) + ") ORDER BY RepairID",
+                            {std::wstring(logText)});
+          logRow = change_outcome::LastInsertId();
+        }
+        guard.Commit();
+      },
+      // The first log row of the change there: every accepted order is stored with it.
+      [&] { return logRow > 0 && change_outcome::HasRow("SELECT 1 FROM g_repair_log WHERE RecID=:RecID", {logRow}); });
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      for (const auto& [number, reason] : refused) errors.AddRow(number, reason);
+      if (g.readBack) errors.AddRow(L"", L"网络中断，已重新连接并核对：处理登记已保存");
+      return;
+    case db::GuardedOutcome::kFailed:
+      if (g.reconnectFailed) return;
+      errors.AddRow(L"", g.readBack ? L"网络中断，处理登记未保存，已重新连接，请重试" : L"处理登记发生异常!");
+      return;
+    default:
+      if (!g.reconnectFailed) errors.AddRow(L"", change_outcome::kUnknown);
+      return;
   }
 }
 

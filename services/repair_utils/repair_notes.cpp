@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "db/catalog/sql_catalog.h"
@@ -51,12 +52,17 @@ void AddRepairNoteByPrompt(win::HWND owner, int repairId, const htmlayout::dom::
     ShowMessage(false, L"便签不能为空！", owner);
     return;
   }
-  try {
-    AddRepairNote(repairId, text);
-  } catch (const std::exception&) {
-    ShowMessage(true, L"操作失败!", owner);
+  std::wstring refused;
+  // A lost reply is read back from the note's log line (InsertRepairLog notes it).
+  if (change_outcome::RunLoggedChange(
+          owner, "repair note", "g_repair_log",
+          [&] {
+            AddRepairNote(repairId, text);
+            return std::wstring();
+          },
+          {L"便签已添加", L"网络中断，便签未添加，已重新连接，请重试", L"操作失败!"},
+          refused) == change_outcome::Told::kNotDone)
     return;
-  }
   Refresh(noteList);
   Refresh(logList);
 }
@@ -84,13 +90,18 @@ void ChangeCheckedRepairNote(win::HWND owner, const htmlayout::dom::element& not
     return;
   }
   if (text == oldText) return;
-  try {
-    if (!ChangeRepairNote(noteId, repairId, oldText, text)) {
-      ShowMessage(false, L"你不是此条便签的创建者，不能修改此便签!", owner);
-      return;
-    }
-  } catch (const std::exception&) {
-    ShowMessage(true, L"操作失败!", owner);
+  std::wstring refused;
+  if (change_outcome::RunLoggedChange(
+          owner, "repair note change", "g_repair_log",
+          [&]() -> std::wstring {
+            if (!ChangeRepairNote(noteId, repairId, oldText, text)) return L"你不是此条便签的创建者，不能修改此便签!";
+            return {};
+          },
+          {L"便签已修改", L"网络中断，便签未修改，已重新连接，请重试", L"操作失败!"},
+          refused) == change_outcome::Told::kNotDone)
+    return;
+  if (!refused.empty()) {
+    ShowMessage(false, refused, owner);
     return;
   }
   Refresh(noteList);

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "db/decimal.h"
+#include "db/sql/guarded_run.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
@@ -78,26 +80,69 @@ using Checks = std::function<std::optional<Refusal>(const OrderHead&)>;
 
 ServiceOpResult Answer(const Refusal& r) { return MakeServiceOpResult(r.code, r.msg); }
 
-// The frame of every order operation: lock, check, write, commit.
+// One operation in its transaction; database errors reach the caller.
+ServiceOpResult RunOnOrderOnce(int repairId, const Checks& checks, const Writes& writes) {
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  try {
+    const std::optional<OrderHead> head = ReadOrder(s, repairId);
+    if (!head) return MakeServiceOpResult(-3, L"不存在的保修单");
+    if (std::optional<Refusal> refused = checks(*head)) return Answer(*refused);
+    writes(s, *head);
+    guard.Commit();
+    return MakeServiceOpResult(0, kDone);
+  } catch (const Refusal& r) {
+    guard.Rollback();
+    return Answer(r);
+  }
+}
+
+// An operation in a transaction of its own through GuardedChange: a lost reply is read
+// back from the log line the operation wrote (InsertRepairLog notes it), so a stored
+// operation is told as stored and never sent twice.
+ServiceOpResult GuardedOrderOp(const char* what, const std::function<ServiceOpResult()>& op) {
+  ServiceOpResult out;
+  const db::GuardedResult g = db::GuardedChange(
+      what,
+      [&] {
+        change_outcome::TakeNotedLogRow();
+        out = op();
+      },
+      // The note outlives the commit that failed inside `op`.
+      [&] {
+        const long long row = change_outcome::TakeNotedLogRow();
+        return row > 0 && change_outcome::HasRow("SELECT 1 FROM g_repair_log WHERE RecID=:RecID", {row});
+      });
+  change_outcome::TakeNotedLogRow();
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (g.readBack) {
+        out = MakeServiceOpResult(0, std::wstring(change_outcome::kStoredPrefix) + kDone);
+        out.set_item("readBack", json::value(1));
+      }
+      return out;
+    case db::GuardedOutcome::kFailed:
+      if (g.readBack) return MakeServiceOpResult(kRepairLostNotStored, L"网络中断，保修单未修改，已重新连接，请重试");
+      out = MakeServiceOpResult(-99, kFailed);
+      if (g.reconnectFailed) out.set_item("told", json::value(1));
+      return out;
+    default:
+      return MakeServiceOpResult(kRepairOutcomeUnknown, change_outcome::kUnknown);
+  }
+}
+
+// The frame of every order operation: lock, check, write, commit. Inside a caller's
+// transaction the caller's commit decides, and its own guard reads a lost reply back.
 ServiceOpResult RunOnOrder(int repairId, const Checks& checks, const Writes& writes) {
   if (repairId < 1) return MakeServiceOpResult(-1, L"无效的保修单ID");
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
+  if (InTransaction()) {
     try {
-      const std::optional<OrderHead> head = ReadOrder(s, repairId);
-      if (!head) return MakeServiceOpResult(-3, L"不存在的保修单");
-      if (std::optional<Refusal> refused = checks(*head)) return Answer(*refused);
-      writes(s, *head);
-      guard.Commit();
-      return MakeServiceOpResult(0, kDone);
-    } catch (const Refusal& r) {
-      guard.Rollback();
-      return Answer(r);
+      return RunOnOrderOnce(repairId, checks, writes);
+    } catch (const std::exception&) {
+      return MakeServiceOpResult(-99, kFailed);
     }
-  } catch (const std::exception&) {
-    return MakeServiceOpResult(-99, kFailed);
   }
+  return GuardedOrderOp("repair order", [&] { return RunOnOrderOnce(repairId, checks, writes); });
 }
 
 std::optional<Refusal> Frozen(const OrderHead& h) {
@@ -182,12 +227,17 @@ const wchar_t* RepairStatusText(int status) {
   }
 }
 
+bool ReadBackAfterLoss(const ServiceOpResult& r) { return r.get_item("readBack").get(0) == 1; }
+bool ToldAlready(const ServiceOpResult& r) { return r.get_item("told").get(0) == 1; }
+
 bool InsertRepairLog(int repairId, const std::wstring& text) {
   try {
     ExecuteWithValues(*CreateDbConnection(),
                       "INSERT INTO g_repair_log (RepairID, OperatorID, CreateTime, LogDetail) VALUES (:RepairID, "
                       ":OperatorID, NOW(), :LogDetail)",
                       {repairId, BasicTools::GetCurrentUserId(), text});
+    // The line a lost reply of the operation is read back from.
+    change_outcome::NoteLogRow();
     return true;
   } catch (const std::exception&) {
     return false;
@@ -488,8 +538,8 @@ ServiceOpResult HandleRepair(int repairId, const RepairHandling& in) {
 
 ServiceOpResult RevokeRepairHandleRecord(int handleRecId, const std::wstring& remark) {
   if (handleRecId < 1) return MakeServiceOpResult(-1, L"无效的保修单处理ID");
-  int repairId = 0, partsStockoutId = 0, handleStatus = 0;
-  try {
+  return GuardedOrderOp("repair handling revoke", [&]() -> ServiceOpResult {
+    int repairId = 0, partsStockoutId = 0, handleStatus = 0;
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     soci::row r;
@@ -531,9 +581,7 @@ ServiceOpResult RevokeRepairHandleRecord(int handleRecId, const std::wstring& re
     if (ServiceOpCode(result) != 0) return result;
     guard.Commit();
     return result;
-  } catch (const std::exception&) {
-    return MakeServiceOpResult(-99, kFailed);
-  }
+  });
 }
 
 }  // namespace RepairUtils

@@ -10,6 +10,11 @@
 // or handling record is invalid or missing, -7 no handler, -8 another handler,
 // -9 waiting for the SF screening, -10 a stock procedure refused, -70 the SF push
 // failed, -99 "处理发生异常" (nothing written).
+//
+// A reply lost after the commit is read back from the operation's log line: stored,
+// the result is 0 with "readBack" 1 and a message saying so; not stored,
+// kRepairLostNotStored; the read back failed too, kRepairOutcomeUnknown (the caller
+// reads its list again). A second run is never sent.
 #include <string>
 #include <vector>
 
@@ -17,6 +22,13 @@
 #include "services/repair_utils/repair_types.h"
 
 namespace RepairUtils {
+
+inline constexpr int kRepairLostNotStored = -97;
+inline constexpr int kRepairOutcomeUnknown = -98;
+// A done result told after a lost reply was read back as stored.
+bool ReadBackAfterLoss(const ServiceOpResult& r);
+// A failure already told: the session could not be reopened and said so.
+bool ToldAlready(const ServiceOpResult& r);
 
 // operation 0 freezes, 1 unfreezes; `reason` is stored either way.
 ServiceOpResult SetRepairFreeze(int repairId, int operation, const std::wstring& reason);

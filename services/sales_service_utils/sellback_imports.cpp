@@ -1,8 +1,10 @@
 #include "services/sales_service_utils/sellback_imports.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -47,11 +49,22 @@ void SetSellbackFlag(int flagId, win::HWND owner, const htmlayout::dom::element&
   }
   for (const htmlayout::dom::element& row : rows) {
     const int sellbackId = row.get_attribute_int(L"rec_id", 0);
-    ExecuteSql("sellback__update_sellbackflag", {flagId, sellbackId});
+    std::wstring refused;
+    // The flag goes with its log line, which a lost reply is read back from.
+    const change_outcome::Told told = change_outcome::RunLoggedChange(
+        owner, "sellback flag", "g_sellback_log",
+        [&] {
+          ExecuteSql("sellback__update_sellbackflag", {flagId, sellbackId});
+          if (!InsertSellbackLog(sellbackId, L"修改标记为：" + name)) throw std::runtime_error("sellback log");
+          change_outcome::NoteLogRow();
+          return std::wstring();
+        },
+        {L"标记已设置", L"网络中断，标记未设置，已重新连接，请重试", L"网络错误，请重试"}, refused);
+    if (told == change_outcome::Told::kUnknown) list.xcall("refresh", {});
+    if (told != change_outcome::Told::kDone) return;
     row.set_style_attribute(L"background-color", color.c_str());
     row.set_attribute(L"title", std::wstring_view(name));
     row.set_attribute(L"data-FlagID", std::wstring_view(std::to_wstring(flagId)));
-    InsertSellbackLog(sellbackId, L"修改标记为：" + name);
   }
 }
 

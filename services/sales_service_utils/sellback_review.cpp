@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "db/decimal.h"
+#include "db/sql/guarded_run.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
@@ -201,8 +203,11 @@ int CreateExchangeOrder(soci::session& s, int sellbackId) {
 
 }  // namespace
 
-ServiceOpResult ReviewSellback(int sellbackId) {
-  try {
+namespace {
+
+// One review in its transaction; database errors reach the caller.
+ServiceOpResult ReviewOnce(int sellbackId) {
+  {
     soci::session& s = *CreateDbConnection();
     const SellbackHead before = ReadHead(s, sellbackId, false);
     if (before.status != kSellbackWaitReview) return MakeServiceOpResult(-4, L"退换单状态已改变!");
@@ -265,8 +270,32 @@ ServiceOpResult ReviewSellback(int sellbackId) {
       guard.Rollback();
       return MakeServiceOpResult(r.code, r.msg);
     }
-  } catch (const std::exception&) {
-    return MakeServiceOpResult(-3, L"退换单审核失败!");
+  }
+}
+
+}  // namespace
+
+ServiceOpResult ReviewSellback(int sellbackId) {
+  ServiceOpResult out;
+  const db::GuardedResult g = db::GuardedChange(
+      "sellback review", [&] { out = ReviewOnce(sellbackId); },
+      // Reviewed, the return waits for its parcel.
+      [&] {
+        return change_outcome::HasRow("SELECT 1 FROM g_sellback_list WHERE SellbackID=:SellbackID AND TradeStatus=:Status",
+                                      {sellbackId, static_cast<int>(kSellbackWaitReceive)});
+      });
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (g.readBack) {
+        out = MakeServiceOpResult(0, std::wstring(change_outcome::kStoredPrefix) + L"退换单审核成功");
+        out.set_item("readBack", json::value(1));
+      }
+      return out;
+    case db::GuardedOutcome::kFailed:
+      return g.readBack ? MakeServiceOpResult(-97, L"网络中断，退换单未审核，已重新连接，请重试")
+                        : MakeServiceOpResult(-3, L"退换单审核失败!");
+    default:
+      return MakeServiceOpResult(-98, change_outcome::kUnknown);
   }
 }
 

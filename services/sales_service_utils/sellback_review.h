@@ -8,7 +8,10 @@
 namespace SalesServiceUtils {
 
 // {0 "success!"} or the refusal; database errors are {-3 "退换单审核失败!"} with
-// everything rolled back.
+// everything rolled back. A reply lost after the commit is read back from the return's
+// status: reviewed, {0 "网络中断，已重新连接并核对：退换单审核成功"} with "readBack" 1; not,
+// {-97 "网络中断，退换单未审核，已重新连接，请重试"}; the read back failed too, {-98} with
+// the unknown-outcome text (the caller reads its list again). Never sent twice.
 ServiceOpResult ReviewSellback(int sellbackId);
 
 }  // namespace SalesServiceUtils

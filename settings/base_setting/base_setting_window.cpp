@@ -116,7 +116,9 @@ void CBaseSeting::OnAdd() {
     settings::Warn(hwnd(), L"该供应商已存在!");
     return;
   }
-  if (!settings::RunChange(hwnd(), "setting_provider_insert", {name})) return;
+  if (!settings::RunChange(hwnd(), "setting_provider_insert", {name},
+                           {settings::StoredRows::kSome, "setting_provider_byname", {name}}))
+    return;
   SetCtrlText(this, "#new_name", L"");
   Reload();
 }

@@ -129,7 +129,11 @@ void CCargoSettingWindow::OnAddShelf() {
     settings::Warn(hwnd(), L"货架名称不能为空!");
     return;
   }
-  if (!settings::RunChange(hwnd(), "setting_insert__shelf", {wh, name})) return;
+  if (!settings::RunChange(hwnd(), "setting_insert__shelf", {wh, name},
+                           {settings::StoredRows::kSome,
+                            "SELECT 1 FROM g_cfg_shelflist WHERE WarehouseID=:WarehouseID AND ShelfName=:ShelfName",
+                            {wh, name}}))
+    return;
   SetCtrlText(this, "#shelf_name", L"");
   const int keep = shelf_;
   settings::BindList(FindCtrl(this, "#shelf_list"), "setting_get__shelflist", {json::value(wh)});
@@ -152,7 +156,10 @@ void CCargoSettingWindow::OnDelShelf() {
   if (win::MessageBoxW(hwnd(), L"确定要删除该货架吗?", settings::kBoxCaption, win::MB_YESNO | win::MB_ICONQUESTION) !=
       win::IDYES)
     return;
-  if (!settings::RunChange(hwnd(), "setting_del__shelf", {shelf, shelf})) return;
+  if (!settings::RunChange(hwnd(), "setting_del__shelf", {shelf, shelf},
+                           {settings::StoredRows::kNone, "SELECT 1 FROM g_cfg_shelflist WHERE ShelfID=:ShelfID",
+                            {shelf}, L"删除成功", L"网络中断，货架未删除，已重新连接，请重试"}))
+    return;
   OnWarehouseChanged();
 }
 
@@ -167,7 +174,11 @@ void CCargoSettingWindow::OnAddPosition() {
     settings::Warn(hwnd(), L"货位名称不能为空!");
     return;
   }
-  if (!settings::RunChange(hwnd(), "setting_insert__position", {shelf, name})) return;
+  if (!settings::RunChange(hwnd(), "setting_insert__position", {shelf, name},
+                           {settings::StoredRows::kSome,
+                            "SELECT 1 FROM g_cfg_positionslist WHERE ShelfID=:ShelfID AND PositionsName=:PositionsName",
+                            {shelf, name}}))
+    return;
   SetCtrlText(this, "#position_name", L"");
   LoadPositions();
 }
@@ -181,7 +192,11 @@ void CCargoSettingWindow::OnDelPosition() {
   if (win::MessageBoxW(hwnd(), L"确定要删除该货位吗?", settings::kBoxCaption, win::MB_YESNO | win::MB_ICONQUESTION) !=
       win::IDYES)
     return;
-  if (!settings::RunChange(hwnd(), "setting_del__position", {id})) return;
+  if (!settings::RunChange(hwnd(), "setting_del__position", {id},
+                           {settings::StoredRows::kNone,
+                            "SELECT 1 FROM g_cfg_positionslist WHERE PositionsID=:PositionsID", {id}, L"删除成功",
+                            L"网络中断，货位未删除，已重新连接，请重试"}))
+    return;
   LoadPositions();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 #include <exception>
+#include <string>
 
 #include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
@@ -85,6 +86,58 @@ bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values, co
       return false;
     case db::GuardedOutcome::kFailed:
       if (!r.reconnectFailed) Warn(owner, refusedText);
+      return false;
+  }
+  return false;
+}
+
+namespace {
+// Rows the read back statement finds; raises on a failure.
+long long StoredCount(const StoredRows& stored) {
+  long long n = 0;
+  ForEachServerRow(stored.sql, [&n](const soci::row&) { return ++n, true; }, stored.values);
+  return n;
+}
+}  // namespace
+
+bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values, const StoredRows& stored,
+               const wchar_t* refusedText) {
+  long long before = 0;
+  if (stored.kind == StoredRows::kMore) {
+    const db::GuardedResult counted = db::GuardedRead(key, [&] { before = StoredCount(stored); });
+    if (counted.outcome != db::GuardedOutcome::kDone) {
+      if (!counted.reconnectFailed) Warn(owner, refusedText);
+      return false;
+    }
+  }
+  const db::GuardedResult r = db::GuardedChange(key, [&] { ExecuteSql(key, values); }, [&] {
+    const long long now = StoredCount(stored);
+    switch (stored.kind) {
+      case StoredRows::kMore:
+        return now > before;
+      case StoredRows::kSome:
+        return now > 0;
+      case StoredRows::kNone:
+        return now == 0;
+    }
+    return false;
+  });
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (r.readBack) Warn(owner, (std::wstring(L"网络中断，已重新连接并核对：") + stored.done).c_str());
+      return true;
+    case db::GuardedOutcome::kUnknown:
+      // Repeating it could save it twice: the caller reads the list again instead.
+      Warn(owner, kOutcomeUnknown);
+      return true;
+    case db::GuardedOutcome::kUnknownDown:
+      Warn(owner, L"操作结果未知，请在连接恢复后核对");
+      return false;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack)
+        Warn(owner, stored.notStored);
+      else if (!r.reconnectFailed)
+        Warn(owner, refusedText);
       return false;
   }
   return false;

@@ -47,6 +47,26 @@ inline constexpr wchar_t kOutcomeUnknown[] = L"操作结果未知，已重新读
 bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values,
                const wchar_t* refusedText = L"网络错误，请重试");
 
+// How a change shows in its table, so a lost reply is read back: `sql` (fixed text or
+// key, values bound in order) finds more rows than before the change (an insert),
+// some row (an update: the row holding the sent values) or none (a delete).
+struct StoredRows {
+  enum Kind { kMore, kSome, kNone };
+  Kind kind = kSome;
+  const char* sql = nullptr;
+  db::SqlValues values;
+  const wchar_t* done = L"保存成功";
+  const wchar_t* notStored = L"网络中断，未保存，已重新连接，请重新保存";
+};
+
+// The same with a read back. A reply lost after the statement may have run is read back through
+// `stored`: saved, the owner sees "网络中断，已重新连接并核对：" + `stored.done` and the
+// result is true; not saved, `stored.notStored` and false; when the read back fails
+// too, kOutcomeUnknown and true (the caller reads its list again). On a refusal the
+// owner sees "网络错误，请重试" (or the window's own `refusedText`) and the result is false.
+bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values, const StoredRows& stored,
+               const wchar_t* refusedText = L"网络错误，请重试");
+
 // Number of rows the catalog statement returns (db::GuardedRead: read once more
 // after a reconnection); -1 after a failure (reported).
 int CountRows(win::HWND owner, const char* key, const db::SqlValues& values);

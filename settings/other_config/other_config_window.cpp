@@ -12,19 +12,26 @@ namespace {
 
 const char kInsertOther[] = "INSERT INTO g_cfg_otherlist (ListType, ListValue) VALUES (:ListType, :ListValue)";
 const char kUpdateOther[] = "UPDATE g_cfg_otherlist SET ListValue=:ListValue WHERE RecID=:RecID AND ListType=:ListType";
+const char kNamedOther[] = "SELECT RecID FROM g_cfg_otherlist WHERE ListType=:ListType AND ListValue=:ListValue";
+const char kRenamedOther[] =
+    "SELECT RecID FROM g_cfg_otherlist WHERE ListValue=:ListValue AND RecID=:RecID AND ListType=:ListType";
 
 const OtherConfigPage kPages[] = {
-    {1, L"退换原因", "cfg_sellback_reason", 1, kInsertOther, kUpdateOther},
+    {1, L"退换原因", "cfg_sellback_reason", 1, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther},
     {4, L"收支项目", "cfg_all_inoutitem", 0,
      "INSERT INTO g_cfg_inoutitemlist (ItemName, ItemType, bBlockUp, bCost, bOtherIn) VALUES(:ItemName, 0, 0, 0, 0)",
-     "UPDATE g_cfg_inoutitemlist SET ItemName=:ItemName WHERE ItemID=:ItemID"},
+     "UPDATE g_cfg_inoutitemlist SET ItemName=:ItemName WHERE ItemID=:ItemID",
+     "SELECT ItemID FROM g_cfg_inoutitemlist WHERE ItemName=:ItemName",
+     "SELECT ItemID FROM g_cfg_inoutitemlist WHERE ItemName=:ItemName AND ItemID=:ItemID"},
     {5, L"其它单位", "cfg_other_unit_info_all", 0, "cfg_insert_other_unit",
-     "UPDATE g_cfg_otherunits SET UnitName=:UnitName WHERE UnitID=:UnitID"},
-    {10, L"入库原因", "cfg_stockin_cause_tree", 8, kInsertOther, kUpdateOther, true},
-    {11, L"出库原因", "cfg_stockout_cause_tree", 9, kInsertOther, kUpdateOther, true},
-    {12, L"来电类别", "cfg_callcenter_teltype_all", 10, kInsertOther, kUpdateOther},
-    {14, L"追责类型", "cfg_fault_type_all", 14, kInsertOther, kUpdateOther},
-    {15, L"保修类型", "cfg_repair_type_all", 15, kInsertOther, kUpdateOther},
+     "UPDATE g_cfg_otherunits SET UnitName=:UnitName WHERE UnitID=:UnitID",
+     "SELECT UnitID FROM g_cfg_otherunits WHERE UnitName=:UnitName",
+     "SELECT UnitID FROM g_cfg_otherunits WHERE UnitName=:UnitName AND UnitID=:UnitID"},
+    {10, L"入库原因", "cfg_stockin_cause_tree", 8, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther, true},
+    {11, L"出库原因", "cfg_stockout_cause_tree", 9, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther, true},
+    {12, L"来电类别", "cfg_callcenter_teltype_all", 10, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther},
+    {14, L"追责类型", "cfg_fault_type_all", 14, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther},
+    {15, L"保修类型", "cfg_repair_type_all", 15, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther},
 };
 
 }  // namespace
@@ -163,7 +170,9 @@ void COtherConfig::OnAdd() {
   db::SqlValues values;
   if (page_->listType != 0) values.push_back(page_->listType);
   values.push_back(name);
-  if (!settings::RunChange(hwnd(), page_->insertSql, values)) return;
+  // Names need not be unique: a new row holding it is what a lost reply is read back from.
+  if (!settings::RunChange(hwnd(), page_->insertSql, values, {settings::StoredRows::kMore, page_->namedSql, values}))
+    return;
   SetCtrlText(this, "#item_name", L"");
   Reload();
 }
@@ -179,7 +188,8 @@ void COtherConfig::OnEdit() {
   if (!ValidName(name)) return;
   db::SqlValues values{name, id};
   if (page_->listType != 0) values.push_back(page_->listType);
-  if (!settings::RunChange(hwnd(), page_->updateSql, values)) return;
+  if (!settings::RunChange(hwnd(), page_->updateSql, values, {settings::StoredRows::kSome, page_->renamedSql, values}))
+    return;
   Reload();
 }
 

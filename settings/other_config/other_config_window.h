@@ -17,6 +17,11 @@ struct OtherConfigPage {
   int listType;  // g_cfg_otherlist.ListType; 0 for a page with its own table
   const char* insertSql;
   const char* updateSql;
+  // Read backs of a lost reply: the rows holding a name (bound as (ListType,) name)
+  // and the row holding a name under its id (name, id(, ListType)), as the change's
+  // values are bound.
+  const char* namedSql;
+  const char* renamedSql;
   bool tree = false;  // causes: shown as a tree (one node per cause under its parent)
 };
 

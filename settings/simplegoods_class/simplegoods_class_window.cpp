@@ -103,7 +103,7 @@ void CSimpleGoodsClassWindow::OnSave() {
       });
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
-      ShowMessage(false, L"保存成功!", hwnd());
+      ShowMessage(false, r.readBack ? L"网络中断，已重新连接并核对：保存成功!" : L"保存成功!", hwnd());
       return CloseWithResult(this, 1);
     case db::GuardedOutcome::kUnknown:
       // Never sent twice: the opener reads its list again and the user checks it.
@@ -113,7 +113,7 @@ void CSimpleGoodsClassWindow::OnSave() {
       // A second save after the connection is back meets the name check first.
       return ShowMessage(false, L"操作结果未知，请在连接恢复后核对", hwnd());
     case db::GuardedOutcome::kFailed:
-      if (r.readBack) return ShowMessage(false, L"网络错误，请重试", hwnd());
+      if (r.readBack) return ShowMessage(false, L"网络中断，分组未保存，已重新连接，请重新保存", hwnd());
       if (!r.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(r.message), hwnd());
       return;
   }

@@ -11,6 +11,7 @@
 #include "services/list_export/export_field_window.h"
 #include "services/list_import/sheet_reader.h"
 #include "returned_parcels_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace qvtest {
 namespace {
@@ -191,6 +192,34 @@ TEST_F(BackGoodsDetail, DeletingCancelsOrWritesOffTheStockinOrKeepsAllWhenRefuse
     EXPECT_EQ(One("SELECT Stock - " + stock + " FROM g_stock_spec WHERE RecID=28803"),
               c.parcel == kCheckedParcel ? "-1" : "0");
   }
+}
+
+// The commit runs on the server and its answer never comes back: the parcel gone says
+// deleted (its stock-in cancelled once), the remark held says appended.
+TEST_F(BackGoodsDetail, ADeleteOrRemarkWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  Prompts({std::wstring(L"丢失之后")});
+  std::vector<int> ids;
+  {
+    LostCommitSession lost(&s_);
+    Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+      Select(w, kCheckedParcel);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：备注已追加");
+      lost.Arm();
+      Menu(w, Row(List(w), kCheckedParcel), L"#menu_addremark");
+      EXPECT_TRUE(lost.Dropped());
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"删除该退货预入库单将取消或冲销对应的入库单,确定删除?");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：删除成功!");
+      lost.Arm();
+      Menu(w, Row(List(w), kUncheckedParcel), L"#mnu_del_prestockin");
+      EXPECT_TRUE(lost.Dropped());
+      ids = OwnIds(w);
+      CloseThroughFrame(w);
+    });
+  }
+  EXPECT_EQ(One("SELECT Remark FROM g_sellback_preback WHERE RegisteID=28802"), "外箱破损 追加备注:丢失之后;");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_preback WHERE RegisteID=" + std::to_string(kUncheckedParcel)), "0");
+  EXPECT_EQ(std::find(ids.begin(), ids.end(), kUncheckedParcel), ids.end()) << "the list shows the server";
+  EXPECT_EQ(One("SELECT CONCAT_WS('|', Status, bWriteOff) FROM g_stock_stockin WHERE StockinID=28801"), "-1|0");
 }
 
 TEST_F(BackGoodsDetail, FlagsRemarksAndTheStockinOfTheSelectedParcels) {

@@ -185,10 +185,10 @@ TEST_F(CaseLists, HandlingPassesMarkedCasesOnAndKeepsOneChangedMeanwhile) {
   EXPECT_TRUE(NewLog(29703).empty());
 }
 
-TEST_F(CaseLists, AReplyLostAfterTheCommitIsToldAndTheListReadAgain) {
+TEST_F(CaseLists, AReplyLostAfterTheCommitIsReadBackFromTheLogAndTheListShowsTheServer) {
   {
     LostCommitSession lost(&s_);
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：事务状态已修改");
     Run("ServiceCaseHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
       ShowAll(w);
       Tick(List(w), {29710, 29711});
@@ -203,6 +203,29 @@ TEST_F(CaseLists, AReplyLostAfterTheCommitIsToldAndTheListReadAgain) {
     EXPECT_EQ(Case(id, "CurStatus"), "1") << id;
     EXPECT_EQ(NewLog(id), (std::vector<std::string>{"事务转入审核"})) << "stored once";
   }
+}
+
+// An appended handling whose commit reply is lost: its log line read back says stored,
+// the detail shows it and it is appended once.
+TEST_F(CaseLists, AnAppendWhoseCommitReplyIsLostIsReadBackAndAppendedOnce) {
+  notes_ = {L"丢失之后"};
+  std::wstring shown;
+  {
+    LostCommitSession lost(&s_);
+    Run("ServiceCaseHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ShowAll(w);
+      Pick(w, 29705);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：处理信息已追加");
+      lost.Arm();
+      Press(w, L"#btn_append");
+      EXPECT_TRUE(lost.Dropped());
+      shown = GetCtrlText(w, "#sp_handleinfo");
+    });
+  }
+  EXPECT_TRUE(shown.starts_with(L"丢失之后(admin ")) << qv::WideToUtf8(shown);
+  EXPECT_EQ(NewLog(29705), std::vector<std::string>{"追加处理:丢失之后"});
+  EXPECT_EQ(Case(29705, "(LENGTH(HandleInfo) - LENGTH(REPLACE(HandleInfo, '丢失之后', ''))) DIV LENGTH('丢失之后')"), "1")
+      << "appended once";
 }
 
 TEST_F(CaseLists, HandlingCancelsTheFirstMarkedCaseAndAppendsNewestFirst) {

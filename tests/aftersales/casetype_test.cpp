@@ -5,6 +5,7 @@
 
 #include "aftersales/casetype/casetype_window.h"
 #include "aftersales/service_case_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -62,6 +63,38 @@ TEST_F(CaseTypes, NewTypesGetThePathOfTheirIdsAndNamesStayUnique) {
   EXPECT_EQ(One("SELECT CONCAT(TreeIndex, '|', FatherID, '|', TreeType) FROM g_cfg_treelist WHERE RecID=" + leaf),
             top + ">" + mid + ">" + leaf + ">|" + mid + "|1");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_treelist WHERE NodeName IN ('破损', '咨询', '部分退款')"), "2");
+}
+
+// The commit runs on the server and its answer never comes back: the node of the name,
+// the renamed node, the node gone say stored; the tree shows the server and nothing is
+// stored twice.
+TEST_F(CaseTypes, ChangesWhoseCommitReplyIsLostAreReadBackAndStoredOnce) {
+  Prompts({L"丢失回复", L"丢失回复改名"});
+  std::wstring shown;
+  {
+    LostCommitSession lost(&s_);
+    Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：新建成功！");
+      lost.Arm();
+      Click(w, L"#btn_new_case");
+      EXPECT_TRUE(lost.Dropped());
+      const int id = std::atoi(IdOf("丢失回复").c_str());
+      ASSERT_GT(id, 0);
+      Select(w, id);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：修改成功！");
+      lost.Arm();
+      Click(w, L"#btn_chg_case");
+      EXPECT_TRUE(lost.Dropped());
+      Select(w, id);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：删除成功！");
+      lost.Arm();
+      Click(w, L"#btn_del_case");
+      EXPECT_TRUE(lost.Dropped());
+      shown = Find(w, L"#casetypeindex").text();
+    });
+  }
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_treelist WHERE NodeName LIKE '丢失回复%'"), "0");
+  EXPECT_EQ(shown.find(L"丢失回复"), std::wstring::npos) << "the tree read again";
 }
 
 TEST_F(CaseTypes, TheServerKeyRefusesANameTakenMeanwhile) {

@@ -6,6 +6,7 @@
 
 #include "aftersales/common/case_pictures.h"
 #include "aftersales/service_case_fixture.h"
+#include "server/lost_commit_session.h"
 #include "support/http_test_server.h"
 #include "support/test_paths.h"
 
@@ -51,6 +52,44 @@ TEST_F(QuickPhrases, AFailingSlotLeavesTheOthersAsTheyWere) {
             }),
             2);
   EXPECT_EQ(Slots(), (std::vector<std::string>{"1:已联系客户，等待回复", "3:已登记补偿，待财务处理"}));
+}
+
+// The commit runs on the server and its answer never comes back: every slot holding
+// what was sent says stored; a commit lost on its way leaves the slots and the dialog.
+TEST_F(QuickPhrases, ASaveWhoseCommitIsLostIsReadBackFromTheSlots) {
+  struct Case {
+    bool ran;
+    const wchar_t* told;
+    int result;
+    std::vector<std::string> slots;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：保存成功!", 1,
+       {"1:丢失之后", "2:", "3:已登记补偿，待财务处理"}},
+      {false, L"网络中断，快捷短语未保存，已重新连接，请重新保存", 2,
+       {"1:已联系客户，等待回复", "3:已登记补偿，待财务处理"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    Exec("DELETE FROM g_cfg_otherlist WHERE ListType=4 AND ListNO='2'");
+    Exec("UPDATE g_cfg_otherlist SET ListValue='已联系客户，等待回复' WHERE ListType=4 AND ListNO='1'");
+    int result = 0;
+    {
+      LostCommitSession lost(&s_);
+      result = Run("QuickInputSetWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        Type(w, L"[orderpos='1']", L"丢失之后");
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        if (c.ran)
+          lost.Arm();
+        else
+          lost.ArmBeforeCommit();
+        Click(w, L"#btn_save");
+        EXPECT_TRUE(lost.Dropped());
+        if (!c.ran) CloseThroughFrame(w);
+      });
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(Slots(), c.slots);
+  }
 }
 
 // The case lists' picture area: a list row of a case made current in a window that
@@ -111,6 +150,34 @@ TEST_F(CasePictures, DeletingOneOfTwoEqualPicturesRemovesBothWithTheirLog) {
   });
   EXPECT_EQ(Stored("29500"), std::vector<std::string>{"货品照片"});
   EXPECT_EQ(Logs("29500"), std::vector<std::string>{"删除图片:外箱照片"});
+}
+
+// The commit runs on the server and its answer never comes back: the log line read back
+// says stored, the area shows the picture and it is stored once.
+TEST_F(CasePictures, AnAddOrDeleteWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  std::vector<std::wstring> added, deleted;
+  {
+    LostCommitSession lost(&s_);
+    WithCase(29501, [&](CBaseWindow* w) {
+      previewAnswer_ = 1;
+      Prompts({L"https://pictures.example.com/lost.jpg", L"丢失图"});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：图片已添加");
+      lost.Arm();
+      EXPECT_TRUE(case_pictures::AddNetworkPicture(w));
+      EXPECT_TRUE(lost.Dropped());
+      added = PictureNames(w);
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"确认要删除该关联图片!");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：图片已删除");
+      lost.Arm();
+      EXPECT_TRUE(case_pictures::DeleteCasePicture(w, Find(w, L"#div_picture [pic_name='物流截图'] [picture_delete]")));
+      EXPECT_TRUE(lost.Dropped());
+      deleted = PictureNames(w);
+    });
+  }
+  EXPECT_EQ(added, (std::vector<std::wstring>{L"物流截图", L"丢失图"}));
+  EXPECT_EQ(deleted, std::vector<std::wstring>{L"丢失图"});
+  EXPECT_EQ(Stored("29501"), std::vector<std::string>{"丢失图"});
+  EXPECT_EQ(Logs("29501"), (std::vector<std::string>{"添加图片:丢失图", "删除图片:物流截图"}));
 }
 
 TEST_F(CasePictures, AFailingLogLineKeepsThePictureOutAndTheAreaAsItWas) {

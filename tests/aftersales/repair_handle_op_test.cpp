@@ -242,7 +242,8 @@ TEST_F(RepairHandleOpOnServer, TheOrdersStateIsCheckedOnTheLockedRowWhenSaving) 
        L"保修单被别人保修处理登记,登记人:zhangmin"},
       {"finished meanwhile", 30705, "UPDATE g_repair_list SET RepairStatus=3 WHERE RepairID=30705", false,
        L"保修单不是待处理状态"},
-      {"database error", 30705, nullptr, true, L"保修处理发生异常!"},
+      // The session cannot be reopened: that is told once, by the reconnection.
+      {"database error", 30705, nullptr, true, L"连接数据库失败"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "aftersales/repair_fixture.h"
 #include "app/common/error_list.h"
 #include "db/sql/thread_session.h"
+#include "server/lost_commit_session.h"
 #include "services/bill_printer/waybill_params.h"
 #include "support/stand_in_windows.h"
 
@@ -132,6 +133,25 @@ TEST_F(RepairHandleOnServer, RegisteringListsEveryRefusalInOneReportAndRegisters
   EXPECT_EQ(Handler(30703), "2");
   EXPECT_EQ(Handler(30704), "0");
   EXPECT_EQ(Handler(30706), "2");
+  EXPECT_EQ(NewLogs(), std::vector<std::string>{"30701:保修处理登记"});
+}
+
+// The commit runs on the server and its answer never comes back: the first log row of
+// the registration read back says stored; the report says so and the order is
+// registered and logged once.
+TEST_F(RepairHandleOnServer, ARegistrationWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  {
+    LostCommitSession lost(&s_);
+    Desk([&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {30701});
+      lost.Arm();
+      Press(w, L"#btn_checkout");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].Rows, std::vector<std::wstring>{L"***网络中断，已重新连接并核对：处理登记已保存"});
+  EXPECT_EQ(Handler(30701), "1");
   EXPECT_EQ(NewLogs(), std::vector<std::string>{"30701:保修处理登记"});
 }
 
@@ -471,6 +491,43 @@ TEST_F(RepairStockoutOpOnServer, TheChecksComeInOrderAndTextsAreSavedAsEntered) 
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(To(30711), "1|  王五 |13900000000|2|北京市|北京市|朝阳区|浙江省杭州市文三路2号");
+}
+
+// The commit of the ship-back info is lost: after it ran, the order holding every sent
+// value says saved and the dialog ends with 1; before it ran, nothing changed and the
+// dialog stays open to save again.
+TEST_F(RepairStockoutOpOnServer, ShipBackInfoWhoseCommitIsLostIsReadBackFromTheOrder) {
+  struct Case {
+    bool ran;
+    const wchar_t* told;
+    bool saved;
+  } cases[] = {
+      {false, L"网络中断，发货信息未保存，已重新连接，请重新保存", false},
+      {true, L"网络中断，已重新连接并核对：修改发货信息成功!", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    const std::string before = To(30714);
+    int id = 30714, result = 0;
+    {
+      LostCommitSession lost(&s_);
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      result = Run("RepairStockoutOpWindow", &id, [&](htmlayout::CCoolWindow* d) {
+        Type(d, L"[field=ToName]", L"丢失之后");
+        if (c.ran)
+          lost.Arm();
+        else
+          lost.ArmBeforeCommit();
+        Save(d);
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(result == 1, c.saved);
+    if (c.saved)
+      EXPECT_NE(To(30714).find("|丢失之后|"), std::string::npos) << To(30714);
+    else
+      EXPECT_EQ(To(30714), before);
+  }
 }
 
 TEST_F(RepairStockoutOpOnServer, ARegionNoOptionMatchesIsKeptAndAChangedOrderIsNotWritten) {

@@ -13,6 +13,7 @@
 #include "aftersales/repair_query/repair_query_window.h"
 #include "db/sql/sql_value.h"
 #include "server/dropped_statement_session.h"
+#include "server/lost_commit_session.h"
 #include "services/bill_printer/waybill_params.h"
 #include "services/goods_utils/picker_params.h"
 #include "support/stand_in_windows.h"
@@ -174,6 +175,44 @@ TEST_F(RepairCheckOnServer, TheReviewPassesTheFirstCheckedOrderAndFreezingRedraw
                 "WHERE RepairID=30410"),
             "1|1|1");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RepairID=30410 AND RecID>" + lastLog_), "1");
+}
+
+// The commit of a review is lost: after it ran, the log line read back says stored and
+// the order is reviewed once; before it ran, nothing changed and the user may try again.
+TEST_F(RepairCheckOnServer, AReviewWhoseCommitIsLostIsReadBackFromItsLogLine) {
+  struct Case {
+    bool ran;
+    const wchar_t* told;
+    const char* status;
+    const char* logs;
+    bool listed;
+  } cases[] = {
+      {false, L"网络中断，保修单未修改，已重新连接，请重试", "0", "0", true},
+      {true, L"网络中断，已重新连接并核对：审核保修单成功!", "1", "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    bool listed = false;
+    {
+      LostCommitSession lost(&s_);
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        Pick(w, 30410);
+        if (c.ran)
+          lost.Arm();
+        else
+          lost.ArmBeforeCommit();
+        EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
+        qvview::Pump();
+        EXPECT_TRUE(lost.Dropped());
+        const std::vector<int> ids = Ids(List(w));
+        listed = std::find(ids.begin(), ids.end(), 30410) != ids.end();
+      });
+    }
+    EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30410"), c.status);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RepairID=30410 AND RecID>" + lastLog_), c.logs);
+    EXPECT_EQ(listed, c.listed);
+  }
 }
 
 TEST_F(RepairCheckOnServer, AFrozenOrderIsNotReviewedAndItsRefusalIsShown) {

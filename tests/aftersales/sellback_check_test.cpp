@@ -3,6 +3,7 @@
 // review loop and the cancels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -286,6 +287,30 @@ TEST_F(SellbackCheck, ReviewingAnExchangeMakesItsOrderAndLeavesTheList) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_trade_tradelist t JOIN g_sellback_list s ON s.NewTradeID=t.TradeID "
                 "WHERE s.SellbackID=28201"),
             "1");
+  EXPECT_EQ(std::find(after.begin(), after.end(), kExchange), after.end());
+}
+
+// The commit runs on the server and its answer never comes back: the return's status
+// read back says reviewed, and its exchange order is made once.
+TEST_F(SellbackCheck, AReviewWhoseCommitReplyIsLostIsReadBackAndTheExchangeMadeOnce) {
+  Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 28101 AND 28104");
+  std::vector<int> after;
+  {
+    LostCommitSession lost(&s_);
+    Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {kExchange});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：退换单审核成功！");
+      lost.Arm();
+      Press(w, L"#btn_check");
+      EXPECT_TRUE(lost.Dropped());
+      after = Demo(List(w));
+    });
+  }
+  EXPECT_EQ(Status(kExchange), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID IN (SELECT NewTradeID FROM g_sellback_list WHERE "
+                "SellbackID=28201)"),
+            "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=28201 AND LogDetail LIKE '退换单审核通过%'"), "1");
   EXPECT_EQ(std::find(after.begin(), after.end(), kExchange), after.end());
 }
 
@@ -681,6 +706,28 @@ TEST_F(SellbackLineEdits, AFlagIsSetOnTheCheckedReturnsAndANewFlagRefreshesTheCh
   EXPECT_EQ(flagKinds, (std::vector<int>{9}));
 }
 
+// The commit of one return's flag is lost: its log line read back says stored, the row
+// is painted and the next return flagged; each flag is logged once.
+TEST_F(SellbackLineEdits, AFlagWhoseCommitReplyIsLostIsReadBackAndTheNextRowGoesOn) {
+  const std::string before = One("SELECT IFNULL(MAX(RecID), 0) FROM g_sellback_log");
+  std::wstring rowFlag;
+  {
+    LostCommitSession lost(&s_);
+    Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {kKejie});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：标记已设置");
+      lost.Arm();
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(28101)));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      rowFlag = Row(List(w), kKejie).get_attribute(L"data-FlagID", L"");
+    });
+  }
+  EXPECT_EQ(rowFlag, L"28101");
+  EXPECT_EQ(One("SELECT FlagID FROM g_sellback_list WHERE SellbackID=28204"), "28101");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=28204 AND RecID > " + before), "1");
+}
+
 // The head editor: the checks and the update under one lock.
 class SellbackDetailEditor : public SellbackCheck {
  protected:
@@ -869,6 +916,69 @@ TEST_F(SellbackCheck, AStateStepWaitsForTheExchangeOrderToBeCancelledAndMovesAll
   EXPECT_EQ(One("SELECT GROUP_CONCAT(LogDetail ORDER BY SellbackID) FROM g_sellback_log WHERE SellbackID IN (28201, 28205) "
                 "AND RecID > 28206"),
             "取消退换单:RB2026121528201,取消退换单:RB2026121528205");
+}
+
+// The commit runs on the server and its answer never comes back: each change of the
+// return lists reads its log row back, is told stored (a done result whose text leads
+// the caller's own), and is written once.
+TEST_F(SellbackCheck, ListChangesWhoseCommitReplyIsLostAreReadBackAndLoggedOnce) {
+  namespace sl = sellback_list;
+  Exec("UPDATE g_sellback_list SET TradeStatus=0 WHERE SellbackID=28204");
+  const sl::StateStep cancel{{0}, 2, true, L"要取消该退换单,请先将关联换货订单取消!\n换货单号:", L"取消退换单:"};
+  struct Case {
+    const char* name;
+    std::function<sl::OpResult()> run;
+    std::vector<int> ids;
+    const char* status;  // TradeStatus of each afterwards; null: left as it was
+    const char* log;     // the one new log row of each
+  };
+  const Case cases[] = {
+      {"cancel", [] { return sl::CancelWaitingSellback(28205, L"RB2026121528205"); }, {28205}, "2",
+       "取消待审核的退换单:RB2026121528205"},
+      {"batch cancel", [] { return sl::OpResult{sl::CancelWaitingSellbacks({28206, 28202}).code, L""}; },
+       {28206, 28202}, "2", "批量取消退换单"},
+      {"state step", [&] { return sl::StepSellbacks({28204}, cancel); }, {28204}, "2", "取消退换单:RB2026121528204"},
+      {"note", [] { return sl::AddSellbackNote(28201, L"已联系"); }, {28201}, nullptr, "添加便签：已联系"},
+      {"cause", [] { return sl::SetSellbackCause({28207}, L"质量问题"); }, {28207}, nullptr, "修改退换原因为:质量问题"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = One("SELECT IFNULL(MAX(RecID), 0) FROM g_sellback_log");
+    sl::OpResult r;
+    {
+      LostCommitSession lost(&s_);
+      lost.Arm();
+      r = c.run();
+      EXPECT_TRUE(lost.Dropped());
+    }
+    EXPECT_EQ(r.code, 0);
+    if (std::string(c.name) != "batch cancel") EXPECT_EQ(r.msg, L"网络中断，已重新连接并核对：");
+    for (int id : c.ids) {
+      SCOPED_TRACE(id);
+      if (c.status) EXPECT_EQ(Status(id), c.status);
+      EXPECT_EQ(Column("SELECT LogDetail FROM g_sellback_log WHERE RecID > " + before +
+                       " AND SellbackID=" + std::to_string(id)),
+                std::vector<std::string>{c.log});
+    }
+  }
+  // Told in the window: the read back, then the list without the cancelled return.
+  std::vector<int> after;
+  Exec("UPDATE g_sellback_list SET TradeStatus=4 WHERE SellbackID=28204");
+  EXPECT_EQ(One("SELECT CAUSE FROM (SELECT TheCause AS CAUSE FROM g_sellback_list WHERE SellbackID=28207) c"), "质量问题");
+  {
+    LostCommitSession lost(&s_);
+    Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {kKejie});
+      boxes_.ExpectMessageBox(win::IDYES);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：取消该退换单成功!");
+      lost.Arm();
+      Menu(w, Row(List(w), kKejie), L"#menu_cancel");
+      EXPECT_TRUE(lost.Dropped());
+      after = Demo(List(w));
+    });
+  }
+  EXPECT_EQ(Status(kKejie), "2");
+  EXPECT_EQ(std::find(after.begin(), after.end(), kKejie), after.end());
 }
 
 TEST_F(SellbackCheck, ARefusedOuterPushStopsTheReviewLoopAndOwnWarehouseAndPickupReturnsPushNothing) {

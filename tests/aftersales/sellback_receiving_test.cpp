@@ -13,6 +13,7 @@
 #include "support/test_paths.h"
 #include "sellback_new_fixture.h"
 #include "sellback_worklists_demo.h"
+#include "server/lost_commit_session.h"
 #include "support/recording_sound_service.h"
 
 namespace in = htmlayout::input;
@@ -141,6 +142,31 @@ TEST_F(SellbackReceiving, CountsAgainstTheExpectedOnesAskWhatTheyMustAndStoreThe
     EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=29111 AND LogDetail='收货入库'"), "1");
     EXPECT_EQ(One("SELECT IFNULL(MAX(CfgValue), 'none') FROM g_cfg_sys WHERE CfgKey='sellback_laststockin_batchno1'"), "");
   }
+}
+
+// The commit runs on the server and its answer never comes back: the return received
+// onto its stock-in says stored; the dialog ends with 1 and there is one receipt.
+TEST_F(SellbackReceiving, AReceiptWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  CleanReceipts();
+  Exec("DELETE FROM g_sellback_log WHERE SellbackID=29111");
+  Restore();
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Receive(kTwoLines, [&](htmlayout::CCoolWindow* w) {
+      TypeInto(RowOf(List(w), 28111), L"ChkCount", L"2");
+      TypeInto(RowOf(List(w), 28113), L"ChkCount", L"1");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+      lost.Arm();
+      Press(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(StockinLines(kTwoLines), "28111:2,28113:1");
+  EXPECT_EQ(One("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=29111"), "5");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE OperationType=3 AND TargetID=29111"), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=29111 AND LogDetail='收货入库'"), "1");
 }
 
 TEST_F(SellbackReceiving, AFailureInsideTheReceiptStoresNothingAndAChangedStatusIsRefused) {

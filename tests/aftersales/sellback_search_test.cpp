@@ -16,6 +16,7 @@
 #include "support/print_fixture.h"
 #include "services/bill_printer/document_print.h"
 #include "sellback_search_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 namespace sbl = sellback_list;
@@ -191,6 +192,29 @@ TEST_F(SellbackSearch, RejectingAReviewChecksEverythingBeforeTheOuterWarehouseIs
     Menu(w, Row(List(w), 28403), L"#menu_sellback_chk_writeoff");
   });
   EXPECT_EQ(Status(28403), "5");
+}
+
+// The commit of a rejected review is lost after the outer warehouse cancelled its
+// order: the log row read back says stored, and the warehouse was asked once.
+TEST_F(SellbackSearch, ARejectionWhoseCommitReplyIsLostIsReadBackAndTheWarehouseAskedOnce) {
+  for (int id : {28414, 28419}) {
+    SCOPED_TRACE(id);
+    lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
+    sellback_list::OpResult r;
+    {
+      LostCommitSession lost(&s_);
+      lost.Arm();
+      r = sellback_search::RejectReview(id, L"RB20261218" + std::to_wstring(id));
+      EXPECT_TRUE(lost.Dropped());
+    }
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.msg, L"网络中断，已重新连接并核对：");
+    EXPECT_EQ(Status(id), "4");
+    EXPECT_EQ(Commands().size(), id == 28414 ? 1u : 0u);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=" + std::to_string(id) +
+                  " AND LogDetail LIKE '退换单驳回审核:%'"),
+              "1");
+  }
 }
 
 TEST_F(SellbackSearch, StoppingReleasesTheSnCodesWithTheStatusOrNotAtAll) {
@@ -426,6 +450,47 @@ TEST_F(SellbackSearch, BatchCloseSkipsCompletedReturnsAndLogsEachClosedOne) {
             "28403:2,28406:3,28407:2,28419:2,28421:3");
   EXPECT_EQ(One("SELECT GROUP_CONCAT(SellbackID ORDER BY SellbackID) FROM g_sellback_log WHERE LogDetail='批量关闭退换单'"),
             "28403,28407,28419");
+}
+
+// The commit runs on the server and its answer never comes back: stopping and the batch
+// close read their log rows back, are told stored and are done once; a close whose
+// commit never arrived is told not stored and changed nothing.
+TEST_F(SellbackSearch, AStopOrCloseWhoseCommitIsLostIsReadBackFromItsLogRows) {
+  sellback_list::OpResult stopped;
+  {
+    LostCommitSession lost(&s_);
+    lost.Arm();
+    stopped = sellback_search::StopSellback(28413, L"RB2026121828413");
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(stopped.code, 0);
+  EXPECT_EQ(stopped.msg, L"网络中断，已重新连接并核对：");
+  EXPECT_EQ(Status(28413), "11");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_sncode_log WHERE SnCode LIKE 'SN28413%'"), "3") << "once";
+
+  const std::string closedBefore =
+      One("SELECT COUNT(*) FROM g_sellback_list WHERE SellbackID IN (28403, 28407) AND TradeStatus=2");
+  for (bool ran : {false, true}) {
+    SCOPED_TRACE(ran);
+    {
+      LostCommitSession lost(&s_);
+      Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        Tick(List(w), {28403, 28407});
+        boxes_.ExpectMessageBox(win::IDYES);
+        boxes_.ExpectMessageBox(win::IDOK).Text(ran ? L"网络中断，已重新连接并核对：处理完成"
+                                                    : L"网络中断，退换单未关闭，已重新连接，请重试");
+        if (ran)
+          lost.Arm();
+        else
+          lost.ArmBeforeCommit();
+        Menu(w, Row(List(w), 28403), L"#mnu_batchclose_sellback");
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_list WHERE SellbackID IN (28403, 28407) AND TradeStatus=2"),
+              ran ? "2" : closedBefore);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE LogDetail='批量关闭退换单'"), ran ? "2" : "0");
+  }
 }
 
 TEST_F(SellbackSearch, TheCauseOfTheCheckedReturnsChangesWithALogRowEachInPlace) {

@@ -8,6 +8,7 @@
 
 #include "goods/picker_fixture.h"
 #include "platform/htmlayout/events.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -130,6 +131,30 @@ TEST_F(SellbackSettlement, ACorrectedTotalIsSettledOnTheAccountAndLoggedWithBoth
             (std::vector<std::string>{"5.0000"}));
   EXPECT_EQ(Column("SELECT LogDetail FROM g_sellback_log WHERE RecID>" + lastLog_),
             (std::vector<std::string>{"退货结算应退合计 由：60.0000，改为：55.0000"}));
+}
+
+// The procedure commits inside itself and its answer never comes back: the return found
+// settled says stored; the money is booked and the change logged once.
+TEST_F(SellbackSettlement, ASettlementWhoseReplyIsLostIsReadBackAndBookedOnce) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"网络中断，已重新连接并核对：操作完成");
+    result = Open(29301, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"#edt_pay_total", L"55");
+      Type(w, L"#edt_pay_current", L"50");
+      Account(w, kCash);
+      lost.ArmAfter("CALL I_SELLBACK_CHARGE");
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', CAST(PayTotal AS CHAR)) FROM g_sellback_list WHERE SellbackID=29301"),
+            "3|55.0000");
+  EXPECT_EQ(Column("SELECT CAST(AmountOut AS CHAR) FROM g_money_inout WHERE InOutID>" + lastInOut_),
+            (std::vector<std::string>{"50.0000"}));
+  EXPECT_EQ(LogRows(29301), "1");
 }
 
 TEST_F(SellbackSettlement, TheProposedTotalIsSentAsItStandsEvenNegativeAndLeavesNoLogRow) {

@@ -10,6 +10,7 @@
 #include "aftersales/sellback_cleaning/sellback_cleaning_window.h"
 #include "sellback_new_fixture.h"
 #include "sellback_worklists_demo.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -185,6 +186,32 @@ TEST_F(SellbackStockIn, TheCauseOfThreeReturnsChangesWithItsLogRowsAndTheWaybill
   EXPECT_EQ(LastLog(kShop2), "修改换货物流单号：");
 }
 
+// The commit runs on the server and its answer never comes back: the waybill reads its
+// log row back, the carrier the return holding it; both are told stored and done once.
+TEST_F(SellbackStockIn, AWaybillOrCarrierWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  AnswerPrompts({L"YT28605L"});
+  const std::string before = One("SELECT IFNULL(MAX(RecID), 0) FROM g_sellback_log");
+  {
+    LostCommitSession lost(&s_);
+    Run("SellbackStockInWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      in::Click(Row(List(w), kHat));
+      qvview::Pump();
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：物流单号已修改");
+      lost.Arm();
+      Menu(w, Row(List(w), kHat), L"#menu_mdf_postid");
+      EXPECT_TRUE(lost.Dropped());
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：货运方式已修改");
+      lost.Arm();
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_logistic"), json::value(2)));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(One("SELECT CONCAT(RcvPostID, '|', LogisticID) FROM g_sellback_list WHERE SellbackID=28605"), "YT28605L|2");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_sellback_log WHERE RecID > " + before + " AND SellbackID=28605"),
+            std::vector<std::string>{"修改换货物流单号：YT28605L"});
+}
+
 TEST_F(SellbackStockIn, ABatchSendBackChecksEveryRowBeforeItSendsOrChangesAnything) {
   namespace sw = sellback_worklist;
   const std::vector<int> five = {kCancelledExchange, kSms, kHat, kShop2, kWarehouse2};
@@ -255,6 +282,24 @@ TEST_F(SellbackStockIn, ARefusedWithdrawalStopsTheBatchAndNamesWhatWentBackAlrea
   EXPECT_EQ(sw::SendBackSellbacks({kHat}, false).code, 0);
   EXPECT_EQ(Withdrawals().size(), withdrawals);
   EXPECT_EQ(States({28603, 28605}), "28603:4,28605:4");
+  EXPECT_EQ(LastLog(kSms), "退换单驳回审核:RB2026121728603");
+}
+
+// The commit runs on the server and its answer never comes back: the log row read back
+// says sent back; the caller's success text is led by the note, the row logged once.
+TEST_F(SellbackStockIn, ASendBackWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  sellback_worklist::SendBackResult r;
+  const int logsBefore = std::stoi(LogCount(kSms));
+  {
+    LostCommitSession lost(&s_);
+    lost.Arm();
+    r = sellback_worklist::SendBackSellbacks({kSms}, false);
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.msg, L"网络中断，已重新连接并核对：");
+  EXPECT_EQ(States({28603}), "28603:4");
+  EXPECT_EQ(LogCount(kSms), std::to_string(logsBefore + 1));
   EXPECT_EQ(LastLog(kSms), "退换单驳回审核:RB2026121728603");
 }
 

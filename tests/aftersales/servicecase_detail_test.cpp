@@ -9,6 +9,7 @@
 #include "aftersales/append_handle/append_handle_window.h"
 #include "db/dti/dti_backend.h"
 #include "returned_parcels_fixture.h"
+#include "server/lost_commit_session.h"
 #include "services/basic_tools/pickers.h"
 
 namespace qvtest {
@@ -73,6 +74,25 @@ TEST_F(CaseDetail, APhoneAndAPriorityChangeAreLoggedInPageOrderAndStored) {
   EXPECT_EQ(One("SELECT CONCAT_WS('|', Tel, FlagID, CaseType, Summary, ShopID, AssignedStaff) FROM g_services_caselist "
                 "WHERE CaseID=28802"),
             "13900000000|4|28803|颜色发错|2|1");
+}
+
+// The commit runs on the server and its answer never comes back: the log line read back
+// says saved, the dialog ends as after a save and the change is logged once.
+TEST_F(CaseDetail, ASaveWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    result = Open(kPlainCase, 0, [&](htmlayout::CCoolWindow* w) {
+      TypeInto(w, L"#edt_tel", L"13900000001");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(NewLogs(kPlainCase), (std::vector<std::string>{"修改事务:联系电话从\"13928800002\"修改为\"13900000001\"; "}));
+  EXPECT_EQ(One("SELECT Tel FROM g_services_caselist WHERE CaseID=28802"), "13900000001");
 }
 
 TEST_F(CaseDetail, SavingUnchangedLogsTheBareTitleAndTheContentIsRequired) {

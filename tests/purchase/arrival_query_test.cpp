@@ -11,6 +11,7 @@
 #include "db/soci/soci_adapter.h"
 #include "purchase/arrival_lists_fixture.h"
 #include "purchase/purchase_astock/purchase_astock_window.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -215,6 +216,30 @@ TEST_F(ArrivalQuery, CancelGivesTheCountsBackAndRefusesWhatItCannotCancel) {
                 "SIGNED)) FROM g_purchase_orderdetail WHERE RecID=26301"),
             "38/34/28");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE TargetID=26321 AND OperationType=1 AND bWriteOff=1"), "1");
+}
+
+// The commit runs on the server and its answer never comes back: the arrival's state
+// read back says reviewed or cancelled, the stock-in and the counts are written once.
+TEST_F(ArrivalQuery, AReviewOrCancelWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  {
+    LostCommitSession lost(&s_);
+    OpenQuery([&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：到货单已审核");
+      lost.Arm();
+      Menu(w, 26302, L"#mnu_check_purchase");
+      EXPECT_TRUE(lost.Dropped());
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：取消成功");
+      lost.Arm();
+      Menu(w, 26301, L"#mnu_cancel_purchase");
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_EQ(std::wstring(Row(List(w), 26301).get_attribute(L"data-CurStatus", L"")), L"3")
+          << "the list shows the server";
+    });
+  }
+  EXPECT_EQ(Column("SELECT CurStatus FROM g_purchase_arrivalorder WHERE AOrderID IN (26301, 26302) ORDER BY AOrderID"),
+            (std::vector<std::string>{"3", "1"}));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE TargetID=26302 AND OperationType=1"), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivallog WHERE AOrderID=26301 AND LogDetail='取消到货单'"), "1");
 }
 
 }  // namespace

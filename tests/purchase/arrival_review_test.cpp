@@ -7,6 +7,7 @@
 
 #include "db/soci/soci_adapter.h"
 #include "purchase/arrival_lists_fixture.h"
+#include "server/lost_commit_session.h"
 #include "purchase/common/arrival_list.h"
 #include "purchase/purchase_areview/purchase_areview_window.h"
 #include "services/stock_utils/document_notes.h"
@@ -192,6 +193,52 @@ TEST_F(ArrivalReview, FlagsAllCheckedOrdersOrNone) {
             (std::vector<std::string>{"26302", "26302"}));
   EXPECT_EQ(Column("SELECT LogDetail FROM g_purchase_arrivallog WHERE AOrderID IN (26302, 26303) ORDER BY RecID"),
             (std::vector<std::string>{"添加标记：审核核对", "添加标记：审核核对"}));
+}
+
+// The commit runs on the server and its answer never comes back: the last row's log
+// line read back says every flag is stored; the rows are painted and logged once.
+TEST_F(ArrivalReview, FlagsWhoseCommitReplyIsLostAreReadBackAndLoggedOnce) {
+  const std::string before = One("SELECT IFNULL(MAX(RecID), 0) FROM g_purchase_arrivallog");
+  std::wstring painted;
+  {
+    LostCommitSession lost(&s_);
+    OpenDesk([&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {26303, 26302});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：标记已设置");
+      lost.Arm();
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#set_flag"), json::value(26302)));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      painted = Row(List(w), 26302).get_attribute(L"data-FlagID", L"");
+    });
+  }
+  EXPECT_EQ(painted, L"26302");
+  EXPECT_EQ(Column("SELECT FlagID FROM g_purchase_arrivalorder WHERE AOrderID IN (26302, 26303) ORDER BY AOrderID"),
+            (std::vector<std::string>{"26302", "26302"}));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivallog WHERE AOrderID IN (26302, 26303) AND RecID>" + before), "2");
+}
+
+// A note whose commit reply is lost: the arrival's log line read back says stored, the
+// note list shows it and it is written once.
+TEST_F(ArrivalReview, ANoteWhoseCommitReplyIsLostIsReadBackAndWrittenOnce) {
+  std::size_t notes = 0;
+  const std::string before = One("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list");
+  {
+    LostCommitSession lost(&s_);
+    OpenDesk([&](htmlayout::CCoolWindow* w) {
+      ClickRow(w, 26301);
+      Click(w, L"#purchase_tab span[panel=tab_note]");
+      Answer({L"丢失之后"});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：便签已添加");
+      lost.Arm();
+      Click(w, L"#btn_new_note");
+      EXPECT_TRUE(lost.Dropped());
+      notes = Ids(Find(w, L"#purchase_notelist")).size();
+    });
+  }
+  EXPECT_EQ(notes, 3u);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_note_list WHERE NoteInfo='丢失之后' AND RecID>" + before), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivallog WHERE AOrderID=26301 AND LogDetail='添加便签：丢失之后'"), "1");
 }
 
 TEST_F(ArrivalReview, NotesLiveOnThePurchaseOrderAndOnlyTheirWriterChangesThem) {

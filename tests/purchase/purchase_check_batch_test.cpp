@@ -9,6 +9,7 @@
 #include "purchase/purchase_check_batch_fixture.h"
 #include "purchase/purchase_order/purchase_order_text.h"
 #include "purchase/purchase_order_select_batch/purchase_order_select_batch_window.h"
+#include "server/lost_commit_session.h"
 #include "services/purchase_utils/arrival_create.h"
 
 namespace in = htmlayout::input;
@@ -175,6 +176,29 @@ TEST_F(BatchCheckOnServer, ASaveMakesOneArrivalPerOrderThatGotGoods) {
   EXPECT_EQ(OnOrder(26501), "5");
   EXPECT_EQ(OnOrder(26502), "0");
   EXPECT_EQ(OnOrder(26503), "5");
+}
+
+// The commit runs on the server and its answer never comes back: the last arrival of
+// the save read back says every one is stored; the desk goes on as after a save and the
+// arrivals are made once.
+TEST_F(BatchCheckOnServer, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  {
+    LostCommitSession lost(&s_);
+    OpenBatch([&](htmlayout::CCoolWindow* w) {
+      ReferenceOrders(w, {26501, 26502, 26503});
+      TypeCount(w, 26501, L"5");
+      TypeCount(w, 26502, L"4");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_EQ(Find(w, L"#btn_save").text(), L"继续验货");
+    });
+  }
+  EXPECT_EQ(Arrivals(26501), 1);
+  EXPECT_EQ(Arrivals(26502), 0);
+  EXPECT_EQ(Arrivals(26503), 1);
+  EXPECT_EQ(OrderLines(26501), (std::vector<std::string>{"26501:5/0/5", "26502:2/0/2"}));
 }
 
 TEST_F(BatchCheckOnServer, AnExcessLandsOnTheLastOrderAndLowersTheSkuByTheOrderedCountOnly) {

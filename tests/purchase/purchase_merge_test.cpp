@@ -8,6 +8,7 @@
 
 #include "purchase/purchase_merge/purchase_merge_window.h"
 #include "purchase/purchase_review_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace qvtest {
 namespace {
@@ -104,6 +105,30 @@ TEST_F(PurchaseMerge, TheDialogOffersTheOrdersHeadersAndMerges) {
   EXPECT_EQ(fees, 2);
   EXPECT_EQ(State(25313), "");
   EXPECT_EQ(Lines(25312).size(), 2u);
+}
+
+// The commit runs on the server and its answer never comes back: the kept order there
+// and the other gone say merged; the dialog ends with 1 so the list is read again, and
+// the lines are added up once.
+TEST_F(PurchaseMerge, AMergeWhoseCommitReplyIsLostIsReadBackAndMergedOnce) {
+  std::vector<int> ids{25312, 25313};
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：合并成功！");
+    result = Run("PurchaseMergeWindow", &ids, [&](htmlayout::CCoolWindow* w) {
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(State(25313), "");
+  EXPECT_EQ(Lines(25313).size(), 0u);
+  const std::vector<std::string> lines = Lines(25312);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 9), "25301|40|") << "added up once";
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_log WHERE OrderID=25312 AND LogDetail='采购单合并'"), "1");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // 采购单查询's later-state actions on the demo orders: abort (the reason before any
-// outer cancel), resume, stop waiting, clearing one line's on-way count and faults.
+// outer cancel), resume, stop waiting, clearing one line's on-way count and faults;
+// every state action and flag of both order lists when the reply of its commit is lost.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "purchase/purchase_review_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -249,6 +251,95 @@ TEST_F(PurchaseLaterStates, ClearingOneLinesOnwayCount) {
     Menu(w, row, L"#mnu_stop_wait_goods");
   });
   EXPECT_EQ(One("SELECT CONCAT(ROUND(GoodsTotal), '|', ROUND(TotalFee)) FROM g_purchase_order WHERE OrderID=25302"), "130|130");
+}
+
+// The commit runs on the server and its answer never comes back: each action reads the
+// order's state back, says it is done, and neither the change nor its log line is sent
+// a second time; the list is read again.
+TEST_F(PurchaseLaterStates, StateActionsWhoseCommitReplyIsLostAreReadBackAndDoneOnce) {
+  struct Case {
+    const char* window;
+    int id;
+    const wchar_t* item;
+    const wchar_t* question;  // answered Yes; null: none
+    const wchar_t* told;
+    const char* state;  // "" once deleted
+    const char* log;    // the order's log lines afterwards that the action wrote
+  };
+  const Case cases[] = {
+      {"PurchaseReviewWindow", 25301, L"#mnu_check_purchase", nullptr, L"采购单已审核", "1", "审核采购单"},
+      {"PurchaseReviewWindow", 25312, L"#mnu_cancel_purchase", L"你确定取消此采购单?", L"采购单已取消", "2",
+       "取消采购单"},
+      {"PurchaseReviewWindow", 25313, L"#mnu_del_purchase", L"你确定删除此采购单?", L"采购单已删除", "", ""},
+      {"PurchaseStockWindow", 25307, L"#mnu_resume_purchase", L"你确定恢复此采购单?恢复后该采购单进入待审核状态。",
+       L"采购单已恢复", "0", "恢复采购单"},
+      {"PurchaseStockWindow", 25305, L"#mnu_part_purchase", nullptr, L"采购单已停止等待", "5", "停止等待到货"},
+      // Warehouse 53 is of type 3: no outer cancel, the reason, the procedure.
+      {"PurchaseStockWindow", 25310, L"#mnu_abort_purchase", L"确定中止采购单?", L"采购单已中止", "6",
+       "中止采购单，原因：供货商缺货"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window + std::string(" ") + std::to_string(c.id));
+    const std::string logsBefore = One("SELECT IFNULL(MAX(RecID), 0) FROM g_purchase_log");
+    bool listed = true;
+    {
+      LostCommitSession lost(&s_);
+      Open(c.window, [&](htmlayout::CCoolWindow* w) {
+        if (c.question) boxes_.ExpectMessageBox(win::IDYES).Text(c.question);
+        boxes_.ExpectMessageBox(win::IDOK).Text(std::wstring(L"网络中断，已重新连接并核对：") + c.told);
+        lost.Arm();
+        MenuOn(w, c.id, c.item);
+        EXPECT_TRUE(lost.Dropped());
+        listed = static_cast<bool>(Row(List(w), c.id));
+      });
+    }
+    EXPECT_EQ(State(c.id), c.state);
+    const std::vector<std::string> logs = Column("SELECT LogDetail FROM g_purchase_log WHERE RecID > " + logsBefore +
+                                                 " AND OrderID=" + std::to_string(c.id));
+    EXPECT_EQ(logs.size(), std::string(c.log).empty() ? 0u : 1u) << "written once";
+    if (!logs.empty()) EXPECT_EQ(logs[0], c.log);
+    // The review desk lists only orders awaiting review: the list shows the server.
+    if (std::string(c.window) == "PurchaseReviewWindow") EXPECT_FALSE(listed);
+  }
+}
+
+TEST_F(PurchaseLaterStates, AFlagOrAnOnwayClearWhoseCommitReplyIsLostIsReadBackFromItsLogLine) {
+  Exec("INSERT INTO g_purchase_orderdetail (RecID, OrderID, SpecID, PurchaseCount, Price, PriceDis, Amount, "
+       "OnwayCount) VALUES (25330, 25302, 25302, 10, 8, 1, 80, 10)");
+  const std::string logsBefore = One("SELECT IFNULL(MAX(RecID), 0) FROM g_purchase_log");
+  {
+    LostCommitSession lost(&s_);
+    Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {25301});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：标记已设置");
+      lost.Arm();
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#set_flag"), json::value(L"审单加急")));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_EQ(std::wstring(Row(List(w), 25301).get_attribute(L"data-FlagID", L"")), L"25301");
+
+      const element order = Row(List(w), 25302);
+      ASSERT_TRUE(order);
+      EXPECT_TRUE(in::Click(order));
+      qvview::Pump();
+      const element line = Row(Find(w, L"#purchase_detail"), 25302);
+      ASSERT_TRUE(line);
+      EXPECT_TRUE(in::Click(line));
+      qvview::Pump();
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"确认清除货品 QV25301 的采购在途量？");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：采购在途量处理完成！");
+      lost.Arm();
+      Menu(w, line, L"#mnu_stop_wait_goods");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(One("SELECT FlagID FROM g_purchase_order WHERE OrderID=25301"), "25301");
+  EXPECT_EQ(One("SELECT ROUND(OnwayCount) FROM g_purchase_orderdetail WHERE RecID=25302"), "0");
+  const std::vector<std::string> logs =
+      Column("SELECT LogDetail FROM g_purchase_log WHERE RecID > " + logsBefore + " ORDER BY RecID");
+  ASSERT_EQ(logs.size(), 2u) << "each written once";
+  EXPECT_EQ(logs[0], "添加标记：审单加急");
+  EXPECT_EQ(logs[1].rfind("清空货品采购在途量：QV25301 变更数量：20 ", 0), 0u) << logs[1];
 }
 
 TEST_F(PurchaseLaterStates, FaultsOnAPurchaseOrder) {

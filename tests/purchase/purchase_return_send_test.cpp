@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,88 @@ TEST_F(PurchaseReturnSend, ASendOrSettlementWhoseCommitReplyIsLostIsReadBackAndD
   EXPECT_EQ(Logs(27701), "发货确认,结算");
 }
 
+// The same for the list's other changes: each reads its log line (the check its flag,
+// the logistics the returns' company and freight) back, is told stored, and neither
+// the change nor its log line goes twice.
+TEST_F(PurchaseReturnSend, TheOtherChangesWhoseCommitReplyIsLostAreReadBackAndDoneOnce) {
+  namespace actions = purchase_return_actions;
+  struct Case {
+    const char* name;
+    std::function<actions::ActionResult()> run;
+    int id;
+    const char* state;  // CurStatus|bChk|bSnd|bCharge afterwards
+    const char* logs;
+  };
+  const Case cases[] = {
+      {"cancel", [] { return actions::CancelReturn(27702); }, 27702, "1|0|0|0", "取消退货单"},
+      {"undo check", [] { return actions::UndoCheck(27705); }, 27705, "0|0|0|0", "撤销验货"},
+      {"undo send", [] { return actions::UndoSend(27708, false); }, 27708, "0|1|0|0", "撤销发货"},
+      {"check", [] { return actions::MarkChecked(27706); }, 27706, "0|1|0|0", ""},
+      {"logistics", [] { return actions::SaveLogistic({27701}, 2, L"6.5", {27701}, L"修改退货单物流为：演示"); }, 27701,
+       "0|0|0|0", "修改退货单物流为：演示"},
+      {"merge",
+       [] {
+         return actions::MergeReturns({{27706, L"CT27706", L"退货演示供货商", L"杭州主仓"},
+                                       {27707, L"CT27707", L"退货演示供货商", L"杭州主仓"}});
+       },
+       27706, "0|1|0|0", "退货单合并"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    actions::ActionResult r;
+    {
+      LostCommitSession lost(&s_);
+      lost.Arm();
+      r = c.run();
+      EXPECT_TRUE(lost.Dropped());
+    }
+    EXPECT_EQ(r.guarded.outcome, db::GuardedOutcome::kDone);
+    EXPECT_TRUE(r.guarded.readBack);
+    EXPECT_EQ(r.refused, L"");
+    EXPECT_EQ(State(c.id), c.state);
+    EXPECT_EQ(Logs(c.id), c.logs);
+  }
+  EXPECT_EQ(One("SELECT CONCAT(Status,'|',bWriteOff) FROM g_stock_stockout WHERE StockoutID=27701"), "-1|1");
+  EXPECT_EQ(One("SELECT CONCAT(LogisticID,'|',PostageFee+0) FROM g_purchase_return WHERE OrderID=27701"), "2|6.5000");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_return WHERE OrderID=27707"), "0");
+}
+
+// Told to the user: stored after a read back, or not stored (the commit lost on its
+// way), which changed nothing and may be done again.
+TEST_F(PurchaseReturnSend, ACancelIsToldAsTheReadBackFoundIt) {
+  struct Case {
+    bool ran;
+    const wchar_t* told;
+    const char* state;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：退货单已取消", "1|0|0|0"},
+      {false, L"网络中断，退货单未取消，已重新连接，请重试", "0|0|0|0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    Exec("UPDATE g_purchase_return SET CurStatus=0 WHERE OrderID=27702");
+    const std::string logsBefore = One("SELECT IFNULL(MAX(RecID), 0) FROM g_purchasereturn_log");
+    {
+      LostCommitSession lost(&s_);
+      OpenSend([&](htmlayout::CCoolWindow* w) {
+        boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定取消此退货单?");
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        ChooseOnly(w, 27702);
+        if (c.ran)
+          lost.Arm();
+        else
+          lost.ArmBeforeCommit();
+        Menu(w, Row(Returns(w), 27702), L"#mnu_cancel");
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(State(27702), c.state);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE RecID>" + logsBefore +
+                  " AND OrderID=27702 AND LogDetail='取消退货单'"),
+              c.ran ? "1" : "0");
+  }
+}
+
 struct SettleCase {
   int id;
   std::wstring typed;
@@ -252,7 +335,7 @@ TEST_F(PurchaseReturnSend, TheLogisticsDialogSavesEveryReturnAndRewritesTheShown
   EXPECT_EQ(Logs(27702), "修改退货单物流为：" + qv::WideToUtf8(shownName));
   EXPECT_EQ(Logs(27408), "");
   // An empty freight is stored as 0.
-  EXPECT_EQ(purchase_return_actions::SaveLogistic({27702}, 1, L"", {}, L""), L"");
+  EXPECT_EQ(purchase_return_actions::SaveLogistic({27702}, 1, L"", {}, L"").refused, L"");
   EXPECT_EQ(One("SELECT CONCAT(LogisticID,'|',PostageFee+0) FROM g_purchase_return WHERE OrderID=27702"), "1|0.0000");
 }
 
@@ -263,14 +346,15 @@ TEST_F(PurchaseReturnSend, MergingSumsOneSkuAndStopsAtAnotherWarehouseOrASentRet
   const MergeRow b{27707, L"CT27707", L"退货演示供货商", L"杭州主仓"};
   const MergeRow other{27710, L"CT27710", L"退货演示供货商", L"另一仓"};
   const MergeRow sent{27708, L"CT27708", L"退货演示供货商", L"杭州主仓"};
-  EXPECT_EQ(MergeReturns({a, b, other}), L"【编号】：CT27710\n仓库不相同!");
-  EXPECT_EQ(MergeReturns({a, sent}), L"【编号】：CT27708\n退货单已发货或结算，不能合并!");
-  EXPECT_EQ(MergeReturns({a}), L"请勾选两条或以上退货单!");
+  EXPECT_EQ(MergeReturns({a, b, other}).refused, L"【编号】：CT27710\n仓库不相同!");
+  EXPECT_EQ(MergeReturns({a, sent}).refused, L"【编号】：CT27708\n退货单已发货或结算，不能合并!");
+  EXPECT_EQ(MergeReturns({a}).refused, L"请勾选两条或以上退货单!");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_return WHERE OrderID IN (27706,27707,27708,27710)"), "4");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_returndetail WHERE OrderID=27706"), "1");
 
   std::vector<int> steps;
-  EXPECT_EQ(MergeReturns({a, b}, [](int p, void* c) { static_cast<std::vector<int>*>(c)->push_back(p); }, &steps),
+  EXPECT_EQ(MergeReturns({a, b}, [](int p, void* c) { static_cast<std::vector<int>*>(c)->push_back(p); }, &steps)
+                .refused,
             L"");
   EXPECT_EQ(steps, std::vector<int>{50});
   EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SpecID,'x',GoodsCount+0,'=',Amount+0)) FROM g_purchase_returndetail WHERE "

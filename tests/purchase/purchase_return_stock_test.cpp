@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "db/sql/sql_value.h"
+#include "purchase/common/purchase_return_actions.h"
 #include "purchase/common/purchase_return_search.h"
 #include "purchase/purchase_order_fixture.h"
 #include "purchase/purchase_return_stock/purchase_return_stock_window.h"
+#include "server/lost_commit_session.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -311,6 +313,48 @@ TEST_F(PurchaseReturnQuery, AFlagChangeOnTwoReturnsLogsEachOwnOldFlag) {
   EXPECT_EQ(One("SELECT CONCAT(FlagID) FROM g_purchase_return WHERE OrderID=27408"), "0");
   EXPECT_EQ(LastLog(27401), "1:修改标记：“急退”修改为“无”");
   EXPECT_EQ(LastLog(27408), "1:修改标记：“待协商”修改为“无”");
+}
+
+// The commit runs on the server and its answer never comes back: the flag's log line
+// read back says stored, and the flag and its line are written once.
+TEST_F(PurchaseReturnQuery, AFlagOrUndoWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
+  {
+    LostCommitSession lost(&s_);
+    OpenQuery([&](htmlayout::CCoolWindow* w) {
+      Tick(Returns(w), {27401});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：标记已修改");
+      lost.Arm();
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#set_flag"), json::value(0)));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      const element sent = Row(Returns(w), 27402);
+      ASSERT_TRUE(sent);
+      EXPECT_TRUE(in::Click(sent));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：已撤销发货");
+      lost.Arm();
+      Menu(w, sent, L"#mnu_cancel_send");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(One("SELECT CONCAT(FlagID) FROM g_purchase_return WHERE OrderID=27401"), "0");
+  EXPECT_EQ(LastLog(27401), "1:修改标记：“急退”修改为“无”");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE OrderID=27401 AND LogDetail LIKE '修改标记：%'"), "1");
+  EXPECT_EQ(One("SELECT CONCAT(Status,'|',bWriteOff) FROM g_stock_stockout WHERE StockoutID=27401"), "-1|1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE OrderID=27402 AND LogDetail='撤销发货'"), "1");
+
+  // Taking the settlement back: the due is written off once.
+  purchase_return_actions::ActionResult r;
+  {
+    LostCommitSession lost(&s_);
+    lost.Arm();
+    r = purchase_return_actions::UndoSettle(27406);
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_TRUE(r.guarded.readBack);
+  EXPECT_EQ(r.guarded.outcome, db::GuardedOutcome::kDone);
+  EXPECT_EQ(LastLog(27406), "1:撤销结算");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE OrderID=27406 AND LogDetail='撤销结算'"), "1");
+  EXPECT_EQ(One("SELECT CONCAT(CurStatus) FROM g_money_due WHERE DueID=27401"), "3");
 }
 
 TEST_F(PurchaseReturnQuery, UndoingSendingAndSettlementGoesAllTheWayOrNotAtAll) {

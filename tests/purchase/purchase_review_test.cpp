@@ -8,6 +8,7 @@
 
 #include "purchase/common/purchase_order_list.h"
 #include "purchase/purchase_review_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -278,6 +279,38 @@ TEST_F(PurchaseReview, BatchReviewListsTheRefusedAndKeepsOutsourcedOrdersOut) {
   EXPECT_EQ(State(25312), "1");
   EXPECT_EQ(State(25313), "1");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_log WHERE OrderID IN (25312,25313) AND LogDetail='审核采购单'"), "2");
+}
+
+// The procedure's answer never comes back: the orders' states are read back. All
+// reviewed is told stored; some reviewed and some not cannot be told from refusals,
+// so the outcome is unknown and the list is read again. Nothing is sent twice.
+TEST_F(PurchaseReview, ABatchReviewWhoseAnswerIsLostIsReadBackFromTheOrdersStates) {
+  struct Case {
+    std::vector<int> ids;
+    const wchar_t* told;
+    const char* states;  // of the ticked orders, in id order
+  } cases[] = {
+      {{25312, 25313}, L"网络中断，已重新连接并核对：采购单已审核", "1,1"},
+      {{25302, 25312}, L"操作结果未知，已重新读取，请核对", "1,1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    RestoreDemo();
+    {
+      LostCommitSession lost(&s_);
+      Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
+        Tick(List(w), c.ids);
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        lost.ArmAfter("call SP_CHECK_PURCHASE_ORDERS");
+        Click(w, L"#mnu_multicheck_purchase");
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    std::string states;
+    for (int id : c.ids) states += (states.empty() ? "" : ",") + State(id);
+    EXPECT_EQ(states, c.states);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_log WHERE OrderID=25312 AND LogDetail='审核采购单'"), "1");
+  }
 }
 
 // Each order of a batch review is reviewed with its log line or left as it was: a

@@ -171,26 +171,26 @@ TEST_F(RepairOpsScript, StateChangesWriteTheOrderTheSmsAndTheLogInOneTransaction
   };
   const Case cases[] = {
       {"freeze", {0}, [] { return RepairUtils::SetRepairFreeze(5, 0, L"缺凭证"); },
-       {"UPDATE g_repair_list SET bFreeze", "INSERT INTO g_repair_log"}, "=1:冻结保修单:缺凭证"},
+       {"UPDATE g_repair_list SET bFreeze", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"}, "=1:冻结保修单:缺凭证"},
       {"unfreeze an order that is not frozen", {0}, [] { return RepairUtils::SetRepairFreeze(5, 1, L""); },
-       {"UPDATE g_repair_list SET bFreeze", "INSERT INTO g_repair_log"}, "=1:解冻保修单"},
+       {"UPDATE g_repair_list SET bFreeze", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"}, "=1:解冻保修单"},
       {"end the SF wait of a frozen order", {0, 1, "f", 1},
        [] { return RepairUtils::CancelRepairSFManualWait(5, 0, L""); },
-       {"UPDATE g_repair_list SET bSFManual", "INSERT INTO g_repair_log"}, "=1:取消顺丰人工筛单等待"},
+       {"UPDATE g_repair_list SET bSFManual", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"}, "=1:取消顺丰人工筛单等待"},
       {"cancel", {0}, [] { return RepairUtils::CancelRepair(5, L"重复登记"); },
-       {"UPDATE g_repair_list SET RepairStatus", "INSERT INTO g_repair_log"}, "=1:取消保修单:重复登记"},
+       {"UPDATE g_repair_list SET RepairStatus", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"}, "=1:取消保修单:重复登记"},
       {"review a mailed order: no courier", {0}, [] { return RepairUtils::CheckRepair(5); },
-       {"UPDATE g_repair_list SET RepairStatus", "CALL I_SMS_SEND_REGULAR_AFTERSALES", "INSERT INTO g_repair_log"},
+       {"UPDATE g_repair_list SET RepairStatus", "CALL I_SMS_SEND_REGULAR_AFTERSALES", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"},
        "=1:审核保修单"},
       {"finish without a handler", {2}, [] { return RepairUtils::FinishRepairHandling(5, L"已修复"); },
-       {"UPDATE g_repair_list SET RepairStatus", "INSERT INTO g_repair_log"}, "=1:保修单保修完成,等待发货"},
+       {"UPDATE g_repair_list SET RepairStatus", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"}, "=1:保修单保修完成,等待发货"},
       {"finish one's own handling", {2, 0, "", 0, 0, 7, "zhang"},
        [] { return RepairUtils::FinishRepairHandling(5, L"已修复"); },
-       {"UPDATE g_repair_list SET RepairStatus", "INSERT INTO g_repair_log"}, "=1:保修单保修完成,等待发货"},
+       {"UPDATE g_repair_list SET RepairStatus", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"}, "=1:保修单保修完成,等待发货"},
       {"reject the handling", {3}, [] { return RepairUtils::RejectRepairHandling(5, L"未修好"); },
-       {"UPDATE g_repair_list SET RepairStatus", "INSERT INTO g_repair_log"}, "=1:保修单驳回处理:未修好"},
+       {"UPDATE g_repair_list SET RepairStatus", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"}, "=1:保修单驳回处理:未修好"},
       {"reject the review withdraws its waiting SMS", {1}, [] { return RepairUtils::RejectRepairCheck(5, L"资料不全"); },
-       {"UPDATE g_repair_list SET RepairStatus", "UPDATE g_sms_send SET CurStatus", "INSERT INTO g_repair_log"},
+       {"UPDATE g_repair_list SET RepairStatus", "UPDATE g_sms_send SET CurStatus", "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID"},
        "=1:保修单驳回审核:资料不全"},
   };
   for (const Case& c : cases) {
@@ -223,7 +223,7 @@ TEST_F(RepairOpsScript, TheSfPickupIsPushedLastAndItsFailureOrAnyErrorRollsAllBa
   // A pickup that the courier takes: pushed after the log, before the commit.
   script->Expect("START TRANSACTION");
   script->Expect("", HeadRow({0, 0, "", 0, 2}));
-  for (int i = 0; i < 3; ++i) script->Expect("", DtiResultSet::Affected(1));
+  for (int i = 0; i < 4; ++i) script->Expect("", DtiResultSet::Affected(1));
   script->Expect("sys_ext_cmd", Outcome(0, "SF100000005"));
   script->Expect("COMMIT");
   EXPECT_EQ(ServiceOpCode(RepairUtils::CheckRepair(5)), 0);
@@ -236,7 +236,7 @@ TEST_F(RepairOpsScript, TheSfPickupIsPushedLastAndItsFailureOrAnyErrorRollsAllBa
   Start();
   script->Expect("START TRANSACTION");
   script->Expect("", HeadRow({0, 0, "", 0, 2}));
-  for (int i = 0; i < 3; ++i) script->Expect("", DtiResultSet::Affected(1));
+  for (int i = 0; i < 4; ++i) script->Expect("", DtiResultSet::Affected(1));
   script->Expect("sys_ext_cmd", Outcome(3, "超出取件范围"));
   script->Expect("ROLLBACK");
   ServiceOpResult r = RepairUtils::CheckRepair(5);
@@ -264,14 +264,14 @@ TEST_F(RepairOpsScript, StockInAndShipOutRejectionsWriteTheirDocumentsOffUnlessC
   script->Expect("", One("Status", 1));
   script->Expect("", DtiResultSet::Affected(0));
   script->Expect("", Outcome(0, ""));
-  for (int i = 0; i < 3; ++i) script->Expect("", DtiResultSet::Affected(1));
+  for (int i = 0; i < 4; ++i) script->Expect("", DtiResultSet::Affected(1));
   script->Expect("COMMIT");
   EXPECT_EQ(ServiceOpCode(RepairUtils::RejectRepairStockin(5, L"错收")), 0);
   ExpectScriptDone();
   EXPECT_EQ(Seen(), (std::vector<std::string>{"START TRANSACTION", "SELECT rl.RepairStatus", "SELECT Status FROM g_stock_stockin",
                                               "CALL SP_STOCKIN_WRITEOFF", "SELECT @Repair_Stockin_Writeoff_Code",
                                               "UPDATE g_repair_list SET RepairStatus", "UPDATE g_sms_send SET CurStatus",
-                                              "INSERT INTO g_repair_log", "COMMIT"}));
+                                              "INSERT INTO g_repair_log", "SELECT LAST_INSERT_ID", "COMMIT"}));
   EXPECT_EQ(UsesOf("CALL SP_STOCKIN_WRITEOFF"), (std::vector<std::string>{"=3:40", "=1:保修单驳回入库 保修单号:BX9"}));
   EXPECT_EQ(UsesOf("UPDATE g_sms_send")[0], "=3:13");
 
@@ -280,7 +280,7 @@ TEST_F(RepairOpsScript, StockInAndShipOutRejectionsWriteTheirDocumentsOffUnlessC
   script->Expect("START TRANSACTION");
   script->Expect("", HeadRow({2, 0, "", 0, 0, 0, "", 0, 40}));
   script->Expect("", One("Status", -1));
-  for (int i = 0; i < 3; ++i) script->Expect("", DtiResultSet::Affected(1));
+  for (int i = 0; i < 4; ++i) script->Expect("", DtiResultSet::Affected(1));
   script->Expect("COMMIT");
   EXPECT_EQ(ServiceOpCode(RepairUtils::RejectRepairStockin(5, L"")), 0);
   ExpectScriptDone();
@@ -349,6 +349,7 @@ TEST_F(RepairOpsScript, RevokingAHandlingRecordChecksTheRecordAndItsOrder) {
   script->Expect("", HeadRow({2, 0, "", 0, 0, 7}));
   script->Expect("", DtiResultSet::Affected(1));
   script->Expect("", DtiResultSet::Affected(1));
+  script->Expect("", DtiResultSet::Affected(1));  // the log row's id, for a read back
   script->Expect("COMMIT");
   EXPECT_EQ(ServiceOpCode(RepairUtils::RevokeRepairHandleRecord(9, L"登记错误")), 0);
   ExpectScriptDone();
@@ -365,6 +366,7 @@ TEST_F(RepairOpsScript, RevokingAHandlingRecordChecksTheRecordAndItsOrder) {
   script->Expect("", Outcome(0, ""));
   script->Expect("", DtiResultSet::Affected(1));
   script->Expect("", DtiResultSet::Affected(1));
+  script->Expect("", DtiResultSet::Affected(1));  // the log row's id, for a read back
   script->Expect("COMMIT");
   EXPECT_EQ(ServiceOpCode(RepairUtils::RevokeRepairHandleRecord(9, L"")), 0);
   ExpectScriptDone();
@@ -398,6 +400,7 @@ TEST_F(RepairRegistrationScript, OnlyTheFreeOrderIsRegisteredAndLogged) {
   script->Expect("", Orders({{31, 1, 0, "", 0, ""}, {32, 2, 1, "待定", 0, ""}, {33, 2, 0, "", 0, ""}}));
   script->Expect("", DtiResultSet::Affected(1));
   script->Expect("", DtiResultSet::Affected(1));
+  script->Expect("", DtiResultSet::Affected(1));  // the log row's id, for a read back
   script->Expect("COMMIT");
   CErrorList errors;
   RepairUtils::RegisterRepairHandler({31, 32, 33}, false, errors);
@@ -429,6 +432,7 @@ TEST_F(RepairRegistrationScript, ForcingTakesAnotherUsersOrderAndAChangedRowIsRe
   script->Expect("", Orders({{34, 2, 0, "", 2, "zhangmin"}}));
   script->Expect("", DtiResultSet::Affected(1));
   script->Expect("", DtiResultSet::Affected(1));
+  script->Expect("", DtiResultSet::Affected(1));  // the log row's id, for a read back
   script->Expect("COMMIT");
   errors = CErrorList();
   RepairUtils::RegisterRepairHandler({34}, true, errors);
@@ -469,6 +473,7 @@ TEST_F(RepairRegistrationScript, CancellingReleasesOnlyTheCurrentUsersOrders) {
   script->Expect("", Orders({{41, 2, 0, "", 0, ""}, {42, 2, 0, "", 2, "zhangmin"}, {43, 2, 0, "", 7, "zhang"}}));
   script->Expect("", DtiResultSet::Affected(1));
   script->Expect("", DtiResultSet::Affected(1));
+  script->Expect("", DtiResultSet::Affected(1));  // the log row's id, for a read back
   script->Expect("COMMIT");
   CErrorList errors;
   RepairUtils::CancelRepairHandlerRegistration({41, 42, 43}, errors);

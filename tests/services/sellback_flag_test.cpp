@@ -19,6 +19,8 @@ class SellbackFlag : public qvtest::ServicesWindowTest {
                 insert into g_cfg_recordflag values (9100, '#FFB3B3', '待退款', 5), (9101, '#B3D9FF', '已联系', 5);)");
     RewriteWhen("insert into g_sellback_log set",
                 "insert into g_sellback_log(SellbackID, operator, LogTime, LogDetail) values(:p1, :p2, now(), :p3)");
+    // The flag's log line is noted for a read back after a lost reply.
+    RewriteWhen("SELECT LAST_INSERT_ID()", "SELECT last_insert_rowid()");
     BasicTools::ClearRecordFlagCache();
     LogIn(7);
     doc.LoadHtmlW(

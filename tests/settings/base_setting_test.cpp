@@ -208,6 +208,39 @@ TEST_F(BaseSettingTest, RefusedProviderNamesChangeNothing) {
   }
 }
 
+// A provider whose insert reply is lost is looked up by its name on the reopened
+// session: found, saved and listed; not found, the typed name stays to save again.
+TEST_F(BaseSettingTest, ALostProviderInsertIsReadBackByItsName) {
+  struct Case {
+    bool ran;
+    const wchar_t* told;
+    const wchar_t* kept;
+    const char* count;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：保存成功", L"", "3"},
+      {false, L"网络中断，未保存，已重新连接，请重新保存", L"丙供应商", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("delete from g_cfg_providerlist where ProviderName='丙供应商'");
+    json::value m = Param(3, 1);
+    std::wstring kept;
+    bool listed = false;
+    Run("BaseSettingWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::TypeText(Find(w, L"#new_name"), L"丙供应商"));
+      DropWhen("INSERT INTO g_cfg_providerlist", c.ran);
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_add")));
+      kept = GetCtrlText(w, "#new_name");
+      listed = static_cast<bool>(RowWith(Find(w, L"#displaylist"), L"丙供应商"));
+      win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(listed, c.ran);
+    EXPECT_EQ(Query("select count(*) from g_cfg_providerlist"), c.count);
+  }
+}
+
 TEST_F(BaseSettingTest, BadParametersAreRefusedBeforeAnyQuery) {
   auto map = [](std::function<void(json::value&)> fill) {
     json::value m = json::value::make_map();

@@ -137,35 +137,45 @@ TEST_F(CargoSettingTest, GroupDialogsGetTheGroupAndWarehouseAndTheListFollows) {
   EXPECT_EQ(groups, L"2:北京分组");
 }
 
-// A change whose reply is lost is never sent again: it may have been saved, so the
-// user is told so and the list is read again. A read is repeated once after
-// reconnecting, and the window goes on working on the reopened session.
-TEST_F(CargoSettingTest, LostRepliesNeverSaveTwiceAndTheSessionGoesOn) {
+// A change whose reply is lost is never sent again: the shelf is read back on the
+// reopened session, the user is told whether it was saved, and the list shows what the
+// server holds. A read is repeated once after reconnecting, and the window goes on
+// working on the reopened session.
+TEST_F(CargoSettingTest, LostRepliesAreReadBackNeverSaveTwiceAndTheSessionGoesOn) {
   struct Case {
     const char* name;
     std::function<void()> arm;
     const wchar_t* box;  // null: no message
     const char* stored;  // shelves of warehouse 3 afterwards
-    int inserts;         // insert requests the peer received
+    const wchar_t* kept;  // the name edit after the first press
   };
   const Case cases[] = {
-      {"saved, reply lost", [&] { DropWhen("INSERT INTO g_cfg_shelflist", true); }, settings::kOutcomeUnknown,
-       "B区,主仓货架", 1},
-      {"lost before it ran", [&] { DropWhen("INSERT INTO g_cfg_shelflist", false); }, settings::kOutcomeUnknown,
-       "主仓货架", 1},
+      {"saved, reply lost", [&] { DropWhen("INSERT INTO g_cfg_shelflist", true); },
+       L"网络中断，已重新连接并核对：保存成功", "B区,主仓货架", L""},
+      {"lost before it ran", [&] { DropWhen("INSERT INTO g_cfg_shelflist", false); },
+       L"网络中断，未保存，已重新连接，请重新保存", "主仓货架", L"B区"},
+      // The read back fails as well: nobody can tell, the list is read again.
+      {"read back lost too",
+       [&] {
+         DropWhen("INSERT INTO g_cfg_shelflist", true);
+         FailWhen("SELECT 1 FROM g_cfg_shelflist WHERE WarehouseID");
+       },
+       settings::kOutcomeUnknown, "B区,主仓货架", L""},
       // A session already closed never sent the request: it is reopened and the change runs.
-      {"session closed before", [] { MainServerSession().close(); }, nullptr, "B区,主仓货架", 1},
+      {"session closed before", [] { MainServerSession().close(); }, nullptr, "B区,主仓货架", L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db_.Exec("delete from g_cfg_shelflist where ShelfName <> '主仓货架'");
     const int before = Inserts();
-    std::wstring shown, after;
+    std::wstring shown, after, kept;
     Run("CargoSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
       c.arm();
       if (c.box) boxes_.ExpectMessageBox(win::IDOK).Text(c.box);
       Type(w, L"#shelf_name", L"B区");
       in::Click(Find(w, L"#btn_add_shelf"));
+      FailWhen("");
+      kept = GetCtrlText(w, "#shelf_name");
       shown = Rows(Find(w, L"#shelf_list"));
       // The window goes on: the next change is saved once.
       Type(w, L"#shelf_name", L"C区");
@@ -175,11 +185,41 @@ TEST_F(CargoSettingTest, LostRepliesNeverSaveTwiceAndTheSessionGoesOn) {
     EXPECT_EQ(Query("select group_concat(ShelfName, ',') from (select ShelfName from g_cfg_shelflist where "
                     "WarehouseID=3 and ShelfName <> 'C区' order by ShelfName)"),
               c.stored);
-    EXPECT_EQ(Inserts() - before, c.inserts + 1);
+    EXPECT_EQ(Inserts() - before, 2) << "the lost insert is never sent again";
+    EXPECT_EQ(kept, c.kept);
     EXPECT_EQ(shown.find(L"B区") != std::wstring::npos, std::string(c.stored).find("B区") != std::string::npos)
         << qv::WideToUtf8(shown);
     EXPECT_NE(after.find(L"C区"), std::wstring::npos);
     EXPECT_EQ(Query("select count(*) from g_cfg_shelflist where ShelfName='C区'"), "1");
+  }
+}
+
+// Deleting: the row gone is what a lost reply is read back from.
+TEST_F(CargoSettingTest, ALostDeleteIsReadBackFromTheRowBeingGone) {
+  struct Case {
+    bool ran;
+    const wchar_t* box;
+    const char* left;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：删除成功", "0"},
+      {false, L"网络中断，货位未删除，已重新连接，请重试", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("delete from g_cfg_positionslist; insert into g_cfg_positionslist(PositionsID, ShelfID, PositionsName) "
+             "values (7, 1, 'P7')");
+    std::wstring shown;
+    Run("CargoSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      in::Click(RowWith(Find(w, L"#shelf_list"), L"主仓货架"));
+      in::Click(RowWith(Find(w, L"#position_list"), L"P7"));
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要删除该货位吗?");
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.box);
+      DropWhen("DELETE FROM g_cfg_positionslist", c.ran);
+      in::Click(Find(w, L"#btn_del_position"));
+      shown = Rows(Find(w, L"#position_list"));
+    });
+    EXPECT_EQ(Query("select count(*) from g_cfg_positionslist where PositionsID=7"), c.left);
+    EXPECT_EQ(shown.find(L"P7") != std::wstring::npos, std::string(c.left) == "1") << qv::WideToUtf8(shown);
   }
 }
 

@@ -204,6 +204,43 @@ TEST_F(OtherConfigTest, RefusedChangesKeepTheTypedTextAndTheTable) {
   }
 }
 
+// Names of a list need not be unique: a lost insert is read back as one row more
+// holding the name, so an older entry of that name never passes for the new one; a
+// rename is read back from its row holding the new name.
+TEST_F(OtherConfigTest, LostRepliesAreReadBackFromTheRowsHoldingTheName) {
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* sql;
+    bool ran;
+    const wchar_t* box;
+    const char* values;  // ListType 1 afterwards
+  } cases[] = {
+      {"insert stored", "#btn_add", "INSERT INTO g_cfg_otherlist", true, L"网络中断，已重新连接并核对：保存成功",
+       "类型1,类型1"},
+      {"insert lost", "#btn_add", "INSERT INTO g_cfg_otherlist", false, L"网络中断，未保存，已重新连接，请重新保存",
+       "类型1"},
+      {"rename stored", "#btn_edit", "UPDATE g_cfg_otherlist", true, L"网络中断，已重新连接并核对：保存成功", "改名"},
+      {"rename lost", "#btn_edit", "UPDATE g_cfg_otherlist", false, L"网络中断，未保存，已重新连接，请重新保存",
+       "类型1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_.Exec("delete from g_cfg_otherlist where ListType=1 and RecID<>101; "
+             "update g_cfg_otherlist set ListValue='类型1' where RecID=101");
+    const bool rename = std::string(c.button) == "#btn_edit";
+    Pick(1, [&](htmlayout::CCoolWindow* w) {
+      in::Click(RowWith(Find(w, L"#config_list"), L"类型1"));
+      SetCtrlText(w, "#item_name", L"");
+      in::TypeText(Find(w, L"#item_name"), rename ? L"改名" : L"类型1");
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.box);
+      DropWhen(c.sql, c.ran);
+      in::Click(Find(w, std::wstring(c.button, c.button + strlen(c.button)).c_str()));
+    });
+    EXPECT_EQ(Query("select group_concat(ListValue) from g_cfg_otherlist where ListType=1"), c.values);
+  }
+}
+
 TEST_F(OtherConfigTest, MapWithoutANumericPageIsRefused) {
   for (json::value page : {json::value(), json::value(L"abc")}) {
     json::value m = json::value::make_map();

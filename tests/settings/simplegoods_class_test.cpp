@@ -65,6 +65,33 @@ TEST_F(SimpleGoodsClassTest, NamesAreCheckedAndStoredAsEntered) {
   EXPECT_EQ(Groups(), "1|服装类|2;2|家居类|2;3|" + qv::WideToUtf8(std::wstring(20, L'长')) + "|1;4| 数码 |1");
 }
 
+// The form never sends a change again whose reply was lost: the group holding the name
+// is read back on the reopened session and the user told which it was.
+TEST_F(SimpleGoodsClassTest, ALostReplyIsReadBackFromTheGroupHoldingTheName) {
+  struct Case {
+    int id;
+    bool ran;
+    const wchar_t* message;
+    int result;
+    const char* groups;
+  } cases[] = {
+      {0, true, L"网络中断，已重新连接并核对：保存成功!", 1, "1|服装类|1;2|家居类|2;3|数码|1"},
+      {0, false, L"网络中断，分组未保存，已重新连接，请重新保存", 0, "1|服装类|1;2|家居类|2"},
+      {2, true, L"网络中断，已重新连接并核对：保存成功!", 1, "1|服装类|1;2|数码|2"},
+      {2, false, L"网络中断，分组未保存，已重新连接，请重新保存", 0, "1|服装类|1;2|家居类|2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + (c.ran ? " ran" : " lost"));
+    db_.Exec("delete from g_cfg_simplegoodsclass where ClassID > 2; update g_cfg_simplegoodsclass set "
+             "ClassName='家居类' where ClassID=2");
+    DropWhen(c.id ? "UPDATE g_cfg_simplegoodsclass" : "INSERT INTO g_cfg_simplegoodsclass", c.ran);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    int id = c.id;
+    EXPECT_EQ(Save(c.id ? &id : nullptr, L"数码", 0), c.result);
+    EXPECT_EQ(Groups(), c.groups);
+  }
+}
+
 TEST_F(SimpleGoodsClassTest, AnEditedGroupOpensWithItsValues) {
   int id = 2;
   std::wstring name, title;
