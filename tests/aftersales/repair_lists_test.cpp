@@ -332,7 +332,8 @@ TEST_F(RepairStockinOnServer, AConnectionLostInsideTheReceiptIsToldAndStoresNoth
       Type(d, L"#edt_stockin_count", L"1");
       // The stock-in is written and about to be checked when the line goes.
       session.ArmText("CALL SP_STOCKIN_CHECK(@Repair_stockin_Code");
-      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作保修入库发生异常!");
+      // read back on the reopened session: nothing of the receipt is stored
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，保修单未修改，已重新连接，请重试");
       EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
       qvview::Pump();
       dropped = session.Dropped();
