@@ -508,4 +508,17 @@ bool WarehouseUsesTemporaryPosition(int warehouseId) {
              .value_or(0) > 0;
 }
 
+db::GuardedResult GuardedPositionsChange(const std::string& what, int specId, int warehouseId,
+                                         const std::function<void()>& change) {
+  const auto lines = [&] {
+    return ReadInt("SELECT COUNT(*) FROM g_stock_operpositionslog WHERE SpecID=:SpecID AND WarehouseID=:WarehouseID",
+                   {specId, warehouseId})
+        .value_or(0);
+  };
+  int before = 0;
+  const db::GuardedResult read = db::GuardedRead(what + " log", [&] { before = lines(); });
+  if (read.outcome != db::GuardedOutcome::kDone) return read;
+  return db::GuardedChange(what, change, [&] { return lines() > before; });
+}
+
 }  // namespace StockUtils

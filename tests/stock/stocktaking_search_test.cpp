@@ -2,6 +2,7 @@
 // flags, notes and fault records; the sheet picker and the detail window.
 #include <gtest/gtest.h>
 
+#include "server/lost_commit_session.h"
 #include "stock/stock_pd_search/stock_pd_search_window.h"
 #include "stocktaking_fixture.h"
 
@@ -125,6 +126,45 @@ TEST_F(StocktakingSearch, OnlyAnUncountedSheetIsCancelled) {
             (std::vector<std::string>{"0", "1", "-1", "-1"}));
   // Nothing but the state changed.
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_pddetail WHERE PdID=49004"), "4");
+}
+
+// A cancel or a flag whose reply is lost is read back from the sheet: told as done once,
+// and the list shows what is stored.
+TEST_F(StocktakingSearch, AChangeWhoseReplyIsLostIsReadBack) {
+  struct Case {
+    const char* what;
+    const char* dropAt;  // null: the commit
+    const wchar_t* told;
+    const char* stored;
+  } cases[] = {
+      {"cancel", nullptr, L"网络中断，已重新连接并核对：盘点单已取消", "-1|0"},
+      {"flag", "UPDATE g_stock_pd SET FlagID", L"网络中断，已重新连接并核对：标记已设置", "0|49002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("UPDATE g_stock_pd SET Status=0, FlagID=0 WHERE PdID=49004");
+    std::wstring shown;
+    {
+      LostCommitSession lost(&s_);
+      Run("StockPdSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        Highlight(w, 49004);
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        if (c.dropAt) {
+          lost.ArmOn(c.dropAt);
+          EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(49002)));
+          qvview::Pump();
+          shown = Row(List(w), 49004).get_attribute(L"data-FlagID", L"");
+        } else {
+          lost.Arm();
+          Menu(w, Row(List(w), 49004), L"#mnu_cancel_pd");
+          shown = GetElemText(Row(List(w), 49004), "[field='Status']");
+        }
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(shown, c.dropAt ? L"49002" : L"已取消");
+    EXPECT_EQ(One("SELECT CONCAT(Status, '|', FlagID) FROM g_stock_pd WHERE PdID=49004"), c.stored);
+  }
 }
 
 TEST_F(StocktakingSearch, FlagsAreSetOnEveryChosenSheetAndNoneClearsThem) {
