@@ -10,6 +10,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -208,12 +209,24 @@ void CGoodsBarCodeNewWindow::OnSave() {
   if (recId_ == 0 && specId < 1) return Say(L"请选择单品或组合装");
   if (!CheckBarcode(specId, barcode)) return;
   SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
-  try {
-    Save(specId, barcode, goodsCount);
-  } catch (const std::exception& e) {
+  const db::GuardedResult r = db::GuardedChange(
+      recId_ == 0 ? "barcode add" : "barcode edit", [&] { Save(specId, barcode, goodsCount); },
+      [&] {
+        // The row as this save leaves it: a new one was not there before (CheckBarcode).
+        return recId_ == 0 ? BarcodeHasRow("SELECT 1 FROM g_goods_barcode WHERE SpecID=:SpecID AND BarCode=:BarCode AND "
+                                           "GoodsCount=:GoodsCount",
+                                           {db::SqlValue(specId), db::SqlValue(barcode), db::SqlValue(goodsCount)})
+                           : BarcodeHasRow("SELECT 1 FROM g_goods_barcode WHERE RecID=:RecID AND BarCode=:BarCode AND "
+                                           "GoodsCount=:GoodsCount",
+                                           {db::SqlValue(recId_), db::SqlValue(barcode), db::SqlValue(goodsCount)});
+      });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，条码未保存，已重新连接，请重新保存", L"",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) {
     SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
-    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
+    return;
   }
+  // Stored, or it may be: the list reads it again.
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 
