@@ -5,6 +5,7 @@
 
 #include "db/decimal.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -345,6 +346,36 @@ TEST_F(GoodsEditorTabs, SkuProvidersAreAddedOnceAndEditedWithTheirLog) {
   ExecuteWithValues(s_, "UPDATE g_goods_provider SET Price=33 WHERE RecID=20501");
 }
 
+// A SKU provider whose commit reply is lost is read back by its log row: stored once,
+// told so, and the dialog ends as saved.
+TEST_F(GoodsEditorTabs, ASkuProviderWhoseCommitReplyIsLostIsReadBack) {
+  json::value m = json::value::make_map();
+  m.set_item("GoodsID", json::value(20501));
+  m.set_item("RecID", json::value(0));
+  m.set_item("SpecName", json::value(L""));
+  m.set_item("SpecID", json::value(0));
+  m.set_item("MultiSpec", json::value(1));
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("GoodsProviderNewWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#specname_list"), json::value(20503)));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_provider"), json::value(1)));
+      Type(w, L"[field=Price]", L"20");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+    win::PumpUntilIdle();
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_provider WHERE SpecID=20503 AND ProviderID=1"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(Logs(), std::vector<std::string>{"新建供货商：杭州织造有限公司"});
+  ExecuteWithValues(s_, "DELETE FROM g_goods_provider WHERE SpecID=20503");
+}
+
 }  // namespace
 }  // namespace qvtest
 
@@ -430,6 +461,37 @@ TEST_F(GoodsEditorTabs, WarehouseSettingsDialogAddsAndEditsStockRows) {
   ExecuteWithValues(s_, "DELETE FROM g_stock_positions WHERE PositionsID<0 AND SpecID BETWEEN 20501 AND 20503");
   ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE SpecID=20503 AND WarehouseID=1");
   ExecuteWithValues(s_, "UPDATE g_stock_spec SET AlarmCount=2, AlarmType=0, AlarmDays=0 WHERE RecID=20501");
+}
+
+// A new stock row whose commit reply is lost is read back by its log row: stored once
+// with its position, told so, and the dialog ends as saved.
+TEST_F(GoodsEditorTabs, AWarehouseSettingWhoseCommitReplyIsLostIsReadBack) {
+  json::value m = json::value::make_map();
+  m.set_item("GoodsID", json::value(20501));
+  m.set_item("SpecID", json::value(0));
+  m.set_item("WarehouseID", json::value(0));
+  m.set_item("RecID", json::value(0));
+  m.set_item("SpecName", json::value(L""));
+  m.set_item("WarehouseName", json::value(L""));
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("GoodsWarehouseNewWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#specname_list"), json::value(20503)));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse_list"), json::value(1)));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+    win::PumpUntilIdle();
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT CONCAT(WarehouseID, ':', PositionsID) FROM g_stock_positions WHERE SpecID=20503"),
+            (std::vector<std::string>{"1:-1"}));
+  EXPECT_EQ(Logs().size(), 1u);
+  ExecuteWithValues(s_, "DELETE FROM g_stock_positions WHERE PositionsID<0 AND SpecID BETWEEN 20501 AND 20503");
+  ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE SpecID=20503 AND WarehouseID=1");
 }
 
 // The push button shows for an existing row once an outer-system warehouse exists, and
