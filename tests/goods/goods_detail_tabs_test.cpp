@@ -3,6 +3,8 @@
 // provider and province tabs write what they say, atomically where they must.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "db/decimal.h"
 #include "spec_list_fixture.h"
 #include "server/lost_commit_session.h"
@@ -235,6 +237,45 @@ TEST_F(GoodsEditorTabs, ProviderAndProvinceRowsAreDeletedWithTheirLog) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_warehouse WHERE GoodsID=20501"), std::vector<std::string>{"0"});
   EXPECT_EQ(Logs(), (std::vector<std::string>{"删除供货商：深圳极电科技",
                                               "删除地域匹配仓库记录:(QV20501-BL,浙江省),(QV20501-PK,广东省)"}));
+}
+
+// A tab's delete whose commit reply is lost is read back by its log row: done once with
+// that row, told so, and the tab's list read again.
+TEST_F(GoodsEditorTabs, ATabDeleteWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    const wchar_t *tab, *list, *button;
+    std::vector<int> rows;
+    const wchar_t* asked;
+    std::string read, left, log;
+  } cases[] = {
+      {L"goods_warehouse", L"#goods_warehouse_list", L"#btn_del_ware", {20504}, L"你确定删除此仓库?",
+       "SELECT COUNT(*) FROM g_stock_spec WHERE RecID=20504", "0", "粉色 删除仓库:杭州主仓"},
+      {L"goods_provider", L"#goods_provider_list", L"#btn_del_provider", {20502}, L"你确定删除此供货商?",
+       "SELECT COUNT(*) FROM g_goods_provider WHERE RecID=20502", "0", "删除供货商：深圳极电科技"},
+      {L"goods_warehouse_province", L"#goods_warehouse_province", L"#btn_del_warehouse_province", {20501, 20502},
+       L"你确定删除选中的记录？?", "SELECT COUNT(*) FROM g_goods_warehouse WHERE GoodsID=20501", "0",
+       "删除地域匹配仓库记录:(QV20501-BL,浙江省),(QV20501-PK,广东省)"},
+  };
+  LostCommitSession lost(&s_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.tab));
+    boxes_.ExpectMessageBox(win::IDYES).Text(c.asked);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    std::vector<int> after;
+    Edit([&](htmlayout::CCoolWindow* w) {
+      const element list = Tab(w, c.tab, c.list);
+      ClickRow(list, c.rows.front());
+      if (c.rows.size() > 1) Tick(list, std::vector<int>(c.rows.begin() + 1, c.rows.end()));
+      lost.Arm();
+      Click(w, c.button);
+      EXPECT_TRUE(lost.Dropped());
+      after = Ids(Find(w, c.list));
+    });
+    for (int id : c.rows) EXPECT_EQ(std::count(after.begin(), after.end(), id), 0) << id;
+    EXPECT_EQ(Column(c.read), std::vector<std::string>{c.left});
+    EXPECT_EQ(Logs().back(), c.log);
+  }
+  EXPECT_EQ(Logs().size(), 3u);
 }
 
 // The province rule dialog: a rule for every SKU replaces the province's rules and adds
