@@ -281,6 +281,31 @@ TEST_F(GoodsEditorTabs, ATabDeleteWhoseCommitReplyIsLostIsReadBack) {
 // The province rule dialog: a rule for every SKU replaces the province's rules and adds
 // the missing ones (one log row); the checks refuse; a failing log row takes the rule
 // back with it; a rule whose warehouse is gone closes at once.
+TEST_F(GoodsEditorTabs, AProvinceRuleWhoseCommitReplyIsLostIsReadBack) {
+  json::value m = json::value::make_map();
+  m.set_item("RecID", json::value(0));
+  m.set_item("GoodsID", json::value(20501));
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("GoodsWarehouseProvinceWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_spec"), json::value(20503)));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sd_snd_province"), json::value(L"浙江省")));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(2)));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+    win::PumpUntilIdle();
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_warehouse WHERE GoodsID=20501 AND SpecID=20503 AND Province='浙江省'"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(Logs().size(), 1u);
+  ExecuteWithValues(s_, "DELETE FROM g_goods_warehouse WHERE GoodsID=20501 AND SpecID=20503");
+}
+
 TEST_F(GoodsEditorTabs, ProvinceRulesAreSavedWithTheirLogOrNotAtAll) {
   const auto rules = [this] {
     return Column("SELECT CONCAT(SpecID, ':', Province, ':', WarehouseID, ':', bForce) FROM g_goods_warehouse "

@@ -255,6 +255,26 @@ TEST_F(BlockedPacks, RestoringTwoEndsWithOneAndRefreshesTheList) {
   EXPECT_EQ(NewLog(), (std::vector<std::string>{"20601:恢复正常使用", "20602:恢复正常使用"}));
 }
 
+TEST_F(BlockedPacks, ARestoreWhoseCommitReplyIsLostIsReadBackAndTheRestFollow) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：组合装已恢复");
+    result = OpenBlocked([&](htmlayout::CCoolWindow* w) {
+      Tick(Packs(w), {20601, 20602});
+      lost.Arm();
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_cancelblock")));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_EQ(DemoPacks(w), (std::vector<int>{20603, 20604, 20605}));
+      CloseThroughFrame(w);
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Blocked(), (std::vector<std::string>{"20601:0", "20602:0", "20603:1", "20604:1", "20605:1"}));
+  EXPECT_EQ(NewLog(), (std::vector<std::string>{"20601:恢复正常使用", "20602:恢复正常使用"}));
+}
+
 TEST_F(BlockedPacks, AFailedRestoreIsToldAndKeepsThePacksDoneBefore) {
   ExecuteWithValues(s_,
                     "CREATE TRIGGER qv_test_restore_fails BEFORE UPDATE ON g_goods_goodslist FOR EACH ROW BEGIN "
