@@ -53,13 +53,6 @@ long long BarcodeFirstInt(const char* sql, const db::SqlValues& values) {
   return out;
 }
 
-void BarcodeRaiseOnFailure(const json::value& answer) {
-  if (ValueToInt(answer.get_item("code"), -1) == 0) return;
-  std::wstring text = ValueToText(answer.get_item("error"), L"", false);
-  if (text.empty()) text = L"保存失败";
-  throw std::runtime_error(qv::WideToUtf8(text));
-}
-
 }  // namespace
 
 const WindowClassRegistration& CGoodsBarCodeNewWindow::Registration() {
@@ -179,7 +172,7 @@ void CGoodsBarCodeNewWindow::Save(int specId, const std::wstring& barcode, int g
   if (recId_ == 0) {
     json::value answer;
     form_.xcall("insert", {json::value("goods_barcode__insert_spec_detail")}, &answer);
-    BarcodeRaiseOnFailure(answer);
+    goods_pick::RaiseOnFormFailure(answer);
     if (BarcodeFirstText("SELECT BarCode FROM g_goods_goodsspec WHERE SpecID=:SpecID", {db::SqlValue(specId)}).empty())
       ExecuteWithValues(*CreateDbConnection(), "UPDATE IGNORE g_goods_goodsspec SET BarCode=:BarCode WHERE SpecID=:SpecID",
                         {db::SqlValue(Trim(barcode)), db::SqlValue(specId)});

@@ -20,6 +20,7 @@
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/lookups.h"
 #include "services/goods_utils/goods_queries.h"
+#include "goods/common/picker_common.h"
 
 using htmlayout::dom::element;
 
@@ -53,13 +54,6 @@ void ProvFillOptions(const element& dropdown, const char* key, const db::SqlValu
     group.append(o);
     return true;
   }, values);
-}
-
-void ProvRaiseOnFailure(const json::value& answer) {
-  if (ValueToInt(answer.get_item("code"), -1) == 0) return;
-  std::wstring text = ValueToText(answer.get_item("error"), L"", false);
-  if (text.empty()) text = L"保存失败";
-  throw std::runtime_error(qv::WideToUtf8(text));
 }
 
 }  // namespace
@@ -167,7 +161,7 @@ void CGoodsProviderNewWindow::OnSave() {
           form_.xcall("insert", {json::value("goods_mgr__insert_provider_detail")}, &answer);
         else
           form_.xcall("update", {json::value("goods_mgr__update_provider_detail"), json::value(recId_)}, &answer);
-        ProvRaiseOnFailure(answer);
+        goods_pick::RaiseOnFormFailure(answer);
         GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
         logLine = BasicTools::GetLastInsertId();
         guard.Commit();

@@ -17,6 +17,7 @@
 #include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "goods/common/picker_common.h"
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -269,10 +270,7 @@ void CGoodsWarehouseNewWindow::OnSave() {
           CTransactionGuard guard(CreateDbConnection());
           json::value answer;
           form_.xcall("update", {json::value("goods_mgr__update_ware_detail"), json::value(recId_)}, &answer);
-          if (ValueToInt(answer.get_item("code"), -1) != 0) {
-            std::wstring text = ValueToText(answer.get_item("error"), L"", false);
-            throw std::runtime_error(qv::WideToUtf8(text.empty() ? std::wstring(L"保存失败") : text));
-          }
+          goods_pick::RaiseOnFormFailure(answer);
           GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
           logLine = BasicTools::GetLastInsertId();
           guard.Commit();
