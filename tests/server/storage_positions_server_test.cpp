@@ -11,6 +11,7 @@
 #include "goods/picker_fixture.h"
 #include "services/stock_utils/positions.h"
 #include "widgets/page_init/page_rights.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 
@@ -160,6 +161,26 @@ TEST_F(StoragePositionsOnServer, SingleAddRefusesADuplicateAndKeepsNothingOfAFai
   EXPECT_NE(added.find("default 51003"), std::string::npos) << added;
   EXPECT_EQ(Log(51001), (std::vector<std::string>{"添加货位[HW-A-03],设置为默认货位,库存增加[8],暂存货位上减少[8]"
                                                    "，单品的保质期为：[2027-06-01]，单品的生产日期为：[2026-06-01]"}));
+}
+
+// An add whose commit reply is lost is read back by the SKU's positions log: added once
+// with its log line, told so, and the dialog ends as saved.
+TEST_F(StoragePositionsOnServer, AnAddWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  json::value m = Params({{"Type", json::value(1)}, {"SpecID", json::value(51001)}, {"WarehouseID", json::value(51001)}});
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("AddPositionsWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      Choose(w, L"#sel_pos", 51003);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：添加成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(State(51001).find("51003=0@"), std::string::npos) << State(51001);
+  EXPECT_EQ(Log(51001).size(), 1u);
 }
 
 TEST_F(StoragePositionsOnServer, ChangeMovesTheRowButNeverTheTemporaryOne) {
