@@ -232,6 +232,34 @@ TEST_F(StocktakingSearch, NotesAreWrittenByTheSessionsUserAndChangedOnlyByIt) {
             (std::vector<std::string>{"管理员改过的便签", "张敏的盘点便签"}));
 }
 
+// A note added or changed whose reply is lost is read back from the note rows: written
+// once, told so, and the notes read again.
+TEST_F(StocktakingSearch, ANoteWhoseReplyIsLostIsReadBack) {
+  std::size_t shown = 0;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockPdSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Highlight(w, 49001);
+      Answer({L"断线便签"});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_new_note");
+      EXPECT_TRUE(lost.Dropped());
+      const element notes = Find(w, L"#purchase_notelist");
+      shown = Ids(notes).size();
+      EXPECT_TRUE(in::Click(Row(notes, 49001)));
+      Answer({L"断线改过的便签"});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.ArmOn("UPDATE g_note_list SET NoteInfo");
+      Click(w, L"#btn_mdy_note");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(shown, 3u);
+  EXPECT_EQ(Column("SELECT NoteInfo FROM g_note_list WHERE RecID>" + lastNote_), std::vector<std::string>{"断线便签"});
+  EXPECT_EQ(Column("SELECT NoteInfo FROM g_note_list WHERE RecID=49001"), std::vector<std::string>{"断线改过的便签"});
+}
+
 TEST_F(StocktakingSearch, FaultRecordsOpenWithTheSheetAndTheTemplateText) {
   std::vector<std::string> opened;
   StandIns().Register("FaultNewWindow", 1, [&](const StandInRun&, void* p) {
