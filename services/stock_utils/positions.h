@@ -138,5 +138,8 @@ bool WarehouseUsesTemporaryPosition(int warehouseId);
 // change's transaction: one more line of the SKU there than before it means stored.
 db::GuardedResult GuardedPositionsChange(const std::string& what, int specId, int warehouseId,
                                          const std::function<void()>& change);
+// The same for a change of several SKUs: more lines of them than before means stored.
+db::GuardedResult GuardedPositionsChange(const std::string& what, const std::vector<int>& specIds, int warehouseId,
+                                         const std::function<void()>& change);
 
 }  // namespace StockUtils

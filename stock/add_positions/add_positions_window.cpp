@@ -323,7 +323,8 @@ void CAddPositionsWindow::SaveBatch() {
   const auto progress = [n](std::size_t done) {
     UpdateProgress(static_cast<int>(done * 100 / (n ? n : 1)));
   };
-  const db::GuardedResult r = db::GuardedChange(add ? "batch position add" : "batch position change", [&] {
+  const db::GuardedResult r = StockUtils::GuardedPositionsChange(add ? "batch position add" : "batch position change", ids,
+                                                                 a.WarehouseID, [&] {
     try {
       if (add)
         StockUtils::BatchAddPosition(ids, pos, a, progress);
@@ -336,20 +337,16 @@ void CAddPositionsWindow::SaveBatch() {
   });
   CloseProgress();
   const std::wstring failed = add ? L"批量添加货位失败" : L"批量修改货位失败";
-  switch (r.outcome) {
-    case db::GuardedOutcome::kDone: break;
-    case db::GuardedOutcome::kFailed:
+  if (r.outcome == db::GuardedOutcome::kFailed && !r.readBack) {
+    if (!r.reconnectFailed)
       Tell(failedSpec ? failed + L"：商家编码[" + SpecBarcode(failedSpec) + L"]出错，全部未保存。" +
                             qv::Utf8ToWide(r.message)
                       : failed);
-      return;
-    default:
-      // Many SKUs at once: the window ends so that the lists read them again.
-      if (!r.reconnectFailed) Tell(stock_saves::kUnknownOutcome);
-      CloseWithResult(this, 1);
-      return;
+    return;
   }
-  Tell(add ? L"批量添加货位成功" : L"批量修改货位成功");
+  if (!Told(r, failed)) return;
+  const std::wstring done = add ? L"批量添加货位成功" : L"批量修改货位成功";
+  Tell(r.readBack ? std::wstring(stock_saves::kLostStored) + done : done);
   CloseWithResult(this, 1);
 }
 

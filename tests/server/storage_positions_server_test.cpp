@@ -285,6 +285,27 @@ TEST_F(StoragePositionsOnServer, BatchAddGivesThePositionAndSkipsASkuAlreadyTher
       << "an id that is none gets no row";
 }
 
+TEST_F(StoragePositionsOnServer, ABatchAddWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  json::value m = Params({{"Type", json::value(2)}, {"WarehouseID", json::value(51001)},
+                          {"SpecIDVec", json::value(L"51001 51005")}});
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("AddPositionsWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      Choose(w, L"#sel_pos", 51003);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：批量添加货位成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Log(51001).size(), 1u);
+  EXPECT_EQ(Log(51005).size(), 1u);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_stock_positions WHERE PositionsID=51003 AND SpecID IN (51001, 51005)"),
+            (std::vector<std::string>{"2"}));
+}
+
 TEST_F(StoragePositionsOnServer, DeleteMakesTheMissingTemporaryRowAndFollowsTheDefault) {
   // 黑色 has no temporary row: nothing can be shelved from it.
   EXPECT_THROW(StockUtils::ShelveFromTemporary(51004, 51001, 51002, decimal(1), L""), std::invalid_argument);
