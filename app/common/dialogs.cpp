@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "db/sql/guarded_run.h"
 #include "platform/base/textconv.h"
 #include "platform/win/dialogs.h"
 
@@ -91,4 +92,26 @@ bool AskYesNo(const wchar_t* caption, win::HWND owner, const std::wstring& text)
                                 win::MB_YESNO | win::MB_ICONINFORMATION);
   FocusBack(owner);
   return answer == win::IDYES;
+}
+
+SaveTold TellSaveOutcome(const db::GuardedResult& r, const std::wstring& done, const std::wstring& notSaved,
+                         const std::wstring& failed, const std::function<void(const std::wstring&)>& tell) {
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (r.readBack)
+        tell(kLostReplyStored + (done.empty() ? std::wstring(L"保存成功") : done));
+      else if (!done.empty())
+        tell(done);
+      return SaveTold::kSaved;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack) {
+        tell(notSaved);
+        return SaveTold::kNotSaved;
+      }
+      if (!r.reconnectFailed) tell(failed.empty() ? qv::Utf8ToWide(r.message) : failed);
+      return SaveTold::kFailed;
+    default:
+      if (!r.reconnectFailed) tell(kOutcomeNotKnown);
+      return SaveTold::kUnknown;
+  }
 }

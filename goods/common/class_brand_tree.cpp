@@ -7,6 +7,7 @@
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -215,14 +216,17 @@ bool CClassBrandTreeWindow::OnNewSub(const element&) {
   map.set_item("FatherID", json::value(father));
   if (RunWindowModalByName(kind_.editWindow, hwnd(), &map, nullptr) != 1) return true;
   const int newId = MapInt(&map, kind_.idColumn);
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    ExecuteWithValues(s, kind_.moveGoodsSql, {newId, father});
-    guard.Commit();
-  } catch (const std::exception&) {
-    Say(kNetworkError);
-  }
+  const db::GuardedResult r = db::GuardedChange(
+      "tree goods move",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        ExecuteWithValues(s, kind_.moveGoodsSql, {newId, father});
+        guard.Commit();
+      },
+      [&] { return !FirstCell(kind_.usedSql, {father}); });
+  TellSaveOutcome(r, L"", L"网络中断，货品未移到新的子类，已重新连接，请重试", kNetworkError,
+                  [this](const std::wstring& t) { Say(t); });
   RefreshTree(true);
   return true;
 }
@@ -232,18 +236,28 @@ bool CClassBrandTreeWindow::OnDelete(const element&) {
   if (id == 0) return Say(kind_.deleteNone), true;
   const element option = goods_pick::OptionOf(tree_, id);
   if (option && option.find_first(L"option")) return Say(kind_.deleteHasChildren), true;
-  try {
-    const bool used = FirstCell(kind_.usedSql, {id});
-    if (!Ask(used ? kind_.deleteUsed : kind_.deleteSure)) return true;
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    ExecuteWithValues(s, kind_.clearGoodsSql, {id});
-    ExecuteWithValues(s, ResolveSql(kind_.deleteKey), {id});
-    guard.Commit();
-  } catch (const std::exception&) {
-    return Say(kNetworkError), true;
+  bool used = false;
+  const db::GuardedResult read = db::GuardedRead("tree node use", [&] { used = FirstCell(kind_.usedSql, {id}); });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) Say(kNetworkError);
+    return true;
   }
-  RefreshTree(false);
+  if (!Ask(used ? kind_.deleteUsed : kind_.deleteSure)) return true;
+  const db::GuardedResult r = db::GuardedChange(
+      "tree node delete",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        ExecuteWithValues(s, kind_.clearGoodsSql, {id});
+        ExecuteWithValues(s, ResolveSql(kind_.deleteKey), {id});
+        guard.Commit();
+      },
+      [&] {
+        return !FirstCell(std::string("SELECT 1 FROM ") + kind_.table + " WHERE " + kind_.idColumn + "=:ID", {id});
+      });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，未删除，已重新连接，请重试", kNetworkError,
+                                        [this](const std::wstring& t) { Say(t); });
+  if (told == SaveTold::kSaved || told == SaveTold::kUnknown) RefreshTree(false);
   return true;
 }
 
@@ -299,34 +313,55 @@ bool CClassBrandNewWindow::OnSave(const element&) {
     CloseWithResult(this, 2);
     return true;
   }
-  try {
-    if ((id_ < 1 || name != loadedName_) && FirstCell(kind_.duplicateSql, {name, fatherId_}))
-      return goods_pick::Say(hwnd(), kind_.duplicate), true;
-    soci::session& s = *CreateDbConnection();
-    if (id_ < 1) {
-      std::string path;
-      if (!FirstCell(kind_.fatherPathSql, {fatherId_}, &path) || path.empty()) path = "0>";
-      // The node and its path are written together: a node without its path would
-      // be lost to every sub-tree condition.
-      CTransactionGuard guard(&s);
-      ExecuteWithValues(s, kind_.insertSql, {name, fatherId_, pos});
-      std::string id;
-      ForEachRow("SELECT LAST_INSERT_ID();", s, [&](const soci::row& r) { return id = db::CellText(r, 0), false; });
-      const int newId = std::atoi(id.c_str());
-      ExecuteWithValues(s, std::string("UPDATE ") + kind_.table + " SET TreeIndex=CONCAT(CONCAT(:Path, :NewID), '>') WHERE " +
-                               kind_.idColumn + "=:ID",
-                        {qv::Utf8ToWide(path), newId, newId});
-      guard.Commit();
-      if (map_ && map_->is_map()) map_->set_item(kind_.idColumn, json::value(newId));
-    } else {
-      ExecuteWithValues(s, ResolveSql(kind_.update), {name, pos, id_});
-      if (map_ && map_->is_map()) map_->set_item(kind_.idColumn, json::value(id_));
-    }
-  } catch (const std::exception& e) {
-    // The server's own words for a refused change; the dialog and its inputs stay.
-    goods_pick::Say(hwnd(), id_ >= 1 ? qv::Utf8ToWide(db::ErrorMessage(e)) : std::wstring(kNetworkError));
+  bool duplicate = false;
+  const db::GuardedResult read = db::GuardedRead(
+      "tree node name", [&] { duplicate = (id_ < 1 || name != loadedName_) && FirstCell(kind_.duplicateSql, {name, fatherId_}); });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) goods_pick::Say(hwnd(), kNetworkError);
     return true;
   }
+  if (duplicate) return goods_pick::Say(hwnd(), kind_.duplicate), true;
+  int newId = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      id_ < 1 ? "tree node add" : "tree node edit",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        if (id_ >= 1) {
+          ExecuteWithValues(s, ResolveSql(kind_.update), {name, pos, id_});
+          return;
+        }
+        std::string path;
+        if (!FirstCell(kind_.fatherPathSql, {fatherId_}, &path) || path.empty()) path = "0>";
+        // The node and its path are written together: a node without its path would
+        // be lost to every sub-tree condition.
+        CTransactionGuard guard(&s);
+        ExecuteWithValues(s, kind_.insertSql, {name, fatherId_, pos});
+        std::string id;
+        ForEachRow("SELECT LAST_INSERT_ID();", s, [&](const soci::row& row) { return id = db::CellText(row, 0), false; });
+        newId = std::atoi(id.c_str());
+        ExecuteWithValues(s,
+                          std::string("UPDATE ") + kind_.table + " SET TreeIndex=CONCAT(CONCAT(:Path, :NewID), '>') WHERE " +
+                              kind_.idColumn + "=:ID",
+                          {qv::Utf8ToWide(path), newId, newId});
+        guard.Commit();
+      },
+      [&] {
+        // The node as this save leaves it: a new one under its father by name (none was there).
+        const std::string where = std::string("SELECT ") + kind_.idColumn + " FROM " + kind_.table + " WHERE " +
+                                  kind_.nameColumn + "=:Name AND OrderPos=:OrderPos AND ";
+        if (id_ >= 1) return FirstCell(where + kind_.idColumn + "=:ID", {name, pos, id_});
+        std::string found;
+        if (!FirstCell(where + "FatherID=:FatherID", {name, pos, fatherId_}, &found)) return false;
+        newId = std::atoi(found.c_str());
+        return true;
+      });
+  // The server's own words for a refused change; the dialog and its inputs stay.
+  const SaveTold told =
+      TellSaveOutcome(r, L"", L"网络中断，未保存，已重新连接，请重新保存",
+                      id_ >= 1 ? L"" : kNetworkError, [this](const std::wstring& t) { goods_pick::Say(hwnd(), t); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return true;
+  if (map_ && map_->is_map()) map_->set_item(kind_.idColumn, json::value(id_ >= 1 ? id_ : newId));
+  // Stored, or it may be: the tree reads it again.
   CloseWithResult(this, 1);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
 
 namespace goods_pick {
@@ -23,6 +24,11 @@ std::vector<int> TreeIds(const htmlayout::dom::element& option);
 // "%" and "_" stay wildcards. The pattern is bound, so a quote is plain text; a
 // backslash is doubled because the server's LIKE takes it as its escape character.
 std::string TypedLikePattern(const std::wstring& text);
+
+// Raises when a form's insert or update answered a failure ({code, error}): a database
+// error carrying the form's code, so a lost connection (taken as possibly run) is told
+// from a refusal; "保存失败" when the form gave no text.
+void RaiseOnFormFailure(const json::value& answer);
 
 // Data rows of a list table (its rows after the fixed rows and not of class header).
 std::vector<htmlayout::dom::element> DataRows(const htmlayout::dom::element& list);

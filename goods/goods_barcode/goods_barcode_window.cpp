@@ -6,6 +6,8 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/picker_common.h"
@@ -157,12 +159,20 @@ void CGoodsBarCodeWindow::OnDelete() {
     if (mark && Trim(mark.text()) == L"是") return Say(L"选择的条码中有默认条码，不能删除");
     ids.push_back(goods_pick::RowId(row));
   }
-  try {
-    goods_barcode::DeleteBarcodes(*CreateDbConnection(), ids);
-  } catch (const std::exception&) {
-    return Say(L"网络错误，请重试");
-  }
-  Refresh();
+  const db::GuardedResult r = db::GuardedChange(
+      "barcode delete", [&] { goods_barcode::DeleteBarcodes(*CreateDbConnection(), ids); },
+      [&] {
+        long long left = -1;
+        ForEachServerRow("SELECT COUNT(*) FROM g_goods_barcode WHERE RecID IN (" + JoinIntsA(",", ids) + ")",
+                         [&](const soci::row& row) {
+                           left = db::CellInt(row, 0);
+                           return false;
+                         });
+        return left == 0;
+      });
+  const SaveTold told =
+      TellSaveOutcome(r, L"", L"网络中断，条码未删除，已重新连接，请重试", L"网络错误，请重试", [this](const std::wstring& t) { Say(t); });
+  if (told == SaveTold::kSaved || told == SaveTold::kUnknown) Refresh();
 }
 
 // --- Import and export ----------------------------------------------------------------

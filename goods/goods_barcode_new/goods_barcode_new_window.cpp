@@ -10,6 +10,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -50,13 +51,6 @@ long long BarcodeFirstInt(const char* sql, const db::SqlValues& values) {
     return false;
   }, values);
   return out;
-}
-
-void BarcodeRaiseOnFailure(const json::value& answer) {
-  if (ValueToInt(answer.get_item("code"), -1) == 0) return;
-  std::wstring text = ValueToText(answer.get_item("error"), L"", false);
-  if (text.empty()) text = L"保存失败";
-  throw std::runtime_error(qv::WideToUtf8(text));
 }
 
 }  // namespace
@@ -178,7 +172,7 @@ void CGoodsBarCodeNewWindow::Save(int specId, const std::wstring& barcode, int g
   if (recId_ == 0) {
     json::value answer;
     form_.xcall("insert", {json::value("goods_barcode__insert_spec_detail")}, &answer);
-    BarcodeRaiseOnFailure(answer);
+    goods_pick::RaiseOnFormFailure(answer);
     if (BarcodeFirstText("SELECT BarCode FROM g_goods_goodsspec WHERE SpecID=:SpecID", {db::SqlValue(specId)}).empty())
       ExecuteWithValues(*CreateDbConnection(), "UPDATE IGNORE g_goods_goodsspec SET BarCode=:BarCode WHERE SpecID=:SpecID",
                         {db::SqlValue(Trim(barcode)), db::SqlValue(specId)});
@@ -208,12 +202,24 @@ void CGoodsBarCodeNewWindow::OnSave() {
   if (recId_ == 0 && specId < 1) return Say(L"请选择单品或组合装");
   if (!CheckBarcode(specId, barcode)) return;
   SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
-  try {
-    Save(specId, barcode, goodsCount);
-  } catch (const std::exception& e) {
+  const db::GuardedResult r = db::GuardedChange(
+      recId_ == 0 ? "barcode add" : "barcode edit", [&] { Save(specId, barcode, goodsCount); },
+      [&] {
+        // The row as this save leaves it: a new one was not there before (CheckBarcode).
+        return recId_ == 0 ? BarcodeHasRow("SELECT 1 FROM g_goods_barcode WHERE SpecID=:SpecID AND BarCode=:BarCode AND "
+                                           "GoodsCount=:GoodsCount",
+                                           {db::SqlValue(specId), db::SqlValue(barcode), db::SqlValue(goodsCount)})
+                           : BarcodeHasRow("SELECT 1 FROM g_goods_barcode WHERE RecID=:RecID AND BarCode=:BarCode AND "
+                                           "GoodsCount=:GoodsCount",
+                                           {db::SqlValue(recId_), db::SqlValue(barcode), db::SqlValue(goodsCount)});
+      });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，条码未保存，已重新连接，请重新保存", L"",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) {
     SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
-    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
+    return;
   }
+  // Stored, or it may be: the list reads it again.
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 

@@ -3,10 +3,12 @@
 #include <ctime>
 #include <soci/soci.h>
 
+#include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
@@ -103,6 +105,13 @@ bool RestoreSpec(soci::session& s, int specId, int goodsId, bool makeMulti, int 
   BlockedLog(s, goodsId, operatorId, L"更新规格 SpecID=" + std::to_wstring(specId) + L"恢复正常使用");
   guard.Commit();
   return true;
+}
+
+long long BlockedFlag(soci::session& s, int id, bool spec) {
+  return BlockedFirstInt(s,
+                         spec ? "SELECT bBlockUp FROM g_goods_goodsspec WHERE SpecID=:SpecID"
+                              : "SELECT bBlockUp FROM g_goods_goodslist WHERE GoodsID=:GoodsID",
+                         id, 1);
 }
 
 }  // namespace goods_block
@@ -362,16 +371,24 @@ void CGoodsBlockWindow::OnRestore() {
     goods_pick::Say(hwnd(), L"请选择要恢复的货品");
     return;
   }
-  try {
-    soci::session& s = *CreateDbConnection();
-    const int user = BasicTools::GetCurrentUserId();
-    // each goods with its log on its own: those done before a failure stay done
-    for (const element& row : rows) {
-      goods_block::RestoreGoods(s, goods_pick::RowId(row), user);
+  const int user = BasicTools::GetCurrentUserId();
+  // each goods with its log on its own: those done before a failure stay done
+  for (const element& row : rows) {
+    const int goodsId = goods_pick::RowId(row);
+    const db::GuardedResult r = db::GuardedChange(
+        "goods restore", [&] { goods_block::RestoreGoods(*CreateDbConnection(), goodsId, user); },
+        [&] { return goods_block::BlockedFlag(*CreateDbConnection(), goodsId, false) == 0; });
+    if (r.outcome == db::GuardedOutcome::kDone) {
       restored_ = true;
+      if (r.readBack) goods_pick::Say(hwnd(), std::wstring(kLostReplyStored) + L"货品已恢复");
+      continue;
     }
-  } catch (const std::exception&) {
-    goods_pick::Say(hwnd(), L"网络错误，请重试");
+    const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，货品未恢复，已重新连接，请重试", L"网络错误，请重试",
+                                          [this](const std::wstring& t) { goods_pick::Say(hwnd(), t); });
+    if (told == SaveTold::kUnknown) {
+      restored_ = true;
+      if (list_) list_.xcall("refresh", {});
+    }
     return;
   }
   if (list_) list_.xcall("refresh", {});
@@ -394,26 +411,48 @@ void CGoodsSpecBlockWindow::OnRestore() {
     goods_pick::Say(hwnd(), L"请选择要恢复的单品");
     return;
   }
-  try {
-    soci::session& s = *CreateDbConnection();
-    const int user = BasicTools::GetCurrentUserId();
-    for (const element& row : rows) {
-      const int specId = goods_pick::RowId(row);
-      const int goodsId = row.get_attribute_int(L"data-GoodsID", 0);
-      const goods_block::SpecRestoreCheck check = goods_block::ReadSpecRestoreCheck(s, goodsId);
-      bool makeMulti = false;
-      if (!check.goodsBlocked && check.activeSpecs == 1) {
-        if (!goods_pick::Ask(hwnd(), L"货品目前是单规格的，增加此规格后，货品将变成多规格，你确定增加规格?")) continue;
-        makeMulti = true;
-      }
-      if (check.goodsBlocked || !goods_block::RestoreSpec(s, specId, goodsId, makeMulti, user)) {
-        goods_pick::Say(hwnd(), L"当前单品对应货品为停用状态，请先取消对应货品的停用状态");
-        return;
-      }
-      restored_ = true;
+  const int user = BasicTools::GetCurrentUserId();
+  for (const element& row : rows) {
+    const int specId = goods_pick::RowId(row);
+    const int goodsId = row.get_attribute_int(L"data-GoodsID", 0);
+    goods_block::SpecRestoreCheck check;
+    const db::GuardedResult read = db::GuardedRead(
+        "spec restore check", [&] { check = goods_block::ReadSpecRestoreCheck(*CreateDbConnection(), goodsId); });
+    if (read.outcome != db::GuardedOutcome::kDone) {
+      if (!read.reconnectFailed)
+        win::MessageBoxW(hwnd(), qv::Utf8ToWide(read.message).c_str(), L"雀洛管理系统", win::MB_OK);
+      return;
     }
-  } catch (const std::exception& e) {
-    win::MessageBoxW(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"雀洛管理系统", win::MB_OK);
+    bool makeMulti = false;
+    if (!check.goodsBlocked && check.activeSpecs == 1) {
+      if (!goods_pick::Ask(hwnd(), L"货品目前是单规格的，增加此规格后，货品将变成多规格，你确定增加规格?")) continue;
+      makeMulti = true;
+    }
+    bool restoredSpec = false;
+    const db::GuardedResult r =
+        check.goodsBlocked
+            ? db::GuardedResult{}
+            : db::GuardedChange(
+                  "spec restore",
+                  [&] { restoredSpec = goods_block::RestoreSpec(*CreateDbConnection(), specId, goodsId, makeMulti, user); },
+                  [&] { return goods_block::BlockedFlag(*CreateDbConnection(), specId, true) == 0; });
+    if (r.outcome == db::GuardedOutcome::kDone && (r.readBack || restoredSpec)) {
+      restored_ = true;
+      if (r.readBack) goods_pick::Say(hwnd(), std::wstring(kLostReplyStored) + L"单品已恢复");
+      continue;
+    }
+    if (r.outcome == db::GuardedOutcome::kDone) {
+      goods_pick::Say(hwnd(), L"当前单品对应货品为停用状态，请先取消对应货品的停用状态");
+      return;
+    }
+    const SaveTold told =
+        TellSaveOutcome(r, L"", L"网络中断，单品未恢复，已重新连接，请重试", L"", [this](const std::wstring& t) {
+          win::MessageBoxW(hwnd(), t.c_str(), L"雀洛管理系统", win::MB_OK);
+        });
+    if (told == SaveTold::kUnknown) {
+      restored_ = true;
+      if (list_) list_.xcall("refresh", {});
+    }
     return;
   }
   if (list_) list_.xcall("refresh", {});

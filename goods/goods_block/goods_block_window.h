@@ -27,6 +27,9 @@ SpecRestoreCheck ReadSpecRestoreCheck(soci::session& session, int goodsId);
 // `makeMulti`, in one transaction; refused (false, nothing changed) when the goods is
 // blocked by then. Raises on a database failure.
 bool RestoreSpec(soci::session& session, int specId, int goodsId, bool makeMulti, int operatorId);
+// bBlockUp of the goods (of the SKU when `spec`) as stored; 1 when there is no such row:
+// what a restore whose reply was lost is read back by.
+long long BlockedFlag(soci::session& session, int id, bool spec);
 
 struct BlockedKind;
 

@@ -2,16 +2,19 @@
 
 #include <soci/soci.h>
 
+#include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "goods/common/picker_common.h"
 #include "platform/htmlayout/events.h"
 #include "services/api_utils/stock_sync.h"
+#include "services/basic_tools/lookups.h"
 #include "services/goods_utils/goods_queries.h"
 
 using htmlayout::dom::element;
@@ -103,21 +106,38 @@ bool CGoodsMultiModWindow::OnSave(const element&) {
   const int id = GetCtrlInt(this, kind_.dropdown, 0);
   const element caption = FindCtrl(this, (std::string(kind_.dropdown) + " > caption").c_str());
   const std::wstring summary = kind_.summaryPrefix + (caption ? caption.text() : std::wstring());
-  try {
-    soci::session& s = *CreateDbConnection();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      const int goodsId = goods_pick::RowId(rows_[i]);
-      // A goods' change and its log row stand or fall together; earlier goods stay.
-      CTransactionGuard guard(&s);
-      ExecuteWithValues(s, ResolveSql(kind_.updateKey), {id, goodsId});
-      GoodsUtils::InsertGoodsEditLog(goodsId, summary);
-      guard.Commit();
-      UpdateProgress(static_cast<int>((i + 1) * 100 / rows_.size()));
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const int goodsId = goods_pick::RowId(rows_[i]);
+    long long logLine = 0;
+    const db::GuardedResult r = db::GuardedChange(
+        "goods tree batch",
+        [&] {
+          soci::session& s = *CreateDbConnection();
+          // A goods' change and its log row stand or fall together; earlier goods stay.
+          CTransactionGuard guard(&s);
+          ExecuteWithValues(s, ResolveSql(kind_.updateKey), {id, goodsId});
+          GoodsUtils::InsertGoodsEditLog(goodsId, summary);
+          logLine = BasicTools::GetLastInsertId();
+          guard.Commit();
+        },
+        [&] { return GoodsUtils::GoodsEditLogStored(logLine, goodsId); });
+    if (r.outcome != db::GuardedOutcome::kDone) {
+      CloseProgress();
+      const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，未保存，已重新连接，请重新保存", L"网络错误，请重试",
+                                            [this](const std::wstring& t) { goods_pick::Say(hwnd(), t); });
+      // The goods done before stay done; one that may be is read again by the list.
+      if (told == SaveTold::kUnknown) CloseWithResult(this, 1);
+      return true;
     }
-    ApiUtils::ApplyStockSyncRules(s);
-  } catch (const std::exception&) {
+    if (r.readBack) goods_pick::Say(hwnd(), std::wstring(kLostReplyStored) + L"保存成功");
+    UpdateProgress(static_cast<int>((i + 1) * 100 / rows_.size()));
+  }
+  const db::GuardedResult rules =
+      db::GuardedChange("stock sync rules", [&] { ApiUtils::ApplyStockSyncRules(*CreateDbConnection()); });
+  if (rules.outcome != db::GuardedOutcome::kDone) {
     CloseProgress();
-    goods_pick::Say(hwnd(), L"网络错误，请重试");
+    TellSaveOutcome(rules, L"", L"", L"网络错误，请重试", [this](const std::wstring& t) { goods_pick::Say(hwnd(), t); });
+    CloseWithResult(this, 1);
     return true;
   }
   CloseProgress();

@@ -31,11 +31,6 @@ std::wstring CostChangeLog(const element& row, const std::wstring& cost) {
          L"][" + goods_detail::CellText(row, L"WarehouseName") + L"], 由[" + CostOf(row) + L"]修改到[" + cost + L"]";
 }
 
-void CostFail(CGoodsDetailWindow* w, const char* what, const std::exception& e) {
-  AppendLogLine(std::string("goods editor\t") + what + "\t" + db::ErrorMessage(e), "db_error.log");
-  w->Say(L"网络错误，请重试");
-}
-
 struct CostTab {
   CGoodsDetailWindow* w;
 
@@ -45,35 +40,26 @@ struct CostTab {
     decimal cost(0);
     if (RunWindowModalByName("GoodsSetFixCostWindow", w->hwnd(), &cost, nullptr) != 1) return true;
     const std::wstring text = goods_detail::ShortDecimalText(cost.ToWString(4));
-    try {
-      CTransactionGuard guard(CreateDbConnection());
-      ExecuteWithValues(*CreateDbConnection(), "update g_stock_spec set PriceCost=:PriceCost where RecID=:RecID",
-                        {db::SqlValue(cost), db::SqlValue(goods_detail::RecId(row))});
-      GoodsUtils::InsertGoodsEditLog(w->goodsId(), CostChangeLog(row, text));
-      guard.Commit();
-    } catch (const std::exception& e) {
-      CostFail(w, "cost", e);
-      return true;
-    }
-    goods_detail::RefreshList(CostList(w));
+    if (goods_detail::RunLoggedChange(w, "cost", [&] {
+          ExecuteWithValues(*CreateDbConnection(), "update g_stock_spec set PriceCost=:PriceCost where RecID=:RecID",
+                            {db::SqlValue(cost), db::SqlValue(goods_detail::RecId(row))});
+          GoodsUtils::InsertGoodsEditLog(w->goodsId(), CostChangeLog(row, text));
+        }))
+      goods_detail::RefreshList(CostList(w));
     return true;
   }
   void OnApplyToAll() {
     const element row = goods_detail::CheckedRow(CostList(w));
     if (!row) return w->Say(L"请选择要修改的记录");
     const std::wstring cost = CostOf(row);
-    try {
-      CTransactionGuard guard(CreateDbConnection());
-      ExecuteSql("goods_mgr__update_dynamiccost", {db::SqlValue(decimal(cost)), w->goodsId()});
-      GoodsUtils::InsertGoodsEditLog(w->goodsId(), L"应用成本价[" + goods_detail::CellText(row, L"SpecCode") + L"][" +
-                                                       goods_detail::CellText(row, L"SpecName") + L"][" +
-                                                       goods_detail::CellText(row, L"WarehouseName") + L"][" + cost +
-                                                       L"]到其他规格");
-      guard.Commit();
-    } catch (const std::exception& e) {
-      return CostFail(w, "cost to all", e);
-    }
-    goods_detail::RefreshList(CostList(w));
+    if (goods_detail::RunLoggedChange(w, "cost to all", [&] {
+          ExecuteSql("goods_mgr__update_dynamiccost", {db::SqlValue(decimal(cost)), w->goodsId()});
+          GoodsUtils::InsertGoodsEditLog(w->goodsId(), L"应用成本价[" + goods_detail::CellText(row, L"SpecCode") + L"][" +
+                                                           goods_detail::CellText(row, L"SpecName") + L"][" +
+                                                           goods_detail::CellText(row, L"WarehouseName") + L"][" + cost +
+                                                           L"]到其他规格");
+        }))
+      goods_detail::RefreshList(CostList(w));
   }
   void OnSetChecked() {
     const std::vector<element> rows = goods_detail::CheckedRowsOf(CostList(w));
@@ -88,17 +74,15 @@ struct CostTab {
     for (const element& row : rows) {
       in += (in.empty() ? "" : ",") + std::to_string(goods_detail::RecId(row));
     }
-    try {
-      CTransactionGuard guard(CreateDbConnection());
-      for (const element& row : rows) GoodsUtils::InsertGoodsEditLog(w->goodsId(), CostChangeLog(row, typed));
-      ExecuteWithValues(*CreateDbConnection(), "update g_stock_spec set PriceCost = :PriceCost where RecID in (" + in + ")",
-                        values);
-      guard.Commit();
-    } catch (const std::exception& e) {
-      return CostFail(w, "cost of checked rows", e);
-    }
-    w->Say(L"修改成功!");
-    goods_detail::RefreshList(CostList(w));
+    if (goods_detail::RunLoggedChange(
+            w, "cost of checked rows",
+            [&] {
+              for (const element& row : rows) GoodsUtils::InsertGoodsEditLog(w->goodsId(), CostChangeLog(row, typed));
+              ExecuteWithValues(*CreateDbConnection(),
+                                "update g_stock_spec set PriceCost = :PriceCost where RecID in (" + in + ")", values);
+            },
+            L"修改成功!"))
+      goods_detail::RefreshList(CostList(w));
   }
   bool Dispatch(const element& he, unsigned group, void* prm) {
     using namespace htmlayout;

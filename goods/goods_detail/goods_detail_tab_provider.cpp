@@ -48,13 +48,12 @@ struct ProviderTab {
     const element row = goods_detail::CheckedRow(ProviderList(w));
     if (!row) return w->Say(L"请选择要删除的供货商");
     if (!AskYesNo(goods_detail::kTabCaption, w->hwnd(), L"你确定删除此供货商?")) return;
-    try {
-      ExecuteSql("goods_mgr__delete_goodsprovider", {goods_detail::RecId(row)});
-      GoodsUtils::InsertGoodsEditLog(w->goodsId(), L"删除供货商：" + goods_detail::CellText(row, L"ProviderName"));
-    } catch (const std::exception&) {
-      return w->Say(L"网络错误，请重试");
-    }
-    goods_detail::RefreshList(ProviderList(w));
+    // The pairing and its log row stand or fall together.
+    if (goods_detail::RunLoggedChange(w, "delete provider", [&] {
+          ExecuteSql("goods_mgr__delete_goodsprovider", {goods_detail::RecId(row)});
+          GoodsUtils::InsertGoodsEditLog(w->goodsId(), L"删除供货商：" + goods_detail::CellText(row, L"ProviderName"));
+        }))
+      goods_detail::RefreshList(ProviderList(w));
   }
   bool Dispatch(const element& he, unsigned group, void* prm) {
     using namespace htmlayout;

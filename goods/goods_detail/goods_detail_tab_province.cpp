@@ -49,16 +49,11 @@ struct ProvinceTab {
       log += (i ? L"," : L"") + std::wstring(L"(") + goods_detail::CellText(rows[i], L"SpecBarcode") + L"," +
              goods_detail::CellText(rows[i], L"Province") + L")";
     }
-    try {
-      CTransactionGuard guard(CreateDbConnection());
-      ExecuteWithValues(*CreateDbConnection(), "DELETE FROM g_goods_warehouse WHERE RecID IN (" + in + ")");
-      GoodsUtils::InsertGoodsEditLog(w->goodsId(), log);
-      guard.Commit();
-    } catch (const std::exception& e) {
-      AppendLogLine(std::string("goods editor\tdelete province rules\t") + db::ErrorMessage(e), "db_error.log");
-      return w->Say(L"网络错误，请重试");
-    }
-    goods_detail::RefreshList(ProvinceList(w));
+    if (goods_detail::RunLoggedChange(w, "delete province rules", [&] {
+          ExecuteWithValues(*CreateDbConnection(), "DELETE FROM g_goods_warehouse WHERE RecID IN (" + in + ")");
+          GoodsUtils::InsertGoodsEditLog(w->goodsId(), log);
+        }))
+      goods_detail::RefreshList(ProvinceList(w));
   }
   bool Dispatch(const element& he, unsigned group, void* prm) {
     using namespace htmlayout;

@@ -5,6 +5,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "goods/goods_detail/goods_detail_tabs.h"
 
 using htmlayout::dom::element;
@@ -27,13 +28,18 @@ struct SpecTab {
     if (single && !AskYesNo(goods_detail::kTabCaption, w->hwnd(), L"货品目前不是多规格的，你确定添加规格?")) return;
     json::value map = SpecMap(*w, 0);
     if (RunWindowModalByName("GoodsSpecNewWindow", w->hwnd(), &map, nullptr) != 1) return;
-    try {
-      if (single) {
-        ExecuteSql("goods_mgr__update_goods_bmultispec", {1, w->goodsId()});
+    if (single) {
+      const db::GuardedResult r = db::GuardedChange(
+          "goods multi-SKU", [&] { ExecuteSql("goods_mgr__update_goods_bmultispec", {1, w->goodsId()}); },
+          [&] {
+            bool multi = false;
+            ForEachServerRow("SELECT 1 FROM g_goods_goodslist WHERE GoodsID=:GoodsID AND bMultiSpec=1",
+                             [&](const soci::row&) { return multi = true, false; }, {w->goodsId()});
+            return multi;
+          });
+      if (TellSaveOutcome(r, L"", L"网络中断，货品未改为多规格，已重新连接，请重试", L"网络错误，请重试",
+                          [this](const std::wstring& t) { w->Say(t); }) == SaveTold::kSaved)
         w->setMultiSpec(1);
-      }
-    } catch (const std::exception&) {
-      w->Say(L"网络错误，请重试");
     }
     w->LoadSkuList();
   }

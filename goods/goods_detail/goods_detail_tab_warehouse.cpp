@@ -60,23 +60,15 @@ struct WarehouseTab {
     const int warehouse = row.get_attribute_int(L"data-WarehouseID", 0);
     const std::wstring log =
         goods_detail::CellText(row, L"SpecName") + L" 删除仓库:" + goods_detail::CellText(row, L"WarehouseName");
-    try {
-      CTransactionGuard guard(CreateDbConnection());
-      ExecuteWithValues(*CreateDbConnection(),
-                        "delete from g_stock_positions where SpecID=:SpecID and WarehouseID=:WarehouseID",
-                        {db::SqlValue(spec), db::SqlValue(warehouse)});
-      ExecuteSql("goods_mgr__delete_goodsware", {goods_detail::RecId(row)});
-      guard.Commit();
-    } catch (const std::exception& e) {
-      AppendLogLine(std::string("goods editor\tdelete warehouse\t") + db::ErrorMessage(e), "db_error.log");
-      return;
-    }
-    try {
-      GoodsUtils::InsertGoodsEditLog(w->goodsId(), log);
-    } catch (const std::exception& e) {
-      AppendLogLine(std::string("goods editor\tdelete warehouse log\t") + db::ErrorMessage(e), "db_error.log");
-    }
-    goods_detail::RefreshList(WarehouseList(w));
+    // The rows and their log row stand or fall together; a refusal is told.
+    if (goods_detail::RunLoggedChange(w, "delete warehouse", [&] {
+          ExecuteWithValues(*CreateDbConnection(),
+                            "delete from g_stock_positions where SpecID=:SpecID and WarehouseID=:WarehouseID",
+                            {db::SqlValue(spec), db::SqlValue(warehouse)});
+          ExecuteSql("goods_mgr__delete_goodsware", {goods_detail::RecId(row)});
+          GoodsUtils::InsertGoodsEditLog(w->goodsId(), log);
+        }))
+      goods_detail::RefreshList(WarehouseList(w));
   }
   bool Dispatch(const element& he, unsigned group, void* prm) {
     using namespace htmlayout;

@@ -3,7 +3,14 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "app/common/dialogs.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
+#include "services/goods_utils/goods_queries.h"
 #include "platform/base/textfuncs.h"
 
 using htmlayout::dom::element;
@@ -49,6 +56,32 @@ std::wstring ShortDecimalText(const std::wstring& text) {
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";
   return qv::Utf8ToWide(s);
+}
+
+bool RunLoggedChange(CGoodsDetailWindow* w, const std::string& what, const std::function<void()>& writes,
+                     const std::wstring& done) {
+  long long logLine = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      what,
+      [&] {
+        logLine = 0;
+        CTransactionGuard guard(CreateDbConnection());
+        writes();
+        ForEachServerRow(
+            "SELECT MAX(RecID) FROM g_goods_editlog WHERE GoodsID=:GoodsID",
+            [&](const soci::row& row) {
+              logLine = db::CellInt(row, 0);
+              return false;
+            },
+            {w->goodsId()});
+        guard.Commit();
+      },
+      [&] { return GoodsUtils::GoodsEditLogStored(logLine, w->goodsId()); });
+  if (r.outcome == db::GuardedOutcome::kFailed && !r.readBack)
+    AppendLogLine("goods editor\t" + what + "\t" + r.message, "db_error.log");
+  const SaveTold told = TellSaveOutcome(r, done, L"网络中断，未保存，已重新连接，请重新保存", L"网络错误，请重试",
+                                        [w](const std::wstring& t) { w->Say(t); });
+  return told == SaveTold::kSaved || told == SaveTold::kUnknown;
 }
 
 }  // namespace goods_detail

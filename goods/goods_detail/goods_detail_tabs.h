@@ -1,6 +1,7 @@
 #pragma once
 // What the goods editor's tabs share: the checked row of a list, a cell's text, list
 // binding and the editor's message caption.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,12 @@ void BindList(const htmlayout::dom::element& list, const char* key, const std::v
 void RefreshList(const htmlayout::dom::element& list);
 // A decimal with as many decimals as it needs ("12.5000" -> "12.5", "" -> "0").
 std::wstring ShortDecimalText(const std::wstring& text);
+
+// Runs a tab's writes and their log rows in one transaction through db::GuardedChange;
+// a lost reply is read back by the goods' newest log row the writes left. Tells the
+// outcome (`done` when stored, "网络错误，请重试" on a refusal); true when it is
+// stored or may be, so the tab reads its list again.
+bool RunLoggedChange(CGoodsDetailWindow* w, const std::string& what, const std::function<void()>& writes,
+                     const std::wstring& done = L"");
 
 }  // namespace goods_detail

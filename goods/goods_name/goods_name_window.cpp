@@ -2,14 +2,18 @@
 
 #include <soci/soci.h>
 
+#include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "goods/common/picker_common.h"
+#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/goods_utils/goods_queries.h"
@@ -65,25 +69,43 @@ void CGoodsNameWindow::OnSave() {
       !goods_pick::Ask(hwnd(), L"您没有填写需要批量添加到货品名称中的文字，是否继续？"))
     return;
   ShowProgress(L"正在修改货品名称...", hwnd());
-  try {
-    soci::session& s = *CreateDbConnection();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      const element& row = rows_[i];
-      const int goodsId = goods_pick::RowId(row);
-      const element cell = row ? row.find_first(L"[field=GoodsName]") : element();
-      const std::wstring old = cell ? cell.text() : std::wstring();
-      const std::wstring renamed = goods_name::RenamedGoods(old, removed, head, tail);
-      // A goods' name and its log row stand or fall together.
-      CTransactionGuard guard(&s);
-      ExecuteWithValues(s, ResolveSql("goods_mgr__update_goodsname"), {renamed, goodsId});
-      GoodsUtils::InsertGoodsEditLog(goodsId, L"修改货品名称：“" + old + L"”修改为“" + renamed + L"”");
-      guard.Commit();
-      UpdateProgress(static_cast<int>((i + 1) * 100 / rows_.size()));
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const element& row = rows_[i];
+    const int goodsId = goods_pick::RowId(row);
+    const element cell = row ? row.find_first(L"[field=GoodsName]") : element();
+    const std::wstring old = cell ? cell.text() : std::wstring();
+    const std::wstring renamed = goods_name::RenamedGoods(old, removed, head, tail);
+    const db::GuardedResult r = db::GuardedChange(
+        "goods rename",
+        [&] {
+          soci::session& s = *CreateDbConnection();
+          // A goods' name and its log row stand or fall together.
+          CTransactionGuard guard(&s);
+          ExecuteWithValues(s, ResolveSql("goods_mgr__update_goodsname"), {renamed, goodsId});
+          GoodsUtils::InsertGoodsEditLog(goodsId, L"修改货品名称：“" + old + L"”修改为“" + renamed + L"”");
+          guard.Commit();
+        },
+        [&] {
+          std::wstring stored = L"\x1";
+          ForEachServerRow(
+              "SELECT GoodsName FROM g_goods_goodslist WHERE GoodsID=:GoodsID",
+              [&](const soci::row& r) {
+                stored = qv::Utf8ToWide(db::CellText(r, 0));
+                return false;
+              },
+              {goodsId});
+          return stored == renamed;
+        });
+    if (r.outcome != db::GuardedOutcome::kDone) {
+      CloseProgress();
+      // The names done before stay done; one that may be is read again by the list.
+      const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，货品名称未修改，已重新连接，请重试", L"网络错误，请重试",
+                                            [this](const std::wstring& t) { goods_pick::Say(hwnd(), t); });
+      if (told == SaveTold::kUnknown) CloseWithResult(this, 1);
+      return;
     }
-  } catch (const std::exception&) {
-    CloseProgress();
-    goods_pick::Say(hwnd(), L"网络错误，请重试");
-    return;
+    if (r.readBack) goods_pick::Say(hwnd(), std::wstring(kLostReplyStored) + L"货品名称已修改");
+    UpdateProgress(static_cast<int>((i + 1) * 100 / rows_.size()));
   }
   CloseProgress();
   CloseWithResult(this, 1);

@@ -11,6 +11,7 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -172,42 +173,69 @@ void CGoodsNewPackageWindow::OnSave() {
   }
   const bool isDefault = GetCtrlInt(this, "[field=bAutomaticUse]", 0) != 0;
   const bool blocked = GetCtrlInt(this, "[field=bBlockUp]", 0) != 0;
-  try {
+  int owner = 0, oldDefault = 0;
+  const db::GuardedResult read = db::GuardedRead("package checks", [&] {
     soci::session& s = *CreateDbConnection();
-    const int owner = goods_package::BarcodeOwner(s, barcode);
-    if (owner > 0 && owner != packageId_) {
-      goods_package::Tell(hwnd(), L"条码不能重复！");
-      return;
-    }
-    if (isDefault && blocked) {
-      goods_package::Tell(hwnd(), L"停用时请不要同时设置为默认包装");
-      return;
-    }
-    int oldDefault = 0;
-    if (isDefault) {
-      oldDefault = goods_package::CurrentDefault(s, packageId_);
-      if (oldDefault > 0 && !goods_package::Ask(hwnd(), L"有其它包装为默认包装，是否设置此包装为默认包装?")) return;
-    }
-    CTransactionGuard guard(&s);
-    if (oldDefault > 0)
-      ExecuteWithValues(s, "update g_goods_package set bAutomaticUse=0 where PackageID=:PackageID", {oldDefault});
-    json::value r;
-    if (packageId_ == 0)
-      form.xcall("insert", {json::value("goods_mgr__package_insert")}, &r);
-    else
-      form.xcall("update", {json::value("goods_mgr__package_update"), json::value(packageId_)}, &r);
-    if (!r.is_map() || r.get_item("code").get(-1) != 0) {
-      guard.Rollback();
-      const std::wstring error = r.is_map() ? r.get_item("error").get(L"") : std::wstring();
-      goods_package::Tell(hwnd(), error.empty() ? std::wstring(L"操作失败!") : error);
-      return;
-    }
-    guard.Commit();
-  } catch (const std::exception& e) {
-    goods_package::Tell(hwnd(), db::ErrorMessageW(e));
+    owner = goods_package::BarcodeOwner(s, barcode);
+    oldDefault = isDefault ? goods_package::CurrentDefault(s, packageId_) : 0;
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) goods_package::Tell(hwnd(), qv::Utf8ToWide(read.message));
     return;
   }
-  goods_package::Tell(hwnd(), packageId_ == 0 ? L"新建成功" : L"修改成功");
+  if (owner > 0 && owner != packageId_) {
+    goods_package::Tell(hwnd(), L"条码不能重复！");
+    return;
+  }
+  if (isDefault && blocked) {
+    goods_package::Tell(hwnd(), L"停用时请不要同时设置为默认包装");
+    return;
+  }
+  if (oldDefault > 0 && !goods_package::Ask(hwnd(), L"有其它包装为默认包装，是否设置此包装为默认包装?")) return;
+  std::wstring refused;
+  const db::GuardedResult r = db::GuardedChange(
+      packageId_ == 0 ? "package add" : "package edit",
+      [&] {
+        refused.clear();
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        if (oldDefault > 0)
+          ExecuteWithValues(s, "update g_goods_package set bAutomaticUse=0 where PackageID=:PackageID", {oldDefault});
+        json::value answer;
+        if (packageId_ == 0)
+          form.xcall("insert", {json::value("goods_mgr__package_insert")}, &answer);
+        else
+          form.xcall("update", {json::value("goods_mgr__package_update"), json::value(packageId_)}, &answer);
+        if (!answer.is_map() || answer.get_item("code").get(-1) != 0) {
+          guard.Rollback();
+          const std::wstring error = answer.is_map() ? answer.get_item("error").get(L"") : std::wstring();
+          refused = error.empty() ? std::wstring(L"操作失败!") : error;
+          return;
+        }
+        guard.Commit();
+      },
+      [&] {
+        // The package as this save leaves it: found by its barcode, which no other one has.
+        int found = 0;
+        ForEachServerRow(
+            "SELECT PackageID FROM g_goods_package WHERE Barcode=:Barcode AND bBlockUp=:bBlockUp AND "
+            "bAutomaticUse=:bAutomaticUse",
+            [&](const soci::row& row) {
+              found = static_cast<int>(db::CellInt(row, 0));
+              return false;
+            },
+            {barcode, blocked ? 1 : 0, isDefault ? 1 : 0});
+        return found > 0 && (packageId_ == 0 || found == packageId_);
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && !refused.empty()) {
+    goods_package::Tell(hwnd(), refused);
+    return;
+  }
+  const SaveTold told = TellSaveOutcome(r, packageId_ == 0 ? L"新建成功" : L"修改成功",
+                                        L"网络中断，包装未保存，已重新连接，请重新保存", L"",
+                                        [this](const std::wstring& t) { goods_package::Tell(hwnd(), t); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
+  // Stored, or it may be: the list reads it again.
   CloseWithResult(this, 1);
 }
 
@@ -245,23 +273,33 @@ void CGoodsPackageBlockWindow::OnRestore() {
     return;
   }
   const int id = row.get_attribute_int(L"rec_id", 0);
-  try {
-    soci::session& s = *CreateDbConnection();
-    int marked = 0;
-    ForEachRow(
-        "select bAutomaticUse from g_goods_package where PackageID=:PackageID", s,
+  int marked = 0;
+  const db::GuardedResult read = db::GuardedRead("package mark", [&] {
+    ForEachServerRow(
+        "select bAutomaticUse from g_goods_package where PackageID=:PackageID",
         [&](const soci::row& r) {
           marked = static_cast<int>(db::CellInt(r, 0));
           return false;
         },
         {id});
-    if (marked == 1 && !goods_package::Ask(hwnd(), L"此包装为默认使用包装，是否取消停用并设置此包装不默认使用?")) return;
-    ExecuteSql("goods_mgr__packageblock_cancel", {id});
-  } catch (const std::exception& e) {
-    goods_package::Tell(hwnd(), db::ErrorMessageW(e));
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) goods_package::Tell(hwnd(), qv::Utf8ToWide(read.message));
     return;
   }
-  if (list_) list_.xcall("bind", {json::value("goods_mgr__packageblock_list")});
+  if (marked == 1 && !goods_package::Ask(hwnd(), L"此包装为默认使用包装，是否取消停用并设置此包装不默认使用?")) return;
+  const db::GuardedResult r = db::GuardedChange(
+      "package restore", [&] { ExecuteSql("goods_mgr__packageblock_cancel", {id}); },
+      [&] {
+        bool restored = false;
+        ForEachServerRow("SELECT 1 FROM g_goods_package WHERE PackageID=:PackageID AND bBlockUp=0",
+                         [&](const soci::row&) { return restored = true, false; }, {id});
+        return restored;
+      });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，包装未恢复，已重新连接，请重试", L"",
+                                        [this](const std::wstring& t) { goods_package::Tell(hwnd(), t); });
+  if ((told == SaveTold::kSaved || told == SaveTold::kUnknown) && list_)
+    list_.xcall("bind", {json::value("goods_mgr__packageblock_list")});
 }
 
 void CGoodsPackageBlockWindow::OnExport() {

@@ -6,6 +6,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -217,12 +218,20 @@ void CGoodsProviderWindow::OnDelete() {
     pairings.push_back({goods_pick::RowId(row), row.get_attribute_int(L"data-GoodsID", 0),
                         cell ? cell.text() : std::wstring()});
   }
-  try {
-    goods_provider::DeletePairings(*CreateDbConnection(), pairings, BasicTools::GetCurrentUserId());
-  } catch (const std::exception&) {
-    return Say(L"网络错误，请重试");
-  }
-  Refresh();
+  const db::GuardedResult r = db::GuardedChange(
+      "provider pairing delete",
+      [&] { goods_provider::DeletePairings(*CreateDbConnection(), pairings, BasicTools::GetCurrentUserId()); },
+      [&] {
+        std::vector<int> ids;
+        for (const goods_provider::Pairing& p : pairings) ids.push_back(p.recId);
+        bool left = false;
+        ForEachServerRow("SELECT 1 FROM g_goods_provider WHERE RecID IN (" + JoinIntsA(",", ids) + ")",
+                         [&](const soci::row&) { return left = true, false; });
+        return !left;
+      });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，供货商未删除，已重新连接，请重试", L"网络错误，请重试",
+                                        [this](const std::wstring& t) { Say(t); });
+  if (told == SaveTold::kSaved || told == SaveTold::kUnknown) Refresh();
 }
 
 // --- Import and export ----------------------------------------------------------------

@@ -10,12 +10,14 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/ext_command/ext_command.h"
+#include "goods/common/picker_common.h"
 
 using htmlayout::dom::element;
 
@@ -30,13 +32,6 @@ std::optional<int> ProviderNamed(const std::wstring& name) {
     return false;
   }, {db::SqlValue(name)});
   return id;
-}
-
-void ProviderRaiseOnFailure(const json::value& answer) {
-  if (ValueToInt(answer.get_item("code"), -1) == 0) return;
-  std::wstring text = ValueToText(answer.get_item("error"), L"", false);
-  if (text.empty()) text = L"保存失败";
-  throw std::runtime_error(qv::WideToUtf8(text));
 }
 
 void ProviderLog(const char* step, const std::exception& e) {
@@ -157,14 +152,28 @@ bool CGoodsProviderDetailWindow::InsertProvider(const std::wstring& name) {
     ShowMessage(false, L"网络错误，请重试", hwnd());
     return false;
   }
-  try {
-    json::value answer;
-    form_.xcall("insert", {json::value("goods_mgr__insert_provider")}, &answer);
-    ProviderRaiseOnFailure(answer);
-  } catch (const std::exception& e) {
-    ProviderLog("insert", e);
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return false;
+  const db::GuardedResult r = db::GuardedChange(
+      "provider add",
+      [&] {
+        json::value answer;
+        form_.xcall("insert", {json::value("goods_mgr__insert_provider")}, &answer);
+        goods_pick::RaiseOnFormFailure(answer);
+      },
+      // No provider had the name before: one with it now is this one.
+      [&] { return ProviderNamed(name).has_value(); });
+  if (r.outcome == db::GuardedOutcome::kFailed && !r.readBack)
+    AppendLogLine("provider record\tinsert\t" + r.message, "db_error.log");
+  switch (TellSaveOutcome(r, L"", L"网络中断，供货商未保存，已重新连接，请重新保存", L"",
+                          [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); })) {
+    case SaveTold::kSaved:
+      break;
+    case SaveTold::kUnknown:
+      // It may be stored: the caller's lists read it again.
+      saved_ = true;
+      htmlayout::CCoolWindow::CloseWithResult(this, 1);
+      return false;
+    default:
+      return false;
   }
   saved_ = true;
   awaitsFirstRegistration_ = true;
@@ -198,19 +207,34 @@ void CGoodsProviderDetailWindow::OnSave() {
   }
   if (!form_.has_attribute(L"changed") && !awaitsFirstRegistration_)
     return htmlayout::CCoolWindow::CloseWithResult(this, saved_ ? 1 : 2);
-  try {
-    if (name != loadedName_) {
-      const std::optional<int> holder = ProviderNamed(name);
-      if (holder && *holder != providerId_) return ShowMessage(false, L"已存在同名的供货商，请重新输入!", hwnd());
-    }
-    json::value answer;
-    form_.xcall("update", {json::value("goods_mgr__update_provider"), json::value(providerId_)}, &answer);
-    ProviderRaiseOnFailure(answer);
-  } catch (const std::exception& e) {
-    ProviderLog("update", e);
-    return ShowMessage(false, db::IsConnectionLost(db::ErrorCode(e)) ? std::wstring(L"网络错误，请重试")
-                                                                      : db::ErrorMessageW(e),
-                       hwnd());
+  std::optional<int> holder;
+  const db::GuardedResult read = db::GuardedRead("provider name", [&] {
+    if (name != loadedName_) holder = ProviderNamed(name);
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) ShowMessage(false, L"网络错误，请重试", hwnd());
+    return;
+  }
+  if (holder && *holder != providerId_) return ShowMessage(false, L"已存在同名的供货商，请重新输入!", hwnd());
+  const db::GuardedResult r = db::GuardedChange(
+      "provider edit",
+      [&] {
+        json::value answer;
+        form_.xcall("update", {json::value("goods_mgr__update_provider"), json::value(providerId_)}, &answer);
+        goods_pick::RaiseOnFormFailure(answer);
+      },
+      [&] { return ProviderNamed(name) == std::optional<int>(providerId_); });
+  if (r.outcome == db::GuardedOutcome::kFailed && !r.readBack)
+    AppendLogLine("provider record\tupdate\t" + r.message, "db_error.log");
+  switch (TellSaveOutcome(r, L"", L"网络中断，供货商未保存，已重新连接，请重新保存", L"",
+                          [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); })) {
+    case SaveTold::kSaved:
+      break;
+    case SaveTold::kUnknown:
+      saved_ = true;
+      return htmlayout::CCoolWindow::CloseWithResult(this, 1);
+    default:
+      return;
   }
   saved_ = true;
   loadedName_ = name;

@@ -10,6 +10,7 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -17,7 +18,9 @@
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/lookups.h"
 #include "services/goods_utils/goods_queries.h"
+#include "goods/common/picker_common.h"
 
 using htmlayout::dom::element;
 
@@ -51,13 +54,6 @@ void ProvFillOptions(const element& dropdown, const char* key, const db::SqlValu
     group.append(o);
     return true;
   }, values);
-}
-
-void ProvRaiseOnFailure(const json::value& answer) {
-  if (ValueToInt(answer.get_item("code"), -1) == 0) return;
-  std::wstring text = ValueToText(answer.get_item("error"), L"", false);
-  if (text.empty()) text = L"保存失败";
-  throw std::runtime_error(qv::WideToUtf8(text));
 }
 
 }  // namespace
@@ -133,34 +129,51 @@ void CGoodsProviderNewWindow::OnSave() {
     return;
   const int provider = GetCtrlInt(this, "[field=ProviderID]", 0);
   if (recId_ >= 1 && !form_.has_attribute(L"changed")) return htmlayout::CCoolWindow::CloseWithResult(this, 2);
-  try {
-    const auto holder = ProvFirstId("SELECT RecID FROM g_goods_provider WHERE SpecID =:SpecID AND ProviderID = :ProviderID",
-                                {db::SqlValue(spec), db::SqlValue(provider)});
-    if (holder && *holder != recId_)
-      return ShowMessage(false, recId_ < 1 ? L"该货品已存在此供货商，请重新输入!" : L"该供应商在单品中已存在!", hwnd());
-    std::wstring summary;
-    if (recId_ < 1) {
-      const element caption = FindCtrl(this, "#sel_provider>caption");
-      summary = L"新建供货商：" + (caption ? Trim(caption.text()) : std::wstring());
-    } else {
-      summary = L"规格名称为：" + (specName_.empty() ? std::wstring(L" ") : specName_);
-      const std::wstring changes = goods_detail::ChangeText(loaded_, false);
-      if (!changes.empty()) summary += L" " + changes;
-    }
-    // Row and log row together; a refused write is shown, and the dialog stays.
-    CTransactionGuard guard(CreateDbConnection());
-    json::value answer;
-    if (recId_ < 1)
-      form_.xcall("insert", {json::value("goods_mgr__insert_provider_detail")}, &answer);
-    else
-      form_.xcall("update", {json::value("goods_mgr__update_provider_detail"), json::value(recId_)}, &answer);
-    ProvRaiseOnFailure(answer);
-    GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
-    guard.Commit();
-  } catch (const std::exception& e) {
-    AppendLogLine(std::string("SKU provider\tsave\t") + db::ErrorMessage(e), "db_error.log");
-    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
+  std::optional<long long> holder;
+  const db::GuardedResult read = db::GuardedRead("SKU provider check", [&] {
+    holder = ProvFirstId("SELECT RecID FROM g_goods_provider WHERE SpecID =:SpecID AND ProviderID = :ProviderID",
+                         {db::SqlValue(spec), db::SqlValue(provider)});
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(read.message), hwnd());
+    return;
   }
+  if (holder && *holder != recId_)
+    return ShowMessage(false, recId_ < 1 ? L"该货品已存在此供货商，请重新输入!" : L"该供应商在单品中已存在!", hwnd());
+  std::wstring summary;
+  if (recId_ < 1) {
+    const element caption = FindCtrl(this, "#sel_provider>caption");
+    summary = L"新建供货商：" + (caption ? Trim(caption.text()) : std::wstring());
+  } else {
+    summary = L"规格名称为：" + (specName_.empty() ? std::wstring(L" ") : specName_);
+    const std::wstring changes = goods_detail::ChangeText(loaded_, false);
+    if (!changes.empty()) summary += L" " + changes;
+  }
+  long long logLine = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      recId_ < 1 ? "SKU provider add" : "SKU provider edit",
+      [&] {
+        logLine = 0;
+        // Row and log row together; a refused write is shown, and the dialog stays.
+        CTransactionGuard guard(CreateDbConnection());
+        json::value answer;
+        if (recId_ < 1)
+          form_.xcall("insert", {json::value("goods_mgr__insert_provider_detail")}, &answer);
+        else
+          form_.xcall("update", {json::value("goods_mgr__update_provider_detail"), json::value(recId_)}, &answer);
+        goods_pick::RaiseOnFormFailure(answer);
+        GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
+        logLine = BasicTools::GetLastInsertId();
+        guard.Commit();
+      },
+      // This save's log row, written in its transaction: there, all of the save is.
+      [&] { return GoodsUtils::GoodsEditLogStored(logLine, goodsId_); });
+  if (r.outcome == db::GuardedOutcome::kFailed && !r.readBack)
+    AppendLogLine(std::string("SKU provider\tsave\t") + r.message, "db_error.log");
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，供货商未保存，已重新连接，请重新保存", L"",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
+  // Stored, or it may be: the list reads it again.
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 

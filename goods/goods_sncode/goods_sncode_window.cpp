@@ -4,6 +4,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/picker_common.h"
@@ -206,14 +207,27 @@ void CGoodsSNCodeWindow::OnDelete() {
   const element row = list_ ? list_.find_first(L":root > tr:checked") : element();
   if (!row) return Say(L"请选择要删除的货品SN码");
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"你确定删除此货品SN码?")) return;
-  try {
-    ExecuteSql("goods_sncode__delete", {row.get_attribute_int(L"rec_id", 0)});
-  } catch (const std::exception&) {
-    // The row stays: the code was not deleted.
-    return Say(L"网络错误，请重试");
+  const int snId = row.get_attribute_int(L"rec_id", 0);
+  const db::GuardedResult r = db::GuardedChange(
+      "SN code delete", [&] { ExecuteSql("goods_sncode__delete", {snId}); },
+      [&] {
+        bool left = false;
+        ForEachServerRow("SELECT 1 FROM g_goods_sncode WHERE SNID=:SNID", [&](const soci::row&) { return left = true, false; },
+                         {snId});
+        return !left;
+      });
+  // The row stays unless the code is gone, or may be: then the list is read again.
+  switch (TellSaveOutcome(r, L"", L"网络中断，SN码未删除，已重新连接，请重试", L"网络错误，请重试",
+                          [this](const std::wstring& t) { Say(t); })) {
+    case SaveTold::kSaved:
+      row.destroy();
+      if (list_) list_.update(true);
+      return;
+    case SaveTold::kUnknown:
+      return Refresh();
+    default:
+      return;
   }
-  row.destroy();
-  if (list_) list_.update(true);
 }
 
 void CGoodsSNCodeWindow::OnImport() {
@@ -257,11 +271,15 @@ void CGoodsSNCodeWindow::OnClearPrint() {
   }
   if (ids.empty()) return Say(L"请选择要批量清除打印标记的SN码!");
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"你确定清除所选SN码的打印标记码?")) return;
-  try {
-    goods_sncode::ClearPrintMarks(*CreateDbConnection(), ids);
-  } catch (const std::exception& e) {
-    Say(db::ErrorMessageW(e));
-  }
+  const db::GuardedResult r = db::GuardedChange(
+      "SN print marks", [&] { goods_sncode::ClearPrintMarks(*CreateDbConnection(), ids); },
+      [&] {
+        bool marked = false;
+        ForEachServerRow("SELECT 1 FROM g_goods_sncode WHERE bPrint<>0 AND SNID IN (" + JoinIntsA(",", ids) + ")",
+                         [&](const soci::row&) { return marked = true, false; });
+        return !marked;
+      });
+  TellSaveOutcome(r, L"", L"网络中断，打印标记未清除，已重新连接，请重试", L"", [this](const std::wstring& t) { Say(t); });
   Refresh();
 }
 

@@ -4,6 +4,9 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/goods_sncode_new/sncode_save.h"
 #include "platform/base/textfuncs.h"
@@ -104,20 +107,40 @@ void CGoodsSNCodeNewWindow::OnSave() {
   const std::wstring remark = Trim(GetCtrlText(this, "#spec_detail [field='SNRemark']", L""));
   if (specId < 1) return ShowMessage(false, L"请选择单品", hwnd());
   if (!CodeAccepted(code, specId)) return;
-  try {
-    soci::session& s = *CreateDbConnection();
-    const int uid = BasicTools::GetCurrentUserId();
-    if (snId_ < 1) {
-      snId_ = goods_sncode_new::AddCode(s, specId, code, status, remark, uid);
-    } else {
-      const std::wstring oriStatus = GetCtrlAttr(this, kStatus, L"ori_value").value_or(L"");
-      const std::wstring log =
-          goods_sncode_new::ChangeLogText(loadedCode_, code, oriStatus, std::to_wstring(status));
-      goods_sncode_new::UpdateCode(s, snId_, code, status, remark, log, uid);
-    }
-  } catch (const std::exception& e) {
-    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
-  }
+  const int uid = BasicTools::GetCurrentUserId();
+  const bool adding = snId_ < 1;
+  int added = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      adding ? "SN code add" : "SN code edit",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        if (adding) {
+          added = goods_sncode_new::AddCode(s, specId, code, status, remark, uid);
+          return;
+        }
+        const std::wstring oriStatus = GetCtrlAttr(this, kStatus, L"ori_value").value_or(L"");
+        const std::wstring log = goods_sncode_new::ChangeLogText(loadedCode_, code, oriStatus, std::to_wstring(status));
+        goods_sncode_new::UpdateCode(s, snId_, code, status, remark, log, uid);
+      },
+      [&] {
+        // The row as this save leaves it: a new code was not on the SKU before (CodeAccepted).
+        bool stored = false;
+        ForEachServerRow(adding ? "SELECT SNID FROM g_goods_sncode WHERE SpecID=:SpecID AND SNCode=:SNCode AND "
+                                  "SNStatus=:SNStatus"
+                                : "SELECT SNID FROM g_goods_sncode WHERE SNID=:SNID AND SNCode=:SNCode AND "
+                                  "SNStatus=:SNStatus",
+                         [&](const soci::row& row) {
+                           if (adding) added = static_cast<int>(db::CellInt(row, 0));
+                           return stored = true, false;
+                         },
+                         {adding ? specId : snId_, code, status});
+        return stored;
+      });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，SN码未保存，已重新连接，请重新保存", L"",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
+  if (adding && added > 0) snId_ = added;
+  // Stored, or it may be: the list reads it again.
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 

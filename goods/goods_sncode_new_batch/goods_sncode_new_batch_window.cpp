@@ -4,7 +4,10 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/goods_utils/pickers.h"
@@ -58,12 +61,31 @@ void CGoodsSNCodeNewBatchWindow::OnSave() {
   if (specId <= 0) return ShowMessage(false, L"请选择单品", hwnd());
   if (count <= 0) return ShowMessage(false, L"生成数量为0", hwnd());
   if (count > 1000) return ShowMessage(false, L"生成数量过多，上限1000", hwnd());
-  try {
-    ExecuteSql("CALL GOODS_SNCODE_NEW_BATCH(:SNCodeNum,:SpecID,:SNStatus,:SNRemark);",
-               {count, specId, status, remark});
-  } catch (const std::exception& e) {
-    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
+  const auto codes = [&] {
+    long long n = 0;
+    ForEachServerRow("SELECT COUNT(*) FROM g_goods_sncode WHERE SpecID=:SpecID", [&](const soci::row& row) {
+      n = db::CellInt(row, 0);
+      return false;
+    }, {specId});
+    return n;
+  };
+  long long before = 0;
+  const db::GuardedResult read = db::GuardedRead("SN codes of the SKU", [&] { before = codes(); });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(read.message), hwnd());
+    return;
   }
+  // The procedure adds `count` codes to the SKU: that many more is the batch stored.
+  const db::GuardedResult r = db::GuardedChange(
+      "SN code batch",
+      [&] {
+        ExecuteSql("CALL GOODS_SNCODE_NEW_BATCH(:SNCodeNum,:SpecID,:SNStatus,:SNRemark);",
+                   {count, specId, status, remark});
+      },
+      [&] { return codes() >= before + count; });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，SN码未生成，已重新连接，请重新生成", L"",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 

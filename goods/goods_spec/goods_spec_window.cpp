@@ -9,6 +9,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/batch_lookup.h"
@@ -383,14 +384,31 @@ void CGoodsSpecWindow::OnStop() {
   }
   if (!Ask(L"如选中的单品为单规格货品或者已选中某货品的全部规格，会导致停用对应货品，是否继续?（停用的货品需在货品管理界面启用）"))
     return;
-  try {
+  long long positive = 0, negative = 0;
+  const db::GuardedResult read = db::GuardedRead("SKU stop stock", [&] {
     soci::session& s = *CreateDbConnection();
-    if (goods_spec::CountStockRows(s, ids, 1) > 0 && !Ask(L"选中的单品中有单品存在库存，是否继续？")) return;
-    if (goods_spec::CountStockRows(s, ids, -1) > 0 && !Ask(L"选中的单品中有单品为负库存，是否继续?")) return;
-    goods_spec::StopSpecs(s, ids, BasicTools::GetCurrentUserId());
-  } catch (const std::exception& e) {
-    Say(Wide(db::ErrorMessage(e)));
+    positive = goods_spec::CountStockRows(s, ids, 1);
+    negative = goods_spec::CountStockRows(s, ids, -1);
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) Say(Wide(read.message));
+    return Refresh();
   }
+  if (positive > 0 && !Ask(L"选中的单品中有单品存在库存，是否继续？")) return;
+  if (negative > 0 && !Ask(L"选中的单品中有单品为负库存，是否继续?")) return;
+  std::string list;
+  for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
+  const db::GuardedResult r = db::GuardedChange(
+      "SKU stop", [&] { goods_spec::StopSpecs(*CreateDbConnection(), ids, BasicTools::GetCurrentUserId()); },
+      [&] {
+        // Each SKU is stopped itself, or its goods is when it was the goods' last one.
+        bool open = false;
+        ForEachServerRow("SELECT 1 FROM g_goods_goodsspec gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE "
+                         "gs.bBlockUp=0 AND g.bBlockUp=0 AND gs.SpecID IN (" + list + ")",
+                         [&](const soci::row&) { return open = true, false; });
+        return !open;
+      });
+  TellSaveOutcome(r, L"", L"网络中断，单品未停用，已重新连接，请重试", L"", [this](const std::wstring& t) { Say(t); });
   Refresh();
 }
 

@@ -3,6 +3,8 @@
 // transaction that a failure rolls back whole.
 #include "goods/goods_spec_auto/goods_spec_auto_window.h"
 
+#include <algorithm>
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -234,41 +237,71 @@ void CGoodsSpecAutoWindow::OnSave() {
     SpecTell(hwnd(), L"列表中无记录!");
     return;
   }
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    int saved = 0;
-    for (const element& row : rows) {
-      const std::wstring specCode = CellText(row, "SpecCode"), merchantCode = CellText(row, "SpecBarCode"),
-                         barcode = CellText(row, "BarCode"), specName = CellText(row, "SpecName"),
-                         remark = CellText(row, "SpecRemark");
-      bool accepted = false;
+  // Each row is checked and asked about before anything is written, so a save that runs
+  // again after a reconnection asks nothing twice; a code taken by a row before it in the
+  // list counts as taken, as it would inside the save.
+  struct Accepted {
+    std::wstring specName;
+    db::SqlValues values;
+    std::wstring barcode;
+  };
+  std::vector<Accepted> accepted;
+  std::vector<std::wstring> merchantCodes, specCodes, barcodes;
+  const auto listed = [](const std::vector<std::wstring>& v, const std::wstring& t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+  };
+  for (const element& row : rows) {
+    const std::wstring specCode = CellText(row, "SpecCode"), merchantCode = CellText(row, "SpecBarCode"),
+                       barcode = CellText(row, "BarCode"), specName = CellText(row, "SpecName"),
+                       remark = CellText(row, "SpecRemark");
+    bool ok = false;
+    if (listed(merchantCodes, merchantCode)) {
+      SpecTell(hwnd(), L"系统中已存在该商家编码" + merchantCode);
+    } else if (listed(specCodes, specCode) && !SpecAsk(hwnd(), L"该货品已存在同名的规格码，是否继续?" + specCode)) {
+    } else if (!barcode.empty() && listed(barcodes, barcode) &&
+               !AskYesNo(kCaption, hwnd(), L"系统中其他货品已存在相同的条码, 是否继续?")) {
+    } else {
       try {
-        accepted = RowAccepted(merchantCode, specCode, barcode);
+        ok = RowAccepted(merchantCode, specCode, barcode);
       } catch (const std::exception&) {
         SpecTell(hwnd(), L"网络错误，请重试");
       }
-      if (!accepted) continue;
-      db::SqlValues values{specName, specCode, merchantCode, barcode, remark, goodsId_,
-                           row.get_attribute(L"SpecOptionID", L"")};
-      for (const char* f : kDecimalFields) values.push_back(DecimalText(CellText(row, f)));
-      for (const char* f : kSizeFields)
-        values.push_back(static_cast<int>(std::wcstol(CellText(row, f).c_str(), nullptr, 10)));
-      ExecuteWithValues(s, ResolveSql("goods_mgr__insert_auto_spec_detail"), values);
-      specId_ = BasicTools::GetLastInsertId();
-      ExecuteSql("goods_mgr__insert_barcode", {specId_, barcode});
-      GoodsUtils::InsertGoodsEditLog(goodsId_, L"新建规格：" + specName);
-      ++saved;
     }
-    if (multiSpec_ == 0 && saved > 0) {
-      multiSpec_ = 1;
-      ExecuteSql("goods_mgr__update_goods_bmultispec", {1, goodsId_});
-    }
-    guard.Commit();
-  } catch (const std::exception&) {
-    SpecTell(hwnd(), L"操作失败!");
-    return;
+    if (!ok) continue;
+    merchantCodes.push_back(merchantCode);
+    specCodes.push_back(specCode);
+    if (!barcode.empty()) barcodes.push_back(barcode);
+    db::SqlValues values{specName, specCode, merchantCode, barcode, remark, goodsId_,
+                         row.get_attribute(L"SpecOptionID", L"")};
+    for (const char* f : kDecimalFields) values.push_back(DecimalText(CellText(row, f)));
+    for (const char* f : kSizeFields) values.push_back(static_cast<int>(std::wcstol(CellText(row, f).c_str(), nullptr, 10)));
+    accepted.push_back({specName, std::move(values), barcode});
   }
+  // This save's last log row, read in its transaction: there, all of the save is.
+  long long logLine = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      "SKU generation",
+      [&] {
+        logLine = 0;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        for (const Accepted& a : accepted) {
+          ExecuteWithValues(s, ResolveSql("goods_mgr__insert_auto_spec_detail"), a.values);
+          specId_ = BasicTools::GetLastInsertId();
+          ExecuteSql("goods_mgr__insert_barcode", {specId_, a.barcode});
+          GoodsUtils::InsertGoodsEditLog(goodsId_, L"新建规格：" + a.specName);
+          logLine = BasicTools::GetLastInsertId();
+        }
+        if (multiSpec_ == 0 && !accepted.empty())
+          ExecuteSql("goods_mgr__update_goods_bmultispec", {1, goodsId_});
+        guard.Commit();
+      },
+      [&] { return GoodsUtils::GoodsEditLogStored(logLine, goodsId_); });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，规格未保存，已重新连接，请重新保存", L"操作失败!",
+                                        [this](const std::wstring& t) { SpecTell(hwnd(), t); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
+  if (!accepted.empty()) multiSpec_ = 1;
+  // Stored, or it may be: the editor reads the SKUs again.
   CloseWithResult(this, 1);
 }
 

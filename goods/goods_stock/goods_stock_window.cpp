@@ -9,6 +9,7 @@
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -191,6 +192,20 @@ bool CGoodsStockWindow::Ask(const std::wstring& text) { return goods_pick::Ask(h
 
 void CGoodsStockWindow::SayError(const std::exception& e) { Say(qv::Utf8ToWide(db::ErrorMessage(e))); }
 
+long long CGoodsStockWindow::StoredCount(const std::string& sql) {
+  long long n = -1;
+  ForEachServerRow(sql, [&](const soci::row& r) {
+    n = db::CellInt(r, 0);
+    return false;
+  });
+  return n;
+}
+
+bool CGoodsStockWindow::Told(const db::GuardedResult& r, const wchar_t* notSaved, const wchar_t* failed) {
+  const SaveTold told = TellSaveOutcome(r, L"", notSaved, failed, [this](const std::wstring& t) { Say(t); });
+  return told == SaveTold::kSaved || told == SaveTold::kUnknown;
+}
+
 bool CGoodsStockWindow::OnNotYetBuilt(const element& item, void*) {
   const wchar_t* id = item.get_attribute(L"id");
   ShowFeatureUnavailable(hwnd(), id ? qv::WideToUtf8(id).c_str() : "GoodsStockWindow");
@@ -357,13 +372,12 @@ void CGoodsStockWindow::OnDeleteGoods() {
   const element row = goods_common::FirstCurrentRow(list_);
   if (!row) return Say(L"请选择要删除的货品");
   const int goodsId = goods_pick::RowId(row);
-  try {
-    const std::wstring refusal = goods_stock::DeleteGoods(*CreateDbConnection(), goodsId);
-    if (!refusal.empty()) return Say(refusal);
-  } catch (const std::exception&) {
-    return Say(L"网络错误，请重试");
-  }
-  Refresh();
+  std::wstring refusal;
+  const db::GuardedResult r = db::GuardedChange(
+      "goods delete", [&] { refusal = goods_stock::DeleteGoods(*CreateDbConnection(), goodsId); },
+      [&] { return StoredCount("SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=" + std::to_string(goodsId)) == 0; });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && !refusal.empty()) return Say(refusal);
+  if (Told(r, L"网络中断，货品未删除，已重新连接，请重试", L"网络错误，请重试")) Refresh();
 }
 
 void CGoodsStockWindow::OnConvertToPack() {
@@ -390,14 +404,25 @@ void CGoodsStockWindow::OnStopGoods() {
   if (ids.empty()) return Say(L"请选择要停用的货品");
   for (int id : ids)
     if (id < 0) return Say(L"货物ID无效!");
-  try {
+  int positive = 0, negative = 0;
+  const db::GuardedResult read = db::GuardedRead("goods stop stock", [&] {
     soci::session& s = *CreateDbConnection();
-    if (goods_stock::CountStock(s, ids, 1) >= 1 && !Ask(L"选中的货物中有货物存在库存，是否继续？")) return;
-    if (goods_stock::CountStock(s, ids, -1) >= 1 && !Ask(L"选中的货物中有货物为负库存，是否继续?")) return;
-    goods_stock::StopGoods(s, ids, BasicTools::GetCurrentUserId());
-  } catch (const std::exception& e) {
-    SayError(e);
+    positive = goods_stock::CountStock(s, ids, 1);
+    negative = goods_stock::CountStock(s, ids, -1);
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) Say(qv::Utf8ToWide(read.message));
+    return Refresh();
   }
+  if (positive >= 1 && !Ask(L"选中的货物中有货物存在库存，是否继续？")) return;
+  if (negative >= 1 && !Ask(L"选中的货物中有货物为负库存，是否继续?")) return;
+  const db::GuardedResult r = db::GuardedChange(
+      "goods stop", [&] { goods_stock::StopGoods(*CreateDbConnection(), ids, BasicTools::GetCurrentUserId()); },
+      [&] {
+        return StoredCount("SELECT COUNT(*) FROM g_goods_goodslist WHERE bBlockUp=0 AND GoodsID IN (" +
+                           JoinIntsA(",", ids) + ")") == 0;
+      });
+  Told(r, L"网络中断，货品未停用，已重新连接，请重试", L"");
   Refresh();
 }
 
@@ -439,12 +464,21 @@ void CGoodsStockWindow::OnAddProviders() {
   if (!any) return;
   std::vector<int> providers{-1};
   if (RunWindowModalByName("GoodsProviderMultiModWindow", hwnd(), &providers, nullptr) != 1) return;
-  try {
-    goods_stock::AddProviders(*CreateDbConnection(), ids, providers);
-  } catch (const std::exception&) {
-    return Say(L"网络错误，请重试");
-  }
-  goods_pick::Say(nullptr, L"添加成功!");
+  const db::GuardedResult r = db::GuardedChange(
+      "goods providers add", [&] { goods_stock::AddProviders(*CreateDbConnection(), ids, providers); },
+      [&] {
+        // Every active SKU of the goods has every provider, as the insert leaves them.
+        std::vector<int> goods;
+        for (int id : ids)
+          if (id > 0) goods.push_back(id);
+        return StoredCount("SELECT COUNT(*) FROM g_goods_goodsspec gs JOIN g_goods_goodslist gg USING(GoodsID) JOIN "
+                           "g_cfg_providerlist p ON p.ProviderID IN (" + JoinIntsA(",", providers) +
+                           ") LEFT JOIN g_goods_provider gp ON gp.SpecID=gs.SpecID AND gp.ProviderID=p.ProviderID "
+                           "WHERE gg.bBlockUp=0 AND gs.bBlockUp=0 AND gg.GoodsID IN (" + JoinIntsA(",", goods) +
+                           ") AND gp.RecID IS NULL") == 0;
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) return goods_pick::Say(nullptr, L"添加成功!");
+  Told(r, L"网络中断，供货商未添加，已重新连接，请重试", L"网络错误，请重试");
 }
 
 void CGoodsStockWindow::OnRemoveProviders() {
@@ -453,14 +487,18 @@ void CGoodsStockWindow::OnRemoveProviders() {
   std::vector<int> providers{-2};
   if (RunWindowModalByName("GoodsProviderMultiModWindow", hwnd(), &providers, nullptr) != 1) return;
   ShowProgress(L"正在删除...请等待...", hwnd());
-  try {
-    goods_stock::RemoveProviders(*CreateDbConnection(), ids, providers, [](int percent) { UpdateProgress(percent); });
-  } catch (const std::exception&) {
-    CloseProgress();
-    return Say(L"网络错误，请重试");
-  }
+  const db::GuardedResult r = db::GuardedChange(
+      "goods providers remove",
+      [&] {
+        goods_stock::RemoveProviders(*CreateDbConnection(), ids, providers, [](int percent) { UpdateProgress(percent); });
+      },
+      [&] {
+        return StoredCount("SELECT COUNT(*) FROM g_goods_provider gp JOIN g_goods_goodsspec gs ON gs.SpecID=gp.SpecID "
+                           "WHERE gs.GoodsID IN (" + JoinIntsA(",", ids) + ") AND gp.ProviderID IN (" +
+                           JoinIntsA(",", providers) + ")") == 0;
+      });
   CloseProgress();
-  Refresh();
+  if (Told(r, L"网络中断，供货商未删除，已重新连接，请重试", L"网络错误，请重试")) Refresh();
 }
 
 bool CGoodsStockWindow::OnDesignateLogistic(const element& item, void*) {
@@ -469,13 +507,18 @@ bool CGoodsStockWindow::OnDesignateLogistic(const element& item, void*) {
   const std::wstring text = Trim(item.text());
   const std::vector<int> ids = goods_common::ChosenIds(list_);
   if (ids.empty()) return true;
-  try {
-    goods_stock::SetDesignatedLogistic(*CreateDbConnection(), ids, logisticId, text, BasicTools::GetCurrentUserId());
-  } catch (const std::exception&) {
-    Say(L"货品指定物流修改失败");
-    return true;
-  }
-  Say(L"修改完成");
+  const db::GuardedResult r = db::GuardedChange(
+      "designated logistic",
+      [&] {
+        goods_stock::SetDesignatedLogistic(*CreateDbConnection(), ids, logisticId, text, BasicTools::GetCurrentUserId());
+      },
+      [&] {
+        return StoredCount("SELECT COUNT(*) FROM g_goods_goodslist WHERE IFNULL(UseLogisticID, 0)<>" +
+                           std::to_string(logisticId) + " AND GoodsID IN (" + JoinIntsA(",", ids) + ")") == 0;
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) return Say(L"修改完成"), true;
+  if (Told(r, L"网络中断，指定物流未修改，已重新连接，请重试", L"货品指定物流修改失败") && r.outcome != db::GuardedOutcome::kDone)
+    Refresh();
   return true;
 }
 
@@ -486,26 +529,21 @@ void CGoodsStockWindow::OnBarcodesFromMerchantCodes() {
   if (!Ask(L"此操作将会对所有货品进行处理，错误使用可能导致严重后果！\n所有商品的默认条码都将被商家编码取代！是否继续？\n(请谨慎"
            L"使用此操作！操作不可逆！)"))
     return;
-  try {
-    soci::session& s = *CreateDbConnection();
-    long long skus = 0;
-    ForEachRow("SELECT COUNT(*) FROM g_goods_goodsspec", s, [&](const soci::row& r) {
-      skus = db::CellInt(r, 0);
-      return false;
-    });
-    if (skus == 0) return;
-    ShowProgress(L"正在修改...", hwnd());
-    try {
-      goods_stock::CopyMerchantCodesToBarcodes(s);
-    } catch (...) {
-      CloseProgress();
-      throw;
-    }
-    CloseProgress();
-  } catch (const std::exception&) {
-    return Say(L"网络错误，请重试");
+  long long skus = 0;
+  const db::GuardedResult read = db::GuardedRead("sku count", [&] { skus = StoredCount("SELECT COUNT(*) FROM g_goods_goodsspec"); });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) Say(L"网络错误，请重试");
+    return;
   }
-  Say(L"处理完成！");
+  if (skus == 0) return;
+  ShowProgress(L"正在修改...", hwnd());
+  // Every SKU's barcode at once: no read of ours tells this change from what was there,
+  // so a lost reply is told as such and the list read again.
+  const db::GuardedResult r =
+      db::GuardedChange("barcodes from merchant codes", [&] { goods_stock::CopyMerchantCodesToBarcodes(*CreateDbConnection()); });
+  CloseProgress();
+  if (r.outcome == db::GuardedOutcome::kDone) return Say(L"处理完成！");
+  if (Told(r, L"", L"网络错误，请重试")) Refresh();
 }
 
 void CGoodsStockWindow::OnSetFlag() {
@@ -519,21 +557,34 @@ void CGoodsStockWindow::OnSetFlag() {
       colour = f.BgColor;
       name = f.FlagName;
     }
-    soci::session& s = *CreateDbConnection();
-    for (const element& row : rows) {
-      const int goodsId = goods_pick::RowId(row);
-      // A goods' flag and its log row stand or fall together; rows done before a
-      // failure keep both.
-      CTransactionGuard guard(&s);
-      ExecuteWithValues(s, ResolveSql("goods_mgr__set_goodsflag"), {flag, goodsId});
-      GoodsUtils::InsertGoodsEditLog(goodsId, L"添加标记：" + name);
-      guard.Commit();
-      row.set_style_attribute(L"background-color", colour.c_str());
-      row.set_attribute(L"title", name.c_str());
-      row.set_attribute(L"data-FlagID", std::to_wstring(flag).c_str());
-    }
   } catch (const std::exception&) {
-    Say(L"网络错误，请重试");
+    return Say(L"网络错误，请重试");
+  }
+  for (const element& row : rows) {
+    const int goodsId = goods_pick::RowId(row);
+    const db::GuardedResult r = db::GuardedChange(
+        "goods flag",
+        [&] {
+          soci::session& s = *CreateDbConnection();
+          // A goods' flag and its log row stand or fall together; rows done before a
+          // failure keep both.
+          CTransactionGuard guard(&s);
+          ExecuteWithValues(s, ResolveSql("goods_mgr__set_goodsflag"), {flag, goodsId});
+          GoodsUtils::InsertGoodsEditLog(goodsId, L"添加标记：" + name);
+          guard.Commit();
+        },
+        [&] {
+          return StoredCount("SELECT COUNT(*) FROM g_goods_goodslist WHERE IFNULL(FlagID, 0)=" + std::to_string(flag) +
+                             " AND GoodsID=" + std::to_string(goodsId)) == 1;
+        });
+    if (r.outcome != db::GuardedOutcome::kDone) {
+      if (Told(r, L"网络中断，标记未保存，已重新连接，请重试", L"网络错误，请重试")) Refresh();
+      return;
+    }
+    if (r.readBack) Say(std::wstring(kLostReplyStored) + L"标记已设置");
+    row.set_style_attribute(L"background-color", colour.c_str());
+    row.set_attribute(L"title", name.c_str());
+    row.set_attribute(L"data-FlagID", std::to_wstring(flag).c_str());
   }
 }
 

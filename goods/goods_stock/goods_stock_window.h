@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/base/embedded_window.h"
+#include "db/sql/guarded_run.h"
 #include "app/registry/window_classes.h"
 
 namespace goods_stock {
@@ -28,6 +29,11 @@ class CGoodsStockWindow : public CEmbeddedWindow {
   void Say(const std::wstring& text);
   bool Ask(const std::wstring& text);
   void SayError(const std::exception& e);
+  // The first cell of the statement (integers only in it); -1 without a row. Raises.
+  static long long StoredCount(const std::string& sql);
+  // Tells a guarded change's outcome; true when it is stored or may be (the list is
+  // read again then).
+  bool Told(const db::GuardedResult& r, const wchar_t* notSaved, const wchar_t* failed);
 
   bool OnRowClick(const htmlayout::dom::element& list, void* params);
   bool OnRowDoubleClick(const htmlayout::dom::element& list, void* params);

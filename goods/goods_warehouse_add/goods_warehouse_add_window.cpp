@@ -6,10 +6,13 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "goods/common/picker_common.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/lookups.h"
@@ -109,12 +112,33 @@ void CGoodsWarehouseMultiAddWindow::OnSave() {
     if (id < 1) return ShowMessage(false, L"存在无效的货品ID", hwnd());
     goodsIds.push_back(id);
   }
-  try {
+  long long lastLog = 0;
+  const db::GuardedResult read = db::GuardedRead("warehouse assignment", [&] {
     a.warehouseName = BasicTools::GetWarehouseName(a.warehouseId);
-    goods_warehouse::AssignWarehouse(*CreateDbConnection(), goodsIds, a, BasicTools::GetCurrentUserId());
-  } catch (const std::exception& e) {
-    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
+    ForEachServerRow("SELECT IFNULL(MAX(RecID), 0) FROM g_goods_editlog", [&](const soci::row& r) {
+      lastLog = db::CellInt(r, 0);
+      return false;
+    });
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(read.message), hwnd());
+    return;
   }
+  const db::GuardedResult r = db::GuardedChange(
+      "warehouse assignment",
+      [&] { goods_warehouse::AssignWarehouse(*CreateDbConnection(), goodsIds, a, BasicTools::GetCurrentUserId()); },
+      [&] {
+        // The log rows go with the stock rows: one of this goods with the warehouse's name.
+        bool logged = false;
+        ForEachServerRow(
+            "SELECT 1 FROM g_goods_editlog WHERE RecID>:RecID AND GoodsID=:GoodsID AND Summary=:Summary",
+            [&](const soci::row&) { return logged = true, false; }, {lastLog, goodsIds.front(), a.warehouseName});
+        return logged;
+      });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，仓库未添加，已重新连接，请重新保存", L"",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
+  // Stored, or it may be: the list reads it again.
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 

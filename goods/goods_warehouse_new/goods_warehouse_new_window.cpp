@@ -10,11 +10,14 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/json_values.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "goods/common/picker_common.h"
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -251,47 +254,62 @@ void CGoodsWarehouseNewWindow::OnSave() {
   SetCtrlText(this, "[field='AlarmType']", std::to_wstring(mode));
   SetCtrlText(this, "[field='AlarmDays']", std::to_wstring(days));
   const int alarm = LeadingInt(GetCtrlText(this, "[field='AlarmCount']", L""));
-  try {
-    if (recId_ >= 1) {
-      const std::wstring summary = ChangeSummary();
-      // Update and log row together, so a refused update leaves no log row behind.
-      CTransactionGuard guard(CreateDbConnection());
-      json::value answer;
-      form_.xcall("update", {json::value("goods_mgr__update_ware_detail"), json::value(recId_)}, &answer);
-      if (ValueToInt(answer.get_item("code"), -1) != 0) {
-        std::wstring text = ValueToText(answer.get_item("error"), L"", false);
-        throw std::runtime_error(qv::WideToUtf8(text.empty() ? std::wstring(L"保存失败") : text));
-      }
-      GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
-      guard.Commit();
-    } else {
-      const std::wstring summary =
-          DropdownCaption(FindCtrl(this, "#specname_list")) + L" 新建仓库：" + DropdownCaption(FindCtrl(this, "#warehouse_list"));
-      // The warehouse's temporary position is minus its id; stock row, position row and
-      // log row stand or fall together.
-      CTransactionGuard guard(CreateDbConnection());
-      try {
-        json::value row = json::value::make_map();
-        SetJsonRowField("SpecID", row, json::value(spec));
-        SetJsonRowField("WarehouseID", row, json::value(warehouse));
-        SetJsonRowField("PositionsID", row, json::value(-warehouse));
-        SetJsonRowField("AlarmDays", row, json::value(days));
-        SetJsonRowField("AlarmType", row, json::value(mode));
-        row.set_item("AlarmCount", json::value(alarm));
-        RunSql(*CreateDbConnection(), "goods_mgr__insert_ware_detail"), soci::use(row);
-        ExecuteSql("goods_mgr__insert_positions_detail",
-                   {db::SqlValue(spec), db::SqlValue(-warehouse), db::SqlValue(warehouse)});
-      } catch (const std::exception& e) {
-        AppendLogLine(std::string("SKU warehouse\tinsert\t") + db::ErrorMessage(e), "db_error.log");
-        return ShowMessage(false, L"规格已经有了记录不能再次添加，您可以选择修改", hwnd());
-      }
-      GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
-      guard.Commit();
-    }
-  } catch (const std::exception& e) {
-    AppendLogLine(std::string("SKU warehouse\tsave\t") + db::ErrorMessage(e), "db_error.log");
-    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
-  }
+  const std::wstring summary =
+      recId_ >= 1 ? ChangeSummary()
+                  : DropdownCaption(FindCtrl(this, "#specname_list")) + L" 新建仓库：" +
+                        DropdownCaption(FindCtrl(this, "#warehouse_list"));
+  bool taken = false;
+  long long logLine = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      recId_ >= 1 ? "SKU warehouse edit" : "SKU warehouse add",
+      [&] {
+        taken = false;
+        logLine = 0;
+        if (recId_ >= 1) {
+          // Update and log row together, so a refused update leaves no log row behind.
+          CTransactionGuard guard(CreateDbConnection());
+          json::value answer;
+          form_.xcall("update", {json::value("goods_mgr__update_ware_detail"), json::value(recId_)}, &answer);
+          goods_pick::RaiseOnFormFailure(answer);
+          GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
+          logLine = BasicTools::GetLastInsertId();
+          guard.Commit();
+          return;
+        }
+        // The warehouse's temporary position is minus its id; stock row, position row and
+        // log row stand or fall together.
+        CTransactionGuard guard(CreateDbConnection());
+        try {
+          json::value row = json::value::make_map();
+          SetJsonRowField("SpecID", row, json::value(spec));
+          SetJsonRowField("WarehouseID", row, json::value(warehouse));
+          SetJsonRowField("PositionsID", row, json::value(-warehouse));
+          SetJsonRowField("AlarmDays", row, json::value(days));
+          SetJsonRowField("AlarmType", row, json::value(mode));
+          row.set_item("AlarmCount", json::value(alarm));
+          RunSql(*CreateDbConnection(), "goods_mgr__insert_ware_detail"), soci::use(row);
+          ExecuteSql("goods_mgr__insert_positions_detail",
+                     {db::SqlValue(spec), db::SqlValue(-warehouse), db::SqlValue(warehouse)});
+        } catch (const std::exception& e) {
+          if (db::IsLostReply(e)) throw;
+          AppendLogLine(std::string("SKU warehouse\tinsert\t") + db::ErrorMessage(e), "db_error.log");
+          taken = true;
+          return;
+        }
+        GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
+        logLine = BasicTools::GetLastInsertId();
+        guard.Commit();
+      },
+      // This save's log row, written in its transaction: there, all of the save is.
+      [&] { return GoodsUtils::GoodsEditLogStored(logLine, goodsId_); });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && taken)
+    return ShowMessage(false, L"规格已经有了记录不能再次添加，您可以选择修改", hwnd());
+  if (r.outcome == db::GuardedOutcome::kFailed && !r.readBack)
+    AppendLogLine(std::string("SKU warehouse\tsave\t") + r.message, "db_error.log");
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，仓库设置未保存，已重新连接，请重新保存", L"",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
+  // Stored, or it may be: the tab reads it again.
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -14,6 +15,7 @@
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/lookups.h"
 #include "services/goods_utils/goods_queries.h"
 
 using htmlayout::dom::element;
@@ -121,20 +123,31 @@ void CGoodsWarehouseProvinceWindow::OnSave() {
                            L" 省份:" + province + L" 仓库:" + RuleCaptionOf(FindCtrl(this, "#sel_warehouse")) +
                            L" 强制匹配:" + (force ? L"是" : L"否");
   const db::SqlValue p(qv::WideToUtf8(province));
-  try {
-    // The rule and its log row go together.
-    CTransactionGuard guard(CreateDbConnection());
-    if (spec == 0)
-      ExecuteWithValues(*CreateDbConnection(), kRuleAllSkus, {p, db::SqlValue(warehouse), db::SqlValue(force), db::SqlValue(goodsId_)});
-    else
-      ExecuteWithValues(*CreateDbConnection(), kRuleOneSku,
-                        {db::SqlValue(spec), db::SqlValue(goodsId_), p, db::SqlValue(warehouse), db::SqlValue(force)});
-    GoodsUtils::InsertGoodsEditLog(goodsId_, log);
-    guard.Commit();
-  } catch (const std::exception& e) {
-    AppendLogLine(std::string("province rule\tsave\t") + db::ErrorMessage(e), "db_error.log");
-    return ShowMessage(false, L"保存时发生异常！", hwnd());
-  }
+  long long logLine = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      "province rule",
+      [&] {
+        logLine = 0;
+        // The rule and its log row go together.
+        CTransactionGuard guard(CreateDbConnection());
+        if (spec == 0)
+          ExecuteWithValues(*CreateDbConnection(), kRuleAllSkus,
+                            {p, db::SqlValue(warehouse), db::SqlValue(force), db::SqlValue(goodsId_)});
+        else
+          ExecuteWithValues(*CreateDbConnection(), kRuleOneSku,
+                            {db::SqlValue(spec), db::SqlValue(goodsId_), p, db::SqlValue(warehouse), db::SqlValue(force)});
+        GoodsUtils::InsertGoodsEditLog(goodsId_, log);
+        logLine = BasicTools::GetLastInsertId();
+        guard.Commit();
+      },
+      // This save's log row, written in its transaction: there, all of the save is.
+      [&] { return GoodsUtils::GoodsEditLogStored(logLine, goodsId_); });
+  if (r.outcome == db::GuardedOutcome::kFailed && !r.readBack)
+    AppendLogLine(std::string("province rule\tsave\t") + r.message, "db_error.log");
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，规则未保存，已重新连接，请重新保存", L"保存时发生异常！",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
+  // Stored, or it may be: the tab reads it again.
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 

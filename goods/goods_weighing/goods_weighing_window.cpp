@@ -8,6 +8,7 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -140,24 +141,36 @@ void CGoodsWeighingWindow::OnSave() {
     ShowMessage(false, L"请扫描货品条码", hwnd());
     return FocusBarcode();
   }
-  try {
-    soci::session& s = *CreateDbConnection();
-    // The weight and its log row stand or fall together.
-    CTransactionGuard guard(&s);
-    ExecuteWithValues(s, "update g_goods_goodsspec set SpecWeight=:Weight where SpecID=:SpecID",
-                      {weight.ToWString(4), specId_});
-    GoodsUtils::InsertGoodsEditLog(GoodsUtils::GetSpecGoodsId(specId_), L"货品称重,重量：" + typed + L"kg");
-    guard.Commit();
-  } catch (const std::exception& e) {
-    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
-  }
+  const int specId = specId_;
+  const db::GuardedResult r = db::GuardedChange(
+      "weighing",
+      [&] {
+        soci::session& s = *CreateDbConnection();
+        // The weight and its log row stand or fall together.
+        CTransactionGuard guard(&s);
+        ExecuteWithValues(s, "update g_goods_goodsspec set SpecWeight=:Weight where SpecID=:SpecID",
+                          {weight.ToWString(4), specId});
+        GoodsUtils::InsertGoodsEditLog(GoodsUtils::GetSpecGoodsId(specId), L"货品称重,重量：" + typed + L"kg");
+        guard.Commit();
+      },
+      [&] {
+        bool stored = false;
+        ForEachServerRow(
+            "SELECT 1 FROM g_goods_goodsspec WHERE SpecID=:SpecID AND SpecWeight=:Weight",
+            [&](const soci::row&) { return stored = true, false; }, {specId, weight.ToWString(4)});
+        return stored;
+      });
+  const SaveTold told = TellSaveOutcome(r, L"", L"网络中断，重量未保存，已重新连接，请重新保存", L"",
+                                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); });
+  if (told == SaveTold::kNotSaved || told == SaveTold::kFailed) return;
+  // A weight that may be stored is not offered for a second log row: the next SKU is scanned.
   for (const char* f : kInfoFields)
     SetCtrlText(this, (std::string("#goods_info [field=") + f + "]").c_str(), L"");
   SetCtrlText(this, "#edt_weight", L"0");
   barcode_.clear();
   specId_ = 0;
   lastGrams_ = 0;
-  Status(true, L"保存成功");
+  if (told == SaveTold::kSaved) Status(true, L"保存成功");
   FocusBarcode();
 }
 

@@ -10,10 +10,12 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "goods/common/picker_common.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -179,16 +181,34 @@ void CGoodsFitBlockWindow::OnWarehouse() {
 void CGoodsFitBlockWindow::OnRestore() {
   const std::vector<element> rows = goods_pick::CheckedRows(list_);
   if (rows.empty()) return ShowMessage(false, L"请选择要恢复的组合装", hwnd());
-  try {
-    for (const element& row : rows) {
-      const int id = goods_pick::RowId(row);
-      ExecuteWithValues(*CreateDbConnection(), "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=:GoodsID", {id});
+  for (const element& row : rows) {
+    const int id = goods_pick::RowId(row);
+    // A pack's restore and its log row stand or fall together; the packs done before stay.
+    const db::GuardedResult r = db::GuardedChange(
+        "pack restore",
+        [&] {
+          CTransactionGuard guard(CreateDbConnection());
+          ExecuteWithValues(*CreateDbConnection(), "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=:GoodsID", {id});
+          GoodsUtils::InsertGoodsEditLog(id, L"恢复正常使用");
+          guard.Commit();
+        },
+        [&] {
+          bool open = false;
+          ForEachServerRow("SELECT 1 FROM g_goods_goodslist WHERE GoodsID=:GoodsID AND bBlockUp=0",
+                           [&](const soci::row&) { return open = true, false; }, {id});
+          return open;
+        });
+    if (r.outcome == db::GuardedOutcome::kDone) {
       restored_ = true;
-      GoodsUtils::InsertGoodsEditLog(id, L"恢复正常使用");
+      if (r.readBack) ShowMessage(false, std::wstring(kLostReplyStored) + L"组合装已恢复", hwnd());
+      continue;
     }
-  } catch (const std::exception&) {
-    // The packs done before stay restored.
-    return ShowMessage(false, L"网络错误，请重试", hwnd());
+    if (TellSaveOutcome(r, L"", L"网络中断，组合装未恢复，已重新连接，请重试", L"网络错误，请重试",
+                        [this](const std::wstring& t) { ShowMessage(false, t, hwnd()); }) == SaveTold::kUnknown) {
+      restored_ = true;
+      if (list_) list_.xcall("refresh", {});
+    }
+    return;
   }
   if (list_) list_.xcall("refresh", {});
 }

@@ -11,6 +11,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
@@ -367,18 +368,24 @@ bool CGoodsFitWindow::OnRefreshRate(const element& item, void*) {
     return true;
   }
   if (!AskYesNo(kFitListCaption, hwnd(), L"确认刷新选择组合装的金额占比？")) return true;
-  try {
-    CErrorList report(L"刷新金额占比错误列表");
-    report.SetHeader(L"组合装编号", L"错误原因");
-    ForEachServerRow("CALL SP_FITGOODS_UPDAATE_WEIGHT(:IDS, :bUpdatePrice)", [&](const soci::row& r) {
-      report.AddRow(qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
+  CErrorList report(L"刷新金额占比错误列表");
+  report.SetHeader(L"组合装编号", L"错误原因");
+  // The procedure changes many packs' rates at once: no read of ours tells what it did,
+  // so a lost reply is told as such and the list read again.
+  const db::GuardedResult r = db::GuardedChange("pack rates", [&] {
+    report.Rows.clear();
+    ForEachServerRow("CALL SP_FITGOODS_UPDAATE_WEIGHT(:IDS, :bUpdatePrice)", [&](const soci::row& row) {
+      report.AddRow(qv::Utf8ToWide(db::CellText(row, 0)), qv::Utf8ToWide(db::CellText(row, 1)));
       return true;
     }, {db::SqlValue(JoinIntsA(",", ids)), db::SqlValue(item.get_attribute_int(L"tp", 0))});
+  });
+  if (r.outcome == db::GuardedOutcome::kDone) {
     Say(L"刷新金额占比完成!");
     if (!report.Rows.empty()) ShowErrorList(report, hwnd());
-  } catch (const std::exception&) {
-    Say(L"刷新出现异常!");
+    return true;
   }
+  if (TellSaveOutcome(r, L"", L"", L"刷新出现异常!", [this](const std::wstring& t) { Say(t); }) == SaveTold::kUnknown)
+    Refresh();
   return true;
 }
 
@@ -411,12 +418,19 @@ void CGoodsFitWindow::OnBlockUp() {
   std::vector<int> ids;
   for (const element& r : goods_pick::CheckedRows(list_)) ids.push_back(goods_pick::RowId(r));
   if (ids.empty()) return Say(L"请选择要删除组合装");
-  try {
-    goods_fit::BlockPacks(*CreateDbConnection(), ids,
-                          [this] { return AskYesNo(kFitListCaption, hwnd(), L"存在有库存的组合装，是否停用？"); });
-  } catch (const std::exception& e) {
-    Say(db::ErrorMessageW(e));
-  }
+  const db::GuardedResult r = db::GuardedChange(
+      "pack block",
+      [&] {
+        goods_fit::BlockPacks(*CreateDbConnection(), ids,
+                              [this] { return AskYesNo(kFitListCaption, hwnd(), L"存在有库存的组合装，是否停用？"); });
+      },
+      [&] {
+        bool open = false;
+        ForEachServerRow("SELECT 1 FROM g_goods_goodslist WHERE bBlockUp=0 AND GoodsID IN (" + JoinIntsA(",", ids) + ")",
+                         [&](const soci::row&) { return open = true, false; });
+        return !open;
+      });
+  TellSaveOutcome(r, L"", L"网络中断，组合装未停用，已重新连接，请重试", L"", [this](const std::wstring& t) { Say(t); });
   Refresh();
 }
 

@@ -140,6 +140,14 @@ void InsertGoodsEditLog(int goodsId, std::wstring summary) {
   ExecuteSql("goods_mgr__insert_editlog", {goodsId, BasicTools::GetCurrentUserId(), summary});
 }
 
+bool GoodsEditLogStored(long long recId, int goodsId) {
+  if (recId <= 0) return false;
+  bool found = false;
+  ForEachServerRow("SELECT 1 FROM g_goods_editlog WHERE RecID=:RecID AND GoodsID=:GoodsID",
+                   [&](const soci::row&) { return found = true, false; }, {recId, goodsId});
+  return found;
+}
+
 void InsertGoodsEditLogBatch(const std::vector<int>& goodsIds, std::wstring summary) {
   if (goodsIds.empty()) {
     ShowMessage(false, L"日志生成错误，货品id传参为空", nullptr);

@@ -29,6 +29,9 @@ StockOpResult CheckSpecOfGoods(int goodsId, int specId);
 
 // One log line by the current user. Raises.
 void InsertGoodsEditLog(int goodsId, std::wstring summary);
+// Whether the goods has the log row `recId` (the id of a row written in a save's
+// transaction: what a save whose reply was lost is read back by). Raises.
+bool GoodsEditLogStored(long long recId, int goodsId);
 // One line per listed goods that exists. An empty list and database failures are
 // reported in an ownerless message box; nothing is returned.
 void InsertGoodsEditLogBatch(const std::vector<int>& goodsIds, std::wstring summary);

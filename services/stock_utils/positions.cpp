@@ -508,4 +508,25 @@ bool WarehouseUsesTemporaryPosition(int warehouseId) {
              .value_or(0) > 0;
 }
 
+db::GuardedResult GuardedPositionsChange(const std::string& what, int specId, int warehouseId,
+                                         const std::function<void()>& change) {
+  return GuardedPositionsChange(what, std::vector<int>{specId}, warehouseId, change);
+}
+
+db::GuardedResult GuardedPositionsChange(const std::string& what, const std::vector<int>& specIds, int warehouseId,
+                                         const std::function<void()>& change) {
+  // Integers only in the list.
+  const std::string ids = specIds.empty() ? std::string("0") : JoinIntsA(",", specIds);
+  const auto lines = [&] {
+    return ReadInt("SELECT COUNT(*) FROM g_stock_operpositionslog WHERE SpecID IN (" + ids +
+                       ") AND WarehouseID=:WarehouseID",
+                   {warehouseId})
+        .value_or(0);
+  };
+  int before = 0;
+  const db::GuardedResult read = db::GuardedRead(what + " log", [&] { before = lines(); });
+  if (read.outcome != db::GuardedOutcome::kDone) return read;
+  return db::GuardedChange(what, change, [&] { return lines() > before; });
+}
+
 }  // namespace StockUtils

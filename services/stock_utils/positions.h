@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/decimal.h"
+#include "db/sql/guarded_run.h"
 
 namespace StockUtils {
 
@@ -131,5 +132,14 @@ ShelvingAnswer ShelveCheckedToDefaults(const std::vector<int>& specIds, int ware
 ShelvingAnswer ShelveWarehouseToDefaults(int warehouseId);
 // True when some SKU of the warehouse has a row on its temporary position.
 bool WarehouseUsesTemporaryPosition(int warehouseId);
+
+// Runs a change of the SKU's positions in the warehouse through db::GuardedChange; a
+// reply lost on the way is read back by the positions log, which gets a line in the
+// change's transaction: one more line of the SKU there than before it means stored.
+db::GuardedResult GuardedPositionsChange(const std::string& what, int specId, int warehouseId,
+                                         const std::function<void()>& change);
+// The same for a change of several SKUs: more lines of them than before means stored.
+db::GuardedResult GuardedPositionsChange(const std::string& what, const std::vector<int>& specIds, int warehouseId,
+                                         const std::function<void()>& change);
 
 }  // namespace StockUtils

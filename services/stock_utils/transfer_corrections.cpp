@@ -181,4 +181,29 @@ TransferStepResult StopWaitingTransfer(int transferId) {
   return {true, {}};
 }
 
+db::GuardedResult GuardedTransferStep(const std::string& what, int transferId, const std::wstring& logged,
+                                      const std::function<void()>& step) {
+  long long before = 0;
+  const auto newest = [&] {
+    soci::indicator ind = soci::i_null;
+    long long last = 0;
+    int id = transferId;
+    RunSql(*CreateDbConnection(), "SELECT MAX(RecID) FROM g_stock_transferlog WHERE TransferID=:TransferID"),
+        soci::into(last, ind), soci::use(id);
+    before = ind == soci::i_ok ? last : 0;
+  };
+  const db::GuardedResult read = db::GuardedRead(what + " log", newest);
+  if (read.outcome != db::GuardedOutcome::kDone) return read;
+  return db::GuardedChange(what, step, [&] {
+    long long n = 0, after = before;
+    int id = transferId;
+    std::wstring text = logged;
+    RunSql(*CreateDbConnection(),
+           "SELECT COUNT(*) FROM g_stock_transferlog WHERE TransferID=:TransferID AND RecID>:RecID AND "
+           "Content=:Content"),
+        soci::into(n), soci::use(id), soci::use(after), soci::use(text);
+    return n > 0;
+  });
+}
+
 }  // namespace StockUtils

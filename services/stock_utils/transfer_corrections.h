@@ -2,8 +2,11 @@
 // What the transfer approval and query windows change on an order: the approval on
 // the server, the cancel, the write-offs of its stock-out and stock-ins and the end of
 // waiting for the rest of its goods. Each answers the text a user is told.
+#include <functional>
 #include <initializer_list>
 #include <string>
+
+#include "db/sql/guarded_run.h"
 
 namespace StockUtils {
 
@@ -36,5 +39,11 @@ TransferStepResult WriteOffTransferIns(int transferId);
 // a pack line through its members, never below 0), with the log line "停止等待". Only
 // from 部分入库, so that it never takes the same goods off twice.
 TransferStepResult StopWaitingTransfer(int transferId);
+
+// Runs a step of an order through db::GuardedChange; a reply lost on the way is read
+// back by the log line `logged` the step writes in its transaction: a line of that text
+// newer than the order's newest one before the step means it is stored.
+db::GuardedResult GuardedTransferStep(const std::string& what, int transferId, const std::wstring& logged,
+                                      const std::function<void()>& step);
 
 }  // namespace StockUtils

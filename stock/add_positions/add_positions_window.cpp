@@ -18,6 +18,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
+#include "stock/common/document_saves.h"
 #include "widgets/page_init/page_rights.h"
 
 using htmlayout::dom::element;
@@ -175,6 +176,23 @@ bool CAddPositionsWindow::HandleEvent(const element& he, unsigned group, void* p
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
+bool CAddPositionsWindow::Told(const db::GuardedResult& r, const std::wstring& failed) {
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone: return true;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack)
+        Tell(L"网络中断，货位未保存，已重新连接，请重新保存");
+      else if (!r.reconnectFailed)
+        Tell(failed);
+      return false;
+    default:
+      // It may be stored: the window ends so that the lists read the rows again.
+      if (!r.reconnectFailed) Tell(stock_saves::kUnknownOutcome);
+      CloseWithResult(this, 1);
+      return false;
+  }
+}
+
 void CAddPositionsWindow::Tell(const std::wstring& text) {
   win::MessageBoxW(hwnd(), text.c_str(), kProductCaption, win::MB_OK | win::MB_ICONINFORMATION);
   win::SetFocus(hwnd());
@@ -247,18 +265,14 @@ void CAddPositionsWindow::SaveAdd() {
   PositionAssignment a;
   if (!ReadAssignment(a)) return;
   PositionChange result = PositionChange::kSaved;
-  const db::GuardedResult r =
-      db::GuardedChange("position add", [&] { result = StockUtils::AddSpecPosition(SpecID, pos, a); });
-  switch (r.outcome) {
-    case db::GuardedOutcome::kDone: break;
-    case db::GuardedOutcome::kFailed: Tell(L"添加失败：" + qv::Utf8ToWide(r.message)); return;
-    default: Tell(L"操作结果未知，请关闭后在列表中核对"); return;
-  }
-  if (result == PositionChange::kAlreadyThere) {
+  const db::GuardedResult r = StockUtils::GuardedPositionsChange(
+      "position add", SpecID, a.WarehouseID, [&] { result = StockUtils::AddSpecPosition(SpecID, pos, a); });
+  if (!Told(r, L"添加失败：" + qv::Utf8ToWide(r.message))) return;
+  if (!r.readBack && result == PositionChange::kAlreadyThere) {
     Tell(L"该货位上已经有了此单品不能重复添加");
     return;
   }
-  Tell(L"添加成功");
+  Tell(r.readBack ? std::wstring(stock_saves::kLostStored) + L"添加成功" : std::wstring(L"添加成功"));
   CloseWithResult(this, 1);
 }
 
@@ -271,13 +285,11 @@ void CAddPositionsWindow::SaveChange() {
   PositionAssignment a;
   if (!ReadAssignment(a)) return;
   PositionChange result = PositionChange::kSaved;
-  const db::GuardedResult r = db::GuardedChange(
-      "position change", [&] { result = StockUtils::ChangeSpecPosition(SpecID, PositionsID, pos, a); });
-  switch (r.outcome) {
-    case db::GuardedOutcome::kDone: break;
-    case db::GuardedOutcome::kFailed: Tell(L"修改失败"); return;
-    default: Tell(L"操作结果未知，请关闭后在列表中核对"); return;
-  }
+  const db::GuardedResult r = StockUtils::GuardedPositionsChange(
+      "position change", SpecID, a.WarehouseID,
+      [&] { result = StockUtils::ChangeSpecPosition(SpecID, PositionsID, pos, a); });
+  if (!Told(r, L"修改失败")) return;
+  if (r.readBack) result = PositionChange::kSaved;
   if (result == PositionChange::kTemporaryIsFixed) {
     Tell(L"暂存货位只能修改保质期和生产日期，不能修改货位");
     try {
@@ -290,7 +302,7 @@ void CAddPositionsWindow::SaveChange() {
     Tell(L"该货位上已有本单品，不能重复");
     return;
   }
-  Tell(L"修改成功");
+  Tell(r.readBack ? std::wstring(stock_saves::kLostStored) + L"修改成功" : std::wstring(L"修改成功"));
   CloseWithResult(this, 1);
 }
 
@@ -311,7 +323,8 @@ void CAddPositionsWindow::SaveBatch() {
   const auto progress = [n](std::size_t done) {
     UpdateProgress(static_cast<int>(done * 100 / (n ? n : 1)));
   };
-  const db::GuardedResult r = db::GuardedChange(add ? "batch position add" : "batch position change", [&] {
+  const db::GuardedResult r = StockUtils::GuardedPositionsChange(add ? "batch position add" : "batch position change", ids,
+                                                                 a.WarehouseID, [&] {
     try {
       if (add)
         StockUtils::BatchAddPosition(ids, pos, a, progress);
@@ -324,16 +337,16 @@ void CAddPositionsWindow::SaveBatch() {
   });
   CloseProgress();
   const std::wstring failed = add ? L"批量添加货位失败" : L"批量修改货位失败";
-  switch (r.outcome) {
-    case db::GuardedOutcome::kDone: break;
-    case db::GuardedOutcome::kFailed:
+  if (r.outcome == db::GuardedOutcome::kFailed && !r.readBack) {
+    if (!r.reconnectFailed)
       Tell(failedSpec ? failed + L"：商家编码[" + SpecBarcode(failedSpec) + L"]出错，全部未保存。" +
                             qv::Utf8ToWide(r.message)
                       : failed);
-      return;
-    default: Tell(L"操作结果未知，请关闭后在列表中核对"); return;
+    return;
   }
-  Tell(add ? L"批量添加货位成功" : L"批量修改货位成功");
+  if (!Told(r, failed)) return;
+  const std::wstring done = add ? L"批量添加货位成功" : L"批量修改货位成功";
+  Tell(r.readBack ? std::wstring(stock_saves::kLostStored) + done : done);
   CloseWithResult(this, 1);
 }
 

@@ -29,6 +29,8 @@ class CAddPositionsWindow : public CBaseWindow {
   void SaveChange();
   void SaveBatch();
   void Tell(const std::wstring& text);
+  // False, having told why, unless the change is stored.
+  bool Told(const db::GuardedResult& r, const std::wstring& failed);
   // Selects the position in the drop-down, adding its option when missing.
   void SelectPositionOption(const htmlayout::dom::element& dropdown, int positionsId);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -15,8 +16,10 @@
 #include "platform/base/textconv.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/lookups.h"
 #include "services/stock_utils/counting_sheets.h"
 #include "stock/checkspec_search/checkspec_search_window.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 
@@ -77,62 +80,72 @@ void CStockCheckSpecSearchWindow::OnMerge() {
     if (&r != &target) sources.push_back(r.id);
   }
   const std::string inAll = JoinIntsA(",", all);
-  soci::session& s = *CreateDbConnection();
-  std::unique_ptr<CTransactionGuard> guard;
-  try {
-    StockUtils::PrepareCountingStaging(s);
-    // Remarks are joined whole: a cut one would be stored as if it were the text.
-    RunSql(s, "SET SESSION group_concat_max_len = 1048576");
-    guard = std::make_unique<CTransactionGuard>(&s);
-    long long tooLong = 0;
-    RunSql(s, std::string("SELECT COUNT(1) FROM (SELECT ") + kMergedRemark +
-                  " AS Remark FROM g_stock_checkspec_detail WHERE StockCheckID IN (" + inAll +
-                  ") GROUP BY SpecID, PositionsID) m WHERE CHAR_LENGTH(m.Remark) > " +
-                  std::to_string(kMergedRemarkWidth)),
-        soci::into(tooLong);
-    if (tooLong > 0) {
-      guard->Rollback();
-      Tell(hwnd(), L"合并失败!");
-      return;
-    }
-    RunSql(s, std::string("INSERT INTO tmp_stock_checkspec_detail (SpecID, GoodsID, bFit, GoodsCount, Remark, "
-                          "PositionsID) SELECT SpecID, MAX(GoodsID), MAX(bFit), SUM(GoodsCount), ") +
-                  kMergedRemark + ", PositionsID FROM g_stock_checkspec_detail WHERE StockCheckID IN (" + inAll +
-                  ") GROUP BY SpecID, PositionsID");
-  } catch (const std::exception&) {
-    // The guard rolls back quietly: an explicit ROLLBACK on a lost connection would
-    // throw out of this handler.
-    guard.reset();
-    Tell(hwnd(), L"网络错误，请重试");
-    return;
-  }
-  try {
-    int targetId = target.id, op = BasicTools::GetCurrentUserId();
-    RunSql(s, "DELETE FROM g_stock_checkspec_detail WHERE StockCheckID=:StockCheckID"), soci::use(targetId);
-    RunSql(s,
-           "INSERT INTO g_stock_checkspec_detail (StockCheckID,SpecID,GoodsID,bFit,GoodsCount,Remark,PositionsID) "
-           "SELECT :StockCheckID,SpecID,GoodsID,bFit,GoodsCount,Remark,PositionsID FROM tmp_stock_checkspec_detail"),
-        soci::use(targetId);
-    RunSql(s, "UPDATE g_stock_checkspec SET OperatorID=:OperatorID WHERE StockCheckID=:StockCheckID"), soci::use(op),
-        soci::use(targetId);
-    RunSql(s, "UPDATE g_stock_checkspec SET MergeID=:MergeID WHERE StockCheckID IN (" + JoinIntsA(",", sources) + ")"),
-        soci::use(targetId);
-    std::vector<db::SqlValues> logs;
-    std::wstring targetLog = L"合并计数单:";
-    for (const MergeRow& r : rows) {
-      if (&r == &target) continue;
-      logs.push_back({r.id, op, L"合并到:" + target.number});
-      targetLog += r.number + L"; ";
-    }
-    BasicTools::InsertRowsBound(s, "g_stock_checkspec_log", {"StockCheckID", "OperatorID", "LogDetail"}, logs);
-    StockUtils::WriteCheckSpecLog(s, targetId, targetLog);
-    guard->Commit();
-  } catch (const std::exception&) {
-    guard.reset();
-    Tell(hwnd(), L"合并失败!");
-    return;
-  }
-  Tell(hwnd(), L"合并成功!");
+  bool tooLong = false, writing = false;
+  // The merge's log line on the target, written in its transaction: there, all of it is.
+  long long logLine = 0;
+  const int targetId = target.id;
+  const db::GuardedResult g = db::GuardedChange(
+      "counting sheet merge",
+      [&] {
+        tooLong = writing = false;
+        logLine = 0;
+        soci::session& s = *CreateDbConnection();
+        StockUtils::PrepareCountingStaging(s);
+        // Remarks are joined whole: a cut one would be stored as if it were the text.
+        RunSql(s, "SET SESSION group_concat_max_len = 1048576");
+        CTransactionGuard guard(&s);
+        long long longer = 0;
+        RunSql(s, std::string("SELECT COUNT(1) FROM (SELECT ") + kMergedRemark +
+                      " AS Remark FROM g_stock_checkspec_detail WHERE StockCheckID IN (" + inAll +
+                      ") GROUP BY SpecID, PositionsID) m WHERE CHAR_LENGTH(m.Remark) > " +
+                      std::to_string(kMergedRemarkWidth)),
+            soci::into(longer);
+        if (longer > 0) {
+          tooLong = true;
+          return;
+        }
+        RunSql(s, std::string("INSERT INTO tmp_stock_checkspec_detail (SpecID, GoodsID, bFit, GoodsCount, Remark, "
+                              "PositionsID) SELECT SpecID, MAX(GoodsID), MAX(bFit), SUM(GoodsCount), ") +
+                      kMergedRemark + ", PositionsID FROM g_stock_checkspec_detail WHERE StockCheckID IN (" + inAll +
+                      ") GROUP BY SpecID, PositionsID");
+        writing = true;
+        int id = targetId, op = BasicTools::GetCurrentUserId();
+        RunSql(s, "DELETE FROM g_stock_checkspec_detail WHERE StockCheckID=:StockCheckID"), soci::use(id);
+        RunSql(s,
+               "INSERT INTO g_stock_checkspec_detail (StockCheckID,SpecID,GoodsID,bFit,GoodsCount,Remark,PositionsID) "
+               "SELECT :StockCheckID,SpecID,GoodsID,bFit,GoodsCount,Remark,PositionsID FROM tmp_stock_checkspec_detail"),
+            soci::use(id);
+        RunSql(s, "UPDATE g_stock_checkspec SET OperatorID=:OperatorID WHERE StockCheckID=:StockCheckID"), soci::use(op),
+            soci::use(id);
+        RunSql(s, "UPDATE g_stock_checkspec SET MergeID=:MergeID WHERE StockCheckID IN (" + JoinIntsA(",", sources) +
+                      ")"),
+            soci::use(id);
+        std::vector<db::SqlValues> logs;
+        std::wstring targetLog = L"合并计数单:";
+        for (const MergeRow& r : rows) {
+          if (&r == &target) continue;
+          logs.push_back({r.id, op, L"合并到:" + target.number});
+          targetLog += r.number + L"; ";
+        }
+        BasicTools::InsertRowsBound(s, "g_stock_checkspec_log", {"StockCheckID", "OperatorID", "LogDetail"}, logs);
+        StockUtils::WriteCheckSpecLog(s, id, targetLog);
+        logLine = BasicTools::GetLastInsertId();
+        guard.Commit();
+      },
+      [&] {
+        if (logLine <= 0) return false;
+        long long n = 0, line = logLine;
+        int id = targetId;
+        RunSql(*CreateDbConnection(),
+               "SELECT COUNT(*) FROM g_stock_checkspec_log WHERE RecID=:RecID AND StockCheckID=:StockCheckID"),
+            soci::into(n), soci::use(line), soci::use(id);
+        return n > 0;
+      });
+  if (g.outcome == db::GuardedOutcome::kDone && !g.readBack && tooLong) return Tell(hwnd(), L"合并失败!");
+  const stock_saves::SaveTold told =
+      stock_saves::TellSaveOutcome(hwnd(), g, L"合并成功!", L"网络中断，计数单未合并，已重新连接，请重新合并",
+                                   writing ? L"合并失败!" : L"网络错误，请重试");
+  if (told != stock_saves::SaveTold::kSaved && told != stock_saves::SaveTold::kUnknown) return;
   try {
     Refresh();
   } catch (const std::exception&) {

@@ -4,7 +4,10 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
+#include "services/stock_utils/transfer_corrections.h"
+#include "stock/common/stock_lines.h"
 
 namespace stock_saves {
 
@@ -68,6 +71,24 @@ bool StoredAsSent(DocumentKind kind, const SentDocument& sent) {
       },
       {sent.id});
   return stored == sent.counts;
+}
+
+SaveTold TellSaveOutcome(win::HWND owner, const db::GuardedResult& r, const std::wstring& done,
+                         const std::wstring& notSaved, const std::wstring& failed) {
+  return ::TellSaveOutcome(r, done, notSaved, failed, [owner](const std::wstring& t) { stock_lines::Tell(owner, t); });
+}
+
+bool RunTransferStep(win::HWND owner, const std::string& what, int transferId, const std::wstring& logged,
+                     const std::function<StockUtils::TransferStepResult()>& step, const std::wstring& done,
+                     const std::wstring& notSaved, const std::wstring& failed) {
+  StockUtils::TransferStepResult result{true, {}};
+  const db::GuardedResult r = StockUtils::GuardedTransferStep(what, transferId, logged, [&] { result = step(); });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && !result.ok) {
+    stock_lines::Tell(owner, result.message);
+    return false;
+  }
+  const SaveTold told = TellSaveOutcome(owner, r, done, notSaved, failed);
+  return told == SaveTold::kSaved || told == SaveTold::kUnknown;
 }
 
 }  // namespace stock_saves

@@ -3,10 +3,20 @@
 // log line (what a correction is checked against, read locked in its transaction) and
 // the read back of a save whose reply was lost, so a stored document is never stored
 // twice and a correction saved elsewhere is never overwritten unseen.
+#include <functional>
 #include <map>
 #include <string>
 
+#include "app/common/dialogs.h"
 #include "db/decimal.h"
+#include "platform/win/win.h"
+
+namespace db {
+struct GuardedResult;
+}
+namespace StockUtils {
+struct TransferStepResult;
+}
 
 namespace soci {
 class session;
@@ -18,6 +28,19 @@ enum class DocumentKind { kStockin, kStockout };
 
 inline constexpr wchar_t kUnknownOutcome[] = L"操作结果未知，已重新读取，请核对";
 inline constexpr wchar_t kLostStored[] = L"网络中断，已重新连接并核对：";
+
+using SaveTold = ::SaveTold;
+
+// ::TellSaveOutcome in the stock desks' message box.
+SaveTold TellSaveOutcome(win::HWND owner, const db::GuardedResult& r, const std::wstring& done,
+                         const std::wstring& notSaved, const std::wstring& failed);
+
+// A correction of a transfer order (StockUtils::GuardedTransferStep, read back by the
+// log line `logged`), its refusal or outcome told as TellSaveOutcome does. True when it
+// is stored or may be: the caller reads the order again.
+bool RunTransferStep(win::HWND owner, const std::string& what, int transferId, const std::wstring& logged,
+                     const std::function<StockUtils::TransferStepResult()>& step, const std::wstring& done,
+                     const std::wstring& notSaved, const std::wstring& failed);
 
 // What a save sent: the document, its number when new, the log around a correction
 // and the pieces per SKU as written (packs as their members).

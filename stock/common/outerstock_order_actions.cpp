@@ -7,13 +7,16 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/lookups.h"
 #include "services/stock_utils/outer_stock_orders.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/outerstock_order_list.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
@@ -96,30 +99,47 @@ void COuterStockOrderListWindow::ChangeState(const StateChange& change) {
   const int id = TakeSingle();
   if (id == 0) return;
   if (!stock_lines::Ask(hwnd(), change.question)) return;
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    int orderId = id;
-    soci::row r;
-    // Locked until the change commits: a check running meanwhile waits, so the state
-    // read here is the one the change leaves behind.
-    RunSql(s, "SELECT OuterStatus FROM g_outerstock_order WHERE OrderID=:OrderID FOR UPDATE"), soci::into(r),
-        soci::use(orderId);
-    const int state = s.got_data() && r.size() > 0 ? static_cast<int>(db::CellInt(r, 0, -1)) : -1;
-    bool allowed = false;
-    for (int a : change.allowed) allowed = allowed || a == state;
-    if (!allowed) {
-      guard.Rollback();
-      return Tell(change.refusal);
-    }
-    int op = BasicTools::GetCurrentUserId();
-    RunSql(s, change.sql), soci::use(op), soci::use(orderId);
-    StockUtils::InsertOuterStockOrderLog(id, change.log, op);
-    guard.Commit();
-  } catch (const std::exception&) {
-    return Tell(L"未知错误！");
-  }
-  RefreshLists();
+  bool refused = false;
+  // This change's log line, written in its transaction: there, all of the change is.
+  long long logLine = 0;
+  const db::GuardedResult g = db::GuardedChange(
+      "outsourced order state",
+      [&] {
+        refused = false;
+        logLine = 0;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        int orderId = id;
+        soci::row r;
+        // Locked until the change commits: a check running meanwhile waits, so the state
+        // read here is the one the change leaves behind.
+        RunSql(s, "SELECT OuterStatus FROM g_outerstock_order WHERE OrderID=:OrderID FOR UPDATE"), soci::into(r),
+            soci::use(orderId);
+        const int state = s.got_data() && r.size() > 0 ? static_cast<int>(db::CellInt(r, 0, -1)) : -1;
+        bool allowed = false;
+        for (int a : change.allowed) allowed = allowed || a == state;
+        if (!allowed) {
+          refused = true;
+          return;
+        }
+        int op = BasicTools::GetCurrentUserId();
+        RunSql(s, change.sql), soci::use(op), soci::use(orderId);
+        StockUtils::InsertOuterStockOrderLog(id, change.log, op);
+        logLine = BasicTools::GetLastInsertId();
+        guard.Commit();
+      },
+      [&] {
+        if (logLine <= 0) return false;
+        long long n = 0, line = logLine;
+        int orderId = id;
+        RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_outerstock_orderlog WHERE RecID=:RecID AND OrderID=:OrderID"),
+            soci::into(n), soci::use(line), soci::use(orderId);
+        return n > 0;
+      });
+  if (g.outcome == db::GuardedOutcome::kDone && !g.readBack && refused) return Tell(change.refusal);
+  const stock_saves::SaveTold told =
+      stock_saves::TellSaveOutcome(hwnd(), g, L"", L"网络中断，操作未完成，已重新连接，请重试", L"未知错误！");
+  if (told == stock_saves::SaveTold::kSaved || told == stock_saves::SaveTold::kUnknown) RefreshLists();
 }
 
 void COuterStockOrderListWindow::OnCancel() {

@@ -11,6 +11,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/stock_utils/stock_documents.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
@@ -128,13 +129,34 @@ bool AddNoteToChosen(win::HWND owner, const htmlayout::dom::element& list, Stock
     stock_lines::Tell(owner, L"便签不能为空！");
     return false;
   }
-  try {
-    StockUtils::AddDocumentNote(type, id, text);
-    return true;
-  } catch (const std::exception&) {
-    stock_lines::Tell(owner, L"操作失败!");
+  const auto newest = [] {
+    long long last = 0;
+    soci::indicator ind = soci::i_null;
+    RunSql(*CreateDbConnection(), "SELECT MAX(RecID) FROM g_note_list"), soci::into(last, ind);
+    return ind == soci::i_ok ? last : 0;
+  };
+  long long before = 0;
+  const db::GuardedResult read = db::GuardedRead("document note", [&] { before = newest(); });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) stock_lines::Tell(owner, L"操作失败!");
     return false;
   }
+  const db::GuardedResult r = db::GuardedChange(
+      "document note add", [&] { StockUtils::AddDocumentNote(type, id, text); },
+      [&] {
+        // The note as this add leaves it: newer than the newest before, of its document and writer.
+        long long n = 0, after = before;
+        int t = type, target = id, op = BasicTools::GetCurrentUserId();
+        std::wstring info = text;
+        RunSql(*CreateDbConnection(),
+               "SELECT COUNT(*) FROM g_note_list WHERE RecID>:RecID AND NoteType=:NoteType AND TargetID=:TargetID AND "
+               "RegOperator=:RegOperator AND NoteInfo=:NoteInfo"),
+            soci::into(n), soci::use(after), soci::use(t), soci::use(target), soci::use(op), soci::use(info);
+        return n > 0;
+      });
+  const stock_saves::SaveTold told =
+      stock_saves::TellSaveOutcome(owner, r, L"", L"网络中断，便签未保存，已重新连接，请重新添加", L"操作失败!");
+  return told == stock_saves::SaveTold::kSaved || told == stock_saves::SaveTold::kUnknown;
 }
 
 void ChangeChosenNote(win::HWND owner, const htmlayout::dom::element& notes, StockUtils::DocumentNoteType type) {
@@ -161,15 +183,24 @@ void ChangeChosenNote(win::HWND owner, const htmlayout::dom::element& notes, Sto
     return;
   }
   if (text == old) return;
-  try {
-    if (!StockUtils::ChangeDocumentNote(type, noteId, text)) {
-      stock_lines::Tell(owner, kNotYours);
-      return;
-    }
-    notes.xcall("refresh", {});
-  } catch (const std::exception&) {
-    stock_lines::Tell(owner, L"操作失败!");
+  bool changed = true;
+  const db::GuardedResult r = db::GuardedChange(
+      "document note change", [&] { changed = StockUtils::ChangeDocumentNote(type, noteId, text); },
+      [&] {
+        long long n = 0;
+        int id = noteId;
+        std::wstring info = text;
+        RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_note_list WHERE NoteID=:NoteID AND NoteInfo=:NoteInfo"),
+            soci::into(n), soci::use(id), soci::use(info);
+        return n > 0;
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && !changed) {
+    stock_lines::Tell(owner, kNotYours);
+    return;
   }
+  const stock_saves::SaveTold told =
+      stock_saves::TellSaveOutcome(owner, r, L"", L"网络中断，便签未修改，已重新连接，请重新修改", L"操作失败!");
+  if (told == stock_saves::SaveTold::kSaved || told == stock_saves::SaveTold::kUnknown) notes.xcall("refresh", {});
 }
 
 }  // namespace stock_documents_list

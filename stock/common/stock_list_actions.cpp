@@ -11,6 +11,9 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/registry/window_registry.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/run_sql.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -26,6 +29,7 @@
 #include "services/list_export/withheld_columns.h"
 #include "services/money_utils/money_lists.h"
 #include "services/stock_utils/stock_logs.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
@@ -238,14 +242,23 @@ void SpecRemark(win::HWND owner, const element& list) {
   const std::wstring old = row.get_attribute(L"data-SpecRemark", L"");
   std::wstring remark = old;
   if (!PromptText(remark, L"备注内容", owner, L"修改备注", old.c_str(), 1, nullptr)) return;
-  try {
-    if (!WriteSpecRemark(*CreateDbConnection(), specId, row.get_attribute_int(L"data-GoodsID", 0),
-                         row.get_attribute(L"data-SpecBarCode", row.get_attribute(L"data-SpecBarcode", L"")), old,
-                         remark))
-      return;
-  } catch (const std::exception&) {
-    return Tell(owner, L"添加备注失败");
-  }
+  const int goodsId = row.get_attribute_int(L"data-GoodsID", 0);
+  const std::wstring barcode = row.get_attribute(L"data-SpecBarCode", row.get_attribute(L"data-SpecBarcode", L""));
+  bool written = true;
+  const db::GuardedResult r = db::GuardedChange(
+      "spec remark", [&] { written = WriteSpecRemark(*CreateDbConnection(), specId, goodsId, barcode, old, remark); },
+      [&] {
+        std::wstring stored;
+        soci::indicator ind = soci::i_null;
+        int id = specId;
+        RunSql(*CreateDbConnection(), "SELECT SpecRemark FROM g_goods_goodsspec WHERE SpecID=:SpecID"),
+            soci::into(stored, ind), soci::use(id);
+        return ind == soci::i_ok && stored == remark;
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && !written) return;
+  if (stock_saves::TellSaveOutcome(owner, r, L"", L"网络中断，备注未保存，已重新连接，请重新修改", L"添加备注失败") !=
+      stock_saves::SaveTold::kSaved)
+    return;
   if (element cell = row.find_first(L"[field=SpecRemark]")) cell.set_text(remark.c_str());
   row.set_attribute(L"data-SpecRemark", remark.c_str());
 }
@@ -269,16 +282,33 @@ void SetFlag(win::HWND owner, const element& list, int flag) {
     return;
   std::vector<int> recIds;
   for (const element& r : rows) recIds.push_back(r.get_attribute_int(L"data-RecID", 0));
+  const db::GuardedResult r = db::GuardedChange(
+      "stock flags", [&] { WriteFlags(*CreateDbConnection(), recIds, flag); },
+      [&] {
+        long long n = -1;
+        std::string ids;
+        for (int id : recIds) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+        int f = flag;
+        RunSql(*CreateDbConnection(),
+               "SELECT COUNT(*) FROM g_stock_spec WHERE RecID IN (" + ids + ") AND IFNULL(FlagID, 0)<>:FlagID"),
+            soci::into(n), soci::use(f);
+        return n == 0;
+      });
+  if (stock_saves::TellSaveOutcome(owner, r, L"", L"网络中断，标记未保存，已重新连接，请重试",
+                                   L"修改失败,请重新尝试") != stock_saves::SaveTold::kSaved) {
+    // The flags as stored, whatever this change did.
+    if (r.outcome != db::GuardedOutcome::kFailed && list) list.xcall("refresh", {});
+    return;
+  }
   try {
-    WriteFlags(*CreateDbConnection(), recIds, flag);
     const RecordFlag f = flag != 0 ? BasicTools::GetRecordFlag(flag) : RecordFlag{};
-    for (element r : rows) {
-      r.set_style_attribute(L"background-color", flag != 0 ? f.BgColor.c_str() : L"#ffffff");
-      r.set_attribute(L"title", flag != 0 ? f.FlagName.c_str() : L"");
-      r.set_attribute(L"data-FlagID", std::to_wstring(flag).c_str());
+    for (element row : rows) {
+      row.set_style_attribute(L"background-color", flag != 0 ? f.BgColor.c_str() : L"#ffffff");
+      row.set_attribute(L"title", flag != 0 ? f.FlagName.c_str() : L"");
+      row.set_attribute(L"data-FlagID", std::to_wstring(flag).c_str());
     }
   } catch (const std::exception&) {
-    Tell(owner, L"修改失败,请重新尝试");
+    // Stored; only the colour could not be read.
   }
 }
 

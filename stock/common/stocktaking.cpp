@@ -115,8 +115,9 @@ long long CountCandidates(const db::SqlFilter& candidates) {
   return count;
 }
 
-int CreateSheet(int warehouseId, const std::wstring& summary) {
+int CreateSheet(int warehouseId, const std::wstring& summary, std::wstring* numberOut) {
   const std::wstring number = BasicTools::GenerateDocumentNo(L"g_stock_pd", L"PdNO");
+  if (numberOut) *numberOut = number;
   if (number.empty()) return 0;
   soci::session& s = *CreateDbConnection();
   ExecuteWithValues(s,
@@ -124,6 +125,31 @@ int CreateSheet(int warehouseId, const std::wstring& summary) {
                     ":Operator, 0, :Summary, :WarehouseID, NOW())",
                     {number, BasicTools::GetCurrentUserId(), summary, warehouseId});
   return BasicTools::GetLastInsertId();
+}
+
+bool SheetStored(int pdId, const std::wstring& number) {
+  if (pdId <= 0 || number.empty()) return false;
+  long long n = 0;
+  int id = pdId;
+  std::wstring no = number;
+  RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_stock_pd WHERE PdID=:PdID AND PdNO=:PdNO"), soci::into(n),
+      soci::use(id), soci::use(no);
+  return n > 0;
+}
+
+bool SheetCounted(int pdId) {
+  const std::string state = SheetState(pdId);
+  return state.substr(0, state.find('|')) == std::to_string(kPdCounted);
+}
+
+std::string SheetState(int pdId) {
+  std::string state;
+  soci::indicator ind = soci::i_null;
+  int id = pdId;
+  RunSql(*CreateDbConnection(),
+         "SELECT CONCAT(IFNULL(Status, 0), '|', IFNULL(FlagID, 0)) FROM g_stock_pd WHERE PdID=:PdID"),
+      soci::into(state, ind), soci::use(id);
+  return ind == soci::i_ok ? state : std::string();
 }
 
 void InsertLine(int pdId, int specId, int positionsId, const decimal& stockOld) {

@@ -85,8 +85,17 @@ db::SqlFilter CandidateFilter(const UserDefinedPdParams& params, bool defaultPos
 long long CountCandidates(const db::SqlFilter& candidates);
 
 // A new sheet in state 0 with the next number; 0 when no number could be had (the
-// number service has told the user), and nothing is written then. Raises.
-int CreateSheet(int warehouseId, const std::wstring& summary);
+// number service has told the user), and nothing is written then; `number` gets the
+// sheet's number. Raises.
+int CreateSheet(int warehouseId, const std::wstring& summary, std::wstring* number = nullptr);
+// Whether the sheet is stored under that number (the read back of a save whose reply
+// was lost: a sheet and its lines are written in one transaction). Raises.
+bool SheetStored(int pdId, const std::wstring& number);
+// Whether the sheet is counted (the read back of a count whose reply was lost: only an
+// uncounted sheet takes one, and its last chunk books it). Raises.
+bool SheetCounted(int pdId);
+// "Status|FlagID" of the sheet as stored, empty when there is none. Raises.
+std::string SheetState(int pdId);
 // One line with its book quantity.
 void InsertLine(int pdId, int specId, int positionsId, const decimal& stockOld);
 // Every candidate row as a line with its current stock, in one statement.

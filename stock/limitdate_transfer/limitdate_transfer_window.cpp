@@ -17,6 +17,7 @@
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/stock_utils/positions.h"
+#include "stock/common/document_saves.h"
 
 using htmlayout::dom::element;
 
@@ -149,14 +150,24 @@ void CLimitDateTransferWindow::OnTransfer() {
                      win::MB_OK | win::MB_ICONINFORMATION);
     return;
   }
-  const db::GuardedResult r = db::GuardedChange(
-      "expiry shelving", [&] { StockUtils::ShelveFromTemporary(SpecID, WarehouseID, target_, q, date); });
+  const db::GuardedResult r = StockUtils::GuardedPositionsChange(
+      "expiry shelving", SpecID, WarehouseID,
+      [&] { StockUtils::ShelveFromTemporary(SpecID, WarehouseID, target_, q, date); });
   switch (r.outcome) {
     case db::GuardedOutcome::kDone: break;
-    case db::GuardedOutcome::kFailed: Tell(L"上架失败"); return;
-    default: Tell(L"操作结果未知，请关闭后在列表中核对"); return;
+    case db::GuardedOutcome::kFailed:
+      if (r.readBack)
+        Tell(L"网络中断，上架未保存，已重新连接，请重新上架");
+      else if (!r.reconnectFailed)
+        Tell(L"上架失败");
+      return;
+    default:
+      // It may be stored: the window ends so that the lists read the rows again.
+      if (!r.reconnectFailed) Tell(stock_saves::kUnknownOutcome);
+      CloseWithResult(this, 1);
+      return;
   }
-  Tell(L"上架成功");
+  Tell(r.readBack ? std::wstring(stock_saves::kLostStored) + L"上架成功" : std::wstring(L"上架成功"));
   CloseWithResult(this, 1);
 }
 

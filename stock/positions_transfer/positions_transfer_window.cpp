@@ -15,6 +15,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/stock_utils/positions.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
@@ -85,10 +86,11 @@ decimal TypedCount(const std::wstring& text) {
   return dots > 1 ? decimal() : decimal(t);
 }
 
-bool RunMove(CBaseWindow* w, const char* what, const std::function<void()>& move) {
+bool RunMove(CBaseWindow* w, const char* what, int specId, int warehouseId, const std::function<void()>& move) {
   StockUtils::PositionTransferRefused::Reason refused{};
   bool wasRefused = false;
-  const db::GuardedResult r = db::GuardedChange(what, [&] {
+  const db::GuardedResult r = StockUtils::GuardedPositionsChange(what, specId, warehouseId, [&] {
+    wasRefused = false;
     try {
       move();
     } catch (const StockUtils::PositionTransferRefused& e) {
@@ -97,19 +99,16 @@ bool RunMove(CBaseWindow* w, const char* what, const std::function<void()>& move
       refused = e.reason();
     }
   });
-  if (r.outcome == db::GuardedOutcome::kDone && wasRefused) {
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && wasRefused) {
     Tell(w->hwnd(), refused == StockUtils::PositionTransferRefused::kAboveStock
                         ? L"调拨数量超出了库存，请确认数量"
                         : L"货位库存已被删除，请关闭后重新打开");
     return false;
   }
-  switch (r.outcome) {
-    case db::GuardedOutcome::kDone: break;
-    case db::GuardedOutcome::kFailed: Tell(w->hwnd(), L"调拨失败"); return false;
-    default: Tell(w->hwnd(), L"操作结果未知，请关闭后在列表中核对"); return false;
-  }
-  Tell(w->hwnd(), L"调拨成功");
-  return true;
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(
+      w->hwnd(), r, L"调拨成功", L"网络中断，调拨未保存，已重新连接，请重新调拨", L"调拨失败");
+  // Stored, or it may be: the window ends so that the lists read the rows again.
+  return told == stock_saves::SaveTold::kSaved || told == stock_saves::SaveTold::kUnknown;
 }
 
 }  // namespace positions_transfer
@@ -161,7 +160,7 @@ void CPositionsTransferWindow::OnTransfer() {
   const decimal count = TypedCount(GetCtrlText(this, "#transfer_count"));
   if (count < decimal(1)) return Tell(hwnd(), L"请输入调拨数量");
   if (count > TypedCount(GetCtrlText(this, "#out_stock"))) return Tell(hwnd(), L"调拨数量超出了库存，请确认数量");
-  if (RunMove(this, "position transfer", [&] {
+  if (RunMove(this, "position transfer", SpecID, WarehouseID, [&] {
         StockUtils::TransferBetweenPositions(SpecID, WarehouseID, OutPositionsID, InPositionsID, count);
       }))
     CloseWithResult(this, 1);

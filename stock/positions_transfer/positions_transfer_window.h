@@ -36,6 +36,7 @@ void BindSpecPositions(CBaseWindow* w, const char* select, int specId, int wareh
 int ChosenPosition(CBaseWindow* w, const char* select, const char* stockField, int specId, int warehouseId);
 // The typed count: empty or unreadable reads as 0.
 decimal TypedCount(const std::wstring& text);
-// Runs the move and tells the user how it went; true when it was saved.
-bool RunMove(CBaseWindow* w, const char* what, const std::function<void()>& move);
+// Runs the move of the SKU's stock in the warehouse and tells the user how it went (a
+// lost reply read back by the SKU's positions log); true when it was saved.
+bool RunMove(CBaseWindow* w, const char* what, int specId, int warehouseId, const std::function<void()>& move);
 }  // namespace positions_transfer

@@ -101,7 +101,7 @@ void CSpecTransferWindow::OnTransfer() {
   const decimal count = TypedCount(GetCtrlText(this, "#transfer_count"));
   if (count < decimal(1)) return Tell(hwnd(), L"请输入调拨数量");
   if (count > TypedCount(GetCtrlText(this, "#out_stock"))) return Tell(hwnd(), L"调拨数量超出了库存，请确认数量");
-  if (RunMove(this, "SKU conversion", [&] {
+  if (RunMove(this, "SKU conversion", OutSpecID, WarehouseID, [&] {
         StockUtils::ConvertSpecStock(OutSpecID, OutPositionsID, InSpecID, InPositionsID, WarehouseID, count);
       }))
     CloseWithResult(this, 1);

@@ -10,6 +10,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -19,6 +20,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/current_user.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stocktaking.h"
 
@@ -156,40 +158,65 @@ void CStockFastPdWindow::OnSave() {
   for (const element& r : rows)
     staged.push_back({static_cast<int>(r.get_attribute_int(L"rec_id", 0)), r.get_attribute_int(L"data-PositionsID", 0),
                       decimal(Trim(FastEditText(r, L"StockPd"))), FastEditText(r, L"Remark")});
-  int code = -1;
+  int code = -1, pdId = 0;
   std::wstring message;
-  try {
-    soci::session& s = *CreateDbConnection();
-    ExecuteWithValues(s,
-                      "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_fast_pd_entry_new(SpecID INT,PositionsID INT,Stock "
-                      "DECIMAL(19,4),Remark VARCHAR(150))");
-    ExecuteWithValues(s, "TRUNCATE TABLE tmp_fast_pd_entry_new");
-    // The count and its stock movement stand or fall together.
-    CTransactionGuard guard(&s);
-    BasicTools::InsertRowsBound(s, "tmp_fast_pd_entry_new", {"SpecID", "PositionsID", "Stock", "Remark"}, staged);
-    ExecuteWithValues(s, "call SP_FAST_PD_ENTRY_NEW(@errcode, @errmsg, :OperatorID, :WarehouseID, :AccountID, :Remark)",
-                      {operatorId, warehouseId_, account, remark});
-    ForEachRow("Select @errcode,@errmsg", s, [&](const soci::row& r) {
-      code = r.get_indicator(0) == soci::i_null ? -1 : static_cast<int>(db::CellInt(r, 0));
-      message = qv::Utf8ToWide(db::CellText(r, 1));
-      return false;
-    });
-    if (code == 0) guard.Commit();
-  } catch (const std::exception& e) {
-    Tell(hwnd(), db::ErrorMessageW(e));
-    return;
+  const db::GuardedResult r = db::GuardedChange(
+      "fast stocktaking",
+      [&] {
+        code = -1;
+        pdId = 0;
+        message.clear();
+        soci::session& s = *CreateDbConnection();
+        ExecuteWithValues(s,
+                          "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_fast_pd_entry_new(SpecID INT,PositionsID INT,Stock "
+                          "DECIMAL(19,4),Remark VARCHAR(150))");
+        ExecuteWithValues(s, "TRUNCATE TABLE tmp_fast_pd_entry_new");
+        // The count and its stock movement stand or fall together.
+        CTransactionGuard guard(&s);
+        BasicTools::InsertRowsBound(s, "tmp_fast_pd_entry_new", {"SpecID", "PositionsID", "Stock", "Remark"}, staged);
+        ExecuteWithValues(s,
+                          "call SP_FAST_PD_ENTRY_NEW(@errcode, @errmsg, :OperatorID, :WarehouseID, :AccountID, :Remark)",
+                          {operatorId, warehouseId_, account, remark});
+        ForEachRow("Select @errcode,@errmsg", s, [&](const soci::row& row) {
+          code = row.get_indicator(0) == soci::i_null ? -1 : static_cast<int>(db::CellInt(row, 0));
+          message = qv::Utf8ToWide(db::CellText(row, 1));
+          return false;
+        });
+        if (code != 0) return;
+        // The sheet the procedure made, seen in this transaction: what a lost commit is read back by.
+        ForEachRow(
+            "SELECT MAX(PdID) FROM g_stock_pd WHERE WarehouseID=:WarehouseID AND PdUid=:OperatorID AND Status=1", s,
+            [&](const soci::row& row) {
+              pdId = static_cast<int>(db::CellInt(row, 0));
+              return false;
+            },
+            {warehouseId_, operatorId});
+        guard.Commit();
+      },
+      [&] { return pdId > 0 && stocktaking::SheetCounted(pdId); });
+  const bool refused = r.outcome == db::GuardedOutcome::kDone && !r.readBack && code != 0;
+  if (r.outcome == db::GuardedOutcome::kDone) {
+    try {
+      LocalConfigSession() << "insert or replace into config(key, value) values('PDAcountID', ?)", soci::use(account);
+    } catch (const std::exception&) {
+      // Only the workstation's next default: a stored count is not told as failed.
+    }
   }
-  try {
-    LocalConfigSession() << "insert or replace into config(key, value) values('PDAcountID', ?)", soci::use(account);
-  } catch (const std::exception&) {
-    // Only the workstation's next default: a stored count is not told as failed.
-  }
-  if (code != 0) {
+  if (refused) {
     Tell(hwnd(), message.empty() ? std::wstring(L"盘点失败") : message);
     return;
   }
-  Tell(hwnd(), L"盘点成功");
-  CloseWithResult(this, 1);
+  switch (stock_saves::TellSaveOutcome(hwnd(), r, L"盘点成功", L"网络中断，盘点未保存，已重新连接，请重新保存", L"")) {
+    case stock_saves::SaveTold::kSaved:
+      CloseWithResult(this, 1);
+      return;
+    case stock_saves::SaveTold::kUnknown:
+      // A count that may be booked is not offered for a second one unseen.
+      BindList();
+      return;
+    default:
+      return;
+  }
 }
 
 QV_REGISTER_WINDOW(CStockFastPdWindow);

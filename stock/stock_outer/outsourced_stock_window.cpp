@@ -8,6 +8,7 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -20,6 +21,7 @@
 #include "services/ext_command/ext_command.h"
 #include "services/stock_utils/stock_documents.h"
 #include "services/stock_utils/stock_logs.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
@@ -189,47 +191,68 @@ void CStockOuterWindow::OnAdjustSystemStock() {
   const decimal difference = row.outerStock - row.systemStock;
   if (difference.IsZero()) return Tell(hwnd(), kNothingToAdjust);
   if (!Ask(hwnd(), L"确定要调整系统的库存吗？此操作将更新系统内的库存")) return;
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    StockinHeader header;
-    header.WarehouseID = warehouse_;
-    header.OperationType = 0;
-    header.Remark = L"根据委外库存调整系统库存";
-    header.TheCause = kCause;
-    const int stockinId = StockUtils::CreateStockin(header, decimal(0));
-    if (stockinId == 0) {
-      guard.Rollback();
-      return Tell(hwnd(), L"系统出错：入库单未能创建");
-    }
-    StockinLine line;
-    line.StockinID = stockinId;
-    line.SpecID = row.specId;
-    line.GoodsCount = difference;
-    StockUtils::AddStockinDetail(line, decimal(0));
-    const int uid = BasicTools::GetCurrentUserId();
-    RunSql(s, "call SP_STOCKIN_CHECK(@Code, @ErrorMsg, @StockinNO, :OperatorID, :StockinID)"), soci::use(uid),
-        soci::use(stockinId);
-    int code = 0;
-    soci::indicator codeInd = soci::i_null;
-    RunSql(s, " select @Code "), soci::into(code, codeInd);
-    if (codeInd == soci::i_ok && code != 0) {
-      std::wstring msg;
-      soci::indicator msgInd = soci::i_null;
-      RunSql(s, " select @ErrorMsg "), soci::into(msg, msgInd);
-      guard.Rollback();
-      return Tell(hwnd(), msgInd == soci::i_ok ? msg : std::wstring());
-    }
-    const decimal outer = row.outerStock;
-    RunSql(s, "update g_stock_spec set OldStock=:OldStock where SpecID=:SpecID and WarehouseID=:WarehouseID"),
-        soci::use(outer), soci::use(row.specId), soci::use(warehouse_);
-    guard.Commit();
-  } catch (const std::exception& e) {
+  int stockinId = 0;
+  std::wstring refused;
+  bool noDocument = false;
+  const db::GuardedResult r = db::GuardedChange(
+      "outsourced stock adjustment",
+      [&] {
+        stockinId = 0;
+        refused.clear();
+        noDocument = false;
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        StockinHeader header;
+        header.WarehouseID = warehouse_;
+        header.OperationType = 0;
+        header.Remark = L"根据委外库存调整系统库存";
+        header.TheCause = kCause;
+        stockinId = StockUtils::CreateStockin(header, decimal(0));
+        if (stockinId == 0) {
+          noDocument = true;
+          return;
+        }
+        StockinLine line;
+        line.StockinID = stockinId;
+        line.SpecID = row.specId;
+        line.GoodsCount = difference;
+        StockUtils::AddStockinDetail(line, decimal(0));
+        const int uid = BasicTools::GetCurrentUserId();
+        RunSql(s, "call SP_STOCKIN_CHECK(@Code, @ErrorMsg, @StockinNO, :OperatorID, :StockinID)"), soci::use(uid),
+            soci::use(stockinId);
+        int code = 0;
+        soci::indicator codeInd = soci::i_null;
+        RunSql(s, " select @Code "), soci::into(code, codeInd);
+        if (codeInd == soci::i_ok && code != 0) {
+          std::wstring msg;
+          soci::indicator msgInd = soci::i_null;
+          RunSql(s, " select @ErrorMsg "), soci::into(msg, msgInd);
+          refused = msgInd == soci::i_ok && !msg.empty() ? msg : L" ";
+          return;
+        }
+        const decimal outer = row.outerStock;
+        RunSql(s, "update g_stock_spec set OldStock=:OldStock where SpecID=:SpecID and WarehouseID=:WarehouseID"),
+            soci::use(outer), soci::use(row.specId), soci::use(warehouse_);
+        guard.Commit();
+      },
+      [&] {
+        // The checked stock-in this adjustment made: there, all of it is.
+        if (stockinId <= 0) return false;
+        int status = 0;
+        soci::indicator ind = soci::i_null;
+        int id = stockinId;
+        RunSql(*CreateDbConnection(), "SELECT Status FROM g_stock_stockin WHERE StockinID=:StockinID"),
+            soci::into(status, ind), soci::use(id);
+        return ind == soci::i_ok && status == 1;
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) {
     // The guard has rolled the stock-in back with the rest.
-    return Tell(hwnd(), DbText(e));
+    if (noDocument) return Tell(hwnd(), L"系统出错：入库单未能创建");
+    if (!refused.empty()) return Tell(hwnd(), refused == L" " ? std::wstring() : refused);
   }
-  Tell(hwnd(), L"调整成功");
-  Refresh();
+  const stock_saves::SaveTold told =
+      stock_saves::TellSaveOutcome(hwnd(), r, L"调整成功", L"网络中断，库存未调整，已重新连接，请重试", L"");
+  if (told == stock_saves::SaveTold::kSaved || told == stock_saves::SaveTold::kUnknown) Refresh();
 }
 
 void CStockOuterWindow::OnAdjustOuterStock() {

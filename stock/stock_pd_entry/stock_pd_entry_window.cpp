@@ -12,6 +12,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -23,6 +24,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/pickers.h"
 #include "services/goods_utils/goods_queries.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stocktaking.h"
 
@@ -294,35 +296,44 @@ void CStockPdEntryWindow::OnConfirm() {
     }
   }
   ShowProgress(L"正在录入盘点数据...", hwnd());
-  try {
-    soci::session& s = *CreateDbConnection();
-    // All chunks or none: a refusal midway takes the earlier chunks back.
-    CTransactionGuard guard(&s);
-    stocktaking::PdEntryChunks chunks(s, pdId, account, static_cast<int>(rows.size()), UpdateProgress);
-    for (const element& r : rows)
-      if (!chunks.Add(static_cast<int>(r.get_attribute_int(L"rec_id", 0)), r.get_attribute_int(L"data-PositionsID", 0),
-                      ValueOf(CountEdit(r)), ValueOf(RemarkEdit(r))))
-        break;
-    if (!chunks.Finish()) {
-      guard.Rollback();
-      CloseProgress();
-      Tell(hwnd(), chunks.Refusal());
-      return;
-    }
-    guard.Commit();
-  } catch (const std::exception& e) {
-    CloseProgress();
-    Tell(hwnd(), L"盘点发生未知错误:" + db::ErrorMessageW(e));
+  std::wstring refusal;
+  const db::GuardedResult r = db::GuardedChange(
+      "stocktaking count",
+      [&] {
+        refusal.clear();
+        soci::session& s = *CreateDbConnection();
+        // All chunks or none: a refusal midway takes the earlier chunks back.
+        CTransactionGuard guard(&s);
+        stocktaking::PdEntryChunks chunks(s, pdId, account, static_cast<int>(rows.size()), UpdateProgress);
+        for (const element& row : rows)
+          if (!chunks.Add(static_cast<int>(row.get_attribute_int(L"rec_id", 0)),
+                          row.get_attribute_int(L"data-PositionsID", 0), ValueOf(CountEdit(row)),
+                          ValueOf(RemarkEdit(row))))
+            break;
+        if (!chunks.Finish()) {
+          refusal = chunks.Refusal();
+          guard.Rollback();
+          return;
+        }
+        guard.Commit();
+      },
+      [&] { return stocktaking::SheetCounted(pdId); });
+  CloseProgress();
+  if (!refusal.empty() && r.outcome == db::GuardedOutcome::kDone && !r.readBack) {
+    Tell(hwnd(), refusal);
     return;
   }
-  CloseProgress();
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(
+      hwnd(), r, L"盘点完成", L"网络中断，盘点未保存，已重新连接，请重新盘点",
+      L"盘点发生未知错误:" + qv::Utf8ToWide(r.message));
+  if (told == stock_saves::SaveTold::kNotSaved || told == stock_saves::SaveTold::kFailed) return;
+  // A count that may be booked is not offered for a second one: the sheet is chosen again.
   if (list_) ClearListElement(list_, true);
   lastCount_ = element();
   if (const element body = FindCtrl(this, "body"))
     for (const element& edit : body.select_all(L"input[type=text], input[type=hidden]"))
       SetValueOf(edit, L"");
   SetCtrlText(this, "#txt_warehouseid", L"");
-  Tell(hwnd(), L"盘点完成");
 }
 
 QV_REGISTER_WINDOW(CStockPdEntryWindow);

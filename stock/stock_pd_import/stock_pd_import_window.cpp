@@ -13,6 +13,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -22,6 +23,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/lookups.h"
 #include "services/basic_tools/sys_config.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stocktaking.h"
 
@@ -274,45 +276,56 @@ void CStockPdImportWindow::OnSave() {
     }
   }
   bool shown = false;
-  try {
-    soci::session& s = *CreateDbConnection();
-    // Sheet, lines and counts in one: a refusal or failure anywhere leaves nothing.
-    CTransactionGuard guard(&s);
-    const int pdId = stocktaking::CreateSheet(warehouse, summary);
-    if (pdId <= 0) return;  // no number: told by the number service, rolled back
-    ShowProgress(L"正在录入盘点数据...", hwnd());
-    shown = true;
-    stocktaking::PdEntryChunks chunks(s, pdId, account, static_cast<int>(rows.size()), UpdateProgress);
-    for (const element& r : rows) {
-      const int specId = static_cast<int>(r.get_attribute_int(L"rec_id", 0));
-      const int positionsId = r.get_attribute_int(L"data-PositionsID", 0);
-      const std::wstring count = Trim(ImportEditText(r, L"StockPd"));
-      std::wstring remark = ImportEditText(r, L"Remark");
-      for (wchar_t& c : remark)
-        if (c == L',') c = L' ';
-      if (remark.empty()) remark = L" ";
-      ExecuteWithValues(s,
-                        "insert into g_stock_pddetail(PdID, SpecID, StockPd, PositionsID,Remark) values (:BillID, "
-                        ":SpecID, :StockPd, :PositionsID,:Remark)",
-                        {pdId, specId, count.empty() ? std::wstring(L"-1") : count, positionsId, remark});
-      if (!chunks.Add(BasicTools::GetLastInsertId(), positionsId, count, remark)) break;
-    }
-    if (!chunks.Finish()) {
-      guard.Rollback();
-      CloseProgress();
-      Tell(hwnd(), chunks.Refusal());
-      return;
-    }
-    guard.Commit();
-  } catch (const std::exception&) {
-    if (shown) CloseProgress();
-    Tell(hwnd(), L"盘点发生未知错误");
+  int pdId = 0;
+  std::wstring number, refusal;
+  const db::GuardedResult r = db::GuardedChange(
+      "stocktaking import save",
+      [&] {
+        pdId = 0;
+        refusal.clear();
+        soci::session& s = *CreateDbConnection();
+        // Sheet, lines and counts in one: a refusal or failure anywhere leaves nothing.
+        CTransactionGuard guard(&s);
+        pdId = stocktaking::CreateSheet(warehouse, summary, &number);
+        if (pdId <= 0) return;  // no number: told by the number service, rolled back
+        if (!shown) ShowProgress(L"正在录入盘点数据...", hwnd());
+        shown = true;
+        stocktaking::PdEntryChunks chunks(s, pdId, account, static_cast<int>(rows.size()), UpdateProgress);
+        for (const element& row : rows) {
+          const int specId = static_cast<int>(row.get_attribute_int(L"rec_id", 0));
+          const int positionsId = row.get_attribute_int(L"data-PositionsID", 0);
+          const std::wstring count = Trim(ImportEditText(row, L"StockPd"));
+          std::wstring remark = ImportEditText(row, L"Remark");
+          for (wchar_t& c : remark)
+            if (c == L',') c = L' ';
+          if (remark.empty()) remark = L" ";
+          ExecuteWithValues(s,
+                            "insert into g_stock_pddetail(PdID, SpecID, StockPd, PositionsID,Remark) values (:BillID, "
+                            ":SpecID, :StockPd, :PositionsID,:Remark)",
+                            {pdId, specId, count.empty() ? std::wstring(L"-1") : count, positionsId, remark});
+          if (!chunks.Add(BasicTools::GetLastInsertId(), positionsId, count, remark)) break;
+        }
+        if (!chunks.Finish()) {
+          refusal = chunks.Refusal();
+          guard.Rollback();
+          return;
+        }
+        guard.Commit();
+      },
+      [&] { return stocktaking::SheetStored(pdId, number); });
+  if (shown) CloseProgress();
+  const bool done = r.outcome == db::GuardedOutcome::kDone && !r.readBack;
+  if (done && pdId <= 0) return;
+  if (done && !refusal.empty()) {
+    Tell(hwnd(), refusal);
     return;
   }
-  CloseProgress();
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(
+      hwnd(), r, L"操作成功", L"网络中断，盘点单未保存，已重新连接，请重新保存", L"盘点发生未知错误");
+  if (told == stock_saves::SaveTold::kNotSaved || told == stock_saves::SaveTold::kFailed) return;
+  // A sheet that may be stored is not offered for a second save unseen.
   if (list_) ClearListElement(list_, true);
   SetCtrlText(this, "#edit_remark", L"");
-  Tell(hwnd(), L"操作成功");
 }
 
 QV_REGISTER_WINDOW(CStockPdImportWindow);

@@ -13,6 +13,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -21,6 +22,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/lookups.h"
 #include "services/goods_utils/pickers.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stocktaking.h"
@@ -32,6 +34,7 @@ using stock_lines::Tell;
 namespace {
 
 constexpr wchar_t kSaved[] = L"盘点单已保存";
+constexpr wchar_t kNotSaved[] = L"网络中断，盘点单未保存，已重新连接，请重新保存";
 constexpr wchar_t kWorking[] = L"正在处理中...";
 
 // The rows of one SKU in the warehouse, as the candidate statements read them.
@@ -133,22 +136,27 @@ void CStockPdNewWindow::ListOrWriteCandidates(const db::SqlFilter& candidates, c
     return;
   }
   if (!Ask(hwnd(), L"数据超过500条，将直接生成盘点单，确定生成吗？")) return;
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    const int pdId = stocktaking::CreateSheet(warehouse_, GetCtrlText(this, "#edit_pd_summary", L""));
-    if (pdId <= 0) return;  // no number: told by the number service, rolled back here
-    ShowProgress(kWorking, hwnd());
-    stocktaking::InsertCandidateLines(pdId, candidates);
-    UpdateProgress(100);
-    CloseProgress();
-    guard.Commit();
-  } catch (const std::exception&) {
-    CloseProgress();
-    Tell(hwnd(), stocktaking::kNetworkErrorText);
-    return;
-  }
-  Tell(hwnd(), kSaved);
-  SetCtrlText(this, "#edit_pd_summary", L"");
+  const std::wstring summary = GetCtrlText(this, "#edit_pd_summary", L"");
+  int pdId = 0;
+  std::wstring number;
+  const db::GuardedResult r = db::GuardedChange(
+      "stocktaking sheet of a large set",
+      [&] {
+        pdId = 0;
+        CTransactionGuard guard(CreateDbConnection());
+        pdId = stocktaking::CreateSheet(warehouse_, summary, &number);
+        if (pdId <= 0) return;  // no number: told by the number service, rolled back here
+        ShowProgress(kWorking, hwnd());
+        stocktaking::InsertCandidateLines(pdId, candidates);
+        UpdateProgress(100);
+        guard.Commit();
+      },
+      [&] { return stocktaking::SheetStored(pdId, number); });
+  CloseProgress();
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && pdId <= 0) return;
+  if (stock_saves::TellSaveOutcome(hwnd(), r, kSaved, kNotSaved, stocktaking::kNetworkErrorText) ==
+      stock_saves::SaveTold::kSaved)
+    SetCtrlText(this, "#edit_pd_summary", L"");
 }
 
 void CStockPdNewWindow::OnWholeWarehouse() {
@@ -267,29 +275,34 @@ void CStockPdNewWindow::OnSave() {
   } catch (const std::exception&) {
     // Only the workstation's next default; the sheet is saved all the same.
   }
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    const int pdId = stocktaking::CreateSheet(warehouse_, summary);
-    if (pdId <= 0) return;  // no number: told by the number service, rolled back here
-    ShowProgress(kWorking, hwnd());
-    const int total = static_cast<int>(rows.size());
-    int done = 0;
-    for (const element& row : rows) {
-      const decimal stockOld(stock_lines::CellText(row, L"Stock", L"0"));
-      stocktaking::InsertLine(pdId, row.get_attribute_int(L"data-SpecID", 0),
-                              row.get_attribute_int(L"data-PositionsID", 0), stockOld);
-      UpdateProgress(++done * 100 / total);
-    }
-    CloseProgress();
-    guard.Commit();
-  } catch (const std::exception& e) {
-    CloseProgress();
-    Tell(hwnd(), db::ErrorMessageW(e));
-    return;
-  }
-  Tell(hwnd(), kSaved);
+  int pdId = 0;
+  std::wstring number;
+  const db::GuardedResult r = db::GuardedChange(
+      "stocktaking sheet save",
+      [&] {
+        pdId = 0;
+        CTransactionGuard guard(CreateDbConnection());
+        pdId = stocktaking::CreateSheet(warehouse_, summary, &number);
+        if (pdId <= 0) return;  // no number: told by the number service, rolled back here
+        ShowProgress(kWorking, hwnd());
+        const int total = static_cast<int>(rows.size());
+        int done = 0;
+        for (const element& row : rows) {
+          const decimal stockOld(stock_lines::CellText(row, L"Stock", L"0"));
+          stocktaking::InsertLine(pdId, row.get_attribute_int(L"data-SpecID", 0),
+                                  row.get_attribute_int(L"data-PositionsID", 0), stockOld);
+          UpdateProgress(++done * 100 / total);
+        }
+        guard.Commit();
+      },
+      [&] { return stocktaking::SheetStored(pdId, number); });
+  CloseProgress();
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && pdId <= 0) return;
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(hwnd(), r, kSaved, kNotSaved, L"");
+  // A sheet that may be stored is not offered for a second save unseen.
+  if (told != stock_saves::SaveTold::kSaved && told != stock_saves::SaveTold::kUnknown) return;
   ClearList();
-  SetCtrlText(this, "#edit_pd_summary", L"");
+  if (told == stock_saves::SaveTold::kSaved) SetCtrlText(this, "#edit_pd_summary", L"");
 }
 
 QV_REGISTER_WINDOW(CStockPdNewWindow);

@@ -6,6 +6,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/sql/guarded_run.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -14,6 +15,7 @@
 #include "services/basic_tools/record_flag.h"
 #include "services/sales_service_utils/aftersales_openers.h"
 #include "services/stock_utils/document_notes.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stocktaking.h"
@@ -44,15 +46,30 @@ void CStockPdSearchWindow::OnSetFlag() {
       colour = flag.BgColor;
       title = flag.FlagName;
     }
-    // One statement per sheet: the flags set before a failure stay set.
-    for (const element& row : rows) {
-      ExecuteSql("stock_pd__update_aflag", {flagId, stock_documents_list::RowId(row)});
-      row.set_style_attribute(L"background-color", colour.c_str());
-      row.set_attribute(L"title", title);
-      row.set_attribute(L"data-FlagID", std::to_wstring(flagId));
-    }
   } catch (const std::exception&) {
     Tell(hwnd(), stocktaking::kNetworkErrorText);
+    return;
+  }
+  // One statement per sheet: the flags set before a failure stay set.
+  for (const element& row : rows) {
+    const int pdId = stock_documents_list::RowId(row);
+    const db::GuardedResult r = db::GuardedChange(
+        "stocktaking sheet flag", [&] { ExecuteSql("stock_pd__update_aflag", {flagId, pdId}); },
+        [&] {
+          const std::string state = stocktaking::SheetState(pdId);
+          return !state.empty() && state.substr(state.find('|') + 1) == std::to_string(flagId);
+        });
+    if (r.outcome != db::GuardedOutcome::kDone) {
+      stock_saves::TellSaveOutcome(hwnd(), r, L"", L"网络中断，标记未保存，已重新连接，请重试",
+                                   stocktaking::kNetworkErrorText);
+      // The flags as stored, whatever this one did.
+      if (r.outcome != db::GuardedOutcome::kFailed && list_) list_.xcall("refresh", {});
+      return;
+    }
+    if (r.readBack) Tell(hwnd(), std::wstring(stock_saves::kLostStored) + L"标记已设置");
+    row.set_style_attribute(L"background-color", colour.c_str());
+    row.set_attribute(L"title", title);
+    row.set_attribute(L"data-FlagID", std::to_wstring(flagId));
   }
 }
 

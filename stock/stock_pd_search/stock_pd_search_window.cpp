@@ -7,9 +7,11 @@
 
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/sql/guarded_run.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/money_utils/money_lists.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stocktaking.h"
@@ -155,12 +157,16 @@ void CStockPdSearchWindow::OnCancel() {
     Tell(hwnd(), L"请选择盘点单");
     return;
   }
-  try {
-    if (stocktaking::CancelSheet(stock_documents_list::RowId(rows.front())) == stocktaking::CancelOutcome::kCounted)
-      Tell(hwnd(), L"该盘点单已经完成");
-  } catch (const std::exception&) {
-    Tell(hwnd(), stocktaking::kNetworkErrorText);
-  }
+  const int id = stock_documents_list::RowId(rows.front());
+  stocktaking::CancelOutcome outcome = stocktaking::CancelOutcome::kCancelled;
+  const db::GuardedResult r = db::GuardedChange(
+      "stocktaking sheet cancel", [&] { outcome = stocktaking::CancelSheet(id); },
+      [&] { return stocktaking::SheetState(id).rfind("-1|", 0) == 0; });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && outcome == stocktaking::CancelOutcome::kCounted)
+    Tell(hwnd(), L"该盘点单已经完成");
+  else
+    stock_saves::TellSaveOutcome(hwnd(), r, r.readBack ? L"盘点单已取消" : L"",
+                                 L"网络中断，盘点单未取消，已重新连接，请重试", stocktaking::kNetworkErrorText);
   if (list_) list_.xcall("refresh", {});
 }
 

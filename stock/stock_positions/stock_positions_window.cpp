@@ -26,6 +26,7 @@
 #include "services/money_utils/money_lists.h"
 #include "services/stock_utils/position_imports.h"
 #include "services/stock_utils/positions.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 
@@ -476,28 +477,23 @@ void CStockPositionsWindow::OnDelete() {
                                       : L"确定要删除货位吗"))
     return;
   // The stored stock moves to the temporary row, whatever the list showed.
-  const db::GuardedResult r = db::GuardedChange(
-      "delete position row", [&] { StockUtils::DeleteSpecPosition(specId, warehouseId_, positionsId); });
-  switch (r.outcome) {
-    case db::GuardedOutcome::kDone: break;
-    case db::GuardedOutcome::kFailed: Tell(hwnd(), L"删除货位失败"); return;
-    default: Tell(hwnd(), L"操作结果未知，请关闭后在列表中核对"); RefreshLower(); return;
-  }
-  Tell(hwnd(), L"删除成功");
-  RefreshLower();
+  const db::GuardedResult r = StockUtils::GuardedPositionsChange(
+      "delete position row", specId, warehouseId_,
+      [&] { StockUtils::DeleteSpecPosition(specId, warehouseId_, positionsId); });
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(
+      hwnd(), r, L"删除成功", L"网络中断，货位未删除，已重新连接，请重试", L"删除货位失败");
+  if (told == stock_saves::SaveTold::kSaved || told == stock_saves::SaveTold::kUnknown) RefreshLower();
 }
 
 void CStockPositionsWindow::Swap(const element& upper, const element& lower, int keepRecId) {
   const int upperRec = RowId(upper), lowerRec = RowId(lower);
-  const db::GuardedResult r = db::GuardedChange("swap position priorities", [&] {
-    StockUtils::SwapPositionPriority(specId_, warehouseId_, upperRec, lowerRec);
-  });
-  switch (r.outcome) {
-    case db::GuardedOutcome::kDone: break;
-    case db::GuardedOutcome::kFailed: Tell(hwnd(), L"调整货位顺序失败"); RefreshLower(); return;
-    default: Tell(hwnd(), L"操作结果未知，请关闭后在列表中核对"); RefreshLower(); return;
-  }
+  const db::GuardedResult r = StockUtils::GuardedPositionsChange(
+      "swap position priorities", specId_, warehouseId_,
+      [&] { StockUtils::SwapPositionPriority(specId_, warehouseId_, upperRec, lowerRec); });
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(
+      hwnd(), r, L"", L"网络中断，货位顺序未调整，已重新连接，请重试", L"调整货位顺序失败");
   RefreshLower();
+  if (told != stock_saves::SaveTold::kSaved) return;
   for (const element& row : PositionRows())
     if (RowId(row) == keepRecId) row.set_state(htmlayout::STATE_CHECKED);
 }
@@ -580,7 +576,9 @@ void CStockPositionsWindow::OnShelveChecked() {
   const db::GuardedResult r =
       db::GuardedChange("shelve checked", [&] { a = StockUtils::ShelveCheckedToDefaults(ids, warehouseId_); });
   if (r.outcome != db::GuardedOutcome::kDone) {
-    Tell(hwnd(), r.outcome == db::GuardedOutcome::kFailed ? L"上架失败" : L"操作结果未知，请关闭后在列表中核对");
+    // Many SKUs at once: no read of ours tells what the procedure did, so it is read again.
+    stock_saves::TellSaveOutcome(hwnd(), r, L"", L"", L"上架失败");
+    if (r.outcome != db::GuardedOutcome::kFailed && specs_) specs_.xcall("refresh", {});
     return;
   }
   if (a.code != 0) {
@@ -613,7 +611,11 @@ void CStockPositionsWindow::OnShelveWarehouse() {
   const db::GuardedResult r =
       db::GuardedChange("shelve warehouse", [&] { a = StockUtils::ShelveWarehouseToDefaults(warehouseId_); });
   if (r.outcome != db::GuardedOutcome::kDone) {
-    Tell(hwnd(), r.outcome == db::GuardedOutcome::kFailed ? L"调拨失败" : L"操作结果未知，请关闭后在列表中核对");
+    stock_saves::TellSaveOutcome(hwnd(), r, L"", L"", L"调拨失败");
+    if (r.outcome != db::GuardedOutcome::kFailed) {
+      if (specs_) specs_.xcall("refresh", {});
+      RefreshLower();
+    }
     return;
   }
   if (a.code != 0) {

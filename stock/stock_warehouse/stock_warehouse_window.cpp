@@ -10,11 +10,13 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/pickers.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stock_list_actions.h"
 #include "stock/stock_history/ledger.h"
@@ -331,11 +333,7 @@ void CStockWarehouseWindow::OnAlarmCount() {
   if (!PromptText(text, L"警戒库存数量", hwnd(), L"修改警戒库存", L"", 0, nullptr)) return;
   const auto value = stock_warehouse::ParseStockLimit(text);
   if (!value) return Tell(hwnd(), L"无效的输入!");
-  try {
-    stock_warehouse::WriteStockLimit(*CreateDbConnection(), warehouse_, ids, stock_warehouse::StockLimit::Alarm, *value);
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"修改警戒库存失败");
-  }
+  WriteLimit(ids, stock_warehouse::StockLimit::Alarm, *value, L"", L"修改警戒库存失败");
 }
 
 void CStockWarehouseWindow::OnCapacityCount() {
@@ -345,14 +343,21 @@ void CStockWarehouseWindow::OnCapacityCount() {
   if (!PromptText(text, L"容量库存数量", hwnd(), L"修改容量库存", L"", 0, nullptr)) return;
   const auto value = stock_warehouse::ParseStockLimit(text);
   if (!value) return Tell(hwnd(), L"无效的输入!");
-  try {
-    stock_warehouse::WriteStockLimit(*CreateDbConnection(), warehouse_, ids, stock_warehouse::StockLimit::Capacity,
-                                     *value);
-  } catch (const std::exception&) {
-    return Tell(hwnd(), L"修改容量库存失败");
-  }
-  Tell(hwnd(), L"修改容量库存成功");
-  if (list_) list_.xcall("refresh", {});
+  if (WriteLimit(ids, stock_warehouse::StockLimit::Capacity, *value, L"修改容量库存成功", L"修改容量库存失败") &&
+      list_)
+    list_.xcall("refresh", {});
+}
+
+// Both figures are read back after a lost reply. True when they are stored or may be.
+bool CStockWarehouseWindow::WriteLimit(const std::vector<int>& ids, stock_warehouse::StockLimit which, long long value,
+                                       const wchar_t* done, const wchar_t* failed) {
+  const db::GuardedResult r = db::GuardedChange(
+      "stock limit", [&] { stock_warehouse::WriteStockLimit(*CreateDbConnection(), warehouse_, ids, which, value); },
+      [&] { return stock_warehouse::StockLimitStored(*CreateDbConnection(), warehouse_, ids, which, value); });
+  const stock_saves::SaveTold told =
+      stock_saves::TellSaveOutcome(hwnd(), r, done, L"网络中断，修改未保存，已重新连接，请重新修改", failed);
+  if (told == stock_saves::SaveTold::kUnknown && list_) list_.xcall("refresh", {});
+  return told == stock_saves::SaveTold::kSaved;
 }
 
 void CStockWarehouseWindow::OnDeleteStock() {
@@ -362,10 +367,14 @@ void CStockWarehouseWindow::OnDeleteStock() {
                                     L" 条库存信息？\n只有库存量、订购量、待发货量、在途量、未付款量全部为零\n且未同步到委外仓库才能删除"))
     return;
   stock_warehouse::DeleteResult r;
-  try {
-    r = stock_warehouse::DeleteEmptyStock(*CreateDbConnection(), warehouse_, ids);
-  } catch (const std::exception&) {
-    return Tell(hwnd(), L"删除失败");
+  const db::GuardedResult g = db::GuardedChange(
+      "delete empty stock", [&] { r = stock_warehouse::DeleteEmptyStock(*CreateDbConnection(), warehouse_, ids); },
+      [&] { return stock_warehouse::EmptyStockDeleted(*CreateDbConnection(), warehouse_, ids); });
+  if (g.outcome != db::GuardedOutcome::kDone || g.readBack) {
+    const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(
+        hwnd(), g, L"库存信息已删除", L"网络中断，库存信息未删除，已重新连接，请重试", L"删除失败");
+    if (told != stock_saves::SaveTold::kFailed && list_) list_.xcall("refresh", {});
+    return;
   }
   std::wstring text = r.deleted == 0 ? L"没有符合删除条件的库存信息！"
                                      : L"成功删除 " + std::to_wstring(r.deleted) + L" 条库存信息";
@@ -401,10 +410,13 @@ void CStockWarehouseWindow::OnApplyPriceCost() {
     if (t == source) return Tell(hwnd(), L"被引用的仓库和要应用到的仓库不能为同一个仓库!");
   if (!stock_lines::Ask(hwnd(), L"确定执行该操作?\r\n该操作不可恢复!")) return;
   long long changed = -1;
-  try {
-    changed = stock_warehouse::ApplyPriceCost(*CreateDbConnection(), source, targets);
-  } catch (const std::exception&) {
-    return Tell(hwnd(), L"操作失败,发生未知异常!");
+  const db::GuardedResult r = db::GuardedChange(
+      "apply cost price", [&] { changed = stock_warehouse::ApplyPriceCost(*CreateDbConnection(), source, targets); },
+      [&] { return stock_warehouse::PriceCostApplied(*CreateDbConnection(), source, targets); });
+  if (r.outcome != db::GuardedOutcome::kDone || r.readBack) {
+    stock_saves::TellSaveOutcome(hwnd(), r, L"操作成功!", L"网络中断，成本价未应用，已重新连接，请重试",
+                                 L"操作失败,发生未知异常!");
+    return;
   }
   std::wstring text = L"操作成功";
   if (changed >= 0)

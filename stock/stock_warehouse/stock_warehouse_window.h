@@ -5,6 +5,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "stock/common/tree_dropdown.h"
+#include "stock/stock_warehouse/warehouse_edits.h"
 #include "stock/stock_warehouse/warehouse_filters.h"
 
 class CStockWarehouseWindow : public CEmbeddedWindow {
@@ -40,6 +41,8 @@ class CStockWarehouseWindow : public CEmbeddedWindow {
   void OnSpecRemark();
   void OnAlarmCount();
   void OnCapacityCount();
+  bool WriteLimit(const std::vector<int>& ids, stock_warehouse::StockLimit which, long long value, const wchar_t* done,
+                  const wchar_t* failed);
   void OnDeleteStock();
   void OnPeriodDetail();
   void OnApplyPriceCost();

@@ -4,6 +4,7 @@
 #include <soci/soci.h>
 #include <stdexcept>
 
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -126,6 +127,44 @@ long long ApplyPriceCost(soci::session& s, int source, const std::vector<int>& t
   const long long changed = st.get_affected_rows();
   guard.Commit();
   return changed;
+}
+
+namespace {
+
+long long CountOf(soci::session& s, const std::string& sql, const db::SqlValues& values) {
+  long long n = -1;
+  ForEachRow(
+      sql, s,
+      [&](const soci::row& row) {
+        n = row.get_indicator(0) == soci::i_ok ? std::stoll(db::CellText(row, 0)) : 0;
+        return false;
+      },
+      values);
+  return n;
+}
+
+}  // namespace
+
+bool StockLimitStored(soci::session& s, int warehouse, const std::vector<int>& specIds, StockLimit which,
+                      long long value) {
+  const char* column = which == StockLimit::Alarm ? "AlarmCount" : "Capacitycount";
+  return CountOf(s,
+                 std::string("SELECT COUNT(*) FROM g_stock_spec WHERE WarehouseID=:WarehouseID AND SpecID IN (") +
+                     Ids(specIds) + ") AND IFNULL(" + column + ", 0)<>:Value",
+                 {db::SqlValue(warehouse), db::SqlValue(value)}) == 0;
+}
+
+bool EmptyStockDeleted(soci::session& s, int warehouse, const std::vector<int>& specIds) {
+  return CountOf(s, "SELECT COUNT(*) FROM g_stock_spec WHERE SpecID IN(" + Ids(specIds) + ")" + kEmpty,
+                 {db::SqlValue(warehouse)}) == 0;
+}
+
+bool PriceCostApplied(soci::session& s, int source, const std::vector<int>& targets) {
+  return CountOf(s,
+                 "SELECT COUNT(*) FROM g_stock_spec t JOIN g_stock_spec src ON src.SpecID=t.SpecID AND "
+                 "src.WarehouseID=:WarehouseID WHERE t.WarehouseID IN(" +
+                     Ids(targets) + ") AND t.PriceCost<>src.PriceCost",
+                 {db::SqlValue(source)}) == 0;
 }
 
 }  // namespace stock_warehouse

@@ -35,4 +35,12 @@ DeleteResult DeleteEmptyStock(soci::session& s, int warehouse, const std::vector
 // among the targets or either side is missing.
 long long ApplyPriceCost(soci::session& s, int source, const std::vector<int>& targets);
 
+// The read backs of these edits after a lost reply, on the reopened session: every
+// stock row of the SKUs in the warehouse has the figure; none of the SKUs' rows there
+// that hold nothing is left; every target row has its source's cost price.
+bool StockLimitStored(soci::session& s, int warehouse, const std::vector<int>& specIds, StockLimit which,
+                      long long value);
+bool EmptyStockDeleted(soci::session& s, int warehouse, const std::vector<int>& specIds);
+bool PriceCostApplied(soci::session& s, int source, const std::vector<int>& targets);
+
 }  // namespace stock_warehouse

@@ -13,6 +13,7 @@
 #include "services/basic_tools/goods_count.h"
 #include "services/list_export/list_export.h"
 #include "services/stock_utils/transfer_corrections.h"
+#include "stock/common/document_saves.h"
 #include "services/stock_utils/transfers.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
@@ -111,26 +112,27 @@ void CTransferCheckWindow::OnApprove() {
   const int id = stock_documents_list::RowId(row);
   const int outer = row.get_attribute_int(L"data-bOuterOrder", 0);
   const int outWarehouse = row.get_attribute_int(L"data-OutWarehouseID", 0);
+  if (outer < 1) {
+    if (!stock_saves::RunTransferStep(
+            hwnd(), "transfer approval", id, L"调拨单审核通过", [&] { return StockUtils::ApproveTransfer(id); },
+            L"审核完成", L"网络中断，调拨单未审核，已重新连接，请重试", L"调拨单未知错误"))
+      return;
+    BindPending();
+    return;
+  }
+  // Handed to the outer system: what it took is its own, no read of ours tells it.
   try {
-    if (outer < 1) {
-      const StockUtils::TransferStepResult r = StockUtils::ApproveTransfer(id);
-      if (!r.ok) {
-        Tell(hwnd(), r.message);
-        return;
-      }
-    } else {
-      // Another user may have approved or cancelled it since the list was read.
-      const StockUtils::TransferDeliverResult r =
-          StockUtils::DeliverTransferToOuter(id, outWarehouse, kTransferAwaitingApproval);
-      if (r.code == StockUtils::kDeliverNoNumber) return;
-      if (r.code == StockUtils::kDeliverWrongStatus) {
-        Tell(hwnd(), r.message);
-        return;
-      }
-      if (r.code == StockUtils::kDeliverRefused) {
-        Tell(hwnd(), L"委外仓库返回错误：" + r.message);
-        return;
-      }
+    // Another user may have approved or cancelled it since the list was read.
+    const StockUtils::TransferDeliverResult r =
+        StockUtils::DeliverTransferToOuter(id, outWarehouse, kTransferAwaitingApproval);
+    if (r.code == StockUtils::kDeliverNoNumber) return;
+    if (r.code == StockUtils::kDeliverWrongStatus) {
+      Tell(hwnd(), r.message);
+      return;
+    }
+    if (r.code == StockUtils::kDeliverRefused) {
+      Tell(hwnd(), L"委外仓库返回错误：" + r.message);
+      return;
     }
   } catch (const std::exception&) {
     Tell(hwnd(), L"调拨单未知错误");
@@ -172,18 +174,16 @@ void CTransferCheckWindow::OnCancel() {
       return;
     }
     if (!stock_lines::Ask(hwnd(), L"确定要取消吗?")) return;
-    // Read again under lock: the order may have moved on while the question was open.
-    const StockUtils::TransferStepResult r =
-        StockUtils::CancelTransfer(id, {kTransferAwaitingApproval, kTransferAwaitingOut});
-    if (!r.ok) {
-      Tell(hwnd(), r.message);
-      return;
-    }
-    Tell(hwnd(), L"操作成功");
   } catch (const std::exception&) {
     Tell(hwnd(), L"网络错误，请重试");
     return;
   }
+  // Read again under lock: the order may have moved on while the question was open.
+  if (!stock_saves::RunTransferStep(
+          hwnd(), "transfer cancel", id, L"取消调拨单",
+          [&] { return StockUtils::CancelTransfer(id, {kTransferAwaitingApproval, kTransferAwaitingOut}); },
+          L"操作成功", L"网络中断，调拨单未取消，已重新连接，请重试", L"网络错误，请重试"))
+    return;
   if (list_) list_.xcall("refresh", {});
 }
 

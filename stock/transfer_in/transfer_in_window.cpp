@@ -9,8 +9,11 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
+#include "services/stock_utils/transfer_corrections.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
@@ -79,19 +82,20 @@ void CTransferInWindow::OnSave() {
   move.InWarehouseID = inWarehouse_;
   move.TransferNO = GetCtrlText(this, "#edt_orderno", L"");
   TransferSaveResult result;
-  try {
-    result = StockUtils::ReceiveTransfer(move);
-  } catch (const std::exception& e) {
-    Tell(hwnd(), db::ErrorMessageW(e));
-    return;
+  const db::GuardedResult r = StockUtils::GuardedTransferStep(
+      "transfer in", transferId_, L"调拨入库", [&] { result = StockUtils::ReceiveTransfer(move); });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) {
+    if (result.line >= 0 && result.line < static_cast<int>(rows.size()))
+      rows[result.line].set_state(htmlayout::STATE_CHECKED, 0);
+    for (const std::wstring& message : result.messages) Tell(hwnd(), message);
+    if (result.code == kTransferWrongStatus) ClearShown(false);
+    if (result.code != kTransferSaved) return;
   }
-  if (result.line >= 0 && result.line < static_cast<int>(rows.size()))
-    rows[result.line].set_state(htmlayout::STATE_CHECKED, 0);
-  for (const std::wstring& message : result.messages) Tell(hwnd(), message);
-  if (result.code == kTransferWrongStatus) ClearShown(false);
-  if (result.code != kTransferSaved) return;
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(
+      hwnd(), r, L"调拨入库操作成功", L"网络中断，调拨入库未保存，已重新连接，请重新保存", L"");
+  if (told == stock_saves::SaveTold::kNotSaved || told == stock_saves::SaveTold::kFailed) return;
+  // Stored, or it may be: the order is chosen again, so it is never received twice unseen.
   transferId_ = 0;
-  Tell(hwnd(), L"调拨入库操作成功");
   ClearShown(true);
 }
 

@@ -10,10 +10,13 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "services/basic_tools/lookups.h"
 #include "services/stock_utils/stock_queries.h"
+#include "services/stock_utils/transfer_corrections.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
@@ -104,16 +107,17 @@ void CTransferOutWindow::OnSave() {
   move.InWarehouseID = inWarehouse_;
   move.TransferNO = GetCtrlText(this, "#edt_orderno", L"");
   TransferSaveResult result;
-  try {
-    result = StockUtils::TakeTransferOut(move);
-  } catch (const std::exception& e) {
-    Tell(hwnd(), db::ErrorMessageW(e));
-    return;
+  const db::GuardedResult r = StockUtils::GuardedTransferStep(
+      "transfer out", transferId_, L"调拨出库", [&] { result = StockUtils::TakeTransferOut(move); });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) {
+    for (const std::wstring& message : result.messages) Tell(hwnd(), message);
+    if (result.code != kTransferSaved) return;
   }
-  for (const std::wstring& message : result.messages) Tell(hwnd(), message);
-  if (result.code != kTransferSaved) return;
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(
+      hwnd(), r, L"调拨出库操作成功", L"网络中断，调拨出库未保存，已重新连接，请重新保存", L"");
+  if (told == stock_saves::SaveTold::kNotSaved || told == stock_saves::SaveTold::kFailed) return;
+  // Stored, or it may be: the order is chosen again, so it is never taken out twice unseen.
   transferId_ = 0;
-  Tell(hwnd(), L"调拨出库操作成功");
   ClearShown(true);
 }
 

@@ -6,11 +6,13 @@
 
 #include "app/elements/element_helpers.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/stock_utils/stock_logs.h"
 #include "services/stock_utils/transfer_corrections.h"
 #include "services/stock_utils/transfers.h"
+#include "stock/common/document_saves.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 #include "stock/transfer_search/transfer_search_window.h"
@@ -42,18 +44,15 @@ void CTransferSearchWindow::OnCancel() {
     Tell(hwnd(), L"请选择调拨单");
     return;
   }
-  try {
-    const StockUtils::TransferStepResult r = StockUtils::CancelTransfer(
-        stock_documents_list::RowId(row), {kTransferAwaitingApproval, kTransferAwaitingOut, kTransferAcceptedOuter});
-    if (!r.ok) {
-      Tell(hwnd(), r.message);
-      return;
-    }
-    Tell(hwnd(), L"操作成功");
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
+  const int id = stock_documents_list::RowId(row);
+  if (!stock_saves::RunTransferStep(
+          hwnd(), "transfer cancel", id, L"取消调拨单",
+          [&] {
+            return StockUtils::CancelTransfer(id,
+                                              {kTransferAwaitingApproval, kTransferAwaitingOut, kTransferAcceptedOuter});
+          },
+          L"操作成功", L"网络中断，调拨单未取消，已重新连接，请重试", L"网络错误，请重试"))
     return;
-  }
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -64,19 +63,14 @@ void CTransferSearchWindow::OnWriteOffOut() {
     return;
   }
   const element no = row.find_first(L"[field=TransferNO]");
-  try {
-    const StockUtils::TransferStepResult r =
-        StockUtils::WriteOffTransferOut(stock_documents_list::RowId(row), row.get_attribute_int(L"data-OutWarehouseID", 0),
-                                        no ? std::wstring(no.text()) : std::wstring());
-    if (!r.ok) {
-      Tell(hwnd(), r.message);
-      return;
-    }
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
+  const int id = stock_documents_list::RowId(row);
+  const int outWarehouse = row.get_attribute_int(L"data-OutWarehouseID", 0);
+  const std::wstring number = no ? std::wstring(no.text()) : std::wstring();
+  if (!stock_saves::RunTransferStep(
+          hwnd(), "transfer out write-off", id, L"撤销出库",
+          [&] { return StockUtils::WriteOffTransferOut(id, outWarehouse, number); }, L"撤销出库成功",
+          L"网络中断，撤销出库未完成，已重新连接，请重试", L"网络错误，请重试"))
     return;
-  }
-  Tell(hwnd(), L"撤销出库成功");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -86,17 +80,11 @@ void CTransferSearchWindow::OnWriteOffIn() {
     Tell(hwnd(), L"请选择调拨单");
     return;
   }
-  try {
-    const StockUtils::TransferStepResult r = StockUtils::WriteOffTransferIns(stock_documents_list::RowId(row));
-    if (!r.ok) {
-      Tell(hwnd(), r.message);
-      return;
-    }
-  } catch (const std::exception& e) {
-    Tell(hwnd(), db::ErrorMessageW(e));
+  const int id = stock_documents_list::RowId(row);
+  if (!stock_saves::RunTransferStep(
+          hwnd(), "transfer in write-off", id, L"撤销入库", [&] { return StockUtils::WriteOffTransferIns(id); },
+          L"撤销入库成功", L"网络中断，撤销入库未完成，已重新连接，请重试", L""))
     return;
-  }
-  Tell(hwnd(), L"撤销入库成功");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -129,16 +117,10 @@ void CTransferSearchWindow::OnStopWaiting() {
     Tell(hwnd(), L"请选择调拨单");
     return;
   }
-  try {
-    const StockUtils::TransferStepResult r = StockUtils::StopWaitingTransfer(stock_documents_list::RowId(row));
-    if (!r.ok) {
-      Tell(hwnd(), r.message);
-      return;
-    }
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
+  const int id = stock_documents_list::RowId(row);
+  if (!stock_saves::RunTransferStep(
+          hwnd(), "transfer stop waiting", id, L"停止等待", [&] { return StockUtils::StopWaitingTransfer(id); }, L"", L"网络中断，停止等待未完成，已重新连接，请重试", L"网络错误，请重试"))
     return;
-  }
   // Bound after the commit, so the list never shows what could still roll back.
   if (list_) list_.xcall("page_bind", {json::value("stock_transfer__transferlist_all")});
 }

@@ -7,6 +7,7 @@
 
 #include "goods/common/picker_common.h"
 #include "picker_fixture.h"
+#include "server/lost_commit_session.h"
 #include "support/goods_archive_demo.h"
 
 namespace in = htmlayout::input;
@@ -131,6 +132,42 @@ TEST_F(ClassTree, EditDialogRefusesWhatItShouldAndSavesNothingUntouched) {
   EXPECT_EQ(IndexCalls(), calls);
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_goodsclass WHERE ClassID BETWEEN 20101 AND 20199"),
             std::vector<std::string>{"4"});
+}
+
+// A new node, a change and a delete whose reply is lost are read back from the node:
+// each done once, told so, and the tree read again.
+TEST_F(ClassTree, AChangeWhoseReplyIsLostIsReadBack) {
+  const auto named = [&](const char* name) {
+    return Column(std::string("SELECT COUNT(*) FROM g_goods_goodsclass WHERE ClassName='") + name + "'").at(0);
+  };
+  LostCommitSession lost(&s_);
+  Run("GoodsClassWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    FillDialog("GoodsClassNewWindow", L"断线分类", L"3");
+    lost.Arm();
+    in::Click(Find(w, L"#btn_new_class"));
+    EXPECT_TRUE(lost.Dropped());
+    EXPECT_EQ(named("断线分类"), "1");
+    const int id = LastId("g_goods_goodsclass", "ClassID");
+    EXPECT_TRUE(goods_pick::OptionOf(Find(w, L"#wigt_class"), id)) << "the tree was read again";
+
+    Choose(w, L"#wigt_class", id);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    FillDialog("GoodsClassNewWindow", L"断线分类二");
+    lost.ArmOn("UPDATE g_goods_goodsclass set ClassName");
+    in::Click(Find(w, L"#btn_chg_class"));
+    EXPECT_TRUE(lost.Dropped());
+    EXPECT_EQ(named("断线分类二"), "1");
+
+    Choose(w, L"#wigt_class", id);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定删除此分类？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.Arm();
+    in::Click(Find(w, L"#btn_del_class"));
+    EXPECT_TRUE(lost.Dropped());
+    EXPECT_EQ(named("断线分类二"), "0");
+    EXPECT_FALSE(goods_pick::OptionOf(Find(w, L"#wigt_class"), id));
+  });
 }
 
 TEST_F(ClassTree, SearchFindsANameWithAQuoteAndABackslash) {

@@ -10,6 +10,7 @@
 #include "services/basic_tools/current_user.h"
 #include "platform/base/textfuncs.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -199,6 +200,52 @@ TEST_F(ArchiveProviders, DesignatedLogisticsLogsTheOldCompanyAndLandsTogether) {
                     "NEW.GoodsID=20302 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
   EXPECT_ANY_THROW(goods_stock::SetDesignatedLogistic(s_, {20301, 20302}, 20101, L"雀洛专送", 1));
   EXPECT_EQ(state(), before);
+}
+
+// A designated logistic or a flag whose commit reply is lost is read back from the goods
+// row: done once with its log row, and told so.
+TEST_F(ArchiveProviders, ALogisticOrFlagWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    const char* what;
+    std::string read, stored, log;
+  } cases[] = {
+      {"logistic", "SELECT UseLogisticID FROM g_goods_goodslist WHERE GoodsID=20301", "20101",
+       "20301|指定物流:“无” 为 “雀洛专送”"},
+      {"flag", "SELECT FlagID FROM g_goods_goodslist WHERE GoodsID=20301", "20101", "20301|添加标记：畅销"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET UseLogisticID=0, FlagID=0 WHERE GoodsID BETWEEN 20301 AND 20304");
+    ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 20301 AND 20304");
+    {
+      LostCommitSession lost(&s_);
+      Open([&](htmlayout::CCoolWindow* w) {
+        EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_cause"), json::value(2)));
+        Type(w, L"#search_item", L"QB20301");
+        in::Click(Find(w, L"#btn_search"));
+        element row = Row(Find(w, L"#goods_list"), 20301);
+        ASSERT_TRUE(row);
+        if (std::string(c.what) == "logistic") {
+          in::Click(row);
+          boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+          lost.Arm();
+          EXPECT_TRUE(in::RightClick(row));
+          EXPECT_TRUE(in::Click(Find(w, L"#logistic")));
+          EXPECT_TRUE(in::Click(Find(w, L"#mnu_modify_logistic_batch_used > li[value='20101']")));
+        } else {
+          Tick(Find(w, L"#goods_list"), {20301});
+          boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：标记已设置");
+          lost.Arm();
+          EXPECT_TRUE(in::ChooseOption(Find(w, L"#set_flag"), json::value(20101)));
+        }
+        qvview::Pump();
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(Column(c.read), std::vector<std::string>{c.stored});
+    EXPECT_EQ(Column("SELECT CONCAT(GoodsID, '|', Summary) FROM g_goods_editlog WHERE GoodsID BETWEEN 20301 AND 20304"),
+              std::vector<std::string>{c.log});
+  }
 }
 
 TEST_F(ArchiveProviders, BarcodesFromMerchantCodesAreForAdminAndAllOrNothing) {

@@ -12,6 +12,7 @@
 #include "spec_list_fixture.h"
 #include "support/goods_archive_demo.h"
 #include "support/test_paths.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -560,6 +561,36 @@ TEST_F(GoodsActions, StopAsksAboutStockAndLogsEachGoods) {
   EXPECT_EQ(Blocked("20106,20107,20108"), "20106:1 20107:1 20108:1 ");
   EXPECT_EQ(StopLogs(), (std::vector<std::string>{"20106|1|停用货品", "20107|1|停用货品", "20108|1|停用货品"}));
   for (int id : {20106, 20107, 20108}) EXPECT_FALSE(std::count(shown.begin(), shown.end(), id)) << id;
+}
+
+// A delete or a stop whose commit reply is lost is read back from the goods rows: done
+// once, told so, and the list read again.
+TEST_F(GoodsActions, ADeleteOrStopWhoseCommitReplyIsLostIsReadBack) {
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.Arm();
+    Delete(L"QA20105", 20105);
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(Footprint(20105), "0 0 0 0 0 0 ");
+  EXPECT_TRUE(shown.empty());
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"选中的货物中有货物存在库存，是否继续？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Search(w, 2, L"QA2010");
+      Tick(Goods(w), {20106});
+      lost.Arm();
+      Menu(w, Row(Goods(w), 20106), L"#mnu_stop_goods");
+      EXPECT_TRUE(lost.Dropped());
+      shown = Ids(Goods(w));
+    });
+  }
+  EXPECT_EQ(Blocked("20106"), "20106:1 ");
+  EXPECT_EQ(StopLogs(), std::vector<std::string>{"20106|1|停用货品"});
+  EXPECT_FALSE(std::count(shown.begin(), shown.end(), 20106));
 }
 
 TEST_F(GoodsActions, StopWhoseLogFailsStopsNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/gui_task.h"
+#include "server/lost_commit_session.h"
 #include "spec_list_fixture.h"
 #include "support/when_window_opens.h"
 
@@ -258,6 +259,56 @@ TEST_F(BarcodeOnServer, EditorSavesWithItsLogOrNothing) {
   });
   EXPECT_TRUE(openAfter);
   EXPECT_EQ(Barcodes(21302), (std::vector<std::string>{"6921301000028", "6921301000035"}));
+}
+
+// A delete, a new barcode or an edit whose reply is lost is read back from the rows:
+// done once with its log row, and the editor ends as saved.
+TEST_F(BarcodeOnServer, AChangeWhoseReplyIsLostIsReadBack) {
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除所选中的货品条码?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Search(w, 2, L"QVB21301");
+      Tick(List(w), {21303});
+      lost.ArmOn("DELETE FROM g_goods_barcode");
+      in::Click(Find(w, L"#btn_del_goods"));
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(Barcodes(21302), std::vector<std::string>{"6921301000028"});
+  struct Case {
+    int recId;  // 0: a new row
+    std::vector<std::string> barcodes;
+    std::string log;
+  } cases[] = {
+      {0, {"QVB21301W"}, "21301|添加[QVB21301-W]的条码[QVB21301W]，数量为[1]"},
+      {21302, {"6921301000103"}, "的条码为[6921301000103]，数量为[1]"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.recId);
+    int result = 0;
+    {
+      LostCommitSession lost(&s_);
+      result = Edit(c.recId ? &c.recId : nullptr, [&](htmlayout::CCoolWindow* w) {
+        if (c.recId)
+          SetBarcode(w, L"6921301000103");
+        else {
+          PickSku(w, L"QVB21301-W", 21303);
+          in::Click(Find(w, L"#btn_make_barcode"));
+        }
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+        lost.Arm();
+        in::Click(Find(w, L"#btn_save"));
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Barcodes(c.recId ? 21302 : 21303), c.barcodes);
+    ASSERT_FALSE(Logs().empty());
+    EXPECT_NE(Logs().back().find(c.log), std::string::npos) << Logs().back();
+    EXPECT_EQ(Logs().size(), c.recId ? 2u : 1u);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "picker_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -193,6 +194,50 @@ TEST_F(BlockedOnServer, SkuRestoreAsksBeforeMakingGoodsMultiSkuAndStopsAtABlocke
   listed = {20312, 20311, 20310};
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要恢复的单品");
   open([&](htmlayout::CCoolWindow* w) { EXPECT_TRUE(in::Click(Find(w, L"#btn_resume_spec"))); });
+}
+
+// A goods or SKU restore whose commit reply is lost is read back from its flag: restored
+// once with one log row, told so, and the run ends with 1.
+TEST_F(BlockedOnServer, ARestoreWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    const char* window;
+    const wchar_t *list, *search, *box, *button;
+    int id;
+    const wchar_t* asked;
+    const wchar_t* told;
+    const char *table, *column;
+    std::string log;
+  } cases[] = {
+      {"GoodsBlockWindow", L"#goods_list", L"#search_cause", L"#search_item", L"#btn_resume", 20310, nullptr,
+       L"网络中断，已重新连接并核对：货品已恢复", "g_goods_goodslist", "GoodsID", "20310:恢复正常使用"},
+      {"GoodsSpecBlockWindow", L"#spec_list", L"#sel_search_type", L"#edt_keyword", L"#btn_resume_spec", 20316,
+       L"货品目前是单规格的，增加此规格后，货品将变成多规格，你确定增加规格?", L"网络中断，已重新连接并核对：单品已恢复",
+       "g_goods_goodsspec", "SpecID", "20313:更新规格 SpecID=20316恢复正常使用"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    int result = 0;
+    {
+      LostCommitSession lost(&s_);
+      result = Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
+        Search(w, c.search, 1, c.box, L"停用演示");
+        Tick(Find(w, c.list), {c.id});
+        if (c.asked) boxes_.ExpectMessageBox(win::IDYES).Text(c.asked);
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        lost.Arm();
+        EXPECT_TRUE(in::Click(Find(w, c.button)));
+        qvview::Pump();
+        EXPECT_TRUE(lost.Dropped());
+        const std::vector<int> listed = Demo(w, c.list);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), c.id), 0) << "the list was read again";
+        CloseThroughFrame(w);
+      });
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Blocked(c.table, c.column, c.id), "0");
+    EXPECT_EQ(Logs(), std::vector<std::string>{c.log});
+    ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 20310 AND 20313");
+  }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // provider and province tabs write what they say, atomically where they must.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "db/decimal.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -236,9 +239,73 @@ TEST_F(GoodsEditorTabs, ProviderAndProvinceRowsAreDeletedWithTheirLog) {
                                               "删除地域匹配仓库记录:(QV20501-BL,浙江省),(QV20501-PK,广东省)"}));
 }
 
+// A tab's delete whose commit reply is lost is read back by its log row: done once with
+// that row, told so, and the tab's list read again.
+TEST_F(GoodsEditorTabs, ATabDeleteWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    const wchar_t *tab, *list, *button;
+    std::vector<int> rows;
+    const wchar_t* asked;
+    std::string read, left, log;
+  } cases[] = {
+      {L"goods_warehouse", L"#goods_warehouse_list", L"#btn_del_ware", {20504}, L"你确定删除此仓库?",
+       "SELECT COUNT(*) FROM g_stock_spec WHERE RecID=20504", "0", "粉色 删除仓库:杭州主仓"},
+      {L"goods_provider", L"#goods_provider_list", L"#btn_del_provider", {20502}, L"你确定删除此供货商?",
+       "SELECT COUNT(*) FROM g_goods_provider WHERE RecID=20502", "0", "删除供货商：深圳极电科技"},
+      {L"goods_warehouse_province", L"#goods_warehouse_province", L"#btn_del_warehouse_province", {20501, 20502},
+       L"你确定删除选中的记录？?", "SELECT COUNT(*) FROM g_goods_warehouse WHERE GoodsID=20501", "0",
+       "删除地域匹配仓库记录:(QV20501-BL,浙江省),(QV20501-PK,广东省)"},
+  };
+  LostCommitSession lost(&s_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.tab));
+    boxes_.ExpectMessageBox(win::IDYES).Text(c.asked);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    std::vector<int> after;
+    Edit([&](htmlayout::CCoolWindow* w) {
+      const element list = Tab(w, c.tab, c.list);
+      ClickRow(list, c.rows.front());
+      if (c.rows.size() > 1) Tick(list, std::vector<int>(c.rows.begin() + 1, c.rows.end()));
+      lost.Arm();
+      Click(w, c.button);
+      EXPECT_TRUE(lost.Dropped());
+      after = Ids(Find(w, c.list));
+    });
+    for (int id : c.rows) EXPECT_EQ(std::count(after.begin(), after.end(), id), 0) << id;
+    EXPECT_EQ(Column(c.read), std::vector<std::string>{c.left});
+    EXPECT_EQ(Logs().back(), c.log);
+  }
+  EXPECT_EQ(Logs().size(), 3u);
+}
+
 // The province rule dialog: a rule for every SKU replaces the province's rules and adds
 // the missing ones (one log row); the checks refuse; a failing log row takes the rule
 // back with it; a rule whose warehouse is gone closes at once.
+TEST_F(GoodsEditorTabs, AProvinceRuleWhoseCommitReplyIsLostIsReadBack) {
+  json::value m = json::value::make_map();
+  m.set_item("RecID", json::value(0));
+  m.set_item("GoodsID", json::value(20501));
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("GoodsWarehouseProvinceWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_spec"), json::value(20503)));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sd_snd_province"), json::value(L"浙江省")));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(2)));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+    win::PumpUntilIdle();
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_warehouse WHERE GoodsID=20501 AND SpecID=20503 AND Province='浙江省'"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(Logs().size(), 1u);
+  ExecuteWithValues(s_, "DELETE FROM g_goods_warehouse WHERE GoodsID=20501 AND SpecID=20503");
+}
+
 TEST_F(GoodsEditorTabs, ProvinceRulesAreSavedWithTheirLogOrNotAtAll) {
   const auto rules = [this] {
     return Column("SELECT CONCAT(SpecID, ':', Province, ':', WarehouseID, ':', bForce) FROM g_goods_warehouse "
@@ -345,6 +412,36 @@ TEST_F(GoodsEditorTabs, SkuProvidersAreAddedOnceAndEditedWithTheirLog) {
   ExecuteWithValues(s_, "UPDATE g_goods_provider SET Price=33 WHERE RecID=20501");
 }
 
+// A SKU provider whose commit reply is lost is read back by its log row: stored once,
+// told so, and the dialog ends as saved.
+TEST_F(GoodsEditorTabs, ASkuProviderWhoseCommitReplyIsLostIsReadBack) {
+  json::value m = json::value::make_map();
+  m.set_item("GoodsID", json::value(20501));
+  m.set_item("RecID", json::value(0));
+  m.set_item("SpecName", json::value(L""));
+  m.set_item("SpecID", json::value(0));
+  m.set_item("MultiSpec", json::value(1));
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("GoodsProviderNewWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#specname_list"), json::value(20503)));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_provider"), json::value(1)));
+      Type(w, L"[field=Price]", L"20");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+    win::PumpUntilIdle();
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_provider WHERE SpecID=20503 AND ProviderID=1"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(Logs(), std::vector<std::string>{"新建供货商：杭州织造有限公司"});
+  ExecuteWithValues(s_, "DELETE FROM g_goods_provider WHERE SpecID=20503");
+}
+
 }  // namespace
 }  // namespace qvtest
 
@@ -430,6 +527,37 @@ TEST_F(GoodsEditorTabs, WarehouseSettingsDialogAddsAndEditsStockRows) {
   ExecuteWithValues(s_, "DELETE FROM g_stock_positions WHERE PositionsID<0 AND SpecID BETWEEN 20501 AND 20503");
   ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE SpecID=20503 AND WarehouseID=1");
   ExecuteWithValues(s_, "UPDATE g_stock_spec SET AlarmCount=2, AlarmType=0, AlarmDays=0 WHERE RecID=20501");
+}
+
+// A new stock row whose commit reply is lost is read back by its log row: stored once
+// with its position, told so, and the dialog ends as saved.
+TEST_F(GoodsEditorTabs, AWarehouseSettingWhoseCommitReplyIsLostIsReadBack) {
+  json::value m = json::value::make_map();
+  m.set_item("GoodsID", json::value(20501));
+  m.set_item("SpecID", json::value(0));
+  m.set_item("WarehouseID", json::value(0));
+  m.set_item("RecID", json::value(0));
+  m.set_item("SpecName", json::value(L""));
+  m.set_item("WarehouseName", json::value(L""));
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("GoodsWarehouseNewWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#specname_list"), json::value(20503)));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse_list"), json::value(1)));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+    win::PumpUntilIdle();
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT CONCAT(WarehouseID, ':', PositionsID) FROM g_stock_positions WHERE SpecID=20503"),
+            (std::vector<std::string>{"1:-1"}));
+  EXPECT_EQ(Logs().size(), 1u);
+  ExecuteWithValues(s_, "DELETE FROM g_stock_positions WHERE PositionsID<0 AND SpecID BETWEEN 20501 AND 20503");
+  ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE SpecID=20503 AND WarehouseID=1");
 }
 
 // The push button shows for an existing row once an outer-system warehouse exists, and

@@ -8,6 +8,7 @@
 #include "picker_fixture.h"
 #include "platform/htmlayout/htmlayout.h"
 #include "support/goods_archive_demo.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -88,6 +89,27 @@ TEST_F(GoodsMultiMod, AFailureAtTheThirdGoodsKeepsTwoAndSkipsTheRules) {
             (std::vector<std::string>{"20121:20102", "20122:20102", "20123:20101", "20124:20101", "20125:20101"}));
   EXPECT_EQ(Logs(), (std::vector<std::string>{"20121|修改货品品牌为：雀洛智能", "20122|修改货品品牌为：雀洛智能"}));
   EXPECT_EQ(RuleCalls(), calls_);
+}
+
+// A goods whose commit reply is lost is read back by its log row: changed once, told
+// so, and the rest changed after it.
+TEST_F(GoodsMultiMod, AGoodsWhoseCommitReplyIsLostIsReadBackAndTheRestFollow) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("GoodsBrandMultiModWindow", &rows_, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_brand"), json::value(20102)));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      in::Click(Find(w, L"#btn_save"));
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_goodslist WHERE BrandID=20102 AND GoodsID BETWEEN 20121 AND 20125"),
+            std::vector<std::string>{"5"});
+  EXPECT_EQ(Logs().size(), 5u);
+  EXPECT_EQ(RuleCalls(), calls_ + 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "goods/goods_name/goods_name_window.h"
 #include "picker_fixture.h"
+#include "server/lost_commit_session.h"
 #include "platform/htmlayout/htmlayout.h"
 #include "support/goods_archive_demo.h"
 
@@ -87,6 +88,22 @@ TEST_F(GoodsRenameOnServer, AFailureStopsAndKeepsWhatWasRenamedBefore) {
   EXPECT_EQ(Rename(L"", L"", L"(新)", true), 2);
   EXPECT_EQ(Names(), (std::vector<std::string>{"数据线2米(新)", "快充头20W", "快充头65W"}));
   EXPECT_EQ(Logs(), std::vector<std::string>{"20106|修改货品名称：“数据线2米”修改为“数据线2米(新)”"});
+}
+
+// A rename whose commit reply is lost is read back from the stored name: renamed once
+// with one log row, told so, and the rest renamed after it.
+TEST_F(GoodsRenameOnServer, ARenameWhoseCommitReplyIsLostIsReadBack) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：货品名称已修改");
+    lost.Arm();
+    result = Rename(L"2米", L"【新】", L"");
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"【新】数据线", "【新】快充头20W", "【新】旧名称"}));
+  EXPECT_EQ(Logs().size(), 3u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "goods/goods_package_count/goods_package_count_window.h"
 #include "goods/picker_fixture.h"
 #include "widgets/checklists/check_lists.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -191,6 +192,46 @@ TEST_F(PackagingOnServer, TheRestoreAsksForAMarkedMaterialAndClearsTheMark) {
                    "(21603, 21604) ORDER BY PackageID"),
             (std::vector<std::string>{"21603:00", "21604:00"}));
   EXPECT_EQ(Defaults(), (std::vector<std::string>{"BOX0001"}));
+}
+
+// A new material, a change and a restore whose reply is lost are read back from the
+// stored row: each done once, told so, and the list shows what is stored.
+TEST_F(PackagingOnServer, AChangeWhoseReplyIsLostIsReadBack) {
+  LostCommitSession lost(&s_);
+  Run("GoodsPackageWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#tab_goods_package_list");
+    InActiveDialog("GoodsNewPackageWindow", [&](htmlayout::CCoolWindow* d) {
+      Type(d, L"PackageName", L"断线箱");
+      Type(d, L"Barcode", L"QVT-2");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：新建成功");
+      lost.Arm();
+      Click(d, L"#btn_new");
+      EXPECT_TRUE(lost.Dropped());
+    });
+    Click(w, L"#btn_new");
+    InActiveDialog("GoodsNewPackageWindow", [&](htmlayout::CCoolWindow* d) {
+      Type(d, L"PackageName", L"小号纸箱(断线)");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：修改成功");
+      lost.Arm();
+      Click(d, L"#btn_new");
+      EXPECT_TRUE(lost.Dropped());
+    });
+    EXPECT_TRUE(in::DoubleClick(Row(list, 21601).child(0)));
+    qvview::Pump();
+  });
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_goods_package WHERE Barcode='QVT-2' AND PackageName='断线箱'"), "1");
+  EXPECT_EQ(One("SELECT PackageName FROM g_goods_package WHERE PackageID=21601"), "小号纸箱(断线)");
+  Run("GoodsPackageBlockWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#tab_goods_packageblock_list");
+    EXPECT_TRUE(in::Click(Row(list, 21603).child(0)));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.ArmOn("UPDATE g_goods_package SET bBlockUp=0");
+    Click(w, L"#btn_blockcancel");
+    EXPECT_TRUE(lost.Dropped());
+    EXPECT_EQ(DemoIds(list), (std::vector<int>{21604}));
+  });
+  EXPECT_EQ(One("SELECT bBlockUp FROM g_goods_package WHERE PackageID=21603"), "0");
 }
 
 TEST_F(PackagingOnServer, TheStatisticsCountShippedOrdersAndOpenTheOrdersOfAMaterial) {

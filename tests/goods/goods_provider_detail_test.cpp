@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "picker_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 
@@ -84,6 +85,31 @@ TEST_F(ProviderRecord, ANewProviderIsCheckedAndStored) {
             1);
   EXPECT_EQ(Created(), std::vector<std::string>{"雀洛测试五金:0571-1234:7:0"});
   EXPECT_TRUE(Registrations().empty());
+}
+
+// A new provider and an edit whose reply is lost are read back by the name: stored once,
+// told so, and the dialog ends as saved.
+TEST_F(ProviderRecord, ASaveWhoseReplyIsLostIsReadBack) {
+  LostCommitSession lost(&s_);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+  EXPECT_EQ(Edit(0, [&](auto* w) {
+              Type(w, L"[field=ProviderName]", L"雀洛断线五金");
+              lost.ArmOn("INSERT");
+              Click(w, L"#btn_save");
+              EXPECT_TRUE(lost.Dropped());
+            }),
+            1);
+  EXPECT_EQ(Created(), std::vector<std::string>{"雀洛断线五金::0:0"});
+  const int id = std::stoi(NewId());
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+  EXPECT_EQ(Edit(id, [&](auto* w) {
+              Type(w, L"[field=ProviderName]", L"雀洛断线五金二");
+              lost.ArmOn("UPDATE");
+              Click(w, L"#btn_save");
+              EXPECT_TRUE(lost.Dropped());
+            }),
+            1);
+  EXPECT_EQ(Created(), std::vector<std::string>{"雀洛断线五金二::0:0"});
 }
 
 // The registration is refused: the provider stays stored once, unsynchronised, and

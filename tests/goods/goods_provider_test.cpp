@@ -2,8 +2,11 @@
 // pairing editor, and deleting pairings with their edit-log rows in one transaction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/base/textfuncs.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -207,6 +210,27 @@ TEST_F(ProviderList, DeletingWritesOneStatementAndALogRowPerPairing) {
   EXPECT_EQ(Logs(), (std::vector<std::string>{"33|1|删除供货商：深圳'极电", "4|1|删除供货商：深圳'极电",
                                               "2|1|删除供货商：宁波家居用品厂"}));
   EXPECT_EQ(shown, (std::vector<int>{2, 4, 3, 1, 19, 13, 11}));
+}
+
+// A delete whose commit reply is lost is read back from the pairings left: deleted once
+// with their log rows, told so, and the list read again.
+TEST_F(ProviderList, ADeleteWhoseCommitReplyIsLostIsReadBack) {
+  std::vector<int> shown;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除所选中的供货商?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {13, 11});
+      lost.Arm();
+      in::Click(Find(w, L"#btn_del_provider"));
+      EXPECT_TRUE(lost.Dropped());
+      shown = OwnPairings(List(w));
+    });
+  }
+  EXPECT_EQ(Pairings("11,13"), std::vector<int>{});
+  EXPECT_EQ(Logs().size(), 2u);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 13), 0);
 }
 
 TEST_F(ProviderList, FailedLogWriteKeepsThePairings) {

@@ -4,6 +4,7 @@
 
 #include "app/core/gui_task.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -135,6 +136,25 @@ TEST_F(SnBatch, ThousandCodesAreCreatedAndCancelCreatesNone) {
   });
   EXPECT_NE(cancelled, 1);
   EXPECT_EQ(Codes(71), 1000);
+}
+
+// A batch whose reply is lost is read back by the SKU's number of codes: made once,
+// told so, and the dialog ends as saved.
+TEST_F(SnBatch, ABatchWhoseReplyIsLostIsReadBackAndMadeOnce) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    result = Open([&](htmlayout::CCoolWindow* w) {
+      PickSku(w, L"QV32-S", 71);
+      SetField(w, "SNCodeNum", L"3");
+      lost.ArmOn("GOODS_SNCODE_NEW_BATCH");
+      in::Click(Find(w, L"#btn_save"));
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Codes(71), 3);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // marks, and the editor's checks and writes read back from the database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/core/gui_task.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -279,6 +282,48 @@ TEST_F(SnEditor, AddingNeedsASkuAndWritesTheRowWithItsLogLine) {
   EXPECT_EQ(Column("SELECT CONCAT(l.OperatorID, ':', l.LogDetail, ':', l.SNcode) FROM g_goods_snlog l JOIN g_goods_sncode "
                    "s ON s.SNID=l.SNID WHERE s.SNcode='QVT-NEW'"),
             std::vector<std::string>{"1:手工新建SN码:QVT-NEW"});
+}
+
+// A new code, a delete and the print marks whose reply is lost are read back from the
+// code rows: each done once, with one log line where it writes one, and told so.
+TEST_F(SnEditor, AChangeWhoseReplyIsLostIsReadBack) {
+  LostCommitSession lost(&s_);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+  const int added = Run("GoodsSNCodeNewWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlText(w, "#spec_detail [field=SpecID]", L"21202");
+    SetField(w, "SNCode", L"QVT-LOST");
+    lost.Arm();
+    in::Click(Find(w, L"#btn_save"));
+    qvview::Pump();
+    EXPECT_TRUE(lost.Dropped());
+  });
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_snlog l JOIN g_goods_sncode s ON s.SNID=l.SNID WHERE "
+                   "s.SNcode='QVT-LOST'"),
+            std::vector<std::string>{"1"});
+  const int extra = std::stoi(Column("SELECT SNID FROM g_goods_sncode WHERE SNcode='QVT-LOST'").at(0));
+  std::vector<int> after;
+  Open([&](htmlayout::CCoolWindow* w) {
+    Tick(Codes(w), {21202, 21205});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定清除所选SN码的打印标记码?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.Arm();
+    Menu(w, Row(Codes(w), 21202), L"#mnu_cleanprint");
+    EXPECT_TRUE(lost.Dropped());
+    in::Click(Find(w, L"#btn_refresh"));
+    qvview::Pump();
+    Tick(Codes(w), {extra});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定删除此货品SN码?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.ArmOn("DELETE");
+    in::Click(Find(w, L"#btn_del_goods"));
+    qvview::Pump();
+    EXPECT_TRUE(lost.Dropped());
+    after = Ids(Codes(w));
+  });
+  EXPECT_EQ(Logs(21202), "1:清除打印标记");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_sncode WHERE SNcode='QVT-LOST'"), std::vector<std::string>{"0"});
+  EXPECT_EQ(std::count(after.begin(), after.end(), extra), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/htmlayout/dom.h"
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -131,6 +132,24 @@ TEST_F(WarehouseBatch, EverySkuGetsARowAndAnExistingRowKeepsItsValues) {
                                                    "4:-3/12/1/15", "5:-3/7/0/0", "6:-3/12/1/15"}));
   EXPECT_EQ(Column("SELECT CAST(Stock AS SIGNED) FROM g_stock_spec WHERE WarehouseID=3 AND SpecID=5"),
             std::vector<std::string>{"4"});
+  EXPECT_EQ(Positions(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(Logs(), (std::vector<std::string>{"1|1|物流宝仓", "2|1|物流宝仓"}));
+}
+
+// A save whose commit reply is lost is read back by its log rows: stored once, told so,
+// and the dialog ends as saved.
+TEST_F(WarehouseBatch, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    result = Save({1, 2}, [&](htmlayout::CCoolWindow* w) {
+      Warehouse(w, 3);
+      lost.Arm();
+    });
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(result, 1);
   EXPECT_EQ(Positions(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(Logs(), (std::vector<std::string>{"1|1|物流宝仓", "2|1|物流宝仓"}));
 }

@@ -14,6 +14,7 @@
 #include "spec_list_fixture.h"
 #include "support/pty.h"
 #include "support/recording_sound_service.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -125,6 +126,27 @@ TEST_F(Weighing, SameBarcodeAgainSavesAnotherBarcodeDoesNot) {
   EXPECT_EQ(Logs(), std::vector<std::string>{"32|1|货品称重,重量：1.234kg"});
   EXPECT_EQ(shownB, L"QV32-M");
   EXPECT_EQ(sounds_.Played(), (std::vector<std::string>{"fail", "success"}));
+}
+
+// A weight whose commit reply is lost is read back from the SKU: stored once with one
+// log row, told so, and the next SKU is scanned.
+TEST_F(Weighing, AWeightWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  std::wstring afterSave;
+  {
+    LostCommitSession lost(&s_);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Scan(w, kA);
+      Reading(w, 1234);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Scan(w, kA);
+      EXPECT_TRUE(lost.Dropped());
+      afterSave = GetCtrlText(w, "#goods_info [field=SpecBarcode]", L"");
+    });
+  }
+  EXPECT_EQ(afterSave, L"");
+  EXPECT_EQ(SpecWeight(71), "1.2340");
+  EXPECT_EQ(Logs(), std::vector<std::string>{"32|1|货品称重,重量：1.234kg"});
 }
 
 TEST_F(Weighing, PackBarcodeAndRefusalsBeforeSaving) {

@@ -17,6 +17,7 @@
 #include "spec_list_fixture.h"
 #include "support/demo_rows.h"
 #include "support/test_paths.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -254,6 +255,26 @@ TEST_F(BlockedPacks, RestoringTwoEndsWithOneAndRefreshesTheList) {
   EXPECT_EQ(NewLog(), (std::vector<std::string>{"20601:恢复正常使用", "20602:恢复正常使用"}));
 }
 
+TEST_F(BlockedPacks, ARestoreWhoseCommitReplyIsLostIsReadBackAndTheRestFollow) {
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：组合装已恢复");
+    result = OpenBlocked([&](htmlayout::CCoolWindow* w) {
+      Tick(Packs(w), {20601, 20602});
+      lost.Arm();
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_cancelblock")));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_EQ(DemoPacks(w), (std::vector<int>{20603, 20604, 20605}));
+      CloseThroughFrame(w);
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Blocked(), (std::vector<std::string>{"20601:0", "20602:0", "20603:1", "20604:1", "20605:1"}));
+  EXPECT_EQ(NewLog(), (std::vector<std::string>{"20601:恢复正常使用", "20602:恢复正常使用"}));
+}
+
 TEST_F(BlockedPacks, AFailedRestoreIsToldAndKeepsThePacksDoneBefore) {
   ExecuteWithValues(s_,
                     "CREATE TRIGGER qv_test_restore_fails BEFORE UPDATE ON g_goods_goodslist FOR EACH ROW BEGIN "
@@ -444,6 +465,25 @@ TEST_F(PackListActions, ThePriceRefreshOpensForUpTo500TickedPacks) {
     BatchItem(w, L"#mnu_chenge_price");
   });
   EXPECT_EQ(opened, std::vector<std::size_t>{500});
+}
+
+// A block whose commit reply is lost is read back from the packs' flags: blocked once with
+// one log row, told so, and the list read again.
+TEST_F(PackListActions, ABlockWhoseCommitReplyIsLostIsReadBack) {
+  StocklessPack();
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Tick(Packs(w), {20690});
+      lost.Arm();
+      BatchItem(w, L"#mun_block_goodsfit");
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_FALSE(Row(Packs(w), 20690));
+    });
+  }
+  EXPECT_EQ(Column("SELECT bBlockUp FROM g_goods_goodslist WHERE GoodsID=20690"), std::vector<std::string>{"1"});
+  EXPECT_EQ(NewLog(), std::vector<std::string>{"20690:批量停用组合装"});
 }
 
 TEST_F(PackListActions, BlockingPacksWithoutStockAsksNothing) {

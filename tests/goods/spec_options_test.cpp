@@ -10,6 +10,7 @@
 #include "services/basic_tools/lookups.h"
 #include "support/stand_in_windows.h"
 #include "widgets/checklists/check_lists.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -177,6 +178,31 @@ TEST_F(SpecOptionsOnServer, TheSaveRefusesAMerchantCodeInUseAndRollsBackOnAFailu
             (std::vector<std::string>{"QVGG21632RS", "", "QVGG21632BM"}));
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID=21632"), "3");
   EXPECT_EQ(One("SELECT bMultiSpec FROM g_goods_goodslist WHERE GoodsID=21632"), "1");
+}
+
+// A generation whose commit reply is lost is read back by its last log row: the SKUs are
+// stored once with their log rows, it is told so, and the dialog ends as saved.
+TEST_F(SpecOptionsOnServer, AGenerationWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  Exec("INSERT INTO g_goods_goodsspec (GoodsID, SpecBarcode, SpecCode, SpecName) VALUES (21631, 'QVGG21632BS', 'QVT', "
+       "'占用')");
+  json::value goods = Goods(21632);
+  int saved = 0;
+  {
+    LostCommitSession lost(&s_);
+    saved = Run("GoodsSpecAutoWindow", &goods, [&](htmlayout::CCoolWindow* w) {
+      Tick(w, 0, L"21621,21622");
+      Tick(w, 1, L"21624,21625");
+      Click(w, L"#btn_auto");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"系统中已存在该商家编码QVGG21632BS");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_goods_goodsspec WHERE GoodsID=21632"), "3");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID=21632"), "3");
 }
 
 TEST_F(SpecOptionsOnServer, TheOptionEditorKeepsNamesAndNumbersApartInAClass) {

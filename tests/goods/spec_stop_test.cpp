@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "spec_list_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 
@@ -135,6 +136,22 @@ TEST_F(SpecStop, QuestionsComeInOrderAndNoStopsEverything) {
   boxes_.ExpectMessageBox(win::IDYES).Text(kNegative);
   Stop(L"QV0026", {60});
   EXPECT_EQ(Blocked("g_goods_goodsspec", "SpecID", "60"), "60:1 ");
+}
+
+// A stop whose commit reply is lost is read back from the SKUs' flags: stopped once with
+// its log rows, told so, and the list read again.
+TEST_F(SpecStop, AStopWhoseCommitReplyIsLostIsReadBack) {
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDYES).Text(kConfirm);
+    boxes_.ExpectMessageBox(win::IDYES).Text(kStock);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.Arm();
+    Stop(L"QV0001", {1, 2});
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(Blocked("g_goods_goodsspec", "SpecID", "1,2,3"), "1:1 2:1 3:0 ");
+  EXPECT_EQ(Logs().size(), 2u);
 }
 
 TEST_F(SpecStop, FailurePartWayStopsNothing) {

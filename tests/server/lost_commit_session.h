@@ -2,8 +2,8 @@
 // The program's own server session (the thread's main session, so ReconnectDb works on
 // it) on a peer of the private MariaDB that, once armed, loses the reply of the next
 // COMMIT after the server ran it: a save whose commit arrived but whose answer did not
-// (or, armed before the commit, one whose commit never arrived).
-// The thread goes back to `restore` when the object ends.
+// (or, armed before the commit, one whose commit never arrived). ArmAfter and ArmOn do
+// the same for another request. The thread goes back to `restore` when the object ends.
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -31,7 +31,7 @@ class LostCommitSession {
       DtiPeer::Options::LoginOutcome out = DevLogin(settings, login);
       if (auto serve = out.serve_into) {
         out.serve_into = [serve, armed, before, target](const DtiBytes& body, DtiBytes& reply) {
-          const bool commit = target->Matches(DecodeDtiRequest(body).sql);
+          const bool commit = armed->load() && target->Matches(DecodeDtiRequest(body).sql);
           if (commit && before->load() && armed->exchange(false)) {
             before->store(false);
             throw DtiDropConnection();
@@ -54,16 +54,26 @@ class LostCommitSession {
   LostCommitSession(const LostCommitSession&) = delete;
   LostCommitSession& operator=(const LostCommitSession&) = delete;
 
-  void Arm() { armed_->store(true); }
+  void Arm() {
+    target_->Set("COMMIT", Target::kWhole);
+    armed_->store(true);
+  }
   // The same for the next request whose SQL starts with `start` (a procedure that
   // commits inside itself, an autocommitted statement) instead of the next COMMIT.
   void ArmAfter(const std::string& start) {
-    target_->Set(start);
+    target_->Set(start, Target::kStart);
+    armed_->store(true);
+  }
+  // The same for the next statement holding `part` (a change of one statement in
+  // autocommit).
+  void ArmOn(const std::string& part) {
+    target_->Set(part, Target::kPart);
     armed_->store(true);
   }
   // The next COMMIT is lost on its way instead: the connection drops before the server
   // runs it, so the change is rolled back there.
   void ArmBeforeCommit() {
+    target_->Set("COMMIT", Target::kWhole);
     before_->store(true);
     armed_->store(true);
   }
@@ -74,17 +84,22 @@ class LostCommitSession {
   soci::session* restore_;
   std::shared_ptr<std::atomic<bool>> armed_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<std::atomic<bool>> before_ = std::make_shared<std::atomic<bool>>(false);
-  // The request whose reply is lost: COMMIT unless ArmAfter named another.
+  // The request whose reply is lost: COMMIT unless ArmAfter or ArmOn named another.
   struct Target {
+    enum Mode { kWhole, kStart, kPart };
     std::mutex mutex;
-    std::string start = "COMMIT";
-    void Set(const std::string& s) {
+    std::string text = "COMMIT";
+    Mode mode = kWhole;
+    void Set(const std::string& t, Mode m) {
       std::lock_guard<std::mutex> lock(mutex);
-      start = s;
+      text = t;
+      mode = m;
     }
     bool Matches(const std::string& sql) {
       std::lock_guard<std::mutex> lock(mutex);
-      return start == "COMMIT" ? sql == start : sql.rfind(start, 0) == 0;
+      if (mode == kWhole) return sql == text;
+      if (mode == kStart) return sql.rfind(text, 0) == 0;
+      return sql.find(text) != std::string::npos;
     }
   };
   std::shared_ptr<Target> target_ = std::make_shared<Target>();

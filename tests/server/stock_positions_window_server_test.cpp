@@ -12,6 +12,7 @@
 #include "app/base/cool_panel.h"
 #include "app/framework/view.h"
 #include "goods/picker_fixture.h"
+#include "server/lost_commit_session.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/input.h"
 #include "services/goods_utils/picker_params.h"
@@ -387,6 +388,76 @@ TEST_F(StockPositionsWindowOnServer, DeletingARowMovesItsStoredStockToTheTempora
   boxes_.ExpectMessageBox(win::IDNO).Text(L"货位的库存不为0,删除操作会把库存转移到暂存货位，确定操作吗？");
   Press(tab, L"#btn_del_sp");
   EXPECT_EQ(State(), state);
+}
+
+// A reorder, a delete or a transfer whose commit reply is lost is read back by the SKU's
+// positions log: done once, told so, and the rows read again.
+TEST_F(StockPositionsWindowOnServer, AChangeWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  struct Case {
+    const char* what;
+    int checked;
+    const wchar_t* button;
+    const wchar_t* asked;  // null: none
+    const wchar_t* told;
+    std::string state;
+  } cases[] = {
+      {"second up", 52002, L"#btn_moveup", nullptr, L"网络中断，已重新连接并核对：保存成功",
+       "52002=3@100,52001=5@200,52004=2@300 default 52002"},
+      {"delete", 52003, L"#btn_del_sp", L"货位的库存不为0,删除操作会把库存转移到暂存货位，确定操作吗？",
+       L"网络中断，已重新连接并核对：删除成功", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    std::size_t shown = 0;
+    {
+      LostCommitSession lost(&s_);
+      CBaseWindow* tab = OpenOnWarehouse(52001);
+      ASSERT_NE(tab, nullptr);
+      Tick(OpenSpec(tab, 52001), {c.checked});
+      if (c.asked) boxes_.ExpectMessageBox(win::IDYES).Text(c.asked);
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      lost.Arm();
+      Press(tab, c.button);
+      EXPECT_TRUE(lost.Dropped());
+      shown = Ids(Find(tab, L"#spec_positions")).size();
+      while (htmlayout::CCoolWindow* w = FirstOpenWindow()) {
+        win::DestroyWindow(w->hwnd());
+        win::PumpUntilIdle();
+      }
+    }
+    EXPECT_EQ(Log().size(), 1u);
+    EXPECT_EQ(shown, 3u);
+    if (!c.state.empty()) EXPECT_EQ(State(), c.state);
+    if (c.state.empty()) EXPECT_NE(State().find("52001=5@100,52002=3@200,-52001=2@"), std::string::npos) << State();
+  }
+  // The transfer dialog ends as saved, so the tab reads the rows again.
+  Reset();
+  {
+    LostCommitSession lost(&s_);
+    CBaseWindow* tab = OpenOnWarehouse(52001);
+    ASSERT_NE(tab, nullptr);
+    OpenSpec(tab, 52001);
+    InActiveDialog("PositionsTransferWindow", [&](htmlayout::CCoolWindow* d) {
+      Choose(d, L"#sel_pos_out", 52001);
+      Choose(d, L"#sel_pos_in", 52002);
+      Type(d, L"#transfer_count", L"5");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：调拨成功");
+      lost.Arm();
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+    });
+    Press(tab, L"#btn_transfer");
+    win::PumpUntilIdle();
+    EXPECT_EQ(Cell(Row(Find(tab, L"#spec_positions"), 52002), L"Stock"), L"8");
+    while (htmlayout::CCoolWindow* w = FirstOpenWindow()) {
+      win::DestroyWindow(w->hwnd());
+      win::PumpUntilIdle();
+    }
+  }
+  EXPECT_EQ(State(), "52001=0@100,52002=8@200,52004=2@300 default 52001");
+  EXPECT_EQ(Log().size(), 1u);
 }
 
 TEST_F(StockPositionsWindowOnServer, TheDrillDownsListEmptyPositionsAndThoseAboutToExpire) {

@@ -11,6 +11,7 @@
 #include "goods/picker_fixture.h"
 #include "services/stock_utils/positions.h"
 #include "widgets/page_init/page_rights.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 
@@ -162,6 +163,26 @@ TEST_F(StoragePositionsOnServer, SingleAddRefusesADuplicateAndKeepsNothingOfAFai
                                                    "，单品的保质期为：[2027-06-01]，单品的生产日期为：[2026-06-01]"}));
 }
 
+// An add whose commit reply is lost is read back by the SKU's positions log: added once
+// with its log line, told so, and the dialog ends as saved.
+TEST_F(StoragePositionsOnServer, AnAddWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  json::value m = Params({{"Type", json::value(1)}, {"SpecID", json::value(51001)}, {"WarehouseID", json::value(51001)}});
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("AddPositionsWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      Choose(w, L"#sel_pos", 51003);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：添加成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(State(51001).find("51003=0@"), std::string::npos) << State(51001);
+  EXPECT_EQ(Log(51001).size(), 1u);
+}
+
 TEST_F(StoragePositionsOnServer, ChangeMovesTheRowButNeverTheTemporaryOne) {
   json::value m = Params({{"Type", json::value(0)},
                           {"SpecID", json::value(51003)},
@@ -262,6 +283,27 @@ TEST_F(StoragePositionsOnServer, BatchAddGivesThePositionAndSkipsASkuAlreadyTher
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_stock_positions WHERE PositionsID = 51001 AND SpecID = 0"),
             (std::vector<std::string>{"0"}))
       << "an id that is none gets no row";
+}
+
+TEST_F(StoragePositionsOnServer, ABatchAddWhoseCommitReplyIsLostIsReadBackAndDoneOnce) {
+  json::value m = Params({{"Type", json::value(2)}, {"WarehouseID", json::value(51001)},
+                          {"SpecIDVec", json::value(L"51001 51005")}});
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("AddPositionsWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      Choose(w, L"#sel_pos", 51003);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：批量添加货位成功");
+      lost.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Log(51001).size(), 1u);
+  EXPECT_EQ(Log(51005).size(), 1u);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_stock_positions WHERE PositionsID=51003 AND SpecID IN (51001, 51005)"),
+            (std::vector<std::string>{"2"}));
 }
 
 TEST_F(StoragePositionsOnServer, DeleteMakesTheMissingTemporaryRowAndFollowsTheDefault) {

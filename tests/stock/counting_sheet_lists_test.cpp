@@ -262,6 +262,26 @@ TEST_F(CountingSheetLists, MergingSumsLinesIntoTheFirstCheckedSheet) {
   EXPECT_EQ(after, (std::vector<int>{24108, 24105, 24104, 24102}));
 }
 
+TEST_F(CountingSheetLists, AMergeWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  std::vector<int> after;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockCheckSpecSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      CheckOnly(w, {24104, 24103});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：合并成功!");
+      lost.Arm();
+      ListMenu(w, L"#mnu_merge");
+      EXPECT_TRUE(lost.Dropped());
+      after = Demo(w);
+      CloseThroughFrame(w);
+    });
+  }
+  EXPECT_EQ(StoredLines("24104"), (std::vector<std::string>{"1|6|1|[复点]", "1|1|2|[补点]", "3|2|-1|"}));
+  EXPECT_EQ(Sheet(24103, "MergeID"), "24104");
+  EXPECT_EQ(LogOf("24104"), (std::vector<std::string>{"合并计数单:JS2026121824103; "}));
+  EXPECT_EQ(std::count(after.begin(), after.end(), 24103), 0);
+}
+
 TEST_F(CountingSheetLists, MergeRefusalsLeaveEverySheetAsItWas) {
   Exec("UPDATE g_stock_checkspec_detail SET Remark=REPEAT('长', 1500) WHERE StockCheckID IN (24101, 24102) AND "
        "SpecID=1");

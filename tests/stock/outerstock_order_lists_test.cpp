@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "outerstock_lists_fixture.h"
+#include "server/lost_commit_session.h"
 #include "services/list_export/export_field_window.h"
 #include "services/list_import/sheet_reader.h"
 #include "support/test_paths.h"
@@ -398,6 +399,38 @@ TEST_F(OuterStockLists, CancelResumeAndCompleteReadTheStateInTheirTransaction) {
   EXPECT_EQ(StateOf(24403), "3");
 }
 
+// A state change whose commit reply is lost is read back by its log line: done once,
+// told so, and the lists read again.
+TEST_F(OuterStockLists, AStateChangeWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    const char* window;
+    int order;
+    const wchar_t* item;
+    const wchar_t* question;
+    std::string state;
+    std::vector<std::string> log;
+  } cases[] = {
+      {kCheck, 24400, L"#mnu_cancel", L"确定取消单据?", "12", {"取消委外出入库单"}},
+      {kQuery, 24412, L"#mnu_resume", L"确定恢复单据?", "0", {"恢复委外出入库单"}},
+      {kQuery, 24414, L"#mnu_over", L"确定标记此单据为已完成？(仅标记状态)", "13", {"委外出入库单标记为已完成"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    {
+      LostCommitSession lost(&s_);
+      InWindow(c.window, [&](htmlayout::CCoolWindow* w) {
+        boxes_.ExpectMessageBox(win::IDYES).Text(c.question);
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+        lost.Arm();
+        MenuOn(w, {c.order}, c.item);
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(StateOf(c.order), c.state);
+    EXPECT_EQ(LogOf(c.order), c.log);
+  }
+}
+
 // What the server gets for a cancel, from the transaction's start to its end: the read
 // locks the order, and nothing is written when the read refuses.
 TEST_F(OuterStockLists, ACancelReadsForUpdateWritesAndLogsInOneTransaction) {
@@ -440,7 +473,8 @@ TEST_F(OuterStockLists, ACancelReadsForUpdateWritesAndLogsInOneTransaction) {
                 "=3:24400",
                 "INSERT INTO g_outerstock_orderlog(OrderID, LogDetail, OperatorID) VALUES (:OrderID, :LogDetail, "
                 ":OperatorID) | =3:24400 | =1:取消委外出入库单 | =3:1",
-                "COMMIT"}));
+                // The log line's id, what a lost commit is read back by.
+                "select last_insert_id()", "COMMIT"}));
   EXPECT_EQ(sequence(2), (std::vector<std::string>{"START TRANSACTION", read + " | =3:24403", "ROLLBACK"}));
   EXPECT_EQ(StateOf(24403), "2");
 }

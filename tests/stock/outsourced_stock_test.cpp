@@ -10,6 +10,7 @@
 
 #include "app/common/list_io.h"
 #include "outsourced_stock_fixture.h"
+#include "server/lost_commit_session.h"
 #include "services/list_export/list_export.h"
 #include "support/test_paths.h"
 
@@ -151,6 +152,27 @@ TEST_F(OutsourcedStock, AdjustingTheSystemStockBooksACheckedStockinOfTheDifferen
   EXPECT_EQ(Stocks(81002), "8|8|8");
   EXPECT_EQ(Stocks(81003), "6|6|6");
   EXPECT_EQ(decimal(shown), decimal(8));  // the list was read again
+}
+
+// An adjustment whose commit reply is lost is read back from its checked stock-in: booked
+// once, told so, and the list read again.
+TEST_F(OutsourcedStock, AnAdjustmentWhoseCommitReplyIsLostIsReadBackAndBookedOnce) {
+  std::wstring shown;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockOuterWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ChooseWarehouseOf(w, kKejie);
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要调整系统的库存吗？此操作将更新系统内的库存");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：调整成功");
+      lost.Arm();
+      Command(w, 81002, L"#mnu_adjust_sysstock");
+      EXPECT_TRUE(lost.Dropped());
+      shown = Cell(w, 81002, L"OldStock");
+    });
+  }
+  EXPECT_EQ(NewStockins(), (std::vector<std::string>{"1|委外调整|根据委外库存调整系统库存|81002x3|0"}));
+  EXPECT_EQ(Stocks(81002), "8|8|8");
+  EXPECT_EQ(decimal(shown), decimal(8));
 }
 
 // A refused check and a failing statement both leave no stock-in and no stock change.

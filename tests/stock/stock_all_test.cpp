@@ -14,6 +14,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "server/lost_commit_session.h"
 #include "stock/common/stock_list_actions.h"
 #include "stock/stock_all/stock_totals.h"
 #include "support/stand_in_windows.h"
@@ -373,6 +374,35 @@ TEST_F(StockAllActions, TheRemarkWritesTheSkuAndItsLogLineOrNothing) {
   stock_list_actions::WriteFlags(s_, {47001, 47002}, 47001);
   EXPECT_EQ(Column("SELECT GROUP_CONCAT(FlagID ORDER BY RecID) FROM g_stock_spec WHERE RecID BETWEEN 47001 AND 47003"),
             std::vector<std::string>{"47001,47001,0"});
+}
+
+// A flag whose reply is lost is read back from the stock rows: told as stored, and the
+// row shows it.
+TEST_F(StockAllOnServer, AFlagWhoseReplyIsLostIsReadBack) {
+  int recId = 0;
+  std::wstring shown;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ChooseWarehouses(w, L"47001,47002");
+      Click(w, L"#btn_search_cancel");
+      const element row = Row(List(w), 47001);
+      ASSERT_TRUE(row);
+      EXPECT_TRUE(in::Click(row));
+      qvview::Pump();
+      recId = row.get_attribute_int(L"data-RecID", 0);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.ArmOn("INSERT INTO g_stock_spec (RecID,FlagID)");
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(47001)));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      shown = Row(List(w), 47001).get_attribute(L"data-FlagID", L"");
+    });
+  }
+  ASSERT_GT(recId, 0);
+  EXPECT_EQ(shown, L"47001");
+  EXPECT_EQ(Column("SELECT FlagID FROM g_stock_spec WHERE RecID=" + std::to_string(recId)),
+            std::vector<std::string>{"47001"});
 }
 
 // The detail tabs and drill-downs read the SKU by its bound id.

@@ -12,6 +12,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "server/lost_commit_session.h"
 #include "db/sql/list_sql.h"
 #include "stock/stock_history/ledger.h"
 #include "stock/stock_warehouse/warehouse_edits.h"
@@ -469,6 +470,83 @@ TEST_F(WarehouseStockOnServer, TheMenuEditsTellWhatTheyDid) {
                    "ORDER BY SpecID) FROM g_stock_spec WHERE WarehouseID=48001 AND SpecID IN (48001, 48003)"),
             std::vector<std::string>{"48001/12/40,48003/12/0"});
   EXPECT_EQ(after, (std::vector<std::string>{"48001:20", "48003:8", "48007:0"}));  // the synced row stays
+}
+
+// Each edit whose commit reply is lost is read back from the rows it changes: told as
+// stored once, its goods log written once, and the list shows what is stored.
+TEST_F(WarehouseStockOnServer, AnEditWhoseCommitReplyIsLostIsReadBack) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* p) {
+    static_cast<json::value*>(p)->set_item("feedback", json::value(L"40"));
+  });
+  struct Case {
+    const char* name;
+    std::vector<int> ids;
+    const wchar_t* item;
+    std::vector<const wchar_t*> asked;
+    const wchar_t* told;
+    std::string read, stored, logs;
+  } cases[] = {
+      {"alarm", {48001, 48003}, L"#mun_add_alarmcount", {}, L"网络中断，已重新连接并核对：保存成功",
+       "SELECT GROUP_CONCAT(CAST(AlarmCount AS SIGNED) ORDER BY SpecID) FROM g_stock_spec WHERE WarehouseID=48001 AND "
+       "SpecID IN (48001, 48003)",
+       "40,40", "2"},
+      {"capacity", {48001}, L"#mun_add_capacitycount", {}, L"网络中断，已重新连接并核对：修改容量库存成功",
+       "SELECT CAST(Capacitycount AS SIGNED) FROM g_stock_spec WHERE WarehouseID=48001 AND SpecID=48001", "40", "1"},
+      {"delete", {48002, 48004}, L"#mnu_del_stockinfo",
+       {L"确认删除选中的 2 条库存信息？\n只有库存量、订购量、待发货量、在途量、未付款量全部为零\n且未同步到委外仓库才能删除"},
+       L"网络中断，已重新连接并核对：库存信息已删除",
+       "SELECT COUNT(*) FROM g_stock_spec WHERE WarehouseID=48001 AND SpecID IN (48002, 48004)", "0", "2"},
+      {"remark", {48001}, L"#mun_add_specremark", {}, L"网络中断，已重新连接并核对：保存成功",
+       "SELECT SpecRemark FROM g_goods_goodsspec WHERE SpecID=48001", "40", "1"},
+  };
+  const std::string remark = Column("SELECT IFNULL(SpecRemark, '') FROM g_goods_goodsspec WHERE SpecID=48001")[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec("REPLACE INTO g_stock_spec SELECT * FROM qv_keep_spec");
+    Exec("REPLACE INTO g_stock_positions SELECT * FROM qv_keep_pos");
+    Exec("DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 48001 AND 48005");
+    std::vector<std::string> after;
+    {
+      LostCommitSession lost(&s_);
+      Run("StockWarehouseWindow", nullptr, [&](W* w) {
+        ChooseWarehouse(w, 48001);
+        EXPECT_TRUE(in::Click(Row(List(w), c.ids.front())));
+        qvview::Pump();
+        Tick(List(w), std::vector<int>(c.ids.begin() + 1, c.ids.end()));
+        for (const wchar_t* q : c.asked) boxes_.ExpectMessageBox(win::IDYES).Text(q);
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        lost.Arm();
+        Menu(w, Row(List(w), c.ids.front()), c.item);
+        EXPECT_TRUE(lost.Dropped());
+        after = Rows(w);
+      });
+    }
+    EXPECT_EQ(Column(c.read), std::vector<std::string>{c.stored});
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID BETWEEN 48001 AND 48005"),
+              std::vector<std::string>{c.logs});
+    if (std::string(c.name) == "delete")
+      EXPECT_EQ(after, (std::vector<std::string>{"48001:20", "48003:8", "48007:0"}));
+  }
+  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecRemark=:SpecRemark WHERE SpecID=48001", {remark});
+  // The cost price copy, read back from the target rows.
+  Exec("REPLACE INTO g_stock_spec SELECT * FROM qv_keep_spec");
+  {
+    LostCommitSession lost(&s_);
+    Run("StockWarehouseWindow", nullptr, [&](W* w) {
+      ChooseWarehouse(w, 48001);
+      EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#sel_warehouse_pricecost"), json::value(L"48002")));
+      boxes_.ExpectMessageBox(win::IDYES);
+      boxes_.ExpectMessageBox(win::IDYES);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功!");
+      lost.Arm();
+      Click(w, L"#btn_apply_pricecost");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(SpecID,'/',PriceCost+0) ORDER BY RecID) FROM g_stock_spec WHERE WarehouseID=48002"),
+            std::vector<std::string>{"48001/30.0000,48003/12.5000,48004/0.0000"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_editlog WHERE Summary='引用成本价到其他仓库'"), std::vector<std::string>{"3"});
 }
 
 // A saved quick count reads its row again for this warehouse; the rest of the list and

@@ -7,6 +7,7 @@
 
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textfuncs.h"
+#include "server/lost_commit_session.h"
 #include "stock/stock_pd_entry/stock_pd_entry_window.h"
 #include "stocktaking_fixture.h"
 
@@ -154,6 +155,33 @@ TEST_F(StocktakingEntry, ConfirmSendsChunksOfAHundredLinesAndBooksTheSheet) {
         "d.PositionsID=p.PositionsID "
         "SET p.Stock=d.StockOld WHERE d.PdID=50009");
   }
+}
+
+// A count whose commit reply is lost is read back from the sheet's state: booked once,
+// told so, and the window emptied so that it is not counted twice.
+TEST_F(StocktakingEntry, ACountWhoseCommitReplyIsLostIsReadBackAndBookedOnce) {
+  Choose(50006);
+  std::size_t left = 99;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockPdEntryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Click(w, L"#btn_pd_select");
+      for (const element& r : DataRows(List(w))) {
+        const std::wstring stock = GetElemText(r, "[field='Stock']");
+        r.find_first(L"[field='StockPd']").set_value(json::value(std::to_wstring(std::stoi(stock) + 1)));
+      }
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：盘点完成");
+      lost.Arm();
+      Click(w, L"#btn_ok");
+      EXPECT_TRUE(lost.Dropped());
+      left = DataRows(List(w)).size();
+    });
+  }
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(One("SELECT CONCAT(Status, '|', PdTime IS NOT NULL) FROM g_stock_pd WHERE PdID=50006"), "1|1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE OperationType=5 AND TargetID=50006 AND StockinID>" +
+                lastStockin_),
+            "1");
 }
 
 TEST_F(StocktakingEntry, ARefusedSecondChunkLeavesNoCountOnTheServer) {

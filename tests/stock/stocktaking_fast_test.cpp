@@ -4,6 +4,7 @@
 
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
+#include "server/lost_commit_session.h"
 #include "stock/stock_fast_pd/stock_fast_pd_window.h"
 #include "stocktaking_fixture.h"
 
@@ -91,6 +92,29 @@ TEST_F(StocktakingFast, CountedPositionsAreStagedBoundAndBookedAsAPostedSheet) {
   std::string account;
   LocalConfigSession() << "select value from config where key='PDAcountID'", soci::into(account);
   EXPECT_EQ(account, "50006");
+}
+
+// A count whose commit reply is lost is read back from the sheet the procedure made:
+// booked once, told so, and the window ends as saved.
+TEST_F(StocktakingFast, ACountWhoseCommitReplyIsLostIsReadBackAndBookedOnce) {
+  json::value p = OfWarehouse();
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：盘点成功");
+    result = Run("StockFastPdWindow", &p, [&](htmlayout::CCoolWindow* w) {
+      const auto list = DataRows(List(w));
+      ASSERT_GE(list.size(), 3u);
+      Type(list[2], L"StockPd", L"7");
+      lost.Arm();
+      Click(w, L".btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(NewSheets(), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE OperationType=5 AND StockinID>" + lastStockin_), "1");
+  EXPECT_EQ(One("SELECT CAST(Stock AS SIGNED) FROM g_stock_positions WHERE SpecID=49001 AND PositionsID=49003"), "7");
 }
 
 TEST_F(StocktakingFast, NothingIsSentWithoutCountsAndARefusalKeepsTheWindowAndTheAccount) {

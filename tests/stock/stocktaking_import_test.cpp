@@ -6,6 +6,7 @@
 #include "app/common/error_list.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
+#include "server/lost_commit_session.h"
 #include "services/list_import/import_excel.h"
 #include "stock/stock_pd_import/stock_pd_import_window.h"
 #include "stocktaking_fixture.h"
@@ -350,6 +351,35 @@ TEST_F(StocktakingImport, TheSaveMakesAPostedSheetOrLeavesNothing) {
             "149|149.0000");
   // The refused save called the procedure twice; the save that went through twice more.
   EXPECT_EQ(Sent("call SP_PD_ENTRY").size(), 4u);
+}
+
+// A save whose commit reply is lost is read back under the sheet's number: one posted
+// sheet, told so, and the list emptied so that it is not saved twice.
+TEST_F(StocktakingImport, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  Exec("INSERT INTO g_stock_checkspec (StockCheckID, WarehouseID, bHavePositions) VALUES (990105, 49001, 1)");
+  Exec("INSERT INTO g_stock_checkspec_detail (StockCheckID, SpecID, PositionsID, GoodsCount, Remark) SELECT 990105, "
+       "SpecID, PositionsID, Stock+1, '' FROM g_stock_positions WHERE RecID BETWEEN 49001 AND 49003");
+  StandIns().Register("StockCheckSpecSelcetWindow", 1,
+                      [](const StandInRun&, void* p) { *static_cast<std::vector<int>*>(p) = {990105}; });
+  std::size_t after = 99;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"引用计数单完成");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Warehouse(w, kWarehouse);
+      Click(w, L"#btn_get_stockcheckorder");
+      lost.Arm();
+      Click(w, L"#btn_ok");
+      EXPECT_TRUE(lost.Dropped());
+      after = DataRows(List(w)).size();
+    });
+  }
+  EXPECT_EQ(after, 0u);
+  EXPECT_EQ(NewSheets(), "1");
+  EXPECT_EQ(One("SELECT CONCAT(p.Status, '|', COUNT(d.RecID)) FROM g_stock_pd p JOIN g_stock_pddetail d ON "
+                "d.PdID=p.PdID WHERE p.PdID>" + lastPd_ + " GROUP BY p.PdID"),
+            "1|3");
 }
 
 }  // namespace

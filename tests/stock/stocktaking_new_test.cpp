@@ -10,6 +10,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/sql_value.h"
 #include "widgets/checklists/check_lists.h"
+#include "server/lost_commit_session.h"
 #include "stock/common/stocktaking.h"
 #include "stocktaking_fixture.h"
 
@@ -321,6 +322,45 @@ TEST_F(StocktakingNew, ARefusedLineLeavesNoSheet) {
   EXPECT_EQ(kept, 20u);
   EXPECT_EQ(NewSheets(), "0");
   EXPECT_EQ(NewLines(), "0");
+}
+
+// A sheet whose commit reply is lost is read back under its number: stored once, told
+// so, and neither the list nor the summary is left for a second save; in both ways of saving.
+TEST_F(StocktakingNew, ASheetWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  struct Case {
+    bool largeSet;
+    const char* lines;
+  } cases[] = {{false, "20"}, {true, "600"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.largeSet);
+    const std::string before = One("SELECT IFNULL(MAX(PdID), 0) FROM g_stock_pd");
+    std::size_t left = 99;
+    std::wstring summary = L"?";
+    {
+      LostCommitSession lost(&s_);
+      Open([&](htmlayout::CCoolWindow* w) {
+        if (!c.largeSet) {
+          Exec("UPDATE g_goods_goodsspec SET CreateTime=NOW() WHERE SpecID IN (49011, 49012)");
+          Mode(w, L"#mnu_pd_today");
+        }
+        SetCtrlText(w, "#edit_pd_summary", L"断线");
+        if (c.largeSet) boxes_.ExpectMessageBox(win::IDYES).Text(L"数据超过500条，将直接生成盘点单，确定生成吗？");
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：盘点单已保存");
+        lost.Arm();
+        if (c.largeSet)
+          Mode(w, L"#mnu_pd_all");
+        else
+          Save(w);
+        EXPECT_TRUE(lost.Dropped());
+        left = Pairs(w).size();
+        summary = GetCtrlText(w, "#edit_pd_summary", L"");
+      });
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_pd WHERE PdID>" + before), "1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_pddetail WHERE PdID>" + before), c.lines);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(summary, L"");
+  }
 }
 
 TEST_F(StocktakingNew, CustomSelectionRefusesTypedFiguresAndBindsThem) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "server/lost_commit_session.h"
 #include "stock/stock_pd_search/stock_pd_search_window.h"
 #include "stocktaking_fixture.h"
 
@@ -150,6 +151,45 @@ TEST_F(StocktakingSearch, OnlyAnUncountedSheetIsCancelled) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_pddetail WHERE PdID=49004"), "4");
 }
 
+// A cancel or a flag whose reply is lost is read back from the sheet: told as done once,
+// and the list shows what is stored.
+TEST_F(StocktakingSearch, AChangeWhoseReplyIsLostIsReadBack) {
+  struct Case {
+    const char* what;
+    const char* dropAt;  // null: the commit
+    const wchar_t* told;
+    const char* stored;
+  } cases[] = {
+      {"cancel", nullptr, L"网络中断，已重新连接并核对：盘点单已取消", "-1|0"},
+      {"flag", "UPDATE g_stock_pd SET FlagID", L"网络中断，已重新连接并核对：标记已设置", "0|49002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("UPDATE g_stock_pd SET Status=0, FlagID=0 WHERE PdID=49004");
+    std::wstring shown;
+    {
+      LostCommitSession lost(&s_);
+      Run("StockPdSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        Highlight(w, 49004);
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        if (c.dropAt) {
+          lost.ArmOn(c.dropAt);
+          EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(49002)));
+          qvview::Pump();
+          shown = Row(List(w), 49004).get_attribute(L"data-FlagID", L"");
+        } else {
+          lost.Arm();
+          Menu(w, Row(List(w), 49004), L"#mnu_cancel_pd");
+          shown = GetElemText(Row(List(w), 49004), "[field='Status']");
+        }
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(shown, c.dropAt ? L"49002" : L"已取消");
+    EXPECT_EQ(One("SELECT CONCAT(Status, '|', FlagID) FROM g_stock_pd WHERE PdID=49004"), c.stored);
+  }
+}
+
 TEST_F(StocktakingSearch, FlagsAreSetOnEveryChosenSheetAndNoneClearsThem) {
   std::wstring colour, title;
   int shown = -1;
@@ -213,6 +253,34 @@ TEST_F(StocktakingSearch, NotesAreWrittenByTheSessionsUserAndChangedOnlyByIt) {
             (std::vector<std::string>{"4|49001|1|复盘'差异\",5件|1"}));
   EXPECT_EQ(Column("SELECT NoteInfo FROM g_note_list WHERE RecID IN (49001, 49002) ORDER BY RecID"),
             (std::vector<std::string>{"管理员改过的便签", "张敏的盘点便签"}));
+}
+
+// A note added or changed whose reply is lost is read back from the note rows: written
+// once, told so, and the notes read again.
+TEST_F(StocktakingSearch, ANoteWhoseReplyIsLostIsReadBack) {
+  std::size_t shown = 0;
+  {
+    LostCommitSession lost(&s_);
+    Run("StockPdSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Highlight(w, 49001);
+      Answer({L"断线便签"});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.Arm();
+      Click(w, L"#btn_new_note");
+      EXPECT_TRUE(lost.Dropped());
+      const element notes = Find(w, L"#purchase_notelist");
+      shown = Ids(notes).size();
+      EXPECT_TRUE(in::Click(Row(notes, 49001)));
+      Answer({L"断线改过的便签"});
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+      lost.ArmOn("UPDATE g_note_list SET NoteInfo");
+      Click(w, L"#btn_mdy_note");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(shown, 3u);
+  EXPECT_EQ(Column("SELECT NoteInfo FROM g_note_list WHERE RecID>" + lastNote_), std::vector<std::string>{"断线便签"});
+  EXPECT_EQ(Column("SELECT NoteInfo FROM g_note_list WHERE RecID=49001"), std::vector<std::string>{"断线改过的便签"});
 }
 
 TEST_F(StocktakingSearch, FaultRecordsOpenWithTheSheetAndTheTemplateText) {

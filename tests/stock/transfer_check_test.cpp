@@ -9,6 +9,7 @@
 #include "services/list_export/export_field_window.h"
 #include "stock/transfer_check/transfer_check_window.h"
 #include "support/test_paths.h"
+#include "server/lost_commit_session.h"
 #include "transfer_query_fixture.h"
 
 namespace in = htmlayout::input;
@@ -163,6 +164,41 @@ TEST_F(TransferCheck, CancelAsksAndRefusesAnOrderThatMovedOn) {
   EXPECT_EQ(Log(24851), (std::vector<std::string>{"调拨开单", "取消调拨单"}));
   EXPECT_EQ(Status(24853), "2");
   EXPECT_TRUE(Log(24853).empty());
+}
+
+// An approval or a cancel whose commit reply is lost is read back by its log line: done
+// once, told so, and the pending list read again.
+TEST_F(TransferCheck, AStepWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    const wchar_t* button;
+    bool asked;
+    const wchar_t* told;
+    std::string status;
+    std::vector<std::string> log;
+  } cases[] = {
+      {L"#btn_ok", false, L"网络中断，已重新连接并核对：审核完成", "1", {"调拨开单", "调拨单审核通过"}},
+      {L"#btn_transfer_cancel", true, L"网络中断，已重新连接并核对：操作成功", "-1", {"调拨开单", "取消调拨单"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.button));
+    RestoreTransferQueryDemo(s_);
+    std::vector<int> after;
+    {
+      LostCommitSession lost(&s_);
+      Open([&](htmlayout::CCoolWindow* w) {
+        Choose(w, 24851);
+        if (c.asked) boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要取消吗?");
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        lost.Arm();
+        Click(w, c.button);
+        EXPECT_TRUE(lost.Dropped());
+        after = DemoIds(List(w));
+      });
+    }
+    EXPECT_EQ(Status(24851), c.status);
+    EXPECT_EQ(Log(24851), c.log);
+    EXPECT_EQ(std::count(after.begin(), after.end(), 24851), 0);
+  }
 }
 
 TEST_F(TransferCheck, TheExportWritesTheFirstCheckedOrdersLinesWithWholeCounts) {

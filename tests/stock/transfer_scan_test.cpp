@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "server/dropped_statement_session.h"
+#include "server/lost_commit_session.h"
 #include "services/goods_utils/picker_params.h"
 #include "stock_in_fixture.h"
 #include "support/transfer_demo.h"
@@ -221,6 +222,53 @@ TEST_F(TransferScan, StockOutSaves) {
   EXPECT_EQ(One("SELECT CONCAT(CAST(TransferoutCount AS SIGNED), '|', Remark) FROM g_stock_transferdetail WHERE "
                 "RecID=24706"),
             "2|");
+}
+
+// A stock-out or receipt whose commit reply is lost is read back by its log line: stored
+// once, told so, and the window lets the order go so that it is not saved twice.
+TEST_F(TransferScan, AStepWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {
+  struct Case {
+    bool out;
+    int order;
+    const wchar_t* told;
+    const char* logged;
+    const char* status;
+  } cases[] = {
+      {true, 24701, L"网络中断，已重新连接并核对：调拨出库操作成功", "调拨出库", "2"},
+      {false, 24705, L"网络中断，已重新连接并核对：调拨入库操作成功", "调拨入库", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    RestoreTransferDemo(s_);
+    UnblockTransferGoods(s_);
+    std::size_t left = 99;
+    {
+      LostCommitSession lost(&s_);
+      const auto act = [&](htmlayout::CCoolWindow* w) {
+        ChooseOrder(w, c.order);
+        in::Click(Find(w, L"#btn_get_ordercount"));
+        qvview::Pump();
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        lost.Arm();
+        Save(w);
+        EXPECT_TRUE(lost.Dropped());
+        left = OrderRows(w).size();
+      };
+      if (c.out)
+        OpenOut(act);
+      else
+        OpenIn(act);
+    }
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(Status(c.order), c.status);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_transferlog WHERE Content='" + std::string(c.logged) +
+                  "' AND TransferID=" + std::to_string(c.order)),
+              "1");
+    EXPECT_EQ(One(std::string(c.out ? "SELECT COUNT(*) FROM g_stock_stockout WHERE OperationType=2 AND BillID="
+                                    : "SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID<>24701 AND TargetID=") +
+                  std::to_string(c.order)),
+              "1");
+  }
 }
 
 TEST_F(TransferScan, StockOutRefusalsLeaveNothing) {

@@ -9,6 +9,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/win/printer.h"
+#include "server/lost_commit_session.h"
 #include "services/list_export/export_field_window.h"
 #include "stock/transfer_search/transfer_search_window.h"
 #include "support/test_paths.h"
@@ -239,6 +240,51 @@ TEST_F(TransferSearch, CorrectionsChangeTheOrderItsStockAndItsLog) {
     EXPECT_EQ(Status(c.id), c.status);
     EXPECT_EQ(shown, transfer_search::StatusCaption(qv::Utf8ToWide(c.status)));
     for (const auto& [sql, value] : c.reads) EXPECT_EQ(One(sql), value) << sql;
+  }
+}
+
+// A correction whose reply is lost is read back by the log line it writes: done once,
+// told so, and the list shows the order as stored.
+TEST_F(TransferSearch, ACorrectionWhoseReplyIsLostIsReadBack) {
+  struct Case {
+    int id;
+    const wchar_t* item;
+    const char* dropAt;  // null: the commit
+    const wchar_t* told;
+    const char* logged;
+    std::string status;
+  } cases[] = {
+      {24863, L"#mnu_transfer_cancel", nullptr, L"网络中断，已重新连接并核对：操作成功", "取消调拨单", "-1"},
+      {24856, L"#mnu_transferout_writeoff", nullptr, L"网络中断，已重新连接并核对：撤销出库成功", "撤销出库", "1"},
+      // The procedure runs on its own, without a transaction of ours.
+      {24858, L"#mnu_transferin_writeoff", "SP_TRANSFER_WRITEOFF_STOCKINORDERS",
+       L"网络中断，已重新连接并核对：撤销入库成功", "撤销入库", "2"},
+      {24857, L"#mnu_transfer_stop", nullptr, L"网络中断，已重新连接并核对：保存成功", "停止等待", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    RestoreTransferQueryDemo(s_);
+    std::wstring shown;
+    {
+      LostCommitSession lost(&s_);
+      Open([&](htmlayout::CCoolWindow* w) {
+        boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+        if (c.dropAt)
+          lost.ArmOn(c.dropAt);
+        else
+          lost.Arm();
+        Correct(w, c.id, c.item);
+        EXPECT_TRUE(lost.Dropped());
+        const element row = Row(List(w), c.id);
+        const element cell = row ? row.find_first(L"td[field='Status']") : element();
+        shown = cell ? std::wstring(cell.text()) : L"?";
+      });
+    }
+    EXPECT_EQ(Status(c.id), c.status);
+    EXPECT_EQ(shown, transfer_search::StatusCaption(qv::Utf8ToWide(c.status)));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_transferlog WHERE Content='" + std::string(c.logged) +
+                  "' AND TransferID=" + std::to_string(c.id)),
+              "1");
   }
 }
 
