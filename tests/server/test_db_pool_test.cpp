@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -87,8 +92,24 @@ TEST(TestDbPool, AReleasedSlotIsTakenAgainAndAHeldOneIsNot) {
     TestDbSlot b;
     EXPECT_NE(b.index(), first);
   }
+  // Other test processes take slots meanwhile (the first free one each), so what is
+  // proved is that this process no longer holds the slot's lock (/proc/locks names the
+  // holder of each lock by its pid), not which index the next taker gets.
+  struct stat st {};
+  const std::string lock = TestDbSlot::DefaultPool() + "/slot-" + std::to_string(first) + ".lock";
+  ASSERT_EQ(::stat(lock.c_str(), &st), 0) << lock;
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(inode) == std::string::npos) continue;
+    std::istringstream fields(line);
+    std::string n, kind, advisory, mode;
+    long pid = 0;
+    fields >> n >> kind >> advisory >> mode >> pid;
+    EXPECT_NE(pid, static_cast<long>(::getpid())) << "the released slot is still held: " << line;
+  }
   TestDbSlot again;
-  EXPECT_EQ(again.index(), first);
+  EXPECT_NE(again.folder(), mine);
 }
 
 }  // namespace
