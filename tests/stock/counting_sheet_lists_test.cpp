@@ -319,8 +319,11 @@ TEST_F(CountingSheetLists, AMergeTheServerFailsLeavesEverySheetAsItWas) {
       {"log refused", "CREATE TRIGGER qv_test_merge_fails BEFORE INSERT ON g_stock_checkspec_log FOR EACH ROW SIGNAL "
                       "SQLSTATE '45000' SET MESSAGE_TEXT='log refused'",
        nullptr, L"合并失败!"},
-      {"connection lost while staging", nullptr, "INSERT INTO tmp_stock_checkspec_detail (SpecID", L"网络错误，请重试"},
-      {"connection lost while writing", nullptr, "INSERT INTO g_stock_checkspec_detail (StockCheckID", L"合并失败!"},
+      // a lost connection is read back on the reopened session: nothing was merged
+      {"connection lost while staging", nullptr, "INSERT INTO tmp_stock_checkspec_detail (SpecID",
+       L"网络中断，计数单未合并，已重新连接，请重新合并"},
+      {"connection lost while writing", nullptr, "INSERT INTO g_stock_checkspec_detail (StockCheckID",
+       L"网络中断，计数单未合并，已重新连接，请重新合并"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
