@@ -1093,7 +1093,7 @@ bool element::kids_pending() const {
 // Whether n can be turned into a clone of t: nothing outside the tree holds or watches
 // one of its nodes, and it has t's shape.
 static bool ReusableAs(const Node* n, const Node* t) {
-  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty()) return false;
+  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->pending) return false;
   if (n->text_node != t->text_node || (!n->text_node && !(n->tag == t->tag))) return false;
   if (n->kids().size() != t->kids().size()) {
     // a cell the last fill wrote: its one text goes
@@ -1155,8 +1155,29 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
 
 bool element::reuse_as_clone_of(const element& templ) const {
   if (!n_ || !templ.n_ || n_ == templ.n_ || n_->parent || n_->doc != templ.n_->doc) return false;
-  if (!ReusableAs(n_, templ.n_)) return false;
-  ResetAs(n_, templ.n_, n_->doc);
+  Node* n = n_;
+  const Node* t = templ.n_;
+  if (n->pending) {
+    // Kids never made are not made to be compared and dropped: the node takes fresh
+    // clones of t's kids instead.
+    if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->text_node || t->text_node ||
+        !(n->tag == t->tag) || !n->raw_kids().empty())
+      return false;
+    n->pending.reset();
+    if (DocumentImpl* doc = n->doc) {
+      doc->nodes.erase(n->uid);
+      n->uid = doc->next_uid++;
+      doc->nodes.put(n->uid, n);
+      NoteTag(n);
+    }
+    if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
+    if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+    ResetNode(n, t);
+    for (const Node* k : t->kids()) AppendChild(n, CloneNode(k, n->doc));
+    return true;
+  }
+  if (!ReusableAs(n, t)) return false;
+  ResetAs(n, t, n->doc);
   return true;
 }
 
