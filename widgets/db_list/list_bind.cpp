@@ -717,9 +717,10 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<unsigned long long> hooklessClass(fields.size(), 0);
     std::vector<AfterBindHooks> cellHooks(fields.size());
     q.reply_bytes = 0;
-    // A list that asks for it keeps its rows' cells as data until they are read (shown,
-    // searched, exported), when every cell of its first row shows that they can wait.
-    const bool mayWait = list.has_attribute(L"cells_when_shown") && !reverse && !speedText && !redrawEach;
+    // A table keeps its rows' cells as data until they are read (shown, searched,
+    // exported), when every cell of its first row shows that they can wait. Rows put in
+    // front, or drawn as they come, are made whole at once.
+    const bool mayWait = list.tag() == L"table" && !reverse && !speedText && !redrawEach;
     std::shared_ptr<WaitingRows> waiting;
     // what a waiting row carries after its template's attributes, in the order written
     std::vector<std::wstring> rowAttrs{L"rec_id"};
