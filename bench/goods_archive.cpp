@@ -1,9 +1,10 @@
-// The goods archive at its largest page and its batch search, each against its
-// reference in the same run over the in-process dti test peer (time_ratio is own /
-// reference):
-// - a 3,000-row page of goods_mgr__all_goodslist bound into the archive list through
-//   the db-list's page_bind (count, header from the captions, the warehouse names of
-//   each row, row attributes), against the bare fetch of the same page;
+// The goods archive's pages and its batch search, each against its reference in the
+// same run over the in-process dti test peer (time_ratio is own / reference; the
+// calling thread's CPU time for the pages):
+// - a page of 100, 1,000 and 3,000 rows of goods_mgr__all_goodslist bound into the
+//   open archive list through the db-list's page_bind (count, header from the captions,
+//   the warehouse names of each row, row attributes), against the bare fetch of the
+//   same page;
 // - a batch search of 5,000 codes typed one per line (split at line breaks, commas and
 //   blanks, repeats left to the unique index, bound 500 to a statement), against
 //   InsertRowsBound of the same 5,000 rows, repeats ignored, into a table of the same
@@ -91,23 +92,25 @@ ArchiveServer& SharedArchive() {
   return s;
 }
 
-void BM_GoodsArchivePage3000(benchmark::State& state) {
+void BM_GoodsArchivePage(benchmark::State& state) {
   ArchiveServer& server = SharedArchive();
-  const std::string sql = ResolveSql("goods_mgr__all_goodslist") + " LIMIT 0,3000";
+  const int rows = static_cast<int>(state.range(0));
+  const std::string sql = ResolveSql("goods_mgr__all_goodslist") + " LIMIT 0," + std::to_string(rows);
+  // the open window's page: each round binds it again, as its search does
+  htmlayout::Document doc;
+  doc.LoadHtml("<html><body><table class=listview id=goods_list fixedrows=1 page_size=" + std::to_string(rows) +
+               "></table></body></html>");
+  doc.AppendStyleSheet(server.css);
+  doc.UpdateBehaviors();
+  const htmlayout::dom::element list = doc.root().find_first(L"#goods_list");
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference(
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
-        htmlayout::Document doc;
-        doc.LoadHtml("<html><body><table class=listview id=goods_list fixedrows=1 page_size=3000></table>"
-                     "</body></html>");
-        doc.AppendStyleSheet(server.css);
-        doc.UpdateBehaviors();
         json::value r;
-        const htmlayout::dom::element list = doc.root().find_first(L"#goods_list");
         list.xcall("page_bind", {json::value("goods_mgr__all_goodslist")}, &r);
-        ok = ok && list.children_count() == kGoods + 1;
+        ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
         doc.DoPostedEvents();
       },
       [&] {
@@ -119,7 +122,7 @@ void BM_GoodsArchivePage3000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_GoodsArchivePage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GoodsArchivePage)->Arg(100)->Arg(1000)->Arg(kGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GoodsArchiveBatchSearch5000Codes(benchmark::State& state) {
   ArchiveServer& server = SharedArchive();
