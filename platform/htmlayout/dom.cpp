@@ -881,16 +881,30 @@ static void AttributeChanged(Node* n, const std::wstring& name) {
 
 void element::set_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
+  // Names are kept in lower case: one given so (a fill's row data, named once per list)
+  // is compared whole, and kept without a second copy made to lower it.
+  const bool lower = std::none_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; });
   for (size_t i = 0; i < n_->attrs.size(); ++i)
-    if (const Attr& a = n_->attrs[i]; EqualsNoCase(a.first, name)) {
+    if (const Attr& a = n_->attrs[i]; lower ? a.first == name : EqualsNoCase(a.first, name)) {
       if (a.second != value) {
         n_->attrs.set_value(i, value);
         AttributeChanged(n_, n_->attrs[i].first);
       }
       return;
     }
-  n_->attrs.push_back(LowerAscii(name), std::wstring(value));
+  n_->attrs.push_back(lower ? std::wstring(name) : LowerAscii(name), std::wstring(value));
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
+}
+
+void element::set_attribute_at(unsigned at, std::wstring_view name, std::wstring_view value) const {
+  if (n_ && !n_->text_node && at < n_->attrs.size() && n_->attrs[at].first == name) {
+    if (n_->attrs[at].second != value) {
+      n_->attrs.set_value(at, value);
+      AttributeChanged(n_, n_->attrs[at].first);
+    }
+    return;
+  }
+  set_attribute(name, value);
 }
 
 void element::reserve_attributes(unsigned more) const {
@@ -1067,7 +1081,7 @@ bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker
   for (size_t i = 0; i < own; ++i)
     if (n->attrs[i].first != t->attrs[i].first || n->attrs[i].second != t->attrs[i].second) return false;
   for (size_t i = 0; i < then.size(); ++i)
-    if (!EqualsNoCase(n->attrs[own + i].first, then[i])) return false;
+    if (const std::wstring& a = n->attrs[own + i].first; a != then[i] && !EqualsNoCase(a, then[i])) return false;
   // the kids made go; those never made need no making to go
   n->pending.reset();
   for (Node* k : n->raw_kids()) {
