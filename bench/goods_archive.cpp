@@ -3,8 +3,8 @@
 // calling thread's CPU time for the pages):
 // - a page of 100, 1,000 and 3,000 rows of goods_mgr__all_goodslist bound into the
 //   open archive list through the db-list's page_bind (count, header from the captions,
-//   the warehouse names of each row, row attributes), against the bare fetch of the
-//   same page;
+//   the warehouse names of each row, row attributes), against the bare fetch of its
+//   count and the same page;
 // - a batch search of 5,000 codes typed one per line (split at line breaks, commas and
 //   blanks, repeats left to the unique index, bound 500 to a statement), against
 //   InsertRowsBound of the same 5,000 rows, repeats ignored, into a table of the same
@@ -19,6 +19,7 @@
 #include "bench/bench_ratio.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
+#include "db/sql/list_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/batch_lookup.h"
@@ -96,6 +97,8 @@ void BM_GoodsArchivePage(benchmark::State& state) {
   ArchiveServer& server = SharedArchive();
   const int rows = static_cast<int>(state.range(0));
   const std::string sql = ResolveSql("goods_mgr__all_goodslist") + " LIMIT 0," + std::to_string(rows);
+  // the count the list's page_bind runs first
+  const std::string count = db::BuildStatementText("goods_mgr__all_goodslist", {}).count_sql;
   // the open window's page: each round binds it again, as its search does
   htmlayout::Document doc;
   doc.LoadHtml("<html><body><table class=listview id=goods_list fixedrows=1 page_size=" + std::to_string(rows) +
@@ -114,10 +117,14 @@ void BM_GoodsArchivePage(benchmark::State& state) {
         doc.DoPostedEvents();
       },
       [&] {
-        ForEachServerRow(sql, [&](const soci::row& r) {
-          cells += static_cast<long long>(r.size());
-          return true;
-        });
+        // the same statements: the page's count, then the page
+        for (const std::string* text : {&count, &sql}) {
+          if (text->empty()) continue;
+          ForEachServerRow(*text, [&](const soci::row& r) {
+            cells += static_cast<long long>(r.size());
+            return true;
+          });
+        }
       });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
