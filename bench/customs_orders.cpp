@@ -1,7 +1,7 @@
 // The customs order list on a private MariaDB (scripts/devdb.sh, schema and demo data)
 // with 10,000 generated customs orders (status 10 in the cross-border warehouse 83001,
 // in every customs state, every third bound to a consumer), through the developer's
-// server in this process: page_bind of a first page of 1,000 in the real page (count,
+// server in this process: page_bind of a first page of 100 and of 1,000 in the real page (count,
 // one page, the customs state, site and consumer cells through their transforms, row
 // attributes), and one order's goods tab with its filings, each against fetching the
 // same statements through SOCI alone, in the same run. The clock is the calling
@@ -39,7 +39,7 @@ struct CustomsServer : qvbench::OrderBenchServer {
 constexpr char kCustomsList[] = "trade_hg_order_query";
 constexpr char kCustomsGoods[] = "trade_hg_order_trade_goods";
 
-void BM_CustomsOrdersFirstPage1000(benchmark::State& state) {
+void BM_CustomsOrdersFirstPage(benchmark::State& state) {
   CustomsServer* server = qvbench::SharedServer<CustomsServer>();
   if (!server) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
@@ -48,7 +48,7 @@ void BM_CustomsOrdersFirstPage1000(benchmark::State& state) {
   htmlayout::Document doc;
   doc.LoadHtml(server->page);
   const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
-  constexpr int kPage = 1000;
+  const int kPage = static_cast<int>(state.range(0));
   list.set_attribute(L"page_size", std::to_wstring(kPage));
   const std::string count = ReplaceWhereMarker(GetCatalogCountSql(kCustomsList), "");
   const std::string page =
@@ -69,7 +69,7 @@ void BM_CustomsOrdersFirstPage1000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
-BENCHMARK(BM_CustomsOrdersFirstPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CustomsOrdersFirstPage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CustomsOrderGoodsTab(benchmark::State& state) {
   CustomsServer* server = qvbench::SharedServer<CustomsServer>();

@@ -1,7 +1,7 @@
 // The futures order desk on a private MariaDB (scripts/devdb.sh, schema and demo data)
 // with 20,000 generated futures orders (status 10 in the futures warehouse, half
 // waiting for verification, half for shipping), through the developer's server in
-// this process: page_bind of a first page of 1,000 in the real page, and one detail
+// this process: page_bind of a first page of 100 and of 1,000 in the real page, and one detail
 // tab switch (the goods of one order bound into their list), each against fetching the
 // same rows with the same statements through SOCI alone, in the same run. The clock
 // is the calling thread's CPU time: time_ratio = own / bare. Skipped with a message
@@ -46,13 +46,13 @@ FuturesServer* Server(benchmark::State& state) {
   return server;
 }
 
-void BM_FuturesFirstPage1000(benchmark::State& state) {
+void BM_FuturesFirstPage(benchmark::State& state) {
   FuturesServer* server = Server(state);
   if (!server) return;
   htmlayout::Document doc;
   doc.LoadHtml(server->page);
   const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
-  constexpr int kPage = 1000;
+  const int kPage = static_cast<int>(state.range(0));
   list.set_attribute(L"page_size", std::to_wstring(kPage));
   const std::string count = WithoutFilter(GetCatalogCountSql(kFuturesList));
   const std::string page = WithoutFilter(ResolveSql(kFuturesList)) + " LIMIT " + std::to_string(kPage);
@@ -71,7 +71,7 @@ void BM_FuturesFirstPage1000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
-BENCHMARK(BM_FuturesFirstPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FuturesFirstPage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FuturesDetailTabSwitch(benchmark::State& state) {
   FuturesServer* server = Server(state);

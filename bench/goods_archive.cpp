@@ -1,9 +1,10 @@
-// The goods archive at its largest page and its batch search, each against its
-// reference in the same run over the in-process dti test peer (time_ratio is own /
-// reference):
-// - a 3,000-row page of goods_mgr__all_goodslist bound into the archive list through
-//   the db-list's page_bind (count, header from the captions, the warehouse names of
-//   each row, row attributes), against the bare fetch of the same page;
+// The goods archive's pages and its batch search, each against its reference in the
+// same run over the in-process dti test peer (time_ratio is own / reference; the
+// calling thread's CPU time for the pages):
+// - a page of 100, 1,000 and 3,000 rows of goods_mgr__all_goodslist bound into the
+//   open archive list through the db-list's page_bind (count, header from the captions,
+//   the warehouse names of each row, row attributes), against the bare fetch of its
+//   count and the same page;
 // - a batch search of 5,000 codes typed one per line (split at line breaks, commas and
 //   blanks, repeats left to the unique index, bound 500 to a statement), against
 //   InsertRowsBound of the same 5,000 rows, repeats ignored, into a table of the same
@@ -18,6 +19,7 @@
 #include "bench/bench_ratio.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
+#include "db/sql/list_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/batch_lookup.h"
@@ -91,35 +93,43 @@ ArchiveServer& SharedArchive() {
   return s;
 }
 
-void BM_GoodsArchivePage3000(benchmark::State& state) {
+void BM_GoodsArchivePage(benchmark::State& state) {
   ArchiveServer& server = SharedArchive();
-  const std::string sql = ResolveSql("goods_mgr__all_goodslist") + " LIMIT 0,3000";
+  const int rows = static_cast<int>(state.range(0));
+  const std::string sql = ResolveSql("goods_mgr__all_goodslist") + " LIMIT 0," + std::to_string(rows);
+  // the count the list's page_bind runs first
+  const std::string count = db::BuildStatementText("goods_mgr__all_goodslist", {}).count_sql;
+  // the open window's page: each round binds it again, as its search does
+  htmlayout::Document doc;
+  doc.LoadHtml("<html><body><table class=listview id=goods_list fixedrows=1 page_size=" + std::to_string(rows) +
+               "></table></body></html>");
+  doc.AppendStyleSheet(server.css);
+  doc.UpdateBehaviors();
+  const htmlayout::dom::element list = doc.root().find_first(L"#goods_list");
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference(
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
-        htmlayout::Document doc;
-        doc.LoadHtml("<html><body><table class=listview id=goods_list fixedrows=1 page_size=3000></table>"
-                     "</body></html>");
-        doc.AppendStyleSheet(server.css);
-        doc.UpdateBehaviors();
         json::value r;
-        const htmlayout::dom::element list = doc.root().find_first(L"#goods_list");
         list.xcall("page_bind", {json::value("goods_mgr__all_goodslist")}, &r);
-        ok = ok && list.children_count() == kGoods + 1;
+        ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
         doc.DoPostedEvents();
       },
       [&] {
-        ForEachServerRow(sql, [&](const soci::row& r) {
-          cells += static_cast<long long>(r.size());
-          return true;
-        });
+        // the same statements: the page's count, then the page
+        for (const std::string* text : {&count, &sql}) {
+          if (text->empty()) continue;
+          ForEachServerRow(*text, [&](const soci::row& r) {
+            cells += static_cast<long long>(r.size());
+            return true;
+          });
+        }
       });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_GoodsArchivePage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GoodsArchivePage)->Arg(100)->Arg(1000)->Arg(kGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GoodsArchiveBatchSearch5000Codes(benchmark::State& state) {
   ArchiveServer& server = SharedArchive();

@@ -10,13 +10,19 @@
 //   transforms), against fetching the same rows through SOCI alone;
 // - fetching the same kind of rows and filling a list page with them by hand through its
 //   template row: the engine's share of a bind, against the same fetch alone.
+// - page binds of 100 and 1,000 rows of the same list into an open page (the window's
+//   next search), against fetching the same page through SOCI alone (goal: 2x);
+// - the heap a bound row holds in the engine, its cells kept as data, against the same
+//   cells' texts held as std::wstring (goal: at most 2 KB a row).
 // Goal: each under 16 ms CPU.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
@@ -324,5 +330,87 @@ void BM_BindList1000Rows(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kBindRows);
 }
 BENCHMARK(BM_BindList1000Rows)->Unit(benchmark::kMillisecond);
+
+// A page of the list bound again in its open window, as its search or pager does.
+void BM_PageBindList(benchmark::State& st) {
+  BindServer& server = SharedBindServer();
+  const int rows = static_cast<int>(st.range(0));
+  const std::string page = std::string(kBindSql) + " LIMIT " + std::to_string(rows);
+  Document doc;
+  doc.LoadHtml("<html><body><table class=listview id=list fixedrows=1 page_size=" + std::to_string(rows) +
+               "></table></body></html>");
+  doc.AppendStyleSheet(server.css);
+  doc.UpdateBehaviors();
+  const element list = doc.root().find_first(L"#list");
+  double full = 0, fetch_only = 0;
+  long long check = 0;
+  bool ok = true;
+  for (auto _ : st) {
+    double t0 = CpuMs();
+    json::value r;
+    list.xcall("page_bind", {json::value(kBindKey)}, &r);
+    doc.DoPostedEvents();
+    full += CpuMs() - t0;
+    ok = ok && r == json::value(true) && list.children_count() == static_cast<unsigned>(rows) + 1;
+    t0 = CpuMs();
+    {
+      soci::rowset<soci::row> rs = (MainServerSession().prepare << page);
+      for (const soci::row& row : rs)
+        for (std::size_t c = 0; c < row.size(); ++c) check += CellText(row, c, L"").size();
+    }
+    fetch_only += CpuMs() - t0;
+  }
+  if (!ok) st.SkipWithError("the page was not filled");
+  benchmark::DoNotOptimize(check);
+  const double n = double(st.iterations());
+  st.counters["cpu_ms"] = full / n;
+  st.counters["fetch_only_ms"] = fetch_only / n;
+  st.counters["time_ratio"] = fetch_only > 0 ? full / fetch_only : 0;
+}
+BENCHMARK(BM_PageBindList)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double HeapInUse() {
+  struct mallinfo2 mi = mallinfo2();
+  return double(mi.uordblks) + double(mi.hblkhd);
+}
+
+// What a bound row holds: the heap of a shown page of 1,000 rows less that of the same
+// page before its bind, per row, against the rows' cell texts as the bind writes them.
+void BM_BoundRowBytes(benchmark::State& st) {
+  BindServer& server = SharedBindServer();
+  double bytes = 0, ref_bytes = 0;
+  bool ok = true;
+  for (auto _ : st) {
+    {
+      const double m0 = HeapInUse();
+      std::vector<std::wstring> texts;
+      {
+        soci::rowset<soci::row> rs = (MainServerSession().prepare << kBindSql);
+        for (const soci::row& row : rs)
+          for (std::size_t c = 0; c < row.size(); ++c) texts.push_back(CellText(row, c, L""));
+      }
+      ref_bytes += HeapInUse() - m0;
+      benchmark::DoNotOptimize(texts.data());
+    }
+    Document doc;
+    doc.LoadHtml("<html><body><table class=listview id=list fixedrows=1></table></body></html>");
+    doc.AppendStyleSheet(server.css);
+    doc.UpdateBehaviors();
+    const element list = doc.root().find_first(L"#list");
+    doc.DoPostedEvents();
+    const double m0 = HeapInUse();
+    json::value r;
+    list.xcall("bind", {json::value(kBindKey)}, &r);
+    doc.DoPostedEvents();
+    bytes += HeapInUse() - m0;
+    ok = ok && r == json::value(true) && list.children_count() == kBindRows + 1;
+  }
+  if (!ok) st.SkipWithError("the list was not filled");
+  const double per = double(st.iterations()) * kBindRows;
+  st.counters["bytes_per_row"] = bytes / per;
+  st.counters["ref_bytes_per_row"] = ref_bytes / per;
+  st.counters["x_ref_bytes"] = ref_bytes > 0 ? bytes / ref_bytes : 0;
+}
+BENCHMARK(BM_BoundRowBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

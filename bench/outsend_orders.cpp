@@ -1,7 +1,7 @@
 // The outsourced-order list on a private MariaDB (scripts/devdb.sh, schema and demo
 // data) with 20,000 generated outsourced orders (status 10; half in the generated
 // warehouses, half without one, in every outer state), through the developer's
-// server in this process: page_bind of a first page of 1,000 in the real page (count,
+// server in this process: page_bind of a first page of 100 and of 1,000 in the real page (count,
 // one page, the outer kind and state named by the row's kind, row attributes) against
 // fetching the same count and page with the same statements through SOCI alone, in
 // the same run. The clock is the calling thread's CPU time: time_ratio = own / bare.
@@ -41,7 +41,7 @@ struct OutSendServer : qvbench::OrderBenchServer {
 
 constexpr char kOutSendList[] = "trade_outsend__tradelist2";
 
-void BM_OutSendFirstPage1000(benchmark::State& state) {
+void BM_OutSendFirstPage(benchmark::State& state) {
   OutSendServer* server = qvbench::SharedServer<OutSendServer>();
   if (!server) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
@@ -50,7 +50,7 @@ void BM_OutSendFirstPage1000(benchmark::State& state) {
   htmlayout::Document doc;
   doc.LoadHtml(server->page);
   const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
-  constexpr int kPage = 1000;
+  const int kPage = static_cast<int>(state.range(0));
   list.set_attribute(L"page_size", std::to_wstring(kPage));
   const std::string count = GetCatalogCountSql(kOutSendList);
   const std::string page = ResolveSql(kOutSendList) + " LIMIT " + std::to_string(kPage);
@@ -69,6 +69,6 @@ void BM_OutSendFirstPage1000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
-BENCHMARK(BM_OutSendFirstPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OutSendFirstPage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

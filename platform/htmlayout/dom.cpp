@@ -890,16 +890,30 @@ static void AttributeChanged(Node* n, const std::wstring& name) {
 
 void element::set_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
+  // Names are kept in lower case: one given so (a fill's row data, named once per list)
+  // is compared whole, and kept without a second copy made to lower it.
+  const bool lower = std::none_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; });
   for (size_t i = 0; i < n_->attrs.size(); ++i)
-    if (const Attr& a = n_->attrs[i]; EqualsNoCase(a.first, name)) {
+    if (const Attr& a = n_->attrs[i]; lower ? a.first == name : EqualsNoCase(a.first, name)) {
       if (a.second != value) {
         n_->attrs.set_value(i, value);
         AttributeChanged(n_, n_->attrs[i].first);
       }
       return;
     }
-  n_->attrs.push_back(LowerAscii(name), std::wstring(value));
+  n_->attrs.push_back(lower ? std::wstring(name) : LowerAscii(name), std::wstring(value));
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
+}
+
+void element::set_attribute_at(unsigned at, std::wstring_view name, std::wstring_view value) const {
+  if (n_ && !n_->text_node && at < n_->attrs.size() && n_->attrs[at].first == name) {
+    if (n_->attrs[at].second != value) {
+      n_->attrs.set_value(at, value);
+      AttributeChanged(n_, n_->attrs[at].first);
+    }
+    return;
+  }
+  set_attribute(name, value);
 }
 
 void element::reserve_attributes(unsigned more) const {
@@ -1076,7 +1090,7 @@ bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker
   for (size_t i = 0; i < own; ++i)
     if (n->attrs[i].first != t->attrs[i].first || n->attrs[i].second != t->attrs[i].second) return false;
   for (size_t i = 0; i < then.size(); ++i)
-    if (!EqualsNoCase(n->attrs[own + i].first, then[i])) return false;
+    if (const std::wstring& a = n->attrs[own + i].first; a != then[i] && !EqualsNoCase(a, then[i])) return false;
   // the kids made go; those never made need no making to go
   n->pending.reset();
   for (Node* k : n->raw_kids()) {
@@ -1102,7 +1116,7 @@ bool element::kids_pending() const {
 // Whether n can be turned into a clone of t: nothing outside the tree holds or watches
 // one of its nodes, and it has t's shape.
 static bool ReusableAs(const Node* n, const Node* t) {
-  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty()) return false;
+  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->pending) return false;
   if (n->text_node != t->text_node || (!n->text_node && !(n->tag == t->tag))) return false;
   if (n->kids().size() != t->kids().size()) {
     // a cell the last fill wrote: its one text goes
@@ -1164,8 +1178,29 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
 
 bool element::reuse_as_clone_of(const element& templ) const {
   if (!n_ || !templ.n_ || n_ == templ.n_ || n_->parent || n_->doc != templ.n_->doc) return false;
-  if (!ReusableAs(n_, templ.n_)) return false;
-  ResetAs(n_, templ.n_, n_->doc);
+  Node* n = n_;
+  const Node* t = templ.n_;
+  if (n->pending) {
+    // Kids never made are not made to be compared and dropped: the node takes fresh
+    // clones of t's kids instead.
+    if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->text_node || t->text_node ||
+        !(n->tag == t->tag) || !n->raw_kids().empty())
+      return false;
+    n->pending.reset();
+    if (DocumentImpl* doc = n->doc) {
+      doc->nodes.erase(n->uid);
+      n->uid = doc->next_uid++;
+      doc->nodes.put(n->uid, n);
+      NoteTag(n);
+    }
+    if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
+    if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+    ResetNode(n, t);
+    for (const Node* k : t->kids()) AppendChild(n, CloneNode(k, n->doc));
+    return true;
+  }
+  if (!ReusableAs(n, t)) return false;
+  ResetAs(n, t, n->doc);
   return true;
 }
 

@@ -172,6 +172,9 @@ class element {
   int get_attribute_int(std::wstring_view name, int def) const;
   void set_attribute(std::wstring_view name, const wchar_t* value) const;  // null removes
   void set_attribute(std::wstring_view name, std::wstring_view value) const;
+  // The same, looking first at the attribute at `at`, where rows alike keep it; `name`
+  // in lower case.
+  void set_attribute_at(unsigned at, std::wstring_view name, std::wstring_view value) const;
   void remove_attribute(std::wstring_view name) const;
   // Room for `more` attributes to come, set without a move of the others each.
   void reserve_attributes(unsigned more) const;

@@ -129,6 +129,20 @@ TEST(HtmlDom, AttributesStateAndIntegers) {
   EXPECT_EQ(a.attribute_name(a.attribute_count() - 1), L"new");
   a.remove_attribute(L"id");
   EXPECT_FALSE(a.has_attribute(L"id"));
+  // a write at a guessed place: there when the name is there, else wherever it is, or new
+  const unsigned n = a.attribute_count();
+  a.set_attribute_at(0, L"n", L"x");         // not at 0: found further on
+  a.set_attribute_at(99, L"neg", L"1");      // past the end
+  a.set_attribute_at(1, L"data-qty", L"3");  // new, at the end
+  a.set_attribute_at(n, L"data-qty", L"4");  // where it now is
+  EXPECT_EQ(a.attribute_count(), n + 1);
+  EXPECT_EQ(a.get_attribute(L"n", L""), L"x");
+  EXPECT_EQ(a.get_attribute(L"NEG", L""), L"1");
+  EXPECT_EQ(a.get_attribute(L"Data-Qty", L""), L"4");
+  a.set_attribute(L"Data-QTY", L"5");
+  EXPECT_EQ(a.attribute_count(), n + 1);
+  EXPECT_EQ(a.attribute_name(n), L"data-qty");
+  EXPECT_EQ(a.get_attribute(L"data-qty", L""), L"5");
 
   a.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_DISABLED);
   a.set_state(htmlayout::STATE_CURRENT, htmlayout::STATE_DISABLED);

@@ -474,6 +474,23 @@ TEST(HtmlWaitingKids, RowsThatGoOrAreRewrittenAreNeverMade) {
   old.set_attribute(L"rec_id", L"30");
   r.later.append(old);
   EXPECT_EQ(old.html(), r.now.child(30).html());
+  // taken back for a row filled at once, a waiting row gets the template's cells
+  // without making its own first; one held elsewhere is refused, and stays unmade
+  TwoLists q;
+  element qtpl = q.doc.root().find_first(L"table[hidden] tr");
+  element taken = q.later.child(10), held = q.later.child(12);
+  q.doc.UpdateBehaviors();
+  taken.detach();
+  held.detach();
+  const element holder = held;
+  {
+    EXPECT_TRUE(taken.reuse_as_clone_of(qtpl));
+    EXPECT_FALSE(taken.kids_pending());
+    EXPECT_EQ(taken.html(), qtpl.html());
+  }
+  EXPECT_FALSE(held.reuse_as_clone_of(qtpl));
+  EXPECT_TRUE(held.kids_pending());
+  EXPECT_EQ(q.made, 0);
   // a clone of a waiting row is the row as made
   TwoLists u;
   element copy = u.later.child(3).clone();

@@ -85,8 +85,8 @@ TEST_F(DbListFill, RulesReadingTheRowsDataStyleItsCellsOnce) {
   EXPECT_LT(doc_->work().synced, cells * 3 / 2) << cells << " cells";
 }
 
-// A list that asks for it keeps the cells of rows after its first as data until they
-// are read; read, every row is what the list filled at once holds. Cells that could
+// A list keeps the cells of rows after its first as data until they are read; read,
+// every row is what a list filled at once (one drawn row by row) holds. Cells that could
 // take their text otherwise than as plain text (a behavior, a hook) never wait.
 TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
   std::string values;
@@ -111,14 +111,15 @@ TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     Load(std::string(R"(<html><head><style>)") + c.style + R"(</style></head><body>)" +
-         R"(<table class="listview" id="now" fixedrows="1"></table>)" +
-         R"(<table class="listview" id="later" fixedrows="1" cells_when_shown></table></body></html>)");
+         R"(<table class="listview" id="now" fixedrows="1" no_speed_up></table>)" +
+         R"(<table class="listview" id="later" fixedrows="1"></table></body></html>)");
     for (int round = 0; round < 2; ++round) {  // a second bind replaces waiting rows
       ASSERT_EQ(Call("#now", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
       ASSERT_EQ(Call("#later", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
       element now = E("#now"), later = E("#later");
       ASSERT_EQ(later.children_count(), 41u);
       EXPECT_FALSE(later.child(1).kids_pending());
+      EXPECT_FALSE(now.child(40).kids_pending()) << "a list drawn row by row makes its cells at once";
       EXPECT_EQ(later.child(40).kids_pending(), c.waits);
       EXPECT_EQ(later.find_first(L"tr[rec_id='7']").index(), now.find_first(L"tr[rec_id='7']").index());
       EXPECT_EQ(later.child(30).get_attribute(L"data-Status", L""), now.child(30).get_attribute(L"data-Status", L""));

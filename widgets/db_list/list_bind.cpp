@@ -367,10 +367,13 @@ class WaitingCells : public htmlayout::dom::kid_maker {
   bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
     const auto& in = tag.empty() ? rows_->attrs : rows_->tags;
     const std::wstring_view want = tag.empty() ? attr : tag;
+    // asked for every waiting row a search passes: lowered once, compared whole
+    wchar_t low[64];
+    if (want.size() > std::size(low)) return true;
+    for (std::size_t i = 0; i < want.size(); ++i) low[i] = static_cast<wchar_t>(std::towlower(want[i]));
+    const std::wstring_view lowered(low, want.size());
     for (const std::wstring& t : in)
-      if (t.size() == want.size() &&
-          std::equal(t.begin(), t.end(), want.begin(), [](wchar_t a, wchar_t b) { return a == std::towlower(b); }))
-        return true;
+      if (t == lowered) return true;
     return false;
   }
 
@@ -708,8 +711,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     wideFields.reserve(fields.size());
     for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
     std::vector<long> dataPos(dataColumns.size(), -1);
+    // in lower case, as the rows keep them: each row's look-up and copy of a name is then
+    // a plain compare
     std::vector<std::wstring> dataAttrs;
-    for (const std::string& d : dataColumns) dataAttrs.push_back(L"data-" + qv::Utf8ToWide(d));
+    for (const std::string& d : dataColumns) {
+      std::wstring name = L"data-" + qv::Utf8ToWide(d);
+      for (wchar_t& c : name)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+      dataAttrs.push_back(std::move(name));
+    }
     bool first = true;
     AfterBindHooks rowHooks;
     // A column's cells of one style class name the same hooks: once a cell named none,
@@ -717,10 +727,12 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<unsigned long long> hooklessClass(fields.size(), 0);
     std::vector<AfterBindHooks> cellHooks(fields.size());
     q.reply_bytes = 0;
-    // A list that asks for it keeps its rows' cells as data until they are read (shown,
-    // searched, exported), when every cell of its first row shows that they can wait.
-    const bool mayWait = list.has_attribute(L"cells_when_shown") && !reverse && !speedText && !redrawEach;
+    // A table keeps its rows' cells as data until they are read (shown, searched,
+    // exported), when every cell of its first row shows that they can wait. Rows put in
+    // front, or drawn as they come, are made whole at once.
+    const bool mayWait = list.tag() == L"table" && !reverse && !speedText && !redrawEach;
     std::shared_ptr<WaitingRows> waiting;
+    const unsigned ownAttrs = templ.attribute_count();
     // what a waiting row carries after its template's attributes, in the order written
     std::vector<std::wstring> rowAttrs{L"rec_id"};
     for (const std::wstring& d : dataAttrs) rowAttrs.push_back(d);
@@ -743,9 +755,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         const int t0 = db::ColumnType(row, 0);
         if (row.get_indicator(0) != soci::i_null) {
           if (t0 == db::dt_string)
-            tr.set_attribute(L"rec_id", qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
+            tr.set_attribute_at(ownAttrs, L"rec_id", qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
           else if (IsIntegerType(t0))
-            tr.set_attribute(L"rec_id", std::to_wstring(IntegralCell(row, 0))), hasId = true;
+            tr.set_attribute_at(ownAttrs, L"rec_id", std::to_wstring(IntegralCell(row, 0))), hasId = true;
         }
       }
       // a row taken back from the last fill may carry an id this one has not
@@ -764,7 +776,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         std::wstring text;
         if (row.get_indicator(pos) != soci::i_null)
           FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
-        tr.set_attribute(dataAttrs[d], text);
+        // where the rows before kept it: after the template's own and the id
+        tr.set_attribute_at(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), dataAttrs[d], text);
       }
 
       if (first) {
