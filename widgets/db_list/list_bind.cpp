@@ -304,7 +304,19 @@ struct WaitingRows {
   std::vector<std::wstring> selectors;  // of the cells not found by position
   std::vector<long> cellIndex, columnOf;
   std::vector<FieldTransformFn> fns;
+  // Each column's transform state lives as long as the rows that wait: a map that cannot
+  // be read is asked once for them all, as for a fill made at once, and the closing
+  // calls come when the last of the rows goes.
+  std::vector<wchar_t*> states;
   std::vector<std::wstring> tags, attrs;  // of the template's cells and what they hold
+
+  WaitingRows() = default;
+  WaitingRows(const WaitingRows&) = delete;
+  WaitingRows& operator=(const WaitingRows&) = delete;
+  ~WaitingRows() {
+    for (std::size_t f = 0; f < fns.size() && f < states.size(); ++f)
+      if (fns[f]) fns[f](nullptr, nullptr, 0, nullptr, 0, &states[f]);
+  }
 
   // Whether the template's cells can be written into as the fill writes them once the
   // fill is over: as plain text, by no hook, whatever row they are in.
@@ -344,14 +356,12 @@ struct WaitingRows {
       else
         cell = tr.find_first(selectors[f]);
       if (!cell) continue;
-      wchar_t* state = nullptr;
       std::wstring text;
       try {
-        if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec, &state, text))
+        if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec, &states[f], text))
           cell.set_text(text);
       } catch (const std::exception&) {
       }
-      if (fns[f]) fns[f](nullptr, nullptr, 0, nullptr, 0, &state);
     }
     if (back >= 0)
       row.Seek(static_cast<std::size_t>(back));
@@ -825,6 +835,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         waiting->columnOf = columnOf;
         waiting->fns = tf.fns;
         waiting->fns.resize(fields.size(), nullptr);
+        // the fill's states go with the rows that wait (what the first row learnt holds
+        // for them), and the closing calls with the last of them
+        waiting->states = tf.states;
+        waiting->states.resize(fields.size(), nullptr);
+        std::fill(tf.states.begin(), tf.states.end(), nullptr);
         waiting->NoteShape();
       }
       first = false;
