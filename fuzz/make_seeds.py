@@ -354,3 +354,31 @@ put("label_sheet_import", "barcodes.xlsx",
                          ["商家编码", "打印个数", "QV-RD"])))
 put("label_sheet_import", "districts.xls",
     labels(2, 0, 0, open(os.path.join(ROOT, "tests/data/import/districts.xls"), "rb").read()))
+
+# ---- the picture server's answer to an upload (the body) -------------------------------
+put("upload_answer", "address.json", '{"url":"https://img.example.com/p/2026/a.jpg","size":1024}')
+put("upload_answer", "plain_http.json", '{"code":0,"url":"http://192.168.1.5:8080/pic/\\u56fe.png"}')
+put("upload_answer", "no_web_address.json", '{"url":"file:///etc/passwd"}')
+put("upload_answer", "url_not_text.json", '{"url":["http://a"],"msg":"\u4e0a\u4f20\u5931\u8d25"}')
+put("upload_answer", "array.json", '[{"url":"http://a/b.jpg"}]')
+put("upload_answer", "html_error.html", "<html><body>502 Bad Gateway</body></html>")
+put("upload_answer", "duplicate_keys.json", '{"url":"http://a/1.jpg","url":"http://a/2.jpg"}')
+
+
+# ---- component print documents (flags, custom field list, simple goods fields, stored print data)
+def component(flags, custom, simple, stored):
+    return bytes([flags]) + piece(custom.encode("utf-8")) + piece(simple.encode("utf-8")) + stored.encode("utf-8")
+
+
+CUSTOM = ('[{"key_name":"_data.RECEIVERNAME"},{"key_name":"_data.order_seq"},{"key_name":"_data.batch_no"},'
+          '{"key_name":"_data.simple_goods_detail_list"},{"key_name":"_data.goods.detail[i].GOODSNAME"},'
+          '{"key_name":"_data.goods.detail[i].seq"},{"key_name":"_data."},{"key_name":3}]')
+CAINIAO = ('{"encryptedData":"AES:abc","signature":"s1","templateURL":"http://old","ver":"waybill_print_secret_version_1",'
+           '"data":{"recipient":{"name":"\u5f20"}}}')
+PDD = '{"data":{"sender":{"name":"x"},"waybillCode":"YT123"},"signature":"s","templateUrl":"http://old","n":1.5e300}'
+put("component_documents", "cainiao_batch.bin", component(0, CUSTOM, '["GOODSNAME","seq","NUM"]', CAINIAO))
+put("component_documents", "pdd_batch_shop.bin", component(1 | 4, CUSTOM, '["seq"]', PDD))
+put("component_documents", "cainiao_preview.bin", component(2, CUSTOM, "", CAINIAO))
+put("component_documents", "pdd_preview_plain.bin", component(3 | 4, "", "", '{"data":7}'))
+put("component_documents", "stored_not_json.bin", component(0 | 4, "{}", "[1,{}]", "not json at all"))
+put("component_documents", "stored_array.bin", component(1, "[[],null,{}]", "null", '[{"a":1}]'))

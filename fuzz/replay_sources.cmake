@@ -62,6 +62,8 @@ set(QV_FUZZ_REPLAY_SOURCES
   services/list_import/sheet_reader.cpp
   services/pictures/goods_pictures.cpp
   services/pictures/picture_codec.cpp
+  services/pictures/upload_answer.cpp
+  services/print_component/document_contents.cpp
   services/print_component/print_component_task.cpp
   services/print_component/printer_manager.cpp
   services/shop_auth/auth_code.cpp

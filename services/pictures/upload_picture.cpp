@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <cwctype>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/common/dialogs.h"
@@ -11,10 +10,9 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/pictures/goods_pictures.h"
 #include "services/pictures/picture_codec.h"
+#include "services/pictures/upload_answer.h"
 
 namespace {
-
-constexpr std::size_t kMaxAnswer = 64 * 1024;
 
 std::wstring LowerExtension(const std::wstring& path) {
   std::size_t slash = path.find_last_of(L'/');
@@ -38,24 +36,9 @@ const char* MimeType(PictureKind k) {
 
 size_t KeepAnswer(char* p, size_t size, size_t n, void* user) {
   auto* answer = static_cast<std::string*>(user);
-  if (answer->size() + size * n > kMaxAnswer) return 0;
+  if (answer->size() + size * n > kUploadAnswerMaxBytes) return 0;
   answer->append(p, size * n);
   return size * n;
-}
-
-bool IsWebAddress(const std::string& s) {
-  return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
-}
-
-// The stored picture's address from the server's answer {"url": "..."}; empty when
-// the answer holds none.
-std::string AddressFromAnswer(const std::string& answer) {
-  nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
-  if (!j.is_object()) return {};
-  auto it = j.find("url");
-  if (it == j.end() || !it->is_string()) return {};
-  std::string url = it->get<std::string>();
-  return IsWebAddress(url) ? url : std::string();
 }
 
 // The file as one multipart field "file"; the answer's address, empty on failure.
@@ -83,7 +66,7 @@ std::string Post(const std::string& server, const std::string& bytes, const std:
   curl_mime_free(mime);
   curl_easy_cleanup(easy);
   if (rc != CURLE_OK || status != 200 || !HttpStatusLineSays200(guard)) return {};
-  return AddressFromAnswer(answer);
+  return PictureAddressFromAnswer(answer);
 }
 
 }  // namespace
@@ -134,7 +117,7 @@ std::wstring UploadPicture(win::HWND owner) {
     ShowMessage(true, L"网络错误，请重试", owner);
     return {};
   }
-  if (!IsWebAddress(server)) {
+  if (!IsPictureWebAddress(server)) {
     ShowMessage(true, L"未设置图片上传服务器地址", owner);
     return {};
   }
