@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace qvtest {
 
@@ -47,6 +48,11 @@ std::vector<ElfSymbol> ReadElfSymbols(const std::string& path, bool dynamic) {
     }
     return out;
   }
+  // A stripped library keeps its full table in the debug file beside it.
+  constexpr std::string_view kDebug = ".debug";
+  if (!dynamic && (path.size() < kDebug.size() || path.compare(path.size() - kDebug.size(), kDebug.size(), kDebug) != 0) &&
+      std::ifstream(path + std::string(kDebug)).good())
+    return ReadElfSymbols(path + std::string(kDebug), false);
   throw fail(dynamic ? "no dynamic symbol table" : "no symbol table");
 }
 

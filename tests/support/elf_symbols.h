@@ -13,7 +13,8 @@ struct ElfSymbol {
 };
 
 // Defined function and object symbols: from .dynsym with `dynamic` (global and
-// weak ones: the exports), else from .symtab (every binding). Throws
+// weak ones: the exports), else from .symtab (every binding; a stripped library's
+// from its `<path>.debug` beside it). Throws
 // std::runtime_error when the file is no 64-bit ELF file or lacks the table.
 std::vector<ElfSymbol> ReadElfSymbols(const std::string& path, bool dynamic);
 
