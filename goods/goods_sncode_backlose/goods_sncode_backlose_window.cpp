@@ -1,14 +1,18 @@
 #include "goods/goods_sncode_backlose/goods_sncode_backlose_window.h"
 
+#include <utility>
+
 #include "app/common/dialogs.h"
 #include "app/common/error_list.h"
 #include "app/common/list_io.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/picker_common.h"
 #include "goods/goods_sncode_backlose/sncode_staging.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 
@@ -114,10 +118,29 @@ void CGoodsSncodeBackLoseWindow::OnSave() {
     report.AddRow(cell ? cell.text() : std::wstring(), L"该SN码在该仓库不存在");
   }
   if (!report.Rows.empty()) return ShowErrorList(report, hwnd());
+  // The procedure reads the codes staged on this session, which a reconnect drops: a
+  // lost reply cannot be read back and the save is never sent again on the new session.
+  bl::SaveAnswer saved;
+  bool sent = false, lostStaging = false;
+  const db::GuardedResult r = db::GuardedChange("SN code back/lose", [&] {
+    if (std::exchange(sent, true)) return void(lostStaging = true);
+    saved = bl::Save(*CreateDbConnection(), warehouseId, type, BasicTools::GetCurrentUserId());
+  });
+  if (r.outcome != db::GuardedOutcome::kDone || lostStaging) {
+    if (r.reconnectFailed) return;
+    const bool unknown = r.outcome != db::GuardedOutcome::kFailed;
+    ShowMessage(false, unknown ? std::wstring(kOutcomeNotKnown) : qv::Utf8ToWide(r.message), hwnd());
+    if (!unknown) return;
+    try {
+      BindList();
+    } catch (const std::exception& e) {
+      ShowMessage(false, db::ErrorMessageW(e), hwnd());
+    }
+    return;
+  }
+  if (saved.code != 0) return ShowMessage(false, saved.message, hwnd());
   try {
     soci::session& s = *CreateDbConnection();
-    const bl::SaveAnswer saved = bl::Save(s, warehouseId, type, BasicTools::GetCurrentUserId());
-    if (saved.code != 0) return ShowMessage(false, saved.message, hwnd());
     const bl::PushAnswer pushed = bl::PushStockout(s, warehouseId, saved.stockoutId);
     ShowMessage(false, pushed.pushed ? std::wstring(L"操作成功") : L"推送失败:" + pushed.message, hwnd());
   } catch (const std::exception& e) {

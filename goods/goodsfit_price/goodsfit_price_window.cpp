@@ -2,9 +2,11 @@
 
 #include <soci/soci.h>
 
+#include "app/common/dialogs.h"
 #include "app/common/error_list.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
+#include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -74,6 +76,9 @@ bool CGoodsFitPriceWindow::OnSave(const element&) {
 
   CErrorList report(L"组合装价格刷新错误列表");
   report.SetHeader(L"组合装编号", L"错误原因");
+  // The worker's session ends with it, so a lost reply cannot be read back there; the
+  // procedure may have priced every pack, and running it again is not ours to decide.
+  bool lost = false;
   const bool ok = RunWithProgress(
       [&](win::HWND) {
         try {
@@ -86,11 +91,18 @@ bool CGoodsFitPriceWindow::OnSave(const element&) {
                      },
                      {ids, specPriceType, fitPriceType, changeFitPrice, changeDetailPrice});
           return true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          lost = db::IsConnectionLost(db::ErrorCode(e));
           return false;
         }
       },
       L"正在处理...", hwnd());
+  if (lost) {
+    // Closing with 1 has the pack list read what the server holds now.
+    goods_pick::Say(hwnd(), kOutcomeNotKnown);
+    CloseWithResult(this, 1);
+    return true;
+  }
   if (!ok) {
     goods_pick::Say(hwnd(), L"刷新出现异常！");
     return true;

@@ -5,10 +5,12 @@
 #include <strings.h>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -153,7 +155,11 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
   }
 
   std::wstring reported;
-  try {
+  // The staged rows live in this session's own copy, which a reconnect drops: a reply
+  // lost on the way is never sent again on the new session, and may have been stored.
+  bool sent = false, lost = false;
+  const db::GuardedResult r = db::GuardedChange("import " + member.table, [&] {
+    if (std::exchange(sent, true)) return void(lost = true);
     if (member.afterSheet) member.afterSheet(context);
     if (member.outputVariable) {
       ExecuteWithValues(session, member.procedure, member.procedureValues);
@@ -173,15 +179,20 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
           member.procedureValues);
     }
     if (member.end) member.end(context);
-  } catch (const std::exception& e) {
+  });
+  if (r.outcome != db::GuardedOutcome::kDone || lost) {
+    // Reconnecting failed: ReconnectDb has told so.
+    if (r.reconnectFailed) return false;
+    const bool unknown = r.outcome != db::GuardedOutcome::kFailed;
+    const std::wstring text = unknown ? std::wstring(kOutcomeNotKnown) : Wide(r.message);
     if (member.closeProgressLast) {
-      ShowMessage(true, Wide(db::ErrorMessage(e)), owner);
+      ShowMessage(true, text, owner);
       if (owner) win::SetFocus(owner);
     } else {
       progress.Close();
-      ShowMessage(true, Wide(db::ErrorMessage(e)), nullptr);
+      ShowMessage(true, text, nullptr);
     }
-    return false;
+    return unknown;
   }
 
   if (!member.closeProgressLast) progress.Close();

@@ -4,7 +4,10 @@
 #include <exception>
 #include <memory>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
+#include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
@@ -103,6 +106,21 @@ std::wstring OrderFieldTransform::operator()(const std::wstring& column, const s
   return value;
 }
 
+// Told as unknown: the caller reads its orders again.
+StockCmdResult NotKnown() {
+  StockCmdResult r = MakeStockCmdResult(false, kOutcomeNotKnown);
+  r.set_item("unknown", json::value(true));
+  return r;
+}
+
+// A step that called the outer warehouse cannot be read back from our database, and is
+// never repeated; the session is reopened for the caller's read.
+StockCmdResult Failure(const std::exception& e) {
+  if (!db::IsConnectionLost(db::ErrorCode(e))) return MakeStockCmdResult(false, kUnknownError);
+  ReconnectDb();
+  return NotKnown();
+}
+
 }  // namespace
 
 void InsertOuterStockOrderLog(int orderId, const std::wstring& text, int operatorId) {
@@ -121,23 +139,31 @@ void InsertOuterStockOrderLogList(const std::vector<int>& orderIds, const std::w
 }
 
 StockCmdResult CheckOuterStockOrders(int operatorId, win::HWND owner, const std::vector<int>& orderIds) {
-  try {
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    const long long notWaiting =
-        Count(s, "SELECT COUNT(1) FROM g_outerstock_order WHERE OuterStatus<>0 AND OrderID IN " + InList(orderIds));
-    if (notWaiting > 0)
-      return MakeStockCmdResult(false, CountMessage(orderIds, notWaiting, L"所选单据不为待审核状态",
-                                                    L"个单据不为待审核状态"));
-    RunSql(s, "UPDATE g_outerstock_order SET OuterStatus=1,CHKTime=NOW(),CHKOperatorID=:CHKOperatorID WHERE "
-              "OrderID IN " +
-                  InList(orderIds)),
-        soci::use(operatorId);
-    InsertOuterStockOrderLogList(orderIds, L"委外出入库单审核", operatorId);
-    guard.Commit();
-  } catch (const std::exception&) {
-    return MakeStockCmdResult(false, kUnknownError);
-  }
+  // The check is ours alone, read back by its log lines; the orders go out only once it
+  // is known to be stored.
+  std::wstring refused;
+  const db::GuardedResult g = change_outcome::RunLogged(
+      "outer stock check", "g_outerstock_orderlog",
+      [&]() -> std::wstring {
+        soci::session& s = *CreateDbConnection();
+        const long long notWaiting = Count(
+            s, "SELECT COUNT(1) FROM g_outerstock_order WHERE OuterStatus<>0 AND OrderID IN " + InList(orderIds));
+        if (notWaiting > 0)
+          return CountMessage(orderIds, notWaiting, L"所选单据不为待审核状态", L"个单据不为待审核状态");
+        RunSql(s, "UPDATE g_outerstock_order SET OuterStatus=1,CHKTime=NOW(),CHKOperatorID=:CHKOperatorID WHERE "
+                  "OrderID IN " +
+                      InList(orderIds)),
+            soci::use(operatorId);
+        InsertOuterStockOrderLogList(orderIds, L"委外出入库单审核", operatorId);
+        change_outcome::NoteLogRow();
+        return std::wstring();
+      },
+      refused);
+  if (!refused.empty()) return MakeStockCmdResult(false, refused);
+  if (g.outcome == db::GuardedOutcome::kFailed)
+    return MakeStockCmdResult(false, g.readBack ? L"网络中断，单据未审核，已重新连接，请重新审核" : kUnknownError);
+  if (g.outcome != db::GuardedOutcome::kDone) return NotKnown();
+  if (g.readBack) ShowMessage(false, std::wstring(kLostReplyStored) + L"审核成功", owner);
   StockCmdResult submitted = SubmitOuterStockOrders(owner, orderIds, operatorId);
   if (submitted.get_item("success").get(false)) return MakeStockCmdResult(true, L"");
   submitted.set_item("msg", json::value(L"审核成功但是递交异常\n" + submitted.get_item("msg").to_string()));
@@ -199,8 +225,8 @@ StockCmdResult SubmitOuterStockOrders(win::HWND owner, const std::vector<int>& o
     if (refused > 0)
       return MakeStockCmdResult(false, L"所选单据存在" + std::to_wstring(refused) + L"个单据递交失败");
     return MakeStockCmdResult(true, L"");
-  } catch (const std::exception&) {
-    return MakeStockCmdResult(false, kUnknownError);
+  } catch (const std::exception& e) {
+    return Failure(e);
   }
 }
 
@@ -246,8 +272,8 @@ StockCmdResult RejectOuterStockOrderCheck(win::HWND owner, int orderId, int oper
     InsertOuterStockOrderLog(orderId, L"委外出入库单驳回审核", operatorId);
     guard.Commit();
     return MakeStockCmdResult(true, L"");
-  } catch (const std::exception&) {
-    return MakeStockCmdResult(false, kUnknownError);
+  } catch (const std::exception& e) {
+    return Failure(e);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "stock/common/document_saves.h"
 
+#include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
@@ -89,6 +90,13 @@ bool RunTransferStep(win::HWND owner, const std::string& what, int transferId, c
   }
   const SaveTold told = TellSaveOutcome(owner, r, done, notSaved, failed);
   return told == SaveTold::kSaved || told == SaveTold::kUnknown;
+}
+
+bool TellLostOuterStep(win::HWND owner, const std::exception& e) {
+  if (!db::IsConnectionLost(db::ErrorCode(e))) return false;
+  // A failed reconnect has told its own; the read that follows fails quietly then.
+  if (ReconnectDb()) stock_lines::Tell(owner, kUnknownOutcome);
+  return true;
 }
 
 }  // namespace stock_saves

@@ -3,6 +3,7 @@
 // log line (what a correction is checked against, read locked in its transaction) and
 // the read back of a save whose reply was lost, so a stored document is never stored
 // twice and a correction saved elsewhere is never overwritten unseen.
+#include <exception>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,6 +42,12 @@ SaveTold TellSaveOutcome(win::HWND owner, const db::GuardedResult& r, const std:
 bool RunTransferStep(win::HWND owner, const std::string& what, int transferId, const std::wstring& logged,
                      const std::function<StockUtils::TransferStepResult()>& step, const std::wstring& done,
                      const std::wstring& notSaved, const std::wstring& failed);
+
+// A step handed to an outer system whose reply was lost on the way (`e` names a lost
+// connection): what the outer side took is not ours to read, so the step is never sent
+// again; the session is reopened and the outcome told as unknown. True when told so:
+// the caller reads its data again. False for any other failure, which is the caller's.
+bool TellLostOuterStep(win::HWND owner, const std::exception& e);
 
 // What a save sent: the document, its number when new, the log around a correction
 // and the pieces per SKU as written (packs as their members).

@@ -88,7 +88,11 @@ void COuterStockOrderListWindow::Reject(int force) {
   try {
     const StockCmdResult r =
         StockUtils::RejectOuterStockOrderCheck(hwnd(), id, BasicTools::GetCurrentUserId(), force);
-    if (!Done(r)) return Tell(r.get_item("msg").to_string());
+    if (!Done(r)) {
+      Tell(r.get_item("msg").to_string());
+      // Told unknown: the list shows what the database holds now.
+      if (!r.get_item("unknown").get(false)) return;
+    }
   } catch (const std::exception&) {
     return Tell(L"未知错误！");
   }

@@ -349,6 +349,9 @@ void CStockOuterWindow::AdjustOuterByStockin(const CheckedRow& row, const decima
         break;
     }
   } catch (const std::exception& e) {
+    // Lost on the way: the outer system may hold the document, so it is neither sent
+    // again nor cancelled here; the list shows what the database holds.
+    if (stock_saves::TellLostOuterStep(hwnd(), e)) return Refresh();
     try {
       if (!accepted) MarkNotPushed(kStockinPush, stockinId);
     } catch (const std::exception&) {
@@ -386,6 +389,9 @@ void CStockOuterWindow::AdjustOuterByStockout(const CheckedRow& row, const decim
         break;
     }
   } catch (const std::exception& e) {
+    // Lost on the way: the outer system may hold the document, so it is neither sent
+    // again nor cancelled here; the list shows what the database holds.
+    if (stock_saves::TellLostOuterStep(hwnd(), e)) return Refresh();
     try {
       if (!accepted) MarkNotPushed(kStockoutPush, stockoutId);
     } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 #include "stock/stocksyn_global_setting/stocksyn_global_setting_window.h"
 
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,15 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/api_utils/stock_sync.h"
 #include "services/basic_tools/sys_config.h"
+#include "stock/common/document_saves.h"
 
 using htmlayout::dom::element;
 
@@ -67,19 +72,26 @@ void CStockSynGlobalSettingWindow::OnSave() {
     ShowMessage(false, L"同步时间请填写大于0的整数", hwnd());
     return;
   }
-  try {
-    BasicTools::SetSysConfigInt("apistock_bAutoSyn", autoSyn);
-    BasicTools::SetSysConfigInt("apistock_bSynEmpty", synEmpty);
-    BasicTools::SetSysConfigInt("apistock_bAutoListing", autoListing);
-    BasicTools::SetSysConfigInt("apistock_nSynInterval", interval);
-    BasicTools::SetSysConfigInt("apistock_nSynModeID", mode);
-  } catch (const std::exception& e) {
-    // What was stored before the failure stays stored.
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
-    return;
-  }
-  ShowMessage(false, L"保存成功", hwnd());
-  CloseWithResult(this, 1);
+  const std::map<std::string, std::string> wanted{{"apistock_bAutoSyn", std::to_string(autoSyn)},
+                                                  {"apistock_bSynEmpty", std::to_string(synEmpty)},
+                                                  {"apistock_bAutoListing", std::to_string(autoListing)},
+                                                  {"apistock_nSynInterval", std::to_string(interval)},
+                                                  {"apistock_nSynModeID", std::to_string(mode)}};
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : wanted) keys.push_back(key);
+  // One transaction, so a lost reply leaves all five stored or none.
+  const db::GuardedResult r = db::GuardedChange(
+      "stock sync settings",
+      [&] {
+        CTransactionGuard guard(CreateDbConnection());
+        for (const auto& [key, value] : wanted) BasicTools::SetSysConfig(key, value);
+        guard.Commit();
+      },
+      [&] { return BasicTools::GetSysConfigs(keys) == wanted; });
+  const SaveTold told = stock_saves::TellSaveOutcome(hwnd(), r, L"保存成功",
+                                                     L"网络中断，设置未保存，已重新连接，请重新保存", L"");
+  if (told == SaveTold::kSaved) return CloseWithResult(this, 1);
+  if (told == SaveTold::kUnknown) OnCreate(nullptr);
 }
 
 void CStockSynGlobalSettingWindow::OnCancel() { CloseWithResult(this, 2); }

@@ -8,11 +8,13 @@
 #include <map>
 
 #include "app/base/validation.h"
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -20,8 +22,10 @@
 #include "platform/htmlayout/events.h"
 #include "services/api_utils/stock_sync.h"
 #include "services/api_utils/stock_sync_mode.h"
+#include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/system_log.h"
+#include "stock/common/document_saves.h"
 
 using htmlayout::dom::element;
 
@@ -145,6 +149,28 @@ bool CStockSynSettingWindow::Change(const std::function<void()>& change) {
   }
 }
 
+bool CStockSynSettingWindow::Told(const db::GuardedResult& r, const std::wstring& done,
+                                  const std::wstring& notSaved, const std::wstring& failed) {
+  const stock_saves::SaveTold told = stock_saves::TellSaveOutcome(hwnd(), r, done, notSaved, failed);
+  if (told == stock_saves::SaveTold::kUnknown) Change([&] { LoadRules(false); });
+  return told == stock_saves::SaveTold::kSaved;
+}
+
+bool CStockSynSettingWindow::LoggedChange(const char* what, const std::function<void()>& writes,
+                                          const std::wstring& done, const std::wstring& notSaved) {
+  std::wstring refused;
+  const db::GuardedResult r = change_outcome::RunLogged(
+      what, "g_sys_systemlog",
+      [&] {
+        writes();
+        // No line is written without a user; the session's last insert would be another row.
+        if (BasicTools::GetCurrentUserId() != -1) change_outcome::NoteLogRow();
+        return std::wstring();
+      },
+      refused);
+  return Told(r, done, notSaved, L"");
+}
+
 void CStockSynSettingWindow::OnModifyInterval() {
   std::wstring current = GetCtrlText(this, "[field='global_nSynInterval']", L"");
   if (current.empty()) current = L"0";
@@ -155,19 +181,25 @@ void CStockSynSettingWindow::OnModifyInterval() {
     ShowMessage(false, L"库存同步间隔不能小于5分钟", hwnd());
     return;
   }
-  if (!Change([&] { BasicTools::SetSysConfigInt("apistock_nSynInterval", *minutes); })) return;
+  const db::GuardedResult r = db::GuardedChange(
+      "stock sync interval", [&] { BasicTools::SetSysConfigInt("apistock_nSynInterval", *minutes); },
+      [&] { return BasicTools::GetSysConfig("apistock_nSynInterval") == std::to_string(*minutes); });
+  if (!Told(r, L"", L"网络中断，同步间隔未保存，已重新连接，请重新保存", L"")) return;
   SetCtrlText(this, "[field='global_nSynInterval']", answer);
 }
 
 void CStockSynSettingWindow::SwitchAll(bool on) {
   if (!AskYesNo(kProductCaption, hwnd(), on ? L"是否要将所有规则设为自动同步?" : L"是否要将所有规则设为不自动同步?"))
     return;
-  Change([&] {
-    ExecuteWithValues(*CreateDbConnection(),
-                      on ? "update g_stock_synrule set bAutoSyn=1 " : "update g_stock_synrule set bAutoSyn=0 ");
-    LoadRules(true);
-    BasicTools::WriteSystemLog(kLogModule, on ? L"将所有规则设为自动同步" : L"将所有规则设为不自动同步");
-  });
+  const bool stored = LoggedChange(
+      "switch stock sync rules",
+      [&] {
+        ExecuteWithValues(*CreateDbConnection(), on ? "update g_stock_synrule set bAutoSyn=1 "
+                                                    : "update g_stock_synrule set bAutoSyn=0 ");
+        BasicTools::WriteSystemLog(kLogModule, on ? L"将所有规则设为自动同步" : L"将所有规则设为不自动同步");
+      },
+      L"", L"网络中断，规则未修改，已重新连接，请重试");
+  if (stored) Change([&] { LoadRules(true); });
 }
 
 void CStockSynSettingWindow::OnOpenAll() { SwitchAll(true); }
@@ -196,17 +228,22 @@ void CStockSynSettingWindow::OnDeleteRule() {
     return;
   }
   const std::wstring name = GetElemText(row, "[field=SynRuleName]", L"");
-  Change([&] {
-    ExecuteWithValues(*CreateDbConnection(), "delete from g_stock_synrule where RecID=:RecID", {id});
-    BasicTools::WriteSystemLog(kLogModule, L"删除策略:" + name);
-    ShowMessage(false, L"操作成功", hwnd());
-    LoadRules(true);
-  });
+  const bool stored = LoggedChange(
+      "delete stock sync rule",
+      [&] {
+        ExecuteWithValues(*CreateDbConnection(), "delete from g_stock_synrule where RecID=:RecID", {id});
+        BasicTools::WriteSystemLog(kLogModule, L"删除策略:" + name);
+      },
+      L"操作成功", L"网络中断，规则未删除，已重新连接，请重试");
+  if (stored) Change([&] { LoadRules(true); });
 }
 
 void CStockSynSettingWindow::OnApplyRules() {
   if (!AskYesNo(kProductCaption, hwnd(), L"本操作会把库存同步规则计算到各个单品（强制绑定的除外），是否继续？")) return;
-  if (Change([] { ApiUtils::ApplyStockSyncRules(*CreateDbConnection()); })) ShowMessage(false, L"刷新成功", hwnd());
+  // Nothing of ours tells whether a lost apply ran; it is never sent twice.
+  const db::GuardedResult r = db::GuardedChange("apply stock sync rules",
+                                                [] { ApiUtils::ApplyStockSyncRules(*CreateDbConnection()); });
+  Told(r, L"刷新成功", L"", L"");
 }
 
 void CStockSynSettingWindow::OnResyncRule() {
@@ -215,7 +252,8 @@ void CStockSynSettingWindow::OnResyncRule() {
     ShowMessage(false, L"请选中要重新同步的规则", hwnd());
     return;
   }
-  try {
+  // Marks already set tell nothing of this run: a lost reply is told as unknown.
+  const db::GuardedResult r = db::GuardedChange("resync stock sync rule", [&] {
     soci::session& s = *CreateDbConnection();
     std::string shops;
     int classId = 0, brandId = 0;
@@ -234,11 +272,8 @@ void CStockSynSettingWindow::OnResyncRule() {
                       "UPDATE g_api_specmatch m JOIN g_goods_goodslist g ON m.GoodsID=g.GoodsID SET "
                       "m.bForceUpdate=1, m.LastModifyTime=NOW() WHERE 1=1" + f.text(),
                       values);
-  } catch (const std::exception&) {
-    ShowMessage(false, L"操作失败", hwnd());
-    return;
-  }
-  ShowMessage(false, L"操作成功", hwnd());
+  });
+  Told(r, L"操作成功", L"", L"操作失败");
 }
 
 bool CStockSynSettingWindow::HandleEvent(const element& he, unsigned group, void* prm) {

@@ -9,6 +9,10 @@
 #include "app/base/base_window.h"
 #include "app/registry/window_classes.h"
 
+namespace db {
+struct GuardedResult;
+}
+
 class CStockSynSettingWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -27,6 +31,13 @@ class CStockSynSettingWindow : public CBaseWindow {
   int SelectedRule(htmlayout::dom::element* row = nullptr) const;
   // Runs a change; a database failure shows its text. False when it failed.
   bool Change(const std::function<void()>& change);
+  // Tells a guarded change as the stock desks tell saves; when its outcome cannot be
+  // told the rules are read again. True when it is stored.
+  bool Told(const db::GuardedResult& r, const std::wstring& done, const std::wstring& notSaved,
+            const std::wstring& failed);
+  // A change that writes one system log line, in one transaction, read back by that line.
+  bool LoggedChange(const char* what, const std::function<void()>& writes, const std::wstring& done,
+                    const std::wstring& notSaved);
   void OnModifyInterval();
   void OnOpenAll();
   void OnCloseAll();

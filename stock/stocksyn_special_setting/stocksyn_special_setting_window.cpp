@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/validation.h"
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -17,7 +18,9 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/api_utils/stock_sync.h"
+#include "services/basic_tools/current_user.h"
 #include "services/basic_tools/system_log.h"
+#include "stock/common/document_saves.h"
 
 using htmlayout::dom::element;
 
@@ -214,35 +217,44 @@ void CStockSynSpecialSettingWindow::OnSave() {
       "bAutoSyn=:bAutoSyn, WarehouseIDList=:WarehouseIDList,  SynModeID=:SynModeID, SynPercent=:SynPercent, "
       "MinSynStock=:MinSynStock, bSynEmpty=:bSynEmpty, bAutoListing=:bAutoListing, Priority=:Priority,"
       "SaveStock=:SaveStock";
-  try {
-    soci::session& s = *CreateDbConnection();
-    if (recId_ > 0) {
-      std::wstring changes;
-      if (!DescribeChanges(changes)) {
-        CloseWithResult(this, 2);
-        return;
-      }
-      db::SqlValues withId = values;
-      withId.push_back(recId_);
-      ExecuteWithValues(s, std::string("update") + kSet + " where RecID=:RecID", withId);
-      BasicTools::WriteSystemLog(kRuleLogModule, L"修改策略" + name + L": " + changes);
-    } else {
-      bool duplicate = false;
-      ForEachRow("select RecID from g_stock_synrule where ShopID=:ShopIDList and ClassID=:ClassID and BrandID=:BrandID",
-                 s, [&](const soci::row&) { return duplicate = true, false; }, {shops, classId, brandId});
-      if (duplicate) {
-        ShowMessage(false, L"已存在相同的规则", hwnd());
-        return;
-      }
-      ExecuteWithValues(s, std::string("insert into") + kSet, values);
-      BasicTools::WriteSystemLog(kRuleLogModule, L"新建库存同步策略:" + name);
-    }
-  } catch (const std::exception&) {
-    // Nothing the caller must reload: the dialog stays open for another try.
-    ShowMessage(false, L"保存失败", hwnd());
+  std::wstring changes;
+  if (recId_ > 0 && !DescribeChanges(changes)) {
+    CloseWithResult(this, 2);
     return;
   }
-  CloseWithResult(this, 1);
+  // The rule and its log line go in one transaction, read back by that line.
+  const wchar_t kDuplicate[] = L"已存在相同的规则";
+  std::wstring refused;
+  const db::GuardedResult r = change_outcome::RunLogged(
+      "stock sync rule", "g_sys_systemlog",
+      [&]() -> std::wstring {
+        soci::session& s = *CreateDbConnection();
+        if (recId_ > 0) {
+          db::SqlValues withId = values;
+          withId.push_back(recId_);
+          ExecuteWithValues(s, std::string("update") + kSet + " where RecID=:RecID", withId);
+          BasicTools::WriteSystemLog(kRuleLogModule, L"修改策略" + name + L": " + changes);
+        } else {
+          bool duplicate = false;
+          ForEachRow(
+              "select RecID from g_stock_synrule where ShopID=:ShopIDList and ClassID=:ClassID and "
+              "BrandID=:BrandID",
+              s, [&](const soci::row&) { return duplicate = true, false; }, {shops, classId, brandId});
+          if (duplicate) return kDuplicate;
+          ExecuteWithValues(s, std::string("insert into") + kSet, values);
+          BasicTools::WriteSystemLog(kRuleLogModule, L"新建库存同步策略:" + name);
+        }
+        // No line is written without a user; the session's last insert would be another row.
+        if (BasicTools::GetCurrentUserId() != -1) change_outcome::NoteLogRow();
+        return std::wstring();
+      },
+      refused);
+  if (!refused.empty()) return ShowMessage(false, refused, hwnd());
+  // A failure leaves nothing the caller must reload: the dialog stays open for another try.
+  const SaveTold told = stock_saves::TellSaveOutcome(
+      hwnd(), r, L"", L"网络中断，规则未保存，已重新连接，请重新保存", L"保存失败");
+  // Stored or maybe stored: the rule list reads what the server holds.
+  if (told == SaveTold::kSaved || told == SaveTold::kUnknown) CloseWithResult(this, 1);
 }
 
 void CStockSynSpecialSettingWindow::OnCancel() { CloseWithResult(this, 2); }

@@ -134,7 +134,8 @@ void CTransferCheckWindow::OnApprove() {
       Tell(hwnd(), L"委外仓库返回错误：" + r.message);
       return;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (stock_saves::TellLostOuterStep(hwnd(), e)) return BindPending();
     Tell(hwnd(), L"调拨单未知错误");
     return;
   }

@@ -104,9 +104,11 @@ void CTransferSearchWindow::OnDeliverAgain() {
       return;
     }
     StockUtils::InsertTransferLog(id, L"重新递交转储单", BasicTools::GetCurrentUserId());
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"委外接口未知错误");
-    return;
+  } catch (const std::exception& e) {
+    if (!stock_saves::TellLostOuterStep(hwnd(), e)) {
+      Tell(hwnd(), L"委外接口未知错误");
+      return;
+    }
   }
   if (list_) list_.xcall("refresh", {});
 }

@@ -119,6 +119,34 @@ TEST_F(GoodsEditor, AChangeWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
   EXPECT_EQ(Logs().size(), 1u);
 }
 
+// The commit is lost on its way and never runs: told not stored, nothing written and
+// the editor kept; the next press stores once with one log line.
+TEST_F(GoodsEditor, ACommitLostBeforeItRunsIsToldNotStoredAndTheNextPressStoresOnce) {
+  int r = 0;
+  std::vector<std::string> between, logsBetween;
+  bool open = false;
+  {
+    LostCommitSession lost(&s_);
+    r = Edit(20401, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"[field=PriceDetail]", L"135.5");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，货品未保存，已重新连接，请重新保存");
+      lost.ArmBeforeCommit();
+      Save(w);
+      EXPECT_TRUE(lost.Dropped());
+      open = w->ModalResult == -1;
+      between = Column(std::string(kGoodsRow) + "20401");
+      logsBetween = Logs();
+      Save(w);
+    });
+  }
+  EXPECT_TRUE(open);
+  EXPECT_EQ(between, std::vector<std::string>{"QV20401|编辑演示纯棉衬衫|20403|129.00|0|0"});
+  EXPECT_TRUE(logsBetween.empty());
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(Column(std::string(kGoodsRow) + "20401"), std::vector<std::string>{"QV20401|编辑演示纯棉衬衫|20403|135.50|0|0"});
+  EXPECT_EQ(Logs().size(), 1u);
+}
+
 TEST_F(GoodsEditor, NothingChangedClosesWithTwoAndWritesNothing) {
   EXPECT_EQ(Edit(20402, [](htmlayout::CCoolWindow* w) {
               EXPECT_EQ(Ids(Find(w, L"#goods_spec_list")), (std::vector<int>{20402, 20403, 20404}));

@@ -8,6 +8,7 @@
 #include "app/common/error_list.h"
 #include "app/core/gui_task.h"
 #include "goods/common/picker_common.h"
+#include "server/lost_commit_session.h"
 #include "spec_list_fixture.h"
 
 namespace in = htmlayout::input;
@@ -165,6 +166,35 @@ TEST_F(OuterSnCodes, AFailingPushMarksTheStockoutAndStillEndsTheDialog) {
   EXPECT_EQ(States("'SNW-F1','SNW-F3'"), "SNW-F1:7,SNW-F3:7");
   EXPECT_EQ(Column("SELECT CONCAT(Status, '/', TheCause) FROM g_stock_stockout WHERE WarehouseID=21202"),
             std::vector<std::string>{"4/丢失"});
+}
+
+// The save reads the codes staged on its session, which a reconnect drops: a lost reply
+// is told as unknown, the dialog reads its list again and stays, and nothing is sent
+// twice: one stockout, not pushed.
+TEST_F(OuterSnCodes, ALostSaveReplyIsToldUnknownAndNeverSentAgain) {
+  LostCommitSession lost(&s_);
+  bool open = false;
+  Open([&](htmlayout::CCoolWindow* w) {
+    Tick(Codes(w), {21202, 21211, 21212});
+    InActiveDialog("GoodsSncodeBackLoseWindow", [&](htmlayout::CCoolWindow* d) {
+      EXPECT_TRUE(in::ChooseOption(Find(d, L"#qvx_warehouse"), json::value(21201)));
+      EXPECT_TRUE(in::ChooseOption(Find(d, L"#qvx_type"), json::value(1)));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+      lost.ArmAfter("CALL SP_OUTERSNCODE_BLSAVE");
+      in::Click(Find(d, L"#btn_save"));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+      open = d->ModalResult == -1;
+      CloseThroughFrame(d);
+    });
+    Menu(w, Row(Codes(w), 21202), L"#li_sncode_bl");
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(States("'SNW-1','SNW-1A','SNW-1B'"), "SNW-1:6,SNW-1A:6,SNW-1B:6");
+  const auto out =
+      Column("SELECT s.Status FROM g_stock_stockout s WHERE s.WarehouseID=21201 AND s.StockoutID<>21202");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0], "2") << "pushed though its outcome was not known";
 }
 
 }  // namespace

@@ -233,6 +233,33 @@ TEST_F(ProviderList, ADeleteWhoseCommitReplyIsLostIsReadBack) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 13), 0);
 }
 
+// A delete whose commit never runs is told not deleted with nothing written; the next
+// press deletes once with one log row per pairing.
+TEST_F(ProviderList, ADeleteWhoseCommitIsLostBeforeItRunsIsToldNotDoneAndDoneOnceNext) {
+  std::vector<int> between;
+  std::vector<std::string> logsBetween;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除所选中的供货商?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，供货商未删除，已重新连接，请重试");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除所选中的供货商?");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Tick(List(w), {13, 11});
+      lost.ArmBeforeCommit();
+      in::Click(Find(w, L"#btn_del_provider"));
+      EXPECT_TRUE(lost.Dropped());
+      between = Pairings("11,13");
+      logsBetween = Logs();
+      // Not read again: the two are still ticked.
+      in::Click(Find(w, L"#btn_del_provider"));
+    });
+  }
+  EXPECT_EQ(between, (std::vector<int>{11, 13}));
+  EXPECT_TRUE(logsBetween.empty());
+  EXPECT_EQ(Pairings("11,13"), std::vector<int>{});
+  EXPECT_EQ(Logs().size(), 2u);
+}
+
 TEST_F(ProviderList, FailedLogWriteKeepsThePairings) {
   ExecuteWithValues(s_,
                     "CREATE TRIGGER qv_test_editlog_fails BEFORE INSERT ON g_goods_editlog FOR EACH ROW "

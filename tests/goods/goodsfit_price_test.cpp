@@ -9,6 +9,7 @@
 #include "goods/goodsfit_price/goodsfit_price_window.h"
 #include "picker_fixture.h"
 #include "platform/htmlayout/htmlayout.h"
+#include "server/lost_commit_session.h"
 #include "support/demo_rows.h"
 #include "support/stand_in_windows.h"
 
@@ -133,6 +134,27 @@ TEST_F(PackPriceRefresh, AFailedCallKeepsTheDialogAndCanRunAgain) {
     in::Click(Find(w, L"#btn_save"));
   });
   EXPECT_EQ(result, 1);
+  EXPECT_TRUE(reports_.empty());
+}
+
+// The worker's session cannot read a lost reply back: the refresh is told as unknown,
+// never run again, and the dialog closes so the pack list reads the prices anew.
+TEST_F(PackPriceRefresh, ALostReplyIsToldUnknownAndNotSentAgain) {
+  ExecuteWithValues(s_, "UPDATE g_goods_fitdetail SET Price=1, WeightRate=0.5 WHERE FitID=20601");
+  std::vector<element> rows = Rows({20601});
+  // The worker logs in as the lossy session did; the fixture's own login makes way
+  // for it, and TearDown goes back to s_.
+  CloseDbConnection();
+  LostCommitSession lost(nullptr);
+  const int result = Run("GoodsFitPriceWindow", &rows, [&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#change_fitdetailprice"));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    lost.ArmAfter("CALL SP_FITGOODS_UPDAATE_PRICE");
+    in::Click(Find(w, L"#btn_save"));
+    EXPECT_TRUE(lost.Dropped());
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Members(20601), (std::vector<std::string>{"1:129.0000/0.5185", "4:59.9000/0.4815"}));
   EXPECT_TRUE(reports_.empty());
 }
 

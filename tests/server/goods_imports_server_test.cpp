@@ -17,6 +17,7 @@
 #include "services/list_import/import_run.h"
 #include "services/list_import/staging.h"
 #include "support/win_responder.h"
+#include "tests/server/lost_commit_session.h"
 #include "tests/server/import_samples_fixture.h"
 
 namespace {
@@ -211,6 +212,50 @@ TEST_F(GoodsImportsOnServer, EverySampleRunsThroughItsProcedure) {
            "DELETE FROM g_goods_provider WHERE SpecID = 1 AND ProviderGoodsNO LIKE '%-T01'",
            "UPDATE g_goods_goodslist SET GWIDList = '' WHERE GoodsNO IN ('QV0001', 'QV0002')",
            "DELETE FROM g_goods_warehouse WHERE SpecID = 1",
+       })
+    ExecuteWithValues(s_, undo);
+}
+
+// The staged rows live in the run's own copy, which a reconnect drops: a procedure whose
+// reply is lost is told as unknown, and its rows are there once, never sent again.
+TEST_F(GoodsImportsOnServer, AProcedureWhoseReplyIsLostIsToldUnknownAndRunOnce) {
+  struct Sample {
+    const char* file;
+    void (*entry)(win::HWND);
+    const char* procedure;
+    std::string check, expected;
+  };
+  const std::vector<Sample> samples = {
+      {"barcodes.csv", &GoodsUtils::ImportBarcodes, "call SP_IMPORT_BARCODE",
+       "SELECT GROUP_CONCAT(CONCAT(SpecID, ':', Barcode) ORDER BY Barcode) FROM g_goods_barcode WHERE Barcode LIKE "
+       "'69110000000%'",
+       "1:6911000000011,2:6911000000022,4:6911000000044"},
+      {"sncodes.csv", &GoodsUtils::ImportSnCodes, "call SP_IMPORT_SNCODE",
+       "SELECT GROUP_CONCAT(CONCAT(SpecID, ':', SNcode) ORDER BY SNcode) FROM g_goods_sncode WHERE SNcode "
+       "LIKE 'SN-DEMO-%'",
+       "1:SN-DEMO-0001,1:SN-DEMO-0002"},
+      {"providergoods.csv", &GoodsUtils::ImportProviderGoods, "call SP_IMPORT_PROVIDERGOODS",
+       "SELECT GROUP_CONCAT(CONCAT(ProviderID, ':', Price) ORDER BY ProviderID) FROM g_goods_provider WHERE SpecID = 1 "
+       "AND ProviderGoodsNO LIKE '%-T01'",
+       "1:65.5000,2:0.0000"},
+  };
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.file);
+    sample = s.file;
+    {
+      qvtest::LostCommitSession lost(&s_);
+      boxes.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+      lost.ArmAfter(s.procedure);
+      s.entry(nullptr);
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_TRUE(TakeErrorRows().empty()) << "no list of a run whose answer never came";
+    }
+    EXPECT_EQ(Column(s.check), std::vector<std::string>{s.expected});
+  }
+  for (const char* undo : {
+           "DELETE FROM g_goods_barcode WHERE Barcode LIKE '69110000000%'",
+           "DELETE FROM g_goods_sncode WHERE SNcode LIKE 'SN-DEMO-%'",
+           "DELETE FROM g_goods_provider WHERE SpecID = 1 AND ProviderGoodsNO LIKE '%-T01'",
        })
     ExecuteWithValues(s_, undo);
 }

@@ -262,6 +262,7 @@ TEST_F(StockCommandsTest, CheckAndSubmitReportRefusedOrders) {
                             {kNotWaiting, Texts{}, RowOf({I(0)})},
                             {kCheckUpdate, Texts{"=3:3"}},
                             {kLogList, Texts{"=1:委外出入库单审核", "=3:3"}},
+                            {"SELECT LAST_INSERT_ID()", Texts{}, RowOf({I(1)})},
                             {kCommit}};
   check.insert(check.end(), submit.begin(), submit.end());
   json::value got;

@@ -297,6 +297,39 @@ TEST_F(CountingSheetEditor, EditsLogWhatChanged) {
   EXPECT_EQ(StoredLines("24103"), (std::vector<std::string>{"1|1|2|补点", "1|1|4|", "3|2|-1|"}));
 }
 
+// The commit is lost on its way and never runs: told not stored, the sheet and its log
+// as they were and the editor kept; the next press stores once with one log line.
+TEST_F(CountingSheetEditor, ACommitLostBeforeItRunsIsToldNotStoredAndTheNextPressStoresOnce) {
+  json::value p = EditParam(24102, false);
+  const std::vector<std::string> before = StoredLines("24102");
+  const std::size_t logsBefore = LogOf("24102").size();
+  std::vector<std::string> between;
+  std::size_t logsBetween = 99;
+  bool open = false;
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = OpenSheetEditor(&p, [&](htmlayout::CCoolWindow* w) {
+      Put(Line(w, 1), L"[field=GoodsCount]", L"3");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，计数单修改未保存，已重新连接，请重新保存");
+      lost.ArmBeforeCommit();
+      Press(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+      open = w->ModalResult == -1;
+      between = StoredLines("24102");
+      logsBetween = LogOf("24102").size();
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+      Press(w, L"#btn_save");
+    });
+  }
+  EXPECT_TRUE(open);
+  EXPECT_EQ(between, before);
+  EXPECT_EQ(logsBetween, logsBefore);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(StoredLines("24102").at(0), "1|3|0|地台");
+  EXPECT_EQ(LogOf("24102").size(), logsBefore + 1);
+}
+
 // The commit runs on the server and its answer never comes back: the save reads what
 // it left and says so; the sheet and its log line are stored once.
 TEST_F(CountingSheetEditor, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) {

@@ -552,6 +552,63 @@ TEST_F(OuterStockLists, ARejectNotDoneLeavesTheListAndOneDoneReturnsTheOrder) {
   EXPECT_EQ(LogOf(24402), (std::vector<std::string>{"委外出入库单驳回审核"}));
 }
 
+// The outer warehouse steps after a lost reply. The check is ours, read back by its
+// log: lost before its commit ran it is told not checked and nothing goes out; lost
+// after, it is told checked and the orders go out once. A resubmit or a reject that
+// reached the outer warehouse cannot be read back: told unknown, the list read again,
+// the command sent once.
+TEST_F(OuterStockLists, OuterStepsAfterALostReplyAreReadBackOrToldUnknown) {
+  {
+    LostCommitSession lost(&s_);
+    InWindow(kCheck, [&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，单据未审核，已重新连接，请重新审核");
+      lost.ArmBeforeCommit();
+      MenuOn(w, {24400}, L"#mnu_check");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(StateOf(24400), "0");
+  EXPECT_TRUE(LogOf(24400).empty());
+  EXPECT_TRUE(CommandsSent().empty());
+  {
+    LostCommitSession lost(&s_);
+    InWindow(kCheck, [&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：审核成功");
+      lost.Arm();
+      MenuOn(w, {24400}, L"#mnu_check");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(StateOf(24400), "2");
+  const std::vector<std::string> log = LogOf(24400);  // checked once, numbered, sent once
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "委外出入库单审核");
+  EXPECT_TRUE(log[1].starts_with("生成委外单号：")) << log[1];
+  EXPECT_EQ(log[2], "委外出入库单递交");
+  EXPECT_EQ(CommandsSent().size(), 1u);
+
+  std::vector<int> shown;
+  {
+    LostCommitSession lost(&s_);
+    InWindow(kSend, [&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+      lost.ArmOn("OuterStatus=2");
+      MenuOn(w, {24401}, L"#mnu_again_submit");
+      EXPECT_TRUE(lost.Dropped());
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"确定驳回审核?");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+      lost.Arm();
+      Exec("UPDATE g_outerstock_order SET Remark='别处改过' WHERE OrderID=24406");
+      MenuOn(w, {24402}, L"#mnu_retcheck");
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_EQ(Row(List(w), 24406).find_first(L"td[field=Remark]").text(), L"别处改过") << "read again";
+    });
+  }
+  EXPECT_EQ(StateOf(24401), "2");
+  EXPECT_EQ(StateOf(24402), "0");
+  EXPECT_EQ(CommandsSent().size(), 3u);
+}
+
 // The order list goes to a file with its codes, warehouses and users as names.
 TEST_F(OuterStockLists, TheExportWritesTheListWithItsCodesAsTexts) {
   TempDir dir;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "api_goods_match_fixture.h"
+#include "server/lost_commit_session.h"
 #include "services/basic_tools/sys_config.h"
 
 namespace in = htmlayout::input;
@@ -87,6 +88,39 @@ TEST_F(GlobalSyncSettings, NoModeStoredOutsideOneToFiveSavesModeOne) {
   });
   EXPECT_FALSE(anyOn);
   EXPECT_EQ(BasicTools::GetSysConfigInt("apistock_nSynModeID"), 1);
+}
+
+// The five settings go in one transaction read back by their values: a commit lost on
+// its way stores none of them and keeps the dialog; the next press, whose reply is lost
+// after the commit, is told stored and closes.
+TEST_F(GlobalSyncSettings, ALostCommitStoresAllFiveOrNone) {
+  for (const auto& [k, v] : {std::pair{"apistock_bAutoSyn", 1}, {"apistock_bSynEmpty", 0},
+                             {"apistock_bAutoListing", 1}, {"apistock_nSynInterval", 30}, {"apistock_nSynModeID", 3}})
+    BasicTools::SetSysConfigInt(k, v);
+  LostCommitSession lost(&s_);
+  bool keptOpen = false;
+  std::string between;
+  const int result = Run("StockSynGlobalSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Toggle(w, L"[field=stock_bAutoSyn]");
+    Toggle(w, L"[field=stock_nSynModeID][value=\"5\"]");
+    Type(w, L"[field=stock_nSynInterval]", L"15");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，设置未保存，已重新连接，请重新保存");
+    lost.ArmBeforeCommit();
+    in::Click(Find(w, L".btn_save"));
+    qvview::Pump();
+    EXPECT_TRUE(lost.Dropped());
+    keptOpen = w->ModalResult == -1;
+    between = Stored();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.Arm();
+    in::Click(Find(w, L".btn_save"));
+    qvview::Pump();
+    EXPECT_TRUE(lost.Dropped());
+  });
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(between, "1|0|1|30|3|");
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Stored(), "0|0|1|15|5|");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "api_goods_match_fixture.h"
+#include "server/lost_commit_session.h"
 #include "stock/stocksyn_setting/stocksyn_setting_window.h"
 
 namespace in = htmlayout::input;
@@ -90,6 +91,64 @@ TEST_F(SyncRules, SwitchingAllLogsDeletingAsksNothingAndResyncFlagsTheCoveredMat
   EXPECT_EQ(LastLog(), "删除策略:家居店品牌策略");
   // Applied again at once: 72007 falls back to the rule of all shops.
   EXPECT_EQ(Match(72007, "SynRuleID"), "72001");
+}
+
+// Lost replies on the rule list: switching all and deleting are read back by their log
+// line (not stored: nothing written and the next press stores once; stored: told so,
+// one line), applying and resyncing cannot be read back and are told as unknown, sent
+// once.
+TEST_F(SyncRules, LostRepliesAreReadBackByTheLogLineOrToldUnknown) {
+  Exec("UPDATE g_stock_synrule SET bAutoSyn=1");
+  Exec("UPDATE g_api_specmatch SET bForceUpdate=0 WHERE RecID BETWEEN 72000 AND 72999");
+  const auto logs = [&] { return One("SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='库存同步策略'"); };
+  const std::string before = logs();
+  LostCommitSession lost(&s_);
+  Run("StockSynSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const auto press = [&](const wchar_t* button) {
+      in::Click(Find(w, button));
+      qvview::Pump();
+      EXPECT_TRUE(lost.Dropped());
+    };
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"是否要将所有规则设为不自动同步?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，规则未修改，已重新连接，请重试");
+    lost.ArmBeforeCommit();
+    press(L"#btn_close_all");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_synrule WHERE bAutoSyn=0"), "0");
+    EXPECT_EQ(logs(), before);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"是否要将所有规则设为不自动同步?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.Arm();
+    press(L"#btn_close_all");
+    EXPECT_EQ(One("SELECT SUM(bAutoSyn) FROM g_stock_synrule"), "0");
+    EXPECT_EQ(std::stoi(logs()), std::stoi(before) + 1);
+    EXPECT_EQ(Cell(Row(Rules(w), 72001), L"bAutoSyn"), L"否");
+
+    Tick(Rules(w), {72003});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，规则未删除，已重新连接，请重试");
+    lost.ArmBeforeCommit();
+    press(L"#btn_delete_special");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_synrule WHERE RecID=72003"), "1");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：操作成功");
+    lost.Arm();
+    press(L"#btn_delete_special");
+    EXPECT_FALSE(Row(Rules(w), 72003));
+    EXPECT_EQ(std::stoi(logs()), std::stoi(before) + 2);
+
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"本操作会把库存同步规则计算到各个单品（强制绑定的除外），是否继续？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    lost.ArmAfter("call SP_CALC_STOCKSYN_RULE_ALL");
+    press(L"#btn_refresh_rules");
+    EXPECT_TRUE(Row(Rules(w), 72002)) << "the rules are read again";
+
+    // Rule 72002: shop 1, class 1.
+    Tick(Rules(w), {72002});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    lost.ArmOn("bForceUpdate=1");
+    Menu(w, Row(Rules(w), 72002), L"#mnu_resyn");
+    EXPECT_TRUE(lost.Dropped());
+  });
+  EXPECT_NE(One("SELECT COUNT(*) FROM g_api_specmatch WHERE bForceUpdate=1 AND RecID BETWEEN 72000 AND 72999"), "0");
+  EXPECT_EQ(LastLog(), "删除策略:家居店品牌策略");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "api_goods_match_fixture.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -114,6 +115,50 @@ TEST_F(RuleEditor, ANewRuleWithoutShopsCoversAllAfterTheQuestion) {
                 "g_stock_synrule WHERE SynRuleName='全店新规则'"),
             "|3|2|1|100|1");
   EXPECT_EQ(Logs(), "新建库存同步策略:全店新规则");
+}
+
+// A rule and its log line are read back by that line: a commit lost on its way is told
+// not stored with nothing written and the dialog kept; the next press, whose reply is
+// lost after the commit, is told stored with one rule and one line; a change likewise.
+TEST_F(RuleEditor, ALostReplyIsReadBackByTheLogLine) {
+  LostCommitSession lost(&s_);
+  bool keptOpen = false;
+  int result = Run("StockSynSpecialSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"[field=SynRuleName]", L"断线新规则");
+    EXPECT_TRUE(in::Click(Find(w, L"[field=ShopID][value=\"1\"]")));
+    EXPECT_TRUE(in::Click(Find(w, L"[field=WarehouseID][value=\"2\"]")));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_brandlist"), json::value(3)));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，规则未保存，已重新连接，请重新保存");
+    lost.ArmBeforeCommit();
+    Save(w);
+    EXPECT_TRUE(lost.Dropped());
+    keptOpen = FirstOpenWindow() == w && w->ModalResult == -1;
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_synrule WHERE SynRuleName='断线新规则'"), "0");
+    EXPECT_EQ(Logs(), "");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.Arm();
+    Save(w);
+    EXPECT_TRUE(lost.Dropped());
+  });
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_synrule WHERE SynRuleName='断线新规则'"), "1");
+  EXPECT_EQ(Logs(), "新建库存同步策略:断线新规则");
+
+  logFrom_ = One("SELECT IFNULL(MAX(RecID), 0) FROM g_sys_systemlog");
+  Exec("UPDATE g_stock_synrule SET Priority=1 WHERE RecID=72003");
+  int id = 72003;
+  result = Run("StockSynSpecialSettingWindow", &id, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"[field=Priority]", L"4");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功");
+    lost.Arm();
+    Save(w);
+    EXPECT_TRUE(lost.Dropped());
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(One("SELECT Priority FROM g_stock_synrule WHERE RecID=72003"), "4");
+  EXPECT_EQ(Logs(), "修改策略家居店品牌策略: 优先级从\"1\"修改为\"4\";  ");
 }
 
 }  // namespace

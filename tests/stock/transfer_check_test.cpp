@@ -113,6 +113,26 @@ TEST_F(TransferCheck, ApprovalOnBothRoads) {
   EXPECT_EQ(Status(24852), "0");
 }
 
+// An outsourced approval the outer system took whose state update is lost: told
+// unknown, sent once, the pending list read again.
+TEST_F(TransferCheck, AnOutsourcedApprovalWhoseReplyIsLostIsToldUnknownAndSentOnce) {
+  RestoreTransferQueryDemo(s_);
+  std::vector<int> after;
+  {
+    LostCommitSession lost(&s_);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Choose(w, 24852);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+      lost.ArmOn("Status=4");
+      Click(w, L"#btn_ok");
+      EXPECT_TRUE(lost.Dropped());
+      after = DemoIds(List(w));
+    });
+  }
+  EXPECT_EQ(Status(24852), "4");
+  EXPECT_EQ(std::count(after.begin(), after.end(), 24852), 0) << "read again";
+}
+
 TEST_F(TransferCheck, WithoutAChosenOrderEveryActionSaysSo) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择需要审核的调拨单");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要修改的调拨单");

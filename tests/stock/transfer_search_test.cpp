@@ -288,6 +288,27 @@ TEST_F(TransferSearch, ACorrectionWhoseReplyIsLostIsReadBack) {
   }
 }
 
+// A resubmit the outer system took whose state update is lost: told unknown, never
+// sent again, and the list shows the order as the server holds it.
+TEST_F(TransferSearch, AResubmitWhoseReplyIsLostIsToldUnknownAndTheListReadAgain) {
+  RestoreTransferQueryDemo(s_);
+  std::wstring shown;
+  {
+    LostCommitSession lost(&s_);
+    Open([&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+      lost.ArmOn("Status=4");
+      Correct(w, 24855, L"#mnu_deliver_outer");
+      EXPECT_TRUE(lost.Dropped());
+      const element row = Row(List(w), 24855);
+      const element cell = row ? row.find_first(L"td[field='Status']") : element();
+      shown = cell ? std::wstring(cell.text()) : L"?";
+    });
+  }
+  EXPECT_EQ(Status(24855), "4");
+  EXPECT_EQ(shown, transfer_search::StatusCaption(L"4"));
+}
+
 TEST_F(TransferSearch, TabsShowTheLinesOrTheLogOfTheClickedOrder) {
   std::vector<int> lines, logBeforeAnyRow;
   std::vector<std::wstring> log;
