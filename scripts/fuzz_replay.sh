@@ -10,9 +10,10 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 DIR="${QV_REPLAY_DIR:-build-replay}"
 if [ ! -f "$DIR/build.ninja" ]; then
-  # -O0: the compile is most of what this step costs; the replay runs for seconds.
+  # -O0 -g1 (lines for the reports, no types): the compile is most of what this step
+  # costs; the replay runs for seconds.
   cmake -S . -B "$DIR" -G Ninja -DQV_FUZZ_REPLAY_ONLY=ON -DQV_SANITIZE=ON \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -g -DNDEBUG" >/dev/null
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" >/dev/null
 fi
 cmake --build "$DIR" -j "${QV_JOBS:-$(nproc)}" --target fuzz_replay
 # shellcheck source=scripts/sanitize_env.sh
