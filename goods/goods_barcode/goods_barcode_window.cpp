@@ -179,8 +179,9 @@ void CGoodsBarCodeWindow::OnDelete() {
 
 // The import stages in the run's own temporary copy of g_temp_import_barcode, so the
 // shared table is not emptied: another workstation may be importing through it.
+// A run whose answer never came was told "已重新读取": the list reads itself again.
 void CGoodsBarCodeWindow::OnImport() {
-  GoodsUtils::ImportBarcodes(hwnd());
+  if (GoodsUtils::ImportBarcodes(hwnd()) == ListImport::ImportEnd::kNotKnown) Refresh();
 }
 
 void CGoodsBarCodeWindow::OnExport() {

@@ -237,8 +237,9 @@ void CGoodsProviderWindow::OnDelete() {
 // --- Import and export ----------------------------------------------------------------
 
 // The import stages in the run's own copy of the import table, so nothing is emptied here.
+// A done run leaves the list as it is until 刷新; one whose answer never came reads it again.
 void CGoodsProviderWindow::OnImport() {
-  GoodsUtils::ImportProviderGoods(hwnd());
+  if (GoodsUtils::ImportProviderGoods(hwnd()) == ListImport::ImportEnd::kNotKnown) Refresh();
 }
 
 void CGoodsProviderWindow::OnExport() {

@@ -233,7 +233,7 @@ void CGoodsSNCodeWindow::OnDelete() {
 void CGoodsSNCodeWindow::OnImport() {
   try {
     ExecuteSql("TRUNCATE TABLE g_temp_import_sncode;");
-    GoodsUtils::ImportSnCodes(hwnd());
+    if (GoodsUtils::ImportSnCodes(hwnd()) == ListImport::ImportEnd::kNotKnown) Refresh();
   } catch (const std::exception&) {
     Say(L"网络错误，请重试");
   }

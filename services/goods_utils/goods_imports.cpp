@@ -361,11 +361,11 @@ ImportMember GoodsWarehouseProvinceImport() {
   return m;
 }
 
-void ImportBarcodes(win::HWND parent) {
-  ListImport::RunImport(parent, BarcodeImport());
+ListImport::ImportEnd ImportBarcodes(win::HWND parent) {
+  return ListImport::RunImportTold(parent, BarcodeImport());
 }
-void ImportSnCodes(win::HWND parent) {
-  ListImport::RunImport(parent, SnCodeImport());
+ListImport::ImportEnd ImportSnCodes(win::HWND parent) {
+  return ListImport::RunImportTold(parent, SnCodeImport());
 }
 void ImportSpecs(win::HWND parent) {
   ListImport::RunImport(parent, SpecImport());
@@ -379,8 +379,8 @@ void ImportOuterCodes(win::HWND parent) {
 void ImportSalesGrades(win::HWND parent) {
   ListImport::RunImport(parent, SalesGradeImport());
 }
-void ImportProviderGoods(win::HWND parent) {
-  ListImport::RunImport(parent, ProviderGoodsImport());
+ListImport::ImportEnd ImportProviderGoods(win::HWND parent) {
+  return ListImport::RunImportTold(parent, ProviderGoodsImport());
 }
 void ImportGoodsWarehouses(win::HWND parent) {
   ListImport::RunImport(parent, GoodsWarehouseImport());
@@ -392,9 +392,10 @@ void ImportGoodsWarehouseProvinces(win::HWND parent) {
 namespace {
 const ListImport::ImportEntryRegistration kSpecs(ListImport::kImportSpecs, &ImportSpecs);
 const ListImport::ImportEntryRegistration kFit(ListImport::kImportFitGoods, &ImportFitGoods);
-const ListImport::ImportEntryRegistration kBarcodes(ListImport::kImportBarcodes, &ImportBarcodes);
-const ListImport::ImportEntryRegistration kProviders(ListImport::kImportProviderGoods, &ImportProviderGoods);
-const ListImport::ImportEntryRegistration kSnCodes(ListImport::kImportSnCodes, &ImportSnCodes);
+const ListImport::ImportEntryRegistration kBarcodes(ListImport::kImportBarcodes, [](win::HWND h) { ImportBarcodes(h); });
+const ListImport::ImportEntryRegistration kProviders(ListImport::kImportProviderGoods,
+                                                [](win::HWND h) { ImportProviderGoods(h); });
+const ListImport::ImportEntryRegistration kSnCodes(ListImport::kImportSnCodes, [](win::HWND h) { ImportSnCodes(h); });
 }  // namespace
 
 }  // namespace GoodsUtils

@@ -12,13 +12,13 @@
 
 namespace GoodsUtils {
 
-void ImportBarcodes(win::HWND parent);
-void ImportSnCodes(win::HWND parent);
+ListImport::ImportEnd ImportBarcodes(win::HWND parent);
+ListImport::ImportEnd ImportSnCodes(win::HWND parent);
 void ImportSpecs(win::HWND parent);
 void ImportFitGoods(win::HWND parent);
 void ImportOuterCodes(win::HWND parent);
 void ImportSalesGrades(win::HWND parent);
-void ImportProviderGoods(win::HWND parent);
+ListImport::ImportEnd ImportProviderGoods(win::HWND parent);
 void ImportGoodsWarehouses(win::HWND parent);
 void ImportGoodsWarehouseProvinces(win::HWND parent);
 

@@ -121,7 +121,7 @@ int YesFlag(const std::wstring& text) {
   return text == L"是" || text == L"1" || text == L"√" ? 1 : 0;
 }
 
-bool RunImport(win::HWND owner, const ImportMember& member) {
+ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
   soci::session& session = *CreateDbConnection();
   ImportRunContext context(session, member.table, member.columns, member.form, member.batchRows);
   SetCaptions(context.Errors(), member.captions);
@@ -141,7 +141,7 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
                                       member.appendRow(context, row);
                                       return L"";
                                     });
-  if (!read) return false;
+  if (!read) return ImportEnd::kNotRun;
   stage();
 
   ProgressShown progress;
@@ -151,7 +151,7 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
     progress.Close();
     ShowMessage(true, kImportWriteFailed, owner);
     ShowErrorList(context.Errors(), owner);
-    return false;
+    return ImportEnd::kNotRun;
   }
 
   std::wstring reported;
@@ -182,7 +182,7 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
   });
   if (r.outcome != db::GuardedOutcome::kDone || lost) {
     // Reconnecting failed: ReconnectDb has told so.
-    if (r.reconnectFailed) return false;
+    if (r.reconnectFailed) return ImportEnd::kNotRun;
     const bool unknown = r.outcome != db::GuardedOutcome::kFailed;
     const std::wstring text = unknown ? std::wstring(kOutcomeNotKnown) : Wide(r.message);
     if (member.closeProgressLast) {
@@ -192,7 +192,7 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
       progress.Close();
       ShowMessage(true, text, nullptr);
     }
-    return unknown;
+    return unknown ? ImportEnd::kNotKnown : ImportEnd::kNotRun;
   }
 
   if (!member.closeProgressLast) progress.Close();
@@ -201,7 +201,11 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
   progress.Close();
   if (member.listReported) context.Errors().AddLine(reported);
   if (!context.Errors().Rows.empty()) ShowErrorList(context.Errors(), owner);
-  return true;
+  return ImportEnd::kDone;
+}
+
+bool RunImport(win::HWND owner, const ImportMember& member) {
+  return RunImportTold(owner, member) != ImportEnd::kNotRun;
 }
 
 bool RunLineImport(win::HWND owner, const LineImportMember& member) {

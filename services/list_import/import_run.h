@@ -112,8 +112,12 @@ struct ImportMember {
 // as the owner of its windows and messages. Nothing reaches the server before the
 // first row; a failure of the staging or the start step then ends the run with
 // "网络错误，请重试", or raises to the caller when the sheet had no row to hand over.
-// True when the procedure ran and "处理完成！" was told, or when its reply was lost and
-// "操作结果未知，已重新读取，请核对" was told: the caller reads its data again.
+// How a run ended: not run (no file, refused rows, a failed procedure, told), done
+// ("处理完成！" told), or not known: the reply was lost and "操作结果未知，已重新读取，请核对"
+// was told, so the caller must read its data again.
+enum class ImportEnd { kNotRun, kDone, kNotKnown };
+ImportEnd RunImportTold(win::HWND owner, const ImportMember& member);
+// True unless the run ended kNotRun.
 bool RunImport(win::HWND owner, const ImportMember& member);
 
 // The heading map the setting "import_competitorid" chooses: 0 (or no row) the

@@ -45,12 +45,12 @@ ListImport::ImportMember PriceCostImport() {
   return m;
 }
 
-bool ImportPriceCost(win::HWND owner) {
+ListImport::ImportEnd ImportPriceCost(win::HWND owner) {
   try {
-    return ListImport::RunImport(owner, PriceCostImport());
+    return ListImport::RunImportTold(owner, PriceCostImport());
   } catch (const std::exception& e) {
     ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
-    return false;
+    return ListImport::ImportEnd::kNotRun;
   }
 }
 

@@ -65,8 +65,8 @@ std::vector<std::string> TotalsHiddenByRights(const htmlayout::dom::element& lis
 void ColourWarehouseRows(const htmlayout::dom::element& list);
 
 // 导入成本价/警戒库存,容量库存 into the session's copy of the import table; empty cost,
-// alarm or capacity cells leave those values unchanged. True when the import ran to its end.
+// alarm or capacity cells leave those values unchanged.
 ListImport::ImportMember PriceCostImport();
-bool ImportPriceCost(win::HWND owner);
+ListImport::ImportEnd ImportPriceCost(win::HWND owner);
 
 }  // namespace stock_list_actions

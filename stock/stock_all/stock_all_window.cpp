@@ -326,6 +326,8 @@ void CStockAllWindow::OnExport() {
   stock_list_actions::ExportList(hwnd(), list_, L"stockall_");
 }
 
-void CStockAllWindow::OnImportPrice() { stock_list_actions::ImportPriceCost(hwnd()); }
+void CStockAllWindow::OnImportPrice() {
+  if (stock_list_actions::ImportPriceCost(hwnd()) == ListImport::ImportEnd::kNotKnown) OnRefresh();
+}
 
 QV_REGISTER_WINDOW(CStockAllWindow);

@@ -426,6 +426,9 @@ void CStockWarehouseWindow::OnApplyPriceCost() {
 
 void CStockWarehouseWindow::OnExport() { stock_list_actions::ExportList(hwnd(), list_, L"stockware_"); }
 
-void CStockWarehouseWindow::OnImportPrice() { stock_list_actions::ImportPriceCost(hwnd()); }
+// The list shows what it read; only a run whose answer never came is read again, as told.
+void CStockWarehouseWindow::OnImportPrice() {
+  if (stock_list_actions::ImportPriceCost(hwnd()) == ListImport::ImportEnd::kNotKnown) OnSearch();
+}
 
 QV_REGISTER_WINDOW(CStockWarehouseWindow);

@@ -2,6 +2,7 @@
 // files create what they name and list what is refused, and two sessions importing
 // at once each import only their own rows. Rows added here are removed again, as the
 // area shares one database.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -137,7 +138,7 @@ TEST_F(GoodsImportsOnServer, TwoSessionsImportingAtOnceEachSeeOnlyTheirOwnRows) 
 TEST_F(GoodsImportsOnServer, EverySampleRunsThroughItsProcedure) {
   struct Sample {
     const char* file;
-    void (*entry)(win::HWND);
+    std::function<void(win::HWND)> entry;
     std::vector<std::wstring> refused;  // some of the lines the list must show
     std::string check, expected;        // a query on what the import changed
   };
@@ -221,7 +222,7 @@ TEST_F(GoodsImportsOnServer, EverySampleRunsThroughItsProcedure) {
 TEST_F(GoodsImportsOnServer, AProcedureWhoseReplyIsLostIsToldUnknownAndRunOnce) {
   struct Sample {
     const char* file;
-    void (*entry)(win::HWND);
+    ListImport::ImportEnd (*entry)(win::HWND);
     const char* procedure;
     std::string check, expected;
   };
@@ -246,7 +247,7 @@ TEST_F(GoodsImportsOnServer, AProcedureWhoseReplyIsLostIsToldUnknownAndRunOnce) 
       qvtest::LostCommitSession lost(&s_);
       boxes.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
       lost.ArmAfter(s.procedure);
-      s.entry(nullptr);
+      EXPECT_EQ(s.entry(nullptr), ListImport::ImportEnd::kNotKnown) << "the caller must read its list again";
       EXPECT_TRUE(lost.Dropped());
       EXPECT_TRUE(TakeErrorRows().empty()) << "no list of a run whose answer never came";
     }

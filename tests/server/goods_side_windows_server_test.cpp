@@ -14,6 +14,7 @@
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
 #include "tests/server/import_samples_fixture.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 
@@ -84,6 +85,30 @@ TEST_F(GoodsSideWindowsOnServer, ProviderListOpensInATabAndImportsTheDemoSheet) 
   EXPECT_EQ(Find(list, L"#spec_provider_list").get_attribute_int(L"total_count_value", -1), before);
   ASSERT_TRUE(in::Click(Find(list, L"#btn_refresh")));
   qvview::Pump();
+  EXPECT_EQ(Find(list, L"#spec_provider_list").get_attribute_int(L"total_count_value", -1), before + 2);
+}
+
+// A run whose answer never came is told "已重新读取", so the list must show what the
+// server holds without 刷新.
+TEST_F(GoodsSideWindowsOnServer, AProviderImportWhoseReplyIsLostReadsTheListAgain) {
+  CMainWindow* main = OpenFromMenu(L"#li_m_purchaseprovider");
+  ASSERT_NE(main, nullptr);
+  CBaseWindow* list = main->ActiveTabWindow();
+  ASSERT_NE(list, nullptr);
+  const int before = Find(list, L"#spec_provider_list").get_attribute_int(L"total_count_value", -1);
+  ASSERT_GT(before, 0);
+
+  sample = "providergoods.csv";
+  {
+    LostCommitSession lost(&s_);
+    lost.ArmAfter("call SP_IMPORT_PROVIDERGOODS");
+    boxes.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    ASSERT_TRUE(in::Click(Find(list, L"#btn_import")));
+    qvview::Pump();
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_provider WHERE SpecID = 1 AND ProviderGoodsNO LIKE '%-T01'"),
+            std::vector<std::string>{"2"});
   EXPECT_EQ(Find(list, L"#spec_provider_list").get_attribute_int(L"total_count_value", -1), before + 2);
 }
 

@@ -263,23 +263,39 @@ TEST_F(OutsourcedStock, AnOutsourcedAdjustmentWhoseCommandFailsCancelsItsDocumen
 
 // A push the outer system took whose state update is lost cannot be read back from
 // here: told unknown, sent once, and the document neither cancelled nor marked pushed.
+// Both roads: system over outsourced pushes a stock-in, under it a stock-out.
 TEST_F(OutsourcedStock, APushWhoseCommitReplyIsLostIsToldUnknownAndSentOnce) {
-  {
-    LostCommitSession lost(&s_);
-    Run("StockOuterWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-      ChooseWarehouseOf(w, kKejie);
-      boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要调整委外的库存吗？此操作将更新委外仓库的库存");
-      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
-      lost.ArmOn("OuterStock=:OuterStock");
-      Command(w, 81003, L"#mnu_adjust_outerstock");
-      EXPECT_TRUE(lost.Dropped());
-    });
+  struct Road {
+    int spec;
+    bool stockin;  // else a stock-out
+    const char* line;
+    const char* stocks;
+  };
+  const Road roads[] = {
+      {81003, true, "81003x3", "9|9|6"},
+      {81002, false, "81002x3", "5|5|8"},
+  };
+  std::size_t sentBefore = DeliveriesSent().size();
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.spec);
+    {
+      LostCommitSession lost(&s_);
+      Run("StockOuterWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        ChooseWarehouseOf(w, kKejie);
+        boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要调整委外的库存吗？此操作将更新委外仓库的库存");
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+        lost.ArmOn("OuterStock=:OuterStock");
+        Command(w, road.spec, L"#mnu_adjust_outerstock");
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    const std::vector<std::string> made = road.stockin ? NewStockins() : NewStockouts();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0].starts_with("0|") && made[0].find(road.line) != std::string::npos) << made[0];
+    EXPECT_EQ(DeliveriesSent().size(), sentBefore + 1);
+    sentBefore = DeliveriesSent().size();
+    EXPECT_EQ(Stocks(road.spec), road.stocks);
   }
-  const std::vector<std::string> made = NewStockins();
-  ASSERT_EQ(made.size(), 1u);
-  EXPECT_TRUE(made[0].starts_with("0|") && made[0].find("81003x3") != std::string::npos) << made[0];
-  EXPECT_EQ(DeliveriesSent().size(), 1u);
-  EXPECT_EQ(Stocks(81003), "9|9|6");
 }
 
 // 导出 writes the rows the list shows (here 异常货品) with its captions to the chosen file.

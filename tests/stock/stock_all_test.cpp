@@ -335,7 +335,7 @@ class StockAllActions : public StockAllOnServer {
 // listed with its warehouse, code and reason.
 TEST_F(StockAllActions, TheSampleImportSetsCostPricesAndListsItsRefusedRows) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
-  EXPECT_TRUE(stock_list_actions::ImportPriceCost(nullptr));
+  EXPECT_EQ(stock_list_actions::ImportPriceCost(nullptr), ListImport::ImportEnd::kDone);
   EXPECT_EQ(Column("SELECT CONCAT_WS('/', SpecID, WarehouseID, PriceCost+0, AlarmCount+0, Capacitycount+0) FROM "
                    "g_stock_spec WHERE SpecID BETWEEN 47001 AND 47004 ORDER BY SpecID, WarehouseID"),
             (std::vector<std::string>{"47001/47001/81.5000/4.0000/30.0000", "47001/47002/90.0000/6.0000/40.0000",
