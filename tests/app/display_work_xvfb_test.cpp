@@ -81,8 +81,7 @@ bool Finished(pid_t pid) {
 }
 
 pid_t XdoLater(std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  return qvtest::SpawnProgram(args);
+  return qvtest::SpawnProgram(qvtest::XdotoolArgv(args));
 }
 
 bool Xdo(std::vector<std::string> args) {

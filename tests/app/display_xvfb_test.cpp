@@ -189,13 +189,11 @@ const char* kChildPage = R"(<html><body style="background:#eef">
 bool Reap(pid_t pid);
 
 bool Xdo(std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  return Reap(Spawn(args));
+  return Reap(Spawn(qvtest::XdotoolArgv(args)));
 }
 
 pid_t XdoAsync(std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  return Spawn(args);
+  return Spawn(qvtest::XdotoolArgv(args));
 }
 
 // Waits for a run started with XdoAsync; the loop keeps going meanwhile.

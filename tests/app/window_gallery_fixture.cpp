@@ -419,8 +419,7 @@ std::vector<std::string> WindowGallery::ViewRules(win::HWND h, const std::string
 }
 
 bool Xdo(std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  const pid_t pid = qvtest::SpawnProgram(args);
+  const pid_t pid = qvtest::SpawnProgram(qvtest::XdotoolArgv(args));
   if (pid < 0) return false;
   int status = -1;
   if (!qvdisplay::RunUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait)) {

@@ -43,7 +43,7 @@ case "$1" in
     k=$3
     [[ "$k" =~ ^[0-9]+$ ]] || exit 2
     [ -f "$pool/template/ready" ] || { echo "$pool: no template loaded" >&2; exit 1; }
-    if [ -d "$pool/slot-$k/data/mysql" ]; then
+    if [ -d "$pool/slot-$k/data/mysql" ] && [ "${4:-}" != fresh ]; then
       bash "$devdb" start "$pool/slot-$k"
     else
       bash "$devdb" clone "$pool/slot-$k" "$pool/template"

@@ -101,8 +101,16 @@ TestDbSlot::TestDbSlot(const std::string& pool) {
   }
   if (lockFd_ < 0) throw std::runtime_error("no free test database slot in " + pool);
   folder_ = (p / ("slot-" + std::to_string(index_))).string();
-  if (!ServerRunning(folder_) &&
-      std::system(Fixture("slot '" + pool + "' " + std::to_string(index_)).c_str()) != 0) {
+  // A whole-desk program (QV_TEST_DB_FRESH) works demo documents through many steps:
+  // it starts on a fresh copy, and marks the slot so that the next taker does too,
+  // whatever it left behind.
+  const fs::path dirty = p / ("slot-" + std::to_string(index_) + ".dirty");
+  std::error_code ec;
+  const bool fresh = std::getenv("QV_TEST_DB_FRESH") != nullptr || fs::exists(dirty, ec);
+  if (std::getenv("QV_TEST_DB_FRESH")) std::ofstream(dirty).put('1');
+  else if (fresh) fs::remove(dirty, ec);
+  if ((fresh || !ServerRunning(folder_)) &&
+      std::system(Fixture("slot '" + pool + "' " + std::to_string(index_) + (fresh ? " fresh" : "")).c_str()) != 0) {
     ::close(lockFd_);
     lockFd_ = -1;
     throw std::runtime_error("the test database does not start in " + folder_);

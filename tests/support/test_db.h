@@ -4,7 +4,8 @@
 // it when a test program runs on its own); each test process then takes a slot of
 // its own, a server on a copy of the template, so processes run side by side and
 // never meet in one database. A slot outlives its process and is taken by the next
-// one; the fixture's cleanup stops them all.
+// one; the fixture's cleanup stops them all. A process with QV_TEST_DB_FRESH set (the
+// real-window programs) takes a fresh copy, and the next taker of its slot does too.
 #include <string>
 
 #include "support/dti_mariadb_executor.h"

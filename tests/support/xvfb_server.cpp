@@ -24,6 +24,24 @@ extern char** environ;
 
 namespace qvtest {
 
+std::vector<std::string> XdotoolArgv(const std::vector<std::string>& args) {
+  auto whole = [](const std::string& s, long* v) {
+    char* end = nullptr;
+    *v = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+  };
+  std::vector<std::string> out{"xdotool"};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    long x = 0, y = 0;
+    if (args[i] == "mousemove" && i + 3 < args.size() && args[i + 1] == "--sync" && whole(args[i + 2], &x) &&
+        whole(args[i + 3], &y)) {
+      out.insert(out.end(), {"mousemove", std::to_string(x > 0 ? x - 1 : x + 1), args[i + 3]});
+    }
+    out.push_back(args[i]);
+  }
+  return out;
+}
+
 pid_t SpawnProgram(const std::vector<std::string>& argv, int fd3) {
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -13,6 +13,11 @@ namespace qvtest {
 // Starts a program found on PATH; its fd 3 is `fd3` when given. -1 on failure.
 pid_t SpawnProgram(const std::vector<std::string>& argv, int fd3 = -1);
 
+// The argv of an xdotool run of `args`. "mousemove --sync X Y" onto the spot where
+// the pointer already is waits about 15 s for a motion that never comes once a
+// window is under it, so each such move is led by a one-pixel step beside it.
+std::vector<std::string> XdotoolArgv(const std::vector<std::string>& args);
+
 class XvfbServer {
  public:
   // Sets DISPLAY for the process; false when the server or the window manager
