@@ -462,6 +462,13 @@ CBaseWindow* OpenOrderMenuTab(CMainWindow* main, const wchar_t* item, const char
   return found;
 }
 
+bool ClickAt(win::HWND h, const element& e) {
+  qvdisplay::Flush(true);
+  const win::RECT r = ScreenRectOf(h, e);
+  return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+              "click", "1"});
+}
+
 bool ScanInto(win::HWND h, const element& field, const std::string& text) {
   win::RECT at{};
   if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, field, &at) && at.right > at.left; }, kWait))

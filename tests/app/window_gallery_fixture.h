@@ -119,6 +119,8 @@ class WindowGallery : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+ public:
+  // The steps the subject files share, also for their helpers outside a case's body.
   static void CloseAll();
 
   // The main window's tab of a menu item, once it has shown its data; a failure names it.
@@ -140,6 +142,7 @@ class WindowGallery : public ::testing::Test {
 
   static std::filesystem::path Folder() { return std::filesystem::path(QV_BINARY_DIR) / "gallery"; }
 
+ protected:
   static inline bool tried_ = false, started_ = false;
   std::unique_ptr<qvtest::DtiPeer> peer_;
   qvtest::TempDir config_, pages_;
@@ -162,6 +165,9 @@ std::string InView(win::HWND h, const element& e, const std::string& what);
 
 // A tab opened from the 订  单 menu by its item, once the tab shows that window.
 CBaseWindow* OpenOrderMenuTab(CMainWindow* main, const wchar_t* item, const char* name);
+
+// A click with the pointer in the middle of the element, once the view has drawn it.
+bool ClickAt(win::HWND h, const element& e);
 
 // A scanner's keystrokes into the field: a click into it, the text, Enter.
 bool ScanInto(win::HWND h, const element& field, const std::string& text);

@@ -549,38 +549,36 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
   CloseAll();
 }
 
-// A tree node, a keyword search and the filter panel, each started with the pointer,
-// change the pre-orders listed.
-TEST_F(WindowGallery, ThePreOrderFiltersChangeTheListFromATreeASearchAndThePanel) {
+// The desks whose lists a tree node, a keyword search and the filter panel change.
+struct FilterDesk {
+  const wchar_t* item;  // of the 订  单 menu
+  const char* window;
+  int shownFirst;            // a demo order the list opens with
+  const char* codOrders;     // the cash-on-delivery orders the desk lists
+  int codSample;             // one of them
+  int searchType;            // of #sel_search_type
+  const wchar_t* keyword;
+  std::set<int> found;       // by the keyword
+  const char* search;        // what the search is, for the message
+};
+
+// Each filter started with the pointer: the panel first, as the window opens on it
+// (货到付款 是, 筛选, then 全部), the tree's 类型 > 货到付款, then the keyword search.
+void FiltersChangeTheList(const FilterDesk& d) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_pretrade");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item));
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "PreTradeWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = WindowGallery::OpenTabWithData(main, d.item, d.window);
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   const element list = desk->root().find_first(L"#trade_list");
   const auto ids = [&] {
     std::set<int> out;
     for (const element& r : list.select_all(L":root > tr[rec_id]")) out.insert(r.get_attribute_int(L"rec_id", 0));
     return out;
   };
-  const auto click = [&](const element& e) {
-    qvdisplay::Flush(true);
-    const win::RECT r = ScreenRectOf(h, e);
-    return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
-                "click", "1"});
-  };
+  const auto click = [&](const element& e) { return ClickAt(h, e); };
   const auto showsOnly = [&](const std::set<int>& want) {
     return qvdisplay::RunUntil(
         [&] {
@@ -589,16 +587,15 @@ TEST_F(WindowGallery, ThePreOrderFiltersChangeTheListFromATreeASearchAndThePanel
         },
         kWait);
   };
-  ASSERT_TRUE(list.find_first(L":root > tr[rec_id=\"16521\"]"));
+  ASSERT_TRUE(list.find_first(L":root > tr[rec_id=\"" + std::to_wstring(d.shownFirst) + L"\"]"));
   std::set<int> cod;
-  ForEachServerRow("SELECT TradeID FROM g_trade_tradelist WHERE TradeStatus=1 AND ChargeType=4", [&](const soci::row& r) {
+  ForEachServerRow(d.codOrders, [&](const soci::row& r) {
     cod.insert(static_cast<int>(db::CellInt(r, 0)));
     return true;
   });
-  ASSERT_TRUE(cod.count(16523));
+  ASSERT_TRUE(cod.count(d.codSample));
 
-  // The panel first, as the window opens on it: 货到付款 是, 筛选, then 全部.
-  std::filesystem::create_directories(Folder());
+  std::filesystem::create_directories(WindowGallery::Folder());
   ASSERT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_filter_cod"), json::value(1)));
   // Choosing the option scrolled the panel down to it; the wheel brings its top back.
   {
@@ -615,8 +612,8 @@ TEST_F(WindowGallery, ThePreOrderFiltersChangeTheListFromATreeASearchAndThePanel
   }
   ASSERT_TRUE(click(desk->root().find_first(L"#btn_sort")));
   EXPECT_TRUE(showsOnly(cod)) << "the panel";
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PreTradeWindow-filter-panel.png").wstring()));
-  for (const std::string& b : ViewRules(h, "PreTradeWindow filter panel")) ADD_FAILURE() << b;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (WindowGallery::Folder() / (std::string(d.window) + "-filter-panel.png")).wstring()));
+  for (const std::string& b : WindowGallery::ViewRules(h, std::string(d.window) + " filter panel")) ADD_FAILURE() << b;
   ASSERT_TRUE(click(desk->root().find_first(L"#btn_show_all")));
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
@@ -625,7 +622,6 @@ TEST_F(WindowGallery, ThePreOrderFiltersChangeTheListFromATreeASearchAndThePanel
       },
       kWait));
 
-  // 类型 > 货到付款
   ASSERT_TRUE(click(desk->root().find_first(L"#left_tabs .strip > [panel=trade_type]")));
   const element codNode = desk->root().find_first(L"#trade_filter_type option[value=\"27\"]");
   ASSERT_TRUE(codNode);
@@ -633,104 +629,23 @@ TEST_F(WindowGallery, ThePreOrderFiltersChangeTheListFromATreeASearchAndThePanel
   ASSERT_TRUE(click(codNode));
   EXPECT_TRUE(showsOnly(cod)) << "the cash-on-delivery node";
 
-  // 按客户网名查询 "同名买家"
-  ASSERT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_search_type"), json::value(2)));
-  SetCtrlText(desk, "#search_keyword", L"同名买家");
+  ASSERT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_search_type"), json::value(d.searchType)));
+  SetCtrlText(desk, "#search_keyword", d.keyword);
   ASSERT_TRUE(click(desk->root().find_first(L"#btn_search")));
-  EXPECT_TRUE(showsOnly({16521, 16522})) << "the nickname search";
-  CloseAll();
+  EXPECT_TRUE(showsOnly(d.found)) << d.search;
+  WindowGallery::CloseAll();
 }
 
-// A tree node, a keyword search and the filter panel, each started with the pointer,
-// change the orders awaiting the finance check.
+TEST_F(WindowGallery, ThePreOrderFiltersChangeTheListFromATreeASearchAndThePanel) {
+  FiltersChangeTheList({L"#li_m_pretrade", "PreTradeWindow", 16521,
+                               "SELECT TradeID FROM g_trade_tradelist WHERE TradeStatus=1 AND ChargeType=4", 16523, 2,
+                               L"同名买家", {16521, 16522}, "the nickname search"});
+}
+
 TEST_F(WindowGallery, TheFinanceCheckFiltersChangeTheListFromATreeASearchAndThePanel) {
-  ASSERT_TRUE(RegisterCoolPanelClass());
-  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
-  ASSERT_NE(main, nullptr);
-  qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_trade_finchk");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item));
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeFinanceCheckWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
-  const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
-  const element list = desk->root().find_first(L"#trade_list");
-  const auto ids = [&] {
-    std::set<int> out;
-    for (const element& r : list.select_all(L":root > tr[rec_id]")) out.insert(r.get_attribute_int(L"rec_id", 0));
-    return out;
-  };
-  const auto click = [&](const element& e) {
-    qvdisplay::Flush(true);
-    const win::RECT r = ScreenRectOf(h, e);
-    return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
-                "click", "1"});
-  };
-  const auto showsOnly = [&](const std::set<int>& want) {
-    return qvdisplay::RunUntil(
-        [&] {
-          DrainGuiTasks();
-          return ids() == want;
-        },
-        kWait);
-  };
-  ASSERT_TRUE(list.find_first(L":root > tr[rec_id=\"16501\"]"));
-  std::set<int> cod;
-  ForEachServerRow("SELECT TradeID FROM g_trade_tradelist WHERE TradeStatus=4 AND ChargeType=4", [&](const soci::row& r) {
-    cod.insert(static_cast<int>(db::CellInt(r, 0)));
-    return true;
-  });
-  ASSERT_TRUE(cod.count(16502));
-
-  // The panel first, as the window opens on it: 货到付款 是, 筛选, then 全部.
-  std::filesystem::create_directories(Folder());
-  ASSERT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_filter_cod"), json::value(1)));
-  // Choosing the option scrolled the panel down to it; the wheel brings its top back.
-  {
-    qvdisplay::Flush(true);
-    const win::RECT panel = ScreenRectOf(h, desk->root().find_first(L"#left_tabs > [name=trade_sort]"));
-    ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((panel.left + panel.right) / 2),
-                     std::to_string((panel.top + panel.bottom) / 2), "click", "--repeat", "15", "4"}));
-    ASSERT_TRUE(qvdisplay::RunUntil(
-        [&] {
-          qvdisplay::Flush(true);
-          return ScreenRectOf(h, desk->root().find_first(L"#btn_sort")).top >= panel.top;
-        },
-        kWait));
-  }
-  ASSERT_TRUE(click(desk->root().find_first(L"#btn_sort")));
-  EXPECT_TRUE(showsOnly(cod)) << "the panel";
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeFinanceCheckWindow-filter-panel.png").wstring()));
-  for (const std::string& b : ViewRules(h, "TradeFinanceCheckWindow filter panel")) ADD_FAILURE() << b;
-  ASSERT_TRUE(click(desk->root().find_first(L"#btn_show_all")));
-  EXPECT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        return ids().size() > cod.size();
-      },
-      kWait));
-
-  // 类型 > 货到付款
-  ASSERT_TRUE(click(desk->root().find_first(L"#left_tabs .strip > [panel=trade_type]")));
-  const element codNode = desk->root().find_first(L"#trade_filter_type option[value=\"27\"]");
-  ASSERT_TRUE(codNode);
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return codNode.is_visible(); }, kWait));
-  ASSERT_TRUE(click(codNode));
-  EXPECT_TRUE(showsOnly(cod)) << "the cash-on-delivery node";
-
-  // 按订单编号查询 "QVF202616503"
-  ASSERT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_search_type"), json::value(1)));
-  SetCtrlText(desk, "#search_keyword", L"QVF202616503");
-  ASSERT_TRUE(click(desk->root().find_first(L"#btn_search")));
-  EXPECT_TRUE(showsOnly({16503})) << "the order number search";
-  CloseAll();
+  FiltersChangeTheList({L"#li_m_trade_finchk", "TradeFinanceCheckWindow", 16501,
+                               "SELECT TradeID FROM g_trade_tradelist WHERE TradeStatus=4 AND ChargeType=4", 16502, 1,
+                               L"QVF202616503", {16503}, "the order number search"});
 }
 
 // 订单 > 订单查询 with the demo compensations: 订单补款明细 opens the query on today's
