@@ -792,6 +792,64 @@ TEST_F(DisplayXvfbWork, LabelsOfASortingBillPrintThroughGlabels) {
 // saves with the pointer and the keyboard only; the order is stored and the page locked.
 class DisplayXvfbPurchase : public DisplayXvfbWork {
  protected:
+  // The demo admin signed in through a dti peer on this process's database.
+  void SignInAsAdmin() {
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    qvtest::DevLoginSettings settings;
+    settings.target = qvtest::TestDb("quorv");
+    settings.account = "demo";
+    peer_ = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    BasicTools::ResetLoginState();
+    CurrentUserRecord admin;
+    admin.UID = 1;
+    admin.UserName = L"admin";
+    BasicTools::SetCurrentUser(admin);
+    FieldTransform::RegisterTransforms();
+  }
+  // The first cell of the statement's first row as text; empty for none or NULL.
+  static std::string One(const std::string& sql) {
+    std::string v;
+    soci::indicator ind = soci::i_null;
+    *CreateDbConnection() << sql, soci::into(v, ind);
+    return ind == soci::i_ok ? v : std::string();
+  }
+  // A picture for QV_WORK_SNAPSHOTS, when set.
+  static void Snap(win::HWND h, const char* name) {
+    if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
+      qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
+  }
+  // True while the xdotool run `acting` goes on; a finished one is reaped and cleared.
+  static bool StillActing(pid_t& acting) {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  }
+  // An xdotool run that puts the pointer in the middle of the element and then does `then`.
+  static pid_t CentreLater(win::HWND h, const element& e, std::vector<std::string> then) {
+    const win::RECT r = OnScreen(h, e);
+    std::vector<std::string> args{"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                                  std::to_string((r.top + r.bottom) / 2)};
+    args.insert(args.end(), then.begin(), then.end());
+    return XdoLater(args);
+  }
+  // The element is wholly inside its window's frame and the laptop's screen.
+  static bool WholeInView(win::HWND h, const element& e) {
+    win::RECT r{}, frame{};
+    if (!e || !qvdisplay::ElementScreenRect(h, e, &r)) return false;
+    win::GetWindowRect(h, &frame);
+    return r.right > r.left && r.left >= frame.left && r.right <= frame.right && r.top >= frame.top &&
+           r.bottom <= frame.bottom && r.bottom <= 768 && r.right <= 1366;
+  }
+  static htmlayout::CCoolWindow* ActiveDialog(const char* name) {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    return d && GetWindowRegistryName(d) == name && d->root() ? d : nullptr;
+  }
+  std::unique_ptr<qvtest::DtiPeer> peer_;
+
   static void SetUpTestSuite() {
     if (!std::getenv("QV_XVFB_TEST")) return;
     try {
@@ -809,47 +867,17 @@ class DisplayXvfbPurchase : public DisplayXvfbWork {
 };
 
 TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
-  soci::dti::SetSettings(qvtest::DtiTestSettings());
-  qvtest::DevLoginSettings settings;
-  settings.target = qvtest::TestDb("quorv");
-  settings.account = "demo";
-  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
-  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
-  BasicTools::ResetLoginState();
-  CurrentUserRecord admin;
-  admin.UID = 1;
-  admin.UserName = L"admin";
-  BasicTools::SetCurrentUser(admin);
-  FieldTransform::RegisterTransforms();
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    soci::indicator ind = soci::i_null;
-    *CreateDbConnection() << sql, soci::into(v, ind);
-    return ind == soci::i_ok ? v : std::string();
-  };
-  const std::string lastOrder = one("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_order");
-  const std::string lastPrice = one("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_goods_provider");
-  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
-  const auto snap = [&](win::HWND h, const char* name) {
-    if (snaps) qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
-  };
+  SignInAsAdmin();
+  const std::string lastOrder = One("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_order");
+  const std::string lastPrice = One("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_goods_provider");
+  const auto snap = [&](win::HWND h, const char* name) { Snap(h, name); };
 
   int phase = 0, provider = 0;
   pid_t acting = -1;
   htmlayout::CCoolWindow* editor = nullptr;
   std::vector<std::string> failures;
-  const auto busy = [&] {
-    if (acting < 0) return false;
-    int st = 0;
-    if (waitpid(acting, &st, WNOHANG) != acting) return true;
-    acting = -1;
-    return false;
-  };
-  const auto clickAt = [&](win::HWND h, const element& e) {
-    const win::RECT r = OnScreen(h, e);
-    acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
-                       std::to_string((r.top + r.bottom) / 2), "click", "1"});
-  };
+  const auto busy = [&] { return StillActing(acting); };
+  const auto clickAt = [&](win::HWND h, const element& e) { acting = CentreLater(h, e, {"click", "1"}); };
   // Each call takes one step and returns at once: a step that opens a dialog must
   // not wait inside its own click, the dialog's loop calls the next one.
   WhileLooping([&] {
@@ -966,13 +994,13 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
   for (const std::string& f : failures) ADD_FAILURE() << f;
   EXPECT_EQ(phase, 10);
   EXPECT_EQ(g_boxes.said, std::vector<std::string>{"新建成功"});
-  const std::string order = one("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_order");
+  const std::string order = One("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_order");
   EXPECT_NE(order, lastOrder);
   EXPECT_GT(provider, 0);
-  EXPECT_EQ(one("SELECT CONCAT(WarehouseIDList, '|', CurStatus, '|', ProviderID) FROM g_purchase_order WHERE OrderID=" +
+  EXPECT_EQ(One("SELECT CONCAT(WarehouseIDList, '|', CurStatus, '|', ProviderID) FROM g_purchase_order WHERE OrderID=" +
                 order),
             "1|0|" + std::to_string(provider));
-  EXPECT_EQ(one("SELECT CONCAT(SpecID, '|', CAST(PurchaseCount AS CHAR)) FROM g_purchase_orderdetail WHERE OrderID=" +
+  EXPECT_EQ(One("SELECT CONCAT(SpecID, '|', CAST(PurchaseCount AS CHAR)) FROM g_purchase_orderdetail WHERE OrderID=" +
                 order),
             "1|1.0000");
   // The demo database is shared: what the case stored goes again.
@@ -982,7 +1010,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
   *CreateDbConnection() << "UPDATE g_stock_spec SET LastPurchaseTime=NULL WHERE SpecID=1 AND WarehouseID=1";
   BasicTools::ResetLoginState();
   CloseDbConnection();
-  peer.reset();
+  peer_.reset();
   soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
@@ -990,43 +1018,15 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
 // An arrival awaiting review corrected as a new user would: a count typed over, a SKU
 // scanned, 保存; the editor ends with 1 and the database holds both lines.
 TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
-  soci::dti::SetSettings(qvtest::DtiTestSettings());
-  qvtest::DevLoginSettings settings;
-  settings.target = qvtest::TestDb("quorv");
-  settings.account = "demo";
-  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
-  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
-  BasicTools::ResetLoginState();
-  CurrentUserRecord admin;
-  admin.UID = 1;
-  admin.UserName = L"admin";
-  BasicTools::SetCurrentUser(admin);
-  FieldTransform::RegisterTransforms();
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    soci::indicator ind = soci::i_null;
-    *CreateDbConnection() << sql, soci::into(v, ind);
-    return ind == soci::i_ok ? v : std::string();
-  };
+  SignInAsAdmin();
   *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 26101 AND 26104";
   g_boxes.said.clear();
-  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
   int phase = 0;
   pid_t acting = -1;
   htmlayout::CCoolWindow* editor = nullptr;
   std::vector<std::string> failures;
-  const auto busy = [&] {
-    if (acting < 0) return false;
-    int st = 0;
-    if (waitpid(acting, &st, WNOHANG) != acting) return true;
-    acting = -1;
-    return false;
-  };
-  const auto clickAt = [&](win::HWND h, const element& e) {
-    const win::RECT r = OnScreen(h, e);
-    acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
-                       std::to_string((r.top + r.bottom) / 2), "click", "1"});
-  };
+  const auto busy = [&] { return StillActing(acting); };
+  const auto clickAt = [&](win::HWND h, const element& e) { acting = CentreLater(h, e, {"click", "1"}); };
   const auto countCell = [&]() -> element {
     for (const element& row : editor->root().find_first(L"#purchase_detail").select_all(L"tr"))
       if (row.get_attribute_int(L"data-SpecID", 0) == 26101) return row.find_first(L"[field=GoodsCount]");
@@ -1076,7 +1076,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
           return true;
         }
         Settle();
-        if (snaps) qvdisplay::SaveWindowSnapshot(editor->hwnd(), (std::filesystem::path(snaps) / "PurchaseAOrderWindow-edited.png").wstring());
+        Snap(editor->hwnd(), "PurchaseAOrderWindow-edited.png");
         clickAt(editor->hwnd(), editor->root().find_first(L"#btn_save"));
         phase = 6;
         return false;
@@ -1093,7 +1093,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
   for (const std::string& f : failures) ADD_FAILURE() << f;
   EXPECT_EQ(phase, 6);
   EXPECT_EQ(g_boxes.said, std::vector<std::string>{"操作完成"});
-  EXPECT_EQ(one("SELECT GROUP_CONCAT(CONCAT(SpecID, ':', CAST(GoodsCount AS DOUBLE)) ORDER BY SpecID) FROM "
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SpecID, ':', CAST(GoodsCount AS DOUBLE)) ORDER BY SpecID) FROM "
                 "g_purchase_arrivalorderdetail WHERE AOrderID=26101"),
             "26101:6,26102:2,26103:1,26104:1");
   // The demo database is shared: the demo arrival goes back as it was.
@@ -1112,7 +1112,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
     *CreateDbConnection() << undo;
   BasicTools::ResetLoginState();
   CloseDbConnection();
-  peer.reset();
+  peer_.reset();
   soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
@@ -1121,38 +1121,14 @@ TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
 // typed with Enter, a reason picked from its list, the goods copied to the exchange tab,
 // 保存; the window ends with 1 and the database holds the return with both line tables.
 TEST_F(DisplayXvfbPurchase, ANewUserRegistersAReturnFromAnOrder) {
-  soci::dti::SetSettings(qvtest::DtiTestSettings());
-  qvtest::DevLoginSettings settings;
-  settings.target = qvtest::TestDb("quorv");
-  settings.account = "demo";
-  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
-  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
-  BasicTools::ResetLoginState();
-  CurrentUserRecord admin;
-  admin.UID = 1;
-  admin.UserName = L"admin";
-  BasicTools::SetCurrentUser(admin);
-  FieldTransform::RegisterTransforms();
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    soci::indicator ind = soci::i_null;
-    *CreateDbConnection() << sql, soci::into(v, ind);
-    return ind == soci::i_ok ? v : std::string();
-  };
-  const std::string last = one("SELECT CAST(IFNULL(MAX(SellbackID), 0) AS CHAR) FROM g_sellback_list");
-  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  SignInAsAdmin();
+  const std::string last = One("SELECT CAST(IFNULL(MAX(SellbackID), 0) AS CHAR) FROM g_sellback_list");
   g_boxes.said.clear();
   int phase = 0;
   pid_t acting = -1;
   htmlayout::CCoolWindow* w = nullptr;
   std::vector<std::string> failures;
-  const auto busy = [&] {
-    if (acting < 0) return false;
-    int st = 0;
-    if (waitpid(acting, &st, WNOHANG) != acting) return true;
-    acting = -1;
-    return false;
-  };
+  const auto busy = [&] { return StillActing(acting); };
   const auto clickAt = [&](const element& e) {
     const win::RECT r = OnScreen(w->hwnd(), e);
     acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
@@ -1237,11 +1213,11 @@ TEST_F(DisplayXvfbPurchase, ANewUserRegistersAReturnFromAnOrder) {
       }
       case 6:
         if (!qvdisplay::RunUntil([&] { return rows(L"#sellback_sendbackgoods") == 4; }, 5000)) {
-          if (snaps) qvdisplay::SaveWindowSnapshot(w->hwnd(), (std::filesystem::path(snaps) / "SellbackNewWindow-copy.png").wstring());
+          Snap(w->hwnd(), "SellbackNewWindow-copy.png");
           return fail("the copy made no exchange lines");
         }
         Settle();
-        if (snaps) qvdisplay::SaveWindowSnapshot(w->hwnd(), (std::filesystem::path(snaps) / "SellbackNewWindow-filled.png").wstring());
+        Snap(w->hwnd(), "SellbackNewWindow-filled.png");
         clickAt(w->root().find_first(L"#btn_save"));
         phase = 7;
         return false;
@@ -1257,8 +1233,8 @@ TEST_F(DisplayXvfbPurchase, ANewUserRegistersAReturnFromAnOrder) {
   EXPECT_EQ(phase, 7);
   EXPECT_EQ(g_boxes.said, std::vector<std::string>{"保存成功!"});
   try {
-    const std::string id = one("SELECT CAST(IFNULL(MAX(SellbackID), 0) AS CHAR) FROM g_sellback_list");
-    EXPECT_EQ(one("SELECT CONCAT(TradeStatus, '|', OrigTradeID, '|', (SELECT COUNT(*) FROM g_sellback_goodslist g "
+    const std::string id = One("SELECT CAST(IFNULL(MAX(SellbackID), 0) AS CHAR) FROM g_sellback_list");
+    EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', OrigTradeID, '|', (SELECT COUNT(*) FROM g_sellback_goodslist g "
                   "WHERE g.SellbackID=" + id + "), '|', (SELECT COUNT(*) FROM g_sellback_goodslist_out o WHERE "
                   "o.SellbackID=" + id + ")) FROM g_sellback_list WHERE SellbackID=" + id),
               "4|28101|4|4");
@@ -1270,7 +1246,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserRegistersAReturnFromAnOrder) {
   }
   BasicTools::ResetLoginState();
   CloseDbConnection();
-  peer.reset();
+  peer_.reset();
   soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
@@ -1287,29 +1263,13 @@ TEST_F(DisplayXvfbPurchase, ANewUserSetsTheSmartPurchaseConditions) {
   admin.UID = 1;
   admin.UserName = L"admin";
   BasicTools::SetCurrentUser(admin);
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    soci::indicator ind = soci::i_null;
-    *CreateDbConnection() << sql, soci::into(v, ind);
-    return ind == soci::i_ok ? v : std::string();
-  };
   *CreateDbConnection() << "DELETE FROM g_cfg_sys WHERE CfgKey='purchase_condition'";
   g_boxes.said.clear();
   int phase = 0;
   pid_t acting = -1;
   std::vector<std::string> failures;
-  const auto busy = [&] {
-    if (acting < 0) return false;
-    int st = 0;
-    if (waitpid(acting, &st, WNOHANG) != acting) return true;
-    acting = -1;
-    return false;
-  };
-  const auto clickAt = [&](win::HWND h, const element& e) {
-    const win::RECT r = OnScreen(h, e);
-    acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
-                       std::to_string((r.top + r.bottom) / 2), "click", "1"});
-  };
+  const auto busy = [&] { return StillActing(acting); };
+  const auto clickAt = [&](win::HWND h, const element& e) { acting = CentreLater(h, e, {"click", "1"}); };
   htmlayout::CCoolWindow* d = nullptr;
   WhileLooping([&] {
     if (busy() || ShownBox()) return false;
@@ -1339,12 +1299,12 @@ TEST_F(DisplayXvfbPurchase, ANewUserSetsTheSmartPurchaseConditions) {
   for (const std::string& f : failures) ADD_FAILURE() << f;
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
-  const std::string stored = one("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='purchase_condition'");
+  const std::string stored = One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='purchase_condition'");
   EXPECT_NE(stored.find("\"WarehouseIDList1\":\"1\""), std::string::npos) << stored;
   *CreateDbConnection() << "DELETE FROM g_cfg_sys WHERE CfgKey='purchase_condition'";
   BasicTools::ResetLoginState();
   CloseDbConnection();
-  peer.reset();
+  peer_.reset();
   soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
@@ -1377,13 +1337,7 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
   std::wstring before, after, typed;
   bool ticked = false;
   int clicks = 0;
-  const auto busy = [&] {
-    if (acting < 0) return false;
-    int st = 0;
-    if (waitpid(acting, &st, WNOHANG) != acting) return true;
-    acting = -1;
-    return false;
-  };
+  const auto busy = [&] { return StillActing(acting); };
   htmlayout::CCoolWindow* w = nullptr;
   const auto fail = [&](std::string why) {
     failures.push_back(std::move(why));
@@ -1486,8 +1440,7 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
         return false;
       case 6: {
         if (!qvdisplay::RunUntil([&] { return (typed = GetCtrlText(w, "#regtime_start", L"")) == L"2030-01-01"; }, 5000)) {
-          if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
-            qvdisplay::SaveWindowSnapshot(w->hwnd(), (std::filesystem::path(snaps) / "TradeQueryWindow-date.png").wstring());
+          Snap(w->hwnd(), "TradeQueryWindow-date.png");
           std::string view;
           qvdisplay::RunViewScript(w->hwnd(),
                                    "(a => a ? a.tagName + ' ' + a.type + ' [' + a.value + '] ' + "
@@ -1521,8 +1474,7 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
         const element total = w->root().find_first(L"#total_count");
         qvdisplay::RunUntil([&] { return total.text() != before; }, 5000);
         after = total.text();
-        if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
-          qvdisplay::SaveWindowSnapshot(w->hwnd(), (std::filesystem::path(snaps) / "TradeQueryWindow-panel.png").wstring());
+        Snap(w->hwnd(), "TradeQueryWindow-panel.png");
         win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
         phase = 9;
         return true;
@@ -1542,7 +1494,7 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
   SetPageRightsSource(nullptr);
   BasicTools::ResetLoginState();
   CloseDbConnection();
-  peer.reset();
+  peer_.reset();
   soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
@@ -1550,64 +1502,24 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
 // A new user's purchase return at 1366x768: provider and warehouse through the
 // catalogue pickers ("..."), a scan, the barcode panel opened from its strip, 保存.
 TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
-  soci::dti::SetSettings(qvtest::DtiTestSettings());
-  qvtest::DevLoginSettings settings;
-  settings.target = qvtest::TestDb("quorv");
-  settings.account = "demo";
-  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
-  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
-  BasicTools::ResetLoginState();
-  CurrentUserRecord admin;
-  admin.UID = 1;
-  admin.UserName = L"admin";
-  BasicTools::SetCurrentUser(admin);
-  FieldTransform::RegisterTransforms();
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    soci::indicator ind = soci::i_null;
-    *CreateDbConnection() << sql, soci::into(v, ind);
-    return ind == soci::i_ok ? v : std::string();
-  };
+  SignInAsAdmin();
   // The demo keeps these goods blocked; a user would have them in use.
   *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 27101 AND 27104";
-  const std::string lastReturn = one("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_return");
-  const std::string lastLog = one("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_purchasereturn_log");
-  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
-  const auto snap = [&](win::HWND h, const char* name) {
-    if (snaps) qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
-  };
+  const std::string lastReturn = One("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_return");
+  const std::string lastLog = One("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_purchasereturn_log");
+  const auto snap = [&](win::HWND h, const char* name) { Snap(h, name); };
   g_boxes.said.clear();
   int phase = 0;
   pid_t acting = -1;
   htmlayout::CCoolWindow* editor = nullptr;
   std::vector<std::string> failures;
-  const auto busy = [&] {
-    if (acting < 0) return false;
-    int st = 0;
-    if (waitpid(acting, &st, WNOHANG) != acting) return true;
-    acting = -1;
-    return false;
-  };
+  const auto busy = [&] { return StillActing(acting); };
   const auto centre = [&](win::HWND h, const element& e, std::vector<std::string> then) {
-    const win::RECT r = OnScreen(h, e);
-    std::vector<std::string> args{"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
-                                  std::to_string((r.top + r.bottom) / 2)};
-    args.insert(args.end(), then.begin(), then.end());
-    acting = XdoLater(args);
+    acting = CentreLater(h, e, std::move(then));
   };
   const auto clickAt = [&](win::HWND h, const element& e) { centre(h, e, {"click", "1"}); };
-  const auto inView = [&](win::HWND h, const element& e) {
-    win::RECT r{}, frame{};
-    if (!e || !qvdisplay::ElementScreenRect(h, e, &r)) return false;
-    win::GetWindowRect(h, &frame);
-    return r.right > r.left && r.left >= frame.left && r.right <= frame.right && r.top >= frame.top &&
-           r.bottom <= frame.bottom && r.bottom <= 768 && r.right <= 1366;
-  };
-  const auto activeDialog = [](const char* name) -> htmlayout::CCoolWindow* {
-    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    return d && GetWindowRegistryName(d) == name && d->root() ? d : nullptr;
-  };
+  const auto inView = &WholeInView;
+  const auto activeDialog = &ActiveDialog;
   const auto fail = [&](const std::string& what) {
     failures.push_back(what);
     if (auto* d = activeDialog("BaseSettingWindow")) win::DestroyWindow(d->hwnd());
@@ -1736,12 +1648,12 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
   for (const std::string& f : failures) ADD_FAILURE() << f;
   EXPECT_EQ(phase, 10);
   EXPECT_EQ(g_boxes.said, std::vector<std::string>{"新建成功"});
-  const std::string id = one("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_return");
+  const std::string id = One("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_return");
   EXPECT_NE(id, lastReturn);
-  EXPECT_EQ(one("SELECT CONCAT(ProviderID, '|', WarehouseID, '|', CAST(MoneyTotal AS CHAR)) FROM g_purchase_return "
+  EXPECT_EQ(One("SELECT CONCAT(ProviderID, '|', WarehouseID, '|', CAST(MoneyTotal AS CHAR)) FROM g_purchase_return "
                 "WHERE OrderID=" + id),
             "27101|1|7.5000");
-  EXPECT_EQ(one("SELECT CONCAT(Barcode, '=', CAST(BarcodeCount AS CHAR)) FROM g_purchase_returnbarcode WHERE OrderID=" +
+  EXPECT_EQ(One("SELECT CONCAT(Barcode, '=', CAST(BarcodeCount AS CHAR)) FROM g_purchase_returnbarcode WHERE OrderID=" +
                 id),
             "6927100000011=1.0000");
   // The demo database is shared: what the case stored goes again.
@@ -1751,7 +1663,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
   *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 27101 AND 27104";
   BasicTools::ResetLoginState();
   CloseDbConnection();
-  peer.reset();
+  peer_.reset();
   soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
@@ -1775,49 +1687,20 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
   admin.UserName = L"admin";
   BasicTools::SetCurrentUser(admin);
   FieldTransform::RegisterTransforms();
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    soci::indicator ind = soci::i_null;
-    *CreateDbConnection() << sql, soci::into(v, ind);
-    return ind == soci::i_ok ? v : std::string();
-  };
   *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=26701";
-  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
-  const auto snap = [&](win::HWND h, const char* name) {
-    if (snaps) qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
-  };
+  const auto snap = [&](win::HWND h, const char* name) { Snap(h, name); };
   g_boxes.said.clear();
   int phase = 0, scans = 0;
   pid_t acting = -1;
   htmlayout::CCoolWindow* w = nullptr;
   std::vector<std::string> failures;
-  const auto busy = [&] {
-    if (acting < 0) return false;
-    int st = 0;
-    if (waitpid(acting, &st, WNOHANG) != acting) return true;
-    acting = -1;
-    return false;
-  };
+  const auto busy = [&] { return StillActing(acting); };
   const auto centre = [&](win::HWND h, const element& e, std::vector<std::string> then) {
-    const win::RECT r = OnScreen(h, e);
-    std::vector<std::string> args{"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
-                                  std::to_string((r.top + r.bottom) / 2)};
-    args.insert(args.end(), then.begin(), then.end());
-    acting = XdoLater(args);
+    acting = CentreLater(h, e, std::move(then));
   };
   const auto clickAt = [&](win::HWND h, const element& e) { centre(h, e, {"click", "1"}); };
-  const auto inView = [&](win::HWND h, const element& e) {
-    win::RECT r{}, frame{};
-    if (!e || !qvdisplay::ElementScreenRect(h, e, &r)) return false;
-    win::GetWindowRect(h, &frame);
-    return r.right > r.left && r.left >= frame.left && r.right <= frame.right && r.top >= frame.top &&
-           r.bottom <= frame.bottom && r.bottom <= 768 && r.right <= 1366;
-  };
-  const auto activeDialog = [](const char* name) -> htmlayout::CCoolWindow* {
-    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    return d && GetWindowRegistryName(d) == name && d->root() ? d : nullptr;
-  };
+  const auto inView = &WholeInView;
+  const auto activeDialog = &ActiveDialog;
   const auto fail = [&](const std::string& what) {
     failures.push_back(what);
     if (auto* d = activeDialog("PurchaseAOrderSelectWindow")) win::DestroyWindow(d->hwnd());
@@ -1918,10 +1801,10 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
   for (const std::string& f : failures) ADD_FAILURE() << f;
   EXPECT_EQ(phase, 11);
   EXPECT_EQ(g_boxes.said, (std::vector<std::string>{"操作成功", "操作成功"}));
-  EXPECT_EQ(one("SELECT CAST(CurStatus AS CHAR) FROM g_purchase_arrivalorder WHERE AOrderID=26701"), "2");
+  EXPECT_EQ(One("SELECT CAST(CurStatus AS CHAR) FROM g_purchase_arrivalorder WHERE AOrderID=26701"), "2");
   // 200 prepaid, 141.5 and 24 taken from it.
-  EXPECT_EQ(one("SELECT CAST(Balance AS CHAR) FROM g_cfg_providerlist WHERE ProviderID=26701"), "-34.5000");
-  EXPECT_EQ(one("SELECT CAST(Stock AS CHAR) FROM g_stock_spec WHERE WarehouseID=26701 AND SpecID=26701"), "18.0000");
+  EXPECT_EQ(One("SELECT CAST(Balance AS CHAR) FROM g_cfg_providerlist WHERE ProviderID=26701"), "-34.5000");
+  EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_spec WHERE WarehouseID=26701 AND SpecID=26701"), "18.0000");
   // The demo database is shared: what the case stored goes again.
   for (const char* undo : {
            "DELETE FROM g_stockin_log WHERE StockID IN (SELECT StockinID FROM g_stock_stockin WHERE WarehouseID=26701 "
@@ -1944,7 +1827,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
     *CreateDbConnection() << undo;
   BasicTools::ResetLoginState();
   CloseDbConnection();
-  peer.reset();
+  peer_.reset();
   soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
@@ -2059,9 +1942,9 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
     });
     return v;
   };
-  const std::string stock = one("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=27101");
-  const std::string lastLog = one("SELECT IFNULL(MAX(RecID),0) FROM g_purchasereturn_log");
-  const std::string lastOutLog = one("SELECT IFNULL(MAX(RecID),0) FROM g_stockout_log");
+  const std::string stock = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=27101");
+  const std::string lastLog = One("SELECT IFNULL(MAX(RecID),0) FROM g_purchasereturn_log");
+  const std::string lastOutLog = One("SELECT IFNULL(MAX(RecID),0) FROM g_stockout_log");
   struct Restore {
     std::string stock, lastLog, lastOutLog;
     ~Restore() {
@@ -2158,13 +2041,13 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
         DrainGuiTasks();
-        state = one("SELECT CONCAT(CurStatus,'|',bSnd) FROM g_purchase_return WHERE OrderID=27402");
+        state = One("SELECT CONCAT(CurStatus,'|',bSnd) FROM g_purchase_return WHERE OrderID=27402");
         return state == "0|0";
       },
       kWait))
       << state;
-  EXPECT_EQ(one("SELECT CONCAT(Status,'|',bWriteOff) FROM g_stock_stockout WHERE StockoutID=27401"), "-1|1");
-  EXPECT_EQ(one("SELECT CONCAT(CurStatus) FROM g_money_postagecharge WHERE ChargeID=27401"), "2");
+  EXPECT_EQ(One("SELECT CONCAT(Status,'|',bWriteOff) FROM g_stock_stockout WHERE StockoutID=27401"), "-1|1");
+  EXPECT_EQ(One("SELECT CONCAT(CurStatus) FROM g_money_postagecharge WHERE ChargeID=27401"), "2");
   // The list shows the undone sending.
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
@@ -2172,8 +2055,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
         return again && again.text() == L"否";
       },
       kWait));
-  if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
-    qvdisplay::SaveWindowSnapshot(mh, (std::filesystem::path(snaps) / "PurchaseReturnStockWindow-main.png").wstring());
+  Snap(mh, "PurchaseReturnStockWindow-main.png");
   EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
   Settle();
 }
@@ -2181,18 +2063,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
 // 到库验货 as a new user with the pointer and keys: 引用采购单>>, the order found by its
 // number in the picker and double-clicked, a barcode typed and Enter, 保存, 继续验货.
 TEST_F(DisplayXvfbPurchase, ANewUserChecksAnArrivalByScanning) {
-  soci::dti::SetSettings(qvtest::DtiTestSettings());
-  qvtest::DevLoginSettings settings;
-  settings.target = qvtest::TestDb("quorv");
-  settings.account = "demo";
-  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
-  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
-  BasicTools::ResetLoginState();
-  CurrentUserRecord admin;
-  admin.UID = 1;
-  admin.UserName = L"admin";
-  BasicTools::SetCurrentUser(admin);
-  FieldTransform::RegisterTransforms();
+  SignInAsAdmin();
   const auto one = [](const std::string& sql) {
     std::string v;
     ForEachServerRow(sql, [&](const soci::row& r) {
@@ -2228,22 +2099,13 @@ TEST_F(DisplayXvfbPurchase, ANewUserChecksAnArrivalByScanning) {
       soci::dti::SetSettings(soci::dti::Settings());
     }
   } restore;
-  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
-  const auto snap = [&](win::HWND h, const char* name) {
-    if (snaps) qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
-  };
+  const auto snap = [&](win::HWND h, const char* name) { Snap(h, name); };
   int phase = 0;
   pid_t acting = -1;
   htmlayout::CCoolWindow* desk = nullptr;
   htmlayout::CCoolWindow* picker = nullptr;
   std::vector<std::string> failures;
-  const auto busy = [&] {
-    if (acting < 0) return false;
-    int st = 0;
-    if (waitpid(acting, &st, WNOHANG) != acting) return true;
-    acting = -1;
-    return false;
-  };
+  const auto busy = [&] { return StillActing(acting); };
   const auto clickAt = [&](win::HWND h, const element& e, int times = 1) {
     const win::RECT r = OnScreen(h, e);
     acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
@@ -2355,9 +2217,9 @@ TEST_F(DisplayXvfbPurchase, ANewUserChecksAnArrivalByScanning) {
   for (const std::string& f : failures) ADD_FAILURE() << f;
   EXPECT_EQ(phase, 11);
   EXPECT_EQ(g_boxes.said, std::vector<std::string>{"操作成功"});
-  EXPECT_EQ(one("SELECT CONCAT(CAST(OnwayCount AS SIGNED), '|', CAST(GoodsCount AS SIGNED)) FROM "
+  EXPECT_EQ(One("SELECT CONCAT(CAST(OnwayCount AS SIGNED), '|', CAST(GoodsCount AS SIGNED)) FROM "
                 "g_purchase_orderdetail WHERE RecID=25504"),
             "5|5");
-  EXPECT_EQ(one("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=25502 AND CurStatus=0"), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=25502 AND CurStatus=0"), "1");
   Settle();
 }
