@@ -43,14 +43,7 @@ TEST_F(WindowGallery, TheNewServiceCaseTabFromTheAfterSalesMenuSavesACase) {
   ASSERT_EQ(GetWindowRegistryName(form), "NewServiceCaseWindow");
   const win::HWND h = form->hwnd();
   WaitForData(h, form->root());
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string last = one("SELECT IFNULL(MAX(CaseID), 0) FROM g_services_caselist");
   const std::string lastMsg = one("SELECT IFNULL(MAX(MsgID), 0) FROM g_msg_list");
   std::filesystem::create_directories(Folder());
@@ -111,14 +104,7 @@ TEST_F(WindowGallery, TheNewReturnFromTheAftersalesMenuFillsFromAnOrderAndSaves)
   CBaseWindow* w = main->ActiveTabWindow();
   const win::HWND h = w->hwnd();
   WaitForData(h, w->root());
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string last = one("SELECT IFNULL(MAX(SellbackID), 0) FROM g_sellback_list");
   // The order number typed and Enter, as a user fills the form.
   const element number = w->root().find_first(L"#edt_tradeno");
@@ -499,14 +485,7 @@ TEST_F(WindowGallery, TheServiceCaseListsFromTheAfterSalesMenuPassCasesOn) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_services_caselog");
   std::filesystem::create_directories(Folder());
   CBaseWindow* handling = nullptr;

@@ -314,6 +314,20 @@ CBaseWindow* WindowGallery::OpenTabWithData(CMainWindow* main, const wchar_t* id
   return t;
 }
 
+CBaseWindow* WindowGallery::OpenStockMenuTab(CMainWindow* main, const char* group, const wchar_t* id,
+                                             const char* name) {
+  for (const char* path : {"#li_stock", group}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(group) + L" #" + id)));
+  qvview::Pump();
+  CBaseWindow* w = main->ActiveTabWindow();
+  EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+  if (w) WaitForData(w->hwnd(), w->root());
+  return w && GetWindowRegistryName(w) == name ? w : nullptr;
+}
+
 void WindowGallery::WaitForData(win::HWND h, const element& root) {
   using clock = std::chrono::steady_clock;
   // first the view shows the page at all (a new view's process starts slowly)

@@ -111,14 +111,7 @@ TEST_F(WindowGallery, TheArrivalReviewAndQueryTabsFromThePurchaseMenu) {
     if (w) WaitForData(w->hwnd(), w->root());
     return w && GetWindowRegistryName(w) == name ? w : nullptr;
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const auto rowsShown = [](win::HWND h, std::size_t atLeast) {
     std::string shown;
     EXPECT_TRUE(qvdisplay::RunUntil(
@@ -306,14 +299,7 @@ TEST_F(WindowGallery, TheArrivalSettlementTabFromThePurchaseMenu) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=26701");
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
   qvview::Pump();
@@ -505,14 +491,7 @@ TEST_F(WindowGallery, ThePurchaseOrderReviewAndQueryTabsFromThePurchaseMenu) {
     if (w) WaitForData(w->hwnd(), w->root());
     return w && GetWindowRegistryName(w) == name ? w : nullptr;
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const auto rowsShown = [](win::HWND h, std::size_t atLeast) {
     std::string shown;
     EXPECT_TRUE(qvdisplay::RunUntil(
@@ -652,14 +631,7 @@ TEST_F(WindowGallery, ThePurchaseReturnSendListAndItsDialogsFromTheMenu) {
     EXPECT_TRUE(seen) << name;
   }
 
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string towels = one("SELECT Stock FROM g_stock_spec WHERE RecID=27101");
   const std::string cups = one("SELECT Stock FROM g_stock_spec WHERE RecID=27102");
   boxes_.boxes.clear();
@@ -852,14 +824,7 @@ TEST_F(WindowGallery, ThePurchaseOrderQueryAbortsWithAReasonAndFiltersByCheckLis
   ASSERT_TRUE(query && GetWindowRegistryName(query) == "PurchaseStockWindow");
   const win::HWND hq = query->hwnd();
   WaitForData(hq, query->root());
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   std::filesystem::create_directories(Folder());
 
   // 筛选 with the warehouse list: the outsourced warehouse 53 ticked.
@@ -1155,14 +1120,7 @@ TEST_F(WindowGallery, SmartPurchaseConditionsAndTheirSuggestions) {
   const element make = tab->root().find_first(L"#btn_purchase_order");
   EXPECT_TRUE(make && make.is_visible()) << "生成采购单 is not shown under a provider";
   // 生成采购单: the editor with the provider's suggested line, saved as it comes
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string lastOrder = one("SELECT IFNULL(MAX(OrderID), 0) FROM g_purchase_order");
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=25701");
   std::vector<std::string> editorBroken;

@@ -121,26 +121,10 @@ TEST_F(WindowGallery, TheStockInCheckAndSearchWindowsFromTheStockMenu) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const char* path : {"#li_stock", "#li_stockio"}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
-      qvview::Pump();
-    }
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_stockio #") + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenStockMenuTab(main, "#li_stockio", id, name);
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string lastNote = one("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list");
 
   CBaseWindow* check = open(L"li_m_stockinchk", "StockInCheckWindow");
@@ -217,26 +201,10 @@ TEST_F(WindowGallery, TheStocktakingWindowsFromTheStockMenu) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const char* path : {"#li_stock", "#li_stockpd"}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
-      qvview::Pump();
-    }
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_stockpd #") + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenStockMenuTab(main, "#li_stockpd", id, name);
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string lastPd = one("SELECT IFNULL(MAX(PdID), 0) FROM g_stock_pd");
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 49001 AND 49006");
   ExecuteSql("UPDATE g_goods_goodsspec SET CreateTime=NOW() WHERE SpecID=49011");
@@ -345,14 +313,7 @@ TEST_F(WindowGallery, TheStocktakingImportAndTheQuickCount) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string lastPd = one("SELECT IFNULL(MAX(PdID), 0) FROM g_stock_pd");
   const std::string lastStockin = one("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 49001 AND 49006");
@@ -453,26 +414,10 @@ TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const char* path : {"#li_stock", "#li_stockio"}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
-      qvview::Pump();
-    }
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_stockio #") + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenStockMenuTab(main, "#li_stockio", id, name);
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   // The demo keeps its goods blocked; scanning needs them.
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=44001");
 
@@ -563,26 +508,10 @@ TEST_F(WindowGallery, TheTransferScanningWindowsFromTheStockMenu) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const char* path : {"#li_stock", "#li_transfer"}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
-      qvview::Pump();
-    }
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_transfer #") + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenStockMenuTab(main, "#li_transfer", id, name);
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   // The picker: the order's lines shown by a click, the order taken by a double click.
   const auto choose = [&](CBaseWindow* w, int id, const char* shot) {
     bool picked = false;
@@ -664,14 +593,7 @@ TEST_F(WindowGallery, TheTransferEditorFromTheStockMenu) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   qvtest::UnblockTransferEditorDemo(*CreateDbConnection());
   const std::string before = one("SELECT IFNULL(MAX(TransferID), 0) FROM g_stock_transfer");
   std::filesystem::create_directories(Folder());
@@ -732,26 +654,10 @@ TEST_F(WindowGallery, TheCountingSheetWindowsFromTheStockMenu) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const char* group, const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const char* path : {"#li_stock", group}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
-      qvview::Pump();
-    }
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(group) + L" #" + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const char* group, const wchar_t* id, const char* name) {
+    return OpenStockMenuTab(main, group, id, name);
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string lastSheet = one("SELECT IFNULL(MAX(StockCheckID), 0) FROM g_stock_checkspec");
   const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_stock_checkspec_log");
 
@@ -859,14 +765,7 @@ TEST_F(WindowGallery, TheOutsourcedOrderEditorFromTheStockMenu) {
   ASSERT_TRUE(editor && GetWindowRegistryName(editor) == "OuterStockOrderNewWindow");
   const win::HWND he = editor->hwnd();
   WaitForData(he, editor->root());
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const std::string lastOrder = one("SELECT IFNULL(MAX(OrderID), 0) FROM g_outerstock_order");
   const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_outerstock_orderlog");
   const auto choose = [&](const wchar_t* selector, int value) {
@@ -1063,26 +962,10 @@ TEST_F(WindowGallery, TheOutsourcedOrderListsAndTheStockinPushFromTheStockMenu) 
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const char* group, const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const char* path : {"#li_stock", group}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
-      qvview::Pump();
-    }
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#") + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const char* group, const wchar_t* id, const char* name) {
+    return OpenStockMenuTab(main, group, id, name);
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const auto rows = [](win::HWND h, const char* list, int atLeast) {
     std::string shown;
     EXPECT_TRUE(qvdisplay::RunUntil(
@@ -1187,26 +1070,10 @@ TEST_F(WindowGallery, TheTransferApprovalQueryAndStatisticsFromTheStockMenu) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   qvtest::RestoreTransferQueryDemo(*CreateDbConnection());
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const char* path : {"#li_stock", "#li_transfer"}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
-      qvview::Pump();
-    }
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_transfer #") + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenStockMenuTab(main, "#li_transfer", id, name);
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const auto row = [](CBaseWindow* w, const wchar_t* list, int id) {
     return w->root().find_first(std::wstring(list) + L" > tr[rec_id='" + std::to_wstring(id) + L"']");
   };

@@ -277,14 +277,7 @@ TEST_F(WindowGallery, TheWarehouseStockWithItsPanelAndTheLedgerFromTheStockMenu)
 // keeps; then the expiry-date shelving of 蓝色 with its dated positions.
 TEST_F(WindowGallery, ThePositionEditorAndTheExpiryShelvingAsDialogs) {
   std::filesystem::create_directories(Folder());
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   const auto restore = [] {
     ExecuteSql("UPDATE g_stock_positions SET PositionsID=51002, ProductionDate='2026-05-01' WHERE RecID=51005");
     ExecuteSql("DELETE FROM g_stock_operpositionslog WHERE SpecID=51002");
@@ -418,14 +411,7 @@ TEST_F(WindowGallery, ThePositionTransferDialogsOverThePositionsWindowAndThePosi
                "(52001, 52002)");
     ExecuteSql("DELETE FROM g_stock_operpositionslog WHERE SpecID=52001 AND OperateDetail LIKE '货位调拨%'");
   };
-  const auto one = [](const std::string& sql) {
-    std::string out;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      out = db::CellText(r, 0);
-      return false;
-    });
-    return out;
-  };
+  const auto one = &ServerText;
   restore();
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=52001");
   std::filesystem::create_directories(Folder());
