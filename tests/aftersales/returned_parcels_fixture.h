@@ -15,6 +15,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "support/stand_in_windows.h"
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
@@ -82,20 +83,7 @@ class ParcelsOnServer : public PickerOnServer {
         "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 28800 AND 28999",
     };
     for (const char* d : deletes) Exec(d);
-    const std::filesystem::path file =
-        DataDir().parent_path().parent_path() / "server" / "demo" / "720-aftersales-returned-parcels.sql";
-    std::istringstream in(ReadFileBytes(file));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.pop_back();
-        statement.pop_back();
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("720-aftersales-returned-parcels.sql")) Exec(statement);
     if (unblock) Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 28801 AND 28803");
     BasicTools::ResetLoginState();
     CurrentUserRecord admin;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
@@ -64,20 +65,7 @@ class SellbackNewOnServer : public PickerOnServer {
         "DELETE FROM g_sys_noplan WHERE _TableName='g_sellback_list' AND _FieldName='SellBackNO'",
     };
     for (const char* d : deletes) Exec(d);
-    const std::filesystem::path file =
-        DataDir().parent_path().parent_path() / "server" / "demo" / "700-aftersales-new-returns.sql";
-    std::istringstream in(ReadFileBytes(file));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.pop_back();
-        statement.pop_back();
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("700-aftersales-new-returns.sql")) Exec(statement);
     if (unblock) Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 28101 AND 28104");
     BasicTools::ResetLoginState();
     CurrentUserRecord admin;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
@@ -18,18 +19,7 @@ inline void RestoreReviewDemoRows(const std::function<void(const std::string&)>&
                         "DELETE FROM g_sms_send WHERE RecID BETWEEN 28200 AND 28399",
                         "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 28200 AND 28399"})
     exec(d);
-  std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
-                                      "702-aftersales-return-review.sql"));
-  std::string line, statement;
-  while (std::getline(in, line)) {
-    if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-    statement += line + "\n";
-    if (!line.empty() && line.back() == ';') {
-      statement.resize(statement.size() - 2);
-      exec(statement);
-      statement.clear();
-    }
-  }
+  for (const std::string& statement : DemoFileStatements("702-aftersales-return-review.sql")) exec(statement);
 }
 
 }  // namespace qvtest

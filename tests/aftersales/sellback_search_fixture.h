@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sellback_new_fixture.h"
+#include "support/demo_file.h"
 
 namespace qvtest {
 
@@ -42,18 +43,7 @@ class SellbackSearchOnServer : public SellbackNewOnServer {
                           "DELETE FROM g_stock_spec WHERE RecID BETWEEN 28400 AND 28599",
                           "DELETE FROM g_stockin_log WHERE StockID BETWEEN 28400 AND 28599"})
       Exec(d);
-    std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
-                                        "725-aftersales-return-search.sql"));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.resize(statement.size() - 2);
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("725-aftersales-return-search.sql")) Exec(statement);
     BasicTools::ResetLoginState();
     CurrentUserRecord admin;
     admin.UID = 1;

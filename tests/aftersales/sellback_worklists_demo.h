@@ -5,23 +5,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
 
 // Runs the statements of a demo file under server/demo/ one by one.
 inline void RunDemoFile(const std::function<void(const std::string&)>& exec, const char* name) {
-  std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" / name));
-  std::string line, statement;
-  while (std::getline(in, line)) {
-    if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-    statement += line + "\n";
-    if (!line.empty() && line.back() == ';') {
-      statement.resize(statement.size() - 2);
-      exec(statement);
-      statement.clear();
-    }
-  }
+  for (const std::string& statement : DemoFileStatements(name)) exec(statement);
 }
 
 inline void RestoreWorklistDemoRows(const std::function<void(const std::string&)>& exec) {

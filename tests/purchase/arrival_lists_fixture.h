@@ -11,6 +11,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/htmlayout/events.h"
 #include "support/stand_in_windows.h"
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
@@ -56,20 +57,7 @@ class ArrivalListsOnServer : public PickerOnServer {
         "DELETE FROM g_cfg_sys WHERE CfgKey='stock_bStockinShowBarcodeInfo'",
     };
     for (const char* d : deletes) Exec(d);
-    const std::filesystem::path file =
-        DataDir().parent_path().parent_path() / "server" / "demo" / "676-purchase-arrival-review.sql";
-    std::istringstream in(ReadFileBytes(file));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.pop_back();
-        statement.pop_back();
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("676-purchase-arrival-review.sql")) Exec(statement);
     BasicTools::ResetLoginState();
     CurrentUserRecord admin;
     admin.UID = 1;

@@ -11,6 +11,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/htmlayout/events.h"
 #include "purchase/purchase_aorder/purchase_aorder_window.h"
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
@@ -61,20 +62,7 @@ class ArrivalEditorOnServer : public PickerOnServer {
         "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 26100 AND 26299",
     };
     for (const char* d : deletes) Exec(d);
-    const std::filesystem::path file =
-        DataDir().parent_path().parent_path() / "server" / "demo" / "675-purchase-arrival-editor.sql";
-    std::istringstream in(ReadFileBytes(file));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.pop_back();
-        statement.pop_back();
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("675-purchase-arrival-editor.sql")) Exec(statement);
     Relogin();
   }
   // Settings read once per login are read again, as after logging in anew.

@@ -14,6 +14,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "support/stand_in_windows.h"
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
@@ -73,20 +74,7 @@ class BalanceOnServer : public PickerOnServer {
         "DELETE FROM g_cfg_sys WHERE CfgKey='trade_bauto_empty_interface'",
     };
     for (const char* d : deletes) Exec(d);
-    const std::filesystem::path file =
-        DataDir().parent_path().parent_path() / "server" / "demo" / "678-purchase-arrival-settlement.sql";
-    std::istringstream in(ReadFileBytes(file));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.pop_back();
-        statement.pop_back();
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("678-purchase-arrival-settlement.sql")) Exec(statement);
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (26701, 26702, 26704)");
     BasicTools::SetSysConfig("sys_IntGoodsCount", "0");
     BasicTools::ResetLoginState();

@@ -9,6 +9,7 @@
 
 #include "purchase/purchase_check_batch/purchase_check_batch_window.h"
 #include "purchase/purchase_check_fixture.h"
+#include "support/demo_file.h"
 
 namespace qvtest {
 
@@ -50,19 +51,7 @@ class BatchCheckOnServer : public PurchaseCheckOnServer {
         "DELETE FROM g_cfg_providerlist WHERE ProviderID BETWEEN 26500 AND 26699",
     };
     for (const char* d : deletes) Exec(d);
-    const std::filesystem::path file =
-        DataDir().parent_path().parent_path() / "server" / "demo" / "679-purchase-arrival-batch-sn.sql";
-    std::istringstream lines(ReadFileBytes(file));
-    std::string line, statement;
-    while (std::getline(lines, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.resize(statement.size() - 2);
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("679-purchase-arrival-batch-sn.sql")) Exec(statement);
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (26501, 26502, 26504)");
     Relogin();
   }

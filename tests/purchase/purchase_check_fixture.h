@@ -14,6 +14,7 @@
 #include "platform/win/sound.h"
 #include "services/shipping_desk/desk_sounds.h"
 #include "support/stand_in_windows.h"
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
@@ -85,20 +86,7 @@ class PurchaseCheckOnServer : public PickerOnServer {
         "'trade_bAOrder_cantmorenum')",
     };
     for (const char* d : deletes) Exec(d);
-    const std::filesystem::path file =
-        DataDir().parent_path().parent_path() / "server" / "demo" / "677-purchase-arrival-check.sql";
-    std::istringstream in(ReadFileBytes(file));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.pop_back();
-        statement.pop_back();
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("677-purchase-arrival-check.sql")) Exec(statement);
     // The goods the desk counts; 25504 stays blocked.
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (25501, 25502, 25503, 25505)");
     Relogin();

@@ -12,6 +12,7 @@
 #include "orders/common/invalid_list_window.h"
 #include "platform/htmlayout/events.h"
 #include "support/stand_in_windows.h"
+#include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
@@ -50,20 +51,7 @@ class PurchaseListsOnServer : public PickerOnServer {
         "DELETE FROM g_sys_noplan WHERE _FieldName='OuterOrderNO' AND _TableName='g_purchase_order'",
     };
     for (const char* d : deletes) Exec(d);
-    const std::filesystem::path file =
-        DataDir().parent_path().parent_path() / "server" / "demo" / "622-purchase-order-review.sql";
-    std::istringstream in(ReadFileBytes(file));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.pop_back();
-        statement.pop_back();
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    for (const std::string& statement : DemoFileStatements("622-purchase-order-review.sql")) Exec(statement);
     BasicTools::ResetLoginState();
     CurrentUserRecord admin;
     admin.UID = 1;
