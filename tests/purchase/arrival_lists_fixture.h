@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "goods/picker_fixture.h"
 #include "platform/htmlayout/events.h"
+#include "purchase/purchase_desk_fixture.h"
 #include "support/stand_in_windows.h"
 #include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
 
-class ArrivalListsOnServer : public PickerOnServer {
+class ArrivalListsOnServer : public PurchaseDeskOnServer {
  protected:
   void SetUp() override {
-    PickerOnServer::SetUp();
+    PurchaseDeskOnServer::SetUp();
     RestoreDemo();
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 26301 AND 26302");
   }
   void TearDown() override {
     Exec("DROP TRIGGER IF EXISTS qv_test_arrivallog_refuses");
     RestoreDemo();
-    PickerOnServer::TearDown();
+    PurchaseDeskOnServer::TearDown();
   }
 
   void RestoreDemo() {
@@ -58,18 +58,9 @@ class ArrivalListsOnServer : public PickerOnServer {
     };
     for (const char* d : deletes) Exec(d);
     for (const std::string& statement : DemoFileStatements("676-purchase-arrival-review.sql")) Exec(statement);
-    BasicTools::ResetLoginState();
-    CurrentUserRecord admin;
-    admin.UID = 1;
-    admin.UserName = L"admin";
-    BasicTools::SetCurrentUser(admin);
+    SignInAsAdmin();
   }
 
-  void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
-  std::string One(const std::string& sql) {
-    const auto c = Column(sql);
-    return c.empty() ? std::string() : c[0];
-  }
   // The demo arrivals a list shows, in list order.
   static std::vector<int> DemoIds(const htmlayout::dom::element& list) {
     std::vector<int> out;
@@ -81,34 +72,12 @@ class ArrivalListsOnServer : public PickerOnServer {
     std::sort(v.begin(), v.end());
     return v;
   }
-  static htmlayout::dom::element List(htmlayout::CCoolWindow* w) { return Find(w, L"#purchase_order_list"); }
-  static void Click(htmlayout::CCoolWindow* w, const wchar_t* selector) {
-    EXPECT_TRUE(htmlayout::input::Click(Find(w, selector))) << qv::WideToUtf8(selector);
-    qvview::Pump();
-  }
-  static void ChooseCause(htmlayout::CCoolWindow* w, int cause) {
-    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#search_cause"), json::value(cause)));
-    qvview::Pump();
-  }
-  static void Search(htmlayout::CCoolWindow* w, int cause, const std::wstring& text) {
-    ChooseCause(w, cause);
-    Type(w, L"#search_item", text);
-    Click(w, L"#btn_search");
-  }
   // Clicks the row alone (a plain click chooses it).
   static void ClickRow(htmlayout::CCoolWindow* w, int id) {
     const htmlayout::dom::element row = Row(List(w), id);
     ASSERT_TRUE(row) << id;
     EXPECT_TRUE(htmlayout::input::Click(row));
     qvview::Pump();
-  }
-  // Requests whose statement holds `part`, as the server got them.
-  std::vector<DtiRequest> Sent(const std::string& part) {
-    std::vector<DtiRequest> out;
-    for (const auto& c : peer_->Connections())
-      for (const auto& q : c.decoded)
-        if (q.sql.find(part) != std::string::npos) out.push_back(q);
-    return out;
   }
   // The note input box answers these texts in turn.
   void Answer(std::vector<std::wstring> answers) {

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "goods/picker_fixture.h"
 #include "orders/common/invalid_list_window.h"
 #include "platform/htmlayout/events.h"
+#include "purchase/purchase_desk_fixture.h"
 #include "support/stand_in_windows.h"
 #include "support/demo_file.h"
 #include "support/test_paths.h"
 
 namespace qvtest {
 
-class PurchaseListsOnServer : public PickerOnServer {
+class PurchaseListsOnServer : public PurchaseDeskOnServer {
  protected:
   void SetUp() override {
-    PickerOnServer::SetUp();
+    PurchaseDeskOnServer::SetUp();
     RestoreDemo();
     standIns_.Register("InvalidListWindow", 1, [this](const StandInRun&, void* param) {
       const auto* p = static_cast<const InvalidListParams*>(param);
@@ -30,7 +30,7 @@ class PurchaseListsOnServer : public PickerOnServer {
   }
   void TearDown() override {
     RestoreDemo();
-    PickerOnServer::TearDown();
+    PurchaseDeskOnServer::TearDown();
   }
 
   void RestoreDemo() {
@@ -52,38 +52,15 @@ class PurchaseListsOnServer : public PickerOnServer {
     };
     for (const char* d : deletes) Exec(d);
     for (const std::string& statement : DemoFileStatements("622-purchase-order-review.sql")) Exec(statement);
-    BasicTools::ResetLoginState();
-    CurrentUserRecord admin;
-    admin.UID = 1;
-    admin.UserName = L"admin";
-    BasicTools::SetCurrentUser(admin);
+    SignInAsAdmin();
   }
 
-  void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
-  std::string One(const std::string& sql) {
-    const auto c = Column(sql);
-    return c.empty() ? std::string() : c[0];
-  }
   static std::vector<int> DemoIds(const htmlayout::dom::element& list) {
     std::vector<int> out;
     for (int id : Ids(list))
       if (id >= 25301 && id <= 25316) out.push_back(id);
     std::sort(out.begin(), out.end());
     return out;
-  }
-  static htmlayout::dom::element List(htmlayout::CCoolWindow* w) { return Find(w, L"#purchase_order_list"); }
-  static void Click(htmlayout::CCoolWindow* w, const wchar_t* selector) {
-    EXPECT_TRUE(htmlayout::input::Click(Find(w, selector))) << qv::WideToUtf8(selector);
-    qvview::Pump();
-  }
-  static void ChooseCause(htmlayout::CCoolWindow* w, int cause) {
-    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#search_cause"), json::value(cause)));
-    qvview::Pump();
-  }
-  static void Search(htmlayout::CCoolWindow* w, int cause, const std::wstring& text) {
-    ChooseCause(w, cause);
-    Type(w, L"#search_item", text);
-    Click(w, L"#btn_search");
   }
   static void ChooseClass(htmlayout::CCoolWindow* w, int value) {
     const htmlayout::dom::element option =
@@ -106,13 +83,6 @@ class PurchaseListsOnServer : public PickerOnServer {
     ASSERT_TRUE(row) << id;
     EXPECT_TRUE(htmlayout::input::Click(row));
     PickerOnServer::Menu(w, row, item);
-  }
-  std::vector<DtiRequest> Sent(const std::string& part) {
-    std::vector<DtiRequest> out;
-    for (const auto& c : peer_->Connections())
-      for (const auto& q : c.decoded)
-        if (q.sql.find(part) != std::string::npos) out.push_back(q);
-    return out;
   }
   std::string State(int id) { return One("SELECT CurStatus FROM g_purchase_order WHERE OrderID=" + std::to_string(id)); }
 
