@@ -4,23 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "stock_in_fixture.h"
+#include "stock_documents_desk.h"
 
 namespace qvtest {
 
-class StockinDocumentsOnServer : public StockInOnServer {
+class StockinDocumentsOnServer : public StockDocumentsDesk {
  protected:
   // Put back first as well: a database is shared with the cases of other programs run
   // before (a print's log line, a note), which need not be this fixture's.
   void SetUp() override {
-    StockInOnServer::SetUp();
+    StockDocumentsDesk::SetUp();
     PutBack();
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 42001 AND 42002");
     MarkSent();
   }
   void TearDown() override {
     PutBack();
-    StockInOnServer::TearDown();
+    StockDocumentsDesk::TearDown();
   }
   void PutBack() {
     Exec("DROP TRIGGER IF EXISTS qv_test_stockin_fault");
@@ -57,29 +57,7 @@ class StockinDocumentsOnServer : public StockInOnServer {
                std::to_string(spec));
   }
   // The demo's own documents among a list's rows, in list order.
-  static std::vector<int> DemoIds(const htmlayout::dom::element& list) {
-    std::vector<int> out;
-    for (int id : Ids(list))
-      if (id >= 42001 && id <= 42008) out.push_back(id);
-    return out;
-  }
-  static void Search(htmlayout::CCoolWindow* w, int mode, const std::wstring& text) {
-    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#sel_search_cause"), json::value(mode)));
-    Type(w, L"#edit_keyword", text);
-    EXPECT_TRUE(htmlayout::input::Click(Find(w, L"#btn_search")));
-    qvview::Pump();
-  }
-  static void Click(htmlayout::CCoolWindow* w, const wchar_t* selector) {
-    EXPECT_TRUE(htmlayout::input::Click(Find(w, selector))) << qv::WideToUtf8(selector);
-    qvview::Pump();
-  }
-  // Highlights the row alone (a plain click).
-  static void Highlight(const htmlayout::dom::element& list, int id) {
-    const htmlayout::dom::element row = Row(list, id);
-    ASSERT_TRUE(row) << "no row " << id;
-    EXPECT_TRUE(htmlayout::input::Click(row));
-    qvview::Pump();
-  }
+  static std::vector<int> DemoIds(const htmlayout::dom::element& list) { return DemoIdsBetween(list, 42001, 42008); }
 };
 
 }  // namespace qvtest

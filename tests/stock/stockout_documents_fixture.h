@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "stock_in_fixture.h"
+#include "stock_documents_desk.h"
 
 namespace qvtest {
 
-class StockoutDocumentsOnServer : public StockInOnServer {
+class StockoutDocumentsOnServer : public StockDocumentsDesk {
  protected:
   void SetUp() override {
-    StockInOnServer::SetUp();
+    StockDocumentsDesk::SetUp();
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=44001");
   }
   void TearDown() override {
     Restore();
     Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=44001");
-    StockInOnServer::TearDown();
+    StockDocumentsDesk::TearDown();
   }
   // The demo's documents, stock, logs and notes as the demo file has them.
   void Restore() {
@@ -47,28 +47,7 @@ class StockoutDocumentsOnServer : public StockInOnServer {
                "WarehouseID=44001 AND SpecID=" +
                std::to_string(spec));
   }
-  static std::vector<int> DemoIds(const htmlayout::dom::element& list) {
-    std::vector<int> out;
-    for (int id : Ids(list))
-      if (id >= 44001 && id <= 44016) out.push_back(id);
-    return out;
-  }
-  static void Search(htmlayout::CCoolWindow* w, int mode, const std::wstring& text) {
-    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#sel_search_cause"), json::value(mode)));
-    Type(w, L"#edit_keyword", text);
-    EXPECT_TRUE(htmlayout::input::Click(Find(w, L"#btn_search")));
-    qvview::Pump();
-  }
-  static void Click(htmlayout::CCoolWindow* w, const wchar_t* selector) {
-    EXPECT_TRUE(htmlayout::input::Click(Find(w, selector))) << qv::WideToUtf8(selector);
-    qvview::Pump();
-  }
-  static void Highlight(const htmlayout::dom::element& list, int id) {
-    const htmlayout::dom::element row = Row(list, id);
-    ASSERT_TRUE(row) << "no row " << id;
-    EXPECT_TRUE(htmlayout::input::Click(row));
-    qvview::Pump();
-  }
+  static std::vector<int> DemoIds(const htmlayout::dom::element& list) { return DemoIdsBetween(list, 44001, 44016); }
 };
 
 }  // namespace qvtest
