@@ -316,12 +316,15 @@ CBaseWindow* WindowGallery::OpenTabWithData(CMainWindow* main, const wchar_t* id
 
 CBaseWindow* WindowGallery::OpenStockMenuTab(CMainWindow* main, const char* group, const wchar_t* id,
                                              const char* name) {
-  for (const char* path : {"#li_stock", group}) {
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+  const std::wstring g = qv::Utf8ToWide(group);
+  return OpenByClicks(main, {L"#li_stock", g, g + L" #" + id}, name);
+}
+
+CBaseWindow* WindowGallery::OpenByClicks(CMainWindow* main, const std::vector<std::wstring>& clicks, const char* name) {
+  for (const std::wstring& c : clicks) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(c))) << qv::WideToUtf8(c);
     qvview::Pump();
   }
-  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(group) + L" #" + id)));
-  qvview::Pump();
   CBaseWindow* w = main->ActiveTabWindow();
   EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
   if (w) WaitForData(w->hwnd(), w->root());

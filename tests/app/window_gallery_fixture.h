@@ -126,9 +126,10 @@ class WindowGallery : public ::testing::Test {
   // The main window's tab of a menu item, once it has shown its data; a failure names it.
   static CBaseWindow* OpenTabWithData(CMainWindow* main, const wchar_t* id, const char* name);
 
-  // The main window's tab of the stock menu's `group` submenu item `id` (no '#'), opened
-  // by clicks as a user would, once it has shown its data; null, and a failure, when
-  // another window came.
+  // The main window's tab opened by clicks on the menu elements `clicks` in turn, as a
+  // user would, once it has shown its data; null, and a failure, when another came.
+  static CBaseWindow* OpenByClicks(CMainWindow* main, const std::vector<std::wstring>& clicks, const char* name);
+  // The same for the stock menu's `group` submenu item `id` (no '#').
   static CBaseWindow* OpenStockMenuTab(CMainWindow* main, const char* group, const wchar_t* id, const char* name);
 
   // The window's reads are answered and the view has shown them: the view has painted

@@ -31,14 +31,7 @@ TEST_F(WindowGallery, TheGoodsTreesPickersAndBatchDialogsWithDemoGoods) {
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
     for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
   };
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      v = db::CellText(r, 0);
-      return false;
-    });
-    return v;
-  };
+  const auto one = &ServerText;
   auto active = [](const char* name) -> htmlayout::CCoolWindow* {
     auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
         win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));

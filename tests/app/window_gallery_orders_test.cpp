@@ -1029,15 +1029,8 @@ TEST_F(WindowGallery, TheCustomsFilingsAndConsumersFromTheOrderMenu) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const wchar_t* path : {L"#li_trade", L"#li_trade_hg", id}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(path))) << qv::WideToUtf8(path);
-      qvview::Pump();
-    }
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenByClicks(main, {L"#li_trade", L"#li_trade_hg", id}, name);
   };
   std::filesystem::create_directories(Folder());
   CBaseWindow* filings = open(L"#li_m_trade_hg_specmatch", "TradeHgSpecMatchWindow");
@@ -1084,11 +1077,7 @@ TEST_F(WindowGallery, TheOutsourcedOrderFilterNarrowsByPayTimeAndTheWarehouseMen
   int reports = 0;
   qvtest::StandInWindows standIns;
   standIns.Register("ErrorListWindow", 1, [&](const qvtest::StandInRun&, void*) { ++reports; });
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
-    return v;
-  };
+  const auto one = &ServerText;
   const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log");
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);

@@ -178,14 +178,7 @@ TEST_F(WindowGallery, WaybillNumbersTypedGeneratedAndSavedFromThePrintCentre) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   std::filesystem::create_directories(Folder());
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      v = db::CellText(r, 0);
-      return false;
-    });
-    return v;
-  };
+  const auto one = &ServerText;
   const std::string lastLog = one("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_trade_log");
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade")));
   qvview::Pump();
@@ -260,14 +253,7 @@ TEST_F(WindowGallery, WaybillNumbersTypedGeneratedAndSavedFromThePrintCentre) {
 // to a PDF printer and marks them printed.
 TEST_F(WindowGallery, WaybillNumberEntryInPrintModeHandsOverToAPdfPrint) {
   ASSERT_TRUE(RegisterCoolPanelClass());
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      v = db::CellText(r, 0);
-      return false;
-    });
-    return v;
-  };
+  const auto one = &ServerText;
   const auto active = [](const char* name) -> htmlayout::CCoolWindow* {
     auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
         win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));

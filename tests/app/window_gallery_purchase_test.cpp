@@ -101,15 +101,8 @@ TEST_F(WindowGallery, TheArrivalReviewAndQueryTabsFromThePurchaseMenu) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 26301 AND 26302");
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
-    qvview::Pump();
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_purchase #") + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenByClicks(main, {L"#li_purchase", std::wstring(L"#li_purchase #") + id}, name);
   };
   const auto one = &ServerText;
   const auto rowsShown = [](win::HWND h, std::size_t atLeast) {
@@ -481,15 +474,8 @@ TEST_F(WindowGallery, ThePurchaseOrderReviewAndQueryTabsFromThePurchaseMenu) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
-    qvview::Pump();
-    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_purchase #") + id)));
-    qvview::Pump();
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenByClicks(main, {L"#li_purchase", std::wstring(L"#li_purchase #") + id}, name);
   };
   const auto one = &ServerText;
   const auto rowsShown = [](win::HWND h, std::size_t atLeast) {

@@ -356,11 +356,7 @@ TEST_F(WindowGallery, TheCounterSalePrintsItsReceiptToThePdfPrinter) {
 // quick desk ships demo order 13100 by one scan of its waybill number. Both with sending on.
 TEST_F(WindowGallery, TheWeighDeskSendsATypedWeightAndTheQuickDeskShipsByOneScan) {
   ASSERT_TRUE(RegisterCoolPanelClass());
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
-    return v;
-  };
+  const auto one = &ServerText;
   const auto setting = [](const char* key, const char* value) {
     ExecuteSql(std::string("DELETE FROM g_cfg_sys WHERE CfgKey='") + key + "'");
     if (value) ExecuteSql(std::string("INSERT INTO g_cfg_sys(CfgKey, CfgValue) VALUES('") + key + "', '" + value + "')");
@@ -573,21 +569,10 @@ TEST_F(WindowGallery, TheFuturesCodeTabsFromTheOrderMenuInvalidateAndRegisterDem
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
-    for (const wchar_t* path : {L"#li_trade", L"#li_trade_qh", id}) {
-      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(path))) << qv::WideToUtf8(path);
-      qvview::Pump();
-    }
-    CBaseWindow* w = main->ActiveTabWindow();
-    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
-    if (w) WaitForData(w->hwnd(), w->root());
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  const auto open = [&](const wchar_t* id, const char* name) {
+    return OpenByClicks(main, {L"#li_trade", L"#li_trade_qh", id}, name);
   };
-  const auto one = [](const char* sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
-    return v;
-  };
+  const auto one = &ServerText;
   std::filesystem::create_directories(Folder());
 
   CBaseWindow* codes = open(L"#li_m_trade_qh_ucode", "TradeQhUcodeWindow");
@@ -773,11 +758,7 @@ TEST_F(WindowGallery, FuturesCodeLabelsPrintThroughGlabelsAndTheCodesAwaitInspec
 // demo rows are put back.
 TEST_F(WindowGallery, TheFuturesOrderDeskSearchesFiltersFlagsAndExportsAsANewUserWould) {
   ASSERT_TRUE(RegisterCoolPanelClass());
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
-    return v;
-  };
+  const auto one = &ServerText;
   const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log");
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
@@ -997,11 +978,7 @@ TEST_F(WindowGallery, TheFuturesOrderDeskChecksOutFreezesAndShipsDemoOrders) {
   CBaseWindow* desk = OpenTabWithData(main, L"#li_m_trade_qh_order", "TradeQhOrderWindow");
   ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  const auto one = [](const char* sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
-    return v;
-  };
+  const auto one = &ServerText;
   // Finds the order by its number and ticks its row, as a click does.
   const auto pick = [&](const wchar_t* number, const wchar_t* id) -> element {
     htmlayout::input::ChooseOption(desk->root().find_first(L"#select_type"), json::value(1));
