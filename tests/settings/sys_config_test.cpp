@@ -11,7 +11,9 @@
 #include "platform/base/textconv.h"
 #include "services/basic_tools/password_hash.h"
 #include "services/trade_utils/trade_state.h"
+#include "platform/win/shell.h"
 #include "settings_fixture.h"
+#include "support/test_paths.h"
 
 using htmlayout::dom::element;
 namespace in = htmlayout::input;
@@ -360,6 +362,55 @@ TEST_F(SysConfigTest, TheNoLogisticsCompanyIsAddedOnce) {
   });
   EXPECT_TRUE(disabled);
   EXPECT_EQ(QueryText("select count(*) from g_cfg_logisticlist where LogisticCode='NOLOGIS'"), "1");
+}
+
+struct RecordingOpener : win::UrlOpener {
+  bool Open(const std::wstring& target) override {
+    opened.push_back(target);
+    return true;
+  }
+  std::vector<std::wstring> opened;
+};
+
+TEST_F(SysConfigTest, ButtonsRunTheirWindowsAndOpenTheThumbnailFolder) {
+  std::vector<std::string> runs;
+  const auto note = [&runs](const StandInRun& run, void* p) {
+    runs.push_back(run.name + ":" + std::to_string(p ? *static_cast<int*>(p) : 99) + (run.modal ? ":modal" : ""));
+  };
+  standIns.Register("BlacklistConfigWindow", 1, note);
+  standIns.Register("AnnouncementEditWindow", 1, note);
+  standIns.Register("SysConfigAutoCheckWindow", 1, note);
+  standIns.Unregister("FlagWindow");
+  TempDir data;
+  std::filesystem::create_directories(data.path() / "Quorvane");
+  setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+  RecordingOpener opener;
+  win::UrlOpener* previous = win::SetUrlOpener(&opener);
+  bool amountOff = false, amountOn = true;
+  Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#btn_blacklist_import"));
+    in::Click(Find(w, L"#btn_auto_check"));
+    // The amount follows its switch.
+    Tick(w, "trade_bTradeTotalLimitFinace", true);
+    amountOn = Find(w, L"[key=trade_TotalLimitBottomFinace]").get_state(htmlayout::STATE_DISABLED);
+    Tick(w, "trade_bTradeTotalLimitFinace", false);
+    amountOff = Find(w, L"[key=trade_TotalLimitBottomFinace]").get_state(htmlayout::STATE_DISABLED);
+    ShowTab(w, L"other_set");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+    in::Click(Find(w, L"#btn_color"));
+    in::Click(Find(w, L"#btn_empty_thumbnail"));
+    // The announcement's button is hidden by the page; its handler still runs the editor.
+    Find(w, L"#btn_set_announcement").send_event(htmlayout::BUTTON_CLICK, 0, Find(w, L"#btn_set_announcement"));
+  });
+  win::SetUrlOpener(previous);
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(runs, (std::vector<std::string>{"BlacklistConfigWindow:0:modal", "SysConfigAutoCheckWindow:-1:modal",
+                                            "AnnouncementEditWindow:0:modal"}));
+  EXPECT_FALSE(amountOn);
+  EXPECT_TRUE(amountOff);
+  const std::filesystem::path folder = data.path() / "Quorvane" / "images" / "taobao" / "qvxthumbnail";
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(opener.opened, (std::vector<std::wstring>{folder.wstring()}));
 }
 
 // ---- the order auto-check conditions ----
