@@ -80,6 +80,9 @@ void CSysConfigWindow::Load() {
         [&](const soci::row& r) {
           const element popup = FindCtrl(this, "#sel_pic_updatdirectories popup");
           if (!popup) return false;
+          // A page read again keeps only its own first option.
+          const std::vector<element> options = popup.select_all(L"option");
+          for (std::size_t i = 1; i < options.size(); ++i) options[i].detach();
           element option = element::create(*popup.document(), L"option", qv::Utf8ToWide(db::CellText(r, 1)));
           const std::wstring value = qv::Utf8ToWide(db::CellText(r, 0));
           option.set_attribute(L"value", value);
@@ -197,7 +200,8 @@ void CSysConfigWindow::OnFinanceSndCountChanged(const element& he) {
     waiting = SysConfigCount("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeStatus=4");
   } catch (const std::exception&) {
     // Without the count the change cannot be allowed.
-    waiting = 1;
+    he.set_value(json::value(!he.get_state(htmlayout::STATE_CHECKED)));
+    return ShowMessage(false, L"数据库错误", hwnd());
   }
   if (waiting == 0) return;
   he.set_value(json::value(!he.get_state(htmlayout::STATE_CHECKED)));

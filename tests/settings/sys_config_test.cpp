@@ -277,7 +277,7 @@ TEST_F(SysConfigTest, AFailureOnTheThirdKeyLeavesNothingWritten) {
   EXPECT_EQ(LogRows(), "0");
 }
 
-TEST_F(SysConfigTest, ALostReplyAfterTheCommitReadsThePageAgain) {
+TEST_F(SysConfigTest, ALostReplyReadsThePageAgain) {
   Seed("('trade_bCheckStock','0')");
   DropWhen("INSERT INTO g_sys_systemlog", true);
   bool open = false, ticked = false;
@@ -347,6 +347,19 @@ TEST_F(SysConfigTest, ConfirmedSwitchesAndTheFinanceCountUndoAClick) {
   // Undone clicks are written as shown and logged as no change.
   EXPECT_EQ(Value("trade_bShowBarcodeInfo"), "0");
   EXPECT_EQ(Log(), "启用云黑名单从\"否\"修改为\"是\";  ");
+  // Without orders awaiting the finance check the change stays; a count that fails
+  // keeps the old state.
+  db_.Exec("update g_trade_tradelist set TradeStatus=5;");
+  for (const bool fails : {false, true}) {
+    if (fails) FailWhen("TradeStatus=4");
+    Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
+      if (fails) boxes_.ExpectMessageBox(win::IDOK).Text(L"数据库错误");
+      Tick(w, "trade_FinanceCheck_SndCount", true);
+      snd = Find(w, L"[key=trade_FinanceCheck_SndCount]").get_state(htmlayout::STATE_CHECKED);
+    });
+    FailWhen("");
+    EXPECT_EQ(snd, !fails);
+  }
 }
 
 TEST_F(SysConfigTest, TheNoLogisticsCompanyIsAddedOnce) {
