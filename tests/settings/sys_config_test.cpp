@@ -4,6 +4,7 @@
 #include <soci/session.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,19 @@ TEST_F(SysConfigTest, EachKindOfControlWritesItsKeyOnceAndLogsItsChange) {
     EXPECT_EQ(caption, L"甲店");  // the deleted shop 99 is not shown
     EXPECT_EQ(Count("replace into g_cfg_sys") - before, c.key ? 1 : 0);
     EXPECT_EQ(Count("SET CfgValue=TRIM(BOTH") - updatesBefore, 1) << "the category update runs on every save";
-    if (c.key) EXPECT_EQ(Value(c.key), c.stored);
+    if (c.key) {
+      EXPECT_EQ(Value(c.key), c.stored);
+      // The write carries key and value as bound values, never in its text.
+      std::optional<DtiRequest> write;
+      for (const DtiRequest& q : Requests())
+        if (q.sql.find("replace into g_cfg_sys") != std::string::npos) write = q;
+      ASSERT_TRUE(write.has_value());
+      EXPECT_EQ(write->sql, "replace into g_cfg_sys(CfgKey,CfgValue) values(:CfgKey,:CfgValue)");
+      std::string uses;
+      for (const std::string& u : write->UseTexts()) uses += u + ";";
+      EXPECT_NE(uses.find(c.key), std::string::npos) << uses;
+      EXPECT_NE(uses.find(std::string(":") + c.stored + ";"), std::string::npos) << uses;
+    }
     EXPECT_EQ(Value("trade_TradeFromShopID"), std::string(c.key && std::string(c.key) == "trade_TradeFromShopID" ? "3,5" : "3,99"));
     EXPECT_EQ(LogRows(), c.key ? "1" : "0");
     EXPECT_EQ(Log(), c.log);
