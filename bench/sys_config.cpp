@@ -47,7 +47,9 @@ struct Server : qvbench::OrderBenchServer {
   qvbench::WindowBench windows_;
 };
 
-Server& TheServer() { return qvbench::Shared<Server>(); }
+Server& TheServer() {
+  return qvbench::Shared<Server>();
+}
 
 void BM_OpenEditor(benchmark::State& state) {
   Server& server = TheServer();
@@ -67,7 +69,8 @@ void BM_Save50(benchmark::State& state) {
         std::string last;
         ok = ok && server.Open([&](htmlayout::CCoolWindow* w) {
           int n = 0;
-          for (const auto& box : w->root().select_all(L"#cfg_info [name=tradechk_set] input[type=checkbox][key]")) {
+          for (const auto& box :
+               w->root().select_all(L"#cfg_info [name=tradechk_set] input[type=checkbox][key]")) {
             if (n == kKeys) break;
             // Both confirmed switches would ask; the rest are plain switches.
             const std::wstring key = box.get_attribute(L"key", L"");

@@ -66,7 +66,8 @@ bool CheckPasswordHash(const std::string& typed, const std::string& stored) {
   const std::size_t b = a == std::string::npos ? a : rest.find('$', a + 1);
   if (b == std::string::npos || rest.find('$', b + 1) != std::string::npos) return false;
   const std::string iterText = rest.substr(0, a);
-  if (iterText.empty() || iterText.size() > 7 || iterText.find_first_not_of("0123456789") != std::string::npos)
+  if (iterText.empty() || iterText.size() > 7 ||
+      iterText.find_first_not_of("0123456789") != std::string::npos)
     return false;
   const int iterations = std::stoi(iterText);
   std::vector<unsigned char> salt, hash;

@@ -30,7 +30,9 @@ bool PlainKey(const std::wstring& key) {
   });
 }
 
-std::wstring KeySelector(const std::wstring& key) { return L"[key=\"" + key + L"\"]"; }
+std::wstring KeySelector(const std::wstring& key) {
+  return L"[key=\"" + key + L"\"]";
+}
 
 element CaptionOf(const element& dropdown) {
   for (unsigned i = 0; i < dropdown.children_count(); ++i)
@@ -86,7 +88,9 @@ MultiChoice MultiChoiceOf(const element& dropdown) {
   return m;
 }
 
-bool IsPassword(const element& e) { return e && e.get_ctl_type() == htmlayout::CTL_PASSWORD; }
+bool IsPassword(const element& e) {
+  return e && e.get_ctl_type() == htmlayout::CTL_PASSWORD;
+}
 
 bool DisplayText(const element& e, std::wstring& text) {
   if (!e) return false;
@@ -121,7 +125,8 @@ bool DisplayText(const element& e, std::wstring& text) {
   }
 }
 
-bool LoadSettingControl(const element& root, const std::wstring& key, const std::wstring& value, int* radioValue) {
+bool LoadSettingControl(const element& root, const std::wstring& key, const std::wstring& value,
+                        int* radioValue) {
   if (!PlainKey(key)) return false;
   const element e = root.find_first(KeySelector(key).c_str());
   if (!e) return false;
@@ -252,6 +257,10 @@ SaveOutcome SaveInOneTransaction(win::HWND owner, const std::function<void()>& w
       return SaveOutcome::kUnknown;
   }
   return SaveOutcome::kUnknown;
+}
+
+void ClearChangeMarks(const element& root) {
+  for (const element& e : root.select_all(L"[changed]")) e.remove_attribute(L"changed");
 }
 
 void WriteSettings(const std::vector<ChangedSetting>& settings) {

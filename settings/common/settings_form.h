@@ -31,8 +31,8 @@ bool IsPassword(const htmlayout::dom::element& e);
 // none. A radio group checks the radio of the value (parsed as a number, 0 when it
 // is none); `radioValue` gets that number. Password controls are never filled: the
 // stored secret stays on the server.
-bool LoadSettingControl(const htmlayout::dom::element& root, const std::wstring& key, const std::wstring& value,
-                        int* radioValue = nullptr);
+bool LoadSettingControl(const htmlayout::dom::element& root, const std::wstring& key,
+                        const std::wstring& value, int* radioValue = nullptr);
 // Checks the list's items named by its field's ids (ids that no item has are kept
 // in the field but not shown) and shows the checked items' texts in the caption.
 void FillMultiChoiceFromKey(const htmlayout::dom::element& root, const MultiChoice& list);
@@ -64,6 +64,8 @@ enum class SaveOutcome { kSaved, kFailed, kUnknown };
 // reply lost after the request went out shows that the outcome is unknown, and the
 // caller reads its page again.
 SaveOutcome SaveInOneTransaction(win::HWND owner, const std::function<void()>& writes);
+// Drops the page's change marks, before a page is read again.
+void ClearChangeMarks(const htmlayout::dom::element& root);
 // Writes each setting with its bound statement.
 void WriteSettings(const std::vector<ChangedSetting>& settings);
 

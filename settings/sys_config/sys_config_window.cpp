@@ -44,7 +44,9 @@ long long SysConfigCount(const char* sql) {
   return n;
 }
 
-std::wstring FieldText(const CtrlWindow& w, const char* sel) { return GetCtrlText(w, sel, L""); }
+std::wstring FieldText(const CtrlWindow& w, const char* sel) {
+  return GetCtrlText(w, sel, L"");
+}
 bool IsTicked(const CtrlWindow& w, const char* sel) {
   const element e = FindCtrl(w, sel);
   return e && e.get_state(htmlayout::STATE_CHECKED);
@@ -53,12 +55,21 @@ bool IsTicked(const CtrlWindow& w, const char* sel) {
 }  // namespace
 
 const WindowClassRegistration& CSysConfigWindow::Registration() {
-  static const WindowClassRegistration r{"SysConfigWindow", "CSysConfigWindow", L"setting/config/sys_config.html",
-                                         L"系统设置", 900, 650, 0x92880000, 0x92880000, 0};
+  static const WindowClassRegistration r{"SysConfigWindow",
+                                         "CSysConfigWindow",
+                                         L"setting/config/sys_config.html",
+                                         L"系统设置",
+                                         900,
+                                         650,
+                                         0x92880000,
+                                         0x92880000,
+                                         0};
   return r;
 }
 
-void CSysConfigWindow::OnCreate(void*) { Load(); }
+void CSysConfigWindow::OnCreate(void*) {
+  Load();
+}
 
 void CSysConfigWindow::Load() {
   const element root = this->root();
@@ -76,7 +87,8 @@ void CSysConfigWindow::Load() {
       SetCtrlState(this, "#btn_unneed_logistic", htmlayout::STATE_DISABLED, 0);
     settings_form::RecordOriginalValues(root, L"#cfg_info input, #cfg_info widget");
     ForEachServerRow(
-        "SELECT CONCAT(CfgValue,'X'),Description FROM g_cfg_sys WHERE CfgKey='pic_upload_bind_top_categoryid'",
+        "SELECT CONCAT(CfgValue,'X'),Description FROM g_cfg_sys WHERE "
+        "CfgKey='pic_upload_bind_top_categoryid'",
         [&](const soci::row& r) {
           const element popup = FindCtrl(this, "#sel_pic_updatdirectories popup");
           if (!popup) return false;
@@ -107,7 +119,8 @@ bool CSysConfigWindow::CheckRules() {
     ShowMessage(false, text, hwnd());
     return false;
   };
-  if (GetCtrlInt(this, "[key=stock_bTransferAutoOutIn]") == 1 && GetCtrlInt(this, "[key=stock_bTransferInAutoCheck]") == 1)
+  if (GetCtrlInt(this, "[key=stock_bTransferAutoOutIn]") == 1 &&
+      GetCtrlInt(this, "[key=stock_bTransferInAutoCheck]") == 1)
     return refuse(L"“自动调拨出入库”开启,“自动审核调拨入库单”配置将失效,请选择两者其中一个");
   const element root = this->root();
   for (const element& dd : root.select_all(L".dd_checks"))
@@ -118,11 +131,13 @@ bool CSysConfigWindow::CheckRules() {
     if (order == goods) return refuse(L"出库验货，万能条码货品码与订单码不能相同，请检查输入内容");
     if (GetCtrlInt(this, "[key=trade_bconfirmgoods_clear_tradeinfo]") != 0) {
       const std::wstring clear = FieldText(this, "[key=trade_confirmgoods_clear_tradeinfo_code]");
-      if (clear == order || clear == goods) return refuse(L"出库验货，万能条码与清空码不能相同，请检查输入内容");
+      if (clear == order || clear == goods)
+        return refuse(L"出库验货，万能条码与清空码不能相同，请检查输入内容");
     }
   }
   if (IsTicked(this, "[key='stock_bSellCountDayType']")) {
-    const std::wstring t7 = FieldText(this, "[key='stock_SellCount7Day']"), t14 = FieldText(this, "[key='stock_SellCount14Day']"),
+    const std::wstring t7 = FieldText(this, "[key='stock_SellCount7Day']"),
+                       t14 = FieldText(this, "[key='stock_SellCount14Day']"),
                        t30 = FieldText(this, "[key='stock_SellCount30Day']");
     if (t7.empty() || t14.empty() || t30.empty()) return refuse(L"自定义销售天数不能为空！");
     const int d7 = settings_form::LeadingInt(t7), d14 = settings_form::LeadingInt(t14),
@@ -132,7 +147,8 @@ bool CSysConfigWindow::CheckRules() {
     if (d7 >= d14) return refuse(L"7天销量对应天数不能超过或等于14天销量对应天数!");
     if (d14 >= d30) return refuse(L"14天销量对应天数不能超过或等于30天销量对应天数!");
   }
-  if (GetCtrlInt(this, "[key=trade_CheckProvince]") != 0 && FieldText(this, "[key=trade_check_province]").empty())
+  if (GetCtrlInt(this, "[key=trade_CheckProvince]") != 0 &&
+      FieldText(this, "[key=trade_check_province]").empty())
     return refuse(L"请选择校验省份！");
   return true;
 }
@@ -175,7 +191,7 @@ void CSysConfigWindow::OnSave() {
     return CloseWithResult(this, 1);
   }
   if (outcome == settings_form::SaveOutcome::kUnknown) {
-    for (const element& e : root.select_all(L"[changed]")) e.remove_attribute(L"changed");
+    settings_form::ClearChangeMarks(root);
     Load();
   }
 }
@@ -188,9 +204,11 @@ void CSysConfigWindow::OnTotalLimitClicked(const element& he) {
 
 void CSysConfigWindow::OnLogisticMatchTypeChanged(const element& he) {
   if (!he.get_state(htmlayout::STATE_CHECKED)) return;
-  if (AskYesNo(kSysConfigCaption, hwnd(), L"注意!更改此设置后需要重新设置物流匹配策略和物流资费策略，是否继续？")) return;
-  const std::string sel =
-      "input[type='radio'][key='trade_LogisticMatchType'][value=\"" + std::to_string(LoadedLogisticMatchType) + "\"]";
+  if (AskYesNo(kSysConfigCaption, hwnd(),
+               L"注意!更改此设置后需要重新设置物流匹配策略和物流资费策略，是否继续？"))
+    return;
+  const std::string sel = "input[type='radio'][key='trade_LogisticMatchType'][value=\"" +
+                          std::to_string(LoadedLogisticMatchType) + "\"]";
   if (element back = FindCtrl(this, sel)) back.set_value(json::value(true));
 }
 
@@ -211,9 +229,10 @@ void CSysConfigWindow::OnFinanceSndCountChanged(const element& he) {
 void CSysConfigWindow::OnConfirmedSwitch(const element& he) {
   if (!he.get_state(htmlayout::STATE_CHECKED)) return;
   const std::wstring key = he.get_attribute(L"key", L"");
-  const wchar_t* question = key == L"trade_bShowBarcodeInfo"
-                                ? L"启用出库验货统计订单条码信息将导致无法扫描万能条码、SN码以及组合装码，是否继续？"
-                                : L"启用此配置会共享您的黑名单设置信息，是否继续？";
+  const wchar_t* question =
+      key == L"trade_bShowBarcodeInfo"
+          ? L"启用出库验货统计订单条码信息将导致无法扫描万能条码、SN码以及组合装码，是否继续？"
+          : L"启用此配置会共享您的黑名单设置信息，是否继续？";
   if (!AskYesNo(kSysConfigCaption, hwnd(), question)) he.set_value(json::value(false));
 }
 
@@ -241,7 +260,8 @@ void CSysConfigWindow::OnUnneedLogistic() {
   try {
     if (SysConfigCount("SELECT COUNT(1) FROM g_cfg_logisticlist WHERE LogisticCode = 'NOLOGIS'") == 0)
       ExecuteSql(
-          "INSERT INTO g_cfg_logisticlist(LogisticName, LogisticCode, ErpLogisticCode, BillData)VALUES('淘宝无需物流专用', "
+          "INSERT INTO g_cfg_logisticlist(LogisticName, LogisticCode, ErpLogisticCode, "
+          "BillData)VALUES('淘宝无需物流专用', "
           "'NOLOGIS', 'NOLOGIS', '')");
   } catch (const std::exception&) {
     ShowMessage(false, L"数据库操作失败", hwnd());
@@ -302,7 +322,8 @@ bool CSysConfigWindow::HandleEvent(const element& he, unsigned group, void* prm)
                &W::OnLogisticMatchTypeChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[key='trade_FinanceCheck_SndCount']", BUTTON_STATE_CHANGED,
                &W::OnFinanceSndCountChanged),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[key='trade_bShowBarcodeInfo']", BUTTON_STATE_CHANGED, &W::OnConfirmedSwitch),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[key='trade_bShowBarcodeInfo']", BUTTON_STATE_CHANGED,
+               &W::OnConfirmedSwitch),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[key='trade_bcheck_cloud_blacklist']", BUTTON_STATE_CHANGED,
                &W::OnConfirmedSwitch),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_set_announcement", BUTTON_CLICK, &W::OnAnnouncement),
@@ -311,8 +332,10 @@ bool CSysConfigWindow::HandleEvent(const element& he, unsigned group, void* prm)
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_auto_check", BUTTON_CLICK, &W::OnAutoCheck),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_unneed_logistic", BUTTON_CLICK, &W::OnUnneedLogistic),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_empty_thumbnail", BUTTON_CLICK, &W::OnThumbnailFolder),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_pic_updateshop", SELECT_SELECTION_CHANGED, &W::OnDownloadCategories),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_pic_updatdirectories_dowload", BUTTON_CLICK, &W::OnDownloadCategories),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_pic_updateshop", SELECT_SELECTION_CHANGED,
+               &W::OnDownloadCategories),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_pic_updatdirectories_dowload", BUTTON_CLICK,
+               &W::OnDownloadCategories),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

@@ -63,7 +63,9 @@ const WindowClassRegistration& CSysConfigAutoCheckWindow::Registration() {
   return r;
 }
 
-void CSysConfigAutoCheckWindow::OnCreate(void*) { Load(); }
+void CSysConfigAutoCheckWindow::OnCreate(void*) {
+  Load();
+}
 
 void CSysConfigAutoCheckWindow::Load() {
   const element root = this->root();
@@ -91,9 +93,11 @@ bool CSysConfigAutoCheckWindow::CheckConditions() {
   const element root = this->root();
   for (const auto& list : kAutoCheckLists) settings_form::StoreMultiChoiceToKey(root, list);
   if (GetCtrlInt(this, "[key=trade_auto_check_lastmodifymin]") < 10)
-    return refuse(L"订单无操作等待时间不得小于10分钟！\n时间过短可能产生驳回审核后无法及时处理就被自动审核的情况");
+    return refuse(
+        L"订单无操作等待时间不得小于10分钟！\n时间过短可能产生驳回审核后无法及时处理就被自动审核的情况");
   for (std::size_t i = 0; i < std::size(kAutoCheckLists); ++i)
-    if (GetCtrlText(this, kAutoCheckLists[i].field, L"").empty() && !AskYesNo(kAutoCheckCaption, hwnd(), kEmptyListQuestions[i]))
+    if (GetCtrlText(this, kAutoCheckLists[i].field, L"").empty() &&
+        !AskYesNo(kAutoCheckCaption, hwnd(), kEmptyListQuestions[i]))
       return false;
   const int remark = GetCtrlInt(this, "[key=trade_auto_check_remark]");
   if (remark == 3 || remark == 4) {
@@ -117,7 +121,8 @@ bool CSysConfigAutoCheckWindow::CheckConditions() {
     const char *min, *max;
     const wchar_t* text;
   } pairs[] = {
-      {"trade_auto_check_goodstotal_min", "trade_auto_check_goodstotal_max", L"货款合计最小值不能大于最大值!"},
+      {"trade_auto_check_goodstotal_min", "trade_auto_check_goodstotal_max",
+       L"货款合计最小值不能大于最大值!"},
       {"trade_auto_check_rcvtotal_min", "trade_auto_check_rcvtotal_max", L"实收合计最小值不能大于最大值!"},
       {"trade_auto_check_favourabletotal_min", "trade_auto_check_favourabletotal_max",
        L"优惠金额最小值不能大于最大值!"},
@@ -143,7 +148,7 @@ void CSysConfigAutoCheckWindow::OnSave() {
     });
     if (outcome == settings_form::SaveOutcome::kFailed) return;
     if (outcome == settings_form::SaveOutcome::kUnknown) {
-      for (const element& e : root.select_all(L"[changed]")) e.remove_attribute(L"changed");
+      settings_form::ClearChangeMarks(root);
       return Load();
     }
     sys_config::AfterSave();

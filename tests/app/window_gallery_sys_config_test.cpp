@@ -13,13 +13,12 @@ htmlayout::CCoolWindow* ActiveNamed(const char* name) {
 
 std::string StoredValue(const std::string& key) {
   std::string out = "(none)";
-  ForEachServerRow(
-      "SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=?",
-      [&](const soci::row& r) {
-        out = db::CellText(r, 0);
-        return false;
-      },
-      {json::value(key)});
+  ForEachServerRow("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=?",
+                   [&](const soci::row& r) {
+                     out = db::CellText(r, 0);
+                     return false;
+                   },
+                   {json::value(key)});
   return out;
 }
 
@@ -47,7 +46,8 @@ TEST_F(WindowGallery, TheSystemSettingsFromTheMenuEveryTabAndASave) {
       tabs.push_back(panel);
       EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(
           w->hwnd(), (Folder() / ("SysConfigWindow-" + qv::WideToUtf8(panel) + ".png")).wstring()));
-      for (const std::string& b : ViewRules(w->hwnd(), "SysConfigWindow")) broken.push_back(qv::WideToUtf8(panel) + ": " + b);
+      for (const std::string& b : ViewRules(w->hwnd(), "SysConfigWindow"))
+        broken.push_back(qv::WideToUtf8(panel) + ": " + b);
     }
     htmlayout::input::Click(w->root().find_first(L"[panel=tradechk_set]"));
     qvview::Pump();
@@ -56,7 +56,8 @@ TEST_F(WindowGallery, TheSystemSettingsFromTheMenuEveryTabAndASave) {
       if (!d) return;
       conditionsSeen = true;
       WaitForData(d->hwnd(), d->root());
-      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "SysConfigAutoCheckWindow.png").wstring()));
+      EXPECT_TRUE(
+          qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "SysConfigAutoCheckWindow.png").wstring()));
       for (const std::string& b : ViewRules(d->hwnd(), "SysConfigAutoCheckWindow")) broken.push_back(b);
       htmlayout::input::Click(d->root().find_first(L".btn_cancel"));
       qvview::Pump();

@@ -78,9 +78,10 @@ TEST_F(SysConfigOnServer, DemoSettingsAreShownAndAChangeIsSavedWithItsLogRow) {
       Column("SELECT Events FROM g_sys_systemlog WHERE Modual='系统设置' AND Uid=1 ORDER BY RecID");
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(logs[0], "自动审核条件-店铺从\"雀洛家居专营店,雀洛旗舰店\"修改为\"雀洛旗舰店\";  ");
-  EXPECT_EQ(logs[1],
-            "审核时检查收货地址从\"是\"修改为\"否\";  发货单货品排序从\"按商家编码\"修改为\"按订单货品列表顺序\";  "
-            "自动添加会员-购买次数从\"3\"修改为\"5\";  ");
+  EXPECT_EQ(
+      logs[1],
+      "审核时检查收货地址从\"是\"修改为\"否\";  发货单货品排序从\"按商家编码\"修改为\"按订单货品列表顺序\";  "
+      "自动添加会员-购买次数从\"3\"修改为\"5\";  ");
 }
 
 TEST_F(SysConfigOnServer, CategoriesComeFromTheServersStandIn) {
@@ -88,7 +89,8 @@ TEST_F(SysConfigOnServer, CategoriesComeFromTheServersStandIn) {
   Run("SysConfigWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Tab(w, L"sellback_set");
     Press(w, L"#sel_pic_updatdirectories_dowload");
-    for (const element& o : Find(w, L"#sel_pic_updatdirectories").select_all(L"option")) names.push_back(o.text());
+    for (const element& o : Find(w, L"#sel_pic_updatdirectories").select_all(L"option"))
+      names.push_back(o.text());
     // Another shop than a 淘宝 one: the stand-in's error text.
     boxes_.ExpectMessageBox(win::IDOK).Text(L"下载空间目录发生接口异常:\n该店铺不是淘宝店铺，没有图片空间");
     // The list offers only 淘宝 shops; one of another platform is put in as a forged page would.

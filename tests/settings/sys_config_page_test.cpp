@@ -37,16 +37,19 @@ const KindKeys kPageKeys[] = {
      "trade_bexcel_import_tofin trade_bFCZeroPostfee trade_bTradeTotalLimitFinace trade_bUpdateGoodsTotal "
      "trade_bOverFavourable trade_bRcvTotalUnderGoodsCost trade_bTradeFromShop trade_bTradeFlag "
      "trade_bTradeChange trade_finance_goodscost trade_bPreventPrintTwice trade_bCheckoutWhenPrint "
-     "trade_bPostIDDuplicatable trade_bPostIDEmpty trade_bPrintPackageCode trade_overtrade_bPreventPrintTwice "
+     "trade_bPostIDDuplicatable trade_bPostIDEmpty trade_bPrintPackageCode "
+     "trade_overtrade_bPreventPrintTwice "
      "trade_print_bprint_orignal_tradegoods_info trade_print_bprint_fitgoods_info_express trade_import_type "
      "cainiao_print_buseshopadr trade_send_allow_zeroexpress_checkout trade_bSendGoodsNeedPostID "
      "trade_bOpenConfirmGoods trade_bScanPicker trade_bScanPackager trade_bOutWarehouseAfterScanningGun "
      "trade_bUseBarcode trade_bUseSNcodeOut trade_bconfirmgoods_clear_tradeinfo "
      "trade_bWeightSend_clear_tradeinfo trade_bNReturnAfterScan trade_bNReturnAfterSnd "
      "trade_bAutoConfirmGoodsWhenWeight trade_bOpenSendGoods trade_send_estimated_weight "
-     "trade_bAlarmWeightExceedingRange trade_bScanTradeOnceWhenWeight apitrade_bAutoLogisSyn apitrade_bBarcode "
+     "trade_bAlarmWeightExceedingRange trade_bScanTradeOnceWhenWeight apitrade_bAutoLogisSyn "
+     "apitrade_bBarcode "
      "apiwms_bAutoConsign trade_PreLogisticSyn error_bAlert trade_send_bcheck_waybillprint "
-     "trade_directsend_bcheck_waybillprint trade_bShowBarcodeInfo trade_bWeightEditGetFocus trade_bRecordPacker "
+     "trade_directsend_bcheck_waybillprint trade_bShowBarcodeInfo trade_bWeightEditGetFocus "
+     "trade_bRecordPacker "
      "trade_Complete_Record_Sorter trade_InspectionLog trade_not_auto_focus trade_not_rcv_total "
      "trade_confirm_can_changegoodsremark trade_confirm_bRecordAddinfo trade_comfirm_bUseBarcodeGoodsNum "
      "trade_CheckProvince trade_weigh_bOnlyAllowOnce trade_qh_bSendGoodsAuto trade_bCheckoutWhenEdit_qh "
@@ -58,17 +61,20 @@ const KindKeys kPageKeys[] = {
      "trade_bAutoSplitAddFlag trade_bAutoAddFlag_beforeRemark order_auto_downloadjdsellback "
      "order_auto_sndBMSTrade order_auto_sndFBPTrade trade_use_simplegoods trade_use_simplegoods_usefitgoods "
      "order_logistic_matchBMSTrade order_logistic_matchFBPTrade bfreeze_trade_when_modify_adr_platform "
-     "bmodify_adr_freeze_all_trade tmall_limitation_trade_allocate_warehouse tmall_limitation_trade_shield_info "
+     "bmodify_adr_freeze_all_trade tmall_limitation_trade_allocate_warehouse "
+     "tmall_limitation_trade_shield_info "
      "stock_bStockinPdAutoCheck stock_bStockinProcessAutoCheck stock_bStockinOtherAutoCheck "
      "stock_bStockinShowBarcodeInfo stock_bStockoutPurchaseReturnAutoCheck stock_bStockoutProcessAutoCheck "
      "stock_bStockoutOtherAutoCheck stock_bTransferAutoOutIn stock_bTransferInAutoCheck "
      "stock_bStockPdAutoUpdatePriceCost stock_bStockPd_ImportDepandBarcode stock_bUsePayTimeStaSellCount "
      "stock_bSellCountDayType stock_bAlarmStock trade_bBlanceDirectly trade_bPurchaseOrderImage "
-     "trade_bPurchaseOrder_ShowBarcodeInfo trade_bPurchaseOrder_ImportDepandBarcode trade_bAOrder_cantmorenum "
+     "trade_bPurchaseOrder_ShowBarcodeInfo trade_bPurchaseOrder_ImportDepandBarcode "
+     "trade_bAOrder_cantmorenum "
      "trade_bAOrder_cancancelnostock trade_bauto_empty_interface trade_bcan_modify_aorder_all_warehouse "
      "purchase_auto_order_negative_purchase trade_bAutoTradeDueIn money_receive_or_pay_createtime_filter "
      "other_bSellbackCheckAutoCheck stock_bStockinSellbackAutoCheck trade_bAutoSellbackTradeToPre "
-     "sellback_bauto_cleaning apitrade_bRateDownload apitrade_bRateToCaseList other_bSellbackStockinShowBarcode "
+     "sellback_bauto_cleaning apitrade_bRateDownload apitrade_bRateToCaseList "
+     "other_bSellbackStockinShowBarcode "
      "sellback_chkcount_larger_sellcount_playsound sellback_scan_barcode_not_exist_order "
      "sellback_stockin_batch_scan_barcode sms_bSendByManual sms_bSendByRule member_autonew "
      "member_level_autochange member_level_usepricedis member_points_tomoney sys_IntGoodsCount "
@@ -83,16 +89,19 @@ const KindKeys kPageKeys[] = {
      "trade_nUnmergePeriod trade_nUnmergeUnpayPeriod trade_AlarmWeight trade_Check_AddressKey_Word "
      "trade_Check_AddressSize_Word_first trade_Check_AddressSize_Word_End trade_Check_TelSize_Word_First "
      "trade_Check_TelSize_Word_End trade_CheckStockLimit trade_TotalLimitBottomFinace "
-     "trade_GoodsTotalChangeLimit trade_FavourableLimit trade_finance_goodscost_percent trade_Stockout_Barcode "
+     "trade_GoodsTotalChangeLimit trade_FavourableLimit trade_finance_goodscost_percent "
+     "trade_Stockout_Barcode "
      "trade_Stockout_Barcode_Goods trade_confirmgoods_clear_tradeinfo_code "
      "trade_weightsend_clear_tradeinfo_code trade_confirmgoods_get_barcode_prefix "
      "trade_confirmgoods_get_barcode_postfix trade_WeightLess trade_WeightRange trade_WeightPercent "
      "trade_WeightLess2 trade_WeightRange2 trade_WeightPercent2 trade_WeightRange3 trade_WeightPercent3 "
      "trade_SendAfterTime apitrade_nDelayDownloadMinite apitrade_nWaitUnpayHour apitrade_sNoAutoMergeKeyword "
      "apitrade_nDownloadIntevel apitrade_sNoAutoSplitKeyword trade_use_simplegoods_key3 "
-     "trade_use_simplegoods_key4 pch_dFixIncRate pch_nCalcIncRateDay stock_SellCount7Day stock_SellCount14Day "
+     "trade_use_simplegoods_key4 pch_dFixIncRate pch_nCalcIncRateDay stock_SellCount7Day "
+     "stock_SellCount14Day "
      "stock_SellCount30Day purchase_SnCodePrefix member_autonew_needcount member_autonew_needmoney "
-     "member_points_multiplier member_points_tomoney_ratio trade_sendbillImageSize trade_imagecreatethumbnail "
+     "member_points_multiplier member_points_tomoney_ratio trade_sendbillImageSize "
+     "trade_imagecreatethumbnail "
      "global_check_pre_month "},
     {"password",
      "trade_ForceCheckPassWord trade_ForceSendPassWord trade_ForceCheckoutPassWord "
@@ -109,9 +118,11 @@ const KindKeys kPageKeys[] = {
      "member_points_way sys_common_export_pagesize table_batch_check_right trade_Only_SelectType_RightType "
      "pda_auto_pd_account trade_fit_split_info_show_key "},
     {"list",
-     "trade_check_bmodify_user_group trade_check_airembargo_uselogistic trade_TradeFromShopID trade_TradeFlagID "
+     "trade_check_bmodify_user_group trade_check_airembargo_uselogistic trade_TradeFromShopID "
+     "trade_TradeFlagID "
      "apitrade_no_logistics_sync_shoplist trade_check_province apitrade_noauto_download_shop "
-     "member_autonew_needshoplist trade_Only_SelectType goods_editlog_userlist "},};
+     "member_autonew_needshoplist trade_Only_SelectType goods_editlog_userlist "},
+};
 
 class SysConfigPageTest : public SettingsTest {
  protected:
@@ -146,7 +157,8 @@ std::string KindOf(const element& root, const std::string& key, std::string& pro
   const int t = found[0].get_ctl_type();
   if (t == htmlayout::CTL_RADIO) {
     for (const element& e : found)
-      if (e.get_ctl_type() != htmlayout::CTL_RADIO || e.get_attribute(L"name", L"") != wkey) problem = "mixed radio";
+      if (e.get_ctl_type() != htmlayout::CTL_RADIO || e.get_attribute(L"name", L"") != wkey)
+        problem = "mixed radio";
     if (found.size() < 2) problem = "one radio";
     return "radio";
   }
@@ -192,14 +204,18 @@ TEST_F(SysConfigPageTest, EveryKeyOnceWithItsKindOnNineTabs) {
     }
     for (const element& dd : root.select_all(L".dd_checks")) {
       if (!dd.get_attribute(L"ct")) problems.push_back("check list without ct");
-      lists += !Find(w, (std::wstring(L"#") + dd.get_attribute(L"id", L"") + L">caption").c_str()).text().empty();
+      lists +=
+          !Find(w, (std::wstring(L"#") + dd.get_attribute(L"id", L"") + L">caption").c_str()).text().empty();
     }
     for (const element& t : root.select_all(L"#cfg_info [panel]")) tabs += t.text() + L"|";
-    for (const char* key : {"member_autonew_needcount", "member_autonew_needmoney", "member_points_multiplier",
-                            "member_points_tomoney_ratio", "trade_finance_goodscost_percent"})
+    for (const char* key :
+         {"member_autonew_needcount", "member_autonew_needmoney", "member_points_multiplier",
+          "member_points_tomoney_ratio", "trade_finance_goodscost_percent"})
       shown[key] = GetCtrlText(w, std::string("[key=") + key + "]");
-    shown["trade_FinanceCheckType"] = Find(w, L"[key=trade_FinanceCheckType]:checked").get_attribute(L"value", L"");
-    shown["trade_LogisticMatchType"] = Find(w, L"[key=trade_LogisticMatchType]:checked").get_attribute(L"value", L"");
+    shown["trade_FinanceCheckType"] =
+        Find(w, L"[key=trade_FinanceCheckType]:checked").get_attribute(L"value", L"");
+    shown["trade_LogisticMatchType"] =
+        Find(w, L"[key=trade_LogisticMatchType]:checked").get_attribute(L"value", L"");
     shown["trade_bBelowWeightRange"] = Find(w, L"[key=trade_bBelowWeightRange]:checked") ? L"checked" : L"";
     shown["trade_SendBillSort"] = Find(w, L"[key=trade_SendBillSort]>caption").text();
     const int sent = RequestCount();
@@ -212,7 +228,9 @@ TEST_F(SysConfigPageTest, EveryKeyOnceWithItsKindOnNineTabs) {
   (void)before;
   for (const std::string& p : problems) ADD_FAILURE() << p;
   EXPECT_EQ(keyed, 292);
-  EXPECT_EQ(tabs, L"订单审核设置|拣货发货设置|订单下载设置|出入库设置|采购设置|账款设置|售后设置|CRM设置|其它设置|");
+  EXPECT_EQ(
+      tabs,
+      L"订单审核设置|拣货发货设置|订单下载设置|出入库设置|采购设置|账款设置|售后设置|CRM设置|其它设置|");
   // A fresh account: every check box cleared, the page's defaults, every list empty,
   // and a save without a change writes no setting and no log row.
   EXPECT_EQ(checked, 0);
@@ -239,7 +257,8 @@ TEST_F(SysConfigPageTest, HiddenControlsAndTheAreaCheckOfTheFirstUser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uid);
     db_.Exec(std::string("delete from g_cfg_sys; insert into g_cfg_sys(CfgKey, CfgValue) values "
-                         "('apilogistics_bCheckArea','") + c.on + "'), ('trade_sync_plat_sendstatus','1');");
+                         "('apilogistics_bCheckArea','") +
+             c.on + "'), ('trade_sync_plat_sendstatus','1');");
     LogIn(c.uid);
     bool area = !c.visible, plat = true, rate = true, announce = true;
     Run("SysConfigWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -247,7 +266,8 @@ TEST_F(SysConfigPageTest, HiddenControlsAndTheAreaCheckOfTheFirstUser) {
       area = Find(w, L"[key=apilogistics_bCheckArea]").is_visible();
       plat = Find(w, L"[key=trade_sync_plat_sendstatus]").is_visible();
       in::Click(Find(w, L"[panel=sellback_set]"));
-      rate = Find(w, L"[key=apitrade_bRateDownload]").is_visible() || Find(w, L"[key=apitrade_bRateToCaseList]").is_visible();
+      rate = Find(w, L"[key=apitrade_bRateDownload]").is_visible() ||
+             Find(w, L"[key=apitrade_bRateToCaseList]").is_visible();
       in::Click(Find(w, L"[panel=other_set]"));
       announce = Find(w, L"#btn_set_announcement").is_visible();
     });
@@ -269,14 +289,16 @@ TEST_F(SysConfigPageTest, CategoryDownloadFillsNamesAsTextAndSavesTheBareId) {
   Run("SysConfigWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     in::Click(Find(w, L"[panel=sellback_set]"));
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_pic_updateshop"), json::value(1)));
-    for (const element& o : Find(w, L"#sel_pic_updatdirectories").select_all(L"option")) names.push_back(o.text());
+    for (const element& o : Find(w, L"#sel_pic_updatdirectories").select_all(L"option"))
+      names.push_back(o.text());
     markup = static_cast<int>(Find(w, L"#sel_pic_updatdirectories").select_all(L"b").size());
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_pic_updatdirectories"), json::value(L"7X")));
     in::Click(Find(w, L"#btn_save"));
   });
   EXPECT_EQ(names, (std::vector<std::wstring>{L"无", L"<b>女装</b>", L"男装"}));
   EXPECT_EQ(markup, 0);
-  EXPECT_EQ(QueryText("select CfgValue || '|' || Description from g_cfg_sys where CfgKey='pic_upload_bind_top_categoryid'"),
+  EXPECT_EQ(QueryText("select CfgValue || '|' || Description from g_cfg_sys where "
+                      "CfgKey='pic_upload_bind_top_categoryid'"),
             "7|<b>女装</b>");
   // A malformed answer and an error text are told, with nothing added.
   struct Case {

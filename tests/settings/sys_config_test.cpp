@@ -10,9 +10,9 @@
 
 #include "app/elements/element_helpers.h"
 #include "platform/base/textconv.h"
+#include "platform/win/shell.h"
 #include "services/basic_tools/password_hash.h"
 #include "services/trade_utils/trade_state.h"
-#include "platform/win/shell.h"
 #include "settings_fixture.h"
 #include "support/test_paths.h"
 
@@ -56,7 +56,9 @@ class SysConfigTest : public SettingsTest {
     LogIn(7);
   }
 
-  void Seed(const std::string& rows) { db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values " + rows + ";"); }
+  void Seed(const std::string& rows) {
+    db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values " + rows + ";");
+  }
 
   int Open(const char* name, std::function<void(htmlayout::CCoolWindow*)> act) {
     return Run(name, nullptr, std::move(act));
@@ -87,7 +89,8 @@ class SysConfigTest : public SettingsTest {
     const element box = Find(w, dropdown);
     EXPECT_TRUE(in::Click(box));
     qvview::Pump();
-    for (int id : ids) EXPECT_TRUE(in::Click(box.find_first((L"option[value=\"" + std::to_wstring(id) + L"\"]").c_str())));
+    for (int id : ids)
+      EXPECT_TRUE(in::Click(box.find_first((L"option[value=\"" + std::to_wstring(id) + L"\"]").c_str())));
     in::Key(*box.document(), htmlayout::VK_ESCAPE, 0, 0);
     qvview::Pump();
   }
@@ -111,8 +114,8 @@ TEST_F(SysConfigTest, EachKindOfControlWritesItsKeyOnceAndLogsItsChange) {
     const char* log;
   } cases[] = {
       {"nothing", [](htmlayout::CCoolWindow*) {}, nullptr, nullptr, ""},
-      {"check box", [](htmlayout::CCoolWindow* w) { Tick(w, "trade_bCheckStock", true); }, "trade_bCheckStock",
-       "1", "审核时检查库存从\"否\"修改为\"是\";  "},
+      {"check box", [](htmlayout::CCoolWindow* w) { Tick(w, "trade_bCheckStock", true); },
+       "trade_bCheckStock", "1", "审核时检查库存从\"否\"修改为\"是\";  "},
       {"radio",
        [](htmlayout::CCoolWindow* w) {
          ShowTab(w, L"sellback_set");
@@ -120,10 +123,9 @@ TEST_F(SysConfigTest, EachKindOfControlWritesItsKeyOnceAndLogsItsChange) {
        },
        "trade_bAutoPreTradeToChk", "2",
        "换货预订单转审核-换货生成的预订单在退换审核后自动转为待审核订单从\"未选中\"修改为\"选中\";  "},
-      {"edit", [](htmlayout::CCoolWindow* w) { Type(w, "trade_nUnmergePeriod", L"45"); }, "trade_nUnmergePeriod",
-       "45", "可合并订单时间(分钟)从\"15\"修改为\"45\";  "},
-      {"multi-choice list",
-       [](htmlayout::CCoolWindow* w) { TickItems(w, L"#sel_shoplist", {5}); },
+      {"edit", [](htmlayout::CCoolWindow* w) { Type(w, "trade_nUnmergePeriod", L"45"); },
+       "trade_nUnmergePeriod", "45", "可合并订单时间(分钟)从\"15\"修改为\"45\";  "},
+      {"multi-choice list", [](htmlayout::CCoolWindow* w) { TickItems(w, L"#sel_shoplist", {5}); },
        "trade_TradeFromShopID", "3,5", "订单财务审核条件-订单来源店铺名从\"甲店\"修改为\"甲店,乙店\";  "},
   };
   for (const Case& c : cases) {
@@ -162,7 +164,8 @@ TEST_F(SysConfigTest, EachKindOfControlWritesItsKeyOnceAndLogsItsChange) {
       EXPECT_NE(uses.find(c.key), std::string::npos) << uses;
       EXPECT_NE(uses.find(std::string(":") + c.stored + ";"), std::string::npos) << uses;
     }
-    EXPECT_EQ(Value("trade_TradeFromShopID"), std::string(c.key && std::string(c.key) == "trade_TradeFromShopID" ? "3,5" : "3,99"));
+    EXPECT_EQ(Value("trade_TradeFromShopID"),
+              std::string(c.key && std::string(c.key) == "trade_TradeFromShopID" ? "3,5" : "3,99"));
     EXPECT_EQ(LogRows(), c.key ? "1" : "0");
     EXPECT_EQ(Log(), c.log);
   }
@@ -215,7 +218,8 @@ TEST_F(SysConfigTest, MatchTypeDeletesRulesOnlyWhenASavedValueDiffers) {
   Seed("('trade_LogisticMatchType','1'),('logi_bIndependentPost_3','1'),('logi_CodLogisticsId_3','2')");
   // Changed and changed back: nothing deleted.
   Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
-    boxes_.ExpectMessageBox(win::IDYES).Text(L"注意!更改此设置后需要重新设置物流匹配策略和物流资费策略，是否继续？");
+    boxes_.ExpectMessageBox(win::IDYES)
+        .Text(L"注意!更改此设置后需要重新设置物流匹配策略和物流资费策略，是否继续？");
     ShowTab(w, L"apitrade_set");
     in::Click(Find(w, L"[key=trade_LogisticMatchType][value=\"2\"]"));
     boxes_.ExpectMessageBox(win::IDYES);
@@ -313,7 +317,8 @@ TEST_F(SysConfigTest, PasswordSettingsAreNeverShownAndStoredHashed) {
   Seed("('trade_ForceCheckPassWord','old-secret'),('trade_ForceSendPassWord','keep-me')");
   std::wstring shown;
   Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
-    shown = GetCtrlText(w, "[key=trade_ForceCheckPassWord]") + L"|" + GetCtrlText(w, "[key=trade_ForceSendPassWord]");
+    shown = GetCtrlText(w, "[key=trade_ForceCheckPassWord]") + L"|" +
+            GetCtrlText(w, "[key=trade_ForceSendPassWord]");
     Type(w, "trade_ForceCheckPassWord", L"新密码-1");
     // Typed and erased again: nothing to write.
     Type(w, "trade_ForceSendPassWord", L"x");
@@ -401,7 +406,8 @@ struct RecordingOpener : win::UrlOpener {
 TEST_F(SysConfigTest, ButtonsRunTheirWindowsAndOpenTheThumbnailFolder) {
   std::vector<std::string> runs;
   const auto note = [&runs](const StandInRun& run, void* p) {
-    runs.push_back(run.name + ":" + std::to_string(p ? *static_cast<int*>(p) : 99) + (run.modal ? ":modal" : ""));
+    runs.push_back(run.name + ":" + std::to_string(p ? *static_cast<int*>(p) : 99) +
+                   (run.modal ? ":modal" : ""));
   };
   standIns.Register("BlacklistConfigWindow", 1, note);
   standIns.Register("AnnouncementEditWindow", 1, note);
@@ -426,12 +432,14 @@ TEST_F(SysConfigTest, ButtonsRunTheirWindowsAndOpenTheThumbnailFolder) {
     in::Click(Find(w, L"#btn_color"));
     in::Click(Find(w, L"#btn_empty_thumbnail"));
     // The announcement's button is hidden by the page; its handler still runs the editor.
-    Find(w, L"#btn_set_announcement").send_event(htmlayout::BUTTON_CLICK, 0, Find(w, L"#btn_set_announcement"));
+    Find(w, L"#btn_set_announcement")
+        .send_event(htmlayout::BUTTON_CLICK, 0, Find(w, L"#btn_set_announcement"));
   });
   win::SetUrlOpener(previous);
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(runs, (std::vector<std::string>{"BlacklistConfigWindow:0:modal", "SysConfigAutoCheckWindow:-1:modal",
-                                            "AnnouncementEditWindow:0:modal"}));
+  EXPECT_EQ(runs,
+            (std::vector<std::string>{"BlacklistConfigWindow:0:modal", "SysConfigAutoCheckWindow:-1:modal",
+                                      "AnnouncementEditWindow:0:modal"}));
   EXPECT_FALSE(amountOn);
   EXPECT_TRUE(amountOff);
   const std::filesystem::path folder = data.path() / "Quorvane" / "images" / "taobao" / "qvxthumbnail";
@@ -456,8 +464,8 @@ TEST_F(SysConfigTest, AutoCheckConditionsAreCheckedBeforeAnythingIsWritten) {
     int writes = 1;
   } cases[] = {
       {"9 minutes", [](auto* w, auto&) { Type(w, "trade_auto_check_lastmodifymin", L"9"); },
-       L"订单无操作等待时间不得小于10分钟！\n时间过短可能产生驳回审核后无法及时处理就被自动审核的情况", nullptr,
-       nullptr},
+       L"订单无操作等待时间不得小于10分钟！\n时间过短可能产生驳回审核后无法及时处理就被自动审核的情况",
+       nullptr, nullptr},
       {"10 minutes", [](auto* w, auto&) { Type(w, "trade_auto_check_lastmodifymin", L"10"); }, nullptr,
        "trade_auto_check_lastmodifymin", "10"},
       {"keywords trimmed",
@@ -484,8 +492,8 @@ TEST_F(SysConfigTest, AutoCheckConditionsAreCheckedBeforeAnythingIsWritten) {
          Type(w, "trade_auto_check_rcvtotal_max", L"0");
        },
        nullptr, "trade_auto_check_rcvtotal_max", "0", 2},
-      {"no pieces", [](auto* w, auto&) { Type(w, "trade_auto_check_goodssum_max", L"0.5"); }, L"货品数不能小于1!",
-       nullptr, nullptr},
+      {"no pieces", [](auto* w, auto&) { Type(w, "trade_auto_check_goodssum_max", L"0.5"); },
+       L"货品数不能小于1!", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -506,8 +514,9 @@ TEST_F(SysConfigTest, AutoCheckConditionsAreCheckedBeforeAnythingIsWritten) {
 }
 
 TEST_F(SysConfigTest, AnEmptyAutoCheckListAsksFirst) {
-  Seed("('trade_auto_check_shoplist','3'),('trade_auto_check_logisticlist','1'),"
-       "('trade_auto_check_warehouselist','1'),('trade_auto_check_tradefrom','1')");
+  Seed(
+      "('trade_auto_check_shoplist','3'),('trade_auto_check_logisticlist','1'),"
+      "('trade_auto_check_warehouselist','1'),('trade_auto_check_tradefrom','1')");
   // No: nothing written, the window stays.
   bool open = false;
   const int shut = Open("SysConfigAutoCheckWindow", [&](htmlayout::CCoolWindow* w) {
