@@ -168,6 +168,20 @@ TEST_F(SysConfigTest, EachKindOfControlWritesItsKeyOnceAndLogsItsChange) {
               std::string(c.key && std::string(c.key) == "trade_TradeFromShopID" ? "3,5" : "3,99"));
     EXPECT_EQ(LogRows(), c.key ? "1" : "0");
     EXPECT_EQ(Log(), c.log);
+    // The save is one transaction: begin, the writes, the category update, the log
+    // row, commit.
+    std::string shape;
+    const std::vector<DtiRequest> all = Requests();
+    std::size_t from = all.size();
+    while (from > 0 && all[from - 1].sql != "START TRANSACTION") --from;
+    for (std::size_t i = from; i < all.size(); ++i) {
+      const std::string& sql = all[i].sql;
+      shape += sql.rfind("replace into g_cfg_sys", 0) == 0                    ? "write "
+               : sql.find("TRIM(BOTH") != std::string::npos                   ? "category "
+               : sql.find("INSERT INTO g_sys_systemlog") != std::string::npos ? "log "
+                                                                              : sql + " ";
+    }
+    EXPECT_EQ(shape, c.key ? "write category log COMMIT " : "category COMMIT ");
   }
 }
 
