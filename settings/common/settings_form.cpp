@@ -259,8 +259,28 @@ SaveOutcome SaveInOneTransaction(win::HWND owner, const std::function<void()>& w
   return SaveOutcome::kUnknown;
 }
 
-void ClearChangeMarks(const element& root) {
-  for (const element& e : root.select_all(L"[changed]")) e.remove_attribute(L"changed");
+void KeepPageValues(const element& root) {
+  for (const element& e : root.select_all(L"[key]")) {
+    const int t = e.get_ctl_type();
+    const bool state = t == htmlayout::CTL_CHECKBOX || t == htmlayout::CTL_RADIO;
+    e.set_attribute(L"page_value",
+                    state ? (e.get_state(htmlayout::STATE_CHECKED) ? L"1" : L"0") : ValueTextOf(e).c_str());
+  }
+}
+
+void RestorePageValues(const element& root) {
+  for (const element& e : root.select_all(L"[key]")) {
+    e.remove_attribute(L"changed");
+    const wchar_t* kept = e.get_attribute(L"page_value");
+    if (!kept) continue;
+    const int t = e.get_ctl_type();
+    if (t == htmlayout::CTL_CHECKBOX || t == htmlayout::CTL_RADIO)
+      e.set_value(json::value(std::wstring(kept) == L"1"));
+    else if (e.tag() == L"input" && t == htmlayout::CTL_NO)
+      e.set_attribute(L"value", kept);
+    else
+      e.set_value(json::value(std::wstring(kept)));
+  }
 }
 
 void WriteSettings(const std::vector<ChangedSetting>& settings) {

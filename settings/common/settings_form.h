@@ -64,8 +64,12 @@ enum class SaveOutcome { kSaved, kFailed, kUnknown };
 // reply lost after the request went out shows that the outcome is unknown, and the
 // caller reads its page again.
 SaveOutcome SaveInOneTransaction(win::HWND owner, const std::function<void()>& writes);
-// Drops the page's change marks, before a page is read again.
-void ClearChangeMarks(const htmlayout::dom::element& root);
+// Keeps what each key control shows before any row is loaded, so that a page read
+// again starts from the page's own defaults: a key without a row must not go on
+// showing what the user typed as if it were stored.
+void KeepPageValues(const htmlayout::dom::element& root);
+// Puts those values back and drops the page's change marks, before a page is read again.
+void RestorePageValues(const htmlayout::dom::element& root);
 // Writes each setting with its bound statement.
 void WriteSettings(const std::vector<ChangedSetting>& settings);
 

@@ -68,6 +68,7 @@ const WindowClassRegistration& CSysConfigWindow::Registration() {
 }
 
 void CSysConfigWindow::OnCreate(void*) {
+  settings_form::KeepPageValues(root());
   Load();
 }
 
@@ -191,7 +192,7 @@ void CSysConfigWindow::OnSave() {
     return CloseWithResult(this, 1);
   }
   if (outcome == settings_form::SaveOutcome::kUnknown) {
-    settings_form::ClearChangeMarks(root);
+    settings_form::RestorePageValues(root);
     Load();
   }
 }

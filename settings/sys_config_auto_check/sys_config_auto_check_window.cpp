@@ -64,6 +64,7 @@ const WindowClassRegistration& CSysConfigAutoCheckWindow::Registration() {
 }
 
 void CSysConfigAutoCheckWindow::OnCreate(void*) {
+  settings_form::KeepPageValues(root());
   Load();
 }
 
@@ -148,7 +149,7 @@ void CSysConfigAutoCheckWindow::OnSave() {
     });
     if (outcome == settings_form::SaveOutcome::kFailed) return;
     if (outcome == settings_form::SaveOutcome::kUnknown) {
-      settings_form::ClearChangeMarks(root);
+      settings_form::RestorePageValues(root);
       return Load();
     }
     sys_config::AfterSave();

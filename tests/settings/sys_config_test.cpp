@@ -311,20 +311,29 @@ TEST_F(SysConfigTest, AFailureOnTheThirdKeyLeavesNothingWritten) {
 TEST_F(SysConfigTest, ALostReplyReadsThePageAgain) {
   Seed("('trade_bCheckStock','0')");
   DropWhen("INSERT INTO g_sys_systemlog", true);
-  bool open = false, ticked = false;
+  bool open = false, ticked = true, marked = true;
+  std::wstring typed;
   const int shut = Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
     Tick(w, "trade_bCheckStock", true);
+    Tick(w, "trade_bCheckPriceCost", true);  // keys without a row
+    ShowTab(w, L"crm_set");
+    Type(w, "member_autonew_needcount", L"9");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
     Save(w);
     open = FirstOpenWindow() == w;
-    ticked = Find(w, L"[key=trade_bCheckStock]").get_state(htmlayout::STATE_CHECKED);
+    ticked = Find(w, L"[key=trade_bCheckStock]").get_state(htmlayout::STATE_CHECKED) ||
+             Find(w, L"[key=trade_bCheckPriceCost]").get_state(htmlayout::STATE_CHECKED);
+    typed = GetCtrlText(w, "[key=member_autonew_needcount]");
+    marked = static_cast<bool>(Find(w, L"[key][changed]"));
   });
   EXPECT_TRUE(open);
   EXPECT_NE(shut, 1);
   // The connection dropped before its commit: the server rolled back, and the page
-  // shows what is stored.
+  // shows what is stored, or the page's own default where nothing is.
   EXPECT_EQ(Value("trade_bCheckStock"), "0");
   EXPECT_FALSE(ticked);
+  EXPECT_EQ(typed, L"2");
+  EXPECT_FALSE(marked);
 }
 
 TEST_F(SysConfigTest, PasswordSettingsAreNeverShownAndStoredHashed) {
