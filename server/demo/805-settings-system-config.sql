@@ -1,6 +1,7 @@
--- System settings (设  置 > 系统设置) and its auto-check conditions (审核条件): switches,
--- choices, the sales-day numbers, a list that still names the deleted shop 38199, match
--- type 1 with a match rule and a postage rule of its own, the picture-upload target of
+-- System settings (设  置 > 系统设置) and its auto-check conditions (审核条件): switches
+-- that nothing else reads yet, choices, the sales-day numbers, a list that still names the
+-- deleted shop 38199, match type 1 with a match rule and a postage rule of its own (for
+-- 西藏自治区, where no demo order goes, so other demos keep their companies and fees), the picture-upload target of
 -- the 淘宝 shop 1 (category 5001 女装) and the conditions of the automatic review.
 -- Ids owned here:
 --   g_cfg_sys: 38100-38199
@@ -13,7 +14,7 @@ INSERT INTO `g_cfg_sys` (`RecID`, `CfgKey`, `CfgValue`, `Description`) VALUES
   (38100, 'trade_bCheckStock', '1', ''),
   (38101, 'trade_bCheckAddress', '1', ''),
   (38102, 'trade_auto_check', '0', ''),
-  (38103, 'trade_SendBillSort', '2', ''),
+  (38103, 'trade_fit_split_info_show_key', '2', ''),
   (38104, 'member_points_way', '1', ''),
   (38105, 'apitrade_noauto_download_shop', '2,38199', ''),
   (38106, 'stock_bSellCountDayType', '1', ''),
@@ -41,7 +42,7 @@ INSERT INTO `g_cfg_sys` (`RecID`, `CfgKey`, `CfgValue`, `Description`) VALUES
   (38132, 'trade_auto_check_cancheck', '100', '');
 
 INSERT INTO `g_cfg_logisticmatch` (`RecID`, `ShopID`, `Province`, `LogisticID`, `Priority`) VALUES
-  (38100, 1, '浙江省', 1, 1);
+  (38100, 1, '西藏自治区', 1, 1);
 
 INSERT INTO `g_cfg_logistics_fee` (`RecID`, `LogisticID`, `Province`, `FirstWeight`, `FirstFee`, `AddFee`) VALUES
-  (38100, 1, '浙江省', 1, 6, 2);
+  (38100, 1, '西藏自治区', 1, 20, 10);

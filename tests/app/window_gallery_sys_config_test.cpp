@@ -32,7 +32,7 @@ TEST_F(WindowGallery, TheSystemSettingsFromTheMenuEveryTabAndASave) {
   std::vector<std::wstring> tabs;
   bool settingsSeen = false, conditionsSeen = false;
   int result = -1;
-  const std::string before = StoredValue("trade_bCheckBottomPrice");
+  const std::string before = StoredValue("trade_bCheckAddress");
   PostGuiTask([&] {
     htmlayout::CCoolWindow* w = ActiveNamed("SysConfigWindow");
     if (!w) return;
@@ -64,7 +64,7 @@ TEST_F(WindowGallery, TheSystemSettingsFromTheMenuEveryTabAndASave) {
     });
     htmlayout::input::Click(w->root().find_first(L"#btn_auto_check"));
     qvview::Pump();
-    htmlayout::input::Check(w->root().find_first(L"[key=trade_bCheckBottomPrice]"), before != "1");
+    htmlayout::input::Check(w->root().find_first(L"[key=trade_bCheckAddress]"), before != "1");
     htmlayout::input::Click(w->root().find_first(L"#btn_save"));
     qvview::Pump();
     result = w->ModalResult;
@@ -78,7 +78,7 @@ TEST_F(WindowGallery, TheSystemSettingsFromTheMenuEveryTabAndASave) {
   EXPECT_TRUE(conditionsSeen);
   EXPECT_EQ(tabs.size(), 9u);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(StoredValue("trade_bCheckBottomPrice"), before == "1" ? "0" : "1");
+  EXPECT_EQ(StoredValue("trade_bCheckAddress"), before == "1" ? "0" : "1");
   for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }

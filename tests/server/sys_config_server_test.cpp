@@ -35,9 +35,9 @@ TEST_F(SysConfigOnServer, DemoSettingsAreShownAndAChangeIsSavedWithItsLogRow) {
   const int result = Run("SysConfigWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     stockTicked = Find(w, L"[key=trade_bCheckStock]").get_state(htmlayout::STATE_CHECKED);
     Press(w, L"[key=trade_bCheckAddress]");
-    Tab(w, L"send_set");
-    sortShown = Find(w, L"[key=trade_SendBillSort]>caption").text();
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"[key=trade_SendBillSort]"), json::value(4)));
+    Tab(w, L"other_set");
+    sortShown = Find(w, L"[key=trade_fit_split_info_show_key]>caption").text();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"[key=trade_fit_split_info_show_key]"), json::value(1)));
     Tab(w, L"apitrade_set");
     shopsShown = Find(w, L"#sel_apitrade_noauto_download_shop>caption").text();
     Tab(w, L"sellback_set");
@@ -60,13 +60,13 @@ TEST_F(SysConfigOnServer, DemoSettingsAreShownAndAChangeIsSavedWithItsLogRow) {
   });
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(stockTicked);
-  EXPECT_EQ(sortShown, L"按商家编码");
+  EXPECT_EQ(sortShown, L"组合装编号");
   EXPECT_EQ(shopsShown, L"雀洛家居专营店") << "the deleted shop 38199 is not shown";
   EXPECT_EQ(categoryShown, L"女装");
   EXPECT_EQ(autoShops, L"雀洛家居专营店,雀洛旗舰店");  // the list's order
 
   EXPECT_EQ(Value("trade_bCheckAddress"), "0");
-  EXPECT_EQ(Value("trade_SendBillSort"), "4");
+  EXPECT_EQ(Value("trade_fit_split_info_show_key"), "1");
   EXPECT_EQ(Value("member_autonew_needcount"), "5");
   EXPECT_EQ(Value("trade_auto_check_shoplist"), "1");
   // Untouched: the list still names the deleted shop, the category keeps its bare id.
@@ -80,8 +80,8 @@ TEST_F(SysConfigOnServer, DemoSettingsAreShownAndAChangeIsSavedWithItsLogRow) {
   EXPECT_EQ(logs[0], "自动审核条件-店铺从\"雀洛家居专营店,雀洛旗舰店\"修改为\"雀洛旗舰店\";  ");
   EXPECT_EQ(
       logs[1],
-      "审核时检查收货地址从\"是\"修改为\"否\";  发货单货品排序从\"按商家编码\"修改为\"按订单货品列表顺序\";  "
-      "自动添加会员-购买次数从\"3\"修改为\"5\";  ");
+      "审核时检查收货地址从\"是\"修改为\"否\";  自动添加会员-购买次数从\"3\"修改为\"5\";  "
+      "组合装拆分信息显示从\"组合装编号\"修改为\"组合装名称\";  ");
 }
 
 TEST_F(SysConfigOnServer, CategoriesComeFromTheServersStandIn) {
