@@ -283,8 +283,12 @@ void RestorePageValues(const element& root) {
   }
 }
 
-void WriteSettings(const std::vector<ChangedSetting>& settings) {
-  for (const ChangedSetting& s : settings) BasicTools::SetSysConfig(s.key, s.value);
+void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
+                         const std::function<void(const ChangedSetting&)>& beforeWrite) {
+  for (const ChangedSetting& s : settings) {
+    if (beforeWrite) beforeWrite(s);
+    BasicTools::SetSysConfig(s.key, s.value);
+  }
 }
 
 }  // namespace settings_form

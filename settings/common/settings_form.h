@@ -70,8 +70,10 @@ SaveOutcome SaveInOneTransaction(win::HWND owner, const std::function<void()>& w
 void KeepPageValues(const htmlayout::dom::element& root);
 // Puts those values back and drops the page's change marks, before a page is read again.
 void RestorePageValues(const htmlayout::dom::element& root);
-// Writes each setting with its bound statement.
-void WriteSettings(const std::vector<ChangedSetting>& settings);
+// Writes each setting with its bound statement, in order; `beforeWrite` (when given)
+// runs the side effect of a key right before the key is written.
+void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
+                         const std::function<void(const ChangedSetting&)>& beforeWrite = {});
 
 // The leading base-10 integer of a text (atoi's reading, clamped); 0 when none.
 int LeadingInt(const std::wstring& text);

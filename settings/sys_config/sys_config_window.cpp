@@ -169,17 +169,15 @@ void CSysConfigWindow::OnSave() {
     }
   const std::wstring category = FieldText(this, "#sel_pic_updatdirectories caption");
   const settings_form::SaveOutcome outcome = settings_form::SaveInOneTransaction(hwnd(), [&] {
-    for (const auto& s : settings) {
-      if (s.key == kMatchKey && matchChanged) {
-        // Match and postage rules belong to the old way of matching; the question at
-        // the change told the user they must be set up again.
-        ExecuteSql("DELETE FROM g_cfg_logisticmatch");
-        ExecuteSql("DELETE FROM g_cfg_logistics_fee");
-        ExecuteSql("DELETE FROM  g_cfg_sys WHERE cfgkey LIKE 'logi_bIndependentPost_%'");
-        ExecuteSql("DELETE FROM  g_cfg_sys WHERE cfgkey LIKE 'logi_CodLogisticsId_%'");
-      }
-      BasicTools::SetSysConfig(s.key, s.value);
-    }
+    settings_form::SaveChangedSettings(settings, [&](const settings_form::ChangedSetting& s) {
+      if (s.key != kMatchKey || !matchChanged) return;
+      // Match and postage rules belong to the old way of matching; the question at
+      // the change told the user they must be set up again.
+      ExecuteSql("DELETE FROM g_cfg_logisticmatch");
+      ExecuteSql("DELETE FROM g_cfg_logistics_fee");
+      ExecuteSql("DELETE FROM  g_cfg_sys WHERE cfgkey LIKE 'logi_bIndependentPost_%'");
+      ExecuteSql("DELETE FROM  g_cfg_sys WHERE cfgkey LIKE 'logi_CodLogisticsId_%'");
+    });
     ExecuteSql(
         "UPDATE g_cfg_sys SET CfgValue=TRIM(BOTH 'X' FROM CfgValue),Description=:Description WHERE "
         "CfgKey='pic_upload_bind_top_categoryid'",

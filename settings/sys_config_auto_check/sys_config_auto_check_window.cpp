@@ -144,7 +144,7 @@ void CSysConfigAutoCheckWindow::OnSave() {
   const bool logged = settings_form::BuildSettingsChangeLog(root, log);
   if (!settings.empty() || logged) {
     const settings_form::SaveOutcome outcome = settings_form::SaveInOneTransaction(hwnd(), [&] {
-      settings_form::WriteSettings(settings);
+      settings_form::SaveChangedSettings(settings);
       if (logged) BasicTools::WriteSystemLogOrRaise(L"系统设置", log);
     });
     if (outcome == settings_form::SaveOutcome::kFailed) return;
