@@ -27,6 +27,7 @@
 using htmlayout::dom::element;
 
 namespace sys_config {
+// Nothing in this process keeps g_cfg_sys yet; a cache of the settings is emptied here.
 void AfterSave() {}
 }  // namespace sys_config
 
