@@ -972,4 +972,18 @@ BEGIN
                  255));
 END$$
 
+-- Picture-space categories of a shop: a fixed tree for any 淘宝 shop (ShopType 1) that is
+-- not blocked, as (status, JSON rows {"ID", "Name"}, error); other shops get the error text.
+DROP PROCEDURE IF EXISTS `EXT_goods_get_category`$$
+CREATE PROCEDURE `EXT_goods_get_category`(IN `pShopID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_cfg_shoplist` WHERE `ShopID` = pShopID AND `ShopType` = 1 AND `bBlockUp` = 0) THEN
+    SELECT 0 AS `Status`,
+           '[{"ID":5001,"Name":"女装"},{"ID":5002,"Name":"男装"},{"ID":5003,"Name":"<b>童装</b>"}]' AS `Result`,
+           '' AS `Error`;
+  ELSE
+    SELECT 1 AS `Status`, '' AS `Result`, '该店铺不是淘宝店铺，没有图片空间' AS `Error`;
+  END IF;
+END$$
+
 DELIMITER ;

@@ -90,10 +90,12 @@ CREATE TABLE `g_sys_seetellog` (
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- A settings change lists every changed key in one row: the events run past 255
+-- characters.
 CREATE TABLE `g_sys_systemlog` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `CreateTime` DATETIME NULL DEFAULT NULL,
-  `Events` VARCHAR(255) NULL DEFAULT '',
+  `Events` TEXT NULL,
   `Modual` VARCHAR(255) NULL DEFAULT '',
   `Uid` INT NULL DEFAULT 0,
   PRIMARY KEY (`RecID`)

@@ -7,15 +7,18 @@
 
 namespace BasicTools {
 
-void WriteSystemLog(const std::wstring& module, const std::wstring& events) {
+void WriteSystemLogOrRaise(const std::wstring& module, const std::wstring& events) {
   int uid = GetCurrentUserId();
   if (uid == -1) return;
+  std::wstring m = module, e = events;
+  RunSql(*CreateDbConnection(),
+         "INSERT INTO g_sys_systemlog(CreateTime, Modual, Events, Uid)VALUES(NOW(), :Module, :Events, :uid)"),
+      soci::use(m, "Module"), soci::use(e, "Events"), soci::use(uid, "uid");
+}
+
+void WriteSystemLog(const std::wstring& module, const std::wstring& events) {
   try {
-    std::wstring m = module, e = events;
-    RunSql(
-        *CreateDbConnection(),
-        "INSERT INTO g_sys_systemlog(CreateTime, Modual, Events, Uid)VALUES(NOW(), :Module, :Events, :uid)"),
-        soci::use(m, "Module"), soci::use(e, "Events"), soci::use(uid, "uid");
+    WriteSystemLogOrRaise(module, events);
   } catch (...) {
     // The log never stops the operation it records.
   }

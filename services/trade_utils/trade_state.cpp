@@ -1,7 +1,6 @@
 #include "services/trade_utils/trade_state.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <exception>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/base/textconv.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/lookups.h"
+#include "services/basic_tools/password_hash.h"
 #include "services/goods_utils/goods_queries.h"
 #include "services/stock_utils/stock_queries.h"
 #include "services/trade_utils/trade_log.h"
@@ -52,63 +52,6 @@ std::vector<SpecCount> ReadSpecCounts(soci::session& s, const char* sql, int tra
     out.push_back(c);
   }
   return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool FromHex(const std::string& hex, std::vector<unsigned char>& out) {
-  if (hex.empty() || hex.size() % 2 != 0) return false;
-  out.clear();
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    out.push_back(static_cast<unsigned char>(hi * 16 + lo));
-  }
-  return true;
-}
-
-// Digests of equal length, so the comparison takes the same time whatever the
-// texts' lengths and contents.
-bool SameText(const std::string& a, const std::string& b) {
-  unsigned char da[EVP_MAX_MD_SIZE], db_[EVP_MAX_MD_SIZE];
-  unsigned int na = 0, nb = 0;
-  if (!EVP_Digest(a.data(), a.size(), da, &na, EVP_sha256(), nullptr) ||
-      !EVP_Digest(b.data(), b.size(), db_, &nb, EVP_sha256(), nullptr) || na != nb)
-    return false;
-  const bool same = CRYPTO_memcmp(da, db_, na) == 0;
-  OPENSSL_cleanse(da, sizeof da);
-  OPENSSL_cleanse(db_, sizeof db_);
-  return same;
-}
-
-constexpr char kHashPrefix[] = "pbkdf2_sha256$";
-
-// "pbkdf2_sha256$<iterations>$<salt hex>$<hash hex>"; a malformed value never matches.
-bool MatchesHash(const std::string& typed, const std::string& stored) {
-  const std::string rest = stored.substr(sizeof kHashPrefix - 1);
-  const std::size_t a = rest.find('$');
-  const std::size_t b = a == std::string::npos ? a : rest.find('$', a + 1);
-  if (b == std::string::npos || rest.find('$', b + 1) != std::string::npos) return false;
-  const std::string iterText = rest.substr(0, a);
-  if (iterText.empty() || iterText.size() > 7 || iterText.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  const int iterations = std::stoi(iterText);
-  std::vector<unsigned char> salt, hash;
-  if (iterations < 1 || !FromHex(rest.substr(a + 1, b - a - 1), salt) || !FromHex(rest.substr(b + 1), hash) ||
-      hash.size() > 64)
-    return false;
-  std::vector<unsigned char> computed(hash.size());
-  const bool ok = PKCS5_PBKDF2_HMAC(typed.data(), static_cast<int>(typed.size()), salt.data(),
-                                    static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                                    static_cast<int>(computed.size()), computed.data()) == 1 &&
-                  CRYPTO_memcmp(computed.data(), hash.data(), hash.size()) == 0;
-  OPENSSL_cleanse(computed.data(), computed.size());
-  return ok;
 }
 
 // Wipes the copy when it goes out of scope.
@@ -354,8 +297,8 @@ bool MatchesPasswordSetting(const std::wstring& typed, const std::string& cfgKey
   // An unset password must not let everybody through.
   if (stored.text.empty()) return false;
   SecretText typedText{qv::WideToUtf8(typed)};
-  if (stored.text.compare(0, sizeof kHashPrefix - 1, kHashPrefix) == 0) return MatchesHash(typedText.text, stored.text);
-  return SameText(typedText.text, stored.text);
+  if (BasicTools::IsPasswordHash(stored.text)) return BasicTools::CheckPasswordHash(typedText.text, stored.text);
+  return BasicTools::SameSecretText(typedText.text, stored.text);
 }
 
 bool CheckForcePassword(const std::wstring& typed, int kind) {
