@@ -520,6 +520,8 @@ CREATE TABLE `g_cfg_warehouselist` (
   `OuterInfo` TEXT NULL,
   `w` VARCHAR(255) NULL DEFAULT '',
   `WarehouseName` VARCHAR(255) NULL DEFAULT '',
+  -- The warehouse's number in outer systems; copied into their authorisation links.
+  `WarehouseNO` VARCHAR(64) NULL DEFAULT '',
   `WarehouseType` INT NULL DEFAULT 0,
   PRIMARY KEY (`WarehouseID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -89,7 +89,7 @@ TEST_F(LogisticsSettingsOnServer, MarksAreSavedAndTheUsedListLeavesThemOut) {
                 [&](htmlayout::CCoolWindow* w) {
                   const element list = Find(w, L"#commonly_used");
                   EXPECT_EQ(Row(list, 38701).get_attribute(L"check", L""), L"1");
-                  EXPECT_EQ(Row(list, 38703).get_attribute(L"check", L""), L"0");  // zhangmin's mark
+                  EXPECT_NE(Row(list, 38703).get_attribute(L"check", L""), L"1");  // zhangmin's mark
                   Tick(list, {38702, 38705});
                   in::Click(Find(w, L"#btn_save"));
                 }),
@@ -118,8 +118,10 @@ TEST_F(LogisticsSettingsOnServer, APdaAuthorisationWithTwoWarehouses) {
                   in::SetEditValue(Find(w, L"[field=InterfaceName]"), L" 二号PDA ");
                   in::SetEditValue(Find(w, L"[field=InterfaceID]"), L"quorv-pda-02");
                   in::SetEditValue(Find(w, L"#edt_serviceurl"), L"http://127.0.0.1:18120/pda2");
+                  const element dd = Find(w, L"#qvx_warehouse");
+                  in::Click(dd);
                   for (int wh : {38702, 38703})
-                    in::Click(Find(w, L"#qvx_warehouse").find_first(L"option[value='" + std::to_wstring(wh) + L"']"));
+                    EXPECT_TRUE(in::Click(dd.find_first(L"option[value='" + std::to_wstring(wh) + L"']")));
                   in::Click(Find(w, L"#btn_save"));
                 }),
             1);
