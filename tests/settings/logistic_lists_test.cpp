@@ -1,7 +1,6 @@
 // The delivery coverage of a district and the operator's not commonly used companies:
 // what each list shows, and the marks the save writes for the current operator only.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "app/elements/element_helpers.h"
 #include "platform/base/textconv.h"
@@ -15,8 +14,6 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-void CurrentUserId(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 1); }
-
 class LogisticListsTest : public SettingsTest {
  protected:
   void SetUp() override {
@@ -25,15 +22,10 @@ class LogisticListsTest : public SettingsTest {
     user.UID = 1;
     user.UserName = L"admin";
     BasicTools::SetCurrentUser(user);
-    // The server's session knows its operator; this peer's is user 1.
-    sqlite3_create_function(db_.handle(), "FN_CUR_USER_ID", 0, SQLITE_UTF8, nullptr, &CurrentUserId, nullptr,
-                            nullptr);
     db_.Exec(R"(
       drop table g_cfg_logisticlist;
       create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY AUTOINCREMENT, LogisticName VARCHAR(255) DEFAULT '',
         bBlockUp TINYINT DEFAULT 0, OrderPos INT DEFAULT 0);
-      create table g_note_list(RecID INTEGER PRIMARY KEY AUTOINCREMENT, TargetID INT DEFAULT 0, NoteType INT DEFAULT 0,
-        RegOperator VARCHAR(255) DEFAULT '');
       attach database ':memory:' as quorv_dict;
       create table quorv_dict.districtcover(DistrictID INT, LogisticID INT, CoverRemark VARCHAR(255),
         UnCoverRemark VARCHAR(255));
