@@ -75,8 +75,9 @@ std::wstring ErrorText(const std::exception& e) {
 }  // namespace
 
 const WindowClassRegistration& CInterfaceWarehouse::Registration() {
+  // Taller than the classic 300 px, so the U8 rows leave the buttons in view.
   static const WindowClassRegistration r{"InterfaceWarehouse", "CInterfaceWarehouse",
-                                         L"api_setting/interface_authorize/interface_warehouse.html", L"新建授权", 450, 300,
+                                         L"api_setting/interface_authorize/interface_warehouse.html", L"新建授权", 450, 380,
                                          0x928C0000, 0x52000000, 0};
   return r;
 }
