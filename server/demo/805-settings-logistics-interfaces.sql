@@ -5,7 +5,8 @@
 -- waybill numbers in the pool of the SF-RM company 38711 (its form opens read only),
 -- the sender address of the PDD company 38710, the companies admin (1) and zhangmin
 -- (2) marked as not commonly used, coverage notes of the demo orders' districts, and a
--- U8 and a PDA authorisation with their warehouses.
+-- U8 and a PDA authorisation with their warehouses. The companies sort last (OrderPos 0),
+-- so no other window's default company changes.
 -- Ids owned here:
 --   g_cfg_logisticlist: 38701-38799
 --   g_logistic_postlist: 38701-38703
@@ -18,19 +19,19 @@ USE `quorv`;
 INSERT INTO `g_cfg_logisticlist` (`LogisticID`, `LogisticName`, `LogisticCode`, `ErpLogisticCode`, `OrderPos`,
   `bBlockUp`, `CustomerID`, `CustomerPwd`, `CustomerCode`, `MonthCard`, `PayType`, `TransmitGoods`, `LogisticType`,
   `ShopID`, `bSendStyle`, `InsureAmount`) VALUES
-  (38701, '京邦达面单', 'JD', 'JBD', 38701, 0, '0', '0', 'JBD-0001', 'WH-HZ-01', 0, '1', 0, 1, 0, 0),
-  (38702, '京邦达一体化面单', 'JD', 'JBD-RM', 38702, 0, '0', '0', 'JBDRM-0002', 'WH-HZ-02', 0, '5', 0, 1, 0, 0),
-  (38703, '安能快运面单', 'ANE', 'AN-RM', 38703, 0, '4', '1', 'AN-0003', '', 1, '1', 0, 0, 0, 300),
-  (38704, '淘宝电子面单(顺丰)', 'SF', 'TOP', 38704, 0, '0', 'SF', '1', '', 2, '0', 1, 1, 0, 500),
-  (38705, '圆通直连面单', 'YTO', 'YTO-RM', 38705, 0, 'yto-38705', 'yto-stored-secret', '2.5', '', 0, '1', 0, 0, 0, 0),
-  (38706, '申通大件面单', 'STO', 'STO-RM-DJ', 38706, 0, 'sto-38706', 'sto-stored-secret', '杭州西湖网点', '', 0, '', 0, 0, 0, 0),
-  (38707, '佳怡物流面单', 'JY', 'JY-RM', 38707, 0, 'jy-38707', 'jy-stored-secret', '佳怡杭州站', 'JY-MONTH-07', 0, '', 0, 0, 0, 0),
-  (38708, '万象物流面单', 'WX', 'WX-RM', 38708, 0, 'quorv_wangwang', '', '1', '', 0, '', 0, 1, 0, 0),
-  (38709, '京东电子面单(中通)', 'ZTO', 'JD', 38709, 0, 'jd-38709', 'ZTO', '雀洛商贸', '杭州西湖网点', 0, '', 0, 2, 0, 0),
-  (38710, '拼多多电子面单(顺丰)', 'SF', 'PDD', 38710, 0, '', 'SF', '2', '', 0, '', 0, 3, 1, 0),
-  (38711, '顺丰直连面单', 'SF', 'SF-RM', 38711, 0, 'sf-38711', 'sf-stored-secret', '1', '0571000001', 0, '1', 0, 0, 0, 1000),
-  (38712, '中通直连面单', 'ZTO', 'ZT-RM', 38712, 0, 'zt-38712', 'zt-stored-secret', '', '', 0, '1', 0, 0, 0, 0),
-  (38713, '雀洛自建物流', 'QV', 'QV-LOCAL', 38713, 0, 'qv-38713', 'qv-stored-secret', '', '', 0, '', 0, 0, 0, 0);
+  (38701, '京邦达面单', 'JD', 'JBD', 0, 0, '0', '0', 'JBD-0001', 'WH-HZ-01', 0, '1', 0, 1, 0, 0),
+  (38702, '京邦达一体化面单', 'JD', 'JBD-RM', 0, 0, '0', '0', 'JBDRM-0002', 'WH-HZ-02', 0, '5', 0, 1, 0, 0),
+  (38703, '安能快运面单', 'ANE', 'AN-RM', 0, 0, '4', '1', 'AN-0003', '', 1, '1', 0, 0, 0, 300),
+  (38704, '淘宝电子面单(顺丰)', 'SF', 'TOP', 0, 0, '0', 'SF', '1', '', 2, '0', 1, 1, 0, 500),
+  (38705, '圆通直连面单', 'YTO', 'YTO-RM', 0, 0, 'yto-38705', 'yto-stored-secret', '2.5', '', 0, '1', 0, 0, 0, 0),
+  (38706, '申通大件面单', 'STO', 'STO-RM-DJ', 0, 0, 'sto-38706', 'sto-stored-secret', '杭州西湖网点', '', 0, '', 0, 0, 0, 0),
+  (38707, '佳怡物流面单', 'JY', 'JY-RM', 0, 0, 'jy-38707', 'jy-stored-secret', '佳怡杭州站', 'JY-MONTH-07', 0, '', 0, 0, 0, 0),
+  (38708, '万象物流面单', 'WX', 'WX-RM', 0, 0, 'quorv_wangwang', '', '1', '', 0, '', 0, 1, 0, 0),
+  (38709, '京东电子面单(中通)', 'ZTO', 'JD', 0, 0, 'jd-38709', 'ZTO', '雀洛商贸', '杭州西湖网点', 0, '', 0, 2, 0, 0),
+  (38710, '拼多多电子面单(顺丰)', 'SF', 'PDD', 0, 0, '', 'SF', '2', '', 0, '', 0, 3, 1, 0),
+  (38711, '顺丰直连面单', 'SF', 'SF-RM', 0, 0, 'sf-38711', 'sf-stored-secret', '1', '0571000001', 0, '1', 0, 0, 0, 1000),
+  (38712, '中通直连面单', 'ZTO', 'ZT-RM', 0, 0, 'zt-38712', 'zt-stored-secret', '', '', 0, '1', 0, 0, 0, 0),
+  (38713, '雀洛自建物流', 'QV', 'QV-LOCAL', 0, 0, 'qv-38713', 'qv-stored-secret', '', '', 0, '', 0, 0, 0, 0);
 
 -- Reference rows: the platform codes of a carrier, copied by the TOP and WX-RM saves.
 INSERT INTO `g_cfg_logisticlist` (`LogisticID`, `LogisticName`, `LogisticCode`, `ErpLogisticCode`, `OrderPos`,

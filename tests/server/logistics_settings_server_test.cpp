@@ -107,7 +107,7 @@ TEST_F(LogisticsSettingsOnServer, MarksAreSavedAndTheUsedListLeavesThemOut) {
   EXPECT_TRUE(has(used, "38702"));
   EXPECT_TRUE(has(used, "38703"));   // hidden by another operator only
   EXPECT_FALSE(has(used, "38750"));  // blocked
-  EXPECT_EQ(Column("common__get_logisticname_unused"), (std::vector<std::string>{"38705", "38701"}));
+  EXPECT_EQ(Column("common__get_logisticname_unused"), (std::vector<std::string>{"38701", "38705"}));
 }
 
 TEST_F(LogisticsSettingsOnServer, APdaAuthorisationWithTwoWarehouses) {
