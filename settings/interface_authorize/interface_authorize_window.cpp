@@ -16,9 +16,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CInterfaceAuthorize::Registration() {
-  static const WindowClassRegistration r{"InterfaceAuthorize", "CInterfaceAuthorize",
-                                         L"api_setting/interface_authorize/interface_authorize.html", L"接口授权", 600, 450,
-                                         0x928C0000, 0x52000000, 0};
+  static const WindowClassRegistration r{"InterfaceAuthorize",
+                                         "CInterfaceAuthorize",
+                                         L"api_setting/interface_authorize/interface_authorize.html",
+                                         L"接口授权",
+                                         600,
+                                         450,
+                                         0x928C0000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
@@ -81,8 +87,8 @@ void CInterfaceAuthorize::OnModify() {
 void CInterfaceAuthorize::OnDelete() {
   const element row = SelectedRow();
   if (!row) return;
-  if (win::MessageBoxW(hwnd(), L"确定删除此授权?", settings::kBoxCaption, win::MB_YESNO | win::MB_ICONINFORMATION) !=
-      win::IDYES)
+  if (win::MessageBoxW(hwnd(), L"确定删除此授权?", settings::kBoxCaption,
+                       win::MB_YESNO | win::MB_ICONINFORMATION) != win::IDYES)
     return;
   const std::string account = qv::WideToUtf8(row.get_attribute(L"data-InterfaceID", L""));
   try {

@@ -31,8 +31,9 @@ struct InfoMember {
 
 // The members of InterfaceInfo in the order they are written.
 constexpr InfoMember kInfo[] = {
-    {"AccountID", "#edt_accountid"}, {"UserName", "#edt_username"},     {"PassWord", "#edt_password"},
-    {"Ticket", nullptr},             {"Year", "#edt_year"},             {"ServiceUrl", "#edt_serviceurl"},
+    {"AccountID", "#edt_accountid"}, {"UserName", "#edt_username"},
+    {"PassWord", "#edt_password"},   {"Ticket", nullptr},
+    {"Year", "#edt_year"},           {"ServiceUrl", "#edt_serviceurl"},
     {"AuthorUrl", "#edt_authorurl"},
 };
 
@@ -76,9 +77,15 @@ std::wstring ErrorText(const std::exception& e) {
 
 const WindowClassRegistration& CInterfaceWarehouse::Registration() {
   // Taller than the classic 300 px, so the U8 rows leave the buttons in view.
-  static const WindowClassRegistration r{"InterfaceWarehouse", "CInterfaceWarehouse",
-                                         L"api_setting/interface_authorize/interface_warehouse.html", L"新建授权", 450, 380,
-                                         0x928C0000, 0x52000000, 0};
+  static const WindowClassRegistration r{"InterfaceWarehouse",
+                                         "CInterfaceWarehouse",
+                                         L"api_setting/interface_authorize/interface_warehouse.html",
+                                         L"新建授权",
+                                         450,
+                                         380,
+                                         0x928C0000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
@@ -116,10 +123,9 @@ void CInterfaceWarehouse::OnCreate(void* param) {
 // a stored text that is no JSON object fills nothing.
 void CInterfaceWarehouse::LoadInfo() {
   std::wstring stored;
-  ForEachServerRow(
-      "interface_authorize__interface_getinfo",
-      [&](const soci::row& r) { return stored = qv::Utf8ToWide(db::CellText(r, 3)), false; },
-      {qv::WideToUtf8(LoadedInterfaceID)});
+  ForEachServerRow("interface_authorize__interface_getinfo",
+                   [&](const soci::row& r) { return stored = qv::Utf8ToWide(db::CellText(r, 3)), false; },
+                   {qv::WideToUtf8(LoadedInterfaceID)});
   bool ok = false;
   const json::value info = json::value::from_string(stored, json::CVT_JSON_LITERAL, &ok);
   if (!ok || !info.is_map()) return;
@@ -174,7 +180,9 @@ bool CInterfaceWarehouse::HandleEvent(const element& he, unsigned group, void* p
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
-void CInterfaceWarehouse::OnChanged() { form_.set_attribute(L"changed", L"1"); }
+void CInterfaceWarehouse::OnChanged() {
+  form_.set_attribute(L"changed", L"1");
+}
 
 void CInterfaceWarehouse::ShowU8Rows() {
   const bool u8 = GetCtrlInt(this, "[field=InterfaceType]", -1) == interface_types::kU8;
@@ -202,16 +210,15 @@ void CInterfaceWarehouse::OnSave() {
   const std::wstring account = GetCtrlText(this, "[field=InterfaceID]");
   if (settings::Trimmed(account).empty()) {
     win::MessageBoxW(hwnd(), L"用户账号不能为空", settings::kBoxCaption, win::MB_OK);
-    if (element e = FindCtrl(this, "[field=InterfaceID]")) e.set_state(htmlayout::STATE_FOCUS, 0);
+    if (element e = FindCtrl(this, "[field=InterfaceID]")) e.set_focus();
     return;
   }
   if (account != LoadedInterfaceID) {
     int same = 0;
     try {
-      ForEachServerRow(
-          "select count(*) from g_cfg_interfacelist where InterfaceID=:InterfaceID",
-          [&](const soci::row& r) { return same = static_cast<int>(db::CellInt(r, 0)), false; },
-          {qv::WideToUtf8(account)});
+      ForEachServerRow("select count(*) from g_cfg_interfacelist where InterfaceID=:InterfaceID",
+                       [&](const soci::row& r) { return same = static_cast<int>(db::CellInt(r, 0)), false; },
+                       {qv::WideToUtf8(account)});
     } catch (const std::exception& e) {
       win::MessageBoxW(hwnd(), ErrorText(e).c_str(), settings::kBoxCaption, win::MB_OK);
       return;
@@ -257,10 +264,11 @@ void CInterfaceWarehouse::SaveInTransaction(const std::wstring& account, const s
     guard.Rollback();
     throw FormRefused(qv::WideToUtf8(L"仓库不能为空"));
   }
-  ExecuteSql("insert into g_cfg_interfacewarehouse(InterfaceID,WarehouseID,WarehouseNO) select :InterfaceID,"
-             "WarehouseID,WarehouseNO from g_cfg_warehouselist where WarehouseID in (" +
-                 ids + ")",
-             {qv::WideToUtf8(account)});
+  ExecuteSql(
+      "insert into g_cfg_interfacewarehouse(InterfaceID,WarehouseID,WarehouseNO) select :InterfaceID,"
+      "WarehouseID,WarehouseNO from g_cfg_warehouselist where WarehouseID in (" +
+          ids + ")",
+      {qv::WideToUtf8(account)});
   guard.Commit();
 }
 

@@ -29,9 +29,15 @@ std::wstring FormError(const json::value& r) {
 }  // namespace
 
 const WindowClassRegistration& CLogisticAddressWindow::Registration() {
-  static const WindowClassRegistration r{"LogisticAddressWindow", "CLogisticAddressWindow",
-                                         L"setting/logistic_setting/logistic_address.html", L"物流公司地址填写", 700, 300,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"LogisticAddressWindow",
+                                         "CLogisticAddressWindow",
+                                         L"setting/logistic_setting/logistic_address.html",
+                                         L"物流公司地址填写",
+                                         700,
+                                         300,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -40,11 +46,12 @@ void CLogisticAddressWindow::OnCreate(void* param) {
   LogisticID = param ? *static_cast<int*>(param) : 0;
   json::value r;
   FindCtrl(this, "#warehouse_info")
-      .xcall("bind",
-             {json::value("select LLinkMan,LPhone,LZip,LProvince,LCity,LTown,LAdr from g_logistic_address where "
-                          "LogisticID=:LogisticID"),
-              json::value(LogisticID)},
-             &r);
+      .xcall(
+          "bind",
+          {json::value("select LLinkMan,LPhone,LZip,LProvince,LCity,LTown,LAdr from g_logistic_address where "
+                       "LogisticID=:LogisticID"),
+           json::value(LogisticID)},
+          &r);
   const std::wstring error = FormError(r);
   if (!error.empty()) {
     // An address that could not be read is not saved over as an empty one.

@@ -44,13 +44,16 @@ constexpr char kSaveJbd[] =
 constexpr char kLoadType5[] =
     "select CustomerID,MonthCard,CustomerCode from g_cfg_logisticlist where LogisticID=:LogisticID";
 constexpr char kSaveType5[] =
-    "update g_cfg_logisticlist set CustomerID=:CustomerID,CustomerPwd=IF(:CustomerPwd='',CustomerPwd,:CustomerPwd),"
+    "update g_cfg_logisticlist set "
+    "CustomerID=:CustomerID,CustomerPwd=IF(:CustomerPwd='',CustomerPwd,:CustomerPwd),"
     "MonthCard=:MonthCard,CustomerCode=:CustomerCode where LogisticID=:LogisticID;";
 constexpr char kLoadType2[] =
-    "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist where "
+    "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist "
+    "where "
     "LogisticID=:LogisticID";
 constexpr char kSaveType2[] =
-    "update g_cfg_logisticlist set CustomerID=:CustomerID,CustomerPwd=IF(:CustomerPwd='',CustomerPwd,:CustomerPwd),"
+    "update g_cfg_logisticlist set "
+    "CustomerID=:CustomerID,CustomerPwd=IF(:CustomerPwd='',CustomerPwd,:CustomerPwd),"
     "MonthCard=:MonthCard,PayType=:PayType,TransmitGoods=:TransmitGoods,CustomerCode=:CustomerCode,"
     "InsureAmount=:InsureAmount where LogisticID=:LogisticID;";
 
@@ -58,13 +61,14 @@ constexpr Variant kVariants[] = {
     {L"JBD", "#table_authorize_type1", "#tr_shopid,#tr_warehouseno,#tr_markword,#change_logistic", kLoadType1,
      kSaveJbd},
     {L"JBD-RM", "#table_authorize_type1", "#tr_shopid,#tr_warehouseno,#tr_receiveflag", kLoadType1, kSaveJbd},
-    {L"AN-RM", "#table_authorize_type1", "#tr_receiveflag,#tr_paytype_ankd,#tr_customerid,#tr_insureamount_styles",
-     kLoadType1,
+    {L"AN-RM", "#table_authorize_type1",
+     "#tr_receiveflag,#tr_paytype_ankd,#tr_customerid,#tr_insureamount_styles", kLoadType1,
      "update g_cfg_logisticlist set CustomerCode=:CustomerCode,ShopID=:ShopID,TransmitGoods=:TransmitGoods,"
      "CustomerID=:CustomerID,PayType=:PayType,CustomerPwd=:CustomerPwd,InsureAmount=:InsureAmount where "
      "LogisticID=:LogisticID"},
     {L"TOP", "#table_authorize_type3", "",
-     "select CustomerPwd,ShopID,LogisticType,PayType,CustomerCode,InsureAmount,TransmitGoods,CustomerID,bSendStyle "
+     "select "
+     "CustomerPwd,ShopID,LogisticType,PayType,CustomerCode,InsureAmount,TransmitGoods,CustomerID,bSendStyle "
      "from g_cfg_logisticlist where LogisticID=:LogisticID",
      "update g_cfg_logisticlist set CustomerPwd=:CustomerPwd,ShopID=:ShopID,LogisticType=:LogisticType,"
      "PayType=:PayType,CustomerCode=:CustomerCode,InsureAmount=:InsureAmount,TransmitGoods=:TransmitGoods,"
@@ -75,28 +79,30 @@ constexpr Variant kVariants[] = {
      "LogisticID=:LogisticID;"},
     {L"YTO-RM", "#table_authorize_type4", "",
      "select CustomerID,CustomerCode,TransmitGoods from g_cfg_logisticlist where LogisticID=:LogisticID",
-     "update g_cfg_logisticlist set CustomerID=:CustomerID,CustomerPwd=IF(:CustomerPwd='',CustomerPwd,:CustomerPwd),"
+     "update g_cfg_logisticlist set "
+     "CustomerID=:CustomerID,CustomerPwd=IF(:CustomerPwd='',CustomerPwd,:CustomerPwd),"
      "CustomerCode=:CustomerCode,TransmitGoods=:TransmitGoods where LogisticID=:LogisticID;"},
     {L"STO-RM-DJ", "#table_authorize_type5", "", kLoadType5, kSaveType5},
     {L"JY-RM", "#table_authorize_type5", "#tr_monthcard_jy", kLoadType5, kSaveType5},
     {L"JD", "#table_authorize_type7", "",
      "select CustomerID,CustomerCode,CustomerPwd,LogisticType,ShopID,PayType from g_cfg_logisticlist where "
      "LogisticID=:LogisticID",
-     "update g_cfg_logisticlist set CustomerID=:CustomerID,CustomerCode=:CustomerCode,CustomerPwd=:CustomerPwd,"
+     "update g_cfg_logisticlist set "
+     "CustomerID=:CustomerID,CustomerCode=:CustomerCode,CustomerPwd=:CustomerPwd,"
      "LogisticType=:LogisticType,ShopID=:ShopID,PayType=:PayType where LogisticID=:LogisticID;"},
     {L"PDD", "#table_authorize_type8", "",
      "select CustomerPwd,ShopID,bSendStyle,CustomerCode from g_cfg_logisticlist where LogisticID=:LogisticID",
      "update g_cfg_logisticlist set CustomerPwd=:CustomerPwd,ShopID=:ShopID,bSendStyle=:bSendStyle,"
      "CustomerCode=:CustomerCode where LogisticID=:LogisticID;"},
-    {L"SF-RM", "#table_authorize_type2", "#tr_monthcard,#tr_paytype,#tr_transmitgoods,#tr_insureamount_styles_sf",
-     kLoadType2, kSaveType2},
+    {L"SF-RM", "#table_authorize_type2",
+     "#tr_monthcard,#tr_paytype,#tr_transmitgoods,#tr_insureamount_styles_sf", kLoadType2, kSaveType2},
     {L"YTO-RM-TS|ZT-RM-TS|ZT-RM", "#table_authorize_type2", "#tr_transmitgoods", kLoadType2, kSaveType2},
     {L"", "#table_authorize_type2", "", kLoadType2, kSaveType2},
 };
 
-constexpr const char* kFormTables[] = {"#table_authorize_type1", "#table_authorize_type2", "#table_authorize_type3",
-                                       "#table_authorize_type4", "#table_authorize_type5", "#table_authorize_type6",
-                                       "#table_authorize_type7", "#table_authorize_type8"};
+constexpr const char* kFormTables[] = {
+    "#table_authorize_type1", "#table_authorize_type2", "#table_authorize_type3", "#table_authorize_type4",
+    "#table_authorize_type5", "#table_authorize_type6", "#table_authorize_type7", "#table_authorize_type8"};
 
 bool Lists(std::wstring_view codes, std::wstring_view code) {
   while (!codes.empty()) {
@@ -118,7 +124,9 @@ const Variant& VariantOf(const std::wstring& code) {
 bool SettlesOnCard(const std::wstring& carrier) {
   return Lists(L"EMS|EMSBZ|ZJS|ZGYZZHDD|KYE|SF|DBKD", carrier);
 }
-bool InsuredOnTop(const std::wstring& carrier) { return Lists(L"SF|STO|HTKY|UC", carrier); }
+bool InsuredOnTop(const std::wstring& carrier) {
+  return Lists(L"SF|STO|HTKY|UC", carrier);
+}
 
 // The reference row whose platform codes a TOP save copies: Taobao names EMS's economy
 // service and Best's express as carriers of their own.
@@ -129,8 +137,10 @@ std::wstring ReferenceCode(const std::wstring& carrier) {
 }
 
 constexpr char kPlatformColumns[] =
-    "LogisticCode,JosLogisticID,PPLogisticsCode,ALogisticsCode,YhdLogisticsCode,DDLogisticsCode,Coo8LogisticsCode,"
-    "AliLogisticsCode,EcshopLogisticsCode,VipshopLogisticsCode,VjiaLogisticsCode,SosLogisticsCode,MklLogisticsCode,"
+    "LogisticCode,JosLogisticID,PPLogisticsCode,ALogisticsCode,YhdLogisticsCode,DDLogisticsCode,"
+    "Coo8LogisticsCode,"
+    "AliLogisticsCode,EcshopLogisticsCode,VipshopLogisticsCode,VjiaLogisticsCode,SosLogisticsCode,"
+    "MklLogisticsCode,"
     "JumeiLogisticsCode,JdLogisticsCode,RegMailNO";
 
 // Copies the reference row's platform codes into the company's row; a code without a
@@ -139,28 +149,30 @@ void CopyPlatformCodes(int logisticId, const std::wstring& code) {
   soci::session& s = *CreateDbConnection();
   db::SqlValues values;
   bool found = false;
-  ForEachRow(std::string("select ") + kPlatformColumns +
-                 " from g_cfg_logisticlist where ErpLogisticCode=:ErpLogisticCode and LogisticID<>:LogisticID "
-                 "order by LogisticID limit 1",
-             s,
-             [&](const soci::row& r) {
-               for (std::size_t i = 0; i < r.size(); ++i) values.emplace_back(db::CellText(r, i));
-               found = true;
-               return false;
-             },
-             {qv::WideToUtf8(code), logisticId});
+  ForEachRow(
+      std::string("select ") + kPlatformColumns +
+          " from g_cfg_logisticlist where ErpLogisticCode=:ErpLogisticCode and LogisticID<>:LogisticID "
+          "order by LogisticID limit 1",
+      s,
+      [&](const soci::row& r) {
+        for (std::size_t i = 0; i < r.size(); ++i) values.emplace_back(db::CellText(r, i));
+        found = true;
+        return false;
+      },
+      {qv::WideToUtf8(code), logisticId});
   if (!found) return;
   values.emplace_back(logisticId);
-  ExecuteWithValues(s,
-                    "update g_cfg_logisticlist set LogisticCode=:LogisticCode,JosLogisticID=:JosLogisticID,"
-                    "PPLogisticsCode=:PPLogisticsCode,ALogisticsCode=:ALogisticsCode,YhdLogisticsCode=:YhdLogisticsCode,"
-                    "DDLogisticsCode=:DDLogisticsCode,Coo8LogisticsCode=:Coo8LogisticsCode,"
-                    "AliLogisticsCode=:AliLogisticsCode,EcshopLogisticsCode=:EcshopLogisticsCode,"
-                    "VipshopLogisticsCode=:VipshopLogisticsCode,VjiaLogisticsCode=:VjiaLogisticsCode,"
-                    "SosLogisticsCode=:SosLogisticsCode,MklLogisticsCode=:MklLogisticsCode,"
-                    "JumeiLogisticsCode=:JumeiLogisticsCode,JdLogisticsCode=:JdLogisticsCode,RegMailNO=:RegMailNO "
-                    "where LogisticID=:LogisticID",
-                    values);
+  ExecuteWithValues(
+      s,
+      "update g_cfg_logisticlist set LogisticCode=:LogisticCode,JosLogisticID=:JosLogisticID,"
+      "PPLogisticsCode=:PPLogisticsCode,ALogisticsCode=:ALogisticsCode,YhdLogisticsCode=:YhdLogisticsCode,"
+      "DDLogisticsCode=:DDLogisticsCode,Coo8LogisticsCode=:Coo8LogisticsCode,"
+      "AliLogisticsCode=:AliLogisticsCode,EcshopLogisticsCode=:EcshopLogisticsCode,"
+      "VipshopLogisticsCode=:VipshopLogisticsCode,VjiaLogisticsCode=:VjiaLogisticsCode,"
+      "SosLogisticsCode=:SosLogisticsCode,MklLogisticsCode=:MklLogisticsCode,"
+      "JumeiLogisticsCode=:JumeiLogisticsCode,JdLogisticsCode=:JdLogisticsCode,RegMailNO=:RegMailNO "
+      "where LogisticID=:LogisticID",
+      values);
 }
 
 // A form method's failure as the database error it stands for.
@@ -168,7 +180,8 @@ void FormCall(const element& form, const char* method, const char* sql, int id) 
   json::value r;
   form.xcall(method, {json::value(sql), json::value(id)}, &r);
   if (r.is_map() && ValueToInt(r.get_item("code"), 0) != 0)
-    throw db::DbError(qv::WideToUtf8(ValueToText(r.get_item("error"), L"", false)), ValueToInt(r.get_item("code"), 0));
+    throw db::DbError(qv::WideToUtf8(ValueToText(r.get_item("error"), L"", false)),
+                      ValueToInt(r.get_item("code"), 0));
 }
 
 }  // namespace
@@ -191,9 +204,15 @@ void Show(const element& root, const char* selectors, bool on) {
 
 const WindowClassRegistration& CLogisticAuthorizeWindow::Registration() {
   // Taller than the classic 200 px so the longest form keeps its buttons in view.
-  static const WindowClassRegistration r{"LogisticAuthorizeWindow", "CLogisticAuthorizeWindow",
-                                         L"setting/logistic_setting/logistic_authorize.html", L"物流公司授权", 420, 420,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"LogisticAuthorizeWindow",
+                                         "CLogisticAuthorizeWindow",
+                                         L"setting/logistic_setting/logistic_authorize.html",
+                                         L"物流公司授权",
+                                         420,
+                                         420,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -204,17 +223,20 @@ void CLogisticAuthorizeWindow::OnCreate(void* param) {
   try {
     bool found = false;
     ForEachServerRow(
-        "SELECT ErpLogisticCode,LogisticCode,CustomerPwd,MonthCard FROM g_cfg_logisticlist WHERE LogisticID=:LogisticID",
+        "SELECT ErpLogisticCode,LogisticCode,CustomerPwd,MonthCard FROM g_cfg_logisticlist WHERE "
+        "LogisticID=:LogisticID",
         [&](const soci::row& r) {
           ErpLogisticCode = qv::Utf8ToWide(db::CellText(r, 0));
-          loadedCarrier_ = qv::Utf8ToWide(db::CellText(r, 2));
+          // CustomerPwd names the carrier only for TOP and JD; elsewhere it may be a password.
+          if (ErpLogisticCode == L"TOP" || ErpLogisticCode == L"JD")
+            loadedCarrier_ = qv::Utf8ToWide(db::CellText(r, 2));
           loadedMonthCard_ = qv::Utf8ToWide(db::CellText(r, 3));
           return found = true, false;
         },
         {LogisticID});
-    ForEachServerRow(
-        "select count(*) from g_logistic_postlist where logisticid=:logisticid",
-        [&](const soci::row& r) { return pooled = static_cast<int>(db::CellInt(r, 0)), false; }, {LogisticID});
+    ForEachServerRow("select count(*) from g_logistic_postlist where logisticid=:logisticid",
+                     [&](const soci::row& r) { return pooled = static_cast<int>(db::CellInt(r, 0)), false; },
+                     {LogisticID});
     variant_ = &VariantOf(ErpLogisticCode);
     LayOut();
     if (!found) {
@@ -245,8 +267,8 @@ void CLogisticAuthorizeWindow::LayOut() {
     if (popup) {
       if (element o = popup.find_first(L"option[value='0']")) o.set_text(L"特惠送（陆运）");
       if (element o = popup.find_first(L"option[value='1']")) o.set_text(L"特快送（空运）");
-      static const wchar_t* const kMore[] = {L"同城配",     L"城际闪送", L"同城当日达", L"次晨达",
-                                             L"微小件",     L"生鲜速达", L"生鲜惠达",   L"生鲜专送"};
+      static const wchar_t* const kMore[] = {L"同城配", L"城际闪送", L"同城当日达", L"次晨达",
+                                             L"微小件", L"生鲜速达", L"生鲜惠达",   L"生鲜专送"};
       int value = 2;
       for (const wchar_t* caption : kMore) {
         element o = element::create(*popup.document(), L"option", caption);
@@ -270,23 +292,23 @@ void CLogisticAuthorizeWindow::LayOut() {
 void CLogisticAuthorizeWindow::AfterLoad() {
   if (ErpLogisticCode == L"TOP") {
     ShowInsuranceRows();
-    ForEachServerRow(
-        "select bSendStyle from g_cfg_logisticlist where LogisticID=:LogisticID",
-        [&](const soci::row& r) { return SetCtrlInt(this, "#send_adr_top", static_cast<int>(db::CellInt(r, 0))), false; },
-        {LogisticID});
+    ForEachServerRow("select bSendStyle from g_cfg_logisticlist where LogisticID=:LogisticID",
+                     [&](const soci::row& r) {
+                       return SetCtrlInt(this, "#send_adr_top", static_cast<int>(db::CellInt(r, 0))), false;
+                     },
+                     {LogisticID});
     ShowAddressButton();
   } else if (ErpLogisticCode == L"AN-RM" || ErpLogisticCode == L"SF-RM") {
     ShowInsuranceRows();
   } else if (ErpLogisticCode == L"PDD") {
     std::wstring transport;
-    ForEachServerRow(
-        "select bSendStyle,CustomerCode from g_cfg_logisticlist where LogisticID=:LogisticID",
-        [&](const soci::row& r) {
-          SetCtrlInt(this, "#send_adr_pdd", static_cast<int>(db::CellInt(r, 0)));
-          transport = qv::Utf8ToWide(db::CellText(r, 1));
-          return false;
-        },
-        {LogisticID});
+    ForEachServerRow("select bSendStyle,CustomerCode from g_cfg_logisticlist where LogisticID=:LogisticID",
+                     [&](const soci::row& r) {
+                       SetCtrlInt(this, "#send_adr_pdd", static_cast<int>(db::CellInt(r, 0)));
+                       transport = qv::Utf8ToWide(db::CellText(r, 1));
+                       return false;
+                     },
+                     {LogisticID});
     ShowAddressButton();
     ShowInsuranceRows();
     if (GetCtrlText(this, "#logistic_list_pdd") == L"SF") SetCtrlText(this, "#opt_select_tran", transport);
@@ -299,10 +321,11 @@ bool CLogisticAuthorizeWindow::HandleEvent(const element& he, unsigned group, vo
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_pdd", BUTTON_CLICK, &W::OnAddress),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT,
-               "#tr_insureamount_style,#tr_insureamount_style_sf,#tr_insureamount_style_top,#logistic_list_pdd,"
-               "#logistic_list,#logistic_list_top,#send_adr_pdd,#send_adr_top",
-               SELECT_SELECTION_CHANGED, &W::OnSelectionChanged),
+      QV_EVENT(
+          HANDLE_BEHAVIOR_EVENT,
+          "#tr_insureamount_style,#tr_insureamount_style_sf,#tr_insureamount_style_top,#logistic_list_pdd,"
+          "#logistic_list,#logistic_list_top,#send_adr_pdd,#send_adr_top",
+          SELECT_SELECTION_CHANGED, &W::OnSelectionChanged),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -318,7 +341,8 @@ void CLogisticAuthorizeWindow::ShowInsuranceRows() {
   const element root = FindCtrl(this, "body");
   if (ErpLogisticCode == L"TOP")
     Show(root, "#tr_insureamount_top",
-         InsuredOnTop(GetCtrlText(this, "#logistic_list_top")) && GetCtrlText(this, "#tr_insureamount_style_top") == L"1");
+         InsuredOnTop(GetCtrlText(this, "#logistic_list_top")) &&
+             GetCtrlText(this, "#tr_insureamount_style_top") == L"1");
   else if (ErpLogisticCode == L"AN-RM")
     Show(root, "#tr_insureamount_an", GetCtrlText(this, "#tr_insureamount_style") == L"1");
   else if (ErpLogisticCode == L"SF-RM")
@@ -408,8 +432,10 @@ void CLogisticAuthorizeWindow::SaveInTransaction() {
   } else if (ErpLogisticCode == L"JD") {
     const std::wstring carrier = GetCtrlText(this, "#logistic_list");
     const std::wstring settlement = GetCtrlText(this, SettlesOnCard(carrier) ? "#monthcard" : "#senderadr");
-    ExecuteSql("UPDATE g_cfg_logisticlist SET LogisticCode=:LogisticCode,MonthCard=:MonthCard where LogisticID=:LogisticID",
-               {qv::WideToUtf8(carrier), qv::WideToUtf8(settlement), LogisticID});
+    ExecuteSql(
+        "UPDATE g_cfg_logisticlist SET LogisticCode=:LogisticCode,MonthCard=:MonthCard where "
+        "LogisticID=:LogisticID",
+        {qv::WideToUtf8(carrier), qv::WideToUtf8(settlement), LogisticID});
   }
   FormCall(FindCtrl(this, variant_->table), "update", variant_->save, LogisticID);
   guard.Commit();

@@ -35,9 +35,15 @@ int IntAttr(const element& row, const wchar_t* name) {
 }  // namespace
 
 const WindowClassRegistration& CLogisticCommonlyUsed::Registration() {
-  static const WindowClassRegistration r{"LogisticCommonlyUsed", "CLogisticCommonlyUsed",
-                                         L"setting/logistic_setting/logistic_commonly_used.html", L"常用设置", 350, 400,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"LogisticCommonlyUsed",
+                                         "CLogisticCommonlyUsed",
+                                         L"setting/logistic_setting/logistic_commonly_used.html",
+                                         L"常用设置",
+                                         350,
+                                         400,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -76,7 +82,8 @@ void CLogisticCommonlyUsed::OnSave() {
       if (id <= 0 || now == loaded) continue;
       if (now == 1) {
         if (!inserts.empty()) inserts += ',';
-        inserts += "(" + std::to_string(user) + "," + std::to_string(id) + "," + std::to_string(kNotCommonlyUsed) + ")";
+        inserts += "(" + std::to_string(user) + "," + std::to_string(id) + "," +
+                   std::to_string(kNotCommonlyUsed) + ")";
       } else {
         if (!deletes.empty()) deletes += ',';
         deletes += std::to_string(id);
@@ -86,11 +93,13 @@ void CLogisticCommonlyUsed::OnSave() {
   if (!inserts.empty() || !deletes.empty()) {
     try {
       CTransactionGuard guard(CreateDbConnection());
-      if (!inserts.empty()) ExecuteSql("INSERT INTO g_note_list (RegOperator,TargetID,NoteType) VALUES " + inserts);
+      if (!inserts.empty())
+        ExecuteSql("INSERT INTO g_note_list (RegOperator,TargetID,NoteType) VALUES " + inserts);
       if (!deletes.empty())
-        ExecuteSql("DELETE FROM g_note_list WHERE NoteType=12 AND RegOperator=:RegOperator AND TargetID IN (" +
-                       deletes + ")",
-                   {user});
+        ExecuteSql(
+            "DELETE FROM g_note_list WHERE NoteType=12 AND RegOperator=:RegOperator AND TargetID IN (" +
+                deletes + ")",
+            {user});
       guard.Commit();
     } catch (const std::exception&) {
       win::MessageBoxW(hwnd(), L"保存失败", settings::kBoxCaption, win::MB_OK);

@@ -9,9 +9,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CLogisticCoverWindow::Registration() {
-  static const WindowClassRegistration r{"LogisticCoverWindow", "CLogisticCoverWindow",
-                                         L"setting/logistic_setting/logistic_cover.html", L"派送范围", 900, 700,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"LogisticCoverWindow",
+                                         "CLogisticCoverWindow",
+                                         L"setting/logistic_setting/logistic_cover.html",
+                                         L"派送范围",
+                                         900,
+                                         700,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 

@@ -15,21 +15,23 @@ htmlayout::CCoolWindow* ActiveDialog() {
 class WindowGalleryLogistics : public WindowGallery {
  protected:
   // Checks the dialog `name` that the next step opens, then runs `then` in it (or closes it).
-  static void InDialog(const std::string& name, const std::string& what, std::vector<std::string>& broken, bool& seen,
-              std::function<void(htmlayout::CCoolWindow*)> then = {}) {
-  PostGuiTask([=, &broken, &seen] {
-    htmlayout::CCoolWindow* box = ActiveDialog();
-    if (!box || GetWindowRegistryName(box) != name) return;
-    seen = true;
-    WaitForData(box->hwnd(), box->root());
-    std::filesystem::create_directories(WindowGallery::Folder());
-    qvdisplay::SaveWindowSnapshot(box->hwnd(), (WindowGallery::Folder() / (name + "-" + what + ".png")).wstring());
-    for (const std::string& b : WindowGallery::ViewRules(box->hwnd(), name + " " + what)) broken.push_back(b);
-    if (then)
-      then(box);
-    else
-      win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  static void InDialog(const std::string& name, const std::string& what, std::vector<std::string>& broken,
+                       bool& seen, std::function<void(htmlayout::CCoolWindow*)> then = {}) {
+    PostGuiTask([=, &broken, &seen] {
+      htmlayout::CCoolWindow* box = ActiveDialog();
+      if (!box || GetWindowRegistryName(box) != name) return;
+      seen = true;
+      WaitForData(box->hwnd(), box->root());
+      std::filesystem::create_directories(WindowGallery::Folder());
+      qvdisplay::SaveWindowSnapshot(box->hwnd(),
+                                    (WindowGallery::Folder() / (name + "-" + what + ".png")).wstring());
+      for (const std::string& b : WindowGallery::ViewRules(box->hwnd(), name + " " + what))
+        broken.push_back(b);
+      if (then)
+        then(box);
+      else
+        win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+    });
   }
 };
 
@@ -65,11 +67,12 @@ TEST_F(WindowGalleryLogistics, TheLogisticsCatalogueOpensTheAuthorisationAndItsA
       return;
     }
     htmlayout::input::Click(row);
-    InDialog("LogisticAuthorizeWindow", "from-catalogue", broken, authorize, [&](htmlayout::CCoolWindow* form) {
-      InDialog("LogisticAddressWindow", "38710", broken, address);
-      htmlayout::input::Click(form->root().find_first(L"#btn_pdd"));
-      win::PostMessageW(form->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    InDialog("LogisticAuthorizeWindow", "from-catalogue", broken, authorize,
+             [&](htmlayout::CCoolWindow* form) {
+               InDialog("LogisticAddressWindow", "38710", broken, address);
+               htmlayout::input::Click(form->root().find_first(L"#btn_pdd"));
+               win::PostMessageW(form->hwnd(), win::WM_CLOSE, 0, 0);
+             });
     htmlayout::input::Click(list->root().find_first(L"#btn_logistic_authorize"));
     win::PostMessageW(list->hwnd(), win::WM_CLOSE, 0, 0);
   });

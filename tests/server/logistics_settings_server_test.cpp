@@ -39,7 +39,8 @@ class LogisticsSettingsOnServer : public PickerOnServer {
     return c.empty() ? std::string() : c[0];
   }
   std::string Company(int id, const std::string& cols) {
-    return One("SELECT CONCAT_WS('|', " + cols + ") FROM g_cfg_logisticlist WHERE LogisticID=" + std::to_string(id));
+    return One("SELECT CONCAT_WS('|', " + cols +
+               ") FROM g_cfg_logisticlist WHERE LogisticID=" + std::to_string(id));
   }
 };
 
@@ -54,8 +55,10 @@ TEST_F(LogisticsSettingsOnServer, ADemoTopCompanyIsAuthorisedWithTheCopiedCodes)
                   in::Click(Find(w, L"#btn_save"));
                 }),
             1);
-  EXPECT_EQ(Company(38704, "CustomerPwd,ShopID,LogisticCode,JosLogisticID,DDLogisticsCode,VipshopLogisticsCode,RegMailNO"),
-            "EYB|2|EMS|465|ems|1200000560|^[A-Z]{2}[0-9]{9}[A-Z]{2}$");
+  EXPECT_EQ(
+      Company(38704,
+              "CustomerPwd,ShopID,LogisticCode,JosLogisticID,DDLogisticsCode,VipshopLogisticsCode,RegMailNO"),
+      "EYB|2|EMS|465|ems|1200000560|^[A-Z]{2}[0-9]{9}[A-Z]{2}$");
 
   // A form with a stored password: left empty it keeps it, typed it replaces it.
   id = 38705;
@@ -64,7 +67,8 @@ TEST_F(LogisticsSettingsOnServer, ADemoTopCompanyIsAuthorisedWithTheCopiedCodes)
                   [&](htmlayout::CCoolWindow* w) {
                     EXPECT_EQ(Find(w, L"body").html().find(L"yto-stored-secret"), std::wstring::npos);
                     in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerCode]"), L"3.5");
-                    if (*typed) in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerPwd]"), typed);
+                    if (*typed)
+                      in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerPwd]"), typed);
                     in::Click(Find(w, L"#btn_save"));
                   }),
               1);
@@ -79,7 +83,8 @@ TEST_F(LogisticsSettingsOnServer, ADemoTopCompanyIsAuthorisedWithTheCopiedCodes)
     in::SetEditValue(Find(w, L"[field=LPhone]"), L"0571-12345678");
     in::Click(Find(w, L"#btn_save"));
   });
-  EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', MAX(LPhone), '|', MAX(LLinkMan)) FROM g_logistic_address WHERE LogisticID=38710"),
+  EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', MAX(LPhone), '|', MAX(LLinkMan)) FROM g_logistic_address WHERE "
+                "LogisticID=38710"),
             "1|0571-12345678|王发货");
 }
 
@@ -94,10 +99,12 @@ TEST_F(LogisticsSettingsOnServer, MarksAreSavedAndTheUsedListLeavesThemOut) {
                   in::Click(Find(w, L"#btn_save"));
                 }),
             1);
-  EXPECT_EQ(Column("SELECT TargetID FROM g_note_list WHERE NoteType=12 AND RegOperator='1' ORDER BY TargetID"),
-            (std::vector<std::string>{"38701", "38705"}));
-  EXPECT_EQ(Column("SELECT TargetID FROM g_note_list WHERE NoteType=12 AND RegOperator='2' ORDER BY TargetID"),
-            (std::vector<std::string>{"38703", "38713"}));
+  EXPECT_EQ(
+      Column("SELECT TargetID FROM g_note_list WHERE NoteType=12 AND RegOperator='1' ORDER BY TargetID"),
+      (std::vector<std::string>{"38701", "38705"}));
+  EXPECT_EQ(
+      Column("SELECT TargetID FROM g_note_list WHERE NoteType=12 AND RegOperator='2' ORDER BY TargetID"),
+      (std::vector<std::string>{"38703", "38713"}));
   const std::vector<std::string> used = Column("common__get_logisticname_used");
   const auto has = [](const std::vector<std::string>& v, const char* id) {
     return std::find(v.begin(), v.end(), id) != v.end();
@@ -125,7 +132,8 @@ TEST_F(LogisticsSettingsOnServer, APdaAuthorisationWithTwoWarehouses) {
                   in::Click(Find(w, L"#btn_save"));
                 }),
             1);
-  EXPECT_EQ(One("SELECT CONCAT_WS('|', InterfaceType, InterfaceName, JSON_VALUE(InterfaceInfo, '$.ServiceUrl')) FROM "
+  EXPECT_EQ(One("SELECT CONCAT_WS('|', InterfaceType, InterfaceName, JSON_VALUE(InterfaceInfo, "
+                "'$.ServiceUrl')) FROM "
                 "g_cfg_interfacelist WHERE InterfaceID='quorv-pda-02'"),
             "5|二号PDA|http://127.0.0.1:18120/pda2");
   EXPECT_EQ(Column("SELECT CONCAT(WarehouseID, ':', WarehouseNO) FROM g_cfg_interfacewarehouse WHERE "

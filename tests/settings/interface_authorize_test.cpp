@@ -40,12 +40,16 @@ class InterfaceAuthorizeTest : public SettingsTest {
     )");
   }
   std::string Links(const std::string& account) {
-    return Query("select group_concat(WarehouseID || ':' || WarehouseNO, ',') from (select * from "
-                 "g_cfg_interfacewarehouse where InterfaceID='" + account + "' order by WarehouseID)");
+    return Query(
+        "select group_concat(WarehouseID || ':' || WarehouseNO, ',') from (select * from "
+        "g_cfg_interfacewarehouse where InterfaceID='" +
+        account + "' order by WarehouseID)");
   }
   std::string Info(const std::string& account) {
-    return Query("select InterfaceType || '|' || InterfaceName || '|' || InterfaceInfo from g_cfg_interfacelist "
-                 "where InterfaceID='" + account + "'");
+    return Query(
+        "select InterfaceType || '|' || InterfaceName || '|' || InterfaceInfo from g_cfg_interfacelist "
+        "where InterfaceID='" +
+        account + "'");
   }
   int Edit(const std::wstring& account, int recid, std::function<void(htmlayout::CCoolWindow*)> act) {
     json::value m = json::value::make_map();
@@ -142,7 +146,8 @@ TEST_F(InterfaceAuthorizeTest, SavesCheckTheAccountAndTheWarehouses) {
   int dupChecks = 0;
   for (const auto& c : peer_->Connections())
     for (const auto& q : c.decoded)
-      dupChecks += q.sql.find("select count(*) from g_cfg_interfacelist where InterfaceID") != std::string::npos;
+      dupChecks +=
+          q.sql.find("select count(*) from g_cfg_interfacelist where InterfaceID") != std::string::npos;
   EXPECT_EQ(dupChecks, 3);  // the new names and the rename; not the kept one
 }
 
@@ -157,11 +162,11 @@ TEST_F(InterfaceAuthorizeTest, ARenameMovesTheLinksAndThePasswordIsKeptOrReplace
   EXPECT_EQ(Links("qv-u8"), "");
   EXPECT_EQ(Links("qv-u8-new"), "1:HZ-01");
   bool ok = false;
-  const json::value info = json::value::parse_json(
-      Query("select InterfaceInfo from g_cfg_interfacelist where Recid=7"), &ok);
+  const json::value info =
+      json::value::parse_json(Query("select InterfaceInfo from g_cfg_interfacelist where Recid=7"), &ok);
   ASSERT_TRUE(ok);
   EXPECT_EQ(info.get_item("PassWord").get_chars(), L"u8-secret");  // empty field: kept
-  EXPECT_EQ(info.get_item("Year").get_chars(), L"20\"27\"}");       // escaped, one value
+  EXPECT_EQ(info.get_item("Year").get_chars(), L"20\"27\"}");      // escaped, one value
   EXPECT_EQ(info.get_item("Ticket").get_chars(), L"");
   EXPECT_EQ(Query("select InterfaceID from g_cfg_interfacelist where Recid=7"), "qv-u8-new");
 
@@ -180,7 +185,9 @@ TEST_F(InterfaceAuthorizeTest, ARenameMovesTheLinksAndThePasswordIsKeptOrReplace
 }
 
 TEST_F(InterfaceAuthorizeTest, ARefusedWriteRollsBackAndIsShown) {
-  FailWhere([](const DtiRequest& q) { return q.sql.find("insert into g_cfg_interfacewarehouse") != std::string::npos; });
+  FailWhere([](const DtiRequest& q) {
+    return q.sql.find("insert into g_cfg_interfacewarehouse") != std::string::npos;
+  });
   boxes_.ExpectMessageBox(win::IDOK);
   bool open = false;
   Run("InterfaceWarehouse", nullptr, [&](htmlayout::CCoolWindow* w) {

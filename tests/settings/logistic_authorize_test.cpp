@@ -14,12 +14,15 @@ namespace qvtest {
 namespace {
 
 constexpr char kPlatformColumns[] =
-    "LogisticCode,JosLogisticID,PPLogisticsCode,ALogisticsCode,YhdLogisticsCode,DDLogisticsCode,Coo8LogisticsCode,"
-    "AliLogisticsCode,EcshopLogisticsCode,VipshopLogisticsCode,VjiaLogisticsCode,SosLogisticsCode,MklLogisticsCode,"
+    "LogisticCode,JosLogisticID,PPLogisticsCode,ALogisticsCode,YhdLogisticsCode,DDLogisticsCode,"
+    "Coo8LogisticsCode,"
+    "AliLogisticsCode,EcshopLogisticsCode,VipshopLogisticsCode,VjiaLogisticsCode,SosLogisticsCode,"
+    "MklLogisticsCode,"
     "JumeiLogisticsCode,JdLogisticsCode,RegMailNO";
 
-const wchar_t* const kTables[] = {L"#table_authorize_type1", L"#table_authorize_type2", L"#table_authorize_type3",
-                                  L"#table_authorize_type4", L"#table_authorize_type5", L"#table_authorize_type6",
+const wchar_t* const kTables[] = {L"#table_authorize_type1", L"#table_authorize_type2",
+                                  L"#table_authorize_type3", L"#table_authorize_type4",
+                                  L"#table_authorize_type5", L"#table_authorize_type6",
                                   L"#table_authorize_type7", L"#table_authorize_type8"};
 
 class LogisticAuthorizeTest : public SettingsTest {
@@ -57,9 +60,11 @@ class LogisticAuthorizeTest : public SettingsTest {
          'vip-wx', 'vjia-wx', 'sos-wx', 'mkl-wx', 'jm-wx', 'jd-wx', '^W[0-9]+$', 1);
     )");
   }
-  void Company(int id, const std::string& code, const std::string& columns = "", const std::string& values = "") {
-    db_.Exec("insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode" + columns + ") values (" +
-             std::to_string(id) + ", '公司" + std::to_string(id) + "', '" + code + "'" + values + ")");
+  void Company(int id, const std::string& code, const std::string& columns = "",
+               const std::string& values = "") {
+    db_.Exec("insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode" + columns +
+             ") values (" + std::to_string(id) + ", '公司" + std::to_string(id) + "', '" + code + "'" +
+             values + ")");
   }
   std::string Row(int id, const std::string& cols) {
     std::string expr;
@@ -108,50 +113,93 @@ TEST_F(LogisticAuthorizeTest, EachCodeShowsItsFormAndLoadsItsColumns) {
     std::vector<const wchar_t*> shown, hidden;
     const char* load;
   } cases[] = {
-      {"JBD", L"#table_authorize_type1", {L"#tr_shopid", L"#tr_warehouseno", L"#tr_markword", L"#change_logistic"},
+      {"JBD",
+       L"#table_authorize_type1",
+       {L"#tr_shopid", L"#tr_warehouseno", L"#tr_markword", L"#change_logistic"},
        {L"#tr_receiveflag", L"#tr_customerid", L"#tr_insureamount_an"},
        "select CustomerCode,ShopID,TransmitGoods,CustomerID,PayType,CustomerPwd,InsureAmount,MonthCard from "
        "g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"JBD-RM", L"#table_authorize_type1", {L"#tr_shopid", L"#tr_warehouseno", L"#tr_receiveflag"},
+      {"JBD-RM",
+       L"#table_authorize_type1",
+       {L"#tr_shopid", L"#tr_warehouseno", L"#tr_receiveflag"},
        {L"#tr_markword", L"#change_logistic", L"#tr_customerid"},
        "select CustomerCode,ShopID,TransmitGoods,CustomerID,PayType,CustomerPwd,InsureAmount,MonthCard from "
        "g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"AN-RM", L"#table_authorize_type1",
+      {"AN-RM",
+       L"#table_authorize_type1",
        {L"#tr_receiveflag", L"#tr_paytype_ankd", L"#tr_customerid", L"#tr_insureamount_styles"},
        {L"#tr_shopid", L"#tr_insureamount_an", L"#tr_warehouseno"},
        "select CustomerCode,ShopID,TransmitGoods,CustomerID,PayType,CustomerPwd,InsureAmount,MonthCard from "
        "g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"TOP", L"#table_authorize_type3", {L"#tr_send_adr_top"},
-       {L"#tr_logistic_type_sf_top", L"#tr_prior_delivery_zt_top", L"#tr_insureamount_styles_top", L"#btn_pdd"},
-       "select CustomerPwd,ShopID,LogisticType,PayType,CustomerCode,InsureAmount,TransmitGoods,CustomerID,bSendStyle "
+      {"TOP",
+       L"#table_authorize_type3",
+       {L"#tr_send_adr_top"},
+       {L"#tr_logistic_type_sf_top", L"#tr_prior_delivery_zt_top", L"#tr_insureamount_styles_top",
+        L"#btn_pdd"},
+       "select "
+       "CustomerPwd,ShopID,LogisticType,PayType,CustomerCode,InsureAmount,TransmitGoods,CustomerID,"
+       "bSendStyle "
        "from g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"YTO-RM", L"#table_authorize_type4", {}, {},
+      {"YTO-RM",
+       L"#table_authorize_type4",
+       {},
+       {},
        "select CustomerID,CustomerCode,TransmitGoods from g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"STO-RM-DJ", L"#table_authorize_type5", {}, {L"#tr_monthcard_jy"},
+      {"STO-RM-DJ",
+       L"#table_authorize_type5",
+       {},
+       {L"#tr_monthcard_jy"},
        "select CustomerID,MonthCard,CustomerCode from g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"JY-RM", L"#table_authorize_type5", {L"#tr_monthcard_jy"}, {},
+      {"JY-RM",
+       L"#table_authorize_type5",
+       {L"#tr_monthcard_jy"},
+       {},
        "select CustomerID,MonthCard,CustomerCode from g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"WX-RM", L"#table_authorize_type6", {}, {},
+      {"WX-RM",
+       L"#table_authorize_type6",
+       {},
+       {},
        "select ShopID,CustomerID,CustomerCode from g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"JD", L"#table_authorize_type7", {L"#tr_sender_adr_jd", L"#tr_pay_type_jd"},
+      {"JD",
+       L"#table_authorize_type7",
+       {L"#tr_sender_adr_jd", L"#tr_pay_type_jd"},
        {L"#tr_logistic_type_jd", L"#tr_monthcard_jd"},
        "select CustomerID,CustomerCode,CustomerPwd,LogisticType,ShopID,PayType from g_cfg_logisticlist where "
        "LogisticID=:LogisticID"},
-      {"PDD", L"#table_authorize_type8", {L"#tr_send_adr_pdd"}, {L"#tr_transport_type", L"#btn_pdd"},
-       "select CustomerPwd,ShopID,bSendStyle,CustomerCode from g_cfg_logisticlist where LogisticID=:LogisticID"},
-      {"SF-RM", L"#table_authorize_type2",
-       {L"#tr_monthcard", L"#tr_paytype", L"#tr_transmitgoods", L"#tr_insureamount_styles_sf"}, {L"#tr_insureamount"},
-       "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist where "
+      {"PDD",
+       L"#table_authorize_type8",
+       {L"#tr_send_adr_pdd"},
+       {L"#tr_transport_type", L"#btn_pdd"},
+       "select CustomerPwd,ShopID,bSendStyle,CustomerCode from g_cfg_logisticlist where "
        "LogisticID=:LogisticID"},
-      {"ZT-RM", L"#table_authorize_type2", {L"#tr_transmitgoods"}, {L"#tr_monthcard", L"#tr_paytype"},
-       "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist where "
+      {"SF-RM",
+       L"#table_authorize_type2",
+       {L"#tr_monthcard", L"#tr_paytype", L"#tr_transmitgoods", L"#tr_insureamount_styles_sf"},
+       {L"#tr_insureamount"},
+       "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist "
+       "where "
        "LogisticID=:LogisticID"},
-      {"jbd", L"#table_authorize_type2", {},
-       {L"#tr_monthcard", L"#tr_paytype", L"#tr_transmitgoods", L"#tr_insureamount_styles_sf", L"#tr_insureamount"},
-       "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist where "
+      {"ZT-RM",
+       L"#table_authorize_type2",
+       {L"#tr_transmitgoods"},
+       {L"#tr_monthcard", L"#tr_paytype"},
+       "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist "
+       "where "
        "LogisticID=:LogisticID"},
-      {"", L"#table_authorize_type2", {}, {L"#tr_monthcard", L"#tr_paytype", L"#tr_transmitgoods"},
-       "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist where "
+      {"jbd",
+       L"#table_authorize_type2",
+       {},
+       {L"#tr_monthcard", L"#tr_paytype", L"#tr_transmitgoods", L"#tr_insureamount_styles_sf",
+        L"#tr_insureamount"},
+       "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist "
+       "where "
+       "LogisticID=:LogisticID"},
+      {"",
+       L"#table_authorize_type2",
+       {},
+       {L"#tr_monthcard", L"#tr_paytype", L"#tr_transmitgoods"},
+       "select CustomerID,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount from g_cfg_logisticlist "
+       "where "
        "LogisticID=:LogisticID"},
   };
   int id = 100;
@@ -160,7 +208,8 @@ TEST_F(LogisticAuthorizeTest, EachCodeShowsItsFormAndLoadsItsColumns) {
     Company(++id, c.code);
     const std::size_t loadsBefore = SentExactly(c.load);
     Open(id, [&](htmlayout::CCoolWindow* w) {
-      for (const wchar_t* t : kTables) EXPECT_EQ(Shown(w, t), std::wstring(t) == c.table) << qv::WideToUtf8(t);
+      for (const wchar_t* t : kTables)
+        EXPECT_EQ(Shown(w, t), std::wstring(t) == c.table) << qv::WideToUtf8(t);
       for (const wchar_t* r : c.shown) EXPECT_TRUE(Shown(w, r)) << qv::WideToUtf8(r);
       for (const wchar_t* r : c.hidden) EXPECT_FALSE(Shown(w, r)) << qv::WideToUtf8(r);
       if (std::string(c.code).empty() || std::string(c.code) == "jbd") {
@@ -181,9 +230,10 @@ TEST_F(LogisticAuthorizeTest, JbdRmOffersTenTransportTypesUnderItsOwnLabel) {
     std::wstring options;
     for (const element& o : Find(w, L"#opt_select").select_all(L"option"))
       options += o.get_attribute(L"value", L"") + L"=" + o.text() + L";";
-    EXPECT_EQ(options,
-              L"0=特惠送（陆运）;1=特快送（空运）;2=同城配;3=城际闪送;4=同城当日达;5=次晨达;6=微小件;7=生鲜速达;"
-              L"8=生鲜惠达;9=生鲜专送;");
+    EXPECT_EQ(
+        options,
+        L"0=特惠送（陆运）;1=特快送（空运）;2=同城配;3=城际闪送;4=同城当日达;5=次晨达;6=微小件;7=生鲜速达;"
+        L"8=生鲜惠达;9=生鲜专送;");
     EXPECT_EQ(Value(w, L"#opt_select"), L"7");
   });
 }
@@ -251,13 +301,15 @@ TEST_F(LogisticAuthorizeTest, TopSavesCopyThePlatformCodesOfTheCarriersReference
   }
   // WX-RM copies the codes of its own code's reference row.
   Company(250, "WX-RM");
-  EXPECT_EQ(Open(250, [&](htmlayout::CCoolWindow* w) {
-              Type(w, L"#table_authorize_type6 [field=CustomerID]", L"quorv_ww");
-              in::Click(Find(w, L"#btn_save"));
-            }),
+  EXPECT_EQ(Open(250,
+                 [&](htmlayout::CCoolWindow* w) {
+                   Type(w, L"#table_authorize_type6 [field=CustomerID]", L"quorv_ww");
+                   in::Click(Find(w, L"#btn_save"));
+                 }),
             1);
   EXPECT_EQ(Row(250, std::string(kPlatformColumns) + ",CustomerID"),
-            "WXWL|2096|pp-wx|a-wx|yhd-wx|dd-wx|coo8-wx|ali-wx|ec-wx|vip-wx|vjia-wx|sos-wx|mkl-wx|jm-wx|jd-wx|^W[0-9]+$|"
+            "WXWL|2096|pp-wx|a-wx|yhd-wx|dd-wx|coo8-wx|ali-wx|ec-wx|vip-wx|vjia-wx|sos-wx|mkl-wx|jm-wx|jd-wx|"
+            "^W[0-9]+$|"
             "quorv_ww");
 }
 
@@ -276,14 +328,16 @@ TEST_F(LogisticAuthorizeTest, JdSavesTheCarrierAndItsSettlementText) {
 
   // Another carrier: the sending branch goes into MonthCard, the service type is cleared.
   db_.Exec("update g_cfg_logisticlist set LogisticType=4 where LogisticID=30");
-  EXPECT_EQ(Open(30, [&](htmlayout::CCoolWindow* w) {
-              Choose(w, L"#logistic_list", json::value(L"ZTO"));
-              Type(w, L"#senderadr", L"杭州西湖网点");
-              Type(w, L"#table_authorize_type7 [field=CustomerID]", L"jd-30");
-              in::Click(Find(w, L"#btn_save"));
-            }),
+  EXPECT_EQ(Open(30,
+                 [&](htmlayout::CCoolWindow* w) {
+                   Choose(w, L"#logistic_list", json::value(L"ZTO"));
+                   Type(w, L"#senderadr", L"杭州西湖网点");
+                   Type(w, L"#table_authorize_type7 [field=CustomerID]", L"jd-30");
+                   in::Click(Find(w, L"#btn_save"));
+                 }),
             1);
-  EXPECT_EQ(Row(30, "LogisticCode,MonthCard,LogisticType,CustomerPwd,CustomerID"), "ZTO|杭州西湖网点|0|ZTO|jd-30");
+  EXPECT_EQ(Row(30, "LogisticCode,MonthCard,LogisticType,CustomerPwd,CustomerID"),
+            "ZTO|杭州西湖网点|0|ZTO|jd-30");
 }
 
 TEST_F(LogisticAuthorizeTest, ARefusedSaveShowsItsErrorAndChangesNothing) {
@@ -345,20 +399,24 @@ TEST_F(LogisticAuthorizeTest, StoredPasswordsStayOutOfThePageAndAnEmptyFieldKeep
 }
 
 TEST_F(LogisticAuthorizeTest, APooledCompanyOpensReadOnlyAndItsSaveKeepsTheLoadedValues) {
-  Company(50, "SF-RM", ", CustomerID, CustomerPwd, MonthCard, PayType, TransmitGoods, CustomerCode, InsureAmount",
+  Company(50, "SF-RM",
+          ", CustomerID, CustomerPwd, MonthCard, PayType, TransmitGoods, CustomerCode, InsureAmount",
           ", 'sf-50', 'sf-secret', '0571000050', 2, '1', '1', 300");
   db_.Exec("insert into g_logistic_postlist(LogisticID, PostID) values (50, 'P1'), (50, 'P2')");
-  const std::string before = Row(50, "CustomerID,CustomerPwd,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount");
+  const std::string before =
+      Row(50, "CustomerID,CustomerPwd,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount");
   bool disabled = false;
-  EXPECT_EQ(Open(50, [&](htmlayout::CCoolWindow* w) {
-              disabled = Find(w, L"#table_authorize_type2").get_state(htmlayout::STATE_DISABLED);
-              EXPECT_TRUE(Shown(w, L"#tr_insureamount"));
-              in::Click(Find(w, L"#btn_save"));
-            }),
+  EXPECT_EQ(Open(50,
+                 [&](htmlayout::CCoolWindow* w) {
+                   disabled = Find(w, L"#table_authorize_type2").get_state(htmlayout::STATE_DISABLED);
+                   EXPECT_TRUE(Shown(w, L"#tr_insureamount"));
+                   in::Click(Find(w, L"#btn_save"));
+                 }),
             1);
   EXPECT_TRUE(disabled);
   EXPECT_EQ(SentWith("update g_cfg_logisticlist set CustomerID=:CustomerID"), 1u);
-  EXPECT_EQ(Row(50, "CustomerID,CustomerPwd,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount"), before);
+  EXPECT_EQ(Row(50, "CustomerID,CustomerPwd,MonthCard,PayType,TransmitGoods,CustomerCode,InsureAmount"),
+            before);
 }
 
 TEST_F(LogisticAuthorizeTest, TheAddressDialogInsertsTheFirstTimeAndUpdatesAfterwards) {
@@ -382,8 +440,9 @@ TEST_F(LogisticAuthorizeTest, TheAddressDialogInsertsTheFirstTimeAndUpdatesAfter
       in::Click(Find(w, L"#btn_pdd"));
     });
   }
-  EXPECT_EQ(Query("select count(*) || '|' || LLinkMan || '|' || LProvince || '|' || LAdr from g_logistic_address"),
-            "1|李发货|浙江省|文三路 2 号");
+  EXPECT_EQ(
+      Query("select count(*) || '|' || LLinkMan || '|' || LProvince || '|' || LAdr from g_logistic_address"),
+      "1|李发货|浙江省|文三路 2 号");
   // Reopened, it shows the stored address.
   int id = 60;
   Run("LogisticAddressWindow", &id, [&](htmlayout::CCoolWindow* d) {

@@ -40,8 +40,9 @@ class LogisticListsTest : public SettingsTest {
     )");
   }
   std::string Marks() {
-    return Query("select group_concat(m, ';') from (select RegOperator || ':' || TargetID as m from g_note_list "
-                 "where NoteType=12 order by RegOperator, TargetID)");
+    return Query(
+        "select group_concat(m, ';') from (select RegOperator || ':' || TargetID as m from g_note_list "
+        "where NoteType=12 order by RegOperator, TargetID)");
   }
   std::vector<std::string> Sent(const std::string& part) const {
     std::vector<std::string> out;
@@ -60,7 +61,8 @@ class LogisticListsTest : public SettingsTest {
   }
   static std::wstring Ticked(const element& list) {
     std::wstring out;
-    for (const element& row : list.select_all(L"tr[check='1']")) out += row.get_attribute(L"data-LogisticID", L"") + L";";
+    for (const element& row : list.select_all(L"tr[check='1']"))
+      out += row.get_attribute(L"data-LogisticID", L"") + L";";
     return out;
   }
 };
@@ -118,10 +120,12 @@ TEST_F(LogisticListsTest, TickingAndUntickingWritesOneInsertAndOneDeleteInOneTra
   EXPECT_EQ(ticked, L"3;");
   const std::vector<std::string> inserts = Sent("INSERT INTO g_note_list");
   ASSERT_EQ(inserts.size(), 1u);
-  EXPECT_EQ(inserts[0], "INSERT INTO g_note_list (RegOperator,TargetID,NoteType) VALUES (1,2,12),(1,1,12),(1,6,12)");
+  EXPECT_EQ(inserts[0],
+            "INSERT INTO g_note_list (RegOperator,TargetID,NoteType) VALUES (1,2,12),(1,1,12),(1,6,12)");
   const std::vector<std::string> deletes = Sent("DELETE FROM g_note_list");
   ASSERT_EQ(deletes.size(), 1u);
-  EXPECT_EQ(deletes[0], "DELETE FROM g_note_list WHERE NoteType=12 AND RegOperator=:RegOperator AND TargetID IN (3)");
+  EXPECT_EQ(deletes[0],
+            "DELETE FROM g_note_list WHERE NoteType=12 AND RegOperator=:RegOperator AND TargetID IN (3)");
   // Both between one begin and one commit.
   std::vector<std::string> order;
   for (const auto& c : peer_->Connections())
@@ -133,12 +137,14 @@ TEST_F(LogisticListsTest, TickingAndUntickingWritesOneInsertAndOneDeleteInOneTra
           q.sql.find("DELETE FROM g_note_list") != std::string::npos)
         order.push_back("change");
     }
-  EXPECT_EQ(testing::PrintToString(order), testing::PrintToString(std::vector<std::string>{"begin", "change", "change", "commit"}));
+  EXPECT_EQ(testing::PrintToString(order),
+            testing::PrintToString(std::vector<std::string>{"begin", "change", "change", "commit"}));
   EXPECT_EQ(Marks(), "1:1;1:2;1:6;2:1;2:5");  // the other operator's marks untouched
 }
 
 TEST_F(LogisticListsTest, NoChangeWritesNothingAndAFailureMarksNothing) {
-  EXPECT_EQ(Run("LogisticCommonlyUsed", nullptr, [&](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_save")); }),
+  EXPECT_EQ(Run("LogisticCommonlyUsed", nullptr,
+                [&](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_save")); }),
             1);
   EXPECT_TRUE(Sent("INSERT INTO g_note_list").empty());
   EXPECT_TRUE(Sent("DELETE FROM g_note_list").empty());
