@@ -226,5 +226,21 @@ TEST_F(InterfaceAuthorizeTest, TheListShowsWarehousesAndDeletesWithTheLinks) {
   EXPECT_EQ(Links("qv-u8"), "1:HZ-01");
 }
 
+// The two deletes are one change: a refused link delete leaves the authorisation too.
+TEST_F(InterfaceAuthorizeTest, ARefusedDeleteKeepsTheAuthorisationAndItsLinks) {
+  FailWhen("delete  from g_cfg_interfacewarehouse");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除此授权?");
+  boxes_.ExpectMessageBox(win::IDOK);
+  std::wstring after;
+  Run("InterfaceAuthorize", nullptr, [&](htmlayout::CCoolWindow* w) {
+    in::Click(RowWith(Find(w, L"#tab_authorize_list"), L"qv-pda"));
+    in::Click(Find(w, L"#btn_delete"));
+    after = Rows(Find(w, L"#tab_authorize_list"));
+  });
+  EXPECT_NE(after.find(L"qv-pda"), std::wstring::npos);
+  EXPECT_EQ(Query("select count(*) from g_cfg_interfacelist where InterfaceID='qv-pda'"), "1");
+  EXPECT_EQ(Links("qv-pda"), "2:GZ-02,3:PDA-03");
+}
+
 }  // namespace
 }  // namespace qvtest
