@@ -409,6 +409,9 @@ TEST_F(LogisticAuthorizeTest, APooledCompanyOpensReadOnlyAndItsSaveKeepsTheLoade
   EXPECT_EQ(Open(50,
                  [&](htmlayout::CCoolWindow* w) {
                    disabled = Find(w, L"#table_authorize_type2").get_state(htmlayout::STATE_DISABLED);
+              const element account = Find(w, L"#table_authorize_type2 [field=CustomerID]");
+              in::Click(account);
+              in::TypeText(account, L"typed");  // refused: the form is read only
                    EXPECT_TRUE(Shown(w, L"#tr_insureamount"));
                    in::Click(Find(w, L"#btn_save"));
                  }),
