@@ -10,7 +10,9 @@ CREATE TABLE `g_logistic_address` (
   `LPhone` VARCHAR(255) NULL DEFAULT '',
   `LProvince` VARCHAR(255) NULL DEFAULT '',
   `LTown` VARCHAR(255) NULL DEFAULT '',
-  `LZip` VARCHAR(255) NULL DEFAULT ''
+  `LZip` VARCHAR(255) NULL DEFAULT '',
+  -- One sender address per company: two editors saving at once update one row.
+  UNIQUE KEY `UK_LogisticID` (`LogisticID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_logistic_postlist` (

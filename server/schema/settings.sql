@@ -119,17 +119,19 @@ CREATE TABLE `g_cfg_inoutitemlist` (
 
 CREATE TABLE `g_cfg_interfacelist` (
   `Recid` INT NOT NULL AUTO_INCREMENT,
-  `InterfaceID` INT NULL DEFAULT 0,
+  -- The interface account name the outer system logs in with.
+  `InterfaceID` VARCHAR(64) NULL DEFAULT '',
   `CreateTime` DATETIME NULL DEFAULT NULL,
   `InterfaceInfo` TEXT NULL,
   `InterfaceName` VARCHAR(255) NULL DEFAULT '',
   `InterfaceType` INT NULL DEFAULT 0,
   `ModifyTime` DATETIME NULL DEFAULT NULL,
-  PRIMARY KEY (`Recid`)
+  PRIMARY KEY (`Recid`),
+  UNIQUE KEY `UK_InterfaceID` (`InterfaceID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_interfacewarehouse` (
-  `InterfaceID` INT NULL DEFAULT 0,
+  `InterfaceID` VARCHAR(64) NULL DEFAULT '',
   `WarehouseID` INT NULL DEFAULT 0,
   `WarehouseNO` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -518,6 +520,8 @@ CREATE TABLE `g_cfg_warehouselist` (
   `OuterInfo` TEXT NULL,
   `w` VARCHAR(255) NULL DEFAULT '',
   `WarehouseName` VARCHAR(255) NULL DEFAULT '',
+  -- The warehouse's number in outer systems; copied into their authorisation links.
+  `WarehouseNO` VARCHAR(64) NULL DEFAULT '',
   `WarehouseType` INT NULL DEFAULT 0,
   PRIMARY KEY (`WarehouseID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -13,6 +13,7 @@
 #include "services/basic_tools/goods_count.h"
 #include "services/basic_tools/record_flag.h"
 #include "services/basic_tools/text_tools.h"
+#include "services/field_transform/interface_types.h"
 #include "services/field_transform/map_value.h"
 #include "widgets/rows/transform_row.h"
 
@@ -206,8 +207,11 @@ constexpr CodeText kBlackStatus[] = {{0, L"正常客户"}, {1, L"可疑客户"},
 constexpr CodeText kStockLock[] = {{0, L"未锁定"}, {1, L"已锁定"}};
 constexpr CodeText kBProduct[] = {{0, L"原料"}, {1, L"成品"}};
 // Codes 1 to 4 name outer systems whose names were never settled.
-constexpr CodeText kInterfaceType[] = {{0, L"U8"},   {1, nullptr}, {2, nullptr}, {3, nullptr},
-                                       {4, nullptr}, {5, L"PDA"},  {6, L"其他"}};
+std::wstring InterfaceTypeTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                                   wchar_t**) {
+  if (!value || !column) return {};
+  return interface_types::Caption(ReadCellCode(value));
+}
 
 struct Registration {
   const char* name;
@@ -287,7 +291,7 @@ constexpr Registration kCodeTransforms[] = {
     {"distribalanceiotype", &TableTransform<kDistriBalanceIoType>},
     {"bBlack_Status", &TableTransform<kBlackStatus>},
     {"stock_lock", &TableTransform<kStockLock>},
-    {"interface_type", &TableTransform<kInterfaceType>},
+    {"interface_type", &InterfaceTypeTransform},
     {"bproduct", &TableTransform<kBProduct>},
     {"outerstockorder_status", &TableTransformEmptyKept<kOuterStockOrderStatus>},
     {"outerstockorder_type", &TableTransformEmptyKept<kOuterStockOrderType>},

@@ -27,12 +27,15 @@ const Catalogue kCatalogues[] = {
     {"setting_warehouse_list", "SetWareHouseWindow"},
     {"setting_shop_list", "SetShopDetailWindow"},
     {"setting_provider__list", "GoodsProviderDetailWindow"},
-    {"setting_logistic_list", "LogisticDetailWindow"},
+    // The company editor of the catalogues; "LogisticDetailWindow" is another window's name.
+    {"setting_logistic_list", "cfg_logistic_detail"},
 };
 constexpr int kProviders = 3;
 constexpr int kLogistics = 4;
 // The waybill designer, opened with the company whose templates it shows.
 constexpr char kWaybillTemplates[] = "listdesign";
+// The company's e-waybill account, opened with the address of its id.
+constexpr char kLogisticAuthorize[] = "LogisticAuthorizeWindow";
 
 }  // namespace
 
@@ -66,8 +69,10 @@ void CBaseSeting::OnCreate(void* param) {
   } else if (element b = FindCtrl(this, "#btn_new")) {
     b.destroy();
   }
-  if (type_ != kLogistics)
+  if (type_ != kLogistics) {
     if (element b = FindCtrl(this, "#btn_templates")) b.destroy();
+    if (element b = FindCtrl(this, "#btn_logistic_authorize")) b.destroy();
+  }
   Reload();
 }
 
@@ -84,6 +89,7 @@ bool CBaseSeting::HandleEvent(const element& he, unsigned group, void* prm) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &CBaseSeting::OnAdd),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &CBaseSeting::OnNew),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_templates", BUTTON_CLICK, &CBaseSeting::OnTemplates),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_logistic_authorize", BUTTON_CLICK, &CBaseSeting::OnLogisticAuthorize),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -157,6 +163,16 @@ void CBaseSeting::OnTemplates() {
   m.set_item("is_default", json::value(1));
   // the designer stores the picture name with the layout in one transaction
   if (RunWindowModalByName(kWaybillTemplates, hwnd(), &m, nullptr) == 1) Reload();
+}
+
+void CBaseSeting::OnLogisticAuthorize() {
+  if (type_ != kLogistics) return;
+  int id = settings::RowId(settings::CurrentRow(FindCtrl(this, "#displaylist")));
+  if (id == 0) {
+    settings::Warn(hwnd(), L"请先选择物流公司!");
+    return;
+  }
+  if (RunWindowModalByName(kLogisticAuthorize, hwnd(), &id, nullptr) == 1) Reload();
 }
 
 QV_REGISTER_WINDOW(CBaseSeting);

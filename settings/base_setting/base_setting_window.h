@@ -19,6 +19,7 @@ class CBaseSeting : public CBaseWindow {
   void OnAdd();
   void OnNew();
   void OnTemplates();
+  void OnLogisticAuthorize();
   bool OnRowClick(const htmlayout::dom::element& row);
   void Reload();
 

@@ -88,7 +88,7 @@ TEST_F(FinanceCheckTest, AHeaderClickChangesNothing) {
 TEST_F(FinanceCheckTest, ATabSwitchBindsTheFirstCheckedOrderWithTheReviewDesksGoodsColumns) {
   Open([&](htmlayout::CCoolWindow* w) {
     ShowTab(w, L"tab_note");
-    EXPECT_EQ(CountWith(Requests(), "Type=1"), 0u);  // no checked row: nothing bound
+    EXPECT_EQ(CountWith(Requests(), "CONCAT('NOTE:'"), 0u);  // no checked row: nothing bound
     Check(w, {202, 201});
     ShowTab(w, L"tab_log");
     ASSERT_EQ(CountWith(Requests(), "CONCAT('NOTE:'"), 1u);

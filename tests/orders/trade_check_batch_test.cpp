@@ -838,7 +838,7 @@ class TradeCheckLockTest : public TradeCheckBatchTest {
     RewriteWhen("SP_CHECKIN_TRADES",
                 BatchRefusalsSqlNamed("TradeNO, ErrorMsg, BillID AS TradeID", {"CurrentUserID", "TradeIDs"}));
     // The batch log reads the operator from the server session; here it is only seen.
-    RewriteWhen("FN_CUR_USER_ID", "SELECT :LogDetail");
+    RewriteWhen("INSERT INTO g_trade_log", "SELECT :LogDetail");
   }
 };
 
@@ -860,7 +860,7 @@ TEST_F(TradeCheckLockTest, CheckOutAndInMarkOnlyTheRowsNotRefused) {
     SCOPED_TRACE(c.what);
     Refuse(c.refused, 0);
     const bool in = std::wstring(c.button) == L"#btn_checkin_trade";
-    const std::size_t logs = RequestsWith("FN_CUR_USER_ID");
+    const std::size_t logs = RequestsWith("INSERT INTO g_trade_log");
     Open([&](htmlayout::CCoolWindow* w) {
       Check(w, {101, 102, 103});
       for (int id : {101, 102, 103}) {
@@ -881,10 +881,10 @@ TEST_F(TradeCheckLockTest, CheckOutAndInMarkOnlyTheRowsNotRefused) {
     }
     EXPECT_EQ(refusedTitle_, c.title);
     EXPECT_EQ(refusedRows_.size(), c.refused.size());
-    EXPECT_EQ(RequestsWith("FN_CUR_USER_ID") - logs, in ? 1u : 0u);
+    EXPECT_EQ(RequestsWith("INSERT INTO g_trade_log") - logs, in ? 1u : 0u);
     if (in) {
-      EXPECT_NE(LastRequestWith("FN_CUR_USER_ID")->sql.find("IN(103,101)"), std::string::npos);
-      EXPECT_NE(LastRequestWith("FN_CUR_USER_ID")->UseTexts()[0].find("审核签入订单"), std::string::npos);
+      EXPECT_NE(LastRequestWith("INSERT INTO g_trade_log")->sql.find("IN(103,101)"), std::string::npos);
+      EXPECT_NE(LastRequestWith("INSERT INTO g_trade_log")->UseTexts()[0].find("审核签入订单"), std::string::npos);
     }
   }
 }

@@ -19,10 +19,16 @@ class LogisticsPoolOnServer : public PickerOnServer {
   void SetUp() override {
     PickerOnServer::SetUp();
     if (HasFatalFailure()) return;
+    // Numbers of other demo files would come first in the newest-first list: kept aside.
+    ExecuteWithValues(s_, "DROP TEMPORARY TABLE IF EXISTS qv_keep_pool");
+    ExecuteWithValues(s_, "CREATE TEMPORARY TABLE qv_keep_pool AS SELECT * FROM g_logistic_postlist WHERE RecID>16628");
+    ExecuteWithValues(s_, "DELETE FROM g_logistic_postlist WHERE RecID>16628");
     Reset();
   }
   void TearDown() override {
     Reset();
+    ExecuteWithValues(s_, "INSERT INTO g_logistic_postlist SELECT * FROM qv_keep_pool");
+    ExecuteWithValues(s_, "DROP TEMPORARY TABLE qv_keep_pool");
     PickerOnServer::TearDown();
   }
   void Reset() {

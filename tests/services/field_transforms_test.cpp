@@ -173,7 +173,7 @@ const CodeCase kCodeCases[] = {
     {"distribalanceiotype", {{"1", L"增加"}, {"2", L""}, {"x", L"减少"}}},
     {"bBlack_Status", {{"2", L"黑名单客户"}, {"3", L""}}},
     {"stock_lock", {{"0", L"未锁定"}, {"1", L"已锁定"}, {"2", L""}}},
-    {"interface_type", {{"0", L"U8"}, {"2", L"2"}, {"5", L"PDA"}, {"6", L"其他"}, {"7", L""}}},
+    {"interface_type", {{"0", L"U8"}, {"2", L"外部系统2"}, {"5", L"PDA"}, {"6", L"其他"}, {"7", L""}}},
     {"bproduct", {{"0", L"原料"}, {"1", L"成品"}}},
     // Outsourced orders: an empty cell stays empty, text that is no number reads as 0.
     {"outerstockorder_status",

@@ -41,6 +41,9 @@ class ServicesTest : public ::testing::Test {
       create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255));
       create table g_goods_goodslist(GoodsID INT, GoodsName VARCHAR(255));
       create table g_goods_goodsspec(SpecID INT, GoodsID INT, SpecName VARCHAR(255));
+      create table g_note_list(RecID INTEGER PRIMARY KEY AUTOINCREMENT, NoteID INT DEFAULT 0, TargetID INT DEFAULT 0,
+                               CreateTime DATETIME, NoteInfo TEXT, NoteType INT DEFAULT 0,
+                               RegOperator VARCHAR(255) DEFAULT '');
     )");
     DtiPeer::Options o;
     o.on_request = [this](const DtiBytes& body) { return Serve(body); };

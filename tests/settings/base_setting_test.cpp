@@ -70,7 +70,7 @@ TEST_F(BaseSettingTest, BrowseModeOpensTheRowEditorAndStaysOpen) {
     const wchar_t* caption;
   } cases[] = {
       {1, "SetWareHouseWindow", L"主仓", 3, L"基础目录设置"},
-      {4, "LogisticDetailWindow", L"顺丰速运", 6, L"合作物流公司"},
+      {4, "cfg_logistic_detail", L"顺丰速运", 6, L"合作物流公司"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.editor);
@@ -104,7 +104,7 @@ TEST_F(BaseSettingTest, NewEntriesComeFromTheirEditorsAndAreShownAfterwards) {
   } cases[] = {
       {1, "SetWareHouseWindow", "insert into g_cfg_warehouselist(WarehouseName) values('上海仓')", L"上海仓"},
       {2, "SetShopDetailWindow", "insert into g_cfg_shoplist(ShopName) values('拼多多店')", L"拼多多店"},
-      {4, "LogisticDetailWindow", "insert into g_cfg_logisticlist(LogisticName) values('韵达快递')", L"韵达快递"},
+      {4, "cfg_logistic_detail", "insert into g_cfg_logisticlist(LogisticName) values('韵达快递')", L"韵达快递"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.editor);

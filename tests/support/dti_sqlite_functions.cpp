@@ -154,6 +154,8 @@ void GenerateSysNo(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_text(ctx, no->c_str(), static_cast<int>(no->size()), SQLITE_TRANSIENT);
 }
 
+void CurUserId(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 1); }
+
 void Release(void* p) {
   delete static_cast<std::shared_ptr<State>*>(p);
 }
@@ -181,6 +183,7 @@ SqliteMySqlFunctions::SqliteMySqlFunctions(DtiSqliteExecutor& db) : state_(std::
   Register(h, "IF", 3, &If, state_);
   Register(h, "DATEDIFF", 2, &DateDiff, state_);
   Register(h, "FIELD", -1, &Field, state_);
+  Register(h, "FN_CUR_USER_ID", 0, &CurUserId, state_);
 }
 
 void SqliteMySqlFunctions::SetNow(const std::string& dateTime) {

@@ -9,6 +9,7 @@
 //   DATEDIFF(a, b)        whole days from date b to date a
 //   LAST_INSERT_ID()      row id of the last insert on the connection
 //   FN_GENERATE_SYS_NO(table, field)  a stand-in for the server's number generator
+//   FN_CUR_USER_ID()      the session's operator: user 1
 // NULL arguments give NULL, as in MySQL.
 #include <functional>
 #include <memory>
