@@ -1,5 +1,5 @@
 -- The developer's server's own tables: the log of outer-system commands and their set
--- answers (server/README.md, "Outer-system commands") and the calls of stand-in
+-- answers (devserver/README.md, "Outer-system commands") and the calls of stand-in
 -- procedures whose only effect is to be called; not in the reference.
 SET NAMES utf8mb4;
 USE `quorv`;

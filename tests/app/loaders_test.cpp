@@ -6,9 +6,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/loaders/res_loader.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/dom.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -45,6 +49,38 @@ TEST(PageArchive, EmbeddedArchiveServesPagesByAnyCaseAndPrefix) {
   for (const wchar_t* url :
        {L"common\\sample.html", L"common/nothing.html", L"", L"app:", L"../common/sample.html"})
     EXPECT_FALSE(zip.Load(url, nullptr, nullptr)) << testing::PrintToString(std::wstring(url));
+}
+
+// Pages share panels and sheets from other files of the archive; the engine keeps an
+// include it cannot load as an empty element and skips a missing sheet, so a moved or
+// misspelt piece would leave a window without its tool bar and nothing would say so.
+TEST(PageArchive, EveryPageFindsTheFragmentsAndSheetsItNames) {
+  htmlayout::CZipResLoader zip(L"SKIN");
+  ASSERT_TRUE(zip.HasArchive());
+  const std::filesystem::path root = std::filesystem::path(QV_SOURCE_DIR) / "resources";
+  std::set<std::wstring> missing;
+  int pages = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.path().extension() != ".html") continue;
+    const std::wstring url = L"app:/" + std::filesystem::relative(entry.path(), root).generic_wstring();
+    htmlayout::Document doc([&](const std::wstring& asked, std::string& bytes) {
+      const unsigned char* b = nullptr;
+      std::size_t n = 0;
+      if (!zip.Load(asked, &b, &n)) {
+        // pictures are the view's to fetch; pieces of markup and sheets are the page's own
+        if (asked.ends_with(L".html") || asked.ends_with(L".css")) missing.insert(url + L" -> " + asked);
+        return false;
+      }
+      bytes = Bytes(b, n);
+      return true;
+    });
+    doc.LoadHtml(qvtest::ReadFileBytes(entry.path()), url);
+    ++pages;
+    for (const auto& left : doc.root().select_all(L"include"))
+      missing.insert(url + L" -> " + left.get_attribute(L"src", L""));
+  }
+  ASSERT_GT(pages, 0);
+  for (const std::wstring& m : missing) ADD_FAILURE() << qv::WideToUtf8(m);
 }
 
 TEST(PageArchive, ZipFileLoaderAndMissingFile) {
