@@ -7,6 +7,7 @@
 #include "db/dti/dti_backend.h"
 #include "db/soci/db_error.h"
 #include "db/soci/type_codes.h"
+#include "db/sql/table_writes.h"
 
 namespace soci {
 
@@ -169,7 +170,10 @@ void dti_statement_backend::SetCurrentCells() {
   current_cells_ = batch_size_ > 0 ? rows_.starts.get() + static_cast<size_t>(current_row_) * rows_.columns : nullptr;
 }
 
-void dti_statement_backend::prepare(std::string const& query, details::statement_type) { query_ = query; }
+void dti_statement_backend::prepare(std::string const& query, details::statement_type) {
+  query_ = query;
+  db::NoteTableWrites(query_);
+}
 
 std::string dti_statement_backend::rewrite_for_procedure_call(std::string const& query) {
   procedure_ = true;

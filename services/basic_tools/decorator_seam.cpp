@@ -3,8 +3,10 @@
 #include "app/entry/startup_steps.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/record_flag.h"
+#include "services/basic_tools/sys_config.h"
 #include "widgets/decorators/after_bind.h"
 #include "widgets/decorators/decorator_services.h"
+#include "widgets/layouts/cache_items.h"
 #include "widgets/layouts/column_layout.h"
 
 namespace BasicTools {
@@ -18,6 +20,11 @@ class BusinessDecoratorServices : public DecoratorServices {
     return RecordFlagColour{f.BgColor, f.FlagName};
   }
   int CurrentUserId() override { return GetCurrentUserId(); }
+  bool GetSysConfigs(const std::vector<std::string>& keys, std::map<std::string, std::string>& out) override {
+    if (!htmlayout::LoginReadsRemembered()) return false;
+    out = BasicTools::GetSysConfigs(keys);
+    return true;
+  }
 };
 
 BusinessDecoratorServices g_decoratorServices;

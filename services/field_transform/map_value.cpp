@@ -2,9 +2,17 @@
 
 #include <mutex>
 
+#include <stdexcept>
+#include <variant>
+
+#include "app/core/gui_task.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/win/win.h"
 #include "services/basic_tools/current_user.h"
+#include "widgets/db_list/db_list.h"
+#include "widgets/layouts/cache_items.h"
 
 namespace FieldTransform {
 
@@ -51,6 +59,39 @@ bool ReadCode(const soci::row& r, int* code) {
   }
 }
 
+// The same for a row of the choice lists' row cache.
+bool ReadCode(const htmlayout::CachedCell& cell, int* code) {
+  if (cell.null) return false;
+  if (auto* n = std::get_if<long long>(&cell.value)) return *code = static_cast<int>(*n), true;
+  if (auto* u = std::get_if<unsigned long long>(&cell.value)) return *code = static_cast<int>(*u), true;
+  if (auto* d = std::get_if<double>(&cell.value)) return *code = static_cast<int>(*d), true;
+  try {
+    if (auto* m = std::get_if<decimal>(&cell.value)) return *code = m->Floor().ToInt(), true;
+    if (auto* t = std::get_if<std::wstring>(&cell.value))
+      return *code = decimal(qv::WideToUtf8(*t)).Floor().ToInt(), true;
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+// A page's choice lists and the names of their ids are often one statement: during a
+// login the UI thread reads it once for both, through the lists' row cache.
+bool LoadFromChoiceLists(const std::string& catalogKey, CMapValue& map) {
+  if (!htmlayout::LoginReadsRemembered() || win::GetCurrentThreadId() != GetUiThreadId()) return false;
+  json::value result;
+  const bool ok = htmlayout::db_list_behavior::RunRowStatementWithRetry(
+      {}, catalogKey, false, true, result, [&map](const htmlayout::CachedRow& row, TransformRowRecord&) {
+        int code = 0;
+        if (row.size() >= 2 && ReadCode(row[0], &code))
+          map.SetValue(code, htmlayout::db_list_behavior::RowValueText(row, 1));
+      });
+  if (!ok) {
+    map = CMapValue();
+    throw std::runtime_error("name map " + catalogKey + ": " + qv::WideToUtf8(result.get_item("error").to_string()));
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::wstring& CMapValue::GetValue(int code) const {
@@ -73,11 +114,12 @@ std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const s
     generation = c.generation;
   }
   auto map = std::make_shared<CMapValue>();
-  ForEachServerRow(catalogKey, [&](const soci::row& r) {
-    int code = 0;
-    if (r.size() >= 2 && ReadCode(r, &code)) map->SetValue(code, r.get<std::wstring>(1));
-    return true;
-  });
+  if (!LoadFromChoiceLists(catalogKey, *map))
+    ForEachServerRow(catalogKey, [&](const soci::row& r) {
+      int code = 0;
+      if (r.size() >= 2 && ReadCode(r, &code)) map->SetValue(code, r.get<std::wstring>(1));
+      return true;
+    });
   std::lock_guard<std::mutex> lock(c.mutex);
   // Two threads may load the same map; the first one kept wins so all holders agree.
   auto [it, inserted] = c.maps.emplace(mapName, map);

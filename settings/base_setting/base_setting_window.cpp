@@ -12,6 +12,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/pickers.h"
 #include "settings/common/catalog_helpers.h"
+#include "widgets/layouts/cache_items.h"
 
 using htmlayout::dom::element;
 
@@ -106,6 +107,7 @@ void CBaseSeting::OnRowDoubleClick(const element& row) {
   }
   // Editors of other areas may not be registered yet: the run then just ends.
   RunWindowModalByName(kCatalogues[type_ - 1].editor, hwnd(), &id, nullptr);
+  htmlayout::RemoveRowCaches();
   Reload();
 }
 
@@ -139,6 +141,7 @@ void CBaseSeting::OnNew() {
   if (type_ < 1 || type_ == kProviders) return;
   int id = 0;
   RunWindowModalByName(kCatalogues[type_ - 1].editor, hwnd(), &id, nullptr);
+  htmlayout::RemoveRowCaches();
   Reload();
 }
 

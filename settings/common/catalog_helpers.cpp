@@ -11,6 +11,8 @@
 #include "platform/htmlayout/value.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/pickers.h"
+#include "services/basic_tools/sys_config.h"
+#include "widgets/layouts/cache_items.h"
 #include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
@@ -72,8 +74,18 @@ std::wstring Trimmed(const std::wstring& text) {
   return text.substr(b, text.find_last_not_of(blanks) - b + 1);
 }
 
+namespace {
+// Whatever the outcome, a catalogue may have changed: the choice lists and settings
+// the login keeps are read again when next shown.
+void ForgetCatalogues() {
+  htmlayout::RemoveRowCaches();
+  BasicTools::ForgetSysConfig();
+}
+}  // namespace
+
 bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values, const wchar_t* refusedText) {
   const db::GuardedResult r = db::GuardedChange(key, [&] { ExecuteSql(key, values); });
+  ForgetCatalogues();
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
       return true;
@@ -122,6 +134,7 @@ bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values, co
     }
     return false;
   });
+  ForgetCatalogues();
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
       if (r.readBack) Warn(owner, (std::wstring(L"网络中断，已重新连接并核对：") + stored.done).c_str());

@@ -16,6 +16,7 @@
 #include "services/basic_tools/system_log.h"
 #include "db/sql/row_cells.h"
 #include "shell/login/user_rights.h"
+#include "widgets/layouts/cache_items.h"
 
 namespace BasicTools {
 
@@ -108,6 +109,8 @@ bool InitLoginSession() {
     WriteSystemLog(L"登录", L"登录系统");
     LoadSessionSettings();
     g_regionSync.load()();
+    // The windows read settings and choice lists once for the login from here on.
+    htmlayout::RememberLoginReads(true);
     return true;
   } catch (const std::exception&) {
     // Nothing of a half set-up session may stay behind.

@@ -63,6 +63,20 @@ TEST_F(DbListFill, CellTextsMarksAndRowData) {
 // A rule that reads a row's data must see it when the row's cells are styled, and the
 // data coming after them must not send every cell of the row through the behaviors
 // again.
+// Row ids of every size and sign come out as the server gave them.
+TEST_F(DbListFill, RowIdsKeepTheirDigitsAndSign) {
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutID, StockoutNO, CreateTime) values"
+      "(-12, 'A', '2026-01-05 00:00:00'), (0, 'B', '2026-01-04 00:00:00'), (7, 'C', '2026-01-03 00:00:00'),"
+      "(2147483647, 'D', '2026-01-02 00:00:00'), (-2147483648, 'E', '2026-01-01 00:00:00')");
+  Load(R"(<html><body><table class="listview" id="out" fixedrows="1"></table></body></html>)");
+  ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  const element list = E("#out");
+  std::vector<std::wstring> ids;
+  for (unsigned i = 1; i < list.children_count(); ++i) ids.push_back(list.child(i).get_attribute(L"rec_id", L"?"));
+  EXPECT_EQ(ids, (std::vector<std::wstring>{L"-12", L"0", L"7", L"2147483647", L"-2147483648"}));
+}
+
 TEST_F(DbListFill, RulesReadingTheRowsDataStyleItsCellsOnce) {
   std::string values;
   for (int i = 1; i <= 30; ++i)

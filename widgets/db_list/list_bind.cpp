@@ -392,6 +392,21 @@ class WaitingCells : public htmlayout::dom::kid_maker {
   std::size_t index_;
 };
 
+// A row id as text: std::to_wstring goes through swprintf and its locale, a tenth of a
+// fill's time.
+std::wstring DecimalText(long long v) {
+  wchar_t buf[24];
+  wchar_t* const end = buf + 24;
+  wchar_t* p = end;
+  unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  do {
+    *--p = static_cast<wchar_t>(L'0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (v < 0) *--p = L'-';
+  return std::wstring(p, end);
+}
+
 long long IntegralCell(const db::RowCursor& r, std::size_t pos) {
   switch (r.get_properties(pos).get_data_type()) {
     case soci::dt_integer:
@@ -732,6 +747,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
     bool first = true;
     AfterBindHooks rowHooks;
+    unsigned long long hooklessRowClass = 0;  // as for the cells below
     // A column's cells of one style class name the same hooks: once a cell named none,
     // the next of its class needs no look-up.
     std::vector<unsigned long long> hooklessClass(fields.size(), 0);
@@ -767,7 +783,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           if (t0 == db::dt_string)
             tr.set_attribute_at(ownAttrs, L"rec_id", qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
           else if (IsIntegerType(t0))
-            tr.set_attribute_at(ownAttrs, L"rec_id", std::to_wstring(IntegralCell(row, 0))), hasId = true;
+            tr.set_attribute_at(ownAttrs, L"rec_id", DecimalText(IntegralCell(row, 0))), hasId = true;
         }
       }
       // a row taken back from the last fill may carry an id this one has not
@@ -823,7 +839,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f]) ? 0 : cls;
       }
 
-      RunAfterBindHooks(tr, std::string(), &rec, &rowHooks);
+      if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass)
+        hooklessRowClass = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks) ? 0 : cls;
       if (first && mayWait && WaitingRows::CanWait(tr) && row.KeepRows()) {
         waiting = std::make_shared<WaitingRows>();
         waiting->cursor = std::move(cursor);

@@ -264,6 +264,8 @@ std::map<long long, db_list_behavior::RowVisitor>& Visitors() {
 }
 long long g_nextVisitor = 0x5A17;
 int g_exportPageSize = 0;
+// Set while a page binds its own choice lists (UI thread only).
+bool g_autoBinding = false;
 
 // One page of the export; true when a full page came and the next may follow.
 bool ForEachPage(const element& list, const query_params& q, int page, int size,
@@ -390,7 +392,11 @@ void OnAutoBind(const element& list) {
     method = "bind_select";
   else if (!list.has_attribute(L"type") && tag == L"menu")
     method = "bind_list";
-  if (method) list.xcall(method, {json::value(key)});
+  if (!method) return;
+  const bool outer = g_autoBinding;
+  g_autoBinding = true;
+  list.xcall(method, {json::value(key)});
+  g_autoBinding = outer;
 }
 
 db_list_behavior::db_list_behavior() : behavior(HANDLE_MOUSE | HANDLE_KEY | HANDLE_METHOD_CALL, "db-list") {}
@@ -556,7 +562,9 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
     if (!bq) return result = json::value(false), true;
     const ListBindMode mode = name == "bind_tree" ? Tree : name == "bind_select" ? Dropdown : Options;
     if (!SetQueryWithRetry(list, *bq, argv[0], mode, 1, argv, result)) return true;
-    const bool useCache = list.has_attribute(L"cache");
+    // A window's own bind without `cache` reads afresh (it may follow a write); a
+    // page's open-time binds share the login's rows.
+    const bool useCache = list.has_attribute(L"cache") || (g_autoBinding && LoginReadsRemembered());
     if (mode == Tree) {
       BindTree(list, *bq, result, useCache);
     } else {

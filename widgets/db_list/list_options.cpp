@@ -11,6 +11,7 @@
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/list_sql.h"
+#include "db/sql/table_writes.h"
 #include "db/sql/thread_session.h"
 #include "db/support/md5.h"
 #include "platform/base/textconv.h"
@@ -160,7 +161,7 @@ bool db_list_behavior::RunRowStatement(const std::vector<json::value>& values, c
   }
   if (CCacheItem* item = GetTimedObject(key)) {
     auto* data = dynamic_cast<CACHE_DATA*>(item);
-    if (useCache && data && data->digest == digest) {
+    if (useCache && data && data->digest == digest && !db::WrittenSince(data->readAt, data->lowerSql)) {
       for (const auto& row : data->rows) {
         const json::value map = RowMap(*row);
         TransformRowRecord rec;
@@ -173,6 +174,8 @@ bool db_list_behavior::RunRowStatement(const std::vector<json::value>& values, c
   }
 
   CACHE_DATA* data = nullptr;
+  // Taken before the read: a write made meanwhile must not pass for one already seen.
+  const std::uint64_t readAt = db::LastTableWrite();
   try {
     soci::session& session = local ? LocalConfigSession() : *CreateDbConnection();
     CAnyTypeHolderList holders;
@@ -186,6 +189,8 @@ bool db_list_behavior::RunRowStatement(const std::vector<json::value>& values, c
     if (useCache) {
       data = new CACHE_DATA();
       data->digest = digest;
+      data->lowerSql = db::LowerAscii(ls.sql);
+      data->readAt = readAt;
       PutTimedObject(key, data).lifetime = 0;
       NoteRowCacheName(key);
     }

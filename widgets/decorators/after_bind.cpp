@@ -68,6 +68,14 @@ void Mark(const element& he, const wchar_t* property, const wchar_t* colour, con
 void LoadWeightAlarm() {
   if (g_weightAlarmFlag != -1) return;
   try {
+    std::map<std::string, std::string> copy;
+    if (g_services->GetSysConfigs({"trade_bAlarmWeightColor", "trade_AlarmWeight"}, copy)) {
+      const auto weight = copy.find("trade_AlarmWeight");
+      const auto flag = copy.find("trade_bAlarmWeightColor");
+      g_alarmWeight = weight == copy.end() ? decimal() : decimal(weight->second);
+      g_weightAlarmFlag = flag == copy.end() ? 0 : std::atoi(flag->second.c_str());
+      return;
+    }
     soci::session* s = CreateDbConnection();
     std::string flag, weight;
     soci::indicator ind = soci::i_ok;

@@ -1,5 +1,6 @@
 #include "widgets/layouts/cache_items.h"
 
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -49,7 +50,16 @@ CachedRow CopyCachedRow(const soci::row& r) {
 namespace {
 std::mutex g_rowNamesMutex;
 std::set<std::string> g_rowNames;
+std::atomic<bool> g_loginReads{false};
 }  // namespace
+
+void RememberLoginReads(bool on) {
+  g_loginReads = on;
+}
+
+bool LoginReadsRemembered() {
+  return g_loginReads;
+}
 
 void NoteRowCacheName(const std::string& name) {
   std::lock_guard<std::mutex> lock(g_rowNamesMutex);

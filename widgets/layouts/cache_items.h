@@ -1,6 +1,7 @@
 #pragma once
 // Objects the list framework keeps in the timed object cache (which owns and
 // deletes them): per-user column layouts and the rows of repeated statements.
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -41,11 +42,22 @@ CachedRow CopyCachedRow(const soci::row& r);
 struct CACHE_DATA : CCacheItem {
   std::string digest;  // of the parameter values the rows were read with
   std::vector<std::unique_ptr<CachedRow>> rows;
+  // The statement in lower case and the client's last table write when it was read:
+  // a later write of ours to a table it names makes the rows stale.
+  std::string lowerSql;
+  std::uint64_t readAt = 0;
 };
 
 // Names of the row records stored so far, so that a user change can drop them:
 // the rows may depend on the user's rights.
 void NoteRowCacheName(const std::string& name);
 void RemoveRowCaches();
+
+// While on (from the login to its reset), the choice lists a page binds by itself
+// keep their rows in the row cache whether or not they are marked `cache`, so a
+// catalogue is read once per login however many windows show it. Off, only marked
+// lists are kept. A window that writes such a catalogue calls RemoveRowCaches.
+void RememberLoginReads(bool on);
+bool LoginReadsRemembered();
 
 }  // namespace htmlayout
