@@ -19,6 +19,7 @@
 #include "platform/win/shell.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
+#include "widgets/layouts/cache_items.h"
 #include "services/basic_tools/system_log.h"
 #include "services/ext_command/ext_command.h"
 #include "settings/common/settings_form.h"
@@ -27,8 +28,12 @@
 using htmlayout::dom::element;
 
 namespace sys_config {
-// Nothing in this process keeps g_cfg_sys yet; a cache of the settings is emptied here.
-void AfterSave() {}
+// The login keeps g_cfg_sys and the choice lists; a save (or one whose answer never
+// came) makes the next reader ask the server.
+void AfterSave() {
+  htmlayout::RemoveRowCaches();
+  BasicTools::ForgetSysConfig();
+}
 }  // namespace sys_config
 
 namespace {
@@ -191,6 +196,7 @@ void CSysConfigWindow::OnSave() {
     return CloseWithResult(this, 1);
   }
   if (outcome == settings_form::SaveOutcome::kUnknown) {
+    sys_config::AfterSave();
     settings_form::RestorePageValues(root);
     Load();
   }

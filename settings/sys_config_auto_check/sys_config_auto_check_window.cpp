@@ -149,6 +149,7 @@ void CSysConfigAutoCheckWindow::OnSave() {
     });
     if (outcome == settings_form::SaveOutcome::kFailed) return;
     if (outcome == settings_form::SaveOutcome::kUnknown) {
+      sys_config::AfterSave();
       settings_form::RestorePageValues(root);
       return Load();
     }
