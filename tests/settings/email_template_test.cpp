@@ -1,6 +1,7 @@
 // Mail templates: the name prompt and its uniqueness, loading and clearing the editors,
 // macros at the subject's caret or over the body's selection, and the save that creates
 // a template first when none is chosen.
+#include <algorithm>
 #include <deque>
 
 #include "app/elements/element_helpers.h"
@@ -49,6 +50,20 @@ class EmailTemplateTest : public SettingsTest {
       out += o.get_attribute(L"value", L"") + L":" + o.text();
     }
     return out;
+  }
+  static std::vector<std::wstring> Sorted(const std::wstring& joined) {
+    std::vector<std::wstring> parts;
+    std::wstring cur;
+    for (wchar_t ch : joined + L"|") {
+      if (ch != L'|') {
+        cur += ch;
+        continue;
+      }
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    }
+    std::sort(parts.begin(), parts.end());
+    return parts;
   }
   static std::wstring Editors(htmlayout::CCoolWindow* w) {
     return GetCtrlText(w, "#edt_mailtitle") + L"|" + (GetCtrlBool(w, "#chk_bhtml") ? L"1" : L"0") + L"|" +
@@ -99,6 +114,8 @@ TEST_F(EmailTemplateTest, NamesArePromptedTrimmedAndKeptUnique) {
                                                                                                      : win::IDOK)
         .Text(c.message)
         .Caption(L"雀洛管理系统");
+    const std::wstring currentName =
+        qv::Utf8ToWide(Query("select TemplateName from g_cfg_mailtemplate where TemplateID=" + std::to_string(c.chosen)));
     std::wstring editorsBefore, editorsAfter, nodes;
     Open([&](htmlayout::CCoolWindow* w) {
       if (c.chosen) Choose(w, c.chosen);
@@ -107,19 +124,16 @@ TEST_F(EmailTemplateTest, NamesArePromptedTrimmedAndKeptUnique) {
       editorsAfter = Editors(w);
       nodes = Nodes(w);
     });
-    EXPECT_EQ(Query("select group_concat(TemplateID||':'||TemplateName) from g_cfg_mailtemplate"), c.templates);
-    // The tree is read again after a change; the editors keep what they showed.
-    std::wstring expected;
-    for (const std::string part : {std::string(c.templates)}) expected = qv::Utf8ToWide(part);
+    EXPECT_EQ(Query("select group_concat(r) from (select TemplateID||':'||TemplateName r from g_cfg_mailtemplate order by TemplateID)"), c.templates);
+    // The tree is read again after a change (in the server's order); the editors keep
+    // what they showed.
+    std::wstring expected = qv::Utf8ToWide(c.templates);
     for (auto& ch : expected)
       if (ch == L',') ch = L'|';
-    EXPECT_EQ(nodes, expected);
+    EXPECT_EQ(Sorted(nodes), Sorted(expected));
     EXPECT_EQ(editorsAfter, editorsBefore);
     if (c.answer && std::string(c.button) == "#btn_modify")
-      EXPECT_EQ(prompts, (std::vector<std::wstring>{L"邮件模板名称|请输入邮件模板名称|" +
-                                                    qv::Utf8ToWide(Query("select TemplateName from g_cfg_mailtemplate "
-                                                                         "where TemplateID=" +
-                                                                         std::to_string(c.chosen)))}));
+      EXPECT_EQ(prompts, (std::vector<std::wstring>{L"邮件模板名称|请输入邮件模板名称|" + currentName}));
   }
 }
 
