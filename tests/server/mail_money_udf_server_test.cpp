@@ -124,7 +124,9 @@ TEST_F(MailMoneyUdfOnServer, ATemplateSavedWithMacrosIsReadBackWhole) {
     SetCtrlText(w, "#rt_content", body);
     in::Click(Find(w, L"#btn_save"));
     // The NULL body of the demo shows as empty.
-    in::Click(Find(w, L"#tr_director option[value='38803']"));
+    const element blank = Find(w, L"#tr_director option[value='38803']");
+    EXPECT_TRUE(blank);
+    in::Click(blank);
     loaded = GetCtrlText(w, "#rt_content") + L"|" + GetCtrlText(w, "#edt_mailtitle");
   });
   EXPECT_EQ(loaded, L"|");

@@ -183,11 +183,16 @@ TEST_F(EmailTemplateTest, SaveWritesTheChosenTemplateOrCreatesOneFirst) {
   boxes_.ExpectMessageBox(win::IDYES).Text(L"当前未选中要保存的模板,是否创建新模板?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"邮件标题不能为空!");
   int chosen = 0;
+  std::wstring afterwards;
   Open([&](htmlayout::CCoolWindow* w) {
     in::Click(Find(w, L"#btn_save"));
     chosen = GetCtrlInt(w, "#tr_director", -1);
+    // The refreshed tree still loads what is chosen next.
+    Choose(w, 3);
+    afterwards = Editors(w);
   });
   EXPECT_EQ(chosen, 4);
+  EXPECT_EQ(afterwards, L"空|1|");
   EXPECT_EQ(Query("select TemplateName||':'||MailTitle||':'||bHtml||':'||ifnull(MailBody,'NULL') from "
                   "g_cfg_mailtemplate where TemplateID=4"),
             "新品上市::0:NULL");
