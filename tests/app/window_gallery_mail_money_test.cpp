@@ -64,7 +64,7 @@ TEST_F(WindowGalleryMailMoney, TheTemplateTabShowsTreeAndEditorSideBySide) {
   EXPECT_GT(editor.bottom - editor.top, 200);
   for (const std::string& b : ViewRules(h, "EmailTemplateWindow-menu")) ADD_FAILURE() << b;
   std::filesystem::create_directories(Folder());
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(main->hwnd(), (Folder() / "EmailTemplateWindow-tab.png").wstring()));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "EmailTemplateWindow-tab.png").wstring()));
   EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
   CloseAll();
 }
