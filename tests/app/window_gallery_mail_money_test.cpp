@@ -63,6 +63,45 @@ TEST_F(WindowGalleryMailMoney, TheTemplateTabShowsTreeAndEditorSideBySide) {
   EXPECT_LT(editor.top, tree.bottom);
   EXPECT_GT(editor.bottom - editor.top, 200);
   for (const std::string& b : ViewRules(h, "EmailTemplateWindow-menu")) ADD_FAILURE() << b;
+
+  // As a user types: the root clears the editors, typed text and a macro go into the body,
+  // then into the subject once it had the focus.
+  // `firstLine`: on the element's own text, above the nodes it holds.
+  const auto clickOn = [&](const element& e, bool firstLine = false) {
+    win::RECT at{};
+    if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &at) && at.right > at.left; }, kWait))
+      return false;
+    const int x = firstLine ? at.left + 12 : (at.left + at.right) / 2;
+    const int y = firstLine ? at.top + 8 : (at.top + at.bottom) / 2;
+    return Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+  };
+  const auto shows = [&](const char* id, const std::wstring& text) {
+    return qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          return GetCtrlText(tab, id) == text;
+        },
+        kWait);
+  };
+  EXPECT_TRUE(clickOn(tab->root().find_first(L"#opt_all"), true));
+  EXPECT_TRUE(shows("#rt_content", L""));
+  EXPECT_TRUE(clickOn(tab->root().find_first(L"#rt_content")));
+  EXPECT_TRUE(Xdo({"type", "--delay", "20", "Hello"}));
+  EXPECT_TRUE(shows("#rt_content", L"Hello")) << qv::WideToUtf8(GetCtrlText(tab, "#rt_content"));
+  EXPECT_TRUE(clickOn(tab->root().find_first(L"button.tp[field='cc.CustomerName']")));
+  EXPECT_TRUE(shows("#rt_content", L"Hello{.客户姓名.}")) << qv::WideToUtf8(GetCtrlText(tab, "#rt_content"));
+  EXPECT_TRUE(clickOn(tab->root().find_first(L"#edt_mailtitle")));
+  EXPECT_TRUE(Xdo({"type", "--delay", "20", "Hi"}));
+  EXPECT_TRUE(clickOn(tab->root().find_first(L"button.tp[field='cc.NickName']")));
+  EXPECT_TRUE(shows("#edt_mailtitle", L"Hi{.客户网名.}")) << qv::WideToUtf8(GetCtrlText(tab, "#edt_mailtitle"));
+  std::string seen;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "document.querySelector('#rt_content').value", &seen) &&
+               seen == "Hello{.客户姓名.}";
+      },
+      kWait))
+      << seen;
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "EmailTemplateWindow-tab.png").wstring()));
   EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
