@@ -1,7 +1,5 @@
 #include "settings/common/named_record.h"
 
-#include "app/elements/element_helpers.h"
-
 namespace settings {
 
 bool NameTakenByOther(const std::wstring& name, const std::wstring* original, long long count) {
@@ -19,10 +17,7 @@ int FormResultCode(const json::value& result) {
   if (!result.is_map()) return -1;
   const json::value code = result.get_item("code");
   if (!code.is_int()) return -1;
-  if (code.get(0) != 0) {
-    const std::wstring error = ValueToText(result.get_item("error"), L"", false);
-    if (error.find(L"Duplicate entry") != std::wstring::npos) return -2;
-  }
+  if (code.get(0) == kServerDuplicateKey) return -2;
   return code.get(0);
 }
 

@@ -8,6 +8,9 @@
 
 namespace settings {
 
+// The server's status for a row its unique key refuses.
+inline constexpr int kServerDuplicateKey = 1062;
+
 // Whether `name`, found `count` times, belongs to another record. `original` is the name
 // loaded into the edit (null for a new record or when none was loaded).
 bool NameTakenByOther(const std::wstring& name, const std::wstring* original, long long count);

@@ -7,11 +7,13 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
+#include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/named_record.h"
 
 using htmlayout::dom::element;
 
@@ -26,10 +28,7 @@ long long FirstInt(const char* sql, const db::SqlValues& values) {
 }
 
 // The server refuses a second template of a name (a save racing another client's).
-bool DuplicateName(const std::exception& e) {
-  const std::string what = e.what();
-  return what.find("Duplicate entry") != std::string::npos || what.find("1062") != std::string::npos;
-}
+bool DuplicateName(const std::exception& e) { return db::ErrorCode(e) == settings::kServerDuplicateKey; }
 
 }  // namespace
 

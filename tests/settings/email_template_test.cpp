@@ -228,5 +228,22 @@ TEST_F(EmailTemplateTest, SaveWritesTheChosenTemplateOrCreatesOneFirst) {
   EXPECT_EQ(Query("select MailTitle from g_cfg_mailtemplate where TemplateID=1"), "发货通知{.客户姓名.}");
 }
 
+// Two clients counting at once both find a name free: the server's unique key decides,
+// and the loser is told the name is taken.
+TEST_F(EmailTemplateTest, TheServersUniqueNameIsToldAsTaken) {
+  EmptyWhen("SELECT COUNT(*) FROM g_cfg_mailtemplate");
+  for (const char* button : {"#btn_new", "#btn_modify"}) {
+    SCOPED_TRACE(button);
+    answers = {L"会员关怀"};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该模板名称已存在!");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Choose(w, 1);
+      in::Click(Find(w, qv::Utf8ToWide(button).c_str()));
+    });
+  }
+  EmptyWhen("");
+  EXPECT_EQ(Templates(), "1:发货通知:发货通知{.客户姓名.}:0:您的宝贝已发出 2:会员关怀:关怀:1:<p>{.客户城市.}</p> 3:空白模板:空:1:NULL");
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -17,7 +17,7 @@ class InOutEditorsTest : public SettingsTest {
     db_.Exec(R"(
       create table g_cfg_inoutaccountlist(AccountID INTEGER PRIMARY KEY AUTOINCREMENT, AccountName VARCHAR(255) DEFAULT '',
         AccountType INT DEFAULT 0, Balance DECIMAL(19,4) DEFAULT 0, bBlockUp TINYINT DEFAULT 0, bCHK TINYINT DEFAULT 0,
-        OrderPos INT DEFAULT 0);
+        OrderPos INT DEFAULT 0, UNIQUE(AccountName));
       insert into g_cfg_inoutaccountlist values (1, '现金', 2, 123.45, 0, 0, 3), (2, '支付宝', 1, 9, 0, 1, 8);
       insert into g_cfg_inoutitemlist(ItemID, ItemName, ItemType, bCost) values (1, '房租', 1, 1), (2, '返利', 0, 0);
     )");
@@ -166,6 +166,24 @@ TEST_F(InOutEditorsTest, CataloguePagesRunTheEditorsAndReadTheirListAgain) {
     EXPECT_EQ(runs, (std::vector<std::string>{"new", std::to_string(c.id)}));
     EXPECT_NE(rows.find(L"改名"), std::wstring::npos) << qv::WideToUtf8(rows);
   }
+}
+
+// Two clients counting at once both find a name free: the server's unique key decides,
+// and the loser keeps the dialog with the name told as taken.
+TEST_F(InOutEditorsTest, TheServersUniqueNameIsToldAsTaken) {
+  EmptyWhen("SELECT COUNT(*) FROM g_cfg_inoutaccountlist");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"该账户名已存在!");
+  bool open = false;
+  EXPECT_NE(Run("InOutAccountWindow", nullptr,
+                [&](htmlayout::CCoolWindow* w) {
+                  Type(w, L"#edt_accountname", L"支付宝");
+                  in::Click(Find(w, L"#btn_save"));
+                  open = FirstOpenWindow() == w;
+                }),
+            1);
+  EmptyWhen("");
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Accounts(), "1:现金:2:123.45:0:0:3 2:支付宝:1:9:0:1:8");
 }
 
 }  // namespace

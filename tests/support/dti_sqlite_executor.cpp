@@ -282,7 +282,13 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
         for (int c = 0; c < n; ++c) row.push_back(Cell(st, c, r.columns[static_cast<size_t>(c)].type));
         r.rows.push_back(std::move(row));
       }
-      if (rc != SQLITE_DONE) return DtiResultSet::Error(1064, sqlite3_errmsg(db_));
+      if (rc != SQLITE_DONE) {
+        // A unique key's refusal under the server's own code.
+        const int ext = sqlite3_extended_errcode(db_);
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+          return DtiResultSet::Error(1062, std::string("Duplicate entry: ") + sqlite3_errmsg(db_));
+        return DtiResultSet::Error(1064, sqlite3_errmsg(db_));
+      }
       if (n == 0) changed += sqlite3_changes(db_);
     }
   } catch (const std::exception& e) {
