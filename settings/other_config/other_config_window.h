@@ -1,9 +1,9 @@
 #pragma once
 // "OtherConfigWindow": the small "other" catalogues (reasons, causes, types, money
-// accounts, income and expense items, other units). Parameter: the map {value: page, dbl_type}. With
-// dbl_type 1 a double click chooses the row: its id is left under "select_value"
-// (0 when nothing was chosen) and the window ends with 1. Entries can be added and
-// renamed in either mode.
+// accounts, income and expense items, other units). Parameter: the map {value: page,
+// dbl_type}. With dbl_type 1 a double click chooses the row: its id is left under
+// "select_value" (0 when nothing was chosen) and the window ends with 1. Entries can be
+// added and renamed in either mode.
 #include "app/registry/window_classes.h"
 
 namespace settings {
