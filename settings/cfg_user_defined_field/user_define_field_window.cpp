@@ -38,9 +38,15 @@ void ExecuteNamed(const char* sql, const std::vector<std::pair<const char*, db::
 }  // namespace
 
 const WindowClassRegistration& CUserDefineFieldWindow::Registration() {
-  static const WindowClassRegistration r{"UserDefineFieldWindow", "CUserDefineFieldWindow",
-                                         L"setting/cfg_user_defined_field.html", L"自定义属性", 800, 600, 0x928C0000,
-                                         0x928C0000, 0};
+  static const WindowClassRegistration r{"UserDefineFieldWindow",
+                                         "CUserDefineFieldWindow",
+                                         L"setting/cfg_user_defined_field.html",
+                                         L"自定义属性",
+                                         800,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -50,15 +56,16 @@ void CUserDefineFieldWindow::OnCreate(void*) {
   tree_ = FindCtrl(this, "#tree_user_defined_field");
   list_ = FindCtrl(this, "#option_value_list");
   try {
-    ForEachServerRow("SELECT UdfID, UdfName, UdfClass, bUsed FROM g_cfg_user_defined_field", [&](const soci::row& r) {
-      const long long id = db::CellInt(r, 0);
-      const std::wstring name = qv::Utf8ToWide(db::CellText(r, 1));
-      // Only slot nodes: a class node's text would take its slots with it.
-      if (id < 100 || name.empty()) return true;
-      element node = tree_.find_first(L"option[value='" + std::to_wstring(id) + L"']");
-      if (node) node.set_text(name);
-      return true;
-    });
+    ForEachServerRow("SELECT UdfID, UdfName, UdfClass, bUsed FROM g_cfg_user_defined_field",
+                     [&](const soci::row& r) {
+                       const long long id = db::CellInt(r, 0);
+                       const std::wstring name = qv::Utf8ToWide(db::CellText(r, 1));
+                       // Only slot nodes: a class node's text would take its slots with it.
+                       if (id < 100 || name.empty()) return true;
+                       element node = tree_.find_first(L"option[value='" + std::to_wstring(id) + L"']");
+                       if (node) node.set_text(name);
+                       return true;
+                     });
   } catch (const std::exception&) {
     // The page's captions stay.
   }
@@ -85,7 +92,9 @@ element CUserDefineFieldWindow::CurrentNode(int& value) {
   return node;
 }
 
-bool CUserDefineFieldWindow::OnRowClick(const element& row) { return settings::SelectRow(row); }
+bool CUserDefineFieldWindow::OnRowClick(const element& row) {
+  return settings::SelectRow(row);
+}
 
 void CUserDefineFieldWindow::BindOptions(int udfId) {
   list_.xcall("page_bind", {json::value("setting_udf_get_optvalue_all"), json::value(udfId)});
@@ -122,7 +131,8 @@ void CUserDefineFieldWindow::OnNew() {
   const std::wstring value = Trim(answer);
   if (value.empty()) return ShowMessage(false, L"请输入非空值", hwnd());
   try {
-    ExecuteSql("INSERT INTO g_cfg_udf_option_value(UdfID, OptionValue)VALUES(:UdfID,:OptionValue)", {id, value});
+    ExecuteSql("INSERT INTO g_cfg_udf_option_value(UdfID, OptionValue)VALUES(:UdfID,:OptionValue)",
+               {id, value});
   } catch (const std::exception&) {
     return ShowMessage(false, L"新增失败!", hwnd());
   }
@@ -136,12 +146,14 @@ void CUserDefineFieldWindow::OnModify() {
   const element cell = row.find_first(L"[field=OptionValue]");
   const std::wstring current = cell ? cell.text() : std::wstring();
   std::wstring answer;
-  if (!PromptText(answer, L"请输入要修改的值:", hwnd(), L"修改值", current.c_str(), kPromptLine, nullptr)) return;
+  if (!PromptText(answer, L"请输入要修改的值:", hwnd(), L"修改值", current.c_str(), kPromptLine, nullptr))
+    return;
   const std::wstring value = Trim(answer);
   if (value == current) return;
   try {
-    ExecuteSql("UPDATE g_cfg_udf_option_value SET OptionValue=:OptionValue WHERE OptionValueID=:OptionValueID ",
-               {value, optionId});
+    ExecuteSql(
+        "UPDATE g_cfg_udf_option_value SET OptionValue=:OptionValue WHERE OptionValueID=:OptionValueID ",
+        {value, optionId});
   } catch (const std::exception&) {
     return ShowMessage(false, L"修改失败!", hwnd());
   }

@@ -23,19 +23,28 @@ constexpr wchar_t kNetworkError[] = L"网络错误，请重试";
 
 long long FirstInt(const char* sql, const db::SqlValues& values) {
   long long n = 0;
-  ForEachServerRow(sql, [&](const soci::row& r) { return n = db::CellInt(r, 0), false; }, values);
+  ForEachServerRow(
+      sql, [&](const soci::row& r) { return n = db::CellInt(r, 0), false; }, values);
   return n;
 }
 
 // The server refuses a second template of a name (a save racing another client's).
-bool DuplicateName(const std::exception& e) { return db::ErrorCode(e) == settings::kServerDuplicateKey; }
+bool DuplicateName(const std::exception& e) {
+  return db::ErrorCode(e) == settings::kServerDuplicateKey;
+}
 
 }  // namespace
 
 const WindowClassRegistration& CEmailTemplateWindow::Registration() {
-  static const WindowClassRegistration r{"EmailTemplateWindow", "CEmailTemplateWindow",
-                                         L"setting/config/email_template.html", L"邮件模板", 800, 600,
-                                         0x90CF0000, 0x52000000, 0};
+  static const WindowClassRegistration r{"EmailTemplateWindow",
+                                         "CEmailTemplateWindow",
+                                         L"setting/config/email_template.html",
+                                         L"邮件模板",
+                                         800,
+                                         600,
+                                         0x90CF0000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
@@ -65,7 +74,9 @@ bool CEmailTemplateWindow::HandleEvent(const element& he, unsigned group, void* 
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
-int CEmailTemplateWindow::ChosenTemplate() { return tree_ ? ValueToInt(GetElementValue(tree_), 0) : 0; }
+int CEmailTemplateWindow::ChosenTemplate() {
+  return tree_ ? ValueToInt(GetElementValue(tree_), 0) : 0;
+}
 
 bool CEmailTemplateWindow::OnFocus(const element& target) {
   TitleHadFocus = target.get_attribute(L"id", L"") == L"edt_mailtitle";
@@ -124,7 +135,8 @@ void CEmailTemplateWindow::OnModify() {
   std::wstring current;
   try {
     ForEachServerRow("SELECT TemplateName FROM g_cfg_mailtemplate WHERE TemplateID=:p1 ",
-                     [&](const soci::row& r) { return current = qv::Utf8ToWide(db::CellText(r, 0)), false; }, {id});
+                     [&](const soci::row& r) { return current = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+                     {id});
   } catch (const std::exception&) {
     return ShowMessage(false, kNetworkError, hwnd());
   }
@@ -159,7 +171,8 @@ void CEmailTemplateWindow::OnChosen() {
   if (id >= 1) {
     try {
       ForEachServerRow(
-          "SELECT TemplateName, IFNULL(MailBody, '')AS MailBody, MailTitle, bHtml FROM g_cfg_mailtemplate WHERE "
+          "SELECT TemplateName, IFNULL(MailBody, '')AS MailBody, MailTitle, bHtml FROM g_cfg_mailtemplate "
+          "WHERE "
           "TemplateID=:p1 ",
           [&](const soci::row& r) {
             body = qv::Utf8ToWide(db::CellText(r, 1));

@@ -13,9 +13,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CInOutAccountWindow::Registration() {
-  static const WindowClassRegistration r{"InOutAccountWindow", "CInOutAccountWindow",
-                                         L"setting/config/inout_account.html", L"收支账户", 500, 400, 0x928C0000,
-                                         0x928C0000, 0};
+  static const WindowClassRegistration r{"InOutAccountWindow",
+                                         "CInOutAccountWindow",
+                                         L"setting/config/inout_account.html",
+                                         L"收支账户",
+                                         500,
+                                         400,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -24,7 +30,8 @@ void CInOutAccountWindow::OnCreate(void* param) {
   accountId_ = param ? *static_cast<const int*>(param) : 0;
   if (!param) return SetTitle(L"新建收支账户");
   SetTitle(L"编辑收支账户");
-  FindCtrl(this, "#account_info").xcall("bind", {json::value("cfg_single_account_info"), json::value(accountId_)});
+  FindCtrl(this, "#account_info")
+      .xcall("bind", {json::value("cfg_single_account_info"), json::value(accountId_)});
   name_.set_attribute(L"orig_value", ElementValueText(name_, L""));
 }
 

@@ -14,8 +14,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CInOutItemWindow::Registration() {
-  static const WindowClassRegistration r{"InOutItemWindow", "CInOutItemWindow", L"setting/config/inout_item.html",
-                                         L"收支项目", 500, 400, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"InOutItemWindow",
+                                         "CInOutItemWindow",
+                                         L"setting/config/inout_item.html",
+                                         L"收支项目",
+                                         500,
+                                         400,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 

@@ -9,9 +9,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CMailAccountWindow::Registration() {
-  static const WindowClassRegistration r{"MailAccountWindow", "CMailAccountWindow",
-                                         L"setting/mail_account/mail_account.html", L"邮箱账号", 750, 400,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"MailAccountWindow",
+                                         "CMailAccountWindow",
+                                         L"setting/mail_account/mail_account.html",
+                                         L"邮箱账号",
+                                         750,
+                                         400,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -20,7 +26,9 @@ void CMailAccountWindow::OnCreate(void*) {
   Reload();
 }
 
-void CMailAccountWindow::Reload() { settings::BindList(list_, "mail_account__all_display"); }
+void CMailAccountWindow::Reload() {
+  settings::BindList(list_, "mail_account__all_display");
+}
 
 bool CMailAccountWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
@@ -36,7 +44,9 @@ bool CMailAccountWindow::HandleEvent(const element& he, unsigned group, void* pr
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
-bool CMailAccountWindow::OnRowClick(const element& row) { return settings::SelectRow(row); }
+bool CMailAccountWindow::OnRowClick(const element& row) {
+  return settings::SelectRow(row);
+}
 
 void CMailAccountWindow::OnNew() {
   if (RunWindowModalByName("MailAccountDetailWindow", hwnd(), nullptr, nullptr) == 1) Reload();
@@ -52,8 +62,10 @@ void CMailAccountWindow::OnDelete() {
   const int id = settings::RowId(settings::CurrentRow(list_));
   if (id == 0) return;
   if (!settings::RunChange(hwnd(), "DELETE FROM g_cfg_mailaccount WHERE AccountID=:p1", {id},
-                           {settings::StoredRows::kNone, "SELECT AccountID FROM g_cfg_mailaccount WHERE AccountID=:p1",
-                            {id}, L"删除成功"}))
+                           {settings::StoredRows::kNone,
+                            "SELECT AccountID FROM g_cfg_mailaccount WHERE AccountID=:p1",
+                            {id},
+                            L"删除成功"}))
     return;
   ShowMessage(false, L"删除成功!", hwnd());
   // A row left in the list could be edited and saved into nothing.

@@ -20,29 +20,39 @@ using htmlayout::dom::element;
 namespace {
 
 // The password is left out: the page never holds the stored one.
-const char kLoad[] = "SELECT AccountName, LoginName, Smtp, SmtpPort, bBlockUp FROM g_cfg_mailaccount WHERE AccountID=:p1";
+const char kLoad[] =
+    "SELECT AccountName, LoginName, Smtp, SmtpPort, bBlockUp FROM g_cfg_mailaccount WHERE AccountID=:p1";
 const char kUpdate[] =
-    "UPDATE g_cfg_mailaccount SET AccountName=:p1, LoginName=:p2, LoginPwd=:p3,  Smtp=:p4, SmtpPort=:p5, bBlockUp=:p6 "
+    "UPDATE g_cfg_mailaccount SET AccountName=:p1, LoginName=:p2, LoginPwd=:p3,  Smtp=:p4, SmtpPort=:p5, "
+    "bBlockUp=:p6 "
     "WHERE AccountID=:p7 ";
 const char kUpdateKeepingPassword[] =
     "UPDATE g_cfg_mailaccount SET AccountName=:p1, LoginName=:p2, Smtp=:p3, SmtpPort=:p4, bBlockUp=:p5 "
     "WHERE AccountID=:p6 ";
 const char kInsert[] =
-    "INSERT INTO g_cfg_mailaccount SET AccountName=:p1, LoginName=:p2, LoginPwd=:p3,  Smtp=:p4, SmtpPort=:p5, "
+    "INSERT INTO g_cfg_mailaccount SET AccountName=:p1, LoginName=:p2, LoginPwd=:p3,  Smtp=:p4, "
+    "SmtpPort=:p5, "
     "bBlockUp=:p6";
 
 long long FirstInt(const char* sql, const db::SqlValues& values) {
   long long n = 0;
-  ForEachServerRow(sql, [&](const soci::row& r) { return n = db::CellInt(r, 0), false; }, values);
+  ForEachServerRow(
+      sql, [&](const soci::row& r) { return n = db::CellInt(r, 0), false; }, values);
   return n;
 }
 
 }  // namespace
 
 const WindowClassRegistration& CMailAccountDetailWindow::Registration() {
-  static const WindowClassRegistration r{"MailAccountDetailWindow", "CMailAccountDetailWindow",
-                                         L"setting/mail_account/mail_account_detail.html", L"邮箱账号信息", 420, 360,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"MailAccountDetailWindow",
+                                         "CMailAccountDetailWindow",
+                                         L"setting/mail_account/mail_account_detail.html",
+                                         L"邮箱账号信息",
+                                         420,
+                                         360,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -72,8 +82,7 @@ bool CMailAccountDetailWindow::ReadForm(Form& f) {
   f.name = GetCtrlText(this, "[field='AccountName']", L"");
   f.blocked = GetCtrlBool(this, "[field='bBlockUp']", false);
   const wchar_t* missing = nullptr;
-  if (Trim(f.login).empty())
-    missing = L"邮箱账号为空!";
+  if (Trim(f.login).empty()) missing = L"邮箱账号为空!";
   // An existing account keeps its stored password when the edit is left empty.
   else if (accountId_ == 0 && Trim(f.password).empty())
     missing = L"邮箱账号密码为空!";
@@ -100,7 +109,8 @@ void CMailAccountDetailWindow::OnTest() {
   std::wstring password = f.password, error;
   if (Trim(password).empty() && !CrmUtils::ReadMailAccountPassword(accountId_, password))
     return ShowMessage(false, L"测试失败:无法读取该账号已保存的密码", hwnd());
-  if (CrmUtils::SendMail(f.login, password, f.smtp, port, f.name, f.login, L"测试邮件", L"测试邮件", false, error))
+  if (CrmUtils::SendMail(f.login, password, f.smtp, port, f.name, f.login, L"测试邮件", L"测试邮件", false,
+                         error))
     return ShowMessage(false, L"发送成功,可登录该账号查看是否收到邮件!", hwnd());
   ShowMessage(false, L"测试失败:" + error, hwnd());
 }
@@ -114,10 +124,13 @@ void CMailAccountDetailWindow::OnSave() {
       soci::session& s = *CreateDbConnection();
       const long long changed =
           Trim(f.password).empty()
-              ? ExecuteCountingRows(s, kUpdateKeepingPassword, {f.name, f.login, f.smtp, f.port, blocked, accountId_})
-              : ExecuteCountingRows(s, kUpdate, {f.name, f.login, f.password, f.smtp, f.port, blocked, accountId_});
+              ? ExecuteCountingRows(s, kUpdateKeepingPassword,
+                                    {f.name, f.login, f.smtp, f.port, blocked, accountId_})
+              : ExecuteCountingRows(s, kUpdate,
+                                    {f.name, f.login, f.password, f.smtp, f.port, blocked, accountId_});
       // An unchanged row counts as not changed: only a row that is gone fails.
-      if (changed == 0 && FirstInt("SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=:p1", {accountId_}) == 0)
+      if (changed == 0 &&
+          FirstInt("SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=:p1", {accountId_}) == 0)
         return ShowMessage(false, L"保存失败!", hwnd());
     } else {
       ExecuteSql(kInsert, {f.name, f.login, f.password, f.smtp, f.port, blocked});

@@ -6,7 +6,8 @@ namespace qvgallery {
 namespace {
 
 htmlayout::CCoolWindow* Active(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
   return w && GetWindowRegistryName(w) == name ? w : nullptr;
 }
 
@@ -51,15 +52,18 @@ TEST_F(WindowGalleryMailMoney, TheTemplateTabShowsTreeAndEditorSideBySide) {
   std::string body;
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
-        return qvdisplay::RunViewScript(h, "document.querySelector('#rt_content').value || "
-                                           "document.querySelector('#rt_content').textContent", &body) &&
+        return qvdisplay::RunViewScript(h,
+                                        "document.querySelector('#rt_content').value || "
+                                        "document.querySelector('#rt_content').textContent",
+                                        &body) &&
                body.find("{.客户城市.}") != std::string::npos;
       },
       kWait))
       << body;
   const win::RECT tree = ScreenRectOf(h, tab->root().find_first(L"#tr_director"));
   const win::RECT editor = ScreenRectOf(h, tab->root().find_first(L"#rt_content"));
-  EXPECT_LE(tree.right, editor.left) << "tree " << tree.left << "-" << tree.right << ", editor " << editor.left;
+  EXPECT_LE(tree.right, editor.left) << "tree " << tree.left << "-" << tree.right << ", editor "
+                                     << editor.left;
   EXPECT_LT(editor.top, tree.bottom);
   EXPECT_GT(editor.bottom - editor.top, 200);
   for (const std::string& b : ViewRules(h, "EmailTemplateWindow-menu")) ADD_FAILURE() << b;
@@ -69,7 +73,8 @@ TEST_F(WindowGalleryMailMoney, TheTemplateTabShowsTreeAndEditorSideBySide) {
   // `firstLine`: on the element's own text, above the nodes it holds.
   const auto clickOn = [&](const element& e, bool firstLine = false) {
     win::RECT at{};
-    if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &at) && at.right > at.left; }, kWait))
+    if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &at) && at.right > at.left; },
+                             kWait))
       return false;
     const int x = firstLine ? at.left + 12 : (at.left + at.right) / 2;
     const int y = firstLine ? at.top + 8 : (at.top + at.bottom) / 2;
@@ -93,7 +98,8 @@ TEST_F(WindowGalleryMailMoney, TheTemplateTabShowsTreeAndEditorSideBySide) {
   EXPECT_TRUE(clickOn(tab->root().find_first(L"#edt_mailtitle")));
   EXPECT_TRUE(Xdo({"type", "--delay", "20", "Hi"}));
   EXPECT_TRUE(clickOn(tab->root().find_first(L"button.tp[field='cc.NickName']")));
-  EXPECT_TRUE(shows("#edt_mailtitle", L"Hi{.客户网名.}")) << qv::WideToUtf8(GetCtrlText(tab, "#edt_mailtitle"));
+  EXPECT_TRUE(shows("#edt_mailtitle", L"Hi{.客户网名.}"))
+      << qv::WideToUtf8(GetCtrlText(tab, "#edt_mailtitle"));
   std::string seen;
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
@@ -124,9 +130,10 @@ TEST_F(WindowGalleryMailMoney, TheUserDefinedFieldsFromTheSettingsMenu) {
         qvview::Pump();
         qvdisplay::RunUntil(
             [&] {
-              return qvdisplay::RunViewScript(w->hwnd(),
-                                              "String(document.querySelectorAll('#option_value_list tr[rec_id]').length)",
-                                              &rows) &&
+              return qvdisplay::RunViewScript(
+                         w->hwnd(),
+                         "String(document.querySelectorAll('#option_value_list tr[rec_id]').length)",
+                         &rows) &&
                      rows == "3";
             },
             kWait);
@@ -172,7 +179,9 @@ TEST_F(WindowGalleryMailMoney, TheMoneyEditorsFromTheCataloguePages) {
         c.editor,
         [&](htmlayout::CCoolWindow* w) {
           broken = Look(w, std::string(c.editor) + "-catalogue");
-          name = w->root().find_first(c.page == 3 ? L"#edt_accountname" : L"#edt_itemname").get_attribute(L"value", L"");
+          name = w->root()
+                     .find_first(c.page == 3 ? L"#edt_accountname" : L"#edt_itemname")
+                     .get_attribute(L"value", L"");
         },
         &seen);
     htmlayout::input::Click(list->root().find_first(c.button));
@@ -192,19 +201,21 @@ TEST_F(WindowGalleryMailMoney, TheMailAccountsAndTheirEditor) {
   std::string rows;
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
-        return qvdisplay::RunViewScript(list->hwnd(), "String(document.querySelectorAll('#tb_list tr[rec_id]').length)",
-                                        &rows) &&
+        return qvdisplay::RunViewScript(
+                   list->hwnd(), "String(document.querySelectorAll('#tb_list tr[rec_id]').length)", &rows) &&
                rows == "2";
       },
       kWait))
       << rows;
   std::filesystem::create_directories(Folder());
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(list->hwnd(), (Folder() / "MailAccountWindow-list.png").wstring()));
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(list->hwnd(), (Folder() / "MailAccountWindow-list.png").wstring()));
   for (const std::string& b : ViewRules(list->hwnd(), "MailAccountWindow-list")) ADD_FAILURE() << b;
   bool seen = false;
   std::vector<std::string> broken;
-  WhenOpen("MailAccountDetailWindow", [&](htmlayout::CCoolWindow* w) { broken = Look(w, "MailAccountDetailWindow-new"); },
-           &seen);
+  WhenOpen(
+      "MailAccountDetailWindow",
+      [&](htmlayout::CCoolWindow* w) { broken = Look(w, "MailAccountDetailWindow-new"); }, &seen);
   htmlayout::input::Click(list->root().find_first(L"#btn_new"));
   qvview::Pump();
   EXPECT_TRUE(seen);

@@ -28,7 +28,8 @@ namespace qvtest {
 namespace {
 
 htmlayout::CCoolWindow* ActiveWindow() {
-  return reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  return reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
 }
 
 class MailMoneyUdfOnServer : public AdminOnServer {
@@ -45,8 +46,10 @@ class MailMoneyUdfOnServer : public AdminOnServer {
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM g_cfg_mailaccount WHERE AccountID NOT BETWEEN 38801 AND 38802");
     ExecuteWithValues(s_, "DELETE FROM g_cfg_mailtemplate WHERE TemplateID NOT BETWEEN 38801 AND 38803");
-    ExecuteWithValues(s_, "UPDATE g_cfg_inoutaccountlist SET AccountName='演示-现金账户', AccountType=2, OrderPos=10 "
-                          "WHERE AccountID=38803");
+    ExecuteWithValues(
+        s_,
+        "UPDATE g_cfg_inoutaccountlist SET AccountName='演示-现金账户', AccountType=2, OrderPos=10 "
+        "WHERE AccountID=38803");
     ExecuteWithValues(s_, "DELETE FROM g_cfg_user_defined_field WHERE UdfID=406");
     ExecuteWithValues(s_, "DELETE FROM g_cfg_udf_option_value WHERE UdfID=406");
     SetHttpSettings(HttpSettings());
@@ -101,12 +104,14 @@ TEST_F(MailMoneyUdfOnServer, AnAccountIsEditedThroughTheCataloguePage) {
     for (const element& tr : Find(w, L"#config_list").select_all(L"tr[rec_id]")) rows += tr.text() + L"|";
   });
   EXPECT_NE(rows.find(L"演示-现金账户二"), std::wstring::npos) << qv::WideToUtf8(rows);
-  EXPECT_EQ(One("SELECT CONCAT(AccountName, ':', AccountType, ':', Balance) FROM g_cfg_inoutaccountlist WHERE "
-                "AccountID=38803"),
-            "演示-现金账户二:3:300.0000");
+  EXPECT_EQ(
+      One("SELECT CONCAT(AccountName, ':', AccountType, ':', Balance) FROM g_cfg_inoutaccountlist WHERE "
+          "AccountID=38803"),
+      "演示-现金账户二:3:300.0000");
   // The server keeps names unique even when a client's count came too late.
-  EXPECT_THROW(ExecuteWithValues(s_, "INSERT INTO g_cfg_inoutaccountlist (AccountName) VALUES ('演示-银行账户')"),
-               std::exception);
+  EXPECT_THROW(
+      ExecuteWithValues(s_, "INSERT INTO g_cfg_inoutaccountlist (AccountName) VALUES ('演示-银行账户')"),
+      std::exception);
 }
 
 TEST_F(MailMoneyUdfOnServer, ATemplateSavedWithMacrosIsReadBackWhole) {
@@ -130,11 +135,14 @@ TEST_F(MailMoneyUdfOnServer, ATemplateSavedWithMacrosIsReadBackWhole) {
     loaded = GetCtrlText(w, "#rt_content") + L"|" + GetCtrlText(w, "#edt_mailtitle");
   });
   EXPECT_EQ(loaded, L"|");
-  EXPECT_EQ(One("SELECT CONCAT(MailTitle, ':', bHtml, ':', CHAR_LENGTH(MailBody)) FROM g_cfg_mailtemplate WHERE "
-                "TemplateName='新品上市'"),
-            "新品{.客户网名.}:1:" + std::to_string(body.size()));
-  EXPECT_EQ(One("SELECT MailBody FROM g_cfg_mailtemplate WHERE TemplateName='新品上市'"), qv::WideToUtf8(body));
-  EXPECT_THROW(ExecuteWithValues(s_, "INSERT INTO g_cfg_mailtemplate SET TemplateName='新品上市'"), std::exception);
+  EXPECT_EQ(
+      One("SELECT CONCAT(MailTitle, ':', bHtml, ':', CHAR_LENGTH(MailBody)) FROM g_cfg_mailtemplate WHERE "
+          "TemplateName='新品上市'"),
+      "新品{.客户网名.}:1:" + std::to_string(body.size()));
+  EXPECT_EQ(One("SELECT MailBody FROM g_cfg_mailtemplate WHERE TemplateName='新品上市'"),
+            qv::WideToUtf8(body));
+  EXPECT_THROW(ExecuteWithValues(s_, "INSERT INTO g_cfg_mailtemplate SET TemplateName='新品上市'"),
+               std::exception);
 }
 
 TEST_F(MailMoneyUdfOnServer, ASlotAndTwoOptionValuesAreSaved) {
@@ -149,12 +157,15 @@ TEST_F(MailMoneyUdfOnServer, ASlotAndTwoOptionValuesAreSaved) {
     in::Click(Find(w, L"#btn_new"));
     in::Click(Find(w, L"#btn_new"));
   });
-  EXPECT_EQ(One("SELECT CONCAT(UdfName, ':', UdfClass, ':', bUsed) FROM g_cfg_user_defined_field WHERE UdfID=406"),
-            "来电时段:4:1");
-  const auto ids = Column("SELECT OptionValueID FROM g_cfg_udf_option_value WHERE UdfID=406 ORDER BY OptionValueID");
+  EXPECT_EQ(
+      One("SELECT CONCAT(UdfName, ':', UdfClass, ':', bUsed) FROM g_cfg_user_defined_field WHERE UdfID=406"),
+      "来电时段:4:1");
+  const auto ids =
+      Column("SELECT OptionValueID FROM g_cfg_udf_option_value WHERE UdfID=406 ORDER BY OptionValueID");
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_NE(ids[0], ids[1]);
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(OptionValue ORDER BY OptionValueID) FROM g_cfg_udf_option_value WHERE UdfID=406"),
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(OptionValue ORDER BY OptionValueID) FROM g_cfg_udf_option_value WHERE "
+                "UdfID=406"),
             "上午,下午");
 }
 
@@ -199,7 +210,8 @@ TEST_F(MailMoneyUdfOnServer, ANewMailAccountIsTestedAndSaved) {
   EXPECT_EQ(listed.find(L".0000"), std::wstring::npos) << qv::WideToUtf8(listed);
   // The senders offered to the mail window: enabled accounts only.
   EXPECT_EQ(Column("SELECT GROUP_CONCAT(AccountID ORDER BY AccountID) FROM (" +
-                   std::string(FindCatalogRecord("mail_account__all_select")->Sql) + ") a WHERE AccountID BETWEEN 38801 AND 38802")
+                   std::string(FindCatalogRecord("mail_account__all_select")->Sql) +
+                   ") a WHERE AccountID BETWEEN 38801 AND 38802")
                 .front(),
             "38801");
 }

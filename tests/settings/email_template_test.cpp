@@ -39,7 +39,9 @@ class EmailTemplateTest : public SettingsTest {
       answers.pop_front();
     });
   }
-  int Open(std::function<void(htmlayout::CCoolWindow*)> act) { return Run("EmailTemplateWindow", nullptr, act); }
+  int Open(std::function<void(htmlayout::CCoolWindow*)> act) {
+    return Run("EmailTemplateWindow", nullptr, act);
+  }
   static void Choose(htmlayout::CCoolWindow* w, int value) {
     in::Click(Find(w, (L"#tr_director option[value='" + std::to_wstring(value) + L"']").c_str()));
   }
@@ -70,8 +72,9 @@ class EmailTemplateTest : public SettingsTest {
            GetCtrlText(w, "#rt_content");
   }
   std::string Templates() {
-    return Query("select group_concat(r, ' ') from (select TemplateID||':'||TemplateName||':'||MailTitle||':'||"
-                 "bHtml||':'||ifnull(MailBody,'NULL') r from g_cfg_mailtemplate order by TemplateID)");
+    return Query(
+        "select group_concat(r, ' ') from (select TemplateID||':'||TemplateName||':'||MailTitle||':'||"
+        "bHtml||':'||ifnull(MailBody,'NULL') r from g_cfg_mailtemplate order by TemplateID)");
   }
 
   std::deque<std::wstring> answers;
@@ -92,14 +95,17 @@ TEST_F(EmailTemplateTest, NamesArePromptedTrimmedAndKeptUnique) {
        "1:发货通知,2:会员关怀,3:空白模板"},
       {"rename to another's", "#btn_modify", 1, L"会员关怀", false, L"该模板名称已存在!",
        "1:发货通知,2:会员关怀,3:空白模板"},
-      {"rename to blanks", "#btn_modify", 2, L"   ", false, L"模板名称不能为空!", "1:发货通知,2:会员关怀,3:空白模板"},
+      {"rename to blanks", "#btn_modify", 2, L"   ", false, L"模板名称不能为空!",
+       "1:发货通知,2:会员关怀,3:空白模板"},
       {"rename, nothing chosen", "#btn_modify", 0, nullptr, false, L"请选择要修改的模板!",
        "1:发货通知,2:会员关怀,3:空白模板"},
-      {"new, taken", "#btn_new", 0, L"空白模板", false, L"该模板名称已存在!", "1:发货通知,2:会员关怀,3:空白模板"},
+      {"new, taken", "#btn_new", 0, L"空白模板", false, L"该模板名称已存在!",
+       "1:发货通知,2:会员关怀,3:空白模板"},
       {"new, blanks", "#btn_new", 1, L" ", false, L"模板名称不能为空!", "1:发货通知,2:会员关怀,3:空白模板"},
       {"new", "#btn_new", 1, L"  促销'; DROP TABLE g_cfg_mailtemplate; -- ", false, L"新建模板成功!",
        "1:发货通知,2:会员关怀,3:空白模板,4:促销'; DROP TABLE g_cfg_mailtemplate; --"},
-      {"rename", "#btn_modify", 4, L"促销", false, L"修改模板成功!", "1:发货通知,2:会员关怀,3:空白模板,4:促销"},
+      {"rename", "#btn_modify", 4, L"促销", false, L"修改模板成功!",
+       "1:发货通知,2:会员关怀,3:空白模板,4:促销"},
       {"delete, nothing chosen", "#btn_delete", 0, nullptr, false, L"请选择要删除的模板!",
        "1:发货通知,2:会员关怀,3:空白模板,4:促销"},
       {"delete answered No", "#btn_delete", 4, nullptr, false, L"确定要删除该模板?",
@@ -110,12 +116,14 @@ TEST_F(EmailTemplateTest, NamesArePromptedTrimmedAndKeptUnique) {
     SCOPED_TRACE(c.name);
     if (c.answer) answers = {c.answer};
     prompts.clear();
-    boxes_.ExpectMessageBox(c.yes ? win::IDYES : c.button == std::string("#btn_delete") && c.chosen ? win::IDNO
-                                                                                                     : win::IDOK)
+    boxes_
+        .ExpectMessageBox(c.yes                                                ? win::IDYES
+                          : c.button == std::string("#btn_delete") && c.chosen ? win::IDNO
+                                                                               : win::IDOK)
         .Text(c.message)
         .Caption(L"雀洛管理系统");
-    const std::wstring currentName =
-        qv::Utf8ToWide(Query("select TemplateName from g_cfg_mailtemplate where TemplateID=" + std::to_string(c.chosen)));
+    const std::wstring currentName = qv::Utf8ToWide(
+        Query("select TemplateName from g_cfg_mailtemplate where TemplateID=" + std::to_string(c.chosen)));
     std::wstring editorsBefore, editorsAfter, nodes;
     Open([&](htmlayout::CCoolWindow* w) {
       if (c.chosen) Choose(w, c.chosen);
@@ -124,7 +132,9 @@ TEST_F(EmailTemplateTest, NamesArePromptedTrimmedAndKeptUnique) {
       editorsAfter = Editors(w);
       nodes = Nodes(w);
     });
-    EXPECT_EQ(Query("select group_concat(r) from (select TemplateID||':'||TemplateName r from g_cfg_mailtemplate order by TemplateID)"), c.templates);
+    EXPECT_EQ(Query("select group_concat(r) from (select TemplateID||':'||TemplateName r from "
+                    "g_cfg_mailtemplate order by TemplateID)"),
+              c.templates);
     // The tree is read again after a change (in the server's order); the editors keep
     // what they showed.
     std::wstring expected = qv::Utf8ToWide(c.templates);
@@ -150,8 +160,8 @@ TEST_F(EmailTemplateTest, ChoosingLoadsTheTemplateAndTheRootClearsTheEditorsWith
     shown.push_back(Editors(w));
     sentForRoot = RequestCount() - before;
   });
-  EXPECT_EQ(shown, (std::vector<std::wstring>{L"关怀|1|<p>{.客户城市.}</p>", L"空|1|", L"发货通知{.客户姓名.}|0|您的宝贝已发出",
-                                              L"|0|"}));
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"关怀|1|<p>{.客户城市.}</p>", L"空|1|",
+                                              L"发货通知{.客户姓名.}|0|您的宝贝已发出", L"|0|"}));
   EXPECT_EQ(sentForRoot, 0u);
 }
 
@@ -202,7 +212,8 @@ TEST_F(EmailTemplateTest, SaveWritesTheChosenTemplateOrCreatesOneFirst) {
   boxes_.ExpectMessageBox(win::IDNO).Text(L"当前未选中要保存的模板,是否创建新模板?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   std::wstring longBody;
-  for (int i = 0; longBody.size() < 3000; ++i) longBody += L"<p>第" + std::to_wstring(i) + L"段{.客户姓名.}</p>";
+  for (int i = 0; longBody.size() < 3000; ++i)
+    longBody += L"<p>第" + std::to_wstring(i) + L"段{.客户姓名.}</p>";
   Open([&](htmlayout::CCoolWindow* w) {
     in::Click(Find(w, L"#btn_save"));
     Choose(w, 4);
@@ -212,8 +223,9 @@ TEST_F(EmailTemplateTest, SaveWritesTheChosenTemplateOrCreatesOneFirst) {
     in::Click(Find(w, L"#btn_save"));
   });
   EXPECT_EQ(Query("select count(*) from g_cfg_mailtemplate"), "4");
-  EXPECT_EQ(Query("select MailTitle||':'||bHtml||':'||length(MailBody) from g_cfg_mailtemplate where TemplateID=4"),
-            "新品{.客户网名.}:1:" + std::to_string(longBody.size()));
+  EXPECT_EQ(
+      Query("select MailTitle||':'||bHtml||':'||length(MailBody) from g_cfg_mailtemplate where TemplateID=4"),
+      "新品{.客户网名.}:1:" + std::to_string(longBody.size()));
   EXPECT_EQ(Query("select MailBody from g_cfg_mailtemplate where TemplateID=4"), qv::WideToUtf8(longBody));
 
   // A refused save says so and changes nothing.
@@ -242,7 +254,9 @@ TEST_F(EmailTemplateTest, TheServersUniqueNameIsToldAsTaken) {
     });
   }
   EmptyWhen("");
-  EXPECT_EQ(Templates(), "1:发货通知:发货通知{.客户姓名.}:0:您的宝贝已发出 2:会员关怀:关怀:1:<p>{.客户城市.}</p> 3:空白模板:空:1:NULL");
+  EXPECT_EQ(Templates(),
+            "1:发货通知:发货通知{.客户姓名.}:0:您的宝贝已发出 2:会员关怀:关怀:1:<p>{.客户城市.}</p> "
+            "3:空白模板:空:1:NULL");
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ class InOutEditorsTest : public SettingsTest {
     in::TypeText(Find(w, id), text);
   }
   std::string Accounts() {
-    return Query("select group_concat(r, ' ') from (select AccountID||':'||AccountName||':'||AccountType||':'||"
-                 "Balance||':'||bBlockUp||':'||bCHK||':'||OrderPos r from g_cfg_inoutaccountlist order by AccountID)");
+    return Query(
+        "select group_concat(r, ' ') from (select AccountID||':'||AccountName||':'||AccountType||':'||"
+        "Balance||':'||bBlockUp||':'||bCHK||':'||OrderPos r from g_cfg_inoutaccountlist order by AccountID)");
   }
   std::string Items() {
-    return Query("select group_concat(r, ' ') from (select ItemID||':'||ItemName||':'||ItemType||':'||bCost||':'||"
-                 "bOtherIn||':'||bBlockUp r from g_cfg_inoutitemlist order by ItemID)");
+    return Query(
+        "select group_concat(r, ' ') from (select ItemID||':'||ItemName||':'||ItemType||':'||bCost||':'||"
+        "bOtherIn||':'||bBlockUp r from g_cfg_inoutitemlist order by ItemID)");
   }
 };
 
@@ -55,15 +57,16 @@ TEST_F(InOutEditorsTest, NamesAreCountedAsEnteredAndOnlyAnotherRowsNameIsRefused
       {"InOutAccountWindow", 0, L"", L"账户名不能为空!", 2, "1:现金:2:123.45:0:0:3 2:支付宝:1:9:0:1:8",
        "1:房租:1:1:0:0 2:返利:0:0:0:0"},
       // Counted as entered: " 现金" is not "现金", and blanks alone are a name.
-      {"InOutAccountWindow", 1, L" 现金", L"保存账户信息成功!", 1, "1: 现金:2:123.45:0:0:3 2:支付宝:1:9:0:1:8",
-       "1:房租:1:1:0:0 2:返利:0:0:0:0"},
+      {"InOutAccountWindow", 1, L" 现金", L"保存账户信息成功!", 1,
+       "1: 现金:2:123.45:0:0:3 2:支付宝:1:9:0:1:8", "1:房租:1:1:0:0 2:返利:0:0:0:0"},
       {"InOutAccountWindow", 0, L"   ", L"保存账户信息成功!", 1,
        "1: 现金:2:123.45:0:0:3 2:支付宝:1:9:0:1:8 3:   :2:0:0:0:0", "1:房租:1:1:0:0 2:返利:0:0:0:0"},
       {"InOutItemWindow", 1, L"房租", L"保存成功!", 1, nullptr, "1:房租:1:1:0:0 2:返利:0:0:0:0"},
       {"InOutItemWindow", 1, L"返利", L"该收支项目名称已存在!", 2, nullptr, "1:房租:1:1:0:0 2:返利:0:0:0:0"},
       {"InOutItemWindow", 0, L"返利", L"该收支项目名称已存在!", 2, nullptr, "1:房租:1:1:0:0 2:返利:0:0:0:0"},
       {"InOutItemWindow", 0, L"  ", L"收支项目名称不能为空!", 2, nullptr, "1:房租:1:1:0:0 2:返利:0:0:0:0"},
-      {"InOutItemWindow", 0, L"快递费", L"保存成功!", 1, nullptr, "1:房租:1:1:0:0 2:返利:0:0:0:0 3:快递费:1:0:0:0"},
+      {"InOutItemWindow", 0, L"快递费", L"保存成功!", 1, nullptr,
+       "1:房租:1:1:0:0 2:返利:0:0:0:0 3:快递费:1:0:0:0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.window) + " " + qv::WideToUtf8(c.name));
@@ -77,7 +80,8 @@ TEST_F(InOutEditorsTest, NamesAreCountedAsEnteredAndOnlyAnotherRowsNameIsRefused
       in::Click(Find(w, L"#btn_save"));
     });
     EXPECT_EQ(result == 1 ? 1 : 2, c.result);
-    EXPECT_EQ(title, account ? (c.id ? L"编辑收支账户" : L"新建收支账户") : (c.id ? L"编辑收支项目" : L"添加收支项目"));
+    EXPECT_EQ(title, account ? (c.id ? L"编辑收支账户" : L"新建收支账户")
+                             : (c.id ? L"编辑收支项目" : L"添加收支项目"));
     if (c.accounts) EXPECT_EQ(Accounts(), c.accounts);
     EXPECT_EQ(Items(), c.items);
   }
@@ -105,8 +109,8 @@ TEST_F(InOutEditorsTest, EditorsLoadTheRowAndNewRecordsStartAsCashAndExpense) {
       const element chosen = type.find_first(L"option:checked");
       shown = GetCtrlText(w, account ? "#edt_accountname" : "#edt_itemname") + L"|" +
               (chosen ? chosen.text() : L"?") + L"|" +
-              (account ? GetCtrlText(w, "#edt_orderpos") : std::to_wstring(GetCtrlBool(w, "#sel_bcost"))) + L"|" +
-              std::to_wstring(GetCtrlBool(w, account ? "#sel_bchk" : "#sel_botherin")) + L"|" +
+              (account ? GetCtrlText(w, "#edt_orderpos") : std::to_wstring(GetCtrlBool(w, "#sel_bcost"))) +
+              L"|" + std::to_wstring(GetCtrlBool(w, account ? "#sel_bchk" : "#sel_botherin")) + L"|" +
               std::to_wstring(GetCtrlBool(w, "#sel_bblockup"));
     });
     EXPECT_EQ(qv::WideToUtf8(shown), c.shown);
@@ -145,8 +149,9 @@ TEST_F(InOutEditorsTest, CataloguePagesRunTheEditorsAndReadTheirListAgain) {
     standIns.Register(c.editor, 1, [&](const StandInRun&, void* param) {
       runs.push_back(param ? std::to_string(*static_cast<int*>(param)) : "new");
       // What the editor would have saved: the list shows it once read again.
-      if (param) db_.Exec(c.page == 3 ? "update g_cfg_inoutaccountlist set AccountName='改名' where AccountID=2"
-                                      : "update g_cfg_inoutitemlist set ItemName='改名' where ItemID=2");
+      if (param)
+        db_.Exec(c.page == 3 ? "update g_cfg_inoutaccountlist set AccountName='改名' where AccountID=2"
+                             : "update g_cfg_inoutitemlist set ItemName='改名' where ItemID=2");
     });
     std::wstring caption, rows, nameShown;
     json::value m = json::value::make_map();

@@ -59,8 +59,9 @@ class MailAccountTest : public SettingsTest {
   Typed Good() const { return {L"shop@example.com", L"s3cret-Pw", L"127.0.0.1", Port(), L"雀洛小店"}; }
   std::wstring Port() const { return std::to_wstring(smtp->port()); }
   std::string Accounts() {
-    return Query("select group_concat(AccountID||':'||AccountName||':'||LoginName||':'||LoginPwd||':'||Smtp||':'||"
-                 "SmtpPort||':'||bBlockUp, '|') from (select * from g_cfg_mailaccount order by AccountID)");
+    return Query(
+        "select group_concat(AccountID||':'||AccountName||':'||LoginName||':'||LoginPwd||':'||Smtp||':'||"
+        "SmtpPort||':'||bBlockUp, '|') from (select * from g_cfg_mailaccount order by AccountID)");
   }
   static std::string Header(const std::string& data, const std::string& name) {
     const std::size_t at = data.find("\r\n" + name + ": ");
@@ -73,7 +74,9 @@ class MailAccountTest : public SettingsTest {
     if (word.rfind(head, 0) != 0) return word;
     return DecodeBase64(word.substr(head.size(), word.size() - head.size() - 2));
   }
-  int Edit(int* id, std::function<void(htmlayout::CCoolWindow*)> act) { return Run("MailAccountDetailWindow", id, act); }
+  int Edit(int* id, std::function<void(htmlayout::CCoolWindow*)> act) {
+    return Run("MailAccountDetailWindow", id, act);
+  }
 
   TempDir dir_;
   std::unique_ptr<SmtpTestServer> smtp;
@@ -98,13 +101,16 @@ TEST_F(MailAccountTest, RequiredFieldsAndTheEmptyNicknameStopBothButtons) {
       if (c.message)
         boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
       else
-        boxes_.ExpectMessageBox(win::IDNO).Text(L"邮箱账号昵称为空,默认将使用邮箱账号!").Caption(L"雀洛管理系统");
+        boxes_.ExpectMessageBox(win::IDNO)
+            .Text(L"邮箱账号昵称为空,默认将使用邮箱账号!")
+            .Caption(L"雀洛管理系统");
       std::wstring name;
-      EXPECT_NE(Edit(nullptr, [&](htmlayout::CCoolWindow* w) {
-                  Fill(w, c.typed);
-                  in::Click(Find(w, button));
-                  name = GetCtrlText(w, "#edt_account_name");
-                }),
+      EXPECT_NE(Edit(nullptr,
+                     [&](htmlayout::CCoolWindow* w) {
+                       Fill(w, c.typed);
+                       in::Click(Find(w, button));
+                       name = GetCtrlText(w, "#edt_account_name");
+                     }),
                 1);
       if (!c.message) EXPECT_EQ(name, blanks);
     }
@@ -128,9 +134,10 @@ TEST_F(MailAccountTest, NewAccountSavedAsTypedWithTheLoginAsNickname) {
             1);
   EXPECT_EQ(title, L"新建邮箱账号");
   EXPECT_EQ(name, L" new@example.com ");
-  EXPECT_EQ(Query("select AccountName||':'||LoginName||':'||LoginPwd||':'||Smtp||':'||SmtpPort||':'||bBlockUp from "
-                  "g_cfg_mailaccount where AccountID=9"),
-            " new@example.com : new@example.com :p'w; --: smtp.example.com:465:1");
+  EXPECT_EQ(
+      Query("select AccountName||':'||LoginName||':'||LoginPwd||':'||Smtp||':'||SmtpPort||':'||bBlockUp from "
+            "g_cfg_mailaccount where AccountID=9"),
+      " new@example.com : new@example.com :p'w; --: smtp.example.com:465:1");
 }
 
 TEST_F(MailAccountTest, TestMailGoesFromAndToTheLoginOverStartTlsOnTheTypedPort) {
@@ -198,7 +205,8 @@ TEST_F(MailAccountTest, StoredPasswordNeverReachesThePage) {
     if (r.sql.find("LoginPwd") == std::string::npos || r.sql.rfind("SELECT LoginPwd", 0) == 0) continue;
     EXPECT_EQ(r.sql.find("SELECT"), std::string::npos) << "the page's load reads no password: " << r.sql;
   }
-  EXPECT_EQ(Query("select AccountName||':'||LoginPwd from g_cfg_mailaccount where AccountID=7"), "客服部:s3cret-Pw");
+  EXPECT_EQ(Query("select AccountName||':'||LoginPwd from g_cfg_mailaccount where AccountID=7"),
+            "客服部:s3cret-Pw");
 
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   Edit(&id, [&](htmlayout::CCoolWindow* w) {

@@ -35,7 +35,9 @@ class UserDefineFieldTest : public SettingsTest {
       answers.pop_front();
     });
   }
-  int Open(std::function<void(htmlayout::CCoolWindow*)> act) { return Run("UserDefineFieldWindow", nullptr, act); }
+  int Open(std::function<void(htmlayout::CCoolWindow*)> act) {
+    return Run("UserDefineFieldWindow", nullptr, act);
+  }
   static element Node(htmlayout::CCoolWindow* w, int value) {
     return Find(w, (L"#tree_user_defined_field option[value='" + std::to_wstring(value) + L"']").c_str());
   }
@@ -43,15 +45,18 @@ class UserDefineFieldTest : public SettingsTest {
     std::wstring values;
     for (const element& cell : Find(w, L"#option_value_list").select_all(L"tr[rec_id] [field=OptionValue]"))
       values += (values.empty() ? L"" : L",") + cell.text();
-    return GetCtrlText(w, "#edt_udf_name") + L"|" + (GetCtrlBool(w, "#chk_bused") ? L"1" : L"0") + L"|" + values;
+    return GetCtrlText(w, "#edt_udf_name") + L"|" + (GetCtrlBool(w, "#chk_bused") ? L"1" : L"0") + L"|" +
+           values;
   }
   std::string Slots() {
-    return Query("select group_concat(r, ' ') from (select UdfID||':'||UdfName||':'||UdfClass||':'||bUsed r from "
-                 "g_cfg_user_defined_field order by UdfID)");
+    return Query(
+        "select group_concat(r, ' ') from (select UdfID||':'||UdfName||':'||UdfClass||':'||bUsed r from "
+        "g_cfg_user_defined_field order by UdfID)");
   }
   std::string Options() {
-    return Query("select group_concat(r, ' ') from (select OptionValueID||':'||UdfID||':'||OptionValue r from "
-                 "g_cfg_udf_option_value order by OptionValueID)");
+    return Query(
+        "select group_concat(r, ' ') from (select OptionValueID||':'||UdfID||':'||OptionValue r from "
+        "g_cfg_udf_option_value order by OptionValueID)");
   }
 
   std::deque<std::wstring> answers;
@@ -76,8 +81,8 @@ TEST_F(UserDefineFieldTest, TreeIsNamedFromTheServerAndASlotShowsItsValues) {
   EXPECT_EQ(hidden, L"none");
   // A class node keeps the previous slot's content; a slot without a row shows as
   // unnamed and off rather than with the previous slot's values.
-  EXPECT_EQ(shown, (std::vector<std::wstring>{L"客户来源|1|朋友介绍,老客户", L"客户来源|1|朋友介绍,老客户", L"|0|", L"|0|",
-                                              L"来电渠道|1|电话"}));
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"客户来源|1|朋友介绍,老客户", L"客户来源|1|朋友介绍,老客户",
+                                              L"|0|", L"|0|", L"来电渠道|1|电话"}));
 }
 
 TEST_F(UserDefineFieldTest, FirstSaveMakesTheRowWithItsClassAndLaterSavesOnlyNameAndFlag) {
@@ -89,9 +94,12 @@ TEST_F(UserDefineFieldTest, FirstSaveMakesTheRowWithItsClassAndLaterSavesOnlyNam
     bool ownerless;
     const char* slots;
   } steps[] = {
-      {405, L"  满意度 ", true, L"保存成功!", false, "101:客户来源:1:1 102::1:0 401:来电渠道:4:1 405:满意度:4:1"},
-      {405, L"满意程度", true, L"保存成功!", false, "101:客户来源:1:1 102::1:0 401:来电渠道:4:1 405:满意程度:9:0"},
-      {405, L"   ", false, L"请输入属性名称!", false, "101:客户来源:1:1 102::1:0 401:来电渠道:4:1 405:满意程度:9:0"},
+      {405, L"  满意度 ", true, L"保存成功!", false,
+       "101:客户来源:1:1 102::1:0 401:来电渠道:4:1 405:满意度:4:1"},
+      {405, L"满意程度", true, L"保存成功!", false,
+       "101:客户来源:1:1 102::1:0 401:来电渠道:4:1 405:满意程度:9:0"},
+      {405, L"   ", false, L"请输入属性名称!", false,
+       "101:客户来源:1:1 102::1:0 401:来电渠道:4:1 405:满意程度:9:0"},
       {4, nullptr, false, L"请选择好对应的自定义属性再进行保存!", true,
        "101:客户来源:1:1 102::1:0 401:来电渠道:4:1 405:满意程度:9:0"},
   };
@@ -114,16 +122,17 @@ TEST_F(UserDefineFieldTest, FirstSaveMakesTheRowWithItsClassAndLaterSavesOnlyNam
     });
     EXPECT_EQ(Slots(), s.slots);
     if (s.node == 405 && s.tick) {
-      EXPECT_EQ(qv::WideToUtf8(nodeText), Query("select UdfName from g_cfg_user_defined_field where UdfID=405"));
+      EXPECT_EQ(qv::WideToUtf8(nodeText),
+                Query("select UdfName from g_cfg_user_defined_field where UdfID=405"));
     }
   }
 }
 
 TEST_F(UserDefineFieldTest, OptionValuesAreAddedAndChangedTrimmed) {
   struct Step {
-    int node;             // clicked first; 0: none
-    const wchar_t* row;   // row double-clicked for a change; null: 新建
-    const wchar_t* answer;  // null: cancelled
+    int node;                // clicked first; 0: none
+    const wchar_t* row;      // row double-clicked for a change; null: 新建
+    const wchar_t* answer;   // null: cancelled
     const wchar_t* message;  // null: none
     const char* options;
   } steps[] = {
@@ -155,8 +164,7 @@ TEST_F(UserDefineFieldTest, OptionValuesAreAddedAndChangedTrimmed) {
     if (s.node == 4) EXPECT_TRUE(prompts.empty()) << "a class node adds nothing";
     if (s.row && s.node == 101)
       EXPECT_EQ(prompts, (std::vector<std::wstring>{std::wstring(L"修改值|请输入要修改的值:|") + s.row}));
-    if (!s.row && s.node == 401)
-      EXPECT_EQ(prompts, (std::vector<std::wstring>{L"输入新增值|输入新增值:|"}));
+    if (!s.row && s.node == 401) EXPECT_EQ(prompts, (std::vector<std::wstring>{L"输入新增值|输入新增值:|"}));
   }
 }
 
@@ -179,7 +187,8 @@ TEST_F(UserDefineFieldTest, FailuresAreToldPerAction) {
       in::Click(Node(w, 101));
       shown = Shown(w);
       if (std::string(c.fail).find("option_value") != std::string::npos) in::Click(Find(w, L"#btn_new"));
-      if (std::string(c.fail).find("user_defined_field") != std::string::npos) in::Click(Find(w, L"#btn_save"));
+      if (std::string(c.fail).find("user_defined_field") != std::string::npos)
+        in::Click(Find(w, L"#btn_save"));
     });
     FailWhen("");
   }
