@@ -279,6 +279,8 @@ int ViewCtlUncached(const element& e) {
   if (CheckList(e, ctl) || ListDropdown(e, ctl)) return CTL_NO;
   // the typing place of an editable drop-down is a text field in the view
   if (ctl == CTL_CAPTION) return CTL_EDIT;
+  // the rich-text editor keeps its text as typed (markup included): a multi-line field
+  if (ctl == CTL_RICHTEXT) return CTL_TEXTAREA;
   return ctl;
 }
 

@@ -332,9 +332,18 @@ bool BuiltinMethod(const element& e, METHOD_PARAMS& p) {
     x.retval = json::value(true);
     return true;
   }
+  if (x.method_name == "doSelectAll") {
+    SetWholeTextSelected(text, true);
+    x.retval = json::value(true);
+    return true;
+  }
+  if (x.method_name == "savePlainText") {
+    x.retval = json::value(EditText(text));
+    return true;
+  }
   // A selection is replaced as a paste would replace it; without one the text goes
-  // in at the caret.
-  if (x.method_name == "replaceBy" && x.argc() >= 1) {
+  // in at the caret. "insertText" is the edits' spelling of the same.
+  if ((x.method_name == "replaceBy" || x.method_name == "insertText") && x.argc() >= 1) {
     const std::wstring with = x.argv[0].is_string() ? x.argv[0].get_chars() : x.argv[0].to_string();
     InsertAtCaret(text, with);
     x.retval = json::value(true);

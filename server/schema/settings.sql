@@ -103,7 +103,8 @@ CREATE TABLE `g_cfg_inoutaccountlist` (
   `bCHK` TINYINT NULL DEFAULT 0,
   `InOutAccountRecord` VARCHAR(255) NULL DEFAULT '',
   `OrderPos` INT NULL DEFAULT 0,
-  PRIMARY KEY (`AccountID`)
+  PRIMARY KEY (`AccountID`),
+  UNIQUE KEY `UK_AccountName` (`AccountName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_inoutitemlist` (
@@ -114,7 +115,8 @@ CREATE TABLE `g_cfg_inoutitemlist` (
   `InOutItemRecord` VARCHAR(255) NULL DEFAULT '',
   `ItemName` VARCHAR(255) NULL DEFAULT '',
   `ItemType` INT NULL DEFAULT 0,
-  PRIMARY KEY (`ItemID`)
+  PRIMARY KEY (`ItemID`),
+  UNIQUE KEY `UK_ItemName_ItemType` (`ItemName`, `ItemType`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_interfacelist` (
@@ -218,17 +220,18 @@ CREATE TABLE `g_cfg_mailaccount` (
   `LoginName` VARCHAR(255) NULL DEFAULT '',
   `LoginPwd` VARCHAR(255) NULL DEFAULT '',
   `Smtp` VARCHAR(255) NULL DEFAULT '',
-  `SmtpPort` DECIMAL(19,4) NULL DEFAULT 0,
+  `SmtpPort` VARCHAR(16) NULL DEFAULT '25',
   PRIMARY KEY (`AccountID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_mailtemplate` (
   `TemplateID` INT NOT NULL AUTO_INCREMENT,
   `bHtml` TINYINT NULL DEFAULT 0,
-  `MailBody` VARCHAR(255) NULL DEFAULT '',
+  `MailBody` TEXT NULL,
   `MailTitle` VARCHAR(255) NULL DEFAULT '',
   `TemplateName` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`TemplateID`)
+  PRIMARY KEY (`TemplateID`),
+  UNIQUE KEY `UK_TemplateName` (`TemplateName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_maplist` (
@@ -466,9 +469,11 @@ CREATE TABLE `g_cfg_treelist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_udf_option_value` (
-  `OptionValueID` INT NULL DEFAULT 0,
+  `OptionValueID` INT NOT NULL AUTO_INCREMENT,
   `UdfID` INT NULL DEFAULT 0,
-  `OptionValue` VARCHAR(255) NULL DEFAULT ''
+  `OptionValue` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`OptionValueID`),
+  KEY `IX_UdfID` (`UdfID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_ui_layout` (

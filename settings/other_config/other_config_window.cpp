@@ -1,6 +1,7 @@
 #include "settings/other_config/other_config_window.h"
 
 #include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/pickers.h"
 #include "settings/common/catalog_helpers.h"
@@ -18,11 +19,8 @@ const char kRenamedOther[] =
 
 const OtherConfigPage kPages[] = {
     {1, L"退换原因", "cfg_sellback_reason", 1, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther},
-    {4, L"收支项目", "cfg_all_inoutitem", 0,
-     "INSERT INTO g_cfg_inoutitemlist (ItemName, ItemType, bBlockUp, bCost, bOtherIn) VALUES(:ItemName, 0, 0, 0, 0)",
-     "UPDATE g_cfg_inoutitemlist SET ItemName=:ItemName WHERE ItemID=:ItemID",
-     "SELECT ItemID FROM g_cfg_inoutitemlist WHERE ItemName=:ItemName",
-     "SELECT ItemID FROM g_cfg_inoutitemlist WHERE ItemName=:ItemName AND ItemID=:ItemID"},
+    {3, L"收支账户", "cfg_all_account", 0, nullptr, nullptr, nullptr, nullptr, false, "InOutAccountWindow"},
+    {4, L"收支项目", "cfg_all_inoutitem", 0, nullptr, nullptr, nullptr, nullptr, false, "InOutItemWindow"},
     {5, L"其它单位", "cfg_other_unit_info_all", 0, "cfg_insert_other_unit",
      "UPDATE g_cfg_otherunits SET UnitName=:UnitName WHERE UnitID=:UnitID",
      "SELECT UnitID FROM g_cfg_otherunits WHERE UnitName=:UnitName",
@@ -70,6 +68,8 @@ void COtherConfig::OnCreate(void* param) {
   if (!page_) return;  // an unknown page stays an empty catalogue
   win::SetWindowTextW(hwnd(), page_->title);
   SetCtrlText(this, "#title", page_->title);
+  // The editor takes the name with the rest of the record.
+  if (page_->editor) FindCtrl(this, "#name_box").set_style_attribute(L"display", L"none");
   Reload();
 }
 
@@ -149,7 +149,7 @@ bool COtherConfig::OnRowClick(const element& row) {
   if (!page_ || settings::RowId(row) == 0) return false;
   settings::SelectRow(row);
   // The name is the first shown column after the id.
-  element cell = row.find_first(L"td[field=ListValue],td[field=ItemName],td[field=UnitName]");
+  element cell = row.find_first(L"td[field=ListValue],td[field=ItemName],td[field=UnitName],td[field=AccountName]");
   if (cell) SetCtrlText(this, "#item_name", cell.text());
   return false;
 }
@@ -163,8 +163,13 @@ bool COtherConfig::ValidName(std::wstring& name) {
   return true;
 }
 
+void COtherConfig::RunEditor(int* id) {
+  if (RunWindowModalByName(page_->editor, hwnd(), id, nullptr) == 1) Reload();
+}
+
 void COtherConfig::OnAdd() {
   if (!page_) return;
+  if (page_->editor) return RunEditor(nullptr);
   std::wstring name;
   if (!ValidName(name)) return;
   db::SqlValues values;
@@ -183,6 +188,10 @@ void COtherConfig::OnEdit() {
   if (id == 0) {
     settings::Warn(hwnd(), L"请先选择要修改的项目!");
     return;
+  }
+  if (page_->editor) {
+    int edited = id;
+    return RunEditor(&edited);
   }
   std::wstring name;
   if (!ValidName(name)) return;

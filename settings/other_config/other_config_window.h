@@ -1,9 +1,9 @@
 #pragma once
-// "OtherConfigWindow": the small "other" catalogues (reasons, causes, types, income
-// and expense items, other units). Parameter: the map {value: page, dbl_type}. With
-// dbl_type 1 a double click chooses the row: its id is left under "select_value"
-// (0 when nothing was chosen) and the window ends with 1. Entries can be added and
-// renamed in either mode.
+// "OtherConfigWindow": the small "other" catalogues (reasons, causes, types, money
+// accounts, income and expense items, other units). Parameter: the map {value: page,
+// dbl_type}. With dbl_type 1 a double click chooses the row: its id is left under
+// "select_value" (0 when nothing was chosen) and the window ends with 1. Entries can be
+// added and renamed in either mode.
 #include "app/registry/window_classes.h"
 
 namespace settings {
@@ -23,6 +23,9 @@ struct OtherConfigPage {
   const char* namedSql;
   const char* renamedSql;
   bool tree = false;  // causes: shown as a tree (one node per cause under its parent)
+  // Pages whose records have more than a name: 新增 and 修改 run this editor (no
+  // parameter, or an int* holding the row's id) and read the list again when it answers 1.
+  const char* editor = nullptr;
 };
 
 // The page, null for an unknown one.
@@ -47,6 +50,7 @@ class COtherConfig : public CBaseWindow {
   void OnAdd();
   void OnEdit();
   bool ValidName(std::wstring& name);
+  void RunEditor(int* id);
 
   json::value* map_ = nullptr;
   const settings::OtherConfigPage* page_ = nullptr;

@@ -87,7 +87,7 @@ TEST_F(OtherConfigTest, NothingChosenOrUnknownPageReturnsZero) {
   struct Case {
     int page;
     bool emptyList;
-  } cases[] = {{1, false}, {3, true}, {-1, true}};
+  } cases[] = {{1, false}, {2, true}, {-1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     const size_t before = RequestCount();
@@ -114,7 +114,6 @@ TEST_F(OtherConfigTest, AddedEntryKeepsItsTextAndCanBePicked) {
     const char* table;
   } cases[] = {
       {10, "select ListValue from g_cfg_otherlist where ListType=8 and RecID="},
-      {4, "select ItemName from g_cfg_inoutitemlist where ItemID="},
       {5, "select UnitName from g_cfg_otherunits where UnitID="},
   };
   const std::wstring name = L"退货'; DELETE FROM g_cfg_otherlist; --";

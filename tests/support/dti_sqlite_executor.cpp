@@ -13,6 +13,63 @@ namespace qvtest {
 
 namespace {
 
+// The server's "INSERT INTO t SET a=x, b=y" as SQLite's "INSERT INTO t (a, b) VALUES (x, y)";
+// the statement stays as it was when it is not of that form.
+std::string InsertSetAsValues(const std::string& sql) {
+  std::size_t i = 0;
+  const auto blanks = [&] {
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+  };
+  const auto word = [&](const char* w) {
+    blanks();
+    const std::size_t n = std::char_traits<char>::length(w);
+    if (strncasecmp(sql.c_str() + i, w, n) != 0 || (i + n < sql.size() && !std::isspace(static_cast<unsigned char>(sql[i + n]))))
+      return false;
+    i += n;
+    return true;
+  };
+  if (!word("INSERT") || !word("INTO")) return sql;
+  blanks();
+  const std::size_t tableStart = i;
+  while (i < sql.size() && !std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+  const std::string table = sql.substr(tableStart, i - tableStart);
+  if (table.empty() || !word("SET")) return sql;
+  std::vector<std::string> columns, values;
+  std::string cur;
+  int depth = 0;
+  char quote = 0;
+  const auto take = [&] {
+    const std::size_t eq = cur.find('=');
+    if (eq == std::string::npos) return false;
+    columns.push_back(cur.substr(0, eq));
+    values.push_back(cur.substr(eq + 1));
+    cur.clear();
+    return true;
+  };
+  for (; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      if (!take()) return sql;
+      continue;
+    }
+    cur += c;
+  }
+  if (!take()) return sql;
+  std::string out = "INSERT INTO " + table + " (";
+  for (std::size_t k = 0; k < columns.size(); ++k) out += (k ? "," : "") + columns[k];
+  out += ") VALUES (";
+  for (std::size_t k = 0; k < values.size(); ++k) out += (k ? "," : "") + values[k];
+  return out + ")";
+}
+
 std::string Upper(const char* s) {
   std::string u = s ? s : "";
   for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -150,9 +207,10 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
       }
     }
   }
+  sql = InsertSetAsValues(sql);
   // The server's upsert of a row whose key exists.
-  if (const size_t dup = sql.find(" ON DUPLICATE KEY UPDATE "); dup != std::string::npos)
-    sql.replace(dup, 25, " ON CONFLICT DO UPDATE SET ");
+  if (const size_t dup = sql.find("ON DUPLICATE KEY UPDATE "); dup != std::string::npos)
+    sql.replace(dup, 24, " ON CONFLICT DO UPDATE SET ");
   // The server's way of skipping rows a unique key calls repeated.
   if (strncasecmp(sql.c_str(), "INSERT IGNORE ", 14) == 0) sql = "INSERT OR IGNORE " + sql.substr(14);
   // The server's way of opening a transaction.
@@ -224,7 +282,13 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
         for (int c = 0; c < n; ++c) row.push_back(Cell(st, c, r.columns[static_cast<size_t>(c)].type));
         r.rows.push_back(std::move(row));
       }
-      if (rc != SQLITE_DONE) return DtiResultSet::Error(1064, sqlite3_errmsg(db_));
+      if (rc != SQLITE_DONE) {
+        // A unique key's refusal under the server's own code.
+        const int ext = sqlite3_extended_errcode(db_);
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+          return DtiResultSet::Error(1062, std::string("Duplicate entry: ") + sqlite3_errmsg(db_));
+        return DtiResultSet::Error(1064, sqlite3_errmsg(db_));
+      }
       if (n == 0) changed += sqlite3_changes(db_);
     }
   } catch (const std::exception& e) {

@@ -1,0 +1,181 @@
+#include "settings/cfg_user_defined_field/user_define_field_window.h"
+
+#include <soci/soci.h>
+
+#include <exception>
+
+#include "app/common/dialogs.h"
+#include "app/common/prompt.h"
+#include "app/elements/element_helpers.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "settings/common/catalog_helpers.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+const char kSaveSlot[] =
+    "INSERT INTO g_cfg_user_defined_field(UdfID, UdfName, bUsed, UdfClass)VALUES(:UdfID, :UdfName, :bUsed, "
+    ":bUdfClass)ON DUPLICATE KEY UPDATE UdfName=:UdfName, bUsed=:bUsed ";
+
+// Values by name: the upsert names UdfName and bUsed twice.
+void ExecuteNamed(const char* sql, const std::vector<std::pair<const char*, db::SqlValue>>& values) {
+  soci::session& s = *CreateDbConnection();
+  CAnyTypeHolderList holders;
+  soci::statement st(s);
+  for (const auto& [name, value] : values) BindJsonValue(name, st, holders, value);
+  st.alloc();
+  st.prepare(sql);
+  st.define_and_bind();
+  st.execute(true);
+}
+
+}  // namespace
+
+const WindowClassRegistration& CUserDefineFieldWindow::Registration() {
+  static const WindowClassRegistration r{"UserDefineFieldWindow",
+                                         "CUserDefineFieldWindow",
+                                         L"setting/cfg_user_defined_field.html",
+                                         L"自定义属性",
+                                         800,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
+  return r;
+}
+
+CUserDefineFieldWindow::~CUserDefineFieldWindow() = default;
+
+void CUserDefineFieldWindow::OnCreate(void*) {
+  tree_ = FindCtrl(this, "#tree_user_defined_field");
+  list_ = FindCtrl(this, "#option_value_list");
+  try {
+    ForEachServerRow("SELECT UdfID, UdfName, UdfClass, bUsed FROM g_cfg_user_defined_field",
+                     [&](const soci::row& r) {
+                       const long long id = db::CellInt(r, 0);
+                       const std::wstring name = qv::Utf8ToWide(db::CellText(r, 1));
+                       // Only slot nodes: a class node's text would take its slots with it.
+                       if (id < 100 || name.empty()) return true;
+                       element node = tree_.find_first(L"option[value='" + std::to_wstring(id) + L"']");
+                       if (node) node.set_text(name);
+                       return true;
+                     });
+  } catch (const std::exception&) {
+    // The page's captions stay.
+  }
+}
+
+bool CUserDefineFieldWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CUserDefineFieldWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &W::OnNew),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_modify", BUTTON_CLICK, &W::OnModify),
+      QV_EVENT(HANDLE_MOUSE, "#option_value_list tr[rec_id]", MOUSE_DCLICK | SINKING, &W::OnModify),
+      QV_EVENT(HANDLE_MOUSE, "#option_value_list tr[rec_id]", MOUSE_UP, &W::OnRowClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tree_user_defined_field", SELECT_SELECTION_CHANGED, &W::OnSlotChosen),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+}
+
+element CUserDefineFieldWindow::CurrentNode(int& value) {
+  element node = tree_ ? tree_.find_first(L"option:current") : element();
+  value = node ? node.get_attribute_int(L"value", 0) : 0;
+  return node;
+}
+
+bool CUserDefineFieldWindow::OnRowClick(const element& row) {
+  return settings::SelectRow(row);
+}
+
+void CUserDefineFieldWindow::BindOptions(int udfId) {
+  list_.xcall("page_bind", {json::value("setting_udf_get_optvalue_all"), json::value(udfId)});
+}
+
+void CUserDefineFieldWindow::OnSlotChosen() {
+  int id = 0;
+  // A class node keeps what the previous slot showed.
+  if (!CurrentNode(id) || id < 100) return;
+  BindOptions(id);
+  // A slot without a row shows as unnamed and off, not with the previous slot's values.
+  std::wstring name;
+  bool used = false;
+  try {
+    ForEachServerRow("SELECT UdfName, bUsed FROM g_cfg_user_defined_field WHERE UdfID=:UdfID",
+                     [&](const soci::row& r) {
+                       name = qv::Utf8ToWide(db::CellText(r, 0));
+                       used = db::CellInt(r, 1) == 1;
+                       return false;
+                     },
+                     {id});
+  } catch (const std::exception&) {
+    return ShowMessage(false, L"加载信息失败!", hwnd());
+  }
+  SetCtrlText(this, "#edt_udf_name", name);
+  SetCtrlBool(this, "#chk_bused", used);
+}
+
+void CUserDefineFieldWindow::OnNew() {
+  int id = 0;
+  if (!CurrentNode(id) || id < 100) return;
+  std::wstring answer;
+  if (!PromptText(answer, L"输入新增值:", hwnd(), L"输入新增值", L"", kPromptLine, nullptr)) return;
+  const std::wstring value = Trim(answer);
+  if (value.empty()) return ShowMessage(false, L"请输入非空值", hwnd());
+  try {
+    ExecuteSql("INSERT INTO g_cfg_udf_option_value(UdfID, OptionValue)VALUES(:UdfID,:OptionValue)",
+               {id, value});
+  } catch (const std::exception&) {
+    return ShowMessage(false, L"新增失败!", hwnd());
+  }
+  BindOptions(id);
+}
+
+void CUserDefineFieldWindow::OnModify() {
+  const element row = settings::CurrentRow(list_);
+  if (!row) return;
+  const int optionId = settings::RowId(row);
+  const element cell = row.find_first(L"[field=OptionValue]");
+  const std::wstring current = cell ? cell.text() : std::wstring();
+  std::wstring answer;
+  if (!PromptText(answer, L"请输入要修改的值:", hwnd(), L"修改值", current.c_str(), kPromptLine, nullptr))
+    return;
+  const std::wstring value = Trim(answer);
+  if (value == current) return;
+  try {
+    ExecuteSql(
+        "UPDATE g_cfg_udf_option_value SET OptionValue=:OptionValue WHERE OptionValueID=:OptionValueID ",
+        {value, optionId});
+  } catch (const std::exception&) {
+    return ShowMessage(false, L"修改失败!", hwnd());
+  }
+  list_.xcall("refresh", {});
+  ShowMessage(false, L"修改成功!", hwnd());
+}
+
+void CUserDefineFieldWindow::OnSave() {
+  int id = 0;
+  element node = CurrentNode(id);
+  if (!node) return;
+  if (id < 100) return ShowMessage(false, L"请选择好对应的自定义属性再进行保存!", nullptr);
+  const std::wstring name = Trim(GetCtrlText(this, "#edt_udf_name", L""));
+  const int used = GetCtrlInt(this, "#chk_bused", 0) ? 1 : 0;
+  if (name.empty()) return ShowMessage(false, L"请输入属性名称!", hwnd());
+  try {
+    ExecuteNamed(kSaveSlot, {{"UdfID", id}, {"UdfName", name}, {"bUsed", used}, {"bUdfClass", id / 100}});
+  } catch (const std::exception&) {
+    return ShowMessage(false, L"保存失败!", hwnd());
+  }
+  node.set_text(name);
+  ShowMessage(false, L"保存成功!", hwnd());
+}
+
+QV_REGISTER_WINDOW(CUserDefineFieldWindow);
