@@ -40,15 +40,7 @@ const WindowClassRegistration& CStockCheckSpecNewWindow::Registration() {
 
 CStockCheckSpecNewWindow::~CStockCheckSpecNewWindow() { specList_ = element(); }
 
-std::vector<element> CStockCheckSpecNewWindow::Lines() const {
-  std::vector<element> out;
-  const unsigned fixed = specList_ ? static_cast<unsigned>(specList_.get_attribute_int(L"fixedrows", 0)) : 0;
-  for (unsigned i = fixed; specList_ && i < specList_.children_count(); ++i) {
-    const element row = specList_.child(i);
-    if (row.tag() == L"tr") out.push_back(row);
-  }
-  return out;
-}
+std::vector<element> CStockCheckSpecNewWindow::Lines() const { return ListLines(specList_); }
 
 element CStockCheckSpecNewWindow::LineAt(int specId, int positionsId) const {
   for (const element& row : Lines()) {

@@ -32,6 +32,22 @@ bool Ask(win::HWND owner, const std::wstring& text) {
   return win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
 }
 
+std::vector<htmlayout::dom::element> ListLines(const htmlayout::dom::element& list) {
+  std::vector<htmlayout::dom::element> out;
+  const unsigned fixed = list ? static_cast<unsigned>(list.get_attribute_int(L"fixedrows", 0)) : 0;
+  for (unsigned i = fixed; list && i < list.children_count(); ++i) {
+    const htmlayout::dom::element row = list.child(i);
+    if (row.tag() == L"tr") out.push_back(row);
+  }
+  return out;
+}
+
+htmlayout::dom::element LineOfSpec(const htmlayout::dom::element& list, int specId) {
+  for (const htmlayout::dom::element& row : ListLines(list))
+    if (row.get_attribute_int(L"rec_id", 0) == specId) return row;
+  return htmlayout::dom::element();
+}
+
 json::value OpenerMember(const json::value& map, const char* name) {
   const json::value v = GetJsonRowField(name, map);
   return v.is_undefined() ? map.get_item(name) : v;

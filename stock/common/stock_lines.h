@@ -40,6 +40,10 @@ void OpenGivenDocument(htmlayout::CCoolWindow* window, const wchar_t* invalid, c
 
 // The element of a line that shows `field` (the cell or the control in it); fields
 // compare without regard to case, as binding does.
+// The table rows of a lines list past its fixed (header) rows, in list order.
+std::vector<htmlayout::dom::element> ListLines(const htmlayout::dom::element& list);
+// The line of one SKU (its rec_id); none when the list lacks it.
+htmlayout::dom::element LineOfSpec(const htmlayout::dom::element& list, int specId);
 htmlayout::dom::element Cell(const htmlayout::dom::element& row, const wchar_t* field);
 // The cell's text, trimmed; `def` when empty.
 std::wstring CellText(const htmlayout::dom::element& row, const wchar_t* field, const wchar_t* def);
