@@ -97,6 +97,10 @@ const DocumentSet kStockins = {
     "stock_io__stockinlist_by_operationtype",
     "stock_stockin_bprint_preview",
     &PrintStockins,
+    "#stockin_list",
+    "#stockin_detail",
+    "StockinDetailWindow",
+    StockUtils::kStockinNote,
 };
 
 const DocumentSet kStockouts = {
@@ -117,6 +121,10 @@ const DocumentSet kStockouts = {
     "stock_io__stockoutlist_by_operationtype",
     "stock_stockout_bprint_preview",
     &PrintStockouts,
+    "#stockout_list",
+    "#stockout_detail",
+    "StockoutDetailWindow",
+    StockUtils::kStockoutNote,
 };
 
 int StoredStatus(const DocumentSet& docs, int id) {

@@ -49,6 +49,10 @@ struct DocumentSet {
   const char* listByType;
   const char* previewConfig;  // where the search window keeps its print preview choice
   bool (*print)(win::HWND owner, std::vector<int>& ids, const htmlayout::dom::element& list);
+  const char* listSelector;   // the page's document list and lines list
+  const char* linesSelector;
+  const char* detailWindow;   // opened by a double click with the document's id
+  StockUtils::DocumentNoteType noteType;
 };
 extern const DocumentSet kStockins;
 extern const DocumentSet kStockouts;

@@ -48,21 +48,6 @@ const WindowClassRegistration& CStockInSearchWindow::Registration() {
   return r;
 }
 
-CStockInSearchWindow::~CStockInSearchWindow() {
-  list_ = element();
-  detail_ = element();
-  notes_ = element();
-  log_ = element();
-}
-
-void CStockInSearchWindow::OnCreate(void*) {
-  list_ = FindCtrl(this, "#stockin_list");
-  detail_ = FindCtrl(this, "#stockin_detail");
-  notes_ = FindCtrl(this, "#trade_notelist");
-  log_ = FindCtrl(this, "#log_detail");
-  stock_documents_list::AttachLines(stock_documents_list::kStockins, detail_);
-}
-
 bool CStockInSearchWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CStockInSearchWindow;
@@ -85,20 +70,6 @@ bool CStockInSearchWindow::HandleEvent(const element& he, unsigned group, void* 
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-bool CStockInSearchWindow::OnRowClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
-  if (row) stock_documents_list::ShowDocument(stock_documents_list::kStockins, detail_, log_, notes_, stock_documents_list::RowId(row));
-  return true;
-}
-
-bool CStockInSearchWindow::OnRowDoubleClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
-  if (!row) return true;
-  int id = stock_documents_list::RowId(row);
-  RunWindowModalByName("StockinDetailWindow", hwnd(), &id, nullptr);
-  return true;
-}
-
 void CStockInSearchWindow::OnSearch() {
   const int mode = GetCtrlInt(this, "#sel_search_cause", 0);
   const std::wstring keyword = Trim(GetCtrlText(this, "#edit_keyword", L""));
@@ -110,28 +81,11 @@ void CStockInSearchWindow::OnSearch() {
   if (b.key && list_) list_.xcall("page_bind", {json::value(b.key), json::value(b.value)});
 }
 
-void CStockInSearchWindow::OnSearchCancel() {
-  if (list_) list_.xcall("page_bind", {json::value(stock_documents_list::kStockins.listAll)});
-}
-
-bool CStockInSearchWindow::OnTypeChosen(const element& select, void* prm) {
-  stock_documents_list::BindTypeChoice(stock_documents_list::kStockins, list_, select, prm);
-  return true;
-}
-
 void CStockInSearchWindow::OnNewNote() {
   if (!stock_documents_list::AddNoteToChosen(hwnd(), list_, StockUtils::kStockinNote, L"请选择入库单!", L"入库单便签"))
     return;
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
-}
-
-void CStockInSearchWindow::OnChangeNote() { stock_documents_list::ChangeChosenNote(hwnd(), notes_, StockUtils::kStockinNote); }
-
-void CStockInSearchWindow::OnExport() { stock_documents_list::ExportLines(hwnd(), detail_); }
-
-void CStockInSearchWindow::OnPrint() {
-  stock_documents_list::PrintSelected(hwnd(), stock_documents_list::kStockins, list_, GetCtrlBool(this, "#chk_print_preview", true));
 }
 
 QV_REGISTER_WINDOW(CStockInSearchWindow);

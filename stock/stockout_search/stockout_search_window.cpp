@@ -50,21 +50,6 @@ const WindowClassRegistration& CStockOutSearchWindow::Registration() {
   return r;
 }
 
-CStockOutSearchWindow::~CStockOutSearchWindow() {
-  list_ = element();
-  detail_ = element();
-  notes_ = element();
-  log_ = element();
-}
-
-void CStockOutSearchWindow::OnCreate(void*) {
-  list_ = FindCtrl(this, "#stockout_list");
-  detail_ = FindCtrl(this, "#stockout_detail");
-  notes_ = FindCtrl(this, "#trade_notelist");
-  log_ = FindCtrl(this, "#log_detail");
-  stock_documents_list::AttachLines(stock_documents_list::kStockouts, detail_);
-}
-
 bool CStockOutSearchWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CStockOutSearchWindow;
@@ -87,20 +72,6 @@ bool CStockOutSearchWindow::HandleEvent(const element& he, unsigned group, void*
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
-}
-
-bool CStockOutSearchWindow::OnRowClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
-  if (row) stock_documents_list::ShowDocument(stock_documents_list::kStockouts, detail_, log_, notes_, stock_documents_list::RowId(row));
-  return true;
-}
-
-bool CStockOutSearchWindow::OnRowDoubleClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
-  if (!row) return true;
-  int id = stock_documents_list::RowId(row);
-  RunWindowModalByName("StockoutDetailWindow", hwnd(), &id, nullptr);
-  return true;
 }
 
 void CStockOutSearchWindow::OnSearch() {
@@ -129,29 +100,10 @@ void CStockOutSearchWindow::OnSearch() {
   list_.xcall("page_bind", {json::value(b.key), json::value(tradeId)});
 }
 
-void CStockOutSearchWindow::OnSearchCancel() {
-  if (list_) list_.xcall("page_bind", {json::value(stock_documents_list::kStockouts.listAll)});
-}
-
-bool CStockOutSearchWindow::OnTypeChosen(const element& select, void* prm) {
-  stock_documents_list::BindTypeChoice(stock_documents_list::kStockouts, list_, select, prm);
-  return true;
-}
-
 void CStockOutSearchWindow::OnNewNote() {
   if (stock_documents_list::AddNoteToChosen(hwnd(), list_, StockUtils::kStockoutNote, L"请选择出库单", L"出库单便签") &&
       notes_)
     notes_.xcall("refresh", {});
-}
-
-void CStockOutSearchWindow::OnChangeNote() {
-  stock_documents_list::ChangeChosenNote(hwnd(), notes_, StockUtils::kStockoutNote);
-}
-
-void CStockOutSearchWindow::OnExport() { stock_documents_list::ExportLines(hwnd(), detail_); }
-
-void CStockOutSearchWindow::OnPrint() {
-  stock_documents_list::PrintSelected(hwnd(), stock_documents_list::kStockouts, list_, GetCtrlBool(this, "#chk_print_preview", true));
 }
 
 QV_REGISTER_WINDOW(CStockOutSearchWindow);
