@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/common/change_outcome.h"
+#include "app/common/prompt.h"
 #include "db/soci/db_error.h"
 #include "db/sql/guarded_run.h"
 #include "db/soci/soci_adapter.h"
@@ -30,6 +31,31 @@ namespace sellback_list {
 
 void Tell(win::HWND owner, const std::wstring& text) {
   win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_OK);
+}
+
+bool AskNoteText(win::HWND owner, const wchar_t* title, const std::wstring& old, std::wstring& text) {
+  if (!PromptText(text, L"便签内容:", owner, title, old.c_str(), kPromptArea, nullptr)) return false;
+  text = Trim(text);
+  if (!text.empty()) return true;
+  Tell(owner, L"便签不能为空！");
+  return false;
+}
+
+bool AskNoteEdit(win::HWND owner, const element& notes, int& noteId, std::wstring& old, std::wstring& text) {
+  const std::vector<element> rows = CheckedRows(notes, true);
+  if (rows.empty()) {
+    Tell(owner, L"请选择要修改的便签!");
+    return false;
+  }
+  const element note = rows.front();
+  // Only a hint for the user: the statement checks the writer again.
+  if (note.get_attribute_int(L"data-RegOperator", -1) != BasicTools::GetCurrentUserId()) {
+    Tell(owner, L"你不是此条便签的创建者，不能修改此便签!");
+    return false;
+  }
+  noteId = note.get_attribute_int(L"rec_id", 0);
+  old = note.get_attribute(L"data-NoteInfo", L"");
+  return AskNoteText(owner, L"修改内部便签", old, text) && text != old;
 }
 
 bool TellOpResult(win::HWND owner, const OpResult& r, const wchar_t* failed, const wchar_t* done) {

@@ -26,6 +26,14 @@ std::vector<htmlayout::dom::element> CheckedRows(const htmlayout::dom::element& 
 // The first checked row's rec_id (-1 with none checked, 0 without the attribute); the
 // row is kept in *current when given.
 int GetCheckedSellbackId(const htmlayout::dom::element& list, htmlayout::dom::element* current = nullptr);
+// A note's text asked in a box titled `title` (showing `old`), trimmed; false when the
+// user stops or leaves it empty ("便签不能为空！").
+bool AskNoteText(win::HWND owner, const wchar_t* title, const std::wstring& old, std::wstring& text);
+// The first checked note of `notes` and its new text; false when none is checked, it
+// is another user's (a hint only: the statement checks the writer again), the user
+// stops, or the text is empty or unchanged.
+bool AskNoteEdit(win::HWND owner, const htmlayout::dom::element& notes, int& noteId, std::wstring& old,
+                 std::wstring& text);
 // The text of a row's cell by its field name, empty when missing.
 std::wstring RowField(const htmlayout::dom::element& row, const wchar_t* field);
 

@@ -8,7 +8,6 @@
 #include "aftersales/sellback_search/sellback_search_ops.h"
 #include "aftersales/sellback_search/sellback_search_window.h"
 #include "app/binding/record_binding.h"
-#include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
@@ -340,40 +339,17 @@ void CSellbackSearchWindow::OnNewNote() {
     return;
   }
   std::wstring text;
-  if (!PromptText(text, L"便签内容:", hwnd(), L"内部便签", L"", kPromptArea, nullptr)) return;
-  text = Trim(text);
-  if (text.empty()) {
-    sbl::Tell(hwnd(), L"便签不能为空！");
-    return;
-  }
+  if (!sbl::AskNoteText(hwnd(), L"内部便签", L"", text)) return;
   if (!sbl::TellOpResult(hwnd(), sbl::AddSellbackNote(id, text), L"操作失败!", L"便签已添加")) return;
   if (notes_) notes_.xcall("refresh", {});
   if (element log = FindCtrl(this, "#sellback_log")) log.xcall("refresh", {});
 }
 
 void CSellbackSearchWindow::OnChangeNote() {
-  const std::vector<element> rows = sbl::CheckedRows(notes_, true);
-  if (rows.empty()) {
-    sbl::Tell(hwnd(), L"请选择要修改的便签!");
-    return;
-  }
-  const element note = rows.front();
-  // Only a hint for the user: the statement checks the writer again.
-  if (note.get_attribute_int(L"data-RegOperator", -1) != BasicTools::GetCurrentUserId()) {
-    sbl::Tell(hwnd(), L"你不是此条便签的创建者，不能修改此便签!");
-    return;
-  }
+  int noteId = 0;
+  std::wstring old, text;
+  if (!sbl::AskNoteEdit(hwnd(), notes_, noteId, old, text)) return;
   const int id = CurrentId();
-  const int noteId = note.get_attribute_int(L"rec_id", 0);
-  const std::wstring old = note.get_attribute(L"data-NoteInfo", L"");
-  std::wstring text;
-  if (!PromptText(text, L"便签内容:", hwnd(), L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
-  text = Trim(text);
-  if (text.empty()) {
-    sbl::Tell(hwnd(), L"便签不能为空！");
-    return;
-  }
-  if (text == old) return;
   if (!sbl::TellOpResult(hwnd(), sbl::ChangeSellbackNote(id, noteId, old, text), L"操作失败!", L"便签已修改"))
     return;
   if (element log = FindCtrl(this, "#sellback_log"))

@@ -165,6 +165,41 @@ decimal OrderFilterWeight(const std::wstring& text) {
   }
 }
 
+void OrderFilterWeightRange(OrderFilterWhere& w, const char* column, const std::wstring& minText,
+                            const std::wstring& maxText) {
+  const decimal min = OrderFilterWeight(minText);
+  const decimal max = OrderFilterWeight(maxText);
+  if (min.IsZero() && max.IsZero()) return;
+  const std::string c = std::string(" AND ") + column;
+  if (max.IsZero()) {
+    w.Bind(c + ">=?", db::SqlValue(min));
+  } else if (max < min) {
+    throw OrderFilterStop{L"填写重量区间有误!"};
+  } else if (min == max) {
+    w.Bind(c + "=?", db::SqlValue(min));
+  } else {
+    w.Bind(c + " BETWEEN ?", db::SqlValue(min));
+    w.Bind(" AND ?", db::SqlValue(max));
+  }
+}
+
+void OrderFilterIdList(OrderFilterWhere& w, const char* column, const std::vector<int>& ids) {
+  if (ids.empty()) return;
+  db::SqlFilter f;
+  f.AddIdList(column, ids);
+  w.Code(f.text());
+}
+
+void OrderFilterFlagState(OrderFilterWhere& w, const char* column, int state, const std::vector<int>& flags) {
+  const std::string c = std::string(" AND ") + column;
+  if (state == 0)
+    w.Code(c + "=0");
+  else if (state == 1 && flags.empty())
+    w.Code(c + ">0");
+  else if (state == 1)
+    OrderFilterIdList(w, column, flags);
+}
+
 
 int OrderFilterRowCount(const char* table) {
   int n = 0;

@@ -63,6 +63,15 @@ void OrderFilterRange(OrderFilterWhere& w, const std::string& column, const std:
 void OrderFilterCountRange(OrderFilterWhere& w, const char* column, int min, int max, const wchar_t* refusal);
 // A weight bound as the decimal type writes it; a text that is no plain number is 0.
 decimal OrderFilterWeight(const std::wstring& text);
+// The weight boxes' min/max pair, bound: nothing when both are 0, a lower bound without
+// a max, equality or a range; OrderFilterStop "填写重量区间有误!" when max is below min.
+void OrderFilterWeightRange(OrderFilterWhere& w, const char* column, const std::wstring& minText,
+                            const std::wstring& maxText);
+// " AND column IN (...)" of the ids; nothing for none.
+void OrderFilterIdList(OrderFilterWhere& w, const char* column, const std::vector<int>& ids);
+// The flag switch: 0 orders without a flag, 1 those with one of `flags` (any flag when
+// none is picked); any other state adds nothing.
+void OrderFilterFlagState(OrderFilterWhere& w, const char* column, int state, const std::vector<int>& flags);
 
 // Rows of one of the session's filter tables (a name of the code's own).
 int OrderFilterRowCount(const char* table);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
@@ -44,6 +45,21 @@ void BindListAndReset(const element& list, const char* key, const std::vector<js
     list.xcall("page_bind", args);
   }
   if (resetDetails) resetDetails();
+}
+
+bool BindSearchPage(win::HWND owner, const element& list, const char* key, const std::vector<json::value>& values) {
+  if (!key || !list) return true;
+  try {
+    std::vector<json::value> args{json::value(key)};
+    args.insert(args.end(), values.begin(), values.end());
+    json::value r;
+    list.xcall("page_bind", args, &r);
+    if (r.is_map() && !r.get_item("code").is_undefined()) throw std::runtime_error("bind");
+  } catch (const std::exception&) {
+    ShowMessage(false, L"搜索出错！", owner);
+    return false;
+  }
+  return true;
 }
 
 order_search::KeywordSearch BuildSearch(const order_search::KeywordSearchRow* table, std::size_t size, int type,

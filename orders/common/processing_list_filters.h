@@ -35,6 +35,11 @@ int SelectedNodeValue(void* behaviorParams);
 void BindListAndReset(const htmlayout::dom::element& list, const char* key, const std::vector<json::value>& values,
                       const std::function<void()>& resetDetails);
 
+// Pages the list with a keyword search; false, "搜索出错！" told, when the call fails or
+// the list answers with an error code. A null key or a missing list binds nothing.
+bool BindSearchPage(win::HWND owner, const htmlayout::dom::element& list, const char* key,
+                    const std::vector<json::value>& values);
+
 // The keyword search of a desk's table: a refusal, no key, or the key with its
 // values. "%", "_" and "\" typed into a LIKE search match themselves.
 order_search::KeywordSearch BuildSearch(const order_search::KeywordSearchRow* table, std::size_t size, int type,

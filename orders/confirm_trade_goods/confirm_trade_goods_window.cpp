@@ -17,6 +17,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "orders/common/scan_desk.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -506,20 +507,9 @@ void CConfirmTradeGoodsWindow::ScanPicker() {
   };
   if (no.empty()) return refuse(L"工号不能为空");
   SetCtrlText(this, "#edt_pickerno", L"");
-  long long uid = 0;
-  try {
-    ForEachServerRow(
-        "select UID from g_sys_userlist where UserNO=:UserNO AND bPicker=1 ",
-        [&](const soci::row& r) {
-          uid = db::CellInt(r, 0);
-          return false;
-        },
-        {qv::WideToUtf8(no)});
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return;
-  }
-  if (uid <= 0) return refuse(L"该员工不为拣货员或工号不存在 " + no);
+  const long long uid = scan_desk::FindPickerUid(hwnd(), no);
+  if (uid < 0) return;
+  if (uid == 0) return refuse(L"该员工不为拣货员或工号不存在 " + no);
   rememberedPicker_ = static_cast<int>(uid);
   rememberedPickerNo_ = no;
   if (const element picker = FindCtrl(this, "#sel_pickerlist")) picker.set_value(json::value(rememberedPicker_));

@@ -218,18 +218,7 @@ void CTradeFinanceCheckWindow::OnSearch() {
     else
       values.emplace_back(s.values[i]);
   }
-  try {
-    if (s.key && tradeList_) {
-      std::vector<json::value> args{json::value(s.key)};
-      args.insert(args.end(), values.begin(), values.end());
-      json::value r;
-      tradeList_.xcall("page_bind", args, &r);
-      if (r.is_map() && !r.get_item("code").is_undefined()) throw std::runtime_error("bind");
-    }
-  } catch (const std::exception&) {
-    ShowMessage(false, L"搜索出错！", hwnd());
-    return;
-  }
+  if (!processing_filters::BindSearchPage(hwnd(), tradeList_, s.key, values)) return;
   if (const element edit = FindCtrl(this, "#search_keyword")) edit.xcall("selectAll", {json::value(true)});
   ResetDetails();
 }
@@ -327,22 +316,8 @@ bool CTradeFinanceCheckWindow::RunFilter() {
                         integer("#goods_type_count_max", 0), L"填写货品种类数区间有误!");
   OrderFilterCountRange(w, "vt3.SellSkuCount", integer("#goods_total_count_min", 0),
                         integer("#goods_total_count_max", 0), L"填写货品总数区间有误!");
-  {
-    const decimal min = OrderFilterWeight(GetCtrlText(this, "#es_weight_min", L"0.0"));
-    const decimal max = OrderFilterWeight(GetCtrlText(this, "#es_weight_max", L"0.0"));
-    if (!(min.IsZero() && max.IsZero())) {
-      if (max.IsZero()) {
-        w.Bind(" AND vt3.EstimateWeight>=?", db::SqlValue(min));
-      } else if (max < min) {
-        throw OrderFilterStop{L"填写重量区间有误!"};
-      } else if (min == max) {
-        w.Bind(" AND vt3.EstimateWeight=?", db::SqlValue(min));
-      } else {
-        w.Bind(" AND vt3.EstimateWeight BETWEEN ?", db::SqlValue(min));
-        w.Bind(" AND ?", db::SqlValue(max));
-      }
-    }
-  }
+  OrderFilterWeightRange(w, "vt3.EstimateWeight", GetCtrlText(this, "#es_weight_min", L"0.0"),
+                         GetCtrlText(this, "#es_weight_max", L"0.0"));
   if (const std::wstring v = text("#edt_filter_specbarcode"); !v.empty()) {
     std::vector<int> ids;
     try {

@@ -240,20 +240,9 @@ void CPreTradeWindow::OnSearch() {
     ShowMessage(false, s.refusal, hwnd());
     return;
   }
-  try {
-    std::vector<json::value> values;
-    for (const std::wstring& v : s.values) values.emplace_back(v);
-    if (s.key && tradeList_) {
-      std::vector<json::value> args{json::value(s.key)};
-      args.insert(args.end(), values.begin(), values.end());
-      json::value r;
-      tradeList_.xcall("page_bind", args, &r);
-      if (r.is_map() && !r.get_item("code").is_undefined()) throw std::runtime_error("bind");
-    }
-  } catch (const std::exception&) {
-    ShowMessage(false, L"搜索出错！", hwnd());
-    return;
-  }
+  std::vector<json::value> values;
+  for (const std::wstring& v : s.values) values.emplace_back(v);
+  if (!processing_filters::BindSearchPage(hwnd(), tradeList_, s.key, values)) return;
   ResetDetails();
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <exception>
-#include <random>
 #include <string>
 
 #include "app/common/dialogs.h"
@@ -19,6 +18,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "orders/common/scan_desk.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -44,11 +44,6 @@ const char kPackDeskRegisterLog[] =
     "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail) SELECT TradeID,:OperatorID,:OperateLog FROM "
     "g_trade_tradelist WHERE PostID=:SearchNO or TradeNO=:SearchNO or PrintCollectNO=:SearchNO ";
 const char kPackDeskRegisterAgainKey[] = "trade_bre_register_operator";
-
-int PackDeskDeadlockPauseMs() {
-  static std::minstd_rand rng(std::random_device{}());
-  return 100 + static_cast<int>(rng() % 100);
-}
 
 std::string PackDeskLocalText(const char* key) {
   std::string value;
@@ -89,15 +84,7 @@ void CRecordPackerWindow::OnCreate(void*) {
   }
 }
 
-void CRecordPackerWindow::FocusLater(const char* selector) {
-  const std::string sel = selector;
-  SetTimeout(10, [h = hwnd(), sel] {
-    if (!win::IsWindow(h)) return;
-    if (auto* w = dynamic_cast<CRecordPackerWindow*>(
-            reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA))))
-      if (const element e = FindCtrl(w, sel)) e.set_focus();
-  });
-}
+void CRecordPackerWindow::FocusLater(const char* selector) { scan_desk::FocusLater(this, selector); }
 
 bool CRecordPackerWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
@@ -138,30 +125,17 @@ void CRecordPackerWindow::OnGetPacker() {
   packerId_ = 0;
   const std::wstring no = Trim(GetCtrlText(this, "#edit_packer_no"));
   if (no.empty()) return Fail(L"工号不能为空！", "#edit_packer_no");
-  std::wstring name;
-  // a desk waits long between scans: a session closed meanwhile is opened again
-  const db::GuardedResult g = db::GuardedRead(kPackDeskPackerByNo, [&] {
-    name.clear();
-    ForEachServerRow(
-        kPackDeskPackerByNo,
-        [&](const soci::row& r) {
-          packerId_ = static_cast<int>(db::CellInt(r, 0));
-          name = qv::Utf8ToWide(db::CellText(r, 1));
-          return false;
-        },
-        {qv::WideToUtf8(no)});
-  });
-  if (g.outcome != db::GuardedOutcome::kDone) {
-    packerId_ = 0;
-    if (g.reconnectFailed) return fail_.Play();
+  const scan_desk::Employee emp = scan_desk::FindEmployee(kPackDeskPackerByNo, no);
+  if (emp.read.outcome != db::GuardedOutcome::kDone) {
+    if (emp.read.reconnectFailed) return fail_.Play();
     return Fail(L"数据库错误，请重试", nullptr);
   }
-  if (name.empty()) {
-    packerId_ = 0;
+  if (emp.name.empty()) {
     SetCtrlText(this, "#edit_packer_name", L"");
     return Fail(L"该员工号在系统中不存在或者非打包员！", "#edit_packer_no");
   }
-  SetCtrlText(this, "#edit_packer_name", name);
+  packerId_ = emp.uid;
+  SetCtrlText(this, "#edit_packer_name", emp.name);
   // the next packer's number typed over it replaces it
   if (const element e = FindCtrl(this, "#edit_packer_no")) e.xcall("selectAll", {});
   if (const element e = FindCtrl(this, RegisterAgain() ? "#edit_post" : "#edit_watcher_no")) e.set_focus();
@@ -171,30 +145,17 @@ void CRecordPackerWindow::OnGetWatcher() {
   watcherId_ = 0;
   const std::wstring no = Trim(GetCtrlText(this, "#edit_watcher_no"));
   if (no.empty()) return Fail(L"工号不能为空！", "#edit_watcher_no");
-  std::wstring name;
-  // a desk waits long between scans: a session closed meanwhile is opened again
-  const db::GuardedResult g = db::GuardedRead(kPackDeskWatcherByNo, [&] {
-    name.clear();
-    ForEachServerRow(
-        kPackDeskWatcherByNo,
-        [&](const soci::row& r) {
-          watcherId_ = static_cast<int>(db::CellInt(r, 0));
-          name = qv::Utf8ToWide(db::CellText(r, 1));
-          return false;
-        },
-        {qv::WideToUtf8(no)});
-  });
-  if (g.outcome != db::GuardedOutcome::kDone) {
-    watcherId_ = 0;
-    if (g.reconnectFailed) return fail_.Play();
+  const scan_desk::Employee emp = scan_desk::FindEmployee(kPackDeskWatcherByNo, no);
+  if (emp.read.outcome != db::GuardedOutcome::kDone) {
+    if (emp.read.reconnectFailed) return fail_.Play();
     return Fail(L"数据库错误，请重试", nullptr);
   }
-  if (name.empty()) {
-    watcherId_ = 0;
+  if (emp.name.empty()) {
     SetCtrlText(this, "#edit_watcher_name", L"");
     return Fail(L"该员工号在系统中不存在或者非检视员！", "#edit_watcher_no");
   }
-  SetCtrlText(this, "#edit_watcher_name", name);
+  watcherId_ = emp.uid;
+  SetCtrlText(this, "#edit_watcher_name", emp.name);
   FocusLater("#edit_post");
 }
 
@@ -223,7 +184,7 @@ int CRecordPackerWindow::StoreRegistration(const std::wstring& number, const std
       case db::GuardedOutcome::kFailed: break;
     }
     if (attempt == 0 && g.message.find("Deadlock found") != std::string::npos) {
-      win::SleepOnClock(PackDeskDeadlockPauseMs());
+      win::SleepOnClock(scan_desk::DeadlockPauseMs());
       continue;
     }
     return kNotStored;

@@ -3,7 +3,6 @@
 #include <soci/soci.h>
 
 #include <exception>
-#include <random>
 #include <set>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "orders/common/scan_desk.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -36,11 +36,6 @@ const char kSorterCaption[] = "雀洛管理系统";
 const char kSorterOrdersKey[] = "sorter_trade_info";
 const char kSorterPickerByNo[] = "SELECT Uid,Username FROM g_sys_userlist WHERE UserNO = :UserNO AND bPicker=1";
 const char kRecordSorter[] = "call SP_RECORD_SORTER(@Code, @ErrorMsg,:PickerID, :PickerName, :TradeIDs)";
-
-int SorterDeadlockPauseMs() {
-  static std::minstd_rand rng(std::random_device{}());
-  return 100 + static_cast<int>(rng() % 100);
-}
 
 bool SorterAsk(win::HWND owner, const wchar_t* text) {
   return AskYesNo(qv::Utf8ToWide(kSorterCaption).c_str(), owner, text);
@@ -75,15 +70,7 @@ void CRecordSorterWindow::OnCreate(void*) {
   }
 }
 
-void CRecordSorterWindow::FocusLater(const char* selector) {
-  const std::string sel = selector;
-  SetTimeout(10, [h = hwnd(), sel] {
-    if (!win::IsWindow(h)) return;
-    if (auto* w = dynamic_cast<CRecordSorterWindow*>(
-            reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA))))
-      if (const element e = FindCtrl(w, sel)) e.set_focus();
-  });
-}
+void CRecordSorterWindow::FocusLater(const char* selector) { scan_desk::FocusLater(this, selector); }
 
 bool CRecordSorterWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
@@ -117,31 +104,18 @@ void CRecordSorterWindow::OnGetPicker() {
     ShowMessage(false, L"工号不能为空！", hwnd());
     return EmptyAndFocus("#edit_sorter");
   }
-  int uid = 0;
-  std::wstring name;
-  // a desk waits long between scans: a session closed meanwhile is opened again
-  const db::GuardedResult g = db::GuardedRead(kSorterPickerByNo, [&] {
-    name.clear();
-    ForEachServerRow(
-        kSorterPickerByNo,
-        [&](const soci::row& r) {
-          uid = static_cast<int>(db::CellInt(r, 0));
-          name = qv::Utf8ToWide(db::CellText(r, 1));
-          return false;
-        },
-        {qv::WideToUtf8(no)});
-  });
-  if (g.outcome != db::GuardedOutcome::kDone) {
-    if (!g.reconnectFailed) ShowMessage(false, L"网络错误，请重试", hwnd());
+  const scan_desk::Employee emp = scan_desk::FindEmployee(kSorterPickerByNo, no);
+  if (emp.read.outcome != db::GuardedOutcome::kDone) {
+    if (!emp.read.reconnectFailed) ShowMessage(false, L"网络错误，请重试", hwnd());
     return;
   }
-  if (name.empty()) {
+  if (emp.name.empty()) {
     // the picker of an earlier look-up stays
     ShowMessage(false, L"该工号员工在系统中不存在或不为拣货员！", hwnd());
     return EmptyAndFocus("#edit_sorter");
   }
-  pickerId_ = uid;
-  SetCtrlText(this, "#edit_name", name);
+  pickerId_ = emp.uid;
+  SetCtrlText(this, "#edit_name", emp.name);
   EmptyAndFocus("#edit_post");
 }
 
@@ -305,7 +279,7 @@ int CRecordSorterWindow::CallRecordSorter(const std::wstring& pickerName, const 
       case db::GuardedOutcome::kFailed: break;
     }
     if (attempt == 0 && g.message.find("Deadlock found") != std::string::npos) {
-      win::SleepOnClock(SorterDeadlockPauseMs());
+      win::SleepOnClock(scan_desk::DeadlockPauseMs());
       continue;
     }
     if (!g.reconnectFailed) ShowMessage(false, L"保存失败，请稍后重试", hwnd());

@@ -239,22 +239,8 @@ bool CTradeCheckWindow::RunFilter() {
                         integer("#goods_type_count_max", 0), L"填写货品种类数区间有误!");
   OrderFilterCountRange(w, "vt3.SellSkuCount", integer("#goods_total_count_min", 0),
                         integer("#goods_total_count_max", 0), L"填写货品总数区间有误!");
-  {
-    const decimal min = OrderFilterWeight(GetCtrlText(this, "#es_weight_min", L"0.0"));
-    const decimal max = OrderFilterWeight(GetCtrlText(this, "#es_weight_max", L"0.0"));
-    if (!(min.IsZero() && max.IsZero())) {
-      if (max.IsZero()) {
-        w.Bind(" AND vt3.EstimateWeight>=?", db::SqlValue(min));
-      } else if (max < min) {
-        throw OrderFilterStop{L"填写重量区间有误!"};
-      } else if (min == max) {
-        w.Bind(" AND vt3.EstimateWeight=?", db::SqlValue(min));
-      } else {
-        w.Bind(" AND vt3.EstimateWeight BETWEEN ?", db::SqlValue(min));
-        w.Bind(" AND ?", db::SqlValue(max));
-      }
-    }
-  }
+  OrderFilterWeightRange(w, "vt3.EstimateWeight", GetCtrlText(this, "#es_weight_min", L"0.0"),
+                         GetCtrlText(this, "#es_weight_max", L"0.0"));
   switch (integer("#sel_filter_cod", 0)) {
     case -1: w.Code(" AND vt3.ChargeType<>4 "); break;
     case 1: w.Code(" AND vt3.ChargeType=4 "); break;

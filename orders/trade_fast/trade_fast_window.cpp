@@ -15,6 +15,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "orders/common/scan_desk.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -101,15 +102,7 @@ void CTradeFastWindow::OnCreate(void*) {
     SetCtrlAttr(this, "#tab_local_configuration", L"style", L"display:none");
 }
 
-void CTradeFastWindow::FocusLater(const char* selector) {
-  const std::string sel = selector;
-  SetTimeout(10, [h = hwnd(), sel] {
-    if (!win::IsWindow(h)) return;
-    if (auto* w = dynamic_cast<CTradeFastWindow*>(
-            reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA))))
-      if (const element e = FindCtrl(w, sel)) e.set_focus();
-  });
-}
+void CTradeFastWindow::FocusLater(const char* selector) { scan_desk::FocusLater(this, selector); }
 
 bool CTradeFastWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
@@ -158,20 +151,9 @@ void CTradeFastWindow::ScanPicker() {
   };
   if (no.empty()) return refuse(L"工号不能为空");
   SetCtrlText(this, "#edt_pickerno", L"");
-  long long uid = 0;
-  try {
-    ForEachServerRow(
-        "select UID from g_sys_userlist where UserNO=:UserNO AND bPicker=1 ",
-        [&](const soci::row& r) {
-          uid = db::CellInt(r, 0);
-          return false;
-        },
-        {qv::WideToUtf8(no)});
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return;
-  }
-  if (uid <= 0) return refuse(L"该员工不为拣货员或工号不存在 " + no);
+  const long long uid = scan_desk::FindPickerUid(hwnd(), no);
+  if (uid < 0) return;
+  if (uid == 0) return refuse(L"该员工不为拣货员或工号不存在 " + no);
   pickerId_ = static_cast<int>(uid);
   if (const element picker = FindCtrl(this, "#sel_pickerlist")) picker.set_value(json::value(pickerId_));
   SetCtrlText(this, "#span_userno_picker", L"工号:" + no);

@@ -101,26 +101,11 @@ db::SqlFilter BuildFilter(const FilterInput& in) {
                                                                   {"tl.OuterTradeStatus", &in.states},
                                                                   {"cs.OrderFrom", &in.orderFroms},
                                                                   {"tl.LogisticID", &in.logistics}};
-  for (const auto& [column, ids] : kIds)
-    if (!ids->empty()) {
-      db::SqlFilter f;
-      f.AddIdList(column, *ids);
-      w.Code(f.text());
-    }
+  for (const auto& [column, ids] : kIds) OrderFilterIdList(w, column, *ids);
   if (in.tradeType > 0) w.Code(" AND tl.TradeType=" + std::to_string(in.tradeType));
   if (in.chargeType > 0) w.Code(" AND tl.ChargeType=" + std::to_string(in.chargeType));
   if (in.tradeFrom > 0) w.Code(" AND tl.TradeFrom=" + std::to_string(in.tradeFrom));
-  if (in.flagState == 0) {
-    w.Code(" AND tl.TradeFlagID=0");
-  } else if (in.flagState == 1) {
-    if (in.flags.empty()) {
-      w.Code(" AND tl.TradeFlagID>0");
-    } else {
-      db::SqlFilter f;
-      f.AddIdList("tl.TradeFlagID", in.flags);
-      w.Code(f.text());
-    }
-  }
+  OrderFilterFlagState(w, "tl.TradeFlagID", in.flagState, in.flags);
   if (in.invoice == 1) w.Code(" AND tl.bInvoice<>0");
   if (in.invoice == 2) w.Code(" AND IFNULL(tl.bInvoice,0)=0");
   // 无 wins over a typed text, a typed text over 有; the text's wildcards are literal.

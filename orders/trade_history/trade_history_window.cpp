@@ -221,26 +221,11 @@ db::SqlFilter CTradeHistoryWindow::BuildFilter(const FilterInput& in) {
   const std::pair<const char*, const std::vector<int>*> kIds[] = {
       {"tl.ShopID", &in.shops}, {"tl.WarehouseID", &in.warehouses}, {"tl.LogisticID", &in.logistics},
       {"tl.TradeStatus", &in.statuses}};
-  for (const auto& [column, ids] : kIds)
-    if (!ids->empty()) {
-      db::SqlFilter f;
-      f.AddIdList(column, *ids);
-      w.Code(f.text());
-    }
+  for (const auto& [column, ids] : kIds) OrderFilterIdList(w, column, *ids);
   if (in.tradeType > 0) w.Code(" AND tl.TradeType=" + std::to_string(in.tradeType));
   if (in.chargeType > 0) w.Code(" AND tl.ChargeType=" + std::to_string(in.chargeType));
   if (in.tradeFrom > 0) w.Code(" AND tl.TradeFrom=" + std::to_string(in.tradeFrom));
-  if (in.flagState == 0) {
-    w.Code(" AND tl.TradeFlagID=0");
-  } else if (in.flagState == 1) {
-    if (in.flags.empty()) {
-      w.Code(" AND tl.TradeFlagID>0");
-    } else {
-      db::SqlFilter f;
-      f.AddIdList("tl.TradeFlagID", in.flags);
-      w.Code(f.text());
-    }
-  }
+  OrderFilterFlagState(w, "tl.TradeFlagID", in.flagState, in.flags);
   // 无 ignores the text; a text filters by itself, its % and _ kept as wildcards. The
   // filter text holds no literals, so even the empty text is a bound value.
   const auto remark = [&w](const char* column, int choice, const std::wstring& typed) {

@@ -156,16 +156,9 @@ void CTradeOutSendWindow::OnSearch() {
     ShowMessage(false, s.refusal, hwnd());
     return;
   }
-  if (!s.key || !tradeList_) return;
-  try {
-    std::vector<json::value> args{json::value(s.key)};
-    for (const std::wstring& v : s.values) args.emplace_back(v);
-    json::value r;
-    tradeList_.xcall("page_bind", args, &r);
-    if (r.is_map() && !r.get_item("code").is_undefined()) throw std::runtime_error("bind");
-  } catch (const std::exception&) {
-    ShowMessage(false, L"搜索出错！", hwnd());
-  }
+  std::vector<json::value> values;
+  for (const std::wstring& v : s.values) values.emplace_back(v);
+  processing_filters::BindSearchPage(hwnd(), tradeList_, s.key, values);
 }
 
 void CTradeOutSendWindow::OnShowAllTrades() { BindList(kOutSendAllKey); }

@@ -1,5 +1,7 @@
 #include "purchase/common/arrival_list.h"
 
+#include "purchase/common/list_desk_parts.h"
+
 #include <cwctype>
 #include <exception>
 #include <utility>
@@ -30,8 +32,7 @@ namespace arrival_list {
 
 namespace {
 constexpr wchar_t kCaption[] = L"雀洛管理系统";
-constexpr int kPurchaseOrderNote = 1;
-constexpr int kPurchaseFlagType = 3;
+using purchase_desk::kPurchaseOrderNote;
 
 std::string Utf8(const std::wstring& w) { return qv::WideToUtf8(w); }
 
@@ -117,15 +118,6 @@ db::SqlFilter FlagFilter(const db::SqlFilter& lead, int flagId) {
   return f;
 }
 
-std::wstring TypedPattern(const std::wstring& text) {
-  std::wstring out = L"%";
-  for (wchar_t c : text) {
-    out.push_back(c);
-    if (c == L'\\') out.push_back(c);
-  }
-  return out + L"%";
-}
-
 SearchResult SearchByCause(const ArrivalListSetup& setup, int cause, const std::wstring& text) {
   SearchResult r;
   const ArrivalCause* c = nullptr;
@@ -188,17 +180,7 @@ std::wstring StatusCellText(const std::wstring& field, const std::wstring& value
   return value;
 }
 
-std::vector<element> CheckedRows(const element& list) {
-  std::vector<element> out;
-  if (!list) return out;
-  const int fixed = list.get_attribute_int(L"fixedrows", 0);
-  for (unsigned i = 0; i < list.children_count(); ++i) {
-    const element row = list.child(i);
-    if (static_cast<int>(i) < fixed || row.tag() != L"tr") continue;
-    if (row.get_state(htmlayout::STATE_CHECKED) || row.get_attribute_int(L"check", 0) == 1) out.push_back(row);
-  }
-  return out;
-}
+std::vector<element> CheckedRows(const element& list) { return purchase_desk::CheckedRows(list); }
 
 // --- The desk -------------------------------------------------------------------------
 
@@ -310,24 +292,9 @@ void ArrivalListDesk::ClearDetailLists() {
 
 void ArrivalListDesk::OnSearch() {
   ClearDetailLists();
-  const std::wstring text = Trim(ElementValueText(FindElem(root_, "#search_item"), L""));
-  if (text.empty()) {
-    Tell(L"请输入要搜索的内容");
-    if (const element edit = FindElem(root_, "#search_item")) edit.set_focus();
-    return;
-  }
-  SearchResult r;
-  try {
-    r = SearchByCause(setup_, GetElemInt(root_, "#search_cause", 0), text);
-  } catch (const std::exception&) {
-    Tell(L"网络错误，请重试");
-    r.kind = SearchResult::kEmpty;
-  }
-  if (r.kind == SearchResult::kEmpty) {
-    if (list_) ClearListElement(list_, true);
-  } else if (r.kind == SearchResult::kBind) {
-    BindMain(r.filter);
-  }
+  purchase_desk::RunSearch(
+      owner_, root_, list_, [this](const std::wstring& text) { return SearchByCause(setup_, GetElemInt(root_, "#search_cause", 0), text); },
+      [this](const db::SqlFilter& f) { BindMain(f); });
 }
 
 void ArrivalListDesk::OnSearchCancel() {
@@ -416,48 +383,28 @@ void ArrivalListDesk::OnSummary() {
 }
 
 void ArrivalListDesk::OnSetFlag() {
-  const std::vector<element> rows = CheckedRows(list_);
-  if (rows.empty()) {
-    Tell(L"请选择要标记的记录");
-    return;
-  }
-  const int flagId = GetElemInt(root_, "#set_flag", 0);
-  RecordFlag flag{0, L"无", L"#ffffff"};
-  try {
-    if (flagId != 0) flag = BasicTools::GetRecordFlag(flagId);
-  } catch (const std::exception&) {
-    Tell(L"网络错误，请重试");
-    return;
-  }
+  purchase_desk::FlagChoice choice;
+  if (!purchase_desk::ChooseFlag(owner_, root_, list_, choice)) return;
   // All checked orders or none: a failure half-way leaves every flag and log as it was.
   // The last row's log line stands for the whole change.
   std::wstring refused;
   const change_outcome::Told told = change_outcome::RunLoggedChange(
       owner_, "arrival flag", "g_purchase_arrivallog",
       [&] {
-        for (const element& row : rows) {
+        for (const element& row : choice.rows) {
           const int id = IntAttr(row, L"rec_id");
-          ExecuteSql("purchase_mgr__update_aflag", {flagId, id});
-          LogArrival(id, L"添加标记：" + flag.FlagName);
+          ExecuteSql("purchase_mgr__update_aflag", {choice.flagId, id});
+          LogArrival(id, L"添加标记：" + choice.flag.FlagName);
         }
         return std::wstring();
       },
       {L"标记已设置", L"网络中断，标记未设置，已重新连接，请重试", L"网络错误，请重试"}, refused);
   if (told == change_outcome::Told::kUnknown && list_) list_.xcall("refresh", {});
   if (told != change_outcome::Told::kDone) return;
-  for (const element& row : rows) {
-    row.set_style_attribute(L"background-color", flag.BgColor.empty() ? L"#ffffff" : flag.BgColor.c_str());
-    row.set_attribute(L"title", flag.FlagName.c_str());
-    row.set_attribute(L"data-FlagID", std::to_wstring(flagId).c_str());
-  }
+  for (const element& row : choice.rows) purchase_desk::ShowFlag(row, choice);
 }
 
-void ArrivalListDesk::OnFlagManager() {
-  int flagType = kPurchaseFlagType;
-  if (RunWindowModalByName("FlagWindow", owner_, &flagType, nullptr) != 1) return;
-  BasicTools::ClearRecordFlagCache();
-  if (const element flag = FindElem(root_, "#set_flag")) flag.xcall("refresh", {});
-}
+void ArrivalListDesk::OnFlagManager() { purchase_desk::RunFlagManager(owner_, root_); }
 
 void ArrivalListDesk::OnNewNote() {
   const element row = list_ ? list_.find_first(L":root > tr:checked") : element();
@@ -468,12 +415,7 @@ void ArrivalListDesk::OnNewNote() {
   const int arrivalId = IntAttr(row, L"rec_id");
   const int orderId = IntAttr(row, L"data-OrderID");
   std::wstring text;
-  if (!PromptText(text, L"便签内容:", owner_, L"内部便签", L"", kPromptArea, nullptr)) return;
-  text = Trim(text);
-  if (text.empty()) {
-    Tell(L"便签不能为空！");
-    return;
-  }
+  if (!purchase_desk::AskNewNote(owner_, text)) return;
   std::wstring refused;
   const change_outcome::Told told = change_outcome::RunLoggedChange(
       owner_, "arrival note", "g_purchase_arrivallog",
@@ -490,36 +432,16 @@ void ArrivalListDesk::OnNewNote() {
 }
 
 void ArrivalListDesk::OnChangeNote() {
-  const std::vector<element> chosen = CheckedRows(notes_);
-  if (chosen.empty()) {
-    Tell(L"请选择要修改的便签!");
-    return;
-  }
-  const element& note = chosen.front();
-  constexpr wchar_t kNotYours[] = L"你不是此条便签的创建者，不能修改此便签!";
-  // Told before asking; the statement is what keeps another user's note unchanged.
-  if (IntAttr(note, L"data-RegOperator") != BasicTools::GetCurrentUserId()) {
-    Tell(kNotYours);
-    return;
-  }
-  const int noteId = IntAttr(note, L"rec_id");
-  const int targetId = IntAttr(note, L"data-TargetID");
-  const std::wstring old = note.get_attribute(L"data-NoteInfo", L"");
-  std::wstring text;
-  if (!PromptText(text, L"便签内容:", owner_, L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
-  text = Trim(text);
-  if (text.empty()) {
-    Tell(L"便签不能为空！");
-    return;
-  }
-  if (text == old) return;
+  purchase_desk::NoteEdit edit;
+  if (!purchase_desk::AskNoteEdit(owner_, notes_, edit)) return;
   std::wstring refused;
   const change_outcome::Told told = change_outcome::RunLoggedChange(
       owner_, "arrival note change", "g_purchase_arrivallog",
       [&]() -> std::wstring {
-        if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, noteId, text)) return kNotYours;
-        const std::wstring line = L"修改便签:由" + old + L"改为" + text;
-        PurchaseUtils::InsertPurchaseLog(targetId, line);
+        if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, edit.noteId, edit.text))
+          return purchase_desk::kNotYourNote;
+        const std::wstring line = L"修改便签:由" + edit.old + L"改为" + edit.text;
+        PurchaseUtils::InsertPurchaseLog(edit.targetId, line);
         LogArrival(arrivalId_, line);
         return {};
       },

@@ -13,6 +13,7 @@
 #include "db/sql/sql_filter.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
+#include "purchase/common/list_desk_parts.h"
 
 namespace arrival_list {
 
@@ -57,14 +58,8 @@ db::SqlFilter ClassFilter(const db::SqlFilter& fixed, int value, const ClassDate
 db::SqlFilter ProviderFilter(const db::SqlFilter& fixed, int providerId);
 // Orders with one flag; 0 all.
 db::SqlFilter FlagFilter(const db::SqlFilter& lead, int flagId);
-// The LIKE pattern of a typed text: anywhere, % and _ as typed, a typed backslash itself.
-std::wstring TypedPattern(const std::wstring& text);
-
-// What a search by cause gives the main list.
-struct SearchResult {
-  enum Kind { kNothing, kBind, kEmpty } kind = kNothing;
-  db::SqlFilter filter;
-};
+using purchase_desk::SearchResult;
+using purchase_desk::TypedPattern;
 // Runs the cause's id statement when it has one (raises on a server error).
 SearchResult SearchByCause(const ArrivalListSetup& setup, int cause, const std::wstring& trimmedText);
 

@@ -1,5 +1,7 @@
 #include "purchase/common/purchase_order_list.h"
 
+#include "purchase/common/list_desk_parts.h"
+
 #include <cstdio>
 #include <cwctype>
 #include <exception>
@@ -41,8 +43,7 @@ using htmlayout::dom::element;
 namespace purchase_list {
 
 namespace {
-constexpr int kPurchaseOrderNote = 1;
-constexpr int kPurchaseFlagType = 3;
+using purchase_desk::kPurchaseOrderNote;
 
 std::string Utf8(const std::wstring& w) { return qv::WideToUtf8(w); }
 element EventSource(void* params) {
@@ -205,15 +206,6 @@ db::SqlFilter ProviderFilter(const ListSetup& setup, int providerId) {
   return f;
 }
 
-std::wstring TypedPattern(const std::wstring& text) {
-  std::wstring out = L"%";
-  for (wchar_t c : text) {
-    out.push_back(c);
-    if (c == L'\\') out.push_back(c);
-  }
-  return out + L"%";
-}
-
 SearchResult SearchByKind(const ListSetup& setup, int kind, const std::wstring& text) {
   SearchResult r;
   const char* ids = nullptr;
@@ -339,17 +331,7 @@ std::wstring StockinStatusText(int state) {
   return state >= 0 && state <= 2 ? kTexts[state] : L"";
 }
 
-std::vector<element> ChosenRows(const element& list) {
-  std::vector<element> out;
-  if (!list) return out;
-  const int fixed = list.get_attribute_int(L"fixedrows", 0);
-  for (unsigned i = 0; i < list.children_count(); ++i) {
-    const element row = list.child(i);
-    if (static_cast<int>(i) < fixed || row.tag() != L"tr") continue;
-    if (row.get_state(htmlayout::STATE_CHECKED) || row.get_attribute_int(L"check", 0) == 1) out.push_back(row);
-  }
-  return out;
-}
+std::vector<element> ChosenRows(const element& list) { return purchase_desk::CheckedRows(list); }
 
 // --- The desk -------------------------------------------------------------------------
 
@@ -420,24 +402,9 @@ void OrderListDesk::ClearDetailLists() {
 
 void OrderListDesk::OnSearch() {
   ClearDetailLists();
-  const std::wstring text = Trim(ElementValueText(FindElem(root_, "#search_item"), L""));
-  if (text.empty()) {
-    Tell(L"请输入要搜索的内容");
-    if (const element edit = FindElem(root_, "#search_item")) edit.set_focus();
-    return;
-  }
-  SearchResult r;
-  try {
-    r = SearchByKind(setup_, GetElemInt(root_, "#search_cause", 0), text);
-  } catch (const std::exception&) {
-    Tell(L"网络错误，请重试");
-    r.kind = SearchResult::kEmpty;
-  }
-  if (r.kind == SearchResult::kEmpty) {
-    if (list_) ClearListElement(list_, true);
-  } else if (r.kind == SearchResult::kBind) {
-    BindMain(r.filter);
-  }
+  purchase_desk::RunSearch(
+      owner_, root_, list_, [this](const std::wstring& text) { return SearchByKind(setup_, GetElemInt(root_, "#search_cause", 0), text); },
+      [this](const db::SqlFilter& f) { BindMain(f); });
 }
 
 void OrderListDesk::OnSearchCancel() {
@@ -838,45 +805,27 @@ void OrderListDesk::OnNew() {
 }
 
 void OrderListDesk::OnSetFlag() {
-  const std::vector<element> rows = ChosenRows(list_);
-  if (rows.empty()) {
-    Tell(L"请选择要标记的记录");
-    return;
-  }
-  const int flagId = GetElemInt(root_, "#set_flag", 0);
-  RecordFlag flag{0, L"无", L"#ffffff"};
-  try {
-    if (flagId != 0) flag = BasicTools::GetRecordFlag(flagId);
-  } catch (const std::exception&) {
-    Tell(L"网络错误，请重试");
-    return;
-  }
+  purchase_desk::FlagChoice choice;
+  if (!purchase_desk::ChooseFlag(owner_, root_, list_, choice)) return;
   // Each row's flag goes with its log line; rows done before a failure keep theirs.
-  for (const element& row : rows) {
+  for (const element& row : choice.rows) {
     const int id = IntAttr(row, L"rec_id");
     std::wstring refused;
     const change_outcome::Told told = RunLoggedChange(
         owner_, "purchase flag",
         [&] {
-          ExecuteSql("purchase_mgr__update_flag", {flagId, id});
-          LogPurchase(id, L"添加标记：" + flag.FlagName);
+          ExecuteSql("purchase_mgr__update_flag", {choice.flagId, id});
+          LogPurchase(id, L"添加标记：" + choice.flag.FlagName);
           return std::wstring();
         },
         {L"标记已设置", L"网络中断，标记未设置，已重新连接，请重试", L"网络错误，请重试"}, refused);
     if (told == change_outcome::Told::kUnknown) Refresh();
     if (told != change_outcome::Told::kDone) return;
-    row.set_style_attribute(L"background-color", flag.BgColor.empty() ? L"#ffffff" : flag.BgColor.c_str());
-    row.set_attribute(L"title", flag.FlagName.c_str());
-    row.set_attribute(L"data-FlagID", std::to_wstring(flagId).c_str());
+    purchase_desk::ShowFlag(row, choice);
   }
 }
 
-void OrderListDesk::OnFlagManager() {
-  int flagType = kPurchaseFlagType;
-  if (RunWindowModalByName("FlagWindow", owner_, &flagType, nullptr) != 1) return;
-  BasicTools::ClearRecordFlagCache();
-  if (const element flag = FindElem(root_, "#set_flag")) flag.xcall("refresh", {});
-}
+void OrderListDesk::OnFlagManager() { purchase_desk::RunFlagManager(owner_, root_); }
 
 void OrderListDesk::OnNewNote() {
   const element row = list_ ? list_.find_first(L":root > tr:checked") : element();
@@ -886,12 +835,7 @@ void OrderListDesk::OnNewNote() {
   }
   const int orderId = IntAttr(row, L"rec_id");
   std::wstring text;
-  if (!PromptText(text, L"便签内容:", owner_, L"内部便签", L"", kPromptArea, nullptr)) return;
-  text = Trim(text);
-  if (text.empty()) {
-    Tell(L"便签不能为空！");
-    return;
-  }
+  if (!purchase_desk::AskNewNote(owner_, text)) return;
   std::wstring refused;
   const change_outcome::Told told = RunLoggedChange(
       owner_, "purchase note",
@@ -907,35 +851,16 @@ void OrderListDesk::OnNewNote() {
 }
 
 void OrderListDesk::OnChangeNote() {
-  const std::vector<element> chosen = ChosenRows(notes_);
-  if (chosen.empty()) {
-    Tell(L"请选择要修改的便签!");
-    return;
-  }
-  const element& note = chosen.front();
-  constexpr wchar_t kNotYours[] = L"你不是此条便签的创建者，不能修改此便签!";
-  if (IntAttr(note, L"data-RegOperator") != BasicTools::GetCurrentUserId()) {
-    Tell(kNotYours);
-    return;
-  }
-  const int noteId = IntAttr(note, L"rec_id");
-  const int targetId = IntAttr(note, L"data-TargetID");
-  const std::wstring old = TextAttr(note, L"data-NoteInfo");
-  std::wstring text;
-  if (!PromptText(text, L"便签内容:", owner_, L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
-  text = Trim(text);
-  if (text.empty()) {
-    Tell(L"便签不能为空！");
-    return;
-  }
-  if (text == old) return;
+  purchase_desk::NoteEdit edit;
+  if (!purchase_desk::AskNoteEdit(owner_, notes_, edit)) return;
   std::wstring refused;
   const change_outcome::Told told = RunLoggedChange(
       owner_, "purchase note change",
       [&]() -> std::wstring {
         // The statement itself keeps another user's note: a change that hits no row is refused.
-        if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, noteId, text)) return kNotYours;
-        LogPurchase(targetId, L"修改便签:由" + old + L"改为" + text);
+        if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, edit.noteId, edit.text))
+          return purchase_desk::kNotYourNote;
+        LogPurchase(edit.targetId, L"修改便签:由" + edit.old + L"改为" + edit.text);
         return {};
       },
       {L"便签已修改", L"网络中断，便签未修改，已重新连接，请重试", L"操作失败!"}, refused);

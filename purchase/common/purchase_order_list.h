@@ -9,6 +9,7 @@
 #include "db/sql/sql_filter.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
+#include "purchase/common/list_desk_parts.h"
 
 namespace purchase_list {
 
@@ -36,13 +37,8 @@ struct ListSetup {
 // body's menu_mode for the query window.
 db::SqlFilter ClassFilter(const ListSetup& setup, int value, const ClassDates& dates, std::wstring* menuMode = nullptr);
 db::SqlFilter ProviderFilter(const ListSetup& setup, int providerId);
-// "%" + text + "%" with % and _ as typed and a typed backslash meaning itself.
-std::wstring TypedPattern(const std::wstring& text);
-
-struct SearchResult {
-  enum Kind { kNothing, kBind, kEmpty } kind = kNothing;
-  db::SqlFilter filter;
-};
+using purchase_desk::SearchResult;
+using purchase_desk::TypedPattern;
 // Runs the goods lookup when the kind has one (raises on a server error).
 SearchResult SearchByKind(const ListSetup& setup, int kind, const std::wstring& trimmedText);
 

@@ -217,7 +217,7 @@ void CPurchaseOrderSelectWindow::OnSearch() {
   BindOrderList(f);
 }
 
-bool CPurchaseOrderSelectWindow::CheckOrder(int orderId) {
+bool CPurchaseOrderSelectWindow::CheckOrder(int orderId, const std::wstring& which, const wchar_t* emptyTail) {
   long long lines = 0;
   std::wstring blocked;
   try {
@@ -225,7 +225,7 @@ bool CPurchaseOrderSelectWindow::CheckOrder(int orderId) {
     RunSql(s, "SELECT COUNT(RecID) FROM g_purchase_orderdetail WHERE OrderID=:OrderID"), soci::into(lines),
         soci::use(orderId, "OrderID");
     if (lines == 0) {
-      Tell(hwnd(), L"该采购单没有货品，请重新选择");
+      Tell(hwnd(), which + emptyTail);
       return false;
     }
     soci::indicator ind = soci::i_null;
@@ -240,7 +240,7 @@ bool CPurchaseOrderSelectWindow::CheckOrder(int orderId) {
     return false;
   }
   if (!blocked.empty()) {
-    Tell(hwnd(), L"该采购单中存在已停用的货品：" + blocked + L" 请对该货品取消停用或取消该采购单重新创建!");
+    Tell(hwnd(), which + L"中存在已停用的货品：" + blocked + L" 请对该货品取消停用或取消该采购单重新创建!");
     return false;
   }
   return true;
@@ -255,7 +255,7 @@ bool CPurchaseOrderSelectWindow::OnOrderRowDoubleClick(const element&, void* prm
     return true;
   }
   const int orderId = stock_documents_list::RowId(row);
-  if (!CheckOrder(orderId)) return true;
+  if (!CheckOrder(orderId, L"该采购单", L"没有货品，请重新选择")) return true;
   if (param_ && param_->is_map()) {
     param_->set_item("OrderID", json::value(orderId));
     param_->set_item("OrderNO", json::value(GetElemText(row, "td[field=OrderNO]", L"")));

@@ -43,8 +43,12 @@ class CPurchaseOrderSelectWindow : public CBaseWindow {
  protected:
   // Finds the two lists and builds the base condition from the caller's map.
   void AttachLists(json::value* param);
-  // False with the message shown when the order has no lines or blocked goods.
-  bool CheckOrder(int orderId);
+  // False with the message shown when the order has no lines or blocked goods; the
+  // messages start with `which` ("该采购单" or the order's number).
+  bool CheckOrder(int orderId, const std::wstring& which, const wchar_t* emptyTail);
+  // The searches and the warehouse filter both pickers run alike.
+  void OnSearch();
+  void OnWarehouse();
 
   htmlayout::dom::element list_;
   htmlayout::dom::element detail_;
@@ -54,9 +58,7 @@ class CPurchaseOrderSelectWindow : public CBaseWindow {
 
  private:
   bool OnOrderRowDoubleClick(const htmlayout::dom::element& he, void* params);
-  void OnSearch();
   void OnSearchCancel();
   void OnSearchCause();
   void OnProvider();
-  void OnWarehouse();
 };

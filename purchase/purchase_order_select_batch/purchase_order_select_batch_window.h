@@ -18,7 +18,7 @@ db::SqlFilter BaseCondition(int providerId);
 std::vector<int> ParseOrderIds(const std::wstring& text);
 }  // namespace purchase_order_select_batch
 
-// Shares the single picker's row click and warehouse filter.
+// Shares the single picker's row click, searches, warehouse filter and order checks.
 class CPurchaseOrderSelectBatchWindow : public CPurchaseOrderSelectWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -27,10 +27,6 @@ class CPurchaseOrderSelectBatchWindow : public CPurchaseOrderSelectWindow {
 
  private:
   bool Confirm();
-  void Search();
   void CancelSearch();
   void OnSearchCauseChanged();
-  void OnWarehouseChosen();
-  // False with the message shown when the order has no lines or blocked goods.
-  bool CheckTicked(int orderId, const std::wstring& orderNo);
 };

@@ -29,24 +29,6 @@ namespace {
 
 constexpr char kCountLineFields[] = "stock_checkspec_detail_havePositions_byid";
 
-// A member as the opener wrote it (SetJsonRowField upper-cases the name) or as named.
-json::value CountMember(const json::value& map, const char* name) {
-  const json::value v = GetJsonRowField(name, map);
-  return v.is_undefined() ? map.get_item(name) : v;
-}
-
-int CountMapInt(const json::value& map, const char* name) {
-  const json::value v = CountMember(map, name);
-  if (v.is_int()) return v.get(0);
-  if (v.is_string()) {
-    const std::wstring t = v.to_string();
-    wchar_t* end = nullptr;
-    const long n = std::wcstol(t.c_str(), &end, 10);
-    return end && *end == L'\0' && !t.empty() ? static_cast<int>(n) : 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 const WindowClassRegistration& CStockCheckSpecNewWindow::Registration() {
@@ -58,15 +40,7 @@ const WindowClassRegistration& CStockCheckSpecNewWindow::Registration() {
 
 CStockCheckSpecNewWindow::~CStockCheckSpecNewWindow() { specList_ = element(); }
 
-std::vector<element> CStockCheckSpecNewWindow::Lines() const {
-  std::vector<element> out;
-  const unsigned fixed = specList_ ? static_cast<unsigned>(specList_.get_attribute_int(L"fixedrows", 0)) : 0;
-  for (unsigned i = fixed; specList_ && i < specList_.children_count(); ++i) {
-    const element row = specList_.child(i);
-    if (row.tag() == L"tr") out.push_back(row);
-  }
-  return out;
-}
+std::vector<element> CStockCheckSpecNewWindow::Lines() const { return ListLines(specList_); }
 
 element CStockCheckSpecNewWindow::LineAt(int specId, int positionsId) const {
   for (const element& row : Lines()) {
@@ -125,22 +99,15 @@ void CStockCheckSpecNewWindow::OnCreate(void* param) {
     CloseWithResult(this, 2);
     return;
   }
-  sheetId_ = CountMapInt(p, "OrderID");
-  const json::value ro = CountMember(p, "ReadOnly");
-  readOnly_ = ro.is_bool() ? ro.get(false) : CountMapInt(p, "ReadOnly") != 0;
+  sheetId_ = OpenerInt(p, "OrderID");
+  const json::value ro = OpenerMember(p, "ReadOnly");
+  readOnly_ = ro.is_bool() ? ro.get(false) : OpenerInt(p, "ReadOnly") != 0;
   if (sheetId_ < 1) {
     Tell(hwnd(), L"无效的计数单ID!");
     CloseWithResult(this, 2);
     return;
   }
-  try {
-    if (!OpenSheet()) {
-      Tell(hwnd(), L"无效的计数单ID!");
-      CloseWithResult(this, 2);
-    }
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-  }
+  OpenGivenDocument(this, L"无效的计数单ID!", [this] { return OpenSheet(); });
 }
 
 bool CStockCheckSpecNewWindow::OpenSheet() {
@@ -249,7 +216,7 @@ void CStockCheckSpecNewWindow::OnAddGoods() {
     std::map<int, Picked> picked;
     std::vector<int> fresh;
     for (const json::value& row : chosen) {
-      const int specId = CountMapInt(row, "SpecID");
+      const int specId = OpenerInt(row, "SpecID");
       const json::value n = row.get_item("Number");
       std::wstring text = ::Trim(n.is_int() ? std::to_wstring(n.get(0)) : n.to_string());
       if (text.empty() || !IsDecimalText(text)) text = L"0";

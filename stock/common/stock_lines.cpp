@@ -2,6 +2,7 @@
 // remark numbers, the shortage colour and the staged SN codes.
 #include "stock/common/stock_lines.h"
 
+#include <cwchar>
 #include <cwctype>
 #include <exception>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/framework/cool_window.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
@@ -28,6 +30,50 @@ void Tell(win::HWND owner, const std::wstring& text) {
 
 bool Ask(win::HWND owner, const std::wstring& text) {
   return win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
+}
+
+std::vector<htmlayout::dom::element> ListLines(const htmlayout::dom::element& list) {
+  std::vector<htmlayout::dom::element> out;
+  const unsigned fixed = list ? static_cast<unsigned>(list.get_attribute_int(L"fixedrows", 0)) : 0;
+  for (unsigned i = fixed; list && i < list.children_count(); ++i) {
+    const htmlayout::dom::element row = list.child(i);
+    if (row.tag() == L"tr") out.push_back(row);
+  }
+  return out;
+}
+
+htmlayout::dom::element LineOfSpec(const htmlayout::dom::element& list, int specId) {
+  for (const htmlayout::dom::element& row : ListLines(list))
+    if (row.get_attribute_int(L"rec_id", 0) == specId) return row;
+  return htmlayout::dom::element();
+}
+
+json::value OpenerMember(const json::value& map, const char* name) {
+  const json::value v = GetJsonRowField(name, map);
+  return v.is_undefined() ? map.get_item(name) : v;
+}
+
+int OpenerInt(const json::value& map, const char* name) {
+  const json::value v = OpenerMember(map, name);
+  if (v.is_int()) return v.get(0);
+  if (v.is_string()) {
+    const std::wstring t = v.to_string();
+    wchar_t* end = nullptr;
+    const long n = std::wcstol(t.c_str(), &end, 10);
+    return end && *end == L'\0' && !t.empty() ? static_cast<int>(n) : 0;
+  }
+  return 0;
+}
+
+void OpenGivenDocument(htmlayout::CCoolWindow* window, const wchar_t* invalid, const std::function<bool()>& open) {
+  try {
+    if (!open()) {
+      Tell(window->hwnd(), invalid);
+      htmlayout::CCoolWindow::CloseWithResult(window, 2);
+    }
+  } catch (const std::exception&) {
+    Tell(window->hwnd(), L"网络错误，请重试");
+  }
 }
 
 static bool SameField(const wchar_t* a, const wchar_t* b) {

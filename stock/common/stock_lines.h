@@ -2,6 +2,7 @@
 // What the stock document editors share: the cells of a goods line, the product
 // caption, the page's drop-downs, remark numbers, the staged SN codes and the
 // shortage colour of a line.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -11,10 +12,14 @@
 #include "db/decimal.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
 
 namespace soci {
 class row;
+}
+namespace htmlayout {
+class CCoolWindow;
 }
 
 namespace stock_lines {
@@ -24,8 +29,21 @@ inline constexpr wchar_t kCaption[] = L"雀洛管理系统";
 void Tell(win::HWND owner, const std::wstring& text);
 bool Ask(win::HWND owner, const std::wstring& text);
 
+// A member of an editor's parameter map as its opener wrote it (SetJsonRowField
+// upper-cases the name) or as named.
+json::value OpenerMember(const json::value& map, const char* name);
+// The member as an integer: an int, or a text of digits only; 0 otherwise.
+int OpenerInt(const json::value& map, const char* name);
+// Reads the document an editor was given: when `open` finds none the window ends
+// with 2 after `invalid`; a server error is told and the window stays as it is.
+void OpenGivenDocument(htmlayout::CCoolWindow* window, const wchar_t* invalid, const std::function<bool()>& open);
+
 // The element of a line that shows `field` (the cell or the control in it); fields
 // compare without regard to case, as binding does.
+// The table rows of a lines list past its fixed (header) rows, in list order.
+std::vector<htmlayout::dom::element> ListLines(const htmlayout::dom::element& list);
+// The line of one SKU (its rec_id); none when the list lacks it.
+htmlayout::dom::element LineOfSpec(const htmlayout::dom::element& list, int specId);
 htmlayout::dom::element Cell(const htmlayout::dom::element& row, const wchar_t* field);
 // The cell's text, trimmed; `def` when empty.
 std::wstring CellText(const htmlayout::dom::element& row, const wchar_t* field, const wchar_t* def);

@@ -9,6 +9,7 @@
 
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
+#include "services/list_import/import_run.h"
 
 namespace soci {
 class session;

@@ -6,6 +6,7 @@
 
 #include "db/soci/soci_adapter.h"
 #include "db/sql/list_sql.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -66,6 +67,30 @@ db::ListStatement Filled(const std::string& sql, const db::SqlFilter& f) {
 }
 
 }  // namespace
+
+std::string CountSheetIdList(const std::vector<int>& sheets) {
+  std::string ids;
+  for (int id : sheets) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  return ids;
+}
+
+long long CountOf(const std::string& sql, const db::SqlValues& values) {
+  long long n = 0;
+  ForEachServerRow(
+      sql,
+      [&](const soci::row& r) {
+        n = db::CellInt(r, 0);
+        return false;
+      },
+      values);
+  return n;
+}
+
+bool CountSheetsOfWarehouse(const std::string& ids, int warehouse) {
+  return CountOf("select count(1) from g_stock_checkspec where StockCheckID in (" + ids +
+                     ") and (WarehouseID<>:WarehouseID or bHavePositions=0)",
+                 {warehouse}) == 0;
+}
 
 const char* ModeStatement(PdMode mode, bool defaultPositionOnly) {
   switch (mode) {

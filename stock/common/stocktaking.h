@@ -14,6 +14,15 @@
 
 namespace stocktaking {
 
+// The picked counting sheets (g_stock_checkspec) as the list of an IN (...): integers
+// from the picker only.
+std::string CountSheetIdList(const std::vector<int>& sheets);
+// The first column of the statement's first row as a number; 0 without a row. Raises
+// on a server error.
+long long CountOf(const std::string& sql, const db::SqlValues& values);
+// Whether every sheet of `ids` counted by position in `warehouse`. Raises on a server error.
+bool CountSheetsOfWarehouse(const std::string& ids, int warehouse);
+
 // A sheet: the book quantities of chosen (SKU, position) pairs of one warehouse.
 struct StockPdSheet {
   int PdID = 0;

@@ -29,23 +29,10 @@ namespace {
 
 constexpr int kOuterSfWarehouse = 3;
 
-// A member as the opener wrote it (SetJsonRowField upper-cases the name) or as named.
-json::value OuterOrderMember(const json::value& map, const char* name) {
-  const json::value v = GetJsonRowField(name, map);
-  return v.is_undefined() ? map.get_item(name) : v;
-}
-
 int OuterOrderMapInt(const json::value& map, const char* name) {
-  const json::value v = OuterOrderMember(map, name);
+  const json::value v = OpenerMember(map, name);
   if (v.is_bool()) return v.get(false) ? 1 : 0;
-  if (v.is_int()) return v.get(0);
-  if (v.is_string()) {
-    const std::wstring t = v.to_string();
-    wchar_t* end = nullptr;
-    const long n = std::wcstol(t.c_str(), &end, 10);
-    return end && *end == L'\0' && !t.empty() ? static_cast<int>(n) : 0;
-  }
-  return 0;
+  return OpenerInt(map, name);
 }
 
 void OuterShow(const element& e, bool on) {
@@ -63,21 +50,9 @@ const WindowClassRegistration& COuterStockOrderNewWindow::Registration() {
 
 COuterStockOrderNewWindow::~COuterStockOrderNewWindow() { specList_ = element(); }
 
-std::vector<element> COuterStockOrderNewWindow::Lines() const {
-  std::vector<element> out;
-  const unsigned fixed = specList_ ? static_cast<unsigned>(specList_.get_attribute_int(L"fixedrows", 0)) : 0;
-  for (unsigned i = fixed; specList_ && i < specList_.children_count(); ++i) {
-    const element row = specList_.child(i);
-    if (row.tag() == L"tr") out.push_back(row);
-  }
-  return out;
-}
+std::vector<element> COuterStockOrderNewWindow::Lines() const { return ListLines(specList_); }
 
-element COuterStockOrderNewWindow::LineOf(int specId) const {
-  for (const element& row : Lines())
-    if (row.get_attribute_int(L"rec_id", 0) == specId) return row;
-  return element();
-}
+element COuterStockOrderNewWindow::LineOf(int specId) const { return LineOfSpec(specList_, specId); }
 
 element COuterStockOrderNewWindow::NewLineFromTemplate() {
   const element templ = FindCtrl(this, ".spec_field > tr");
@@ -131,14 +106,7 @@ void COuterStockOrderNewWindow::OnCreate(void* param) {
     CloseWithResult(this, 2);
     return;
   }
-  try {
-    if (!OpenOrder()) {
-      Tell(hwnd(), L"无效的委外出入库单ID!");
-      CloseWithResult(this, 2);
-    }
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-  }
+  OpenGivenDocument(this, L"无效的委外出入库单ID!", [this] { return OpenOrder(); });
 }
 
 bool COuterStockOrderNewWindow::OpenOrder() {

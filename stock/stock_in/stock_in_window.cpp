@@ -40,21 +40,9 @@ CStockInWindow::~CStockInWindow() {
   snList_ = element();
 }
 
-std::vector<element> CStockInWindow::Lines() const {
-  std::vector<element> out;
-  const unsigned fixed = specList_ ? static_cast<unsigned>(specList_.get_attribute_int(L"fixedrows", 0)) : 0;
-  for (unsigned i = fixed; specList_ && i < specList_.children_count(); ++i) {
-    const element row = specList_.child(i);
-    if (row.tag() == L"tr") out.push_back(row);
-  }
-  return out;
-}
+std::vector<element> CStockInWindow::Lines() const { return ListLines(specList_); }
 
-element CStockInWindow::LineOf(int specId) const {
-  for (const element& row : Lines())
-    if (row.get_attribute_int(L"rec_id", 0) == specId) return row;
-  return element();
-}
+element CStockInWindow::LineOf(int specId) const { return LineOfSpec(specList_, specId); }
 
 void CStockInWindow::OnCreate(void* param) {
   specList_ = FindCtrl(this, "#spec_list");

@@ -44,14 +44,6 @@ constexpr const char* kStockOutPackLine =
     "'1' AS GoodsCount, '' AS Remark FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist g ON "
     "g.GoodsID=gs.GoodsID WHERE gs.SpecID=:SpecID";
 
-std::vector<element> StockOutRows(const element& list) {
-  std::vector<element> out;
-  const unsigned fixed = list ? static_cast<unsigned>(list.get_attribute_int(L"fixedrows", 0)) : 0;
-  for (unsigned i = fixed; list && i < list.children_count(); ++i)
-    if (list.child(i).tag() == L"tr") out.push_back(list.child(i));
-  return out;
-}
-
 element StockOutLineOf(const element& e) {
   for (element p = e; p; p = p.parent()) {
     const element up = p.parent();
@@ -77,14 +69,10 @@ CStockOutWindow::~CStockOutWindow() {
   snList_ = element();
 }
 
-std::vector<element> CStockOutWindow::Lines() const { return StockOutRows(specList_); }
-std::vector<element> CStockOutWindow::SnRows() const { return StockOutRows(snList_); }
+std::vector<element> CStockOutWindow::Lines() const { return ListLines(specList_); }
+std::vector<element> CStockOutWindow::SnRows() const { return ListLines(snList_); }
 
-element CStockOutWindow::LineOf(int specId) const {
-  for (const element& row : Lines())
-    if (row.get_attribute_int(L"rec_id", 0) == specId) return row;
-  return element();
-}
+element CStockOutWindow::LineOf(int specId) const { return LineOfSpec(specList_, specId); }
 
 void CStockOutWindow::OnCreate(void* param) {
   specList_ = FindCtrl(this, "#spec_list");

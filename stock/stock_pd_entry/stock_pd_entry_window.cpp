@@ -204,24 +204,10 @@ void CStockPdEntryWindow::OnReferCountSheets() {
   if (RunWindowModalByName("StockCheckSpecSelcetWindow", hwnd(), &sheets, nullptr) != 1 || sheets.empty())
     return;
   // The ids come from the picker's own list of integers.
-  std::string ids;
-  for (int id : sheets) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  const std::string ids = stocktaking::CountSheetIdList(sheets);
   const int warehouse = GetCtrlInt(this, "#txt_warehouseid", 0);
-  const auto count = [](const std::string& sql, const db::SqlValues& values) {
-    long long n = 0;
-    ForEachServerRow(
-        sql,
-        [&](const soci::row& r) {
-          n = db::CellInt(r, 0);
-          return false;
-        },
-        values);
-    return n;
-  };
   try {
-    if (count("select count(1) from g_stock_checkspec where StockCheckID in (" + ids +
-                  ") and (WarehouseID<>:WarehouseID or bHavePositions=0)",
-              {warehouse}) > 0) {
+    if (!stocktaking::CountSheetsOfWarehouse(ids, warehouse)) {
       Tell(hwnd(), L"所选的计数单不全是当前仓库的货位计数单，请重新选择");
       return;
     }
@@ -229,7 +215,7 @@ void CStockPdEntryWindow::OnReferCountSheets() {
         "select distinct d.SpecID, d.PositionsID from g_stock_checkspec_detail d where "
         "d.StockCheckID in (" +
         ids + ")";
-    const long long outside = count(
+    const long long outside = stocktaking::CountOf(
         "select count(1) from (" + pairs +
             ") t where not exists (select 1 from g_stock_pddetail p where p.PdID=:PdID and p.SpecID=t.SpecID "
             "and p.PositionsID=t.PositionsID)",
@@ -238,7 +224,7 @@ void CStockPdEntryWindow::OnReferCountSheets() {
       Tell(hwnd(), L"选中的计数单中存在 " + std::to_wstring(outside) + L" 条盘点单之外的单品或货位记录!");
       return;
     }
-    const long long total = count("select count(1) from (" + pairs + ") t", {});
+    const long long total = stocktaking::CountOf("select count(1) from (" + pairs + ") t", {});
     if (total == 0) {
       Tell(hwnd(), L"所选的计数单没有货品!");
       return;

@@ -187,28 +187,14 @@ void CStockPdImportWindow::OnReferCountSheets() {
   if (RunWindowModalByName("StockCheckSpecSelcetWindow", hwnd(), &sheets, nullptr) != 1 || sheets.empty()) return;
   if (!MakeRoom()) return;
   // The ids come from the picker's own list of integers.
-  std::string ids;
-  for (int id : sheets) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  const std::string ids = stocktaking::CountSheetIdList(sheets);
   const int warehouse = GetCtrlInt(this, "#sel_warehouse", 0);
-  const auto count = [](const std::string& sql, const db::SqlValues& values) {
-    long long n = 0;
-    ForEachServerRow(
-        sql,
-        [&](const soci::row& r) {
-          n = db::CellInt(r, 0);
-          return false;
-        },
-        values);
-    return n;
-  };
   try {
-    if (count("select count(1) from g_stock_checkspec where StockCheckID in (" + ids +
-                  ") and (WarehouseID<>:WarehouseID or bHavePositions=0)",
-              {warehouse}) > 0) {
+    if (!stocktaking::CountSheetsOfWarehouse(ids, warehouse)) {
       Tell(hwnd(), L"所选的计数单不全是当前仓库的货位计数单，请重新选择");
       return;
     }
-    const long long total = count(
+    const long long total = stocktaking::CountOf(
         "select count(1) from (select distinct SpecID, PositionsID from g_stock_checkspec_detail where StockCheckID in (" +
             ids + ")) t",
         {});

@@ -51,21 +51,9 @@ CStockTransferWindow::~CStockTransferWindow() {
   template_ = element();
 }
 
-std::vector<element> CStockTransferWindow::Lines() const {
-  std::vector<element> out;
-  const unsigned fixed = specList_ ? static_cast<unsigned>(specList_.get_attribute_int(L"fixedrows", 0)) : 0;
-  for (unsigned i = fixed; specList_ && i < specList_.children_count(); ++i) {
-    const element row = specList_.child(i);
-    if (row.tag() == L"tr") out.push_back(row);
-  }
-  return out;
-}
+std::vector<element> CStockTransferWindow::Lines() const { return ListLines(specList_); }
 
-element CStockTransferWindow::LineOf(int specId) const {
-  for (const element& row : Lines())
-    if (row.get_attribute_int(L"rec_id", 0) == specId) return row;
-  return element();
-}
+element CStockTransferWindow::LineOf(int specId) const { return LineOfSpec(specList_, specId); }
 
 element CStockTransferWindow::NewLine(const soci::row& r) {
   if (!template_ || !specList_) return element();

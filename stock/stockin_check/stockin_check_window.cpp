@@ -5,18 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/common/error_list.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "db/soci/soci_adapter.h"
-#include "db/sql/guarded_run.h"
-#include "db/sql/run_sql.h"
-#include "db/sql/thread_session.h"
-#include "db/sql/transaction_guard.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "services/basic_tools/current_user.h"
-#include "services/stock_utils/stock_documents.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 
@@ -25,18 +17,11 @@ using stock_lines::Tell;
 
 namespace {
 constexpr char kCheckListAllKey[] = "stock_io__stockinlist0_all";
-constexpr char kDetailKey[] = "stock_io__get_stockin_detail";
 }  // namespace
 
 namespace stockin_check {
 std::wstring ContainsPattern(const std::wstring& keyword) {
-  std::wstring out = L"%";
-  for (wchar_t c : keyword) {
-    out.push_back(c);
-    if (c == L'\\') out.push_back(c);
-  }
-  out.push_back(L'%');
-  return out;
+  return L"%" + stock_documents_list::DoubledBackslashes(keyword) + L"%";
 }
 }  // namespace stockin_check
 
@@ -90,23 +75,9 @@ bool CStockInCheckWindow::OnRowDoubleClick(const element&, void* prm) {
 }
 
 void CStockInCheckWindow::OnSearch() {
-  static const char* const kKeys[] = {
-      nullptr,
-      "stock_io__stockinlist0_by_stockinno",
-      "stock_io__stockinlist0_by_goodsno",
-      "stock_io__stockinlist0_by_goodsname",
-      "stock_io__stockinlist0_by_remark",
-      "stock_io__stockinlist0_by_warehouse",
-      "stock_io__stockinlist0_by_operator",
-  };
-  const int mode = GetCtrlInt(this, "#sel_search_cause", 0);
-  const std::wstring keyword = Trim(GetCtrlText(this, "#edit_keyword", L""));
-  if (keyword.empty()) {
-    Tell(hwnd(), L"查询关键词不能为空");
-    return;
-  }
-  if (mode < 1 || mode > 6 || !list_) return;
-  list_.xcall("page_bind", {json::value(kKeys[mode]), json::value(stockin_check::ContainsPattern(keyword))});
+  stock_documents_list::SearchUnchecked(hwnd(), list_, stock_documents_list::kStockins,
+                                        GetCtrlInt(this, "#sel_search_cause", 0),
+                                        Trim(GetCtrlText(this, "#edit_keyword", L"")));
 }
 
 void CStockInCheckWindow::OnSearchCancel() {
@@ -121,63 +92,7 @@ void CStockInCheckWindow::OnCheck() {
     Tell(hwnd(), L"请选择需要审核的入库单");
     return;
   }
-  CErrorList report(L"审核失败入库单列表");
-  report.SetHeader(L"入库单号", L"错误原因");
-  const int operatorId = BasicTools::GetCurrentUserId();
-  for (const element& row : rows) {
-    std::wstring stockinNo, refusal;
-    bool refused = false;
-    const int id = stock_documents_list::RowId(row);
-    const db::GuardedResult r = db::GuardedChange(
-        "stockin check",
-        [&] {
-          refused = false;
-          soci::session& s = *CreateDbConnection();
-          CTransactionGuard guard(&s);
-          int stockinId = id;
-          int op = operatorId;
-          RunSql(s, "call SP_STOCKIN_CHECK(@Code, @ErrorMsg, @StockinNO, :OperatorID, :StockinID)"), soci::use(op),
-              soci::use(stockinId);
-          int code = 0;
-          RunSql(s, " select @Code "), soci::into(code);
-          if (code != 0) {
-            soci::indicator msgInd = soci::i_null, noInd = soci::i_null;
-            RunSql(s, " select @ErrorMsg, @StockinNO "), soci::into(refusal, msgInd), soci::into(stockinNo, noInd);
-            guard.Rollback();
-            if (msgInd != soci::i_ok) refusal.clear();
-            if (noInd != soci::i_ok) stockinNo.clear();
-            refused = true;
-            return;
-          }
-          guard.Commit();
-        },
-        // A checked document stays at 1: there, the check is stored.
-        [&] {
-          int status = 0;
-          soci::indicator ind = soci::i_null;
-          int stockinId = id;
-          RunSql(*CreateDbConnection(), "SELECT Status FROM g_stock_stockin WHERE StockinID=:StockinID"),
-              soci::into(status, ind), soci::use(stockinId);
-          return ind == soci::i_ok && status == 1;
-        });
-    // The procedure may not have found the document: its number is still on the row.
-    if (stockinNo.empty()) stockinNo = stock_documents_list::RowNumber(row);
-    if (r.outcome == db::GuardedOutcome::kDone && !refused) continue;
-    if (r.outcome == db::GuardedOutcome::kDone) {
-      report.AddRow(stockinNo, refusal);
-    } else if (r.outcome == db::GuardedOutcome::kFailed) {
-      report.AddRow(stockinNo, r.readBack ? L"网络中断，未审核，已重新连接" : L"未知错误");
-      if (r.reconnectFailed) break;
-    } else {
-      report.AddRow(stockinNo, L"操作结果未知，已重新读取，请核对");
-      if (r.outcome == db::GuardedOutcome::kUnknownDown) break;
-    }
-  }
-  if (report.Rows.empty())
-    Tell(hwnd(), L"审核完成");
-  else
-    ShowErrorList(report, hwnd());
-  if (list_) list_.xcall("refresh", {});
+  stock_documents_list::CheckDocuments(hwnd(), list_, rows, stock_documents_list::kStockins);
 }
 
 QV_REGISTER_WINDOW(CStockInCheckWindow);

@@ -2,20 +2,15 @@
 // export, detail window and printing.
 #include "stock/stockin_search/stockin_search_window.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "db/localconfig/local_config.h"
-#include "db/soci/soci_adapter.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
-#include "services/list_export/list_export.h"
-#include "services/stock_bill/stock_bill.h"
 #include "services/stock_utils/document_notes.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
@@ -23,11 +18,6 @@
 using htmlayout::dom::element;
 using stock_documents_list::DoubledBackslashes;
 using stock_lines::Tell;
-
-namespace {
-constexpr char kSearchListAllKey[] = "stock_io__stockinlist_all";
-
-}  // namespace
 
 namespace stockin_search {
 SearchBinding SearchFor(int mode, const std::wstring& keyword) {
@@ -58,21 +48,6 @@ const WindowClassRegistration& CStockInSearchWindow::Registration() {
   return r;
 }
 
-CStockInSearchWindow::~CStockInSearchWindow() {
-  list_ = element();
-  detail_ = element();
-  notes_ = element();
-  log_ = element();
-}
-
-void CStockInSearchWindow::OnCreate(void*) {
-  list_ = FindCtrl(this, "#stockin_list");
-  detail_ = FindCtrl(this, "#stockin_detail");
-  notes_ = FindCtrl(this, "#trade_notelist");
-  log_ = FindCtrl(this, "#log_detail");
-  stock_documents_list::AttachStockinLines(detail_);
-}
-
 bool CStockInSearchWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CStockInSearchWindow;
@@ -95,24 +70,6 @@ bool CStockInSearchWindow::HandleEvent(const element& he, unsigned group, void* 
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-bool CStockInSearchWindow::OnRowClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
-  if (!row) return true;
-  const int id = stock_documents_list::RowId(row);
-  stock_documents_list::BindStockinLines(detail_, id);
-  if (log_) log_.xcall("bind", {json::value("stock_io__get_stockin_log"), json::value(id)});
-  if (notes_) notes_.xcall("bind", {json::value("stock_io__get_stockin_note"), json::value(id)});
-  return true;
-}
-
-bool CStockInSearchWindow::OnRowDoubleClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
-  if (!row) return true;
-  int id = stock_documents_list::RowId(row);
-  RunWindowModalByName("StockinDetailWindow", hwnd(), &id, nullptr);
-  return true;
-}
-
 void CStockInSearchWindow::OnSearch() {
   const int mode = GetCtrlInt(this, "#sel_search_cause", 0);
   const std::wstring keyword = Trim(GetCtrlText(this, "#edit_keyword", L""));
@@ -124,63 +81,11 @@ void CStockInSearchWindow::OnSearch() {
   if (b.key && list_) list_.xcall("page_bind", {json::value(b.key), json::value(b.value)});
 }
 
-void CStockInSearchWindow::OnSearchCancel() {
-  if (list_) list_.xcall("page_bind", {json::value(kSearchListAllKey)});
-}
-
-bool CStockInSearchWindow::OnTypeChosen(const element& select, void* prm) {
-  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
-  const element item = p ? p->he : element();
-  if (!list_ || !item || item == select) return true;
-  for (element up = item.parent(); up && up != select; up = up.parent()) {
-    if (up.tag() != L"optgroup") continue;
-    // A stock-in cause: documents of the kind "其它入库" whose cause holds its text.
-    list_.xcall("page_bind", {json::value("stock_io__stockinlist_by_cause"),
-                              json::value(L"%" + DoubledBackslashes(Trim(item.text())) + L"%")});
-    return true;
-  }
-  const int type = item.get_attribute_int(L"value", 0);
-  if (type <= -1)
-    list_.xcall("page_bind", {json::value(kSearchListAllKey)});
-  else
-    list_.xcall("page_bind", {json::value("stock_io__stockinlist_by_operationtype"), json::value(type)});
-  return true;
-}
-
 void CStockInSearchWindow::OnNewNote() {
   if (!stock_documents_list::AddNoteToChosen(hwnd(), list_, StockUtils::kStockinNote, L"请选择入库单!", L"入库单便签"))
     return;
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
-}
-
-void CStockInSearchWindow::OnChangeNote() { stock_documents_list::ChangeChosenNote(hwnd(), notes_, StockUtils::kStockinNote); }
-
-void CStockInSearchWindow::OnExport() {
-  if (!detail_) return;
-  try {
-    ListExport::ExportListData(detail_, hwnd(), {}, {});
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-  }
-}
-
-void CStockInSearchWindow::OnPrint() {
-  const std::vector<element> rows = stock_documents_list::SelectedRows(list_);
-  if (rows.empty()) return;
-  const bool preview = GetCtrlBool(this, "#chk_print_preview", true);
-  try {
-    soci::session& cfg = LocalConfigSession();
-    cfg << "DELETE FROM config WHERE key='stock_stockin_bprint_preview'";
-    int value = preview ? 1 : 0;
-    cfg << "INSERT INTO config(key,value)VALUES('stock_stockin_bprint_preview',?)", soci::use(value);
-  } catch (const std::exception&) {
-    // The choice is only remembered for the next print; printing goes on.
-  }
-  std::vector<int> ids;
-  ids.reserve(rows.size());
-  for (const element& row : rows) ids.push_back(stock_documents_list::RowId(row));
-  PrintStockins(hwnd(), ids, list_);
 }
 
 QV_REGISTER_WINDOW(CStockInSearchWindow);

@@ -5,30 +5,22 @@
 // menu's cancel, write-off and re-check. No parameter.
 #include <string>
 
-#include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
+#include "stock/common/document_search_window.h"
 
 namespace db {
 struct GuardedResult;
 }
 
-class CStockInSearchWindow : public CEmbeddedWindow {
+class CStockInSearchWindow : public CStockDocumentSearchWindow {
  public:
   static const WindowClassRegistration& Registration();
-  ~CStockInSearchWindow() override;
-  void OnCreate(void* param) override;
+  CStockInSearchWindow() : CStockDocumentSearchWindow(stock_documents_list::kStockins) {}
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
  private:
-  bool OnRowClick(const htmlayout::dom::element& list, void* params);
-  bool OnRowDoubleClick(const htmlayout::dom::element& list, void* params);
   void OnSearch();
-  void OnSearchCancel();
-  bool OnTypeChosen(const htmlayout::dom::element& select, void* params);
   void OnNewNote();
-  void OnChangeNote();
-  void OnExport();
-  void OnPrint();
   // The context menu (stockin_search_actions.cpp).
   bool OnMenuRequest(const htmlayout::dom::element& row, void* params);
   void OnCancel();
@@ -36,11 +28,6 @@ class CStockInSearchWindow : public CEmbeddedWindow {
   void OnRecheck();
   // Tells the outcome of a write-off or re-check; true when the list is to be read again.
   bool TellOutcome(const db::GuardedResult& r, const std::wstring& refused, const wchar_t* failed);
-
-  htmlayout::dom::element list_;
-  htmlayout::dom::element detail_;
-  htmlayout::dom::element notes_;
-  htmlayout::dom::element log_;
 };
 
 namespace stockin_search {

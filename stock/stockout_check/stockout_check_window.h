@@ -23,8 +23,6 @@ class CStockOutCheckWindow : public CEmbeddedWindow {
   void OnCancel();
   void OnSearch();
   void OnSearchCancel();
-  // Each row in its own transaction; refusals and failures are reported together.
-  void CheckRows(const std::vector<htmlayout::dom::element>& rows);
 
   htmlayout::dom::element list_;
   htmlayout::dom::element detail_;

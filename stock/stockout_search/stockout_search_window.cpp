@@ -2,22 +2,18 @@
 // export, detail window and printing.
 #include "stock/stockout_search/stockout_search_window.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
-#include "services/list_export/list_export.h"
-#include "services/stock_bill/stock_bill.h"
 #include "services/stock_utils/document_notes.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
@@ -25,11 +21,6 @@
 using htmlayout::dom::element;
 using stock_documents_list::DoubledBackslashes;
 using stock_lines::Tell;
-
-namespace {
-constexpr char kAllOutKey[] = "stock_io__stockoutlist_all";
-constexpr char kOutLinesKey2[] = "stock_io__get_stockout_detail";
-}  // namespace
 
 namespace stockout_search {
 SearchBinding SearchFor(int mode, const std::wstring& keyword) {
@@ -59,21 +50,6 @@ const WindowClassRegistration& CStockOutSearchWindow::Registration() {
   return r;
 }
 
-CStockOutSearchWindow::~CStockOutSearchWindow() {
-  list_ = element();
-  detail_ = element();
-  notes_ = element();
-  log_ = element();
-}
-
-void CStockOutSearchWindow::OnCreate(void*) {
-  list_ = FindCtrl(this, "#stockout_list");
-  detail_ = FindCtrl(this, "#stockout_detail");
-  notes_ = FindCtrl(this, "#trade_notelist");
-  log_ = FindCtrl(this, "#log_detail");
-  if (detail_) detail_.xcall("attach", {json::value(kOutLinesKey2)});
-}
-
 bool CStockOutSearchWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CStockOutSearchWindow;
@@ -96,24 +72,6 @@ bool CStockOutSearchWindow::HandleEvent(const element& he, unsigned group, void*
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
-}
-
-bool CStockOutSearchWindow::OnRowClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
-  if (!row) return true;
-  const int id = stock_documents_list::RowId(row);
-  if (detail_) detail_.xcall("bind", {json::value(kOutLinesKey2), json::value(id)});
-  if (log_) log_.xcall("bind", {json::value("stock_io__get_stockout_log"), json::value(id)});
-  if (notes_) notes_.xcall("bind", {json::value("stock_io__get_stockout_note"), json::value(id)});
-  return true;
-}
-
-bool CStockOutSearchWindow::OnRowDoubleClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
-  if (!row) return true;
-  int id = stock_documents_list::RowId(row);
-  RunWindowModalByName("StockoutDetailWindow", hwnd(), &id, nullptr);
-  return true;
 }
 
 void CStockOutSearchWindow::OnSearch() {
@@ -142,64 +100,10 @@ void CStockOutSearchWindow::OnSearch() {
   list_.xcall("page_bind", {json::value(b.key), json::value(tradeId)});
 }
 
-void CStockOutSearchWindow::OnSearchCancel() {
-  if (list_) list_.xcall("page_bind", {json::value(kAllOutKey)});
-}
-
-bool CStockOutSearchWindow::OnTypeChosen(const element& select, void* prm) {
-  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
-  const element item = p ? p->he : element();
-  if (!list_ || !item || item == select) return true;
-  for (element up = item.parent(); up && up != select; up = up.parent()) {
-    if (up.tag() != L"optgroup") continue;
-    // A cause: the other stock-outs whose cause holds its text.
-    list_.xcall("page_bind", {json::value("stock_io__stockoutlist_by_cause"),
-                              json::value(L"%" + DoubledBackslashes(Trim(item.text())) + L"%")});
-    return true;
-  }
-  const int type = item.get_attribute_int(L"value", 0);
-  if (type <= -1)
-    list_.xcall("page_bind", {json::value(kAllOutKey)});
-  else
-    list_.xcall("page_bind", {json::value("stock_io__stockoutlist_by_operationtype"), json::value(type)});
-  return true;
-}
-
 void CStockOutSearchWindow::OnNewNote() {
   if (stock_documents_list::AddNoteToChosen(hwnd(), list_, StockUtils::kStockoutNote, L"请选择出库单", L"出库单便签") &&
       notes_)
     notes_.xcall("refresh", {});
-}
-
-void CStockOutSearchWindow::OnChangeNote() {
-  stock_documents_list::ChangeChosenNote(hwnd(), notes_, StockUtils::kStockoutNote);
-}
-
-void CStockOutSearchWindow::OnExport() {
-  if (!detail_) return;
-  try {
-    ListExport::ExportListData(detail_, hwnd(), {}, {});
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-  }
-}
-
-void CStockOutSearchWindow::OnPrint() {
-  const std::vector<element> rows = stock_documents_list::SelectedRows(list_);
-  if (rows.empty()) return;
-  const bool preview = GetCtrlBool(this, "#chk_print_preview", true);
-  try {
-    soci::session& cfg = LocalConfigSession();
-    cfg << "DELETE FROM config WHERE key='stock_stockout_bprint_preview'";
-    int value = preview ? 1 : 0;
-    cfg << "INSERT INTO config(key,value)VALUES('stock_stockout_bprint_preview',?)", soci::use(value);
-  } catch (const std::exception&) {
-    // The choice is only remembered for the next print; printing goes on.
-  }
-  std::vector<int> ids;
-  ids.reserve(rows.size());
-  for (const element& row : rows) ids.push_back(stock_documents_list::RowId(row));
-  PrintStockouts(hwnd(), ids, list_);
 }
 
 QV_REGISTER_WINDOW(CStockOutSearchWindow);

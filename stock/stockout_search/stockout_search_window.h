@@ -5,26 +5,18 @@
 // menu's cancel, write-off, re-check, push again and stop. No parameter.
 #include <string>
 
-#include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
+#include "stock/common/document_search_window.h"
 
-class CStockOutSearchWindow : public CEmbeddedWindow {
+class CStockOutSearchWindow : public CStockDocumentSearchWindow {
  public:
   static const WindowClassRegistration& Registration();
-  ~CStockOutSearchWindow() override;
-  void OnCreate(void* param) override;
+  CStockOutSearchWindow() : CStockDocumentSearchWindow(stock_documents_list::kStockouts) {}
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
  private:
-  bool OnRowClick(const htmlayout::dom::element& list, void* params);
-  bool OnRowDoubleClick(const htmlayout::dom::element& list, void* params);
   void OnSearch();
-  void OnSearchCancel();
-  bool OnTypeChosen(const htmlayout::dom::element& select, void* params);
   void OnNewNote();
-  void OnChangeNote();
-  void OnExport();
-  void OnPrint();
   // The context menu (stockout_search_actions.cpp).
   bool OnMenuRequest(const htmlayout::dom::element& row, void* params);
   void OnCancel();
@@ -33,11 +25,6 @@ class CStockOutSearchWindow : public CEmbeddedWindow {
   void OnPush();
   void OnStop();
   void RefreshList();
-
-  htmlayout::dom::element list_;
-  htmlayout::dom::element detail_;
-  htmlayout::dom::element notes_;
-  htmlayout::dom::element log_;
 };
 
 namespace stockout_search {

@@ -78,6 +78,44 @@ TEST_F(BatchCheckOnServer, ThePickerListsTheProvidersOpenOrdersAndChecksEveryTic
   EXPECT_EQ(m.get_item("OrderID").to_string(), L"26503,26501");
 }
 
+// The searches run over the provider's open orders only: a goods or warehouse hit of
+// another provider, an arrived or an outsourced order stays out, and no hit lists nothing.
+TEST_F(BatchCheckOnServer, ThePickersSearchesKeepToTheProvidersOpenOrders) {
+  struct Case {
+    int kind;
+    const wchar_t* text;  // for 7 the warehouse chosen
+    std::vector<int> listed;
+  };
+  const Case cases[] = {
+      {6, L"CGB265", {26506, 26505, 26503, 26502, 26501, 26509}},
+      {1, L"批量水杯", {26503, 26502, 26501}},
+      {4, L"第", {26503, 26502, 26501}},
+      {1, L"没有这种货品", {}},
+      {7, L"26502", {26502}},
+  };
+  json::value m = PickerMap(json::value(26501));
+  std::vector<std::vector<int>> listed;
+  Run("PurchaseOrderSelectBatchWindow", &m, [&](htmlayout::CCoolWindow* d) {
+    for (const Case& c : cases) {
+      EXPECT_TRUE(in::ChooseOption(Find(d, L"#search_cause"), json::value(c.kind)));
+      qvview::Pump();
+      if (c.kind == 7) {
+        EXPECT_TRUE(in::ChooseOption(Find(d, L"#sel_warehouse"), json::value(std::stoi(c.text))));
+      } else {
+        in::TypeText(Find(d, L"#search_item"), c.text);
+        EXPECT_TRUE(in::Click(Find(d, L"#btn_search")));
+      }
+      qvview::Pump();
+      listed.push_back(Listed(d));
+    }
+    CloseThroughFrame(d);
+  });
+  ASSERT_EQ(listed.size(), std::size(cases));
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    EXPECT_EQ(listed[i], cases[i].listed) << cases[i].kind << " " << qv::WideToUtf8(cases[i].text);
+  EXPECT_EQ(m.get_item("OrderID").to_string(), L"");
+}
+
 TEST_F(BatchCheckOnServer, ScansGoToTheOldestOrdersWithSoundsAndRefusals) {
   OpenBatch([&](htmlayout::CCoolWindow* w) {
     ReferenceOrders(w, {26501, 26502, 26503});
