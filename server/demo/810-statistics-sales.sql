@@ -1,6 +1,7 @@
 -- Sales reports (统 计 > 销售统计): the daily sums of shops 1-3 from January of last year
 -- to the load day, and the reports' cost and profit columns kept from group 1 (zhangmin)
--- while group 2 (liqiang) and the administrator see them.
+-- while group 2 (liqiang) and the administrator see them; liqiang's shop and warehouse
+-- grants (shop 1, warehouse 1) for the rights-limited lists.
 -- Ids owned here:
 --   g_sys_right: 35101-35112
 --   g_sys_rightdetail: 35101-35112
@@ -50,3 +51,7 @@ INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightN
 INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
   (35101, 2, '1'), (35102, 2, '1'), (35103, 2, '1'), (35104, 2, '1'), (35105, 2, '1'), (35106, 2, '1'),
   (35107, 2, '1'), (35108, 2, '1'), (35109, 2, '1'), (35110, 2, '1'), (35111, 2, '1'), (35112, 2, '1');
+
+-- liqiang (3) sees shop 1 and warehouse 1 in the rights-limited lists; the others see all.
+INSERT INTO `g_sys_user_shopright` (`UserID`, `ShopID`) VALUES (3, 1);
+INSERT INTO `g_sys_user_warehouseright` (`UserID`, `WarehouseID`) VALUES (3, 1);

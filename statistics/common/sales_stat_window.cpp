@@ -7,6 +7,7 @@
 #include "db/soci/db_error.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
+#include "services/basic_tools/sys_config.h"
 #include "services/list_export/list_export.h"
 
 using htmlayout::dom::element;
@@ -16,6 +17,16 @@ CSalesStatWindow::~CSalesStatWindow() = default;
 void CSalesStatWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#goods_sell_list");
   shops_ = FindCtrl(this, "#sel_shop_list");
+  try {
+    // The granted shops only; "all shops" then means all granted ones.
+    if (shops_ && BasicTools::GetSysConfigInt("statistic_bWarehouseShopRight") != 0)
+      shops_.xcall("bind_select", {json::value("common__get_shopname_right")});
+  } catch (const std::exception&) {
+    ShowMessage(false, L"查询失败!", hwnd());
+    // An unlimited list must not stand in for the granted one.
+    for (const element& o : shops_.select_all(L"option")) o.destroy();
+    return;
+  }
   WriteDefaultRange();
   std::wstring refusal;
   const auto range = ReadRange(refusal);
