@@ -139,6 +139,16 @@ TEST_F(SalesStatOnServer, TheDailyReportOpensOnThisMonthOfAllShopsWithItsTotals)
     cost = Span(w, "#all_send_goods_cost");
   });
   const std::tm t = Today();
+  // The range went as bound values: no statement the server got holds a date.
+  const std::string monthStart = One("SELECT DATE_FORMAT(CURDATE(), '%Y-%m-01')");
+  std::size_t daysell = 0;
+  for (const auto& c : peer_->Connections())
+    for (const auto& q : c.decoded) {
+      if (q.sql.find("g_sta_daysell") == std::string::npos) continue;
+      ++daysell;
+      EXPECT_EQ(q.sql.find(monthStart), std::string::npos) << q.sql;
+    }
+  EXPECT_GE(daysell, 2u);                                         // the list and its totals
   ASSERT_EQ(days.size(), std::min<std::size_t>(t.tm_mday, 30u));  // first page of 30
   EXPECT_EQ(qv::WideToUtf8(days.front()), One("SELECT DATE_FORMAT(CURDATE(), '%Y-%m-01')"));
   const std::string scope =
@@ -218,7 +228,8 @@ TEST_F(SalesStatOnServer, WithoutTheCostRightNoCostOrProfitLeavesTheServer) {
 }
 
 TEST_F(SalesStatOnServer, WithShopRightsOnAUserSeesOnlyTheGrantedShopsAndNoneMeansNothing) {
-  const std::string setting = One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='statistic_bWarehouseShopRight'");
+  const std::string setting =
+      One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='statistic_bWarehouseShopRight'");
   Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='statistic_bWarehouseShopRight'");
   struct Case {
     const char* grants;  // liqiang's shop grants for the case
