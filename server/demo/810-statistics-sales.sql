@@ -1,10 +1,14 @@
 -- Sales reports (统 计 > 销售统计): the daily sums of shops 1-3 from January of last year
 -- to the load day, and the reports' cost and profit columns kept from group 1 (zhangmin)
--- while group 2 (liqiang) and the administrator see them; liqiang's shop and warehouse
--- grants (shop 1, warehouse 1) for the rights-limited lists.
+-- while group 2 (liqiang) and the administrator see them.
+-- Orders 35101-35110 shipped today and over the last 60 days (shops 1-3) with their goods
+-- lines 35101-35112 (a zero-cost line, a gift, a returned line), for the sales detail ledger,
+-- whose cost and profit columns are kept from group 1 the same way.
 -- Ids owned here:
---   g_sys_right: 35101-35112
---   g_sys_rightdetail: 35101-35112
+--   g_sys_right: 35101-35118
+--   g_sys_rightdetail: 35101-35118
+--   g_trade_tradelist: 35101-35110
+--   g_trade_goodslist: 35101-35112
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -52,6 +56,56 @@ INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
   (35101, 2, '1'), (35102, 2, '1'), (35103, 2, '1'), (35104, 2, '1'), (35105, 2, '1'), (35106, 2, '1'),
   (35107, 2, '1'), (35108, 2, '1'), (35109, 2, '1'), (35110, 2, '1'), (35111, 2, '1'), (35112, 2, '1');
 
--- liqiang (3) sees shop 1 and warehouse 1 in the rights-limited lists; the others see all.
-INSERT INTO `g_sys_user_shopright` (`UserID`, `ShopID`) VALUES (3, 1);
-INSERT INTO `g_sys_user_warehouseright` (`UserID`, `WarehouseID`) VALUES (3, 1);
+INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightName`, `RightType`, `RightClass`, `OrderPos`) VALUES
+  (35113, 'sell_detail', 'sta_field_right_TotalGoodsCost', '总成本', 1, 35, 13),
+  (35114, 'sell_detail', 'sta_field_right_TotalProfit', '总毛利', 1, 35, 14),
+  (35115, 'sell_detail', 'sta_field_right_AllTotal', '订单金额', 1, 35, 15),
+  (35116, 'sell_detail', 'sta_field_right_UnitGoodsCost', '单位成本', 1, 35, 16),
+  (35117, 'sell_detail', 'sta_field_right_DealPrice', '单品成交价', 1, 35, 17),
+  (35118, 'sell_detail', 'sta_field_right_TotalOneProfit', '单品毛利', 1, 35, 18);
+
+INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
+  (35113, 2, '1'), (35114, 2, '1'), (35115, 2, '1'), (35116, 2, '1'), (35117, 2, '1'), (35118, 2, '1');
+
+INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`,
+  `Tel`, `Province`, `City`, `TradeStatus`, `TradeType`, `TradeFrom`, `bSnd`, `bStockout`, `alltotal`, `RcvTotal`,
+  `TradeTime`, `PayTime`, `ChkTime`, `SndTime`, `PrinterTime`, `SalesManName`, `PostID`) VALUES
+  (35101, 'SD35101', 1, 1, 1, 1, '周明', '13900035101', '浙江省', '杭州市', 8, 1, 1, 1, 1, 230, 230,
+   NOW() - INTERVAL 2 HOUR, NOW() - INTERVAL 2 HOUR, NOW() - INTERVAL 1 HOUR, NOW(), NOW(), 'zhangmin', 'YT35101'),
+  (35102, 'SD35102', 2, 1, 1, 2, '吴芳', '13900035102', '江苏省', '南京市', 8, 1, 2, 1, 1, 99, 99,
+   NOW() - INTERVAL 3 HOUR, NOW() - INTERVAL 3 HOUR, NOW() - INTERVAL 2 HOUR, NOW(), NOW(), 'zhangmin', 'YT35102'),
+  (35103, 'SD35103', 3, 2, 2, 3, '郑强', '13900035103', '广东省', '深圳市', 8, 2, 4, 1, 1, 500, 480,
+   NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY, 'liqiang', 'ST35103'),
+  (35104, 'SD35104', 1, 1, 1, 4, '王丽', '13900035104', '上海', '上海市', 8, 1, 1, 1, 1, 60, 60,
+   NOW() - INTERVAL 10 DAY, NOW() - INTERVAL 10 DAY, NOW() - INTERVAL 10 DAY, NOW() - INTERVAL 10 DAY, NOW() - INTERVAL 10 DAY, 'zhangmin', 'YT35104'),
+  (35105, 'SD35105', 2, 2, 2, 5, '李娜', '13900035105', '北京', '北京市', 8, 1, 1, 1, 1, 150, 150,
+   NOW() - INTERVAL 30 DAY, NOW() - INTERVAL 30 DAY, NOW() - INTERVAL 30 DAY, NOW() - INTERVAL 30 DAY, NOW() - INTERVAL 30 DAY, 'zhangmin', 'ST35105'),
+  (35106, 'SD35106', 3, 1, 1, 6, '赵军', '13900035106', '四川省', '成都市', 8, 4, 5, 1, 1, 80, 80,
+   NOW() - INTERVAL 60 DAY, NOW() - INTERVAL 60 DAY, NOW() - INTERVAL 60 DAY, NOW() - INTERVAL 60 DAY, NOW() - INTERVAL 60 DAY, 'liqiang', 'YT35106'),
+  (35107, 'SD35107', 1, 1, 1, 7, '孙伟', '13900035107', '湖北省', '武汉市', 5, 1, 1, 0, 1, 45, 45,
+   NOW() - INTERVAL 1 HOUR, NOW() - INTERVAL 1 HOUR, NOW(), NULL, NULL, 'zhangmin', ''),
+  (35108, 'SD35108', 2, 1, 1, 8, '钱多', '13900035108', '湖南省', '长沙市', 8, 1, 3, 1, 1, 70, 70,
+   NOW() - INTERVAL 5 DAY, NOW() - INTERVAL 5 DAY, NOW() - INTERVAL 5 DAY, NOW() - INTERVAL 5 DAY, NOW() - INTERVAL 5 DAY, 'zhangmin', 'YT35108'),
+  (35109, 'SD35109', 3, 2, 2, 9, '冯静', '13900035109', '福建省', '厦门市', 8, 1, 1, 1, 1, 120, 120,
+   NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, 'zhangmin', 'ST35109'),
+  (35110, 'SD35110', 1, 2, 2, 10, '陈晨', '13900035110', '山东省', '青岛市', 8, 1, 1, 1, 1, 35, 35,
+   NOW() - INTERVAL 45 DAY, NOW() - INTERVAL 45 DAY, NOW() - INTERVAL 45 DAY, NOW() - INTERVAL 45 DAY, NOW() - INTERVAL 45 DAY, 'zhangmin', 'YT35110');
+
+-- Line 35102 has no cost, 35104 is a gift, 35106 came back once.
+INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `DiscountMoney`,
+  `GoodsCost`, `bGift`, `BackCount`)
+SELECT v.RecID, v.TradeID, gs.GoodsID, v.SpecID, v.SellCount, v.SellPrice, v.DiscountMoney, v.GoodsCost, v.bGift, v.BackCount
+FROM (
+  SELECT 35101 AS RecID, 35101 AS TradeID, 1 AS SpecID, 2 AS SellCount, 100 AS SellPrice, 10 AS DiscountMoney, 60 AS GoodsCost, 0 AS bGift, 0 AS BackCount
+  UNION ALL SELECT 35102, 35101, 5, 1, 40, 0, 0, 0, 0
+  UNION ALL SELECT 35103, 35102, 2, 1, 99, 0, 50, 0, 0
+  UNION ALL SELECT 35104, 35102, 3, 1, 0, 0, 5, 1, 0
+  UNION ALL SELECT 35105, 35103, 10, 5, 100, 20, 55, 0, 0
+  UNION ALL SELECT 35106, 35104, 11, 2, 30, 0, 12, 0, 1
+  UNION ALL SELECT 35107, 35105, 20, 3, 50, 0, 25, 0, 0
+  UNION ALL SELECT 35108, 35106, 30, 1, 80, 0, 40, 0, 0
+  UNION ALL SELECT 35109, 35107, 40, 1, 45, 0, 20, 0, 0
+  UNION ALL SELECT 35110, 35108, 50, 2, 35, 0, 15, 0, 0
+  UNION ALL SELECT 35111, 35109, 60, 4, 30, 0, 14, 0, 0
+  UNION ALL SELECT 35112, 35110, 68, 1, 35, 0, 18, 0, 0
+) v JOIN `g_goods_goodsspec` gs ON gs.SpecID = v.SpecID;

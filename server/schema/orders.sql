@@ -99,6 +99,8 @@ CREATE TABLE `g_trade_goodslist` (
   -- A merged line may stand for several packs: SplitFitID becomes a comma list of
   -- pack ids, bSplitFit marks a line taken from a pack.
   `bSplitFit` TINYINT NULL DEFAULT 0,
+  -- The unit cost when the line shipped, for the sales reports.
+  `GoodsCost` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`RecID`),
   KEY `IDX_TRADE` (`TradeID`),
   -- the review desk counts the orders holding lines of no SKU each time it opens

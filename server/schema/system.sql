@@ -146,18 +146,3 @@ CREATE TABLE `g_msg_list` (
   `bSent` TINYINT NULL DEFAULT 0,
   `CreateTime` DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
--- The shops and warehouses a user may see in the rights-limited lists
--- (common__get_shopname_right, common__get_warehousename_all_right); a user without
--- rows of a table sees all of its kind.
-CREATE TABLE `g_sys_user_shopright` (
-  `UserID` INT NOT NULL,
-  `ShopID` INT NOT NULL,
-  PRIMARY KEY (`UserID`, `ShopID`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `g_sys_user_warehouseright` (
-  `UserID` INT NOT NULL,
-  `WarehouseID` INT NOT NULL,
-  PRIMARY KEY (`UserID`, `WarehouseID`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

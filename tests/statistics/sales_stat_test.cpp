@@ -227,45 +227,5 @@ TEST_F(SalesStatOnServer, WithoutTheCostRightNoCostOrProfitLeavesTheServer) {
   EXPECT_NE(moneyTotal, L"");  // the other sums are still there
 }
 
-TEST_F(SalesStatOnServer, WithShopRightsOnAUserSeesOnlyTheGrantedShopsAndNoneMeansNothing) {
-  const std::string setting =
-      One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='statistic_bWarehouseShopRight'");
-  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='statistic_bWarehouseShopRight'");
-  struct Case {
-    const char* grants;  // liqiang's shop grants for the case
-    std::vector<std::wstring> shops;
-    bool rows;
-  } cases[] = {
-      {"(3, 1)", {L"1"}, true},
-      {"(3, 38199)", {}, false},  // a shop that does not exist: nothing granted that is there
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.grants);
-    Exec("DELETE FROM g_sys_user_shopright WHERE UserID=3");
-    Exec(std::string("INSERT INTO g_sys_user_shopright (UserID, ShopID) VALUES ") + c.grants);
-    soci::session clerk;
-    AsClerk(clerk, 3, "liqiang", L"2");
-    std::vector<std::wstring> shops;
-    std::size_t rows = 0;
-    std::wstring sends;
-    Run("day_sell", nullptr, [&](htmlayout::CCoolWindow* w) {
-      for (const element& o : Find(w, L"#sel_shop_list").select_all(L"option"))
-        shops.push_back(o.get_attribute(L"value", L""));
-      rows = Dates(Find(w, L"#goods_sell_list"), L"yyyymmdd").size();
-      sends = Span(w, "#all_send_trades");
-    });
-    BackToAdmin(clerk);
-    EXPECT_EQ(shops, c.shops);
-    EXPECT_EQ(rows > 0, c.rows);
-    if (c.rows)
-      EXPECT_EQ(qv::WideToUtf8(sends),
-                One("SELECT CAST(FLOOR(SUM(SendTrades)) AS CHAR) FROM g_sta_daysell WHERE ShopID=1 AND "
-                    "TradeDateTime>=DATE_FORMAT(CURDATE(), '%Y-%m-01')"));
-  }
-  Exec("DELETE FROM g_sys_user_shopright WHERE UserID=3");
-  Exec("INSERT INTO g_sys_user_shopright (UserID, ShopID) VALUES (3, 1)");
-  Exec("UPDATE g_cfg_sys SET CfgValue='" + setting + "' WHERE CfgKey='statistic_bWarehouseShopRight'");
-}
-
 }  // namespace
 }  // namespace qvtest

@@ -1,0 +1,128 @@
+// The sales detail ledger: its day limit, and on the private MariaDB today's shipped lines
+// with totals equal to their sums, and no cost or profit for a user without the right.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "goods/picker_fixture.h"
+#include "platform/base/textfuncs.h"
+#include "statistics/sell_detail/sell_detail_window.h"
+
+namespace qvtest {
+namespace {
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+TEST(SellDetailDayLimit, TheLimitAdmitsItsLastDayAndRefusesOneMore) {
+  struct Case {
+    int days, limit;
+    const wchar_t* refusal;
+  } cases[] = {
+      {90, 0, L""},
+      {91, 0, L"筛选时间不得超过90天！"},
+      {30, 30, L""},
+      {31, 30, L"筛选时间不得超过30天！"},
+      {0, 0, L""},
+      {-1, 0, L"开始时间不能晚于截止时间！"},
+      {91, -5, L"筛选时间不得超过90天！"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sell_detail::CheckDayRange(c.days, c.limit), c.refusal) << c.days << "/" << c.limit;
+}
+
+class SellDetailOnServer : public PickerOnServer {
+ protected:
+  std::string One(const std::string& sql) {
+    const std::vector<std::string> c = Column(sql);
+    return c.empty() ? std::string() : c[0];
+  }
+  static void Click(htmlayout::CCoolWindow* w, const wchar_t* sel) {
+    EXPECT_TRUE(in::Click(Find(w, sel))) << qv::WideToUtf8(sel);
+    qvview::Pump();
+  }
+  static std::vector<int> DemoRows(const element& list) {
+    std::vector<int> out;
+    for (int id : Ids(list))
+      if (id >= 35101 && id <= 35110) out.push_back(id);
+    return out;
+  }
+  // Today's shipped lines: what the default search covers.
+  const std::string kToday =
+      " FROM g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID WHERE t.bSnd>0 AND "
+      "t.SndTime>=CURDATE() AND t.SndTime<CURDATE() + INTERVAL 1 DAY";
+};
+
+TEST_F(SellDetailOnServer, TodaysShipmentsListWithTheirSums) {
+  std::vector<int> rows;
+  std::wstring count, amount, cost;
+  Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(Ids(Find(w, L"#trade_sell_detail_list")).empty());  // nothing before the first search
+    Click(w, L"#btn_filter");
+    rows = DemoRows(Find(w, L"#trade_sell_detail_list"));
+    count = GetCtrlText(w, "#all_count");
+    amount = GetCtrlText(w, "#all_amont");
+    cost = GetCtrlText(w, "#all_cost");
+  });
+  EXPECT_EQ(rows, (std::vector<int>{35101, 35101, 35102, 35102}));
+  EXPECT_EQ(qv::WideToUtf8(count), One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + kToday));
+  EXPECT_EQ(
+      qv::WideToUtf8(amount),
+      One("SELECT CAST(CAST(SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney) AS DECIMAL(19,4)) AS CHAR)" +
+          kToday));
+  EXPECT_EQ(qv::WideToUtf8(cost),
+            One("SELECT CAST(CAST(SUM(tg.GoodsCost*tg.SellCount) AS DECIMAL(19,4)) AS CHAR)" + kToday));
+}
+
+TEST_F(SellDetailOnServer, NinetyDaysSearchAndNinetyOneAreRefused) {
+  for (int days : {91, 90}) {
+    SCOPED_TRACE(days);
+    if (days == 91) boxes_.ExpectMessageBox(win::IDOK).Text(L"筛选时间不得超过90天！");
+    bool listed = false;
+    Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+      FindCtrl(w, "#bussiness_date_begin").set_value(json::value(GetDateText(-days)));
+      Click(w, L"#btn_filter");
+      listed = !DemoRows(Find(w, L"#trade_sell_detail_list")).empty();
+    });
+    EXPECT_EQ(listed, days == 90);
+  }
+}
+
+TEST_F(SellDetailOnServer, WithoutTheCostRightTheServerLeavesCostsOut) {
+  soci::session clerk;
+  soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "zhangmin"));
+  clerk.uppercase_column_names(true);
+  SetThreadDbSession(&clerk);
+  CurrentUserRecord zhangmin;
+  zhangmin.UID = 2;
+  zhangmin.UserName = L"zhangmin";
+  zhangmin.GroupIds = L"1";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(zhangmin);
+  std::wstring cost, cellCost, amount;
+  std::size_t rows = 0;
+  Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_filter");
+    const element list = Find(w, L"#trade_sell_detail_list");
+    rows = DemoRows(list).size();
+    if (const element td = list.find_first(L"tr > td[field=TotalGoodsCost]")) cellCost = td.text();
+    cost = GetCtrlText(w, "#all_cost");
+    amount = GetCtrlText(w, "#all_amont");
+  });
+  SetThreadDbSession(&s_);
+  clerk.close();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(admin);
+  EXPECT_EQ(rows, 4u);
+  EXPECT_EQ(cellCost, L"");
+  EXPECT_EQ(cost, L"");
+  EXPECT_NE(amount, L"");
+}
+
+}  // namespace
+}  // namespace qvtest
