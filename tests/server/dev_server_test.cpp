@@ -224,9 +224,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // stocked out), 40 futures orders of the futures order desk, 7 futures orders holding the
   // unique codes of the label printing and arrival registration, 10 futures orders of the
   // futures order operations, 7 futures orders of the futures desk's logistics operations,
-  // 1 awaiting review for the warehouse day.
-  EXPECT_EQ(orders, 676);
-  EXPECT_EQ(shipped, 192);
+  // 1 awaiting review for the warehouse day, 10 of the sales detail ledger (9 completed,
+  // 1 waiting for shipment).
+  EXPECT_EQ(orders, 686);
+  EXPECT_EQ(shipped, 193);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
