@@ -9,6 +9,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -127,7 +128,7 @@ struct Font {
   int ascent = 0, descent = 0;
   std::unordered_map<std::string, int> widths;
   std::unordered_map<std::string, Shaped> drawn;
-  unsigned drawnSerial = 0;  // the drawing context's serial the layouts were made in
+  unsigned drawnIn = 0;  // the drawing context the layouts were made in
   void DropDrawn() {
     for (auto& [text, shaped] : drawn) g_object_unref(shaped.layout);
     drawn.clear();
@@ -216,6 +217,7 @@ class Container : public litehtml::document_container {
   }
   ~Container() {
     if (draw_) g_object_unref(draw_);
+    if (drawSurface_) cairo_font_options_destroy(drawSurface_);
     g_object_unref(layout_);
     g_object_unref(measure_);
   }
@@ -225,20 +227,34 @@ class Container : public litehtml::document_container {
     page_h_ = h;
   }
   // The page being drawn. One drawing context serves every page, so that the texts
-  // shaped for one page serve the next while the pages are drawn at the same scale.
+  // shaped for one page serve the next while the pages are drawn at the same scale on
+  // the same kind of surface. (pango_cairo_update_context would do, but it marks the
+  // context changed on every call, which drops every layout made in it.)
   void SetTarget(cairo_t* cr) {
+    FlushSides();
     cr_ = cr;
     if (!cr) return;
-    if (!draw_) {
-      draw_ = pango_cairo_create_context(cr);
-      cairo_font_options_t* fo = cairo_font_options_create();
-      cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-      cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-      pango_cairo_context_set_font_options(draw_, fo);
-      cairo_font_options_destroy(fo);
-    } else {
-      pango_cairo_update_context(cr, draw_);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_font_options_t* surface = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), surface);
+    const bool same = draw_ && m.xx == drawMatrix_.xx && m.yx == drawMatrix_.yx && m.xy == drawMatrix_.xy &&
+                      m.yy == drawMatrix_.yy && cairo_font_options_equal(surface, drawSurface_);
+    if (same) {
+      cairo_font_options_destroy(surface);
+      return;
     }
+    if (drawSurface_) cairo_font_options_destroy(drawSurface_);
+    drawSurface_ = surface;
+    drawMatrix_ = m;
+    if (draw_) g_object_unref(draw_);
+    draw_ = pango_cairo_create_context(cr);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(draw_, fo);
+    cairo_font_options_destroy(fo);
+    ++drawGeneration_;
   }
 
   litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
@@ -286,6 +302,7 @@ class Container : public litehtml::document_container {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!f || !cr || !text) return;
     if (cr != cr_ || !draw_) SetTarget(cr);
+    FlushSides();
     Clipped clip(this, cr);
     const Shaped& shaped = Shape(*f, text);
     SetColor(cr, color);
@@ -311,6 +328,7 @@ class Container : public litehtml::document_container {
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr || marker.pos.width <= 0) return;
+    FlushSides();
     Clipped clip(this, cr);
     SetColor(cr, marker.color);
     const auto& p = marker.pos;
@@ -335,6 +353,7 @@ class Container : public litehtml::document_container {
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr) return;
+    FlushSides();
     Clipped clip(this, cr);
     cairo_rectangle(cr, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
     cairo_clip(cr);
@@ -359,11 +378,17 @@ class Container : public litehtml::document_container {
                     bool) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr) return;
-    Clipped clip(this, cr);
     auto side = [&](const litehtml::border& s, double x, double y, double w, double h) {
       if (s.width <= 0 || s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden ||
           s.color.alpha == 0)
         return;
+      if (s.style != litehtml::border_style_dashed && s.style != litehtml::border_style_dotted &&
+          s.color.alpha == 255) {
+        AddSide(cr, s.color, x, y, w, h);
+        return;
+      }
+      FlushSides();
+      Clipped clip(this, cr);
       SetColor(cr, s.color);
       if (s.style == litehtml::border_style_dashed || s.style == litehtml::border_style_dotted) {
         // a line along the side's middle, in dashes as long as the border is wide (x3 for dashes)
@@ -371,7 +396,6 @@ class Container : public litehtml::document_container {
         const double thick = across ? h : w;
         const double on = s.style == litehtml::border_style_dashed ? 3 * thick : thick;
         const double pattern[2] = {on, on};
-        cairo_save(cr);
         cairo_set_line_width(cr, thick);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_set_dash(cr, pattern, 2, 0);
@@ -383,7 +407,6 @@ class Container : public litehtml::document_container {
           cairo_line_to(cr, x + w / 2, y + h);
         }
         cairo_stroke(cr);
-        cairo_restore(cr);
         return;
       }
       cairo_rectangle(cr, x, y, w, h);
@@ -394,6 +417,22 @@ class Container : public litehtml::document_container {
     side(b.left, pos.x, pos.y, b.left.width, pos.height);
     side(b.right, pos.right() - b.right.width, pos.y, b.right.width, pos.height);
   }
+
+  // Solid opaque sides of one color under one clip are filled as one path, which
+  // covers what they cover one by one: a table's borders are hundreds of rectangles,
+  // and the PDF surface pays for every fill. Anything else drawn fills them first.
+  void FlushSides() {
+    if (sides_.empty()) return;
+    {
+      Clipped clip(sidesClips_, sidesCr_);
+      SetColor(sidesCr_, sidesColor_);
+      for (const auto& r : sides_) cairo_rectangle(sidesCr_, r[0], r[1], r[2], r[3]);
+      cairo_fill(sidesCr_);
+    }
+    sides_.clear();
+  }
+  // After a page whose drawing failed: its sides go nowhere.
+  void DropSides() { sides_.clear(); }
 
   void set_caption(const char*) override {}
   void set_base_url(const char*) override {}
@@ -436,9 +475,10 @@ class Container : public litehtml::document_container {
  private:
   // Applies the clip rectangles litehtml asked for while one drawing call lasts.
   struct Clipped {
-    Clipped(Container* c, cairo_t* cr) : cr_(cr) {
+    Clipped(Container* c, cairo_t* cr) : Clipped(c->clips_, cr) {}
+    Clipped(const std::vector<litehtml::position>& clips, cairo_t* cr) : cr_(cr) {
       cairo_save(cr);
-      for (auto& p : c->clips_) {
+      for (auto& p : clips) {
         cairo_rectangle(cr, p.x, p.y, p.width, p.height);
         cairo_clip(cr);
       }
@@ -447,15 +487,33 @@ class Container : public litehtml::document_container {
     cairo_t* cr_;
   };
 
+  static bool SameColor(const litehtml::web_color& a, const litehtml::web_color& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+  }
+  static bool SameClips(const std::vector<litehtml::position>& a, const std::vector<litehtml::position>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const litehtml::position& p, const litehtml::position& q) {
+      return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+    });
+  }
+  void AddSide(cairo_t* cr, const litehtml::web_color& color, double x, double y, double w, double h) {
+    if (!sides_.empty() && (cr != sidesCr_ || !SameColor(color, sidesColor_) || !SameClips(clips_, sidesClips_)))
+      FlushSides();
+    if (sides_.empty()) {
+      sidesCr_ = cr;
+      sidesColor_ = color;
+      sidesClips_ = clips_;
+    }
+    sides_.push_back({x, y, w, h});
+  }
+
   // A document's texts are bounded by the document, but a run of thousands of pages
   // need not keep every page's layouts.
   static constexpr size_t kShapedPerFont = 4096;
 
   const Shaped& Shape(Font& f, const char* text) {
-    const unsigned serial = pango_context_get_serial(draw_);
-    if (f.drawnSerial != serial || f.drawn.size() >= kShapedPerFont) {
+    if (f.drawnIn != drawGeneration_ || f.drawn.size() >= kShapedPerFont) {
       f.DropDrawn();
-      f.drawnSerial = serial;
+      f.drawnIn = drawGeneration_;
     }
     auto [it, added] = f.drawn.try_emplace(text);
     if (added) {
@@ -488,8 +546,15 @@ class Container : public litehtml::document_container {
   PangoLayout* layout_ = nullptr;
   cairo_t* cr_ = nullptr;
   PangoContext* draw_ = nullptr;
+  cairo_matrix_t drawMatrix_{};
+  cairo_font_options_t* drawSurface_ = nullptr;
+  unsigned drawGeneration_ = 0;  // which context the fonts' layouts were made in
   int page_w_ = 800, page_h_ = 600;
   std::vector<litehtml::position> clips_;
+  std::vector<std::array<double, 4>> sides_;
+  cairo_t* sidesCr_ = nullptr;
+  litehtml::web_color sidesColor_;
+  std::vector<litehtml::position> sidesClips_;
   std::map<std::string, std::unique_ptr<Image>> images_;
 };
 
@@ -834,8 +899,12 @@ class HtmlPrintDocument : public PrintDocument {
     container_.SetTarget(cr);
     struct Uncut {
       PageCuts& cuts;
-      ~Uncut() { cuts.Restore(); }
-    } uncut{cuts_};
+      Container& container;
+      ~Uncut() {
+        cuts.Restore();
+        container.DropSides();
+      }
+    } uncut{cuts_, container_};
     cuts_.Cut(from, to);
     lh_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     container_.SetTarget(nullptr);
