@@ -11,9 +11,7 @@
 //
 // The type holds no pointers and shares nothing, so values may be used from
 // any thread.
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -160,21 +158,6 @@ class decimal {
   // here, without a branch on the data; everything else goes to the general
   // arithmetic, which gives the same result for these values.
   static bool NearZeroExp(int32_t e) { return static_cast<uint32_t>(e + 60) <= 120; }
-  // Exponent, kind, sign and spare as one store: stored field by field, a sum in a
-  // loop spent more on its stores than on its arithmetic.
-  void SetTail(int32_t exp, bool neg) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    static_assert(sizeof(decimal) == 16 && offsetof(decimal, exp_) == 8 && offsetof(decimal, kind_) == 12 &&
-                  offsetof(decimal, neg_) == 13 && offsetof(decimal, spare_) == 14);
-    const uint64_t tail = static_cast<uint32_t>(exp) | (uint64_t{kFinite} << 32) | (uint64_t{neg} << 40);
-    std::memcpy(reinterpret_cast<unsigned char*>(this) + 8, &tail, sizeof tail);
-#else
-    exp_ = exp;
-    kind_ = kFinite;
-    neg_ = neg;
-    spare_ = 0;
-#endif
-  }
   static bool InlineAddSub(const decimal& a, const decimal& b, bool subtract, decimal& r) {
     const int32_t d = a.exp_ - b.exp_;
     // b's exponent is within four of a's, so near zero as well.
@@ -182,8 +165,8 @@ class decimal {
                           NearZeroExp(a.exp_) & (static_cast<uint32_t>(d + 4) <= 8);
     if (!everyday) return false;
     // The signed operand with the larger exponent is scaled to the smaller one: one
-    // multiply by 10^|d|; the aligned values stay below 2^58, so their signed sum is
-    // exact.
+    // multiply by 10^|d| (a select, no branch on the data); the aligned values stay
+    // below 2^58, so their signed sum is exact.
     static constexpr int64_t kPow10[5] = {1, 10, 100, 1000, 10000};
     const bool na = a.neg_, nb = b.neg_ != subtract;
     const int64_t sa = na ? -static_cast<int64_t>(a.coef_) : static_cast<int64_t>(a.coef_);
@@ -191,9 +174,10 @@ class decimal {
     const bool aLarger = d > 0;
     const int64_t sum = (aLarger ? sa : sb) * kPow10[d < 0 ? -d : d] + (aLarger ? sb : sa);
     r.coef_ = static_cast<uint64_t>(sum < 0 ? -sum : sum);
+    r.exp_ = aLarger ? b.exp_ : a.exp_;
+    r.kind_ = kFinite;
     // A zero sum is negative only when both operands were negative (-0 + -0).
-    const bool neg = (sum < 0) | ((sum == 0) & na & nb);
-    r.SetTail(aLarger ? b.exp_ : a.exp_, neg);
+    r.neg_ = (sum < 0) | ((sum == 0) & na & nb);
     return true;
   }
   // Products of coefficients below 2^31 have at most 19 digits: nothing to round.
@@ -201,8 +185,10 @@ class decimal {
     const bool everyday = ((a.kind_ | b.kind_) == kFinite) & (((a.coef_ | b.coef_) >> 31) == 0) &
                           NearZeroExp(a.exp_) & NearZeroExp(b.exp_);
     if (!everyday) return false;
+    r.kind_ = kFinite;
     r.coef_ = a.coef_ * b.coef_;
-    r.SetTail(a.exp_ + b.exp_, a.neg_ != b.neg_);
+    r.exp_ = a.exp_ + b.exp_;
+    r.neg_ = a.neg_ != b.neg_;
     return true;
   }
   static decimal AddSubSlow(const decimal& a, const decimal& b, bool subtract);
