@@ -808,10 +808,12 @@ class PageCuts {
       span.fixed = span.fixed || k.fixed;
       if (!level) continue;
       const litehtml::style_display d = kid->get_display();
-      const bool whole = (Block(d) || d == litehtml::display_table) && kid->get_float() == litehtml::float_none &&
-                         kid->get_element_position() == litehtml::element_position_static && !k.fixed;
+      // relative and absolute boxes are drawn from their parents' places like the rest;
+      // a fixed one is drawn where the page is, so it and its ancestors stay
+      const bool cuttable = (Block(d) || d == litehtml::display_table) &&
+                            kid->get_float() == litehtml::float_none && !k.fixed;
       const bool own = levels_.size() > before && levels_[before].tag == kid.get();
-      kids.push_back({k.top, k.bottom, own && whole ? static_cast<int>(before) : -1, whole});
+      kids.push_back({k.top, k.bottom, own && cuttable ? static_cast<int>(before) : -1, cuttable});
     }
     if (level) levels_[index].kids = std::move(kids);
     return span;
