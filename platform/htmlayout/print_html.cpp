@@ -491,12 +491,14 @@ class Container : public litehtml::document_container {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
   }
   static bool SameClips(const std::vector<litehtml::position>& a, const std::vector<litehtml::position>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const litehtml::position& p, const litehtml::position& q) {
-      return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const litehtml::position& p, const litehtml::position& q) {
+                        return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+                      });
   }
   void AddSide(cairo_t* cr, const litehtml::web_color& color, double x, double y, double w, double h) {
-    if (!sides_.empty() && (cr != sidesCr_ || !SameColor(color, sidesColor_) || !SameClips(clips_, sidesClips_)))
+    if (!sides_.empty() &&
+        (cr != sidesCr_ || !SameColor(color, sidesColor_) || !SameClips(clips_, sidesClips_)))
       FlushSides();
     if (sides_.empty()) {
       sidesCr_ = cr;
@@ -810,8 +812,8 @@ class PageCuts {
       const litehtml::style_display d = kid->get_display();
       // relative and absolute boxes are drawn from their parents' places like the rest;
       // a fixed one is drawn where the page is, so it and its ancestors stay
-      const bool cuttable = (Block(d) || d == litehtml::display_table) &&
-                            kid->get_float() == litehtml::float_none && !k.fixed;
+      const bool cuttable =
+          (Block(d) || d == litehtml::display_table) && kid->get_float() == litehtml::float_none && !k.fixed;
       const bool own = levels_.size() > before && levels_[before].tag == kid.get();
       kids.push_back({k.top, k.bottom, own && cuttable ? static_cast<int>(before) : -1, cuttable});
     }

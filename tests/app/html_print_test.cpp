@@ -115,7 +115,8 @@ class PrintPages : public PrintFixture {
   void ExpectSamePages(int job, int reference) {
     const int pages = PdfPages(Pdf(job));
     EXPECT_EQ(pages, PdfPages(Pdf(reference)));
-    for (int p = 1; p <= pages; ++p) EXPECT_EQ(PdfText(Pdf(job), p), PdfText(Pdf(reference), p)) << "page " << p;
+    for (int p = 1; p <= pages; ++p)
+      EXPECT_EQ(PdfText(Pdf(job), p), PdfText(Pdf(reference), p)) << "page " << p;
   }
 };
 
@@ -214,10 +215,12 @@ TEST_F(PrintPages, WhatABlockDrawsBeyondItsBoxPrintsOnThePageItReaches) {
   for (int i = 1; i <= 12; ++i) {
     const std::string n = std::to_string(i);
     content += "<div><div style='height:40px'>";
-    for (int l = 1; l <= 40; ++l) content += "<p style='margin:0'>SPILL-" + n + "-" + std::to_string(l) + "</p>";
-    content += "</div><div style='position:relative;height:30px'><p style='position:absolute;top:900px'>FAR-" + n +
-               "</p></div><div style='float:right;height:300px'>FLOAT-" + n + "</div><ul><li>ITEM-" + n +
-               "</li></ul>" + Rows(3) + "<div><div><p>DEEP-" + n + "</p></div></div></div>";
+    for (int l = 1; l <= 40; ++l)
+      content += "<p style='margin:0'>SPILL-" + n + "-" + std::to_string(l) + "</p>";
+    content +=
+        "</div><div style='position:relative;height:30px'><p style='position:absolute;top:900px'>FAR-" + n +
+        "</p></div><div style='float:right;height:300px'>FLOAT-" + n + "</div><ul><li>ITEM-" + n +
+        "</li></ul>" + Rows(3) + "<div><div><p>DEEP-" + n + "</p></div></div></div>";
   }
   auto cut = Load("<html><body style='margin:0'>" + content + "</body></html>");
   auto whole = Load(DrawnWhole(content));
