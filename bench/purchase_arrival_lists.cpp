@@ -15,6 +15,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -48,14 +49,6 @@ struct Server : qvbench::OrderBenchServer {
 };
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
-
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
 
 void InDesk(std::function<void(htmlayout::CCoolWindow*)> act) {
   PostGuiTask([&] {
@@ -91,7 +84,7 @@ void BM_Page1000(benchmark::State& state) {
     qvbench::FetchCells(BareList(), {});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the page did not show 1,000 arrivals");
 }
 BENCHMARK(BM_Page1000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -122,7 +115,7 @@ void BM_RowClick(benchmark::State& state) {
     qvbench::FetchCells(ResolveSql("purchase_mgr__get_note_list"), {1, 26301});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the click did not show the arrival's lines");
 }
 BENCHMARK(BM_RowClick)->Unit(benchmark::kMillisecond)->Iterations(5);
