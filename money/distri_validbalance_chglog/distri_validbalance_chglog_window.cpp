@@ -125,7 +125,8 @@ void CDistriValdBalanceChglogWindow::OnOrderBalanceDetail() {
   const int tradeId = TickedOrder();
   if (tradeId <= 0) return;
   db::SqlFilter f;
-  f.Add(" clog.OperationType=3 AND clog.TargetID=:target", {{"target", db::SqlValue(tradeId)}});
+  f.AddEquals("clog.OperationType", "operation", db::SqlValue(kOrderOperation))
+      .AddEquals("clog.TargetID", "target", db::SqlValue(tradeId));
   MoneyUtils::OpenCommonDetailWindow(L"可用余额变化明细", {}, hwnd(), "distri_valid_chglog_trade", f.ToValue());
 }
 

@@ -108,9 +108,12 @@ TEST_F(DistributorListsTest, LedgerShowsOneDistributorsPeriodWithTheWholeEndDay)
 
 TEST_F(DistributorListsTest, LedgerOrderActionsNeedAnOrderRow) {
   std::vector<std::wstring> opened;
+  std::string where;
   standIns.Register("MoneyCommonDetailWindow", 1, [&](const StandInRun&, void* param) {
     const auto* m = static_cast<const json::value*>(param);
     opened.push_back(m->get_item("sqlname").get(L"") + L"|" + m->get_item("title").get(L""));
+    const db::SqlFilter f = db::SqlFilter::FromValue(db::SqlValue(m->get_item("sqlwhere")));
+    where = f.text() + "|" + Values(f);
   });
   std::vector<int> trades;
   standIns.Register("TradeDetailWindow", 1, [&](const StandInRun&, void* param) {
@@ -136,6 +139,10 @@ TEST_F(DistributorListsTest, LedgerOrderActionsNeedAnOrderRow) {
   });
   EXPECT_EQ(trades, (std::vector<int>{77}));
   EXPECT_EQ(opened, (std::vector<std::wstring>{L"distri_valid_chglog_trade|可用余额变化明细"}));
+  // The order's rows of every distributor, the order bound.
+  EXPECT_EQ(where.find("77"), where.find("target=77") + 7);
+  EXPECT_NE(where.find("operation=3;target=77;"), std::string::npos) << where;
+  EXPECT_EQ(where.find("Distributor"), std::string::npos) << where;
 }
 
 TEST_F(DistributorListsTest, RechargeLogSearchesOperatorsLiterally) {
