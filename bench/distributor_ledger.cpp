@@ -31,7 +31,8 @@ struct LedgerServer : qvbench::OrderBenchServer {
                  " ValidBalance, UnPayTradeFee, Eachfee, IOType, OperationType, Remark, CreateTime) "
                  "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
                      std::to_string(kRows - 1) +
-                     ") SELECT 31102, 1 + MOD(i, 2), IF(MOD(i, 2) = 0, 0, i), 5000 + i, 4000 + i, 1000, 10 + MOD(i, 90), "
+                     ") SELECT 31102, 1 + MOD(i, 2), IF(MOD(i, 2) = 0, 0, i), 5000 + i, 4000 + i, 1000, 10 + "
+                     "MOD(i, 90), "
                      " MOD(i, 2), IF(MOD(i, 2) = 0, 1, 3), IF(MOD(i, 2) = 0, '充值', '订单占用'), "
                      " '2026-12-01 00:00:00' + INTERVAL i * 10 MINUTE FROM n;");
   }

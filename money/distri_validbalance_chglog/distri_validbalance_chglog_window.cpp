@@ -69,9 +69,9 @@ void CDistriValdBalanceChglogWindow::SetDefaultPeriod() {
 }
 
 std::optional<db::SqlFilter> CDistriValdBalanceChglogWindow::LedgerFilter(const std::wstring& start,
-                                                                         const std::wstring& end,
-                                                                         int distributorId,
-                                                                         const wchar_t*& refusal) {
+                                                                          const std::wstring& end,
+                                                                          int distributorId,
+                                                                          const wchar_t*& refusal) {
   refusal = money::CheckPeriod(start, end);
   if (refusal) return std::nullopt;
   // Only the dates count: the period runs from the first day's start to the last day's end.
@@ -110,7 +110,8 @@ void CDistriValdBalanceChglogWindow::OnResetFilter() {
 int CDistriValdBalanceChglogWindow::TickedOrder() {
   const element row = list_ ? list_.find_first(L"tr:checked") : element();
   if (!row) return ShowMessage(false, L"请选择查看记录!", hwnd()), 0;
-  if (AttrInt(row, L"data-OperationType") != kOrderOperation) return ShowMessage(false, L"该记录非订单类型", hwnd()), 0;
+  if (AttrInt(row, L"data-OperationType") != kOrderOperation)
+    return ShowMessage(false, L"该记录非订单类型", hwnd()), 0;
   const int tradeId = AttrInt(row, L"data-TargetID");
   if (tradeId <= 0) return ShowMessage(false, L"无效的订单!", hwnd()), 0;
   return tradeId;
@@ -127,7 +128,8 @@ void CDistriValdBalanceChglogWindow::OnOrderBalanceDetail() {
   db::SqlFilter f;
   f.AddEquals("clog.OperationType", "operation", db::SqlValue(kOrderOperation))
       .AddEquals("clog.TargetID", "target", db::SqlValue(tradeId));
-  MoneyUtils::OpenCommonDetailWindow(L"可用余额变化明细", {}, hwnd(), "distri_valid_chglog_trade", f.ToValue());
+  MoneyUtils::OpenCommonDetailWindow(L"可用余额变化明细", {}, hwnd(), "distri_valid_chglog_trade",
+                                     f.ToValue());
 }
 
 void CDistriValdBalanceChglogWindow::OnExport() {

@@ -31,25 +31,30 @@ constexpr wchar_t kSameName[] = L"已存在同名的分销商，请重新输入!
 constexpr int kServerDuplicateKey = 1062;
 
 // The text fields the record is saved from, in the statements' order.
-const char* const kTextFields[] = {"DistributorName", "DistributorNO", "RankID", "LinkMan", "Tel",
-                                   "Zip",             "Province",      "City",   "Town",    "Adr",
-                                   "Fax",             "QQ",            "Email",  "Remark"};
+const char* const kTextFields[] = {"DistributorName", "DistributorNO", "RankID", "LinkMan", "Tel", "Zip",
+                                   "Province",        "City",          "Town",   "Adr",     "Fax", "QQ",
+                                   "Email",           "Remark"};
 
 struct Owned {
   const char* table;
   const char* idColumn;
   const wchar_t* refusal;
 };
-const Owned kShops{"g_cfg_shoplist", "ShopID", L"分销店铺设置有误，店铺列表中包含其他分销商的店铺，请确认后重试！"};
-const Owned kUsers{"g_sys_userlist", "Uid", L"登录账号设置有误，账号列表中包含其他分销商的登录账号，请确认后重试！"};
+const Owned kShops{"g_cfg_shoplist", "ShopID",
+                   L"分销店铺设置有误，店铺列表中包含其他分销商的店铺，请确认后重试！"};
+const Owned kUsers{"g_sys_userlist", "Uid",
+                   L"登录账号设置有误，账号列表中包含其他分销商的登录账号，请确认后重试！"};
 const Owned kAccounts{"g_cfg_inoutaccountlist", "AccountID",
                       L"分销新建订单收款账号设置有误，账户列表中包含其他分销商的收款账号，请确认后重试！"};
 
-std::wstring IdText(const std::vector<int>& ids) { return qv::Utf8ToWide(JoinIntsA(",", ids)); }
+std::wstring IdText(const std::vector<int>& ids) {
+  return qv::Utf8ToWide(JoinIntsA(",", ids));
+}
 
 bool AnyRow(const std::string& sql, const db::SqlValues& values) {
   bool any = false;
-  ForEachServerRow(sql, [&](const soci::row&) { return any = true, false; }, values);
+  ForEachServerRow(
+      sql, [&](const soci::row&) { return any = true, false; }, values);
   return any;
 }
 
@@ -59,22 +64,24 @@ bool OwnedByOther(const Owned& o, int owner, const std::vector<int>& ids) {
   if (ids.empty()) return false;
   db::SqlFilter f;
   f.AddIdList(o.idColumn, ids);
-  return AnyRow(std::string("SELECT 1 FROM ") + o.table + " WHERE bDistribute=1 AND DistributorID<>:p1" + f.text() +
-                    " FOR UPDATE",
+  return AnyRow(std::string("SELECT 1 FROM ") + o.table + " WHERE bDistribute=1 AND DistributorID<>:p1" +
+                    f.text() + " FOR UPDATE",
                 {owner});
 }
 
 void Claim(const Owned& o, int distributorId, const std::vector<int>& ids, bool releaseFirst) {
   soci::session& s = *CreateDbConnection();
   if (releaseFirst)
-    ExecuteWithValues(s, std::string("UPDATE ") + o.table +
-                             " SET bDistribute=0,DistributorID=0 WHERE bDistribute=1 AND DistributorID=:p1",
+    ExecuteWithValues(s,
+                      std::string("UPDATE ") + o.table +
+                          " SET bDistribute=0,DistributorID=0 WHERE bDistribute=1 AND DistributorID=:p1",
                       {distributorId});
   if (ids.empty()) return;
   db::SqlFilter f;
   f.AddIdList(o.idColumn, ids);
-  ExecuteWithValues(s, std::string("UPDATE ") + o.table + " SET bDistribute=1,DistributorID=:p1 WHERE TRUE" + f.text(),
-                    {distributorId});
+  ExecuteWithValues(
+      s, std::string("UPDATE ") + o.table + " SET bDistribute=1,DistributorID=:p1 WHERE TRUE" + f.text(),
+      {distributorId});
 }
 
 // The amount as booked: two decimals, half up; zero for a text that is no number.
@@ -120,11 +127,14 @@ void CDistributorDetailWindow::OnCreate(void* param) {
   if (!form_) return;
   if (distributorId_ > 0) {
     json::value answer;
-    form_.xcall("bind", {json::value("sta_distri_get_distributor_info"), json::value(distributorId_)}, &answer);
+    form_.xcall("bind", {json::value("sta_distri_get_distributor_info"), json::value(distributorId_)},
+                &answer);
     const struct {
       const wchar_t* attr;
       const char* list;
-    } lists[] = {{L"data-ShopIDList", "#sel_shop"}, {L"data-UIDList", "#sel_user"}, {L"data-AccountIDList", "#sel_distri_acc"}};
+    } lists[] = {{L"data-ShopIDList", "#sel_shop"},
+                 {L"data-UIDList", "#sel_user"},
+                 {L"data-AccountIDList", "#sel_distri_acc"}};
     for (const auto& l : lists) {
       const std::wstring ids = form_.get_attribute(l.attr, L"");
       if (const element checks = FindCtrl(this, l.list); checks && !ids.empty()) {
@@ -197,9 +207,9 @@ void CDistributorDetailWindow::SaveDistributor() {
     refusal = nullptr;
     CTransactionGuard guard(CreateDbConnection());
     long long sameName = 0;
-    ForEachServerRow(
-        "select DistributorID from g_cfg_distributorlist where DistributorName=:p1 FOR UPDATE",
-        [&](const soci::row& row) { return sameName = db::CellInt(row, 0), false; }, {db::SqlValue(name)});
+    ForEachServerRow("select DistributorID from g_cfg_distributorlist where DistributorName=:p1 FOR UPDATE",
+                     [&](const soci::row& row) { return sameName = db::CellInt(row, 0), false; },
+                     {db::SqlValue(name)});
     if (sameName != 0 && sameName != distributorId_) {
       refusal = kSameName;
       return;
@@ -220,7 +230,8 @@ void CDistributorDetailWindow::SaveDistributor() {
       } else {
         ExecuteSql("sta_distri_insert_distributor_info", record);
         long long newId = 0;
-        ForEachServerRow("SELECT LAST_INSERT_ID()", [&](const soci::row& row) { return newId = db::CellInt(row, 0), false; });
+        ForEachServerRow("SELECT LAST_INSERT_ID()",
+                         [&](const soci::row& row) { return newId = db::CellInt(row, 0), false; });
         id = static_cast<int>(newId);
       }
     } catch (const std::exception& e) {
@@ -264,7 +275,9 @@ void CDistributorDetailWindow::RechargeDistributor() {
   const element accountList = FindCtrl(this, "#sel_account");
   const element accountCaption = accountList ? accountList.find_first(L"caption") : element();
   const std::wstring accountName = accountCaption ? accountCaption.text() : std::wstring();
-  if (!AskYesNo(kCaption, hwnd(), L"确定给该分销商充值？充值金额：" + amountText + L",收款账户：" + accountName)) return;
+  if (!AskYesNo(kCaption, hwnd(),
+                L"确定给该分销商充值？充值金额：" + amountText + L",收款账户：" + accountName))
+    return;
 
   const int itemId = MoneyUtils::GetMoneyItemId(L"分销商充值", 0);
   const int operatorId = BasicTools::GetCurrentUserId();
@@ -273,9 +286,9 @@ void CDistributorDetailWindow::RechargeDistributor() {
     receiptRefusal.clear();
     CTransactionGuard guard(CreateDbConnection());
     const MoneyUtils::MoneyResult receipt =
-        MoneyUtils::WriteInOut(account, 0, itemId, MoneyUtils::kCustomerDistributor, distributorId_, operatorId,
-                               MoneyUtils::kOpDistributorRecharge, 0, MoneyUtils::kInOutOtherIncome, amount, decimal(0), 0,
-                               L"分销商充值");
+        MoneyUtils::WriteInOut(account, 0, itemId, MoneyUtils::kCustomerDistributor, distributorId_,
+                               operatorId, MoneyUtils::kOpDistributorRecharge, 0,
+                               MoneyUtils::kInOutOtherIncome, amount, decimal(0), 0, L"分销商充值");
     if (MoneyUtils::ResultCode(receipt) != 0) {
       receiptRefusal = MoneyUtils::ResultMsg(receipt);
       if (receiptRefusal.empty()) receiptRefusal = L" ";

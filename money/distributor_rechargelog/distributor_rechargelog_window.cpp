@@ -27,7 +27,8 @@ const WindowClassRegistration& CDistributorRechargeLogWindow::Registration() {
 
 CDistributorRechargeLogWindow::~CDistributorRechargeLogWindow() = default;
 
-db::SqlFilter CDistributorRechargeLogWindow::RechargeFilter(int distributorId, const std::wstring& operatorText) {
+db::SqlFilter CDistributorRechargeLogWindow::RechargeFilter(int distributorId,
+                                                            const std::wstring& operatorText) {
   db::SqlFilter f;
   f.Add(" WHERE gdv.DistributorID=:distributor AND gdv.IOType=1 AND gdv.Remark=:remark",
         {{"distributor", db::SqlValue(distributorId)}, {"remark", db::SqlValue(std::wstring(L"充值"))}});
@@ -58,12 +59,14 @@ void CDistributorRechargeLogWindow::OnSearch() {
   const std::wstring text = GetCtrlText(this, "#search_text", L"");
   if (Trim(text).empty()) return ShowMessage(false, L"请输入搜索内容！", hwnd());
   if (list_)
-    list_.xcall("page_bind", {json::value("distributor_rechargelog"), RechargeFilter(distributorId_, text).ToValue()});
+    list_.xcall("page_bind",
+                {json::value("distributor_rechargelog"), RechargeFilter(distributorId_, text).ToValue()});
 }
 
 void CDistributorRechargeLogWindow::OnShowAll() {
   if (list_)
-    list_.xcall("page_bind", {json::value("distributor_rechargelog"), RechargeFilter(distributorId_, L"").ToValue()});
+    list_.xcall("page_bind",
+                {json::value("distributor_rechargelog"), RechargeFilter(distributorId_, L"").ToValue()});
 }
 
 void CDistributorRechargeLogWindow::OnExport() {

@@ -21,7 +21,9 @@ namespace {
 
 // 0: not read during this login.
 int g_periodLimit = 0;
-void ForgetPeriodLimit() { g_periodLimit = 0; }
+void ForgetPeriodLimit() {
+  g_periodLimit = 0;
+}
 const BasicTools::LoginStateReset kForgetPeriodLimit(&ForgetPeriodLimit);
 
 std::wstring LikePattern(const std::wstring& text) {
@@ -53,7 +55,8 @@ int CDistributorSettingWindow::RechargePeriodLimit() {
   return g_periodLimit;
 }
 
-std::wstring CDistributorSettingWindow::CheckRechargePeriod(const std::wstring& start, const std::wstring& end) {
+std::wstring CDistributorSettingWindow::CheckRechargePeriod(const std::wstring& start,
+                                                            const std::wstring& end) {
   const int days = DaysBetween(start, end);
   const int limit = RechargePeriodLimit();
   if (days > limit) return L"筛选时间不得超过" + std::to_wstring(limit) + L"天！";
@@ -115,7 +118,8 @@ void CDistributorSettingWindow::OnNew() {
 void CDistributorSettingWindow::OnModify() {
   int id = FirstTickedId();
   if (id < 0) return ShowMessage(false, L"请选择要修改的分销商", hwnd());
-  if (RunWindowModalByName("DistributorDetailWindow", hwnd(), &id, nullptr) == 1 && list_) list_.xcall("refresh", {});
+  if (RunWindowModalByName("DistributorDetailWindow", hwnd(), &id, nullptr) == 1 && list_)
+    list_.xcall("refresh", {});
 }
 
 void CDistributorSettingWindow::OnBlockUp() {
@@ -150,7 +154,9 @@ void CDistributorSettingWindow::OnSearch() {
   if (list_) list_.xcall("bind", {json::value(key), json::value(LikePattern(text))});
 }
 
-void CDistributorSettingWindow::OnCancelSearch() { BindAll(); }
+void CDistributorSettingWindow::OnCancelSearch() {
+  BindAll();
+}
 
 void CDistributorSettingWindow::OnRechargeLog() {
   int id = FirstTickedId();
@@ -166,7 +172,9 @@ void CDistributorSettingWindow::OnRechargeDetail() {
   if (!refusal.empty()) return ShowMessage(false, refusal, nullptr);
   db::SqlFilter f;
   f.Add(" WHERE gdv.IOType=1 AND gdv.Remark=:remark AND gdv.CreateTime BETWEEN :start AND :end",
-        {{"remark", db::SqlValue(std::wstring(L"充值"))}, {"start", db::SqlValue(start)}, {"end", db::SqlValue(end)}});
+        {{"remark", db::SqlValue(std::wstring(L"充值"))},
+         {"start", db::SqlValue(start)},
+         {"end", db::SqlValue(end)}});
   MoneyUtils::OpenCommonDetailWindow(L"充值详情", {}, hwnd(), "distributor_recharge_detail", f.ToValue());
 }
 

@@ -34,7 +34,8 @@ class WindowGalleryDistribution : public WindowGallery {
   }
   static std::string Rows(win::HWND h, const char* list) {
     std::string n;
-    qvdisplay::RunViewScript(h, std::string("String(document.querySelectorAll('") + list + " tr[rec_id]').length)", &n);
+    qvdisplay::RunViewScript(
+        h, std::string("String(document.querySelectorAll('") + list + " tr[rec_id]').length)", &n);
     return n;
   }
 };
@@ -101,18 +102,21 @@ TEST_F(WindowGalleryDistribution, TheLedgerTabFilteredToOneDistributor) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  CBaseWindow* tab = OpenByClicks(main, {L"#li_money", L"#li_money #li_distri", L"#li_money #li_m_distri_validbalance"},
-                                  "DistriValdBalanceChglogWindow");
+  CBaseWindow* tab =
+      OpenByClicks(main, {L"#li_money", L"#li_money #li_distri", L"#li_money #li_m_distri_validbalance"},
+                   "DistriValdBalanceChglogWindow");
   ASSERT_NE(tab, nullptr);
   const win::HWND h = tab->hwnd();
   SetCtrlText(tab, "#reg_date_begin", GetDateText(-30));
-  EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#distributor_list"), json::value(31101)));
+  EXPECT_TRUE(
+      htmlayout::input::ChooseOption(tab->root().find_first(L"#distributor_list"), json::value(31101)));
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_filter")));
   qvview::Pump();
   std::string rows;
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(h, "#chg_list")) == "3"; }, kWait)) << rows;
   std::filesystem::create_directories(Folder());
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "DistriValdBalanceChglogWindow-tab.png").wstring()));
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(h, (Folder() / "DistriValdBalanceChglogWindow-tab.png").wstring()));
   for (const std::string& b : ViewRules(h, "DistriValdBalanceChglogWindow-tab")) ADD_FAILURE() << b;
   EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
   CloseAll();

@@ -27,9 +27,15 @@ TEST_F(DistributorTest, FormRefusalsStopBeforeAnyRequest) {
       {"blank name", L" \t ", 1, {12}, {}, L"请输入分销商名称!"},
       {"rank none", L"西北分销", 0, {12}, {}, L"请选择分销商级别!"},
       {"no shop", L"西北分销", 1, {}, {}, L"请选择分销店铺"},
-      {"eleven users", L"西北分销", 1, {12}, {21, 24, 25, 26, 27, 28, 29, 30, 31, 32, 22}, L"分销商登录账号不能超过10个！"},
+      {"eleven users",
+       L"西北分销",
+       1,
+       {12},
+       {21, 24, 25, 26, 27, 28, 29, 30, 31, 32, 22},
+       L"分销商登录账号不能超过10个！"},
   };
-  const std::string before = Query("select group_concat(DistributorID||DistributorName) from g_cfg_distributorlist");
+  const std::string before =
+      Query("select group_concat(DistributorID||DistributorName) from g_cfg_distributorlist");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     boxes_.ExpectMessageBox(win::IDOK).Text(c.message).Caption(L"雀洛管理系统");
@@ -58,16 +64,19 @@ TEST_F(DistributorTest, NewDistributorStoresZeroBalancesAndClaimsItsRows) {
     const char* userOwners;  // Uid 24..32 owners after the save
   } cases[] = {
       {"no login user", {}, "24:0:0 25:0:0 26:0:0 27:0:0 28:0:0 29:0:0 30:0:0 31:0:0 32:0:0"},
-      {"ten login users", {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}, "24:1:7 25:1:7 26:1:7 27:1:7 28:1:7 29:1:7 30:1:7 31:1:7 32:1:7"},
+      {"ten login users",
+       {21, 24, 25, 26, 27, 28, 29, 30, 31, 32},
+       "24:1:7 25:1:7 26:1:7 27:1:7 28:1:7 29:1:7 30:1:7 31:1:7 32:1:7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    db_.Exec("delete from g_cfg_distributorlist where DistributorID > 6; delete from sqlite_sequence;"
-             "update g_cfg_distributorlist set DistributorID=DistributorID;"
-             "update g_cfg_shoplist set bDistribute=0, DistributorID=0 where DistributorID=7;"
-             "update g_sys_userlist set bDistribute=0, DistributorID=0 where DistributorID=7;"
-             "update g_cfg_inoutaccountlist set bDistribute=0, DistributorID=0 where DistributorID=7;"
-             "insert into sqlite_sequence(name, seq) values('g_cfg_distributorlist', 6);");
+    db_.Exec(
+        "delete from g_cfg_distributorlist where DistributorID > 6; delete from sqlite_sequence;"
+        "update g_cfg_distributorlist set DistributorID=DistributorID;"
+        "update g_cfg_shoplist set bDistribute=0, DistributorID=0 where DistributorID=7;"
+        "update g_sys_userlist set bDistribute=0, DistributorID=0 where DistributorID=7;"
+        "update g_cfg_inoutaccountlist set bDistribute=0, DistributorID=0 where DistributorID=7;"
+        "insert into sqlite_sequence(name, seq) values('g_cfg_distributorlist', 6);");
     std::vector<std::string> sent;
     EXPECT_EQ(Edit(0,
                    [&](htmlayout::CCoolWindow* w) {
@@ -82,11 +91,14 @@ TEST_F(DistributorTest, NewDistributorStoresZeroBalancesAndClaimsItsRows) {
                      sent = SqlSince(from);
                    }),
               1);
-    EXPECT_EQ(Query("select DistributorName||'|'||RankID||'|'||Remark||'|'||Balance||'|'||ValidBalance||'|'||ShopIDList||'|'||"
+    EXPECT_EQ(Query("select "
+                    "DistributorName||'|'||RankID||'|'||Remark||'|'||Balance||'|'||ValidBalance||'|'||"
+                    "ShopIDList||'|'||"
                     "bDisablelackfee||'|'||AccountIDList from g_cfg_distributorlist where DistributorID=7"),
               " 西北分销|2|it's 100%|0|0|12,14|1|42");
     EXPECT_EQ(Owners("g_cfg_shoplist", "ShopID"), "11:1:5 12:1:7 13:1:6 14:1:7");
-    EXPECT_EQ(Query("select group_concat(Uid||':'||bDistribute||':'||DistributorID, ' ') from g_sys_userlist where Uid>23"),
+    EXPECT_EQ(Query("select group_concat(Uid||':'||bDistribute||':'||DistributorID, ' ') from g_sys_userlist "
+                    "where Uid>23"),
               c.userOwners);
     EXPECT_EQ(Owners("g_cfg_inoutaccountlist", "AccountID"), "41:1:5 42:1:7");
     for (const std::string& sql : sent) EXPECT_FALSE(WritesBalance(sql)) << sql;
@@ -109,7 +121,9 @@ TEST_F(DistributorTest, EditKeepsServerBalancesAndMovesBackPointers) {
                    sent = SqlSince(from);
                  }),
             1);
-  EXPECT_EQ(Query("select DistributorName||'|'||Balance||'|'||ValidBalance||'|'||ShopIDList||'|'||UIDList||'|'||AccountIDList "
+  EXPECT_EQ(Query("select "
+                  "DistributorName||'|'||Balance||'|'||ValidBalance||'|'||ShopIDList||'|'||UIDList||'|'||"
+                  "AccountIDList "
                   "from g_cfg_distributorlist where DistributorID=5"),
             "华东分销 |5000|3900|12||");
   EXPECT_EQ(Owners("g_cfg_shoplist", "ShopID"), "11:0:0 12:1:5 13:1:6 14:0:0");
@@ -139,17 +153,28 @@ TEST_F(DistributorTest, EditRefusesNamesAndRowsOfAnotherDistributor) {
     const wchar_t* message;
   } cases[] = {
       {"name of another with end blanks", L" 华南分销  ", nullptr, {}, L"已存在同名的分销商，请重新输入!"},
-      {"shop of another", L"华东分销", L"#sel_shop", {13},
+      {"shop of another",
+       L"华东分销",
+       L"#sel_shop",
+       {13},
        L"分销店铺设置有误，店铺列表中包含其他分销商的店铺，请确认后重试！"},
-      {"user of another", L"华东分销", L"#sel_user", {23},
+      {"user of another",
+       L"华东分销",
+       L"#sel_user",
+       {23},
        L"登录账号设置有误，账号列表中包含其他分销商的登录账号，请确认后重试！"},
   };
   db_.Exec("update g_cfg_inoutaccountlist set bDistribute=1, DistributorID=6 where AccountID=42");
-  const std::string before = Query("select group_concat(DistributorName||ShopIDList||UIDList||AccountIDList) from g_cfg_distributorlist") +
+  const std::string before = Query(
+                                 "select group_concat(DistributorName||ShopIDList||UIDList||AccountIDList) "
+                                 "from g_cfg_distributorlist") +
                              Owners("g_cfg_shoplist", "ShopID") + Owners("g_sys_userlist", "Uid") +
                              Owners("g_cfg_inoutaccountlist", "AccountID");
   std::vector<Case> all(std::begin(cases), std::end(cases));
-  all.push_back({"account of another", L"华东分销", L"#sel_distri_acc", {42},
+  all.push_back({"account of another",
+                 L"华东分销",
+                 L"#sel_distri_acc",
+                 {42},
                  L"分销新建订单收款账号设置有误，账户列表中包含其他分销商的收款账号，请确认后重试！"});
   for (const Case& c : all) {
     SCOPED_TRACE(c.what);
@@ -162,7 +187,8 @@ TEST_F(DistributorTest, EditRefusesNamesAndRowsOfAnotherDistributor) {
                    }),
               1);
   }
-  EXPECT_EQ(Query("select group_concat(DistributorName||ShopIDList||UIDList||AccountIDList) from g_cfg_distributorlist") +
+  EXPECT_EQ(Query("select group_concat(DistributorName||ShopIDList||UIDList||AccountIDList) from "
+                  "g_cfg_distributorlist") +
                 Owners("g_cfg_shoplist", "ShopID") + Owners("g_sys_userlist", "Uid") +
                 Owners("g_cfg_inoutaccountlist", "AccountID"),
             before);
@@ -221,11 +247,14 @@ TEST_F(DistributorTest, RechargeIsBookedWholeOrNotAtAll) {
   FailWhen("no such statement text");
   EXPECT_EQ(Query("select count(*) from g_money_inout"), "0");
   EXPECT_EQ(Query("select count(*) from g_distri_validbalance_chglog"), "0");
-  EXPECT_EQ(Query("select Balance||'|'||ValidBalance from g_cfg_distributorlist where DistributorID=5"), "5000|4200");
+  EXPECT_EQ(Query("select Balance||'|'||ValidBalance from g_cfg_distributorlist where DistributorID=5"),
+            "5000|4200");
 }
 
 TEST_F(DistributorTest, RechargeRoundsToCentsEverywhereAndKeepsTheFormUnchanged) {
-  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定给该分销商充值？充值金额：12.35,收款账户：现金").Caption(L"雀洛管理系统");
+  boxes_.ExpectMessageBox(win::IDYES)
+      .Text(L"确定给该分销商充值？充值金额：12.35,收款账户：现金")
+      .Caption(L"雀洛管理系统");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"充值成功");
   std::wstring balance, valid, fee;
   std::vector<std::string> sent;
@@ -247,12 +276,18 @@ TEST_F(DistributorTest, RechargeRoundsToCentsEverywhereAndKeepsTheFormUnchanged)
   EXPECT_EQ(valid, L"4212.35");
   EXPECT_EQ(fee, L"");
   EXPECT_TRUE(sent.empty());
-  EXPECT_EQ(Query("select AccountID||'|'||ItemID||'|'||CustomerType||'|'||CustomerID||'|'||Operator||'|'||OperationType||'|'||"
+  EXPECT_EQ(Query("select "
+                  "AccountID||'|'||ItemID||'|'||CustomerType||'|'||CustomerID||'|'||Operator||'|'||"
+                  "OperationType||'|'||"
                   "InOutType||'|'||AmountIn||'|'||AmountOut||'|'||Summary from g_money_inout"),
             "41|9|6|5|21|17|3|12.35|0|分销商充值");
-  EXPECT_EQ(Query("select Balance||'|'||ValidBalance from g_cfg_distributorlist where DistributorID=5"), "5012.35|4212.35");
-  EXPECT_EQ(Query("select DistributorID||'|'||OperatorID||'|'||Balance||'|'||ValidBalance||'|'||UnPayTradeFee||'|'||Eachfee||'|'||"
-                  "IOType||'|'||Remark||'|'||OperationType||'|'||(CreateTime is not null) from g_distri_validbalance_chglog"),
+  EXPECT_EQ(Query("select Balance||'|'||ValidBalance from g_cfg_distributorlist where DistributorID=5"),
+            "5012.35|4212.35");
+  EXPECT_EQ(Query("select "
+                  "DistributorID||'|'||OperatorID||'|'||Balance||'|'||ValidBalance||'|'||UnPayTradeFee||'|'||"
+                  "Eachfee||'|'||"
+                  "IOType||'|'||Remark||'|'||OperationType||'|'||(CreateTime is not null) from "
+                  "g_distri_validbalance_chglog"),
             "5|21|5012.35|4212.35|800|12.35|1|充值|1|1");
 }
 

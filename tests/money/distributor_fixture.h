@@ -64,10 +64,11 @@ class DistributorTest : public SettingsTest {
     db_.Exec(kDistributorTables);
     LogIn(21);
     RewriteWhen("FN_GET_MONEY_ITEMID", "SELECT 9 WHERE ? = '分销商充值' AND ? = 0");
-    RewriteWhen("SP_MONEY_WRITE_INOUT",
-                "INSERT INTO g_money_inout(AccountID, ShopID, ItemID, CustomerType, CustomerID, Operator, "
-                "OperationType, OperationID, InOutType, AmountIn, AmountOut, DueID, Summary, PayTime, CreateTime) "
-                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NOW())");
+    RewriteWhen(
+        "SP_MONEY_WRITE_INOUT",
+        "INSERT INTO g_money_inout(AccountID, ShopID, ItemID, CustomerType, CustomerID, Operator, "
+        "OperationType, OperationID, InOutType, AmountIn, AmountOut, DueID, Summary, PayTime, CreateTime) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NOW())");
     RewriteWhen("SELECT @ResultCode, @ErrorMsg, @InOutID",
                 "SELECT CASE WHEN changes() = 1 THEN 0 ELSE 1 END, CASE WHEN changes() = 1 THEN '' ELSE "
                 "(SELECT ErrorMsg FROM refused_bills LIMIT 1) END, CASE WHEN changes() = 1 THEN "
@@ -114,8 +115,9 @@ class DistributorTest : public SettingsTest {
   }
   // "id:bDistribute:DistributorID" of every row of a back-pointing table.
   std::string Owners(const std::string& table, const std::string& key) {
-    return Query("select group_concat(" + key + "||':'||bDistribute||':'||DistributorID, ' ') from (select * from " +
-                 table + " order by " + key + ")");
+    return Query("select group_concat(" + key +
+                 "||':'||bDistribute||':'||DistributorID, ' ') from (select * from " + table + " order by " +
+                 key + ")");
   }
 };
 

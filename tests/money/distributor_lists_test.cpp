@@ -21,7 +21,8 @@ namespace {
 
 std::string Values(const db::SqlFilter& f) {
   std::string out;
-  for (const auto& [name, v] : f.values()) out += name + "=" + (v.kind() == db::SqlValue::String ? v.AsText() : std::to_string(v.AsInt64())) + ";";
+  for (const auto& [name, v] : f.values())
+    out += name + "=" + (v.kind() == db::SqlValue::String ? v.AsText() : std::to_string(v.AsInt64())) + ";";
   return out;
 }
 
@@ -79,7 +80,8 @@ class DistributorListsTest : public DistributorTest {
   }
   static std::vector<std::wstring> Ids(const element& list) {
     std::vector<std::wstring> ids;
-    for (const element& row : list.select_all(L"tr[rec_id]")) ids.push_back(row.get_attribute(L"rec_id", L""));
+    for (const element& row : list.select_all(L"tr[rec_id]"))
+      ids.push_back(row.get_attribute(L"rec_id", L""));
     return ids;
   }
 };
@@ -151,11 +153,8 @@ TEST_F(DistributorListsTest, RechargeLogSearchesOperatorsLiterally) {
     std::wstring typed;
     std::vector<std::wstring> rows;
   } cases[] = {
-      {"quote", L"o'n", {L"7"}},
-      {"wildcards", L"%_", {L"8"}},
-      {"backslash", L"\\", {L"8"}},
-      {"end blanks kept", L" admin", {}},
-      {"admin", L"admin", {L"1"}},
+      {"quote", L"o'n", {L"7"}},          {"wildcards", L"%_", {L"8"}}, {"backslash", L"\\", {L"8"}},
+      {"end blanks kept", L" admin", {}}, {"admin", L"admin", {L"1"}},
   };
   int id = 5;
   std::vector<std::wstring> all;
@@ -202,15 +201,18 @@ TEST_F(DistributorListsTest, DirectorySearchFindsQuotesAndWildcardsLiterally) {
 }
 
 TEST_F(DistributorListsTest, RechargePeriodLimitIsTheSettingReadOncePerLogin) {
-  EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-01 00:00:00", L"2026-11-30 00:00:00"), L"");
+  EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-01 00:00:00", L"2026-11-30 00:00:00"),
+            L"");
   EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-01 00:00:00", L"2026-12-01 00:00:00"),
             L"筛选时间不得超过60天！");
-  EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-02", L"2026-10-01"), L"开始时间不能晚于截止时间！");
+  EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-02", L"2026-10-01"),
+            L"开始时间不能晚于截止时间！");
   db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('data_time_selector', '30')");
   // Read once: the setting changed meanwhile counts from the next login on.
   EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-01", L"2026-11-30"), L"");
   BasicTools::ResetLoginState();
-  EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-01", L"2026-11-01 00:00:00"), L"筛选时间不得超过30天！");
+  EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-01", L"2026-11-01 00:00:00"),
+            L"筛选时间不得超过30天！");
   EXPECT_EQ(CDistributorSettingWindow::CheckRechargePeriod(L"2026-10-01", L"2026-10-31 23:59:59"), L"");
 }
 

@@ -34,11 +34,16 @@ class DistributionOnServer : public AdminOnServer {
     LoadSqlCatalog();
   }
   void TearDown() override {
-    const std::string made = "(SELECT DistributorID FROM g_cfg_distributorlist WHERE DistributorName='测试新分销商')";
+    const std::string made =
+        "(SELECT DistributorID FROM g_cfg_distributorlist WHERE DistributorName='测试新分销商')";
     for (const char* t : {"g_cfg_shoplist", "g_sys_userlist", "g_cfg_inoutaccountlist"})
-      ExecuteWithValues(s_, std::string("UPDATE ") + t + " SET bDistribute=0, DistributorID=0 WHERE DistributorID IN (SELECT * FROM " + made + " x)");
-    ExecuteWithValues(s_, "DELETE FROM g_money_inout WHERE CustomerType=6 AND CustomerID IN (SELECT * FROM " + made + " x)");
-    ExecuteWithValues(s_, "DELETE FROM g_distri_validbalance_chglog WHERE DistributorID IN (SELECT * FROM " + made + " x)");
+      ExecuteWithValues(s_, std::string("UPDATE ") + t +
+                                " SET bDistribute=0, DistributorID=0 WHERE DistributorID IN (SELECT * FROM " +
+                                made + " x)");
+    ExecuteWithValues(s_, "DELETE FROM g_money_inout WHERE CustomerType=6 AND CustomerID IN (SELECT * FROM " +
+                              made + " x)");
+    ExecuteWithValues(
+        s_, "DELETE FROM g_distri_validbalance_chglog WHERE DistributorID IN (SELECT * FROM " + made + " x)");
     ExecuteWithValues(s_, "DELETE FROM g_cfg_distributorlist WHERE DistributorName='测试新分销商'");
     AdminOnServer::TearDown();
   }
@@ -87,10 +92,12 @@ TEST_F(DistributionOnServer, NewDistributorRechargedByAHundred) {
                 }),
             1);
   id = std::stoi(One("SELECT DistributorID FROM g_cfg_distributorlist WHERE DistributorName='测试新分销商'"));
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(ShopID ORDER BY ShopID) FROM g_cfg_shoplist WHERE bDistribute=1 AND DistributorID=" +
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(ShopID ORDER BY ShopID) FROM g_cfg_shoplist WHERE bDistribute=1 AND "
+                "DistributorID=" +
                 std::to_string(id)),
             "1,2");
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(Uid) FROM g_sys_userlist WHERE bDistribute=1 AND DistributorID=" + std::to_string(id)),
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(Uid) FROM g_sys_userlist WHERE bDistribute=1 AND DistributorID=" +
+                std::to_string(id)),
             "2");
 
   boxes.ExpectMessageBox(win::IDYES).Text(L"确定给该分销商充值？充值金额：100.00,收款账户：星河分销收款账户");
@@ -102,12 +109,15 @@ TEST_F(DistributionOnServer, NewDistributorRechargedByAHundred) {
     qvview::Pump();
   });
   const std::string where = " WHERE DistributorID=" + std::to_string(id);
-  EXPECT_EQ(One("SELECT CONCAT(Balance, '|', ValidBalance) FROM g_cfg_distributorlist" + where), "100.0000|100.0000");
-  EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', MAX(AmountIn)) FROM g_money_inout WHERE CustomerType=6 AND CustomerID=" +
+  EXPECT_EQ(One("SELECT CONCAT(Balance, '|', ValidBalance) FROM g_cfg_distributorlist" + where),
+            "100.0000|100.0000");
+  EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', MAX(AmountIn)) FROM g_money_inout WHERE CustomerType=6 AND "
+                "CustomerID=" +
                 std::to_string(id)),
             "1|100.0000");
   EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', MAX(Eachfee), '|', MAX(IOType), '|', MAX(OperationType), '|', "
-                "MAX(CreateTime IS NOT NULL)) FROM g_distri_validbalance_chglog" + where),
+                "MAX(CreateTime IS NOT NULL)) FROM g_distri_validbalance_chglog" +
+                where),
             "1|100.0000|1|1|1");
 
   std::vector<std::wstring> logged;
