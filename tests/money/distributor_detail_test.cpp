@@ -194,6 +194,22 @@ TEST_F(DistributorTest, EditRefusesNamesAndRowsOfAnotherDistributor) {
             before);
 }
 
+TEST_F(DistributorTest, NameTakenMeanwhileIsRefusedByTheUniqueKeyWithNothingClaimed) {
+  // Another save took the name after the check: only the server's unique key sees it.
+  EmptyWhen("select DistributorID from g_cfg_distributorlist where DistributorName");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"已存在同名的分销商，请重新输入!");
+  EXPECT_NE(Edit(0,
+                 [&](htmlayout::CCoolWindow* w) {
+                   Type(w, L"[field='DistributorName']", L"华南分销");
+                   Choose(w, L"#sel_rank", 1);
+                   Toggle(w, L"#sel_shop", {12});
+                   Click(w, L"#btn_save");
+                 }),
+            1);
+  EXPECT_EQ(Query("select count(*) from g_cfg_distributorlist"), "2");
+  EXPECT_EQ(Owners("g_cfg_shoplist", "ShopID"), "11:1:5 12:0:0 13:1:6 14:0:0");
+}
+
 TEST_F(DistributorTest, NewDistributorWithATakenNameIsRefused) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"已存在同名的分销商，请重新输入!");
   EXPECT_NE(Edit(0,

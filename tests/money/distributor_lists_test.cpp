@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/elements/element_helpers.h"
+#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 
 #include "db/sql/sql_filter.h"
@@ -231,6 +232,75 @@ TEST_F(DistributorListsTest, DirectoryBlocksTheFirstTickedDistributor) {
   });
   EXPECT_EQ(Query("select group_concat(DistributorID) from g_cfg_distributorlist where bBlockUp=1"), "6");
   EXPECT_EQ(after.back(), L"6");
+}
+
+TEST_F(DistributorListsTest, RechargeDetailOpensThePeriodsRechargesWithBothEndsBound) {
+  struct Case {
+    const char* what;
+    const wchar_t* begin;
+    const wchar_t* end;
+    const wchar_t* refusal;
+  } cases[] = {
+      {"sixty days", L"2026-10-01 00:00:00", L"2026-11-30 23:59:59", nullptr},
+      {"sixty-one days", L"2026-10-01 00:00:00", L"2026-12-01 00:00:00", L"筛选时间不得超过60天！"},
+      {"reversed", L"2026-10-02 00:00:00", L"2026-10-01 23:59:59", L"开始时间不能晚于截止时间！"},
+  };
+  std::vector<std::string> opened;
+  std::wstring startShown;
+  const Case* current = nullptr;
+  standIns.Register("DateTimeSelectorWindow", 1, [&](const StandInRun&, void* param) {
+    auto* m = static_cast<json::value*>(param);
+    startShown = m->get_item("startdate").get(L"");
+    m->set_item("datetime_begin", json::value(current->begin));
+    m->set_item("datetime_end", json::value(current->end));
+  });
+  standIns.Register("MoneyCommonDetailWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* m = static_cast<const json::value*>(param);
+    const db::SqlFilter f = db::SqlFilter::FromValue(db::SqlValue(m->get_item("sqlwhere")));
+    opened.push_back(qv::WideToUtf8(m->get_item("sqlname").get(L"") + L"|" + m->get_item("title").get(L"")) +
+                     "|" + f.text() + "|" + Values(f));
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    current = &c;
+    opened.clear();
+    if (c.refusal) boxes_.ExpectMessageBox(win::IDOK).Text(c.refusal).Owner(nullptr);
+    Run("DistributorSettingWindow", nullptr,
+        [&](htmlayout::CCoolWindow* w) { Click(w, L"#btn_recharge_detail"); });
+    EXPECT_EQ(startShown, GetMonthStartText());
+    if (c.refusal) {
+      EXPECT_TRUE(opened.empty());
+      continue;
+    }
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].substr(0, opened[0].find('|', opened[0].find('|') + 1)),
+              "distributor_recharge_detail|充值详情");
+    EXPECT_NE(opened[0].find("remark=充值;start=2026-10-01 00:00:00;end=2026-11-30 23:59:59;"),
+              std::string::npos)
+        << opened[0];
+    EXPECT_EQ(opened[0].find("2026"), opened[0].find("start=2026") + 6) << opened[0];
+  }
+}
+
+TEST_F(DistributorListsTest, ANewDistributorShowsTheWholeListAnEditKeepsTheSearch) {
+  standIns.Register("DistributorDetailWindow", 1);
+  std::vector<std::wstring> afterNew, afterEdit;
+  Run("DistributorSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const auto search = [&] {
+      Choose(w, L"#sel_item", 1);
+      Type(w, L"#edt_search", L"华");
+      Click(w, L"#btn_search");
+    };
+    search();
+    Click(w, L"#btn_new");
+    afterNew = Ids(Find(w, L"#distributorlist"));
+    search();
+    Find(w, L"#distributorlist").find_first(L"tr[rec_id='6']").set_state(htmlayout::STATE_CHECKED);
+    Click(w, L"#btn_modify");
+    afterEdit = Ids(Find(w, L"#distributorlist"));
+  });
+  EXPECT_EQ(afterNew.size(), 5u);
+  EXPECT_EQ(afterEdit, (std::vector<std::wstring>{L"5", L"6"}));
 }
 
 }  // namespace
