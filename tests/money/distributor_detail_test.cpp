@@ -132,6 +132,20 @@ TEST_F(DistributorTest, EditKeepsServerBalancesAndMovesBackPointers) {
   for (const std::string& sql : sent) EXPECT_FALSE(WritesBalance(sql)) << sql;
 }
 
+TEST_F(DistributorTest, UntickingEveryAccountAloneIsAnEditThatReleasesThem) {
+  EXPECT_EQ(Edit(5,
+                 [&](htmlayout::CCoolWindow* w) {
+                   Toggle(w, L"#sel_distri_acc", {41});
+                   Click(w, L"#btn_save");
+                 }),
+            1);
+  EXPECT_EQ(Owners("g_cfg_inoutaccountlist", "AccountID"), "41:0:0 42:0:0");
+  EXPECT_EQ(Query("select AccountIDList||'|'||ShopIDList||'|'||UIDList from g_cfg_distributorlist where "
+                  "DistributorID=5"),
+            "|11|22");
+  EXPECT_EQ(Owners("g_cfg_shoplist", "ShopID"), "11:1:5 12:0:0 13:1:6 14:0:0");
+}
+
 TEST_F(DistributorTest, UnchangedEditClosesWithOneAndSendsNothing) {
   std::vector<std::string> sent;
   EXPECT_EQ(Edit(5,
