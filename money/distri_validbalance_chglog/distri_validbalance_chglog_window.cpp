@@ -56,6 +56,7 @@ bool CDistriValdBalanceChglogWindow::HandleEvent(const element& he, unsigned gro
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_filter", BUTTON_CLICK, &W::OnFilter),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnResetFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_fold", BUTTON_CLICK, &W::OnFoldPanel),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_trade_detail", MENU_ITEM_CLICK, &W::OnOrderDetail),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_valid_chglog_trade", MENU_ITEM_CLICK, &W::OnOrderBalanceDetail),
       {},
@@ -105,6 +106,15 @@ void CDistriValdBalanceChglogWindow::OnFilter() {
 void CDistriValdBalanceChglogWindow::OnResetFilter() {
   SetDefaultPeriod();
   if (const element choice = FindCtrl(this, "#distributor_list")) choice.set_value(json::value(-1));
+}
+
+void CDistriValdBalanceChglogWindow::OnFoldPanel() {
+  const element body = FindCtrl(this, "body");
+  if (!body) return;
+  if (body.has_attribute(L"panel_hidden"))
+    body.remove_attribute(L"panel_hidden");
+  else
+    body.set_attribute(L"panel_hidden", L"");
 }
 
 int CDistriValdBalanceChglogWindow::TickedOrder() {

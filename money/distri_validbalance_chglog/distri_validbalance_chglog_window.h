@@ -29,6 +29,7 @@ class CDistriValdBalanceChglogWindow : public CEmbeddedWindow {
   void OnOrderDetail();
   void OnOrderBalanceDetail();
   void OnExport();
+  void OnFoldPanel();
   void SetDefaultPeriod();
   // The TargetID of the first ticked order row, 0 when refused (message shown).
   int TickedOrder();

@@ -89,6 +89,7 @@ class DistributorListsTest : public DistributorTest {
 
 TEST_F(DistributorListsTest, LedgerShowsOneDistributorsPeriodWithTheWholeEndDay) {
   std::vector<std::wstring> shown, afterReset;
+  bool folded = false;
   std::wstring begin, distributor;
   Run("DistriValdBalanceChglogWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     SetCtrlText(w, "#reg_date_begin", L"2026-12-01");
@@ -102,11 +103,14 @@ TEST_F(DistributorListsTest, LedgerShowsOneDistributorsPeriodWithTheWholeEndDay)
     begin = GetCtrlText(w, "#reg_date_begin");
     distributor = GetCtrlText(w, "#distributor_list");
     afterReset = Ids(Find(w, L"#chg_list"));
+    Click(w, L"#btn_fold");
+    folded = Find(w, L"body").has_attribute(L"panel_hidden");
   });
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"4", L"3", L"8", L"7", L"6", L"2"}));
   EXPECT_EQ(begin, GetDateText(-1));
   EXPECT_EQ(distributor, L"-1");
   EXPECT_EQ(afterReset, shown);
+  EXPECT_TRUE(folded);
 }
 
 TEST_F(DistributorListsTest, LedgerOrderActionsNeedAnOrderRow) {
