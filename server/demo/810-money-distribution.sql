@@ -28,10 +28,10 @@ INSERT INTO `g_cfg_distributorlist` (`DistributorID`, `DistributorName`, `Distri
   (31104, '百分之百%_分销', 'FX_31104', 31102, '', '', '', '', '', '', '', '', '', '', '名称含通配符', 0.00, 0.00, 0, '', 1, '', '');
 
 INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `OrderPos`, `bBlockUp`, `PlatformAccount`, `bDistribute`, `DistributorID`) VALUES
-  (31101, '星河分销淘宝店', 1, 0, 0, 'fx_xinghe_tb', 1, 31101),
-  (31102, '星河分销京东店', 3, 0, 0, 'fx_xinghe_jd', 1, 31101),
-  (31103, '海港分销拼多多店', 4, 0, 0, 'fx_haigang_pdd', 1, 31102),
-  (31104, '停用的分销店铺', 1, 0, 1, 'fx_closed', 0, 0);
+  (31101, '星河分销淘宝店', 1, 31101, 0, 'fx_xinghe_tb', 1, 31101),
+  (31102, '星河分销京东店', 3, 31102, 0, 'fx_xinghe_jd', 1, 31101),
+  (31103, '海港分销拼多多店', 4, 31103, 0, 'fx_haigang_pdd', 1, 31102),
+  (31104, '停用的分销店铺', 1, 31104, 1, 'fx_closed', 0, 0);
 
 INSERT INTO `g_sys_userlist` (`Uid`, `GroupID`, `UserName`, `UserNO`, `UserRemark`, `PassWord`, `bBlockUp`, `bDispayTel`, `Phone`, `bDistribute`, `DistributorID`) VALUES
   (31101, 1, 'fenxiao_a', '31101', '星河分销 登录', 'pbkdf2_sha256$10000$3a1f5c7e9b2d4f6a8c0e1b3d5f7a9c2e$b4037868cea95b928f61f6e3f7db05ff1af2e1db9e2cfa912b9467eddf5cf765', 0, 0, '', 1, 31101),
