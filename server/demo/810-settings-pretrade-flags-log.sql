@@ -2,7 +2,8 @@
 -- thresholds, one of them negative) with the switch on; record flags of every kind the
 -- flags editor offers: 38220 used only by a completed order (deletable), 38221 by an
 -- open one, 38230 by a service case, the nine order font colours; 2,000 system log rows
--- spread over the last 40 days, for the log browser.
+-- spread over the last 40 days, for the log browser; the welcome picture settings
+-- (all "default": the page's own picture) and the database version 501.
 --
 -- Ids owned here:
 --   g_cfg_otherlist: 38200-38209
@@ -22,7 +23,14 @@ INSERT INTO `g_cfg_otherlist` (`RecID`, `ListType`, `ListNO`, `ListValue`) VALUE
   (38205, 5, '4', '10.5'),
   (38206, 5, '5', '加急');
 
-REPLACE INTO `g_cfg_sys` (`CfgKey`, `CfgValue`) VALUES ('Trade_bAutoToPreTrade', '1');
+REPLACE INTO `g_cfg_sys` (`CfgKey`, `CfgValue`) VALUES ('Trade_bAutoToPreTrade', '1'), ('sys_DbVersion', '501'),
+  ('system_welcom_window_pic', 'default');
+
+-- The welcome picture of the service: the older key for databases up to version 500.
+-- Both names are pictures that no demo folder holds, so the page shows its own.
+INSERT INTO `quorv_dict`.`dict_syscfg` (`CfgKey`, `CfgValue`) VALUES
+  ('system_welcom_window_pic', 'default'),
+  ('system_welcom_window_pic_new', 'Default');
 
 INSERT INTO `g_cfg_recordflag` (`FlagID`, `FlagName`, `BgColor`, `FlagType`) VALUES
   (38210, '样品', '#ffcc99', 0),
