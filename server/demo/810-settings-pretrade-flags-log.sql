@@ -65,7 +65,7 @@ INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `RegTime`, `Summary`, `Cu
 -- Modules of the browser's list; operators 1-3 of the demo users.
 INSERT INTO `g_sys_systemlog` (`RecID`, `CreateTime`, `Modual`, `Events`, `Uid`)
 SELECT 3820000 + n.i,
-       NOW() - INTERVAL (n.i * 1727) SECOND,
+       NOW() - INTERVAL ((1999 - n.i) * 1727) SECOND,
        ELT(1 + n.i % 8, '区县别名管理', '库存同步策略', '用户登录管理', '用户管理', '用户操作记录', '系统设置',
            '赠品策略', '平台物流映射'),
        CONCAT('演示日志 ', n.i, ELT(1 + n.i % 3, ' 修改设置', ' 登录', ' 导出列表')),
