@@ -249,7 +249,7 @@ CREATE TABLE `g_cfg_otherlist` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `ExtraID` INT NULL DEFAULT 0,
   `Extra` VARCHAR(255) NULL DEFAULT '',
-  `ListNO` VARCHAR(255) NULL DEFAULT '',
+  `ListNO` VARCHAR(255) NOT NULL DEFAULT '0',  -- text: MAX over position groups works on it; a row inserted without one is kind 0
   `ListType` INT NULL DEFAULT 0,
   `ListValue` VARCHAR(255) NULL DEFAULT '',
   `OrderPos` INT NULL DEFAULT 0,
@@ -313,10 +313,11 @@ CREATE TABLE `g_cfg_providerlist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_recordflag` (
-  `FlagID` INT NULL DEFAULT 0,
+  `FlagID` INT NOT NULL AUTO_INCREMENT,
   `BgColor` VARCHAR(255) NULL DEFAULT '',
   `FlagName` VARCHAR(255) NULL DEFAULT '',
-  `FlagType` INT NULL DEFAULT 0
+  `FlagType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`FlagID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_sendbilltemplate` (

@@ -98,7 +98,10 @@ CREATE TABLE `g_sys_systemlog` (
   `Events` TEXT NULL,
   `Modual` VARCHAR(255) NULL DEFAULT '',
   `Uid` INT NULL DEFAULT 0,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- The log browser filters by day range and operator.
+  KEY `IX_CreateTime` (`CreateTime`),
+  KEY `IX_Uid` (`Uid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_sys_userlist` (
