@@ -72,6 +72,10 @@ class MoneyEntryTest : public SettingsTest {
     LogIn(8);
   }
 
+  // Money log rows are refused by the server from now on.
+  void FailLog() {
+    FailWhere([](const DtiRequest& q) { return q.sql.find("g_money_log") != std::string::npos; });
+  }
   // Rows of a table as "a|b|c" joined by ";", in insertion order.
   std::string Rows(const std::string& table, const std::string& columns) {
     return Query("SELECT IFNULL(group_concat(r, ';'), '') FROM (SELECT " + columns + " AS r FROM " + table +
