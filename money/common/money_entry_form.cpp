@@ -10,15 +10,25 @@ using htmlayout::dom::element;
 
 namespace money_entry {
 
-void Say(CBaseWindow* w, const std::wstring& text) { ShowMessage(false, text, w->hwnd()); }
+void Say(CBaseWindow* w, const std::wstring& text) {
+  ShowMessage(false, text, w->hwnd());
+}
 
-bool Ask(CBaseWindow* w, const std::wstring& text) { return AskYesNo(kCaption, w->hwnd(), text); }
+bool Ask(CBaseWindow* w, const std::wstring& text) {
+  return AskYesNo(kCaption, w->hwnd(), text);
+}
 
-std::wstring Amount4(const decimal& d) { return d.ToWString(4); }
+std::wstring Amount4(const decimal& d) {
+  return d.ToWString(4);
+}
 
-std::wstring TrimmedText(const element& root, const char* sel) { return Trim(GetElemText(root, sel)); }
+std::wstring TrimmedText(const element& root, const char* sel) {
+  return Trim(GetElemText(root, sel));
+}
 
-int CounterpartSelector::Kind(int def) const { return GetCtrlInt(w_, ids_.kind, def); }
+int CounterpartSelector::Kind(int def) const {
+  return GetCtrlInt(w_, ids_.kind, def);
+}
 
 std::wstring CounterpartSelector::ShownName() const {
   return GetCtrlText(w_, std::string(ids_.name) + ">caption");
@@ -116,11 +126,17 @@ void LineTable::ClearSelection() const {
   if (table_) table_.xcall("unselect_all", {});
 }
 
-void LineTable::SetResult(const element& row, const std::wstring& text) const { SetElemText(row, resultSel_, text); }
+void LineTable::SetResult(const element& row, const std::wstring& text) const {
+  SetElemText(row, resultSel_, text);
+}
 
-std::wstring LineTable::Result(const element& row) const { return GetElemText(row, resultSel_); }
+std::wstring LineTable::Result(const element& row) const {
+  return GetElemText(row, resultSel_);
+}
 
-void LineTable::MarkSaved(const element& row) { row.set_state(htmlayout::STATE_DISABLED, htmlayout::STATE_CHECKED); }
+void LineTable::MarkSaved(const element& row) {
+  row.set_state(htmlayout::STATE_DISABLED, htmlayout::STATE_CHECKED);
+}
 
 void LineTable::ClearRows(const std::vector<const char*>& cells) const {
   for (const element& row : Rows()) {
@@ -130,9 +146,13 @@ void LineTable::ClearRows(const std::vector<const char*>& cells) const {
   }
 }
 
-decimal LineTable::Sum(const wchar_t* amountSel) const { return MoneyUtils::SumAmounts(table_, amountSel); }
+decimal LineTable::Sum(const wchar_t* amountSel) const {
+  return MoneyUtils::SumAmounts(table_, amountSel);
+}
 
-bool IsLocked(CBaseWindow* w) { return GetCtrlAttrOr(w, "#btn_save", L"bnew", 0) == 1; }
+bool IsLocked(CBaseWindow* w) {
+  return GetCtrlAttrOr(w, "#btn_save", L"bnew", 0) == 1;
+}
 
 void LockAfterSave(CBaseWindow* w) {
   SetCtrlState(w, "#main_div", htmlayout::STATE_DISABLED, 0);

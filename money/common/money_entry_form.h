@@ -62,7 +62,7 @@ class LineTable {
   void Attach(const htmlayout::dom::element& table) { table_ = table; }
   const htmlayout::dom::element& table() const { return table_; }
   void FillRows(int count = kLineCount) const;
-  std::vector<htmlayout::dom::element> Rows() const;  // every data row
+  std::vector<htmlayout::dom::element> Rows() const;      // every data row
   std::vector<htmlayout::dom::element> OpenRows() const;  // data rows not saved yet
   void ClearSelection() const;
   void SetResult(const htmlayout::dom::element& row, const std::wstring& text) const;

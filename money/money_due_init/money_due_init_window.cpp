@@ -14,9 +14,15 @@ using htmlayout::dom::element;
 using money_entry::Say;
 
 const WindowClassRegistration& CMoneyDueInitWindow::Registration() {
-  static const WindowClassRegistration r{"MoneyDueInitWindow", "CMoneyDueInitWindow",
-                                         L"money/money_due/money_due_init.html", L"期初建帐", 800, 600,
-                                         0x90CF0000, 0x52000000, 0};
+  static const WindowClassRegistration r{"MoneyDueInitWindow",
+                                         "CMoneyDueInitWindow",
+                                         L"money/money_due/money_due_init.html",
+                                         L"期初建帐",
+                                         800,
+                                         600,
+                                         0x90CF0000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
@@ -55,7 +61,8 @@ void CMoneyDueInitWindow::OnPickCounterpart() {
   if (kind < 1) return;
   int id = 0;
   std::wstring name;
-  if (MoneyUtils::PickCounterpartName(hwnd(), kind, id, name)) SetCtrlText(this, "#sel_customer>caption", name);
+  if (MoneyUtils::PickCounterpartName(hwnd(), kind, id, name))
+    SetCtrlText(this, "#sel_customer>caption", name);
 }
 
 void CMoneyDueInitWindow::OnAmountEdited() {

@@ -12,16 +12,23 @@ using htmlayout::dom::element;
 using money_entry::Say;
 
 const WindowClassRegistration& CMoneyInOtherInWindow::Registration() {
-  static const WindowClassRegistration r{"MoneyInOtherInWindow", "CMoneyInOtherInWindow",
-                                         L"money/money_in/money_in_otherin.html", L"其它收款", 800, 600,
-                                         0x90CF0000, 0x52000000, 0};
+  static const WindowClassRegistration r{"MoneyInOtherInWindow",
+                                         "CMoneyInOtherInWindow",
+                                         L"money/money_in/money_in_otherin.html",
+                                         L"其它收款",
+                                         800,
+                                         600,
+                                         0x90CF0000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
 QV_REGISTER_WINDOW(CMoneyInOtherInWindow);
 
 CMoneyInOtherInWindow::CMoneyInOtherInWindow(Side side)
-    : side_(side), counterpart_(this, {"#sel_type", "#sel_customer", "#btn_add", "#td_pre_special", side.direction}) {}
+    : side_(side),
+      counterpart_(this, {"#sel_type", "#sel_customer", "#btn_add", "#td_pre_special", side.direction}) {}
 
 bool CMoneyInOtherInWindow::Side::Enough(const decimal& balance, const decimal& total) const {
   if (direction == 0) return balance > decimal(0) && !(balance - total < decimal(0));
@@ -58,9 +65,13 @@ bool CMoneyInOtherInWindow::OnCounterpartTypeChanged(const element&, void* prm) 
   return counterpart_.KindChanged(p ? p->he : element());
 }
 
-void CMoneyInOtherInWindow::OnPickCounterpart() { counterpart_.Pick(); }
+void CMoneyInOtherInWindow::OnPickCounterpart() {
+  counterpart_.Pick();
+}
 
-void CMoneyInOtherInWindow::OnCounterpartChanged() { counterpart_.NameChanged(); }
+void CMoneyInOtherInWindow::OnCounterpartChanged() {
+  counterpart_.NameChanged();
+}
 
 void CMoneyInOtherInWindow::OnAmountEdited() {
   SetCtrlText(this, "#sp_money_total", money_entry::Amount4(lines_.Sum(L"[data='money']")));
@@ -103,7 +114,8 @@ bool CMoneyInOtherInWindow::ValidateRows(int& kind, int& customerId) {
   if (none && clean) return Say(this, L"列表中有效行为0!"), false;
   if (usePre) {
     decimal balance(0);
-    if (!MoneyUtils::GetCounterpartBalance(kind, customerId, balance)) return Say(this, L"获取余额失败!"), false;
+    if (!MoneyUtils::GetCounterpartBalance(kind, customerId, balance))
+      return Say(this, L"获取余额失败!"), false;
     if (!side_.Enough(balance, total) &&
         !money_entry::Ask(this, L"客户余额不足,当前:" + money_entry::Amount4(balance) + L" 确认继续？"))
       return false;
@@ -128,8 +140,8 @@ void CMoneyInOtherInWindow::OnSave() {
     const std::wstring summary = GetElemText(row, "[data='summary']");
     const MoneyUtils::MoneyResult r =
         usePre ? MoneyUtils::WriteOtherPreCharge(op, kind, customerId, side_.PreTotal(amount), summary)
-               : MoneyUtils::WriteInOut(account, 0, itemId, kind, customerId, op, MoneyUtils::kOpOtherInOut, 0,
-                                        side_.inOutType, side_.direction == 0 ? amount : decimal(0),
+               : MoneyUtils::WriteInOut(account, 0, itemId, kind, customerId, op, MoneyUtils::kOpOtherInOut,
+                                        0, side_.inOutType, side_.direction == 0 ? amount : decimal(0),
                                         side_.direction == 0 ? decimal(0) : amount, 0, summary);
     if (MoneyUtils::ResultCode(r) != 0) {
       lines_.SetResult(row, MoneyUtils::ResultMsg(r));
@@ -143,7 +155,8 @@ void CMoneyInOtherInWindow::OnSave() {
   }
   if (failed > 0) {
     counterpart_.ShowBalance(kind, customerId, false);
-    return Say(this, failed == found ? L"保存失败,失败原因请查看行尾描述!" : L"部分保存失败,失败原因请查看行尾描述!");
+    return Say(this, failed == found ? L"保存失败,失败原因请查看行尾描述!"
+                                     : L"部分保存失败,失败原因请查看行尾描述!");
   }
   Say(this, L"保存成功!");
   money_entry::LockAfterSave(this);

@@ -26,19 +26,27 @@ constexpr int kIncomeExpenseItems = 4;
 // One integer read by a literal statement with one bound value; 0 without a row.
 int ReadInt(const char* sql, const json::value& bound) {
   int n = 0;
-  ForEachServerRow(sql, [&](const soci::row& r) {
-    n = static_cast<int>(db::CellInt(r, 0));
-    return false;
-  }, {bound});
+  ForEachServerRow(sql,
+                   [&](const soci::row& r) {
+                     n = static_cast<int>(db::CellInt(r, 0));
+                     return false;
+                   },
+                   {bound});
   return n;
 }
 
 }  // namespace
 
 const WindowClassRegistration& CMoneyInPreInWindow::Registration() {
-  static const WindowClassRegistration r{"MoneyInPreInWindow", "CMoneyInPreInWindow",
-                                         L"money/money_in/money_in_prein.html", L"收预收款", 800, 600,
-                                         0x90CF0000, 0x52000000, 0};
+  static const WindowClassRegistration r{"MoneyInPreInWindow",
+                                         "CMoneyInPreInWindow",
+                                         L"money/money_in/money_in_prein.html",
+                                         L"收预收款",
+                                         800,
+                                         600,
+                                         0x90CF0000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
@@ -64,8 +72,10 @@ bool CMoneyInPreInWindow::HandleEvent(const element& he, unsigned group, void* p
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnReset),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_order", BUTTON_CLICK, &W::OnSelectPurchaseOrder),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_customertype", SELECT_SELECTION_CHANGED, &W::OnCounterpartTypeChanged),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_operationtype", SELECT_SELECTION_CHANGED, &W::OnBusinessTypeChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_customertype", SELECT_SELECTION_CHANGED,
+               &W::OnCounterpartTypeChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_operationtype", SELECT_SELECTION_CHANGED,
+               &W::OnBusinessTypeChanged),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -89,7 +99,8 @@ void CMoneyInPreInWindow::OnPickCounterpart() {
   if (kind < 1) return;
   int id = 0;
   std::wstring name;
-  if (MoneyUtils::PickCounterpartName(hwnd(), kind, id, name)) SetCtrlText(this, "#sel_customer>caption", name);
+  if (MoneyUtils::PickCounterpartName(hwnd(), kind, id, name))
+    SetCtrlText(this, "#sel_customer>caption", name);
 }
 
 void CMoneyInPreInWindow::OnAddItem() {
@@ -161,7 +172,8 @@ void CMoneyInPreInWindow::OnSave() {
       int advances = 0;
       try {
         advances = ReadInt(
-            "SELECT COUNT(1) FROM g_money_inout WHERE InOutType=5 AND OperationType=16 AND OperationID=:OperationID",
+            "SELECT COUNT(1) FROM g_money_inout WHERE InOutType=5 AND OperationType=16 AND "
+            "OperationID=:OperationID",
             json::value(operationId));
       } catch (const std::exception&) {
         return Say(this, L"网络错误，请重试");
@@ -178,10 +190,9 @@ void CMoneyInPreInWindow::OnSave() {
   if (MoneyUtils::ResultCode(r) != 0) return Say(this, MoneyUtils::ResultMsg(r));
   std::wstring logError;
   try {
-    MoneyUtils::WriteMoneyLog(op, MoneyUtils::kBillInOut, r.get_item("insert_id").get(0), 1,
-                              (side_.payments ? L"新建预付款, 金额:" : L"新建预收款, 金额:") +
-                                  money_entry::Amount4(amount),
-                              0);
+    MoneyUtils::WriteMoneyLog(
+        op, MoneyUtils::kBillInOut, r.get_item("insert_id").get(0), 1,
+        (side_.payments ? L"新建预付款, 金额:" : L"新建预收款, 金额:") + money_entry::Amount4(amount), 0);
   } catch (const std::exception& e) {
     logError = db::ErrorMessageW(e);
   }

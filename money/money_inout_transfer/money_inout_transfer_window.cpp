@@ -15,15 +15,23 @@ using htmlayout::dom::element;
 using money_entry::Say;
 
 const WindowClassRegistration& CMoneyTransferWindow::Registration() {
-  static const WindowClassRegistration r{"MoneyInOutTransferWindow", "CMoneyTransferWindow",
-                                         L"money/money_operation/money_inout_transfer.html", L"内部转账", 800, 600,
-                                         0x90CF0000, 0x52000000, 0};
+  static const WindowClassRegistration r{"MoneyInOutTransferWindow",
+                                         "CMoneyTransferWindow",
+                                         L"money/money_operation/money_inout_transfer.html",
+                                         L"内部转账",
+                                         800,
+                                         600,
+                                         0x90CF0000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
 QV_REGISTER_WINDOW(CMoneyTransferWindow);
 
-void CMoneyTransferWindow::OnCreate(void*) { SetCtrlInt(this, "#sel_operator", BasicTools::GetCurrentUserId()); }
+void CMoneyTransferWindow::OnCreate(void*) {
+  SetCtrlInt(this, "#sel_operator", BasicTools::GetCurrentUserId());
+}
 
 bool CMoneyTransferWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
@@ -55,8 +63,8 @@ void CMoneyTransferWindow::OnSave() {
   MoneyUtils::MoneyResult r;
   try {
     // The check allows blanks around the number; the amount is read without them.
-    r = MoneyUtils::TransferBetweenAccounts(from, to, decimal(Trim(GetCtrlText(this, "#edt_money", L"0.0000"))),
-                                            summary);
+    r = MoneyUtils::TransferBetweenAccounts(
+        from, to, decimal(Trim(GetCtrlText(this, "#edt_money", L"0.0000"))), summary);
   } catch (const std::exception&) {
     return Say(this, L"处理发送异常!");
   }

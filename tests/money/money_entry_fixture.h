@@ -47,24 +47,29 @@ class MoneyEntryTest : public SettingsTest {
       insert into g_purchase_order(OrderID, OrderNo) values (71, 'CG2026001'), (72, 'CG2026002');
       insert into g_money_inout(InOutID, InOutType, OperationType, OperationID) values (1, 5, 16, 71);
     )");
-    RewriteWhen("SP_MONEY_WRITE_INOUT",
-                "INSERT INTO t_inout VALUES (:AccountID, :ShopID, :ItemID, :CustomerType, :CustomerID, :Operator, "
-                ":OperationType, :OperationID, :InOutType, :AmountIn, :AmountOut, :DueID, :Summary, :PayTime)");
-    RewriteWhen("SELECT @ResultCode, @ErrorMsg, @InOutID",
-                "SELECT CASE WHEN s LIKE '%拒%' THEN 7 ELSE 0 END, CASE WHEN s LIKE '%拒%' THEN '账户已停用' ELSE '' "
-                "END, CASE WHEN s LIKE '%拒%' THEN 0 ELSE n + 900 END FROM (SELECT Summary AS s, rowid AS n FROM "
-                "t_inout ORDER BY rowid DESC LIMIT 1)");
-    RewriteWhen("SP_MONEY_WRITE_OTHER_PRECHARGE",
-                "INSERT INTO t_pre VALUES (:OperatorID, :CustomerType, :CustomerID, :OperationType, :OperationID, "
-                ":PreTotal, :Summary)");
+    RewriteWhen(
+        "SP_MONEY_WRITE_INOUT",
+        "INSERT INTO t_inout VALUES (:AccountID, :ShopID, :ItemID, :CustomerType, :CustomerID, :Operator, "
+        ":OperationType, :OperationID, :InOutType, :AmountIn, :AmountOut, :DueID, :Summary, :PayTime)");
+    RewriteWhen(
+        "SELECT @ResultCode, @ErrorMsg, @InOutID",
+        "SELECT CASE WHEN s LIKE '%拒%' THEN 7 ELSE 0 END, CASE WHEN s LIKE '%拒%' THEN '账户已停用' ELSE '' "
+        "END, CASE WHEN s LIKE '%拒%' THEN 0 ELSE n + 900 END FROM (SELECT Summary AS s, rowid AS n FROM "
+        "t_inout ORDER BY rowid DESC LIMIT 1)");
+    RewriteWhen(
+        "SP_MONEY_WRITE_OTHER_PRECHARGE",
+        "INSERT INTO t_pre VALUES (:OperatorID, :CustomerType, :CustomerID, :OperationType, :OperationID, "
+        ":PreTotal, :Summary)");
     RewriteWhen("SELECT @PRE_ResultCode", "SELECT 0, ''");
-    RewriteWhen("SP_MONEY_WRITE_DUE",
-                "INSERT INTO t_due VALUES (:CustomerType, :CustomerID, :OperationType, :OperationID, :Operator, "
-                ":MoneyTotal, :Summary)");
+    RewriteWhen(
+        "SP_MONEY_WRITE_DUE",
+        "INSERT INTO t_due VALUES (:CustomerType, :CustomerID, :OperationType, :OperationID, :Operator, "
+        ":MoneyTotal, :Summary)");
     RewriteWhen("SELECT @ResultCode, @ErrorMsg, @DueID", "SELECT 0, '', MAX(rowid) + 500 FROM t_due");
-    RewriteWhen("SP_MONEY_TRANSFER",
-                "INSERT INTO t_transfer VALUES (:AccountFrom, :AccountTo, :TransferMoney, :ItemName, :ShopID, "
-                ":CustomerType, :CustomerID, :OperatorID, :Summary)");
+    RewriteWhen(
+        "SP_MONEY_TRANSFER",
+        "INSERT INTO t_transfer VALUES (:AccountFrom, :AccountTo, :TransferMoney, :ItemName, :ShopID, "
+        ":CustomerType, :CustomerID, :OperatorID, :Summary)");
     RewriteWhen("SELECT @ResultCode, @ErrorMsg;", "SELECT 0, ''");
     RewriteWhen("INSERT INTO g_money_log",
                 "INSERT INTO g_money_log(Operator, BillType, BillID, LogType, LogDetail, OptResult) VALUES "

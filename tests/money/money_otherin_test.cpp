@@ -20,7 +20,8 @@ class MoneyOtherInOutTest : public MoneyEntryTest {
   static std::vector<element> Lines(htmlayout::CCoolWindow* w) {
     return Find(w, L"#tb_list").select_all(L"tr:not(.header)");
   }
-  static void Line(const element& row, int item, const std::wstring& money, const std::wstring& summary = L"") {
+  static void Line(const element& row, int item, const std::wstring& money,
+                   const std::wstring& summary = L"") {
     if (item) EXPECT_TRUE(in::ChooseOption(row.find_first(L"[data='itemtype']"), json::value(item)));
     element m = row.find_first(L"[data='money']");
     m.set_value(json::value(L""));
@@ -167,9 +168,11 @@ TEST_F(MoneyOtherInOutTest, AnInsufficientPreDepositIsAskedAboutAndNoWritesNothi
       in::Click(Find(w, L"#btn_save"));
     });
     EXPECT_NE(area.find(L"100.0000"), std::wstring::npos) << qv::WideToUtf8(area);
-    EXPECT_EQ(Rows("t_pre", "OperatorID||'|'||CustomerType||'|'||CustomerID||'|'||OperationType||'|'||OperationID||'|'||"
-                             "PreTotal||'|'||Summary"),
-              c.pre);
+    EXPECT_EQ(
+        Rows("t_pre",
+             "OperatorID||'|'||CustomerType||'|'||CustomerID||'|'||OperationType||'|'||OperationID||'|'||"
+             "PreTotal||'|'||Summary"),
+        c.pre);
     EXPECT_EQ(Query("select count(*) from t_inout"), "0");
   }
 }
@@ -194,8 +197,10 @@ TEST_F(MoneyOtherInOutTest, APartialSaveKeepsTheFailedLineForTheNextSaveAndLocks
     selectedFailed = Lines(w)[1].get_state(htmlayout::STATE_CHECKED);
     lockedAfterFirst = Disabled(Find(w, L"#main_div"));
     // A typo mended: only the failed line goes again.
-    Find(w, L"#tb_list").select_all(L"tr:not(.header)")[1].find_first(L"[data='summary']").set_value(
-        json::value(L"利息"));
+    Find(w, L"#tb_list")
+        .select_all(L"tr:not(.header)")[1]
+        .find_first(L"[data='summary']")
+        .set_value(json::value(L"利息"));
     boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
     in::Click(Find(w, L"#btn_save"));
     for (int i = 0; i < 3; ++i) second.push_back(Result(Lines(w)[i]));
@@ -213,9 +218,10 @@ TEST_F(MoneyOtherInOutTest, APartialSaveKeepsTheFailedLineForTheNextSaveAndLocks
   EXPECT_TRUE(lockedAtEnd);
   EXPECT_EQ(buttonAtEnd, L"新建");
   EXPECT_EQ(totalAfterReset, L"0.0000");
-  EXPECT_EQ(Rows("t_inout", "AccountID||'|'||ShopID||'|'||ItemID||'|'||CustomerType||'|'||CustomerID||'|'||Operator||"
-                            "'|'||OperationType||'|'||OperationID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut||'|'||"
-                            "DueID||'|'||Summary||'|'||PayTime"),
+  EXPECT_EQ(Rows("t_inout",
+                 "AccountID||'|'||ShopID||'|'||ItemID||'|'||CustomerType||'|'||CustomerID||'|'||Operator||"
+                 "'|'||OperationType||'|'||OperationID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut||'|'||"
+                 "DueID||'|'||Summary||'|'||PayTime"),
             "1|0|11|2|41|8|8|0|3|100.0000|0.0000|0|三月房租|;1|0|12|2|41|8|8|0|3|20.0000|0.0000|0|拒收|;"
             "1|0|11|2|41|8|8|0|3|30.5000|0.0000|0||;1|0|12|2|41|8|8|0|3|20.0000|0.0000|0|利息|");
   EXPECT_EQ(Sent("SP_MONEY_WRITE_INOUT"), 4u);
@@ -232,7 +238,8 @@ TEST_F(MoneyOtherInOutTest, EveryLineRefusedSaysSoAndPaymentsBookExpense) {
     in::Click(Find(w, L"#btn_save"));
     EXPECT_FALSE(Disabled(Find(w, L"#main_div")));
   });
-  EXPECT_EQ(Rows("t_inout", "ItemID||'|'||CustomerType||'|'||CustomerID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut"),
+  EXPECT_EQ(Rows("t_inout",
+                 "ItemID||'|'||CustomerType||'|'||CustomerID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut"),
             "21|5|51|6|0.0000|8.0000");
 }
 

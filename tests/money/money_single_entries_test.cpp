@@ -17,10 +17,15 @@ namespace {
 class MoneySingleEntryTest : public MoneyEntryTest {
  protected:
   std::string InOut() {
-    return Rows("t_inout", "AccountID||'|'||ItemID||'|'||CustomerType||'|'||CustomerID||'|'||Operator||'|'||"
-                           "OperationType||'|'||OperationID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut||'|'||Summary");
+    return Rows(
+        "t_inout",
+        "AccountID||'|'||ItemID||'|'||CustomerType||'|'||CustomerID||'|'||Operator||'|'||"
+        "OperationType||'|'||OperationID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut||'|'||Summary");
   }
-  std::string Log() { return Rows("g_money_log", "Operator||'|'||BillType||'|'||BillID||'|'||LogType||'|'||LogDetail||'|'||OptResult"); }
+  std::string Log() {
+    return Rows("g_money_log",
+                "Operator||'|'||BillType||'|'||BillID||'|'||LogType||'|'||LogDetail||'|'||OptResult");
+  }
 };
 
 TEST_F(MoneySingleEntryTest, AdvanceReceiptsCheckTheAmountAndTheTypedSalesOrder) {
@@ -167,8 +172,9 @@ TEST_F(MoneySingleEntryTest, TransferChecksComeInOrderAndOneTransferIsMadePerBil
     EXPECT_EQ(Text(w, L"#btn_save"), L"确定");
   });
   EXPECT_EQ(button, L"新建");
-  EXPECT_EQ(Rows("t_transfer", "AccountFrom||'|'||AccountTo||'|'||TransferMoney||'|'||ItemName||'|'||ShopID||'|'||"
-                               "CustomerType||'|'||CustomerID||'|'||OperatorID||'|'||Summary"),
+  EXPECT_EQ(Rows("t_transfer",
+                 "AccountFrom||'|'||AccountTo||'|'||TransferMoney||'|'||ItemName||'|'||ShopID||'|'||"
+                 "CustomerType||'|'||CustomerID||'|'||OperatorID||'|'||Summary"),
             "1|2|-20|内部转账|0|4|8|8|存现");
   // The chosen 经办人 is only in the log row.
   EXPECT_EQ(Log(), "7|5|0|1|内部转账|0");
@@ -196,13 +202,15 @@ TEST_F(MoneySingleEntryTest, OpeningLinesBecomeSignedDuesWithTheirLogRows) {
   });
   EXPECT_TRUE(pickDisabledAtLoad);
   EXPECT_TRUE(locked);
-  EXPECT_EQ(results, (std::vector<std::wstring>{L"保存成功!", L"保存成功!", L"金额为0,保存时忽略该行!", L"已忽略!",
-                                                L"保存成功!"}));
-  EXPECT_EQ(Rows("t_due", "CustomerType||'|'||CustomerID||'|'||OperationType||'|'||OperationID||'|'||Operator||'|'||"
-                          "MoneyTotal||'|'||Summary"),
+  EXPECT_EQ(results, (std::vector<std::wstring>{L"保存成功!", L"保存成功!", L"金额为0,保存时忽略该行!",
+                                                L"已忽略!", L"保存成功!"}));
+  EXPECT_EQ(Rows("t_due",
+                 "CustomerType||'|'||CustomerID||'|'||OperationType||'|'||OperationID||'|'||Operator||'|'||"
+                 "MoneyTotal||'|'||Summary"),
             "2|42|7|0|8|-100|期初[期初建帐];2|42|7|0|8|100|[期初建帐];2|42|7|0|8|-12.5|[期初建帐]");
-  EXPECT_EQ(Log(), "8|3|501|1|期初建帐, 金额:-100.0000|0;8|3|502|1|期初建帐, 金额:100.0000|0;"
-                   "8|3|503|1|期初建帐, 金额:-12.5000|0");
+  EXPECT_EQ(Log(),
+            "8|3|501|1|期初建帐, 金额:-100.0000|0;8|3|502|1|期初建帐, 金额:100.0000|0;"
+            "8|3|503|1|期初建帐, 金额:-12.5000|0");
 }
 
 TEST_F(MoneySingleEntryTest, OneBadOpeningAmountRefusesTheWholeSave) {
@@ -235,7 +243,8 @@ TEST_F(MoneySingleEntryTest, AFailedOpeningLogRowIsToldOnItsLineAndTheRestAreWri
     in::Click(Find(w, L"#btn_save"));
     for (int i = 0; i < 2; ++i) results.push_back(rows[i].find_first(L"[type='saveresult']").text());
   });
-  EXPECT_EQ(results, (std::vector<std::wstring>{L"保存成功!Data too long for column", L"保存成功!Data too long for column"}));
+  EXPECT_EQ(results, (std::vector<std::wstring>{L"保存成功!Data too long for column",
+                                                L"保存成功!Data too long for column"}));
   EXPECT_EQ(Rows("t_due", "CustomerID||'|'||MoneyTotal"), "31|100;31|7");
 }
 
