@@ -11,6 +11,7 @@
 --   g_cfg_providerlist: 32100
 --   g_trade_tradelist: 32100
 --   g_purchase_order: 32100
+--   g_purchase_orderdetail: 32100
 --   g_money_inout: 32100
 SET NAMES utf8mb4;
 USE `quorv`;
@@ -36,6 +37,8 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, 
   (32100, 'XS2026120032100', 1, 1, 32100, '陈预存', 1, '2026-12-20 10:00:00');
 INSERT INTO `g_purchase_order` (`OrderID`, `OrderNO`, `ProviderID`, `CurStatus`, `StockinStatus`, `WarehouseIDList`, `PriceID`, `OtherFee`, `FlagID`, `RegOperatorID`, `RegDate`, `Remark`) VALUES
   (32100, 'CG2026120032100', 32100, 2, 0, '1', 0, 0, 0, 1, '2026-12-20 09:00:00', '已付定金的采购单');
+INSERT INTO `g_purchase_orderdetail` (`RecID`, `OrderID`, `ProviderID`, `SpecID`, `PurchaseCount`, `GoodsCount`, `Price`, `PriceDis`, `OnwayCount`, `StockinCount`, `Remark`) VALUES
+  (32100, 32100, 32100, 1, 10, 10, 20, 1, 10, 0, '');
 INSERT INTO `g_money_inout` (`InOutID`, `AccountID`, `ShopID`, `ItemID`, `CustomerType`, `CustomerID`, `Operator`,
   `OperationType`, `OperationID`, `InOutType`, `AmountIn`, `AmountOut`, `DueID`, `Summary`, `CurStatus`, `CreateTime`) VALUES
   (32100, 32100, 0, 32103, 1, 32100, '1', 16, 32100, 5, 0, 100.00, 0, '采购定金', 0, '2026-12-20 09:30:00');
