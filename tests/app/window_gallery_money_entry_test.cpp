@@ -47,7 +47,13 @@ TEST_F(WindowGalleryMoneyEntry, TwoReceiptLinesTypedAndSavedWaitForTheirCheck) {
   EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_account"), json::value(32100)));
   EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_type"), json::value(2)));
   qvview::Pump();
-  tab->root().find_first(L"#sel_customer > caption").set_text(L"预存款老客户");
+  // Chosen from the list: the customer's pre-deposit shows beside the name.
+  EXPECT_TRUE(
+      htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_customer"), json::value(L"预存款老客户")));
+  qvview::Pump();
+  EXPECT_EQ(GetCtrlText(tab, "#sel_customer > caption"), L"预存款老客户");
+  EXPECT_NE(tab->root().find_first(L"#sp_premoney").text().find(L"100.0000"), std::wstring::npos);
+  for (const std::string& b : ViewRules(h, "MoneyInOtherInWindow-predeposit")) ADD_FAILURE() << b;
   const auto rows = tab->root().select_all(L"#tb_list tr:not(.header)");
   ASSERT_GE(rows.size(), 2u);
   const wchar_t* amounts[] = {L"15", L"20.5"};
