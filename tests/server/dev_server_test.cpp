@@ -225,8 +225,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // stocked out), 40 futures orders of the futures order desk, 7 futures orders holding the
   // unique codes of the label printing and arrival registration, 10 futures orders of the
   // futures order operations, 7 futures orders of the futures desk's logistics operations,
-  // 1 awaiting review for the warehouse day, 2 shipped distribution orders.
-  EXPECT_EQ(orders, 678);
+  // 1 awaiting review for the warehouse day, 2 shipped distribution orders, 2 orders
+  // carrying the record flags of the flag settings, 1 sales order with an advance.
+  EXPECT_EQ(orders, 681);
   EXPECT_EQ(shipped, 194);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
