@@ -25,10 +25,11 @@ using htmlayout::dom::element;
 namespace {
 
 const char kUdGroups[] = "select GroupID, GroupName from g_sys_rightgroup ";
+// Each value bound by position: a name used twice would be one bound value to the server.
 const char kUdNameUsed[] =
-    "SELECT uid,UserName,UserNO FROM  g_sys_userlist WHERE uid<>:uid AND (UserName=:Name OR UserNO=:Name)";
+    "SELECT uid,UserName,UserNO FROM  g_sys_userlist WHERE uid<>:uid AND (UserName=:Name OR UserNO=:Name2)";
 const char kUdNumberUsed[] =
-    "SELECT uid,UserName,UserNO FROM  g_sys_userlist WHERE uid<>:uid AND (UserNO=:UserNO OR UserName=:UserNO) ";
+    "SELECT uid,UserName,UserNO FROM  g_sys_userlist WHERE uid<>:uid AND (UserNO=:UserNO OR UserName=:UserNO2) ";
 const char kUdOtherAdmins[] = "select count(uid) from g_sys_userlist where GroupID='0' and UID!=:p1";
 const char kUdSameWangId[] = "select count(uid) from g_sys_userlist where WangID=:WangID and UID!=:p1";
 const char kUdReadKey[] = " SELECT DyncCode FROM g_sys_userlist WHERE Uid = :p1 ";
