@@ -143,6 +143,11 @@ void CUserDetail::BuildGroupTable() {
     if (element box = groups_.find_first(L"#td_" + std::to_wstring(g.id))) box.set_text(g.name);
 }
 
+element CUserDetail::Body() {
+  const element body = root().find_first(L"body");
+  return body ? body : root();
+}
+
 bool CUserDetail::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CUserDetail;
@@ -183,7 +188,7 @@ void CUserDetail::ShowKeyMenus() {
   const bool on = GetCtrlBool(this, "#bdcauth", false);
   SetCtrlAttr(this, "#btn_mnu_key", L"style", on ? L"display:block" : L"display:none");
   SetCtrlAttr(this, "#btn_mnu_app", L"style", on ? L"display:block" : L"display:none");
-  for (const wchar_t* a : {L"noandroid", L"noios", L"nokey"}) root().set_attribute(a, L"true");
+  for (const wchar_t* a : {L"noandroid", L"noios", L"nokey"}) Body().set_attribute(a, L"true");
 }
 
 void CUserDetail::OnDynamicCodeSwitch() {
@@ -191,15 +196,15 @@ void CUserDetail::OnDynamicCodeSwitch() {
 }
 
 void CUserDetail::OnAppAndroid() {
-  root().remove_attribute(L"noandroid");
-  root().set_attribute(L"noios", L"true");
-  root().set_attribute(L"nokey", L"true");
+  Body().remove_attribute(L"noandroid");
+  Body().set_attribute(L"noios", L"true");
+  Body().set_attribute(L"nokey", L"true");
 }
 
 void CUserDetail::OnAppIos() {
-  root().remove_attribute(L"noios");
-  root().set_attribute(L"noandroid", L"true");
-  root().set_attribute(L"nokey", L"true");
+  Body().remove_attribute(L"noios");
+  Body().set_attribute(L"noandroid", L"true");
+  Body().set_attribute(L"nokey", L"true");
 }
 
 bool CUserDetail::StoredKey(std::string* key, bool* found) {
@@ -241,7 +246,7 @@ void CUserDetail::ShowKey(const std::string& key) {
   const std::string src =
       "barcode:encoding=58;scale=2;value=otpauth://totp/" + label + "?secret=" + key + "&issuer=Quorvane";
   SetCtrlAttrUtf8(this, "#dyncodecode", L"src", src);
-  root().remove_attribute(L"nokey");
+  Body().remove_attribute(L"nokey");
 }
 
 void CUserDetail::OnKeyGet() {

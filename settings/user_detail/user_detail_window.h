@@ -16,6 +16,7 @@ class CUserDetail : public CBaseWindow {
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
  private:
+  htmlayout::dom::element Body();
   void BuildGroupTable();
   void Load();
   bool OnAdminSwitch(const htmlayout::dom::element& he);

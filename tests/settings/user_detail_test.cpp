@@ -215,7 +215,7 @@ TEST_F(UserDetailTest, KeyComesFromTheServerAndItsLabelIsEncoded) {
     in::Check(Find(w, L"#bdcauth"), true);
     Pick(w, L"#btn_mnu_key", L"#mnu_key_get");
     src = GetCtrlAttr(w, "#dyncodecode", L"src").value_or(L"");
-    hidden = w->root().has_attribute(L"nokey");
+    hidden = Find(w, L"body").has_attribute(L"nokey");
     Pick(w, L"#btn_mnu_key", L"#mnu_key_retrieve");
   });
   EXPECT_EQ(src,
