@@ -1,6 +1,7 @@
 // Operators and passwords on the gallery's screen, each opened from its menu item or its
 // opener as a new user would: 用户管理 as a tab with the demo operators, its editor for
-// a new and a demo operator, the administrator's password dialog, 用户密码修改.
+// a new and a demo operator, the administrator's password dialog, 用户密码修改 and
+// 登录安全控制 with each of its panels.
 #include "window_gallery_fixture.h"
 
 namespace qvgallery {
@@ -97,6 +98,37 @@ TEST_F(WindowGalleryAccounts, OperatorsTabItsEditorAndThePasswordDialogs) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(user, L"admin");
   for (const std::string& b : broken) ADD_FAILURE() << b;
+
+  // 登录安全控制: each panel in turn, the demo rows shown.
+  seen = false;
+  broken.clear();
+  std::vector<std::wstring> shown;
+  WhenOpen(
+      "LoginControlWindow",
+      [&](htmlayout::CCoolWindow* w) {
+        for (const wchar_t* panel : {L"ip_whitelist", L"user_whitelist", L"login_ip_log", L"admin_log"}) {
+          htmlayout::input::Click(w->root().find_first(std::wstring(L"[panel=") + panel + L"]"));
+          qvview::Pump();
+          for (const std::string& b : Look(w, "LoginControlWindow-" + qv::WideToUtf8(panel)))
+            broken.push_back(qv::WideToUtf8(panel) + ": " + b);
+        }
+        for (const wchar_t* list : {L"#ip_list", L"#user_list", L"#login_ip_log", L"#admin_log"})
+          shown.push_back(w->root().find_first(list).text());
+      },
+      &seen);
+  const element safe = main->root().find_first(L"#li_setting #li_m_safe_login_setting");
+  ASSERT_TRUE(safe);
+  EXPECT_TRUE(ClickAt(main->hwnd(), main->root().find_first(L"#li_setting")));
+  qvview::Pump();
+  ASSERT_TRUE(ClickAt(main->hwnd(), safe));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_NE(shown[0].find(L"192.168.1.0-192.168.1.255"), std::wstring::npos);
+  EXPECT_NE(shown[1].find(L"zhangmin"), std::wstring::npos);
+  EXPECT_NE(shown[2].find(L"10.0.0.5"), std::wstring::npos);
+  EXPECT_NE(shown[3].find(L"添加IP白名单"), std::wstring::npos);
   CloseAll();
 }
 
