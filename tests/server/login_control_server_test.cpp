@@ -94,3 +94,77 @@ TEST_F(LoginControlOnServer, DeletingAnAddressWritesItsChangeLogRow) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class LoginUserDetailOnServer : public LoginControlOnServer {
+ protected:
+  void TearDown() override {
+    ExecuteWithValues(s_, "DELETE FROM g_login_user_whitelist WHERE UserID<>2");
+    ExecuteWithValues(s_, "UPDATE g_login_user_whitelist SET PhoneList='13800000002,13900000002', bSMSAuth=1 "
+                          "WHERE UserID=2");
+    LoginControlOnServer::TearDown();
+  }
+  int Edit(int id, std::function<void(htmlayout::CCoolWindow*)> act) {
+    return Run("LoginUserDetailWindow", &id, std::move(act));
+  }
+  static void Type(htmlayout::CCoolWindow* w, const wchar_t* sel, const std::wstring& text) {
+    SetCtrlText(w, sel, L"");
+    in::TypeText(Find(w, sel), text);
+  }
+};
+
+TEST_F(LoginUserDetailOnServer, PhonesNormalisedAndTheOperatorFixedOnceAllowed) {
+  // A code is asked for, so a phone must be given.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"手机号不能为空");
+  EXPECT_NE(Edit(0,
+                 [&](htmlayout::CCoolWindow* w) {
+                   EXPECT_TRUE(in::ChooseOption(Find(w, L"#user_id"), json::value(3)));
+                   Type(w, L"#phone_list", L" ，, ");
+                   in::Check(Find(w, L"#chk_sms"), true);
+                   Press(w, L"#btn_save");
+                 }),
+            1);
+  EXPECT_EQ(Edit(0,
+                 [&](htmlayout::CCoolWindow* w) {
+                   EXPECT_TRUE(in::ChooseOption(Find(w, L"#user_id"), json::value(3)));
+                   Type(w, L"#phone_list", L"13800000003， 139 0000 0003 , ,");
+                   in::Check(Find(w, L"#chk_sms"), true);
+                   Press(w, L"#btn_save");
+                 }),
+            1);
+  EXPECT_EQ(Column("SELECT CONCAT(PhoneList, '/', bSMSAuth, '/', bBlockUp) FROM g_login_user_whitelist WHERE "
+                   "UserID=3"),
+            (std::vector<std::string>{"13800000003,139 0000 0003/1/0"}));
+  // One entry per operator: a second one for zhangmin is refused.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存失败！");
+  EXPECT_NE(Edit(0,
+                 [&](htmlayout::CCoolWindow* w) {
+                   EXPECT_TRUE(in::ChooseOption(Find(w, L"#user_id"), json::value(2)));
+                   Press(w, L"#btn_save");
+                 }),
+            1);
+  // Without the SMS check an empty list is stored; the operator cannot be changed.
+  bool fixed = false;
+  std::wstring shown;
+  EXPECT_EQ(Edit(2,
+                 [&](htmlayout::CCoolWindow* w) {
+                   fixed = (Find(w, L"#user_id").get_state() & htmlayout::STATE_DISABLED) != 0;
+                   shown = GetCtrlText(w, "#phone_list");
+                   Type(w, L"#phone_list", L"");
+                   in::Check(Find(w, L"#chk_sms"), false);
+                   Press(w, L"#btn_save");
+                 }),
+            1);
+  EXPECT_TRUE(fixed);
+  EXPECT_EQ(shown, L"13800000002,13900000002");
+  EXPECT_EQ(Column("SELECT CONCAT(PhoneList, '/', bSMSAuth) FROM g_login_user_whitelist WHERE UserID=2"),
+            (std::vector<std::string>{"/0"}));
+  EXPECT_EQ(Logs(), (std::vector<std::string>{
+                        "添加白名单用户：liqiang 手机号:13800000003,139 0000 0003 需要手机验证:是 停用:否",
+                        "修改白名单用户：zhangmin 手机号: 需要手机验证:否 停用:否"}));
+}
+
+}  // namespace
+}  // namespace qvtest
