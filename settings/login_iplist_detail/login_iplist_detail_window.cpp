@@ -49,16 +49,15 @@ void CLoginIpDetailWindow::OnCreate(void* param) {
   if (recId_ == 0) return;
   bool found = false;
   try {
-    ForEachServerRow(
-        "login_setting_iplist_info",
-        [&](const soci::row& r) {
-          found = true;
-          loadedEnd_ = qv::Utf8ToWide(db::CellText(r, 1));
-          loadedStart_ = qv::Utf8ToWide(db::CellText(r, 2));
-          loadedBlocked_ = db::CellInt(r, 3) != 0 ? 1 : 0;
-          return false;
-        },
-        {recId_});
+    ForEachServerRow("login_setting_iplist_info",
+                     [&](const soci::row& r) {
+                       found = true;
+                       loadedEnd_ = qv::Utf8ToWide(db::CellText(r, 1));
+                       loadedStart_ = qv::Utf8ToWide(db::CellText(r, 2));
+                       loadedBlocked_ = db::CellInt(r, 3) != 0 ? 1 : 0;
+                       return false;
+                     },
+                     {recId_});
   } catch (const std::exception&) {
     return ShowMessage(false, L"网络错误，请重试", hwnd());
   }
@@ -113,8 +112,8 @@ void CLoginIpDetailWindow::OnSave() {
     } else {
       ExecuteWithValues(s, kIpUpdate, {end, start, blocked, recId_});
       ExecuteWithValues(s, kIpLog,
-                        {L"修改IP白名单：从" + IpRangeText(loadedEnd_, loadedStart_) + L"到" + IpRangeText(end, start) +
-                         (blocked != loadedBlocked_ ? flag : std::wstring())});
+                        {L"修改IP白名单：从" + IpRangeText(loadedEnd_, loadedStart_) + L"到" +
+                         IpRangeText(end, start) + (blocked != loadedBlocked_ ? flag : std::wstring())});
     }
     guard.Commit();
   } catch (const std::exception&) {

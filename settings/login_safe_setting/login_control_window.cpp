@@ -123,7 +123,8 @@ bool CLoginControlWindow::OnSwitch(const element&) {
     return putBack(), true;
   try {
     ExecuteSql(
-        "insert into g_cfg_sys(CfgKey, CfgValue) values('login_EnableIPControl', :Enabled) on duplicate key update "
+        "insert into g_cfg_sys(CfgKey, CfgValue) values('login_EnableIPControl', :Enabled) on duplicate key "
+        "update "
         "CfgValue=VALUES(CfgValue)",
         {on ? 1 : 0});
   } catch (const std::exception&) {
@@ -137,7 +138,8 @@ bool CLoginControlWindow::OnSwitch(const element&) {
   return true;
 }
 
-bool CLoginControlWindow::ChangeWithLog(const char* sql, const db::SqlValues& values, const std::wstring& log) {
+bool CLoginControlWindow::ChangeWithLog(const char* sql, const db::SqlValues& values,
+                                        const std::wstring& log) {
   try {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
@@ -175,14 +177,16 @@ void CLoginControlWindow::OnDeleteIp() {
 void CLoginControlWindow::OnNewUser() {
   if (!IsAdmin()) return ShowMessage(false, kLcNotAdmin, hwnd());
   int id = 0;
-  if (RunWindowModalByName("LoginUserDetailWindow", hwnd(), &id, nullptr) == 1) userList_.xcall("refresh", {});
+  if (RunWindowModalByName("LoginUserDetailWindow", hwnd(), &id, nullptr) == 1)
+    userList_.xcall("refresh", {});
 }
 
 void CLoginControlWindow::OnModifyUser() {
   if (!IsAdmin()) return ShowMessage(false, kLcNotAdmin, hwnd());
   int id = settings::RowId(settings::CurrentRow(userList_));
   if (id == 0) return ShowMessage(false, L"请选择IP地址", hwnd());
-  if (RunWindowModalByName("LoginUserDetailWindow", hwnd(), &id, nullptr) == 1) userList_.xcall("refresh", {});
+  if (RunWindowModalByName("LoginUserDetailWindow", hwnd(), &id, nullptr) == 1)
+    userList_.xcall("refresh", {});
 }
 
 void CLoginControlWindow::OnDeleteUser() {
@@ -192,7 +196,8 @@ void CLoginControlWindow::OnDeleteUser() {
   if (id == 0) return ShowMessage(false, L"请选择IP地址", hwnd());
   const std::wstring name = CellOf(row, L"Username");
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确定删除用户白名单“" + name + L"”")) return;
-  if (ChangeWithLog("delete from g_login_user_whitelist where UserID=:UserID", {id}, L"删除用户白名单:" + name))
+  if (ChangeWithLog("delete from g_login_user_whitelist where UserID=:UserID", {id},
+                    L"删除用户白名单:" + name))
     userList_.xcall("refresh", {});
 }
 
@@ -204,7 +209,8 @@ void CLoginControlWindow::OnAddFromLog() {
   bool inside = false;
   try {
     ForEachServerRow(
-        "select 1 from g_login_ip_whitelist where INET_ATON(:IP) between IpMinValue and IpMaxValue AND bBlockUp=0",
+        "select 1 from g_login_ip_whitelist where INET_ATON(:IP) between IpMinValue and IpMaxValue AND "
+        "bBlockUp=0",
         [&](const soci::row&) { return inside = true, false; }, {ip});
   } catch (const std::exception&) {
     return ShowMessage(false, L"网络错误，请重试", hwnd());

@@ -82,8 +82,8 @@ void CLoginUserDetailWindow::OnSave() {
     return ShowMessage(false, L"保存失败！", hwnd());
   const std::wstring name = FindCtrl(this, "#user_id>caption").text();
   try {
-    ExecuteSql(kLuLog, {std::wstring(userId_ ? L"修改白名单用户：" : L"添加白名单用户：") + name + L" 手机号:" +
-                        phones + L" 需要手机验证:" + (sms ? L"是" : L"否") + L" 停用:" +
+    ExecuteSql(kLuLog, {std::wstring(userId_ ? L"修改白名单用户：" : L"添加白名单用户：") + name +
+                        L" 手机号:" + phones + L" 需要手机验证:" + (sms ? L"是" : L"否") + L" 停用:" +
                         (GetCtrlBool(this, "[field=bBlockUp]", false) ? L"是" : L"否")});
   } catch (const std::exception&) {
     // The entry is saved; the missing log row does not undo it.

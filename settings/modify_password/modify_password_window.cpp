@@ -51,14 +51,15 @@ void CModifyPassword::OnSave() {
   const std::wstring confirm = GetCtrlText(this, "#confirm_password", L"");
   if (password.empty()) return ShowMessage(false, L"请输入密码!", hwnd());
   if (password != confirm) return ShowMessage(false, L"两次密码输入不同,请重新输入!", hwnd());
-  if (!settings::PasswordMeetsRule(password)) return ShowMessage(false, settings::kPasswordRuleMessage, hwnd());
+  if (!settings::PasswordMeetsRule(password))
+    return ShowMessage(false, settings::kPasswordRuleMessage, hwnd());
   const std::string stored = settings::StoredPasswordForm(password);
   if (stored.empty()) return ShowMessage(false, L"网络错误，请重试", hwnd());
   std::wstring name;
   try {
-    ForEachServerRow(
-        "SELECT Username FROM g_sys_userlist WHERE Uid=:Uid",
-        [&](const soci::row& r) { return name = qv::Utf8ToWide(db::CellText(r, 0)), false; }, {uid_});
+    ForEachServerRow("SELECT Username FROM g_sys_userlist WHERE Uid=:Uid",
+                     [&](const soci::row& r) { return name = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+                     {uid_});
     ExecuteSql("UPDATE g_sys_userlist set PassWord=:pwd WHERE UID=:UID", {stored, uid_});
   } catch (const std::exception&) {
     return ShowMessage(false, L"网络错误，请重试", hwnd());

@@ -29,7 +29,8 @@ const char kUdGroups[] = "select GroupID, GroupName from g_sys_rightgroup ";
 const char kUdNameUsed[] =
     "SELECT uid,UserName,UserNO FROM  g_sys_userlist WHERE uid<>:uid AND (UserName=:Name OR UserNO=:Name2)";
 const char kUdNumberUsed[] =
-    "SELECT uid,UserName,UserNO FROM  g_sys_userlist WHERE uid<>:uid AND (UserNO=:UserNO OR UserName=:UserNO2) ";
+    "SELECT uid,UserName,UserNO FROM  g_sys_userlist WHERE uid<>:uid AND (UserNO=:UserNO OR "
+    "UserName=:UserNO2) ";
 const char kUdOtherAdmins[] = "select count(uid) from g_sys_userlist where GroupID='0' and UID!=:p1";
 const char kUdSameWangId[] = "select count(uid) from g_sys_userlist where WangID=:WangID and UID!=:p1";
 const char kUdReadKey[] = " SELECT DyncCode FROM g_sys_userlist WHERE Uid = :p1 ";
@@ -70,15 +71,10 @@ bool UdAnswerOk(const json::value& answer) {
 }  // namespace
 
 const WindowClassRegistration& CUserDetail::Registration() {
-  static const WindowClassRegistration r{"UserDetailWindow",
-                                         "CUserDetail",
-                                         L"setting/user_setting/user_detail.html",
-                                         L"编辑账号",
-                                         800,
-                                         600,
-                                         0x928C0000,
-                                         0x928C0000,
-                                         0};
+  static const WindowClassRegistration r{
+      "UserDetailWindow", "CUserDetail", L"setting/user_setting/user_detail.html",
+      L"编辑账号",        800,           600,
+      0x928C0000,         0x928C0000,    0};
   return r;
 }
 
@@ -210,14 +206,13 @@ void CUserDetail::OnAppIos() {
 bool CUserDetail::StoredKey(std::string* key, bool* found) {
   *found = false;
   try {
-    ForEachServerRow(
-        kUdReadKey,
-        [&](const soci::row& r) {
-          *found = true;
-          *key = db::CellText(r, 0);
-          return false;
-        },
-        {uid_});
+    ForEachServerRow(kUdReadKey,
+                     [&](const soci::row& r) {
+                       *found = true;
+                       *key = db::CellText(r, 0);
+                       return false;
+                     },
+                     {uid_});
   } catch (const std::exception& e) {
     ShowMessage(false, qv::Utf8ToWide(e.what()), hwnd());
     return false;
@@ -242,7 +237,8 @@ void CUserDetail::ShowKey(const std::string& key) {
   std::wstring account = BasicTools::GetAccount();
   if (account.empty()) account = UdLocalAccountCode();
   std::string label;
-  BasicTools::UrlEncode(qv::WideToAnsi(L"Quorvane:" + account + L"_" + std::to_wstring(uid_)).c_str(), &label);
+  BasicTools::UrlEncode(qv::WideToAnsi(L"Quorvane:" + account + L"_" + std::to_wstring(uid_)).c_str(),
+                        &label);
   const std::string src =
       "barcode:encoding=58;scale=2;value=otpauth://totp/" + label + "?secret=" + key + "&issuer=Quorvane";
   SetCtrlAttrUtf8(this, "#dyncodecode", L"src", src);
@@ -285,13 +281,13 @@ void CUserDetail::OnBlockUp() {
 bool CUserDetail::NameFree(const char* sql, const std::wstring& value, const wchar_t* failure) {
   std::wstring clashes;
   try {
-    ForEachServerRow(
-        sql,
-        [&](const soci::row& r) {
-          clashes += L"\r用户名:" + qv::Utf8ToWide(db::CellText(r, 1)) + L" 工号:" + qv::Utf8ToWide(db::CellText(r, 2));
-          return true;
-        },
-        {uid_, value, value});
+    ForEachServerRow(sql,
+                     [&](const soci::row& r) {
+                       clashes += L"\r用户名:" + qv::Utf8ToWide(db::CellText(r, 1)) + L" 工号:" +
+                                  qv::Utf8ToWide(db::CellText(r, 2));
+                       return true;
+                     },
+                     {uid_, value, value});
   } catch (const std::exception&) {
     ShowMessage(false, failure, hwnd());
     return false;
@@ -334,7 +330,8 @@ void CUserDetail::OnSave() {
   if (!admin) {
     long long admins = 0;
     try {
-      ForEachServerRow(kUdOtherAdmins, [&](const soci::row& r) { return admins = db::CellInt(r, 0), false; }, {uid_});
+      ForEachServerRow(kUdOtherAdmins, [&](const soci::row& r) { return admins = db::CellInt(r, 0), false; },
+                       {uid_});
     } catch (const std::exception&) {
       return ShowMessage(false, L"检查管理员发生未知错误", hwnd());
     }

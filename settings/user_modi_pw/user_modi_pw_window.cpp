@@ -65,14 +65,13 @@ void CUserModiPasswordWindow::OnSave() {
   std::string stored;
   bool found = false;
   try {
-    ForEachServerRow(
-        kOwnPwStored,
-        [&](const soci::row& r) {
-          found = true;
-          stored = db::CellText(r, 0);
-          return false;
-        },
-        {uid_});
+    ForEachServerRow(kOwnPwStored,
+                     [&](const soci::row& r) {
+                       found = true;
+                       stored = db::CellText(r, 0);
+                       return false;
+                     },
+                     {uid_});
   } catch (const std::exception&) {
     return ShowMessage(false, L"网络错误，请重试", hwnd());
   }
@@ -83,18 +82,18 @@ void CUserModiPasswordWindow::OnSave() {
   SetCtrlState(this, "#confirm_password", 0, htmlayout::STATE_DISABLED);
   if (password.empty()) return ShowMessage(false, L"请输入新密码!", hwnd());
   if (password != confirm) return ShowMessage(false, L"两次密码输入不同,请重新输入!", hwnd());
-  if (!settings::PasswordMeetsRule(password)) return ShowMessage(false, settings::kPasswordRuleMessage, hwnd());
+  if (!settings::PasswordMeetsRule(password))
+    return ShowMessage(false, settings::kPasswordRuleMessage, hwnd());
   const std::string fresh = settings::StoredPasswordForm(password);
   if (fresh.empty()) return ShowMessage(false, L"网络错误，请重试", hwnd());
   std::wstring name;
   try {
     soci::session& s = *CreateDbConnection();
-    if (ExecuteCountingRows(s, ResolveSql("usermodipw__user_update"),
-                            {fresh, uid_, stored}) != 1)
+    if (ExecuteCountingRows(s, ResolveSql("usermodipw__user_update"), {fresh, uid_, stored}) != 1)
       return ShowMessage(false, L"密码已在别处修改，请重新输入旧密码", hwnd());
-    ForEachServerRow(
-        "SELECT Username FROM g_sys_userlist WHERE Uid=:Uid",
-        [&](const soci::row& r) { return name = qv::Utf8ToWide(db::CellText(r, 0)), false; }, {uid_});
+    ForEachServerRow("SELECT Username FROM g_sys_userlist WHERE Uid=:Uid",
+                     [&](const soci::row& r) { return name = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+                     {uid_});
     ExecuteSql(kOwnPwLog, {std::wstring(L"用户管理"), L"修改用户 " + name + L" 密码", uid_});
   } catch (const std::exception&) {
     return ShowMessage(false, L"网络错误，请重试", hwnd());

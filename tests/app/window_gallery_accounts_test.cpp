@@ -61,7 +61,8 @@ TEST_F(WindowGalleryAccounts, OperatorsTabItsEditorAndThePasswordDialogs) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.picture);
-    if (std::wstring(s.button) != L"#btn_new") htmlayout::input::Click(list.find_first(L"tr[rec_id='38300']"));
+    if (std::wstring(s.button) != L"#btn_new")
+      htmlayout::input::Click(list.find_first(L"tr[rec_id='38300']"));
     bool seen = false;
     std::vector<std::string> broken;
     std::wstring name;

@@ -55,7 +55,8 @@ TEST_F(LoginControlOnServer, OnlyAdminActsOnAllowedOperators) {
     qvview::Pump();
   });
   EXPECT_TRUE(switchDisabled);
-  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_login_user_whitelist WHERE UserID=2"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_login_user_whitelist WHERE UserID=2"),
+            (std::vector<std::string>{"1"}));
 }
 
 TEST_F(LoginControlOnServer, AllowFromTheLogInsideAnEnabledAndADisabledRange) {
@@ -79,8 +80,9 @@ TEST_F(LoginControlOnServer, AllowFromTheLogInsideAnEnabledAndADisabledRange) {
 }
 
 TEST_F(LoginControlOnServer, DeletingAnAddressWritesItsChangeLogRow) {
-  ExecuteWithValues(s_, "INSERT INTO g_login_ip_whitelist(RecID, IpMinValue, IpMaxValue) VALUES "
-                        "(38390, INET_ATON('172.16.0.1'), INET_ATON('172.16.0.1'))");
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_login_ip_whitelist(RecID, IpMinValue, IpMaxValue) VALUES "
+                    "(38390, INET_ATON('172.16.0.1'), INET_ATON('172.16.0.1'))");
   boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除IP“172.16.0.1”");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择IP地址");
   Run("LoginControlWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -88,7 +90,8 @@ TEST_F(LoginControlOnServer, DeletingAnAddressWritesItsChangeLogRow) {
     Press(w, L"#btn_delete_ip");
     Press(w, L"#btn_modify_ip");
   });
-  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_login_ip_whitelist WHERE RecID=38390"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_login_ip_whitelist WHERE RecID=38390"),
+            (std::vector<std::string>{"0"}));
   EXPECT_EQ(Logs(), (std::vector<std::string>{"删除IP白名单:172.16.0.1"}));
 }
 
@@ -102,8 +105,9 @@ class LoginUserDetailOnServer : public LoginControlOnServer {
  protected:
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM g_login_user_whitelist WHERE UserID<>2");
-    ExecuteWithValues(s_, "UPDATE g_login_user_whitelist SET PhoneList='13800000002,13900000002', bSMSAuth=1 "
-                          "WHERE UserID=2");
+    ExecuteWithValues(s_,
+                      "UPDATE g_login_user_whitelist SET PhoneList='13800000002,13900000002', bSMSAuth=1 "
+                      "WHERE UserID=2");
     LoginControlOnServer::TearDown();
   }
   int Edit(int id, std::function<void(htmlayout::CCoolWindow*)> act) {

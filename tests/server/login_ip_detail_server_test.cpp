@@ -47,8 +47,9 @@ class LoginIpDetailOnServer : public PickerOnServer {
         "g_login_ip_whitelist WHERE RecID NOT IN (38300, 38301) ORDER BY RecID");
   }
   std::vector<std::string> Logs() {
-    return Column("SELECT CONCAT(UserID, '/', `Type`, '/', Content) FROM g_login_admin_log WHERE RecID <> 38300 "
-                  "ORDER BY RecID");
+    return Column(
+        "SELECT CONCAT(UserID, '/', `Type`, '/', Content) FROM g_login_admin_log WHERE RecID <> 38300 "
+        "ORDER BY RecID");
   }
 };
 

@@ -16,7 +16,8 @@ class PasswordWindowsTest : public SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    db_.Exec("create table g_sys_userlist(Uid INTEGER PRIMARY KEY, UserName VARCHAR(255), PassWord VARCHAR(255))");
+    db_.Exec(
+        "create table g_sys_userlist(Uid INTEGER PRIMARY KEY, UserName VARCHAR(255), PassWord VARCHAR(255))");
     db_.Exec("insert into g_sys_userlist values (1, 'admin', '" + BasicTools::MakePasswordHash("old-pw1!") +
              "'), (2, 'zhangmin', '" + qv::WideToUtf8(BasicTools::Md5Hex(L"md5-pw1!")) + "')");
     LogIn(1);
@@ -40,8 +41,12 @@ class PasswordWindowsTest : public SettingsTest {
       in::Click(Find(w, L"#btn_save"));
     });
   }
-  std::string Stored(int uid) { return Query("select PassWord from g_sys_userlist where Uid=" + std::to_string(uid)); }
-  std::string Logs() { return Query("select group_concat(Modual||'/'||Events||'/'||Uid, '|') from g_sys_systemlog"); }
+  std::string Stored(int uid) {
+    return Query("select PassWord from g_sys_userlist where Uid=" + std::to_string(uid));
+  }
+  std::string Logs() {
+    return Query("select group_concat(Modual||'/'||Events||'/'||Uid, '|') from g_sys_systemlog");
+  }
 };
 
 TEST_F(PasswordWindowsTest, RuleAndConfirmationRefusals) {
@@ -49,8 +54,7 @@ TEST_F(PasswordWindowsTest, RuleAndConfirmationRefusals) {
   struct Case {
     std::wstring password, confirm, message;
   } cases[] = {
-      {L"", L"", L"请输入密码!"},
-      {L"abc12#", L"abc12$", L"两次密码输入不同,请重新输入!"},
+      {L"", L"", L"请输入密码!"},   {L"abc12#", L"abc12$", L"两次密码输入不同,请重新输入!"},
       {L"ABC12#", L"ABC12#", rule},  // upper case only
       {L"abcde#", L"abcde#", rule},  // no digit
       {L"abc123", L"abc123", rule},  // no special character
@@ -138,9 +142,9 @@ TEST_F(PasswordWindowsTest, OwnChangeFromTheSaltedAndTheOlderForm) {
 // The stored form changed between the check and the update (another client, or an
 // administrator): the update finds no row and the other change stands.
 TEST_F(PasswordWindowsTest, OwnChangeRefusedWhenThePasswordChangedMeanwhile) {
-  RewriteWhen("select PassWord from g_sys_userlist where UID", "select '" +
-                                                                   qv::WideToUtf8(BasicTools::Md5Hex(L"md5-pw1!")) +
-                                                                   "' from g_sys_userlist where Uid=:m_nUID");
+  RewriteWhen("select PassWord from g_sys_userlist where UID",
+              "select '" + qv::WideToUtf8(BasicTools::Md5Hex(L"md5-pw1!")) +
+                  "' from g_sys_userlist where Uid=:m_nUID");
   LogIn(1);
   const std::string before = Stored(1);
   boxes_.ExpectMessageBox(win::IDOK).Text(L"密码已在别处修改，请重新输入旧密码");

@@ -65,7 +65,9 @@ class UserDetailTest : public SettingsTest {
         "select group_concat(Uid||':'||UserName||':'||UserNO||':'||GroupID||':'||Phone||':'||bBlockUp||':'||"
         "LoginFailCnt||':'||DyncCode, '|') from (select * from g_sys_userlist order by Uid)");
   }
-  std::string Logs() { return Query("select group_concat(Modual||'/'||Events||'/'||Uid, '|') from g_sys_systemlog"); }
+  std::string Logs() {
+    return Query("select group_concat(Modual||'/'||Events||'/'||Uid, '|') from g_sys_systemlog");
+  }
 };
 
 TEST_F(UserDetailTest, UnchangedOperatorClosesWithTwoAndWritesNothing) {
@@ -119,15 +121,12 @@ TEST_F(UserDetailTest, SaveRefusals) {
        },
        L"权限组不能为空!"},
       // Both operators that use the text, one per line.
-      {"name is another's number", -1,
-       [](auto* w) {
-         FillNew(w, L"zhangmin2", L"N9");
-       },
+      {"name is another's number", -1, [](auto* w) { FillNew(w, L"zhangmin2", L"N9"); },
        L"该用户名已存在或者和他人工号重复!\r用户名:liqiang 工号:zhangmin2"},
-      {"number is another's name", 3,
-       [](auto* w) { Type(w, L"[field=UserNO]", L"zhangmin"); },
+      {"number is another's name", 3, [](auto* w) { Type(w, L"[field=UserNO]", L"zhangmin"); },
        L"该用户名已存在或者和他人工号重复!\r用户名:zhangmin 工号:0002"},
-      {"last administrator", 1, [](auto* w) { in::Check(Find(w, L"#other"), true), in::Check(Find(w, L"#td_2"), true); },
+      {"last administrator", 1,
+       [](auto* w) { in::Check(Find(w, L"#other"), true), in::Check(Find(w, L"#td_2"), true); },
        L"用户列表中要至少有一个管理员账号!"},
       {"ten digits", 2, [](auto* w) { Type(w, L"[field=Phone]", L"1380000000"); },
        L"无法提取到正确手机号码!\n请检查输入，或将其删除"},
@@ -203,14 +202,16 @@ TEST_F(UserDetailTest, UntickingBlockedResetsFailedLoginsEvenWhenCancelled) {
 TEST_F(UserDetailTest, KeyComesFromTheServerAndItsLabelIsEncoded) {
   RewriteWhen("FN_RAND_BASE32_STRING", "SELECT 'JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP'");
   BasicTools::SetLoginAccount(L"demo");
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"用户不存在，请检查后重试！如果是新建用户，请保存用户信息后重试！");
+  boxes_.ExpectMessageBox(win::IDOK).Text(
+      L"用户不存在，请检查后重试！如果是新建用户，请保存用户信息后重试！");
   Edit(-1, [&](htmlayout::CCoolWindow* w) {
     in::Check(Find(w, L"#bdcauth"), true);
     Pick(w, L"#btn_mnu_key", L"#mnu_key_get");
   });
   std::wstring src, again;
   bool hidden = true;
-  boxes_.ExpectMessageBox(win::IDNO).Text(L"重新获取KEY会导致之前的KEY失效，需要重新绑定到身份验证软件，是否继续");
+  boxes_.ExpectMessageBox(win::IDNO).Text(
+      L"重新获取KEY会导致之前的KEY失效，需要重新绑定到身份验证软件，是否继续");
   Edit(2, [&](htmlayout::CCoolWindow* w) {
     in::Check(Find(w, L"#bdcauth"), true);
     Pick(w, L"#btn_mnu_key", L"#mnu_key_get");
