@@ -1,4 +1,4 @@
--- Pre-order rules of every kind (goods and specification keywords, the four stock
+-- Pre-order rules of every kind (goods and SKU keywords, the four stock
 -- thresholds, one of them negative) with the switch on; record flags of every kind the
 -- flags editor offers: 38220 used only by a completed order (deletable), 38221 by an
 -- open one, 38230 by a service case, the nine order font colours; 2,000 system log rows

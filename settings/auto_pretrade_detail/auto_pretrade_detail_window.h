@@ -1,6 +1,6 @@
 #pragma once
 // "AutoPreTradeDetailWindow": one pre-order rule, a goods keyword (ListNO 0), a stock
-// threshold (1-4) or a specification keyword (5). Parameter: int* RecID, none for a new
+// threshold (1-4) or a SKU keyword (5). Parameter: int* RecID, none for a new
 // rule. Returns 1 when a rule was added or saved.
 #include <string>
 

@@ -81,7 +81,7 @@ TEST_F(AutoPreTradeTest, NewRulesRefusedOrStoredByKind) {
   } cases[] = {
       {L"#rd_keyword", L"   ", 0, L"请输入有效的关键字!", nullptr},
       {L"#rd_keyword", L"赠品", 0, L"该关键字已存在!", nullptr},
-      // A specification keyword of the same text is another rule.
+      // A SKU keyword of the same text is another rule.
       {L"#rd_keyword", L"红色", 0, L"添加成功!", "0:红色"},
       {L"#rd_keyword_spec", L"红色", 0, L"该关键字已存在!", nullptr},
       {L"#rd_keyword_spec", L"赠品", 0, L"添加成功!", "5:赠品"},
@@ -149,7 +149,7 @@ TEST_F(AutoPreTradeTest, EditorLoadsEachKindAndSavesChanges) {
     });
   }
 
-  // A stock rule turned into a specification keyword; a keyword renamed onto an existing one.
+  // A stock rule turned into a SKU keyword; a keyword renamed onto an existing one.
   int id = 2;
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   EXPECT_EQ(Edit(&id,
