@@ -130,7 +130,7 @@ TEST_F(MainWindowKeysTest, ATitleWithoutItemsOpensNoPopup) {
   const struct {
     const wchar_t* title;
     bool opens;
-  } titles[] = {{L"#li_statistic", true}, {L"#li_setting", false}, {L"#li_trade", true}};
+  } titles[] = {{L"#li_statistic", false}, {L"#li_setting", false}, {L"#li_trade", true}};
   for (const auto& t : titles) {
     SCOPED_TRACE(qv::WideToUtf8(t.title));
     const element title = qvtest::Find(main, t.title);
