@@ -3,10 +3,11 @@
 -- while group 2 (liqiang) and the administrator see them.
 -- Orders 35101-35110 shipped today and over the last 60 days (shops 1-3) with their goods
 -- lines 35101-35112 (a zero-cost line, a gift, a returned line), for the sales detail ledger,
--- whose cost and profit columns are kept from group 1 the same way.
+-- whose cost and profit columns are kept from group 1 the same way, as are the sales
+-- summary's average price, money, profit and cost.
 -- Ids owned here:
---   g_sys_right: 35101-35118
---   g_sys_rightdetail: 35101-35118
+--   g_sys_right: 35101-35122
+--   g_sys_rightdetail: 35101-35122
 --   g_trade_tradelist: 35101-35110
 --   g_trade_goodslist: 35101-35112
 SET NAMES utf8mb4;
@@ -66,6 +67,15 @@ INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightN
 
 INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
   (35113, 2, '1'), (35114, 2, '1'), (35115, 2, '1'), (35116, 2, '1'), (35117, 2, '1'), (35118, 2, '1');
+
+INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightName`, `RightType`, `RightClass`, `OrderPos`) VALUES
+  (35119, 'sell_collect', 'sta_field_right_AvgPrice', '均价', 1, 35, 19),
+  (35120, 'sell_collect', 'sta_field_right_TotalMoney', '总金额', 1, 35, 20),
+  (35121, 'sell_collect', 'sta_field_right_TotalProfit', '总利润', 1, 35, 21),
+  (35122, 'sell_collect', 'sta_field_right_TotalCost', '总成本', 1, 35, 22);
+
+INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
+  (35119, 2, '1'), (35120, 2, '1'), (35121, 2, '1'), (35122, 2, '1');
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`,
   `Tel`, `Province`, `City`, `TradeStatus`, `TradeType`, `TradeFrom`, `bSnd`, `bStockout`, `alltotal`, `RcvTotal`,

@@ -166,6 +166,8 @@ CREATE TABLE `g_goods_goodsspec` (
   `SpecRemark` VARCHAR(255) NULL DEFAULT '',
   `SpecWeight` DECIMAL(19,4) NULL DEFAULT 0,
   `SpecWidth` DECIMAL(19,4) NULL DEFAULT 0,
+  -- units per carton, as the sales summary lists it
+  `GaugeCase` VARCHAR(64) NULL DEFAULT '',
   PRIMARY KEY (`SpecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -20,6 +21,8 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/sys_config.h"
+#include "services/crm_utils/crm_openers.h"
+#include "services/goods_utils/pickers.h"
 #include "services/list_export/list_export.h"
 #include "statistics/common/sales_scope.h"
 
@@ -109,6 +112,8 @@ bool CSellDetailWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_selectall", BUTTON_CLICK, &W::OnShowAll),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_sell_detail_list", TABLE_ROW_DBL_CLICK, &W::OnRowDblClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_see_tel", MENU_ITEM_CLICK, &W::OnSeeTel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_customer", BUTTON_CLICK, &W::OnSelectCustomer),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_goodsno", BUTTON_CLICK, &W::OnSelectGoods),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -186,11 +191,87 @@ void CSellDetailWindow::OnReset() {
   ResetOrderFilterPanel(FindCtrl(this, "#left_panel"));
   SetCtrlText(this, "#bussiness_date_begin", GetDateText(0));
   SetCtrlText(this, "#bussiness_date_end", GetDateText(0));
+  SetCtrlText(this, "#bussiness_time_begin", L"00:00:00");
+  SetCtrlText(this, "#bussiness_time_end", L"23:59:59");
   SetCtrlInt(this, "#containcancel", 2);
   SetCtrlInt(this, "#containchange", 1);
   SetCtrlInt(this, "#peroidtime", 1);
   SetCtrlInt(this, "#containgift", 2);
   SetCtrlInt(this, "#sel_binvoice", 1);
+  ClearCustomer();
+  ClearGoods();
+}
+
+void CSellDetailWindow::ClearCustomer() {
+  customerId_ = 0;
+  SetCtrlText(this, "#edt_customername", L"");
+  SetCtrlText(this, "#sp_custoemrid", L"0");
+  SetCtrlText(this, "#btn_select_customer", L"...");
+}
+
+void CSellDetailWindow::ClearGoods() {
+  goodsId_ = 0;
+  SetCtrlText(this, "#edt_goodsno", L"");
+  SetCtrlText(this, "#sp_goodsid", L"0");
+  SetCtrlText(this, "#btn_select_goodsno", L"...");
+}
+
+void CSellDetailWindow::OnSelectCustomer() {
+  if (customerId_ != 0) {
+    ClearCustomer();
+    return;
+  }
+  int id = 0;
+  if (!CrmUtils::PickCustomer(hwnd(), id) || id <= 0) return;
+  try {
+    std::wstring nick;
+    ForEachServerRow(
+        "select NickName from g_customer_customerlist where CustomerID=:m_Customer",
+        [&](const soci::row& r) {
+          nick = qv::Utf8ToWide(r.get_indicator(0) == soci::i_null ? "" : db::CellText(r, 0));
+          return false;
+        },
+        {db::SqlValue(id)});
+    customerId_ = id;
+    SetCtrlText(this, "#sp_custoemrid", std::to_wstring(id));
+    SetCtrlText(this, "#edt_customername", nick);
+    SetCtrlText(this, "#btn_select_customer", L"清除");
+  } catch (const std::exception&) {
+    ShowMessage(false, kNetworkError, hwnd());
+  }
+}
+
+void CSellDetailWindow::OnSelectGoods() {
+  if (goodsId_ != 0) {
+    ClearGoods();
+    SetCtrlInt(this, "#select_class", -1);
+    SetCtrlInt(this, "#select_brand", -1);
+    return;
+  }
+  std::vector<int> ids;
+  if (!GoodsUtils::SelectGoods(false, hwnd(), &ids) || ids.empty() || ids.front() <= 0) return;
+  const int id = ids.front();
+  try {
+    std::string goodsNo;
+    int classId = 0, brandId = 0;
+    ForEachServerRow(
+        "select GoodsNO, ClassID, BrandID from g_goods_goodslist where GoodsID=:nGoodsID",
+        [&](const soci::row& r) {
+          goodsNo = r.get_indicator(0) == soci::i_null ? "" : db::CellText(r, 0);
+          classId = r.get_indicator(1) == soci::i_null ? 0 : std::atoi(db::CellText(r, 1).c_str());
+          brandId = r.get_indicator(2) == soci::i_null ? 0 : std::atoi(db::CellText(r, 2).c_str());
+          return false;
+        },
+        {db::SqlValue(id)});
+    goodsId_ = id;
+    SetCtrlTextUtf8(this, "#edt_goodsno", goodsNo);
+    SetCtrlText(this, "#sp_goodsid", std::to_wstring(id));
+    SetCtrlText(this, "#btn_select_goodsno", L"清除");
+    SetCtrlInt(this, "#select_class", classId > 0 ? classId : -1);
+    SetCtrlInt(this, "#select_brand", brandId > 0 ? brandId : -1);
+  } catch (const std::exception&) {
+    ShowMessage(false, kNetworkError, hwnd());
+  }
 }
 
 void CSellDetailWindow::OnExport() {
@@ -201,6 +282,12 @@ void CSellDetailWindow::OnExport() {
     } else if (field == L"TradeType") {
       static const wchar_t* const k[] = {L"零售业务", L"批发业务", L"现款销售", L"售后换货"};
       if (value.size() == 1 && value[0] >= L'1' && value[0] <= L'4') return k[value[0] - L'1'];
+    } else if (field == L"ConfirmStatus") {
+      static const wchar_t* const k[] = {L"未到账", L"部分到账", L"全部到账"};
+      if (value.size() == 1 && value[0] >= L'0' && value[0] <= L'2') return k[value[0] - L'0'];
+    } else if (field == L"bInvoice") {
+      if (value == L"0") return L"否";
+      if (value == L"1") return L"是";
     }
     return value;
   };

@@ -26,11 +26,17 @@ class CSellDetailWindow : public CEmbeddedWindow {
   void OnReset();
   void OnExport();
   void OnSeeTel();
+  void OnSelectCustomer();
+  void OnSelectGoods();
+  void ClearCustomer();
+  void ClearGoods();
   bool OnRowDblClick(const htmlayout::dom::element& he, void* params);
   // SET, bind and totals on the UI thread's session, in this order.
   void Bind(const std::wstring& query);
   void RefreshTotals();
 
+  int customerId_ = 0;
+  int goodsId_ = 0;
   htmlayout::dom::element list_;
   bool zeroCostProfit_ = false;
 };

@@ -2,12 +2,15 @@
 // with totals equal to their sums, and no cost or profit for a user without the right.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "goods/picker_fixture.h"
 #include "platform/base/textfuncs.h"
 #include "statistics/sell_detail/sell_detail_window.h"
+#include "statistics/sta_test_helpers.h"
+#include "support/stand_in_windows.h"
 
 namespace qvtest {
 namespace {
@@ -122,6 +125,73 @@ TEST_F(SellDetailOnServer, WithoutTheCostRightTheServerLeavesCostsOut) {
   EXPECT_EQ(cellCost, L"");
   EXPECT_EQ(cost, L"");
   EXPECT_NE(amount, L"");
+}
+
+// Each filter of the panel over the demo orders of the last 60 days: only the lines it
+// selects are listed.
+TEST_F(SellDetailOnServer, EachFilterNarrowsTheLinesToItsOwn) {
+  struct Case {
+    const char* what;
+    std::function<void(htmlayout::CCoolWindow*)> set;
+    std::vector<int> orders;  // of 35101-35110, one entry per line
+  } cases[] = {
+      {"all", [](htmlayout::CCoolWindow*) {}, {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35106, 35108, 35109, 35110}},
+      {"shop 1", [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#shopname"), {1}); }, {35101, 35101, 35104, 35110}},
+      {"warehouse 2", [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#sel_ware"), {2}); },
+       {35103, 35105, 35109, 35110}},
+      {"source Excel", [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#tradefrom_name"), {4}); }, {35103}},
+      {"wholesale", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#tradetypename", 2); }, {35103}},
+      {"no exchange orders", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#contain_sellback", 2); },
+       {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35108, 35109, 35110}},
+      {"gifts only", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#containgift", 3); }, {35102}},
+      {"cancelled only", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#trade_status", 0); }, {}},
+      {"goods name", [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_goodsname"), L"T恤"); },
+       {35101, 35102, 35102}},
+      {"a wildcard is a letter",
+       [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_goodsname"), L"%"); }, {}},
+      {"line money from 100",
+       [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_totalmoneybegin"), L"100"); },
+       {35101, 35103, 35105, 35109}},
+      {"customer 3", [](htmlayout::CCoolWindow* w) { SetCtrlText(w, "#sp_custoemrid", L"3"); }, {35103}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> rows;
+    Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+      FindCtrl(w, "#bussiness_date_begin").set_value(json::value(GetDateText(-60)));
+      SetCtrlInt(w, "#sel_page_size", 3000);
+      c.set(w);
+      qvview::Pump();
+      Click(w, L"#btn_filter");
+      rows = DemoRows(Find(w, L"#trade_sell_detail_list"));
+    });
+    EXPECT_EQ(rows, c.orders);
+  }
+}
+
+// Choosing a goods narrows to it and sets its class and brand; clearing sets both to 全部.
+TEST_F(SellDetailOnServer, TheGoodsPickerSetsClassAndBrandAndClearsThem) {
+  StandInWindows standIns;
+  standIns.Register("GoodsSelectWindow", 1, [](const StandInRun&, void* param) {
+    auto* p = static_cast<GoodsPickParams*>(param);
+    static_cast<std::vector<int>*>(const_cast<void*>(p->at("data")))->push_back(1);
+  });
+  const std::string classId = One("SELECT ClassID FROM g_goods_goodslist WHERE GoodsID=1");
+  const std::string brandId = One("SELECT BrandID FROM g_goods_goodslist WHERE GoodsID=1");
+  Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_select_goodsno");
+    EXPECT_EQ(GetCtrlText(w, "#edt_goodsno"), L"QV0001");
+    EXPECT_EQ(GetCtrlText(w, "#btn_select_goodsno"), L"清除");
+    EXPECT_EQ(std::to_string(GetCtrlInt(w, "#select_class", 0)), classId);
+    EXPECT_EQ(std::to_string(GetCtrlInt(w, "#select_brand", 0)), brandId);
+    Click(w, L"#btn_filter");
+    EXPECT_EQ(DemoRows(Find(w, L"#trade_sell_detail_list")), (std::vector<int>{35101, 35102, 35102}));
+    Click(w, L"#btn_select_goodsno");
+    EXPECT_EQ(GetCtrlText(w, "#edt_goodsno"), L"");
+    EXPECT_EQ(GetCtrlText(w, "#sp_goodsid"), L"0");
+    EXPECT_EQ(GetCtrlInt(w, "#select_class", 0), -1);
+    EXPECT_EQ(GetCtrlInt(w, "#select_brand", 0), -1);
+  });
 }
 
 }  // namespace
