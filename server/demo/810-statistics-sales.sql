@@ -4,7 +4,7 @@
 -- Orders 35101-35110 shipped today and over the last 60 days (shops 1-3) with their goods
 -- lines 35101-35112 (a zero-cost line, a gift, a returned line), for the sales detail ledger,
 -- whose cost and profit columns are kept from group 1 the same way, as are the sales
--- summary's average price, money, profit and cost.
+-- summary's average price, money, profit and cost; liqiang's shop and warehouse grants.
 -- Ids owned here:
 --   g_sys_right: 35101-35122
 --   g_sys_rightdetail: 35101-35122
@@ -119,3 +119,8 @@ FROM (
   UNION ALL SELECT 35111, 35109, 60, 4, 30, 0, 14, 0, 0
   UNION ALL SELECT 35112, 35110, 68, 1, 35, 0, 18, 0, 0
 ) v JOIN `g_goods_goodsspec` gs ON gs.SpecID = v.SpecID;
+
+-- liqiang (3) is granted shop 1 and warehouse 1 only; the other users have no grant rows
+-- and see every shop and warehouse.
+INSERT INTO `g_sys_user_shopright` (`UserID`, `ShopID`) VALUES (3, 1);
+INSERT INTO `g_sys_user_warehouseright` (`UserID`, `WarehouseID`) VALUES (3, 1);

@@ -11,6 +11,8 @@
 #include "statistics/sell_detail/sell_detail_window.h"
 #include "statistics/sta_test_helpers.h"
 #include "support/stand_in_windows.h"
+#include "services/basic_tools/sys_config.h"
+#include "widgets/layouts/cache_items.h"
 
 namespace qvtest {
 namespace {
@@ -192,6 +194,56 @@ TEST_F(SellDetailOnServer, TheGoodsPickerSetsClassAndBrandAndClearsThem) {
     EXPECT_EQ(GetCtrlInt(w, "#select_class", 0), -1);
     EXPECT_EQ(GetCtrlInt(w, "#select_brand", 0), -1);
   });
+}
+
+// With the reports limited to granted shops and warehouses, liqiang (shop 1, warehouse 1)
+// is offered and listed only those; with nothing granted the list stays empty, quietly.
+TEST_F(SellDetailOnServer, GrantedShopsAndWarehousesLimitWhatIsOfferedAndListed) {
+  ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='statistic_bWarehouseShopRight'");
+  ExecuteWithValues(s_, "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('statistic_bWarehouseShopRight', '1')");
+  soci::session clerk;
+  soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "liqiang"));
+  clerk.uppercase_column_names(true);
+  SetThreadDbSession(&clerk);
+  CurrentUserRecord liqiang;
+  liqiang.UID = 3;
+  liqiang.UserName = L"liqiang";
+  liqiang.GroupIds = L"2";
+  BasicTools::ResetLoginState();
+  BasicTools::ForgetSysConfig();
+  BasicTools::SetCurrentUser(liqiang);
+  const auto search = [&](std::vector<std::wstring>& shops, std::vector<int>& rows) {
+    Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+      for (const element& o : Find(w, L"#shopname").select_all(L"option"))
+        shops.push_back(o.get_attribute(L"value", L""));
+      FindCtrl(w, "#bussiness_date_begin").set_value(json::value(GetDateText(-60)));
+      SetCtrlInt(w, "#sel_page_size", 3000);
+      Click(w, L"#btn_filter");
+      rows = DemoRows(Find(w, L"#trade_sell_detail_list"));
+    });
+  };
+  std::vector<std::wstring> shops, noShops;
+  std::vector<int> rows, noRows;
+  search(shops, rows);
+  ExecuteWithValues(s_, "UPDATE g_sys_user_shopright SET ShopID=0 WHERE UserID=3");
+  htmlayout::RemoveRowCaches();
+  search(noShops, noRows);
+  ExecuteWithValues(s_, "UPDATE g_sys_user_shopright SET ShopID=1 WHERE UserID=3");
+  ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='statistic_bWarehouseShopRight'");
+  SetThreadDbSession(&s_);
+  clerk.close();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(admin);
+  BasicTools::ForgetSysConfig();
+  htmlayout::RemoveRowCaches();
+  EXPECT_EQ(shops, (std::vector<std::wstring>{L"1"}));
+  EXPECT_EQ(rows, (std::vector<int>{35101, 35101, 35104}));  // 35110 of shop 1 lies in warehouse 2
+  EXPECT_TRUE(noShops.empty());
+  EXPECT_TRUE(noRows.empty());
 }
 
 }  // namespace
