@@ -249,13 +249,13 @@ BEGIN
   SET @sys_found_rows = FOUND_ROWS();
   SET @standin_sd_sql = CONCAT(
     'SELECT SUM(tg.SellCount), SUM(', @standin_sd_money, '),',
-    ' IF(', vCost, ' = 1, SUM(tg.GoodsCost * tg.SellCount), NULL),',
-    ' IF(', vProfit, ' = 1, SUM(', @standin_sd_profit, '), NULL),',
+    ' IF(', vCost, ' = 1, IFNULL(SUM(tg.GoodsCost * tg.SellCount), 0), NULL),',
+    ' IF(', vProfit, ' = 1, IFNULL(SUM(', @standin_sd_profit, '), 0), NULL),',
     ' SUM(tg.SellCount - tg.BackCount),',
     ' SUM(', @standin_sd_money, ' * (tg.SellCount - tg.BackCount) / NULLIF(tg.SellCount, 0)),',
-    ' IF(', vCost, ' = 1, SUM(tg.GoodsCost * (tg.SellCount - tg.BackCount)), NULL),',
-    ' IF(', vProfit, ' = 1, SUM(IF(tg.GoodsCost = 0 AND @standin_sd_zero = 0, 0, ', @standin_sd_money,
-    ' * (tg.SellCount - tg.BackCount) / NULLIF(tg.SellCount, 0) - tg.GoodsCost * (tg.SellCount - tg.BackCount))), NULL),',
+    ' IF(', vCost, ' = 1, IFNULL(SUM(tg.GoodsCost * (tg.SellCount - tg.BackCount)), 0), NULL),',
+    ' IF(', vProfit, ' = 1, IFNULL(SUM(IF(tg.GoodsCost = 0 AND @standin_sd_zero = 0, 0, ', @standin_sd_money,
+    ' * (tg.SellCount - tg.BackCount) / NULLIF(tg.SellCount, 0) - tg.GoodsCost * (tg.SellCount - tg.BackCount))), 0), NULL),',
     ' SUM(t.PostCost * ', @standin_sd_share, '), SUM(t.CommissionFee * ', @standin_sd_share, '),',
     ' SUM(t.RcvTotal * ', @standin_sd_share, ')',
     ' INTO @selldetail_totalcount, @selldetail_totalmoney, @selldetail_totalcost, @selldetail_totalprofit,',
@@ -316,14 +316,14 @@ BEGIN
   DEALLOCATE PREPARE standin_sc;
   SET @sys_found_rows = FOUND_ROWS();
   SET @standin_sc_sql = CONCAT(
-    'SELECT SUM(tg.SellCount), IF(', vMoney, ' = 1, SUM(', @standin_sc_money, '), NULL),',
-    ' IF(', vCost, ' = 1, SUM(tg.GoodsCost * tg.SellCount), NULL), SUM(tg.DiscountMoney),',
+    'SELECT SUM(tg.SellCount), IF(', vMoney, ' = 1, IFNULL(SUM(', @standin_sc_money, '), 0), NULL),',
+    ' IF(', vCost, ' = 1, IFNULL(SUM(tg.GoodsCost * tg.SellCount), 0), NULL), SUM(tg.DiscountMoney),',
     ' SUM(', @standin_sc_money, ' * tg.BackCount / NULLIF(tg.SellCount, 0)),',
-    ' IF(', vProfit, ' = 1, SUM(', @standin_sc_profit, '), NULL), SUM(tg.SellCount - tg.BackCount),',
-    ' IF(', vMoney, ' = 1, SUM(', @standin_sc_money, ' * (tg.SellCount - tg.BackCount) / NULLIF(tg.SellCount, 0)), NULL),',
-    ' IF(', vCost, ' = 1, SUM(tg.GoodsCost * (tg.SellCount - tg.BackCount)), NULL),',
-    ' IF(', vProfit, ' = 1, SUM(IF(tg.GoodsCost = 0 AND @standin_sc_zero = 0, 0, ', @standin_sc_money,
-    ' * (tg.SellCount - tg.BackCount) / NULLIF(tg.SellCount, 0) - tg.GoodsCost * (tg.SellCount - tg.BackCount))), NULL)',
+    ' IF(', vProfit, ' = 1, IFNULL(SUM(', @standin_sc_profit, '), 0), NULL), SUM(tg.SellCount - tg.BackCount),',
+    ' IF(', vMoney, ' = 1, IFNULL(SUM(', @standin_sc_money, ' * (tg.SellCount - tg.BackCount) / NULLIF(tg.SellCount, 0)), 0), NULL),',
+    ' IF(', vCost, ' = 1, IFNULL(SUM(tg.GoodsCost * (tg.SellCount - tg.BackCount)), 0), NULL),',
+    ' IF(', vProfit, ' = 1, IFNULL(SUM(IF(tg.GoodsCost = 0 AND @standin_sc_zero = 0, 0, ', @standin_sc_money,
+    ' * (tg.SellCount - tg.BackCount) / NULLIF(tg.SellCount, 0) - tg.GoodsCost * (tg.SellCount - tg.BackCount))), 0), NULL)',
     ' INTO @selldetail_totalcount, @selldetail_totalmoney, @selldetail_totalcost, @selldetail_discountmoney,',
     ' @selldetail_backcountmoney, @selldetail_totalprofit, @selldetail_realcount, @selldetail_realmoney,',
     ' @selldetail_realcost, @selldetail_realprofit', @standin_sc_from);

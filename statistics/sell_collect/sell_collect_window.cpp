@@ -31,14 +31,15 @@ namespace {
 constexpr const wchar_t* kQueryFailed = L"查询失败!";
 
 constexpr const char* kTotalsSql =
-    "SELECT CAST(IFNULL(@selldetail_totalcount, 0)AS DECIMAL(19,4)), CAST(IFNULL(@selldetail_totalmoney, "
-    "0)AS DECIMAL(19,4)), CAST(@selldetail_totalcost AS DECIMAL(19,4)), CAST(IFNULL(@selldetail_discountmoney, "
+    "SELECT CAST(IFNULL(@selldetail_totalcount, 0)AS DECIMAL(19,4)), CAST(@selldetail_totalmoney AS "
+    "DECIMAL(19,4)), CAST(@selldetail_totalcost AS DECIMAL(19,4)), CAST(IFNULL(@selldetail_discountmoney, "
     "0)AS DECIMAL(19,4)), CAST(IFNULL(@selldetail_backcountmoney, 0)AS DECIMAL(19,4)), "
     "CAST(@selldetail_totalprofit AS DECIMAL(19,4)), CAST(IFNULL(@selldetail_realcount, 0)AS DECIMAL(19,4)), "
     "CAST(@selldetail_realmoney AS DECIMAL(19,4)), CAST(@selldetail_realcost AS DECIMAL(19,4)), "
     "CAST(@selldetail_realprofit AS DECIMAL(19,4))";
 
-// Span, result column, integer. A guarded sum the server left NULL stays empty.
+// Span, result column, integer. A guarded sum the server left NULL (money, cost, profit)
+// stays empty.
 struct TotalSpan {
   const char* span;
   int column;

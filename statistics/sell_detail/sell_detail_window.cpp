@@ -156,11 +156,11 @@ void CSellDetailWindow::Bind(const std::wstring& query) {
   try {
     ExecuteSql("SET @sta_sell_bzero_calcprofit=:bZeroCalcProfit",
                {db::SqlValue(zeroCostProfit_ ? 1 : 0)});
+    if (list_) list_.xcall("new_page_bind", {json::value("sta_sell_detail_fiter"), json::value(query)});
   } catch (const std::exception&) {
     ShowMessage(false, kNetworkError, hwnd());
     return;
   }
-  if (list_) list_.xcall("new_page_bind", {json::value("sta_sell_detail_fiter"), json::value(query)});
   RefreshTotals();
 }
 

@@ -149,5 +149,46 @@ TEST_F(SellCollectOnServer, TheDrillScopeNarrowsAsTheSummaryDoes) {
   EXPECT_NE(scope->text().find("tg.bGift=1"), std::string::npos);
 }
 
+// Without the summary's money, profit and cost rights the server leaves them out of the
+// rows and the totals; counts stay.
+TEST_F(SellCollectOnServer, WithoutTheRightsTheServerLeavesMoneyProfitAndCostOut) {
+  soci::session clerk;
+  soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "zhangmin"));
+  clerk.uppercase_column_names(true);
+  SetThreadDbSession(&clerk);
+  CurrentUserRecord zhangmin;
+  zhangmin.UID = 2;
+  zhangmin.UserName = L"zhangmin";
+  zhangmin.GroupIds = L"1";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(zhangmin);
+  std::map<int, std::wstring> money, counts;
+  std::wstring allMoney, allCost, allProfit, allCount;
+  Run("sell_collect", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_filter");
+    const element list = Find(w, L"#trade_sell_list");
+    money = Cells(list, L"TotalMoney");
+    counts = Cells(list, L"TotalCount");
+    allMoney = GetCtrlText(w, "#all_amont");
+    allCost = GetCtrlText(w, "#all_cost");
+    allProfit = GetCtrlText(w, "#all_profit");
+    allCount = GetCtrlText(w, "#all_count");
+  });
+  SetThreadDbSession(&s_);
+  clerk.close();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(admin);
+  ASSERT_FALSE(counts.empty());
+  for (const auto& [spec, text] : money) EXPECT_EQ(text, L"") << spec;
+  EXPECT_EQ(allMoney, L"");
+  EXPECT_EQ(allCost, L"");
+  EXPECT_EQ(allProfit, L"");
+  EXPECT_NE(allCount, L"");
+}
+
 }  // namespace
 }  // namespace qvtest
