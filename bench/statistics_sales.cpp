@@ -53,8 +53,8 @@ void BM_SellDetailFirstPage(benchmark::State& state) {
       [&] {
         ExecuteSql("SET @sta_sell_bzero_calcprofit=:bZeroCalcProfit", {db::SqlValue(0)});
         json::value result;
-        htmlayout::db_list_behavior::NewPageBind(list, {json::value("sta_sell_detail_fiter"), json::value(query)},
-                                                 result);
+        htmlayout::db_list_behavior::NewPageBind(
+            list, {json::value("sta_sell_detail_fiter"), json::value(query)}, result);
         cells += qvbench::FetchCells(kTotals);
         ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage);
       },

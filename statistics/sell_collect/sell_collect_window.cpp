@@ -46,22 +46,29 @@ struct TotalSpan {
   bool count;
 };
 constexpr TotalSpan kSpans[] = {
-    {"#all_count", 0, true},         {"#all_amont", 1, false},      {"#all_cost", 2, false},
+    {"#all_count", 0, true},          {"#all_amont", 1, false},          {"#all_cost", 2, false},
     {"#all_discountmoney", 3, false}, {"#all_backcountmoney", 4, false}, {"#all_profit", 5, false},
-    {"#all_real_count", 6, true},    {"#all_real_amont", 7, false}, {"#all_real_cost", 8, false},
+    {"#all_real_count", 6, true},     {"#all_real_amont", 7, false},     {"#all_real_cost", 8, false},
     {"#all_real_profit", 9, false},
 };
 
 // The time column of a date type; nothing for a type the page does not offer.
 const char* TimeColumn(int type) {
   switch (type) {
-    case 1: return "t.TradeTime";
-    case 2: return "t.RegTime";
-    case 3: return "t.ChkTime";
-    case 4: return "t.SndTime";
-    case 5: return "t.PayTime";
-    case 6: return "t.PrinterTime";
-    default: return nullptr;
+    case 1:
+      return "t.TradeTime";
+    case 2:
+      return "t.RegTime";
+    case 3:
+      return "t.ChkTime";
+    case 4:
+      return "t.SndTime";
+    case 5:
+      return "t.PayTime";
+    case 6:
+      return "t.PrinterTime";
+    default:
+      return nullptr;
   }
 }
 
@@ -141,13 +148,14 @@ std::optional<db::SqlFilter> CSellCollectWindow::ReadDrillFilter() const {
   if (!shops.empty()) f.AddIdList("t.ShopID", shops);
   // The reports then see only what the user is granted, chosen or not.
   if (shopRight_)
-    f.Add(" AND t.WarehouseID IN (SELECT WarehouseID FROM V_WarehouseList)"
-          " AND t.ShopID IN (SELECT ShopID FROM V_ShopList)");
+    f.Add(
+        " AND t.WarehouseID IN (SELECT WarehouseID FROM V_WarehouseList)"
+        " AND t.ShopID IN (SELECT ShopID FROM V_ShopList)");
   if (const char* column = sell_collect::TimeColumn(GetCtrlInt(this, "#peroidtime", -1))) {
-    const auto begin = sell_collect::WidgetDateTime(FindCtrl(this, "#bussiness_date_begin"), FindCtrl(this, "#bussiness_time_begin"),
-                                      L"00:00:00");
-    const auto end =
-        sell_collect::WidgetDateTime(FindCtrl(this, "#bussiness_date_end"), FindCtrl(this, "#bussiness_time_end"), L"23:59:59");
+    const auto begin = sell_collect::WidgetDateTime(FindCtrl(this, "#bussiness_date_begin"),
+                                                    FindCtrl(this, "#bussiness_time_begin"), L"00:00:00");
+    const auto end = sell_collect::WidgetDateTime(FindCtrl(this, "#bussiness_date_end"),
+                                                  FindCtrl(this, "#bussiness_time_end"), L"23:59:59");
     if (!begin || !end) return std::nullopt;
     f.Add(std::string(" AND ") + column + " BETWEEN :collect_begin AND :collect_end",
           {{"collect_begin", db::SqlValue(*begin)}, {"collect_end", db::SqlValue(*end)}});
@@ -188,7 +196,8 @@ void CSellCollectWindow::OnSearch() {
   try {
     ExecuteSql("SET @sta_sell_bzero_calcprofit=:bZeroCalcProfit", {db::SqlValue(zeroCostProfit_ ? 1 : 0)});
     if (list_)
-      list_.xcall("new_page_bind", {json::value("sta_sell_collect_fiter"), json::value(CollectQueryParams(root()))});
+      list_.xcall("new_page_bind",
+                  {json::value("sta_sell_collect_fiter"), json::value(CollectQueryParams(root()))});
   } catch (const std::exception&) {
     ShowMessage(false, sell_collect::kQueryFailed, hwnd());
     return;

@@ -154,8 +154,7 @@ void CSellDetailWindow::OnShowAll() {
 
 void CSellDetailWindow::Bind(const std::wstring& query) {
   try {
-    ExecuteSql("SET @sta_sell_bzero_calcprofit=:bZeroCalcProfit",
-               {db::SqlValue(zeroCostProfit_ ? 1 : 0)});
+    ExecuteSql("SET @sta_sell_bzero_calcprofit=:bZeroCalcProfit", {db::SqlValue(zeroCostProfit_ ? 1 : 0)});
     if (list_) list_.xcall("new_page_bind", {json::value("sta_sell_detail_fiter"), json::value(query)});
   } catch (const std::exception&) {
     ShowMessage(false, kNetworkError, hwnd());
@@ -225,13 +224,12 @@ void CSellDetailWindow::OnSelectCustomer() {
   if (!CrmUtils::PickCustomer(hwnd(), id) || id <= 0) return;
   try {
     std::wstring nick;
-    ForEachServerRow(
-        "select NickName from g_customer_customerlist where CustomerID=:m_Customer",
-        [&](const soci::row& r) {
-          nick = qv::Utf8ToWide(r.get_indicator(0) == soci::i_null ? "" : db::CellText(r, 0));
-          return false;
-        },
-        {db::SqlValue(id)});
+    ForEachServerRow("select NickName from g_customer_customerlist where CustomerID=:m_Customer",
+                     [&](const soci::row& r) {
+                       nick = qv::Utf8ToWide(r.get_indicator(0) == soci::i_null ? "" : db::CellText(r, 0));
+                       return false;
+                     },
+                     {db::SqlValue(id)});
     customerId_ = id;
     SetCtrlText(this, "#sp_custoemrid", std::to_wstring(id));
     SetCtrlText(this, "#edt_customername", nick);

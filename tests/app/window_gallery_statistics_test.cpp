@@ -40,7 +40,8 @@ TEST_F(WindowGallery, TheSalesReportsFromTheirMenuWithTheirRows) {
     }
     WaitForData(w->hwnd(), w->root());
     EXPECT_FALSE(w->root().find_first(r.list).select_all(L"tr[rec_id]").empty());
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (std::string(r.name) + "-menu.png")).wstring()));
+    EXPECT_TRUE(
+        qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (std::string(r.name) + "-menu.png")).wstring()));
     for (const std::string& b : ViewRules(w->hwnd(), std::string(r.name) + " in main")) ADD_FAILURE() << b;
     if (std::string(r.name) == "sell_collect") collect = w;
   }

@@ -61,13 +61,12 @@ TEST_F(SellCollectOnServer, TheQueryTextIsReadByItsLengthPrefixes) {
   };
   for (const Case& c : cases) {
     std::string got;
-    ForEachRow(
-        "SELECT IFNULL(FN_STA_QUERY_PARAM(:t, :n), 'NULL')", s_,
-        [&](const soci::row& r) {
-          got = r.get<std::string>(0);
-          return false;
-        },
-        {db::SqlValue(qv::WideToUtf8(text)), db::SqlValue(std::string(c.name))});
+    ForEachRow("SELECT IFNULL(FN_STA_QUERY_PARAM(:t, :n), 'NULL')", s_,
+               [&](const soci::row& r) {
+                 got = r.get<std::string>(0);
+                 return false;
+               },
+               {db::SqlValue(qv::WideToUtf8(text)), db::SqlValue(std::string(c.name))});
     EXPECT_EQ(got, c.value) << c.name;
   }
   // Id choices keep only integers: anything else becomes 0, which matches no row.
@@ -99,10 +98,12 @@ TEST_F(SellCollectOnServer, TodaysShipmentsSumPerSkuAndTheDetailListsExactlyTheS
     SCOPED_TRACE(spec);
     const std::string where = kToday + " AND tg.SpecID=" + std::to_string(spec);
     EXPECT_EQ(qv::WideToUtf8(counts[spec]), One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + where));
-    EXPECT_EQ(decimal(money[spec]), decimal(One("SELECT SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney)" + where)));
+    EXPECT_EQ(decimal(money[spec]),
+              decimal(One("SELECT SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney)" + where)));
   }
   EXPECT_EQ(qv::WideToUtf8(allCount), One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + kToday));
-  EXPECT_EQ(decimal(allMoney), decimal(One("SELECT SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney)" + kToday)));
+  EXPECT_EQ(decimal(allMoney),
+            decimal(One("SELECT SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney)" + kToday)));
   EXPECT_EQ(decimal(allCost), decimal(One("SELECT SUM(tg.GoodsCost*tg.SellCount)" + kToday)));
 
   // SKU 1's dialog under the same scope: its lines, no other.
@@ -113,7 +114,8 @@ TEST_F(SellCollectOnServer, TodaysShipmentsSumPerSkuAndTheDetailListsExactlyTheS
   map.set_item("SpecName", json::value(L"小码"));
   map.set_item("sql", scope->ToValue());
   std::vector<int> orders;
-  Run("collect_detail", &map, [&](htmlayout::CCoolWindow* w) { orders = Ids(Find(w, L"#goods_sell_detail_list")); });
+  Run("collect_detail", &map,
+      [&](htmlayout::CCoolWindow* w) { orders = Ids(Find(w, L"#goods_sell_detail_list")); });
   EXPECT_EQ(orders, IntColumn("SELECT t.TradeID" + kToday + " AND tg.SpecID=1 ORDER BY t.TradeID"));
   EXPECT_NE(std::find(orders.begin(), orders.end(), 35101), orders.end());
 
@@ -121,9 +123,8 @@ TEST_F(SellCollectOnServer, TodaysShipmentsSumPerSkuAndTheDetailListsExactlyTheS
   json::value forged = json::value::make_map();
   forged.set_item("SpecID", json::value(1));
   forged.set_item("sql", json::value(L" AND 1=1"));
-  Run("collect_detail", &forged, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_TRUE(Ids(Find(w, L"#goods_sell_detail_list")).empty());
-  });
+  Run("collect_detail", &forged,
+      [&](htmlayout::CCoolWindow* w) { EXPECT_TRUE(Ids(Find(w, L"#goods_sell_detail_list")).empty()); });
 }
 
 TEST_F(SellCollectOnServer, TheDrillScopeNarrowsAsTheSummaryDoes) {

@@ -8,10 +8,10 @@
 
 #include "goods/picker_fixture.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/sys_config.h"
 #include "statistics/sell_detail/sell_detail_window.h"
 #include "statistics/sta_test_helpers.h"
 #include "support/stand_in_windows.h"
-#include "services/basic_tools/sys_config.h"
 #include "widgets/layouts/cache_items.h"
 
 namespace qvtest {
@@ -137,20 +137,30 @@ TEST_F(SellDetailOnServer, EachFilterNarrowsTheLinesToItsOwn) {
     std::function<void(htmlayout::CCoolWindow*)> set;
     std::vector<int> orders;  // of 35101-35110, one entry per line
   } cases[] = {
-      {"all", [](htmlayout::CCoolWindow*) {}, {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35106, 35108, 35109, 35110}},
-      {"shop 1", [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#shopname"), {1}); }, {35101, 35101, 35104, 35110}},
-      {"warehouse 2", [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#sel_ware"), {2}); },
+      {"all",
+       [](htmlayout::CCoolWindow*) {},
+       {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35106, 35108, 35109, 35110}},
+      {"shop 1",
+       [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#shopname"), {1}); },
+       {35101, 35101, 35104, 35110}},
+      {"warehouse 2",
+       [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#sel_ware"), {2}); },
        {35103, 35105, 35109, 35110}},
-      {"source Excel", [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#tradefrom_name"), {4}); }, {35103}},
+      {"source Excel",
+       [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#tradefrom_name"), {4}); },
+       {35103}},
       {"wholesale", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#tradetypename", 2); }, {35103}},
-      {"no exchange orders", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#contain_sellback", 2); },
+      {"no exchange orders",
+       [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#contain_sellback", 2); },
        {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35108, 35109, 35110}},
       {"gifts only", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#containgift", 3); }, {35102}},
       {"cancelled only", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#trade_status", 0); }, {}},
-      {"goods name", [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_goodsname"), L"T恤"); },
+      {"goods name",
+       [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_goodsname"), L"T恤"); },
        {35101, 35102, 35102}},
       {"a wildcard is a letter",
-       [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_goodsname"), L"%"); }, {}},
+       [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_goodsname"), L"%"); },
+       {}},
       {"line money from 100",
        [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_totalmoneybegin"), L"100"); },
        {35101, 35103, 35105, 35109}},
@@ -200,7 +210,8 @@ TEST_F(SellDetailOnServer, TheGoodsPickerSetsClassAndBrandAndClearsThem) {
 // is offered and listed only those; with nothing granted the list stays empty, quietly.
 TEST_F(SellDetailOnServer, GrantedShopsAndWarehousesLimitWhatIsOfferedAndListed) {
   ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='statistic_bWarehouseShopRight'");
-  ExecuteWithValues(s_, "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('statistic_bWarehouseShopRight', '1')");
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('statistic_bWarehouseShopRight', '1')");
   soci::session clerk;
   soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "liqiang"));
   clerk.uppercase_column_names(true);
