@@ -13,6 +13,7 @@
 #include "db/sql/sql_filter.h"
 #include "goods/picker_fixture.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/sys_config.h"
 #include "statistics/sell_collect/sell_collect_window.h"
 #include "statistics/sta_test_helpers.h"
 
@@ -71,6 +72,7 @@ TEST_F(SellCollectOnServer, TheQueryTextIsReadByItsLengthPrefixes) {
   }
   // Id choices keep only integers: anything else becomes 0, which matches no row.
   EXPECT_EQ(One("SELECT FN_STA_ID_LIST('1 OR 1=1')"), "0");
+  EXPECT_EQ(One("SELECT FN_STA_QUERY_INT('09-tradetype:0008-1 OR 1=1', 'tradetype', -1)"), "-1");
   EXPECT_EQ(One("SELECT FN_STA_ID_LIST('3,x,4')"), "3,0,4");
   EXPECT_EQ(One("SELECT IFNULL(FN_STA_ID_LIST(''), 'NULL')"), "NULL");
 }
@@ -189,6 +191,74 @@ TEST_F(SellCollectOnServer, WithoutTheRightsTheServerLeavesMoneyProfitAndCostOut
   EXPECT_EQ(allCost, L"");
   EXPECT_EQ(allProfit, L"");
   EXPECT_NE(allCount, L"");
+}
+
+// A begin that is no date or a time past 23:59:59 refuses the search: nothing is bound.
+TEST_F(SellCollectOnServer, AnImpossibleDateOrTimeListsNothing) {
+  struct Case {
+    const char* date;
+    const wchar_t* time;
+  } cases[] = {{"2026-02-30", L"00:00:00"}, {"2026-13-01", L"00:00:00"}, {nullptr, L"24:00:00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date ? c.date : "time");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择正确的起止时间！");
+    std::size_t rows = 1;
+    Run("sell_collect", nullptr, [&](htmlayout::CCoolWindow* w) {
+      if (c.date) FindCtrl(w, "#bussiness_date_begin").set_value(json::value(qv::Utf8ToWide(c.date)));
+      SetCtrlText(w, "#bussiness_time_begin", c.time);
+      Click(w, L"#btn_filter");
+      rows = Ids(Find(w, L"#trade_sell_list")).size();
+    });
+    EXPECT_EQ(rows, 0u);
+  }
+}
+
+// A line without cost adds no profit unless the setting counts it, in the rows, the
+// totals and the detail dialog alike; with sellcollect_flashback_adjust the summary
+// searches as it opens.
+TEST_F(SellCollectOnServer, ZeroCostLinesAddProfitOnlyWhenTheSettingCountsThem) {
+  const std::string spec5 = kToday + " AND tg.SpecID=5";
+  for (const bool counted : {false, true}) {
+    SCOPED_TRACE(counted);
+    ExecuteWithValues(s_,
+                      "DELETE FROM g_cfg_sys WHERE CfgKey IN ('trade_stockout_bzerogoodscost_calcprofit', "
+                      "'sellcollect_flashback_adjust')");
+    ExecuteWithValues(s_, std::string("INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES "
+                                      "('sellcollect_flashback_adjust', '1'), "
+                                      "('trade_stockout_bzerogoodscost_calcprofit', '") +
+                              (counted ? "1" : "0") + "')");
+    BasicTools::ForgetSysConfig();
+    std::map<int, std::wstring> profit;
+    std::wstring allProfit;
+    std::optional<db::SqlFilter> scope;
+    Run("sell_collect", nullptr, [&](htmlayout::CCoolWindow* w) {
+      profit = Cells(Find(w, L"#trade_sell_list"), L"TotalProfit");
+      allProfit = GetCtrlText(w, "#all_profit");
+      scope = static_cast<CSellCollectWindow*>(w)->DrillFilter();
+    });
+    const std::string lineProfit =
+        counted ? "tg.SellPrice*tg.SellCount-tg.DiscountMoney-tg.GoodsCost*tg.SellCount"
+                : "IF(tg.GoodsCost=0, 0, tg.SellPrice*tg.SellCount-tg.DiscountMoney-"
+                  "tg.GoodsCost*tg.SellCount)";
+    ASSERT_TRUE(profit.count(5));
+    EXPECT_EQ(decimal(profit[5]), decimal(One("SELECT SUM(" + lineProfit + ")" + spec5)));
+    EXPECT_EQ(decimal(allProfit), decimal(One("SELECT SUM(" + lineProfit + ")" + kToday)));
+    ASSERT_TRUE(scope);
+    json::value map = json::value::make_map();
+    map.set_item("SpecID", json::value(5));
+    map.set_item("sql", scope->ToValue());
+    std::map<int, std::wstring> lines;
+    Run("collect_detail", &map, [&](htmlayout::CCoolWindow* w) {
+      lines = Cells(Find(w, L"#goods_sell_detail_list"), L"TotalProfit");
+    });
+    // Order 35101's line of SKU 5 has no cost.
+    ASSERT_TRUE(lines.count(35101));
+    EXPECT_EQ(decimal(lines[35101]), counted ? decimal("40") : decimal("0"));
+  }
+  ExecuteWithValues(s_,
+                    "DELETE FROM g_cfg_sys WHERE CfgKey IN ('trade_stockout_bzerogoodscost_calcprofit', "
+                    "'sellcollect_flashback_adjust')");
+  BasicTools::ForgetSysConfig();
 }
 
 }  // namespace
