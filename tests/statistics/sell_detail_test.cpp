@@ -8,6 +8,7 @@
 
 #include "goods/picker_fixture.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/pickers.h"
 #include "services/basic_tools/sys_config.h"
 #include "statistics/sell_detail/sell_detail_window.h"
 #include "statistics/sta_test_helpers.h"
@@ -203,6 +204,37 @@ TEST_F(SellDetailOnServer, TheGoodsPickerSetsClassAndBrandAndClearsThem) {
     EXPECT_EQ(GetCtrlText(w, "#sp_goodsid"), L"0");
     EXPECT_EQ(GetCtrlInt(w, "#select_class", 0), -1);
     EXPECT_EQ(GetCtrlInt(w, "#select_brand", 0), -1);
+  });
+}
+
+// The customer picker narrows to the chosen customer and clears again; while the
+// customer list is not built it says so and picks nothing.
+TEST_F(SellDetailOnServer, TheCustomerPickerNarrowsToItsCustomer) {
+  {
+    StandInWindows missing;
+    missing.Unregister("CrmCustomerListWindow");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+    Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Click(w, L"#btn_select_customer");
+      EXPECT_EQ(GetCtrlText(w, "#sp_custoemrid"), L"0");
+      EXPECT_EQ(GetCtrlText(w, "#edt_customername"), L"");
+    });
+  }
+  StandInWindows standIns;
+  standIns.Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<BasicTools::CustomerPickParams*>(param)->CustomerID = 3;
+  });
+  Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+    FindCtrl(w, "#bussiness_date_begin").set_value(json::value(GetDateText(-60)));
+    SetCtrlInt(w, "#sel_page_size", 3000);
+    Click(w, L"#btn_select_customer");
+    EXPECT_EQ(GetCtrlText(w, "#edt_customername"), L"buyer_003");
+    EXPECT_EQ(GetCtrlText(w, "#btn_select_customer"), L"清除");
+    Click(w, L"#btn_filter");
+    EXPECT_EQ(DemoRows(Find(w, L"#trade_sell_detail_list")), (std::vector<int>{35103}));
+    Click(w, L"#btn_select_customer");
+    EXPECT_EQ(GetCtrlText(w, "#edt_customername"), L"");
+    EXPECT_EQ(GetCtrlText(w, "#sp_custoemrid"), L"0");
   });
 }
 
