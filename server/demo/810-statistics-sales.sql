@@ -2,14 +2,16 @@
 -- to the load day, and the reports' cost and profit columns kept from group 1 (zhangmin)
 -- while group 2 (liqiang) and the administrator see them.
 -- Orders 35101-35110 shipped today and over the last 60 days (shops 1-3) with their goods
--- lines 35101-35112 (a zero-cost line, a gift, a returned line), for the sales detail ledger,
+-- lines 35101-35112 (a zero-cost line, a gift, a returned line), an order cancelled today
+-- (35111) and a flagged, invoiced and fully confirmed one shipped today (35112), for the
+-- sales detail ledger and the sales summary,
 -- whose cost and profit columns are kept from group 1 the same way, as are the sales
 -- summary's average price, money, profit and cost; liqiang's shop and warehouse grants.
 -- Ids owned here:
 --   g_sys_right: 35101-35122
 --   g_sys_rightdetail: 35101-35122
---   g_trade_tradelist: 35101-35110
---   g_trade_goodslist: 35101-35112
+--   g_trade_tradelist: 35101-35112
+--   g_trade_goodslist: 35101-35114
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -124,3 +126,23 @@ FROM (
 -- and see every shop and warehouse.
 INSERT INTO `g_sys_user_shopright` (`UserID`, `ShopID`) VALUES (3, 1);
 INSERT INTO `g_sys_user_warehouseright` (`UserID`, `WarehouseID`) VALUES (3, 1);
+
+-- 35111 was cancelled today before shipping; 35112, shipped today, carries the flag 清仓
+-- (5), an invoice and a full confirmation of its money.
+INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`,
+  `Tel`, `Province`, `City`, `TradeStatus`, `TradeType`, `TradeFrom`, `bSnd`, `bStockout`, `alltotal`, `RcvTotal`,
+  `TradeTime`, `PayTime`, `ChkTime`, `SndTime`, `PrinterTime`, `SalesManName`, `PostID`, `TradeFlagID`, `bInvoice`,
+  `InvoiceTitle`, `ConfirmStatus`, `ConfirmTime`, `ConfirmTotal`) VALUES
+  (35111, 'SD35111', 1, 1, 1, 11, '蒋涛', '13900035111', '浙江省', '宁波市', 0, 1, 1, 0, 0, 59.9, 59.9,
+   NOW() - INTERVAL 3 HOUR, NOW() - INTERVAL 3 HOUR, NULL, NULL, NULL, 'zhangmin', '', 0, 0, '', 0, NULL, 0),
+  (35112, 'SD35112', 2, 1, 1, 12, '沈悦', '13900035112', '江苏省', '苏州市', 11, 1, 1, 1, 1, 119.8, 119.8,
+   NOW() - INTERVAL 4 HOUR, NOW() - INTERVAL 4 HOUR, NOW() - INTERVAL 3 HOUR, NOW(), NOW(), 'zhangmin', 'YT35112', 5, 1,
+   '苏州悦享贸易有限公司', 2, NOW(), 119.8);
+
+INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `DiscountMoney`,
+  `GoodsCost`, `bGift`, `BackCount`)
+SELECT v.RecID, v.TradeID, gs.GoodsID, v.SpecID, v.SellCount, v.SellPrice, 0, v.GoodsCost, 0, 0
+FROM (
+  SELECT 35113 AS RecID, 35111 AS TradeID, 4 AS SpecID, 1 AS SellCount, 59.9 AS SellPrice, 30 AS GoodsCost
+  UNION ALL SELECT 35114, 35112, 6, 2, 59.9, 25
+) v JOIN `g_goods_goodsspec` gs ON gs.SpecID = v.SpecID;

@@ -227,8 +227,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // futures order operations, 7 futures orders of the futures desk's logistics operations,
   // 1 awaiting review for the warehouse day, 2 shipped distribution orders, 2 orders
   // carrying the record flags of the flag settings, 1 sales order with an advance, 10 of the
-  // sales detail ledger (9 completed, 1 waiting for shipment).
-  EXPECT_EQ(orders, 691);
+  // sales detail ledger (9 completed, 1 waiting for shipment) and 2 more of the sales
+  // reports (one cancelled, one completed).
+  EXPECT_EQ(orders, 693);
   EXPECT_EQ(shipped, 195);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

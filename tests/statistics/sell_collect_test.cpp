@@ -193,6 +193,27 @@ TEST_F(SellCollectOnServer, WithoutTheRightsTheServerLeavesMoneyProfitAndCostOut
   EXPECT_NE(allCount, L"");
 }
 
+// By order time, today's cancelled order counts unless 取消订单 is 不包含.
+TEST_F(SellCollectOnServer, CancelledOrdersCountOnlyWhenIncluded) {
+  const std::string today =
+      " FROM g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID WHERE tg.SpecID=4 AND "
+      "t.TradeTime BETWEEN CONCAT(CURDATE(),' 00:00:00') AND CONCAT(CURDATE(),' 23:59:59')";
+  for (const int cancelled : {1, 2}) {
+    SCOPED_TRACE(cancelled);
+    std::map<int, std::wstring> counts;
+    Run("sell_collect", nullptr, [&](htmlayout::CCoolWindow* w) {
+      SetCtrlInt(w, "#peroidtime", 1);
+      SetCtrlInt(w, "#containcancel", cancelled);
+      SetCtrlInt(w, "#sel_page_size", 1000);
+      Click(w, L"#btn_filter");
+      counts = Cells(Find(w, L"#trade_sell_list"), L"TotalCount");
+    });
+    EXPECT_EQ(qv::WideToUtf8(counts[4]), One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + today +
+                                             (cancelled == 2 ? " AND t.TradeStatus<>0" : "")));
+  }
+  EXPECT_NE(One("SELECT COUNT(*)" + today + " AND t.TradeStatus=0"), "0");  // the demo's order 35111
+}
+
 // A begin that is no date or a time past 23:59:59 refuses the search: nothing is bound.
 TEST_F(SellCollectOnServer, AnImpossibleDateOrTimeListsNothing) {
   struct Case {

@@ -51,7 +51,7 @@ class SellDetailOnServer : public PickerOnServer {
   static std::vector<int> DemoRows(const element& list) {
     std::vector<int> out;
     for (int id : Ids(list))
-      if (id >= 35101 && id <= 35110) out.push_back(id);
+      if (id >= 35101 && id <= 35112) out.push_back(id);
     return out;
   }
   // Today's shipped lines: what the default search covers.
@@ -71,7 +71,7 @@ TEST_F(SellDetailOnServer, TodaysShipmentsListWithTheirSums) {
     amount = GetCtrlText(w, "#all_amont");
     cost = GetCtrlText(w, "#all_cost");
   });
-  EXPECT_EQ(rows, (std::vector<int>{35101, 35101, 35102, 35102}));
+  EXPECT_EQ(rows, (std::vector<int>{35101, 35101, 35102, 35102, 35112}));
   EXPECT_EQ(qv::WideToUtf8(count), One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + kToday));
   EXPECT_EQ(
       qv::WideToUtf8(amount),
@@ -124,7 +124,7 @@ TEST_F(SellDetailOnServer, WithoutTheCostRightTheServerLeavesCostsOut) {
   admin.GroupIds = L"0";
   BasicTools::ResetLoginState();
   BasicTools::SetCurrentUser(admin);
-  EXPECT_EQ(rows, 4u);
+  EXPECT_EQ(rows, 5u);
   EXPECT_EQ(cellCost, L"");
   EXPECT_EQ(cost, L"");
   EXPECT_NE(amount, L"");
@@ -140,7 +140,7 @@ TEST_F(SellDetailOnServer, EachFilterNarrowsTheLinesToItsOwn) {
   } cases[] = {
       {"all",
        [](htmlayout::CCoolWindow*) {},
-       {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35106, 35108, 35109, 35110}},
+       {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35106, 35108, 35109, 35110, 35112}},
       {"shop 1",
        [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#shopname"), {1}); },
        {35101, 35101, 35104, 35110}},
@@ -153,7 +153,7 @@ TEST_F(SellDetailOnServer, EachFilterNarrowsTheLinesToItsOwn) {
       {"wholesale", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#tradetypename", 2); }, {35103}},
       {"no exchange orders",
        [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#contain_sellback", 2); },
-       {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35108, 35109, 35110}},
+       {35101, 35101, 35102, 35102, 35103, 35104, 35105, 35108, 35109, 35110, 35112}},
       {"gifts only", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#containgift", 3); }, {35102}},
       {"cancelled only", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#trade_status", 0); }, {}},
       {"goods name",
@@ -164,7 +164,12 @@ TEST_F(SellDetailOnServer, EachFilterNarrowsTheLinesToItsOwn) {
        {}},
       {"line money from 100",
        [](htmlayout::CCoolWindow* w) { in::SetEditValue(FindCtrl(w, "#edt_totalmoneybegin"), L"100"); },
-       {35101, 35103, 35105, 35109}},
+       {35101, 35103, 35105, 35109, 35112}},
+      {"flag 清仓", [](htmlayout::CCoolWindow* w) { TickOptions(Find(w, L"#tradeflag"), {5}); }, {35112}},
+      {"invoiced", [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#sel_binvoice", 2); }, {35112}},
+      {"fully confirmed",
+       [](htmlayout::CCoolWindow* w) { SetCtrlInt(w, "#sel_confirm_status", 2); },
+       {35112}},
       {"customer 3", [](htmlayout::CCoolWindow* w) { SetCtrlText(w, "#sp_custoemrid", L"3"); }, {35103}},
   };
   for (const Case& c : cases) {
