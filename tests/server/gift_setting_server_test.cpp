@@ -297,6 +297,29 @@ TEST_F(GiftOnServer, KeywordsAreStoredAsUtf8AndLoggedOnlyWhenChanged) {
   EXPECT_NE(logs[0].find("”修改为“不要赠品,退款”"), std::string::npos);
 }
 
+TEST_F(GiftOnServer, AChangeRereadsItsOwnRowAndADeleteLogsTheName) {
+  OpenList([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Row(List(w), 38403).child(1)));
+    qvview::Pump();
+    InActiveDialog("GiftSettingEditWindow", [&](htmlayout::CCoolWindow* editor) {
+      Field(editor, L"GroupName", L"改过");
+      Click(editor, L"#btn_save");
+    });
+    Click(w, L"#btn_mdy");
+    EXPECT_EQ(Cell(Row(List(w), 38403), L"GroupName"), L"改过");
+    EXPECT_EQ(Value("GroupName", 38403), "改过");
+
+    EXPECT_TRUE(in::Click(Row(List(w), 38406).child(1)));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定要删除此赠品策略？");
+    Click(w, L"#btn_del");
+    EXPECT_FALSE(Row(List(w), 38406));
+    EXPECT_TRUE(Column("SELECT RecID FROM g_cfg_giftsetting WHERE RecID=38406").empty());
+  });
+  EXPECT_EQ(Logs("删除赠品策略:%"), std::vector<std::string>{"删除赠品策略:实收去邮费满59"});
+  EXPECT_EQ(Logs("实收含邮费满99:%"), std::vector<std::string>{"实收含邮费满99:分组从\"\"修改为\"改过\";  "});
+}
+
 TEST_F(GiftOnServer, TheEditorLoadsGiftsSlotBySlotShopsAndTheAmountClass) {
   gift_strategy::GiftEditorParams compact{38400, 0};
   OpenEditor(&compact, [&](htmlayout::CCoolWindow* w) {
