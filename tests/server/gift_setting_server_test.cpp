@@ -453,6 +453,37 @@ TEST_F(GiftOnServer, EachCheckOfTheSaveStopsItInOrderAndSendsNothing) {
   EXPECT_TRUE(Logs("新建赠品策略:%").empty());
 }
 
+TEST_F(GiftOnServer, ARefusedSaveKeepsTheDialogAndALoadThatFailedCannotBeSaved) {
+  ExecuteWithValues(s_,
+                    "CREATE TRIGGER qv_test_refuse_gift BEFORE INSERT ON g_cfg_giftsetting FOR EACH ROW "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='策略保存被拒绝'");
+  const int before = Rows();
+  gift_strategy::GiftEditorParams copy{38400, 1};
+  EXPECT_NE(OpenEditor(&copy, [&](htmlayout::CCoolWindow* w) {
+              boxes_.ExpectMessageBox(win::IDOK).Text(L"策略保存被拒绝");
+              Click(w, L"#btn_save");
+              EXPECT_EQ(w->ModalResult, -1);
+              EXPECT_EQ(GetCtrlText(w, "[field=SettingName]"), L"满100送袜子");
+            }),
+            1);
+  ExecuteWithValues(s_, "DROP TRIGGER qv_test_refuse_gift");
+  EXPECT_EQ(Rows(), before);
+  EXPECT_TRUE(Logs("新建赠品策略:%").empty());
+
+  // A copy whose load failed would still name the strategy it came from.
+  ExecuteWithValues(s_, "RENAME TABLE g_goods_goodslist TO qv_test_goodslist_away");
+  const std::string loaded = Value("SettingName", 38400);
+  boxes_.ExpectMessageBox(win::IDOK);  // the server's error text
+  OpenEditor(&copy, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED));
+    Field(w, L"SettingName", L"不应写入");
+    EXPECT_FALSE(in::Click(Find(w, L"#btn_save")));
+  });
+  ExecuteWithValues(s_, "RENAME TABLE qv_test_goodslist_away TO g_goods_goodslist");
+  EXPECT_EQ(Value("SettingName", 38400), loaded);
+  EXPECT_EQ(Rows(), before);
+}
+
 TEST_F(GiftOnServer, FamiliesExcludeEachOther) {
   OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
     const std::vector<std::wstring> six{L"bBrand", L"bClass", L"bTradeGoodsNO", L"bExtract", L"bGoodsNameExtract",
