@@ -83,6 +83,11 @@ TEST_F(WindowGalleryGifts, TheTabFromTheMenuAndTheEditorWithItsPickers) {
           qvview::Pump();
         }
         EXPECT_TRUE(htmlayout::input::TypeText(w->root().find_first(L"[field=GiftGoodsCount2]"), L"3"));
+        // The gifts box, scrolled to as a user would, within the rules too.
+        std::string scrolled;
+        qvdisplay::RunViewScript(w->hwnd(), "String(document.querySelector('#gift_setting_new').scrollTop = 100000)",
+                                 &scrolled);
+        for (const std::string& b : Look(w, "GiftSettingEditWindow-38407-gifts")) broken.push_back(b);
         for (const Picker& p : pickers) {
           bool opened = false;
           WhenOpen(
