@@ -281,7 +281,7 @@ void CCrmAdvancedSearchWindow::OnSave() {
         if (name.empty()) return ShowMessage(true, L"分组名不能为空!", hwnd());
         if (FirstInt("select count(*) from g_cfg_customerclass where TreeFlag=0 and ClassName=:p1;", {name}) > 0)
           return ShowMessage(true, L"该分组名已存在!", hwnd());
-        ExecuteSql("insert into g_cfg_customerclass set TreeFlag=0, ClassName=:p1, statement=:p2, data=:p3;",
+        ExecuteSql("insert into g_cfg_customerclass (TreeFlag, ClassName, statement, data) values (0, :p1, :p2, :p3);",
                    {db::SqlValue(name), db::SqlValue(built.statement), db::SqlValue(data)});
         break;
       }
