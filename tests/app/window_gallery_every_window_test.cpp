@@ -65,6 +65,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
     {"TradeHgSpecBindWindow", "opened by the filings list with the address of a filing id (无效的关联ID without one)"},
     {"TradeHgCustomerSelectWindow", "opened by SelectHgCustomer with its site map (无效的传入参数! without one)"},
+    {"CrmAdvancedSearchWindow", "opened by the customer windows with its type (界面交互失败,请重新打开该界面!)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
