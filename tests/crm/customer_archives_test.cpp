@@ -7,6 +7,7 @@
 #include "app/elements/element_helpers.h"
 #include "crm/customer_archives/customer_archives_window.h"
 #include "platform/base/textconv.h"
+#include "services/crm_utils/crm_openers.h"
 #include "services/crm_utils/customer_condition.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -163,6 +164,30 @@ TEST_F(CustomerArchivesTest, UserFieldCaptionsAndPhoneViewRow) {
     in::DoubleClick(row);
   });
   EXPECT_EQ(Query("select modual||'|'||Tel||'|'||Uid from g_sys_seetellog"), "客户档案点击修改|13900000004|3");
+}
+
+// The chooser as PickCustomer runs it: no history item, typed wildcards kept, a
+// double-click hands back the customer, a cancel leaves the caller's id.
+TEST_F(CustomerArchivesTest, ChooserPicksOneCustomerOrLeavesTheCallersId) {
+  int id = 99;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Find(w, L"#mnu_history_trades").get_attribute(L"style", L""), L"display:none");
+    EXPECT_EQ(Ids(w), L"7,6,5,4,3,2,1");
+    in::ChooseOption(Find(w, L"#search_cause"), json::value(1));
+    SetCtrlText(w, "#search_item", L"tea_");
+    in::Click(Find(w, L"#btn_search"));
+    EXPECT_EQ(Ids(w), L"7,6,5,4");  // "_" typed here is a wildcard; the archive finds only 4
+    in::DoubleClick(Find(w, L"#customer_list tr[rec_id='5']"));
+  });
+  EXPECT_TRUE(CrmUtils::PickCustomer(owner, id));
+  EXPECT_EQ(id, 5);
+  PostGuiTask([] {
+    if (htmlayout::CCoolWindow* w = FirstOpenWindow()) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_FALSE(CrmUtils::PickCustomer(owner, id));
+  EXPECT_EQ(id, 5);
 }
 
 }  // namespace
