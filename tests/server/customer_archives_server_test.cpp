@@ -74,5 +74,40 @@ TEST_F(CustomerArchivesOnServer, SearchesGroupsConditionsAndThePhoneViewRow) {
             std::vector<std::string>{"客户档案点击修改|13905710005"});
 }
 
+// One customer's completed orders: another customer's number finds nothing, a number
+// holding "_" is found whole, and a double-click hands the order back.
+TEST_F(CustomerArchivesOnServer, OrderHistoryKeepsToItsCustomer) {
+  json::value map = json::value::make_map();
+  map.set_item("CustomerID", json::value(33101));
+  map.set_item("TradeID", json::value(0));
+  const int result = Run("CrmCustomerTradeListWindow", &map, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Total(w), L"1");  // the shipped order is not completed
+    struct Case {
+      int cause;
+      const wchar_t* text;
+      const wchar_t* total;
+    };
+    for (const Case& c : {Case{1, L"KH33103", L"0"}, Case{1, L" KH_33101 ", L"1"}, Case{1, L"KH%", L"0"},
+                          Case{2, L"x' or '1'='1", L"0"}}) {
+      in::ChooseOption(Find(w, L"#search_cause"), json::value(c.cause));
+      SetCtrlText(w, "#search_item", c.text);
+      in::Click(Find(w, L"#btn_search"));
+      EXPECT_EQ(Total(w), c.total) << qv::WideToUtf8(c.text);
+      EXPECT_EQ(GetCtrlText(w, "#search_item"), L"");
+    }
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入搜索内容！");
+    in::Click(Find(w, L"#btn_search"));
+    in::Click(Find(w, L"#btn_search_cancel"));
+    element row = Find(w, L"#tb_list tr[rec_id='33101']");
+    ASSERT_TRUE(row);
+    in::Click(row);
+    EXPECT_TRUE(Find(w, L"#goods_list"));
+    in::DoubleClick(row);
+  });
+  (void)result;  // a tab-capable window run modally: its result code is not settled yet, the order is
+  EXPECT_EQ(map.get_item("TradeID").get(0), 33101);
+}
+
 }  // namespace
 }  // namespace qvtest
