@@ -21,6 +21,8 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
+#include "bench/editor_bench.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -45,20 +47,7 @@ struct Server : qvbench::OrderBenchServer {
   Server()
       : OrderBenchServer(QV_BINARY_DIR "/bench-countingsheet-devdb", 2,
                          "Stock/stock_checkspec/stock_checkspec_new.html") {
-    // The sheet's statements, folded column names and the lines' transforms, as in
-    // the program's own session.
-    session.uppercase_column_names(true);
-    LoadSqlCatalog();
-    FieldTransform::RegisterTransforms();
-    // Barcodes that name one unblocked SKU each.
-    ForEachServerRow(
-        "SELECT MIN(gb.Barcode), MIN(gb.SpecID) FROM g_goods_barcode gb JOIN g_goods_goodsspec gs ON "
-        "gs.SpecID=gb.SpecID JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE gb.type=0 AND gs.bBlockUp=0 AND "
-        "g.bBlockUp=0 AND g.bFit=0 GROUP BY gb.Barcode HAVING COUNT(*)=1 ORDER BY MIN(gb.SpecID) LIMIT 50",
-        [&](const soci::row& r) {
-          codes.emplace_back(qv::Utf8ToWide(db::CellText(r, 0)), static_cast<int>(db::CellInt(r, 1)));
-          return true;
-        });
+    codes = qvbench::PrepareEditorSession(session);
   }
   std::vector<std::pair<std::wstring, int>> codes;  // barcode, SKU
   qvbench::WindowBench windows;
@@ -67,28 +56,7 @@ struct Server : qvbench::OrderBenchServer {
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void Run(void* param, std::function<void(htmlayout::CCoolWindow*)> act) {
-  PostGuiTask([act] {
-    htmlayout::CCoolWindow* w = FirstOpenWindow();
-    if (w) act(w);
-    if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
-  RunWindowModalByName("StockCheckSpecNewWindow", nullptr, param, nullptr);
-}
-
-void Scan(htmlayout::CCoolWindow* w, const std::wstring& code) {
-  const htmlayout::dom::element edit = w->root().find_first(L"#edit_barcode");
-  SetCtrlText(w, "#edit_barcode", code);
-  edit.set_focus();
-  htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
-  qvview::Pump();
-}
-
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+  qvbench::RunWindowWith("StockCheckSpecNewWindow", param, std::move(act));
 }
 
 void BM_Scan300(benchmark::State& state) {
@@ -100,7 +68,7 @@ void BM_Scan300(benchmark::State& state) {
     ++rounds;
     Run(nullptr, [&](htmlayout::CCoolWindow* w) {
       const auto t0 = Clock::now();
-      for (int i = 0; i < kScans; ++i) Scan(w, server.codes[i % server.codes.size()].first);
+      for (int i = 0; i < kScans; ++i) qvbench::ScanBarcode(w, server.codes[i % server.codes.size()].first);
       own += Clock::now() - t0;
       const htmlayout::dom::element list = w->root().find_first(L"#spec_list");
       ok = ok && list && list.children_count() == server.codes.size() + 1;
@@ -114,7 +82,7 @@ void BM_Scan300(benchmark::State& state) {
           {server.codes[i % server.codes.size()].second});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line per SKU");
 }
 BENCHMARK(BM_Scan300)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -165,7 +133,7 @@ void BM_Save1000(benchmark::State& state) {
                                 {"SpecID", "GoodsID", "bFit", "GoodsCount", "Remark", "PositionsID"}, rows, 100);
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the lines were not stored");
 }
 BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(3);

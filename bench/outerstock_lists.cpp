@@ -15,6 +15,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -44,14 +45,6 @@ struct Server : qvbench::OrderBenchServer {
 };
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
-
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
 
 void BM_QueryPage3000(benchmark::State& state) {
   TheServer();
@@ -84,7 +77,7 @@ void BM_QueryPage3000(benchmark::State& state) {
         std::to_string(kOrders));
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the page did not show 3,000 orders");
 }
 BENCHMARK(BM_QueryPage3000)->Unit(benchmark::kMillisecond)->Iterations(3);

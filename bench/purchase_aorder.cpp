@@ -16,6 +16,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -65,14 +66,6 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
-
 // Opens the editor on an arrival; `act` runs once it is open (the time until then is
 // the opening's), then it is closed.
 Clock::duration Open(int arrival, std::function<void(htmlayout::CCoolWindow*)> act) {
@@ -109,7 +102,7 @@ void BM_Open500(benchmark::State& state) {
     qvbench::FetchCells(ResolveSql("purchase_mgr__get_arrivalorder_detail"), {kArrival});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the arrival did not show its 500 lines");
 }
 BENCHMARK(BM_Open500)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -139,7 +132,7 @@ void BM_Scan200(benchmark::State& state) {
       qvbench::FetchCells("SELECT SpecID, GoodsCount FROM g_goods_barcode WHERE Barcode=:Barcode", {code});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line each");
 }
 BENCHMARK(BM_Scan200)->Unit(benchmark::kMillisecond)->Iterations(3);

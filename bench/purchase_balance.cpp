@@ -18,6 +18,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -54,14 +55,6 @@ struct Server : qvbench::OrderBenchServer {
 };
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
-
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
 
 purchase_balance::BalanceHeader Header() {
   purchase_balance::BalanceHeader h;
@@ -107,7 +100,7 @@ void BM_FreeSettlement1000(benchmark::State& state) {
     ref += Clock::now() - t0;
     ok = ok && id > 0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("a settlement was refused");
 }
 BENCHMARK(BM_FreeSettlement1000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -145,7 +138,7 @@ void BM_Scans500(benchmark::State& state) {
       for (int i = 0; i < kSkus; ++i) (void)GoodsUtils::ResolveBarcode(nullptr, CodeOf(i), false);
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line per SKU");
 }
 BENCHMARK(BM_Scans500)->Unit(benchmark::kMillisecond)->Iterations(3);

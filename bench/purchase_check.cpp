@@ -27,6 +27,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -102,14 +103,6 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
-
 // Opens the desk with the order chosen in its picker; `act` runs then, and the desk
 // is closed afterwards.
 void OnOrder(int orderId, std::function<void(htmlayout::CCoolWindow*)> act,
@@ -170,7 +163,7 @@ void BM_Scan500(benchmark::State& state) {
           {code});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not all count");
 }
 BENCHMARK(BM_Scan500)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -210,7 +203,7 @@ void BM_Save250(benchmark::State& state) {
     ref += Clock::now() - t0;
     guard.Rollback();
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the order was not saved");
 }
 BENCHMARK(BM_Save250)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -239,7 +232,7 @@ void BM_SnScan1000(benchmark::State& state) {
                           {kFirstSpec, code});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the SN codes did not all count");
 }
 BENCHMARK(BM_SnScan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -281,7 +274,7 @@ void BM_BatchScan1000(benchmark::State& state) {
           {code});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not all count");
 }
 BENCHMARK(BM_BatchScan1000)->Unit(benchmark::kMillisecond)->Iterations(3);

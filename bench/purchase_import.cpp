@@ -22,6 +22,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -80,14 +81,6 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
-
 void BM_ImportByCode2000(benchmark::State& state) {
   Server& server = TheServer();
   Clock::duration own{}, ref{};
@@ -127,7 +120,7 @@ void BM_ImportByCode2000(benchmark::State& state) {
     }
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the sheet did not make one line per code");
 }
 BENCHMARK(BM_ImportByCode2000)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -171,7 +164,7 @@ void BM_SuggestionPage5000(benchmark::State& state) {
     ref += Clock::now() - t0;
   }
   BasicTools::SetSysConfig("purchase_condition", "");
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the tab did not count every suggestion");
 }
 BENCHMARK(BM_SuggestionPage5000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,7 +16,9 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
+#include "bench/purchase_desk_bench.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -49,14 +51,6 @@ struct Server : qvbench::OrderBenchServer {
 };
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
-
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
 
 void InDesk(std::function<void(htmlayout::CCoolWindow*)> act) {
   PostGuiTask([&] {
@@ -97,39 +91,14 @@ void BM_Page100(benchmark::State& state) {
     qvbench::FetchCells(countSql, {});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the page did not show 100 orders");
 }
 BENCHMARK(BM_Page100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RowClick(benchmark::State& state) {
   TheServer();
-  Clock::duration own{}, ref{};
-  int rounds = 0;
-  bool ok = true;
-  for (auto _ : state) {
-    ++rounds;
-    InDesk([&](htmlayout::CCoolWindow* w) {
-      const htmlayout::dom::element row =
-          w->root().find_first((L"#purchase_order_list > tr[rec_id='" + std::to_wstring(kFirst) + L"']").c_str());
-      if (!row) {
-        ok = false;
-        return;
-      }
-      const auto t0 = Clock::now();
-      htmlayout::input::Click(row);
-      qvview::Pump();
-      own += Clock::now() - t0;
-      ok = ok && w->root().find_first(L"#purchase_detail").children_count() >= 2;
-    });
-    const auto t0 = Clock::now();
-    qvbench::FetchCells(ResolveSql("purchase_mgr__get_detail_byorderid"), {kFirst});
-    qvbench::FetchCells(ResolveSql("purchase_mgr__get_log_list"), {kFirst});
-    qvbench::FetchCells(ResolveSql("purchase_mgr__get_note_list"), {1, kFirst});
-    ref += Clock::now() - t0;
-  }
-  Report(state, own, ref, rounds);
-  if (!ok) state.SkipWithError("the click did not show the order's lines");
+  qvbench::RowClickAgainstItsStatements(state, InDesk, kFirst, "purchase_mgr__get_detail_byorderid", "purchase_mgr__get_log_list", kFirst);
 }
 BENCHMARK(BM_RowClick)->Unit(benchmark::kMillisecond)->Iterations(5);
 

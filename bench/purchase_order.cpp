@@ -18,6 +18,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "app/elements/element_helpers.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -55,14 +56,6 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
-
 // Opens the editor on the suggestions; `act` runs once it is open (the time until
 // then is the opening's), then it is closed unless it closed itself.
 Clock::duration OpenOnSuggestions(Server& server, std::function<void(htmlayout::CCoolWindow*)> act) {
@@ -97,7 +90,7 @@ void BM_Lines1000(benchmark::State& state) {
     qvbench::FetchCells(purchase_text::NewLinesStatement(JoinIntsA(",", server.ids), "1,2", 2), {kProvider});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the suggestions did not make one line each");
 }
 BENCHMARK(BM_Lines1000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -134,7 +127,7 @@ void BM_Save1000(benchmark::State& state) {
     BasicTools::InsertRowsBound(s, "g_goods_provider", {"SpecID", "ProviderID", "Price"}, prices, 100, price);
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the order was not saved");
 }
 BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(3);

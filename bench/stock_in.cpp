@@ -20,6 +20,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "app/elements/element_helpers.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/row_cells.h"
@@ -77,14 +78,6 @@ void Scan(htmlayout::CCoolWindow* w, const std::wstring& code) {
   qvview::Pump();
 }
 
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
-
 void BM_Scan200(benchmark::State& state) {
   Server& server = TheServer();
   Clock::duration own{}, ref{};
@@ -110,7 +103,7 @@ void BM_Scan200(benchmark::State& state) {
           {kWarehouse, server.codes[i % server.codes.size()].second});
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line per SKU");
 }
 BENCHMARK(BM_Scan200)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -143,7 +136,7 @@ void BM_SnSave500(benchmark::State& state) {
     BasicTools::InsertRowsBound(s, "tmp_sncode_check", {"SpecID", "SNcode"}, rows, kCodes);
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the codes were not stored");
 }
 BENCHMARK(BM_SnSave500)->Unit(benchmark::kMillisecond)->Iterations(3);

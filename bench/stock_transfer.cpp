@@ -21,6 +21,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -62,14 +63,6 @@ struct Server : qvbench::OrderBenchServer {
 };
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
-
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
 
 void Run(std::function<void(htmlayout::CCoolWindow*)> act) {
   PostGuiTask([act] {
@@ -149,7 +142,7 @@ void BM_Add1000AndChangeWarehouse(benchmark::State& state) {
                         ") AND WarehouseID=3");
     ref += Clock::now() - r0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   state.counters["change_ns"] = std::chrono::duration<double, std::nano>(change).count() / rounds;
   if (!ok) state.SkipWithError("the sheet's lines did not all come in");
 }
@@ -197,7 +190,7 @@ void BM_Save1000(benchmark::State& state) {
     ref += Clock::now() - r0;
     (void)server;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the order was not saved");
 }
 BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -18,6 +18,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -55,14 +56,6 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
-
 // Opens `window`, picks 3,000 rows a page, times a click on `button`, checks the
 // list holds a full page and fetches the bare statement's page for the reference.
 void Page(benchmark::State& state, const char* window, const wchar_t* button, const wchar_t* list,
@@ -91,7 +84,7 @@ void Page(benchmark::State& state, const char* window, const wchar_t* button, co
     qvbench::FetchCells(bare + " LIMIT " + std::to_string(kRows));
     ref += Clock::now() - t0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the page did not show 3,000 rows");
 }
 

@@ -19,6 +19,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/decimal.h"
@@ -66,14 +67,6 @@ struct Server : qvbench::OrderBenchServer {
 };
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
-
-void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-}
 
 void Scan(htmlayout::CCoolWindow* w, const std::wstring& code) {
   const htmlayout::dom::element edit = w->root().find_first(L"#edt_barcode");
@@ -129,7 +122,7 @@ void BM_Scan500(benchmark::State& state) {
     });
     RunWindowModalByName("TransferOutWindow", nullptr, nullptr, nullptr);
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not count into the order's rows");
 }
 BENCHMARK(BM_Scan500)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -175,7 +168,7 @@ void BM_Save300(benchmark::State& state) {
     }
     ref += Clock::now() - r0;
   }
-  Report(state, own, ref, rounds);
+  qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the stock-out was not saved");
 }
 BENCHMARK(BM_Save300)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -50,6 +50,7 @@ set(QV_FUZZ_REPLAY_SOURCES
   services/basic_tools/bound_insert.cpp
   services/basic_tools/current_user.cpp
   services/basic_tools/sys_config.cpp
+  widgets/layouts/cache_items.cpp
   services/basic_tools/text_tools.cpp
   services/bill_printer/bill_printer.cpp
   services/bill_template/barcode_label.cpp

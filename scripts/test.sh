@@ -5,5 +5,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh "$@"
-(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "${QV_JOBS:-$(nproc)}")
+# The real-window shards spend most of their time waiting for their windows, so they
+# are counted as half a processor: two "cpus" slots a processor, a case taking two and
+# a shard one. Each shard holds an X server, a web process and a database (about
+# 0.75 GB), so at most eight run at once.
+jobs="${QV_JOBS:-$(nproc)}"
+slots=$((2 * jobs))
+displays=$((slots < 8 ? slots : 8))
+spec="$(mktemp)"
+trap 'rm -f "$spec"' EXIT
+printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%d}],"displays":[{"id":"0","slots":%d}]}]}\n' \
+  "$slots" "$displays" >"$spec"
+(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "$slots" --resource-spec-file "$spec")
 bash scripts/fuzz_replay.sh

@@ -9,10 +9,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
@@ -113,11 +115,26 @@ std::string FamilyList(const char* faceName) {
   return out;
 }
 
+// A text drawn or measured once is shaped once: litehtml hands every word, and every
+// CJK character, to the container on its own, and a document repeats most of them.
+struct Shaped {
+  PangoLayout* layout = nullptr;
+  int baseline = 0;
+};
+
 struct Font {
   PangoFontDescription* desc = nullptr;
   unsigned decoration = 0;
   int ascent = 0, descent = 0;
+  std::unordered_map<std::string, int> widths;
+  std::unordered_map<std::string, Shaped> drawn;
+  unsigned drawnIn = 0;  // the drawing context the layouts were made in
+  void DropDrawn() {
+    for (auto& [text, shaped] : drawn) g_object_unref(shaped.layout);
+    drawn.clear();
+  }
   ~Font() {
+    DropDrawn();
     if (desc) pango_font_description_free(desc);
   }
 };
@@ -199,7 +216,8 @@ class Container : public litehtml::document_container {
     layout_ = pango_layout_new(measure_);
   }
   ~Container() {
-    SetTarget(nullptr);
+    if (draw_) g_object_unref(draw_);
+    if (drawSurface_) cairo_font_options_destroy(drawSurface_);
     g_object_unref(layout_);
     g_object_unref(measure_);
   }
@@ -208,19 +226,35 @@ class Container : public litehtml::document_container {
     page_w_ = w;
     page_h_ = h;
   }
-  // The page being drawn; one layout serves every text drawn on it.
+  // The page being drawn. One drawing context serves every page, so that the texts
+  // shaped for one page serve the next while the pages are drawn at the same scale on
+  // the same kind of surface. (pango_cairo_update_context would do, but it marks the
+  // context changed on every call, which drops every layout made in it.)
   void SetTarget(cairo_t* cr) {
-    if (draw_layout_) g_object_unref(draw_layout_);
-    draw_layout_ = nullptr;
+    FlushSides();
     cr_ = cr;
     if (!cr) return;
-    draw_layout_ = pango_cairo_create_layout(cr);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_font_options_t* surface = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), surface);
+    const bool same = draw_ && m.xx == drawMatrix_.xx && m.yx == drawMatrix_.yx && m.xy == drawMatrix_.xy &&
+                      m.yy == drawMatrix_.yy && cairo_font_options_equal(surface, drawSurface_);
+    if (same) {
+      cairo_font_options_destroy(surface);
+      return;
+    }
+    if (drawSurface_) cairo_font_options_destroy(drawSurface_);
+    drawSurface_ = surface;
+    drawMatrix_ = m;
+    if (draw_) g_object_unref(draw_);
+    draw_ = pango_cairo_create_context(cr);
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(draw_layout_), fo);
+    pango_cairo_context_set_font_options(draw_, fo);
     cairo_font_options_destroy(fo);
-    pango_layout_context_changed(draw_layout_);
+    ++drawGeneration_;
   }
 
   litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
@@ -252,11 +286,14 @@ class Container : public litehtml::document_container {
   int text_width(const char* text, litehtml::uint_ptr hFont) override {
     auto* f = reinterpret_cast<Font*>(hFont);
     if (!f || !text || !*text) return 0;
+    auto [it, added] = f->widths.try_emplace(text, 0);
+    if (!added) return it->second;
     pango_layout_set_font_description(layout_, f->desc);
     pango_layout_set_text(layout_, text, -1);
     PangoRectangle logical;
     pango_layout_get_extents(layout_, nullptr, &logical);
-    return static_cast<int>(std::ceil(double(logical.width) / PANGO_SCALE));
+    it->second = static_cast<int>(std::ceil(double(logical.width) / PANGO_SCALE));
+    return it->second;
   }
 
   void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr hFont, litehtml::web_color color,
@@ -264,16 +301,14 @@ class Container : public litehtml::document_container {
     auto* f = reinterpret_cast<Font*>(hFont);
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!f || !cr || !text) return;
-    if (cr != cr_ || !draw_layout_) SetTarget(cr);
+    if (cr != cr_ || !draw_) SetTarget(cr);
+    FlushSides();
     Clipped clip(this, cr);
-    PangoLayout* layout = draw_layout_;
-    pango_layout_set_font_description(layout, f->desc);
-    pango_layout_set_text(layout, text, -1);
+    const Shaped& shaped = Shape(*f, text);
     SetColor(cr, color);
     // litehtml places the text box by the font's ascent; pango by its own baseline
-    int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
-    cairo_move_to(cr, pos.x, pos.y + f->ascent - baseline);
-    pango_cairo_show_layout(cr, layout);
+    cairo_move_to(cr, pos.x, pos.y + f->ascent - shaped.baseline);
+    pango_cairo_show_layout(cr, shaped.layout);
     double y = 0;
     if (f->decoration & litehtml::font_decoration_underline) y = pos.y + f->ascent + 1.5;
     else if (f->decoration & litehtml::font_decoration_linethrough) y = pos.y + f->ascent * 0.65;
@@ -293,6 +328,7 @@ class Container : public litehtml::document_container {
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr || marker.pos.width <= 0) return;
+    FlushSides();
     Clipped clip(this, cr);
     SetColor(cr, marker.color);
     const auto& p = marker.pos;
@@ -317,6 +353,7 @@ class Container : public litehtml::document_container {
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr) return;
+    FlushSides();
     Clipped clip(this, cr);
     cairo_rectangle(cr, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
     cairo_clip(cr);
@@ -341,11 +378,17 @@ class Container : public litehtml::document_container {
                     bool) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr) return;
-    Clipped clip(this, cr);
     auto side = [&](const litehtml::border& s, double x, double y, double w, double h) {
       if (s.width <= 0 || s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden ||
           s.color.alpha == 0)
         return;
+      if (s.style != litehtml::border_style_dashed && s.style != litehtml::border_style_dotted &&
+          s.color.alpha == 255) {
+        AddSide(cr, s.color, x, y, w, h);
+        return;
+      }
+      FlushSides();
+      Clipped clip(this, cr);
       SetColor(cr, s.color);
       if (s.style == litehtml::border_style_dashed || s.style == litehtml::border_style_dotted) {
         // a line along the side's middle, in dashes as long as the border is wide (x3 for dashes)
@@ -353,7 +396,6 @@ class Container : public litehtml::document_container {
         const double thick = across ? h : w;
         const double on = s.style == litehtml::border_style_dashed ? 3 * thick : thick;
         const double pattern[2] = {on, on};
-        cairo_save(cr);
         cairo_set_line_width(cr, thick);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_set_dash(cr, pattern, 2, 0);
@@ -365,7 +407,6 @@ class Container : public litehtml::document_container {
           cairo_line_to(cr, x + w / 2, y + h);
         }
         cairo_stroke(cr);
-        cairo_restore(cr);
         return;
       }
       cairo_rectangle(cr, x, y, w, h);
@@ -376,6 +417,22 @@ class Container : public litehtml::document_container {
     side(b.left, pos.x, pos.y, b.left.width, pos.height);
     side(b.right, pos.right() - b.right.width, pos.y, b.right.width, pos.height);
   }
+
+  // Solid opaque sides of one color under one clip are filled as one path, which
+  // covers what they cover one by one: a table's borders are hundreds of rectangles,
+  // and the PDF surface pays for every fill. Anything else drawn fills them first.
+  void FlushSides() {
+    if (sides_.empty()) return;
+    {
+      Clipped clip(sidesClips_, sidesCr_);
+      SetColor(sidesCr_, sidesColor_);
+      for (const auto& r : sides_) cairo_rectangle(sidesCr_, r[0], r[1], r[2], r[3]);
+      cairo_fill(sidesCr_);
+    }
+    sides_.clear();
+  }
+  // After a page whose drawing failed: its sides go nowhere.
+  void DropSides() { sides_.clear(); }
 
   void set_caption(const char*) override {}
   void set_base_url(const char*) override {}
@@ -418,9 +475,10 @@ class Container : public litehtml::document_container {
  private:
   // Applies the clip rectangles litehtml asked for while one drawing call lasts.
   struct Clipped {
-    Clipped(Container* c, cairo_t* cr) : cr_(cr) {
+    Clipped(Container* c, cairo_t* cr) : Clipped(c->clips_, cr) {}
+    Clipped(const std::vector<litehtml::position>& clips, cairo_t* cr) : cr_(cr) {
       cairo_save(cr);
-      for (auto& p : c->clips_) {
+      for (auto& p : clips) {
         cairo_rectangle(cr, p.x, p.y, p.width, p.height);
         cairo_clip(cr);
       }
@@ -428,6 +486,47 @@ class Container : public litehtml::document_container {
     ~Clipped() { cairo_restore(cr_); }
     cairo_t* cr_;
   };
+
+  static bool SameColor(const litehtml::web_color& a, const litehtml::web_color& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+  }
+  static bool SameClips(const std::vector<litehtml::position>& a, const std::vector<litehtml::position>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const litehtml::position& p, const litehtml::position& q) {
+                        return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+                      });
+  }
+  void AddSide(cairo_t* cr, const litehtml::web_color& color, double x, double y, double w, double h) {
+    if (!sides_.empty() &&
+        (cr != sidesCr_ || !SameColor(color, sidesColor_) || !SameClips(clips_, sidesClips_)))
+      FlushSides();
+    if (sides_.empty()) {
+      sidesCr_ = cr;
+      sidesColor_ = color;
+      sidesClips_ = clips_;
+    }
+    sides_.push_back({x, y, w, h});
+  }
+
+  // A document's texts are bounded by the document, but a run of thousands of pages
+  // need not keep every page's layouts.
+  static constexpr size_t kShapedPerFont = 4096;
+
+  const Shaped& Shape(Font& f, const char* text) {
+    if (f.drawnIn != drawGeneration_ || f.drawn.size() >= kShapedPerFont) {
+      f.DropDrawn();
+      f.drawnIn = drawGeneration_;
+    }
+    auto [it, added] = f.drawn.try_emplace(text);
+    if (added) {
+      PangoLayout* layout = pango_layout_new(draw_);
+      pango_layout_set_font_description(layout, f.desc);
+      pango_layout_set_text(layout, text, -1);
+      it->second.layout = layout;
+      it->second.baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+    }
+    return it->second;
+  }
 
   const Image* Find(const char* src) {
     if (!src || !*src) return nullptr;
@@ -448,9 +547,16 @@ class Container : public litehtml::document_container {
   PangoContext* measure_ = nullptr;
   PangoLayout* layout_ = nullptr;
   cairo_t* cr_ = nullptr;
-  PangoLayout* draw_layout_ = nullptr;
+  PangoContext* draw_ = nullptr;
+  cairo_matrix_t drawMatrix_{};
+  cairo_font_options_t* drawSurface_ = nullptr;
+  unsigned drawGeneration_ = 0;  // which context the fonts' layouts were made in
   int page_w_ = 800, page_h_ = 600;
   std::vector<litehtml::position> clips_;
+  std::vector<std::array<double, 4>> sides_;
+  cairo_t* sidesCr_ = nullptr;
+  litehtml::web_color sidesColor_;
+  std::vector<litehtml::position> sidesClips_;
   std::map<std::string, std::unique_ptr<Image>> images_;
 };
 
@@ -486,9 +592,6 @@ bool Skipped(const dom::Node* n) {
   static const std::set<std::wstring> kSkip = {L"head", L"script", L"style", L"title", L"link", L"meta"};
   return kSkip.count(n->tag) > 0;
 }
-
-// The node whose children Serialize leaves out (its tags only); null: none.
-const dom::Node* g_withoutKids = nullptr;
 
 void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   if (n->text_node) {
@@ -535,8 +638,7 @@ void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   static const std::set<std::wstring> kVoid = {L"area", L"base", L"br",    L"col",   L"embed", L"hr",
                                                L"img",  L"input", L"param", L"source", L"track", L"wbr"};
   if (picture || kVoid.count(n->tag)) return;
-  if (n != g_withoutKids)
-    for (dom::Node* k : n->kids()) Serialize(k, doc, out);
+  for (dom::Node* k : n->kids()) Serialize(k, doc, out);
   out += "</";
   out += tag;
   out += '>';
@@ -634,29 +736,135 @@ std::vector<int> Paginate(std::vector<Box> atoms, std::vector<int> breaks, int d
   return tops;
 }
 
+// ---- drawing a page ----
+
+// litehtml draws a document by walking every element, whatever the clip, so each page
+// of a long document cost the whole document. The blocks' children are indexed with the
+// rows their whole subtree reaches (overflow and positioned descendants included); a
+// page hands litehtml only the children that reach it and puts the rest back after.
+class PageCuts {
+ public:
+  void Build(const litehtml::element::ptr& root) {
+    Restore();
+    levels_.clear();
+    if (root) Scan(*root, 0);
+    if (!levels_.empty() && levels_[0].tag != root.get()) levels_.clear();
+  }
+
+  // Leaves out what draws nothing on the rows [top, bottom]; Restore puts it back.
+  void Cut(int top, int bottom) {
+    if (!levels_.empty()) CutLevel(0, top, bottom);
+  }
+  void Restore() {
+    for (auto it = cut_.rbegin(); it != cut_.rend(); ++it) it->tag->children().swap(it->kids);
+    cut_.clear();
+  }
+
+ private:
+  struct Span {
+    int top = INT32_MAX, bottom = INT32_MIN;
+    bool fixed = false;  // drawn where the page is, not where its parents are
+  };
+  struct Kid {
+    int top, bottom;
+    int level;  // its own children's level; -1: drawn whole
+    bool cuttable;
+  };
+  struct Level {
+    litehtml::html_tag* tag;
+    std::vector<Kid> kids;
+  };
+  struct Saved {
+    litehtml::html_tag* tag;
+    litehtml::elements_vector kids;
+  };
+
+  static bool Block(litehtml::style_display d) {
+    return d == litehtml::display_block || d == litehtml::display_list_item;
+  }
+
+  // The span of the element's subtree; `y`: the top of its parent's content box.
+  // Levels are made for the blocks whose children a page may leave out.
+  Span Scan(litehtml::element& el, int y) {
+    Span span;
+    const litehtml::position& p = el.get_position();
+    const int top = y + p.y;
+    span.top = top - el.padding_top() - el.border_top();
+    span.bottom = top + p.height + el.padding_bottom() + el.border_bottom();
+    span.fixed = el.get_element_position() == litehtml::element_position_fixed;
+    auto* tag = dynamic_cast<litehtml::html_tag*>(&el);
+    if (!tag || el.get_children_count() == 0) return span;
+    // table cells are drawn from the table's grid, never from the children
+    const bool level = Block(el.get_display()) && !span.fixed;
+    int index = -1;
+    if (level) {
+      index = static_cast<int>(levels_.size());
+      levels_.push_back({tag, {}});
+    }
+    std::vector<Kid> kids;
+    for (const litehtml::element::ptr& kid : tag->children()) {
+      const size_t before = levels_.size();
+      Span k = Scan(*kid, top);
+      span.top = std::min(span.top, k.top);
+      span.bottom = std::max(span.bottom, k.bottom);
+      span.fixed = span.fixed || k.fixed;
+      if (!level) continue;
+      const litehtml::style_display d = kid->get_display();
+      // relative and absolute boxes are drawn from their parents' places like the rest;
+      // a fixed one is drawn where the page is, so it and its ancestors stay
+      const bool cuttable =
+          (Block(d) || d == litehtml::display_table) && kid->get_float() == litehtml::float_none && !k.fixed;
+      const bool own = levels_.size() > before && levels_[before].tag == kid.get();
+      kids.push_back({k.top, k.bottom, own && cuttable ? static_cast<int>(before) : -1, cuttable});
+    }
+    if (level) levels_[index].kids = std::move(kids);
+    return span;
+  }
+
+  void CutLevel(int index, int top, int bottom) {
+    litehtml::html_tag* tag = levels_[index].tag;
+    litehtml::elements_vector& kids = tag->children();
+    const std::vector<Kid>& info = levels_[index].kids;
+    if (kids.size() != info.size()) return;
+    litehtml::elements_vector kept;
+    bool cut = false;
+    for (size_t i = 0; i < kids.size(); ++i) {
+      const Kid& k = info[i];
+      // litehtml's own test is inclusive at both ends; one row more is kept either side
+      if (k.cuttable && (k.bottom < top - 1 || k.top > bottom + 1)) {
+        cut = true;
+        continue;
+      }
+      if (k.level >= 0) CutLevel(k.level, top, bottom);
+      kept.push_back(kids[i]);
+    }
+    if (!cut) return;
+    kids.swap(kept);
+    cut_.push_back({tag, std::move(kept)});
+  }
+
+  std::vector<Level> levels_;
+  std::vector<Saved> cut_;
+};
+
 class HtmlPrintDocument : public PrintDocument {
  public:
   HtmlPrintDocument() : doc_(std::make_unique<Document>()), container_(doc_.get()) {
     ctx_.load_master_stylesheet(kMasterCss);
     doc_->SetMediaType(L"print");
   }
+  ~HtmlPrintDocument() override { cuts_.Restore(); }
 
   void SetLoader(LoadCallback loader) override { doc_->SetLoader(std::move(loader)); }
   void SetMediaType(std::wstring_view media) override { doc_->SetMediaType(media); }
   bool LoadHtml(std::string_view utf8, const std::wstring& base_url) override {
-    lh_.reset();
-    tops_.clear();
-    panels_.clear();
-    window_.reset();
+    Reset();
     doc_->LoadHtml(utf8, base_url);
     return doc_->root().is_valid();
   }
 
   int Measure(win::HDC, int layout_width, int layout_height, int device_width, int device_height) override {
-    lh_.reset();
-    tops_.clear();
-    panels_.clear();
-    window_.reset();
+    Reset();
     if (layout_width <= 0 || layout_height <= 0 || device_width <= 0 || device_height <= 0) return 0;
     dom::Node* root = doc_->root().node();
     if (!root) return 0;
@@ -675,7 +883,7 @@ class HtmlPrintDocument : public PrintDocument {
     layout_h_ = layout_height;
     device_w_ = device_width;
     device_h_ = device_height;
-    SplitPanels(root);
+    cuts_.Build(lh_->root());
     return static_cast<int>(tops_.size());
   }
 
@@ -685,28 +893,24 @@ class HtmlPrintDocument : public PrintDocument {
     if (!cr) return false;
     int from = tops_[page_no];
     int to = page_no + 1 < static_cast<int>(tops_.size()) ? tops_[page_no + 1] : std::max(height_, from + 1);
-    // Drawing walks every element of the document it is given: a page of a long run of
-    // panels is drawn from a document of the panels around it, so a run costs its length
-    // and not its length squared.
-    litehtml::document* drawn = lh_.get();
-    int shift = 0;
-    if (!panels_.empty()) {
-      if (WindowFor(from, to)) {
-        drawn = window_.get();
-        shift = windowShift_;
-      } else {
-        panels_.clear();  // the panels depend on each other: the whole document it is
-      }
-    }
     cairo_save(cr);
     cairo_translate(cr, left, top);
     cairo_scale(cr, double(device_w_) / layout_w_, double(device_h_) / layout_h_);
     cairo_rectangle(cr, 0, 0, layout_w_, std::min(to - from, layout_h_));
     cairo_clip(cr);
-    cairo_translate(cr, 0, -(from - shift));
-    litehtml::position clip(0, from - shift, layout_w_, to - from);
+    cairo_translate(cr, 0, -from);
+    litehtml::position clip(0, from, layout_w_, to - from);
     container_.SetTarget(cr);
-    drawn->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+    struct Uncut {
+      PageCuts& cuts;
+      Container& container;
+      ~Uncut() {
+        cuts.Restore();
+        container.DropSides();
+      }
+    } uncut{cuts_, container_};
+    cuts_.Cut(from, to);
+    lh_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     container_.SetTarget(nullptr);
     cairo_restore(cr);
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -715,119 +919,11 @@ class HtmlPrintDocument : public PrintDocument {
   Document& document() override { return *doc_; }
 
  private:
-  // A run of this many panels or more is drawn a window at a time.
-  static constexpr size_t kWindowFrom = 64;
-  static constexpr size_t kWindowPanels = 32;
-
-  struct Panel {
-    std::string html;
-    int top = 0, bottom = 0;  // in the whole document
-  };
-
-  // The body's children when they are all panels (as the waybill pages are: fixed boxes
-  // one under the other), each serialized alone with its place in the whole document;
-  // otherwise none, and pages are drawn from the whole document.
-  void SplitPanels(dom::Node* root) {
-    panels_.clear();
-    window_.reset();
-    frame_.clear();
-    dom::Node* body = nullptr;
-    for (dom::Node* k : root->kids())
-      if (!k->text_node && k->tag == L"body") body = k;
-    if (!body) return;
-    std::vector<dom::Node*> kids;
-    for (dom::Node* k : body->kids()) {
-      if (k->text_node) {
-        const std::wstring text = k->text.str();
-        if (text.find_first_not_of(L" \t\r\n") != std::wstring::npos) return;
-        continue;
-      }
-      const css::ComputedStyle& cs = css::Computed(k);
-      auto display = cs.props.find(L"display");
-      if (display != cs.props.end() && display->second == L"none") continue;  // never printed
-      bool panel = false;
-      for (auto& [name, value] : k->attrs)
-        if (name == L"class") panel = value == L"panel";
-      if (!panel) return;
-      kids.push_back(k);
-    }
-    if (kids.size() < kWindowFrom) return;
-    litehtml::element::ptr lbody = LiteBody(lh_);
-    std::vector<litehtml::element::ptr> placed = LitePanels(lbody);
-    if (placed.size() != kids.size()) return;
-    panels_.resize(kids.size());
-    for (size_t i = 0; i < kids.size(); ++i) {
-      Serialize(kids[i], *doc_, panels_[i].html);
-      const litehtml::position p = placed[i]->get_placement();
-      panels_[i].top = p.y;
-      panels_[i].bottom = p.y + p.height;
-    }
-    g_withoutKids = body;
-    Serialize(root, *doc_, frame_);
-    g_withoutKids = nullptr;
-    bodyEnd_ = frame_.rfind("</body>");
-    if (bodyEnd_ == std::string::npos) panels_.clear();
-  }
-
-  static litehtml::element::ptr LiteBody(const litehtml::document::ptr& lh) {
-    litehtml::element::ptr html = lh ? lh->root() : nullptr;
-    for (int pass = 0; html && pass < 2; ++pass) {
-      const char* tag = html->get_tagName();
-      if (tag && std::string(tag) == "body") return html;
-      litehtml::element::ptr next;
-      for (size_t i = 0; i < html->get_children_count(); ++i) {
-        litehtml::element::ptr c = html->get_child(static_cast<int>(i));
-        const char* t = c->get_tagName();
-        if (t && (std::string(t) == "html" || std::string(t) == "body")) next = c;
-      }
-      html = next;
-    }
-    return nullptr;
-  }
-  static std::vector<litehtml::element::ptr> LitePanels(const litehtml::element::ptr& body) {
-    std::vector<litehtml::element::ptr> out;
-    if (!body) return out;
-    for (size_t i = 0; i < body->get_children_count(); ++i) {
-      litehtml::element::ptr c = body->get_child(static_cast<int>(i));
-      const char* t = c->get_tagName();
-      if (t && *t) out.push_back(c);
-    }
-    return out;
-  }
-
-  // Makes window_ hold every panel that reaches into [from, to); false when it cannot
-  // be laid out.
-  bool WindowFor(int from, int to) {
-    size_t first = 0;
-    while (first + 1 < panels_.size() && panels_[first].bottom <= from) ++first;
-    size_t last = first;
-    while (last + 1 < panels_.size() && panels_[last + 1].top < to) ++last;
-    if (window_ && first >= windowFirst_ && last < windowEnd_) return true;
-    window_.reset();
-    windowFirst_ = first;
-    windowEnd_ = std::min(panels_.size(), std::max(last + 1, first + kWindowPanels));
-    std::string html = frame_.substr(0, bodyEnd_);
-    for (size_t i = windowFirst_; i < windowEnd_; ++i) html += panels_[i].html;
-    html += frame_.substr(bodyEnd_);
-    window_ = litehtml::document::createFromUTF8(html.c_str(), &container_, &ctx_);
-    if (!window_) return false;
-    window_->render(layout_w_);
-    std::vector<litehtml::element::ptr> placed = LitePanels(LiteBody(window_));
-    if (placed.size() != windowEnd_ - windowFirst_) {
-      window_.reset();
-      return false;
-    }
-    windowShift_ = panels_[windowFirst_].top - placed[0]->get_placement().y;
-    // laid out alone the panels must stand as they stand in the whole document
-    for (size_t j = 0; j < placed.size(); ++j) {
-      const litehtml::position p = placed[j]->get_placement();
-      const Panel& whole = panels_[windowFirst_ + j];
-      if (p.y + windowShift_ != whole.top || p.y + p.height + windowShift_ != whole.bottom) {
-        window_.reset();
-        return false;
-      }
-    }
-    return true;
+  void Reset() {
+    cuts_.Restore();
+    cuts_ = PageCuts();
+    lh_.reset();
+    tops_.clear();
   }
 
   std::unique_ptr<Document> doc_;
@@ -836,12 +932,7 @@ class HtmlPrintDocument : public PrintDocument {
   litehtml::document::ptr lh_;
   std::vector<int> tops_;
   int height_ = 0, layout_w_ = 0, layout_h_ = 0, device_w_ = 0, device_h_ = 0;
-  std::vector<Panel> panels_;
-  std::string frame_;  // the document without the panels
-  size_t bodyEnd_ = 0;
-  litehtml::document::ptr window_;
-  size_t windowFirst_ = 0, windowEnd_ = 0;
-  int windowShift_ = 0;
+  PageCuts cuts_;
 };
 
 }  // namespace

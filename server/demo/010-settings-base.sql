@@ -7,6 +7,7 @@
 --   g_cfg_logisticlist: 1-3
 --   g_cfg_shoplist: 1-3
 --   g_cfg_warehouselist: 1-2
+--   g_cfg_recordflag: 1-5
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -4,6 +4,7 @@
 --
 -- Ids owned here:
 --   g_sys_right: 1-6
+--   g_sys_userlist: 1-4
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -1,6 +1,9 @@
 -- SKU list: goods flags (FlagType 0) on goods 2 and 3; SKUs created today (75),
 -- yesterday (76) and earlier this month (72), relative to the load; SKU 71 with
 -- three providers; SKU 60 below 0 in warehouse 2.
+--
+-- Ids owned here:
+--   g_cfg_recordflag: 6-7
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -8,6 +8,7 @@
 -- Ids owned here:
 --   g_customer_customerlist: 6761-6763
 --   g_trade_tradelist: 6761-6765
+--   g_cfg_recordflag: 6761
 SET NAMES utf8mb4;
 USE `quorv`;
 

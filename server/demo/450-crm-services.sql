@@ -7,6 +7,7 @@
 --   g_customer_marketing: 9100
 --   g_sellback_list: 9100-9101
 --   g_sms_send: 9100-9106
+--   g_cfg_recordflag: 9100-9101
 SET NAMES utf8mb4;
 USE `quorv`;
 

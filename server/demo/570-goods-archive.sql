@@ -33,6 +33,7 @@
 --   g_stock_pddetail: 20101
 --   g_purchase_order: 20101
 --   g_purchase_orderdetail: 20101
+--   g_cfg_recordflag: 20101-20103
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -18,6 +18,7 @@
 --   g_purchase_order: 25101-25103
 --   g_purchase_orderdetail: 25101-25106
 --   g_cfg_sys: 25101
+--   g_cfg_recordflag: 25101-25102
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -17,6 +17,7 @@
 --   g_stock_spec: 47001-47010
 --   g_trade_tradelist: 47001
 --   g_trade_goodslist: 47001-47002
+--   g_cfg_recordflag: 47001
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -40,10 +40,26 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- A random Base32 text of p1 characters (at most 255), each from one random byte:
+-- the dynamic-code key of an operator. RANDOM_BYTES draws from the server's secure
+-- generator; 256 is a multiple of 32, so every letter is equally likely.
 DROP FUNCTION IF EXISTS `FN_RAND_BASE32_STRING`$$
-CREATE FUNCTION `FN_RAND_BASE32_STRING`(`p1` INT) RETURNS VARCHAR(255) DETERMINISTIC
-  RETURN ''$$
+CREATE FUNCTION `FN_RAND_BASE32_STRING`(`p1` INT) RETURNS VARCHAR(255) NOT DETERMINISTIC NO SQL
+BEGIN
+  DECLARE n INT DEFAULT LEAST(GREATEST(IFNULL(p1, 0), 0), 255);
+  DECLARE bytes VARBINARY(255);
+  DECLARE out_text VARCHAR(255) DEFAULT '';
+  DECLARE i INT DEFAULT 1;
+  IF n = 0 THEN
+    RETURN '';
+  END IF;
+  SET bytes = RANDOM_BYTES(n);
+  WHILE i <= n DO
+    SET out_text = CONCAT(out_text, SUBSTRING('ABCDEFGHIJKLMNOPQRSTUVWXYZ234567', (ASCII(SUBSTRING(bytes, i, 1)) % 32) + 1, 1));
+    SET i = i + 1;
+  END WHILE;
+  RETURN out_text;
+END$$
 
 DROP PROCEDURE IF EXISTS `I_MSG_WRITE_MSG`$$
 CREATE PROCEDURE `I_MSG_WRITE_MSG`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `NewMsgID` INT, IN `pSenderID` INT, IN `pMsgType` INT, IN `pMsgTitle` VARCHAR(255), IN `pMsgBody` TEXT, IN `pReceiverList` VARCHAR(1024))

@@ -302,7 +302,3 @@ CREATE TABLE `g_services_rule` (
   PRIMARY KEY (`RuleID`),
   UNIQUE KEY `UK_RuleName` (`RuleName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `V_Sellback` (
-  `FlagID` INT NULL DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -17,15 +17,18 @@ CREATE TABLE `g_distri_rankspec_price_editlog` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_distri_validbalance_chglog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `DistributorID` INT NULL DEFAULT 0,
   `OperatorID` INT NULL DEFAULT 0,
   `TargetID` INT NULL DEFAULT 0,
   `Balance` DECIMAL(19,4) NULL DEFAULT 0,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
-  `Eachfee` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  `Eachfee` DECIMAL(19,4) NULL DEFAULT 0,
   `IOType` INT NULL DEFAULT 0,
   `OperationType` INT NULL DEFAULT 0,
   `Remark` VARCHAR(255) NULL DEFAULT '',
   `UnPayTradeFee` DECIMAL(19,4) NULL DEFAULT 0,
-  `ValidBalance` DECIMAL(19,4) NULL DEFAULT 0
+  `ValidBalance` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  KEY `IX_Distributor_Time` (`DistributorID`, `CreateTime`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -21,8 +21,9 @@ CREATE TABLE `g_cfg_customerclass` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_distri_ranklist` (
-  `RankID` INT NULL DEFAULT 0,
-  `RankName` VARCHAR(255) NULL DEFAULT ''
+  `RankID` INT NOT NULL AUTO_INCREMENT,
+  `RankName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RankID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_distributorlist` (
@@ -48,7 +49,8 @@ CREATE TABLE `g_cfg_distributorlist` (
   `UIDList` VARCHAR(1024) NULL DEFAULT '',
   `ValidBalance` DECIMAL(19,4) NULL DEFAULT 0,
   `Zip` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`DistributorID`)
+  PRIMARY KEY (`DistributorID`),
+  UNIQUE KEY `UK_DistributorName` (`DistributorName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_districtalias` (
@@ -104,6 +106,8 @@ CREATE TABLE `g_cfg_inoutaccountlist` (
   `bCHK` TINYINT NULL DEFAULT 0,
   `InOutAccountRecord` VARCHAR(255) NULL DEFAULT '',
   `OrderPos` INT NULL DEFAULT 0,
+  `bDistribute` TINYINT NULL DEFAULT 0,
+  `DistributorID` INT NULL DEFAULT 0,
   PRIMARY KEY (`AccountID`),
   UNIQUE KEY `UK_AccountName` (`AccountName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -246,7 +250,7 @@ CREATE TABLE `g_cfg_otherlist` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `ExtraID` INT NULL DEFAULT 0,
   `Extra` VARCHAR(255) NULL DEFAULT '',
-  `ListNO` VARCHAR(255) NULL DEFAULT '',
+  `ListNO` VARCHAR(255) NOT NULL DEFAULT '0',  -- text: MAX over position groups works on it; a row inserted without one is kind 0
   `ListType` INT NULL DEFAULT 0,
   `ListValue` VARCHAR(255) NULL DEFAULT '',
   `OrderPos` INT NULL DEFAULT 0,
@@ -310,10 +314,11 @@ CREATE TABLE `g_cfg_providerlist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_recordflag` (
-  `FlagID` INT NULL DEFAULT 0,
+  `FlagID` INT NOT NULL AUTO_INCREMENT,
   `BgColor` VARCHAR(255) NULL DEFAULT '',
   `FlagName` VARCHAR(255) NULL DEFAULT '',
-  `FlagType` INT NULL DEFAULT 0
+  `FlagType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`FlagID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_sendbilltemplate` (

@@ -6,7 +6,7 @@ CREATE TABLE `g_login_admin_log` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `UserID` INT NULL DEFAULT 0,
   `Content` TEXT NULL,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `Type` INT NULL DEFAULT 0,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -14,17 +14,17 @@ CREATE TABLE `g_login_admin_log` (
 CREATE TABLE `g_login_ip_log` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `UserID` INT NULL DEFAULT 0,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
-  `IpValue` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  `IpValue` INT UNSIGNED NULL DEFAULT 0,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_login_ip_whitelist` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `bBlockUp` TINYINT NULL DEFAULT 0,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
-  `IpMaxValue` VARCHAR(255) NULL DEFAULT '',
-  `IpMinValue` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  `IpMaxValue` INT UNSIGNED NULL DEFAULT 0,
+  `IpMinValue` INT UNSIGNED NULL DEFAULT 0,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -33,8 +33,9 @@ CREATE TABLE `g_login_user_whitelist` (
   `UserID` INT NULL DEFAULT 0,
   `bBlockUp` TINYINT NULL DEFAULT 0,
   `bSMSAuth` TINYINT NULL DEFAULT 0,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
-  `PhoneList` TEXT NULL
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  `PhoneList` TEXT NULL,
+  UNIQUE KEY `uk_login_user_whitelist_user` (`UserID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_note_list` (
@@ -98,13 +99,16 @@ CREATE TABLE `g_sys_systemlog` (
   `Events` TEXT NULL,
   `Modual` VARCHAR(255) NULL DEFAULT '',
   `Uid` INT NULL DEFAULT 0,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- The log browser filters by day range and operator.
+  KEY `IX_CreateTime` (`CreateTime`),
+  KEY `IX_Uid` (`Uid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_sys_userlist` (
   `DistributorID` INT NULL DEFAULT 0,
-  `GroupID` INT NULL DEFAULT 0,
-  `WangID` INT NULL DEFAULT 0,
+  `GroupID` VARCHAR(255) NULL DEFAULT '',
+  `WangID` VARCHAR(255) NULL DEFAULT '',
   `Balance` DECIMAL(19,4) NULL DEFAULT 0,
   `bBindPlugin` TINYINT NULL DEFAULT 0,
   `bBlockUp` TINYINT NULL DEFAULT 0,
@@ -121,15 +125,16 @@ CREATE TABLE `g_sys_userlist` (
   `bSender` TINYINT NULL DEFAULT 0,
   `bWatcher` TINYINT NULL DEFAULT 0,
   `DyncCode` VARCHAR(255) NULL DEFAULT '',
-  `LoginFailCnt` VARCHAR(255) NULL DEFAULT '',
+  `LoginFailCnt` INT NULL DEFAULT 0,
   `PassWord` VARCHAR(255) NULL DEFAULT '',
   `Phone` VARCHAR(255) NULL DEFAULT '',
   `PlatformName` VARCHAR(255) NULL DEFAULT '',
   `RoleID` INT NULL DEFAULT 0,
-  `Uid` INT NULL DEFAULT 0,
+  `Uid` INT NOT NULL AUTO_INCREMENT,
   `UserName` VARCHAR(255) NULL DEFAULT '',
   `UserNO` VARCHAR(255) NULL DEFAULT '',
-  `UserRemark` VARCHAR(255) NULL DEFAULT ''
+  `UserRemark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`Uid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Internal messages and announcements: one row per message; `ReceiverList` holds the

@@ -28,3 +28,8 @@ CREATE OR REPLACE VIEW `quorv`.`V_Sellback2` AS
   LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = sl.`LogisticID`
   LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = sl.`ShopID`
   LEFT JOIN `quorv`.`g_trade_tradelist` t ON t.`TradeID` = sl.`OrigTradeID`;
+
+-- The pre-registered returns with their flags; the flags editor asks whether one is in use.
+CREATE OR REPLACE VIEW `quorv`.`V_Sellback` AS
+  SELECT pb.`RegisteID`, pb.`FlagID`, pb.`LogisticID`, pb.`PostID`, pb.`WarehouseID`, pb.`CreateTime`
+  FROM `quorv`.`g_sellback_preback` pb;

@@ -92,7 +92,8 @@ decimal SumAmounts(const element& root, const wchar_t* selector) {
   decimal sum(0);
   if (!root || !selector) return sum;
   for (const element& e : root.select_all(selector)) {
-    const std::wstring text = e.text();
+    // An edit box holds its text as its value, not as content.
+    const std::wstring text = e.tag() == L"input" ? ElementValueText(e, L"") : e.text();
     if (!BasicTools::IsDecimalText(text, true)) continue;
     if (!text.empty()) sum += decimal(text);
   }

@@ -27,7 +27,8 @@
 namespace MoneyUtils {
 
 // The sum of the numeric texts (a leading minus allowed, empty counts 0) of the
-// elements under `root` that match the selector; others are skipped.
+// elements under `root` that match the selector, an edit box's being its value;
+// others are skipped.
 decimal SumAmounts(const htmlayout::dom::element& root, const wchar_t* selector);
 
 // Opens the document a money row comes from (MoneyOperationType 1..16) modally;

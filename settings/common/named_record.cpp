@@ -1,5 +1,7 @@
 #include "settings/common/named_record.h"
 
+#include "platform/htmlayout/value.h"
+
 namespace settings {
 
 bool NameTakenByOther(const std::wstring& name, const std::wstring* original, long long count) {

@@ -109,7 +109,16 @@ TEST_F(PrintUnits, PrintableWidthBecomesLayoutPixelsAtTheDisplayDpi) {
 
 // ---- pages ----
 
-class PrintPages : public PrintFixture {};
+class PrintPages : public PrintFixture {
+ protected:
+  // Page count and every page's text of two jobs agree.
+  void ExpectSamePages(int job, int reference) {
+    const int pages = PdfPages(Pdf(job));
+    EXPECT_EQ(pages, PdfPages(Pdf(reference)));
+    for (int p = 1; p <= pages; ++p)
+      EXPECT_EQ(PdfText(Pdf(job), p), PdfText(Pdf(reference), p)) << "page " << p;
+  }
+};
 
 TEST_F(PrintPages, PaperSizesGiveTheirPageSizeAndCount) {
   struct Case {
@@ -171,9 +180,14 @@ TEST_F(PrintPages, EachPanelGetsAPageUnderThePanelFlag) {
   EXPECT_TRUE(SpoolFiles().empty()) << "temporary PDFs are removed once spooled";
 }
 
-// A long run of panels is drawn a window of panels at a time: every page shows what
-// the whole document shows there, with and without a page per panel, also where panels
-// run over a page's end. A body that holds anything besides panels is drawn whole.
+// A page hands the engine only the blocks that reach it. The reference is the same
+// content beside an empty fixed box, which lays out nothing but keeps every block of the
+// body drawn on every page: each page shows what it shows, with and without a page per
+// panel, also where panels run over a page's end.
+std::string DrawnWhole(const std::string& content) {
+  return "<html><body style='margin:0'>" + content + "<div style='position:fixed'></div></body></html>";
+}
+
 TEST_F(PrintPages, ALongRunOfPanelsPrintsAsTheWholeDocument) {
   std::string panels;
   for (int i = 1; i <= 150; ++i) {
@@ -183,16 +197,47 @@ TEST_F(PrintPages, ALongRunOfPanelsPrintsAsTheWholeDocument) {
   }
   for (bool perPanel : {false, true}) {
     SCOPED_TRACE(perPanel ? "a page per panel" : "panels flow");
-    auto windowed = Load("<html><body style='margin:0'>" + panels + "</body></html>");
-    auto whole = Load("<html><body style='margin:0'>" + panels + "<div></div></body></html>");
-    const int a = Print(*windowed, nullptr, 0, 0, perPanel), b = Print(*whole, nullptr, 0, 0, perPanel);
+    auto cut = Load("<html><body style='margin:0'>" + panels + "</body></html>");
+    auto whole = Load(DrawnWhole(panels));
+    const int a = Print(*cut, nullptr, 0, 0, perPanel), b = Print(*whole, nullptr, 0, 0, perPanel);
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
-    const int pages = PdfPages(Pdf(a));
-    EXPECT_EQ(pages, PdfPages(Pdf(b)));
-    if (perPanel) EXPECT_EQ(pages, 150);
-    for (int p = 1; p <= pages; ++p) EXPECT_EQ(PdfText(Pdf(a), p), PdfText(Pdf(b), p)) << "page " << p;
+    if (perPanel) EXPECT_EQ(PdfPages(Pdf(a)), 150);
+    ExpectSamePages(a, b);
   }
+}
+
+// What a block draws outside its own box is still drawn on the page it reaches: text
+// overflowing a short box, a child placed far below its parent, a float, and the nested
+// blocks, lists and tables a page is cut between.
+TEST_F(PrintPages, WhatABlockDrawsBeyondItsBoxPrintsOnThePageItReaches) {
+  std::string content;
+  for (int i = 1; i <= 12; ++i) {
+    const std::string n = std::to_string(i);
+    content += "<div><div style='height:40px'>";
+    for (int l = 1; l <= 40; ++l)
+      content += "<p style='margin:0'>SPILL-" + n + "-" + std::to_string(l) + "</p>";
+    content +=
+        "</div><div style='position:relative;height:30px'><p style='position:absolute;top:900px'>FAR-" + n +
+        "</p></div><div style='float:right;height:300px'>FLOAT-" + n + "</div><ul><li>ITEM-" + n +
+        "</li></ul>" + Rows(3) + "<div><div><p>DEEP-" + n + "</p></div></div></div>";
+  }
+  auto cut = Load("<html><body style='margin:0'>" + content + "</body></html>");
+  auto whole = Load(DrawnWhole(content));
+  const int a = Print(*cut), b = Print(*whole);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  ASSERT_GT(PdfPages(Pdf(a)), 6);
+  // the fixture does spill: the last lines of a short box print on a later page than it
+  int firstSpill = 0, lastSpill = 0;
+  for (int p = 1; p <= PdfPages(Pdf(a)); ++p) {
+    const std::string text = PdfText(Pdf(a), p);
+    if (!firstSpill && text.find("SPILL-5-1\n") != std::string::npos) firstSpill = p;
+    if (text.find("SPILL-5-40") != std::string::npos) lastSpill = p;
+  }
+  EXPECT_GT(firstSpill, 0);
+  EXPECT_GT(lastSpill, firstSpill);
+  ExpectSamePages(a, b);
 }
 
 TEST_F(PrintPages, ForcedBreaksFromThePrintRulesStartAPage) {

@@ -25,7 +25,9 @@ function(qv_display_entry name shards cost filter)
       set(t ${name})
     endif()
     add_test(NAME ${t} COMMAND ${command})
-    set_tests_properties(${t} PROPERTIES TIMEOUT 900 COST ${cost} ENVIRONMENT
+    # Half a processor's share (scripts/test.sh): a shard mostly waits for its windows,
+    # and one of the few displays a run can hold in memory at once.
+    set_tests_properties(${t} PROPERTIES TIMEOUT 900 COST ${cost} RESOURCE_GROUPS "cpus:1,displays:1" ENVIRONMENT
       "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
     if(E_DB)
       set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED server_db)

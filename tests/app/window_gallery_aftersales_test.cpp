@@ -1017,19 +1017,9 @@ TEST_F(WindowGallery, TheRefundsWindowFromTheMenuShowsThisMonthsRefundsAndTheirG
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_li_ptrefund");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeRefundWindow";
-      },
-      kWait));
-  CBaseWindow* refunds = main->ActiveTabWindow();
+  CBaseWindow* refunds = OpenTabWithData(main, L"#li_m_li_ptrefund", "TradeRefundWindow");
+  ASSERT_NE(refunds, nullptr);
   const win::HWND h = refunds->hwnd();
-  WaitForData(h, refunds->root());
   const element list = refunds->root().find_first(L"#refund_list");
   ASSERT_TRUE(list);
   const element row = list.find_first(L":root > tr[rec_id=\"15703\"]");

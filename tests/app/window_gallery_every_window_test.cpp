@@ -9,21 +9,26 @@ namespace {
 // Windows that cannot be opened alone, with why: each is opened by its caller with the
 // block, the record or the state it shows, and tells a missing one in a box or closes.
 const std::map<std::string, const char*> kOpenedByCallers = {
-    {"SellbackStockInDetailWindow", "opened with a return (退换单ID小于0，异常! without one; checked in its own case)"},
-    {"SellbackStockInOPWindow", "opened by the stock-in list with its return (退换单ID异常! without one; checked in its own case)"},
-    {"RepairHandleOpWindow", "opened by the repair handling desk with the address of its order id (checked in its own case)"},
+    {"SellbackStockInDetailWindow",
+     "opened with a return (退换单ID小于0，异常! without one; checked in its own case)"},
+    {"SellbackStockInOPWindow",
+     "opened by the stock-in list with its return (退换单ID异常! without one; checked in its own case)"},
+    {"RepairHandleOpWindow",
+     "opened by the repair handling desk with the address of its order id (checked in its own case)"},
     {"PurchaseAOrderWindow", "opened by the arrival openers with its arrival (请选择到库单 without one)"},
     {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
     {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
     {"RepairStockinOpWindow", "opened by the repair stock-in desk with its order (checked in its own case)"},
-    {"RepairStockoutOpWindow", "opened by the repair ship-back desk with the address of its order id (checked in its own case)"},
+    {"RepairStockoutOpWindow",
+     "opened by the repair ship-back desk with the address of its order id (checked in its own case)"},
     {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"OtherConfigWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"ProviderWindow", "opened with the goods' provider block (无效的传入参数！)"},
     {"CBillFieldMapWindow", "opened by a designer with the fields to map (无效的传入参数!)"},
     {"FieldMapWindow", "opened by an import with the fields to map (加载对应字段失败)"},
     {"ClientUpdateWindow", "opened by the login with an update address and version"},
-    {"PrintSalesBillWindow", "opened by the counter sale and the order query with the address of an order id"},
+    {"PrintSalesBillWindow",
+     "opened by the counter sale and the order query with the address of an order id"},
     {"CommonTreeSelectorWindow", "opened with the tree to choose from (无效的传入参数！)"},
     {"DateTimeSelectorWindow", "opened with the value to edit (无效的界面交互!)"},
     {"EstimateGrossProfitWindow", "opened with an order (该订单不存在)"},
@@ -38,9 +43,12 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"GoodsSpecMultipleSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"WarehouseSpecSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"StockinDetailWindow", "opened with a stock-in id (参数错误)"},
-    {"PurchaseOrderSelectBatchWindow", "opened by the batch arrival check with its provider (closes without one)"},
-    {"PurchaseMergeWindow", "opened by the review desk with the orders to merge (合并的采购单不能小于2个! without two)"},
-    {"SellbackCleaningOPWindow", "opened by the settlement list with its return (错误的界面交互 without one)"},
+    {"PurchaseOrderSelectBatchWindow",
+     "opened by the batch arrival check with its provider (closes without one)"},
+    {"PurchaseMergeWindow",
+     "opened by the review desk with the orders to merge (合并的采购单不能小于2个! without two)"},
+    {"SellbackCleaningOPWindow",
+     "opened by the settlement list with its return (错误的界面交互 without one)"},
     {"StockoutDetailWindow", "opened with a stock-out id (参数错误)"},
     {"StockInOutDetailWindow", "opened by the stock windows with a SKU's map (无效的界面交互)"},
     {"SpecStockinDetailWindow", "opened by the reports with a SKU's block (参数有误)"},
@@ -56,16 +64,25 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"BarcodePrintFromOrderWindow", "opened by the barcode labels with the list to fill (无效的参数传递!)"},
     {"SNcodePrintFindWindow", "opened by the SN labels with the list to fill (无效的参数传递!)"},
     {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
-    {"ServicesCaseDetailWindow", "opened with a case's {CaseID, bView} (无效的界面交互 without one; checked in its own case)"},
+    {"ServicesCaseDetailWindow",
+     "opened with a case's {CaseID, bView} (无效的界面交互 without one; checked in its own case)"},
     {"AppendHandleWindow", "opened by the case windows with the text to fill (无效的界面交互 without one)"},
     {"PurchaseAbortReasonWindow", "opened by the purchase abort with its title and lists (无效的传入参数)"},
     {"StockDuringdetailWindow", "opened by the per-warehouse stock with a SKU's period (无效的界面交互参数)"},
-    {"TradeDrawBackWindow", "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
-    {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
-    {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
-    {"TradeHgSpecBindWindow", "opened by the filings list with the address of a filing id (无效的关联ID without one)"},
-    {"TradeHgCustomerSelectWindow", "opened by SelectHgCustomer with its site map (无效的传入参数! without one)"},
-    {"CrmAdvancedSearchWindow", "opened by the customer windows with its type (界面交互失败,请重新打开该界面!)"},
+    {"TradeDrawBackWindow",
+     "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
+    {"SellbackCheckDetailWindow",
+     "opened by the return review list with its return (checked in its own case)"},
+    {"SellbackCheckGoodsDetailWindow",
+     "opened by the return review list with a goods line (checked in its own case)"},
+    {"TradeHgSpecBindWindow",
+     "opened by the filings list with the address of a filing id (无效的关联ID without one)"},
+    {"TradeHgCustomerSelectWindow",
+     "opened by SelectHgCustomer with its site map (无效的传入参数! without one)"},
+    {"ModifyPasswordWindow",
+     "opened by the operator list with the address of a UID (要修改密码的用户信息加载失败 without one)"},
+    {"CrmAdvancedSearchWindow",
+     "opened by the customer windows with its type (界面交互失败,请重新打开该界面!)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
@@ -80,9 +97,10 @@ const std::map<std::string, const char*> kEmptyWhenAlone = {
 
 // Windows the test program's own cases register (stand-ins and test pages served by
 // those cases): no window of the program.
-const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayChoice", "DisplayDrag",  "DisplayFilled", "DisplayList",
-                                            "DisplayMain",  "DisplayMenu",  "DisplayPanel", "QvHostWindow",
-                                            "QvListWindow", "QvSampleWindow", "QvTabWindow", "ShapedWindow"};
+const std::set<std::string> kTestWindows = {
+    "GalleryTall",   "BrokenWindow", "DisplayChild",   "DisplayChoice", "DisplayDrag",
+    "DisplayFilled", "DisplayList",  "DisplayMain",    "DisplayMenu",   "DisplayPanel",
+    "QvHostWindow",  "QvListWindow", "QvSampleWindow", "QvTabWindow",   "ShapedWindow"};
 
 // The windows checked alone, each by a case of its own: every registered window but those
 // opened by their callers and the test program's own. QV_GALLERY_ONLY=a,b (a developer's
@@ -118,7 +136,8 @@ class CGalleryTallWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration() {
     static const WindowClassRegistration r{
-        "GalleryTall", "CGalleryTallWindow", L"gallery/tall.html", L"大窗口", 1600, 1000, 0x90C80000, 0x90C80000, 0};
+        "GalleryTall", "CGalleryTallWindow", L"gallery/tall.html", L"大窗口", 1600,
+        1000,          0x90C80000,           0x90C80000,           0};
     return r;
   }
 };
@@ -179,11 +198,13 @@ TEST_F(WindowGallery, EveryWindowIsReadableAndWorkableAtLaptopSize) {
     alone.insert(CaseName(name));
     EXPECT_TRUE(cases.count(CaseName(name))) << name << " has no case of its own";
   }
-  for (const std::string& c : cases) EXPECT_TRUE(alone.count(c)) << c << " has a case but is not checked alone";
+  for (const std::string& c : cases)
+    EXPECT_TRUE(alone.count(c)) << c << " has a case but is not checked alone";
   const int checked = static_cast<int>(alone.size());
   EXPECT_GT(checked, 0);
   for (const auto& [name, why] : kOpenedByCallers) {
-    EXPECT_TRUE(IsWindowRegistered(name.c_str())) << name << " is listed as opened by callers but not registered";
+    EXPECT_TRUE(IsWindowRegistered(name.c_str()))
+        << name << " is listed as opened by callers but not registered";
     std::fprintf(stderr, "gallery: %s not opened alone: %s\n", name.c_str(), why);
   }
 }
@@ -210,7 +231,9 @@ TEST_P(WindowGalleryEach, IsReadableAndWorkableAtLaptopSize) {
   EXPECT_TRUE(still) << name << " keeps \"" << known->second << "\" now: take it off the list";
 }
 
-std::string WindowCaseName(const ::testing::TestParamInfo<std::string>& info) { return CaseName(info.param); }
+std::string WindowCaseName(const ::testing::TestParamInfo<std::string>& info) {
+  return CaseName(info.param);
+}
 
 INSTANTIATE_TEST_SUITE_P(, WindowGalleryEach, ::testing::ValuesIn(WindowsCheckedAlone()), WindowCaseName);
 // QV_GALLERY_ONLY may name no window: the whole-list case says so, not gtest's own check.
@@ -237,7 +260,8 @@ TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) 
         GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw));
         if (!g || !gtk_widget_get_mapped(GTK_WIDGET(gw))) return false;
         gdk_window_get_frame_extents(g, &frame);
-        return frame.width > 0 && frame.width <= work.right - work.left && frame.height <= work.bottom - work.top;
+        return frame.width > 0 && frame.width <= work.right - work.left &&
+               frame.height <= work.bottom - work.top;
       },
       kWait))
       << "frame " << frame.width << "x" << frame.height;
@@ -248,7 +272,10 @@ TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) 
   // the page's inner panel scrolls; its button is in view
   win::RECT save{};
   ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] { return qvdisplay::ElementScreenRect(h, w->root().find_first(L"#save"), &save) && save.right > save.left; },
+      [&] {
+        return qvdisplay::ElementScreenRect(h, w->root().find_first(L"#save"), &save) &&
+               save.right > save.left;
+      },
       kWait));
   EXPECT_LE(save.bottom, frame.y + frame.height);
   win::DestroyWindow(h);

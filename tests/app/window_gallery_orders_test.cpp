@@ -85,19 +85,9 @@ TEST_F(WindowGallery, TheScanDeskFromTheMenuAddsTheScannedOrdersAsRows) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_exportbypost");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeExportPostWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_exportbypost", "TradeExportPostWindow");
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   const element list = desk->root().find_first(L"#tab_sorter_trade");
   ASSERT_TRUE(list);
   // Into the edit, as the user puts the cursor there once.
@@ -133,19 +123,9 @@ TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansFollowsTypedCountsAndSa
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_li_newtrade_manual");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeManualWindow";
-      },
-      kWait));
-  CBaseWindow* form = main->ActiveTabWindow();
+  CBaseWindow* form = OpenTabWithData(main, L"#li_m_li_newtrade_manual", "TradeManualWindow");
+  ASSERT_NE(form, nullptr);
   const win::HWND h = form->hwnd();
-  WaitForData(h, form->root());
   // the trade time's date and time fields show today and now
   const std::string now = qv::WideToUtf8(GetCtrlText(form, "#trade_date", L"") + L" " +
                                          GetCtrlText(form, "#trade_time", L""));
@@ -244,19 +224,9 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_cycletrade");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeCycleWindow";
-      },
-      kWait));
-  CBaseWindow* form = main->ActiveTabWindow();
+  CBaseWindow* form = OpenTabWithData(main, L"#li_m_cycletrade", "TradeCycleWindow");
+  ASSERT_NE(form, nullptr);
   const win::HWND h = form->hwnd();
-  WaitForData(h, form->root());
   std::string last;
   ForEachServerRow("SELECT CAST(IFNULL(MAX(TradeID),0) AS CHAR) FROM g_trade_tradelist", [&](const soci::row& r) {
     last = db::CellText(r, 0);
@@ -397,19 +367,9 @@ TEST_F(WindowGallery, TheFinanceCheckFromTheOrderMenuListsStyledRowsAndChecksAnO
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_trade_finchk");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeFinanceCheckWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_trade_finchk", "TradeFinanceCheckWindow");
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeFinanceCheckWindow-in-main.png").wstring()));
   nlohmann::json stats;
@@ -468,19 +428,9 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_pretrade");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "PreTradeWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_pretrade", "PreTradeWindow");
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   nlohmann::json stats;
   for (const std::string& b : ViewRules(h, "PreTradeWindow in main", &stats)) ADD_FAILURE() << b;
   EXPECT_GE(stats.value("listRows", 0), 10);
@@ -914,19 +864,9 @@ TEST_F(WindowGallery, TheOutsourcedOrdersFromTheOrderMenuFilterByTypeAndShipDire
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_trade_outsend");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeOutSendWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_trade_outsend", "TradeOutSendWindow");
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   nlohmann::json stats;
   for (const std::string& b : ViewRules(h, "TradeOutSendWindow in main", &stats)) ADD_FAILURE() << b;
   EXPECT_GE(stats.value("listRows", 0), 10);
@@ -1082,19 +1022,9 @@ TEST_F(WindowGallery, TheOutsourcedOrderFilterNarrowsByPayTimeAndTheWarehouseMen
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_trade_outsend");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeOutSendWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_trade_outsend", "TradeOutSendWindow");
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   const auto clickAt = [&](const element& e) {
     const win::RECT r = ScreenRectOf(h, e);
     return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),

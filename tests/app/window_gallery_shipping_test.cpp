@@ -61,6 +61,14 @@ TEST_F(WindowGallery, PackingTableAndSortingDeskFromTheMenu) {
   h = sorter->hwnd();
   WaitForData(h, sorter->root());
   ASSERT_TRUE(ScanInto(h, sorter->root().find_first(L"#edit_sorter"), "JH13302"));
+  // as at the packing table, the parcels come once the desk shows whose batch it is
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return GetCtrlText(sorter, "#edit_name") == L"郑拣货";
+      },
+      kWait))
+      << qv::WideToUtf8(GetCtrlText(sorter, "#edit_name")) << " / " << qv::WideToUtf8(GetCtrlText(sorter, "#edit_sorter"));
   const element list = sorter->root().find_first(L"#tab_sorter_trade");
   unsigned rows = 1;
   for (const char* no : {"ZT1330000007", "ZT1330000008", "ZT1330000009"}) {
@@ -134,19 +142,9 @@ TEST_F(WindowGallery, TheVerificationDeskTakesTheKeyboardAtOnceAndAnswersItsCtrl
       },
       kWait))
       << "the window manager gave the main window no keyboard";
-  const element item = main->root().find_first(L"#li_m_confirm_tradegoods");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "ConfirmTradeGoodsWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_confirm_tradegoods", "ConfirmTradeGoodsWindow");
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   const element order = desk->root().find_first(L"#edt_tradeno");
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.document()->focus() == order; }, kWait));
   ASSERT_TRUE(Xdo({"type", "--delay", "40", "QV"}));
@@ -168,19 +166,9 @@ TEST_F(WindowGallery, TheWaybillPoolFromTheOrderMenuListsStyledRows) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  const element item = main->root().find_first(L"#li_m_trade_logistics_mgr");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeLogisticsMgr";
-      },
-      kWait));
-  CBaseWindow* pool = main->ActiveTabWindow();
+  CBaseWindow* pool = OpenTabWithData(main, L"#li_m_trade_logistics_mgr", "TradeLogisticsMgr");
+  ASSERT_NE(pool, nullptr);
   const win::HWND h = pool->hwnd();
-  WaitForData(h, pool->root());
   nlohmann::json stats;
   for (const std::string& b : ViewRules(h, "TradeLogisticsMgr in main", &stats)) ADD_FAILURE() << b;
   EXPECT_GE(stats.value("listRows", 0), 10);
@@ -474,19 +462,9 @@ TEST_F(WindowGallery, TheFuturesVerificationDeskVerifiesADemoOrderByItsCode) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const element item = main->root().find_first(L"#li_m_trade_qh_order_confirm");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeQhOrderConfirmWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_trade_qh_order_confirm", "TradeQhOrderConfirmWindow");
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   auto enter = [&](const wchar_t* field, const wchar_t* text) {
     ASSERT_TRUE(htmlayout::input::SetEditValue(desk->root().find_first(field), text));
     htmlayout::input::Key(*desk->root().document(), htmlayout::VK_RETURN);
@@ -525,19 +503,9 @@ TEST_F(WindowGallery, TheFuturesOrderDeskListsTheDemoFuturesOrdersAndSearchesThe
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const element item = main->root().find_first(L"#li_m_trade_qh_order");
-  ASSERT_TRUE(item);
-  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "TradeQhOrderWindow";
-      },
-      kWait));
-  CBaseWindow* desk = main->ActiveTabWindow();
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_trade_qh_order", "TradeQhOrderWindow");
+  ASSERT_NE(desk, nullptr);
   const win::HWND h = desk->hwnd();
-  WaitForData(h, desk->root());
   const element list = desk->root().find_first(L"#trade_list");
   const element first = list.find_first(L":root > tr[rec_id]");
   ASSERT_TRUE(first);

@@ -606,7 +606,9 @@ TEST_F(PurchaseBalance, CatalogueButtonsTakeWhatBaseSettingsChose) {
     EXPECT_EQ(m->get_item("bGetData").get(0), 1);
     m->set_item("OperationID", json::value(m->get_item("Type").get(0) == 1 ? kWarehouse : kProvider));
   });
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  // The flag editor, left with 取消: nothing to read again.
+  int flagKind = -1;
+  standIns_.Register("FlagWindow", 2, [&](const StandInRun&, void* p) { flagKind = *static_cast<int*>(p); });
   int warehouse = 0, provider = 0;
   std::wstring cup;
   Open([&](htmlayout::CCoolWindow* w) {
@@ -623,6 +625,7 @@ TEST_F(PurchaseBalance, CatalogueButtonsTakeWhatBaseSettingsChose) {
   EXPECT_EQ(warehouse, kWarehouse);
   EXPECT_EQ(provider, kProvider);
   EXPECT_EQ(cup, L"12.0000");
+  EXPECT_GE(flagKind, 0) << "标记 runs the flag editor with the arrival flags' kind";
 }
 
 TEST_F(PurchaseBalance, ApplyToAllCopiesTheLastEditedCellAndAutoEmptyClearsAfterTheSave) {

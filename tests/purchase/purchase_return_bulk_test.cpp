@@ -205,8 +205,9 @@ TEST_F(PurchaseReturnSources, PickersSetTheHeaderAndNewClearsAllButTheWarehouse)
     EXPECT_EQ(m->get_item("bGetData").get(0), 1);
     m->set_item("OperationID", json::value(m->get_item("Type").get(0) == 3 ? 27101 : 1));
   });
-  // The flag editor is not built yet: it says so.
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  // The flag editor, left with 取消.
+  bool flagEditor = false;
+  standIns_.Register("FlagWindow", 2, [&](const StandInRun&, void*) { flagEditor = true; });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"新建成功");
   std::wstring picked, saved, reset, firstNumber, nextNumber;
   OpenReturn(nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -229,6 +230,7 @@ TEST_F(PurchaseReturnSources, PickersSetTheHeaderAndNewClearsAllButTheWarehouse)
             L"|" + Text(w, "#goods_count") + L"|" + GetCtrlText(w, "[field=OrderRemark]", L"") + L"|" + Tallies(w);
     nextNumber = Text(w, "[field=OrderNO]");
   });
+  EXPECT_TRUE(flagEditor);
   EXPECT_EQ(picked, L"27101|1|true");
   // Shown as stored: the pack's two members.
   EXPECT_EQ(saved, L"新建|2");

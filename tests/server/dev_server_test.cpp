@@ -173,7 +173,8 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
                    });
   EXPECT_EQ(shops, (std::vector<std::string>{
                        "雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店", "雀洛京东LBP店",
-                       "雀洛易迅店", "雀洛当当店", "雀洛天猫店", "雀洛淘宝旗舰店", "雀洛京东专营店",
+                       "雀洛易迅店", "雀洛当当店", "雀洛天猫店", "星河分销淘宝店", "星河分销京东店",
+                       "海港分销拼多多店", "雀洛淘宝旗舰店", "雀洛京东专营店",
                        "雀洛拍拍小店", "雀洛亚马逊店", "雀洛1号店", "雀洛微盟商城", "雀洛拼多多店",
                        "雀洛贝壳优品", "雀洛淘宝二店", "雀洛下载演示店", "雀洛分销演示店", "跨境演示淘宝店",
                        "跨境演示天猫店"}));
@@ -224,9 +225,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // stocked out), 40 futures orders of the futures order desk, 7 futures orders holding the
   // unique codes of the label printing and arrival registration, 10 futures orders of the
   // futures order operations, 7 futures orders of the futures desk's logistics operations,
-  // 1 awaiting review for the warehouse day.
-  EXPECT_EQ(orders, 676);
-  EXPECT_EQ(shipped, 192);
+  // 1 awaiting review for the warehouse day, 2 shipped distribution orders, 2 orders
+  // carrying the record flags of the flag settings, 1 sales order with an advance.
+  EXPECT_EQ(orders, 681);
+  EXPECT_EQ(shipped, 194);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

@@ -32,6 +32,8 @@ class SysConfigOnServer : public PickerOnServer {
 TEST_F(SysConfigOnServer, DemoSettingsAreShownAndAChangeIsSavedWithItsLogRow) {
   std::wstring sortShown, shopsShown, categoryShown, autoShops;
   bool stockTicked = false;
+  // the demo keeps a log history of its own; this case's rows come after it
+  const std::string lastLog = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_sys_systemlog").at(0);
   const int result = Run("SysConfigWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     stockTicked = Find(w, L"[key=trade_bCheckStock]").get_state(htmlayout::STATE_CHECKED);
     Press(w, L"[key=trade_bCheckAddress]");
@@ -75,7 +77,8 @@ TEST_F(SysConfigOnServer, DemoSettingsAreShownAndAChangeIsSavedWithItsLogRow) {
                    "CfgKey='pic_upload_bind_top_categoryid'"),
             (std::vector<std::string>{"5001|女装"}));
   const std::vector<std::string> logs =
-      Column("SELECT Events FROM g_sys_systemlog WHERE Modual='系统设置' AND Uid=1 ORDER BY RecID");
+      Column("SELECT Events FROM g_sys_systemlog WHERE Modual='系统设置' AND Uid=1 AND RecID>" + lastLog +
+             " ORDER BY RecID");
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(logs[0], "自动审核条件-店铺从\"雀洛家居专营店,雀洛旗舰店\"修改为\"雀洛旗舰店\";  ");
   EXPECT_EQ(

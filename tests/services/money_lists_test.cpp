@@ -209,6 +209,10 @@ TEST(MoneySumAmounts, OnlyNumericCellsCountExactly) {
       L"<td m>0.1</td><td m>0.2</td><td>99</td></tr></table></body></html>");
   EXPECT_EQ(MoneyUtils::SumAmounts(doc.root(), L"td[m]").ToString(2), "10.30");
   EXPECT_TRUE(MoneyUtils::SumAmounts(element(), L"td").IsZero());
+  // Edit boxes count what was typed into them.
+  Document edits;
+  edits.LoadHtmlW(L"<html><body><input m value='12.5'><input m value='-2'><input m value='x'></body></html>");
+  EXPECT_EQ(MoneyUtils::SumAmounts(edits.root(), L"input[m]").ToString(4), "10.5000");
 }
 
 }  // namespace

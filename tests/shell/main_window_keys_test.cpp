@@ -123,9 +123,10 @@ TEST_F(MainWindowKeysTest, AnUnavailableWindowSaysSoAndLeavesNoTab) {
 TEST_F(MainWindowKeysTest, ATitleWithoutItemsOpensNoPopup) {
   CMainWindow* main = LoginAndOpenMain(L"admin");
   ASSERT_NE(main, nullptr);
-  // every item of 设置 hidden, as rights hide them
-  for (const element& item : qvtest::Find(main, L"#li_setting > menu").select_all(L":root > li"))
-    item.set_style_attribute(L"display", L"none");
+  // every item of 统计 and 设置 hidden, as rights hide them
+  for (const wchar_t* menu : {L"#li_statistic > menu", L"#li_setting > menu"})
+    for (const element& item : qvtest::Find(main, menu).select_all(L":root > li"))
+      item.set_style_attribute(L"display", L"none");
   const struct {
     const wchar_t* title;
     bool opens;

@@ -211,6 +211,8 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   // The server's upsert of a row whose key exists.
   if (const size_t dup = sql.find("ON DUPLICATE KEY UPDATE "); dup != std::string::npos)
     sql.replace(dup, 24, " ON CONFLICT DO UPDATE SET ");
+  // SQLite locks the whole database in a write transaction; a row lock adds nothing.
+  if (sql.size() > 11 && strcasecmp(sql.c_str() + sql.size() - 11, " FOR UPDATE") == 0) sql.resize(sql.size() - 11);
   // The server's way of skipping rows a unique key calls repeated.
   if (strncasecmp(sql.c_str(), "INSERT IGNORE ", 14) == 0) sql = "INSERT OR IGNORE " + sql.substr(14);
   // The server's way of opening a transaction.
