@@ -7,6 +7,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "app/framework/view.h"
+#include "db/localconfig/region_sync.h"
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
@@ -103,10 +104,39 @@ TEST_F(CustomerArchivesOnServer, OrderHistoryKeepsToItsCustomer) {
     ASSERT_TRUE(row);
     in::Click(row);
     EXPECT_TRUE(Find(w, L"#goods_list"));
-    in::DoubleClick(row);
+    DoubleClick(row);
   });
-  (void)result;  // a tab-capable window run modally: its result code is not settled yet, the order is
+  EXPECT_EQ(result, 1);
   EXPECT_EQ(map.get_item("TradeID").get(0), 33101);
+}
+
+// The manual order window takes over the order chosen in the real history: the
+// double-click must end the history with 1, or the form keeps the customer's own data.
+TEST_F(CustomerArchivesOnServer, TheManualOrderWindowTakesOverTheOrderChosenInTheHistory) {
+  SyncRegionTables();
+  json::value map = json::value::make_map();
+  map.set_item("type", json::value(0));
+  map.set_item("customerid", json::value(16101));
+  map.set_item("tradeid", json::value(0));
+  bool chosen = false;
+  std::wstring name, adr;
+  Run("TradeManualWindow", &map, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(GetCtrlText(w, "#edt_customername", L""), L"钱手工");
+    InActiveDialog("CrmCustomerTradeListWindow", [&](CCoolWindow* d) {
+      const element row = Find(d, L"#tb_list tr[rec_id='16103']");
+      ASSERT_TRUE(row);
+      chosen = true;
+      DoubleClick(row);
+    });
+    in::Click(Find(w, L"#btn_tradecount_info"));
+    qvview::Pump();
+    name = GetCtrlText(w, "#edt_customername", L"");
+    adr = GetCtrlText(w, "#edt_adr", L"");
+  });
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(name, L"钱手工的同事");
+  EXPECT_EQ(adr, L"浙江省杭州市西湖区文二路88号");
 }
 
 }  // namespace
