@@ -3,7 +3,9 @@
 // builder, and the phone-view row that opening a customer leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/elements/element_helpers.h"
 #include "app/framework/view.h"
@@ -25,6 +27,9 @@ class CustomerArchivesOnServer : public PickerOnServer {
   void TearDown() override {
     // The area shares one database: leave it as the demo data has it.
     ExecuteWithValues(s_, "DELETE FROM g_sys_seetellog WHERE Tel LIKE '1390571%'");
+    ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET bBlack=0 WHERE CustomerID=33101");
+    ExecuteWithValues(s_, "DELETE FROM g_trade_goodslist WHERE TradeID IN (33101, 33102)");
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_customerclass WHERE ClassID=33199");
     PickerOnServer::TearDown();
   }
   static std::wstring Total(CCoolWindow* w) { return GetCtrlText(w, "#total_count"); }
@@ -73,6 +78,62 @@ TEST_F(CustomerArchivesOnServer, SearchesGroupsConditionsAndThePhoneViewRow) {
   });
   EXPECT_EQ(Column("SELECT CONCAT(modual, '|', Tel) FROM g_sys_seetellog WHERE Tel='13905710005'"),
             std::vector<std::string>{"客户档案点击修改|13905710005"});
+}
+
+// The blacklist and group statements join the orders and their goods lines: a customer
+// with two orders of several lines is still one row, and the count says what the list
+// holds. Customer 33101 is blacklisted for the case, and goods lines are added to his
+// orders; both go again at the end.
+TEST_F(CustomerArchivesOnServer, BlacklistAndGroupsListEachCustomerOnceWithTheirCount) {
+  ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET bBlack=1 WHERE CustomerID=33101");
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice) VALUES "
+                    "(33101, 1, 1, 1, 10), (33101, 1, 2, 1, 10), (33101, 2, 4, 1, 10), (33102, 1, 1, 2, 10)");
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_cfg_customerclass (ClassID, TreeFlag, ClassName, statement, data) VALUES "
+                    R"((33199, 0, '买过货品1', '', '{"0":"{\\"source_btn\\":\\"btn_add_buy_number_goods\\",\\"goodsid\\":1}","max":1}'))");
+  const auto expectListed = [&](CCoolWindow* w, const std::string& idsSql, const char* what) {
+    SCOPED_TRACE(what);
+    const std::vector<int> expected = IntColumn(idsSql);
+    const std::vector<int> shown = Ids(Find(w, L"#customer_list"));
+    EXPECT_EQ(Total(w), std::to_wstring(expected.size()));
+    const std::size_t page = std::min<std::size_t>(expected.size(), 30);
+    EXPECT_EQ(shown, std::vector<int>(expected.begin(), expected.begin() + page));
+  };
+  Run("CrmCustomerArchivesWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    in::Click(Find(w, L"#left_panel .strip > div[panel='flag']"));
+    in::PickOption(Find(w, L"#wgt_flag option[value='33104']"));
+    expectListed(w, "SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33104 ORDER BY CustomerID DESC",
+                 "VIP客户");
+    in::Click(Find(w, L"#left_panel .strip > div[panel='filter']"));
+    struct Black {
+      int choice;
+      const char* where;
+    };
+    for (const Black& b : {Black{1, "bBlack=1"}, Black{2, "bBlack=2"}, Black{0, "bBlack<>0"}}) {
+      in::ChooseOption(Find(w, L"#sel_cat"), json::value(b.choice));
+      in::Click(Find(w, L"#btn_sort"));
+      qvview::Pump();
+      expectListed(w, std::string("SELECT CustomerID FROM g_customer_customerlist WHERE ") + b.where +
+                          " ORDER BY CustomerID DESC",
+                   b.where);
+    }
+    in::Click(Find(w, L"#left_panel .strip > div[panel='class']"));
+    in::PickOption(Find(w, L"#wgt_class option[value='33102']"));
+    expectListed(w, "SELECT CustomerID FROM g_customer_customerlist WHERE TradeCount>=3 ORDER BY CustomerID DESC",
+                 "常购客户");
+    in::PickOption(Find(w, L"#wgt_class option[value='33199']"));
+    expectListed(w,
+                 "SELECT DISTINCT tt.CustomerID FROM g_trade_tradelist tt JOIN g_trade_goodslist tg ON "
+                 "tg.TradeID=tt.TradeID JOIN g_customer_customerlist cc ON cc.CustomerID=tt.CustomerID "
+                 "WHERE tg.GoodsID=1 ORDER BY tt.CustomerID DESC",
+                 "买过货品1");
+    EXPECT_TRUE(Find(w, L"#customer_list tr[rec_id='33101']"));
+    // A group without rows is every customer.
+    in::PickOption(Find(w, L"#wgt_class option[value='33103']"));
+    expectListed(w, "SELECT CustomerID FROM g_customer_customerlist ORDER BY CustomerID DESC", "未设条件的分组");
+  });
 }
 
 // One customer's completed orders: another customer's number finds nothing, a number
