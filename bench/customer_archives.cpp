@@ -28,22 +28,24 @@ constexpr int kFirstCustomer = 200001;
 
 struct ArchivesServer : qvbench::OrderBenchServer {
   ArchivesServer() : OrderBenchServer(kArchivesFolder, 11, "crm/customer_archives/customer_archives.html") {
-    qvbench::Sql(kArchivesFolder,
-                 "SET SESSION max_recursive_iterations = 100000; "
-                 "INSERT INTO g_customer_customerlist (CustomerID, ClassID, CustomerName, NickName, Tel, Province, "
-                 " city, Town, Adr, RegTime, LastTradeDate, TradeCount, TradeTotal, bBlack, sex, Remark) "
-                 "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                     std::to_string(kCustomers - 1) + ") SELECT " + std::to_string(kFirstCustomer) +
-                     " + i, IF(MOD(i, 7) = 0, 33104, 0), CONCAT('顾客', i), CONCAT('bm', i), "
-                     " CONCAT('139', LPAD(i, 8, '0')), '浙江省', '杭州市', '西湖区', CONCAT('文三路', i, '号'), "
-                     " '2025-01-01 09:30:00' + INTERVAL i MINUTE, NOW() - INTERVAL MOD(i, 300) DAY, MOD(i, 9), "
-                     " MOD(i, 9) * 88.5, MOD(i, 3), IF(MOD(i, 2) = 0, '女', '男'), IF(MOD(i, 11) = 0, '老客户', '') "
-                     " FROM n;");
+    qvbench::Sql(
+        kArchivesFolder,
+        "SET SESSION max_recursive_iterations = 100000; "
+        "INSERT INTO g_customer_customerlist (CustomerID, ClassID, CustomerName, NickName, Tel, Province, "
+        " city, Town, Adr, RegTime, LastTradeDate, TradeCount, TradeTotal, bBlack, sex, Remark) "
+        "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kCustomers - 1) + ") SELECT " + std::to_string(kFirstCustomer) +
+            " + i, IF(MOD(i, 7) = 0, 33104, 0), CONCAT('顾客', i), CONCAT('bm', i), "
+            " CONCAT('139', LPAD(i, 8, '0')), '浙江省', '杭州市', '西湖区', CONCAT('文三路', i, '号'), "
+            " '2025-01-01 09:30:00' + INTERVAL i MINUTE, NOW() - INTERVAL MOD(i, 300) DAY, MOD(i, 9), "
+            " MOD(i, 9) * 88.5, MOD(i, 3), IF(MOD(i, 2) = 0, '女', '男'), IF(MOD(i, 11) = 0, '老客户', '') "
+            " FROM n;");
   }
 };
 
 // One page of `key` with `args` against its count and page statements fetched bare.
-void ComparePage(benchmark::State& state, const char* key, const json::value& arg, const db::SqlValues& values) {
+void ComparePage(benchmark::State& state, const char* key, const json::value& arg,
+                 const db::SqlValues& values) {
   ArchivesServer* server = qvbench::SharedServer<ArchivesServer>();
   if (!server) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");

@@ -40,9 +40,13 @@ long long FirstInt(const char* sql, const db::SqlValues& values) {
   return n;
 }
 
-element RowOf(const element& e) { return e.find_nearest_parent(L"tr"); }
+element RowOf(const element& e) {
+  return e.find_nearest_parent(L"tr");
+}
 
-void d_time(const element& t) { t.set_value_text(GetNowText().substr(11)); }
+void d_time(const element& t) {
+  t.set_value_text(GetNowText().substr(11));
+}
 
 // Province and city are kept by their captions, which is what the statement compares.
 std::wstring KeyText(const element& e) {
@@ -81,8 +85,12 @@ const WindowClassRegistration& CCrmAdvancedSearchWindow::Registration() {
   return r;
 }
 
-int CCrmAdvancedSearchWindow::Type() const { return param_ ? ValueToInt(param_->get_item("type"), 0) : 0; }
-int CCrmAdvancedSearchWindow::ClassId() const { return param_ ? ValueToInt(param_->get_item("ClassID"), 0) : 0; }
+int CCrmAdvancedSearchWindow::Type() const {
+  return param_ ? ValueToInt(param_->get_item("type"), 0) : 0;
+}
+int CCrmAdvancedSearchWindow::ClassId() const {
+  return param_ ? ValueToInt(param_->get_item("ClassID"), 0) : 0;
+}
 
 void CCrmAdvancedSearchWindow::OnCreate(void* param) {
   param_ = static_cast<json::value*>(param);
@@ -109,7 +117,8 @@ void CCrmAdvancedSearchWindow::OnCreate(void* param) {
         SetTitle(L"修改分组");
         SetCtrlText(this, "#btn_save", L"保存");
         const std::wstring data =
-            ClassId() > 0 ? FirstText("select data from g_cfg_customerclass where ClassID=:p1;", {ClassId()}) : L"";
+            ClassId() > 0 ? FirstText("select data from g_cfg_customerclass where ClassID=:p1;", {ClassId()})
+                          : L"";
         if (ClassId() <= 0) {
           ShowMessage(true, kClassInfoFailed, hwnd());
           SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
@@ -186,7 +195,8 @@ bool CCrmAdvancedSearchWindow::OnDelete(const element& button) {
   const int span = row.get_attribute_int(L"row", 1);
   std::vector<element> remove{row};
   if (span > 1) {
-    const std::vector<element> same = list.select_all(L"tr[source_btn='" + row.get_attribute(L"source_btn", L"") + L"']");
+    const std::vector<element> same =
+        list.select_all(L"tr[source_btn='" + row.get_attribute(L"source_btn", L"") + L"']");
     for (size_t i = 0; i < same.size(); ++i) {
       if (same[i] != row) continue;
       for (int k = 1; k < span && i >= static_cast<size_t>(k); ++k) remove.push_back(same[i - k]);
@@ -198,7 +208,9 @@ bool CCrmAdvancedSearchWindow::OnDelete(const element& button) {
   return true;
 }
 
-void CCrmAdvancedSearchWindow::OnClear() { ClearListElement(FindCtrl(this, "#search_list"), true); }
+void CCrmAdvancedSearchWindow::OnClear() {
+  ClearListElement(FindCtrl(this, "#search_list"), true);
+}
 
 bool CCrmAdvancedSearchWindow::ReadRows(std::vector<json::value>& rows) {
   element list = FindCtrl(this, "#search_list");
@@ -228,7 +240,8 @@ bool CCrmAdvancedSearchWindow::ReadRows(std::vector<json::value>& rows) {
       for (const element& e : trs[i + k].select_all(L"[key]")) {
         const std::wstring key = e.get_attribute(L"key", L"");
         row.set_item(key, json::value(KeyText(e)));
-        if (e.has_attribute(L"GoodsID")) row.set_item("goodsid", json::value(e.get_attribute_int(L"GoodsID", 0)));
+        if (e.has_attribute(L"GoodsID"))
+          row.set_item("goodsid", json::value(e.get_attribute_int(L"GoodsID", 0)));
       }
     }
     rows.push_back(row);
@@ -265,10 +278,12 @@ void CCrmAdvancedSearchWindow::OnSave() {
     switch (Type()) {
       case 1:
         param_->set_item("sql", built.filter.ToValue());
-        ExecuteWithValues(LocalConfigSession(), std::string("delete from config where key='") + kLastSearchKey + "';");
         ExecuteWithValues(LocalConfigSession(),
-                          std::string("insert into config (key, value) values ('") + kLastSearchKey + "', ?);",
-                          {db::SqlValue(data)});
+                          std::string("delete from config where key='") + kLastSearchKey + "';");
+        ExecuteWithValues(
+            LocalConfigSession(),
+            std::string("insert into config (key, value) values ('") + kLastSearchKey + "', ?);",
+            {db::SqlValue(data)});
         break;
       case 2:
         ExecuteSql("update g_cfg_customerclass set statement=:p1, data=:p2 where ClassID=:p3;",
@@ -279,10 +294,13 @@ void CCrmAdvancedSearchWindow::OnSave() {
         if (!PromptText(name, L"客户分组名：", hwnd(), L"客户分组名", L"", kPromptLine, nullptr)) return;
         name = Trim(name);
         if (name.empty()) return ShowMessage(true, L"分组名不能为空!", hwnd());
-        if (FirstInt("select count(*) from g_cfg_customerclass where TreeFlag=0 and ClassName=:p1;", {name}) > 0)
+        if (FirstInt("select count(*) from g_cfg_customerclass where TreeFlag=0 and ClassName=:p1;", {name}) >
+            0)
           return ShowMessage(true, L"该分组名已存在!", hwnd());
-        ExecuteSql("insert into g_cfg_customerclass (TreeFlag, ClassName, statement, data) values (0, :p1, :p2, :p3);",
-                   {db::SqlValue(name), db::SqlValue(built.statement), db::SqlValue(data)});
+        ExecuteSql(
+            "insert into g_cfg_customerclass (TreeFlag, ClassName, statement, data) values (0, :p1, :p2, "
+            ":p3);",
+            {db::SqlValue(name), db::SqlValue(built.statement), db::SqlValue(data)});
         break;
       }
       default:
@@ -297,15 +315,18 @@ void CCrmAdvancedSearchWindow::OnSave() {
 void CCrmAdvancedSearchWindow::OnRename() {
   if (ClassId() < 1) return ShowMessage(true, L"无效的客户分组!", hwnd());
   try {
-    const std::wstring current = FirstText("select ClassName from g_cfg_customerclass where ClassID=:p1;", {ClassId()});
+    const std::wstring current =
+        FirstText("select ClassName from g_cfg_customerclass where ClassID=:p1;", {ClassId()});
     std::wstring name = current;
-    if (!PromptText(name, L"客户分组名：", hwnd(), L"客户分组名", current.c_str(), kPromptLine, nullptr)) return;
+    if (!PromptText(name, L"客户分组名：", hwnd(), L"客户分组名", current.c_str(), kPromptLine, nullptr))
+      return;
     name = Trim(name);
     if (name.empty()) return ShowMessage(true, L"分组名不能为空!", hwnd());
     if (name == current) return;
     if (FirstInt("select count(*) from g_cfg_customerclass where TreeFlag=0 and ClassName=:p1;", {name}) > 0)
       return ShowMessage(true, L"分组名已存在!", hwnd());
-    ExecuteSql("update g_cfg_customerclass set ClassName=:p1 where ClassID=:p2", {db::SqlValue(name), ClassId()});
+    ExecuteSql("update g_cfg_customerclass set ClassName=:p1 where ClassID=:p2",
+               {db::SqlValue(name), ClassId()});
   } catch (const std::exception&) {
     ShowMessage(true, kSearchNetworkError, hwnd());
   }
@@ -316,7 +337,8 @@ bool CCrmAdvancedSearchWindow::OnProvince(const element& dropdown) {
   element city = row ? row.find_first(L"[city_list]") : element();
   if (!city) return true;
   int provinceId = -1;
-  for (const element& o : dropdown.select_all(L"option:checked")) provinceId = o.get_attribute_int(L"value", -1);
+  for (const element& o : dropdown.select_all(L"option:checked"))
+    provinceId = o.get_attribute_int(L"value", -1);
   city.xcall("bind_select", {json::value("common__get_city_by_provinceid"), json::value(provinceId)});
   return true;
 }

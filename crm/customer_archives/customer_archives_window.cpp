@@ -83,7 +83,9 @@ const WindowClassRegistration& CCrmCustomerArchivesWindow::Registration() {
   return r;
 }
 
-CCrmCustomerArchivesWindow::~CCrmCustomerArchivesWindow() { customers_ = orders_ = returns_ = element(); }
+CCrmCustomerArchivesWindow::~CCrmCustomerArchivesWindow() {
+  customers_ = orders_ = returns_ = element();
+}
 
 void CCrmCustomerArchivesWindow::OnCreate(void*) {
   customers_ = FindCtrl(this, "#customer_list");
@@ -102,7 +104,8 @@ void CCrmCustomerArchivesWindow::PageList(const char* key, const json::value& va
   if (!value.is_undefined()) args.push_back(value);
   json::value result;
   customers_.xcall("page_bind", args, &result);
-  if (result.is_map() && result.get_item("code").get(0) != 0) ShowMessage(true, kArchivesNetworkError, hwnd());
+  if (result.is_map() && result.get_item("code").get(0) != 0)
+    ShowMessage(true, kArchivesNetworkError, hwnd());
 }
 
 void CCrmCustomerArchivesWindow::LoadFieldCaptions() {
@@ -110,7 +113,8 @@ void CCrmCustomerArchivesWindow::LoadFieldCaptions() {
   try {
     ForEachServerRow("SELECT UdfID,UdfName FROM g_cfg_user_defined_field WHERE UdfClass='1' AND bUsed=1",
                      [&](const soci::row& r) {
-                       fields.emplace_back(static_cast<int>(db::CellInt(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
+                       fields.emplace_back(static_cast<int>(db::CellInt(r, 0)),
+                                           qv::Utf8ToWide(db::CellText(r, 1)));
                        return true;
                      });
   } catch (const std::exception&) {
@@ -121,7 +125,8 @@ void CCrmCustomerArchivesWindow::LoadFieldCaptions() {
   for (const auto& [id, name] : fields) {
     const int n = id % 100;
     if (n < 1 || n > 6) continue;
-    if (element th = customers_.find_first(L"[hf='UserDefineField" + std::to_wstring(n) + L"']")) th.set_text(name);
+    if (element th = customers_.find_first(L"[hf='UserDefineField" + std::to_wstring(n) + L"']"))
+      th.set_text(name);
   }
 }
 
@@ -175,12 +180,13 @@ void CCrmCustomerArchivesWindow::OpenCustomer() {
   if (!row) return;
   int customerId = row.get_attribute_int(L"rec_id", 0);
   const std::wstring telBefore = row.get_attribute(L"data-Tel", L"");
-  if (customerId > 0 && RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), &customerId, nullptr) == 1 && customers_)
+  if (customerId > 0 && RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), &customerId, nullptr) == 1 &&
+      customers_)
     customers_.xcall("refresh", {});
   row = CurrentRow();
   const std::wstring telAfter = row ? row.get_attribute(L"data-Tel", L"") : telBefore;
-  const std::wstring modual =
-      SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"客户档案点击修改") : L"客户档案修改(新)" + telAfter;
+  const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"客户档案点击修改")
+                                                                        : L"客户档案修改(新)" + telAfter;
   try {
     ExecuteSql("INSERT INTO g_sys_seetellog(CreateTime,modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)",
                {db::SqlValue(modual), db::SqlValue(telBefore), db::SqlValue(BasicTools::GetCurrentUserId())});
@@ -217,7 +223,8 @@ void CCrmCustomerArchivesWindow::OnModify() {
 void CCrmCustomerArchivesWindow::OnSearch() {
   const std::wstring text = Trim(GetCtrlText(this, "#search_item", L""));
   if (text.empty()) return ShowMessage(true, L"请输入搜索条件", hwnd());
-  const customer_archives::Search s = customer_archives::BuildSearch(GetCtrlInt(this, "#search_cause", 0), text);
+  const customer_archives::Search s =
+      customer_archives::BuildSearch(GetCtrlInt(this, "#search_cause", 0), text);
   if (s.key) PageList(s.key, json::value(s.pattern));
 }
 
@@ -227,7 +234,9 @@ void CCrmCustomerArchivesWindow::OnAdvancedSearch() {
   PageList("customer_archives__filter_manual", filter.ToValue());
 }
 
-void CCrmCustomerArchivesWindow::OnSearchCancel() { PageList(kAllKey); }
+void CCrmCustomerArchivesWindow::OnSearchCancel() {
+  PageList(kAllKey);
+}
 
 void CCrmCustomerArchivesWindow::OnExport() {
   try {
@@ -242,9 +251,9 @@ bool CCrmCustomerArchivesWindow::OnGroup(const element& tree) {
   if (classId == -1) return PageList(kAllKey), true;
   std::wstring data;
   try {
-    ForEachServerRow(
-        "select data from g_cfg_customerclass where ClassID=:p1;",
-        [&](const soci::row& r) { return data = qv::Utf8ToWide(db::CellText(r, 0)), false; }, {classId});
+    ForEachServerRow("select data from g_cfg_customerclass where ClassID=:p1;",
+                     [&](const soci::row& r) { return data = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+                     {classId});
   } catch (const std::exception&) {
     ShowMessage(true, kArchivesNetworkError, hwnd());
     return true;

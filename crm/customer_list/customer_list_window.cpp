@@ -23,7 +23,9 @@ const WindowClassRegistration& CCrmCustomerListWindow::Registration() {
   return r;
 }
 
-CCrmCustomerListWindow::~CCrmCustomerListWindow() { customers_ = element(); }
+CCrmCustomerListWindow::~CCrmCustomerListWindow() {
+  customers_ = element();
+}
 
 void CCrmCustomerListWindow::OnCreate(void* param) {
   pick_ = static_cast<BasicTools::CustomerPickParams*>(param);
@@ -55,7 +57,8 @@ void CCrmCustomerListWindow::OnSearch() {
 
 bool CCrmCustomerListWindow::OnChoose(const element&, void* params) {
   auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
-  const element row = p && p->he && p->he.tag() == L"tr" && p->he.has_attribute(L"rec_id") ? p->he : element();
+  const element row =
+      p && p->he && p->he.tag() == L"tr" && p->he.has_attribute(L"rec_id") ? p->he : element();
   if (!row) {
     ShowMessage(true, L"选择的客户无效,请重新选择!", hwnd());
     return true;

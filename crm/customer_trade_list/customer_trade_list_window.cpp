@@ -35,7 +35,9 @@ const WindowClassRegistration& CCrmCustomerTradeListWindow::Registration() {
   return r;
 }
 
-CCrmCustomerTradeListWindow::~CCrmCustomerTradeListWindow() { orders_ = element(); }
+CCrmCustomerTradeListWindow::~CCrmCustomerTradeListWindow() {
+  orders_ = element();
+}
 
 void CCrmCustomerTradeListWindow::OnCreate(void* param) {
   param_ = static_cast<json::value*>(param);
@@ -43,7 +45,8 @@ void CCrmCustomerTradeListWindow::OnCreate(void* param) {
   orders_ = FindCtrl(this, "#tb_list");
   customerId_ = param_ ? ValueToInt(param_->get_item("CustomerID"), 0) : 0;
   ShowAll();
-  if (element goods = FindCtrl(this, "#goods_list")) goods.xcall("attach", {json::value("customer_tradesgoods_tradeid")});
+  if (element goods = FindCtrl(this, "#goods_list"))
+    goods.xcall("attach", {json::value("customer_tradesgoods_tradeid")});
 }
 
 void CCrmCustomerTradeListWindow::ShowAll() {

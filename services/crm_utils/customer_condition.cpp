@@ -160,7 +160,9 @@ class Builder {
     return false;
   }
   std::string Name(const char* suffix = "") const { return name_ + suffix; }
-  void Add(const std::string& code, const db::SqlValue::Members& values = {}) { out_.filter.Add(code, values); }
+  void Add(const std::string& code, const db::SqlValue::Members& values = {}) {
+    out_.filter.Add(code, values);
+  }
   void Lit(const std::wstring& text) { out_.statement += text; }
 
   // The row's comparison; an operator outside the fixed table refuses the row.
@@ -179,7 +181,8 @@ class Builder {
         if (from.empty() || to.empty()) return (void)Fail(kInvalidDateText);
         Add(std::string(" and ") + k.code + " between :" + Name("a") + " and :" + Name("b"),
             {{Name("a"), db::SqlValue(from)}, {Name("b"), db::SqlValue(to)}});
-        Lit(std::wstring(k.literal) + QuoteSql(d1 + L" " + t1, false) + L"' and '" + QuoteSql(d2 + L" " + t2, false) + L"' ");
+        Lit(std::wstring(k.literal) + QuoteSql(d1 + L" " + t1, false) + L"' and '" +
+            QuoteSql(d2 + L" " + t2, false) + L"' ");
         return;
       }
       case Shape::OpDate: {
@@ -356,7 +359,9 @@ std::wstring WriteAdvancedSearchData(const std::vector<json::value>& rows) {
   return data.to_string(json::CVT_JSON_LITERAL);
 }
 
-ConditionBuild BuildCustomerCondition(const std::vector<json::value>& rows) { return Builder().Run(rows); }
+ConditionBuild BuildCustomerCondition(const std::vector<json::value>& rows) {
+  return Builder().Run(rows);
+}
 
 bool GroupFilterFromData(std::wstring_view data, db::SqlFilter& filter) {
   if (Trim(data).empty()) {

@@ -37,7 +37,8 @@ TEST_F(WindowGalleryCrm, CustomerArchiveTabAndItsConditionBuilder) {
     WaitForData(w->hwnd(), w->root());
     htmlayout::input::Click(w->root().find_first(L"#btn_add_age"));
     qvview::Pump();
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "CrmAdvancedSearchWindow-type1.png").wstring()));
+    EXPECT_TRUE(
+        qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "CrmAdvancedSearchWindow-type1.png").wstring()));
     broken = ViewRules(w->hwnd(), "CrmAdvancedSearchWindow-type1");
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
   });

@@ -73,7 +73,8 @@ TEST_F(WindowGalleryMoneyEntry, TwoReceiptLinesTypedAndSavedWaitForTheirCheck) {
       qvview::Pump();
       picked = true;
     }
-    if (win::IsWindow(box->hwnd()) && box->ModalResult == -1) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+    if (win::IsWindow(box->hwnd()) && box->ModalResult == -1)
+      win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
   });
   EXPECT_TRUE(ClickAt(h, tab->root().find_first(L"#btn_add")));
   EXPECT_TRUE(qvdisplay::RunUntil(

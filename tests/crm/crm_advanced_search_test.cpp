@@ -123,7 +123,8 @@ TEST_F(CrmAdvancedSearchTest, NewGroupStoresItsRowsAndRefusesATakenName) {
     in::Click(Find(w, L"#btn_save"));
   });
   ASSERT_EQ(result, 1);
-  EXPECT_EQ(Query("select statement from g_cfg_customerclass where ClassName='浙江 ''VIP'''"), " and cc.age='30' ");
+  EXPECT_EQ(Query("select statement from g_cfg_customerclass where ClassName='浙江 ''VIP'''"),
+            " and cc.age='30' ");
   db::SqlFilter f;
   ASSERT_TRUE(CrmUtils::GroupFilterFromData(
       qv::Utf8ToWide(Query("select data from g_cfg_customerclass where ClassName='浙江 ''VIP'''")), f));

@@ -54,7 +54,8 @@ class CustomerArchivesTest : public SettingsTest {
       insert into g_cfg_user_defined_field values (105, 1, 1, '生日月份'), (106, 0, 1, '未用');
     )");
     // The group's saved rows, as the condition builder writes them.
-    db_.Exec("update g_cfg_customerclass set data='" + Sql(qv::WideToUtf8(CrmUtils::WriteAdvancedSearchData({Province(L"浙江省")}))) +
+    db_.Exec("update g_cfg_customerclass set data='" +
+             Sql(qv::WideToUtf8(CrmUtils::WriteAdvancedSearchData({Province(L"浙江省")}))) +
              "' where ClassID=10");
     LogIn(3);
   }
@@ -98,13 +99,13 @@ TEST_F(CustomerArchivesTest, SearchesBindTheirPatterns) {
     const wchar_t* ids;
   };
   const Case cases[] = {
-      {1, L"O'Neil", L"1"},            // a quote is a value, and found
-      {1, L"100%", L"2"},              // "%" in a net name is literal
-      {1, L"tea_", L"4"},              // so is "_"
-      {1, L"tea lover", L"7,6,5,4"},   // blanks join words, a prefix match: tea%lover%
-      {1, L"lover", L""},              // no leading wildcard
-      {2, L"A1 B1", L"5,4"},           // %A1%B1%: the name search finds both
-      {2, L"张_三", L"3,2"},           // typed wildcards act in the other fields
+      {1, L"O'Neil", L"1"},           // a quote is a value, and found
+      {1, L"100%", L"2"},             // "%" in a net name is literal
+      {1, L"tea_", L"4"},             // so is "_"
+      {1, L"tea lover", L"7,6,5,4"},  // blanks join words, a prefix match: tea%lover%
+      {1, L"lover", L""},             // no leading wildcard
+      {2, L"A1 B1", L"5,4"},          // %A1%B1%: the name search finds both
+      {2, L"张_三", L"3,2"},          // typed wildcards act in the other fields
       {3, L"南京", L"3,2"},
       {5, L"0000003", L"3"},
       {1, L"x') or 1=1 -- ", L""},
@@ -143,7 +144,8 @@ TEST_F(CustomerArchivesTest, GroupLabelAndBlacklistFilters) {
     in::PickOption(Find(w, L"#wgt_flag option[value='7']"));
     EXPECT_EQ(Ids(w), L"3,1");
     in::Click(Find(w, L"#left_panel .strip > div[panel='filter']"));
-    for (const auto& [choice, ids] : std::vector<std::pair<int, std::wstring>>{{1, L"2"}, {2, L"5,3"}, {0, L"5,3,2"}}) {
+    for (const auto& [choice, ids] :
+         std::vector<std::pair<int, std::wstring>>{{1, L"2"}, {2, L"5,3"}, {0, L"5,3,2"}}) {
       in::ChooseOption(Find(w, L"#sel_cat"), json::value(choice));
       in::Click(Find(w, L"#btn_sort"));
       EXPECT_EQ(Ids(w), ids) << choice;
@@ -163,7 +165,8 @@ TEST_F(CustomerArchivesTest, UserFieldCaptionsAndPhoneViewRow) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
     in::DoubleClick(row);
   });
-  EXPECT_EQ(Query("select modual||'|'||Tel||'|'||Uid from g_sys_seetellog"), "客户档案点击修改|13900000004|3");
+  EXPECT_EQ(Query("select modual||'|'||Tel||'|'||Uid from g_sys_seetellog"),
+            "客户档案点击修改|13900000004|3");
 }
 
 // The chooser as PickCustomer runs it: no history item, typed wildcards kept, a

@@ -34,7 +34,8 @@ class CustomerArchivesOnServer : public PickerOnServer {
   }
   static std::wstring Total(CCoolWindow* w) { return GetCtrlText(w, "#total_count"); }
   std::wstring Count(const std::string& where) {
-    return qv::Utf8ToWide(Column("SELECT COUNT(DISTINCT cc.CustomerID) FROM g_customer_customerlist cc " + where).at(0));
+    return qv::Utf8ToWide(
+        Column("SELECT COUNT(DISTINCT cc.CustomerID) FROM g_customer_customerlist cc " + where).at(0));
   }
 };
 
@@ -89,9 +90,10 @@ TEST_F(CustomerArchivesOnServer, BlacklistAndGroupsListEachCustomerOnceWithTheir
   ExecuteWithValues(s_,
                     "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice) VALUES "
                     "(33101, 1, 1, 1, 10), (33101, 1, 2, 1, 10), (33101, 2, 4, 1, 10), (33102, 1, 1, 2, 10)");
-  ExecuteWithValues(s_,
-                    "INSERT INTO g_cfg_customerclass (ClassID, TreeFlag, ClassName, statement, data) VALUES "
-                    R"((33199, 0, '买过货品1', '', '{"0":"{\\"source_btn\\":\\"btn_add_buy_number_goods\\",\\"goodsid\\":1}","max":1}'))");
+  ExecuteWithValues(
+      s_,
+      "INSERT INTO g_cfg_customerclass (ClassID, TreeFlag, ClassName, statement, data) VALUES "
+      R"((33199, 0, '买过货品1', '', '{"0":"{\\"source_btn\\":\\"btn_add_buy_number_goods\\",\\"goodsid\\":1}","max":1}'))");
   const auto expectListed = [&](CCoolWindow* w, const std::string& idsSql, const char* what) {
     SCOPED_TRACE(what);
     const std::vector<int> expected = IntColumn(idsSql);
@@ -104,8 +106,9 @@ TEST_F(CustomerArchivesOnServer, BlacklistAndGroupsListEachCustomerOnceWithTheir
     ASSERT_TRUE(w);
     in::Click(Find(w, L"#left_panel .strip > div[panel='flag']"));
     in::PickOption(Find(w, L"#wgt_flag option[value='33104']"));
-    expectListed(w, "SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33104 ORDER BY CustomerID DESC",
-                 "VIP客户");
+    expectListed(
+        w, "SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33104 ORDER BY CustomerID DESC",
+        "VIP客户");
     in::Click(Find(w, L"#left_panel .strip > div[panel='filter']"));
     struct Black {
       int choice;
@@ -115,14 +118,16 @@ TEST_F(CustomerArchivesOnServer, BlacklistAndGroupsListEachCustomerOnceWithTheir
       in::ChooseOption(Find(w, L"#sel_cat"), json::value(b.choice));
       in::Click(Find(w, L"#btn_sort"));
       qvview::Pump();
-      expectListed(w, std::string("SELECT CustomerID FROM g_customer_customerlist WHERE ") + b.where +
-                          " ORDER BY CustomerID DESC",
+      expectListed(w,
+                   std::string("SELECT CustomerID FROM g_customer_customerlist WHERE ") + b.where +
+                       " ORDER BY CustomerID DESC",
                    b.where);
     }
     in::Click(Find(w, L"#left_panel .strip > div[panel='class']"));
     in::PickOption(Find(w, L"#wgt_class option[value='33102']"));
-    expectListed(w, "SELECT CustomerID FROM g_customer_customerlist WHERE TradeCount>=3 ORDER BY CustomerID DESC",
-                 "常购客户");
+    expectListed(
+        w, "SELECT CustomerID FROM g_customer_customerlist WHERE TradeCount>=3 ORDER BY CustomerID DESC",
+        "常购客户");
     in::PickOption(Find(w, L"#wgt_class option[value='33199']"));
     expectListed(w,
                  "SELECT DISTINCT tt.CustomerID FROM g_trade_tradelist tt JOIN g_trade_goodslist tg ON "
@@ -132,7 +137,8 @@ TEST_F(CustomerArchivesOnServer, BlacklistAndGroupsListEachCustomerOnceWithTheir
     EXPECT_TRUE(Find(w, L"#customer_list tr[rec_id='33101']"));
     // A group without rows is every customer.
     in::PickOption(Find(w, L"#wgt_class option[value='33103']"));
-    expectListed(w, "SELECT CustomerID FROM g_customer_customerlist ORDER BY CustomerID DESC", "未设条件的分组");
+    expectListed(w, "SELECT CustomerID FROM g_customer_customerlist ORDER BY CustomerID DESC",
+                 "未设条件的分组");
   });
 }
 

@@ -20,7 +20,9 @@ json::value Row(const wchar_t* kind, std::vector<std::pair<const wchar_t*, json:
   for (auto& [k, v] : members) row.set_item(k, v);
   return row;
 }
-json::value T(const wchar_t* s) { return json::value(s); }
+json::value T(const wchar_t* s) {
+  return json::value(s);
+}
 
 std::string Values(const db::SqlFilter& f) {
   std::string out;
@@ -40,16 +42,20 @@ struct KindCase {
 
 TEST(CustomerCondition, EachKindGivesPlainCodeAndBoundValues) {
   const KindCase cases[] = {
-      {Row(L"btn_add_last_tradetime", {{L"start_date", T(L"2024-01-02")}, {L"start_time", T(L"08:00:00")},
-                                       {L"end_date", T(L"2024-02-29")}, {L"end_time", T(L"23:59:59")}}),
+      {Row(L"btn_add_last_tradetime", {{L"start_date", T(L"2024-01-02")},
+                                       {L"start_time", T(L"08:00:00")},
+                                       {L"end_date", T(L"2024-02-29")},
+                                       {L"end_time", T(L"23:59:59")}}),
        " and cc.lasttradedate between :c0a and :c0b", "c0a='2024-01-02 08:00:00';c0b='2024-02-29 23:59:59';"},
-      {Row(L"btn_add_consume_time", {{L"start_consume_date", T(L"2024-01-02")}, {L"end_consume_date", T(L"2024-01-03")}}),
+      {Row(L"btn_add_consume_time",
+           {{L"start_consume_date", T(L"2024-01-02")}, {L"end_consume_date", T(L"2024-01-03")}}),
        " and tt.TradeTime between :c0a and :c0b", "c0a='2024-01-02';c0b='2024-01-03';"},
-      {Row(L"btn_add_marketing_list", {{L"condition", T(L"-1")}, {L"start_marketing_date", T(L"2024-05-06")}}),
+      {Row(L"btn_add_marketing_list",
+           {{L"condition", T(L"-1")}, {L"start_marketing_date", T(L"2024-05-06")}}),
        " and cc.MarketingDate<=:c0", "c0='2024-05-06';"},
       {Row(L"btn_add_age", {{L"condition", T(L"-1")}, {L"value", T(L"30")}}), " and cc.age<=:c0", "c0='30';"},
-      {Row(L"btn_add_trade_total", {{L"condition", T(L"0")}, {L"value", T(L"12.50")}}), " and cc.tradetotal=:c0",
-       "c0='12.50';"},
+      {Row(L"btn_add_trade_total", {{L"condition", T(L"0")}, {L"value", T(L"12.50")}}),
+       " and cc.tradetotal=:c0", "c0='12.50';"},
       {Row(L"btn_add_trade_count", {{L"value", T(L"3")}}), " and cc.TradeCount>=:c0", "c0='3';"},
       {Row(L"btn_add_sex", {{L"value", T(L"1")}}), " and cc.sex=:c0", "c0='女';"},
       {Row(L"btn_add_province_city", {{L"province_list", T(L"全部")}, {L"city_list", T(L"杭州市")}}),
@@ -59,16 +65,20 @@ TEST(CustomerCondition, EachKindGivesPlainCodeAndBoundValues) {
       {Row(L"btn_add_customer_flag", {{L"class_name", T(L"-1")}}), "", ""},
       {Row(L"btn_add_shop_list", {{L"class_name", T(L"3,-1,12")}}), " and tt.ShopID in (3,12)", ""},
       {Row(L"btn_add_shop_list", {{L"class_name", T(L"")}}), "", ""},
-      {Row(L"btn_add_recent_not_consume_day", {{L"value", T(L"90")}}), " and DATEDIFF(NOW(), cc.LastTradeDate)>=:c0",
-       "c0=90;"},
+      {Row(L"btn_add_recent_not_consume_day", {{L"value", T(L"90")}}),
+       " and DATEDIFF(NOW(), cc.LastTradeDate)>=:c0", "c0=90;"},
       {Row(L"btn_add_buy_not_number_goods", {{L"value", T(L"茶杯")}, {L"goodsid", json::value(42)}}),
        " and tg.GoodsID<>:c0", "c0=42;"},
       {Row(L"btn_add_buy_number_goods", {{L"value", T(L"茶杯")}}), " and tg.GoodsID=:c0", "c0=0;"},
-      {Row(L"btn_add_birthday", {{L"date_month_begin", T(L"3")}, {L"date_data_begin", T(L"5")},
-                                 {L"date_month_end", T(L"12")}, {L"date_data_end", T(L"31")}}),
+      {Row(L"btn_add_birthday", {{L"date_month_begin", T(L"3")},
+                                 {L"date_data_begin", T(L"5")},
+                                 {L"date_month_end", T(L"12")},
+                                 {L"date_data_end", T(L"31")}}),
        " and FROM_UNIXTIME(UNIX_TIMESTAMP(cc.BirthDay),:c0f)>=:c0a", "c0f='%m%d';c0a='0305';"},
-      {Row(L"btn_add_birthday", {{L"date_month_begin", T(L"01")}, {L"date_data_begin", T(L"01")},
-                                 {L"date_month_end", T(L"12")}, {L"date_data_end", T(L"31")}}),
+      {Row(L"btn_add_birthday", {{L"date_month_begin", T(L"01")},
+                                 {L"date_data_begin", T(L"01")},
+                                 {L"date_month_end", T(L"12")},
+                                 {L"date_data_end", T(L"31")}}),
        "", ""},
       {Row(L"btn_add_buy_goods_brand", {{L"value", T(L"0")}}), " and gg.BrandID=:c0", "c0=0;"},
       {Row(L"btn_add_buy_goods_type", {{L"value", T(L"-1")}}), "", ""},
@@ -88,8 +98,8 @@ TEST(CustomerCondition, HostileTextsStayValues) {
   const std::wstring hostile[] = {L"O'Neil", L"a\\' or 1=1 -- ", L"100%", L"x'); drop table t; #"};
   for (const std::wstring& h : hostile) {
     SCOPED_TRACE(qv::WideToUtf8(h));
-    const CrmUtils::ConditionBuild b =
-        BuildCustomerCondition({Row(L"btn_add_province_city", {{L"province_list", json::value(h)}, {L"city_list", json::value(h)}})});
+    const CrmUtils::ConditionBuild b = BuildCustomerCondition({Row(
+        L"btn_add_province_city", {{L"province_list", json::value(h)}, {L"city_list", json::value(h)}})});
     ASSERT_EQ(b.error, L"");
     EXPECT_EQ(b.filter.text(), " and cc.Province=:c0p and tt.City=:c0c");
     ASSERT_EQ(b.filter.values().size(), 2u);
@@ -115,12 +125,13 @@ TEST(CustomerCondition, OperatorComesFromItsValueNotACaption) {
   EXPECT_STREQ(CrmUtils::ConditionOperator(L"0"), "=");
   EXPECT_STREQ(CrmUtils::ConditionOperator(L"-1"), "<=");
   for (const wchar_t* bad : {L">=", L"<=", L"2", L"= 1 or 1", L"1; --"}) {
-    const CrmUtils::ConditionBuild b =
-        BuildCustomerCondition({Row(L"btn_add_age", {{L"condition", json::value(bad)}, {L"value", T(L"3")}})});
+    const CrmUtils::ConditionBuild b = BuildCustomerCondition(
+        {Row(L"btn_add_age", {{L"condition", json::value(bad)}, {L"value", T(L"3")}})});
     EXPECT_EQ(b.error, CrmUtils::kInvalidChoiceText) << qv::WideToUtf8(bad);
   }
   // Extra members (such as a caption someone renamed) change nothing.
-  const auto plain = BuildCustomerCondition({Row(L"btn_add_age", {{L"condition", T(L"0")}, {L"value", T(L"3")}})});
+  const auto plain =
+      BuildCustomerCondition({Row(L"btn_add_age", {{L"condition", T(L"0")}, {L"value", T(L"3")}})});
   const auto captioned = BuildCustomerCondition(
       {Row(L"btn_add_age", {{L"condition", T(L"0")}, {L"caption", T(L"大于")}, {L"value", T(L"3")}})});
   EXPECT_EQ(plain.filter.text(), captioned.filter.text());
@@ -133,12 +144,14 @@ TEST(CustomerCondition, UnsoundRowsAreRefusedWithTheirMessage) {
        CrmUtils::kInvalidDateText},
       {Row(L"btn_add_regtime", {{L"start_reg_date", T(L"2023-02-29")}, {L"end_reg_date", T(L"2024-12-01")}}),
        CrmUtils::kInvalidDateText},
-      {Row(L"btn_add_regtime", {{L"start_reg_date", T(L"2024-01-01")}, {L"start_reg_time", T(L"25:00:00")},
+      {Row(L"btn_add_regtime", {{L"start_reg_date", T(L"2024-01-01")},
+                                {L"start_reg_time", T(L"25:00:00")},
                                 {L"end_reg_date", T(L"2024-12-01")}}),
        CrmUtils::kInvalidDateText},
       {Row(L"btn_add_regtime", {{L"start_reg_date", T(L"")}, {L"end_reg_date", T(L"2024-12-01")}}),
        CrmUtils::kInvalidDateText},
-      {Row(L"btn_add_marketing_list", {{L"start_marketing_date", T(L"2024/01/01")}}), CrmUtils::kInvalidDateText},
+      {Row(L"btn_add_marketing_list", {{L"start_marketing_date", T(L"2024/01/01")}}),
+       CrmUtils::kInvalidDateText},
       {Row(L"btn_add_trade_count", {{L"value", T(L"")}}), CrmUtils::kEmptyInputText},
       {Row(L"btn_add_trade_total", {{L"value", T(L"1.2.3")}}), CrmUtils::kInvalidNumberText},
       {Row(L"btn_add_sex", {{L"value", T(L"男")}}), CrmUtils::kInvalidChoiceText},
@@ -161,8 +174,10 @@ TEST(CustomerCondition, LiteralFormKeepsTheFragmentsOtherReadersExpect) {
       Row(L"btn_add_age", {{L"condition", T(L"-1")}, {L"value", T(L"30")}}),
       Row(L"btn_add_customer_flag", {{L"class_name", T(L"7")}}),
       Row(L"btn_add_shop_list", {{L"class_name", T(L"3,12")}}),
-      Row(L"btn_add_birthday", {{L"date_month_begin", T(L"3")}, {L"date_data_begin", T(L"5")},
-                                {L"date_month_end", T(L"11")}, {L"date_data_end", T(L"30")}}),
+      Row(L"btn_add_birthday", {{L"date_month_begin", T(L"3")},
+                                {L"date_data_begin", T(L"5")},
+                                {L"date_month_end", T(L"11")},
+                                {L"date_data_end", T(L"30")}}),
   });
   ASSERT_EQ(b.error, L"");
   EXPECT_EQ(b.statement,
@@ -170,7 +185,8 @@ TEST(CustomerCondition, LiteralFormKeepsTheFragmentsOtherReadersExpect) {
             L" AND FROM_UNIXTIME(UNIX_TIMESTAMP(cc.BirthDay),'%m%d')>='0305' "
             L" AND FROM_UNIXTIME(UNIX_TIMESTAMP(cc.BirthDay),'%m%d')<='1130' ");
   // Placeholders of two rows of one kind never collide.
-  const auto twice = BuildCustomerCondition({Row(L"btn_add_age", {{L"value", T(L"3")}}), Row(L"btn_add_age", {{L"value", T(L"9")}})});
+  const auto twice = BuildCustomerCondition(
+      {Row(L"btn_add_age", {{L"value", T(L"3")}}), Row(L"btn_add_age", {{L"value", T(L"9")}})});
   EXPECT_EQ(Values(twice.filter), "c0='3';c1='9';");
 }
 
@@ -191,7 +207,8 @@ TEST(CustomerCondition, RowsRoundTripThroughData) {
 
   // Another writer's text: members as texts, one empty, max short of the members.
   const std::vector<json::value> other = CrmUtils::ReadAdvancedSearchData(
-      LR"({"max":2,"0":"","1":"{\"source_btn\":\"btn_add_age\",\"condition\":\"-1\",\"value\":\"30\"}","2":"x"})", &ok);
+      LR"({"max":2,"0":"","1":"{\"source_btn\":\"btn_add_age\",\"condition\":\"-1\",\"value\":\"30\"}","2":"x"})",
+      &ok);
   ASSERT_TRUE(ok);
   ASSERT_EQ(other.size(), 1u);
   EXPECT_EQ(other[0].get_item("value").get(L""), L"30");
@@ -211,7 +228,8 @@ TEST(CustomerCondition, UnreadableDataRebuildsNothing) {
   f.Add(" and 1=1");
   EXPECT_TRUE(CrmUtils::GroupFilterFromData(L"", f));  // a group without rows: everyone
   EXPECT_TRUE(f.empty());
-  EXPECT_TRUE(CrmUtils::GroupFilterFromData(CrmUtils::WriteAdvancedSearchData({Row(L"btn_add_age", {{L"value", T(L"3")}})}), f));
+  EXPECT_TRUE(CrmUtils::GroupFilterFromData(
+      CrmUtils::WriteAdvancedSearchData({Row(L"btn_add_age", {{L"value", T(L"3")}})}), f));
   EXPECT_EQ(f.text(), " and cc.age>=:c0");
 }
 
