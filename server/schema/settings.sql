@@ -14,9 +14,10 @@ CREATE TABLE `g_cfg_customerclass` (
   `ClassName` VARCHAR(255) NULL DEFAULT '',
   `CustomerClassRecord` VARCHAR(255) NULL DEFAULT '',
   `data` TEXT NULL,
-  `statement` VARCHAR(255) NULL DEFAULT '',
+  `statement` TEXT NULL,
   `TreeFlag` INT NULL DEFAULT 0,
-  PRIMARY KEY (`ClassID`)
+  PRIMARY KEY (`ClassID`),
+  UNIQUE KEY `UQ_TreeFlag_ClassName` (`TreeFlag`, `ClassName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_distri_ranklist` (
