@@ -1,6 +1,6 @@
 #pragma once
 // A private MariaDB (scripts/devdb.sh, schema and demo data) with 10,000 generated
-// orders of one status (shipped ones, 8 and up, with their send, review and scan times
+// orders of one status (shipped ones, 8, 9 and 11, with their send, review and scan times
 // and operators), served by the developer's server in this process, for the
 // order desks' benchmarks; the database is stopped and removed with the object, or by
 // its watchdog when the program ends without undoing it.
@@ -51,7 +51,7 @@ struct OrderBenchServer {
     Shell(std::string("bash ") + kFixture + " server " + folder_ + " >/dev/null");
     // Orders in every shop, two goods lines each, a note and a log line on each tenth.
     Sql(folder_, "SET SESSION max_recursive_iterations = 100000; SET @bm_shipped = " +
-        std::string(status >= 8 ? "1" : "0") + "; "
+        std::string(status == 8 || status == 9 || status == 11 ? "1" : "0") + "; "
         "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, CustomerID, "
         " SndTo, Tel, Province, City, Town, Adr, TradeStatus, TradeFrom, TradeType, ChargeType, GoodsTotal, "
         " RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, CustomerRemark, bSnd, SndTime, ChkTime, "
@@ -61,7 +61,7 @@ struct OrderBenchServer {
         " 1 + MOD(i, 2), 1 + MOD(i, 3), 1 + MOD(i, 20), CONCAT('收货人', i), CONCAT('138', LPAD(i, 8, '0')), "
         " '浙江省', '杭州市', '西湖区', CONCAT('文三路', i, '号'), " + std::to_string(status) + ", '1', 1, 1, 119.8, 119.8, 2, "
         " NOW() - INTERVAL MOD(i, 40) DAY, NOW() - INTERVAL MOD(i, 40) DAY, NOW(), IF(MOD(i, 5) = 0, '尽快发货', ''), "
-        // Shipped statuses (8 and up) carry the sending, review and scan the reports read.
+        // Shipped statuses (8, 9, 11) carry the sending, review and scan the reports read.
         " @bm_shipped, IF(@bm_shipped, NOW() - INTERVAL MOD(i, 40) DAY + INTERVAL 1 HOUR, NULL), "
         " IF(@bm_shipped, NOW() - INTERVAL MOD(i, 40) DAY, NULL), IF(@bm_shipped, 1 + MOD(i, 3), 0), "
         " IF(@bm_shipped, ELT(1 + MOD(i, 3), 'admin', 'zhangmin', 'liqiang'), ''), IF(@bm_shipped, 1 + MOD(i, 3), 0), "
