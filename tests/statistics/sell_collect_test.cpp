@@ -193,6 +193,41 @@ TEST_F(SellCollectOnServer, WithoutTheRightsTheServerLeavesMoneyProfitAndCostOut
   EXPECT_NE(allCount, L"");
 }
 
+// A goods name typed with a character outside the BMP, a ";" and another item's text
+// reaches the server whole, and the items after it still read: the goods so named is found.
+TEST_F(SellCollectOnServer, ATypedGoodsNameArrivesWhole) {
+  const auto clean = [&] {
+    ExecuteWithValues(s_, "DELETE FROM g_trade_goodslist WHERE RecID=35190");
+    ExecuteWithValues(s_, "DELETE FROM g_trade_tradelist WHERE TradeID=35190");
+    ExecuteWithValues(s_, "DELETE FROM g_goods_goodsspec WHERE SpecID=35190");
+    ExecuteWithValues(s_, "DELETE FROM g_goods_goodslist WHERE GoodsID=35190");
+  };
+  clean();
+  const std::string name = qv::WideToUtf8(L"\U00020BB7野家;06-shopid:0001-9");
+  ExecuteWithValues(
+      s_, "INSERT INTO g_goods_goodslist (GoodsID, GoodsNO, GoodsName) VALUES (35190, 'QV35190', ?)",
+      {db::SqlValue(name)});
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode) VALUES "
+                    "(35190, 35190, 'X', '便当', '6935190000001')");
+  ExecuteWithValues(
+      s_,
+      "INSERT INTO g_trade_tradelist (TradeID, TradeNO, ShopID, WarehouseID, TradeStatus, TradeType, "
+      "TradeFrom, bSnd, TradeTime, SndTime) VALUES (35190, 'SD35190', 1, 1, 11, 1, 1, 1, NOW(), NOW())");
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_trade_goodslist (RecID, TradeID, GoodsID, SpecID, SellCount, SellPrice, "
+                    "DiscountMoney, GoodsCost) VALUES (35190, 35190, 35190, 35190, 1, 10, 0, 5)");
+  std::vector<int> rows;
+  Run("sell_collect", nullptr, [&](htmlayout::CCoolWindow* w) {
+    in::SetEditValue(FindCtrl(w, "#edt_goodsname"), qv::Utf8ToWide(name));
+    qvview::Pump();
+    Click(w, L"#btn_filter");
+    rows = Ids(Find(w, L"#trade_sell_list"));
+  });
+  clean();
+  EXPECT_EQ(rows, (std::vector<int>{35190}));
+}
+
 // By order time, today's cancelled order counts unless 取消订单 is 不包含.
 TEST_F(SellCollectOnServer, CancelledOrdersCountOnlyWhenIncluded) {
   const std::string today =
