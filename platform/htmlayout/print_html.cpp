@@ -6,6 +6,13 @@
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <litehtml/litehtml.h>
+// after litehtml.h, which they need first
+#include <litehtml/el_body.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_table.h>
+#include <litehtml/el_td.h>
+#include <litehtml/el_tr.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -117,10 +124,92 @@ std::string FamilyList(const char* faceName) {
 
 // A text drawn or measured once is shaped once: litehtml hands every word, and every
 // CJK character, to the container on its own, and a document repeats most of them.
+// A run of a shaped text as pango's cairo renderer would hand it to cairo: positions in
+// pango units from the layout's origin, kept as integers so that the drawing computes
+// every glyph's place with pango's own arithmetic.
+struct GlyphRun {
+  struct Glyph {
+    unsigned long index;
+    int x, y;
+  };
+  cairo_scaled_font_t* font = nullptr;  // held by the layout's font
+  int x = 0, y = 0;
+  std::vector<Glyph> glyphs;
+  std::string text;
+  std::vector<cairo_text_cluster_t> clusters;
+};
+
 struct Shaped {
   PangoLayout* layout = nullptr;
   int baseline = 0;
+  PangoRectangle extents{};  // ink and logical, from the origin
+  // Empty when pango must draw the text itself (right-to-left runs, shifted runs,
+  // glyphs the font lacks, which pango draws as boxes).
+  std::vector<GlyphRun> runs;
 };
+
+// The runs pango_cairo_show_layout would draw, in its order and with its clusters, or
+// false where they could not be drawn as plain glyphs.
+bool LayoutRuns(PangoLayout* layout, std::vector<GlyphRun>& runs) {
+  const char* text = pango_layout_get_text(layout);
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  bool ok = true;
+  do {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    const int baseline = pango_layout_iter_get_baseline(iter);
+    int x_off = 0;
+    for (GSList* l = line->runs; l && ok; l = l->next) {
+      auto* run = static_cast<PangoGlyphItem*>(l->data);
+      PangoItem* item = run->item;
+      PangoGlyphString* glyphs = run->glyphs;
+      cairo_scaled_font_t* font =
+          item->analysis.font ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font)) : nullptr;
+      if ((item->analysis.level & 1) || run->y_offset || run->start_x_offset || run->end_x_offset || !font ||
+          cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        ok = false;
+        break;
+      }
+      GlyphRun out;
+      out.font = font;
+      out.x = logical.x + x_off;
+      out.y = baseline;
+      int x_position = 0;
+      for (int i = 0; i < glyphs->num_glyphs && ok; ++i) {
+        const PangoGlyphInfo& gi = glyphs->glyphs[i];
+        if (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) ok = gi.glyph == (0x20 | PANGO_GLYPH_UNKNOWN_FLAG);
+        else if (gi.glyph != PANGO_GLYPH_EMPTY)
+          out.glyphs.push_back({gi.glyph, x_position + gi.geometry.x_offset, gi.geometry.y_offset});
+        x_position += gi.geometry.width;
+      }
+      // one cluster per pango cluster, not counting the glyphs that draw nothing
+      int bytes = 0, counted = 0;
+      PangoGlyphItemIter it;
+      if (ok && pango_glyph_item_iter_init_start(&it, run, text)) {
+        do {
+          int n = it.end_glyph - it.start_glyph;
+          for (int i = std::min(it.start_glyph, it.end_glyph + 1); i < std::max(it.start_glyph + 1, it.end_glyph); ++i) {
+            const PangoGlyphInfo& gi = glyphs->glyphs[i];
+            if (gi.glyph == PANGO_GLYPH_EMPTY || (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) --n;
+          }
+          const int b = it.end_index - it.start_index;
+          out.clusters.push_back({b, n});
+          bytes += b;
+          counted += n;
+        } while (pango_glyph_item_iter_next_cluster(&it));
+      }
+      // clusters cairo would refuse fail the page: pango is left to draw those
+      ok = ok && bytes == item->length && counted == static_cast<int>(out.glyphs.size());
+      out.text.assign(text + item->offset, item->length);
+      x_off += pango_glyph_string_get_width(glyphs);
+      runs.push_back(std::move(out));
+    }
+  } while (ok && pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+  if (!ok) runs.clear();
+  return ok;
+}
 
 struct Font {
   PangoFontDescription* desc = nullptr;
@@ -203,6 +292,74 @@ void SetColor(cairo_t* cr, const litehtml::web_color& c) {
   cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
 }
 
+// Every element carries its whole cascade inline, and a document repeats a few style
+// texts thousands of times: each distinct text is parsed once and its declarations are
+// merged into every element that carries it. Merging gives what parsing there gives:
+// what an element holds before its inline style comes from the master sheet and its
+// presentational attributes, none of which sets the background position a
+// `background` shorthand would extend; a text naming var() depends on its element and
+// is parsed there.
+class StyleCache {
+ public:
+  const litehtml::style* Find(const std::string& text) {
+    if (text.find("var(") != std::string::npos) return nullptr;
+    if (parsed_.size() >= kMax) parsed_.clear();
+    auto [it, added] = parsed_.try_emplace(text);
+    if (added) {
+      it->second = std::make_unique<litehtml::style>();
+      it->second->add(text.c_str(), nullptr, nullptr);
+    }
+    return it->second.get();
+  }
+
+ private:
+  static constexpr size_t kMax = 4096;
+  std::unordered_map<std::string, std::unique_ptr<litehtml::style>> parsed_;
+};
+
+// The element litehtml would make for the tag, taking its inline style from the cache.
+template <class Base>
+class SharedStyle final : public Base {
+ public:
+  SharedStyle(const std::shared_ptr<litehtml::document>& doc, StyleCache* cache) : Base(doc), cache_(cache) {}
+  void parse_styles(bool is_reparse) override {
+    auto it = this->m_attrs.find("style");
+    const litehtml::style* parsed = it != this->m_attrs.end() ? cache_->Find(it->second) : nullptr;
+    if (!parsed) {
+      Base::parse_styles(is_reparse);
+      return;
+    }
+    // the base parses the attribute itself: it is away while the base reads the rest
+    std::string text = std::move(it->second);
+    this->m_attrs.erase(it);
+    this->m_style.combine(*parsed);
+    Base::parse_styles(is_reparse);
+    this->m_attrs["style"] = std::move(text);
+  }
+
+ private:
+  StyleCache* cache_;
+};
+
+// The tags whose element kind is known (litehtml's own choice for each); any other tag
+// is left to litehtml.
+std::shared_ptr<litehtml::element> SharedStyleElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
+                                                      StyleCache* cache) {
+  static const std::set<std::string, std::less<>> kPlain = {
+      "html", "span", "h1",  "h2",    "h3",    "h4",     "h5",     "h6",     "b",     "strong", "i",
+      "em",   "u",    "ul",  "ol",    "li",    "center", "pre",    "code",   "label", "thead",  "tbody",
+      "tfoot", "section", "header", "footer", "small", "big", "sub", "sup", "s", "nobr"};
+  const std::string_view t = tag ? tag : "";
+  if (t == "div") return std::make_shared<SharedStyle<litehtml::el_div>>(doc, cache);
+  if (t == "td" || t == "th") return std::make_shared<SharedStyle<litehtml::el_td>>(doc, cache);
+  if (t == "tr") return std::make_shared<SharedStyle<litehtml::el_tr>>(doc, cache);
+  if (t == "p") return std::make_shared<SharedStyle<litehtml::el_para>>(doc, cache);
+  if (t == "table") return std::make_shared<SharedStyle<litehtml::el_table>>(doc, cache);
+  if (t == "body") return std::make_shared<SharedStyle<litehtml::el_body>>(doc, cache);
+  if (kPlain.count(t)) return std::make_shared<SharedStyle<litehtml::html_tag>>(doc, cache);
+  return nullptr;
+}
+
 class Container : public litehtml::document_container {
  public:
   explicit Container(const Document* doc) : doc_(doc) {
@@ -216,6 +373,7 @@ class Container : public litehtml::document_container {
     layout_ = pango_layout_new(measure_);
   }
   ~Container() {
+    DropText();
     if (draw_) g_object_unref(draw_);
     if (drawSurface_) cairo_font_options_destroy(drawSurface_);
     g_object_unref(layout_);
@@ -226,12 +384,14 @@ class Container : public litehtml::document_container {
     page_w_ = w;
     page_h_ = h;
   }
+  // What of the page being drawn shows, in layout pixels.
+  void SetVisible(const litehtml::position& visible) { visible_ = visible; }
   // The page being drawn. One drawing context serves every page, so that the texts
   // shaped for one page serve the next while the pages are drawn at the same scale on
   // the same kind of surface. (pango_cairo_update_context would do, but it marks the
   // context changed on every call, which drops every layout made in it.)
   void SetTarget(cairo_t* cr) {
-    FlushSides();
+    FlushPending();
     cr_ = cr;
     if (!cr) return;
     cairo_matrix_t m;
@@ -302,18 +462,32 @@ class Container : public litehtml::document_container {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!f || !cr || !text) return;
     if (cr != cr_ || !draw_) SetTarget(cr);
-    FlushSides();
-    Clipped clip(this, cr);
     const Shaped& shaped = Shape(*f, text);
-    SetColor(cr, color);
     // litehtml places the text box by the font's ascent; pango by its own baseline
-    cairo_move_to(cr, pos.x, pos.y + f->ascent - shaped.baseline);
-    pango_cairo_show_layout(cr, shaped.layout);
+    const double tx = pos.x, ty = pos.y + f->ascent - shaped.baseline;
+    if (!shaped.runs.empty()) {
+      // cairo leaves out of the page what lies wholly outside the clip; a text that is
+      // not wholly inside is drawn on its own, so that it is left out as before
+      const bool inside = Inside(tx + double(shaped.extents.x) / PANGO_SCALE, ty + double(shaped.extents.y) / PANGO_SCALE,
+                                 double(shaped.extents.width) / PANGO_SCALE, double(shaped.extents.height) / PANGO_SCALE);
+      if (!inside) FlushPending();
+      AddText(cr, shaped, tx, ty, color);
+      if (!inside) FlushText();
+    } else {
+      FlushPending();
+      Clipped clip(this, cr);
+      SetColor(cr, color);
+      cairo_move_to(cr, tx, ty);
+      pango_cairo_show_layout(cr, shaped.layout);
+    }
     double y = 0;
     if (f->decoration & litehtml::font_decoration_underline) y = pos.y + f->ascent + 1.5;
     else if (f->decoration & litehtml::font_decoration_linethrough) y = pos.y + f->ascent * 0.65;
     else if (f->decoration & litehtml::font_decoration_overline) y = pos.y + 0.5;
     if (y != 0) {
+      FlushPending();
+      Clipped clip(this, cr);
+      SetColor(cr, color);
       cairo_set_line_width(cr, 1);
       cairo_move_to(cr, pos.x, y);
       cairo_line_to(cr, pos.x + pos.width, y);
@@ -328,7 +502,7 @@ class Container : public litehtml::document_container {
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr || marker.pos.width <= 0) return;
-    FlushSides();
+    FlushPending();
     Clipped clip(this, cr);
     SetColor(cr, marker.color);
     const auto& p = marker.pos;
@@ -353,7 +527,7 @@ class Container : public litehtml::document_container {
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr) return;
-    FlushSides();
+    FlushPending();
     Clipped clip(this, cr);
     cairo_rectangle(cr, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
     cairo_clip(cr);
@@ -387,7 +561,7 @@ class Container : public litehtml::document_container {
         AddSide(cr, s.color, x, y, w, h);
         return;
       }
-      FlushSides();
+      FlushPending();
       Clipped clip(this, cr);
       SetColor(cr, s.color);
       if (s.style == litehtml::border_style_dashed || s.style == litehtml::border_style_dotted) {
@@ -423,6 +597,7 @@ class Container : public litehtml::document_container {
   // and the PDF surface pays for every fill. Anything else drawn fills them first.
   void FlushSides() {
     if (sides_.empty()) return;
+    MergeSides(sides_);
     {
       Clipped clip(sidesClips_, sidesCr_);
       SetColor(sidesCr_, sidesColor_);
@@ -431,8 +606,30 @@ class Container : public litehtml::document_container {
     }
     sides_.clear();
   }
-  // After a page whose drawing failed: its sides go nowhere.
-  void DropSides() { sides_.clear(); }
+  // Texts of one font and color under one clip go to cairo as one glyph run, placed
+  // where pango would place each: cairo pays for every call far more than for a glyph,
+  // and litehtml hands over every word and every CJK character on its own.
+  void FlushText() {
+    if (!textFont_) return;
+    {
+      Clipped clip(textClips_, textCr_);
+      SetColor(textCr_, textColor_);
+      cairo_set_scaled_font(textCr_, textFont_);
+      cairo_show_text_glyphs(textCr_, textUtf8_.data(), static_cast<int>(textUtf8_.size()), textGlyphs_.data(),
+                             static_cast<int>(textGlyphs_.size()), textClusters_.data(),
+                             static_cast<int>(textClusters_.size()), cairo_text_cluster_flags_t(0));
+    }
+    DropText();
+  }
+  void FlushPending() {
+    FlushText();
+    FlushSides();
+  }
+  // After a page whose drawing failed: what it left pending goes nowhere.
+  void DropSides() {
+    sides_.clear();
+    DropText();
+  }
 
   void set_caption(const char*) override {}
   void set_base_url(const char*) override {}
@@ -454,9 +651,9 @@ class Container : public litehtml::document_container {
     if (!clips_.empty()) clips_.pop_back();
   }
   void get_client_rect(litehtml::position& client) const override { client = {0, 0, page_w_, page_h_}; }
-  std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
+  std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>& doc) override {
+    return SharedStyleElement(tag, doc, &styles_);
   }
   void get_media_features(litehtml::media_features& media) const override {
     media.type = litehtml::media_type_print;
@@ -496,7 +693,70 @@ class Container : public litehtml::document_container {
                         return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
                       });
   }
+  // Runs of sides along one line are merged into the one rectangle they cover together:
+  // a table's cells repeat each other's sides, and the PDF writes every corner of every
+  // rectangle. The fill covers what the sides cover, as every rectangle winds the same
+  // way; a batch holding a side drawn backwards is left as it is.
+  static void MergeSides(std::vector<std::array<double, 4>>& r) {
+    if (r.size() < 2 || std::any_of(r.begin(), r.end(), [](const auto& a) { return a[2] <= 0 || a[3] <= 0; }))
+      return;
+    auto along = [&r](int pos) {  // 0: along x, for sides of one top and height; 1: along y
+      const int other = 1 - pos;
+      std::sort(r.begin(), r.end(), [&](const auto& a, const auto& b) {
+        return std::tie(a[other], a[other + 2], a[pos]) < std::tie(b[other], b[other + 2], b[pos]);
+      });
+      size_t out = 0;
+      for (size_t i = 0; i < r.size(); ++i) {
+        if (out > 0) {
+          auto& last = r[out - 1];
+          if (last[other] == r[i][other] && last[other + 2] == r[i][other + 2] && r[i][pos] <= last[pos] + last[pos + 2]) {
+            last[pos + 2] = std::max(last[pos + 2], r[i][pos] + r[i][pos + 2] - last[pos]);
+            continue;
+          }
+        }
+        r[out++] = r[i];
+      }
+      r.resize(out);
+    };
+    along(0);
+    along(1);
+  }
+
+  void AddText(cairo_t* cr, const Shaped& shaped, double x, double y, const litehtml::web_color& color) {
+    FlushSides();
+    // pango draws from the current point, which cairo keeps in device fixed point
+    double x0 = 0, y0 = 0;
+    cairo_move_to(cr, x, y);
+    cairo_get_current_point(cr, &x0, &y0);
+    cairo_new_path(cr);
+    for (const GlyphRun& run : shaped.runs) {
+      if (textFont_ && (cr != textCr_ || run.font != textFont_ || !SameColor(color, textColor_) ||
+                        !SameClips(clips_, textClips_)))
+        FlushText();
+      if (!textFont_) {
+        textFont_ = cairo_scaled_font_reference(run.font);
+        textCr_ = cr;
+        textColor_ = color;
+        textClips_ = clips_;
+      }
+      const double base_x = x0 + double(run.x) / PANGO_SCALE, base_y = y0 + double(run.y) / PANGO_SCALE;
+      for (const GlyphRun::Glyph& g : run.glyphs)
+        textGlyphs_.push_back(
+            {g.index, base_x + double(g.x) / PANGO_SCALE, g.y == 0 ? base_y : base_y + double(g.y) / PANGO_SCALE});
+      textUtf8_ += run.text;
+      textClusters_.insert(textClusters_.end(), run.clusters.begin(), run.clusters.end());
+    }
+  }
+  void DropText() {
+    if (textFont_) cairo_scaled_font_destroy(textFont_);
+    textFont_ = nullptr;
+    textGlyphs_.clear();
+    textUtf8_.clear();
+    textClusters_.clear();
+  }
+
   void AddSide(cairo_t* cr, const litehtml::web_color& color, double x, double y, double w, double h) {
+    FlushText();
     if (!sides_.empty() &&
         (cr != sidesCr_ || !SameColor(color, sidesColor_) || !SameClips(clips_, sidesClips_)))
       FlushSides();
@@ -512,6 +772,14 @@ class Container : public litehtml::document_container {
   // need not keep every page's layouts.
   static constexpr size_t kShapedPerFont = 4096;
 
+  // Whether the box lies inside the page and every clip, a pixel clear of their edges.
+  bool Inside(double x, double y, double w, double h) const {
+    auto in = [&](const litehtml::position& c) {
+      return x >= c.x + 1 && y >= c.y + 1 && x + w <= c.x + c.width - 1 && y + h <= c.y + c.height - 1;
+    };
+    return in(visible_) && std::all_of(clips_.begin(), clips_.end(), in);
+  }
+
   const Shaped& Shape(Font& f, const char* text) {
     if (f.drawnIn != drawGeneration_ || f.drawn.size() >= kShapedPerFont) {
       f.DropDrawn();
@@ -524,6 +792,12 @@ class Container : public litehtml::document_container {
       pango_layout_set_text(layout, text, -1);
       it->second.layout = layout;
       it->second.baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+      PangoRectangle ink, logical;
+      pango_layout_get_extents(layout, &ink, &logical);
+      const int left = std::min(ink.x, logical.x), top = std::min(ink.y, logical.y);
+      it->second.extents = {left, top, std::max(ink.x + ink.width, logical.x + logical.width) - left,
+                            std::max(ink.y + ink.height, logical.y + logical.height) - top};
+      LayoutRuns(layout, it->second.runs);
     }
     return it->second;
   }
@@ -552,12 +826,21 @@ class Container : public litehtml::document_container {
   cairo_font_options_t* drawSurface_ = nullptr;
   unsigned drawGeneration_ = 0;  // which context the fonts' layouts were made in
   int page_w_ = 800, page_h_ = 600;
+  litehtml::position visible_;
   std::vector<litehtml::position> clips_;
   std::vector<std::array<double, 4>> sides_;
   cairo_t* sidesCr_ = nullptr;
   litehtml::web_color sidesColor_;
   std::vector<litehtml::position> sidesClips_;
+  cairo_scaled_font_t* textFont_ = nullptr;  // set while texts are pending
+  cairo_t* textCr_ = nullptr;
+  litehtml::web_color textColor_;
+  std::vector<litehtml::position> textClips_;
+  std::vector<cairo_glyph_t> textGlyphs_;
+  std::string textUtf8_;
+  std::vector<cairo_text_cluster_t> textClusters_;
   std::map<std::string, std::unique_ptr<Image>> images_;
+  StyleCache styles_;
 };
 
 // ---- the engine's tree as markup for litehtml ----
@@ -900,6 +1183,7 @@ class HtmlPrintDocument : public PrintDocument {
     cairo_clip(cr);
     cairo_translate(cr, 0, -from);
     litehtml::position clip(0, from, layout_w_, to - from);
+    container_.SetVisible(litehtml::position(0, from, layout_w_, std::min(to - from, layout_h_)));
     container_.SetTarget(cr);
     struct Uncut {
       PageCuts& cuts;
