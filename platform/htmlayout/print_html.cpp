@@ -25,6 +25,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
+#include "platform/htmlayout/print_html_text.h"
 #include "platform/win/print_surface.h"
 
 namespace htmlayout {
@@ -124,21 +125,6 @@ std::string FamilyList(const char* faceName) {
 
 // A text drawn or measured once is shaped once: litehtml hands every word, and every
 // CJK character, to the container on its own, and a document repeats most of them.
-// A run of a shaped text as pango's cairo renderer would hand it to cairo: positions in
-// pango units from the layout's origin, kept as integers so that the drawing computes
-// every glyph's place with pango's own arithmetic.
-struct GlyphRun {
-  struct Glyph {
-    unsigned long index;
-    int x, y;
-  };
-  cairo_scaled_font_t* font = nullptr;  // held by the layout's font
-  int x = 0, y = 0;
-  std::vector<Glyph> glyphs;
-  std::string text;
-  std::vector<cairo_text_cluster_t> clusters;
-};
-
 struct Shaped {
   PangoLayout* layout = nullptr;
   int baseline = 0;
@@ -147,69 +133,6 @@ struct Shaped {
   // glyphs the font lacks, which pango draws as boxes).
   std::vector<GlyphRun> runs;
 };
-
-// The runs pango_cairo_show_layout would draw, in its order and with its clusters, or
-// false where they could not be drawn as plain glyphs.
-bool LayoutRuns(PangoLayout* layout, std::vector<GlyphRun>& runs) {
-  const char* text = pango_layout_get_text(layout);
-  PangoLayoutIter* iter = pango_layout_get_iter(layout);
-  bool ok = true;
-  do {
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    const int baseline = pango_layout_iter_get_baseline(iter);
-    int x_off = 0;
-    for (GSList* l = line->runs; l && ok; l = l->next) {
-      auto* run = static_cast<PangoGlyphItem*>(l->data);
-      PangoItem* item = run->item;
-      PangoGlyphString* glyphs = run->glyphs;
-      cairo_scaled_font_t* font =
-          item->analysis.font ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font)) : nullptr;
-      if ((item->analysis.level & 1) || run->y_offset || run->start_x_offset || run->end_x_offset || !font ||
-          cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
-        ok = false;
-        break;
-      }
-      GlyphRun out;
-      out.font = font;
-      out.x = logical.x + x_off;
-      out.y = baseline;
-      int x_position = 0;
-      for (int i = 0; i < glyphs->num_glyphs && ok; ++i) {
-        const PangoGlyphInfo& gi = glyphs->glyphs[i];
-        if (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) ok = gi.glyph == (0x20 | PANGO_GLYPH_UNKNOWN_FLAG);
-        else if (gi.glyph != PANGO_GLYPH_EMPTY)
-          out.glyphs.push_back({gi.glyph, x_position + gi.geometry.x_offset, gi.geometry.y_offset});
-        x_position += gi.geometry.width;
-      }
-      // one cluster per pango cluster, not counting the glyphs that draw nothing
-      int bytes = 0, counted = 0;
-      PangoGlyphItemIter it;
-      if (ok && pango_glyph_item_iter_init_start(&it, run, text)) {
-        do {
-          int n = it.end_glyph - it.start_glyph;
-          for (int i = std::min(it.start_glyph, it.end_glyph + 1); i < std::max(it.start_glyph + 1, it.end_glyph); ++i) {
-            const PangoGlyphInfo& gi = glyphs->glyphs[i];
-            if (gi.glyph == PANGO_GLYPH_EMPTY || (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) --n;
-          }
-          const int b = it.end_index - it.start_index;
-          out.clusters.push_back({b, n});
-          bytes += b;
-          counted += n;
-        } while (pango_glyph_item_iter_next_cluster(&it));
-      }
-      // clusters cairo would refuse fail the page: pango is left to draw those
-      ok = ok && bytes == item->length && counted == static_cast<int>(out.glyphs.size());
-      out.text.assign(text + item->offset, item->length);
-      x_off += pango_glyph_string_get_width(glyphs);
-      runs.push_back(std::move(out));
-    }
-  } while (ok && pango_layout_iter_next_line(iter));
-  pango_layout_iter_free(iter);
-  if (!ok) runs.clear();
-  return ok;
-}
 
 struct Font {
   PangoFontDescription* desc = nullptr;
@@ -373,7 +296,7 @@ class Container : public litehtml::document_container {
     layout_ = pango_layout_new(measure_);
   }
   ~Container() {
-    DropText();
+    batch_.Clear();
     if (draw_) g_object_unref(draw_);
     if (drawSurface_) cairo_font_options_destroy(drawSurface_);
     g_object_unref(layout_);
@@ -606,20 +529,12 @@ class Container : public litehtml::document_container {
     }
     sides_.clear();
   }
-  // Texts of one font and color under one clip go to cairo as one glyph run, placed
-  // where pango would place each: cairo pays for every call far more than for a glyph,
-  // and litehtml hands over every word and every CJK character on its own.
+  // Texts of one font and color under one clip are shown as one glyph run.
   void FlushText() {
-    if (!textFont_) return;
-    {
-      Clipped clip(textClips_, textCr_);
-      SetColor(textCr_, textColor_);
-      cairo_set_scaled_font(textCr_, textFont_);
-      cairo_show_text_glyphs(textCr_, textUtf8_.data(), static_cast<int>(textUtf8_.size()), textGlyphs_.data(),
-                             static_cast<int>(textGlyphs_.size()), textClusters_.data(),
-                             static_cast<int>(textClusters_.size()), cairo_text_cluster_flags_t(0));
-    }
-    DropText();
+    if (batch_.empty()) return;
+    Clipped clip(textClips_, textCr_);
+    SetColor(textCr_, textColor_);
+    batch_.Show(textCr_);
   }
   void FlushPending() {
     FlushText();
@@ -628,7 +543,7 @@ class Container : public litehtml::document_container {
   // After a page whose drawing failed: what it left pending goes nowhere.
   void DropSides() {
     sides_.clear();
-    DropText();
+    batch_.Clear();
   }
 
   void set_caption(const char*) override {}
@@ -724,35 +639,19 @@ class Container : public litehtml::document_container {
 
   void AddText(cairo_t* cr, const Shaped& shaped, double x, double y, const litehtml::web_color& color) {
     FlushSides();
-    // pango draws from the current point, which cairo keeps in device fixed point
     double x0 = 0, y0 = 0;
-    cairo_move_to(cr, x, y);
-    cairo_get_current_point(cr, &x0, &y0);
-    cairo_new_path(cr);
+    PangoOrigin(cr, x, y, &x0, &y0);
     for (const GlyphRun& run : shaped.runs) {
-      if (textFont_ && (cr != textCr_ || run.font != textFont_ || !SameColor(color, textColor_) ||
-                        !SameClips(clips_, textClips_)))
+      if (!batch_.empty() && (cr != textCr_ || !SameColor(color, textColor_) || !SameClips(clips_, textClips_)))
         FlushText();
-      if (!textFont_) {
-        textFont_ = cairo_scaled_font_reference(run.font);
-        textCr_ = cr;
-        textColor_ = color;
-        textClips_ = clips_;
+      if (!batch_.Add(run, x0, y0)) {
+        FlushText();
+        batch_.Add(run, x0, y0);
       }
-      const double base_x = x0 + double(run.x) / PANGO_SCALE, base_y = y0 + double(run.y) / PANGO_SCALE;
-      for (const GlyphRun::Glyph& g : run.glyphs)
-        textGlyphs_.push_back(
-            {g.index, base_x + double(g.x) / PANGO_SCALE, g.y == 0 ? base_y : base_y + double(g.y) / PANGO_SCALE});
-      textUtf8_ += run.text;
-      textClusters_.insert(textClusters_.end(), run.clusters.begin(), run.clusters.end());
+      textCr_ = cr;
+      textColor_ = color;
+      if (!SameClips(clips_, textClips_)) textClips_ = clips_;
     }
-  }
-  void DropText() {
-    if (textFont_) cairo_scaled_font_destroy(textFont_);
-    textFont_ = nullptr;
-    textGlyphs_.clear();
-    textUtf8_.clear();
-    textClusters_.clear();
   }
 
   void AddSide(cairo_t* cr, const litehtml::web_color& color, double x, double y, double w, double h) {
@@ -797,7 +696,7 @@ class Container : public litehtml::document_container {
       const int left = std::min(ink.x, logical.x), top = std::min(ink.y, logical.y);
       it->second.extents = {left, top, std::max(ink.x + ink.width, logical.x + logical.width) - left,
                             std::max(ink.y + ink.height, logical.y + logical.height) - top};
-      LayoutRuns(layout, it->second.runs);
+      it->second.runs = LayoutGlyphRuns(layout);
     }
     return it->second;
   }
@@ -832,13 +731,10 @@ class Container : public litehtml::document_container {
   cairo_t* sidesCr_ = nullptr;
   litehtml::web_color sidesColor_;
   std::vector<litehtml::position> sidesClips_;
-  cairo_scaled_font_t* textFont_ = nullptr;  // set while texts are pending
+  GlyphBatch batch_;  // texts waiting, with where and how they are drawn
   cairo_t* textCr_ = nullptr;
   litehtml::web_color textColor_;
   std::vector<litehtml::position> textClips_;
-  std::vector<cairo_glyph_t> textGlyphs_;
-  std::string textUtf8_;
-  std::vector<cairo_text_cluster_t> textClusters_;
   std::map<std::string, std::unique_ptr<Image>> images_;
   StyleCache styles_;
 };
