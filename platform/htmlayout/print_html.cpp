@@ -520,7 +520,7 @@ class Container : public litehtml::document_container {
   // and the PDF surface pays for every fill. Anything else drawn fills them first.
   void FlushSides() {
     if (sides_.empty()) return;
-    MergeSides(sides_);
+    MergeRectangleRuns(sides_);
     {
       Clipped clip(sidesClips_, sidesCr_);
       SetColor(sidesCr_, sidesColor_);
@@ -608,35 +608,6 @@ class Container : public litehtml::document_container {
                         return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
                       });
   }
-  // Runs of sides along one line are merged into the one rectangle they cover together:
-  // a table's cells repeat each other's sides, and the PDF writes every corner of every
-  // rectangle. The fill covers what the sides cover, as every rectangle winds the same
-  // way; a batch holding a side drawn backwards is left as it is.
-  static void MergeSides(std::vector<std::array<double, 4>>& r) {
-    if (r.size() < 2 || std::any_of(r.begin(), r.end(), [](const auto& a) { return a[2] <= 0 || a[3] <= 0; }))
-      return;
-    auto along = [&r](int pos) {  // 0: along x, for sides of one top and height; 1: along y
-      const int other = 1 - pos;
-      std::sort(r.begin(), r.end(), [&](const auto& a, const auto& b) {
-        return std::tie(a[other], a[other + 2], a[pos]) < std::tie(b[other], b[other + 2], b[pos]);
-      });
-      size_t out = 0;
-      for (size_t i = 0; i < r.size(); ++i) {
-        if (out > 0) {
-          auto& last = r[out - 1];
-          if (last[other] == r[i][other] && last[other + 2] == r[i][other + 2] && r[i][pos] <= last[pos] + last[pos + 2]) {
-            last[pos + 2] = std::max(last[pos + 2], r[i][pos] + r[i][pos + 2] - last[pos]);
-            continue;
-          }
-        }
-        r[out++] = r[i];
-      }
-      r.resize(out);
-    };
-    along(0);
-    along(1);
-  }
-
   void AddText(cairo_t* cr, const Shaped& shaped, double x, double y, const litehtml::web_color& color) {
     FlushSides();
     double x0 = 0, y0 = 0;

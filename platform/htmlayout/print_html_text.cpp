@@ -1,6 +1,7 @@
 #include "platform/htmlayout/print_html_text.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace htmlayout {
 
@@ -102,6 +103,31 @@ void GlyphBatch::Clear() {
   glyphs_.clear();
   utf8_.clear();
   clusters_.clear();
+}
+
+void MergeRectangleRuns(std::vector<std::array<double, 4>>& r) {
+  if (r.size() < 2 || std::any_of(r.begin(), r.end(), [](const auto& a) { return a[2] <= 0 || a[3] <= 0; }))
+    return;
+  auto along = [&r](int pos) {  // 0: along x, for one top and height; 1: along y
+    const int other = 1 - pos;
+    std::sort(r.begin(), r.end(), [&](const auto& a, const auto& b) {
+      return std::tie(a[other], a[other + 2], a[pos]) < std::tie(b[other], b[other + 2], b[pos]);
+    });
+    size_t out = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+      if (out > 0) {
+        auto& last = r[out - 1];
+        if (last[other] == r[i][other] && last[other + 2] == r[i][other + 2] && r[i][pos] <= last[pos] + last[pos + 2]) {
+          last[pos + 2] = std::max(last[pos + 2], r[i][pos] + r[i][pos + 2] - last[pos]);
+          continue;
+        }
+      }
+      r[out++] = r[i];
+    }
+    r.resize(out);
+  };
+  along(0);
+  along(1);
 }
 
 }  // namespace htmlayout

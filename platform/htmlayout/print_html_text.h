@@ -1,8 +1,11 @@
-// Texts of a printed page handed to cairo as glyphs: litehtml draws every word, and
-// every CJK character, on its own, and cairo pays for each call far more than for a
-// glyph. The glyphs of consecutive texts are gathered and shown in one call, each
-// where pango_cairo_show_layout would put it.
+// What a printed page hands to cairo gathered into fewer calls: litehtml draws every
+// word, every CJK character and every side of every table cell on its own, and the
+// PDF surface pays for each call, and for each corner of a path, far more than for a
+// glyph. The glyphs of consecutive texts are shown in one call, each where
+// pango_cairo_show_layout would put it.
 #pragma once
+
+#include <array>
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -58,5 +61,12 @@ class GlyphBatch {
   std::string utf8_;
   std::vector<cairo_text_cluster_t> clusters_;
 };
+
+// Rectangles {x, y, width, height} filled as one path: those along one line (one top
+// and height, or one left and width) that touch or overlap become the one rectangle
+// they cover together, as a table's cells repeat each other's sides. The fill covers
+// what it covered, as every rectangle winds the same way; a set holding one drawn
+// backwards (no width or height) is left as it is.
+void MergeRectangleRuns(std::vector<std::array<double, 4>>& rects);
 
 }  // namespace htmlayout

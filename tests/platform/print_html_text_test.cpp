@@ -1,9 +1,11 @@
 // Printed texts shown as glyph runs, against pango drawing each text itself.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -17,6 +19,7 @@ namespace {
 using htmlayout::GlyphBatch;
 using htmlayout::GlyphRun;
 using htmlayout::LayoutGlyphRuns;
+using htmlayout::MergeRectangleRuns;
 using htmlayout::PangoOrigin;
 
 struct PieceText {
@@ -178,6 +181,66 @@ TEST(GlyphRuns, TextsPangoDrawsItselfGiveNoRuns) {
   EXPECT_TRUE(LayoutGlyphRuns(d.Layout({"שלום", 0, 0, 12})).empty());
   // a character no font has: pango draws a box with its code
   EXPECT_TRUE(LayoutGlyphRuns(d.Layout({"A\xF3\xB0\x80\x80", 0, 0, 12})).empty());
+}
+
+using Rects = std::vector<std::array<double, 4>>;
+
+// What a set of rectangles fills as one path, on a page scaled as the printer's.
+std::vector<unsigned char> Filled(const Rects& rects) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 400, 300);
+  cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, 0.37, 0.61);
+  cairo_scale(cr, 1.5625, 1.5625);
+  for (const auto& r : rects) cairo_rectangle(cr, r[0], r[1], r[2], r[3]);
+  cairo_fill(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<unsigned char> px(data, data + cairo_image_surface_get_stride(surface) * 300);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return px;
+}
+
+// A collapsed-border table: each cell draws its four sides, overlapping its neighbours'.
+Rects Grid(int rows, int cols) {
+  Rects out;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const double x = 10 + c * 50, y = 10 + r * 20;
+      out.push_back({x, y, 51, 1});
+      out.push_back({x, y + 20, 51, 1});
+      out.push_back({x, y, 1, 21});
+      out.push_back({x + 50, y, 1, 21});
+    }
+  return out;
+}
+
+TEST(RectangleRuns, MergedTheyFillWhatTheSidesFilled) {
+  struct Case {
+    const char* name;
+    Rects sides;
+    size_t merged;
+  };
+  const std::vector<Case> cases = {
+      {"a cell's own sides", {{10, 10, 100, 1}, {10, 40, 100, 1}, {10, 10, 1, 31}, {109, 10, 1, 31}}, 4},
+      {"a row's tops, ends overlapping", {{10, 10, 50, 1}, {59, 10, 50, 1}, {108, 10, 30.5, 1}}, 1},
+      {"touching end to end", {{10, 10, 50, 1}, {60, 10, 50, 1}}, 1},
+      {"a side inside another", {{10, 10, 100, 1}, {30, 10, 20, 1}}, 1},
+      {"repeated sides", {{10, 10, 50, 1}, {10, 10, 50, 1}, {10, 10, 1, 20}, {10, 10, 1, 20}}, 2},
+      {"a column's sides down the rows", {{10, 10, 1, 21}, {10, 30, 1, 21}, {10, 50, 1, 21}}, 1},
+      {"stacked sides of one width", {{10, 10, 50, 1}, {10, 11, 50, 1}}, 1},
+      {"a gap stays", {{10, 10, 50, 1}, {61, 10, 50, 1}}, 2},
+      {"another thickness stays apart", {{10, 10, 50, 1}, {59, 10, 50, 3}}, 2},
+      {"a column a pixel over stays apart", {{10, 10, 1, 21}, {11, 30, 1, 21}}, 2},
+      {"a table's grid", Grid(4, 3), 5 + 4},
+      {"a set with a side drawn backwards is kept", {{10, 10, 50, 1}, {59, 10, 50, 1}, {120, 10, -5, 1}}, 3},
+  };
+  for (const Case& c : cases) {
+    Rects r = c.sides;
+    MergeRectangleRuns(r);
+    EXPECT_EQ(r.size(), c.merged) << c.name;
+    EXPECT_TRUE(Filled(r) == Filled(c.sides)) << c.name;
+  }
 }
 
 }  // namespace
