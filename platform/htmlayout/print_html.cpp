@@ -240,11 +240,95 @@ class StyleCache {
   std::unordered_map<std::string, std::unique_ptr<litehtml::style>> parsed_;
 };
 
-// The element litehtml would make for the tag, taking its inline style from the cache.
+// The tags made here, each of the kind litehtml itself makes for it; any other tag is
+// left to litehtml.
+enum class Kind { None, Plain, Div, Cell, Row, Para, Table, Body };
+Kind SharedKind(std::string_view t) {
+  static const std::set<std::string, std::less<>> kPlain = {
+      "html", "span", "h1",  "h2",    "h3",    "h4",     "h5",     "h6",     "b",     "strong", "i",
+      "em",   "u",    "ul",  "ol",    "li",    "center", "pre",    "code",   "label", "thead",  "tbody",
+      "tfoot", "section", "header", "footer", "small", "big", "sub", "sup", "s", "nobr"};
+  if (t == "div") return Kind::Div;
+  if (t == "td" || t == "th") return Kind::Cell;
+  if (t == "tr") return Kind::Row;
+  if (t == "p") return Kind::Para;
+  if (t == "table") return Kind::Table;
+  if (t == "body") return Kind::Body;
+  return kPlain.count(t) ? Kind::Plain : Kind::None;
+}
+
+// The master sheet split by tag: litehtml parses a rule's declarations again at every
+// element the rule matches, so the tags made here take theirs parsed once and litehtml
+// keeps the rules for the others. The sheet's rules name bare tags, all of one
+// specificity, so a tag's declarations are its rules' in the sheet's order.
+class MasterSheet {
+ public:
+  static const MasterSheet& Get() {
+    static const MasterSheet sheet(kMasterCss);
+    return sheet;
+  }
+  const std::string& rest() const { return rest_; }
+  const litehtml::style* Find(std::string_view tag) const {
+    auto it = byTag_.find(tag);
+    return it != byTag_.end() ? &it->second : nullptr;
+  }
+
+ private:
+  explicit MasterSheet(std::string_view css) {
+    auto trim = [](std::string_view v) {
+      while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+      while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+      return v;
+    };
+    size_t at = 0;
+    while (true) {
+      const size_t open = css.find('{', at), close = css.find('}', open);
+      if (open == std::string_view::npos || close == std::string_view::npos) break;
+      const std::string decls(css.substr(open + 1, close - open - 1));
+      std::string others;
+      std::string_view selectors = css.substr(at, open - at);
+      while (!selectors.empty()) {
+        const size_t comma = selectors.find(',');
+        const std::string_view sel = trim(selectors.substr(0, comma));
+        selectors = comma == std::string_view::npos ? std::string_view() : selectors.substr(comma + 1);
+        if (sel.empty()) continue;
+        if (SharedKind(sel) != Kind::None) {
+          byTag_[std::string(sel)].add(decls.c_str(), nullptr, nullptr);
+        } else {
+          if (!others.empty()) others += ", ";
+          others += sel;
+        }
+      }
+      if (!others.empty()) rest_ += others + " {" + decls + "}\n";
+      at = close + 1;
+    }
+  }
+
+  std::string rest_;
+  std::map<std::string, litehtml::style, std::less<>> byTag_;
+};
+
+// The element litehtml would make for the tag, taking its master declarations and its
+// inline style parsed once.
 template <class Base>
 class SharedStyle final : public Base {
  public:
-  SharedStyle(const std::shared_ptr<litehtml::document>& doc, StyleCache* cache) : Base(doc), cache_(cache) {}
+  SharedStyle(const std::shared_ptr<litehtml::document>& doc, const litehtml::style* master, StyleCache* cache)
+      : Base(doc), master_(master), cache_(cache) {}
+  // where litehtml would have applied the master sheet: before the attributes
+  void parse_attributes() override {
+    if (master_) this->m_style.combine(*master_);
+    Base::parse_attributes();
+  }
+  void refresh_styles() override {
+    Base::refresh_styles();
+    // what litehtml rebuilt holds no document rules (sheets never reach it): the
+    // master's declarations go back under it
+    if (!master_) return;
+    litehtml::style rebuilt = this->m_style;
+    this->m_style = *master_;
+    this->m_style.combine(rebuilt);
+  }
   void parse_styles(bool is_reparse) override {
     auto it = this->m_attrs.find("style");
     const litehtml::style* parsed = it != this->m_attrs.end() ? cache_->Find(it->second) : nullptr;
@@ -261,25 +345,24 @@ class SharedStyle final : public Base {
   }
 
  private:
+  const litehtml::style* master_;
   StyleCache* cache_;
 };
 
-// The tags whose element kind is known (litehtml's own choice for each); any other tag
-// is left to litehtml.
 std::shared_ptr<litehtml::element> SharedStyleElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
                                                       StyleCache* cache) {
-  static const std::set<std::string, std::less<>> kPlain = {
-      "html", "span", "h1",  "h2",    "h3",    "h4",     "h5",     "h6",     "b",     "strong", "i",
-      "em",   "u",    "ul",  "ol",    "li",    "center", "pre",    "code",   "label", "thead",  "tbody",
-      "tfoot", "section", "header", "footer", "small", "big", "sub", "sup", "s", "nobr"};
   const std::string_view t = tag ? tag : "";
-  if (t == "div") return std::make_shared<SharedStyle<litehtml::el_div>>(doc, cache);
-  if (t == "td" || t == "th") return std::make_shared<SharedStyle<litehtml::el_td>>(doc, cache);
-  if (t == "tr") return std::make_shared<SharedStyle<litehtml::el_tr>>(doc, cache);
-  if (t == "p") return std::make_shared<SharedStyle<litehtml::el_para>>(doc, cache);
-  if (t == "table") return std::make_shared<SharedStyle<litehtml::el_table>>(doc, cache);
-  if (t == "body") return std::make_shared<SharedStyle<litehtml::el_body>>(doc, cache);
-  if (kPlain.count(t)) return std::make_shared<SharedStyle<litehtml::html_tag>>(doc, cache);
+  const litehtml::style* m = MasterSheet::Get().Find(t);
+  switch (SharedKind(t)) {
+    case Kind::Div: return std::make_shared<SharedStyle<litehtml::el_div>>(doc, m, cache);
+    case Kind::Cell: return std::make_shared<SharedStyle<litehtml::el_td>>(doc, m, cache);
+    case Kind::Row: return std::make_shared<SharedStyle<litehtml::el_tr>>(doc, m, cache);
+    case Kind::Para: return std::make_shared<SharedStyle<litehtml::el_para>>(doc, m, cache);
+    case Kind::Table: return std::make_shared<SharedStyle<litehtml::el_table>>(doc, m, cache);
+    case Kind::Body: return std::make_shared<SharedStyle<litehtml::el_body>>(doc, m, cache);
+    case Kind::Plain: return std::make_shared<SharedStyle<litehtml::html_tag>>(doc, m, cache);
+    case Kind::None: break;
+  }
   return nullptr;
 }
 
@@ -1000,7 +1083,7 @@ class PageCuts {
 class HtmlPrintDocument : public PrintDocument {
  public:
   HtmlPrintDocument() : doc_(std::make_unique<Document>()), container_(doc_.get()) {
-    ctx_.load_master_stylesheet(kMasterCss);
+    ctx_.load_master_stylesheet(MasterSheet::Get().rest().c_str());
     doc_->SetMediaType(L"print");
   }
   ~HtmlPrintDocument() override { cuts_.Restore(); }

@@ -405,12 +405,14 @@ std::map<std::string, WordBox> WordBoxes(const std::string& pdf) {
 
 TEST_F(PrintContent, ElementsOfOneStyleEachPrintWithIt) {
   // one style text on blocks, a paragraph and cells: each keeps its kind of box and
-  // takes the style, the first as the later ones
+  // takes the style, the first as the later ones; and the defaults stay
   const char* pad = "padding-left:150px";
   auto doc = Load(std::string("<html><body style='margin:0'><div>REF</div>") + "<div style='" + pad +
                   "'>DIVA</div><div style='" + pad + "'>DIVB</div><p style='" + pad + "'>PARA</p>" +
                   "<table style='border-spacing:0'><tr><td style='" + pad + "'>CELLA</td><td style='" + pad +
-                  "'>CELLB</td></tr></table><div style='" + pad + "'>DIVC</div></body></html>");
+                  "'>CELLB</td></tr></table><div style='" + pad + "'>DIVC</div>" +
+                  // the defaults of tags made here and of those litehtml makes
+                  "<ul style='margin:0'><li>ITEM</li></ul><div>LINEA<br>LINEB</div></body></html>");
   int job = Print(*doc);
   ASSERT_GT(job, 0);
   auto words = WordBoxes(Pdf(job));
@@ -421,6 +423,10 @@ TEST_F(PrintContent, ElementsOfOneStyleEachPrintWithIt) {
     EXPECT_NEAR(words[w].x - words["REF"].x, indent, 1.0) << w;
   EXPECT_NEAR(words["CELLB"].y, words["CELLA"].y, 0.5) << "cells share their row";
   EXPECT_GT(words["CELLB"].x, words["CELLA"].x + indent) << "the second cell is padded too";
+  ASSERT_TRUE(words.count("ITEM") && words.count("LINEA") && words.count("LINEB"));
+  EXPECT_NEAR(words["ITEM"].x - words["REF"].x, 40 * 0.75, 1.0) << "a list's padding";
+  EXPECT_GT(words["LINEB"].y, words["LINEA"].y + 5) << "a line break";
+  EXPECT_NEAR(words["LINEB"].x, words["REF"].x, 0.5);
 }
 
 TEST_F(PrintContent, ChinesePagesEmbedACjkFontAndGiveTheirTextBack) {
