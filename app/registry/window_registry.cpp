@@ -1,5 +1,7 @@
 #include "app/registry/window_registry.h"
 
+#include "app/registry/open_windows.h"
+
 #include <cstdio>
 #include <map>
 #include <typeindex>
@@ -134,6 +136,13 @@ std::string GetWindowRegistryName(const htmlayout::CCoolWindow* window) {
   if (!window) return {};
   auto it = R().names.find(std::type_index(typeid(*window)));
   return it == R().names.end() ? std::string() : it->second;
+}
+
+htmlayout::CCoolWindow* FindOpenWindowByName(const char* name) {
+  if (!name) return nullptr;
+  for (const auto& [key, w] : g_openWindows)
+    if (GetWindowRegistryName(w) == name) return w;
+  return nullptr;
 }
 
 void RemoveOpenWindow(const htmlayout::CCoolWindow* window) {
