@@ -97,8 +97,9 @@ BEGIN
   END IF;
 END$$
 
--- Approves a receipt or payment: the account's balance moves, a due it pays gets
--- the amount (settled when paid in full), an advance moves the counterpart's balance.
+-- Approves a receipt or payment: the account's balance moves and the bill records the
+-- balance after the move, a due it pays gets the amount (settled when paid in full), an
+-- advance moves the counterpart's balance.
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_INOUT_CHK`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_CHK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pInOutID INT,
   IN pOperator VARCHAR(1024))
@@ -114,8 +115,10 @@ BEGIN
   ELSEIF vStatus <> 0 THEN
     SET `ResultCode` = 2; SET `ErrorMsg` = '收支单不是待审核状态';
   ELSE
-    UPDATE `g_money_inout` SET `CurStatus` = 1, `ChkTime` = NOW(), `ChkOperator` = pOperator WHERE `InOutID` = pInOutID;
     UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) + vNet WHERE `AccountID` = vAccount;
+    UPDATE `g_money_inout` SET `CurStatus` = 1, `ChkTime` = NOW(), `ChkOperator` = pOperator,
+      `Balance` = IFNULL((SELECT a.`Balance` FROM `g_cfg_inoutaccountlist` a WHERE a.`AccountID` = vAccount), 0)
+      WHERE `InOutID` = pInOutID;
     IF vDue > 0 THEN
       UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` + vNet,
         `CurStatus` = IF(`MoneyTotal` + `MoneyPay` + vNet = 0, 1, `CurStatus`) WHERE `DueID` = vDue;
@@ -127,6 +130,8 @@ BEGIN
   END IF;
 END$$
 
+-- Cancels a bill awaiting check (2) and writes off a checked one (3), which gives its
+-- amount back to the account and its due (which reopens).
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_INOUT_WRITEOFF`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pInOutID INT,
   IN pOperatorID INT, IN pSummary VARCHAR(1024))
@@ -147,8 +152,8 @@ BEGIN
         UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` - vNet, `CurStatus` = 0 WHERE `DueID` = vDue AND `CurStatus` IN (0, 1);
       END IF;
     END IF;
-    UPDATE `g_money_inout` SET `CurStatus` = 3, `Summary` = CONCAT(IFNULL(`Summary`, ''), ';', IFNULL(pSummary, ''))
-      WHERE `InOutID` = pInOutID;
+    UPDATE `g_money_inout` SET `CurStatus` = IF(vStatus = 0, 2, 3),
+      `Summary` = CONCAT(IFNULL(`Summary`, ''), ';', IFNULL(pSummary, '')) WHERE `InOutID` = pInOutID;
     SET `ResultCode` = 0; SET `ErrorMsg` = '';
   END IF;
 END$$
@@ -270,6 +275,9 @@ BEGIN
     UPDATE `g_money_inout` SET `OperationID` = LAST_INSERT_ID() WHERE `InOutID` = vOutID;
     UPDATE `g_cfg_inoutaccountlist` SET `Balance` = `Balance` - pTransferMoney WHERE CAST(`AccountID` AS CHAR) = pAccountFrom;
     UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) + pTransferMoney WHERE CAST(`AccountID` AS CHAR) = pAccountTo;
+    -- Both bills are approved at once: each keeps its account's balance after the move.
+    UPDATE `g_money_inout` m JOIN `g_cfg_inoutaccountlist` a ON a.`AccountID` = m.`AccountID`
+      SET m.`Balance` = a.`Balance` WHERE m.`InOutID` IN (vOutID, LAST_INSERT_ID());
     SET `ResultCode` = 0; SET `ErrorMsg` = '';
   END IF;
 END$$

@@ -109,6 +109,8 @@ CREATE TABLE `g_money_inout` (
   `Operator` VARCHAR(255) NULL DEFAULT '',
   `ChkOperator` VARCHAR(255) NULL DEFAULT '',
   `PayTime` DATETIME NULL DEFAULT NULL,
+  -- The account's balance after the approval moved it; 0 while awaiting check.
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`InOutID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -172,28 +174,4 @@ CREATE TABLE `g_money_prelog` (
   `RegOperator` VARCHAR(255) NULL DEFAULT '',
   `Summary` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`RecID`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `V_MoneyInOutList` (
-  `DueID` INT NULL DEFAULT 0,
-  `InOutID` INT NULL DEFAULT 0,
-  `OperationID` INT NULL DEFAULT 0,
-  `AccountName` VARCHAR(255) NULL DEFAULT '',
-  `AmountIn` DECIMAL(19,4) NULL DEFAULT 0,
-  `AmountOut` DECIMAL(19,4) NULL DEFAULT 0,
-  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
-  `ChkOperator` VARCHAR(255) NULL DEFAULT '',
-  `ChkTime` DATETIME NULL DEFAULT NULL,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
-  `CurStatus` INT NULL DEFAULT 0,
-  `CustomerName` VARCHAR(255) NULL DEFAULT '',
-  `CustomerType` INT NULL DEFAULT 0,
-  `DueIDEx` VARCHAR(255) NULL DEFAULT '',
-  `InOrOut` VARCHAR(255) NULL DEFAULT '',
-  `InOutType` INT NULL DEFAULT 0,
-  `ItemName` VARCHAR(255) NULL DEFAULT '',
-  `OperationType` INT NULL DEFAULT 0,
-  `RegOperator` VARCHAR(255) NULL DEFAULT '',
-  `ShopName` VARCHAR(255) NULL DEFAULT '',
-  `Summary` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

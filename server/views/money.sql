@@ -31,3 +31,30 @@ CREATE OR REPLACE VIEW `quorv`.`V_MoneyPreList` AS
     p.`PreMoney`, p.`Summary`, IF(p.`CurStatus` = 1, '未使用', '已使用') AS `CurStatus`,
     IF(p.`OperationType` = 2, 16, p.`OperationType`) AS `OperationType`, p.`OperationID`
   FROM `quorv`.`g_money_pre` p;
+
+-- Receipt and payment bills with their names: the maker and the checker are user ids
+-- kept as text, the counterpart is named by its kind. A bill is income ("收") when it
+-- brings money in, or brings none and is a receipt kind (1 to 3), as the sums count it.
+CREATE OR REPLACE VIEW `quorv`.`V_MoneyInOutList` AS
+  SELECT m.`InOutID`, m.`DueID`, IF(IFNULL(m.`DueID`, 0) > 0, CAST(m.`DueID` AS CHAR), '') AS `DueIDEx`,
+    m.`AccountID`, IFNULL(a.`AccountName`, '') AS `AccountName`, m.`ItemID`, IFNULL(i.`ItemName`, '') AS `ItemName`,
+    m.`ShopID`, IFNULL(sh.`ShopName`, '') AS `ShopName`,
+    IF(m.`Operator` REGEXP '^[0-9]+$', CAST(m.`Operator` AS SIGNED), 0) AS `RegOperatorID`,
+    IFNULL(ru.`UserName`, '') AS `RegOperator`, IFNULL(cu.`UserName`, '') AS `ChkOperator`, m.`ChkTime`,
+    m.`CreateTime`, m.`CurStatus`, m.`CustomerType`, m.`CustomerID`,
+    IFNULL(CASE m.`CustomerType`
+      WHEN 1 THEN (SELECT p.`ProviderName` FROM `quorv`.`g_cfg_providerlist` p WHERE p.`ProviderID` = m.`CustomerID`)
+      WHEN 2 THEN (SELECT c.`NickName` FROM `quorv`.`g_customer_customerlist` c WHERE c.`CustomerID` = m.`CustomerID`)
+      WHEN 3 THEN (SELECT l.`LogisticName` FROM `quorv`.`g_cfg_logisticlist` l WHERE l.`LogisticID` = m.`CustomerID`)
+      WHEN 4 THEN (SELECT u.`UserName` FROM `quorv`.`g_sys_userlist` u WHERE u.`Uid` = m.`CustomerID`)
+      WHEN 5 THEN (SELECT o.`UnitName` FROM `quorv`.`g_cfg_otherunits` o WHERE o.`UnitID` = m.`CustomerID`)
+      WHEN 6 THEN (SELECT d.`DistributorName` FROM `quorv`.`g_cfg_distributorlist` d WHERE d.`DistributorID` = m.`CustomerID`)
+    END, '') AS `CustomerName`,
+    IF(m.`AmountIn` - m.`AmountOut` > 0 OR (m.`AmountIn` = m.`AmountOut` AND m.`InOutType` < 4), '收', '支') AS `InOrOut`,
+    m.`InOutType`, m.`OperationType`, m.`OperationID`, m.`AmountIn`, m.`AmountOut`, m.`Balance`, m.`Summary`
+  FROM `quorv`.`g_money_inout` m
+  LEFT JOIN `quorv`.`g_cfg_inoutaccountlist` a ON a.`AccountID` = m.`AccountID`
+  LEFT JOIN `quorv`.`g_cfg_inoutitemlist` i ON i.`ItemID` = m.`ItemID`
+  LEFT JOIN `quorv`.`g_cfg_shoplist` sh ON sh.`ShopID` = m.`ShopID`
+  LEFT JOIN `quorv`.`g_sys_userlist` ru ON CAST(ru.`Uid` AS CHAR) = m.`Operator`
+  LEFT JOIN `quorv`.`g_sys_userlist` cu ON CAST(cu.`Uid` AS CHAR) = m.`ChkOperator`;
