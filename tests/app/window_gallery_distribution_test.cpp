@@ -6,32 +6,8 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* Active(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 class WindowGalleryDistribution : public WindowGallery {
  protected:
-  std::vector<std::string> Look(htmlayout::CCoolWindow* w, const std::string& name) {
-    const win::HWND h = w->hwnd();
-    WaitForData(h, w->root());
-    std::filesystem::create_directories(Folder());
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
-    return ViewRules(h, name);
-  }
-  // Runs `act` on the window `name` once it is the active window, then closes it.
-  void WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen) {
-    PostGuiTask([this, name, act, seen] {
-      htmlayout::CCoolWindow* w = nullptr;
-      qvdisplay::RunUntil([&] { return (w = Active(name)) != nullptr; }, kWait);
-      if (!w) return;
-      *seen = true;
-      act(w);
-      if (win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-    });
-  }
   static std::string Rows(win::HWND h, const char* list) {
     std::string n;
     qvdisplay::RunViewScript(

@@ -296,6 +296,31 @@ void WindowGallery::CloseAll() {
   }
 }
 
+htmlayout::CCoolWindow* WindowGallery::Active(const char* name) {
+  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  return w && GetWindowRegistryName(w) == name ? w : nullptr;
+}
+
+std::vector<std::string> WindowGallery::Look(htmlayout::CCoolWindow* w, const std::string& name) {
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
+  return ViewRules(h, name);
+}
+
+void WindowGallery::WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen) {
+  PostGuiTask([name, act, seen] {
+    htmlayout::CCoolWindow* w = nullptr;
+    qvdisplay::RunUntil([&] { return (w = Active(name)) != nullptr; }, kWait);
+    if (!w) return;
+    *seen = true;
+    act(w);
+    if (win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+}
+
 CBaseWindow* WindowGallery::OpenTabWithData(CMainWindow* main, const wchar_t* id, const char* name) {
   const element item = main->root().find_first(id);
   EXPECT_TRUE(item) << name;

@@ -148,6 +148,14 @@ class WindowGallery : public ::testing::Test {
 
   static std::filesystem::path Folder() { return std::filesystem::path(QV_BINARY_DIR) / "gallery"; }
 
+  // The active window when it has that registry name, else null.
+  static htmlayout::CCoolWindow* Active(const char* name);
+  // Once its data has shown: the window photographed as `name`.png and the rules it breaks.
+  static std::vector<std::string> Look(htmlayout::CCoolWindow* w, const std::string& name);
+  // Posted before the call that opens the dialog `name`: runs `act` on it once it is the
+  // active window, sets `seen`, then closes it.
+  static void WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen);
+
  protected:
   static inline bool tried_ = false, started_ = false;
   std::unique_ptr<qvtest::DtiPeer> peer_;
