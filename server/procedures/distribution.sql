@@ -80,15 +80,24 @@ BEGIN
     `RowNo` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     `RankName` VARCHAR(50), `SpecBarcode` VARCHAR(50), `RankPrice` DECIMAL(19,4),
     `RankID` INT NULL, `SpecID` INT NULL, `bUsable` TINYINT DEFAULT 0,
-    `bExists` TINYINT DEFAULT 0, `OldPrice` DECIMAL(19,4) NULL, `ErrorMsg` VARCHAR(64) DEFAULT '');
+    `bExists` TINYINT DEFAULT 0, `OldPrice` DECIMAL(19,4) NULL, `ErrorMsg` VARCHAR(64) DEFAULT '',
+    KEY (`SpecBarcode`), KEY (`RankName`), KEY (`RankID`, `SpecID`));
   INSERT INTO `standin_distri_price` (`RankName`, `SpecBarcode`, `RankPrice`)
     SELECT `RankName`, `SpecBarcode`, `RankPrice` FROM `temp_import_distri_updateprice`;
-  UPDATE `standin_distri_price` t JOIN `g_cfg_distri_ranklist` r ON BINARY r.`RankName` = BINARY t.`RankName`
-    SET t.`RankID` = r.`RankID`;
   UPDATE `standin_distri_price` t
-    JOIN `g_goods_goodsspec` gs ON BINARY gs.`SpecBarcode` = BINARY t.`SpecBarcode`
-    JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
-    SET t.`SpecID` = gs.`SpecID`, t.`bUsable` = IF(gs.`bBlockUp` <> 1 AND g.`bBlockUp` <> 1 AND g.`bFit` = 0, 1, 0);
+    JOIN `g_cfg_distri_ranklist` r ON r.`RankName` = t.`RankName` AND BINARY r.`RankName` = BINARY t.`RankName`
+    SET t.`RankID` = r.`RankID`;
+  -- The SKUs of the sheet's codes, indexed: merchant codes have no index of their own.
+  DROP TEMPORARY TABLE IF EXISTS `standin_distri_codes`;
+  CREATE TEMPORARY TABLE `standin_distri_codes` (`SpecBarcode` VARCHAR(255), `SpecID` INT, `bUsable` TINYINT,
+    KEY (`SpecBarcode`)) AS
+    SELECT gs.`SpecBarcode`, gs.`SpecID`, IF(gs.`bBlockUp` <> 1 AND g.`bBlockUp` <> 1 AND g.`bFit` = 0, 1, 0) AS `bUsable`
+    FROM `g_goods_goodsspec` gs JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE gs.`SpecBarcode` IN (SELECT `SpecBarcode` FROM `standin_distri_price`);
+  UPDATE `standin_distri_price` t
+    JOIN `standin_distri_codes` c ON c.`SpecBarcode` = t.`SpecBarcode` AND BINARY c.`SpecBarcode` = BINARY t.`SpecBarcode`
+    SET t.`SpecID` = c.`SpecID`, t.`bUsable` = c.`bUsable`;
+  DROP TEMPORARY TABLE `standin_distri_codes`;
   UPDATE `standin_distri_price` SET `ErrorMsg` = CASE
     WHEN `RankID` IS NULL THEN '分销级别不存在'
     WHEN `SpecID` IS NULL THEN '商家编码不存在'
