@@ -90,8 +90,8 @@ TEST_F(RankPricesOnServer, ImportInitialiseAndDiscountAsAdminThenTheDistributorS
                            L"金牌分销***6900001000002***分销价格有误",
                            L"金牌分销***6900001000003***分销价格有误",
                            L"金牌分销***6900001000005***分销价格有误",
+                           L"金牌分销***6900001000069***单品已停用或为组合装",
                            L"金牌分销***FX31304***单品已停用或为组合装",
-                           L"金牌分销***FX31305***单品已停用或为组合装",
                            L"金牌分销***NO-SUCH-CODE***商家编码不存在",
                        }));
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price_editlog WHERE OperatorID=1 AND RecID > " + lastLog),
@@ -118,6 +118,8 @@ TEST_F(RankPricesOnServer, ImportInitialiseAndDiscountAsAdminThenTheDistributorS
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE RankID=31301"), usable);
   EXPECT_EQ(Price(31301, 31301), "179.1");
   EXPECT_EQ(Price(31301, 31304), "") << "blocked SKUs get no price";
+  EXPECT_EQ(Price(31301, 69), "") << "nor packs";
+  EXPECT_EQ(Price(31101, 69), "160");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price_editlog WHERE RankID=31301 AND LogDetail="
                 "'根据折扣计算分销级别价格,折扣为：0.9'"),
             usable);
