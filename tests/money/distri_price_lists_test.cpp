@@ -93,8 +93,10 @@ TEST_F(RankPriceLogTest, OpensWithEveryRowAndFiltersOnlyWhenAsked) {
     Type(w, L"#search_text", L"  ");
     Click(w, L"#btn_search");
     Type(w, L"#search_text", L" A_1 ");
+    const std::size_t from = RequestCount();
     Click(w, L"#btn_search");
     exact = LogIds(list);
+    EXPECT_FALSE(TextSent(from, "A_1"));
     Choose(w, L"#search_rank", 2);
     Click(w, L"#btn_search");
     ofRank = LogIds(list);
