@@ -1,6 +1,7 @@
 #pragma once
 // A private MariaDB (scripts/devdb.sh, schema and demo data) with 10,000 generated
-// orders of one status, served by the developer's server in this process, for the
+// orders of one status (shipped ones, 8, 9 and 11, with their send, review and scan times
+// and operators), served by the developer's server in this process, for the
 // order desks' benchmarks; the database is stopped and removed with the object, or by
 // its watchdog when the program ends without undoing it.
 #include <soci/soci.h>
@@ -49,18 +50,27 @@ struct OrderBenchServer {
       : folder_(folder), watchdog_(StopCommand(folder)) {
     Shell(std::string("bash ") + kFixture + " server " + folder_ + " >/dev/null");
     // Orders in every shop, two goods lines each, a note and a log line on each tenth.
-    Sql(folder_, "SET SESSION max_recursive_iterations = 100000; "
+    Sql(folder_, "SET SESSION max_recursive_iterations = 100000; SET @bm_shipped = " +
+        std::string(status == 8 || status == 9 || status == 11 ? "1" : "0") + "; "
         "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, CustomerID, "
         " SndTo, Tel, Province, City, Town, Adr, TradeStatus, TradeFrom, TradeType, ChargeType, GoodsTotal, "
-        " RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, CustomerRemark) "
+        " RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, CustomerRemark, bSnd, SndTime, ChkTime, "
+        " ChkOperatorID, ChkOperatorName, SndOperatorID, SndOperatorName, ScannerID, ScannerName) "
         "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kOrders - 1) +
         ") SELECT " + std::to_string(kFirstId) + " + i, CONCAT('BM', i), CONCAT('TBBM', i), 1 + MOD(i, 3), "
         " 1 + MOD(i, 2), 1 + MOD(i, 3), 1 + MOD(i, 20), CONCAT('收货人', i), CONCAT('138', LPAD(i, 8, '0')), "
         " '浙江省', '杭州市', '西湖区', CONCAT('文三路', i, '号'), " + std::to_string(status) + ", '1', 1, 1, 119.8, 119.8, 2, "
-        " NOW() - INTERVAL MOD(i, 40) DAY, NOW() - INTERVAL MOD(i, 40) DAY, NOW(), IF(MOD(i, 5) = 0, '尽快发货', '') "
+        " NOW() - INTERVAL MOD(i, 40) DAY, NOW() - INTERVAL MOD(i, 40) DAY, NOW(), IF(MOD(i, 5) = 0, '尽快发货', ''), "
+        // Shipped statuses (8, 9, 11) carry the sending, review and scan the reports read.
+        " @bm_shipped, IF(@bm_shipped, NOW() - INTERVAL MOD(i, 40) DAY + INTERVAL 1 HOUR, NULL), "
+        " IF(@bm_shipped, NOW() - INTERVAL MOD(i, 40) DAY, NULL), IF(@bm_shipped, 1 + MOD(i, 3), 0), "
+        " IF(@bm_shipped, ELT(1 + MOD(i, 3), 'admin', 'zhangmin', 'liqiang'), ''), IF(@bm_shipped, 1 + MOD(i, 3), 0), "
+        " IF(@bm_shipped, ELT(1 + MOD(i, 3), 'admin', 'zhangmin', 'liqiang'), ''), IF(@bm_shipped, 1 + MOD(i, 3), 0), "
+        " IF(@bm_shipped, ELT(1 + MOD(i, 3), 'admin', 'zhangmin', 'liqiang'), '') "
         " FROM n; "
-        "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNO, TradeGoodsName) "
-        " SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 59.9, 'BMG', '压测货品' FROM g_trade_tradelist t "
+        "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNO, TradeGoodsName, "
+        " GoodsCost) "
+        " SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 59.9, 'BMG', '压测货品', 32.5 FROM g_trade_tradelist t "
         " JOIN g_goods_goodsspec gs ON gs.SpecID IN (1 + MOD(t.TradeID, 60), 2 + MOD(t.TradeID, 60)) "
         " WHERE t.TradeID >= " + std::to_string(kFirstId) + "; "
         "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail, LogTime, Type) "

@@ -15,8 +15,8 @@
 #                                       databases and root password), then start it
 #
 # load drops both databases, then runs the server folder's schema/*.sql (tables),
-# views/*.sql, procedures/*.sql (procedures, functions, triggers) and demo/*.sql (demo
-# rows), each folder in name order (LC_ALL=C); demo files run in that order because
+# procedures/*.sql (procedures, functions, triggers; before the views, which call
+# functions such as FN_CUR_USER_ID), views/*.sql and demo/*.sql (demo rows), each folder in name order (LC_ALL=C); demo files run in that order because
 # later ones change rows of earlier ones. A file that fails stops the load, named with
 # the line of the failing statement.
 #
@@ -35,7 +35,7 @@ usage() {
 # The load order of a server folder: one list for every caller.
 load_files() {
   local kind
-  for kind in schema views procedures demo; do
+  for kind in schema procedures views demo; do
     [ -d "$1/$kind" ] || continue
     (cd "$1/$kind" && LC_ALL=C ls -- *.sql 2>/dev/null) | sed "s|^|$1/$kind/|"
   done

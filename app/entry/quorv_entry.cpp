@@ -21,6 +21,7 @@
 #include "app/entry/server_settings.h"
 #include "app/entry/startup_services.h"
 #include "app/loaders/res_loader.h"
+#include "app/registry/main_window_param.h"
 #include "app/registry/window_registry.h"
 #include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
@@ -99,8 +100,8 @@ bool ReadConfig(const char* sql, std::string* out) {
 // The first window is the only thing that can ever end the loop; when it cannot be
 // opened nothing would ever post the quit request, so the program ends at once
 // instead of running without a window.
-void OpenFirstWindow(const char* name) {
-  if (OpenWindowByName(nullptr, nullptr, name, nullptr, true, nullptr)) return;
+void OpenFirstWindow(const char* name, void* param = nullptr) {
+  if (OpenWindowByName(nullptr, nullptr, name, param, true, nullptr)) return;
   std::fprintf(stderr, "quorvane: window \"%s\" could not be opened\n", name);
   win::PostQuitMessage(0);
 }
@@ -126,7 +127,7 @@ void RunAutomaticLogin() {
   int result = GetStartupServices().LoginServer(qv::Utf8ToWide(host), portNo, qv::Utf8ToWide(sn),
                                                 qv::Utf8ToWide(user), password, &reply);
   if (result == 0) {
-    OpenFirstWindow("main");
+    OpenFirstWindow("main", const_cast<char*>(kMainWindowAtLogin));
     return;
   }
   if (!AskClientUpdate(result, reply)) OpenLoginWindow();

@@ -6,6 +6,13 @@
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <litehtml/litehtml.h>
+// after litehtml.h, which they need first
+#include <litehtml/el_body.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_table.h>
+#include <litehtml/el_td.h>
+#include <litehtml/el_tr.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -18,6 +25,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
+#include "platform/htmlayout/print_html_text.h"
 #include "platform/win/print_surface.h"
 
 namespace htmlayout {
@@ -120,6 +128,10 @@ std::string FamilyList(const char* faceName) {
 struct Shaped {
   PangoLayout* layout = nullptr;
   int baseline = 0;
+  PangoRectangle extents{};  // ink and logical, from the origin
+  // Empty when pango must draw the text itself (right-to-left runs, shifted runs,
+  // glyphs the font lacks, which pango draws as boxes).
+  std::vector<GlyphRun> runs;
 };
 
 struct Font {
@@ -203,6 +215,157 @@ void SetColor(cairo_t* cr, const litehtml::web_color& c) {
   cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
 }
 
+// Every element carries its whole cascade inline, and a document repeats a few style
+// texts thousands of times: each distinct text is parsed once and its declarations are
+// merged into every element that carries it. Merging gives what parsing there gives:
+// what an element holds before its inline style comes from the master sheet and its
+// presentational attributes, none of which sets the background position a
+// `background` shorthand would extend; a text naming var() depends on its element and
+// is parsed there.
+class StyleCache {
+ public:
+  const litehtml::style* Find(const std::string& text) {
+    if (text.find("var(") != std::string::npos) return nullptr;
+    if (parsed_.size() >= kMax) parsed_.clear();
+    auto [it, added] = parsed_.try_emplace(text);
+    if (added) {
+      it->second = std::make_unique<litehtml::style>();
+      it->second->add(text.c_str(), nullptr, nullptr);
+    }
+    return it->second.get();
+  }
+
+ private:
+  static constexpr size_t kMax = 4096;
+  std::unordered_map<std::string, std::unique_ptr<litehtml::style>> parsed_;
+};
+
+// The tags made here, each of the kind litehtml itself makes for it; any other tag is
+// left to litehtml.
+enum class Kind { None, Plain, Div, Cell, Row, Para, Table, Body };
+Kind SharedKind(std::string_view t) {
+  static const std::set<std::string, std::less<>> kPlain = {
+      "html", "span", "h1",  "h2",    "h3",    "h4",     "h5",     "h6",     "b",     "strong", "i",
+      "em",   "u",    "ul",  "ol",    "li",    "center", "pre",    "code",   "label", "thead",  "tbody",
+      "tfoot", "section", "header", "footer", "small", "big", "sub", "sup", "s", "nobr"};
+  if (t == "div") return Kind::Div;
+  if (t == "td" || t == "th") return Kind::Cell;
+  if (t == "tr") return Kind::Row;
+  if (t == "p") return Kind::Para;
+  if (t == "table") return Kind::Table;
+  if (t == "body") return Kind::Body;
+  return kPlain.count(t) ? Kind::Plain : Kind::None;
+}
+
+// The master sheet split by tag: litehtml parses a rule's declarations again at every
+// element the rule matches, so the tags made here take theirs parsed once and litehtml
+// keeps the rules for the others. The sheet's rules name bare tags, all of one
+// specificity, so a tag's declarations are its rules' in the sheet's order.
+class MasterSheet {
+ public:
+  static const MasterSheet& Get() {
+    static const MasterSheet sheet(kMasterCss);
+    return sheet;
+  }
+  const std::string& rest() const { return rest_; }
+  const litehtml::style* Find(std::string_view tag) const {
+    auto it = byTag_.find(tag);
+    return it != byTag_.end() ? &it->second : nullptr;
+  }
+
+ private:
+  explicit MasterSheet(std::string_view css) {
+    auto trim = [](std::string_view v) {
+      while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+      while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+      return v;
+    };
+    size_t at = 0;
+    while (true) {
+      const size_t open = css.find('{', at), close = css.find('}', open);
+      if (open == std::string_view::npos || close == std::string_view::npos) break;
+      const std::string decls(css.substr(open + 1, close - open - 1));
+      std::string others;
+      std::string_view selectors = css.substr(at, open - at);
+      while (!selectors.empty()) {
+        const size_t comma = selectors.find(',');
+        const std::string_view sel = trim(selectors.substr(0, comma));
+        selectors = comma == std::string_view::npos ? std::string_view() : selectors.substr(comma + 1);
+        if (sel.empty()) continue;
+        if (SharedKind(sel) != Kind::None) {
+          byTag_[std::string(sel)].add(decls.c_str(), nullptr, nullptr);
+        } else {
+          if (!others.empty()) others += ", ";
+          others += sel;
+        }
+      }
+      if (!others.empty()) rest_ += others + " {" + decls + "}\n";
+      at = close + 1;
+    }
+  }
+
+  std::string rest_;
+  std::map<std::string, litehtml::style, std::less<>> byTag_;
+};
+
+// The element litehtml would make for the tag, taking its master declarations and its
+// inline style parsed once.
+template <class Base>
+class SharedStyle final : public Base {
+ public:
+  SharedStyle(const std::shared_ptr<litehtml::document>& doc, const litehtml::style* master, StyleCache* cache)
+      : Base(doc), master_(master), cache_(cache) {}
+  // where litehtml would have applied the master sheet: before the attributes
+  void parse_attributes() override {
+    if (master_) this->m_style.combine(*master_);
+    Base::parse_attributes();
+  }
+  void refresh_styles() override {
+    Base::refresh_styles();
+    // what litehtml rebuilt holds no document rules (sheets never reach it): the
+    // master's declarations go back under it
+    if (!master_) return;
+    litehtml::style rebuilt = this->m_style;
+    this->m_style = *master_;
+    this->m_style.combine(rebuilt);
+  }
+  void parse_styles(bool is_reparse) override {
+    auto it = this->m_attrs.find("style");
+    const litehtml::style* parsed = it != this->m_attrs.end() ? cache_->Find(it->second) : nullptr;
+    if (!parsed) {
+      Base::parse_styles(is_reparse);
+      return;
+    }
+    // the base parses the attribute itself: it is away while the base reads the rest
+    std::string text = std::move(it->second);
+    this->m_attrs.erase(it);
+    this->m_style.combine(*parsed);
+    Base::parse_styles(is_reparse);
+    this->m_attrs["style"] = std::move(text);
+  }
+
+ private:
+  const litehtml::style* master_;
+  StyleCache* cache_;
+};
+
+std::shared_ptr<litehtml::element> SharedStyleElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
+                                                      StyleCache* cache) {
+  const std::string_view t = tag ? tag : "";
+  const litehtml::style* m = MasterSheet::Get().Find(t);
+  switch (SharedKind(t)) {
+    case Kind::Div: return std::make_shared<SharedStyle<litehtml::el_div>>(doc, m, cache);
+    case Kind::Cell: return std::make_shared<SharedStyle<litehtml::el_td>>(doc, m, cache);
+    case Kind::Row: return std::make_shared<SharedStyle<litehtml::el_tr>>(doc, m, cache);
+    case Kind::Para: return std::make_shared<SharedStyle<litehtml::el_para>>(doc, m, cache);
+    case Kind::Table: return std::make_shared<SharedStyle<litehtml::el_table>>(doc, m, cache);
+    case Kind::Body: return std::make_shared<SharedStyle<litehtml::el_body>>(doc, m, cache);
+    case Kind::Plain: return std::make_shared<SharedStyle<litehtml::html_tag>>(doc, m, cache);
+    case Kind::None: break;
+  }
+  return nullptr;
+}
+
 class Container : public litehtml::document_container {
  public:
   explicit Container(const Document* doc) : doc_(doc) {
@@ -216,6 +379,7 @@ class Container : public litehtml::document_container {
     layout_ = pango_layout_new(measure_);
   }
   ~Container() {
+    batch_.Clear();
     if (draw_) g_object_unref(draw_);
     if (drawSurface_) cairo_font_options_destroy(drawSurface_);
     g_object_unref(layout_);
@@ -226,12 +390,14 @@ class Container : public litehtml::document_container {
     page_w_ = w;
     page_h_ = h;
   }
+  // What of the page being drawn shows, in layout pixels.
+  void SetVisible(const litehtml::position& visible) { visible_ = visible; }
   // The page being drawn. One drawing context serves every page, so that the texts
   // shaped for one page serve the next while the pages are drawn at the same scale on
   // the same kind of surface. (pango_cairo_update_context would do, but it marks the
   // context changed on every call, which drops every layout made in it.)
   void SetTarget(cairo_t* cr) {
-    FlushSides();
+    FlushPending();
     cr_ = cr;
     if (!cr) return;
     cairo_matrix_t m;
@@ -302,18 +468,32 @@ class Container : public litehtml::document_container {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!f || !cr || !text) return;
     if (cr != cr_ || !draw_) SetTarget(cr);
-    FlushSides();
-    Clipped clip(this, cr);
     const Shaped& shaped = Shape(*f, text);
-    SetColor(cr, color);
     // litehtml places the text box by the font's ascent; pango by its own baseline
-    cairo_move_to(cr, pos.x, pos.y + f->ascent - shaped.baseline);
-    pango_cairo_show_layout(cr, shaped.layout);
+    const double tx = pos.x, ty = pos.y + f->ascent - shaped.baseline;
+    if (!shaped.runs.empty()) {
+      // cairo leaves out of the page what lies wholly outside the clip; a text that is
+      // not wholly inside is drawn on its own, so that it is left out as before
+      const bool inside = Inside(tx + double(shaped.extents.x) / PANGO_SCALE, ty + double(shaped.extents.y) / PANGO_SCALE,
+                                 double(shaped.extents.width) / PANGO_SCALE, double(shaped.extents.height) / PANGO_SCALE);
+      if (!inside) FlushPending();
+      AddText(cr, shaped, tx, ty, color);
+      if (!inside) FlushText();
+    } else {
+      FlushPending();
+      Clipped clip(this, cr);
+      SetColor(cr, color);
+      cairo_move_to(cr, tx, ty);
+      pango_cairo_show_layout(cr, shaped.layout);
+    }
     double y = 0;
     if (f->decoration & litehtml::font_decoration_underline) y = pos.y + f->ascent + 1.5;
     else if (f->decoration & litehtml::font_decoration_linethrough) y = pos.y + f->ascent * 0.65;
     else if (f->decoration & litehtml::font_decoration_overline) y = pos.y + 0.5;
     if (y != 0) {
+      FlushPending();
+      Clipped clip(this, cr);
+      SetColor(cr, color);
       cairo_set_line_width(cr, 1);
       cairo_move_to(cr, pos.x, y);
       cairo_line_to(cr, pos.x + pos.width, y);
@@ -328,7 +508,7 @@ class Container : public litehtml::document_container {
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr || marker.pos.width <= 0) return;
-    FlushSides();
+    FlushPending();
     Clipped clip(this, cr);
     SetColor(cr, marker.color);
     const auto& p = marker.pos;
@@ -353,7 +533,7 @@ class Container : public litehtml::document_container {
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!cr) return;
-    FlushSides();
+    FlushPending();
     Clipped clip(this, cr);
     cairo_rectangle(cr, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
     cairo_clip(cr);
@@ -387,7 +567,7 @@ class Container : public litehtml::document_container {
         AddSide(cr, s.color, x, y, w, h);
         return;
       }
-      FlushSides();
+      FlushPending();
       Clipped clip(this, cr);
       SetColor(cr, s.color);
       if (s.style == litehtml::border_style_dashed || s.style == litehtml::border_style_dotted) {
@@ -423,6 +603,7 @@ class Container : public litehtml::document_container {
   // and the PDF surface pays for every fill. Anything else drawn fills them first.
   void FlushSides() {
     if (sides_.empty()) return;
+    MergeRectangleRuns(sides_);
     {
       Clipped clip(sidesClips_, sidesCr_);
       SetColor(sidesCr_, sidesColor_);
@@ -431,8 +612,22 @@ class Container : public litehtml::document_container {
     }
     sides_.clear();
   }
-  // After a page whose drawing failed: its sides go nowhere.
-  void DropSides() { sides_.clear(); }
+  // Texts of one font and color under one clip are shown as one glyph run.
+  void FlushText() {
+    if (batch_.empty()) return;
+    Clipped clip(textClips_, textCr_);
+    SetColor(textCr_, textColor_);
+    batch_.Show(textCr_);
+  }
+  void FlushPending() {
+    FlushText();
+    FlushSides();
+  }
+  // After a page whose drawing failed: what it left pending goes nowhere.
+  void DropSides() {
+    sides_.clear();
+    batch_.Clear();
+  }
 
   void set_caption(const char*) override {}
   void set_base_url(const char*) override {}
@@ -454,9 +649,9 @@ class Container : public litehtml::document_container {
     if (!clips_.empty()) clips_.pop_back();
   }
   void get_client_rect(litehtml::position& client) const override { client = {0, 0, page_w_, page_h_}; }
-  std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
+  std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>& doc) override {
+    return SharedStyleElement(tag, doc, &styles_);
   }
   void get_media_features(litehtml::media_features& media) const override {
     media.type = litehtml::media_type_print;
@@ -496,7 +691,25 @@ class Container : public litehtml::document_container {
                         return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
                       });
   }
+  void AddText(cairo_t* cr, const Shaped& shaped, double x, double y, const litehtml::web_color& color) {
+    FlushSides();
+    double x0 = 0, y0 = 0;
+    PangoOrigin(cr, x, y, &x0, &y0);
+    for (const GlyphRun& run : shaped.runs) {
+      if (!batch_.empty() && (cr != textCr_ || !SameColor(color, textColor_) || !SameClips(clips_, textClips_)))
+        FlushText();
+      if (!batch_.Add(run, x0, y0)) {
+        FlushText();
+        batch_.Add(run, x0, y0);
+      }
+      textCr_ = cr;
+      textColor_ = color;
+      if (!SameClips(clips_, textClips_)) textClips_ = clips_;
+    }
+  }
+
   void AddSide(cairo_t* cr, const litehtml::web_color& color, double x, double y, double w, double h) {
+    FlushText();
     if (!sides_.empty() &&
         (cr != sidesCr_ || !SameColor(color, sidesColor_) || !SameClips(clips_, sidesClips_)))
       FlushSides();
@@ -512,6 +725,14 @@ class Container : public litehtml::document_container {
   // need not keep every page's layouts.
   static constexpr size_t kShapedPerFont = 4096;
 
+  // Whether the box lies inside the page and every clip, a pixel clear of their edges.
+  bool Inside(double x, double y, double w, double h) const {
+    auto in = [&](const litehtml::position& c) {
+      return x >= c.x + 1 && y >= c.y + 1 && x + w <= c.x + c.width - 1 && y + h <= c.y + c.height - 1;
+    };
+    return in(visible_) && std::all_of(clips_.begin(), clips_.end(), in);
+  }
+
   const Shaped& Shape(Font& f, const char* text) {
     if (f.drawnIn != drawGeneration_ || f.drawn.size() >= kShapedPerFont) {
       f.DropDrawn();
@@ -524,6 +745,12 @@ class Container : public litehtml::document_container {
       pango_layout_set_text(layout, text, -1);
       it->second.layout = layout;
       it->second.baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+      PangoRectangle ink, logical;
+      pango_layout_get_extents(layout, &ink, &logical);
+      const int left = std::min(ink.x, logical.x), top = std::min(ink.y, logical.y);
+      it->second.extents = {left, top, std::max(ink.x + ink.width, logical.x + logical.width) - left,
+                            std::max(ink.y + ink.height, logical.y + logical.height) - top};
+      it->second.runs = LayoutGlyphRuns(layout);
     }
     return it->second;
   }
@@ -552,12 +779,18 @@ class Container : public litehtml::document_container {
   cairo_font_options_t* drawSurface_ = nullptr;
   unsigned drawGeneration_ = 0;  // which context the fonts' layouts were made in
   int page_w_ = 800, page_h_ = 600;
+  litehtml::position visible_;
   std::vector<litehtml::position> clips_;
   std::vector<std::array<double, 4>> sides_;
   cairo_t* sidesCr_ = nullptr;
   litehtml::web_color sidesColor_;
   std::vector<litehtml::position> sidesClips_;
+  GlyphBatch batch_;  // texts waiting, with where and how they are drawn
+  cairo_t* textCr_ = nullptr;
+  litehtml::web_color textColor_;
+  std::vector<litehtml::position> textClips_;
   std::map<std::string, std::unique_ptr<Image>> images_;
+  StyleCache styles_;
 };
 
 // ---- the engine's tree as markup for litehtml ----
@@ -850,7 +1083,7 @@ class PageCuts {
 class HtmlPrintDocument : public PrintDocument {
  public:
   HtmlPrintDocument() : doc_(std::make_unique<Document>()), container_(doc_.get()) {
-    ctx_.load_master_stylesheet(kMasterCss);
+    ctx_.load_master_stylesheet(MasterSheet::Get().rest().c_str());
     doc_->SetMediaType(L"print");
   }
   ~HtmlPrintDocument() override { cuts_.Restore(); }
@@ -900,6 +1133,7 @@ class HtmlPrintDocument : public PrintDocument {
     cairo_clip(cr);
     cairo_translate(cr, 0, -from);
     litehtml::position clip(0, from, layout_w_, to - from);
+    container_.SetVisible(litehtml::position(0, from, layout_w_, std::min(to - from, layout_h_)));
     container_.SetTarget(cr);
     struct Uncut {
       PageCuts& cuts;

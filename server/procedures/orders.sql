@@ -316,20 +316,6 @@ BEGIN
   SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
--- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_SALES_COLLECT_QUERY`$$
-CREATE PROCEDURE `SP_SALES_COLLECT_QUERY`(IN `QUERYPARAMS` TEXT)
-BEGIN
-  DO 0;
-END$$
-
--- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_SALES_DETAIL_QUERY`$$
-CREATE PROCEDURE `SP_SALES_DETAIL_QUERY`(IN `query` TEXT)
-BEGIN
-  DO 0;
-END$$
-
 -- Sending of a stocked-out order: a status-5 order that is stocked out, not frozen
 -- and not refunded goes to status 8 with bSnd, its send time and sender, and the log
 -- line "订单发货"; anything else is refused with @Code 1 and a message and writes

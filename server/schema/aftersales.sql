@@ -180,6 +180,8 @@ CREATE TABLE `g_sellback_list` (
   `Town` VARCHAR(255) NULL DEFAULT '',
   `TradeStatus` INT NULL DEFAULT 0,
   `Zip` VARCHAR(255) NULL DEFAULT '',
+  -- the profit the return takes back, for the return statistics
+  `Profit` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`SellbackID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

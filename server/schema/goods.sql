@@ -166,6 +166,8 @@ CREATE TABLE `g_goods_goodsspec` (
   `SpecRemark` VARCHAR(255) NULL DEFAULT '',
   `SpecWeight` DECIMAL(19,4) NULL DEFAULT 0,
   `SpecWidth` DECIMAL(19,4) NULL DEFAULT 0,
+  -- units per carton, as the sales summary lists it
+  `GaugeCase` VARCHAR(64) NULL DEFAULT '',
   PRIMARY KEY (`SpecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -296,8 +298,24 @@ CREATE TABLE `g_sta_comment` (
   `CustomerName` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- One row per shop and day, kept by the server's daily job; the sales reports only read it.
 CREATE TABLE `g_sta_daysell` (
-  `ShopID` INT NULL DEFAULT 0
+  `ShopID` INT NULL DEFAULT 0,
+  `TradeDateTime` DATETIME NULL DEFAULT NULL,
+  `NewTrades` DECIMAL(19,4) NULL DEFAULT 0,
+  `NewTradeMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `CheckTrades` DECIMAL(19,4) NULL DEFAULT 0,
+  `CheckTradeMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendTrades` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendTradeMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendGoodsCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendCommissionFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendDrawbackValue` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendPackageCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendPostCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendTradeProfit` DECIMAL(19,4) NULL DEFAULT 0,
+  `SendPostage` DECIMAL(19,4) NULL DEFAULT 0,
+  KEY `IDX_SHOP_DAY` (`ShopID`, `TradeDateTime`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_sta_specallsell` (

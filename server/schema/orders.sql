@@ -99,6 +99,8 @@ CREATE TABLE `g_trade_goodslist` (
   -- A merged line may stand for several packs: SplitFitID becomes a comma list of
   -- pack ids, bSplitFit marks a line taken from a pack.
   `bSplitFit` TINYINT NULL DEFAULT 0,
+  -- The unit cost when the line shipped, for the sales reports.
+  `GoodsCost` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`RecID`),
   KEY `IDX_TRADE` (`TradeID`),
   -- the review desk counts the orders holding lines of no SKU each time it opens
@@ -245,6 +247,18 @@ CREATE TABLE `g_trade_tradelist` (
   `StockoutTime` DATETIME NULL DEFAULT NULL,
   `ScannerName` VARCHAR(255) NULL DEFAULT '',
   `SndOperatorName` VARCHAR(255) NULL DEFAULT '',
+  -- What the statistics reports read that the reference keeps beside the order: staff
+  -- ids, the charge and confirmation of the money, grades and automatic review.
+  `ScannerID` INT NULL DEFAULT 0,
+  `ChargeOperatorID` INT NULL DEFAULT 0,
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `bAutoCheck` TINYINT NULL DEFAULT 0,
+  `PackGrades` DECIMAL(19,4) NULL DEFAULT 0,
+  `SalesGrades` DECIMAL(19,4) NULL DEFAULT 0,
+  `ConfirmStatus` TINYINT NULL DEFAULT 0,
+  `ConfirmTime` DATETIME NULL DEFAULT NULL,
+  `ConfirmTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`TradeID`),
   KEY `IDX_PAY_TIME` (`PayTime`),
   KEY `IDX_SND_TIME` (`SndTime`),

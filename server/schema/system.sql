@@ -151,3 +151,17 @@ CREATE TABLE `g_msg_list` (
   `bSent` TINYINT NULL DEFAULT 0,
   `CreateTime` DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The shops and warehouses a user may see through V_ShopList and V_WarehouseList; a user
+-- without rows of a table sees all of its kind, and a row of id 0 alone grants none.
+CREATE TABLE `g_sys_user_shopright` (
+  `UserID` INT NOT NULL,
+  `ShopID` INT NOT NULL,
+  PRIMARY KEY (`UserID`, `ShopID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_user_warehouseright` (
+  `UserID` INT NOT NULL,
+  `WarehouseID` INT NOT NULL,
+  PRIMARY KEY (`UserID`, `WarehouseID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -75,6 +75,7 @@ constexpr CodeText kTradeFrom[] = {
     {1, L"API抓单"}, {2, L"手工新建"}, {3, L"现款销售"}, {4, L"Excel导入"}, {5, L"售后建单"}};
 constexpr CodeText kChargeType[] = {{1, L"担保交易"}, {2, L"银行收款"},   {3, L"现金收款"},
                                     {4, L"货到付款"}, {5, L"欠款记应收"}, {6, L"客户预存款"}};
+constexpr CodeText kConfirmStatus[] = {{0, L"未到账"}, {1, L"部分到账"}, {2, L"全部到账"}};
 constexpr CodeText kMoneyCustomerType[] = {{1, L"供货商"},   {2, L"客户"},     {3, L"物流公司"},
                                            {4, L"内部员工"}, {5, L"其它单位"}, {6, L"分销商"}};
 constexpr CodeText kMoneyOperationType[] = {
@@ -226,6 +227,7 @@ constexpr Registration kCodeTransforms[] = {
     {"tradetype", &TableTransform<kTradeType>},
     {"tradefrom", &TableTransform<kTradeFrom>},
     {"trade_charge_type", &TableTransform<kChargeType>},
+    {"trade_confirm_status", &TableTransform<kConfirmStatus>},
     {"money_customertype", &TableTransform<kMoneyCustomerType>},
     {"money_operationtype", &TableTransform<kMoneyOperationType>},
     {"money_inouttype", &TableTransform<kMoneyInOutType>},

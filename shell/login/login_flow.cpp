@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "app/entry/startup_services.h"
+#include "app/registry/main_window_param.h"
 #include "app/registry/window_registry.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/thread_session.h"
@@ -110,7 +111,8 @@ bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
       if (!notSaved.empty()) Warn((L"登录成功，但本机设置未能保存：" + notSaved).c_str());
       done_ = true;
       // Without a main window nothing could ever end the program.
-      if (!OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr)) win::PostQuitMessage(0);
+      if (!OpenWindowByName(nullptr, nullptr, "main", const_cast<char*>(kMainWindowAtLogin), true, nullptr))
+        win::PostQuitMessage(0);
       return true;
     }
     if (AskClientUpdate(result, reply)) {

@@ -7,7 +7,9 @@
 #include "app/base/cool_panel.h"
 #include "app/base/embedded_window.h"
 #include "app/base/validation.h"
+#include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
+#include "app/registry/main_window_param.h"
 #include "db/soci/db_error.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
@@ -121,6 +123,11 @@ void CMainWindow::OnCreate(void* param) {
   // The SMS and mail windows copy these name lists per use.
   CrmUtils::InitMailMacroTable();
   CrmUtils::InitSmsMacroTables();
+  // Posted: the welcome page reads the server, and the main window shows first.
+  if (param == kMainWindowAtLogin)
+    PostGuiTask([] {
+      if (CMainWindow* main = Instance()) OpenTab("WelcomeWindow", main, L"WelcomeWindow", L"欢迎");
+    });
 }
 
 void CMainWindow::HideForbiddenItems() {

@@ -247,13 +247,18 @@ TEST_F(NewServiceCase, OpenedWithAnOrderOrACustomerItFillsTheFormAndHintsAtTheir
 }
 
 TEST_F(NewServiceCase, ACustomerPickedAfterTheOrderKeepsTheOrderAndTheSavedCaseClosesTheDialog) {
-  // Until the customer windows come, the picker is not there.
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   json::value params = Params(kFreeOrder, 0, L"");
   std::wstring tradeNo, nick, hint;
+  bool chooserSeen = false;
   EXPECT_EQ(Open(&params, [&](htmlayout::CCoolWindow* w) {
+              // The real chooser, closed without a choice: the order's customer stays.
+              InActiveDialog("CrmCustomerListWindow", [&](htmlayout::CCoolWindow* d) {
+                chooserSeen = true;
+                CloseThroughFrame(d);
+              });
               Click(w, L"#btn_sel_customername");
+              EXPECT_TRUE(chooserSeen);
               EXPECT_EQ(Text(w, "#edt_nickname"), L"xiaoyu_2950");
               StandIns().Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* p) {
                 static_cast<BasicTools::CustomerPickParams*>(p)->CustomerID = kCaseCustomer;

@@ -251,9 +251,12 @@ class DisplayXvfbWork : public ::testing::Test {
                         [&] {
                           DrainGuiTasks();
                           qvview::Pump();
+                          // The window manager may still be placing the main window: wait for
+                          // the page to settle inside the screen, not only inside its place.
                           return qvdisplay::ElementScreenRect(main->hwnd(), place, &want) &&
                                  qvdisplay::ElementScreenRect(tab->hwnd(), tab->root(), frame) &&
-                                 want.right > want.left && *frame == want;
+                                 want.right > want.left && *frame == want && frame->left >= 0 &&
+                                 frame->top >= 0 && frame->right <= 1366 && frame->bottom <= 768;
                         },
                         kWait);
   }
@@ -1899,7 +1902,8 @@ TEST_F(DisplayXvfbPurchase, TheMenuOpensThePurchaseReturnEditorAsATab) {
   }
   // Every control lies inside the tab's page, and the page inside the screen.
   win::RECT frame{};
-  ASSERT_TRUE(TabFrame(main, editor, &frame)) << "the tab does not fill its place: " << frame.left << "," << frame.top
+  ASSERT_TRUE(TabFrame(main, editor, &frame)) << "the tab does not fill its place on the screen: " << frame.left << ","
+                                             << frame.top
                                               << " " << frame.right << "," << frame.bottom;
   EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1366 && frame.bottom <= 768)
       << "the tab's page at " << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
@@ -1996,7 +2000,8 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
   const element list = query->root().find_first(L"#purchase_order_list");
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return static_cast<bool>(list.find_first(L":root > tr[rec_id=\"27402\"]")); }, kWait));
   win::RECT frame{};
-  ASSERT_TRUE(TabFrame(main, query, &frame)) << "the tab does not fill its place: " << frame.left << "," << frame.top
+  ASSERT_TRUE(TabFrame(main, query, &frame)) << "the tab does not fill its place on the screen: " << frame.left << ","
+                                             << frame.top
                                              << " " << frame.right << "," << frame.bottom;
   EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1366 && frame.bottom <= 768);
   for (const wchar_t* sel : {L"#search_cause", L"#search_item", L"#btn_search", L"#btn_search_cancel", L"#set_flag",

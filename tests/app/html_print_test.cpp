@@ -390,6 +390,45 @@ TEST_F(PrintContent, LongChineseTextWrapsInsideThePrintableWidth) {
   EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 5) << text;
 }
 
+// Where each word of page 1 starts, in points, by its text.
+struct WordBox {
+  double x = -1, y = -1;
+};
+std::map<std::string, WordBox> WordBoxes(const std::string& pdf) {
+  std::map<std::string, WordBox> out;
+  std::string html = Shell("pdftotext -bbox -f 1 -l 1 " + Quote(pdf) + " -");
+  std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+    out[(*it)[3]] = {std::stod((*it)[1]), std::stod((*it)[2])};
+  return out;
+}
+
+TEST_F(PrintContent, ElementsOfOneStyleEachPrintWithIt) {
+  // one style text on blocks, a paragraph and cells: each keeps its kind of box and
+  // takes the style, the first as the later ones; and the defaults stay
+  const char* pad = "padding-left:150px";
+  auto doc = Load(std::string("<html><body style='margin:0'><div>REF</div>") + "<div style='" + pad +
+                  "'>DIVA</div><div style='" + pad + "'>DIVB</div><p style='" + pad + "'>PARA</p>" +
+                  "<table style='border-spacing:0'><tr><td style='" + pad + "'>CELLA</td><td style='" + pad +
+                  "'>CELLB</td></tr></table><div style='" + pad + "'>DIVC</div>" +
+                  // the defaults of tags made here and of those litehtml makes
+                  "<ul style='margin:0'><li>ITEM</li></ul><div>LINEA<br>LINEB</div></body></html>");
+  int job = Print(*doc);
+  ASSERT_GT(job, 0);
+  auto words = WordBoxes(Pdf(job));
+  for (const char* w : {"REF", "DIVA", "DIVB", "PARA", "CELLA", "CELLB", "DIVC"})
+    ASSERT_TRUE(words.count(w)) << w;
+  const double indent = 150 * 0.75;  // a layout pixel is 1/96 inch
+  for (const char* w : {"DIVA", "DIVB", "PARA", "CELLA", "DIVC"})
+    EXPECT_NEAR(words[w].x - words["REF"].x, indent, 1.0) << w;
+  EXPECT_NEAR(words["CELLB"].y, words["CELLA"].y, 0.5) << "cells share their row";
+  EXPECT_GT(words["CELLB"].x, words["CELLA"].x + indent) << "the second cell is padded too";
+  ASSERT_TRUE(words.count("ITEM") && words.count("LINEA") && words.count("LINEB"));
+  EXPECT_NEAR(words["ITEM"].x - words["REF"].x, 40 * 0.75, 1.0) << "a list's padding";
+  EXPECT_GT(words["LINEB"].y, words["LINEA"].y + 5) << "a line break";
+  EXPECT_NEAR(words["LINEB"].x, words["REF"].x, 0.5);
+}
+
 TEST_F(PrintContent, ChinesePagesEmbedACjkFontAndGiveTheirTextBack) {
   auto doc = Load(
       "<html><head><style>body { font-family: 宋体 } .b { font-family: \"微软雅黑\"; }</style></head><body>"

@@ -34,7 +34,7 @@ class WindowGalleryMailMoney : public WindowGallery {
   }
 };
 
-// CRM > 数据库营销 > 邮件模板 opens the templates as a tab: the tree beside the editor, a
+// 客  户 > 数据库营销 > 邮件模板 opens the templates as a tab: the tree beside the editor, a
 // demo template shown in it when chosen, within the rules.
 TEST_F(WindowGalleryMailMoney, TheTemplateTabShowsTreeAndEditorSideBySide) {
   ASSERT_TRUE(RegisterCoolPanelClass());

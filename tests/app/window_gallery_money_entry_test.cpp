@@ -47,10 +47,43 @@ TEST_F(WindowGalleryMoneyEntry, TwoReceiptLinesTypedAndSavedWaitForTheirCheck) {
   EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_account"), json::value(32100)));
   EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_type"), json::value(2)));
   qvview::Pump();
-  // Chosen from the list: the customer's pre-deposit shows beside the name.
-  EXPECT_TRUE(
-      htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_customer"), json::value(L"预存款老客户")));
-  qvview::Pump();
+  // Picked with the customer chooser, found by net name (the drop-down holds only the
+  // newest customers): the customer's pre-deposit shows beside the name.
+  bool picked = false;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* box = nullptr;
+    qvdisplay::RunUntil(
+        [&] {
+          box = reinterpret_cast<htmlayout::CCoolWindow*>(
+              win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+          return box && GetWindowRegistryName(box) == "CrmCustomerListWindow";
+        },
+        kWait);
+    if (!box || GetWindowRegistryName(box) != "CrmCustomerListWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    EXPECT_TRUE(htmlayout::input::ChooseOption(box->root().find_first(L"#search_cause"), json::value(1)));
+    EXPECT_TRUE(ClickAt(box->hwnd(), box->root().find_first(L"#search_item")));
+    EXPECT_TRUE(htmlayout::input::TypeText(box->root().find_first(L"#search_item"), L"预存款老客户"));
+    EXPECT_TRUE(ClickAt(box->hwnd(), box->root().find_first(L"#btn_search")));
+    WaitForData(box->hwnd(), box->root());
+    for (const std::string& b : ViewRules(box->hwnd(), "CrmCustomerListWindow-found")) ADD_FAILURE() << b;
+    const element row = box->root().find_first(L"#customer_list > tr[rec_id='32100']");
+    if (row) {
+      htmlayout::input::DoubleClick(row);
+      qvview::Pump();
+      picked = true;
+    }
+    if (win::IsWindow(box->hwnd()) && box->ModalResult == -1)
+      win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_TRUE(ClickAt(h, tab->root().find_first(L"#btn_add")));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return GetCtrlText(tab, "#sel_customer > caption") == L"预存款老客户";
+      },
+      kWait))
+      << "picked " << picked;
   EXPECT_EQ(GetCtrlText(tab, "#sel_customer > caption"), L"预存款老客户");
   EXPECT_NE(tab->root().find_first(L"#sp_premoney").text().find(L"100.0000"), std::wstring::npos);
   for (const std::string& b : ViewRules(h, "MoneyInOtherInWindow-predeposit")) ADD_FAILURE() << b;

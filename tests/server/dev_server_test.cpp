@@ -226,9 +226,12 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // unique codes of the label printing and arrival registration, 10 futures orders of the
   // futures order operations, 7 futures orders of the futures desk's logistics operations,
   // 1 awaiting review for the warehouse day, 2 shipped distribution orders, 2 orders
-  // carrying the record flags of the flag settings, 1 sales order with an advance.
-  EXPECT_EQ(orders, 681);
-  EXPECT_EQ(shipped, 194);
+  // carrying the record flags of the flag settings, 1 sales order with an advance, 10 of
+  // the customer archive's customers (5 completed, 5 shipped), 10 of the sales detail
+  // ledger (9 completed, 1 waiting for shipment) and 2 more of the sales reports (one
+  // cancelled, one completed).
+  EXPECT_EQ(orders, 703);
+  EXPECT_EQ(shipped, 200);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

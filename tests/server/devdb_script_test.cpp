@@ -92,10 +92,11 @@ TEST(DevDbScript, LoadsAServerFolderInItsOrderAndNamesAFailingFile) {
                          "CREATE DATABASE IF NOT EXISTS quorv;\nCREATE DATABASE IF NOT EXISTS quorv_dict;\n");
   qvtest::WriteFileBytes(server / "schema" / "orders.sql",
                          "USE quorv;\nCREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(20));\n");
-  qvtest::WriteFileBytes(server / "views" / "orders.sql", "USE quorv;\nCREATE VIEW v_t AS SELECT id FROM t;\n");
+  // A view may call a function: the routines load before the views.
+  qvtest::WriteFileBytes(server / "views" / "orders.sql", "USE quorv;\nCREATE VIEW v_t AS SELECT id, f() AS k FROM t;\n");
   qvtest::WriteFileBytes(server / "procedures" / "orders.sql",
                          "USE quorv;\nDELIMITER $$\nCREATE PROCEDURE p() BEGIN UPDATE t SET v = CONCAT(v, '+'); END$$\n"
-                         "DELIMITER ;\n");
+                         "CREATE FUNCTION f() RETURNS INT DETERMINISTIC RETURN 7$$\nDELIMITER ;\n");
   // Each folder runs by name.
   qvtest::WriteFileBytes(server / "demo" / "010-first.sql", "USE quorv;\nINSERT INTO t VALUES (1, '一');\n");
   qvtest::WriteFileBytes(server / "demo" / "020-second.sql",
@@ -105,8 +106,8 @@ TEST(DevDbScript, LoadsAServerFolderInItsOrderAndNamesAFailingFile) {
   auto [rc, out] = Shell("bash " QV_SOURCE_DIR "/scripts/devdb.sh files " + server.string());
   ASSERT_EQ(rc, 0) << out;
   const std::string s = server.string();
-  EXPECT_EQ(out, s + "/schema/00-databases.sql\n" + s + "/schema/orders.sql\n" + s + "/views/orders.sql\n" + s +
-                     "/procedures/orders.sql\n" + s + "/demo/010-first.sql\n" + s + "/demo/020-second.sql\n");
+  EXPECT_EQ(out, s + "/schema/00-databases.sql\n" + s + "/schema/orders.sql\n" + s + "/procedures/orders.sql\n" + s +
+                     "/views/orders.sql\n" + s + "/demo/010-first.sql\n" + s + "/demo/020-second.sql\n");
 
   std::tie(rc, out) = Shell(DevDb("start", folder));
   ASSERT_EQ(rc, 0) << out;

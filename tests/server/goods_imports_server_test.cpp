@@ -2,6 +2,7 @@
 // files create what they name and list what is refused, and two sessions importing
 // at once each import only their own rows. Rows added here are removed again, as the
 // area shares one database.
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "app/registry/window_registry.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "platform/win/headless.h"
 #include "services/goods_utils/goods_imports.h"
 #include "services/list_import/import_excel.h"
 #include "services/list_import/import_run.h"
@@ -56,6 +58,48 @@ TEST_F(GoodsImportsOnServer, TheChooserStartsTheBarcodeImport) {
   EXPECT_TRUE(Has(rows, L"NOSUCH-001***6911000000099***商家编码不存在"));
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_barcode WHERE Barcode LIKE '69110000000%'"),
             (std::vector<std::string>{"3"}));
+  ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE Barcode LIKE '69110000000%'");
+}
+
+// Two imports in a row from one chooser: the second stages only its own sheet, so its
+// list names each refused row once and nothing is added twice.
+TEST_F(GoodsImportsOnServer, TwoImportsInARowFromTheChooserKeepTheirRowsApart) {
+  sample = "barcodes.csv";
+  boxes.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  std::vector<std::wstring> first, second;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* chooser = FirstOpenWindow();
+    ASSERT_NE(chooser, nullptr);
+    for (auto* rows : {&first, &second}) {
+      EXPECT_TRUE(htmlayout::input::ChooseOption(qvtest::Find(chooser, L"#search_style"), json::value(10)));
+      htmlayout::input::Click(qvtest::Find(chooser, L"#btn_import"));
+      win::PumpUntilIdle();
+      // Each run's own list, closed before the next run; the chooser stays.
+      htmlayout::CCoolWindow* list = nullptr;
+      for (win::HWND h : win::GetThreadTopLevelWindows()) {
+        auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA));
+        if (w && GetWindowRegistryName(w) == "ErrorListWindow") list = w;
+      }
+      ASSERT_NE(list, nullptr);
+      for (const auto& tr : qvtest::Find(list, L"#list").select_all(L"tr")) {
+        std::wstring line;
+        for (unsigned c = 0; c < tr.children_count(); ++c) line += (c ? L"***" : L"") + tr.child(c).text();
+        rows->push_back(line);
+      }
+      win::DestroyWindow(list->hwnd());
+      win::PumpUntilIdle();
+    }
+    win::DestroyWindow(chooser->hwnd());
+  });
+  RunWindowModalByName("ImportInfoWindow", nullptr, nullptr, nullptr);
+  for (const auto* rows : {&first, &second}) {
+    EXPECT_EQ(std::count(rows->begin(), rows->end(), L"NOSUCH-001***6911000000099***商家编码不存在"), 1);
+    EXPECT_EQ(std::count(rows->begin(), rows->end(), L"***6911000000098***商家编码不能为空"), 1);
+  }
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_barcode WHERE Barcode LIKE '69110000000%'"),
+            (std::vector<std::string>{"3"}));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_import_barcode"), (std::vector<std::string>{"0"}));
   ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE Barcode LIKE '69110000000%'");
 }
 

@@ -14,6 +14,7 @@
 #include "app/entry/crash_report.h"
 #include "app/entry/quorv_entry.h"
 #include "app/entry/startup_services.h"
+#include "app/registry/main_window_param.h"
 #include "app/registry/window_classes.h"
 #include "db/localconfig/local_config.h"
 #include "platform/base/textconv.h"
@@ -42,8 +43,9 @@ class CMainStandIn : public CBaseWindow {
     return r;
   }
   static inline bool quitOnOpen = false;
-  void OnCreate(void*) override {
-    g_opened.push_back(L"main");
+  // Marked when the opener forgot the parameter that shows the welcome tab.
+  void OnCreate(void* param) override {
+    g_opened.push_back(param == kMainWindowAtLogin ? L"main" : L"main without its start");
     if (quitOnOpen) win::PostQuitMessage(0);
   }
 };

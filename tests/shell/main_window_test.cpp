@@ -1,7 +1,9 @@
 // The main window: menu items by their kind and the user's rights, tabs, restore,
 // logout back to the login window, exit, and the tray icon.
 #include "app/base/embedded_window.h"
+#include "app/core/gui_task.h"
 #include "app/framework/view.h"
+#include "app/registry/main_window_param.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/win/headless.h"
@@ -37,6 +39,30 @@ bool ConnectedAtHook = false;
 void CountLogout() {
   ++LogoutHookCalls;
   ConnectedAtHook = MainServerSession().is_connected();
+}
+
+// The login opens the main window with its welcome tab; opened by name, it has none.
+TEST_F(MainWindowTest, OnlyTheLoginOpensTheWelcomeTab) {
+  standIns.Register("WelcomeWindow", 1);
+  ASSERT_EQ(server->Login(L"zhang"), 0);
+  for (bool atLogin : {true, false}) {
+    SCOPED_TRACE(atLogin);
+    standIns.ClearRuns();
+    OpenWindowByName(nullptr, nullptr, "main", atLogin ? const_cast<char*>(kMainWindowAtLogin) : nullptr, true,
+                     nullptr);
+    CMainWindow* main = CMainWindow::Instance();
+    ASSERT_NE(main, nullptr);
+    DrainGuiTasks();
+    win::PumpUntilIdle();
+    element strip = qvtest::Find(main, L"#tab_strip");
+    ASSERT_EQ(strip.children_count(), atLogin ? 1u : 0u);
+    if (atLogin) {
+      EXPECT_EQ(qvtest::Find(main, L"#tab_strip [panel=\"WelcomeWindow\"] .tab_caption").text(), L"欢迎");
+      EXPECT_TRUE(strip.child(0).has_attribute(L"selected"));
+    }
+    win::DestroyWindow(main->hwnd());
+    win::PumpUntilIdle();
+  }
 }
 
 TEST_F(MainWindowTest, MenuItemsOpenTabsDialogsAndFreeWindows) {

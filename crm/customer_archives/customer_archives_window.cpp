@@ -1,0 +1,307 @@
+#include "crm/customer_archives/customer_archives_window.h"
+
+#include <soci/soci.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/current_user.h"
+#include "services/crm_utils/crm_openers.h"
+#include "services/crm_utils/customer_condition.h"
+#include "services/list_export/list_export.h"
+#include "widgets/db_list/list_events.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+constexpr wchar_t kArchivesNetworkError[] = L"网络错误，请重试";
+constexpr char kAllKey[] = "customer_archives__customer_list";
+constexpr char kOrdersKey[] = "customer_archives__recent_trade_bycustomerid";
+constexpr char kReturnsKey[] = "sellback__all_customerid";
+
+element ArchivesEventRow(void* params) {
+  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+  return p && p->he && p->he.tag() == L"tr" ? p->he : element();
+}
+
+}  // namespace
+
+namespace customer_archives {
+
+Search BuildSearch(int cause, const std::wstring& text) {
+  static const char* const kKeys[] = {
+      "customer_archives__filter_bynickname", "customer_archives__filter_bycustomername",
+      "customer_archives__filter_byadr",      "customer_archives__filter_byremark",
+      "customer_archives__filter_bytel",      "customer_archives__filter_bynoteinfo",
+  };
+  Search s;
+  if (cause < 1 || cause > 6) return s;
+  s.key = kKeys[cause - 1];
+  if (cause == 1) {
+    // Net names hold "%" and "_" often: taken literally, blanks joining words.
+    std::wstring pattern = qv::Utf8ToWide(db::SqlFilter::EscapeLike(qv::WideToUtf8(Trim(text))));
+    ReplaceAll(L" ", L"%", pattern);
+    s.pattern = pattern + L"%";
+  } else {
+    s.pattern = MakeLikePattern(text);
+  }
+  return s;
+}
+
+db::SqlFilter BlackFilter(int choice) {
+  db::SqlFilter f;
+  if (choice == 1 || choice == 2)
+    f.Add(" and cc.bBlack = :black", {{"black", db::SqlValue(choice)}});
+  else
+    f.Add(" and cc.bBlack != 0");
+  return f;
+}
+
+}  // namespace customer_archives
+
+const WindowClassRegistration& CCrmCustomerArchivesWindow::Registration() {
+  static const WindowClassRegistration r{"CrmCustomerArchivesWindow",
+                                         "CCrmCustomerArchivesWindow",
+                                         L"crm/customer_archives/customer_archives.html",
+                                         L"客户档案",
+                                         900,
+                                         600,
+                                         0x12000000,
+                                         0x52000000,
+                                         0};
+  return r;
+}
+
+CCrmCustomerArchivesWindow::~CCrmCustomerArchivesWindow() {
+  customers_ = orders_ = returns_ = element();
+}
+
+void CCrmCustomerArchivesWindow::OnCreate(void*) {
+  customers_ = FindCtrl(this, "#customer_list");
+  orders_ = FindCtrl(this, "#recent_order");
+  returns_ = FindCtrl(this, "#returned");
+  PageList(kAllKey);
+  if (orders_) orders_.xcall("attach", {json::value(kOrdersKey)});
+  if (returns_) returns_.xcall("attach", {json::value(kReturnsKey)});
+  shownPanel_ = L"recent_order";
+  LoadFieldCaptions();
+}
+
+void CCrmCustomerArchivesWindow::PageList(const char* key, const json::value& value) {
+  if (!customers_) return;
+  std::vector<json::value> args{json::value(key)};
+  if (!value.is_undefined()) args.push_back(value);
+  json::value result;
+  customers_.xcall("page_bind", args, &result);
+  if (result.is_map() && result.get_item("code").get(0) != 0)
+    ShowMessage(true, kArchivesNetworkError, hwnd());
+}
+
+void CCrmCustomerArchivesWindow::LoadFieldCaptions() {
+  std::vector<std::pair<int, std::wstring>> fields;
+  try {
+    ForEachServerRow("SELECT UdfID,UdfName FROM g_cfg_user_defined_field WHERE UdfClass='1' AND bUsed=1",
+                     [&](const soci::row& r) {
+                       fields.emplace_back(static_cast<int>(db::CellInt(r, 0)),
+                                           qv::Utf8ToWide(db::CellText(r, 1)));
+                       return true;
+                     });
+  } catch (const std::exception&) {
+    ShowMessage(true, L"加载自定义属性失败!", hwnd());
+    return;
+  }
+  if (!customers_) return;
+  for (const auto& [id, name] : fields) {
+    const int n = id % 100;
+    if (n < 1 || n > 6) continue;
+    if (element th = customers_.find_first(L"[hf='UserDefineField" + std::to_wstring(n) + L"']"))
+      th.set_text(name);
+  }
+}
+
+element CCrmCustomerArchivesWindow::CurrentRow() const {
+  return customers_ ? customers_.find_first(L"tr:checked") : element();
+}
+
+void CCrmCustomerArchivesWindow::LoadBottom(int customerId) {
+  if (customerId <= 0) return;
+  element list;
+  const char* key = nullptr;
+  if (shownPanel_ == L"recent_order") {
+    list = orders_, key = kOrdersKey;
+  } else if (shownPanel_ == L"returned") {
+    list = returns_, key = kReturnsKey;
+  }
+  if (!list || list.get_attribute_int(L"loaded", 0) == customerId) return;
+  list.set_attribute(L"loaded", std::to_wstring(customerId));
+  list.xcall("bind", {json::value(key), json::value(customerId)});
+}
+
+bool CCrmCustomerArchivesWindow::OnRowClick(const element&, void* params) {
+  const element row = ArchivesEventRow(params);
+  LoadBottom(row ? row.get_attribute_int(L"rec_id", 0) : 0);
+  return true;
+}
+
+bool CCrmCustomerArchivesWindow::OnBottomTab(const element&, void* params) {
+  const element tab = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params)->he;
+  if (!tab || !tab.has_attribute(L"panel")) return false;
+  shownPanel_ = tab.get_attribute(L"panel", L"");
+  const element row = CurrentRow();
+  LoadBottom(row ? row.get_attribute_int(L"rec_id", 0) : 0);
+  return true;
+}
+
+// The reload emptied both lower lists; their marks must not claim a customer still.
+bool CCrmCustomerArchivesWindow::OnListReloaded(const element&) {
+  if (orders_) orders_.remove_attribute(L"loaded");
+  if (returns_) returns_.remove_attribute(L"loaded");
+  return false;
+}
+
+bool CCrmCustomerArchivesWindow::OnRowDblClick(const element&, void*) {
+  OpenCustomer();
+  return true;
+}
+
+void CCrmCustomerArchivesWindow::OpenCustomer() {
+  element row = CurrentRow();
+  if (!row) return;
+  int customerId = row.get_attribute_int(L"rec_id", 0);
+  const std::wstring telBefore = row.get_attribute(L"data-Tel", L"");
+  if (customerId > 0 && RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), &customerId, nullptr) == 1 &&
+      customers_)
+    customers_.xcall("refresh", {});
+  row = CurrentRow();
+  const std::wstring telAfter = row ? row.get_attribute(L"data-Tel", L"") : telBefore;
+  const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"客户档案点击修改")
+                                                                        : L"客户档案修改(新)" + telAfter;
+  try {
+    ExecuteSql("INSERT INTO g_sys_seetellog(CreateTime,modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)",
+               {db::SqlValue(modual), db::SqlValue(telBefore), db::SqlValue(BasicTools::GetCurrentUserId())});
+  } catch (const std::exception&) {
+    ShowMessage(true, kArchivesNetworkError, hwnd());
+  }
+}
+
+bool CCrmCustomerArchivesWindow::OnOrderDblClick(const element&) {
+  const element row = orders_ ? orders_.find_first(L"tr:checked") : element();
+  int tradeId = row ? row.get_attribute_int(L"rec_id", 0) : 0;
+  if (tradeId <= 0) {
+    ShowMessage(true, L"无效的订单！", hwnd());
+    return true;
+  }
+  RunWindowModalByName("TradeDetailWindow", hwnd(), &tradeId, nullptr);
+  return true;
+}
+
+void CCrmCustomerArchivesWindow::OnNew() {
+  if (RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), nullptr, nullptr) == 1 && customers_)
+    customers_.xcall("refresh", {});
+}
+
+void CCrmCustomerArchivesWindow::OnModify() {
+  const element row = CurrentRow();
+  if (!row) return ShowMessage(true, L"请选择要修改的客户档案", hwnd());
+  int customerId = row.get_attribute_int(L"rec_id", 0);
+  if (customerId <= 0) return;
+  if (RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), &customerId, nullptr) == 1 && customers_)
+    customers_.xcall("refresh", {});
+}
+
+void CCrmCustomerArchivesWindow::OnSearch() {
+  const std::wstring text = Trim(GetCtrlText(this, "#search_item", L""));
+  if (text.empty()) return ShowMessage(true, L"请输入搜索条件", hwnd());
+  const customer_archives::Search s =
+      customer_archives::BuildSearch(GetCtrlInt(this, "#search_cause", 0), text);
+  if (s.key) PageList(s.key, json::value(s.pattern));
+}
+
+void CCrmCustomerArchivesWindow::OnAdvancedSearch() {
+  db::SqlFilter filter;
+  if (!CrmUtils::RunAdvancedSearch(hwnd(), filter) || filter.empty()) return;
+  PageList("customer_archives__filter_manual", filter.ToValue());
+}
+
+void CCrmCustomerArchivesWindow::OnSearchCancel() {
+  PageList(kAllKey);
+}
+
+void CCrmCustomerArchivesWindow::OnExport() {
+  try {
+    ListExport::ExportListData(customers_, hwnd(), {}, nullptr);
+  } catch (const std::exception& e) {
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
+  }
+}
+
+bool CCrmCustomerArchivesWindow::OnGroup(const element& tree) {
+  const int classId = ElementValueInt(tree, -1);
+  if (classId == -1) return PageList(kAllKey), true;
+  std::wstring data;
+  try {
+    ForEachServerRow("select data from g_cfg_customerclass where ClassID=:p1;",
+                     [&](const soci::row& r) { return data = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+                     {classId});
+  } catch (const std::exception&) {
+    ShowMessage(true, kArchivesNetworkError, hwnd());
+    return true;
+  }
+  // The saved rows, not the stored statement text, say who is in the group.
+  db::SqlFilter filter;
+  if (!CrmUtils::GroupFilterFromData(data, filter)) {
+    ShowMessage(true, L"获得分组信息失败,请重新打开该界面!", hwnd());
+    return true;
+  }
+  PageList("customer_archives__customer_list_byclass", filter.ToValue());
+  return true;
+}
+
+bool CCrmCustomerArchivesWindow::OnFlag(const element& tree) {
+  const int classId = ElementValueInt(tree, 0);
+  if (classId == -1) return PageList(kAllKey), true;
+  PageList("customer_archives__customer_list_byflag", json::value(classId));
+  return true;
+}
+
+void CCrmCustomerArchivesWindow::OnBlackFilter() {
+  PageList("customer_archives__customer_list_byblack",
+           customer_archives::BlackFilter(GetCtrlInt(this, "#sel_cat", 0)).ToValue());
+}
+
+bool CCrmCustomerArchivesWindow::HandleEvent(const element& he, unsigned group, void* params) {
+  using namespace htmlayout;
+  using W = CCrmCustomerArchivesWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_list", TABLE_ROW_CLICK, &W::OnRowClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_list", TABLE_ROW_DBL_CLICK, &W::OnRowDblClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_list", int(kListReloadedEvent), &W::OnListReloaded),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_detail", MENU_ITEM_CLICK, &W::OpenCustomer),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#recent_order", TABLE_ROW_DBL_CLICK, &W::OnOrderDblClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &W::OnNew),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mod", BUTTON_CLICK, &W::OnModify),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_advanced_search", BUTTON_CLICK, &W::OnAdvancedSearch),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnSearchCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_excel", BUTTON_CLICK, &W::OnExport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#wgt_class", SELECT_SELECTION_CHANGED, &W::OnGroup),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#wgt_flag", SELECT_SELECTION_CHANGED, &W::OnFlag),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort", BUTTON_CLICK, &W::OnBlackFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#bottom_tabinfo", ACTIVATE_CHILD, &W::OnBottomTab),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);
+}
+
+QV_REGISTER_WINDOW(CCrmCustomerArchivesWindow);

@@ -1,0 +1,53 @@
+// The customer archive and the condition builder on the gallery's screen: 客户档案 from
+// the 客  户 menu as a tab with the demo customers, and 自定义搜索 from its button.
+#include "window_gallery_fixture.h"
+
+namespace qvgallery {
+namespace {
+
+htmlayout::CCoolWindow* ActiveCrm(const char* name) {
+  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  return w && GetWindowRegistryName(w) == name ? w : nullptr;
+}
+
+class WindowGalleryCrm : public WindowGallery {};
+
+TEST_F(WindowGalleryCrm, CustomerArchiveTabAndItsConditionBuilder) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* tab = OpenTabWithData(main, L"#li_crm #li_m_customer_archives", "CrmCustomerArchivesWindow");
+  ASSERT_NE(tab, nullptr);
+  const win::HWND h = tab->hwnd();
+  // The newest demo customers head the first page.
+  EXPECT_TRUE(tab->root().find_first(L"#customer_list tr[rec_id='33160']"));
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "CrmCustomerArchivesWindow-tab.png").wstring()));
+  for (const std::string& b : ViewRules(h, "CrmCustomerArchivesWindow-tab")) ADD_FAILURE() << b;
+
+  bool seen = false;
+  std::vector<std::string> broken;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = nullptr;
+    qvdisplay::RunUntil([&] { return (w = ActiveCrm("CrmAdvancedSearchWindow")) != nullptr; }, kWait);
+    if (!w) return;
+    seen = true;
+    WaitForData(w->hwnd(), w->root());
+    htmlayout::input::Click(w->root().find_first(L"#btn_add_age"));
+    qvview::Pump();
+    EXPECT_TRUE(
+        qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "CrmAdvancedSearchWindow-type1.png").wstring()));
+    broken = ViewRules(w->hwnd(), "CrmAdvancedSearchWindow-type1");
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  htmlayout::input::Click(tab->root().find_first(L"#btn_advanced_search"));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+}  // namespace
+}  // namespace qvgallery
