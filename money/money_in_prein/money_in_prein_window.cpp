@@ -14,6 +14,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/pickers.h"
 #include "services/basic_tools/text_tools.h"
+#include "services/money_utils/counterparts.h"
 #include "services/money_utils/money_bills.h"
 
 using htmlayout::dom::element;

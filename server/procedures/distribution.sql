@@ -35,12 +35,89 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: every usable SKU (neither it nor its goods blocked, no combination pack)
+-- that a rank with prices lacks enters that rank at its retail price, one log row each.
+-- A rank without any price is left to its initialisation.
 DROP PROCEDURE IF EXISTS `SP_DISTRI_SYNC_SPEC`$$
 CREATE PROCEDURE `SP_DISTRI_SYNC_SPEC`(OUT `resultcode` INT, OUT `errormsg` VARCHAR(1024), IN `P1` VARCHAR(1024))
 BEGIN
-  SET `resultcode` = 0;
-  SET `errormsg` = '';
+  DECLARE own INT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  IF NOT EXISTS (SELECT 1 FROM `g_sys_userlist` WHERE `Uid` = P1) THEN
+    SET `resultcode` = 1;
+    SET `errormsg` = '操作员不存在';
+  ELSE
+    DROP TEMPORARY TABLE IF EXISTS `standin_distri_sync`;
+    CREATE TEMPORARY TABLE `standin_distri_sync` AS
+      SELECT r.`RankID`, gs.`SpecID`, gs.`SpecPriceDetail`
+      FROM (SELECT DISTINCT `RankID` FROM `g_distri_rankspec_price`) r
+      JOIN `g_cfg_distri_ranklist` rl ON rl.`RankID` = r.`RankID`
+      JOIN `g_goods_goodsspec` gs
+      JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+      WHERE gs.`bBlockUp` <> 1 AND g.`bBlockUp` <> 1 AND g.`bFit` = 0
+        AND NOT EXISTS (SELECT 1 FROM `g_distri_rankspec_price` p WHERE p.`RankID` = r.`RankID` AND p.`SpecID` = gs.`SpecID`);
+    IF own = 1 THEN START TRANSACTION; END IF;
+    INSERT INTO `g_distri_rankspec_price` (`RankID`, `SpecID`, `RankPrice`)
+      SELECT `RankID`, `SpecID`, `SpecPriceDetail` FROM `standin_distri_sync`;
+    INSERT INTO `g_distri_rankspec_price_editlog` (`RankID`, `SpecID`, `OperatorID`, `LogDetail`)
+      SELECT `RankID`, `SpecID`, P1, '同步单品，按零售价加入级别' FROM `standin_distri_sync`;
+    IF own = 1 THEN COMMIT; END IF;
+    DROP TEMPORARY TABLE `standin_distri_sync`;
+    SET `resultcode` = 0;
+    SET `errormsg` = '';
+  END IF;
+END$$
+
+-- Stand-in: the rows of the session's temp_import_distri_updateprice, the rank by its
+-- exact name and the SKU by its merchant code. Refused rows come back (ErrorMsg,
+-- SpecBarcode, RankName) in sheet order: "分销级别不存在", "商家编码不存在", "单品已停用或为组合装".
+-- The others update an existing price or insert a missing one, one log row per change.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_UPDATE_DISTRI_PRICE`$$
+CREATE PROCEDURE `SP_IMPORT_UPDATE_DISTRI_PRICE`(IN `OperatorID` INT)
+BEGIN
+  DECLARE own INT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DROP TEMPORARY TABLE IF EXISTS `standin_distri_price`;
+  CREATE TEMPORARY TABLE `standin_distri_price` (
+    `RowNo` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    `RankName` VARCHAR(50), `SpecBarcode` VARCHAR(50), `RankPrice` DECIMAL(19,4),
+    `RankID` INT NULL, `SpecID` INT NULL, `bUsable` TINYINT DEFAULT 0,
+    `bExists` TINYINT DEFAULT 0, `OldPrice` DECIMAL(19,4) NULL, `ErrorMsg` VARCHAR(64) DEFAULT '',
+    KEY (`SpecBarcode`), KEY (`RankName`), KEY (`RankID`, `SpecID`));
+  INSERT INTO `standin_distri_price` (`RankName`, `SpecBarcode`, `RankPrice`)
+    SELECT `RankName`, `SpecBarcode`, `RankPrice` FROM `temp_import_distri_updateprice`;
+  UPDATE `standin_distri_price` t
+    JOIN `g_cfg_distri_ranklist` r ON r.`RankName` = t.`RankName` AND BINARY r.`RankName` = BINARY t.`RankName`
+    SET t.`RankID` = r.`RankID`;
+  -- The SKUs of the sheet's codes, indexed: merchant codes have no index of their own.
+  DROP TEMPORARY TABLE IF EXISTS `standin_distri_codes`;
+  CREATE TEMPORARY TABLE `standin_distri_codes` (`SpecBarcode` VARCHAR(255), `SpecID` INT, `bUsable` TINYINT,
+    KEY (`SpecBarcode`)) AS
+    SELECT gs.`SpecBarcode`, gs.`SpecID`, IF(gs.`bBlockUp` <> 1 AND g.`bBlockUp` <> 1 AND g.`bFit` = 0, 1, 0) AS `bUsable`
+    FROM `g_goods_goodsspec` gs JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE gs.`SpecBarcode` IN (SELECT `SpecBarcode` FROM `standin_distri_price`);
+  UPDATE `standin_distri_price` t
+    JOIN `standin_distri_codes` c ON c.`SpecBarcode` = t.`SpecBarcode` AND BINARY c.`SpecBarcode` = BINARY t.`SpecBarcode`
+    SET t.`SpecID` = c.`SpecID`, t.`bUsable` = c.`bUsable`;
+  DROP TEMPORARY TABLE `standin_distri_codes`;
+  UPDATE `standin_distri_price` SET `ErrorMsg` = CASE
+    WHEN `RankID` IS NULL THEN '分销级别不存在'
+    WHEN `SpecID` IS NULL THEN '商家编码不存在'
+    WHEN `bUsable` = 0 THEN '单品已停用或为组合装'
+    ELSE '' END;
+  UPDATE `standin_distri_price` t JOIN `g_distri_rankspec_price` p ON p.`RankID` = t.`RankID` AND p.`SpecID` = t.`SpecID`
+    SET t.`bExists` = 1, t.`OldPrice` = p.`RankPrice` WHERE t.`ErrorMsg` = '';
+  IF own = 1 THEN START TRANSACTION; END IF;
+  INSERT INTO `g_distri_rankspec_price` (`RankID`, `SpecID`, `RankPrice`)
+    SELECT `RankID`, `SpecID`, `RankPrice` FROM `standin_distri_price` WHERE `ErrorMsg` = '' ORDER BY `RowNo`
+    ON DUPLICATE KEY UPDATE `RankPrice` = VALUES(`RankPrice`);
+  INSERT INTO `g_distri_rankspec_price_editlog` (`RankID`, `SpecID`, `OperatorID`, `LogDetail`)
+    SELECT `RankID`, `SpecID`, OperatorID,
+      IF(`bExists` = 1,
+         CONCAT('导入更新价格，原来的价格：', CAST(`OldPrice` AS DECIMAL(19,2)), ',修改后的价格：', CAST(`RankPrice` AS DECIMAL(19,2))),
+         CONCAT('导入新增价格：', CAST(`RankPrice` AS DECIMAL(19,2))))
+    FROM `standin_distri_price` WHERE `ErrorMsg` = '' AND (`bExists` = 0 OR `OldPrice` <> `RankPrice`) ORDER BY `RowNo`;
+  IF own = 1 THEN COMMIT; END IF;
+  SELECT `ErrorMsg`, `SpecBarcode`, `RankName` FROM `standin_distri_price` WHERE `ErrorMsg` <> '' ORDER BY `RowNo`;
+  DROP TEMPORARY TABLE `standin_distri_price`;
 END$$
 
 DELIMITER ;

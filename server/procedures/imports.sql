@@ -130,13 +130,6 @@ BEGIN
   DROP TEMPORARY TABLE standin_process_names;
 END$$
 
--- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_IMPORT_UPDATE_DISTRI_PRICE`$$
-CREATE PROCEDURE `SP_IMPORT_UPDATE_DISTRI_PRICE`(IN `OperatorID` INT)
-BEGIN
-  DO 0;
-END$$
-
 -- Stand-ins of the goods import procedures (they replaced the reference's empty bodies): each works on the session's copy of its
 -- import table (the client hides the shared one for the run), answers the rows it
 -- refuses first and then applies the others to the goods by merchant code, goods

@@ -6,14 +6,19 @@ CREATE TABLE `g_distri_rankspec_price` (
   `RankID` INT NULL DEFAULT 0,
   `SpecID` INT NULL DEFAULT 0,
   `RankPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   UNIQUE KEY `UK_RankID_SpecID` (`RankID`, `SpecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_distri_rankspec_price_editlog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `OperatorID` INT NULL DEFAULT 0,
   `RankID` INT NULL DEFAULT 0,
   `SpecID` INT NULL DEFAULT 0,
-  `LogDetail` TEXT NULL
+  `LogDetail` TEXT NULL,
+  `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`RecID`),
+  KEY `IX_Rank_Spec` (`RankID`, `SpecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_distri_validbalance_chglog` (

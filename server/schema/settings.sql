@@ -23,7 +23,8 @@ CREATE TABLE `g_cfg_customerclass` (
 CREATE TABLE `g_cfg_distri_ranklist` (
   `RankID` INT NOT NULL AUTO_INCREMENT,
   `RankName` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`RankID`)
+  PRIMARY KEY (`RankID`),
+  UNIQUE KEY `UK_RankName` (`RankName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_distributorlist` (

@@ -81,6 +81,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "opened by SelectHgCustomer with its site map (无效的传入参数! without one)"},
     {"ModifyPasswordWindow",
      "opened by the operator list with the address of a UID (要修改密码的用户信息加载失败 without one)"},
+    {"DistriPriceSearchWindow",
+     "a distributor login's window (当前登录账号不是分销商账号！ as admin; checked in its own case as fenxiao_a)"},
     {"CrmAdvancedSearchWindow",
      "opened by the customer windows with its type (界面交互失败,请重新打开该界面!)"},
     {"MoneyInOutDetailWindow",

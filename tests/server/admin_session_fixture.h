@@ -51,6 +51,19 @@ class AdminOnServer : public AppTest {
     AppTest::TearDown();
     ReleaseThreadTimers();
   }
+  // Logs the session in again as another demo user, as that user's own login would:
+  // the server's session user (@cur_user_id) and the client's current user are that user.
+  void LogInAs(const std::string& user, const std::string& password, int uid) {
+    SetThreadDbSession(nullptr);
+    s_.close();
+    soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='" + password + "'", user));
+    s_.uppercase_column_names(true);
+    SetThreadDbSession(&s_);
+    CurrentUserRecord u;
+    u.UID = uid;
+    u.UserName = std::wstring(user.begin(), user.end());
+    BasicTools::SetCurrentUser(u);
+  }
   // The first cell of each row, as text.
   std::vector<std::string> Column(const std::string& sql, const db::SqlValues& values = {}) {
     std::vector<std::string> out;

@@ -1,0 +1,140 @@
+// Distributor rank prices end to end on the private MariaDB over the demo data: as admin
+// the sample sheet is imported (prices updated and added, the client's and the server's
+// refusals listed, a log row per change), rank 31301 gets its first prices and is
+// discounted by 0.9; as fenxiao_a the price query lists rank 31101's prices only.
+// What is changed here is put back, as the area shares one database.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "app/common/error_list.h"
+#include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/view.h"
+#include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
+#include "support/stand_in_windows.h"
+#include "tests/server/import_samples_fixture.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+htmlayout::CCoolWindow* ActiveCoolWindow() {
+  return reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+}
+
+class RankPricesOnServer : public ImportSamplesOnServer {
+ protected:
+  void SetUp() override {
+    ImportSamplesOnServer::SetUp();
+    LoadSqlCatalog();
+    sample = "distri_rank_price.csv";
+    standIns.Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
+      for (const std::wstring& r : static_cast<const CErrorList*>(param)->Rows) errorRows.push_back(r);
+    });
+  }
+  void TearDown() override {
+    // Back to the demo's prices: 80 % and 90 % of retail, rank 31301 without any.
+    ExecuteWithValues(s_, "DELETE FROM g_distri_rankspec_price WHERE RankID=31301 OR (RankID=31101 AND SpecID=31302)");
+    ExecuteWithValues(s_,
+                      "UPDATE g_distri_rankspec_price p JOIN g_goods_goodsspec gs ON gs.SpecID=p.SpecID SET "
+                      "p.RankPrice=ROUND(gs.SpecPriceDetail*IF(p.RankID=31101,0.8,0.9),2) WHERE p.RankID IN "
+                      "(31101,31102) AND p.SpecID IN (1,2,31301)");
+    ExecuteWithValues(s_, "DELETE FROM g_distri_rankspec_price_editlog WHERE RecID > 31304");
+    ImportSamplesOnServer::TearDown();
+  }
+  int Run(const char* name, std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([act] {
+      htmlayout::CCoolWindow* w = ActiveCoolWindow();
+      act(w);
+      if (w) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    return RunWindowModalByName(name, nullptr, nullptr, nullptr);
+  }
+  std::string One(const std::string& sql) {
+    const auto c = Column(sql);
+    return c.empty() ? std::string() : c.front();
+  }
+  std::string Price(int rank, int spec) {
+    return One("SELECT RankPrice FROM g_distri_rankspec_price WHERE RankID=" + std::to_string(rank) +
+               " AND SpecID=" + std::to_string(spec));
+  }
+
+  ScriptedResponder boxes;
+  StandInWindows standIns;
+  std::vector<std::wstring> errorRows;
+};
+
+TEST_F(RankPricesOnServer, ImportInitialiseAndDiscountAsAdminThenTheDistributorSeesItsRank) {
+  const std::string lastLog = One("SELECT MAX(RecID) FROM g_distri_rankspec_price_editlog");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  Run("DistriRankPriceWindow", [&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#btn_import_price"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(Price(31101, 1), "99.9");
+  EXPECT_EQ(Price(31102, 31301), "170");
+  EXPECT_EQ(Price(31101, 31302), "188");
+  EXPECT_EQ(Price(31102, 2), "66.6");
+  std::sort(errorRows.begin(), errorRows.end());
+  EXPECT_EQ(errorRows, (std::vector<std::wstring>{
+                           L"无此级别***6900001000001***分销级别不存在",
+                           L"金牌分销***6900001000002***分销价格有误",
+                           L"金牌分销***6900001000003***分销价格有误",
+                           L"金牌分销***6900001000005***分销价格有误",
+                           L"金牌分销***6900001000069***单品已停用或为组合装",
+                           L"金牌分销***FX31304***单品已停用或为组合装",
+                           L"金牌分销***NO-SUCH-CODE***商家编码不存在",
+                       }));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price_editlog WHERE OperatorID=1 AND RecID > " + lastLog),
+            "4");
+  EXPECT_EQ(One("SELECT LogDetail FROM g_distri_rankspec_price_editlog WHERE RankID=31101 AND SpecID=31302 AND "
+                "RecID > " + lastLog),
+            "导入新增价格：188.00");
+
+  const std::string usable =
+      One("SELECT COUNT(*) FROM g_goods_goodsspec gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE "
+          "gs.bBlockUp<>1 AND g.bBlockUp<>1 AND g.bFit=0");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  boxes.ExpectMessageBox(win::IDYES).Text(L"注:此操作会对该级别所有未停用单品生效\n确定是否维护了零售价?");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  Run("DistriRankPriceWindow", [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#rank_initprice"), json::value(31301)));
+    in::Click(Find(w, L"#btn_init_price"));
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#rank_discount_price"), json::value(31301)));
+    SetCtrlText(w, "#edit_discount", L"0.9");
+    in::Click(Find(w, L"#btn_discount_price"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE RankID=31301"), usable);
+  EXPECT_EQ(Price(31301, 31301), "179.1");
+  EXPECT_EQ(Price(31301, 31304), "") << "blocked SKUs get no price";
+  EXPECT_EQ(Price(31301, 69), "") << "nor packs";
+  EXPECT_EQ(Price(31101, 69), "160");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price_editlog WHERE RankID=31301 AND LogDetail="
+                "'根据折扣计算分销级别价格,折扣为：0.9'"),
+            usable);
+
+  LogInAs("fenxiao_a", "demo-distri", 31101);
+  std::set<std::wstring> ranks;
+  std::wstring total;
+  Run("DistriPriceSearchWindow", [&](htmlayout::CCoolWindow* w) {
+    for (const element& row : Find(w, L"#price_list").select_all(L":root > tr[rec_id]"))
+      ranks.insert(row.get_attribute(L"data-RankID", L""));
+    total = Find(w, L"#total_count").text();
+  });
+  EXPECT_EQ(ranks, (std::set<std::wstring>{L"31101"}));
+  EXPECT_EQ(qv::WideToUtf8(total), One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE RankID=31101"));
+}
+
+}  // namespace
+}  // namespace qvtest
