@@ -11,6 +11,7 @@
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "money/common/rank_price_search.h"
+#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/list_export/list_export.h"
 
