@@ -129,6 +129,9 @@ class kid_maker {
   // Whether a kid or a deeper element make makes could have this tag (lower case) or,
   // for an empty tag, this attribute (lower case): a search for neither passes e by.
   virtual bool may_hold(std::wstring_view tag, std::wstring_view attr) const = 0;
+  // Whether an element make makes could have every one of these state bits as it is
+  // made: a search for a state that none has (an open popup) passes e by.
+  virtual bool may_have_state(unsigned) const { return true; }
 };
 
 class element {
