@@ -1,14 +1,16 @@
-// Pages of 100, 1,000 and 3,000 rows of the repair query window on a private MariaDB (scripts/devdb.sh,
-// schema and demo data, 3,000 generated repair orders in every state, frozen and
-// screened ones among them) through the developer's server: the list's page_bind with
-// its captions, user, shop, warehouse, logistics and state transforms, row columns and
-// the first-cell icons of frozen and screened rows, against reading the bare count and
-// list statements of the same page in the same run (time_ratio = page / bare
+// First pages of 100, 1,000 and 3,000 rows of the repair query window on a private
+// MariaDB (scripts/devdb.sh, schema and demo data, 3,000 generated repair orders in
+// every state, frozen and screened ones among them) through the developer's server:
+// the list's page_bind into a page just opened (opening and closing it are not timed),
+// with its captions, user, shop, warehouse, logistics and state transforms, row columns
+// and the first-cell icons of frozen and screened rows, against reading the bare count
+// and list statements of the same page in the same run (time_ratio = page / bare
 // statements, the calling thread's CPU).
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
+#include <memory>
 #include <string>
 
 #include "bench/bench_ratio.h"
@@ -60,21 +62,26 @@ void BM_RepairQueryPage(benchmark::State& state) {
     count.replace(at, 7, " AND rl.RepairID>300000");
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
-      state, 1,
+  // each round binds into a page just opened; opening and closing it are not timed
+  std::unique_ptr<htmlayout::Document> doc;
+  auto open = [&] {
+    doc = std::make_unique<htmlayout::Document>();
+    doc->LoadHtml("<html><body><table class=listview id=repair_list fixedrows=1 page_size=" + std::to_string(rows) +
+                  "></table></body></html>");
+    doc->AppendStyleSheet(server.css);
+    doc->UpdateBehaviors();
+  };
+  open();
+  qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
+      state,
       [&] {
-        htmlayout::Document doc;
-        doc.LoadHtml("<html><body><table class=listview id=repair_list fixedrows=1 page_size=" +
-                     std::to_string(rows) + "></table></body></html>");
-        doc.AppendStyleSheet(server.css);
-        doc.UpdateBehaviors();
         db::SqlFilter f;
         f.Add(" AND rl.RepairID>300000");
-        const htmlayout::dom::element list = doc.root().find_first(L"#repair_list");
+        const htmlayout::dom::element list = doc->root().find_first(L"#repair_list");
         json::value r;
         list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
         ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
-        doc.DoPostedEvents();
+        doc->DoPostedEvents();
       },
       [&] {
         for (const std::string* text : {&count, &sql}) {
@@ -84,6 +91,9 @@ void BM_RepairQueryPage(benchmark::State& state) {
             return true;
           });
         }
+      },
+      [&] {
+        if (doc && doc->root().find_first(L"#repair_list").children_count() > 1) open();
       });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
