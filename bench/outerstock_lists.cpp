@@ -1,9 +1,10 @@
 // The outsourced order query list on a private MariaDB (scripts/devdb.sh, schema and
 // demo data) through the developer's server, against the bare statement in the same
-// run (time_ratio = own / bare):
-//   BM_QueryPage3000  a page of 3,000 orders bound again by 取消搜索 (every column through its
-//                     transform: types, states, users, warehouses, couriers); bare: the
-//                     list statement's 3,000 rows, every cell fetched
+// run (time_ratio = own / bare, the calling thread's CPU: the developer's server works on
+// threads of its own):
+//   BM_QueryPage  a page of 100, 1,000 and 3,000 orders bound again by 取消搜索 (every column
+//                 through its transform: types, states, users, warehouses, couriers); bare:
+//                 the list statement's rows of that page, every cell fetched
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -25,7 +26,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = qvbench::ThreadCpuClock;
 constexpr int kOrders = 3000;
 
 struct Server : qvbench::OrderBenchServer {
@@ -46,8 +47,9 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-void BM_QueryPage3000(benchmark::State& state) {
+void BM_QueryPage(benchmark::State& state) {
   TheServer();
+  const int rows = static_cast<int>(state.range(0));
   Clock::duration own{}, ref{};
   int rounds = 0;
   bool ok = true;
@@ -56,7 +58,7 @@ void BM_QueryPage3000(benchmark::State& state) {
     PostGuiTask([&] {
       htmlayout::CCoolWindow* w = FirstOpenWindow();
       if (!w) return;
-      htmlayout::input::ChooseOption(w->root().find_first(L"#sel_page_size"), json::value(3000));
+      htmlayout::input::ChooseOption(w->root().find_first(L"#sel_page_size"), json::value(rows));
       qvview::Pump();
       const auto t0 = Clock::now();
       // 取消搜索 binds the list again, at the page size now chosen.
@@ -64,7 +66,7 @@ void BM_QueryPage3000(benchmark::State& state) {
       qvview::Pump();
       own += Clock::now() - t0;
       const htmlayout::dom::element list = w->root().find_first(L"#order_list");
-      ok = ok && list && list.children_count() == kOrders + 1;
+      ok = ok && list && list.children_count() == static_cast<unsigned>(rows) + 1;
       win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
     RunWindowModalByName("OuterStockOrderQueryWindow", nullptr, nullptr, nullptr);
@@ -74,12 +76,12 @@ void BM_QueryPage3000(benchmark::State& state) {
         "oo.RegOperatorID, oo.OperatorID, oo.CHKOperatorID, oo.WarehouseID, oo.WarehouseID2, oo.WarehouseType, "
         "oo.OuterOrderNO, oo.CreateTime, oo.CHKTime, oo.OuterSendTime, oo.LogisticID, oo.LogisticNO, oo.Remark, "
         "oo.CheckMsg, oo.OuterOrderNO2 FROM g_outerstock_order oo WHERE TRUE ORDER BY oo.OrderID DESC LIMIT " +
-        std::to_string(kOrders));
+        std::to_string(rows));
     ref += Clock::now() - t0;
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);
-  if (!ok) state.SkipWithError("the page did not show 3,000 orders");
+  if (!ok) state.SkipWithError("the page did not show its orders");
 }
-BENCHMARK(BM_QueryPage3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QueryPage)->Arg(100)->Arg(1000)->Arg(kOrders)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

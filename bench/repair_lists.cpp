@@ -1,13 +1,16 @@
-// A 3,000-row page of the repair query window on a private MariaDB (scripts/devdb.sh,
-// schema and demo data, 3,000 generated repair orders in every state, frozen and
-// screened ones among them) through the developer's server: the list's page_bind with
-// its captions, user, shop, warehouse, logistics and state transforms, row columns and
-// the first-cell icons of frozen and screened rows, against reading the bare list
-// statement's 3,000 rows in the same run (time_ratio = page / bare statement).
+// First pages of 100, 1,000 and 3,000 rows of the repair query window on a private
+// MariaDB (scripts/devdb.sh, schema and demo data, 3,000 generated repair orders in
+// every state, frozen and screened ones among them) through the developer's server:
+// the list's page_bind into a page just opened (opening and closing it are not timed),
+// with its captions, user, shop, warehouse, logistics and state transforms, row columns
+// and the first-cell icons of frozen and screened rows, against reading the bare count
+// and list statements of the same page in the same run (time_ratio = page / bare
+// statements, the calling thread's CPU).
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
+#include <memory>
 #include <string>
 
 #include "bench/bench_ratio.h"
@@ -46,38 +49,55 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-void BM_RepairQueryPage3000(benchmark::State& state) {
+void BM_RepairQueryPage(benchmark::State& state) {
   Server& server = TheServer();
+  const int rows = static_cast<int>(state.range(0));
   std::string sql = ResolveSql("repair_query_show_repairlist");
   sql.replace(sql.find("$WHERE$"), 7, " AND rl.RepairID>300000");
-  sql += " LIMIT 0,3000";
+  sql += " LIMIT 0," + std::to_string(rows);
+  // the count the page bind runs first, with the same filter
+  const char* countText = GetCatalogCountSql("repair_query_show_repairlist");
+  std::string count = countText ? countText : "";
+  if (const std::size_t at = count.find("$WHERE$"); at != std::string::npos)
+    count.replace(at, 7, " AND rl.RepairID>300000");
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference(
-      state, 1,
+  // each round binds into a page just opened; opening and closing it are not timed
+  std::unique_ptr<htmlayout::Document> doc;
+  auto open = [&] {
+    doc = std::make_unique<htmlayout::Document>();
+    doc->LoadHtml("<html><body><table class=listview id=repair_list fixedrows=1 page_size=" + std::to_string(rows) +
+                  "></table></body></html>");
+    doc->AppendStyleSheet(server.css);
+    doc->UpdateBehaviors();
+  };
+  open();
+  qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
+      state,
       [&] {
-        htmlayout::Document doc;
-        doc.LoadHtml("<html><body><table class=listview id=repair_list fixedrows=1 page_size=3000></table>"
-                     "</body></html>");
-        doc.AppendStyleSheet(server.css);
-        doc.UpdateBehaviors();
         db::SqlFilter f;
         f.Add(" AND rl.RepairID>300000");
-        const htmlayout::dom::element list = doc.root().find_first(L"#repair_list");
+        const htmlayout::dom::element list = doc->root().find_first(L"#repair_list");
         json::value r;
         list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
-        ok = ok && list.children_count() == kRepairs + 1;
-        doc.DoPostedEvents();
+        ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
+        doc->DoPostedEvents();
       },
       [&] {
-        ForEachServerRow(sql, [&](const soci::row& r) {
-          cells += static_cast<long long>(r.size());
-          return true;
-        });
+        for (const std::string* text : {&count, &sql}) {
+          if (text->empty()) continue;
+          ForEachServerRow(*text, [&](const soci::row& r) {
+            cells += static_cast<long long>(r.size());
+            return true;
+          });
+        }
+      },
+      [&] {
+        if (doc && doc->root().find_first(L"#repair_list").children_count() > 1) open();
       });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_RepairQueryPage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepairQueryPage)->Arg(100)->Arg(1000)->Arg(kRepairs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1119,6 +1119,8 @@ static bool ReusableAs(const Node* n, const Node* t) {
   if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->pending) return false;
   if (n->text_node != t->text_node || (!n->text_node && !(n->tag == t->tag))) return false;
   if (n->kids().size() != t->kids().size()) {
+    // a cell the last fill emptied: it takes a copy of t's one text
+    if (n->kids().empty()) return t->kids().size() == 1 && t->kids()[0]->text_node;
     // a cell the last fill wrote: its one text goes
     if (!t->kids().empty() || n->kids().size() != 1) return false;
     const Node* k = n->kids()[0];
@@ -1152,7 +1154,9 @@ static void ResetNode(Node* n, const Node* t) {
 static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
   // A cell the last fill wrote (ReusableAs allows no other difference) keeps its text
   // node, emptied, for the text the next fill writes; empty, it shows and matches as none.
-  Node* kept = n->kids().size() != t->kids().size() ? n->kids()[0] : nullptr;
+  // One the last fill emptied takes a copy of t's text.
+  Node* kept = n->kids().size() == 1 && t->kids().empty() ? n->kids()[0] : nullptr;
+  const bool emptied = n->kids().empty() && !t->kids().empty();
   if (doc) {
     doc->nodes.erase(n->uid);
     n->uid = doc->next_uid++;
@@ -1170,6 +1174,10 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
     if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
   }
   ResetNode(n, t);
+  if (emptied) {
+    AppendChild(n, CloneNode(t->kids()[0], doc));
+    return;
+  }
   for (size_t i = 0; i < t->kids().size(); ++i) {
     ResetAs(n->kids()[i], t->kids()[i], doc);
     Note(n, 1);

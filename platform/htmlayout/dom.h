@@ -129,6 +129,9 @@ class kid_maker {
   // Whether a kid or a deeper element make makes could have this tag (lower case) or,
   // for an empty tag, this attribute (lower case): a search for neither passes e by.
   virtual bool may_hold(std::wstring_view tag, std::wstring_view attr) const = 0;
+  // Whether an element make makes could have every one of these state bits as it is
+  // made: a search for a state that none has (an open popup) passes e by.
+  virtual bool may_have_state(unsigned) const { return true; }
 };
 
 class element {
@@ -211,8 +214,9 @@ class element {
   // Makes this free element (no parent) what templ.clone() would make, keeping its nodes:
   // fresh UIDs in the same order, templ's attributes, states, runtime styles and texts,
   // no cached style or layout. Refused (false, nothing changed) unless its tree is
-  // templ's shape (an element of templ without children may have gained one text) and
-  // no node of it is held elsewhere or carries handlers or expandos.
+  // templ's shape (an element of templ without children may have gained one text, one
+  // with a lone text may have lost it) and no node of it is held elsewhere or carries
+  // handlers or expandos.
   bool reuse_as_clone_of(const element& templ) const;
   // A free copy of this element's tag, attributes, states and runtime styles whose kids
   // `maker` makes when anything reads them (layout gives it the size of the row laid

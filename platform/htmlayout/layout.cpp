@@ -316,6 +316,35 @@ Rect ToBase(const Node* n, Rect r, CoordBase base) {
   return r;
 }
 
+// After rows of a laid-out table made their kids (its rows in view): lays out only those
+// rows where they stand. True when each came out with the box and content size it had
+// as a placeholder, so that nothing else moved and the page's layout holds as it is;
+// false leaves a layout to be made anew.
+bool PlaceMadeRowsInPlace(Node* table, const std::vector<Node*>& made, const std::vector<dom::Geometry>& before) {
+  DocumentImpl* d = table->doc;
+  if (!d || d->layout_dirty) return false;
+  const css::BoxStyle& ts = css::ComputedBox(table);
+  if (ts.hflow || ts.none) return false;  // rows placed side by side, or not at all
+  int depth = 1;
+  for (Node* a = table; a->parent; a = a->parent)
+    if (++depth >= kMaxDepth) return false;
+  const int avail = ContentBox(table).width();
+  for (size_t i = 0; i < made.size(); ++i) {
+    Node* r = made[i];
+    const dom::Geometry& was = before[i];
+    if (r->has_rect || was.collapsed) return false;
+    const css::BoxStyle& rs = css::ComputedBox(r);
+    if (rs.absolute || rs.none) return false;
+    Place(r, was.box.left - was.margin().left, was.box.top - was.margin().top, avail, d, depth);
+    const dom::Geometry& now = dom::Geo(r);
+    const Rect &a = now.box, &b = was.box;
+    if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom || now.content_w != was.content_w || now.content_h != was.content_h ||
+        !(now.margin() == was.margin()))
+      return false;
+  }
+  return true;
+}
+
 // Rows of a table: its element children in order.
 std::vector<Node*> ElementKids(Node* n) {
   std::vector<Node*> v;
@@ -437,10 +466,23 @@ RowWindow element::row_window() const {
       return dom::Geo(r).box.top + shift < bottom;
     });
     if (region.bottom <= region.top) end = first;
-    bool made = false;
+    // Rows made here are laid out where they stand when that is all that changed: a
+    // page of rows of one height moves no other box, and the page is not laid out again.
+    std::vector<Node*> made;
+    std::vector<dom::Geometry> before;
+    const unsigned genBefore = n_->doc->gen;
+    const bool fresh = !n_->doc->layout_dirty && n_->doc->layout_gen == genBefore;
     for (auto r = first; r != end; ++r)
-      if ((*r)->pending) (*r)->kids(), made = true;
-    if (made && pass < 8) continue;
+      if ((*r)->pending) {
+        made.push_back(*r);
+        before.push_back(dom::Geo(*r));
+        (*r)->kids();
+      }
+    if (!made.empty() && fresh && PlaceMadeRowsInPlace(n_, made, before)) {
+      n_->doc->layout_gen = n_->doc->gen;
+      made.clear();
+    }
+    if (!made.empty() && pass < 8) continue;
     Rect c = ContentBox(n_);
     const int top = c.top, bottom = c.top + dom::Geo(n_).content_h;
     w.first = unsigned(first - rows.begin());

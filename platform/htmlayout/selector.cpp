@@ -487,8 +487,8 @@ const Node* DocRoot(const Node* n) {
 }
 
 // Whether no element the pending kids of n would make could be the subject of l: each
-// item's last part names a tag or an attribute (an id, a class) that nothing of
-// theirs can have. A walk for l need not make them.
+// item's last part names a tag, an attribute (an id, a class) or a state that nothing
+// of theirs can have. A walk for l need not make them.
 bool NoneCanMatchBelow(const SelectorList& l, const Node* n) {
   if (!n->pending) return false;
   const dom::kid_maker& p = *n->pending;
@@ -499,6 +499,7 @@ bool NoneCanMatchBelow(const SelectorList& l, const Node* n) {
     if (!impossible && !s.ids.empty()) impossible = !p.may_hold({}, L"id");
     if (!impossible && !s.classes.empty()) impossible = !p.may_hold({}, L"class");
     for (size_t i = 0; !impossible && i < s.attrs.size(); ++i) impossible = !p.may_hold({}, s.attrs[i].name);
+    if (!impossible && s.state_on) impossible = !p.may_have_state(s.state_on);
     if (!impossible) return false;
   }
   return true;

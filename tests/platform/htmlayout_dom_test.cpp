@@ -372,6 +372,43 @@ TEST(HtmlDom, CellsOfAReusedRowActAsThoseOfAFreshClone) {
   }
 }
 
+// The list's own templates hold a text in each cell: a row whose cells the last fill
+// emptied is still taken back, and comes out as a fresh clone; an emptied cell whose
+// template holds an element is not.
+TEST(HtmlDom, RowsWhoseCellsTheFillEmptiedAreReusedAsFreshClones) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>td:empty { color: blue } td { color: green }</style><table id=t></table>"
+      L"<table><tr id=tpl><td field=a> </td><td field=b> </td></tr><tr id=marked><td><b>x</b></td></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  element tpl = doc.root().find_first(L"#tpl"), marked = doc.root().find_first(L"#marked");
+  element row = tpl.clone();
+  t.append(row);
+  row.child(0).set_text(L"");
+  row.child(1).set_text(L"乙");
+  row.detach();
+  doc.UpdateBehaviors();
+  ASSERT_TRUE(row.reuse_as_clone_of(tpl));
+  EXPECT_EQ(row.html(), tpl.clone().html());
+  EXPECT_LT(row.uid(), row.child(0).uid());
+  EXPECT_LT(row.child(0).uid(), row.child(1).uid());
+  t.append(row);
+  element fresh = tpl.clone();
+  t.append(fresh);
+  for (unsigned i = 0; i < 2; ++i) {
+    EXPECT_EQ(row.child(i).text(), fresh.child(i).text()) << i;
+    EXPECT_EQ(row.child(i).test(L":empty"), fresh.child(i).test(L":empty")) << i;
+    EXPECT_EQ(row.child(i).get_style_attribute(L"color"), fresh.child(i).get_style_attribute(L"color")) << i;
+  }
+  element other = marked.clone();
+  t.append(other);
+  other.child(0).set_text(L"");
+  other.detach();
+  doc.UpdateBehaviors();
+  EXPECT_FALSE(other.reuse_as_clone_of(marked));
+  EXPECT_EQ(other.child(0).children_count(), 0u);
+}
+
 TEST(HtmlDom, ExpandosFinalizeOnDeathAndReplacement) {
   static int finalized = 0;
   finalized = 0;

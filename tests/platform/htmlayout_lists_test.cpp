@@ -497,4 +497,48 @@ TEST(HtmlWaitingKids, RowsThatGoOrAreRewrittenAreNeverMade) {
   EXPECT_EQ(copy.html(), u.now.child(3).html());
 }
 
+// The rows a row window makes are laid out where they stand when they come out as big as
+// their placeholders; any other size moves what follows. Either way the boxes are those
+// a layout of the whole page makes.
+TEST(HtmlWaitingKids, RowsMadeInViewLieWhereAWholeLayoutPutsThem) {
+  struct Case {
+    const char* name;
+    const wchar_t* cells;  // style of the cells the rows make
+    bool moves;            // whether the rows below the window move
+  };
+  const Case cases[] = {
+      {"as high as the rows before", L"height: 20px", false},
+      {"higher", L"height: 35px", true},
+      {"wider than the table", L"height: 20px; width: 900px", false},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    doc.LoadHtmlW(std::wstring(L"<style>table.listview { height: 100px } td { height: 20px } td.made { ") +
+                  c.cells + L" }</style><table id=now class=listview></table><table id=later class=listview>"
+                  L"</table><table hidden><tr id=tpl><td class=made field=a><td class=made field=b></tr></table>");
+    element tpl = doc.root().find_first(L"#tpl");
+    element now = doc.root().find_first(L"#now"), later = doc.root().find_first(L"#later");
+    for (int i = 0; i < 3; ++i) now.append(element::create(doc, L"tr")), now.child(unsigned(i)).append(element::create(doc, L"td", L"x"));
+    int made = 0;
+    for (int i = 0; i < 40; ++i) later.append(tpl.clone_without_kids(std::make_unique<CellsOf>(tpl, i, &made)));
+    const int before = later.child(39).get_location().top;
+    const RowWindow w = later.row_window();
+    ASSERT_GT(w.end, w.first) << c.name;
+    EXPECT_GE(made, int(w.end - w.first)) << c.name;  // rows made higher leave fewer in view
+    std::vector<Rect> seen;
+    for (unsigned r = 0; r < later.children_count(); ++r) seen.push_back(later.child(r).get_location());
+    const Rect table = later.get_location();
+    EXPECT_EQ(seen.back().top != before, c.moves) << c.name;
+    doc.root().find_first(L"#tpl").clear_location();  // the next read lays the page out anew
+    for (unsigned r = 0; r < later.children_count(); ++r) {
+      const Rect x = later.child(r).get_location();
+      EXPECT_TRUE(x.top == seen[r].top && x.bottom == seen[r].bottom && x.left == seen[r].left &&
+                  x.right == seen[r].right)
+          << c.name << ", row " << r;
+    }
+    EXPECT_EQ(later.get_location().bottom, table.bottom) << c.name;
+    EXPECT_EQ(later.row_window(), w) << c.name;
+  }
+}
+
 }  // namespace

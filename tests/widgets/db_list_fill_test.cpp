@@ -138,6 +138,8 @@ TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
       EXPECT_EQ(later.find_first(L"tr[rec_id='7']").index(), now.find_first(L"tr[rec_id='7']").index());
       EXPECT_EQ(later.child(30).get_attribute(L"data-Status", L""), now.child(30).get_attribute(L"data-Status", L""));
       EXPECT_EQ(later.child(40).kids_pending(), c.waits) << "searches for rows make no cells";
+      EXPECT_TRUE(doc_->root().select_all(L":popup").empty());  // as every click asks
+      EXPECT_EQ(later.child(40).kids_pending(), c.waits) << "nor does a search for a state no cell has";
       EXPECT_EQ(CellText(later.child(33), "StockoutNO"), CellText(now.child(33), "StockoutNO"));
       for (unsigned r = 1; r < 41; ++r) {
         ASSERT_EQ(later.child(r).html(), now.child(r).html()) << r;

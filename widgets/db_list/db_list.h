@@ -6,6 +6,7 @@
 // in its query_params, stored on the element.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ class db_list_behavior : public behavior {
     // the current page alone. Changing a list's attribute makes the page look at every
     // row of it again, so a passing page 0 would cost two walks over all rows.
     bool page_shown_after_fill = false;
+    // The header and template rows the last bind made from its column layout, as made:
+    // a bind of the same columns takes copies of them.
+    struct BuiltColumns {
+      std::string statement;
+      std::vector<std::string> visible, hidden;
+      std::map<std::string, std::wstring> captions;
+      dom::element header, templ;
+      std::vector<std::string> fields;
+    };
+    std::shared_ptr<BuiltColumns> built_columns;
   };
 
   db_list_behavior();

@@ -309,6 +309,7 @@ struct WaitingRows {
   // calls come when the last of the rows goes.
   std::vector<wchar_t*> states;
   std::vector<std::wstring> tags, attrs;  // of the template's cells and what they hold
+  unsigned heldStates = 0;  // the state bits any of them has, which a copy takes
 
   WaitingRows() = default;
   WaitingRows(const WaitingRows&) = delete;
@@ -332,6 +333,7 @@ struct WaitingRows {
 
   void NoteShape() {
     for (const element& e : templ.select_all(L"*")) {
+      heldStates |= e.get_state();
       tags.push_back(e.tag());
       for (unsigned i = 0; i < e.attribute_count(); ++i) {
         std::wstring name = e.attribute_name(i);
@@ -386,6 +388,7 @@ class WaitingCells : public htmlayout::dom::kid_maker {
       if (t == lowered) return true;
     return false;
   }
+  bool may_have_state(unsigned bits) const override { return (bits & ~rows_->heldStates) == 0; }
 
  private:
   std::shared_ptr<WaitingRows> rows_;

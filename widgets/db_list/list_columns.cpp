@@ -2,6 +2,7 @@
 // template row each result row is cloned from, hidden columns and widths.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <mutex>
 #include <string_view>
@@ -23,14 +24,17 @@ namespace {
 // The groups of a layout or captions text. A bind reads the same few texts again and
 // again, and the reader's regular expression costs more than the rest of a small
 // list's columns; the texts are few (the catalog's captions, the saved layouts).
-std::vector<LayoutGroup> LayoutGroupsOf(const std::wstring& text) {
+// Shared, not copied: a copy of every field and caption on each bind cost as much as
+// the look-up.
+using LayoutGroups = std::shared_ptr<const std::vector<LayoutGroup>>;
+LayoutGroups LayoutGroupsOf(const std::wstring& text) {
   static std::mutex mu;
-  static std::map<std::wstring, std::vector<LayoutGroup>, std::less<>> parsed;
+  static std::map<std::wstring, LayoutGroups, std::less<>> parsed;
   std::lock_guard<std::mutex> lock(mu);
   auto it = parsed.find(text);
   if (it == parsed.end()) {
     if (parsed.size() >= 4096) parsed.clear();  // saved layouts come and go: no growth without end
-    it = parsed.emplace(text, ParseLayoutText(text)).first;
+    it = parsed.emplace(text, std::make_shared<const std::vector<LayoutGroup>>(ParseLayoutText(text))).first;
   }
   return it->second;
 }
@@ -79,7 +83,8 @@ void MarkFirst(const element& e, bool first) {
 void ApplyWidths(const element& list, const std::string& key, const std::wstring& captions) {
   element header = list.find_first(L":root > tr:first-child.header");
   if (!header || captions.empty()) return;
-  for (const LayoutGroup& g : LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key)))) {
+  const LayoutGroups widths = LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key)));
+  for (const LayoutGroup& g : *widths) {
     element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.field) + L"]");
     if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str());
   }
@@ -102,15 +107,14 @@ bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std
   CaptionsOf(key, caps);
   if (caps.empty()) return false;
   const std::size_t visibleBefore = visible.size();
-  const std::vector<LayoutGroup> layout =
-      LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)));
-  for (const LayoutGroup& g : layout) {
+  const LayoutGroups layout = LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)));
+  for (const LayoutGroup& g : *layout) {
     if (g.hidden) break;  // the hidden part of a layout is not read
     visible.push_back(qv::WideToUtf8(g.field));
   }
   const bool fromLayout = visible.size() > visibleBefore;
-  const std::vector<LayoutGroup> groups = LayoutGroupsOf(caps);
-  for (const LayoutGroup& g : groups) {
+  const LayoutGroups groups = LayoutGroupsOf(caps);
+  for (const LayoutGroup& g : *groups) {
     const std::string column = qv::WideToUtf8(g.field);
     captions.emplace(column, g.value);
     if (!fromLayout) {
@@ -222,6 +226,17 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     result = json::value(false);
     return false;
   }
+  // The same columns as the last bind made: copies of the rows it made, kept as made.
+  if (const auto& b = q.built_columns; b && b->statement == q.statement && b->visible == visible &&
+                                       b->hidden == hidden && b->captions == captions &&
+                                       b->header.document() == &doc) {
+    list.clear_children();
+    list.append(b->header.clone());
+    templ = b->templ.clone();
+    fields = b->fields;
+    ApplyWidths(list, q.statement, caps);
+    return true;
+  }
   element header = element::create(doc, L"tr");
   header.set_attribute(L"class", L"header");
   list.clear_children();
@@ -250,6 +265,15 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       templ.append(t);
     }
   }
+  auto built = std::make_shared<query_params::BuiltColumns>();
+  built->statement = q.statement;
+  built->visible = std::move(visible);
+  built->hidden = std::move(hidden);
+  built->captions = std::move(captions);
+  built->header = header.clone();
+  built->templ = templ.clone();
+  built->fields = fields;
+  q.built_columns = std::move(built);
   ApplyWidths(list, q.statement, caps);
   return true;
 }
