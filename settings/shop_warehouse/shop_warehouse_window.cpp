@@ -352,10 +352,11 @@ void CShopWarehouseWindow::OnSaveArea() {
   try {
     // Mark, confirm and sweep stand or fall together: a stop half way would leave
     // the warehouse covering part of what it covered.
-    CTransactionGuard guard(CreateDbConnection());
+    soci::session* session = CreateDbConnection();
+    CTransactionGuard guard(session);
     ExecuteSql("update g_cfg_warehouse_area set bEditFlag=1 where WarehouseID=:WarehouseID", {warehouse});
     if (!rows.empty())
-      BasicTools::InsertRowsBound(MainServerSession(), "g_cfg_warehouse_area",
+      BasicTools::InsertRowsBound(*session, "g_cfg_warehouse_area",
                                   {"WarehouseID", "Province", "City", "ProvinceID", "CityID"}, rows, kAreaBatch,
                                   {false, "ON DUPLICATE KEY UPDATE bEditFlag=0"});
     ExecuteSql("delete from g_cfg_warehouse_area where bEditFlag=1 and WarehouseID=:WarehouseID", {warehouse});

@@ -226,8 +226,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // unique codes of the label printing and arrival registration, 10 futures orders of the
   // futures order operations, 7 futures orders of the futures desk's logistics operations,
   // 1 awaiting review for the warehouse day, 2 shipped distribution orders, 2 orders
-  // carrying the record flags of the flag settings, 1 sales order with an advance.
-  EXPECT_EQ(orders, 681);
+  // carrying the record flags of the flag settings, 1 sales order with an advance, 2 awaiting
+  // review whose addresses match the address-to-warehouse rules.
+  EXPECT_EQ(orders, 683);
   EXPECT_EQ(shipped, 194);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
