@@ -65,10 +65,15 @@ element MakeOption(htmlayout::Document& doc, const std::wstring& name, int value
   return o;
 }
 
-void SetMark(const element& option, bool on) {
-  option.set_state(on ? htmlayout::STATE_CHECKED : 0,
-                   htmlayout::STATE_INCOMPLETE | (on ? 0 : htmlayout::STATE_CHECKED));
+// The states, and an attribute the page draws the check mark by (as on every screen).
+void SetTick(const element& option, unsigned state) {
+  option.set_state(state, (htmlayout::STATE_CHECKED | htmlayout::STATE_INCOMPLETE) & ~state);
+  option.set_attribute(L"mark", state == htmlayout::STATE_CHECKED      ? L"full"
+                                : state == htmlayout::STATE_INCOMPLETE ? L"part"
+                                                                       : nullptr);
 }
+
+void SetMark(const element& option, bool on) { SetTick(option, on ? htmlayout::STATE_CHECKED : 0); }
 
 // Colours the candidates holding the text red and moves the green mark to the match
 // after `current` (the first after the last, or the first when there is none).
@@ -299,21 +304,20 @@ void CShopWarehouseWindow::RollUp(const element& tree) {
     const std::vector<element> cities = SubOptions(p);
     for (const element& c : cities)
       if (c.get_state(htmlayout::STATE_CHECKED)) ++checked;
-    p.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_INCOMPLETE);
     if (checked == 0) {
+      SetTick(p, 0);
       allFull = false;
       continue;
     }
     any = true;
     if (checked == cities.size()) {
-      p.set_state(htmlayout::STATE_CHECKED, 0);
+      SetTick(p, htmlayout::STATE_CHECKED);
     } else {
-      p.set_state(htmlayout::STATE_INCOMPLETE, 0);
+      SetTick(p, htmlayout::STATE_INCOMPLETE);
       allFull = false;
     }
   }
-  root.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_INCOMPLETE);
-  if (any) root.set_state(allFull ? htmlayout::STATE_CHECKED : htmlayout::STATE_INCOMPLETE, 0);
+  SetTick(root, !any ? 0u : allFull ? unsigned(htmlayout::STATE_CHECKED) : unsigned(htmlayout::STATE_INCOMPLETE));
 }
 
 bool CShopWarehouseWindow::OnMark(const element& mark) {
