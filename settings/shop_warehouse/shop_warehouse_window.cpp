@@ -115,7 +115,7 @@ bool CShopWarehouseWindow::HandleEvent(const element& he, unsigned group, void* 
   using W = CShopWarehouseWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#shoplist", SELECT_SELECTION_CHANGED, &W::LoadShopWarehouses),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#ware_list", SELECT_SELECTION_CHANGED, &W::LoadCoverage),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#ware_list", SELECT_SELECTION_CHANGED, &W::OnWarehouseChosen),
       QV_EVENT(HANDLE_MOUSE, "#shop_warehouse tr[rec_id]", MOUSE_UP, &W::OnRowClick),
       QV_EVENT(HANDLE_MOUSE, "#area_tree .mark", MOUSE_UP, &W::OnMark),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_warehouse", BUTTON_CLICK, &W::OnSaveWarehouses),
@@ -227,72 +227,83 @@ bool CShopWarehouseWindow::OnTab(const element&, void* params) {
   const element tab = p ? p->he : element();
   if (!tab || !SameTextIgnoringCase(tab.get_attribute(L"panel", L""), L"warehouse_area")) return false;
   if (IntAttr(tab, L"loaded") != 0) return false;
-  if (!BuildTree()) return false;
+  try {
+    BuildTree(FindCtrl(this, "#area_tree"));
+  } catch (const std::exception&) {
+    return false;
+  }
   tab.set_attribute(L"loaded", L"1");
   if (const element first = FindCtrl(this, "#ware_list option")) {
     first.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT, 0);
     FindCtrl(this, "#ware_list").set_value(json::value(IntAttr(first, L"value")));
   }
-  LoadCoverage();
+  OnWarehouseChosen();
   return false;
 }
 
-bool CShopWarehouseWindow::BuildTree() {
-  const element tree = FindCtrl(this, "#area_tree");
+void CShopWarehouseWindow::BuildTree(const element& tree) {
   const element root = tree ? tree.find_first(L"option") : element();
-  if (!root) return false;
+  if (!root) return;
   htmlayout::Document& doc = *tree.document();
   root.set_state(htmlayout::STATE_COLLAPSED, htmlayout::STATE_EXPANDED);
-  try {
-    std::map<int, element> provinces;
-    ForEachRow("select ProvinceID, ProvinceName from province", LocalConfigSession(), [&](const soci::row& r) {
-      const int id = static_cast<int>(db::CellInt(r, 0));
-      const element o = MakeOption(doc, qv::Utf8ToWide(db::CellText(r, 1)), id, L"1", true);
-      root.append(o);
-      provinces[id] = o;
-      return true;
-    });
-    ForEachRow("select ProvinceID, CityID, CityName from City order by ProvinceID", LocalConfigSession(),
-               [&](const soci::row& r) {
-                 auto it = provinces.find(static_cast<int>(db::CellInt(r, 0)));
-                 if (it == provinces.end()) return true;
-                 it->second.append(MakeOption(doc, qv::Utf8ToWide(db::CellText(r, 2)),
-                                              static_cast<int>(db::CellInt(r, 1)), L"2", false));
-                 return true;
-               });
-  } catch (const std::exception&) {
-    return false;
-  }
+  std::map<int, element> provinces;
+  ForEachRow("select ProvinceID, ProvinceName from province", LocalConfigSession(), [&](const soci::row& r) {
+    const int id = static_cast<int>(db::CellInt(r, 0));
+    const element o = MakeOption(doc, qv::Utf8ToWide(db::CellText(r, 1)), id, L"1", true);
+    root.append(o);
+    provinces[id] = o;
+    return true;
+  });
+  ForEachRow("select ProvinceID, CityID, CityName from City order by ProvinceID", LocalConfigSession(),
+             [&](const soci::row& r) {
+               auto it = provinces.find(static_cast<int>(db::CellInt(r, 0)));
+               if (it == provinces.end()) return true;
+               it->second.append(MakeOption(doc, qv::Utf8ToWide(db::CellText(r, 2)),
+                                            static_cast<int>(db::CellInt(r, 1)), L"2", false));
+               return true;
+             });
   root.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
   tree.update();
-  return true;
 }
 
-void CShopWarehouseWindow::LoadCoverage() {
+void CShopWarehouseWindow::OnWarehouseChosen() {
   const int warehouse = GetCtrlInt(this, "#ware_list", 0);
   const element tree = FindCtrl(this, "#area_tree");
-  const element root = tree ? tree.find_first(L"option") : element();
-  if (warehouse <= 0 || !root) return;
-  SetMark(root, false);
-  for (const element& p : SubOptions(root)) {
-    SetMark(p, false);
-    for (const element& c : SubOptions(p)) SetMark(c, false);
-  }
+  if (warehouse <= 0 || !tree) return;
   try {
-    ForEachServerRow(
-        "warehouse_area_list",
-        [&](const soci::row& r) {
-          const std::wstring sel = L":root > option[value=\"" + std::to_wstring(db::CellInt(r, 1)) +
-                                   L"\"] > option[value=\"" + std::to_wstring(db::CellInt(r, 2)) + L"\"]";
-          if (const element city = root.find_first(sel)) SetMark(city, true);
-          return true;
-        },
-        {warehouse});
+    LoadCoverage(tree, warehouse);
   } catch (const std::exception&) {
     ShowMessage(true, kShopWarehouseDbError, hwnd());
   }
-  RollUp(tree);
   tree.update();
+}
+
+void CShopWarehouseWindow::LoadCoverage(const element& tree, int warehouse) {
+  const element root = tree ? tree.find_first(L"option") : element();
+  if (!root) return;
+  SetMark(root, false);
+  // (ProvinceID, CityID) -> the city's option.
+  std::map<std::pair<int, int>, element> cities;
+  for (const element& p : SubOptions(root)) {
+    SetMark(p, false);
+    for (const element& c : SubOptions(p)) {
+      SetMark(c, false);
+      cities[{IntAttr(p, L"value"), IntAttr(c, L"value")}] = c;
+    }
+  }
+  // The tree is rolled up also when the read fails half way.
+  struct RollUpAtEnd {
+    const element& tree;
+    ~RollUpAtEnd() { RollUp(tree); }
+  } rollUp{tree};
+  ForEachServerRow(
+      "warehouse_area_list",
+      [&](const soci::row& r) {
+        auto it = cities.find({static_cast<int>(db::CellInt(r, 1)), static_cast<int>(db::CellInt(r, 2))});
+        if (it != cities.end()) SetMark(it->second, true);
+        return true;
+      },
+      {warehouse});
 }
 
 void CShopWarehouseWindow::RollUp(const element& tree) {
@@ -350,25 +361,28 @@ void CShopWarehouseWindow::OnSaveArea() {
   const int warehouse = GetCtrlInt(this, "#ware_list", 0);
   if (warehouse <= 0) return ShowMessage(true, L"请选择仓库", hwnd());
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确定保存仓库覆盖范围？")) return;
-  std::vector<db::SqlValues> rows;
-  for (const AreaRow& a : TickedCities(FindCtrl(this, "#area_tree")))
-    rows.push_back({warehouse, a.province, a.city, a.provinceId, a.cityId});
   try {
-    // Mark, confirm and sweep stand or fall together: a stop half way would leave
-    // the warehouse covering part of what it covered.
-    soci::session* session = CreateDbConnection();
-    CTransactionGuard guard(session);
-    ExecuteSql("update g_cfg_warehouse_area set bEditFlag=1 where WarehouseID=:WarehouseID", {warehouse});
-    if (!rows.empty())
-      BasicTools::InsertRowsBound(*session, "g_cfg_warehouse_area",
-                                  {"WarehouseID", "Province", "City", "ProvinceID", "CityID"}, rows, kAreaBatch,
-                                  {false, "ON DUPLICATE KEY UPDATE bEditFlag=0"});
-    ExecuteSql("delete from g_cfg_warehouse_area where bEditFlag=1 and WarehouseID=:WarehouseID", {warehouse});
-    guard.Commit();
+    SaveCoverage(FindCtrl(this, "#area_tree"), warehouse);
   } catch (const std::exception&) {
     return ShowMessage(true, kShopWarehouseDbError, hwnd());
   }
   ShowMessage(false, L"保存成功！", hwnd());
+}
+
+void CShopWarehouseWindow::SaveCoverage(const element& tree, int warehouse) {
+  std::vector<db::SqlValues> rows;
+  for (const AreaRow& a : TickedCities(tree)) rows.push_back({warehouse, a.province, a.city, a.provinceId, a.cityId});
+  // Mark, confirm and sweep stand or fall together: a stop half way would leave the
+  // warehouse covering part of what it covered.
+  soci::session* session = CreateDbConnection();
+  CTransactionGuard guard(session);
+  ExecuteSql("update g_cfg_warehouse_area set bEditFlag=1 where WarehouseID=:WarehouseID", {warehouse});
+  if (!rows.empty())
+    BasicTools::InsertRowsBound(*session, "g_cfg_warehouse_area",
+                                {"WarehouseID", "Province", "City", "ProvinceID", "CityID"}, rows, kAreaBatch,
+                                {false, "ON DUPLICATE KEY UPDATE bEditFlag=0"});
+  ExecuteSql("delete from g_cfg_warehouse_area where bEditFlag=1 and WarehouseID=:WarehouseID", {warehouse});
+  guard.Commit();
 }
 
 void CShopWarehouseWindow::OnFindShop() {

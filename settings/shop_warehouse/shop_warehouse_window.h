@@ -24,10 +24,20 @@ class CShopWarehouseWindow : public CBaseWindow {
   static std::vector<AreaRow> TickedCities(const htmlayout::dom::element& tree);
   // Sets the provinces' and the root's states from their cities' check marks.
   static void RollUp(const htmlayout::dom::element& tree);
+  // Fills the tree's root with the local region tables' provinces and cities; raises
+  // on a failed read (the tree keeps what was added).
+  static void BuildTree(const htmlayout::dom::element& tree);
+  // Ticks the warehouse's stored cities and rolls the tree up; raises on a failed read,
+  // after rolling up what was ticked.
+  static void LoadCoverage(const htmlayout::dom::element& tree, int warehouse);
+  // Stores the ticked cities as the warehouse's coverage in one transaction: every row
+  // marked, the ticked cities written 50 a statement (an existing one only loses its
+  // mark), the rows still marked deleted. Raises on a failure, nothing changed.
+  static void SaveCoverage(const htmlayout::dom::element& tree, int warehouse);
 
  private:
   void LoadShopWarehouses();
-  void LoadCoverage();
+  void OnWarehouseChosen();
   bool OnRowClick(const htmlayout::dom::element& row);
   void OnSaveWarehouses();
   void OnSaveArea();
@@ -37,7 +47,6 @@ class CShopWarehouseWindow : public CBaseWindow {
   void OnFindWarehouse();
   void OnEndShopSearch();
   void OnEndWarehouseSearch();
-  bool BuildTree();
 
   htmlayout::dom::element shopMatch_, warehouseMatch_;
 };
