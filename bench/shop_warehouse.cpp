@@ -41,14 +41,15 @@ struct CoverageServer : qvbench::OrderBenchServer {
       for (int c = 0; c < kCitiesEach; ++c)
         LocalConfigSession() << "insert into city(RecID, CityID, CityName, ProvinceID) values (" +
                                     std::to_string(p * kCitiesEach + c + 1) + ", " +
-                                    std::to_string(provinceId + c + 1) + ", '压测市" + std::to_string(c) + "', " +
-                                    std::to_string(provinceId) + ")";
+                                    std::to_string(provinceId + c + 1) + ", '压测市" + std::to_string(c) +
+                                    "', " + std::to_string(provinceId) + ")";
     }
     session << "DELETE FROM g_cfg_warehouse_area WHERE WarehouseID = 1";
-    session << "INSERT INTO g_cfg_warehouse_area (WarehouseID, Province, City, ProvinceID, CityID) "
-               "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
-               "SELECT 1, CONCAT('压测省', i DIV 30), CONCAT('压测市', i MOD 30), 900000 + (i DIV 30) * 1000, "
-               "900000 + (i DIV 30) * 1000 + i MOD 30 + 1 FROM n";
+    session
+        << "INSERT INTO g_cfg_warehouse_area (WarehouseID, Province, City, ProvinceID, CityID) "
+           "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+           "SELECT 1, CONCAT('压测省', i DIV 30), CONCAT('压测市', i MOD 30), 900000 + (i DIV 30) * 1000, "
+           "900000 + (i DIV 30) * 1000 + i MOD 30 + 1 FROM n";
   }
   ~CoverageServer() { CloseLocalConfigDb(); }
 };
@@ -75,7 +76,8 @@ void BM_CoverageLoad(benchmark::State& state) {
       state, 1, [&] { CShopWarehouseWindow::LoadCoverage(t.tree, kWarehouse); },
       [&] { cells += qvbench::FetchCells(ResolveSql("warehouse_area_list"), {kWarehouse}); });
   benchmark::DoNotOptimize(cells);
-  if (CShopWarehouseWindow::TickedCities(t.tree).size() != 300u) state.SkipWithError("not every city was ticked");
+  if (CShopWarehouseWindow::TickedCities(t.tree).size() != 300u)
+    state.SkipWithError("not every city was ticked");
 }
 BENCHMARK(BM_CoverageLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -99,11 +101,13 @@ void BM_CoverageSave(benchmark::State& state) {
       state, 1, [&] { CShopWarehouseWindow::SaveCoverage(t.tree, kWarehouse); },
       [&] {
         CTransactionGuard guard(&s);
-        ExecuteSql("update g_cfg_warehouse_area set bEditFlag=1 where WarehouseID=:WarehouseID", {kWarehouse});
+        ExecuteSql("update g_cfg_warehouse_area set bEditFlag=1 where WarehouseID=:WarehouseID",
+                   {kWarehouse});
         BasicTools::InsertRowsBound(s, "g_cfg_warehouse_area",
                                     {"WarehouseID", "Province", "City", "ProvinceID", "CityID"}, rows, 50,
                                     {false, "ON DUPLICATE KEY UPDATE bEditFlag=0"});
-        ExecuteSql("delete from g_cfg_warehouse_area where bEditFlag=1 and WarehouseID=:WarehouseID", {kWarehouse});
+        ExecuteSql("delete from g_cfg_warehouse_area where bEditFlag=1 and WarehouseID=:WarehouseID",
+                   {kWarehouse});
         guard.Commit();
       });
 }

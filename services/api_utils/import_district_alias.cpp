@@ -15,8 +15,9 @@ struct Field {
 
 // In the order the refusals are tested.
 constexpr Field kAliasFields[] = {
-    {L"LogisticName", L"物流公司不能为空"}, {L"ProvinceName", L"省份不能为空"}, {L"CityName", L"城市不能为空"},
-    {L"DistrictName", L"区县不能为空"},     {L"DistrictAlias", L"区县别名不能为空"},
+    {L"LogisticName", L"物流公司不能为空"},  {L"ProvinceName", L"省份不能为空"},
+    {L"CityName", L"城市不能为空"},          {L"DistrictName", L"区县不能为空"},
+    {L"DistrictAlias", L"区县别名不能为空"},
 };
 
 }  // namespace
@@ -36,7 +37,8 @@ void AppendDistrictAliasRow(ListImport::ImportRunContext& c, const ListImport::I
 
 ListImport::ImportMember DistrictAliasImport() {
   ListImport::ImportMember m;
-  m.headings = L"(LogisticName,物流公司)(ProvinceName,省份)(CityName,城市)(DistrictName,区县)(DistrictAlias,区县别名)";
+  m.headings =
+      L"(LogisticName,物流公司)(ProvinceName,省份)(CityName,城市)(DistrictName,区县)(DistrictAlias,区县别名)";
   m.required = L"LogisticName,ProvinceName,CityName,DistrictName,DistrictAlias";
   m.captions = {L"物流公司", L"省份", L"城市", L"区县", L"区县别名", L"错误信息"};
   m.table = "g_temp_import_districtalias";

@@ -32,8 +32,15 @@ std::vector<element> TickedRows(const element& list) {
 }  // namespace
 
 const WindowClassRegistration& CGroupPosWindow::Registration() {
-  static const WindowClassRegistration r{"GroupPosWindow", "CGroupPosWindow", L"setting/cargo_setting/group_pos.html",
-                                         L"分组设置", 900, 600, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GroupPosWindow",
+                                         "CGroupPosWindow",
+                                         L"setting/cargo_setting/group_pos.html",
+                                         L"分组设置",
+                                         900,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -111,7 +118,8 @@ void CGroupPosWindow::OnRemove() {
   if (rows.empty()) return;
   try {
     for (const element& row : rows)
-      ExecuteSql("DELETE From g_cfg_positionsgroup WHERE RecID=:RecID", {row.get_attribute_int(L"rec_id", 0)});
+      ExecuteSql("DELETE From g_cfg_positionsgroup WHERE RecID=:RecID",
+                 {row.get_attribute_int(L"rec_id", 0)});
   } catch (const std::exception&) {
     return;
   }
@@ -144,7 +152,8 @@ void CGroupPosWindow::OnAddAll() {
       case Source::kSearch:
         ExecuteSql(std::string(kAddAllHead) +
                        "SELECT :GroupID,PositionsID,:WarehouseID FROM g_cfg_positionslist left join "
-                       "g_cfg_shelflist using(ShelfID) WHERE PositionsName LIKE :str and WarehouseID=:ShelfWarehouseID",
+                       "g_cfg_shelflist using(ShelfID) WHERE PositionsName LIKE :str and "
+                       "WarehouseID=:ShelfWarehouseID",
                    {groupId_, warehouseId_, source_.pattern, warehouseId_});
         break;
     }

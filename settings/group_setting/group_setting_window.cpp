@@ -20,9 +20,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CGroupSettingWindow::Registration() {
-  static const WindowClassRegistration r{"GroupSettingWindow", "CGroupSettingWindow",
-                                         L"setting/cargo_setting/group_setting.html", L"分组设置", 600, 300,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GroupSettingWindow",
+                                         "CGroupSettingWindow",
+                                         L"setting/cargo_setting/group_setting.html",
+                                         L"分组设置",
+                                         600,
+                                         300,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -33,13 +39,12 @@ void CGroupSettingWindow::OnCreate(void* param) {
   }
   if (groupId_ <= 0) return;
   try {
-    ForEachServerRow(
-        "SELECT ListValue From g_cfg_otherlist WHERE ListNO=:ListNO AND ListType=13",
-        [&](const soci::row& r) {
-          SetCtrlText(this, "#group_name", qv::Utf8ToWide(db::CellText(r, 0)));
-          return false;
-        },
-        {groupId_});
+    ForEachServerRow("SELECT ListValue From g_cfg_otherlist WHERE ListNO=:ListNO AND ListType=13",
+                     [&](const soci::row& r) {
+                       SetCtrlText(this, "#group_name", qv::Utf8ToWide(db::CellText(r, 0)));
+                       return false;
+                     },
+                     {groupId_});
   } catch (const std::exception&) {
     // the name stays empty; a save then asks for one
   }
@@ -59,13 +64,12 @@ void CGroupSettingWindow::OnSave() {
   if (name.empty()) return ShowMessage(false, L"请输入分组名称", hwnd());
   try {
     bool taken = false;
-    ForEachServerRow(
-        "SELECT ListNO FROM g_cfg_otherlist where ListValue=:GroupName And ListType=13",
-        [&](const soci::row& r) {
-          if (db::CellInt(r, 0) != groupId_) taken = true;
-          return !taken;
-        },
-        {name});
+    ForEachServerRow("SELECT ListNO FROM g_cfg_otherlist where ListValue=:GroupName And ListType=13",
+                     [&](const soci::row& r) {
+                       if (db::CellInt(r, 0) != groupId_) taken = true;
+                       return !taken;
+                     },
+                     {name});
     if (taken) {
       ShowMessage(false, L"已存在同名分组名，请重新输入!", hwnd());
       if (const element e = FindCtrl(this, "#group_name")) e.set_focus();
@@ -78,11 +82,12 @@ void CGroupSettingWindow::OnSave() {
       // The largest id is read locked, so two administrators never take the same one.
       CTransactionGuard guard(CreateDbConnection());
       long long next = 1;
-      ForEachServerRow(
-          "SELECT IFNULL(MAX(ListNO),0) From g_cfg_otherlist WHERE ListType=13 FOR UPDATE",
-          [&](const soci::row& r) { return next = db::CellInt(r, 0) + 1, false; });
-      ExecuteSql("INSERT INTO g_cfg_otherlist(ListType,ListNO,ListValue,ExtraID) VALUES(13,:GroupID,:GroupName,:WarehouseID)",
-                 {static_cast<int>(next), name, warehouseId_});
+      ForEachServerRow("SELECT IFNULL(MAX(ListNO),0) From g_cfg_otherlist WHERE ListType=13 FOR UPDATE",
+                       [&](const soci::row& r) { return next = db::CellInt(r, 0) + 1, false; });
+      ExecuteSql(
+          "INSERT INTO g_cfg_otherlist(ListType,ListNO,ListValue,ExtraID) "
+          "VALUES(13,:GroupID,:GroupName,:WarehouseID)",
+          {static_cast<int>(next), name, warehouseId_});
       guard.Commit();
     }
   } catch (const std::exception&) {

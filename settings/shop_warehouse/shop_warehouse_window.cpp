@@ -73,7 +73,9 @@ void SetTick(const element& option, unsigned state) {
                                                                        : nullptr);
 }
 
-void SetMark(const element& option, bool on) { SetTick(option, on ? htmlayout::STATE_CHECKED : 0); }
+void SetMark(const element& option, bool on) {
+  SetTick(option, on ? htmlayout::STATE_CHECKED : 0);
+}
 
 // Colours the candidates holding the text red and moves the green mark to the match
 // after `current` (the first after the last, or the first when there is none).
@@ -97,8 +99,15 @@ void FindNext(const std::vector<element>& candidates, const std::wstring& text, 
 }  // namespace
 
 const WindowClassRegistration& CShopWarehouseWindow::Registration() {
-  static const WindowClassRegistration r{"ShopWarehouseWindow", "CShopWarehouseWindow", L"setting/shop_warehouse.html",
-                                         L"店铺仓库设置", 800, 600, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"ShopWarehouseWindow",
+                                         "CShopWarehouseWindow",
+                                         L"setting/shop_warehouse.html",
+                                         L"店铺仓库设置",
+                                         800,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -139,26 +148,25 @@ void CShopWarehouseWindow::LoadShopWarehouses() {
   ClearListElement(table, false);
   warehouseMatch_ = element();
   try {
-    ForEachServerRow(
-        "shop_warehouse_all",
-        [&](const soci::row& r) {
-          const element row = templ.clone();
-          table.append(row);
-          row.set_attribute(L"rec_id", std::to_wstring(db::CellInt(r, 0)));
-          if (const element name = row.find_first(L"[field=WarehouseName]"))
-            name.set_text(qv::Utf8ToWide(db::CellText(r, 1)));
-          const long long priority = db::CellInt(r, 2);
-          const element edit = row.find_first(L"[field=Priority]");
-          if (priority > 0) {
-            row.set_attribute(L"check", L"1");
-            row.set_state(htmlayout::STATE_CHECKED, 0);
-            if (edit) edit.set_value(json::value(std::to_wstring(priority)));
-          } else if (edit) {
-            edit.set_value(json::value(std::wstring()));
-          }
-          return true;
-        },
-        {shop});
+    ForEachServerRow("shop_warehouse_all",
+                     [&](const soci::row& r) {
+                       const element row = templ.clone();
+                       table.append(row);
+                       row.set_attribute(L"rec_id", std::to_wstring(db::CellInt(r, 0)));
+                       if (const element name = row.find_first(L"[field=WarehouseName]"))
+                         name.set_text(qv::Utf8ToWide(db::CellText(r, 1)));
+                       const long long priority = db::CellInt(r, 2);
+                       const element edit = row.find_first(L"[field=Priority]");
+                       if (priority > 0) {
+                         row.set_attribute(L"check", L"1");
+                         row.set_state(htmlayout::STATE_CHECKED, 0);
+                         if (edit) edit.set_value(json::value(std::to_wstring(priority)));
+                       } else if (edit) {
+                         edit.set_value(json::value(std::wstring()));
+                       }
+                       return true;
+                     },
+                     {shop});
   } catch (const std::exception&) {
     ShowMessage(true, kShopWarehouseDbError, hwnd());
   }
@@ -328,7 +336,9 @@ void CShopWarehouseWindow::RollUp(const element& tree) {
       allFull = false;
     }
   }
-  SetTick(root, !any ? 0u : allFull ? unsigned(htmlayout::STATE_CHECKED) : unsigned(htmlayout::STATE_INCOMPLETE));
+  SetTick(root, !any      ? 0u
+                : allFull ? unsigned(htmlayout::STATE_CHECKED)
+                          : unsigned(htmlayout::STATE_INCOMPLETE));
 }
 
 bool CShopWarehouseWindow::OnMark(const element& mark) {
@@ -371,7 +381,8 @@ void CShopWarehouseWindow::OnSaveArea() {
 
 void CShopWarehouseWindow::SaveCoverage(const element& tree, int warehouse) {
   std::vector<db::SqlValues> rows;
-  for (const AreaRow& a : TickedCities(tree)) rows.push_back({warehouse, a.province, a.city, a.provinceId, a.cityId});
+  for (const AreaRow& a : TickedCities(tree))
+    rows.push_back({warehouse, a.province, a.city, a.provinceId, a.cityId});
   // Mark, confirm and sweep stand or fall together: a stop half way would leave the
   // warehouse covering part of what it covered.
   soci::session* session = CreateDbConnection();
@@ -394,11 +405,13 @@ void CShopWarehouseWindow::OnFindShop() {
 void CShopWarehouseWindow::OnFindWarehouse() {
   const std::wstring text = GetCtrlText(this, "#edt_warehouse");
   if (text.empty()) return;
-  FindNext(FindCtrl(this, "#shop_warehouse").select_all(L"[field]:not([field=Priority])"), text, warehouseMatch_);
+  FindNext(FindCtrl(this, "#shop_warehouse").select_all(L"[field]:not([field=Priority])"), text,
+           warehouseMatch_);
 }
 
 void CShopWarehouseWindow::OnEndShopSearch() {
-  for (const element& e : FindCtrl(this, "#shoplist").select_all(L"[value]")) e.set_style_attribute(L"color", nullptr);
+  for (const element& e : FindCtrl(this, "#shoplist").select_all(L"[value]"))
+    e.set_style_attribute(L"color", nullptr);
   shopMatch_ = element();
 }
 

@@ -26,7 +26,9 @@ constexpr char kAliasLookup[] =
     "select DistrictAlias from g_cfg_districtalias   where LogisticID=:LogisticID AND Province=:Province AND "
     "City=:City AND District=:District";
 
-int Level(const element& option) { return option ? option.get_attribute_int(L"level", 0) : 0; }
+int Level(const element& option) {
+  return option ? option.get_attribute_int(L"level", 0) : 0;
+}
 
 std::wstring OptionCaption(const element& option) {
   if (const element t = option.find_first(L":root > text")) return t.text();
@@ -54,8 +56,15 @@ element NewOption(htmlayout::Document& doc, const std::wstring& name, int value,
 }  // namespace
 
 const WindowClassRegistration& CTownAliasWindow::Registration() {
-  static const WindowClassRegistration r{"TownAliasWindow", "CTownAliasWindow", L"setting/town_alias.html",
-                                         L"设置区县别名", 600, 450, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"TownAliasWindow",
+                                         "CTownAliasWindow",
+                                         L"setting/town_alias.html",
+                                         L"设置区县别名",
+                                         600,
+                                         450,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -68,12 +77,13 @@ void CTownAliasWindow::OnCreate(void*) {
   root.set_state(htmlayout::STATE_COLLAPSED, htmlayout::STATE_EXPANDED);
   try {
     std::map<int, element> provinces;
-    ForEachRow("select ProvinceID, ProvinceName from province", LocalConfigSession(), [&](const soci::row& r) {
-      const int id = static_cast<int>(db::CellInt(r, 0));
-      provinces[id] = NewOption(doc, qv::Utf8ToWide(db::CellText(r, 1)), id, L"1", true);
-      root.append(provinces[id]);
-      return true;
-    });
+    ForEachRow("select ProvinceID, ProvinceName from province", LocalConfigSession(),
+               [&](const soci::row& r) {
+                 const int id = static_cast<int>(db::CellInt(r, 0));
+                 provinces[id] = NewOption(doc, qv::Utf8ToWide(db::CellText(r, 1)), id, L"1", true);
+                 root.append(provinces[id]);
+                 return true;
+               });
     // Every city gets a caption child: its districts come under it when it is first chosen.
     ForEachRow("select ProvinceID, CityID, CityName from City order by ProvinceID", LocalConfigSession(),
                [&](const soci::row& r) {
@@ -123,9 +133,9 @@ bool CTownAliasWindow::RegionOf(const element& option, Region& out) {
 
 void CTownAliasWindow::ShowAlias(const Region& region) {
   std::wstring alias;
-  ForEachServerRow(
-      kAliasLookup, [&](const soci::row& r) { return alias = qv::Utf8ToWide(db::CellText(r, 0)), false; },
-      {GetCtrlInt(this, "#qvx_logistic", 0), region.province, region.city, region.district});
+  ForEachServerRow(kAliasLookup,
+                   [&](const soci::row& r) { return alias = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+                   {GetCtrlInt(this, "#qvx_logistic", 0), region.province, region.city, region.district});
   SetCtrlText(this, "#edt_town_alias", alias);
   remembered_ = alias;
 }
@@ -137,14 +147,13 @@ void CTownAliasWindow::OnRegionSelected(const element&) {
     option.set_attribute(L"loaded", L"1");
     try {
       htmlayout::Document& doc = *option.document();
-      ForEachRow(
-          "select DistrictID, DistrictName from District where CityID=?", LocalConfigSession(),
-          [&](const soci::row& r) {
-            option.append(NewOption(doc, qv::Utf8ToWide(db::CellText(r, 1)), static_cast<int>(db::CellInt(r, 0)),
-                                    L"3", false));
-            return true;
-          },
-          {option.get_attribute_int(L"value", 0)});
+      ForEachRow("select DistrictID, DistrictName from District where CityID=?", LocalConfigSession(),
+                 [&](const soci::row& r) {
+                   option.append(NewOption(doc, qv::Utf8ToWide(db::CellText(r, 1)),
+                                           static_cast<int>(db::CellInt(r, 0)), L"3", false));
+                   return true;
+                 },
+                 {option.get_attribute_int(L"value", 0)});
     } catch (const std::exception&) {
       return ShowMessage(false, kAliasNetworkError, hwnd());
     }
@@ -194,8 +203,8 @@ void CTownAliasWindow::OnSave() {
     return ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
   if (alias != remembered_)
-    BasicTools::WriteSystemLog(L"区县别名管理", companyName + L" " + region.city + L" " + region.district + L"由:" +
-                                                   remembered_ + L"改为:" + alias);
+    BasicTools::WriteSystemLog(L"区县别名管理", companyName + L" " + region.city + L" " + region.district +
+                                                    L"由:" + remembered_ + L"改为:" + alias);
   ShowMessage(false, L"设置成功", hwnd());
 }
 

@@ -23,8 +23,15 @@ constexpr char kAdrEditor[] = "WarehouseAdrDetailWindow";
 }  // namespace
 
 const WindowClassRegistration& CWarehouseAdrWindow::Registration() {
-  static const WindowClassRegistration r{"WarehouseAdrWindow", "CWarehouseAdrWindow", L"setting/warehouse_adr.html",
-                                         L"按地址刷新仓库策略设置", 500, 600, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"WarehouseAdrWindow",
+                                         "CWarehouseAdrWindow",
+                                         L"setting/warehouse_adr.html",
+                                         L"按地址刷新仓库策略设置",
+                                         500,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -57,7 +64,9 @@ void CWarehouseAdrWindow::OnNew() {
   if (RunWindowModalByName(kAdrEditor, hwnd(), nullptr, nullptr) == 1) Refresh();
 }
 
-void CWarehouseAdrWindow::OnModify() { Edit(); }
+void CWarehouseAdrWindow::OnModify() {
+  Edit();
+}
 
 bool CWarehouseAdrWindow::OnRowDoubleClick(const element& row) {
   // The row double clicked becomes the ticked one the editor opens.
@@ -75,14 +84,20 @@ void CWarehouseAdrWindow::Edit() {
   if (RunWindowModalByName(kAdrEditor, hwnd(), &id, nullptr) == 1) Refresh();
 }
 
-void CWarehouseAdrWindow::OnBlock() { SetBlocked(1); }
-void CWarehouseAdrWindow::OnUnblock() { SetBlocked(0); }
+void CWarehouseAdrWindow::OnBlock() {
+  SetBlocked(1);
+}
+void CWarehouseAdrWindow::OnUnblock() {
+  SetBlocked(0);
+}
 
 void CWarehouseAdrWindow::SetBlocked(int value) {
   std::vector<int32_t> ids;
   if (list_)
-    for (const element& row : list_.select_all(L"tr:checked")) ids.push_back(row.get_attribute_int(L"rec_id", 0));
-  if (ids.empty()) return ShowMessage(false, value ? L"请选择要停用的规则!" : L"请选择要取消停用的规则!", hwnd());
+    for (const element& row : list_.select_all(L"tr:checked"))
+      ids.push_back(row.get_attribute_int(L"rec_id", 0));
+  if (ids.empty())
+    return ShowMessage(false, value ? L"请选择要停用的规则!" : L"请选择要取消停用的规则!", hwnd());
   const std::string sql = std::string("UPDATE g_cfg_warehouseadr SET bBlockUp=") + (value ? "1" : "0") +
                           " WHERE RecID IN (" + qv::WideToUtf8(JoinInts(L",", ids)) + ")";
   try {
@@ -105,9 +120,13 @@ void CWarehouseAdrWindow::OnSearch() {
   settings::BindList(list_, kAdrListKey, {f.ToValue()});
 }
 
-void CWarehouseAdrWindow::OnCancelSearch() { BindAll(); }
+void CWarehouseAdrWindow::OnCancelSearch() {
+  BindAll();
+}
 
 // The statement's filter marker is filled with nothing: every rule.
-void CWarehouseAdrWindow::BindAll() { settings::BindList(list_, kAdrListKey, {json::value("")}); }
+void CWarehouseAdrWindow::BindAll() {
+  settings::BindList(list_, kAdrListKey, {json::value("")});
+}
 
 QV_REGISTER_WINDOW(CWarehouseAdrWindow);

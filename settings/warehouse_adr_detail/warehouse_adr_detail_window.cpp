@@ -40,16 +40,15 @@ void CWarehouseAdrDetailWindow::OnCreate(void* param) {
   recId_ = *static_cast<const int*>(param);
   try {
     bool found = false;
-    ForEachServerRow(
-        "SELECT WarehouseID, Adr,bBlockUp FROM g_cfg_warehouseadr WHERE RecID=:RecID",
-        [&](const soci::row& r) {
-          found = true;
-          SetCtrlInt(this, "#warehouse_list", static_cast<int>(db::CellInt(r, 0)));
-          SetCtrlText(this, "#edt_keyword", qv::Utf8ToWide(db::CellText(r, 1)));
-          SetCtrlBool(this, "#chk_bblockup", db::CellInt(r, 2) != 0);
-          return false;
-        },
-        {recId_});
+    ForEachServerRow("SELECT WarehouseID, Adr,bBlockUp FROM g_cfg_warehouseadr WHERE RecID=:RecID",
+                     [&](const soci::row& r) {
+                       found = true;
+                       SetCtrlInt(this, "#warehouse_list", static_cast<int>(db::CellInt(r, 0)));
+                       SetCtrlText(this, "#edt_keyword", qv::Utf8ToWide(db::CellText(r, 1)));
+                       SetCtrlBool(this, "#chk_bblockup", db::CellInt(r, 2) != 0);
+                       return false;
+                     },
+                     {recId_});
     if (!found) ShowMessage(false, L"无效的规则ID!", hwnd());
   } catch (const std::exception&) {
     ShowMessage(false, kAdrNetworkError, hwnd());
@@ -81,11 +80,14 @@ void CWarehouseAdrDetailWindow::OnSave() {
       ForEachServerRow("SELECT RecID FROM g_cfg_warehouseadr WHERE Adr=:Adr", seen, {adr});
     if (taken) return ShowMessage(false, kAdrTaken, hwnd());
     if (recId_ > 0)
-      ExecuteSql("UPDATE g_cfg_warehouseadr SET WarehouseID=:WarehouseID,Adr=:Adr,bBlockUp=:bBlockUp WHERE RecID=:RecID",
-                 {warehouse, adr, blocked, recId_});
+      ExecuteSql(
+          "UPDATE g_cfg_warehouseadr SET WarehouseID=:WarehouseID,Adr=:Adr,bBlockUp=:bBlockUp WHERE "
+          "RecID=:RecID",
+          {warehouse, adr, blocked, recId_});
     else
-      ExecuteSql("INSERT INTO g_cfg_warehouseadr(WarehouseID,Adr,bBlockUp) VALUES (:WarehouseID,:Adr,:bBlockUp)",
-                 {warehouse, adr, blocked});
+      ExecuteSql(
+          "INSERT INTO g_cfg_warehouseadr(WarehouseID,Adr,bBlockUp) VALUES (:WarehouseID,:Adr,:bBlockUp)",
+          {warehouse, adr, blocked});
   } catch (const std::exception& e) {
     // Another administrator may have stored the address since the check.
     return ShowMessage(false, db::ErrorCode(e) == kDuplicateKey ? kAdrTaken : kAdrNetworkError, hwnd());

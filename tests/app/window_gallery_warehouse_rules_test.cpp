@@ -25,13 +25,16 @@ class WindowGalleryWarehouseRules : public WindowGallery {
     LocalConfigSession() << "delete from province";
     LocalConfigSession() << "delete from city";
     LocalConfigSession() << "delete from district";
-    LocalConfigSession() << "insert into province(SerialID, ProvinceID, ProvinceName) values (1, 110000, '北京市'), "
-                            "(2, 330000, '浙江省'), (3, 440000, '广东省')";
-    LocalConfigSession() << "insert into city(RecID, CityID, CityName, ProvinceID) values (1, 110100, '北京市', 110000), "
-                            "(2, 330100, '杭州市', 330000), (3, 330200, '宁波市', 330000), "
-                            "(4, 440100, '广州市', 440000), (5, 440300, '深圳市', 440000)";
-    LocalConfigSession() << "insert into district(RecID, DistrictID, DistrictName, CityID) values "
-                            "(1, 330106, '西湖区', 330100), (2, 330108, '滨江区', 330100), (3, 440305, '南山区', 440300)";
+    LocalConfigSession()
+        << "insert into province(SerialID, ProvinceID, ProvinceName) values (1, 110000, '北京市'), "
+           "(2, 330000, '浙江省'), (3, 440000, '广东省')";
+    LocalConfigSession()
+        << "insert into city(RecID, CityID, CityName, ProvinceID) values (1, 110100, '北京市', 110000), "
+           "(2, 330100, '杭州市', 330000), (3, 330200, '宁波市', 330000), "
+           "(4, 440100, '广州市', 440000), (5, 440300, '深圳市', 440000)";
+    LocalConfigSession()
+        << "insert into district(RecID, DistrictID, DistrictName, CityID) values "
+           "(1, 330106, '西湖区', 330100), (2, 330108, '滨江区', 330100), (3, 440305, '南山区', 440300)";
   }
   std::vector<std::string> Look(htmlayout::CCoolWindow* w, const std::string& picture) {
     const win::HWND h = w->hwnd();
@@ -61,7 +64,8 @@ class WindowGalleryWarehouseRules : public WindowGallery {
     qvview::Pump();
   }
   static CMainWindow* Main() {
-    auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+    auto* main =
+        dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
     if (main) WaitForData(main->hwnd(), main->root());
     return main;
   }
@@ -139,7 +143,8 @@ TEST_F(WindowGalleryWarehouseRules, AddressRulesFromTheWarehouseCatalogue) {
               WhenOpen(
                   "WarehouseAdrDetailWindow",
                   [&](htmlayout::CCoolWindow* d) {
-                    for (std::string& b : Look(d, "WarehouseAdrDetailWindow-38603")) broken.push_back("editor: " + b);
+                    for (std::string& b : Look(d, "WarehouseAdrDetailWindow-38603"))
+                      broken.push_back("editor: " + b);
                     loaded = d->root().find_first(L"#edt_keyword").get_value().to_string();
                   },
                   &editorSeen);
@@ -189,7 +194,8 @@ TEST_F(WindowGalleryWarehouseRules, PositionGroupsFromThePositionSettings) {
           WhenOpen(
               s.window,
               [&, s](htmlayout::CCoolWindow* w) {
-                for (std::string& b : Look(w, std::string(s.window) + "-9")) broken.push_back(s.window + (": " + b));
+                for (std::string& b : Look(w, std::string(s.window) + "-9"))
+                  broken.push_back(s.window + (": " + b));
                 if (const element l = w->root().find_first(L"#group_pos_list")) members = l.text();
                 if (const element e = w->root().find_first(L"#group_name")) name = e.get_value().to_string();
               },

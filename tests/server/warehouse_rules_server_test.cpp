@@ -53,8 +53,9 @@ class WarehouseRulesOnServer : public ImportSamplesOnServer {
     return c.empty() ? std::string() : c.front();
   }
   std::string Warehouses() {
-    return One("SELECT GROUP_CONCAT(TradeID, ':', WarehouseID ORDER BY TradeID) FROM g_trade_tradelist "
-               "WHERE TradeID IN (38600, 38601)");
+    return One(
+        "SELECT GROUP_CONCAT(TradeID, ':', WarehouseID ORDER BY TradeID) FROM g_trade_tradelist "
+        "WHERE TradeID IN (38600, 38601)");
   }
 };
 
@@ -72,9 +73,11 @@ TEST_F(WarehouseRulesOnServer, ARuleSavedMovesTheDemoOrderOnTheAddressRefresh) {
                   in::Click(Find(w, L"#btn_save"));
                 }),
             1);
-  EXPECT_EQ(One("SELECT WarehouseID FROM g_cfg_warehouseadr WHERE Adr='西湖区文三路88号' AND bBlockUp=0"), "2");
+  EXPECT_EQ(One("SELECT WarehouseID FROM g_cfg_warehouseadr WHERE Adr='西湖区文三路88号' AND bBlockUp=0"),
+            "2");
   // The server's key refuses a second rule of the address, whatever the client checked.
-  EXPECT_THROW(ExecuteWithValues(s_, "INSERT INTO g_cfg_warehouseadr(WarehouseID, Adr) VALUES (1, '西湖区文三路88号')"),
+  EXPECT_THROW(ExecuteWithValues(
+                   s_, "INSERT INTO g_cfg_warehouseadr(WarehouseID, Adr) VALUES (1, '西湖区文三路88号')"),
                std::exception);
   const TradeBatchModifyResult second = TradeBatchModifyWarehouseByAddress(L"38600");
   EXPECT_EQ(second.passCount, 1);
@@ -98,18 +101,23 @@ TEST_F(WarehouseRulesOnServer, ARuleSavedMovesTheDemoOrderOnTheAddressRefresh) {
   EXPECT_EQ(Warehouses(), "38600:1,38601:2");
 
   ExecuteWithValues(s_, "DELETE FROM g_cfg_warehouseadr WHERE RecID NOT BETWEEN 38600 AND 38603");
-  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET WarehouseID = IF(TradeID = 38600, 2, 1) WHERE TradeID IN (38600, 38601)");
+  ExecuteWithValues(
+      s_,
+      "UPDATE g_trade_tradelist SET WarehouseID = IF(TradeID = 38600, 2, 1) WHERE TradeID IN (38600, 38601)");
 }
 
 TEST_F(WarehouseRulesOnServer, ACoverageIsSavedAndReadBack) {
   TempDir dir;
   OpenLocalConfigDb("sqlite3://db=" + (dir.path() / "config.qvx").string());
-  LocalConfigSession() << "insert into province(SerialID, ProvinceID, ProvinceName) values (1, 330000, '浙江省'), "
-                          "(2, 440000, '广东省')";
-  LocalConfigSession() << "insert into city(RecID, CityID, CityName, ProvinceID) values (1, 330100, '杭州市', 330000), "
-                          "(2, 330200, '宁波市', 330000), (3, 440100, '广州市', 440000), (4, 440300, '深圳市', 440000)";
+  LocalConfigSession()
+      << "insert into province(SerialID, ProvinceID, ProvinceName) values (1, 330000, '浙江省'), "
+         "(2, 440000, '广东省')";
+  LocalConfigSession()
+      << "insert into city(RecID, CityID, CityName, ProvinceID) values (1, 330100, '杭州市', 330000), "
+         "(2, 330200, '宁波市', 330000), (3, 440100, '广州市', 440000), (4, 440300, '深圳市', 440000)";
   const std::vector<std::string> kept = Column(
-      "SELECT CONCAT_WS(',', RecID, WarehouseID, QUOTE(Province), QUOTE(City), ProvinceID, CityID, QUOTE(CreateTime)) "
+      "SELECT CONCAT_WS(',', RecID, WarehouseID, QUOTE(Province), QUOTE(City), ProvinceID, CityID, "
+      "QUOTE(CreateTime)) "
       "FROM g_cfg_warehouse_area WHERE WarehouseID = 1");
   const auto states = [](htmlayout::CCoolWindow* w) {
     std::wstring out;
@@ -117,7 +125,7 @@ TEST_F(WarehouseRulesOnServer, ACoverageIsSavedAndReadBack) {
       const element o = Find(w, L"#area_tree").find_first(std::wstring(L"option[value='") + v + L"']");
       out += o.get_state(htmlayout::STATE_CHECKED)      ? L"全"
              : o.get_state(htmlayout::STATE_INCOMPLETE) ? L"半"
-                                                         : L"无";
+                                                        : L"无";
     }
     return out;
   };
@@ -141,14 +149,18 @@ TEST_F(WarehouseRulesOnServer, ACoverageIsSavedAndReadBack) {
   EXPECT_EQ(after, L"半半全");
   EXPECT_EQ(One("SELECT GROUP_CONCAT(City ORDER BY CityID) FROM g_cfg_warehouse_area WHERE WarehouseID = 1"),
             "杭州市,广州市,深圳市");
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_warehouse_area WHERE WarehouseID = 1 AND CreateTime IS NOT NULL AND "
-                "bEditFlag = 0"),
-            "3");
+  EXPECT_EQ(
+      One("SELECT COUNT(*) FROM g_cfg_warehouse_area WHERE WarehouseID = 1 AND CreateTime IS NOT NULL AND "
+          "bEditFlag = 0"),
+      "3");
   // Both tabs were shown: the shop's warehouses came with their priorities.
   ExecuteWithValues(s_, "DELETE FROM g_cfg_warehouse_area WHERE WarehouseID = 1");
   for (const std::string& row : kept)
-    ExecuteWithValues(s_, "INSERT INTO g_cfg_warehouse_area(RecID, WarehouseID, Province, City, ProvinceID, CityID, "
-                          "CreateTime) VALUES (" + row + ")");
+    ExecuteWithValues(
+        s_,
+        "INSERT INTO g_cfg_warehouse_area(RecID, WarehouseID, Province, City, ProvinceID, CityID, "
+        "CreateTime) VALUES (" +
+            row + ")");
   CloseLocalConfigDb();
 }
 
@@ -164,15 +176,21 @@ TEST_F(WarehouseRulesOnServer, TheAliasSampleIsImported) {
                       L"闪电快递***浙江省***杭州市***余杭区***余杭***物流公司不存在：闪电快递",
                       L"圆通速递***浙江省***宁波市***江北区***江北***区县不存在：江北区",
                   }));
-  EXPECT_EQ(Column("SELECT CONCAT(LogisticID, ':', City, ':', District, ':', DistrictAlias) FROM g_cfg_districtalias "
-                   "WHERE LogisticID IN (1, 2) ORDER BY LogisticID, Province, City, District"),
-            (std::vector<std::string>{"1:深圳市:南山区:南山区(顺丰)", "1:杭州市:滨江区:滨江(顺丰)",
-                                      "1:杭州市:西湖区:西湖区(顺丰)", "2:深圳市:南山区:南山区(中通)",
-                                      "2:杭州市:西湖区:西湖区(中通)"}));
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_temp_import_districtalias"), "0") << "the shared table never held a row";
-  ExecuteWithValues(s_, "DELETE FROM g_cfg_districtalias WHERE (LogisticID = 1 AND District = '滨江区') OR "
-                        "(LogisticID = 2 AND District = '南山区')");
-  ExecuteWithValues(s_, "UPDATE g_cfg_districtalias SET DistrictAlias = '西湖' WHERE LogisticID = 1 AND District = '西湖区'");
+  EXPECT_EQ(
+      Column(
+          "SELECT CONCAT(LogisticID, ':', City, ':', District, ':', DistrictAlias) FROM g_cfg_districtalias "
+          "WHERE LogisticID IN (1, 2) ORDER BY LogisticID, Province, City, District"),
+      (std::vector<std::string>{"1:深圳市:南山区:南山区(顺丰)", "1:杭州市:滨江区:滨江(顺丰)",
+                                "1:杭州市:西湖区:西湖区(顺丰)", "2:深圳市:南山区:南山区(中通)",
+                                "2:杭州市:西湖区:西湖区(中通)"}));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_temp_import_districtalias"), "0")
+      << "the shared table never held a row";
+  ExecuteWithValues(s_,
+                    "DELETE FROM g_cfg_districtalias WHERE (LogisticID = 1 AND District = '滨江区') OR "
+                    "(LogisticID = 2 AND District = '南山区')");
+  ExecuteWithValues(
+      s_,
+      "UPDATE g_cfg_districtalias SET DistrictAlias = '西湖' WHERE LogisticID = 1 AND District = '西湖区'");
 }
 
 TEST_F(WarehouseRulesOnServer, AGroupGetsTheNextIdAndTheSearchedPositions) {
@@ -198,9 +216,11 @@ TEST_F(WarehouseRulesOnServer, AGroupGetsTheNextIdAndTheSearchedPositions) {
     in::Click(Find(w, L"#pos_add_all"));
   });
   EXPECT_EQ(header, L"杭州主仓/杭州发货区");
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(PositionsID ORDER BY PositionsID) FROM g_cfg_positionsgroup WHERE GroupID = 9"),
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(PositionsID ORDER BY PositionsID) FROM g_cfg_positionsgroup WHERE "
+                "GroupID = 9"),
             "1,2,3");
-  ExecuteWithValues(s_, "DELETE FROM g_cfg_positionsgroup WHERE GroupID = 9 AND RecID NOT BETWEEN 38600 AND 38602");
+  ExecuteWithValues(
+      s_, "DELETE FROM g_cfg_positionsgroup WHERE GroupID = 9 AND RecID NOT BETWEEN 38600 AND 38602");
   ExecuteWithValues(s_, "DELETE FROM g_cfg_otherlist WHERE ListType = 13 AND ListValue = '杭州新分组'");
 }
 

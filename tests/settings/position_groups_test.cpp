@@ -41,8 +41,10 @@ class PositionGroupsTest : public SettingsTest {
     return m;
   }
   std::string Members(int group) {
-    return Query("select group_concat(PositionsID, ',') from (select PositionsID from g_cfg_positionsgroup where GroupID=" +
-                 std::to_string(group) + " order by PositionsID)");
+    return Query(
+        "select group_concat(PositionsID, ',') from (select PositionsID from g_cfg_positionsgroup where "
+        "GroupID=" +
+        std::to_string(group) + " order by PositionsID)");
   }
   static std::vector<std::wstring> Listed(htmlayout::CCoolWindow* w, const wchar_t* list) {
     std::vector<std::wstring> out;
@@ -92,7 +94,8 @@ TEST_F(PositionGroupsTest, GroupNamesAndNewIds) {
     EXPECT_EQ(result, 1);
     const std::string trimmed = qv::WideToUtf8(std::wstring(c.name));
     EXPECT_EQ(Query("select ListNO||':'||ListValue||':'||ExtraID from g_cfg_otherlist where ListType=13 and "
-                    "ListValue=trim('" + trimmed + "')"),
+                    "ListValue=trim('" +
+                    trimmed + "')"),
               c.stored);
   }
   // The id was read locked inside the transaction that inserted the group.
@@ -172,9 +175,8 @@ TEST_F(PositionGroupsTest, TickedPositionsAddedAndRemoved) {
 
 TEST_F(PositionGroupsTest, ThePositionSettingsOpenTheChosenGroup) {
   std::wstring param;
-  standIns.Register("GroupPosWindow", 2, [&](const StandInRun&, void* p) {
-    param = static_cast<json::value*>(p)->to_string();
-  });
+  standIns.Register("GroupPosWindow", 2,
+                    [&](const StandInRun&, void* p) { param = static_cast<json::value*>(p)->to_string(); });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请先选择分组!");
   Run("CargoSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(1));

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/elements/element_helpers.h"
 #include <soci/soci.h>
+#include "app/elements/element_helpers.h"
 
 #include "db/localconfig/local_config.h"
 #include "platform/base/textconv.h"
@@ -34,9 +34,10 @@ class ShopWarehouseTest : public SettingsTest {
         CreateTime DATETIME DEFAULT CURRENT_TIMESTAMP, Province VARCHAR(255) DEFAULT '', UNIQUE(WarehouseID, CityID));
     )");
     // SQLite's upsert names the new row "excluded".
-    RewriteWhen("insert into g_cfg_shop_warehouse",
-                "insert into g_cfg_shop_warehouse(ShopID,WarehouseID,Priority,CreateTime) "
-                "VALUES(:ShopID,:WarehouseID,:Priority,NOW()) ON CONFLICT DO UPDATE SET Priority=excluded.Priority");
+    RewriteWhen(
+        "insert into g_cfg_shop_warehouse",
+        "insert into g_cfg_shop_warehouse(ShopID,WarehouseID,Priority,CreateTime) "
+        "VALUES(:ShopID,:WarehouseID,:Priority,NOW()) ON CONFLICT DO UPDATE SET Priority=excluded.Priority");
     OpenLocalConfigDb("sqlite3://db=" + (dir_.path() / "config.qvx").string());
     // Three provinces of 100, 19 and 1 cities: 120 in all; one name with a quote.
     LocalConfigSession() << "insert into province(SerialID, ProvinceID, ProvinceName) values "
@@ -45,8 +46,8 @@ class ShopWarehouseTest : public SettingsTest {
     for (int i = 0; i < 120; ++i) {
       const int province = i < 100 ? 10 : i < 119 ? 20 : 30;
       const std::string name = i == 119 ? "D'Arcy市" : "城" + std::to_string(i);
-      cities += (i ? "," : "") + std::string("(") + std::to_string(i + 1) + "," + std::to_string(1000 + i) + ",'" +
-                (i == 119 ? "D''Arcy市" : name) + "'," + std::to_string(province) + ")";
+      cities += (i ? "," : "") + std::string("(") + std::to_string(i + 1) + "," + std::to_string(1000 + i) +
+                ",'" + (i == 119 ? "D''Arcy市" : name) + "'," + std::to_string(province) + ")";
     }
     LocalConfigSession() << cities;
   }
@@ -69,8 +70,9 @@ class ShopWarehouseTest : public SettingsTest {
     std::wstring out;
     for (const element& row : Find(w, L"#shop_warehouse").select_all(L"tr[rec_id]")) {
       const element edit = row.find_first(L"[field=Priority]");
-      out += row.get_attribute(L"rec_id", L"") + L":" + row.find_first(L"[field=WarehouseName]").text() + L":" +
-             (row.get_state(htmlayout::STATE_CHECKED) ? L"v" : L"-") + ElementValueText(edit, L"") + L";";
+      out += row.get_attribute(L"rec_id", L"") + L":" + row.find_first(L"[field=WarehouseName]").text() +
+             L":" + (row.get_state(htmlayout::STATE_CHECKED) ? L"v" : L"-") + ElementValueText(edit, L"") +
+             L";";
     }
     return out;
   }
@@ -103,7 +105,8 @@ TEST_F(ShopWarehouseTest, TheShopsWarehousesAreCheckedFirstThenWrittenTogether) 
   struct Case {
     const wchar_t* priority;  // typed into warehouse 4's row after ticking it
     const wchar_t* message;
-  } refused[] = {{L"", L"请输入优先级"}, {L"0", L"优先级请设置为大于0的整数"}, {L"x5", L"优先级请设置为大于0的整数"}};
+  } refused[] = {
+      {L"", L"请输入优先级"}, {L"0", L"优先级请设置为大于0的整数"}, {L"x5", L"优先级请设置为大于0的整数"}};
   for (const Case& c : refused) {
     SCOPED_TRACE(qv::WideToUtf8(c.priority));
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定保存店铺的出货仓库？");
@@ -177,21 +180,25 @@ TEST_F(ShopWarehouseTest, TheTreeRollsUpTheStoredCities) {
     SCOPED_TRACE(c.rows);
     db_.Exec("delete from g_cfg_warehouse_area");
     if (*c.rows)
-      db_.Exec(std::string("insert into g_cfg_warehouse_area(ProvinceID, CityID, WarehouseID) select column1, column2, 1 "
-                           "from (values ") + c.rows + ")");
+      db_.Exec(
+          std::string(
+              "insert into g_cfg_warehouse_area(ProvinceID, CityID, WarehouseID) select column1, column2, 1 "
+              "from (values ") +
+          c.rows + ")");
     std::vector<std::wstring> states;
     Run("ShopWarehouseWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
       OpenCoverage(w);
-      for (const wchar_t* sel : {L"option[value='0']", L"option[value='10']", L"option[value='20']",
-                                 L"option[value='30']"})
+      for (const wchar_t* sel :
+           {L"option[value='0']", L"option[value='10']", L"option[value='20']", L"option[value='30']"})
         states.push_back(State(Option(w, sel)));
     });
     EXPECT_EQ(states, (std::vector<std::wstring>{c.root, c.first, c.second, c.third}));
   }
   // Every city of every province: the root is full.
-  db_.Exec("with recursive s(v) as (select 0 union all select v + 1 from s where v < 118) "
-           "insert into g_cfg_warehouse_area(ProvinceID, CityID, WarehouseID) "
-           "select case when v < 100 then 10 else 20 end, 1000 + v, 1 from s");
+  db_.Exec(
+      "with recursive s(v) as (select 0 union all select v + 1 from s where v < 118) "
+      "insert into g_cfg_warehouse_area(ProvinceID, CityID, WarehouseID) "
+      "select case when v < 100 then 10 else 20 end, 1000 + v, 1 from s");
   db_.Exec("insert into g_cfg_warehouse_area(ProvinceID, CityID, WarehouseID) values (30, 1119, 1)");
   std::wstring root;
   Run("ShopWarehouseWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -202,9 +209,11 @@ TEST_F(ShopWarehouseTest, TheTreeRollsUpTheStoredCities) {
 }
 
 TEST_F(ShopWarehouseTest, CoverageIsSavedInBoundBatchesOfFiftyInOneTransaction) {
-  db_.Exec("insert into g_cfg_warehouse_area(ProvinceID, CityID, WarehouseID, Province, City) values "
-           "(10, 1000, 1, '甲省', '城0'), (10, 1000, 2, '甲省', '城0')");
-  const std::string kept = Query("select RecID from g_cfg_warehouse_area where WarehouseID=1 and CityID=1000");
+  db_.Exec(
+      "insert into g_cfg_warehouse_area(ProvinceID, CityID, WarehouseID, Province, City) values "
+      "(10, 1000, 1, '甲省', '城0'), (10, 1000, 2, '甲省', '城0')");
+  const std::string kept =
+      Query("select RecID from g_cfg_warehouse_area where WarehouseID=1 and CityID=1000");
   boxes_.ExpectMessageBox(win::IDYES).Text(L"确定保存仓库覆盖范围？");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功！");
   Run("ShopWarehouseWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -214,7 +223,8 @@ TEST_F(ShopWarehouseTest, CoverageIsSavedInBoundBatchesOfFiftyInOneTransaction) 
   });
   EXPECT_EQ(Query("select count(*) from g_cfg_warehouse_area where WarehouseID=1 and bEditFlag=0"), "120");
   EXPECT_EQ(Query("select RecID from g_cfg_warehouse_area where WarehouseID=1 and CityID=1000"), kept);
-  EXPECT_EQ(Query("select Province||'/'||City from g_cfg_warehouse_area where CityID=1119"), "O'Neil省/D'Arcy市");
+  EXPECT_EQ(Query("select Province||'/'||City from g_cfg_warehouse_area where CityID=1119"),
+            "O'Neil省/D'Arcy市");
   EXPECT_EQ(Query("select count(*) from g_cfg_warehouse_area where WarehouseID=2"), "1");
   std::vector<std::string> order;
   for (const auto& r : Requests()) {
@@ -283,7 +293,8 @@ TEST_F(ShopWarehouseTest, FindNextWrapsAndStartsAgainAfterTheSearchEnds) {
     for (const element& c : Find(w, L"#shop_warehouse").select_all(L"[field=WarehouseName]"))
       if (c.get_style_attribute(L"color") == L"green") current.push_back(c.text());
   });
-  EXPECT_EQ(current, (std::vector<std::wstring>{L"雀洛一店", L"雀洛二店", L"雀洛一店", L"", L"雀洛一店", L"杭州备仓"}));
+  EXPECT_EQ(current, (std::vector<std::wstring>{L"雀洛一店", L"雀洛二店", L"雀洛一店", L"", L"雀洛一店",
+                                                L"杭州备仓"}));
   EXPECT_EQ(red, L"雀洛二店;");
 }
 

@@ -1,11 +1,12 @@
 // District aliases on the region tree: the edit follows the chosen option, a city's
 // districts are read once, lookups and saves by company and names, the log row of a
 // changed alias, and nothing at all for the root.
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/elements/element_helpers.h"
 #include <soci/soci.h>
+#include "app/elements/element_helpers.h"
 
 #include "db/localconfig/local_config.h"
 #include "platform/base/textconv.h"
@@ -33,14 +34,17 @@ class TownAliasTest : public SettingsTest {
         (1, '浙江省', '杭州市', '西湖区', '西湖'), (2, '浙江省', '杭州市', '西湖区', '西湖(中通)'),
         (1, '浙江省', '宁波市', '', '宁波(顺丰)');
     )");
-    RewriteWhen("INSERT INTO g_cfg_districtalias",
-                "INSERT INTO g_cfg_districtalias(LogisticID,Province,City,District,DistrictAlias,ModifiedTime) "
-                "VALUES(:LogisticID,:Province,:City,:District,:DistrictAlias,NOW()) ON CONFLICT DO UPDATE SET "
-                "DistrictAlias=excluded.DistrictAlias, ModifiedTime=excluded.ModifiedTime");
+    RewriteWhen(
+        "INSERT INTO g_cfg_districtalias",
+        "INSERT INTO g_cfg_districtalias(LogisticID,Province,City,District,DistrictAlias,ModifiedTime) "
+        "VALUES(:LogisticID,:Province,:City,:District,:DistrictAlias,NOW()) ON CONFLICT DO UPDATE SET "
+        "DistrictAlias=excluded.DistrictAlias, ModifiedTime=excluded.ModifiedTime");
     OpenLocalConfigDb("sqlite3://db=" + (dir_.path() / "config.qvx").string());
-    LocalConfigSession() << "insert into province(SerialID, ProvinceID, ProvinceName) values (1, 33, '浙江省')";
-    LocalConfigSession() << "insert into city(RecID, CityID, CityName, ProvinceID) values (1, 3301, '杭州市', 33), "
-                            "(2, 3302, '宁波市', 33)";
+    LocalConfigSession()
+        << "insert into province(SerialID, ProvinceID, ProvinceName) values (1, 33, '浙江省')";
+    LocalConfigSession()
+        << "insert into city(RecID, CityID, CityName, ProvinceID) values (1, 3301, '杭州市', 33), "
+           "(2, 3302, '宁波市', 33)";
     LocalConfigSession() << "insert into district(RecID, DistrictID, DistrictName, CityID) values "
                             "(1, 330106, '西湖区', 3301), (2, 330108, '滨江区', 3301)";
   }
@@ -86,8 +90,8 @@ TEST_F(TownAliasTest, TheEditFollowsTheRegionAndTheCompany) {
     seen.push_back(Edit(w));
     Choose(w, L"330108");
     seen.push_back(Edit(w));  // nothing stored
-    Choose(w, L"3301");  // closed
-    Choose(w, L"3301");  // and opened again
+    Choose(w, L"3301");       // closed
+    Choose(w, L"3301");       // and opened again
     districtsAgain = Find(w, L"#region").find_first(L"option[value='3301']").select_all(L"option").size();
     in::ChooseOption(Find(w, L"#qvx_logistic"), json::value(1));
     Choose(w, L"3302");
@@ -96,7 +100,7 @@ TEST_F(TownAliasTest, TheEditFollowsTheRegionAndTheCompany) {
     seen.push_back(Edit(w));
   });
   EXPECT_EQ(seen, (std::vector<std::wstring>{L"off:", L"off:", L"off:", L"on:西湖", L"on:西湖(中通)", L"on:",
-                                              L"on:宁波(顺丰)", L"off:"}));
+                                             L"on:宁波(顺丰)", L"off:"}));
   EXPECT_EQ(districtsFirst, 2u);
   EXPECT_EQ(districtsAgain, 2u);
 }
@@ -126,7 +130,8 @@ TEST_F(TownAliasTest, AChangedAliasIsLoggedWithItsOldAndNewText) {
       in::Click(Find(w, L"#btn_save"));
     });
     EXPECT_EQ(Logs(), c.log ? c.log : "");
-    EXPECT_EQ(Query("select count(*) from g_cfg_districtalias where LogisticID=1 and District='西湖区'"), "1");
+    EXPECT_EQ(Query("select count(*) from g_cfg_districtalias where LogisticID=1 and District='西湖区'"),
+              "1");
     EXPECT_EQ(Query("select count(*) from g_cfg_districtalias where ModifiedTime is not null"), "1");
     db_.Exec("update g_cfg_districtalias set ModifiedTime=null");
   }
@@ -158,6 +163,27 @@ TEST_F(TownAliasTest, AFailedSaveShowsTheErrorAndLogsNothing) {
     in::Click(Find(w, L"#btn_save"));
   });
   EXPECT_EQ(Logs(), "");
+}
+
+TEST_F(TownAliasTest, TheExportNamesTheCompaniesUnderTheExportsCaptions) {
+  const std::filesystem::path file = dir_.path() / "alias.csv";
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+  Run("TownAliasWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    // The column choice opens over the window: OK there, every column kept.
+    PostGuiTask([] {
+      auto* fields = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      ASSERT_TRUE(fields && GetWindowRegistryName(fields) == "ExportFieldWindow");
+      in::Click(Find(fields, L"#btn_ok"));
+    });
+    in::Click(Find(w, L"#btn_export"));
+  });
+  const std::string csv = ReadFileBytes(file);
+  EXPECT_NE(csv.find("物流公司,省,市,区县,区县别名"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("顺丰速运,浙江省,杭州市,西湖区,西湖"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("中通快递,浙江省,杭州市,西湖区,西湖(中通)"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("顺丰速运,浙江省,宁波市,,宁波(顺丰)"), std::string::npos) << csv;
 }
 
 }  // namespace

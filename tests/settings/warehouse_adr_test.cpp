@@ -44,7 +44,7 @@ class WarehouseAdrTest : public SettingsTest {
     std::vector<std::wstring> out;
     for (const element& row : Find(w, L"#tb_list").select_all(L"tr[rec_id]"))
       out.push_back(row.find_first(L"td[field='Adr'],[field='Adr']") ? row.find_first(L"[field='Adr']").text()
-                                                                      : row.get_attribute(L"rec_id", L""));
+                                                                     : row.get_attribute(L"rec_id", L""));
     return out;
   }
 };
@@ -181,7 +181,8 @@ TEST_F(WarehouseAdrTest, TheWarehouseCatalogueOpensTheRules) {
   EXPECT_TRUE(opened);
   m.set_item("Type", json::value(2));
   bool shown = true;
-  Run("BaseSettingWindow", &m, [&](htmlayout::CCoolWindow* w) { shown = static_cast<bool>(FindCtrl(w, "#btn_warehouse_adr")); });
+  Run("BaseSettingWindow", &m,
+      [&](htmlayout::CCoolWindow* w) { shown = static_cast<bool>(FindCtrl(w, "#btn_warehouse_adr")); });
   EXPECT_FALSE(shown);
 }
 
