@@ -14,9 +14,9 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_cfg_otherlist` (`RecID`, `ListType`, `ListNO`, `ListValue`, `OrderPos`) VALUES
-  (21621, 12, '', '颜色', 0),
-  (21622, 12, '', '尺码', 0),
-  (21623, 12, '', '款式', 0);
+  (21621, 12, 0, '颜色', 0),
+  (21622, 12, 0, '尺码', 0),
+  (21623, 12, 0, '款式', 0);
 
 INSERT INTO `g_cfg_goodsspec` (`OptionID`, `OptionClassID`, `OptionName`, `OptionNO`) VALUES
   (21621, 21621, '红', 'R'),

@@ -96,9 +96,9 @@ INSERT INTO `g_note_list` (`RecID`, `NoteID`, `NoteType`, `TargetID`, `CreateTim
   (26851, 26851, 1, 26851, '2026-12-06 15:30:00', '1', '到货请先验外箱');
 
 INSERT INTO `g_cfg_otherlist` (`RecID`, `ListType`, `ListNO`, `ListValue`, `OrderPos`) VALUES
-  (26850, 22, '', '供货商缺货', 0),
-  (26851, 22, '', '采购价格变动', 0),
-  (26852, 22, '', '需求取消', 0);
+  (26850, 22, 0, '供货商缺货', 0),
+  (26851, 22, 0, '采购价格变动', 0),
+  (26852, 22, 0, '需求取消', 0);
 
 INSERT INTO `g_cfg_sys` (`RecID`, `CfgKey`, `CfgValue`, `Description`) VALUES
   (26850, 'purchase_alarm_setting', '{"WarehouseIDList":"26850,26851"}', '每日预警仓库'),

@@ -18,11 +18,45 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: the district aliases of the session's import table. Each row's company,
+-- province, city and district are found by name (the district within its city, the
+-- city within its province); an unknown one refuses the row with its ErrorMsg, the
+-- others are stored (a repeated company and region replaces the alias). Answers the
+-- refused rows in sheet order.
 DROP PROCEDURE IF EXISTS `SP_IMPORT_DISTRICTALIAS`$$
 CREATE PROCEDURE `SP_IMPORT_DISTRICTALIAS`(IN `OperatorID` INT)
 BEGIN
-  DO 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_districtalias_rows;
+  CREATE TEMPORARY TABLE tmp_districtalias_rows (`Pos` INT AUTO_INCREMENT PRIMARY KEY,
+    `LogisticName` VARCHAR(255), `ProvinceName` VARCHAR(255), `CityName` VARCHAR(255), `DistrictName` VARCHAR(255),
+    `DistrictAlias` VARCHAR(255), `LogisticID` INT, `ProvinceID` INT, `CityID` INT, `DistrictID` INT,
+    `ErrorMsg` VARCHAR(255) NOT NULL DEFAULT '');
+  INSERT INTO tmp_districtalias_rows (`LogisticName`, `ProvinceName`, `CityName`, `DistrictName`, `DistrictAlias`)
+    SELECT TRIM(IFNULL(`LogisticName`, '')), TRIM(IFNULL(`ProvinceName`, '')), TRIM(IFNULL(`CityName`, '')),
+           TRIM(IFNULL(`DistrictName`, '')), IFNULL(`DistrictAlias`, '')
+    FROM g_temp_import_districtalias;
+  UPDATE tmp_districtalias_rows r SET
+    r.`LogisticID` = (SELECT MIN(l.`LogisticID`) FROM `g_cfg_logisticlist` l WHERE l.`LogisticName` = r.`LogisticName`),
+    r.`ProvinceID` = (SELECT MIN(p.`ProvinceID`) FROM `province` p WHERE p.`ProvinceName` = r.`ProvinceName`);
+  UPDATE tmp_districtalias_rows r SET
+    r.`CityID` = (SELECT MIN(c.`CityID`) FROM `city` c WHERE c.`ProvinceID` = r.`ProvinceID` AND c.`CityName` = r.`CityName`);
+  UPDATE tmp_districtalias_rows r SET
+    r.`DistrictID` = (SELECT MIN(d.`DistrictID`) FROM `district` d WHERE d.`CityID` = r.`CityID`
+                      AND d.`DistrictName` = r.`DistrictName`);
+  UPDATE tmp_districtalias_rows SET `ErrorMsg` = CASE
+      WHEN `LogisticID` IS NULL THEN CONCAT('物流公司不存在：', `LogisticName`)
+      WHEN `ProvinceID` IS NULL THEN CONCAT('省份不存在：', `ProvinceName`)
+      WHEN `CityID` IS NULL THEN CONCAT('城市不存在：', `CityName`)
+      WHEN `DistrictID` IS NULL THEN CONCAT('区县不存在：', `DistrictName`)
+      WHEN `DistrictAlias` = '' THEN '区县别名不能为空'
+      ELSE '' END;
+  INSERT INTO `g_cfg_districtalias` (`LogisticID`, `Province`, `City`, `District`, `DistrictAlias`, `ModifiedTime`)
+    SELECT `LogisticID`, `ProvinceName`, `CityName`, `DistrictName`, `DistrictAlias`, NOW()
+    FROM tmp_districtalias_rows WHERE `ErrorMsg` = '' ORDER BY `Pos`
+    ON DUPLICATE KEY UPDATE `DistrictAlias` = VALUES(`DistrictAlias`), `ModifiedTime` = NOW();
+  SELECT `LogisticName`, `ProvinceName`, `CityName`, `DistrictName`, `DistrictAlias`, `ErrorMsg`
+    FROM tmp_districtalias_rows WHERE `ErrorMsg` <> '' ORDER BY `Pos`;
+  DROP TEMPORARY TABLE IF EXISTS tmp_districtalias_rows;
 END$$
 
 -- Reference stub.

@@ -232,7 +232,9 @@ BEGIN
       AND NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
 END$$
 
--- Stand-in: the warehouse of each listed order from the address rule of its province
+-- Stand-in: the warehouse of each listed order from the enabled address rules first
+-- (g_cfg_warehouseadr: the order's full address contains Adr, the longest Adr wins, then
+-- the lower RecID), else from the coverage of its city, else of its province
 -- (g_cfg_warehouse_area); refuses as SP_TRADES_MODIFY_BATCH and "地址未匹配到仓库".
 DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_WA_BATCH`$$
 CREATE PROCEDURE `SP_TRADES_MODIFY_WA_BATCH`(OUT `PassCount` INT, IN `TradeIDStr` TEXT, IN `OperatorID` INT)
@@ -244,8 +246,14 @@ BEGIN
   CREATE TEMPORARY TABLE tmp_standin_wa (`Pos` INT, `TradeID` INT, `TradeNO` VARCHAR(255), `WarehouseID` INT);
   INSERT INTO tmp_standin_wa
     SELECT i.`Pos`, i.`TradeID`, t.`TradeNO`,
-           (SELECT a.`WarehouseID` FROM `g_cfg_warehouse_area` a WHERE a.`Province` = t.`Province`
-            ORDER BY a.`RecID` LIMIT 1)
+           IFNULL(
+             (SELECT r.`WarehouseID` FROM `g_cfg_warehouseadr` r
+              WHERE r.`bBlockUp` = 0 AND r.`Adr` <> '' AND IFNULL(r.`WarehouseID`, 0) <> 0
+                AND LOCATE(r.`Adr`, CONCAT(IFNULL(t.`Province`, ''), IFNULL(t.`City`, ''), IFNULL(t.`Town`, ''),
+                                           IFNULL(t.`Adr`, ''))) > 0
+              ORDER BY CHAR_LENGTH(r.`Adr`) DESC, r.`RecID` LIMIT 1),
+             (SELECT a.`WarehouseID` FROM `g_cfg_warehouse_area` a WHERE a.`Province` = t.`Province`
+              ORDER BY a.`City` = IFNULL(t.`City`, '') DESC, a.`RecID` LIMIT 1))
     FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
     WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
   INSERT INTO tmp_standin_refused

@@ -309,7 +309,8 @@ CREATE TABLE `g_cfg_otherlist` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `ExtraID` INT NULL DEFAULT 0,
   `Extra` VARCHAR(255) NULL DEFAULT '',
-  `ListNO` VARCHAR(255) NOT NULL DEFAULT '0',  -- text: MAX over position groups works on it; a row inserted without one is kind 0
+  -- A number: position group ids are allocated as MAX + 1 (as text 9 sorts after 10).
+  `ListNO` INT NOT NULL DEFAULT 0,
   `ListType` INT NULL DEFAULT 0,
   `ListValue` VARCHAR(255) NULL DEFAULT '',
   `OrderPos` INT NULL DEFAULT 0,
@@ -566,7 +567,8 @@ CREATE TABLE `g_cfg_warehouse_area` (
   `WarehouseID` INT NULL DEFAULT 0,
   `bEditFlag` TINYINT NULL DEFAULT 0,
   `City` VARCHAR(255) NULL DEFAULT '',
-  `CreateTime` DATETIME NULL DEFAULT NULL,
+  -- Set at the first write: the coverage's rows go out bound, many a statement.
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `Province` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`RecID`),
   UNIQUE KEY `UK_WarehouseID_CityID` (`WarehouseID`, `CityID`)
@@ -577,7 +579,9 @@ CREATE TABLE `g_cfg_warehouseadr` (
   `WarehouseID` INT NULL DEFAULT 0,
   `Adr` VARCHAR(255) NULL DEFAULT '',
   `bBlockUp` TINYINT NULL DEFAULT 0,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- Two rules of one address would leave the order's warehouse to chance.
+  UNIQUE KEY `UK_Adr` (`Adr`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_warehouselist` (

@@ -31,6 +31,7 @@ const Catalogue kCatalogues[] = {
     // The company editor of the catalogues; "LogisticDetailWindow" is another window's name.
     {"setting_logistic_list", "cfg_logistic_detail"},
 };
+constexpr int kWarehouses = 1;
 constexpr int kProviders = 3;
 constexpr int kLogistics = 4;
 // The waybill designer, opened with the company whose templates it shows.
@@ -70,6 +71,8 @@ void CBaseSeting::OnCreate(void* param) {
   } else if (element b = FindCtrl(this, "#btn_new")) {
     b.destroy();
   }
+  if (type_ != kWarehouses)
+    if (element b = FindCtrl(this, "#btn_warehouse_adr")) b.destroy();
   if (type_ != kLogistics) {
     if (element b = FindCtrl(this, "#btn_templates")) b.destroy();
     if (element b = FindCtrl(this, "#btn_logistic_authorize")) b.destroy();
@@ -91,6 +94,7 @@ bool CBaseSeting::HandleEvent(const element& he, unsigned group, void* prm) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &CBaseSeting::OnNew),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_templates", BUTTON_CLICK, &CBaseSeting::OnTemplates),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_logistic_authorize", BUTTON_CLICK, &CBaseSeting::OnLogisticAuthorize),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_warehouse_adr", BUTTON_CLICK, &CBaseSeting::OnWarehouseAdr),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -176,6 +180,11 @@ void CBaseSeting::OnLogisticAuthorize() {
     return;
   }
   if (RunWindowModalByName(kLogisticAuthorize, hwnd(), &id, nullptr) == 1) Reload();
+}
+
+void CBaseSeting::OnWarehouseAdr() {
+  if (type_ != kWarehouses) return;
+  RunWindowModalByName("WarehouseAdrWindow", hwnd(), nullptr, nullptr);
 }
 
 QV_REGISTER_WINDOW(CBaseSeting);

@@ -5,7 +5,8 @@
 // "OperationID" and the window ends with 1. Otherwise a double click opens the
 // row's editor. Providers can be added here first, so a picker can offer a new one;
 // warehouses, shops and logistics companies are added through their editors (given
-// the id 0). Logistics companies lead on to their waybill templates.
+// the id 0). Logistics companies lead on to their waybill templates, warehouses to
+// the address-to-warehouse rules.
 #include "app/registry/window_classes.h"
 
 class CBaseSeting : public CBaseWindow {
@@ -20,6 +21,7 @@ class CBaseSeting : public CBaseWindow {
   void OnNew();
   void OnTemplates();
   void OnLogisticAuthorize();
+  void OnWarehouseAdr();
   bool OnRowClick(const htmlayout::dom::element& row);
   void Reload();
 

@@ -94,6 +94,7 @@ bool CCargoSettingWindow::HandleEvent(const element& he, unsigned group, void* p
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_del_position", BUTTON_CLICK, &CCargoSettingWindow::OnDelPosition),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_group", BUTTON_CLICK, &CCargoSettingWindow::OnAddGroup),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_edit_group", BUTTON_CLICK, &CCargoSettingWindow::OnEditGroup),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_group_pos", BUTTON_CLICK, &CCargoSettingWindow::OnGroupPositions),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import", BUTTON_CLICK, &CCargoSettingWindow::OnImport),
       {},
   };
@@ -222,6 +223,18 @@ void CCargoSettingWindow::OnEditGroup() {
     return;
   }
   RunGroupDialog(id);
+}
+
+void CCargoSettingWindow::OnGroupPositions() {
+  const int id = settings::RowId(settings::CurrentRow(FindCtrl(this, "#group_list")));
+  if (id == 0) {
+    settings::Warn(hwnd(), L"请先选择分组!");
+    return;
+  }
+  json::value m = json::value::make_map();
+  m.set_item("GroupID", json::value(id));
+  m.set_item("WarehouseID", json::value(WarehouseId()));
+  RunWindowModalByName("GroupPosWindow", hwnd(), &m, nullptr);
 }
 
 void CCargoSettingWindow::OnImport() {

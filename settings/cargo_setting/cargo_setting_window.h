@@ -1,7 +1,8 @@
 #pragma once
 // "CargoSettingWindow": the shelves of a warehouse, the positions of a shelf and the
 // warehouse's position groups; shelves and positions are also imported from a sheet. Run modally without a parameter; group dialogs are
-// "GroupSettingWindow", run with {GroupID, WarehouseID}.
+// "GroupSettingWindow" and the group's positions "GroupPosWindow", both run with
+// {GroupID, WarehouseID}.
 #include "app/registry/window_classes.h"
 
 class CCargoSettingWindow : public CBaseWindow {
@@ -24,6 +25,7 @@ class CCargoSettingWindow : public CBaseWindow {
   void OnDelPosition();
   void OnAddGroup();
   void OnEditGroup();
+  void OnGroupPositions();
   void OnImport();
   void RunGroupDialog(int groupId);
 

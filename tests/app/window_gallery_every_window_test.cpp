@@ -97,6 +97,7 @@ const std::map<std::string, const char*> kStillBroken = {};
 // are rightly empty, with why.
 const std::map<std::string, const char*> kEmptyWhenAlone = {
     {"GoodsSncodeBackLoseWindow", "lists the codes its caller ticked or a file imported"},
+    {"GroupPosWindow", "lists the positions of the group and warehouse its caller hands it"},
 };
 
 // Windows the test program's own cases register (stand-ins and test pages served by

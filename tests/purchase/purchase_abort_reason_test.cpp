@@ -91,7 +91,7 @@ TEST_F(PurchaseAbortReason, AReasonAddedInTheCatalogueIsOfferedAndChosen) {
   standIns_.Register("OtherConfigWindow", 1, [&](const StandInRun&, void* p) {
     auto* m = static_cast<json::value*>(p);
     EXPECT_EQ(m->get_item("value").get(0), 22);
-    ExecuteWithValues(s_, "INSERT INTO g_cfg_otherlist (ListType, ListNO, ListValue) VALUES (22, '', '测试新增原因')");
+    ExecuteWithValues(s_, "INSERT INTO g_cfg_otherlist (ListType, ListNO, ListValue) VALUES (22, 0, '测试新增原因')");
     added = IntColumn("SELECT MAX(RecID) FROM g_cfg_otherlist").front();
     m->set_item("select_value", json::value(added));
   });

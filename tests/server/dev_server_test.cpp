@@ -228,9 +228,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 1 awaiting review for the warehouse day, 2 shipped distribution orders, 2 orders
   // carrying the record flags of the flag settings, 1 sales order with an advance, 10 of
   // the customer archive's customers (5 completed, 5 shipped), 10 of the sales detail
-  // ledger (9 completed, 1 waiting for shipment) and 2 more of the sales reports (one
-  // cancelled, one completed).
-  EXPECT_EQ(orders, 703);
+  // ledger (9 completed, 1 waiting for shipment), 2 more of the sales reports (one
+  // cancelled, one completed) and 2 awaiting review whose addresses match the
+  // address-to-warehouse rules.
+  EXPECT_EQ(orders, 705);
   EXPECT_EQ(shipped, 200);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

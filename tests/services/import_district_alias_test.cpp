@@ -70,8 +70,10 @@ class DistrictAliasImport : public qvtest::ServicesTest {
   qvtest::TempDir dir;
 };
 
-TEST_F(DistrictAliasImport, RowsGoInBoundBatchesAndTheServerRefusalsAreListed) {
+TEST_F(DistrictAliasImport, RowsGoInBoundBatchesToTheSessionsCopyAndTheRefusalsAreListed) {
   LogIn(7);
+  // Another user's rows in the shared table: this import neither sends nor empties them.
+  db_.Exec("insert into g_temp_import_districtalias values ('别人', '浙江', '杭州', '上城区', '上城')");
   std::string csv = "物流公司,省份,城市,区县,区县别名\r\n";
   for (int i = 0; i < 249; ++i) csv += "顺丰,广东,深圳,南山区,别名" + std::to_string(i) + "\r\n";
   csv += "韵达,浙江,杭州,西湖区,\"x'); DROP TABLE g_x;--\"\r\n";
@@ -79,9 +81,10 @@ TEST_F(DistrictAliasImport, RowsGoInBoundBatchesAndTheServerRefusalsAreListed) {
   csv += "申通,江苏,南京,玄武区,\r\n";
   qvtest::WriteFileBytes(dir / "alias.csv", csv);
   // The procedure refuses the rows whose alias looks like SQL, naming the alias it
-  // received, and sees the operator.
+  // received, sees the operator and only the rows of this run.
   RewriteWhen("SP_IMPORT_DISTRICTALIAS",
-              "SELECT LogisticName, ProvinceName, CityName, DistrictName, '不认识:' || DistrictAlias AS ErrorMsg "
+              "SELECT LogisticName, ProvinceName, CityName, DistrictName, DistrictAlias, "
+              "'不认识:' || DistrictAlias || '/' || (select count(*) from g_temp_import_districtalias) AS ErrorMsg "
               "FROM g_temp_import_districtalias WHERE DistrictAlias LIKE '%DROP%' AND :OperatorID = 7");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
 
@@ -97,19 +100,20 @@ TEST_F(DistrictAliasImport, RowsGoInBoundBatchesAndTheServerRefusalsAreListed) {
       EXPECT_EQ(r.sql.find("DROP"), std::string::npos);
       EXPECT_EQ(r.sql.find("顺丰"), std::string::npos);
     }
+    EXPECT_EQ(r.sql.find("TRUNCATE"), std::string::npos) << r.sql;
+    EXPECT_EQ(r.sql.find("DELETE FROM g_temp_import_districtalias"), std::string::npos) << r.sql;
   }
   EXPECT_EQ(inserts, 3) << "250 rows in batches of 100";
   EXPECT_EQ(Count("select count(*) from g_x"), 0) << "the table is still there";
-  EXPECT_EQ(Count("select count(*) from g_temp_import_districtalias"), 0) << "emptied at the end";
+  EXPECT_EQ(Count("select count(*) from main.g_temp_import_districtalias"), 1) << "the shared table is untouched";
 
   auto windows = TakeWindows();
-  const std::wstring refused = windows[L"导入错误列表"];
-  EXPECT_NE(refused.find(L"省份不能为空"), std::wstring::npos) << qv::WideToUtf8(refused);
-  EXPECT_EQ(refused.find(L"城市不能为空"), std::wstring::npos);
-  EXPECT_NE(refused.find(L"区县别名不能为空"), std::wstring::npos);
-  const std::wstring server = windows[L"错误列表"];
-  EXPECT_NE(server.find(L"不认识:x'); DROP TABLE g_x;--"), std::wstring::npos) << qv::WideToUtf8(server);
-  EXPECT_NE(server.find(L"西湖区"), std::wstring::npos);
+  const std::wstring listed = windows[L"错误列表"];
+  EXPECT_NE(listed.find(L"省份不能为空"), std::wstring::npos) << qv::WideToUtf8(listed);
+  EXPECT_EQ(listed.find(L"城市不能为空"), std::wstring::npos);
+  EXPECT_NE(listed.find(L"区县别名不能为空"), std::wstring::npos);
+  EXPECT_NE(listed.find(L"不认识:x'); DROP TABLE g_x;--/250"), std::wstring::npos) << qv::WideToUtf8(listed);
+  EXPECT_NE(listed.find(L"西湖区"), std::wstring::npos);
 }
 
 TEST_F(DistrictAliasImport, BoundInsertRefusesNamesThatAreNotIdentifiers) {
