@@ -26,11 +26,6 @@ constexpr wchar_t kShopWarehouseDbError[] = L"数据库错误";
 // Rows of the coverage per insert statement.
 constexpr std::size_t kAreaBatch = 50;
 
-int IntAttr(const element& e, const wchar_t* name) {
-  const std::wstring v = e ? e.get_attribute(name, L"") : std::wstring();
-  return v.empty() ? 0 : static_cast<int>(std::wcstol(v.c_str(), nullptr, 10));
-}
-
 // The sub-options of an option that shows its caption in a first `text` child.
 std::vector<element> SubOptions(const element& option) {
   std::vector<element> out;
@@ -114,7 +109,7 @@ const WindowClassRegistration& CShopWarehouseWindow::Registration() {
 void CShopWarehouseWindow::OnCreate(void*) {
   if (const element first = FindCtrl(this, "#shoplist option")) {
     first.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT, 0);
-    FindCtrl(this, "#shoplist").set_value(json::value(IntAttr(first, L"value")));
+    FindCtrl(this, "#shoplist").set_value(json::value(first.get_attribute_int(L"value", 0)));
   }
   LoadShopWarehouses();
 }
@@ -174,7 +169,7 @@ void CShopWarehouseWindow::LoadShopWarehouses() {
 }
 
 bool CShopWarehouseWindow::OnRowClick(const element& row) {
-  if (IntAttr(row, L"check") == 0) return true;
+  if (row.get_attribute_int(L"check", 0) == 0) return true;
   const element edit = row.find_first(L"[field=Priority]");
   if (edit && Trim(ElementValueText(edit, L"")).empty()) edit.set_value(json::value(1));
   return true;
@@ -191,8 +186,8 @@ void CShopWarehouseWindow::OnSaveWarehouses() {
   std::vector<Change> changes;
   // Every row is checked before anything is written, so a refusal leaves the shop as it was.
   for (const element& row : FindCtrl(this, "#shop_warehouse").select_all(L"tr[rec_id]")) {
-    const int warehouse = IntAttr(row, L"rec_id");
-    if (IntAttr(row, L"check") == 0) {
+    const int warehouse = row.get_attribute_int(L"rec_id", 0);
+    if (row.get_attribute_int(L"check", 0) == 0) {
       changes.push_back({warehouse, 0});
       continue;
     }
@@ -234,7 +229,7 @@ bool CShopWarehouseWindow::OnTab(const element&, void* params) {
   auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
   const element tab = p ? p->he : element();
   if (!tab || !SameTextIgnoringCase(tab.get_attribute(L"panel", L""), L"warehouse_area")) return false;
-  if (IntAttr(tab, L"loaded") != 0) return false;
+  if (tab.get_attribute_int(L"loaded", 0) != 0) return false;
   try {
     BuildTree(FindCtrl(this, "#area_tree"));
   } catch (const std::exception&) {
@@ -243,7 +238,7 @@ bool CShopWarehouseWindow::OnTab(const element&, void* params) {
   tab.set_attribute(L"loaded", L"1");
   if (const element first = FindCtrl(this, "#ware_list option")) {
     first.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT, 0);
-    FindCtrl(this, "#ware_list").set_value(json::value(IntAttr(first, L"value")));
+    FindCtrl(this, "#ware_list").set_value(json::value(first.get_attribute_int(L"value", 0)));
   }
   OnWarehouseChosen();
   return false;
@@ -296,7 +291,7 @@ void CShopWarehouseWindow::LoadCoverage(const element& tree, int warehouse) {
     SetMark(p, false);
     for (const element& c : SubOptions(p)) {
       SetMark(c, false);
-      cities[{IntAttr(p, L"value"), IntAttr(c, L"value")}] = c;
+      cities[{p.get_attribute_int(L"value", 0), c.get_attribute_int(L"value", 0)}] = c;
     }
   }
   // The tree is rolled up also when the read fails half way.
@@ -361,7 +356,7 @@ std::vector<CShopWarehouseWindow::AreaRow> CShopWarehouseWindow::TickedCities(co
     if (!p.get_state(htmlayout::STATE_CHECKED | htmlayout::STATE_INCOMPLETE)) continue;
     for (const element& c : SubOptions(p)) {
       if (!c.get_state(htmlayout::STATE_CHECKED)) continue;
-      out.push_back({IntAttr(p, L"value"), IntAttr(c, L"value"), Caption(p), Caption(c)});
+      out.push_back({p.get_attribute_int(L"value", 0), c.get_attribute_int(L"value", 0), Caption(p), Caption(c)});
     }
   }
   return out;
