@@ -36,3 +36,19 @@ CREATE TABLE `dev_procedure_call_log` (
   `ProcName` VARCHAR(255) NOT NULL,
   `CallTime` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The SMS codes of logins held back for phone verification (tests/support/dti_dev_login.cpp):
+-- no SMS leaves this server, the code waits here for the tester or the test to read it.
+-- SessionID is the MariaDB connection of the login's session; Tries counts wrong codes.
+CREATE TABLE `dev_sms_auth` (
+  `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `SessionID` BIGINT NOT NULL,
+  `UserID` INT NOT NULL,
+  `Position` INT NOT NULL,
+  `Phone` VARCHAR(64) NOT NULL,
+  `Code` CHAR(6) NOT NULL,
+  `ExpireTime` DATETIME NOT NULL,
+  `Tries` INT NOT NULL DEFAULT 0,
+  `bConfirmed` TINYINT NOT NULL DEFAULT 0,
+  `CreateTime` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -14,6 +14,25 @@ namespace {
 
 const wchar_t kCaption[] = L"雀洛管理系统";
 
+// The node's value as a decimal integer; 0 when it is absent or not wholly a number
+// ("12abc" is no 12), or out of range.
+int NodeValue(const element& node) {
+  const wchar_t* v = node.get_attribute(L"value");
+  if (!v || !*v) return 0;
+  const wchar_t* p = v;
+  const bool minus = *p == L'-';
+  if (*p == L'-' || *p == L'+') ++p;
+  if (!*p) return 0;
+  long long n = 0;
+  for (; *p; ++p) {
+    if (*p < L'0' || *p > L'9') return 0;
+    n = n * 10 + (*p - L'0');
+    if (n > 2147483648LL) return 0;
+  }
+  if (minus) n = -n;
+  return n < -2147483648LL || n > 2147483647LL ? 0 : static_cast<int>(n);
+}
+
 }  // namespace
 
 const WindowClassRegistration& CCommonTreeSelectorWindow::Registration() {
@@ -73,7 +92,7 @@ void CCommonTreeSelectorWindow::OnNodeDoubleClick() {
     return;
   }
   if (!map_) return;
-  map_->set_item("Value", json::value(current.get_attribute_int(L"value", 0)));
+  map_->set_item("Value", json::value(NodeValue(current)));
   CloseWithResult(this, 1);
 }
 

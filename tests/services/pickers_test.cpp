@@ -236,6 +236,38 @@ TEST_F(TreeSelectorTest, MissingOrForeignStatementLeavesTheTreeEmpty) {
   }
 }
 
+TEST_F(TreeSelectorTest, ANodeValueThatIsNoWholeNumberReturnsZero) {
+  struct Case {
+    const wchar_t* value;
+    int want;
+  } cases[] = {{L"-3", -3}, {L"12abc", 0}, {L"abc", 0}, {L"", 0}, {L"99999999999", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.value));
+    int value = 5;
+    EXPECT_TRUE(Select(
+        [&](htmlayout::CCoolWindow* w) {
+          element node = qvtest::Find(w, L"#common_tree").find_first(L"option[value=\"12\"]");
+          ASSERT_TRUE(node);
+          node.set_attribute(L"value", c.value);
+          EXPECT_TRUE(htmlayout::input::DoubleClick(node));
+        },
+        value));
+    EXPECT_EQ(value, c.want);
+  }
+}
+
+TEST_F(TreeSelectorTest, TheCloseBoxLeavesNoValueAndNoParameterIsRefused) {
+  json::value map = json::value::make_map();
+  map.set_item("SQL_Name", json::value("rightcontrol_all_display_tree"));
+  // The close box of the frame.
+  PostGuiTask([] { win::PostMessageW(FirstOpenWindow()->hwnd(), win::WM_SYSCOMMAND, win::SC_CLOSE, 0); });
+  EXPECT_EQ(RunWindowModalByName("CommonTreeSelectorWindow", owner, &map, nullptr), 2);
+  EXPECT_TRUE(map.get_item("Value").is_undefined());
+
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的传入参数！");
+  EXPECT_EQ(RunWindowModalByName("CommonTreeSelectorWindow", owner, nullptr, nullptr), 2);
+}
+
 TEST_F(PickersTest, ImagePreviewShowsThePictureAndReportsTheButton) {
   struct Case {
     const char* button;

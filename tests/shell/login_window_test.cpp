@@ -85,6 +85,8 @@ class LoginWindowTest : public qvtest::AppTest {
     CMainStandIn::quitOnOpen = false;
     RegisterWindowCreator("main", CMainStandIn::Registration(), &StandardWindowCreator<CMainStandIn>,
                           typeid(CMainStandIn));
+    // The real verification comes back afterwards for the tests that run it.
+    realVerify_ = TakeWindowRegistrationForTest(kPhoneVerificationWindow);
     RegisterWindowCreator(kPhoneVerificationWindow, CVerifyStandIn::Registration(),
                           &StandardWindowCreator<CVerifyStandIn>, typeid(CVerifyStandIn));
     OpenLocalConfigDb("sqlite3://db=" + (root / "config.qvx").string());
@@ -95,9 +97,12 @@ class LoginWindowTest : public qvtest::AppTest {
     CloseLocalConfigDb();
     UnregisterWindowCreatorForTest("main");
     UnregisterWindowCreatorForTest(kPhoneVerificationWindow);
+    RestoreWindowRegistrationForTest(realVerify_);
     AppTest::TearDown();
     EXPECT_EQ(boxes.PendingSteps(), 0u);
   }
+
+  TakenWindowRegistration realVerify_;
 
   void Config(const std::vector<std::pair<std::string, std::string>>& rows) {
     for (auto [k, v] : rows)

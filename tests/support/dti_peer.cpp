@@ -478,6 +478,14 @@ void DtiPeer::Serve(size_t index, int fd) {
       DtiBytes req = read_frame();
       cipher.Crypt(req);
       DtiLoginRequest login;
+      {
+        sockaddr_in from{};
+        socklen_t from_len = sizeof from;
+        char text[INET_ADDRSTRLEN] = {};
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&from), &from_len) == 0 && from.sin_family == AF_INET &&
+            inet_ntop(AF_INET, &from.sin_addr, text, sizeof text))
+          login.peer_address = text;
+      }
       auto parse = [&](size_t pos) {
         std::string* fields[] = {&login.account, &login.user, &login.password};
         for (auto* f : fields) {
@@ -511,7 +519,8 @@ void DtiPeer::Serve(size_t index, int fd) {
       if (options_.on_login && r.status == 0 && fault == DtiFault::kNone) {
         Options::LoginOutcome outcome = options_.on_login(login);
         r = outcome.reply;
-        if (r.status == 0 || r.status == 17) {
+        // 8: the session serves what the verification may run until it is confirmed.
+        if (r.status == 0 || r.status == 17 || r.status == 8) {
           session_handler = std::move(outcome.handler);
           session_serve_into = std::move(outcome.serve_into);
           session_serve_enciphered = std::move(outcome.serve_enciphered);

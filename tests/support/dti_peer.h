@@ -23,6 +23,7 @@ struct DtiLoginRequest {
   uint32_t version = 0;
   std::string account, user, password;
   bool reconnect = false;
+  std::string peer_address;  // the client's address as dotted text ("" when unknown)
 };
 
 struct DtiReply {
