@@ -75,8 +75,9 @@ TEST_F(CustomerArchivesOnServer, SearchesGroupsConditionsAndThePhoneViewRow) {
     ASSERT_TRUE(row);
     in::Click(row);
     std::wstring tel;
-    InActiveDialog("CrmCustomerDetailWindow", [&](CCoolWindow* d) { tel = GetCtrlText(d, "[field='Tel']"); });
     in::DoubleClick(row);
+    InActiveDialog("CrmCustomerDetailWindow", [&](CCoolWindow* d) { tel = GetCtrlText(d, "[field='Tel']"); });
+    qvview::Pump();
     EXPECT_EQ(tel, L"13905710005");
   });
   EXPECT_EQ(Column("SELECT CONCAT(modual, '|', Tel) FROM g_sys_seetellog WHERE Tel='13905710005'"),

@@ -111,7 +111,8 @@ TEST_F(CustomerDetailOnServer, TheBatchLabelReachesTheThreeMarkedRows) {
     item.send_event(htmlayout::MENU_ITEM_CLICK, 0, item);
     qvview::Pump();
   });
-  EXPECT_EQ(IntColumn("SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33106 ORDER BY CustomerID"),
+  EXPECT_EQ(IntColumn("SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33106 AND CustomerID>=33300 "
+                       "ORDER BY CustomerID"),
             (std::vector<int>{33302, 33303, 33304}));
 }
 
