@@ -56,6 +56,7 @@ void CCrmMailSendWindow::OnCreate(void* param) {
   content_ = FindCtrl(this, "#rt_content");
   macros_ = FindCtrl(this, "#sp_defined");
   params_ = static_cast<MailSendParams*>(param);
+  CrmUtils::GetMailMacroTable();  // enters the known names when nothing has yet
   if (!params_) {
     ShowMessage(true, L"无效的界面交互,请重新打开该界面!", hwnd());
     return CloseWithResult(this, 2);
