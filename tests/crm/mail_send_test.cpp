@@ -184,5 +184,28 @@ TEST_F(MailSendTest, AddressListTextsStopAt500And25Characters) {
   });
 }
 
+// A database error in the middle of a batch used to end it without a word on what had
+// gone out: the counts up to there come back with the mails before it sent and logged.
+TEST_F(MailSendTest, ADatabaseErrorInABatchKeepsTheCountsOfWhatWentOut) {
+  const std::vector<mail_send::MailAccount> accounts = mail_send::LoadAccounts(0);
+  ASSERT_EQ(accounts.size(), 3u);
+  EXPECT_EQ(accounts[0].port, smtp_->port());
+  EXPECT_EQ(accounts[0].password, qv::Utf8ToWide(kPassword));
+  mail_send::MailText text{L"问候", L"{.客户网名.}您好", false, 0};
+  std::vector<int> seen;
+  const mail_send::BatchResult r =
+      mail_send::RunBatch(accounts, text, {}, {1, 5, 2, 3, 4}, true, [&](int percent) {
+        seen.push_back(percent);
+        if (seen.size() == 3) db_.Exec("alter table g_customer_customerlist rename to gone");
+      });
+  EXPECT_TRUE(r.databaseError);
+  EXPECT_EQ(r.done, 3u);
+  EXPECT_EQ(r.failures, 1u);  // customer 5 without an address
+  EXPECT_EQ(seen, (std::vector<int>{20, 40, 60}));
+  EXPECT_EQ(Query("select group_concat(SndTo||':'||MailBody, ' ') from g_sys_mailsend"),
+            "c1@example.com:c1您好 c2@example.com:c2您好");
+  EXPECT_EQ(mail_send::BatchSummary(r.done, r.failures), L"发送完成\n共发送 3 封邮件\n发送失败 1 封\n");
+}
+
 }  // namespace
 }  // namespace qvtest
