@@ -7,18 +7,24 @@
 #include <vector>
 
 #include "app/common/dialogs.h"
+#include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
+#include "services/crm_utils/crm_mail.h"
 #include "services/crm_utils/crm_openers.h"
+#include "services/crm_utils/crm_sms.h"
 #include "services/crm_utils/customer_condition.h"
 #include "services/list_export/list_export.h"
+#include "services/trade_utils/trade_pages.h"
 #include "widgets/db_list/list_events.h"
 
 using htmlayout::dom::element;
@@ -66,6 +72,14 @@ db::SqlFilter BlackFilter(int choice) {
   else
     f.Add(" and cc.bBlack != 0");
   return f;
+}
+
+void MarkBlackByNickNames(const std::vector<std::wstring>& nickNames, int status) {
+  CTransactionGuard guard(CreateDbConnection());
+  for (const std::wstring& nick : nickNames)
+    ExecuteSql("update  g_customer_customerlist set bBlack = :b where NickName=:n1",
+               {db::SqlValue(status), db::SqlValue(nick)});
+  guard.Commit();
 }
 
 }  // namespace customer_archives
@@ -299,9 +313,208 @@ bool CCrmCustomerArchivesWindow::HandleEvent(const element& he, unsigned group, 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#wgt_flag", SELECT_SELECTION_CHANGED, &W::OnFlag),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort", BUTTON_CLICK, &W::OnBlackFilter),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#bottom_tabinfo", ACTIVATE_CHILD, &W::OnBottomTab),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_group_add", BUTTON_CLICK, &W::OnGroupAdd),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_group_modify", BUTTON_CLICK, &W::OnGroupModify),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_group_delete", BUTTON_CLICK, &W::OnGroupDelete),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_flag_add", BUTTON_CLICK, &W::OnFlagAdd),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_flag_modify", BUTTON_CLICK, &W::OnFlagModify),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_flag_delete", BUTTON_CLICK, &W::OnFlagDelete),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_modify_classname", MENU_ITEM_CLICK, &W::OnBatchFlag),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_toblacklist", MENU_ITEM_CLICK, &W::OnToBlacklist),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_toready", MENU_ITEM_CLICK, &W::OnToReady),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_outblack", MENU_ITEM_CLICK, &W::OnOutBlack),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_relate_wangwang", MENU_ITEM_CLICK, &W::OnWangwang),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_relate_qq", MENU_ITEM_CLICK, &W::OnQq),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_relate_sms", MENU_ITEM_CLICK, &W::OnSms),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_relate_group_sms", MENU_ITEM_CLICK, &W::OnGroupSms),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_relate_email", MENU_ITEM_CLICK, &W::OnMail),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_see_tel", MENU_ITEM_CLICK, &W::OnSeeTel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#recomputer", MENU_ITEM_CLICK, &W::OnRecompute),
       {},
   };
   return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);
+}
+
+std::vector<element> CCrmCustomerArchivesWindow::MarkedRows() const {
+  return customers_ ? customers_.select_all(L"tr:checked,tr[check=1]") : std::vector<element>();
+}
+
+void CCrmCustomerArchivesWindow::RefreshTree(const char* selector) {
+  if (const element tree = FindCtrl(this, selector)) tree.xcall("refresh", {});
+}
+
+void CCrmCustomerArchivesWindow::OnGroupAdd() {
+  if (CrmUtils::EditClassSearch(0, 3, hwnd())) RefreshTree("#wgt_class");
+}
+
+void CCrmCustomerArchivesWindow::OnGroupModify() {
+  const int id = GetCtrlInt(this, "#wgt_class", 0);
+  if (id <= 0) return ShowMessage(true, L"请选择要修改的分组!", hwnd());
+  if (CrmUtils::EditClassSearch(id, 2, hwnd())) RefreshTree("#wgt_class");
+}
+
+void CCrmCustomerArchivesWindow::OnGroupDelete() {
+  const int id = GetCtrlInt(this, "#wgt_class", 0);
+  if (id <= 0) return ShowMessage(true, L"请选择要删除的分组!", hwnd());
+  try {
+    ExecuteSql("delete from g_cfg_customerclass where ClassID=:p1", {db::SqlValue(id)});
+  } catch (const std::exception&) {
+    return ShowMessage(true, kArchivesNetworkError, hwnd());
+  }
+  RefreshTree("#wgt_class");
+  PageList(kAllKey);
+  ShowMessage(false, L"删除成功!", hwnd());
+}
+
+namespace {
+
+bool LabelExists(const std::wstring& name) {
+  bool found = false;
+  ForEachServerRow("select ClassID from g_cfg_customerclass where TreeFlag=1 AND ClassName=:Name ",
+                   [&](const soci::row&) { return found = true, false; }, {db::SqlValue(name)});
+  return found;
+}
+
+}  // namespace
+
+void CCrmCustomerArchivesWindow::OnFlagAdd() {
+  std::wstring name;
+  if (!PromptText(name, L"客户标签:", hwnd(), L"新建客户标签", L"", kPromptLine, nullptr)) return;
+  if (Trim(name).empty()) return ShowMessage(true, L"客户标签不能为空!", hwnd());
+  try {
+    if (LabelExists(name)) return ShowMessage(true, L"该客户标签已存在!", hwnd());
+    ExecuteSql("insert into g_cfg_customerclass set TreeFlag=1, ClassName=:ClassName", {db::SqlValue(name)});
+  } catch (const std::exception&) {
+    return ShowMessage(true, kArchivesNetworkError, hwnd());
+  }
+  RefreshTree("#wgt_flag");
+}
+
+void CCrmCustomerArchivesWindow::OnFlagModify() {
+  const int id = GetCtrlInt(this, "#wgt_flag", 0);
+  if (id <= 0) return ShowMessage(true, L"请选择要修改的客户标签!", hwnd());
+  try {
+    std::wstring current;
+    ForEachServerRow("select ClassName from g_cfg_customerclass where ClassID=:ClassID ",
+                     [&](const soci::row& r) { return current = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+                     {db::SqlValue(id)});
+    std::wstring name;
+    if (!PromptText(name, L"客户标签:", hwnd(), L"修改客户标签", current.c_str(), kPromptLine, nullptr) ||
+        name == current)
+      return;
+    if (Trim(name).empty()) return ShowMessage(true, L"客户标签不能为空!", hwnd());
+    if (LabelExists(name)) return ShowMessage(true, L"该客户标签已存在!", hwnd());
+    ExecuteSql("update g_cfg_customerclass set ClassName=:ClassName where ClassID=:RecID",
+               {db::SqlValue(name), db::SqlValue(id)});
+  } catch (const std::exception&) {
+    return ShowMessage(true, kArchivesNetworkError, hwnd());
+  }
+  RefreshTree("#wgt_flag");
+  ShowMessage(false, L"修改成功!", hwnd());
+}
+
+void CCrmCustomerArchivesWindow::OnFlagDelete() {
+  const int id = GetCtrlInt(this, "#wgt_flag", 0);
+  if (id <= 0) return ShowMessage(true, L"请选择要删除的客户标签!", hwnd());
+  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确认删除该客户标签？（客户档案中相应的标签数据将置空）")) return;
+  try {
+    ExecuteSql("delete from g_cfg_customerclass where ClassID=:p1", {db::SqlValue(id)});
+  } catch (const std::exception&) {
+    return ShowMessage(true, kArchivesNetworkError, hwnd());
+  }
+  RefreshTree("#wgt_flag");
+  PageList(kAllKey);
+}
+
+void CCrmCustomerArchivesWindow::OnBatchFlag() {
+  std::vector<int> ids;
+  if (customers_)
+    for (const element& row : customers_.select_all(L"tr[check=1], tr:checked"))
+      ids.push_back(row.get_attribute_int(L"rec_id", 0));
+  if (ids.empty()) return ShowMessage(true, L"请选择要修改标签的客户!", hwnd());
+  int classId = 0;
+  if (!PromptSelect(classId, L"请选择客户标签:", hwnd(), L"修改客户标签", 0, 4,
+                    L"customer_archives__get_flag_classname", 0))
+    return;
+  db::SqlFilter f;
+  f.AddIdList("CustomerID", ids);
+  try {
+    ExecuteSql("update  g_customer_customerlist set ClassID = :ClassID where TRUE" + f.text(),
+               {db::SqlValue(classId)});
+  } catch (const std::exception&) {
+    return ShowMessage(true, kArchivesNetworkError, hwnd());
+  }
+  ShowMessage(false, L"修改成功!", hwnd());
+  if (customers_) customers_.xcall("refresh", {});
+}
+
+void CCrmCustomerArchivesWindow::MarkBlack(int status, bool refreshAlways) {
+  std::vector<std::wstring> nicks;
+  for (const element& row : MarkedRows()) nicks.push_back(row.get_attribute(L"data-NickName", L""));
+  if (nicks.empty() && !refreshAlways) return;
+  bool failed = false;
+  if (!nicks.empty()) {
+    try {
+      customer_archives::MarkBlackByNickNames(nicks, status);
+    } catch (const std::exception&) {
+      failed = true;
+      ShowMessage(true, L"数据库操作失败", hwnd());
+    }
+  }
+  if ((!failed || refreshAlways) && customers_) customers_.xcall("refresh", {});
+}
+
+void CCrmCustomerArchivesWindow::OnToBlacklist() { MarkBlack(2, true); }
+void CCrmCustomerArchivesWindow::OnToReady() { MarkBlack(1, false); }
+void CCrmCustomerArchivesWindow::OnOutBlack() { MarkBlack(0, false); }
+
+void CCrmCustomerArchivesWindow::OnWangwang() {
+  const std::vector<element> rows = MarkedRows();
+  if (rows.empty()) return;
+  const std::wstring nick = rows.front().get_attribute(L"data-NickName", L"");
+  if (nick.empty()) return ShowMessage(true, L"旺旺号为空!", hwnd());
+  if (!CrmUtils::OpenWangwangChat(nick, nullptr)) ShowMessage(true, L"打开聊天框失败!", hwnd());
+}
+
+void CCrmCustomerArchivesWindow::OnQq() {
+  const std::vector<element> rows = MarkedRows();
+  if (rows.empty()) return;
+  const std::wstring qq = rows.front().get_attribute(L"data-QQ", L"");
+  if (qq.empty()) return ShowMessage(true, L"QQ号为空!", hwnd());
+  if (!CrmUtils::OpenQqChat(qq, nullptr)) ShowMessage(true, L"打开聊天框失败!", hwnd());
+}
+
+void CCrmCustomerArchivesWindow::OnSms() {
+  const element row = CurrentRow();
+  if (row) CrmUtils::OpenSmsSendSimple(hwnd(), row.get_attribute(L"data-Tel", L""), L"");
+}
+
+void CCrmCustomerArchivesWindow::OnGroupSms() {
+  std::vector<std::wstring> phones;
+  for (const element& row : MarkedRows()) phones.push_back(row.get_attribute(L"data-Tel", L""));
+  if (phones.empty()) return ShowMessage(true, L"请选择要发短信的用户", hwnd());
+  CrmUtils::OpenSmsSendToPhones(7, hwnd(), phones);
+}
+
+void CCrmCustomerArchivesWindow::OnMail() {
+  std::vector<int> ids;
+  if (customers_)
+    for (const element& row : customers_.select_all(L"tr[check=1], tr:checked"))
+      ids.push_back(row.get_attribute_int(L"rec_id", 0));
+  if (ids.empty()) return ShowMessage(true, L"请选择要联系的客户!", hwnd());
+  CrmUtils::OpenMailSendToCustomers(hwnd(), 0, ids);
+}
+
+void CCrmCustomerArchivesWindow::OnSeeTel() {
+  if (const element row = CurrentRow()) TradeUtils::ShowCustomerPhone(hwnd(), row.get_attribute(L"data-Tel", L""));
+}
+
+void CCrmCustomerArchivesWindow::OnRecompute() {
+  const element row = CurrentRow();
+  if (!row) return;
+  int customerId = row.get_attribute_int(L"rec_id", 0);
+  if (RunWindowModalByName("CustomerReCoumputer", hwnd(), &customerId, nullptr) == 1 && customers_)
+    customers_.xcall("refresh", {});
 }
 
 QV_REGISTER_WINDOW(CCrmCustomerArchivesWindow);

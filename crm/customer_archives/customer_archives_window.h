@@ -3,6 +3,7 @@
 // label and blacklist filters and the clicked customer's orders and returns. Opened
 // from the menu as a tab; no parameter, no result.
 #include <string>
+#include <vector>
 
 #include "app/registry/window_classes.h"
 #include "db/sql/sql_filter.h"
@@ -18,6 +19,9 @@ struct Search {
 Search BuildSearch(int cause, const std::wstring& text);
 // " and cc.bBlack = 1", "= 2", or both blacklisted states for any other choice.
 db::SqlFilter BlackFilter(int choice);
+// Sets bBlack of every customer row bearing one of the net names, in one transaction:
+// all names or, on a database error (raised), none.
+void MarkBlackByNickNames(const std::vector<std::wstring>& nickNames, int status);
 
 }  // namespace customer_archives
 
@@ -48,6 +52,26 @@ class CCrmCustomerArchivesWindow : public CBaseWindow {
   bool OnGroup(const htmlayout::dom::element& tree);
   bool OnFlag(const htmlayout::dom::element& tree);
   void OnBlackFilter();
+  void OnGroupAdd();
+  void OnGroupModify();
+  void OnGroupDelete();
+  void OnFlagAdd();
+  void OnFlagModify();
+  void OnFlagDelete();
+  void OnBatchFlag();
+  void MarkBlack(int status, bool refreshWithoutRows);
+  void OnToBlacklist();
+  void OnToReady();
+  void OnOutBlack();
+  void OnWangwang();
+  void OnQq();
+  void OnSms();
+  void OnGroupSms();
+  void OnMail();
+  void OnSeeTel();
+  void OnRecompute();
+  std::vector<htmlayout::dom::element> MarkedRows() const;
+  void RefreshTree(const char* selector);
 
   htmlayout::dom::element customers_, orders_, returns_;
   std::wstring shownPanel_ = L"recent_order";

@@ -45,6 +45,12 @@ CREATE TABLE `g_customer_customerlist` (
   `UserDefineField5` VARCHAR(255) NULL DEFAULT '',
   `UserDefineField6` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Zip` VARCHAR(255) NULL DEFAULT '',
+  `PowerID` INT NULL DEFAULT 0,
+  `ScoreTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreditAmount` DECIMAL(19,4) NULL DEFAULT 0,
+  `RecommenderID` INT NULL DEFAULT 0,
+  `RebateCoefficient` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`CustomerID`),
   KEY `IDX_NickName` (`NickName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -20,6 +20,12 @@ CREATE TABLE `g_cfg_customerclass` (
   UNIQUE KEY `UQ_TreeFlag_ClassName` (`TreeFlag`, `ClassName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+CREATE TABLE `g_cfg_customerpower` (
+  `PowerID` INT NOT NULL AUTO_INCREMENT,
+  `PowerName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`PowerID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE `g_cfg_distri_ranklist` (
   `RankID` INT NOT NULL AUTO_INCREMENT,
   `RankName` VARCHAR(255) NULL DEFAULT '',

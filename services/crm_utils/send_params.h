@@ -31,10 +31,12 @@ struct SmsSendMarketingParams {
 
 // "CrmMailSendWindow".
 struct MailSendParams {
-  enum RecipientType { kAddress = 1, kCustomers = 4 };
+  enum RecipientType { kAddress = 1, kCustomer = 2, kAddresses = 3, kCustomers = 4 };
   int recverType = kAddress;
-  std::wstring address;          // kAddress
-  std::vector<int> customerIds;  // kCustomers
+  std::wstring address;                 // kAddress
+  int customerId = 0;                   // kCustomer
+  std::vector<std::wstring> addresses;  // kAddresses
+  std::vector<int> customerIds;         // kCustomers
   int bodyTemplateId = 0;
   std::wstring body, subject;
   bool html = false;

@@ -87,6 +87,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "opened by the customer windows with its type (界面交互失败,请重新打开该界面!)"},
     {"MoneyInOutDetailWindow",
      "opened by the money lists with the address of a bill number (无效的单号! without one; checked in its own case)"},
+    {"CrmMailSendWindow",
+     "opened by the mail openers with its recipients (无效的界面交互,请重新打开该界面! without; checked in its own case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the

@@ -1,6 +1,8 @@
 // The customer archive over the dti test peer: the six searches' patterns (net names
 // literal, the other fields with typed wildcards), group, label and blacklist filters,
-// the lazy lower lists and the phone-view row of opening a customer.
+// the lazy lower lists, the phone-view row of opening a customer, and the group, label,
+// blacklist and contact actions on the marked rows.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "crm/customer_archives/customer_archives_window.h"
 #include "platform/base/textconv.h"
 #include "services/crm_utils/crm_openers.h"
+#include "services/crm_utils/send_params.h"
 #include "services/crm_utils/customer_condition.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -154,16 +157,20 @@ TEST_F(CustomerArchivesTest, GroupLabelAndBlacklistFilters) {
 }
 
 TEST_F(CustomerArchivesTest, UserFieldCaptionsAndPhoneViewRow) {
+  int edited = 0;
+  standIns.Register("CrmCustomerDetailWindow", 2,
+                    [&](const StandInRun&, void* p) { edited = p ? *static_cast<int*>(p) : -1; });
   Run("CrmCustomerArchivesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
     EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField5']").text(), L"生日月份");
     EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField6']").text(), L"自定义属性6");
-    // The editor is not there yet: the user is told, and the number shown is logged.
+    // The editor opens on the customer, and the number shown is logged.
     element row = Find(w, L"#customer_list tr[rec_id='4']");
     ASSERT_TRUE(row);
     in::Click(row);
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
     in::DoubleClick(row);
+    qvview::Pump();
+    EXPECT_EQ(edited, 4);
   });
   EXPECT_EQ(Query("select modual||'|'||Tel||'|'||Uid from g_sys_seetellog"),
             "客户档案点击修改|13900000004|3");
@@ -191,6 +198,104 @@ TEST_F(CustomerArchivesTest, ChooserPicksOneCustomerOrLeavesTheCallersId) {
   });
   EXPECT_FALSE(CrmUtils::PickCustomer(owner, id));
   EXPECT_EQ(id, 5);
+}
+
+// A context-menu item as its click reaches the window.
+void Item(htmlayout::CCoolWindow* w, const wchar_t* item) {
+  const element e = Find(w, item);
+  ASSERT_TRUE(e) << qv::WideToUtf8(item);
+  e.send_event(htmlayout::MENU_ITEM_CLICK, 0, e);
+  qvview::Pump();
+}
+
+// Marks on the rows whose check attribute the list sets, as a user ticking them.
+void Mark(htmlayout::CCoolWindow* w, std::initializer_list<int> ids) {
+  for (int id : ids) Find(w, (L"#customer_list tr[rec_id='" + std::to_wstring(id) + L"']").c_str()).set_attribute(L"check", L"1");
+}
+
+TEST_F(CustomerArchivesTest, BlacklistMarksAreAllOrNone) {
+  Run("CrmCustomerArchivesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    Mark(w, {4, 6, 7});
+    // The second name fails: the first must not stay changed.
+    db_.Exec("create trigger no_tea before update of bBlack on g_customer_customerlist when old.NickName='tea lover' "
+             "begin select raise(abort, 'refused'); end;");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"数据库操作失败");
+    Item(w, L"#customer_toblacklist");
+    EXPECT_EQ(Query("select group_concat(bBlack, '') from g_customer_customerlist where CustomerID in (4,6,7)"), "000");
+    db_.Exec("drop trigger no_tea");
+    Mark(w, {4, 6, 7});  // the refresh after the failure dropped the marks
+    Item(w, L"#customer_toready");
+    EXPECT_EQ(Query("select group_concat(bBlack, '') from g_customer_customerlist where CustomerID in (4,6,7)"), "111");
+  });
+}
+
+TEST_F(CustomerArchivesTest, LabelsGroupsAndTheBatchLabel) {
+  std::deque<std::wstring> answers;
+  int chosenLabel = -1;
+  standIns.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+    auto* p = static_cast<json::value*>(param);
+    standIns.SetResult("FeedBackWindow", answers.empty() ? 2 : 1);
+    if (answers.empty()) return;
+    p->set_item("feedback", json::value(answers.front()));
+    if (chosenLabel >= 0) p->set_item("feedback", json::value(chosenLabel));
+    answers.pop_front();
+  });
+  Run("CrmCustomerArchivesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    in::Click(Find(w, L"#left_panel .strip > div[panel='flag']"));
+    answers = {L"VIP"};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该客户标签已存在!");
+    in::Click(Find(w, L"#btn_flag_add"));
+    answers = {L"批发"};
+    in::Click(Find(w, L"#btn_flag_add"));
+    EXPECT_EQ(Query("select count(*) from g_cfg_customerclass where TreeFlag=1 and ClassName='批发'"), "1");
+    EXPECT_TRUE(Find(w, L"#wgt_flag option[value='13']"));
+
+    // The batch label reaches exactly the marked rows.
+    Mark(w, {2, 5, 6});
+    answers = {L"x"};
+    chosenLabel = 13;
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"修改成功!");
+    Item(w, L"#customer_modify_classname");
+    chosenLabel = -1;
+    EXPECT_EQ(Query("select group_concat(CustomerID, ',') from (select CustomerID from g_customer_customerlist "
+                    "where ClassID=13 order by CustomerID)"), "2,5,6");
+
+    // A group goes without asking.
+    in::Click(Find(w, L"#left_panel .strip > div[panel='class']"));
+    in::PickOption(Find(w, L"#wgt_class option[value='11']"));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"删除成功!");
+    in::Click(Find(w, L"#btn_group_delete"));
+    EXPECT_EQ(Query("select count(*) from g_cfg_customerclass where ClassID=11"), "0");
+  });
+}
+
+TEST_F(CustomerArchivesTest, ContactItemsHandTheMarkedCustomersOn) {
+  std::vector<int> mailed;
+  std::vector<std::wstring> texted;
+  int recomputed = 0;
+  standIns.Register("CrmMailSendWindow", 2, [&](const StandInRun&, void* p) {
+    mailed = static_cast<CrmUtils::MailSendParams*>(p)->customerIds;
+  });
+  standIns.Register("SmsSendWindow", 2, [&](const StandInRun&, void* p) {
+    texted = static_cast<CrmUtils::SmsSendParams*>(p)->phones;
+  });
+  db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('sms_bSendByManual', '1')");
+  standIns.Register("CustomerReCoumputer", 2, [&](const StandInRun&, void* p) { recomputed = *static_cast<int*>(p); });
+  Run("CrmCustomerArchivesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要联系的客户!");
+    Item(w, L"#li_relate_email");
+    Mark(w, {3, 1});
+    Item(w, L"#li_relate_email");
+    EXPECT_EQ(mailed, (std::vector<int>{3, 1}));
+    Item(w, L"#li_relate_group_sms");
+    EXPECT_EQ(texted, (std::vector<std::wstring>{L"13900000003", L"13900000001"}));
+    in::Click(Find(w, L"#customer_list tr[rec_id='5']"));
+    Item(w, L"#recomputer");
+    EXPECT_EQ(recomputed, 5);
+  });
 }
 
 }  // namespace

@@ -70,12 +70,15 @@ TEST_F(CustomerArchivesOnServer, SearchesGroupsConditionsAndThePhoneViewRow) {
     EXPECT_EQ(Total(w), Count("WHERE cc.TradeCount>=5"));
     EXPECT_TRUE(Find(w, L"#customer_list tr[rec_id='33106']"));
 
-    // Opening a customer: the editor is not there yet, the number seen is logged.
+    // Opening a customer: the editor shows it, the number seen is logged.
     element row = Find(w, L"#customer_list tr[rec_id='33106']");
     ASSERT_TRUE(row);
     in::Click(row);
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+    std::wstring tel;
     in::DoubleClick(row);
+    InActiveDialog("CrmCustomerDetailWindow", [&](CCoolWindow* d) { tel = GetCtrlText(d, "[field='Tel']"); });
+    qvview::Pump();
+    EXPECT_EQ(tel, L"13905710005");
   });
   EXPECT_EQ(Column("SELECT CONCAT(modual, '|', Tel) FROM g_sys_seetellog WHERE Tel='13905710005'"),
             std::vector<std::string>{"客户档案点击修改|13905710005"});

@@ -1,0 +1,49 @@
+#pragma once
+// What the customer and member editors share on their common page layout: the field
+// checks, the user-defined field slots, the region chain, the recommender, the notes
+// and the address step of the save.
+#include <string>
+
+#include "app/registry/window_classes.h"
+
+namespace customer_form {
+
+struct FieldCheck {
+  const char* selector;  // the field read and, on failure, focused
+  const wchar_t* message;
+  bool number;  // false: required text; true: empty or digits with at most one point
+};
+// The first check the form fails, in the order the user reads the fields; null when
+// all pass.
+const FieldCheck* FirstFailedCheck(CBaseWindow* w);
+// Shows the check's message and puts the focus on its field.
+void RefuseCheck(CBaseWindow* w, const FieldCheck& check);
+void FocusField(CBaseWindow* w, const char* selector);
+
+// Shows the slots of the fields in use (class 1) with their names and choices.
+// Database errors raise.
+void SetUpUserFields(CBaseWindow* w);
+
+// The province's cities, then the current city's districts; on opening the stored
+// city stays, a changed province starts without districts.
+void FillCities(CBaseWindow* w, bool keepDistricts);
+void FillDistricts(CBaseWindow* w);
+// The caption's text; "无" stands for no region and is stored empty.
+std::wstring RegionText(CBaseWindow* w, const char* dropdown);
+// The address step inside the caller's transaction; raises on database errors.
+void WriteAddress(CBaseWindow* w, int customerId);
+
+// True when a customer other than `customerId` (any when below 1) has the nick name.
+bool NickNameTaken(const std::wstring& nickName, int customerId);
+
+// The recommender's name after a bind; the button then offers to clear it.
+void ShowRecommender(CBaseWindow* w);
+// Clears a set recommender, else lets the user choose one in the customer chooser.
+void ToggleRecommender(CBaseWindow* w);
+
+// The notes of one customer (NoteType 0); each ends by refreshing the list.
+void AddNote(CBaseWindow* w, const htmlayout::dom::element& notes, int customerId);
+void ModifyNote(CBaseWindow* w, const htmlayout::dom::element& notes, int customerId);
+void DeleteNote(CBaseWindow* w, const htmlayout::dom::element& notes, int customerId);
+
+}  // namespace customer_form

@@ -1,0 +1,204 @@
+#include "crm/customer_detail/customer_detail_window.h"
+
+#include <soci/soci.h>
+
+#include <exception>
+#include <string>
+
+#include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "crm/common/customer_form.h"
+#include "db/decimal.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+constexpr wchar_t kNetworkError[] = L"网络错误，请重试";
+constexpr char kNickField[] = "[field='NickName']";
+
+bool FailedAnswer(const json::value& answer) {
+  return !answer.is_map() || answer.get_item("code").get(0) != 0;
+}
+
+}  // namespace
+
+const WindowClassRegistration& CCrmCustomerDetailWindow::Registration() {
+  static const WindowClassRegistration r{"CrmCustomerDetailWindow",
+                                         "CCrmCustomerDetailWindow",
+                                         L"crm/customer_archives/customer_detail.html",
+                                         L"客户详细信息",
+                                         800,
+                                         470,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
+  return r;
+}
+
+CCrmCustomerDetailWindow::~CCrmCustomerDetailWindow() { form_ = notes_ = element(); }
+
+void CCrmCustomerDetailWindow::OnCreate(void* param) {
+  notes_ = FindCtrl(this, "#all_customer_notes");
+  if (const element province = FindCtrl(this, "#province_dropdown"))
+    province.xcall("bind_select", {json::value("common__get_all_province")});
+  form_ = FindCtrl(this, "#customer_base_info");
+  try {
+    customer_form::SetUpUserFields(this);
+  } catch (const std::exception&) {
+    ShowMessage(true, kNetworkError, hwnd());
+  }
+  if (!param) {
+    for (const char* tab : {"#wp_cusinfo", "#wp_commentinfo", "#wp_noteinfo"})
+      if (const element e = FindCtrl(this, tab)) e.set_attribute(L"style", L"display:none");
+    return;
+  }
+  customerId_ = *static_cast<const int*>(param);
+  if (customerId_ < 1) return;
+  BindForm();
+  customer_form::FillCities(this, true);
+  try {
+    customer_form::ShowRecommender(this);
+  } catch (const std::exception&) {
+    ShowMessage(true, kNetworkError, hwnd());
+  }
+}
+
+void CCrmCustomerDetailWindow::BindForm() {
+  if (!form_) return;
+  json::value answer;
+  form_.xcall("bind", {json::value("customer_detail__all_info"), json::value(customerId_)}, &answer);
+  if (answer.is_map() && answer.get_item("code").get(0) != 0) ShowMessage(true, kNetworkError, hwnd());
+}
+
+bool CCrmCustomerDetailWindow::HandleEvent(const element& he, unsigned group, void* params) {
+  using namespace htmlayout;
+  using W = CCrmCustomerDetailWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_customer", BUTTON_CLICK, &W::OnRecommender),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#province_dropdown", SELECT_SELECTION_CHANGED, &W::OnProvince),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#city_dropdown", SELECT_SELECTION_CHANGED, &W::OnCity),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_note", BUTTON_CLICK, &W::OnAddNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_modify_note", BUTTON_CLICK, &W::OnModifyNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_del_note", BUTTON_CLICK, &W::OnDeleteNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_panel", ACTIVATE_CHILD, &W::OnTab),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);
+}
+
+void CCrmCustomerDetailWindow::OnSave() {
+  SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
+  const bool saved = Save();
+  SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
+  if (!saved) return;
+  ShowMessage(false, L"保存成功!", hwnd());
+  CloseWithResult(this, 1);
+}
+
+bool CCrmCustomerDetailWindow::Save() {
+  if (const customer_form::FieldCheck* failed = customer_form::FirstFailedCheck(this)) {
+    customer_form::RefuseCheck(this, *failed);
+    return false;
+  }
+  const std::wstring nick = Trim(GetCtrlText(this, kNickField, L""));
+  if (!form_) return false;
+  int id = customerId_;
+  try {
+    CTransactionGuard guard(CreateDbConnection());
+    if (customer_form::NickNameTaken(nick, id)) {
+      ShowMessage(true, L"该网名已存在!", hwnd());
+      customer_form::FocusField(this, kNickField);
+      return false;
+    }
+    json::value answer;
+    if (id < 1)
+      form_.xcall("insert", {json::value("customer_detail__insert_customer")}, &answer);
+    else
+      form_.xcall("update", {json::value("customer_detail__update_customer"), json::value(id)}, &answer);
+    // The form reports its own database errors: an unstored row has no id to go on with.
+    if (FailedAnswer(answer)) {
+      ShowMessage(true, kNetworkError, hwnd());
+      return false;
+    }
+    if (id < 1) id = static_cast<int>(answer.get_item("insert_id").get(0));
+    try {
+      customer_form::WriteAddress(this, id);
+    } catch (const std::exception&) {
+      ShowMessage(true, kNetworkError, hwnd());
+      ShowMessage(true, L"保存客户地址信息失败,操作失败!", hwnd());
+      return false;
+    }
+    guard.Commit();
+  } catch (const std::exception&) {
+    ShowMessage(true, kNetworkError, hwnd());
+    return false;
+  }
+  customerId_ = id;
+  return true;
+}
+
+void CCrmCustomerDetailWindow::OnRecommender() { customer_form::ToggleRecommender(this); }
+void CCrmCustomerDetailWindow::OnProvince() { customer_form::FillCities(this, false); }
+void CCrmCustomerDetailWindow::OnCity() { customer_form::FillDistricts(this); }
+void CCrmCustomerDetailWindow::OnAddNote() { customer_form::AddNote(this, notes_, customerId_); }
+void CCrmCustomerDetailWindow::OnModifyNote() { customer_form::ModifyNote(this, notes_, customerId_); }
+void CCrmCustomerDetailWindow::OnDeleteNote() { customer_form::DeleteNote(this, notes_, customerId_); }
+
+bool CCrmCustomerDetailWindow::OnTab(const element&, void* params) {
+  const element tab = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params)->he;
+  if (!tab || !tab.has_attribute(L"panel")) return false;
+  if (customerId_ < 1) return true;
+  const std::wstring panel = tab.get_attribute(L"panel", L"");
+  try {
+    if (panel == L"p_cusinfo") {
+      bool found = false;
+      ForEachServerRow(
+          "SELECT TradeTotal, TradeCount, CONCAT(LastTradeDate, '')AS LastTradeDate FROM g_customer_customerlist "
+          "WHERE CustomerID=:CustomerID ",
+          [&](const soci::row& r) {
+            found = true;
+            SetCtrlText(this, "[field='TradeCount']", std::to_wstring(db::CellInt(r, 1)));
+            SetCtrlText(this, "[field='TradeTotal']", decimal(qv::Utf8ToWide(db::CellText(r, 0))).ToWString(4));
+            SetCtrlText(this, "[field='LastTradeDate']", qv::Utf8ToWide(db::CellText(r, 2)));
+            return false;
+          },
+          {customerId_});
+      if (found)
+        if (const element list = FindCtrl(this, "#tb_goodslist"))
+          list.xcall("bind", {json::value("customer_archives__get_goods_customerid"), json::value(customerId_)});
+    } else if (panel == L"p_commentinfo") {
+      const std::wstring nick = GetCtrlText(this, kNickField, L"");
+      bool found = false;
+      ForEachServerRow(
+          "SELECT COUNT(1) FROM g_sta_comment WHERE CustomerName = :CustomerName ",
+          [&](const soci::row& r) {
+            found = true;
+            SetCtrlText(this, "[field='RateCount']", std::to_wstring(db::CellInt(r, 0)));
+            return false;
+          },
+          {db::SqlValue(nick)});
+      if (found)
+        if (const element list = FindCtrl(this, "#tb_commentslist"))
+          list.xcall("bind", {json::value("customer_archives__get_comment"), json::value(nick)});
+    } else if (panel == L"p_noteinfo") {
+      if (notes_) notes_.xcall("bind", {json::value("customer_detail__all_notes"), json::value(customerId_)});
+    } else if (panel == L"p_baseinfo") {
+      BindForm();
+    }
+  } catch (const std::exception&) {
+    ShowMessage(true, kNetworkError, hwnd());
+  }
+  return true;
+}
+
+QV_REGISTER_WINDOW(CCrmCustomerDetailWindow);
