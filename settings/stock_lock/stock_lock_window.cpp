@@ -93,7 +93,7 @@ bool CStockLockWindow::HandleEvent(const element& he, unsigned group, void* prm)
   using namespace htmlayout;
   using W = CStockLockWindow;
   static const EventMapEntry map[] = {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#setting_list > tr:not(.header)", TABLE_ROW_CLICK, &W::OnRowClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#setting_list", TABLE_ROW_CLICK, &W::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#setting_list > tr:not(.header)", TABLE_ROW_DBL_CLICK, &W::OnRowDoubleClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mdy", BUTTON_CLICK, &W::OnModify),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &W::OnNew),

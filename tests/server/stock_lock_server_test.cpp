@@ -328,5 +328,34 @@ TEST_F(StockLockOnServer, ModifyOpensADisabledStrategyTheServerStillCountsAsLock
   });
 }
 
+TEST_F(StockLockOnServer, ANewStrategyOfTwoPickedSkusIsLockedUntilDisabledFromTheList) {
+  OpenList([&](htmlayout::CCoolWindow* w) {
+    InActiveDialog("StockLockDetailWindow", [&](htmlayout::CCoolWindow* editor) {
+      Warehouse(editor, 1);
+      picks_.push_back({Pick(7, L"2"), Pick(8, L"1.5")});
+      Click(editor, L"#btn_addspec");
+      Type(editor, L"[field='LockName']", L"两件锁库");
+      Period(editor, Day(-1).c_str(), L"00:00:00", Day(1).c_str(), L"00:00:00");
+      Click(editor, L".btn_save");
+    });
+    Click(w, L"#btn_new");
+    const std::vector<std::string> id = Column("SELECT LockID FROM g_stock_lock WHERE LockName='两件锁库'");
+    ASSERT_EQ(id.size(), 1u);
+    const int lockId = std::stoi(id[0]);
+    EXPECT_EQ(Lines(lockId), "7:2.0000,8:1.5000");
+    ASSERT_TRUE(Row(List(w), lockId));
+    EXPECT_EQ(GetElemText(Row(List(w), lockId), "[field=bLock]"), L"已锁定");
+    // The lines tab shows the checked strategy's lines.
+    EXPECT_TRUE(in::Click(Row(List(w), lockId).child(1)));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#stock_lock_detail").select_all(L"tr:not(.header)").size(), 2u);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定停用选中策略？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"停用成功");
+    Menu(w, Row(List(w), lockId), L"#mnu_bblockup");
+    EXPECT_EQ(GetElemText(Row(List(w), lockId), "[field=bLock]"), L"未锁定");
+    EXPECT_EQ(GetElemText(Row(List(w), lockId), "[field=bBlockUp]"), L"是");
+  });
+}
+
 }  // namespace
 }  // namespace qvtest
