@@ -357,5 +357,21 @@ TEST_F(StockLockOnServer, ANewStrategyOfTwoPickedSkusIsLockedUntilDisabledFromTh
   });
 }
 
+TEST_F(StockLockOnServer, QuotedCountingSheetsSumPerSkuAndReplaceAnExistingQuantity) {
+  standIns_.Register("StockCheckSpecSelcetWindow", 1, [](const StandInRun&, void* param) {
+    *static_cast<std::vector<int>*>(param) = {24101, 24102};
+  });
+  Run("StockLockDetailWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Warehouse(w, 1);
+    picks_.push_back({Pick(1, L"9")});
+    Click(w, L"#btn_addspec");
+    Click(w, L"#btn_import_checkorder");
+    EXPECT_EQ(Lines(w), 3);
+    EXPECT_EQ(Quantity(w, 1), L"5.5000");
+    EXPECT_EQ(Quantity(w, 2), L"1.0000");
+    EXPECT_EQ(Quantity(w, 4), L"2.0000");
+  });
+}
+
 }  // namespace
 }  // namespace qvtest
