@@ -4,6 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -86,6 +88,22 @@ void SetSerialDevicePath(int port, const std::string& path) {
     Overrides().erase(port);
   else
     Overrides()[port] = path;
+}
+
+std::vector<int> ListSerialPorts() {
+  const auto exists = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+  };
+  std::vector<int> ports;
+  for (int n = 1; n <= kMaxListedPort; ++n) {
+    const std::string path = SerialDevicePath(n);
+    const std::string plain = "/dev/ttyS" + std::to_string(n - 1);
+    const bool present = path == plain ? exists("/sys/class/tty/ttyS" + std::to_string(n - 1) + "/device") && exists(path)
+                                       : exists(path);
+    if (present) ports.push_back(n);
+  }
+  return ports;
 }
 
 int OpenSerialPort(const std::string& path, int baud) {

@@ -410,11 +410,13 @@ proc: BEGIN
   UPDATE `tmp_stock_hislist` SET `BeginCostTotal` = `BeginStock` * `BeginCost`, `EndCostTotal` = `EndStock` * `EndCost`;
 END$$
 
--- Reference stub.
+-- Stand-in: a stock lock strategy is in force (bLock 1) exactly while it is enabled and
+-- StartTime <= now < EndTime; every other strategy gets 0.
 DROP PROCEDURE IF EXISTS `SP_STOCK_LOCK_CHECKLOCK`$$
 CREATE PROCEDURE `SP_STOCK_LOCK_CHECKLOCK`()
 BEGIN
-  DO 0;
+  UPDATE `g_stock_lock`
+    SET `bLock` = IF(IFNULL(`bBlockUp`, 0) = 0 AND `StartTime` <= NOW() AND NOW() < `EndTime`, 1, 0);
 END$$
 
 -- Stand-in: approves a transfer awaiting its approval (0 -> 1) and answers its number;

@@ -116,13 +116,15 @@ CREATE TABLE `g_stock_lock` (
   `WarehouseID` INT NULL DEFAULT 0,
   `bBlockUp` TINYINT NULL DEFAULT 0,
   `bLock` TINYINT NULL DEFAULT 0,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `EndTime` DATETIME NULL DEFAULT NULL,
   `LockName` VARCHAR(255) NULL DEFAULT '',
   `LockNO` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',
   `StartTime` DATETIME NULL DEFAULT NULL,
-  PRIMARY KEY (`LockID`)
+  PRIMARY KEY (`LockID`),
+  -- Two editors saving one name at once: the second insert fails instead of both passing the check.
+  UNIQUE KEY `UK_LockName` (`LockName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_lockdetail` (
