@@ -83,6 +83,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "opened by the operator list with the address of a UID (要修改密码的用户信息加载失败 without one)"},
     {"CrmAdvancedSearchWindow",
      "opened by the customer windows with its type (界面交互失败,请重新打开该界面!)"},
+    {"MoneyQuickPayableWindow", "opened by the dues ledger with its due (无效的应收应付单号! without one)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
