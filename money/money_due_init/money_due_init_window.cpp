@@ -8,6 +8,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/text_tools.h"
+#include "services/money_utils/counterparts.h"
 #include "services/money_utils/money_bills.h"
 
 using htmlayout::dom::element;

@@ -44,6 +44,7 @@ class MoneyDueSettleTest : public MoneyEntryTest {
         (2004, 1, 31, 16, 72, 40, 0, '', 0, 7, '2026-03-01 10:00:00'),
         (2003, 1, 31, 16, 72, -30, 0, '退货', 0, 7, '2026-03-02 10:00:00'),
         (3001, 2, 42, 1, 61, -150, 0, '快收', 0, 7, '2026-03-01 10:00:00'),
+        (1006, 2, 41, 10, 0, 50, 0, '应付', 0, 7, '2026-03-01 10:00:00'),
         (3002, 1, 32, 16, 72, 150, 0, '快付', 0, 7, '2026-03-01 10:00:00');
       update g_customer_customerlist set Balance=80 where CustomerID=41;
       update g_cfg_providerlist set Balance=-80 where ProviderID=31;
@@ -444,6 +445,42 @@ TEST_F(MoneyDueSettleTest, TheQuickDialogClosesForAMissingDue) {
     boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
     EXPECT_EQ(Run("MoneyQuickPayableWindow", &param, [](htmlayout::CCoolWindow*) {}), 2);
   }
+}
+
+// Offsets: the checks before anything is booked. The receivables of 老客户 are 40
+// (awaiting check, disabled), 100, 80 and 30; its payable is 50.
+TEST_F(MoneyDueSettleTest, OffsetsAreCheckedSideBySideBeforeAnythingIsBooked) {
+  struct Case {
+    const char* what;
+    std::vector<const wchar_t*> recv;  // the three enabled receivables
+    const wchar_t* pay;
+    const wchar_t* message;
+  } cases[] = {
+      {"sides differ", {L"30", L"", L""}, L"20", L"应收和应付对账总额不同!"},
+      {"above the open amount", {L"", L"", L"31"}, L"31", L"数据校验未通过,失败原因查看行尾描述!"},
+      {"every amount blank", {L"", L"", L""}, L"", L"冲账的应收款列表中有效行为0!"},
+      {"receivables all 0", {L"0", L"0", L"0"}, L"30", L"冲账的应收款列表中有效行为0!"},
+      {"payables all 0", {L"30", L"", L""}, L"0", L"冲账的应付款列表中有效行为0!"},
+      {"payables blank", {L"30", L"", L""}, L"", L"冲账的应付款列表中有效行为0!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run("MoneyDueChargeWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_customer"), json::value(L"老客户")));
+      qvview::Pump();
+      const auto recv = Find(w, L"#tb_inout_recvable_list").select_all(L"tr:not(.header)");
+      const auto pay = Find(w, L"#tb_inout_payable_list").select_all(L"tr:not(.header)");
+      ASSERT_EQ(recv.size(), 4u);
+      ASSERT_EQ(pay.size(), 1u);
+      EXPECT_TRUE(Disabled(recv[0]));
+      for (int i = 0; i < 3; ++i) recv[i + 1].find_first(L"[field='CurMoney']").set_value(json::value(c.recv[i]));
+      pay[0].find_first(L"[field='CurMoney']").set_value(json::value(c.pay));
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      in::Click(Find(w, L"#btn_save"));
+      EXPECT_FALSE(Disabled(Find(w, L"#main_div")));
+    });
+  }
+  EXPECT_EQ(Sent("g_money_duecharge"), 0u);
 }
 
 }  // namespace

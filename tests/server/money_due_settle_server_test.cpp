@@ -24,6 +24,7 @@ class MoneyDueSettleOnServer : public PickerOnServer {
     PickerOnServer::SetUp();
     inout_ = Column("SELECT IFNULL(MAX(InOutID), 0) FROM g_money_inout").at(0);
     log_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_money_log").at(0);
+    charge_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_money_duecharge").at(0);
     dues_ = Column(
         "SELECT CONCAT(DueID, '|', MoneyPay, '|', CurStatus, '|', IFNULL(Summary, '')) FROM g_money_due "
         "WHERE DueID BETWEEN 32300 AND 32399 ORDER BY DueID");
@@ -33,6 +34,7 @@ class MoneyDueSettleOnServer : public PickerOnServer {
   void TearDown() override {
     s_ << ("DELETE FROM g_money_inout WHERE InOutID > " + inout_);
     s_ << ("DELETE FROM g_money_log WHERE RecID > " + log_);
+    s_ << ("DELETE FROM g_money_duecharge WHERE RecID > " + charge_);
     for (const std::string& d : dues_) {
       const auto a = d.find('|'), b = d.find('|', a + 1), c = d.find('|', b + 1);
       s_ << ("UPDATE g_money_due SET MoneyPay=" + d.substr(a + 1, b - a - 1) + ", CurStatus=" +
@@ -50,7 +52,7 @@ class MoneyDueSettleOnServer : public PickerOnServer {
     qvview::Pump();
   }
 
-  std::string inout_, log_;
+  std::string inout_, log_, charge_;
   std::vector<std::string> dues_, balances_;
 };
 
@@ -90,6 +92,53 @@ TEST_F(MoneyDueSettleOnServer, SpreadingOneFiftyMakesTwoBillsThatSettleTheirDues
   EXPECT_EQ(Column("SELECT CONCAT(DueID, ':', -(MoneyTotal+MoneyPay)) FROM g_money_due WHERE DueID IN (32300, 32301) "
                    "ORDER BY DueID"),
             (std::vector<std::string>{"32300:0.0000", "32301:30.0000"}));
+}
+
+// The offset window's one transaction: 30 against 30 leaves two offset rows; a payable
+// settled meanwhile undoes the receivable booked before it and leaves only the failure log.
+TEST_F(MoneyDueSettleOnServer, AnOffsetIsBookedWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    int recvRow;
+    const wchar_t* amount;
+    bool settleMeanwhile;
+    const wchar_t* message;
+    std::vector<std::string> charges;
+  } cases[] = {
+      {"30 against 30", 2, L"30", false, L"往来对冲成功!", {"32302|30.0000", "32303|-30.0000"}},
+      {"the payable settled meanwhile", 0, L"20", true, L"应付冲账失败,操作已取消,失败原因请查看行尾描述!", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_money_duecharge").at(0);
+    const std::string logBefore = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_money_log").at(0);
+    Run("MoneyDueChargeWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Find(w, L"#sel_customer > caption").set_text(L"应收款老客户");
+      const element show = Find(w, L"#btn_show");
+      show.send_event(htmlayout::BUTTON_CLICK, 0, show);
+      qvview::Pump();
+      const auto recv = Find(w, L"#tb_inout_recvable_list").select_all(L"tr:not(.header)");
+      const auto pay = Find(w, L"#tb_inout_payable_list").select_all(L"tr:not(.header)");
+      // The first case settles 32302 and leaves 20 of 32303: the second sees that.
+      ASSERT_GE(recv.size(), 3u);
+      ASSERT_EQ(pay.size(), 1u);
+      recv[c.recvRow].find_first(L"[field='CurMoney']").set_value(json::value(c.amount));
+      pay[0].find_first(L"[field='CurMoney']").set_value(json::value(c.amount));
+      if (c.settleMeanwhile) s_ << "UPDATE g_money_due SET CurStatus=1 WHERE DueID=32303";
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      in::Click(Find(w, L"#btn_save"));
+      CloseThroughFrame(w);
+    });
+    EXPECT_EQ(Column("SELECT CONCAT(DueID, '|', MoneyTotal) FROM g_money_duecharge WHERE RecID > " + before +
+                     " ORDER BY RecID"),
+              c.charges);
+    if (c.settleMeanwhile) {
+      EXPECT_EQ(Column("SELECT MoneyPay = 0 FROM g_money_due WHERE DueID=32300").at(0), "1");
+      EXPECT_EQ(Column("SELECT CONCAT_WS('|', BillType, BillID, LogType, LogDetail, OptResult) FROM g_money_log "
+                       "WHERE RecID > " + logBefore),
+                (std::vector<std::string>{"3|32303|2|对冲失败,之前操作取消!|1"}));
+    }
+  }
 }
 
 }  // namespace
