@@ -89,6 +89,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "opened by the money lists with the address of a bill number (无效的单号! without one; checked in its own case)"},
     {"CrmMailSendWindow",
      "opened by the mail openers with its recipients (无效的界面交互,请重新打开该界面! without; checked in its own case)"},
+    {"MoneyQuickPayableWindow", "opened by the dues ledger with its due (无效的应收应付单号! without one)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
