@@ -42,7 +42,7 @@ INSERT INTO `g_sta_comment` (`CustomerName`) VALUES
   ('差评买家'), ('差评买家'), ('绿茶小铺老主顾');
 
 INSERT INTO `g_cfg_mailaccount` (`AccountID`, `AccountName`, `LoginName`, `LoginPwd`, `Smtp`, `SmtpPort`, `bBlockUp`) VALUES
-  (33300, '试用邮箱(本机)', 'shop@example.com', 'trial-mail-pw', '127.0.0.1', '2525', 0),
+  (33300, '试用邮箱(本机)', 'trial-shop@example.com', 'trial-mail-pw', '127.0.0.1', '2525', 0),
   (33301, '停用的邮箱', 'stopped@example.com', 'trial-mail-old', '127.0.0.1', '2525', 1);
 
 INSERT INTO `g_cfg_mailtemplate` (`TemplateID`, `TemplateName`, `MailTitle`, `bHtml`, `MailBody`) VALUES

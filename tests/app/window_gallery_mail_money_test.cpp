@@ -174,15 +174,17 @@ TEST_F(WindowGalleryMailMoney, TheMailAccountsAndTheirEditor) {
   CBaseWindow* list = OpenWindowByName(nullptr, nullptr, "MailAccountWindow", nullptr, true, nullptr);
   ASSERT_NE(list, nullptr);
   WaitForData(list->hwnd(), list->root());
+  // Every account of the demo data, blocked ones too.
+  const std::string accounts = ServerText("SELECT COUNT(*) FROM g_cfg_mailaccount");
   std::string rows;
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
         return qvdisplay::RunViewScript(
                    list->hwnd(), "String(document.querySelectorAll('#tb_list tr[rec_id]').length)", &rows) &&
-               rows == "2";
+               rows == accounts;
       },
       kWait))
-      << rows;
+      << rows << " of " << accounts;
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(
       qvdisplay::SaveWindowSnapshot(list->hwnd(), (Folder() / "MailAccountWindow-list.png").wstring()));
