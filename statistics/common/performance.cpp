@@ -318,7 +318,10 @@ bool CPerformanceWindow::OnRowDblClick(const element&, void* params) {
   try {
     MoneyUtils::OpenCommonDetailWindow(
         m.detailCaption,
-        [](int tradeId, win::HWND window) { return BasicTools::OpenDocumentByType(1, window, tradeId) >= 0 ? 1 : 1; },
+        [](int tradeId, win::HWND window) {
+          BasicTools::OpenDocumentByType(1, window, tradeId);
+          return 1;
+        },
         hwnd(), m.detailKey, f.ToValue());
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());
