@@ -1,0 +1,68 @@
+// The staff performance reports as tabs from 统 计 > 绩效考核 with the demo rows, queried as
+// a new user would, and the scanner report's drill-down dialog, on the gallery's screen.
+#include "window_gallery_fixture.h"
+
+namespace qvgallery {
+namespace {
+
+htmlayout::CCoolWindow* ActiveDialog(const char* name) {
+  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  return w && GetWindowRegistryName(w) == name ? w : nullptr;
+}
+
+TEST_F(WindowGallery, TheStaffPerformanceReportsFromTheirMenuWithTheirRows) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+
+  struct Report {
+    const wchar_t* item;
+    const char* name;
+    const wchar_t* list;
+  } reports[] = {
+      {L"#li_m_li_sta_ScannerPerformanceWindow", "ScannerPerformanceWindow", L"#tab_scanner_performance"},
+      {L"#li_m_li_sta_ChargePerformanceWindow", "ChargePerformanceWindow", L"#charger_performance"},
+      {L"#li_m_li_sta_CheckerPerformanceWindow", "CheckerPerformanceWindow", L"#tab_checker_performance"},
+      {L"#li_m_li_sta_WatcherPerformanceWindow", "WatcherPerformanceWindow", L"#tab_watcher_performance"},
+  };
+  CBaseWindow* scanner = nullptr;
+  for (const Report& r : reports) {
+    SCOPED_TRACE(r.name);
+    CBaseWindow* w = OpenByClicks(main, {L"#li_statistic", L"#li_sta_performance", r.item}, r.name);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_show_all")));
+    qvview::Pump();
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_FALSE(w->root().find_first(r.list).select_all(L"tr[rec_id]").empty());
+    EXPECT_TRUE(
+        qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (std::string(r.name) + "-menu.png")).wstring()));
+    for (const std::string& b : ViewRules(w->hwnd(), std::string(r.name) + " in main")) ADD_FAILURE() << b;
+    if (std::string(r.name) == "ScannerPerformanceWindow") scanner = w;
+  }
+
+  ASSERT_NE(scanner, nullptr);
+  const htmlayout::dom::element row = scanner->root().find_first(L"#tab_scanner_performance tr[rec_id]");
+  ASSERT_TRUE(row);
+  std::size_t orders = 0;
+  std::vector<std::string> broken;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* d = ActiveDialog("MoneyCommonDetailWindow");
+    if (!d) return;
+    WaitForData(d->hwnd(), d->root());
+    orders = d->root().select_all(L"tr[rec_id]").size();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "scanner_performance_detail.png").wstring()));
+    broken = ViewRules(d->hwnd(), "scanner performance detail");
+    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::DoubleClick(row));
+  qvview::Pump();
+  EXPECT_GE(orders, 1u);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+}  // namespace
+}  // namespace qvgallery
