@@ -87,6 +87,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "opened by the customer windows with its type (界面交互失败,请重新打开该界面!)"},
     {"MoneyInOutDetailWindow",
      "opened by the money lists with the address of a bill number (无效的单号! without one; checked in its own case)"},
+    {"DistributorNewTradeAddGoods",
+     "a picker opened by the new distribution order with its parameter block (无效的界面参数传递)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
