@@ -120,4 +120,52 @@ BEGIN
   DROP TEMPORARY TABLE `standin_distri_price`;
 END$$
 
+-- Stand-in: the distributor goods import. The distributor is found by its exact name
+-- (blocked ones count as missing), the SKU by its merchant code. Refused rows come back
+-- (DistributorName, SpecBarcode, ErrorMsg) in sheet order: "分销商不存在", "商家编码不存在",
+-- "该分销商已有该货品" (an existing assignment, or a repeat within the sheet, is kept as it
+-- was). The others become assignments with their remark.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_DISTRIBUTOR_GOODS`$$
+CREATE PROCEDURE `SP_IMPORT_DISTRIBUTOR_GOODS`(IN `OperatorID` INT)
+BEGIN
+  DECLARE own INT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DROP TEMPORARY TABLE IF EXISTS `standin_distri_goods`;
+  CREATE TEMPORARY TABLE `standin_distri_goods` (
+    `RowNo` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    `DistributorName` VARCHAR(50), `SpecBarcode` VARCHAR(50), `Remark` VARCHAR(200),
+    `DistributorID` INT NULL, `SpecID` INT NULL, `ErrorMsg` VARCHAR(64) DEFAULT '',
+    KEY (`SpecBarcode`), KEY (`DistributorName`), KEY (`DistributorID`, `SpecID`));
+  INSERT INTO `standin_distri_goods` (`DistributorName`, `SpecBarcode`, `Remark`)
+    SELECT `DistributorName`, `SpecBarcode`, `Remark` FROM `temp_import_distri_goods`;
+  UPDATE `standin_distri_goods` t
+    JOIN `g_cfg_distributorlist` d ON d.`DistributorName` = t.`DistributorName`
+      AND BINARY d.`DistributorName` = BINARY t.`DistributorName` AND d.`bBlockUp` = 0
+    SET t.`DistributorID` = d.`DistributorID`;
+  UPDATE `standin_distri_goods` t
+    JOIN `g_goods_goodsspec` gs ON gs.`SpecBarcode` = t.`SpecBarcode` AND BINARY gs.`SpecBarcode` = BINARY t.`SpecBarcode`
+    SET t.`SpecID` = gs.`SpecID`;
+  UPDATE `standin_distri_goods` SET `ErrorMsg` = CASE
+    WHEN `DistributorID` IS NULL THEN '分销商不存在'
+    WHEN `SpecID` IS NULL THEN '商家编码不存在'
+    ELSE '' END;
+  UPDATE `standin_distri_goods` t JOIN `g_distri_speclist` ds
+      ON ds.`DistributorID` = t.`DistributorID` AND ds.`SpecID` = t.`SpecID`
+    SET t.`ErrorMsg` = '该分销商已有该货品' WHERE t.`ErrorMsg` = '';
+  -- A pair repeated within the sheet: its first row counts.
+  DROP TEMPORARY TABLE IF EXISTS `standin_distri_first`;
+  CREATE TEMPORARY TABLE `standin_distri_first` (PRIMARY KEY (`RowNo`)) AS
+    SELECT MIN(`RowNo`) AS `RowNo` FROM `standin_distri_goods` WHERE `ErrorMsg` = ''
+    GROUP BY `DistributorID`, `SpecID`;
+  UPDATE `standin_distri_goods` t LEFT JOIN `standin_distri_first` f ON f.`RowNo` = t.`RowNo`
+    SET t.`ErrorMsg` = '该分销商已有该货品' WHERE t.`ErrorMsg` = '' AND f.`RowNo` IS NULL;
+  DROP TEMPORARY TABLE `standin_distri_first`;
+  IF own = 1 THEN START TRANSACTION; END IF;
+  INSERT INTO `g_distri_speclist` (`DistributorID`, `SpecID`, `Remark`)
+    SELECT `DistributorID`, `SpecID`, IFNULL(`Remark`, '') FROM `standin_distri_goods` WHERE `ErrorMsg` = ''
+    ORDER BY `RowNo`;
+  IF own = 1 THEN COMMIT; END IF;
+  SELECT `DistributorName`, `SpecBarcode`, `ErrorMsg` FROM `standin_distri_goods` WHERE `ErrorMsg` <> '' ORDER BY `RowNo`;
+  DROP TEMPORARY TABLE `standin_distri_goods`;
+END$$
+
 DELIMITER ;

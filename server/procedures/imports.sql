@@ -11,13 +11,6 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_IMPORT_DISTRIBUTOR_GOODS`$$
-CREATE PROCEDURE `SP_IMPORT_DISTRIBUTOR_GOODS`(IN `OperatorID` INT)
-BEGIN
-  DO 0;
-END$$
-
 -- Stand-in: the district aliases of the session's import table. Each row's company,
 -- province, city and district are found by name (the district within its city, the
 -- city within its province); an unknown one refuses the row with its ErrorMsg, the

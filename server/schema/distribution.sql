@@ -37,3 +37,12 @@ CREATE TABLE `g_distri_validbalance_chglog` (
   PRIMARY KEY (`RecID`),
   KEY `IX_Distributor_Time` (`DistributorID`, `CreateTime`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_distri_speclist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `DistributorID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_Distributor_Spec` (`DistributorID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -22,6 +22,9 @@
 // | WarehouseSpecSelectWindow     | WarehouseSpec-     | SpecIds emptied, then the chosen ids:     |
 // |                               | PickParams         | single one, multiple the chosen list in   |
 // |                               |                    | list order (empty when saved empty)       |
+// | DistributorNewTradeAddGoods   | DistriSpecPick-    | SpecVector emptied, then the chosen list's|
+// |                               | Params             | ids in list order (the distributor's own  |
+// |                               |                    | goods list only)                          |
 //
 // Any other end is 2 with the container untouched. No parameter: "无效的界面参数传递,
 // 请重新打开该界面!" (the two SKU pickers) or "无效的参数传递!"; no container:
@@ -81,4 +84,11 @@ struct OrderGoodsPickParams {
   bool bMulti = false;
   int nnum = 0;
   std::vector<std::pair<int, decimal>>* SpecVector = nullptr;
+};
+
+// DistributorNewTradeAddGoods: the SKUs of one distributor's goods list; no
+// DistributorID (0) is an invalid parameter.
+struct DistriSpecPickParams {
+  std::vector<int>* SpecVector = nullptr;
+  int DistributorID = 0;
 };

@@ -90,6 +90,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"CrmMailSendWindow",
      "opened by the mail openers with its recipients (无效的界面交互,请重新打开该界面! without; checked in its own case)"},
     {"MoneyQuickPayableWindow", "opened by the dues ledger with its due (无效的应收应付单号! without one)"},
+    {"DistributorNewTradeAddGoods",
+     "a picker opened by the new distribution order with its parameter block (无效的界面参数传递)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
