@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "support/when_window_opens.h"
 #include "app/common/error_list.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -23,11 +24,6 @@ using htmlayout::dom::element;
 
 namespace qvtest {
 namespace {
-
-htmlayout::CCoolWindow* ActiveCoolWindow() {
-  return reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-}
 
 class DistributorGoodsOnServer : public ImportSamplesOnServer {
  protected:

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "support/when_window_opens.h"
 #include "app/common/error_list.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -25,11 +26,6 @@ using htmlayout::dom::element;
 
 namespace qvtest {
 namespace {
-
-htmlayout::CCoolWindow* ActiveCoolWindow() {
-  return reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-}
 
 class RankPricesOnServer : public ImportSamplesOnServer {
  protected:

@@ -4,6 +4,7 @@
 // it adds are removed again.
 #include <gtest/gtest.h>
 
+#include "support/when_window_opens.h"
 #include "app/base/cool_panel.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -50,10 +51,6 @@ class CycleArchiveOnServer : public AdminOnServer {
  private:
   TempDir config_;
 };
-
-htmlayout::CCoolWindow* ActiveCoolWindow() {
-  return reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-}
 
 TEST_F(CycleArchiveOnServer, TheGoodsMenuOpensTheArchiveWhereARecordOfThreePeriodsIsSavedAndListed) {
   OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);

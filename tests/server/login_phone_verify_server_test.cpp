@@ -3,6 +3,7 @@
 // operator's entry, one with the SMS check completes only with the code the server
 // kept in dev_sms_auth, and five wrong codes end that login. Every login is logged.
 #include <gtest/gtest.h>
+#include <soci/soci.h>
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "db/dti/dti_backend.h"
 #include "db/dti/dti_settings.h"
 #include "db/localconfig/local_config.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/htmlayout/input.h"
 #include "services/basic_tools/current_user.h"

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/core/gui_task.h"
+#include "app/framework/cool_window.h"
 #include "app/registry/open_windows.h"
 #include "app/registry/window_registry.h"
 #include "platform/win/win.h"
