@@ -94,15 +94,15 @@ Kept KeptFilter(const element& table) {
   return {attr(L"status"), attr(L"time_type"), attr(L"accountid")};
 }
 
-void AppendTotalRow(CBaseWindow* w, const element& table, const wchar_t* firstCell) {
-  if (!table) return;
+element AppendTotalRow(CBaseWindow* w, const element& table, const wchar_t* firstCell) {
+  if (!table) return {};
   decimal in(0), out(0);
   for (const element& row : table.select_all(L"tr:not(.header)")) {
     in += CellSum(row, "[field='AmountInTotal']");
     out += CellSum(row, "[field='AmountOutTotal']");
   }
   const element templ = FindCtrl(w, ".temp>tr");
-  if (!templ) return;
+  if (!templ) return {};
   element total = templ.clone();
   table.append(total);
   SetElemText(total, "[field='RegDate']", firstCell);
@@ -110,6 +110,7 @@ void AppendTotalRow(CBaseWindow* w, const element& table, const wchar_t* firstCe
   SetElemText(total, "[field='AmountOutTotal']", L"支出:" + out.ToWString(4));
   SetElemText(total, "[field='In_Out']", L"收入-支出:" + (in - out).ToWString(4));
   total.set_attribute(L"bcollect", L"1");
+  return total;
 }
 
 bool IsTotalRow(const element& row) {

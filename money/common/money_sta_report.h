@@ -42,8 +42,8 @@ struct Kept {
 Kept KeptFilter(const htmlayout::dom::element& table);
 
 // Appends the total row (template `.temp>tr`) with `firstCell` and the sums of the
-// income and expense cells of the data rows, marked bcollect=1.
-void AppendTotalRow(CBaseWindow* w, const htmlayout::dom::element& table, const wchar_t* firstCell);
+// income and expense cells of the data rows, marked bcollect=1; the row added.
+htmlayout::dom::element AppendTotalRow(CBaseWindow* w, const htmlayout::dom::element& table, const wchar_t* firstCell);
 // True for the total row.
 bool IsTotalRow(const htmlayout::dom::element& row);
 // Opens the bills of a condition ("账款统计-详细").

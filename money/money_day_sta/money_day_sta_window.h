@@ -5,6 +5,7 @@
 // row; a row opens its bills. Tabs of the main window; no parameter, nothing returned.
 #include <optional>
 
+#include "app/registry/window_classes.h"
 #include "app/base/embedded_window.h"
 #include "money/common/money_sta_report.h"
 

@@ -2,6 +2,7 @@
 // "MoneyInOutChkWindow" (收支审核): the receipt and payment bills awaiting check, which
 // finance staff approve, cancel with a reason or annotate. A tab of the main window;
 // no parameter, nothing returned.
+#include "app/registry/window_classes.h"
 #include "money/common/money_list_frame.h"
 
 class MoneyInOutChkWindow : public CMoneyListFrame {

@@ -2,6 +2,7 @@
 // "MoneyInOutFundWindow" (账户资金明细): the bills that left the check, checked ones with
 // the account balance each recorded, cancelled and written-off ones; checked bills are
 // written off here. A tab of the main window; no parameter, nothing returned.
+#include "app/registry/window_classes.h"
 #include "money/common/money_list_frame.h"
 
 class CMoneyInOutFundWindow : public CMoneyListFrame {

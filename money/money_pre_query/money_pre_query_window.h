@@ -6,6 +6,7 @@
 // Tabs of the main window; no parameter, nothing returned.
 #include <string>
 
+#include "app/registry/window_classes.h"
 #include "app/base/embedded_window.h"
 #include "db/sql/sql_filter.h"
 #include "money/common/money_list_frame.h"

@@ -10,6 +10,7 @@
 --   g_money_inout: 32850-32899
 --   g_money_due: 32850-32851
 --   g_money_prelog: 32850-32899
+--   g_cfg_inoutitemlist: 32850
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -51,3 +52,14 @@ INSERT INTO `g_money_inout` (`InOutID`, `AccountID`, `ShopID`, `ItemID`, `Custom
    DATE_FORMAT(NOW(), '%Y-%m-01 09:00:00'), DATE_FORMAT(NOW(), '%Y-%m-01 10:00:00'), '1', 0),
   (32865, 32100, 0, 32100, 5, 32100, '1', 8, 32865, 3, 4.00, 0, 0, '取消的回收款', 2,
    DATE_FORMAT(NOW(), '%Y-%m-01 11:00:00'), NULL, '', 0);
+
+-- 收支汇总: an item whose name holds a quote, and a checked bill without item.
+INSERT INTO `g_cfg_inoutitemlist` (`ItemID`, `ItemName`, `ItemType`, `bBlockUp`, `bCost`, `bOtherIn`) VALUES
+  (32850, '客户''s 返利', 0, 0, 0, 1);
+INSERT INTO `g_money_inout` (`InOutID`, `AccountID`, `ShopID`, `ItemID`, `CustomerType`, `CustomerID`, `Operator`,
+  `OperationType`, `OperationID`, `InOutType`, `AmountIn`, `AmountOut`, `DueID`, `Summary`, `CurStatus`, `CreateTime`,
+  `ChkTime`, `ChkOperator`, `Balance`) VALUES
+  (32866, 32100, 0, 32850, 5, 32100, '1', 8, 32866, 3, 7.00, 0, 0, '返利入账', 1,
+   DATE_FORMAT(NOW(), '%Y-%m-01 12:00:00'), DATE_FORMAT(NOW(), '%Y-%m-01 12:30:00'), '1', 0),
+  (32867, 32200, 0, 0, 5, 32101, '1', 8, 32867, 6, 0, 3.00, 0, '未分项目的支出', 1,
+   DATE_FORMAT(NOW(), '%Y-%m-01 13:00:00'), DATE_FORMAT(NOW(), '%Y-%m-01 13:30:00'), '1', 0);

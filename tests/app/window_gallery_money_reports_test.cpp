@@ -92,6 +92,25 @@ TEST_F(WindowGalleryMoneyReports, AdvanceListsAndReportsOpenFromTheirMenusAndDri
         EXPECT_TRUE(d->root().find_first(L"#tb_list tr[rec_id='32860']"));
         EXPECT_FALSE(d->root().find_first(L"#tb_list tr[rec_id='32861']"));
       });
+
+  CBaseWindow* collect = OpenByClicks(main, {L"#li_statistic", L"#li_sta_money", L"#li_m_li_sta_MoneyInOutCollectWindow"},
+                                      "MoneyInOutCollectWindow");
+  ASSERT_NE(collect, nullptr);
+  element quoted;
+  for (element r : collect->root().select_all(L"#tb_list > tr"))
+    if (GetElemText(r, "[field='ItemName']", L"") == L"客户's 返利") quoted = r;
+  ASSERT_TRUE(quoted);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(collect->hwnd(), (Folder() / "MoneyInOutCollectWindow-menu.png").wstring()));
+  for (const std::string& b : ViewRules(collect->hwnd(), "MoneyInOutCollectWindow")) ADD_FAILURE() << b;
+  ExpectDrillDown(
+      "MoneyCommonDetailWindow",
+      [&] {
+        EXPECT_TRUE(htmlayout::input::Click(quoted.child(0)));
+        qvview::Pump();
+        EXPECT_TRUE(htmlayout::input::DoubleClick(quoted.child(0)));
+        qvview::Pump();
+      },
+      [](CBaseWindow* d) { EXPECT_TRUE(d->root().find_first(L"#tb_list tr[rec_id='32866']")); });
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class MoneyStaOnServer : public PickerOnServer {
   // Runs the report, double clicks the row of `regDate` and returns the bills the
   // drill-down lists.
   std::vector<int> DrillDown(const char* window, const std::function<void(htmlayout::CCoolWindow*)>& setUp,
-                             const std::wstring& regDate) {
+                             const std::wstring& regDate, const char* keyField = "[field='RegDate']") {
     json::value opened;
     {
       StandInWindows standIns;
@@ -49,7 +49,7 @@ class MoneyStaOnServer : public PickerOnServer {
       Run(window, nullptr, [&](htmlayout::CCoolWindow* w) {
         setUp(w);
         for (const element& r : Find(w, L"#tb_list").select_all(L"tr:not(.header)"))
-          if (Trim(GetElemText(r, "[field='RegDate']", L"")) == regDate) {
+          if (!r.get_attribute(L"bcollect") && Trim(GetElemText(r, keyField, L"")) == regDate) {
             in::DoubleClick(r.child(0));
             qvview::Pump();
           }
@@ -184,6 +184,31 @@ TEST_F(MoneyStaOnServer, AMonthEndsOnItsLastDayAndItsDrillDownListsExactlyItsBil
       CloseThroughFrame(w);
     });
   }
+}
+
+TEST_F(MoneyStaOnServer, TheSummaryOpensTheBillsOfAnItemWithAQuoteAndOfNoItemOverTheLastRunsDates) {
+  // The item's row and the row without item, after the dates were changed and not run.
+  const auto afterEditingDates = [](htmlayout::CCoolWindow* w) {
+    Find(w, L"#date_begin").set_value(json::value(L"2001-01-01"));
+    Find(w, L"#date_end").set_value(json::value(L"2001-01-02"));
+  };
+  const std::vector<int> quoted =
+      DrillDown("MoneyInOutCollectWindow", afterEditingDates, L"客户's 返利", "[field='ItemName']");
+  EXPECT_EQ(quoted, (std::vector<int>{32866}));
+  const std::vector<int> none = DrillDown("MoneyInOutCollectWindow", afterEditingDates, L"", "[field='ItemName']");
+  const std::vector<int> expected = IntColumn(
+      "SELECT InOutID FROM V_MoneyInOutList WHERE ItemName='' AND CurStatus IN (1,3) AND CreateTime>=DATE_FORMAT(NOW(), "
+      "'%Y-%m-01') AND CreateTime<=CONCAT(CURDATE(), ' 23:59:59') ORDER BY CreateTime DESC");
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(none, expected);
+
+  Run("MoneyInOutCollectWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Find(w, L"#date_begin").set_value(json::value());
+    Find(w, L"#date_end").set_value(json::value());
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"前选择要筛选的时间段!");
+    in::Click(Find(w, L"#btn_save"));
+    CloseThroughFrame(w);
+  });
 }
 
 }  // namespace
