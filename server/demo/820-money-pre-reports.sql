@@ -11,6 +11,7 @@
 --   g_money_due: 32850-32851
 --   g_money_prelog: 32850-32899
 --   g_cfg_inoutitemlist: 32850
+--   g_money_log: 32850-32899
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -63,3 +64,14 @@ INSERT INTO `g_money_inout` (`InOutID`, `AccountID`, `ShopID`, `ItemID`, `Custom
    DATE_FORMAT(NOW(), '%Y-%m-01 12:00:00'), DATE_FORMAT(NOW(), '%Y-%m-01 12:30:00'), '1', 0),
   (32867, 32200, 0, 0, 5, 32101, '1', 8, 32867, 6, 0, 3.00, 0, '未分项目的支出', 1,
    DATE_FORMAT(NOW(), '%Y-%m-01 13:00:00'), DATE_FORMAT(NOW(), '%Y-%m-01 13:30:00'), '1', 0);
+
+-- 账款日志管理: a log row of every bill kind, results unknown (-1), done (0) and failed (1).
+INSERT INTO `g_money_log` (`RecID`, `BillID`, `BillType`, `CreateTime`, `LogDetail`, `LogType`, `Operator`, `OptResult`) VALUES
+  (32850, '32850', 5, NOW() - INTERVAL 3 DAY, '审核收支单 老客户预存货款', 2, '1', '0'),
+  (32851, '32200', 3, NOW() - INTERVAL 2 DAY, '结算应收 销售订单', 2, '1', '-1'),
+  (32852, '32851', 5, NOW() - INTERVAL 2 DAY, '审核收支单失败', 2, '2', '1'),
+  (32853, '1', 1, NOW() - INTERVAL 1 DAY, '担保交易对账', 2, '2', '0'),
+  (32854, '1', 2, NOW() - INTERVAL 1 DAY, '货到付款结算', 2, '1', '0'),
+  (32855, '1', 4, NOW() - INTERVAL 1 DAY, '往来对冲', 2, '1', '0'),
+  (32856, '1', 6, NOW() - INTERVAL 1 HOUR, '日志的日志', 2, '1', '0'),
+  (32857, '1', 7, NOW() - INTERVAL 1 HOUR, '邮资结算', 2, '2', '0');

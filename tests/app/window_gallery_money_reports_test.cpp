@@ -111,6 +111,28 @@ TEST_F(WindowGalleryMoneyReports, AdvanceListsAndReportsOpenFromTheirMenusAndDri
         qvview::Pump();
       },
       [](CBaseWindow* d) { EXPECT_TRUE(d->root().find_first(L"#tb_list tr[rec_id='32866']")); });
+
+  CBaseWindow* log = OpenByClicks(main, {L"#li_statistic", L"#li_sta_log", L"#li_m_li_sta_MoneyLogDetailWindow"},
+                                  "MoneyLogDetailWindow");
+  ASSERT_NE(log, nullptr);
+  EXPECT_FALSE(log->root().find_first(L"#log_list > tr[rec_id='32852']"));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(log->root().find_first(L"#sel_src"), json::value(5)));
+  EXPECT_TRUE(ClickAt(log->hwnd(), log->root().find_first(L"#btn_filter")));
+  qvview::Pump();
+  const element bill = log->root().find_first(L"#log_list > tr[rec_id='32850']");
+  ASSERT_TRUE(bill);
+  EXPECT_FALSE(log->root().find_first(L"#log_list > tr[rec_id='32851']"));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(log->hwnd(), (Folder() / "MoneyLogDetailWindow-menu.png").wstring()));
+  for (const std::string& b : ViewRules(log->hwnd(), "MoneyLogDetailWindow")) ADD_FAILURE() << b;
+  ExpectDrillDown(
+      "MoneyInOutDetailWindow",
+      [&] {
+        EXPECT_TRUE(htmlayout::input::Click(bill.child(1)));
+        qvview::Pump();
+        EXPECT_TRUE(htmlayout::input::DoubleClick(bill.child(1)));
+        qvview::Pump();
+      },
+      [](CBaseWindow* d) { EXPECT_EQ(GetCtrlText(d, "[field='InOutID']"), L"32850"); });
 }
 
 }  // namespace
