@@ -39,6 +39,19 @@ BEGIN
   SET pFound = ROW_COUNT() > 0 OR pDelta = 0 AND pType BETWEEN 1 AND 5;
 END$$
 
+-- Stand-in helper: a counterpart's pre-payment balance, 0 when it does not exist.
+DROP FUNCTION IF EXISTS `quorv`.`FN_STANDIN_MONEY_BALANCE`$$
+CREATE FUNCTION `quorv`.`FN_STANDIN_MONEY_BALANCE`(pType INT, pID INT) RETURNS DECIMAL(19,4)
+  READS SQL DATA
+BEGIN
+  RETURN IFNULL(CASE pType
+      WHEN 1 THEN (SELECT `Balance` FROM `g_cfg_providerlist` WHERE `ProviderID` = pID)
+      WHEN 2 THEN (SELECT `Balance` FROM `g_customer_customerlist` WHERE `CustomerID` = pID)
+      WHEN 3 THEN (SELECT `Balance` FROM `g_cfg_logisticlist` WHERE `LogisticID` = pID)
+      WHEN 4 THEN (SELECT `Balance` FROM `g_sys_userlist` WHERE `Uid` = pID)
+      WHEN 5 THEN (SELECT `Balance` FROM `g_cfg_otherunits` WHERE `UnitID` = pID) END, 0);
+END$$
+
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_DUE`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_DUE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `DueID` INT,
   IN pCustomerType INT, IN pCustomerID INT, IN pOperationType INT, IN pOperationID INT, IN pOperator VARCHAR(1024),
@@ -125,6 +138,12 @@ BEGIN
     END IF;
     IF vType IN (2, 5) THEN
       CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, vNet, vFound);
+      -- The advance movement, with the bill that moved it.
+      INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `CustomerID`, `PreMoney`,
+        `RegOperator`, `Summary`, `OperationType`, `OperationID`, `InOutID`, `Balance`)
+        SELECT 0, NOW(), 1, vCType, vCID, vNet, m.`Operator`, IFNULL(m.`Summary`, ''), m.`OperationType`,
+          m.`OperationID`, pInOutID, `FN_STANDIN_MONEY_BALANCE`(vCType, vCID)
+        FROM `g_money_inout` m WHERE m.`InOutID` = pInOutID;
     END IF;
     SET `ResultCode` = 0; SET `ErrorMsg` = '';
   END IF;
@@ -210,8 +229,11 @@ BEGIN
     CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, IF(vTotal <= 0, -pPreTotal, pPreTotal), vFound);
     UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` + IF(vTotal <= 0, pPreTotal, -pPreTotal),
       `CurStatus` = IF(`MoneyTotal` + `MoneyPay` + IF(vTotal <= 0, pPreTotal, -pPreTotal) = 0, 1, 0) WHERE `DueID` = pDueID;
-    INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `PreMoney`, `RegOperator`, `Summary`)
-      VALUES (pDueID, NOW(), 1, vCType, pPreTotal, pOperatorID, IFNULL(pSummary, ''));
+    INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `CustomerID`, `PreMoney`,
+      `RegOperator`, `Summary`, `OperationType`, `OperationID`, `Balance`)
+      SELECT pDueID, NOW(), 1, vCType, vCID, IF(vTotal <= 0, pPreTotal, -pPreTotal), pOperatorID, IFNULL(pSummary, ''),
+        d.`OperationType`, d.`OperationID`, `FN_STANDIN_MONEY_BALANCE`(vCType, vCID)
+      FROM `g_money_due` d WHERE d.`DueID` = pDueID;
     SET `PRE_ResultCode` = 0; SET `Pre_ErrorMsg` = '';
   END IF;
 END$$
@@ -230,8 +252,10 @@ BEGIN
     IF vFound = 0 THEN
       SET `PRE_ResultCode` = 1; SET `Pre_ErrorMsg` = '往来单位不存在';
     ELSE
-      INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `PreMoney`, `RegOperator`, `Summary`)
-        VALUES (0, NOW(), 1, pCustomerType, pPreTotal, pOperatorID, IFNULL(pSummary, ''));
+      INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `CustomerID`, `PreMoney`,
+        `RegOperator`, `Summary`, `OperationType`, `OperationID`, `Balance`)
+        VALUES (0, NOW(), 1, pCustomerType, pCustomerID, pPreTotal, pOperatorID, IFNULL(pSummary, ''), pOperationType,
+          pOperationID, `FN_STANDIN_MONEY_BALANCE`(pCustomerType, pCustomerID));
       SET `PRE_ResultCode` = 0; SET `Pre_ErrorMsg` = '';
     END IF;
   END IF;

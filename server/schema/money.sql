@@ -164,6 +164,10 @@ CREATE TABLE `g_money_pre` (
   PRIMARY KEY (`PreID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- One movement of a counterpart's advance balance: DueID 0 an advance received
+-- (PreMoney > 0) or paid (< 0), by an approved advance bill (InOutID) or booked straight;
+-- DueID > 0 a use against that due, positive against a receivable, negative against a
+-- payable. Balance is the counterpart's balance after it.
 CREATE TABLE `g_money_prelog` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `DueID` INT NULL DEFAULT 0,
@@ -173,5 +177,10 @@ CREATE TABLE `g_money_prelog` (
   `PreMoney` DECIMAL(19,4) NULL DEFAULT 0,
   `RegOperator` VARCHAR(255) NULL DEFAULT '',
   `Summary` VARCHAR(255) NULL DEFAULT '',
+  `CustomerID` INT NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `InOutID` INT NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -20,9 +20,10 @@ CREATE OR REPLACE VIEW `quorv`.`V_MoneyDueList` AS
   FROM `quorv`.`g_money_due` d
   LEFT JOIN `quorv`.`g_sys_userlist` cu ON CAST(cu.`Uid` AS CHAR) = d.`CheckOperator`;
 
--- Pre-payments with their counterpart's name. A pre-payment kept against a purchase
--- order (2 in g_money_pre) is a purchase-order money row (16) in the money lists.
-CREATE OR REPLACE VIEW `quorv`.`V_MoneyPreList` AS
+-- Pre-payments kept against documents, with their counterpart's name. A pre-payment kept
+-- against a purchase order (2 in g_money_pre) is a purchase-order money row (16) in the
+-- money lists.
+CREATE OR REPLACE VIEW `quorv`.`V_MoneyPreOrderList` AS
   SELECT p.`PreID`, p.`CreateTime`, p.`CustomerType`, p.`CustomerID`,
     IFNULL(CASE p.`CustomerType`
       WHEN 1 THEN (SELECT pr.`ProviderName` FROM `quorv`.`g_cfg_providerlist` pr WHERE pr.`ProviderID` = p.`CustomerID`)
@@ -58,3 +59,41 @@ CREATE OR REPLACE VIEW `quorv`.`V_MoneyInOutList` AS
   LEFT JOIN `quorv`.`g_cfg_shoplist` sh ON sh.`ShopID` = m.`ShopID`
   LEFT JOIN `quorv`.`g_sys_userlist` ru ON CAST(ru.`Uid` AS CHAR) = m.`Operator`
   LEFT JOIN `quorv`.`g_sys_userlist` cu ON CAST(cu.`Uid` AS CHAR) = m.`ChkOperator`;
+
+-- Advance movements (g_money_prelog rows without a due): a positive amount was received
+-- in advance, a negative one paid; a zero amount counts as paid for providers and
+-- logistics companies, as the totals count it. Balance is the counterpart's after it.
+CREATE OR REPLACE VIEW `quorv`.`V_MoneyPreList` AS
+  SELECT p.`RecID`, p.`CreateTime`, IFNULL(ru.`UserName`, p.`RegOperator`) AS `RegOperatorName`, p.`CustomerType`,
+    p.`CurStatus`, IFNULL(CASE p.`CustomerType`
+      WHEN 1 THEN (SELECT pr.`ProviderName` FROM `quorv`.`g_cfg_providerlist` pr WHERE pr.`ProviderID` = p.`CustomerID`)
+      WHEN 2 THEN (SELECT c.`NickName` FROM `quorv`.`g_customer_customerlist` c WHERE c.`CustomerID` = p.`CustomerID`)
+      WHEN 3 THEN (SELECT l.`LogisticName` FROM `quorv`.`g_cfg_logisticlist` l WHERE l.`LogisticID` = p.`CustomerID`)
+      WHEN 4 THEN (SELECT u.`UserName` FROM `quorv`.`g_sys_userlist` u WHERE u.`Uid` = p.`CustomerID`)
+      WHEN 5 THEN (SELECT o.`UnitName` FROM `quorv`.`g_cfg_otherunits` o WHERE o.`UnitID` = p.`CustomerID`)
+    END, '') AS `CustomerName`,
+    p.`CustomerID`, p.`PreMoney`, p.`Balance`, p.`OperationType`, p.`OperationID`, p.`Summary`,
+    IF(p.`PreMoney` > 0 OR (p.`PreMoney` = 0 AND p.`CustomerType` NOT IN (1, 3)), '预收', '预付') AS `PreInOrOut`,
+    ABS(p.`PreMoney`) AS `PreMoneyEx`, p.`InOutID`
+  FROM `quorv`.`g_money_prelog` p
+  LEFT JOIN `quorv`.`g_sys_userlist` ru ON CAST(ru.`Uid` AS CHAR) = p.`RegOperator`
+  WHERE IFNULL(p.`DueID`, 0) = 0;
+
+-- Uses of advance money against dues: positive against a receivable, negative against a
+-- payable; the state is the due's.
+CREATE OR REPLACE VIEW `quorv`.`V_MoneyPreDetailList` AS
+  SELECT p.`RecID`, p.`CreateTime`, IFNULL(ru.`UserName`, p.`RegOperator`) AS `RegOperatorName`, p.`CustomerType`,
+    IFNULL(d.`CurStatus`, p.`CurStatus`) AS `CurStatus`, IFNULL(CASE p.`CustomerType`
+      WHEN 1 THEN (SELECT pr.`ProviderName` FROM `quorv`.`g_cfg_providerlist` pr WHERE pr.`ProviderID` = p.`CustomerID`)
+      WHEN 2 THEN (SELECT c.`NickName` FROM `quorv`.`g_customer_customerlist` c WHERE c.`CustomerID` = p.`CustomerID`)
+      WHEN 3 THEN (SELECT l.`LogisticName` FROM `quorv`.`g_cfg_logisticlist` l WHERE l.`LogisticID` = p.`CustomerID`)
+      WHEN 4 THEN (SELECT u.`UserName` FROM `quorv`.`g_sys_userlist` u WHERE u.`Uid` = p.`CustomerID`)
+      WHEN 5 THEN (SELECT o.`UnitName` FROM `quorv`.`g_cfg_otherunits` o WHERE o.`UnitID` = p.`CustomerID`)
+    END, '') AS `CustomerName`,
+    p.`CustomerID`, p.`PreMoney`, p.`Balance`, p.`OperationType`, p.`OperationID`, p.`Summary`,
+    IF(p.`PreMoney` > 0 OR (p.`PreMoney` = 0 AND p.`CustomerType` NOT IN (1, 3)), '冲销应收', '冲销应付') AS `PreType`,
+    ABS(p.`PreMoney`) AS `PreMoneyEx`, p.`DueID`
+  FROM `quorv`.`g_money_prelog` p
+  LEFT JOIN `quorv`.`g_money_due` d ON d.`DueID` = p.`DueID`
+  LEFT JOIN `quorv`.`g_sys_userlist` ru ON CAST(ru.`Uid` AS CHAR) = p.`RegOperator`
+  WHERE IFNULL(p.`DueID`, 0) > 0;
