@@ -9,6 +9,7 @@
 #include "db/soci/db_error.h"
 #include "money/common/money_entry_form.h"
 #include "money/common/money_sta_report.h"
+#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/list_export/list_export.h"
 
