@@ -3,8 +3,12 @@
 // bills it read. Demo rows changed here are put back, as the area shares one database.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "db/dti/dti_backend.h"
 
 #include "money/money_postage_charge/postage_settlement.h"
 #include "services/list_import/import_run.h"
@@ -31,6 +35,11 @@ class PostageSettlementOnServer : public qvtest::ImportSamplesOnServer {
                       "WHERE ChargeID BETWEEN 32500 AND 32505");
     ExecuteWithValues(s_, "DELETE FROM g_money_postagecharge WHERE ChargeID BETWEEN 32600 AND 32649");
     ImportSamplesOnServer::TearDown();
+  }
+  std::unique_ptr<soci::session> OpenOwnSession() {
+    auto s = std::make_unique<soci::session>();
+    soci::dti::OpenSession(*s, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    return s;
   }
   int Dues() { return std::stoi(Column("SELECT COUNT(*) FROM g_money_due")[0]); }
   static PostageCharge::SettleRequest Period(int company) {
@@ -137,6 +146,49 @@ TEST_F(PostageSettlementOnServer, RefusalsRollEverythingBack) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_money_postagecharge WHERE ChargeID BETWEEN 32500 AND 32505 AND "
                    "CurStatus<>0"),
             Rows{"0"});
+}
+
+TEST_F(PostageSettlementOnServer, TwoSessionsKeepTheirOwnImportRows) {
+  auto other = OpenOwnSession();
+  PostageCharge::PrepareImportTable(*other);
+  const auto fill = [](soci::session& s, const std::wstring& postId) {
+    ListImport::ImportRunContext c(s, "temp_import_money_postage", {"PostID", "Weight", "PostFee", "Summary"},
+                                   PostageCharge::PostageImport().form);
+    PostageCharge::AppendImportRow(c, {{L"PostID", postId}, {L"Weight", L"1"}, {L"PostFee", L"1"}});
+    c.Flush();
+  };
+  fill(s_, L"MINE-1");
+  fill(*other, L"THEIRS-1");
+  // Another import of the other session empties only its own table.
+  PostageCharge::PrepareImportTable(*other);
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(PostID) FROM temp_import_money_postage"), Rows{"MINE-1"});
+  std::string theirs = "?";
+  ForEachRow("SELECT COUNT(*) FROM temp_import_money_postage", *other, [&](const soci::row& r) {
+    theirs = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(theirs, "0");
+  other->close();
+}
+
+TEST_F(PostageSettlementOnServer, TwoSessionsSettlingOnePeriodMakeOnePayable) {
+  const int before = Dues();
+  PostageCharge::SettleResult results[2];
+  std::thread threads[2];
+  for (int i = 0; i < 2; ++i)
+    threads[i] = std::thread([&, i] {
+      auto s = OpenOwnSession();
+      SetThreadDbSession(s.get());
+      results[i] = PostageCharge::Settle(Period(3));
+      SetThreadDbSession(nullptr);
+      s->close();
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_NE(results[0].done, results[1].done) << qv::WideToUtf8(results[0].message + L"|" + results[1].message);
+  EXPECT_EQ((results[0].done ? results[1] : results[0]).message, L"要结算的物流单列表为空!");
+  EXPECT_EQ(Dues(), before + 1);
+  EXPECT_EQ(Column("SELECT COUNT(DISTINCT DueID) FROM g_money_postagecharge WHERE ChargeID IN (32504, 32505)"),
+            Rows{"1"});
 }
 
 }  // namespace
