@@ -7,11 +7,11 @@
 
 #include <soci/soci.h>
 
+#include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "app/binding/record_binding.h"
 #include "db/decimal.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/row_cells.h"
@@ -35,10 +35,13 @@ constexpr const char* kPeriodKey = "money_postage_unsettle_logistic_time";
 constexpr const char* kPostIdKey = "money_postage_unsettle_postid";
 constexpr const char* kImportKey = "money_postage_unsettle_import";
 constexpr const char* kPeriodTotals =
-    " SELECT COUNT(*),IFNULL(SUM(mp.Postage),0),IFNULL(SUM(mp.Importpostage),0)  FROM g_money_postagecharge mp "
-    "WHERE mp.CreateTime>=:StartTime AND mp.CreateTime<=:EndTime AND mp.LogisticID=:LogisticID AND mp.CurStatus=0 ";
+    " SELECT COUNT(*),IFNULL(SUM(mp.Postage),0),IFNULL(SUM(mp.Importpostage),0)  FROM g_money_postagecharge "
+    "mp "
+    "WHERE mp.CreateTime>=:StartTime AND mp.CreateTime<=:EndTime AND mp.LogisticID=:LogisticID AND "
+    "mp.CurStatus=0 ";
 constexpr const char* kImportTotals =
-    "SELECT COUNT(*),IFNULL(SUM(mp.Postage),0),IFNULL(SUM(mp.ImportPostage),0) FROM temp_import_money_postage tp "
+    "SELECT COUNT(*),IFNULL(SUM(mp.Postage),0),IFNULL(SUM(mp.ImportPostage),0) FROM "
+    "temp_import_money_postage tp "
     "LEFT JOIN g_money_postagecharge mp ON tp.PostID=mp.PostID WHERE mp.CurStatus=0 ";
 
 int AttrInt(const element& row, const wchar_t* name) {
@@ -78,6 +81,7 @@ CMoneyPostageChargeWindow::~CMoneyPostageChargeWindow() = default;
 
 void CMoneyPostageChargeWindow::OnCreate(void*) {
   SetCtrlText(this, "#date_begin", GetMonthStartText());
+  SetCtrlText(this, "#date_end", GetNowText().substr(0, 10));
   list_ = FindCtrl(this, "#tb_postage_list");
   try {
     // The session's own import table: the list and settlement read it by that name.
@@ -161,20 +165,19 @@ void CMoneyPostageChargeWindow::OnAddBill() {
   const element templ = FindCtrl(this, ".temp>tr");
   int added = 0;
   try {
-    ForEachServerRow(
-        kPostIdKey,
-        [&](const soci::row& r) {
-          if (!templ) return false;
-          const element row = templ.clone();
-          list_.append(row);
-          std::vector<std::string> fields;
-          std::set<std::string> data;
-          BindRowFields(fields, kPostIdKey, r, row, data);
-          row.scroll_to_view();
-          ++added;
-          return true;
-        },
-        {postId});
+    ForEachServerRow(kPostIdKey,
+                     [&](const soci::row& r) {
+                       if (!templ) return false;
+                       const element row = templ.clone();
+                       list_.append(row);
+                       std::vector<std::string> fields;
+                       std::set<std::string> data;
+                       BindRowFields(fields, kPostIdKey, r, row, data);
+                       row.scroll_to_view();
+                       ++added;
+                       return true;
+                     },
+                     {postId});
   } catch (const std::exception&) {
     return ShowMessage(false, L"网络错误，请重试", hwnd());
   }
@@ -185,7 +188,8 @@ void CMoneyPostageChargeWindow::OnSave() {
   const element save = FindCtrl(this, "#btn_save");
   const wchar_t* bnew = save ? save.get_attribute(L"bnew") : nullptr;
   if (bnew && std::wstring(bnew) == L"1") return OnReset();
-  if (!list_ || !list_.find_first(L"tr:not(.header)")) return ShowMessage(false, L"要结算的物流单列表为空!", hwnd());
+  if (!list_ || !list_.find_first(L"tr:not(.header)"))
+    return ShowMessage(false, L"要结算的物流单列表为空!", hwnd());
   const std::wstring amountText = Trim(GetCtrlText(this, "#edt_moneypay", L"0"));
   const std::wstring text = amountText.empty() ? L"0" : amountText;
   if (!BasicTools::IsDecimalText(text, true)) return ShowMessage(false, L"无效的实际结算金额!", hwnd());
@@ -220,7 +224,7 @@ void CMoneyPostageChargeWindow::OnReset() {
     save.set_text(L"确定");
     save.set_attribute(L"bnew", L"0");
   }
-  SetCtrlText(this, "#date_end", GetNowText());
+  SetCtrlText(this, "#date_end", GetNowText().substr(0, 10));
   SetCtrlText(this, "#date_begin", GetMonthStartText());
   SetCtrlInt(this, "#sel_logistic", 1);
 }
@@ -245,13 +249,14 @@ bool CMoneyPostageChargeWindow::OnRowDoubleClick(const element&, void* prm) {
 void CMoneyPostageChargeWindow::OnLinkedOperation() {
   const element row = list_ ? list_.find_first(L"tr:checked") : element();
   if (!row) return;
-  const MoneyUtils::MoneyResult r =
-      MoneyUtils::OpenSourceBill(hwnd(), AttrInt(row, L"data-OperationType"), AttrInt(row, L"data-OperationID"));
+  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), AttrInt(row, L"data-OperationType"),
+                                                               AttrInt(row, L"data-OperationID"));
   if (MoneyUtils::ResultCode(r) != 0) ShowMessage(false, MoneyUtils::ResultMsg(r), hwnd());
 }
 
 void CMoneyPostageChargeWindow::OnCancelBills() {
-  const std::vector<element> rows = list_ ? list_.select_all(L"tr[check='1'], tr:checked") : std::vector<element>{};
+  const std::vector<element> rows =
+      list_ ? list_.select_all(L"tr[check='1'], tr:checked") : std::vector<element>{};
   if (rows.empty()) return ShowMessage(false, L"请选择要取消的物流单!", hwnd());
   ShowProgress(L"请在进行取消操作...", hwnd());
   std::vector<int> failed;
@@ -301,4 +306,4 @@ void CMoneyPostageChargeWindow::OnExport() {
   if (list_) ListExport::ExportListData(list_, hwnd(), {}, {});
 }
 
-// QV_REGISTER_WINDOW(CMoneyPostageChargeWindow);
+QV_REGISTER_WINDOW(CMoneyPostageChargeWindow);

@@ -80,8 +80,8 @@ SettleResult Settle(const SettleRequest& q) {
       ForEachServerRow(kPeriodBills, collect, {q.begin, q.end + L" 23:59:59", q.logisticId});
     if (ids.empty()) return guard.Rollback(), void(result.message = L"要结算的物流单列表为空!");
     if (companies.size() != 1) return guard.Rollback(), void(result.message = L"该单货运公司记录不同！");
-    const MoneyUtils::MoneyResult due = MoneyUtils::WriteDue(MoneyUtils::kCustomerLogistics, *companies.begin(), 10, 0,
-                                                 q.operatorId, q.amount, q.summary);
+    const MoneyUtils::MoneyResult due = MoneyUtils::WriteDue(
+        MoneyUtils::kCustomerLogistics, *companies.begin(), 10, 0, q.operatorId, q.amount, q.summary);
     if (MoneyUtils::ResultCode(due) != 0) {
       guard.Rollback();
       result.message = L"货运公司邮资结算,建应付单失败:\n" + MoneyUtils::ResultMsg(due);
@@ -90,13 +90,15 @@ SettleResult Settle(const SettleRequest& q) {
     const json::value insertId = due.get_item("insert_id");
     const int dueId = insertId.is_undefined() ? 0 : insertId.get(0);
     // The ids were read from the server as integers; the texts are bound.
-    const long long marked = ExecuteCountingRows(
-        *CreateDbConnection(),
-        "UPDATE g_money_postagecharge SET ChargeTime=NOW(), CurStatus=1, "
-        "Summary=CONCAT(IFNULL(Summary, ''), ';', :Summary), DueID=:DueID WHERE CurStatus=0 AND ChargeID IN(" +
-            JoinIntsA(",", ids) + ")",
-        {q.summary, dueId});
-    if (marked != static_cast<long long>(ids.size())) throw std::runtime_error("postage bills changed meanwhile");
+    const long long marked =
+        ExecuteCountingRows(*CreateDbConnection(),
+                            "UPDATE g_money_postagecharge SET ChargeTime=NOW(), CurStatus=1, "
+                            "Summary=CONCAT(IFNULL(Summary, ''), ';', :Summary), DueID=:DueID WHERE "
+                            "CurStatus=0 AND ChargeID IN(" +
+                                JoinIntsA(",", ids) + ")",
+                            {q.summary, dueId});
+    if (marked != static_cast<long long>(ids.size()))
+      throw std::runtime_error("postage bills changed meanwhile");
     guard.Commit();
     result.done = true;
     result.dueId = dueId;

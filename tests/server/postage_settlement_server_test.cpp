@@ -29,10 +29,11 @@ class PostageSettlementOnServer : public qvtest::ImportSamplesOnServer {
     ExecuteWithValues(s_,
                       "DELETE FROM g_money_due WHERE DueID IN (SELECT DueID FROM g_money_postagecharge "
                       "WHERE ChargeID BETWEEN 32500 AND 32505 AND CurStatus=1)");
-    ExecuteWithValues(s_,
-                      "UPDATE g_money_postagecharge SET CurStatus=0, DueID=0, ChargeTime=NULL, ImportPostage=0, "
-                      "ImportWeight=0, ImportSummary='', Summary=SUBSTRING_INDEX(Summary, ';', 1) "
-                      "WHERE ChargeID BETWEEN 32500 AND 32505");
+    ExecuteWithValues(
+        s_,
+        "UPDATE g_money_postagecharge SET CurStatus=0, DueID=0, ChargeTime=NULL, ImportPostage=0, "
+        "ImportWeight=0, ImportSummary='', Summary=SUBSTRING_INDEX(Summary, ';', 1) "
+        "WHERE ChargeID BETWEEN 32500 AND 32505");
     ExecuteWithValues(s_, "DELETE FROM g_money_postagecharge WHERE ChargeID BETWEEN 32600 AND 32649");
     ImportSamplesOnServer::TearDown();
   }
@@ -77,9 +78,10 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
   ASSERT_TRUE(ListImport::RunImport(nullptr, PostageCharge::PostageImport()));
   const auto errors = TakeErrorRows();
   EXPECT_TRUE(Has(errors, L"ZT99999999***没有该物流单号的未结算物流单"));
-  EXPECT_EQ(Column("SELECT CONCAT(ChargeID, ':', ImportPostage, ':', ImportWeight) FROM g_money_postagecharge "
-                   "WHERE ChargeID IN (32501, 32502) ORDER BY ChargeID"),
-            (Rows{"32501:13.0000:1.5000", "32502:8.0000:1.6000"}));
+  EXPECT_EQ(
+      Column("SELECT CONCAT(ChargeID, ':', ImportPostage, ':', ImportWeight) FROM g_money_postagecharge "
+             "WHERE ChargeID IN (32501, 32502) ORDER BY ChargeID"),
+      (Rows{"32501:13.0000:1.5000", "32502:8.0000:1.6000"}));
 
   PostageCharge::SettleRequest q;
   q.importMode = true;
@@ -105,10 +107,12 @@ TEST_F(PostageSettlementOnServer, FilterModeSettlesTheWholePeriodAndOnlyOnce) {
   const int before = Dues();
   const PostageCharge::SettleResult first = PostageCharge::Settle(Period(3));
   ASSERT_TRUE(first.done) << qv::WideToUtf8(first.message);
-  EXPECT_EQ(Column("SELECT GROUP_CONCAT(ChargeID ORDER BY ChargeID) FROM g_money_postagecharge WHERE DueID=:D",
-                   {first.dueId}),
-            Rows{"32504,32505"});
-  EXPECT_EQ(Column("SELECT Summary FROM g_money_postagecharge WHERE ChargeID=32504"), Rows{"发货运费;月结'一"});
+  EXPECT_EQ(
+      Column("SELECT GROUP_CONCAT(ChargeID ORDER BY ChargeID) FROM g_money_postagecharge WHERE DueID=:D",
+             {first.dueId}),
+      Rows{"32504,32505"});
+  EXPECT_EQ(Column("SELECT Summary FROM g_money_postagecharge WHERE ChargeID=32504"),
+            Rows{"发货运费;月结'一"});
   // Nothing open is left: refused before any payable is written.
   const PostageCharge::SettleResult second = PostageCharge::Settle(Period(3));
   EXPECT_FALSE(second.done);
@@ -131,11 +135,13 @@ TEST_F(PostageSettlementOnServer, RefusalsRollEverythingBack) {
   } cases[] = {
       {"two companies", twoCompanies, L"该单货运公司记录不同！"},
       {"no bill of the company", Period(9), L"要结算的物流单列表为空!"},
-      {"payable refused (0)", [] {
+      {"payable refused (0)",
+       [] {
          auto q = Period(3);
          q.amount = decimal(0);
          return q;
-       }(), L"货运公司邮资结算,建应付单失败:\n金额不能为0"},
+       }(),
+       L"货运公司邮资结算,建应付单失败:\n金额不能为0"},
   };
   for (const auto& c : cases) {
     const PostageCharge::SettleResult r = PostageCharge::Settle(c.request);
@@ -184,11 +190,13 @@ TEST_F(PostageSettlementOnServer, TwoSessionsSettlingOnePeriodMakeOnePayable) {
       s->close();
     });
   for (auto& t : threads) t.join();
-  EXPECT_NE(results[0].done, results[1].done) << qv::WideToUtf8(results[0].message + L"|" + results[1].message);
+  EXPECT_NE(results[0].done, results[1].done)
+      << qv::WideToUtf8(results[0].message + L"|" + results[1].message);
   EXPECT_EQ((results[0].done ? results[1] : results[0]).message, L"要结算的物流单列表为空!");
   EXPECT_EQ(Dues(), before + 1);
-  EXPECT_EQ(Column("SELECT COUNT(DISTINCT DueID) FROM g_money_postagecharge WHERE ChargeID IN (32504, 32505)"),
-            Rows{"1"});
+  EXPECT_EQ(
+      Column("SELECT COUNT(DISTINCT DueID) FROM g_money_postagecharge WHERE ChargeID IN (32504, 32505)"),
+      Rows{"1"});
 }
 
 }  // namespace
