@@ -136,13 +136,19 @@ void CMoneyPostageChargeWindow::OnSearch() {
 }
 
 void CMoneyPostageChargeWindow::BindBillList() {
-  const db::SqlValues period{begin_, end_ + L" 23:59:59", company_};
   if (importMode_) {
-    if (list_) list_.xcall("refresh", {});
+    // All rows at once, read on this session: the paged fill reads on another one,
+    // which cannot see this session's temporary table.
+    if (list_) list_.xcall("bind", {json::value(kImportKey), json::value(threshold_)});
   } else if (list_) {
     list_.xcall("page_bind", {json::value(kPeriodKey), json::value(begin_), json::value(end_ + L" 23:59:59"),
                               json::value(company_)});
   }
+  ShowTotals();
+}
+
+void CMoneyPostageChargeWindow::ShowTotals() {
+  const db::SqlValues period{begin_, end_ + L" 23:59:59", company_};
   ForEachServerRow(
       importMode_ ? kImportTotals : kPeriodTotals,
       [&](const soci::row& r) {
@@ -294,7 +300,7 @@ void CMoneyPostageChargeWindow::OnImport() {
     PostageCharge::PrepareImportTable(*CreateDbConnection());
     if (!ListImport::RunImport(hwnd(), PostageCharge::PostageImport())) return;
     const decimal threshold = DecimalOr0(GetCtrlText(this, "#edt_weight_abs", L"0.00"));
-    if (list_) list_.xcall("page_bind", {json::value(kImportKey), json::value(threshold.ToWString(4, true))});
+    threshold_ = threshold.ToWString(4, true);
     importMode_ = true;
     BindBillList();
   } catch (const std::exception&) {

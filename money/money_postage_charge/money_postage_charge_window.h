@@ -25,10 +25,12 @@ class CMoneyPostageChargeWindow : public CEmbeddedWindow {
   void OnImport();
   void OnExport();
   void BindBillList();
+  void ShowTotals();
   void ShowDetail(const htmlayout::dom::element& row);
 
   htmlayout::dom::element list_;
   std::wstring begin_, end_;
+  std::wstring threshold_ = L"0";  // of the last import
   int company_ = 0;
   bool importMode_ = false;
 };

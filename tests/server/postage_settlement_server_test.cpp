@@ -83,6 +83,15 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
              "WHERE ChargeID IN (32501, 32502) ORDER BY ChargeID"),
       (Rows{"32501:13.0000:1.5000", "32502:8.0000:1.6000"}));
 
+  // The list's statement reads the session's rows, the weight over the threshold marked.
+  std::vector<std::string> listed;
+  ForEachServerRow("money_postage_unsettle_import",
+                   [&](const soci::row& r) {
+                     listed.push_back(db::CellText(r, 0) + ":" + db::CellText(r, 18));
+                     return true;
+                   },
+                   {std::wstring(L"0.5")});
+  EXPECT_EQ(listed, (Rows{"32500:0", "32501:0", "32502:1", "32503:0"}));
   PostageCharge::SettleRequest q;
   q.importMode = true;
   q.amount = decimal(46);
