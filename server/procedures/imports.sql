@@ -60,11 +60,27 @@ BEGIN
   SET `HISCALL_ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Reads the calling session's temp_import_money_postage (its own temporary table):
+-- the fee, weight and remark of each row go to the open freight bills of its waybill;
+-- answers (PostID, ErrorMsg) of the rows refused, a waybill without an open bill or a
+-- fee or weight that is no number.
 DROP PROCEDURE IF EXISTS `SP_IMPORT_MONEY_POSTAGE`$$
 CREATE PROCEDURE `SP_IMPORT_MONEY_POSTAGE`()
 BEGIN
-  DO 0;
+  UPDATE `g_money_postagecharge` mp JOIN `temp_import_money_postage` tp ON tp.`PostID` = mp.`PostID`
+    SET mp.`ImportPostage` = CAST(TRIM(tp.`PostFee`) AS DECIMAL(19,4)),
+        mp.`ImportWeight` = CAST(TRIM(tp.`Weight`) AS DECIMAL(19,4)),
+        mp.`ImportSummary` = IFNULL(tp.`Summary`, '')
+    WHERE mp.`CurStatus` = 0 AND TRIM(tp.`PostFee`) REGEXP '^-?[0-9]+(\\.[0-9]+)?$'
+      AND TRIM(tp.`Weight`) REGEXP '^-?[0-9]+(\\.[0-9]+)?$';
+  SELECT tp.`PostID`,
+         IF(NOT EXISTS (SELECT 1 FROM `g_money_postagecharge` mp WHERE mp.`PostID` = tp.`PostID` AND mp.`CurStatus` = 0),
+            '没有该物流单号的未结算物流单', '费用或重量不是数字') AS `ErrorMsg`
+    FROM `temp_import_money_postage` tp
+    WHERE NOT EXISTS (SELECT 1 FROM `g_money_postagecharge` mp WHERE mp.`PostID` = tp.`PostID` AND mp.`CurStatus` = 0)
+       OR NOT TRIM(tp.`PostFee`) REGEXP '^-?[0-9]+(\\.[0-9]+)?$'
+       OR NOT TRIM(tp.`Weight`) REGEXP '^-?[0-9]+(\\.[0-9]+)?$'
+    ORDER BY tp.`PostID`;
 END$$
 
 -- Reference stub.

@@ -1,0 +1,36 @@
+#pragma once
+// "MoneyPostageChargeWindow" (货运费结算), a tab: one logistics company's open freight
+// bills, of a period or of its imported statement, settled into one payable.
+#include <string>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+
+class CMoneyPostageChargeWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CMoneyPostageChargeWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  void OnSearch();
+  void OnAddBill();
+  void OnSave();
+  void OnReset();
+  void OnShowDetail();
+  bool OnRowDoubleClick(const htmlayout::dom::element& he, void* prm);
+  void OnLinkedOperation();
+  void OnCancelBills();
+  void OnImport();
+  void OnExport();
+  void BindBillList();
+  void ShowTotals();
+  void ShowDetail(const htmlayout::dom::element& row);
+
+  htmlayout::dom::element list_;
+  std::wstring begin_, end_;
+  std::wstring threshold_ = L"0";  // of the last import
+  int company_ = 0;
+  bool importMode_ = false;
+};

@@ -1,0 +1,114 @@
+#include "money/money_postage_charge/postage_settlement.h"
+
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include <soci/soci.h>
+
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/textfuncs.h"
+#include "services/money_utils/money_bills.h"
+#include "services/money_utils/money_types.h"
+
+namespace PostageCharge {
+
+using ListImport::Cell;
+
+namespace {
+
+constexpr const char* kCreateImportTable =
+    "CREATE TEMPORARY TABLE IF NOT EXISTS temp_import_money_postage("
+    "PostID VARCHAR(64) NOT NULL DEFAULT '', Weight VARCHAR(64) NOT NULL DEFAULT '', "
+    "PostFee VARCHAR(64) NOT NULL DEFAULT '', Summary VARCHAR(255) NOT NULL DEFAULT '', "
+    "PRIMARY KEY (PostID))";
+
+constexpr const char* kImportBills =
+    "SELECT mp.ChargeID, mp.LogisticID FROM g_money_postagecharge mp "
+    "JOIN temp_import_money_postage tp ON tp.PostID=mp.PostID WHERE mp.CurStatus=0 FOR UPDATE";
+constexpr const char* kPeriodBills =
+    "SELECT mp.ChargeID, mp.LogisticID FROM g_money_postagecharge mp WHERE mp.CreateTime>=:StartTime AND "
+    "mp.CreateTime<=:EndTime AND mp.LogisticID=:LogisticID AND mp.CurStatus=0 FOR UPDATE";
+
+}  // namespace
+
+void PrepareImportTable(soci::session& session) {
+  ExecuteWithValues(session, kCreateImportTable);
+  ExecuteWithValues(session, "DELETE FROM temp_import_money_postage");
+}
+
+void AppendImportRow(ListImport::ImportRunContext& c, const ListImport::ImportRow& row) {
+  const std::wstring postId = Trim(Cell(row, L"PostID"));
+  if (postId.empty()) return;
+  c.Accept(postId + L"***", {postId, Cell(row, L"Weight"), Cell(row, L"PostFee"), Cell(row, L"Summary")});
+}
+
+ListImport::ImportMember PostageImport() {
+  ListImport::ImportMember m;
+  m.headings = L"(PostID,物流单号)(Weight,重量)(PostFee,费用)(Summary,摘要)";
+  m.required = L"PostID,PostFee,Weight";
+  m.captions = {L"快递单号", L"错误原因"};
+  m.table = "temp_import_money_postage";
+  m.columns = {"PostID", "Weight", "PostFee", "Summary"};
+  m.form.ignore = true;
+  m.staged = false;
+  m.appendRow = AppendImportRow;
+  m.procedure = "CALL SP_IMPORT_MONEY_POSTAGE()";
+  m.resultColumns = {"PostID", "ErrorMsg"};
+  m.closeProgressLast = true;
+  return m;
+}
+
+SettleResult Settle(const SettleRequest& q) {
+  SettleResult result;
+  const db::GuardedResult r = db::GuardedChange("postage settlement", [&] {
+    CTransactionGuard guard(CreateDbConnection());
+    std::vector<int> ids;
+    std::set<int> companies;
+    const auto collect = [&](const soci::row& row) {
+      ids.push_back(db::CellInt(row, 0));
+      companies.insert(db::CellInt(row, 1));
+      return true;
+    };
+    if (q.importMode)
+      ForEachServerRow(kImportBills, collect);
+    else
+      ForEachServerRow(kPeriodBills, collect, {q.begin, q.end + L" 23:59:59", q.logisticId});
+    if (ids.empty()) return guard.Rollback(), void(result.message = L"要结算的物流单列表为空!");
+    if (companies.size() != 1) return guard.Rollback(), void(result.message = L"该单货运公司记录不同！");
+    const MoneyUtils::MoneyResult due = MoneyUtils::WriteDue(
+        MoneyUtils::kCustomerLogistics, *companies.begin(), 10, 0, q.operatorId, q.amount, q.summary);
+    if (MoneyUtils::ResultCode(due) != 0) {
+      guard.Rollback();
+      result.message = L"货运公司邮资结算,建应付单失败:\n" + MoneyUtils::ResultMsg(due);
+      return;
+    }
+    const json::value insertId = due.get_item("insert_id");
+    const int dueId = insertId.is_undefined() ? 0 : insertId.get(0);
+    // The ids were read from the server as integers; the texts are bound.
+    const long long marked =
+        ExecuteCountingRows(*CreateDbConnection(),
+                            "UPDATE g_money_postagecharge SET ChargeTime=NOW(), CurStatus=1, "
+                            "Summary=CONCAT(IFNULL(Summary, ''), ';', :Summary), DueID=:DueID WHERE "
+                            "CurStatus=0 AND ChargeID IN(" +
+                                JoinIntsA(",", ids) + ")",
+                            {q.summary, dueId});
+    if (marked != static_cast<long long>(ids.size()))
+      throw std::runtime_error("postage bills changed meanwhile");
+    guard.Commit();
+    result.done = true;
+    result.dueId = dueId;
+    result.message = L"邮资结算,建应付单成功!";
+  });
+  if (r.outcome != db::GuardedOutcome::kDone && !r.reconnectFailed) {
+    result = SettleResult{};
+    result.message = L"结算过程发生异常!";
+  }
+  return result;
+}
+
+}  // namespace PostageCharge
