@@ -140,6 +140,9 @@ class PhoneLoginOnServer : public AppTest {
 
 TEST_F(PhoneLoginOnServer, TheCodeKeptByTheServerCompletesTheLogin) {
   std::vector<std::wstring> offered;
+  // Earlier programs on this database may have logged zhangmin in already.
+  const long zhangminBefore =
+      Count("SELECT COUNT(*) FROM g_login_ip_log WHERE UserID=2 AND INET_NTOA(IpValue)='127.0.0.1'");
   boxes.ExpectMessageBox(win::IDOK).Text(L"验证码已发送");
   LogIn(L"zhangmin", L"demo-clerk", [&](CBaseWindow* v) {
     for (const auto& o : qvtest::Find(v, L"#vertify_phone > popup").select_all(L"option"))
@@ -157,7 +160,9 @@ TEST_F(PhoneLoginOnServer, TheCodeKeptByTheServerCompletesTheLogin) {
   EXPECT_EQ(Text("SELECT CONCAT(UserID, '/', Position, '/', Phone, '/', bConfirmed, '/', "
                  "ExpireTime > NOW() + INTERVAL 4 MINUTE) FROM dev_sms_auth"),
             "2/2/13900000002/1/1");
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM g_login_ip_log WHERE UserID=2 AND INET_NTOA(IpValue)='127.0.0.1'"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM g_login_ip_log WHERE UserID=2 AND INET_NTOA(IpValue)='127.0.0.1'") -
+                zhangminBefore,
+            1);
 }
 
 TEST_F(PhoneLoginOnServer, FiveWrongCodesEndTheLogin) {
