@@ -10,6 +10,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "services/money_utils/money_bills.h"
+#include "services/money_utils/money_params.h"
 #include "services/money_utils/money_types.h"
 
 namespace in = htmlayout::input;
@@ -92,6 +93,48 @@ TEST_F(MoneyDueSettleOnServer, SpreadingOneFiftyMakesTwoBillsThatSettleTheirDues
   EXPECT_EQ(Column("SELECT CONCAT(DueID, ':', -(MoneyTotal+MoneyPay)) FROM g_money_due WHERE DueID IN (32300, 32301) "
                    "ORDER BY DueID"),
             (std::vector<std::string>{"32300:0.0000", "32301:30.0000"}));
+}
+
+// The quick dialog on the demo payable 32304 (60 open): a refusal of the bill's procedure
+// and a server error inside it both keep the dialog open and leave no bill, no log row and
+// the due as it was.
+TEST_F(MoneyDueSettleOnServer, TheQuickDialogWritesNothingWhenTheServerRefusesOrFails) {
+  struct Case {
+    const char* what;
+    const char* before;  // run once the dialog is filled, just before 保存
+    const char* after;
+    const wchar_t* message;
+  } cases[] = {
+      {"the account blocked meanwhile", "UPDATE g_cfg_inoutaccountlist SET bBlockUp=1 WHERE AccountID=32100",
+       "UPDATE g_cfg_inoutaccountlist SET bBlockUp=0 WHERE AccountID=32100", L"账户不存在或已停用"},
+      {"a server error inside the bill's insert",
+       "CREATE TRIGGER qv_test_refuse_inout BEFORE INSERT ON g_money_inout FOR EACH ROW "
+       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'",
+       // The bill call reports a failure of its own statement as its result.
+       "DROP TRIGGER IF EXISTS qv_test_refuse_inout", L"执行发生异常!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuickDueParam param{32304, L"应付"};
+    bool open = false;
+    std::wstring shown;
+    const int result = Run("MoneyQuickPayableWindow", &param, [&](htmlayout::CCoolWindow* w) {
+      shown = Find(w, L"#edt_cur_money_fee").get_value().to_string();
+      Choose(w, Find(w, L"#sel_account"), json::value(32100));
+      Choose(w, Find(w, L"#sel_itemtype"), json::value(32102));
+      s_ << c.before;
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      in::Click(Find(w, L"#btn_save"));
+      open = FirstOpenWindow() == w;
+    });
+    s_ << c.after;
+    EXPECT_EQ(shown, L"60.0000");
+    EXPECT_TRUE(open);
+    EXPECT_NE(result, 1);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM g_money_inout WHERE InOutID > " + inout_).at(0), "0");
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM g_money_log WHERE RecID > " + log_).at(0), "0");
+    EXPECT_EQ(Column("SELECT CONCAT(MoneyPay, '|', CurStatus) FROM g_money_due WHERE DueID=32304").at(0), "0.0000|0");
+  }
 }
 
 // The offset window's one transaction: 30 against 30 leaves two offset rows; a payable
