@@ -7,32 +7,7 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* Active(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
-class WindowGalleryStockLock : public WindowGallery {
- protected:
-  std::vector<std::string> Look(htmlayout::CCoolWindow* w, const std::string& name) {
-    const win::HWND h = w->hwnd();
-    WaitForData(h, w->root());
-    std::filesystem::create_directories(Folder());
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
-    return ViewRules(h, name);
-  }
-  static void WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen) {
-    PostGuiTask([name, act, seen] {
-      htmlayout::CCoolWindow* w = nullptr;
-      qvdisplay::RunUntil([&] { return (w = Active(name)) != nullptr; }, kWait);
-      if (!w) return;
-      *seen = true;
-      act(w);
-      if (win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-    });
-  }
-};
+class WindowGalleryStockLock : public WindowGallery {};
 
 TEST_F(WindowGalleryStockLock, TheTabTheEditorAndTheLocalSettingsDialogs) {
   ASSERT_TRUE(RegisterCoolPanelClass());
