@@ -2768,6 +2768,9 @@ TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
   LetWindowsSettle();
   std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
   EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
+  // Measured again: a busy window manager may have placed the window only meanwhile.
+  pwdRc = ScreenRect(h, pwd);
+  loginRc = ScreenRect(h, login);
 
   ASSERT_TRUE(ClickToType(h, pwd, pwdRc, g_x.HasWindowManager()));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "wrong"}));
