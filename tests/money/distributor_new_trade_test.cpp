@@ -308,6 +308,25 @@ TEST_F(DistributorNewTradeTest, LineAndOrderArithmeticIsExact) {
   win::DestroyWindow(w->hwnd());
 }
 
+TEST_F(DistributorNewTradeTest, EnterInACountOrPriceGoesToTheSameCellOfTheNextLine) {
+  CDistributorNewTradeWindow* w = OpenTab();
+  ASSERT_NE(w, nullptr);
+  Pick(w, {101, 102, 103});
+  for (const wchar_t* field : {L"SellCount", L"SellPrice"}) {
+    SCOPED_TRACE(qv::WideToUtf8(field));
+    Cell(Lines(w)[0], field).set_focus();
+    EXPECT_TRUE(in::Key(*Find(w, L"body").document(), htmlayout::VK_RETURN, 0, L'\r'));
+    qvview::Pump();
+    EXPECT_TRUE(Cell(Lines(w)[1], field).get_state(htmlayout::STATE_FOCUS));
+    // The last line keeps the focus where it is.
+    Cell(Lines(w)[2], field).set_focus();
+    EXPECT_TRUE(in::Key(*Find(w, L"body").document(), htmlayout::VK_RETURN, 0, L'\r'));
+    qvview::Pump();
+    EXPECT_TRUE(Cell(Lines(w)[2], field).get_state(htmlayout::STATE_FOCUS));
+  }
+  win::DestroyWindow(w->hwnd());
+}
+
 TEST_F(DistributorNewTradeTest, ApplyToAllCopiesACountOnly) {
   struct Case {
     const char* what;
