@@ -420,6 +420,10 @@ TEST_F(DistributorNewTradeSaveTest, ChecksRefuseAndAsk) {
     std::function<void(CDistributorNewTradeWindow*)> spoil;
     std::vector<std::pair<std::wstring, int>> boxes;  // text, answer
   } cases[] = {
+      {"no shop", [](CDistributorNewTradeWindow* w) { Find(w, L"#shop").xcall("clear_all", {}); },
+       {{L"所在店铺为空!", win::IDOK}}},
+      {"no account", [](CDistributorNewTradeWindow* w) { Find(w, L"#account").xcall("clear_all", {}); },
+       {{L"收款账户为空!", win::IDOK}}},
       {"no date", [](CDistributorNewTradeWindow* w) { SetCtrlText(w, "#trade_date", L""); },
        {{L"无效的日期,请重新选择!", win::IDOK}}},
       {"no goods", [](CDistributorNewTradeWindow* w) { Find(w, L"#tradegoods").xcall("clear_all", {}); },
