@@ -613,6 +613,26 @@ TEST_F(DistributorNewTradeSaveTest, NoDocumentNumberStoresNothing) {
   win::DestroyWindow(w->hwnd());
 }
 
+// A connection lost inside the order's transaction takes the uncommitted order with it,
+// whether the statement ran or not: the whole order is saved once more, and exactly one
+// order with one log line comes of it.
+TEST_F(DistributorNewTradeSaveTest, ALostConnectionBeforeTheCommitSavesTheWholeOrderOnce) {
+  for (bool ran : {false, true}) {
+    SCOPED_TRACE(ran);
+    db_.Exec("delete from g_trade_tradelist where TradeFrom=2; delete from g_trade_log; delete from g_trade_goodslist");
+    CDistributorNewTradeWindow* w = FilledForm();
+    ASSERT_NE(w, nullptr);
+    DropWhen("SalesManID=RegOperatorID", ran);
+    ExpectBox(L"新建订单成功!");
+    Save(w);
+    EXPECT_EQ(Orders(), 1);
+    EXPECT_EQ(Count("select count(*) from g_trade_log"), 1);
+    EXPECT_EQ(Count("select count(*) from g_trade_goodslist"), 2);
+    EXPECT_TRUE(Locked(w));
+    win::DestroyWindow(w->hwnd());
+  }
+}
+
 TEST_F(DistributorNewTradeSaveTest, AFailingSummaryStillTellsSuccessOnceAndLocks) {
   SummaryWorks(false);
   CDistributorNewTradeWindow* w = FilledForm();
