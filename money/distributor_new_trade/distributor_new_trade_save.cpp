@@ -130,15 +130,15 @@ bool CDistributorNewTradeWindow::InsertGoodsLines(int tradeId) {
 
 void CDistributorNewTradeWindow::OnSave() {
   SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
-  const element style = FindCtrl(this, "#trade_style");
-  const bool locked = (style && style.get_state(htmlayout::STATE_DISABLED)) ||
-                      FindCtrl(this, "body").get_attribute(L"show_mode", L"") == L"new";
-  if (locked) return;
   // Every way out, the saved one too, leaves the button working.
   struct EnableSave {
     CDistributorNewTradeWindow* w;
     ~EnableSave() { SetCtrlState(w, "#btn_save", 0, htmlayout::STATE_DISABLED); }
   } enable{this};
+  const element style = FindCtrl(this, "#trade_style");
+  const bool locked = (style && style.get_state(htmlayout::STATE_DISABLED)) ||
+                      FindCtrl(this, "body").get_attribute(L"show_mode", L"") == L"new";
+  if (locked) return;
 
   if (!CheckBeforeSave()) return;
   if (!ValidateInputs()) return;
