@@ -92,6 +92,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"MoneyQuickPayableWindow", "opened by the dues ledger with its due (无效的应收应付单号! without one)"},
     {"DistributorNewTradeAddGoods",
      "a picker opened by the new distribution order with its parameter block (无效的界面参数传递)"},
+    {"DistributorNewTradeWindow",
+     "a distributor login's window (当前登录账号不是分销商账号 as admin; checked in its own case as fenxiao_a)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
