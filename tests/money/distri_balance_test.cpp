@@ -226,5 +226,32 @@ TEST_F(DistriBalanceTest, SettlementChecksAmountBalanceAndAccount) {
             "5,2026-12-01 00:00:00,2026-12-31 23:59:59,209.00,19.00,190.00,209.00,,0,41");
 }
 
+TEST_F(DistriBalanceTest, ASettlementNeedsTheListOfItsDistributor) {
+  // A distributor deleted after the window read its choices leaves the list in place.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择分销商，筛选后重试！");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的订单!");
+  std::vector<int> opened;
+  standIns.Register("TradeDetailWindow", 1, [&](const StandInRun&, void* param) {
+    opened.push_back(*static_cast<const int*>(param));
+  });
+  std::wstring balance;
+  Run("DistriBalanceWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Filter(w, L"2026-12-01", L"2026-12-31");
+    const element list = Find(w, L"#ban_list");
+    list.find_first(L"tr[rec_id='4']").set_state(htmlayout::STATE_CHECKED);
+    Click(w, L"#menu_trade_detail");
+    db_.Exec("delete from g_cfg_distributorlist where DistributorID=6");
+    Choose(w, L"#sel_distributor", 6);
+    balance = GetCtrlText(w, "#edt_dis_banlance");
+    Click(w, L"#btn_save");
+    list.find_first(L"tr[rec_id='4']").remove_attribute(L"data-TradeID");
+    Click(w, L"#menu_trade_detail");
+  });
+  EXPECT_EQ(opened, (std::vector<int>{79}));
+  EXPECT_EQ(balance, L"");
+  EXPECT_EQ(Calls("balance_calls"), "");
+}
+
 }  // namespace
 }  // namespace qvtest

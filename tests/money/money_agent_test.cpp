@@ -249,6 +249,31 @@ TEST_F(MoneyAgentBatchTest, ALogRowThatCannotBeWrittenLeavesTheBillOpen) {
   EXPECT_EQ(Query("select count(*) from g_money_log"), "0");
 }
 
+TEST_F(MoneyAgentBatchTest, ALostCommitIsReadBackNeverRunTwice) {
+  struct Case {
+    bool ran;
+    const wchar_t* told;
+    const char* open;
+    const char* logs;
+  } cases[] = {
+      {true, L"取消担保交易对账单成功!", "", "1:0 2:0 3:0"},
+      {false, L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:\n[3]", "3", "1:0 2:0 3:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("delete from g_money_agent; delete from g_money_log;");
+    Bills(3, {});
+    // The newest bill is listed first: its commit is the one whose answer is lost.
+    DropWhen("COMMIT", c.ran);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要取消选中的 3 个担保交易对账单!");
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+    CancelAll(3);
+    EXPECT_EQ(Open(), c.open);
+    EXPECT_EQ(Query("select group_concat(BillID||':'||OptResult, ' ') from (select * from g_money_log order by BillID)"),
+              c.logs);
+  }
+}
+
 TEST_F(MoneyAgentBatchTest, NothingTickedAndTheTotal) {
   Bills(3, {2});
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要确认到账的担保交易对账单!");
