@@ -66,7 +66,8 @@ bool CDistriBalanceHistoryWindow::HandleEvent(const element& he, unsigned group,
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_filter", BUTTON_CLICK, &W::OnFilter),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnReset),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#order_list> tr:not(.header)", TABLE_ROW_CLICK, &W::OnRowClick),
+      // The list raises the row click; its source is the data row.
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#order_list", TABLE_ROW_CLICK, &W::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_cancel", BUTTON_CLICK, &W::OnCancelSettlement),
       {},
   };
@@ -168,10 +169,10 @@ void CDistriBalanceHistoryWindow::OnExport() {
   }
 }
 
-bool CDistriBalanceHistoryWindow::OnRowClick(const element& he, void* prm) {
-  element row = prm ? element(static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he) : he;
+bool CDistriBalanceHistoryWindow::OnRowClick(const element&, void* prm) {
+  element row = prm ? element(static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he) : element();
   if (row && !row.test(L"tr")) row = row.find_nearest_parent(L"tr");
-  if (!row) row = he;
+  if (!row || row.test(L".header")) return false;
   const int id = TradeBatch::LeadingIntAttr(row, L"data-OrderID");
   if (id <= 0) return false;
   try {

@@ -1,6 +1,6 @@
 // Distributor settlement and escrow reconciliation end to end on the private MariaDB
-// over the demo data: distributor 31101's week of orders filtered and settled from its
-// balance (record, lines, settled flags, balance and ledger), then cancelled in the
+// over the demo data: distributor 31101's week of orders filtered, one order taken out,
+// the rest settled from its balance (record, lines, settled flags, balance and ledger), then cancelled in the
 // history; two open escrow bills reconciled (income bills, states, log rows). What the
 // cases add is removed again, as the area shares one database.
 #include <gtest/gtest.h>
@@ -97,8 +97,10 @@ class SettlementOnServer : public AdminOnServer {
 
 TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
   Undo([this] { RestoreSettlements(); });
-  std::wstring total;
-  std::size_t rows = 0;
+  std::wstring before, total;
+  std::size_t rows = 0, left = 0;
+  boxes.ExpectMessageBox(win::IDYES).Text(L"确定本次不结算所选记录？将去除所选记录相关订单的所有记录");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"操作成功");
   boxes.ExpectMessageBox(win::IDOK).Text(L"结算成功!");
   std::wstring balanceShown;
   Run("DistriBalanceWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -110,6 +112,14 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
     in::Click(Find(w, L"#btn_sort"));
     qvview::Pump();
     rows = Find(w, L"#ban_list").select_all(L"tr[rec_id]").size();
+    before = GetCtrlText(w, "#edt_alltotal");
+    // One line of 31800 out: both its lines leave, its amounts once.
+    const element line = Find(w, L"#ban_list").find_first(L"tr[data-TradeID='31800']");
+    ASSERT_TRUE(line);
+    line.set_state(htmlayout::STATE_CHECKED);
+    in::Click(Find(w, L"#btn_delete"));
+    qvview::Pump();
+    left = Find(w, L"#ban_list").select_all(L"tr[rec_id]").size();
     total = GetCtrlText(w, "#edt_alltotal");
     in::TypeText(Find(w, L"#edt_moneypay"), total);
     in::TypeText(Find(w, L"#edt_summary"), L"演示结算");
@@ -117,9 +127,14 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
     qvview::Pump();
     balanceShown = GetCtrlText(w, "#edt_dis_banlance");
   });
-  // Orders 31800-31805: nine goods lines.
+  // Orders 31800-31805: nine goods lines, two of them 31800's.
   EXPECT_EQ(rows, 9u);
+  EXPECT_EQ(left, 7u);
   ASSERT_FALSE(total.empty());
+  EXPECT_EQ(decimal(before) - decimal(total),
+            decimal(One("SELECT SUM(p.RankPrice * g.SellCount) + MAX(t.PostCost) FROM g_trade_goodslist g JOIN "
+                        "g_trade_tradelist t ON t.TradeID=g.TradeID JOIN g_distri_rankspec_price p ON "
+                        "p.SpecID=g.SpecID AND p.RankID=31101 WHERE g.TradeID=31800")));
   const std::string order = One("SELECT MAX(OrderID) FROM g_distri_balance_order WHERE OrderID > 31999");
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(One("SELECT CONCAT(DistributorID, '|', MoneyPay = TradeTotal, '|', bBalance, '|', CurStatus, '|', "
@@ -127,10 +142,10 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
             "31101|1|1|1|演示结算|1");
   EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT TradeID)) FROM g_distri_balance_orderdetail WHERE "
                 "OrderID=" + order),
-            "9|6");
+            "7|5");
   EXPECT_EQ(One("SELECT GROUP_CONCAT(TradeID ORDER BY TradeID) FROM g_trade_extend WHERE bBalance=1 AND TradeID "
                 "BETWEEN 31800 AND 31808"),
-            "31800,31801,31802,31803,31804,31805");
+            "31801,31802,31803,31804,31805");
   EXPECT_EQ(One("SELECT 5000 - Balance = (SELECT MoneyPay FROM g_distri_balance_order WHERE OrderID=" + order +
                 ") FROM g_cfg_distributorlist WHERE DistributorID=31101"),
             "1");
@@ -163,6 +178,7 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
 TEST_F(SettlementOnServer, HistorySearchesAQuotedNumberAndRefusesAPoint) {
   boxes.ExpectMessageBox(win::IDOK).Text(L"输入单号有误");
   std::vector<std::wstring> found;
+  std::size_t lines = 0;
   Run("DistriBalanceHistoryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(1)));
     in::TypeText(Find(w, L"#search_text"), L"12.5");
@@ -174,8 +190,15 @@ TEST_F(SettlementOnServer, HistorySearchesAQuotedNumberAndRefusesAPoint) {
     qvview::Pump();
     for (const element& r : Find(w, L"#order_list").select_all(L"tr[rec_id]"))
       found.push_back(r.get_attribute(L"data-OrderID", L""));
+    // A click on the settlement shows its lines.
+    if (const element row = Find(w, L"#order_list").find_first(L"tr[rec_id]")) {
+      in::Click(row);
+      qvview::Pump();
+    }
+    lines = Find(w, L"#detail_list").select_all(L"tr[rec_id]").size();
   });
   EXPECT_EQ(found, (std::vector<std::wstring>{L"31802"}));
+  EXPECT_EQ(lines, 2u);
 }
 
 TEST_F(SettlementOnServer, TwoEscrowBillsReconciled) {
