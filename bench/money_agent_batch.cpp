@@ -55,18 +55,23 @@ struct Server : qvbench::OrderBenchServer {
       : OrderBenchServer(QV_BINARY_DIR "/bench-money-agent-batch-devdb", 2,
                          "money/money_alipay/money_agent_chk.html") {
     session.uppercase_column_names(true);
-    ExecuteSql("INSERT INTO g_money_agent (AgentID, AccountID, CustomerID, ShopID, TradeID, RcvTotal, TradeNo2, "
-               "ChkStatus, CurStatus, Summary, CreateTime) SELECT " +
-               std::to_string(kFirstBill - 1) + " + seq, 31800, 31800, 1, 31830, 10 + seq % 90, '', 1, 0, '基准', "
-               "DATE_ADD(NOW(), INTERVAL 1 DAY) FROM seq_1_to_" + std::to_string(kBills));
-    ExecuteSql("INSERT INTO g_trade_tradelist (TradeID, TradeNO, ShopID, WarehouseID, LogisticID, CustomerID, "
-               "TradeStatus, PostCost, TradeTime) SELECT " +
-               std::to_string(kFirstOrder - 1) + " + seq, CONCAT('BMFX', seq), 31101, 1, 1, 1, 5, 5, "
-               "CONCAT(CURDATE(), ' 08:00:00') FROM seq_1_to_" + std::to_string(kOrders));
+    ExecuteSql(
+        "INSERT INTO g_money_agent (AgentID, AccountID, CustomerID, ShopID, TradeID, RcvTotal, TradeNo2, "
+        "ChkStatus, CurStatus, Summary, CreateTime) SELECT " +
+        std::to_string(kFirstBill - 1) +
+        " + seq, 31800, 31800, 1, 31830, 10 + seq % 90, '', 1, 0, '基准', "
+        "DATE_ADD(NOW(), INTERVAL 1 DAY) FROM seq_1_to_" +
+        std::to_string(kBills));
+    ExecuteSql(
+        "INSERT INTO g_trade_tradelist (TradeID, TradeNO, ShopID, WarehouseID, LogisticID, CustomerID, "
+        "TradeStatus, PostCost, TradeTime) SELECT " +
+        std::to_string(kFirstOrder - 1) +
+        " + seq, CONCAT('BMFX', seq), 31101, 1, 1, 1, 5, 5, "
+        "CONCAT(CURDATE(), ' 08:00:00') FROM seq_1_to_" +
+        std::to_string(kOrders));
     ExecuteSql("INSERT INTO g_trade_goodslist (TradeID, SpecID, GoodsID, SellCount, SellPrice) SELECT " +
-               std::to_string(kFirstOrder - 1) +
-               " + seq, s.SpecID, s.GoodsID, 1, 10 FROM seq_1_to_" + std::to_string(kOrders) +
-               " JOIN g_goods_goodsspec s ON s.SpecID IN (1, 2)");
+               std::to_string(kFirstOrder - 1) + " + seq, s.SpecID, s.GoodsID, 1, 10 FROM seq_1_to_" +
+               std::to_string(kOrders) + " JOIN g_goods_goodsspec s ON s.SpecID IN (1, 2)");
     previous = win::SetResponder(&yes);
   }
   ~Server() { win::SetResponder(previous); }
@@ -74,14 +79,17 @@ struct Server : qvbench::OrderBenchServer {
     ExecuteSql("UPDATE g_money_agent SET CurStatus=0, ChargeTime=NULL, Summary='基准' WHERE AgentID >= " +
                std::to_string(kFirstBill));
     ExecuteSql("DELETE FROM g_money_inout WHERE OperationType=1 AND OperationID=31830");
-    ExecuteSql("DELETE FROM g_money_log WHERE BillType=1 AND CAST(BillID AS SIGNED) >= " + std::to_string(kFirstBill));
+    ExecuteSql("DELETE FROM g_money_log WHERE BillType=1 AND CAST(BillID AS SIGNED) >= " +
+               std::to_string(kFirstBill));
   }
   qvbench::WindowBench windows;
   YesResponder yes;
   win::Responder* previous = nullptr;
 };
 
-Server& TheServer() { return qvbench::Shared<Server>(); }
+Server& TheServer() {
+  return qvbench::Shared<Server>();
+}
 
 void BM_ReconcileTwoHundredBills(benchmark::State& state) {
   Server& server = TheServer();
@@ -109,14 +117,16 @@ void BM_ReconcileTwoHundredBills(benchmark::State& state) {
     });
     RunWindowModalByName("MoneyAgentChkWindow", nullptr, nullptr, nullptr);
     std::string open;
-    ForEachRow("SELECT COUNT(*) FROM g_money_agent WHERE CurStatus=0 AND AgentID >= " + std::to_string(kFirstBill),
-               *CreateDbConnection(), [&](const soci::row& r) { return open = db::CellText(r, 0), false; });
+    ForEachRow(
+        "SELECT COUNT(*) FROM g_money_agent WHERE CurStatus=0 AND AgentID >= " + std::to_string(kFirstBill),
+        *CreateDbConnection(), [&](const soci::row& r) { return open = db::CellText(r, 0), false; });
     ok = ok && open == "0";
     server.PutBackBills();
     const auto t0 = Clock::now();
     for (int id = kFirstBill; id < kFirstBill + kBills; ++id) {
       ok = ok && MoneyUtils::ResultCode(MoneyUtils::ChargeAgentTrade(id, 1, false)) == 0;
-      MoneyUtils::WriteMoneyLog(1, MoneyUtils::kBillAgent, id, 2, L"对账担保交易,单号:" + std::to_wstring(id), 0);
+      MoneyUtils::WriteMoneyLog(1, MoneyUtils::kBillAgent, id, 2, L"对账担保交易,单号:" + std::to_wstring(id),
+                                0);
     }
     ref += Clock::now() - t0;
   }
@@ -143,7 +153,8 @@ void BM_SettlementPageOfFiveHundred(benchmark::State& state) {
       const htmlayout::dom::element shops = w->root().find_first(L"#sel_shop");
       htmlayout::input::Click(shops);
       qvview::Pump();
-      if (const htmlayout::dom::element o = shops.find_first(L"option[value=\"31101\"]")) htmlayout::input::Click(o);
+      if (const htmlayout::dom::element o = shops.find_first(L"option[value=\"31101\"]"))
+        htmlayout::input::Click(o);
       htmlayout::input::Key(*shops.document(), htmlayout::VK_ESCAPE, 0, 0);
       qvview::Pump();
       SetCtrlText(w, "#date_begin", GetDateText(0));
@@ -159,11 +170,14 @@ void BM_SettlementPageOfFiveHundred(benchmark::State& state) {
     RunWindowModalByName("DistriBalanceWindow", nullptr, nullptr, nullptr);
     soci::session& s = *CreateDbConnection();
     const auto t0 = Clock::now();
-    ExecuteWithValues(s, "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_distribute_shoplist (ShopID INT(11) NOT NULL DEFAULT 0)");
+    ExecuteWithValues(
+        s,
+        "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_distribute_shoplist (ShopID INT(11) NOT NULL DEFAULT 0)");
     ExecuteWithValues(s, "DELETE FROM tmp_distribute_shoplist;");
     ExecuteWithValues(s, "INSERT INTO tmp_distribute_shoplist (ShopID) VALUES (:v1)", {db::SqlValue(31101)});
-    ExecuteWithValues(s, "CALL SP_DISTRIBUT_GET_DATA(@code,@msg,:p1,:p2,:p3)",
-                      {db::SqlValue(31101), db::SqlValue(today + " 00:00:00"), db::SqlValue(today + " 23:59:59")});
+    ExecuteWithValues(
+        s, "CALL SP_DISTRIBUT_GET_DATA(@code,@msg,:p1,:p2,:p3)",
+        {db::SqlValue(31101), db::SqlValue(today + " 00:00:00"), db::SqlValue(today + " 23:59:59")});
     std::size_t rows = 0;
     ForEachRow("SELECT @code", s, [&](const soci::row&) { return false; });
     ForEachRow(std::string(ResolveSql("distri_banlancelist")) + " LIMIT 500", s, [&](const soci::row&) {

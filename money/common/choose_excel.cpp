@@ -70,7 +70,8 @@ void CChooseExcelWindow::LoadColumnNames() {
   const int index = GetCtrlInt(this, "#wd_sheet", -1);
   if (!loaded_ || index < 0 || static_cast<std::size_t>(index) >= sheetCount_) return;
   ListImport::Sheet sheet;
-  if (ListImport::LoadSheet(workbook_, ListImport::SheetFileKind::Xls, index, &sheet) != ListImport::LoadError::None)
+  if (ListImport::LoadSheet(workbook_, ListImport::SheetFileKind::Xls, index, &sheet) !=
+      ListImport::LoadError::None)
     return;
   if (sheet.RowCount() == 0) return Say(L"Excel内无数据");
   std::vector<std::wstring> columns;
@@ -84,7 +85,8 @@ void CChooseExcelWindow::OnSave() {
   if (!answer_) return Say(L"交互失败,请重新打开该窗口!");
   if (answer_->path.empty()) return Say(L"请选择要导入的Excel文件!");
   if (Trim(GetCtrlText(this, "#wd_sheet>caption", L"")).empty()) return Say(L"请选择Excel的Sheet页!");
-  if (Trim(GetCtrlText(this, "#postid_col>caption", L"")).empty()) return Say(L"请选择物流单号对应的Excel列!");
+  if (Trim(GetCtrlText(this, "#postid_col>caption", L"")).empty())
+    return Say(L"请选择物流单号对应的Excel列!");
   if (!CheckOwnColumns()) return;
   answer_->sheet = GetCtrlInt(this, "#wd_sheet", 0);
   answer_->postidCol = GetCtrlInt(this, "#postid_col", 0);

@@ -18,7 +18,8 @@ class CChooseExcelWindow : public CBaseWindow {
 
   // Loads the workbook into the chooser and appends its worksheet names; true when it
   // was loaded (also for a workbook without worksheets, which gives no names).
-  static bool LoadSheetNames(CChooseExcelWindow* chooser, const std::wstring& path, std::vector<std::wstring>& names);
+  static bool LoadSheetNames(CChooseExcelWindow* chooser, const std::wstring& path,
+                             std::vector<std::wstring>& names);
 
  protected:
   // The column selects a chooser fills from the header row.

@@ -58,7 +58,8 @@ bool AddRange(OrderFilterWhere& w, const char* column, const std::wstring& begin
   return true;
 }
 
-bool AddId(OrderFilterWhere& w, const char* column, int value, const wchar_t* invalid, std::wstring& refusal) {
+bool AddId(OrderFilterWhere& w, const char* column, int value, const wchar_t* invalid,
+           std::wstring& refusal) {
   if (value == -1) return true;
   if (value < 1) {
     refusal = invalid;
@@ -139,9 +140,12 @@ std::optional<db::SqlFilter> FilterCondition(const FilterForm& form, std::wstrin
     const json::value id = r.get_item("customerid");
     w.Bind(" AND tt.CustomerID=? ", db::SqlValue(id.is_int() ? id.get(0) : -1));
   }
-  if (!AddRange(w, "tt.TradeTime", form.tradeBegin, form.tradeEnd, L"成交时间开始或结束时间无效,请填充完整!", refusal) ||
-      !AddRange(w, "tt.ChkTime", form.chkBegin, form.chkEnd, L"审核时间开始或结束时间无效,请填充完整!", refusal) ||
-      !AddRange(w, "tt.SndTime", form.sndBegin, form.sndEnd, L"发货时间开始或结束时间无效,请填充完整!", refusal) ||
+  if (!AddRange(w, "tt.TradeTime", form.tradeBegin, form.tradeEnd, L"成交时间开始或结束时间无效,请填充完整!",
+                refusal) ||
+      !AddRange(w, "tt.ChkTime", form.chkBegin, form.chkEnd, L"审核时间开始或结束时间无效,请填充完整!",
+                refusal) ||
+      !AddRange(w, "tt.SndTime", form.sndBegin, form.sndEnd, L"发货时间开始或结束时间无效,请填充完整!",
+                refusal) ||
       !AddId(w, "ma.ShopID", form.shop, L"无效的店铺!", refusal) ||
       !AddId(w, "ma.AccountID", form.account, L"无效的账户!", refusal))
     return std::nullopt;
@@ -201,7 +205,8 @@ BatchOutcome RunBatch(CBaseWindow* w, const element& list, const BatchTexts& tex
       if (g.outcome == db::GuardedOutcome::kDone && (booked || g.readBack)) continue;
       failed.push_back(agentId);
       try {
-        MoneyUtils::WriteMoneyLog(operatorId, MoneyUtils::kBillAgent, agentId, 2, log + texts.failureSuffix, 1);
+        MoneyUtils::WriteMoneyLog(operatorId, MoneyUtils::kBillAgent, agentId, 2, log + texts.failureSuffix,
+                                  1);
       } catch (const std::exception&) {
         // The bill is listed as failed either way; its failure row is what is lost.
       }
@@ -210,7 +215,8 @@ BatchOutcome RunBatch(CBaseWindow* w, const element& list, const BatchTexts& tex
   }
   if (failed.empty()) return ShowMessage(false, texts.success, w->hwnd()), BatchOutcome::kAllDone;
   if (failed.size() == n) return ShowMessage(false, texts.allFailed, w->hwnd()), BatchOutcome::kAllFailed;
-  ShowMessage(false, texts.someFailed + std::wstring(L"\n") + MoneyUtils::JoinIdsForMessage(failed, L"[", 5, L"]"),
+  ShowMessage(false,
+              texts.someFailed + std::wstring(L"\n") + MoneyUtils::JoinIdsForMessage(failed, L"[", 5, L"]"),
               w->hwnd());
   return BatchOutcome::kSomeFailed;
 }
@@ -308,8 +314,8 @@ void CMoneyAgentListFrame::OnCancelSearch() {
 }
 
 void CMoneyAgentListFrame::OpenOrderOfRow(const element& row) {
-  const MoneyUtils::MoneyResult r =
-      MoneyUtils::OpenSourceBill(hwnd(), MoneyUtils::kOpSalesDelivery, TradeBatch::LeadingIntAttr(row, L"data-TradeID"));
+  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(
+      hwnd(), MoneyUtils::kOpSalesDelivery, TradeBatch::LeadingIntAttr(row, L"data-TradeID"));
   if (!r.get_item("code").is_int() || MoneyUtils::ResultCode(r) != 0) Say(MoneyUtils::ResultMsg(r));
 }
 

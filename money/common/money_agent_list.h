@@ -64,7 +64,8 @@ struct BatchTexts {
   const wchar_t* someFailed;
 };
 // The service of one bill: (AgentID, operator, reason).
-using BillCall = std::function<MoneyUtils::MoneyResult(int agentId, int operatorId, const std::wstring& reason)>;
+using BillCall =
+    std::function<MoneyUtils::MoneyResult(int agentId, int operatorId, const std::wstring& reason)>;
 enum class BatchOutcome { kStopped, kAllDone, kAllFailed, kSomeFailed };
 // Runs the action over the ticked or selected rows of `list` in list order and tells
 // the outcome (the caller refreshes the list unless stopped or all failed). A bill

@@ -31,10 +31,13 @@ constexpr char kCreateShops[] =
 
 std::wstring BalanceFirstText(const char* sql, const db::SqlValues& values = {}) {
   std::wstring text;
-  ForEachRow(sql, *CreateDbConnection(), [&](const soci::row& r) {
-    text = qv::Utf8ToWide(db::CellText(r, 0));
-    return false;
-  }, values);
+  ForEachRow(
+      sql, *CreateDbConnection(),
+      [&](const soci::row& r) {
+        text = qv::Utf8ToWide(db::CellText(r, 0));
+        return false;
+      },
+      values);
   return text;
 }
 
@@ -122,7 +125,8 @@ void CDistriBalanceWindow::StoreShops(const std::vector<int>& shops) {
 }
 
 void CDistriBalanceWindow::ClearTotals() {
-  for (const char* field : {"#edt_posttotal", "#edt_goodstotal", "#edt_alltotal"}) SetCtrlText(this, field, L"");
+  for (const char* field : {"#edt_posttotal", "#edt_goodstotal", "#edt_alltotal"})
+    SetCtrlText(this, field, L"");
 }
 
 void CDistriBalanceWindow::ClearList() {
@@ -144,9 +148,10 @@ void CDistriBalanceWindow::ShowTotals() {
 }
 
 void CDistriBalanceWindow::ShowBalance() {
-  SetCtrlText(this, "#edt_dis_banlance",
-              BalanceFirstText("SELECT Balance FROM g_cfg_distributorlist WHERE DistributorID =:DistributorID",
-                        {db::SqlValue(distributorId_)}));
+  SetCtrlText(
+      this, "#edt_dis_banlance",
+      BalanceFirstText("SELECT Balance FROM g_cfg_distributorlist WHERE DistributorID =:DistributorID",
+                       {db::SqlValue(distributorId_)}));
 }
 
 void CDistriBalanceWindow::OnFilter() {
@@ -166,8 +171,7 @@ void CDistriBalanceWindow::OnFilter() {
     // Only now does the work table belong to this period: a settlement sends the period
     // whose orders it holds.
     period_ = *period;
-    if (list_)
-      list_.xcall("page_bind", {json::value("distri_banlancelist")});
+    if (list_) list_.xcall("page_bind", {json::value("distri_banlancelist")});
     ShowTotals();
   } catch (const std::exception& e) {
     Say(db::ErrorMessageW(e));
@@ -199,7 +203,8 @@ bool CDistriBalanceWindow::OnChooseDistributor() {
   if (!found) return false;
   SetCtrlText(this, "#sel_shop>caption", L"");
   if (const element shops = FindCtrl(this, "#sel_shop"))
-    shops.xcall("bind_select", {json::value("distri__get_shopname_bydistributorid"), json::value(distributorId_)});
+    shops.xcall("bind_select",
+                {json::value("distri__get_shopname_bydistributorid"), json::value(distributorId_)});
   ClearTotals();
   ClearList();
   return true;
@@ -229,10 +234,11 @@ void CDistriBalanceWindow::OnRemoveOrders() {
   try {
     soci::session& s = *CreateDbConnection();
     ExecuteWithValues(s, "DELETE FROM tmp_distribute_balance_info WHERE TradeID IN (" + marks + ")", ids);
-    ExecuteWithValues(s,
-                      "SELECT SUM(PostCost),SUM(GoodsTotal),SUM(SpecTradeTotal) INTO "
-                      "@dis_ban_posttotal,@dis_ban_goodstotal,@dis_ban_tradetotal  FROM (select "
-                      "PostCost,GoodsTotal,SpecTradeTotal from  tmp_distribute_balance_info group by tradeid ) tmp");
+    ExecuteWithValues(
+        s,
+        "SELECT SUM(PostCost),SUM(GoodsTotal),SUM(SpecTradeTotal) INTO "
+        "@dis_ban_posttotal,@dis_ban_goodstotal,@dis_ban_tradetotal  FROM (select "
+        "PostCost,GoodsTotal,SpecTradeTotal from  tmp_distribute_balance_info group by tradeid ) tmp");
     ShowTotals();
     list_.xcall("refresh", {});
   } catch (const std::exception& e) {
@@ -264,7 +270,8 @@ void CDistriBalanceWindow::OnSettle() {
   const std::wstring totalText = Trim(GetCtrlText(this, "#edt_alltotal", L""));
   if (!BasicTools::IsDecimalText(amount, true)) return Say(L"无效的实际结算金额!");
   const decimal pay(amount);
-  const decimal total(BasicTools::IsDecimalText(totalText, true) && !totalText.empty() ? totalText : std::wstring(L"0"));
+  const decimal total(BasicTools::IsDecimalText(totalText, true) && !totalText.empty() ? totalText
+                                                                                       : std::wstring(L"0"));
 
   const int fromBalance = GetCtrlBool(this, "#busebalance") ? 1 : 0;
   int account = 0;
@@ -285,13 +292,14 @@ void CDistriBalanceWindow::OnSettle() {
   };
   try {
     StoreShops(shops);
-    ExecuteWithValues(*CreateDbConnection(),
-                      "CALL SP_DISTRIBUT_BALANCE(@resultcode,@resultmsg,:p1,:p2,:p3,:p4,:p5,:p6,:p7,:p8,:p9,:p10)",
-                      {db::SqlValue(distributorId_), db::SqlValue(period_.start), db::SqlValue(period_.end),
-                       db::SqlValue(amount), db::SqlValue(orZero("#edt_posttotal")),
-                       db::SqlValue(orZero("#edt_goodstotal")), db::SqlValue(orZero("#edt_alltotal")),
-                       db::SqlValue(GetCtrlText(this, "#edt_summary", L"")), db::SqlValue(fromBalance),
-                       db::SqlValue(account)});
+    ExecuteWithValues(
+        *CreateDbConnection(),
+        "CALL SP_DISTRIBUT_BALANCE(@resultcode,@resultmsg,:p1,:p2,:p3,:p4,:p5,:p6,:p7,:p8,:p9,:p10)",
+        {db::SqlValue(distributorId_), db::SqlValue(period_.start), db::SqlValue(period_.end),
+         db::SqlValue(amount), db::SqlValue(orZero("#edt_posttotal")),
+         db::SqlValue(orZero("#edt_goodstotal")), db::SqlValue(orZero("#edt_alltotal")),
+         db::SqlValue(GetCtrlText(this, "#edt_summary", L"")), db::SqlValue(fromBalance),
+         db::SqlValue(account)});
     std::wstring message;
     if (!BalanceProcedureAccepted("SELECT @resultcode", "SELECT @resultmsg", message)) return Say(message);
   } catch (const std::exception& e) {
@@ -316,7 +324,8 @@ void CDistriBalanceWindow::OnReset() {
   SetCtrlText(this, "#date_end", GetNowText());
   SetCtrlText(this, "#date_begin", GetDateText(-1));
   SetCtrlInt(this, "#sel_distributor", 0);
-  for (const char* field : {"#edt_posttotal", "#edt_goodstotal", "#edt_alltotal", "#edt_moneypay", "#edt_summary"})
+  for (const char* field :
+       {"#edt_posttotal", "#edt_goodstotal", "#edt_alltotal", "#edt_moneypay", "#edt_summary"})
     SetCtrlText(this, field, L"");
   SetCtrlBool(this, "#busebalance", true);
   OnBalanceSwitch();

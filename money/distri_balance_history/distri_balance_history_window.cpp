@@ -108,8 +108,8 @@ std::optional<db::SqlFilter> CDistriBalanceHistoryWindow::SearchCondition(int ki
 }
 
 std::optional<db::SqlFilter> CDistriBalanceHistoryWindow::FilterCondition(const std::wstring& start,
-                                                                          const std::wstring& end, int operatorId,
-                                                                          int distributorId,
+                                                                          const std::wstring& end,
+                                                                          int operatorId, int distributorId,
                                                                           const wchar_t*& refusal) {
   refusal = money::CheckPeriod(Trim(start), Trim(end));
   if (refusal) return std::nullopt;
@@ -147,9 +147,9 @@ void CDistriBalanceHistoryWindow::OnShowAll() {
 
 void CDistriBalanceHistoryWindow::OnFilter() {
   const wchar_t* refusal = nullptr;
-  const std::optional<db::SqlFilter> f = FilterCondition(
-      GetCtrlText(this, "#reg_date_begin", L""), GetCtrlText(this, "#reg_date_end", L""),
-      GetCtrlInt(this, "#user_list", 0), GetCtrlInt(this, "#distributor_list", 0), refusal);
+  const std::optional<db::SqlFilter> f =
+      FilterCondition(GetCtrlText(this, "#reg_date_begin", L""), GetCtrlText(this, "#reg_date_end", L""),
+                      GetCtrlInt(this, "#user_list", 0), GetCtrlInt(this, "#distributor_list", 0), refusal);
   if (!f) return Say(refusal);
   if (orders_) orders_.xcall("page_bind", {json::value(kHistorySearch), f->ToValue()});
 }

@@ -19,11 +19,13 @@ class CDistriBalanceHistoryWindow : public CEmbeddedWindow {
 
   // The search's condition (text and values bound), or the refusal in `refusal`;
   // neither for a kind that searches nothing.
-  static std::optional<db::SqlFilter> SearchCondition(int kind, const std::wstring& text, const wchar_t*& refusal);
+  static std::optional<db::SqlFilter> SearchCondition(int kind, const std::wstring& text,
+                                                      const wchar_t*& refusal);
   // The filter's condition over the settlement time (whole end day), operator and
   // distributor (-1 adds nothing), or the refusal.
   static std::optional<db::SqlFilter> FilterCondition(const std::wstring& start, const std::wstring& end,
-                                                      int operatorId, int distributorId, const wchar_t*& refusal);
+                                                      int operatorId, int distributorId,
+                                                      const wchar_t*& refusal);
 
  private:
   void OnSearch();

@@ -19,8 +19,9 @@ namespace {
 const CMoneyAgentListFrame::Keys kUnsettledKeys{
     "money_agent_all_unsettled",
     "money_agent_all_unsettled_filter",
-    {"money_agent_all_unsettled_customer", "money_agent_all_unsettled_tradeno", "money_agent_all_unsettled_tradeno2",
-     "money_agent_all_unsettled_rcvtotal", "money_agent_all_unsettled_agentid"}};
+    {"money_agent_all_unsettled_customer", "money_agent_all_unsettled_tradeno",
+     "money_agent_all_unsettled_tradeno2", "money_agent_all_unsettled_rcvtotal",
+     "money_agent_all_unsettled_agentid"}};
 
 }  // namespace
 
@@ -109,7 +110,8 @@ void CMoneyAgentChkWindow::ShowUnsettledTotal() {
   SetCtrlText(this, "#unst_money_total", total.ToWString(4));
 }
 
-void CMoneyAgentChkWindow::RunAction(const money_agent::BatchTexts& texts, const money_agent::BillCall& call) {
+void CMoneyAgentChkWindow::RunAction(const money_agent::BatchTexts& texts,
+                                     const money_agent::BillCall& call) {
   const money_agent::BatchOutcome o = money_agent::RunBatch(this, list_, texts, call);
   if (o != money_agent::BatchOutcome::kAllDone && o != money_agent::BatchOutcome::kSomeFailed) return;
   if (list_) list_.xcall("refresh", {});
@@ -117,16 +119,19 @@ void CMoneyAgentChkWindow::RunAction(const money_agent::BatchTexts& texts, const
 }
 
 void CMoneyAgentChkWindow::OnConfirmReceipt() {
-  RunAction(kConfirmTexts, [](int id, int op, const std::wstring&) { return MoneyUtils::ChargeAgentTrade(id, op, false); });
+  RunAction(kConfirmTexts,
+            [](int id, int op, const std::wstring&) { return MoneyUtils::ChargeAgentTrade(id, op, false); });
 }
 
 void CMoneyAgentChkWindow::OnForceReconcile() {
-  RunAction(kForceTexts, [](int id, int op, const std::wstring&) { return MoneyUtils::ChargeAgentTrade(id, op, true); });
+  RunAction(kForceTexts,
+            [](int id, int op, const std::wstring&) { return MoneyUtils::ChargeAgentTrade(id, op, true); });
 }
 
 void CMoneyAgentChkWindow::OnCancelBills() {
-  RunAction(kCancelTexts,
-            [](int id, int op, const std::wstring& reason) { return MoneyUtils::CancelAgentTrade(id, op, reason); });
+  RunAction(kCancelTexts, [](int id, int op, const std::wstring& reason) {
+    return MoneyUtils::CancelAgentTrade(id, op, reason);
+  });
 }
 
 void CMoneyAgentChkWindow::OnExcelReconcile() {

@@ -22,8 +22,9 @@ namespace {
 const CMoneyAgentListFrame::Keys kAllBillKeys{
     "money_agent_all_settled",
     "money_agent_all_settled_filter",
-    {"money_agent_all_settled_customer", "money_agent_all_settled_tradeno", "money_agent_all_settled_tradeno2",
-     "money_agent_all_settled_rcvtotal", "money_agent_all_settled_agentid"}};
+    {"money_agent_all_settled_customer", "money_agent_all_settled_tradeno",
+     "money_agent_all_settled_tradeno2", "money_agent_all_settled_rcvtotal",
+     "money_agent_all_settled_agentid"}};
 
 }  // namespace
 
@@ -83,10 +84,12 @@ void CMoneyAgentSearchWindow::OnShowReconcileDetail() {
   try {
     soci::session& s = *CreateDbConnection();
     std::wstring numbers;
-    ForEachRow("SELECT TradeNO2 FROM g_trade_tradelist WHERE TradeID=:TradeID ", s, [&](const soci::row& r) {
-      numbers = qv::Utf8ToWide(db::CellText(r, 0));
-      return false;
-    }, {db::SqlValue(tradeId)});
+    ForEachRow("SELECT TradeNO2 FROM g_trade_tradelist WHERE TradeID=:TradeID ", s,
+               [&](const soci::row& r) {
+                 numbers = qv::Utf8ToWide(db::CellText(r, 0));
+                 return false;
+               },
+               {db::SqlValue(tradeId)});
     std::vector<std::wstring> pieces, platform;
     Split(L",", numbers, pieces, true);
     for (const std::wstring& piece : pieces)
@@ -94,10 +97,12 @@ void CMoneyAgentSearchWindow::OnShowReconcileDetail() {
     if (platform.empty()) return Say(L"无效的订单原始单号!");
     for (const std::wstring& number : platform) {
       std::wstring bill = L"-1";
-      ForEachRow("SELECT BillID FROM g_api_tradelist WHERE TradeNO=:TradeNO ", s, [&](const soci::row& r) {
-        bill = qv::Utf8ToWide(db::CellText(r, 0));
-        return false;
-      }, {db::SqlValue(number)});
+      ForEachRow("SELECT BillID FROM g_api_tradelist WHERE TradeNO=:TradeNO ", s,
+                 [&](const soci::row& r) {
+                   bill = qv::Utf8ToWide(db::CellText(r, 0));
+                   return false;
+                 },
+                 {db::SqlValue(number)});
       billIds.push_back(bill);
     }
   } catch (const std::exception&) {

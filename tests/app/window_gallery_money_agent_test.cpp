@@ -19,7 +19,8 @@ class WindowGalleryMoneyAgent : public WindowGallery {
   }
   void Judge(CBaseWindow* tab, const char* name) {
     std::filesystem::create_directories(Folder());
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / (std::string(name) + ".png")).wstring()));
+    EXPECT_TRUE(
+        qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / (std::string(name) + ".png")).wstring()));
     for (const std::string& b : ViewRules(tab->hwnd(), name)) ADD_FAILURE() << b;
   }
 };
@@ -29,10 +30,12 @@ TEST_F(WindowGalleryMoneyAgent, SettlementFilteredToOneDistributorsWeek) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  CBaseWindow* tab = OpenByClicks(main, {L"#li_money", L"#li_money #li_distri", L"#li_money #li_m_distri_balance"},
-                                  "DistriBalanceWindow");
+  CBaseWindow* tab =
+      OpenByClicks(main, {L"#li_money", L"#li_money #li_distri", L"#li_money #li_m_distri_balance"},
+                   "DistriBalanceWindow");
   ASSERT_NE(tab, nullptr);
-  EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_distributor"), json::value(31101)));
+  EXPECT_TRUE(
+      htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_distributor"), json::value(31101)));
   qvview::Pump();
   const element shops = tab->root().find_first(L"#sel_shop");
   ASSERT_TRUE(htmlayout::input::Click(shops));
@@ -46,7 +49,8 @@ TEST_F(WindowGalleryMoneyAgent, SettlementFilteredToOneDistributorsWeek) {
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_sort")));
   qvview::Pump();
   std::string rows;
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(tab->hwnd(), "#ban_list")) == "9"; }, kWait)) << rows;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(tab->hwnd(), "#ban_list")) == "9"; }, kWait))
+      << rows;
   Judge(tab, "DistriBalanceWindow-31101");
   EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
   CloseAll();
@@ -64,11 +68,17 @@ TEST_F(WindowGalleryMoneyAgent, HistoryAndEscrowListsFromTheMenu) {
     const char* rows;
   } tabs[] = {
       {{L"#li_money", L"#li_money #li_distri", L"#li_money #li_m_distri_balance_history"},
-       "DistriBalanceHistoryWindow", "#order_list", "3"},
-      {{L"#li_money", L"#li_money #li_money_platform_chk", L"#li_money #li_m_money_agent_chk"}, "MoneyAgentChkWindow",
-       "#tb_agent_list", nullptr},
+       "DistriBalanceHistoryWindow",
+       "#order_list",
+       "3"},
+      {{L"#li_money", L"#li_money #li_money_platform_chk", L"#li_money #li_m_money_agent_chk"},
+       "MoneyAgentChkWindow",
+       "#tb_agent_list",
+       nullptr},
       {{L"#li_money", L"#li_money #li_money_platform_chk", L"#li_money #li_m_money_agent_search"},
-       "MoneyAgentSearchWindow", "#tb_agent_list", nullptr},
+       "MoneyAgentSearchWindow",
+       "#tb_agent_list",
+       nullptr},
   };
   for (const Tab& t : tabs) {
     SCOPED_TRACE(t.name);
@@ -76,9 +86,11 @@ TEST_F(WindowGalleryMoneyAgent, HistoryAndEscrowListsFromTheMenu) {
     ASSERT_NE(tab, nullptr);
     std::string rows;
     if (t.rows)
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(tab->hwnd(), t.list)) == t.rows; }, kWait)) << rows;
+      EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(tab->hwnd(), t.list)) == t.rows; }, kWait))
+          << rows;
     else
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(tab->hwnd(), t.list)) != "0"; }, kWait)) << rows;
+      EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(tab->hwnd(), t.list)) != "0"; }, kWait))
+          << rows;
     Judge(tab, (std::string(t.name) + "-menu").c_str());
   }
   EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());

@@ -36,16 +36,15 @@ TEST(ChooseExcelSheets, NamesInWorkbookOrder) {
   EXPECT_EQ(ListImport::ListSheetNames(Workbook("cod_sheets.xls"), &names), ListImport::LoadError::None);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"订单", L"汇总", L"Sheet3"}));
   names.clear();
-  EXPECT_EQ(ListImport::ListSheetNames(Workbook("shared_1mb_64_cells.xlsx"), &names), ListImport::LoadError::File);
+  EXPECT_EQ(ListImport::ListSheetNames(Workbook("shared_1mb_64_cells.xlsx"), &names),
+            ListImport::LoadError::File);
   EXPECT_EQ(ListImport::ListSheetNames(Workbook("no_such.xls"), &names), ListImport::LoadError::File);
   EXPECT_TRUE(names.empty());
 }
 
 class CodChooseExcelTest : public SettingsTest {
  protected:
-  void Choose(const char* file) {
-    boxes_.ExpectFileDialog(win::FileDialogKind::Open, Workbook(file));
-  }
+  void Choose(const char* file) { boxes_.ExpectFileDialog(win::FileDialogKind::Open, Workbook(file)); }
   static void Click(htmlayout::CCoolWindow* w, const wchar_t* sel) {
     EXPECT_TRUE(htmlayout::input::Click(Find(w, sel))) << qv::WideToUtf8(sel);
     qvview::Pump();

@@ -99,9 +99,10 @@ class DistriBalanceTest : public DistributorTest {
   }
   std::string Calls(const char* table) {
     return Query(std::string("select group_concat(c, ' / ') from (select ") +
-                 (std::string(table) == "get_data_calls" ? "Distributor||','||Start||','||End"
-                                                          : "p1||','||p2||','||p3||','||p4||','||p5||','||p6||','||"
-                                                            "p7||','||p8||','||p9||','||p10") +
+                 (std::string(table) == "get_data_calls"
+                      ? "Distributor||','||Start||','||End"
+                      : "p1||','||p2||','||p3||','||p4||','||p5||','||p6||','||"
+                        "p7||','||p8||','||p9||','||p10") +
                  " as c from " + table + " order by rowid)");
   }
 };
@@ -140,8 +141,7 @@ TEST_F(DistriBalanceTest, FilterRefusesThenKeepsOnlyAPeriodTheServerAccepted) {
   EXPECT_EQ(totals, L"19.00|190.00|209.00");
   EXPECT_EQ(Calls("get_data_calls"),
             "5,2026-11-30 00:00:00,2026-12-31 23:59:59 / 5,2026-12-10 00:00:00,2026-12-11 23:59:59");
-  EXPECT_EQ(Calls("balance_calls"),
-            "5,2026-11-30 00:00:00,2026-12-31 23:59:59,100,19.00,190.00,209.00,,1,0");
+  EXPECT_EQ(Calls("balance_calls"), "5,2026-11-30 00:00:00,2026-12-31 23:59:59,100,19.00,190.00,209.00,,1,0");
   EXPECT_EQ(Query("select group_concat(ShopID) from tmp_distribute_shoplist"), "11,12");
 }
 
@@ -164,7 +164,8 @@ TEST_F(DistriBalanceTest, RemovingALineTakesItsWholeOrderOutOnce) {
     for (const std::string& sql : SqlSince(from))
       if (sql.find("DELETE FROM tmp_distribute_balance_info") != std::string::npos) sent = sql;
     after = Totals(w);
-    for (const element& row : list.select_all(L"tr[rec_id]")) left.push_back(row.get_attribute(L"rec_id", L""));
+    for (const element& row : list.select_all(L"tr[rec_id]"))
+      left.push_back(row.get_attribute(L"rec_id", L""));
   });
   EXPECT_EQ(before, L"19.00|190.00|209.00");
   // Order 77 has two lines of 100 goods and 8 postage: both go, its amounts once.

@@ -81,13 +81,20 @@ TEST(MoneyAgentFilter, RangesEndWithTheirDayAndIdsAreChecked) {
        "2026-12-01 00:00:00;2026-12-01 23:59:59;"},
       {"half a trade range", form([](auto& f) { f.tradeBegin = L"2026-12-01"; }),
        L"成交时间开始或结束时间无效,请填充完整!", nullptr},
-      {"half a check range", form([](auto& f) { f.chkEnd = L"2026-12-01"; }), L"审核时间开始或结束时间无效,请填充完整!",
-       nullptr},
-      {"a send range no date", form([](auto& f) { f.sndBegin = L"x' or '1"; f.sndEnd = L"2026-12-01"; }),
+      {"half a check range", form([](auto& f) { f.chkEnd = L"2026-12-01"; }),
+       L"审核时间开始或结束时间无效,请填充完整!", nullptr},
+      {"a send range no date", form([](auto& f) {
+         f.sndBegin = L"x' or '1";
+         f.sndEnd = L"2026-12-01";
+       }),
        L"发货时间开始或结束时间无效,请填充完整!", nullptr},
       {"shop 0", form([](auto& f) { f.shop = 0; }), L"无效的店铺!", nullptr},
       {"account 0", form([](auto& f) { f.account = 0; }), L"无效的账户!", nullptr},
-      {"shop and account", form([](auto& f) { f.shop = 3; f.account = 7; }), nullptr, "3;7;"},
+      {"shop and account", form([](auto& f) {
+         f.shop = 3;
+         f.account = 7;
+       }),
+       nullptr, "3;7;"},
       {"status 10", form([](auto& f) { f.status = 10; }), nullptr, ""},
       {"status 2", form([](auto& f) { f.status = 2; }), nullptr, "2;"},
   };
@@ -143,9 +150,10 @@ class MoneyAgentBatchTest : public SettingsTest {
       insert into g_cfg_inoutaccountlist values (1, '支付宝', 0);
       insert into g_customer_customerlist values (1, '张三', 'zs', '2026-01-01');
     )");
-    RewriteWhen("INSERT INTO g_money_log SET",
-                "INSERT INTO g_money_log(CreateTime, Operator, BillType, BillID, LogType, LogDetail, OptResult) "
-                "VALUES (NOW(), :Operator, :BillType, :BillID, :LogType, :LogDetail, :OptResult)");
+    RewriteWhen(
+        "INSERT INTO g_money_log SET",
+        "INSERT INTO g_money_log(CreateTime, Operator, BillType, BillID, LogType, LogDetail, OptResult) "
+        "VALUES (NOW(), :Operator, :BillType, :BillID, :LogType, :LogDetail, :OptResult)");
     standIns.Register("FeedBackWindow", 1, [this](const StandInRun&, void* p) {
       standIns.SetResult("FeedBackWindow", 1);
       static_cast<json::value*>(p)->set_item("feedback", json::value(L""));
@@ -157,10 +165,11 @@ class MoneyAgentBatchTest : public SettingsTest {
     for (int i = 1; i <= n; ++i) {
       bool gone = false;
       for (int c : cancelled) gone = gone || c == i;
-      db_.Exec("insert into g_money_agent(AgentID, AccountID, CustomerID, ShopID, TradeID, RcvTotal, CurStatus, "
-               "CreateTime) values (" +
-               std::to_string(i) + ", 1, 1, 1, " + std::to_string(100 + i) + ", 10, " + (gone ? "2" : "0") +
-               ", datetime('2026-12-01', '+" + std::to_string(i) + " minutes'))");
+      db_.Exec(
+          "insert into g_money_agent(AgentID, AccountID, CustomerID, ShopID, TradeID, RcvTotal, CurStatus, "
+          "CreateTime) values (" +
+          std::to_string(i) + ", 1, 1, 1, " + std::to_string(100 + i) + ", 10, " + (gone ? "2" : "0") +
+          ", datetime('2026-12-01', '+" + std::to_string(i) + " minutes'))");
     }
   }
   // Ticks every bill in the list, as a user ticks their boxes.
@@ -197,12 +206,14 @@ class MoneyAgentBatchTest : public SettingsTest {
     return listReads;
   }
   std::string Logs() {
-    return Query("select group_concat(BillID||':'||OptResult||':'||LogDetail, ' ') from "
-                 "(select * from g_money_log order by BillID)");
+    return Query(
+        "select group_concat(BillID||':'||OptResult||':'||LogDetail, ' ') from "
+        "(select * from g_money_log order by BillID)");
   }
   std::string Open() {
-    return Query("select group_concat(AgentID) from (select AgentID from g_money_agent where CurStatus=0 "
-                 "order by AgentID)");
+    return Query(
+        "select group_concat(AgentID) from (select AgentID from g_money_agent where CurStatus=0 "
+        "order by AgentID)");
   }
 };
 
@@ -215,11 +226,12 @@ TEST_F(MoneyAgentBatchTest, TenBillsThreeFailingAreLoggedAndListed) {
   // One row per bill, written in list order (newest first, then the rows added last).
   EXPECT_EQ(Open(), "");
   const std::string logs = Logs();
-  EXPECT_EQ(logs,
-            "1:0:取消担保交易对账单,单号:1 2:0:取消担保交易对账单,单号:2 3:1:取消担保交易对账单,单号:3,取消失败! "
-            "4:0:取消担保交易对账单,单号:4 5:0:取消担保交易对账单,单号:5 6:1:取消担保交易对账单,单号:6,取消失败! "
-            "7:0:取消担保交易对账单,单号:7 8:0:取消担保交易对账单,单号:8 9:1:取消担保交易对账单,单号:9,取消失败! "
-            "10:0:取消担保交易对账单,单号:10");
+  EXPECT_EQ(
+      logs,
+      "1:0:取消担保交易对账单,单号:1 2:0:取消担保交易对账单,单号:2 3:1:取消担保交易对账单,单号:3,取消失败! "
+      "4:0:取消担保交易对账单,单号:4 5:0:取消担保交易对账单,单号:5 6:1:取消担保交易对账单,单号:6,取消失败! "
+      "7:0:取消担保交易对账单,单号:7 8:0:取消担保交易对账单,单号:8 9:1:取消担保交易对账单,单号:9,取消失败! "
+      "10:0:取消担保交易对账单,单号:10");
   EXPECT_EQ(Query("select Summary from g_money_agent where AgentID=1"), ";[已取消]");
 }
 
@@ -269,7 +281,8 @@ TEST_F(MoneyAgentBatchTest, ALostCommitIsReadBackNeverRunTwice) {
     boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
     CancelAll(3);
     EXPECT_EQ(Open(), c.open);
-    EXPECT_EQ(Query("select group_concat(BillID||':'||OptResult, ' ') from (select * from g_money_log order by BillID)"),
+    EXPECT_EQ(Query("select group_concat(BillID||':'||OptResult, ' ') from (select * from g_money_log order "
+                    "by BillID)"),
               c.logs);
   }
 }

@@ -51,18 +51,22 @@ class SettlementOnServer : public AdminOnServer {
   void RestoreSettlements() {
     ExecuteWithValues(s_, "DELETE FROM g_distri_balance_orderdetail WHERE OrderID > 31999");
     ExecuteWithValues(s_, "DELETE FROM g_distri_balance_order WHERE OrderID > 31999");
-    ExecuteWithValues(s_, "DELETE FROM g_distri_validbalance_chglog WHERE OperationType=18 AND DistributorID=31101");
+    ExecuteWithValues(
+        s_, "DELETE FROM g_distri_validbalance_chglog WHERE OperationType=18 AND DistributorID=31101");
     ExecuteWithValues(s_, "DELETE FROM g_trade_extend WHERE TradeID BETWEEN 31800 AND 31808");
-    ExecuteWithValues(s_, "UPDATE g_cfg_distributorlist SET Balance=5000, ValidBalance=4200 WHERE DistributorID=31101");
+    ExecuteWithValues(
+        s_, "UPDATE g_cfg_distributorlist SET Balance=5000, ValidBalance=4200 WHERE DistributorID=31101");
     // Settlements of the cases are numbered apart from the demo's.
     ExecuteWithValues(s_, "ALTER TABLE g_distri_balance_order AUTO_INCREMENT=32000");
   }
   void RestoreEscrowBills() {
-    ExecuteWithValues(s_, "DELETE FROM g_money_inout WHERE OperationType=1 AND OperationID IN (31830, 31833)");
-    ExecuteWithValues(s_, "DELETE FROM g_money_log WHERE BillType=1 AND BillID IN (31800, 31803)");
     ExecuteWithValues(s_,
-                      "UPDATE g_money_agent SET CurStatus=0, Summary='担保交易', ChargeTime=NULL, ChargeOperator='' "
-                      "WHERE AgentID IN (31800, 31803)");
+                      "DELETE FROM g_money_inout WHERE OperationType=1 AND OperationID IN (31830, 31833)");
+    ExecuteWithValues(s_, "DELETE FROM g_money_log WHERE BillType=1 AND BillID IN (31800, 31803)");
+    ExecuteWithValues(
+        s_,
+        "UPDATE g_money_agent SET CurStatus=0, Summary='担保交易', ChargeTime=NULL, ChargeOperator='' "
+        "WHERE AgentID IN (31800, 31803)");
   }
   int Run(const char* name, void* param, std::function<void(htmlayout::CCoolWindow*)> act) {
     PostGuiTask([act] {
@@ -131,28 +135,36 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
   EXPECT_EQ(rows, 9u);
   EXPECT_EQ(left, 7u);
   ASSERT_FALSE(total.empty());
-  EXPECT_EQ(decimal(before) - decimal(total),
-            decimal(One("SELECT SUM(p.RankPrice * g.SellCount) + MAX(t.PostCost) FROM g_trade_goodslist g JOIN "
-                        "g_trade_tradelist t ON t.TradeID=g.TradeID JOIN g_distri_rankspec_price p ON "
-                        "p.SpecID=g.SpecID AND p.RankID=31101 WHERE g.TradeID=31800")));
+  EXPECT_EQ(
+      decimal(before) - decimal(total),
+      decimal(One("SELECT SUM(p.RankPrice * g.SellCount) + MAX(t.PostCost) FROM g_trade_goodslist g JOIN "
+                  "g_trade_tradelist t ON t.TradeID=g.TradeID JOIN g_distri_rankspec_price p ON "
+                  "p.SpecID=g.SpecID AND p.RankID=31101 WHERE g.TradeID=31800")));
   const std::string order = One("SELECT MAX(OrderID) FROM g_distri_balance_order WHERE OrderID > 31999");
   ASSERT_FALSE(order.empty());
-  EXPECT_EQ(One("SELECT CONCAT(DistributorID, '|', MoneyPay = TradeTotal, '|', bBalance, '|', CurStatus, '|', "
-                "Summary, '|', OrderNO LIKE 'FXJS%') FROM g_distri_balance_order WHERE OrderID=" + order),
-            "31101|1|1|1|演示结算|1");
-  EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT TradeID)) FROM g_distri_balance_orderdetail WHERE "
-                "OrderID=" + order),
-            "7|5");
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(TradeID ORDER BY TradeID) FROM g_trade_extend WHERE bBalance=1 AND TradeID "
-                "BETWEEN 31800 AND 31808"),
-            "31801,31802,31803,31804,31805");
-  EXPECT_EQ(One("SELECT 5000 - Balance = (SELECT MoneyPay FROM g_distri_balance_order WHERE OrderID=" + order +
-                ") FROM g_cfg_distributorlist WHERE DistributorID=31101"),
+  EXPECT_EQ(
+      One("SELECT CONCAT(DistributorID, '|', MoneyPay = TradeTotal, '|', bBalance, '|', CurStatus, '|', "
+          "Summary, '|', OrderNO LIKE 'FXJS%') FROM g_distri_balance_order WHERE OrderID=" +
+          order),
+      "31101|1|1|1|演示结算|1");
+  EXPECT_EQ(
+      One("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT TradeID)) FROM g_distri_balance_orderdetail WHERE "
+          "OrderID=" +
+          order),
+      "7|5");
+  EXPECT_EQ(
+      One("SELECT GROUP_CONCAT(TradeID ORDER BY TradeID) FROM g_trade_extend WHERE bBalance=1 AND TradeID "
+          "BETWEEN 31800 AND 31808"),
+      "31801,31802,31803,31804,31805");
+  EXPECT_EQ(One("SELECT 5000 - Balance = (SELECT MoneyPay FROM g_distri_balance_order WHERE OrderID=" +
+                order + ") FROM g_cfg_distributorlist WHERE DistributorID=31101"),
             "1");
-  EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', MAX(IOType), '|', MAX(TargetID)) FROM g_distri_validbalance_chglog "
-                "WHERE OperationType=18 AND DistributorID=31101"),
-            "1|0|" + order);
-  EXPECT_EQ(qv::WideToUtf8(balanceShown), One("SELECT Balance FROM g_cfg_distributorlist WHERE DistributorID=31101"));
+  EXPECT_EQ(
+      One("SELECT CONCAT(COUNT(*), '|', MAX(IOType), '|', MAX(TargetID)) FROM g_distri_validbalance_chglog "
+          "WHERE OperationType=18 AND DistributorID=31101"),
+      "1|0|" + order);
+  EXPECT_EQ(qv::WideToUtf8(balanceShown),
+            One("SELECT Balance FROM g_cfg_distributorlist WHERE DistributorID=31101"));
 
   boxes.ExpectMessageBox(win::IDYES).Text(L"确定取消该分销结算单？");
   boxes.ExpectMessageBox(win::IDOK).Text(L"操作成功");
@@ -170,9 +182,11 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
   });
   EXPECT_NE(status.find(L"已取消"), std::wstring::npos) << qv::WideToUtf8(status);
   EXPECT_EQ(One("SELECT CurStatus FROM g_distri_balance_order WHERE OrderID=" + order), "-1");
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_trade_extend WHERE bBalance=1 AND TradeID BETWEEN 31800 AND 31808"), "0");
-  EXPECT_EQ(One("SELECT CONCAT(Balance, '|', ValidBalance) FROM g_cfg_distributorlist WHERE DistributorID=31101"),
-            "5000.0000|4200.0000");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_trade_extend WHERE bBalance=1 AND TradeID BETWEEN 31800 AND 31808"),
+            "0");
+  EXPECT_EQ(
+      One("SELECT CONCAT(Balance, '|', ValidBalance) FROM g_cfg_distributorlist WHERE DistributorID=31101"),
+      "5000.0000|4200.0000");
 }
 
 TEST_F(SettlementOnServer, HistorySearchesAQuotedNumberAndRefusesAPoint) {
@@ -217,12 +231,14 @@ TEST_F(SettlementOnServer, TwoEscrowBillsReconciled) {
     qvview::Pump();
     totalAfter = GetCtrlText(w, "#unst_money_total");
   });
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(AgentID, ':', CurStatus, ':', Summary, ':', ChargeTime IS NOT NULL) "
-                "ORDER BY AgentID) FROM g_money_agent WHERE AgentID IN (31800, 31803)"),
-            "31800:1:担保交易;:1,31803:1:担保交易;:1");
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(OperationID, ':', AmountIn, ':', AccountID, ':', CustomerID) ORDER BY "
-                "OperationID) FROM g_money_inout WHERE OperationType=1 AND OperationID IN (31830, 31833)"),
-            "31830:50.0000:31800:31800,31833:120.0000:31800:31801");
+  EXPECT_EQ(
+      One("SELECT GROUP_CONCAT(CONCAT(AgentID, ':', CurStatus, ':', Summary, ':', ChargeTime IS NOT NULL) "
+          "ORDER BY AgentID) FROM g_money_agent WHERE AgentID IN (31800, 31803)"),
+      "31800:1:担保交易;:1,31803:1:担保交易;:1");
+  EXPECT_EQ(
+      One("SELECT GROUP_CONCAT(CONCAT(OperationID, ':', AmountIn, ':', AccountID, ':', CustomerID) ORDER BY "
+          "OperationID) FROM g_money_inout WHERE OperationType=1 AND OperationID IN (31830, 31833)"),
+      "31830:50.0000:31800:31800,31833:120.0000:31800:31801");
   EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(BillID, ':', OptResult, ':', LogDetail) ORDER BY BillID) FROM "
                 "g_money_log WHERE BillType=1 AND BillID BETWEEN 31800 AND 31809"),
             "31800:0:对账担保交易,单号:31800,31803:0:对账担保交易,单号:31803");
