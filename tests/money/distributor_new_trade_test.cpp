@@ -16,6 +16,7 @@
 #include "db/localconfig/local_config.h"
 #include "money/distributor_new_trade/distributor_new_trade_window.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/input.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/field_transform/transforms.h"
