@@ -83,6 +83,10 @@ SheetFileKind KindOfSheetFile(const std::wstring& path);
 LoadError LoadSheet(const std::wstring& path, int sheetIndex, Sheet* out);
 LoadError LoadSheet(const std::wstring& path, SheetFileKind kind, int sheetIndex, Sheet* out);
 
+// The names of the workbook's sheets in order (a CSV file: its file name without the
+// extension). NoSheet for a workbook without one.
+LoadError ListSheetNames(const std::wstring& path, std::vector<std::wstring>* names);
+
 // In-memory forms, for the loaders and for tests of damaged input.
 // CSV: RFC 4180 fields; UTF-8 (a leading byte-order mark dropped), or GBK when the
 // bytes are not valid UTF-8.
