@@ -66,6 +66,7 @@ void CSettleQueryWindow::OnCreate(void*) {
   list_ = FindCtrl(this, config_.listSelector);
   OnShowAll();
   SetCtrlText(this, "#date_reg_begin", GetMonthStartText());
+  if (GetCtrlText(this, "#date_reg_end", L"").empty()) SetCtrlText(this, "#date_reg_end", GetNowText().substr(0, 10));
 }
 
 void CSettleQueryWindow::OnShowAll() {

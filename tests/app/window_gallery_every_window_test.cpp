@@ -92,6 +92,10 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"MoneyQuickPayableWindow", "opened by the dues ledger with its due (无效的应收应付单号! without one)"},
     {"DistributorNewTradeAddGoods",
      "a picker opened by the new distribution order with its parameter block (无效的界面参数传递)"},
+    {"CodChooseExcelWindow",
+     "opened by the cash-on-delivery settlement with its value map (和上级窗体交互失败 without; checked in its own case)"},
+    {"PostageChooseExcelWindow",
+     "a chooser opened with its opener's value map (和上级窗体交互失败 without; checked in its own case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the

@@ -70,6 +70,17 @@ TEST_F(PostageSettlementOnServer, RowsAreBoundEmptyWaybillsDroppedAndQuotesKept)
   EXPECT_EQ(Column("SELECT COUNT(*) FROM temp_import_money_postage"), Rows{"250"});
   EXPECT_EQ(Column("SELECT DISTINCT Summary FROM temp_import_money_postage"), Rows{"O'Neil \\ 的"});
   EXPECT_EQ(Column("SELECT MIN(PostID) FROM temp_import_money_postage"), Rows{"ZX1000"});
+  // 100 rows a statement, the cells bound: no text of a cell is in one.
+  std::vector<int> perStatement;
+  for (const auto& conn : peer_->Connections())
+    for (const auto& q : conn.decoded) {
+      if (q.sql.rfind("INSERT IGNORE INTO temp_import_money_postage", 0) != 0) continue;
+      int rows = 1;
+      for (std::size_t at = q.sql.find("),("); at != std::string::npos; at = q.sql.find("),(", at + 1)) ++rows;
+      perStatement.push_back(rows);
+      EXPECT_EQ(q.sql.find("Neil"), std::string::npos) << q.sql.substr(0, 200);
+    }
+  EXPECT_EQ(perStatement, (std::vector<int>{100, 100, 50}));
 }
 
 TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOnePayable) {
