@@ -103,6 +103,17 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
                    },
                    {std::wstring(L"0.5")});
   EXPECT_EQ(listed, (Rows{"32500:0", "32501:0", "32502:1", "32503:0"}));
+  // Threshold 0 (the field left empty) marks any weight change; the fee is marked by the
+  // sign of system - import, and the weight difference is import - system.
+  std::vector<std::string> marks;
+  ForEachServerRow("money_postage_unsettle_import",
+                   [&](const soci::row& r) {
+                     marks.push_back(db::CellText(r, 0) + ":" + db::CellText(r, 16) + ":" + db::CellText(r, 18) +
+                                     ":" + db::CellText(r, 19));
+                     return true;
+                   },
+                   {std::wstring(L"0")});
+  EXPECT_EQ(marks, (Rows{"32500:0:0:0", "32501:0:0:1", "32502:0.8:1:0", "32503:0:0:2"}));
   PostageCharge::SettleRequest q;
   q.importMode = true;
   q.amount = decimal(46);
