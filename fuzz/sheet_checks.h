@@ -3,6 +3,7 @@
 // .xls and CSV targets).
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_target.h"
 #include "platform/base/textconv.h"
@@ -43,6 +44,13 @@ inline void CheckSheet(ListImport::LoadError err, const ListImport::Sheet& sheet
       }
     }
   QV_FUZZ_CHECK(seen <= sheet.CellCount());
+}
+
+// The choosers' sheet list: names exactly when the workbook opened.
+inline void CheckSheetNames(const std::string& path) {
+  std::vector<std::wstring> names;
+  const ListImport::LoadError err = ListImport::ListSheetNames(std::wstring(path.begin(), path.end()), &names);
+  QV_FUZZ_CHECK((err == ListImport::LoadError::None) == !names.empty());
 }
 
 }  // namespace qvfuzz

@@ -412,6 +412,21 @@ bool SelectDropdownOptionByText(const element& dropdown, const std::wstring& tex
   return true;
 }
 
+bool FillSelectOptions(const CtrlWindow& w, const Selector& sel, const std::vector<std::wstring>& texts,
+                       bool clear) {
+  const element dropdown = FindCtrl(w, sel);
+  const element popup = dropdown ? dropdown.find_first(L"popup") : element();
+  if (!popup || !popup.document()) return false;
+  if (clear) DeleteChildrenFrom(popup, 0);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    element o = element::create(*popup.document(), L"option", texts[i]);
+    o.set_attribute(L"value", std::to_wstring(i));
+    popup.append(o);
+  }
+  SetValueOf(dropdown, json::value(0));
+  return true;
+}
+
 void SetElemInnerText(const element& root, const Selector& sel, const wchar_t* text) {
   if (!text) return;
   if (element e = FindElem(root, sel)) e.set_text(text);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
@@ -119,6 +120,10 @@ void SwitchElemState(const htmlayout::dom::element& root, const Selector& sel, b
 // one, shown in its caption, as code that sets a region or name by its text needs;
 // false, changing nothing, when no option has that text.
 bool SelectDropdownOptionByText(const htmlayout::dom::element& dropdown, const std::wstring& text);
+// Adds one option per text to the drop-down's popup (caption the text, value its index
+// from 0), emptying the popup first when `clear`, then selects value 0; false when the
+// element or its popup is missing.
+bool FillSelectOptions(const CtrlWindow& w, const Selector& sel, const std::vector<std::wstring>& texts, bool clear);
 
 // ---- date limit of check_month date inputs ----
 // Read once per process from the server settings on the calling (UI) thread's

@@ -1,7 +1,7 @@
 // An .xls (BIFF8) workbook a user imports, read from its file as every import does
 // (LoadSheet): FreeXL runs in a child process, the program reads back what it sent.
 //
-// Invariants: as for every sheet (fuzz/sheet_checks.h); whatever FreeXL makes of the
+// Invariants: as for every sheet and its sheet names (fuzz/sheet_checks.h); whatever FreeXL makes of the
 // file, the program itself never crashes and ends every child.
 
 #include <string>
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ListImport::Sheet sheet;
   const auto err = ListImport::LoadSheet(std::wstring(path.begin(), path.end()), 0, &sheet);
   qvfuzz::CheckSheet(err, sheet);
+  qvfuzz::CheckSheetNames(path);
   // No child is left behind.
   QV_FUZZ_CHECK(qvfuzz::OwnForksLeft() == 0);
   return 0;

@@ -3,7 +3,7 @@
 //
 // Invariants: the sheet keeps within its cell caps, a refused workbook leaves it
 // empty, and each cell's text reads back as its value (fuzz/sheet_checks.h); the file
-// and the in-memory reader agree.
+// and the in-memory reader agree; the sheet names are listed exactly when it opens.
 #include <string>
 
 #include "fuzz/sheet_checks.h"
@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ListImport::Sheet sheet;
   const auto err = ListImport::LoadSheet(std::wstring(path.begin(), path.end()), 0, &sheet);
   qvfuzz::CheckSheet(err, sheet);
+  qvfuzz::CheckSheetNames(path);
   ListImport::Sheet again;
   QV_FUZZ_CHECK(ListImport::ParseXlsx(bytes, 0, &again) == err);
   QV_FUZZ_CHECK(again.CellCount() == sheet.CellCount() && again.RowCount() == sheet.RowCount());

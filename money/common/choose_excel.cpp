@@ -2,7 +2,6 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
-#include "app/forms/form_mode.h"
 #include "app/registry/window_registry.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -44,7 +43,8 @@ void CChooseExcelWindow::Say(const std::wstring& text) {
 bool CChooseExcelWindow::LoadSheetNames(CChooseExcelWindow* chooser, const std::wstring& path,
                                         std::vector<std::wstring>& names) {
   std::vector<std::wstring> found;
-  const bool ok = ListImport::ListSheetNames(path, &found) == ListImport::LoadError::None;
+  const ListImport::LoadError e = ListImport::ListSheetNames(path, &found);
+  const bool ok = e == ListImport::LoadError::None || e == ListImport::LoadError::NoSheet;
   chooser->loaded_ = ok;
   if (!ok) return false;
   chooser->workbook_ = path;
@@ -70,13 +70,14 @@ void CChooseExcelWindow::LoadColumnNames() {
   const int index = GetCtrlInt(this, "#wd_sheet", -1);
   if (!loaded_ || index < 0 || static_cast<std::size_t>(index) >= sheetCount_) return;
   ListImport::Sheet sheet;
-  if (ListImport::LoadSheet(workbook_, ListImport::SheetFileKind::Xls, index, &sheet) !=
-      ListImport::LoadError::None)
-    return;
-  if (sheet.RowCount() == 0) return Say(L"Excel内无数据");
+  // The first row holds the headings; a sheet that cannot be read counts as empty.
+  if (ListImport::LoadSheet(workbook_, index, &sheet) != ListImport::LoadError::None || sheet.RowCount() == 0)
+    return Say(L"Excel内无数据");
+  int last = -1;
+  for (int c = 0; c < ListImport::kMaxSheetColumns; ++c)
+    if (sheet.Cell(0, c)) last = c;
   std::vector<std::wstring> columns;
-  const int n = sheet.ColumnCount();
-  for (int c = 0; c < n; ++c) columns.push_back(BasicTools::GetExcelCellText(sheet, 0, c));
+  for (int c = 0; c <= last; ++c) columns.push_back(BasicTools::GetExcelCellText(sheet, 0, c));
   for (const char* select : ColumnSelects()) FillSelectOptions(this, select, columns, true);
   AfterColumnsFilled();
 }

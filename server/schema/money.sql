@@ -146,7 +146,8 @@ CREATE TABLE `g_money_postagecharge` (
   `Postage` DECIMAL(19,4) NULL DEFAULT 0,
   `Summary` VARCHAR(1024) NULL DEFAULT '',
   `Weight` DECIMAL(19,4) NULL DEFAULT 0,
-  PRIMARY KEY (`ChargeID`)
+  PRIMARY KEY (`ChargeID`),
+  KEY `IDX_CREATETIME` (`CreateTime`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- A pre-payment to or from a counterpart, kept against the document it was paid for

@@ -101,6 +101,7 @@ struct XmlState {
   bool inCell = false, inV = false, inIs = false;
   // workbook / relations
   std::vector<std::string>* sheetIds = nullptr;
+  std::vector<std::string>* sheetNames = nullptr;
   std::map<std::string, std::string>* targets = nullptr;
 };
 
@@ -291,7 +292,11 @@ void BookStart(void* u, const char* name, const char** atts) {
     const char* id = nullptr;
     for (int i = 0; atts[i]; i += 2)
       if (Local(atts[i]) == "id") id = atts[i + 1];
-    st->sheetIds->push_back(id ? id : "");
+    if (st->sheetIds) st->sheetIds->push_back(id ? id : "");
+    if (st->sheetNames) {
+      const char* name = Attr(atts, "name");
+      st->sheetNames->push_back(name ? name : "");
+    }
   } else if (n == "Relationship") {
     const char* id = Attr(atts, "Id");
     const char* target = Attr(atts, "Target");
@@ -563,37 +568,38 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
   return rc;
 }
 
-LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
+// Runs `work` in a child process and hands back its code (the first byte) and the
+// bytes it wrote; false when the child died or said nothing.
+bool RunInChild(int (*work)(const std::string&, int, std::string*), const std::string& path, int sheetIndex,
+                std::string* msg) {
   int fds[2];
-  if (::pipe(fds) != 0) return LoadError::File;
-  const std::string p = qv::WideToUtf8(path);
+  if (::pipe(fds) != 0) return false;
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
     ::close(fds[1]);
-    return LoadError::File;
+    return false;
   }
   if (pid == 0) {
     ::close(fds[0]);
     std::string cells;
-    const std::uint8_t rc = static_cast<std::uint8_t>(ReadXlsCells(p, sheetIndex, &cells));
-    std::string msg(1, static_cast<char>(rc));
-    msg += cells;
+    const std::uint8_t rc = static_cast<std::uint8_t>(work(path, sheetIndex, &cells));
+    std::string reply(1, static_cast<char>(rc));
+    reply += cells;
     std::size_t done = 0;
-    while (done < msg.size()) {
-      ssize_t n = ::write(fds[1], msg.data() + done, msg.size() - done);
+    while (done < reply.size()) {
+      ssize_t n = ::write(fds[1], reply.data() + done, reply.size() - done);
       if (n <= 0) ::_exit(2);
       done += static_cast<std::size_t>(n);
     }
     ::_exit(0);
   }
   ::close(fds[1]);
-  std::string msg;
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fds[0], buf, sizeof buf);
     if (n > 0) {
-      msg.append(buf, static_cast<std::size_t>(n));
+      msg->append(buf, static_cast<std::size_t>(n));
     } else if (n == 0 || errno != EINTR) {
       break;
     }
@@ -602,7 +608,38 @@ LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || msg.empty()) return LoadError::File;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !msg->empty();
+}
+
+// Child side of the sheet names: u32 length and UTF-8 bytes per sheet.
+int ReadXlsSheetNames(const std::string& path, int, std::string* out) {
+  const void* h = nullptr;
+  if (freexl_open(path.c_str(), &h) != FREEXL_OK) return static_cast<int>(LoadError::File);
+  unsigned int count = 0;
+  int rc = static_cast<int>(LoadError::None);
+  if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) rc = static_cast<int>(LoadError::File);
+  for (unsigned int i = 0; rc == 0 && i < count && i <= 0xFFFF; ++i) {
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(h, static_cast<unsigned short>(i), &name) != FREEXL_OK) {
+      rc = static_cast<int>(LoadError::File);
+      break;
+    }
+    const std::size_t n = name ? ::strnlen(name, 1024) : 0;
+    if (n >= 1024 || !ValidUtf8(std::string_view(name ? name : "", n))) {
+      rc = static_cast<int>(LoadError::File);
+      break;
+    }
+    const std::uint32_t n32 = static_cast<std::uint32_t>(n);
+    PutBytes(out, &n32, 4);
+    PutBytes(out, name ? name : "", n);
+  }
+  freexl_close(h);
+  return rc;
+}
+
+LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
+  std::string msg;
+  if (!RunInChild(ReadXlsCells, qv::WideToUtf8(path), sheetIndex, &msg)) return LoadError::File;
   const auto rc = static_cast<LoadError>(static_cast<std::uint8_t>(msg[0]));
   if (rc != LoadError::None)
     return rc == LoadError::NoSheet || rc == LoadError::TooManyCells || rc == LoadError::TooMuchText ? rc
@@ -643,89 +680,7 @@ LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
   return LoadError::None;
 }
 
-// Runs in a child process like ReadXlsCells: the workbook's sheet names as u32
-// length and UTF-8 bytes each, in workbook order.
-int ReadXlsSheetNames(const std::string& path, std::string* out) {
-  const void* h = nullptr;
-  if (freexl_open_info(path.c_str(), &h) != FREEXL_OK) {
-    if (h) freexl_close(h);
-    return static_cast<int>(LoadError::File);
-  }
-  unsigned int count = 0;
-  int rc = static_cast<int>(LoadError::None);
-  if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) rc = static_cast<int>(LoadError::File);
-  for (unsigned int i = 0; rc == 0 && i < count; ++i) {
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(h, static_cast<unsigned short>(i), &name) != FREEXL_OK) {
-      rc = static_cast<int>(LoadError::File);
-      break;
-    }
-    const std::string text = name ? name : "";
-    const std::uint32_t n = static_cast<std::uint32_t>(text.size());
-    PutBytes(out, &n, 4);
-    out->append(text);
-  }
-  freexl_close(h);
-  return rc;
-}
-
 }  // namespace
-
-LoadError ListSheetNames(const std::wstring& path, std::vector<std::wstring>* names) {
-  std::string bytes;
-  LoadError err = LoadError::None;
-  if (!ReadFile(path, &bytes, &err)) return err;
-  bytes.clear();
-  int fds[2];
-  if (::pipe(fds) != 0) return LoadError::File;
-  const std::string p = qv::WideToUtf8(path);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return LoadError::File;
-  }
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::string list;
-    std::string msg(1, static_cast<char>(static_cast<std::uint8_t>(ReadXlsSheetNames(p, &list))));
-    msg += list;
-    std::size_t done = 0;
-    while (done < msg.size()) {
-      ssize_t n = ::write(fds[1], msg.data() + done, msg.size() - done);
-      if (n <= 0) ::_exit(2);
-      done += static_cast<std::size_t>(n);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string msg;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fds[0], buf, sizeof buf);
-    if (n > 0) {
-      msg.append(buf, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  ::close(fds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || msg.empty() || msg[0] != 0) return LoadError::File;
-  std::size_t at = 1;
-  while (at < msg.size()) {
-    std::uint32_t n = 0;
-    if (msg.size() - at < 4) return LoadError::File;
-    std::memcpy(&n, msg.data() + at, 4);
-    at += 4;
-    if (msg.size() - at < n) return LoadError::File;
-    names->push_back(qv::Utf8ToWide(std::string_view(msg.data() + at, n)));
-    at += n;
-  }
-  return LoadError::None;
-}
 
 LoadError LoadSheet(const std::wstring& path, int sheetIndex, Sheet* out) {
   return LoadSheet(path, KindOfSheetFile(path), sheetIndex, out);
@@ -745,6 +700,51 @@ LoadError LoadSheet(const std::wstring& path, SheetFileKind kind, int sheetIndex
   if (kind == SheetFileKind::Xlsx) return ParseXlsx(bytes, sheetIndex, out);
   if (sheetIndex != 0) return LoadError::NoSheet;
   return ParseCsv(bytes, out);
+}
+
+LoadError ListSheetNames(const std::wstring& path, std::vector<std::wstring>* names) {
+  names->clear();
+  std::string bytes;
+  LoadError err = LoadError::None;
+  if (!ReadFile(path, &bytes, &err)) return err;
+  switch (KindOfSheetFile(path)) {
+    case SheetFileKind::Csv: {
+      // One sheet, named as spreadsheet programs name it: after the file.
+      const auto slash = path.find_last_of(L"/\\");
+      std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+      if (const auto dot = name.rfind(L'.'); dot != std::wstring::npos && dot > 0) name.erase(dot);
+      names->push_back(name);
+      break;
+    }
+    case SheetFileKind::Xlsx: {
+      Zip zip(bytes);
+      std::string book;
+      if (!zip.ok() || !zip.Read("xl/workbook.xml", &book)) return LoadError::File;
+      std::vector<std::string> utf8;
+      XmlState st;
+      st.sheetNames = &utf8;
+      if (!ParseXml(book, &st, BookStart, NoEnd, NoText)) return LoadError::File;
+      for (const std::string& n : utf8) names->push_back(qv::Utf8ToWide(n));
+      break;
+    }
+    case SheetFileKind::Xls: {
+      bytes.clear();
+      std::string msg;
+      if (!RunInChild(ReadXlsSheetNames, qv::WideToUtf8(path), 0, &msg) || msg[0] != 0) return LoadError::File;
+      std::size_t at = 1;
+      while (at < msg.size()) {
+        std::uint32_t n;
+        if (msg.size() - at < 4) return names->clear(), LoadError::File;
+        std::memcpy(&n, msg.data() + at, 4);
+        at += 4;
+        if (msg.size() - at < n) return names->clear(), LoadError::File;
+        names->push_back(qv::Utf8ToWide(std::string_view(msg.data() + at, n)));
+        at += n;
+      }
+      break;
+    }
+  }
+  return names->empty() ? LoadError::NoSheet : LoadError::None;
 }
 
 const SheetCell* Sheet::Cell(int row, int column) const {

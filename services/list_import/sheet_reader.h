@@ -86,13 +86,14 @@ enum class SheetFileKind { Xls, Xlsx, Csv };
 // By the extension after the last "." in any case; anything not CSV or .xlsx is read as .xls.
 SheetFileKind KindOfSheetFile(const std::wstring& path);
 
-// The worksheet names of an .xls workbook, in workbook order, appended to `names`
-// (none for a workbook without sheets); read in a child process as the cells are.
-LoadError ListSheetNames(const std::wstring& path, std::vector<std::wstring>* names);
-
 // `sheetIndex` is 0-based; CSV files hold sheet 0 only.
 LoadError LoadSheet(const std::wstring& path, int sheetIndex, Sheet* out);
 LoadError LoadSheet(const std::wstring& path, SheetFileKind kind, int sheetIndex, Sheet* out);
+
+// The names of the workbook's sheets in order (a CSV file: its file name without the
+// extension; an .xls workbook read in a child process as its cells are). NoSheet for a
+// workbook without one.
+LoadError ListSheetNames(const std::wstring& path, std::vector<std::wstring>* names);
 
 // In-memory forms, for the loaders and for tests of damaged input.
 // CSV: RFC 4180 fields; UTF-8 (a leading byte-order mark dropped), or GBK when the

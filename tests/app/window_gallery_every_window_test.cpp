@@ -97,6 +97,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"CodChooseExcelWindow",
      "opened by the cash-on-delivery settlement with its answer block (和上级窗体交互失败,请重新打开该窗口! "
      "without; checked in its own case)"},
+    {"PostageChooseExcelWindow",
+     "a chooser opened with its opener's answer block (和上级窗体交互失败 without; checked in its own case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the

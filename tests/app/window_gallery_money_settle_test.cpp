@@ -4,6 +4,8 @@
 #include "services/list_import/import_excel.h"
 #include "window_gallery_fixture.h"
 
+#include "money/common/choose_excel_params.h"
+
 namespace qvgallery {
 namespace {
 
@@ -116,6 +118,151 @@ TEST_F(WindowGalleryMoneySettle, FreightSettlementFiltersTheMonthAndSettlesIt) {
   ServerText(
       "UPDATE g_money_postagecharge SET CurStatus=0, DueID=0, ChargeTime=NULL, "
       "Summary=SUBSTRING_INDEX(Summary, ';', 1) WHERE ChargeID BETWEEN 32500 AND 32503");
+}
+
+// Cash-on-delivery settlement from 账款管理 > 物流结算: 中通快递's open bills of the month,
+// a 圆通 waybill added by hand and refused by the row checks until it is dropped, the
+// sheet chooser looked at, then one receivable of what was received.
+TEST_F(WindowGalleryMoneySettle, CodSettlementChecksItsRowsAndBooksOneReceivable) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  std::filesystem::create_directories(Folder());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* w = OpenByClicks(main, {L"#li_money", L"#li_money_logistic", L"#li_m_li_money_codlist_charge"},
+                                "MoneyCodlistChargeWindow");
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  const std::string lastDue = ServerText("SELECT IFNULL(MAX(DueID), 0) FROM g_money_due");
+  EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sel_logistic"), json::value(2)));
+  qvview::Pump();
+  boxes_.boxes.clear();
+  EXPECT_TRUE(ClickAt(h, w->root().find_first(L"#btn_search")));
+  WaitForData(h, w->root());
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.empty() ? L"" : boxes_.boxes.front());
+  EXPECT_EQ(GetCtrlText(w, "#edt_totalcount"), L"2");
+  EXPECT_EQ(GetCtrlText(w, "#edt_moneytotal"), L"158.5000");
+
+  // A waybill of another company, typed and entered.
+  const element edit = w->root().find_first(L"#edt_add");
+  EXPECT_TRUE(htmlayout::input::TypeText(edit, L"YT32550001"));
+  edit.set_focus();
+  htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  EXPECT_TRUE(ClickAt(h, w->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  ASSERT_FALSE(boxes_.boxes.empty());
+  EXPECT_EQ(boxes_.boxes.back(), L"数据校验未通过,失败原因查看行尾描述!");
+  const element other = w->root().find_first(L"#tb_codlist_list > tr[rec_id='32552']");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(GetElemText(other, "[field='ErrorTip']"), L"该单货运公司与第一条记录不同,无法进行结算!");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "MoneyCodlistChargeWindow-checked.png").wstring()));
+  for (const std::string& b : ViewRules(h, "MoneyCodlistChargeWindow")) ADD_FAILURE() << b;
+  for (element r : w->root().select_all(L"#tb_codlist_list > tr:checked")) r.set_state(0, htmlayout::STATE_CHECKED);
+  EXPECT_TRUE(htmlayout::input::Click(other, htmlayout::CONTROL_KEY_PRESSED));
+  qvview::Pump();
+  boxes_.answers = {win::IDYES};
+  EXPECT_TRUE(htmlayout::input::Click(w->root().find_first(L"#menu_codlist_latter")));
+  qvview::Pump();
+  EXPECT_FALSE(w->root().find_first(L"#tb_codlist_list > tr[rec_id='32552']"));
+
+  // The sheet chooser, looked at and cancelled.
+  bool seen = false;
+  std::vector<std::string> broken;
+  WhenOpen("CodChooseExcelWindow", [&](htmlayout::CCoolWindow* c) { broken = Look(c, "CodChooseExcelWindow"); },
+           &seen);
+  EXPECT_TRUE(ClickAt(h, w->root().find_first(L"#btn_import")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  // Its freight twin, which no window opens, with an answer block as an opener would give.
+  seen = false;
+  broken.clear();
+  WhenOpen("PostageChooseExcelWindow", [&](htmlayout::CCoolWindow* c) { broken = Look(c, "PostageChooseExcelWindow"); },
+           &seen);
+  ChooseExcelAnswer answer;
+  RunWindowModalByName("PostageChooseExcelWindow", h, &answer, nullptr);
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+
+  EXPECT_TRUE(htmlayout::input::TypeText(w->root().find_first(L"#edt_moneypay"), L"158.5"));
+  EXPECT_TRUE(htmlayout::input::TypeText(w->root().find_first(L"#edt_summary"), L"十二月代收"));
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  EXPECT_TRUE(ClickAt(h, w->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  ASSERT_FALSE(boxes_.boxes.empty());
+  EXPECT_EQ(boxes_.boxes.back(), L"货到付款结算,建应收单成功!");
+  EXPECT_EQ(ServerText("SELECT CONCAT(CustomerID, ':', OperationType, ':', MoneyTotal) FROM g_money_due WHERE DueID>" +
+                       lastDue),
+            "2:11:-158.5000");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "MoneyCodlistChargeWindow-settled.png").wstring()));
+  ServerText("DELETE FROM g_money_due WHERE DueID>" + lastDue);
+  ServerText(
+      "UPDATE g_money_codlist SET CurStatus=0, ChargeTime=NULL, Summary='货到付款' WHERE ChargeID BETWEEN 32550 AND "
+      "32552");
+}
+
+// The freight query: a waybill searched, its open bill cancelled, a settled bill taken
+// back (its payable written off); the cash-on-delivery query beside it.
+TEST_F(WindowGalleryMoneySettle, SettlementQueriesCancelAndUndo) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  std::filesystem::create_directories(Folder());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* w = OpenByClicks(main, {L"#li_money", L"#li_money_logistic", L"#li_m_li_money_postage_search"},
+                                "MoneyPostageSearchWindow");
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "MoneyPostageSearchWindow-menu.png").wstring()));
+  for (const std::string& b : ViewRules(h, "MoneyPostageSearchWindow")) ADD_FAILURE() << b;
+  const struct {
+    const wchar_t* waybill;
+    const wchar_t* item;
+    int id;
+    const wchar_t* done;
+  } steps[] = {
+      {L"ZT32500002", L"#menu_postage_cancel", 32501, L"取消物流单成功!"},
+      {L"ZT32500010", L"#menu_postage_refcheck", 32510, L"撤销物流单已结算状态成功!"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.id);
+    EXPECT_TRUE(htmlayout::input::SetEditValue(w->root().find_first(L"#search_text"), s.waybill));
+    EXPECT_TRUE(ClickAt(h, w->root().find_first(L"#btn_search")));
+    WaitForData(h, w->root());
+    const element row = w->root().find_first((L"#tb_postage_list > tr[rec_id='" + std::to_wstring(s.id) + L"']").c_str());
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(htmlayout::input::Click(row));
+    qvview::Pump();
+    boxes_.boxes.clear();
+    boxes_.answers = {win::IDYES, win::IDOK};
+    EXPECT_TRUE(htmlayout::input::Click(w->root().find_first(s.item)));
+    qvview::Pump();
+    WaitForData(h, w->root());
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    EXPECT_EQ(boxes_.boxes.back(), s.done);
+  }
+  EXPECT_EQ(ServerText("SELECT GROUP_CONCAT(CurStatus ORDER BY ChargeID) FROM g_money_postagecharge WHERE ChargeID IN "
+                       "(32501, 32510)"),
+            "2,0");
+  EXPECT_EQ(ServerText("SELECT CurStatus FROM g_money_due WHERE DueID=32500"), "3");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "MoneyPostageSearchWindow-undone.png").wstring()));
+  ServerText(
+      "UPDATE g_money_postagecharge SET CurStatus=IF(ChargeID=32510, 1, 0), DueID=IF(ChargeID=32510, 32500, 0), "
+      "Summary=IF(ChargeID=32510, '发货运费;上期', '发货运费') WHERE ChargeID IN (32501, 32510)");
+  ServerText(
+      "UPDATE g_money_due SET CurStatus=0, WriteOffID=0, CheckTime=NULL, CheckOperator='', Summary='中通上期运费' "
+      "WHERE DueID=32500");
+
+  CBaseWindow* cod = OpenByClicks(main, {L"#li_money", L"#li_money_logistic", L"#li_m_li_money_codlist_search"},
+                                  "MoneyCodlistSearchWindow");
+  ASSERT_NE(cod, nullptr);
+  EXPECT_TRUE(cod->root().find_first(L"#tb_codlist_list > tr[rec_id]"));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(cod->hwnd(), (Folder() / "MoneyCodlistSearchWindow-menu.png").wstring()));
+  for (const std::string& b : ViewRules(cod->hwnd(), "MoneyCodlistSearchWindow")) ADD_FAILURE() << b;
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST(ChooseExcelSheets, NamesInWorkbookOrder) {
   EXPECT_EQ(ListImport::ListSheetNames(Workbook("cod_sheets.xls"), &names), ListImport::LoadError::None);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"订单", L"汇总", L"Sheet3"}));
   names.clear();
-  EXPECT_EQ(ListImport::ListSheetNames(Workbook("shared_1mb_64_cells.xlsx"), &names),
-            ListImport::LoadError::File);
+  // a file that is no workbook, whatever its name says
+  EXPECT_EQ(ListImport::ListSheetNames(Workbook("make_cod_xls.py"), &names), ListImport::LoadError::File);
   EXPECT_EQ(ListImport::ListSheetNames(Workbook("no_such.xls"), &names), ListImport::LoadError::File);
   EXPECT_TRUE(names.empty());
 }
@@ -90,7 +90,7 @@ TEST_F(CodChooseExcelTest, SheetsAndHeaderCellsKeepTheirPlaces) {
 TEST_F(CodChooseExcelTest, ConfirmationNeedsFileSheetAndNamedColumn) {
   ChooseExcelAnswer answer;
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要导入的Excel文件!");
-  boxes_.ExpectFileDialog(win::FileDialogKind::Open, Workbook("shared_1mb_64_cells.xlsx"));
+  boxes_.ExpectFileDialog(win::FileDialogKind::Open, Workbook("make_cod_xls.py"));
   boxes_.ExpectMessageBox(win::IDOK).Text(L"获取该Excel的Sheet页失败(也许文件正在使用中或文件中无sheet页)!");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要导入的Excel文件!");
   // A first sheet without rows: told at once, no columns to confirm.

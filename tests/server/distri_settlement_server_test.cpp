@@ -131,9 +131,10 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
     qvview::Pump();
     balanceShown = GetCtrlText(w, "#edt_dis_banlance");
   });
-  // Orders 31800-31805: nine goods lines, two of them 31800's.
-  EXPECT_EQ(rows, 9u);
-  EXPECT_EQ(left, 7u);
+  // Orders 31800-31805 and the distribution order awaiting review (31451): ten goods
+  // lines, two of them 31800's.
+  EXPECT_EQ(rows, 10u);
+  EXPECT_EQ(left, 8u);
   ASSERT_FALSE(total.empty());
   EXPECT_EQ(
       decimal(before) - decimal(total),
@@ -151,7 +152,7 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
       One("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT TradeID)) FROM g_distri_balance_orderdetail WHERE "
           "OrderID=" +
           order),
-      "7|5");
+      "8|6");
   EXPECT_EQ(
       One("SELECT GROUP_CONCAT(TradeID ORDER BY TradeID) FROM g_trade_extend WHERE bBalance=1 AND TradeID "
           "BETWEEN 31800 AND 31808"),

@@ -70,6 +70,17 @@ TEST_F(PostageSettlementOnServer, RowsAreBoundEmptyWaybillsDroppedAndQuotesKept)
   EXPECT_EQ(Column("SELECT COUNT(*) FROM temp_import_money_postage"), Rows{"250"});
   EXPECT_EQ(Column("SELECT DISTINCT Summary FROM temp_import_money_postage"), Rows{"O'Neil \\ 的"});
   EXPECT_EQ(Column("SELECT MIN(PostID) FROM temp_import_money_postage"), Rows{"ZX1000"});
+  // 100 rows a statement, the cells bound: no text of a cell is in one.
+  std::vector<int> perStatement;
+  for (const auto& conn : peer_->Connections())
+    for (const auto& q : conn.decoded) {
+      if (q.sql.rfind("INSERT IGNORE INTO temp_import_money_postage", 0) != 0) continue;
+      int rows = 1;
+      for (std::size_t at = q.sql.find("),("); at != std::string::npos; at = q.sql.find("),(", at + 1)) ++rows;
+      perStatement.push_back(rows);
+      EXPECT_EQ(q.sql.find("Neil"), std::string::npos) << q.sql.substr(0, 200);
+    }
+  EXPECT_EQ(perStatement, (std::vector<int>{100, 100, 50}));
 }
 
 TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOnePayable) {
@@ -92,6 +103,17 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
                    },
                    {std::wstring(L"0.5")});
   EXPECT_EQ(listed, (Rows{"32500:0", "32501:0", "32502:1", "32503:0"}));
+  // Threshold 0 (the field left empty) marks any weight change; the fee is marked by the
+  // sign of system - import, and the weight difference is import - system.
+  std::vector<std::string> marks;
+  ForEachServerRow("money_postage_unsettle_import",
+                   [&](const soci::row& r) {
+                     marks.push_back(db::CellText(r, 0) + ":" + db::CellText(r, 16) + ":" + db::CellText(r, 18) +
+                                     ":" + db::CellText(r, 19));
+                     return true;
+                   },
+                   {std::wstring(L"0")});
+  EXPECT_EQ(marks, (Rows{"32500:0:0:0", "32501:0:0:1", "32502:0.8:1:0", "32503:0:0:2"}));
   PostageCharge::SettleRequest q;
   q.importMode = true;
   q.amount = decimal(46);

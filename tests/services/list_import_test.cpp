@@ -358,6 +358,46 @@ TEST(SheetReaders, XlsWithDamagedStringsIsRefused) {
   }
 }
 
+// The choosers list every sheet of a workbook by name, in order; a file that is no
+// workbook gives none.
+TEST(SheetReaders, SheetNamesOfEveryKind) {
+  qvtest::TempDir dir;
+  std::vector<ZipPart> parts = {
+      StoredPart("xl/workbook.xml",
+                 R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                 R"(<sheets><sheet name="运单" sheetId="1" r:id="rId1"/><sheet name="O'Neil &amp; 2" sheetId="2" )"
+                 R"(r:id="rId2"/></sheets></workbook>)"),
+      StoredPart("xl/_rels/workbook.xml.rels",
+                 R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/>)"
+                 R"(<Relationship Id="rId2" Target="worksheets/sheet2.xml"/></Relationships>)"),
+      StoredPart("xl/worksheets/sheet1.xml", "<worksheet><sheetData/></worksheet>"),
+      StoredPart("xl/worksheets/sheet2.xml",
+                 R"(<worksheet><sheetData><row r="1"><c r="A1"><v>75312345678901</v></c></row></sheetData></worksheet>)")};
+  qvtest::WriteFileBytes(dir / "two.xlsx", ZipOf(parts));
+  qvtest::WriteFileBytes(dir / "运单.csv", "物流单号\nZT1\n");
+  qvtest::WriteFileBytes(dir / "bad.xls", "not a workbook");
+  struct Case {
+    fs::path path;
+    ListImport::LoadError err;
+    std::vector<std::wstring> names;
+  } cases[] = {
+      {XlsFixture(), ListImport::LoadError::None, {L"地区", L"空"}},
+      {dir / "two.xlsx", ListImport::LoadError::None, {L"运单", L"O'Neil & 2"}},
+      {dir / "运单.csv", ListImport::LoadError::None, {L"运单"}},
+      {dir / "bad.xls", ListImport::LoadError::File, {}},
+      {dir / "missing.xlsx", ListImport::LoadError::File, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::wstring> names{L"stale"};
+    EXPECT_EQ(ListImport::ListSheetNames(WidePath(c.path), &names), c.err) << c.path;
+    EXPECT_EQ(names, c.names) << c.path;
+  }
+  // A numeric waybill reads back whole, as the choosers show it.
+  Sheet s;
+  ASSERT_EQ(ListImport::LoadSheet(WidePath(dir / "two.xlsx"), 1, &s), ListImport::LoadError::None);
+  EXPECT_EQ(CellText(s, 0, 0), L"75312345678901");
+}
+
 TEST(SheetReaders, XlsxWrittenByTheExportReadsBack) {
   qvtest::TempDir dir;
   ListExport::WriteError err;
