@@ -147,6 +147,7 @@ class MoneyAgentBatchTest : public SettingsTest {
         RcvTotal DECIMAL, BackValue DECIMAL DEFAULT 0, TradeNo2 VARCHAR(255) DEFAULT '',
         ChkedTradeNO VARCHAR(255) DEFAULT '', ChkStatus INT DEFAULT 1, CurStatus INT DEFAULT 0,
         Summary VARCHAR(1024) DEFAULT '', CreateTime DATETIME, ChargeTime DATETIME, ChargeOperator VARCHAR(255));
+      create table g_api_tradelist(BillID VARCHAR(64), TradeID INT, TradeNO VARCHAR(64), TotalMoney DECIMAL);
       insert into g_cfg_inoutaccountlist values (1, '支付宝', 0);
       insert into g_customer_customerlist values (1, '张三', 'zs', '2026-01-01');
     )");
@@ -285,6 +286,37 @@ TEST_F(MoneyAgentBatchTest, ALostCommitIsReadBackNeverRunTwice) {
                     "by BillID)"),
               c.logs);
   }
+}
+
+TEST_F(MoneyAgentBatchTest, QueryDetailBindsTheDownloadedPlatformOrders) {
+  Bills(2, {2});
+  db_.Exec(R"(
+    insert into g_trade_tradelist(TradeID, TradeNO, TradeNO2) values (101, 'T101', ''), (102, 'T102', 'PA, PB');
+    insert into g_api_tradelist values ('7001', 102, 'PA', 10);
+  )");
+  std::vector<std::string> opened;
+  standIns.Register("MoneyCommonDetailWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* m = static_cast<const json::value*>(param);
+    const db::SqlFilter f = db::SqlFilter::FromValue(db::SqlValue(m->get_item("sqlwhere")));
+    opened.push_back(qv::WideToUtf8(m->get_item("sqlname").get(L"") + L"|" + m->get_item("title").get(L"")) +
+                     "|" + Bound(f));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的订单原始单号!");
+  std::vector<std::wstring> listed;
+  Run("MoneyAgentSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#tb_agent_list");
+    for (const element& r : list.select_all(L"tr[rec_id]")) listed.push_back(r.get_attribute(L"rec_id", L""));
+    list.find_first(L"tr[rec_id='2']").set_state(htmlayout::STATE_CHECKED);
+    htmlayout::input::Click(Find(w, L"#menu_agent_inoutdetail"));
+    qvview::Pump();
+    list.find_first(L"tr[rec_id='2']").set_state(0, htmlayout::STATE_CHECKED);
+    list.find_first(L"tr[rec_id='1']").set_state(htmlayout::STATE_CHECKED);
+    htmlayout::input::Click(Find(w, L"#menu_agent_inoutdetail"));
+    qvview::Pump();
+  });
+  // Every state is listed, newest first.
+  EXPECT_EQ(listed, (std::vector<std::wstring>{L"2", L"1"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"money_inout_fund_settled_filter|原始单对账详细|7001;-1;"}));
 }
 
 TEST_F(MoneyAgentBatchTest, NothingTickedAndTheTotal) {
