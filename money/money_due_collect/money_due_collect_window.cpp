@@ -67,8 +67,11 @@ void CMoneyDueColectWindow::OnFiltered() {
   list_.set_attribute(L"opt", std::to_wstring(keptOrigin_).c_str());
 }
 
-bool CMoneyDueColectWindow::OnCounterpartDblClick(const element&, void*) {
-  const element row = list_ ? TradeBatch::FirstCheckedRow(list_) : element();
+bool CMoneyDueColectWindow::OnCounterpartDblClick(const element&, void* prm) {
+  // The row double-clicked, whatever the clicks did to its mark; else the first marked.
+  element row = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
+  if (row && !row.test(L"tr")) row = row.find_nearest_parent(L"tr");
+  if (!row || !row.get_attribute(L"data-CustomerID")) row = list_ ? TradeBatch::FirstCheckedRow(list_) : element();
   if (!row) return true;
   OrderFilterWhere w;
   money_list::AddDatePair(w, "CreateTime", keptRange_);

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,50 @@ TEST_F(MoneyDueLedgerTest, TheSettledFilterWantsBothSettlementDates) {
     ids = DueIds(w);
   });
   EXPECT_EQ(ids, (std::vector<int>{1022, 1021, 1020}));
+}
+
+TEST_F(MoneyDueLedgerTest, TheSummaryFilterNetsTheMatchingDuesPerCounterpart) {
+  struct Case {
+    const char* what;
+    bool clearBegin;
+    int kind;
+    const wchar_t* name;
+    int origin;
+    const wchar_t* message;      // null: the filter runs
+    std::vector<std::wstring> rows;  // kind:id:net:type
+  } cases[] = {
+      {"this month", false, -1, L"", -1, nullptr, {L"1:31:90:0", L"2:41:115:1", L"2:42:90:1"}},
+      {"the end date alone", true, -1, L"", -1, L"开单时间输入不完整:开始时间为空!",
+       {L"1:31:90:0", L"2:41:115:1", L"2:42:90:1"}},
+      {"customers, 全部", false, 2, L"全部", -1, nullptr, {L"2:41:115:1", L"2:42:90:1"}},
+      {"an unknown name", false, 1, L"没有这个供货商", -1, L"不存在该对象名称!",
+       {L"1:31:90:0", L"2:41:115:1", L"2:42:90:1"}},
+      // Arrivals, purchase orders and purchase returns: 80 + 40 - 30 to pay.
+      {"purchases", false, -1, L"", 2, nullptr, {L"1:31:90:0"}},
+      {"opening balances", false, -1, L"", 4, nullptr, {L"2:41:60:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::wstring> rows;
+    std::string sent;
+    Run("MoneyDueCollectWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      if (c.clearBegin) Find(w, L"#date_reg_begin").set_value(json::value());
+      if (c.kind != -1) Choose(w, L"#sel_customertype", c.kind);
+      if (*c.name) Name(w, c.name);
+      if (c.origin != -1) Choose(w, L"#sel_operationtype", c.origin);
+      if (c.message) boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      in::Click(Find(w, L"#btn_filter"));
+      for (const element& r : Find(w, L"#tb_list").select_all(L"tr[data-CustomerID]"))
+        rows.push_back(r.get_attribute(L"data-CustomerType", L"") + L":" + r.get_attribute(L"data-CustomerID", L"") +
+                       L":" + r.find_first(L"[field='MoneyCollect']").text() + L":" +
+                       r.get_attribute(L"data-MoneyType", L""));
+      sent = LastSent("FROM V_MoneyDueList  WHERE CurStatus=0");
+    });
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(sent.find(qv::WideToUtf8(GetMonthStartText())), std::string::npos) << sent;
+    if (*c.name) EXPECT_EQ(sent.find(qv::WideToUtf8(c.name)), std::string::npos) << sent;
+  }
 }
 
 }  // namespace
