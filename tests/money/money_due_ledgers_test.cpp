@@ -237,6 +237,36 @@ TEST_F(MoneyDueLedgerTest, WritingOffThreeWithTheSecondRefusedRemovesAndLogsTheO
   EXPECT_EQ(Rows("t_duecalls", "DueID||'|'||Summary"), "1004|对账差异;1003|对账差异;1002|对账差异");
 }
 
+// A refused term and a refused log row: the server's text is shown, the progress closes
+// and the due written off stays off the list.
+TEST_F(MoneyDueLedgerTest, ServerErrorsOfTheTermAndOfALogRowAreToldAndLeaveTheWindowUsable) {
+  FailWhere([](const DtiRequest& q) {
+    return q.sql.find("SET DeadLine") != std::string::npos || q.sql.find("g_money_log") != std::string::npos;
+  });
+  std::vector<int> ids;
+  bool progressOpen = true;
+  answers_ = {std::wstring(L"5"), std::wstring(L"对账差异")};
+  Run("MoneyDetailAccountWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    TickDues(w, {1002});
+    boxes_.ExpectMessageBox(win::IDOK);
+    ClickMenu(w, L"#menu_set_deadline");
+    boxes_.ExpectMessageBox(win::IDYES);
+    ClickMenu(w, L"#menu_due_cancel");
+    win::PumpUntilIdle();
+    ids = DueIds(w);
+    progressOpen = FindOpenWindow("progress_window", false) != nullptr;
+  });
+  const std::vector<win::MessageBoxRequest> boxes = boxes_.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].text.find(L"Data too long"), std::wstring::npos) << qv::WideToUtf8(boxes[0].text);
+  EXPECT_EQ(Query("SELECT DeadLine FROM g_money_due WHERE DueID=1002"), "0000-00-00");
+  EXPECT_EQ(ids, (std::vector<int>{1013, 1007, 1006, 1005, 1004, 1003, 1001}));
+  EXPECT_FALSE(progressOpen);
+  ASSERT_EQ(reports_.size(), 1u);
+  ASSERT_EQ(reports_[0].Rows.size(), 1u);
+  EXPECT_EQ(reports_[0].Rows[0].rfind(L"1002***操作已完成,但写入日志失败:", 0), 0u) << qv::WideToUtf8(reports_[0].Rows[0]);
+}
+
 TEST_F(MoneyDueLedgerTest, TheQuickItemsFollowTheDueTypeAndAPendingReceiptOpensNothing) {
   std::vector<std::wstring> opened;
   int result = 1;
