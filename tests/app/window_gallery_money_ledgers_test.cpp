@@ -64,7 +64,10 @@ TEST_F(WindowGalleryMoneyLedgers, TheLedgersOpenFromTheMoneyMenuAndTheirActionsC
   InDialog(
       "MoneyCommonDetailWindow",
       [](CBaseWindow* d) { EXPECT_EQ(d->root().select_all(L"#tb_list tr[rec_id]").size(), 2u); }, drilled);
-  EXPECT_TRUE(htmlayout::input::DoubleClick(counterpart));
+  // As a user does: a click on the row, then a double click on its name.
+  EXPECT_TRUE(htmlayout::input::Click(counterpart.child(0)));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::DoubleClick(counterpart.child(0)));
   qvview::Pump();
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
