@@ -17,7 +17,7 @@ import sys
 FIELDS = ("key", "sql", "captions", "data_columns", "transforms", "count_sql")
 # Markers a caller replaces before a text runs, with the number of statements that
 # hold each once the catalog is complete.
-MARKERS = {"$WHERE$": 395, "$where$": 1, "$TRADEIDS$": 2, "$PRINTNAME$": 2, "$MPID$": 2,
+MARKERS = {"$WHERE$": 394, "$where$": 1, "$TRADEIDS$": 2, "$PRINTNAME$": 2, "$MPID$": 2,
            "$ProviderID$": 1}
 MARKER_RE = re.compile(r"\$[A-Za-z_]+\$")
 # Same grammar the client uses to read a transform list.

@@ -127,13 +127,16 @@ bool RunBatch(CBaseWindow* w, const element& list, const BatchTexts& texts, cons
   const std::vector<element> rows = list ? TradeBatch::CheckedRows(list) : std::vector<element>{};
   if (rows.empty()) return money_entry::Say(w, texts.noSelection), false;
   const std::size_t n = rows.size();
-  if (!AskYesNo(nullptr, w->hwnd(), texts.questionHead + std::to_wstring(n) + texts.questionTail)) return false;
+  const std::wstring question = n == 1 && texts.oneHead
+                                    ? texts.oneHead + std::to_wstring(RowBillId(rows[0])) + texts.oneTail
+                                    : texts.questionHead + std::to_wstring(n) + texts.questionTail;
+  if (!AskYesNo(nullptr, w->hwnd(), question)) return false;
   std::wstring reason;
   if (texts.reasonTitle && !PromptText(reason, texts.reasonHint, w->hwnd(), texts.reasonTitle, L"", 0, L""))
     return false;
 
   CErrorList errors(texts.errorTitle);
-  errors.SetHeader(L"收支单号", L"错误原因");
+  errors.SetHeader(texts.idHeader, L"错误原因");
   const int operatorId = BasicTools::GetCurrentUserId();
   {
     ProgressShown progress(texts.progressTitle, w->hwnd());
@@ -145,7 +148,8 @@ bool RunBatch(CBaseWindow* w, const element& list, const BatchTexts& texts, cons
         errors.AddRow(std::to_wstring(billId), MoneyUtils::ResultMsg(r));
       } else {
         try {
-          MoneyUtils::WriteMoneyLog(operatorId, MoneyUtils::kBillInOut, billId, 2, texts.logText, 0);
+          MoneyUtils::WriteMoneyLog(operatorId, texts.billType, billId, 2,
+                                    texts.logQuestion ? question : std::wstring(texts.logText), 0);
         } catch (const std::exception& e) {
           // The bill did change: its row goes as the others', the missing log row is told.
           errors.AddRow(std::to_wstring(billId), L"操作已完成,但写入日志失败:" + db::ErrorMessageW(e));

@@ -72,6 +72,13 @@ struct BatchTexts {
   const wchar_t* progressTitle;
   const wchar_t* logText;
   const wchar_t* success;
+  // A single bill is asked about by its number: oneHead + id + oneTail (null: the count).
+  const wchar_t* oneHead = nullptr;
+  const wchar_t* oneTail = nullptr;
+  const wchar_t* idHeader = L"收支单号";
+  int billType = MoneyUtils::kBillInOut;
+  // The log row's detail is the question asked, not logText.
+  bool logQuestion = false;
 };
 // One bill: the service's answer (code 0 done).
 using BillCall = std::function<MoneyUtils::MoneyResult(int billId, const std::wstring& reason)>;

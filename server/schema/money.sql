@@ -65,7 +65,8 @@ CREATE TABLE `g_money_due` (
   `CreateTime` DATETIME NULL DEFAULT NULL,
   `CurStatus` INT NULL DEFAULT 0,
   `CustomerType` INT NULL DEFAULT 0,
-  `DeadLine` VARCHAR(255) NULL DEFAULT '',
+  -- "0000-00-00" while no settlement term is set; a term is the server's time it falls due.
+  `DeadLine` VARCHAR(255) NULL DEFAULT '0000-00-00',
   `MoneyDueRecord` DECIMAL(19,4) NULL DEFAULT 0,
   `MoneyPay` DECIMAL(19,4) NULL DEFAULT 0,
   `MoneySettleStatus` DECIMAL(19,4) NULL DEFAULT 0,

@@ -100,6 +100,8 @@ constexpr CodeText kMoneyBillType[] = {{1, L"担保交易单"}, {2, L"货到付�
 constexpr CodeText kMoneyLogResult[] = {{-1, L"未知"}, {0, L"成功"}, {1, L"失败"}};
 constexpr CodeText kMoneyStatusAlipay[] = {{0, L"待对账"}, {1, L"对账成功"}, {2, L"对账失败"}};
 constexpr CodeText kMoneyPlatformType[] = {{1, L"支付宝"}};
+// How a due was settled against: an offset, or advance money used for a receivable or a payable.
+constexpr CodeText kMoneyWriteOffType[] = {{1, L"往来对冲"}, {2, L"冲销应收"}, {3, L"冲销应付"}};
 constexpr CodeText kPushStatus[] = {
     {0, L"待推送"}, {1, L"推送失败"}, {2, L"推送成功"}, {3, L"手动设置推送成功"}};
 constexpr CodeText kClassCondition[] = {{1, L"并且"}, {2, L"或者"}};
@@ -238,6 +240,7 @@ constexpr Registration kCodeTransforms[] = {
     {"money_log_result", &TableTransform<kMoneyLogResult>},
     {"money_status_alipay", &TableTransform<kMoneyStatusAlipay>},
     {"money_platform_type", &TableTransform<kMoneyPlatformType>},
+    {"money_writeoff_type", &TableTransform<kMoneyWriteOffType>},
     {"outersystrade_status", &TableTransform<kPushStatus>},
     {"logistic_status", &TableTransform<kPushStatus>},
     {"stockin_push", &TableTransform<kPushStatus>},
@@ -314,7 +317,6 @@ constexpr const char* kRawTransforms[] = {
     "processlog_status",
     "sms_type",
     "sms_status",
-    "money_writeoff_type",
     "orig_trade_goodstype",
     "orig_trade_refundstatus",
     "orig_trade_goods_refundstatus",

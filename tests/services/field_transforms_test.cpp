@@ -183,6 +183,7 @@ const CodeCase kCodeCases[] = {
     {"outerstockorder_subtype", {{"1", L"调拨"}, {"x", L"其他"}, {"2", L""}}},
     {"outerstockorder_stockstatus", {{"2", L"已完成"}, {"3", L""}, {"", L""}}},
     {"outerstock_binferior", {{"1", L"次品"}, {"abc", L"正品"}, {"2", L""}, {"", L""}}},
+    {"money_writeoff_type", {{"1", L"往来对冲"}, {"2", L"冲销应收"}, {"3", L"冲销应付"}, {"4", L""}}},
     // Texts never settled: the stored value, so no code is hidden.
     {"sms_status", {{"1", L"1"}, {"abc", L"abc"}, {nullptr, L""}}},
     {"crm_marketingtype", {{"2", L"2"}}},
