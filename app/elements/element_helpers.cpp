@@ -412,6 +412,14 @@ bool SelectDropdownOptionByText(const element& dropdown, const std::wstring& tex
   return true;
 }
 
+int WholeIntAttr(const element& e, const wchar_t* name, int def) {
+  const wchar_t* text = e ? e.get_attribute(name) : nullptr;
+  if (!text || !*text) return def;
+  wchar_t* end = nullptr;
+  const long v = std::wcstol(text, &end, 10);
+  return end && *end == 0 ? static_cast<int>(v) : def;
+}
+
 bool FillSelectOptions(const CtrlWindow& w, const Selector& sel, const std::vector<std::wstring>& texts,
                        bool clear) {
   const element dropdown = FindCtrl(w, sel);

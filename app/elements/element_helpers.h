@@ -120,6 +120,9 @@ void SwitchElemState(const htmlayout::dom::element& root, const Selector& sel, b
 // one, shown in its caption, as code that sets a region or name by its text needs;
 // false, changing nothing, when no option has that text.
 bool SelectDropdownOptionByText(const htmlayout::dom::element& dropdown, const std::wstring& text);
+// The attribute as a whole integer: `def` when the element or attribute is missing,
+// empty or not a number through to its end (ids the code wrote on its rows).
+int WholeIntAttr(const htmlayout::dom::element& e, const wchar_t* name, int def = 0);
 // Adds one option per text to the drop-down's popup (caption the text, value its index
 // from 0), emptying the popup first when `clear`, then selects value 0; false when the
 // element or its popup is missing.

@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kOrderOperation = 3;
 
-int AttrInt(const element& row, const wchar_t* name) {
-  const wchar_t* text = row.get_attribute(name);
-  if (!text || !*text) return 0;
-  wchar_t* end = nullptr;
-  const long v = std::wcstol(text, &end, 10);
-  return end && *end == 0 ? static_cast<int>(v) : 0;
-}
-
 }  // namespace
 
 const WindowClassRegistration& CDistriValdBalanceChglogWindow::Registration() {
@@ -120,9 +112,9 @@ void CDistriValdBalanceChglogWindow::OnFoldPanel() {
 int CDistriValdBalanceChglogWindow::TickedOrder() {
   const element row = list_ ? list_.find_first(L"tr:checked") : element();
   if (!row) return ShowMessage(false, L"请选择查看记录!", hwnd()), 0;
-  if (AttrInt(row, L"data-OperationType") != kOrderOperation)
+  if (WholeIntAttr(row, L"data-OperationType") != kOrderOperation)
     return ShowMessage(false, L"该记录非订单类型", hwnd()), 0;
-  const int tradeId = AttrInt(row, L"data-TargetID");
+  const int tradeId = WholeIntAttr(row, L"data-TargetID");
   if (tradeId <= 0) return ShowMessage(false, L"无效的订单!", hwnd()), 0;
   return tradeId;
 }

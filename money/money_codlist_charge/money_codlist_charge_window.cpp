@@ -37,14 +37,6 @@ constexpr const char* kPeriodKey = "money_codlist_all_unsettle_logisticid_time";
 constexpr const char* kPostIdKey = "money_codlist_unsettle_postid";
 constexpr wchar_t kInvalidBill[] = L"无效的货到付款结算单!";
 
-int AttrInt(const element& row, const wchar_t* name, int def = 0) {
-  const wchar_t* text = row ? row.get_attribute(name) : nullptr;
-  if (!text || !*text) return def;
-  wchar_t* end = nullptr;
-  const long v = std::wcstol(text, &end, 10);
-  return end && *end == 0 ? static_cast<int>(v) : def;
-}
-
 std::wstring Attr(const element& row, const wchar_t* name) {
   const wchar_t* text = row ? row.get_attribute(name) : nullptr;
   return text ? text : L"";
@@ -60,7 +52,7 @@ decimal DecimalOr0(const std::wstring& text) {
   }
 }
 
-bool Valid(const element& row) { return AttrInt(row, L"data-Invalid") != 0; }
+bool Valid(const element& row) { return WholeIntAttr(row, L"data-Invalid") != 0; }
 
 }  // namespace
 
@@ -158,7 +150,7 @@ void CMoneyCodlistChargeWindow::OnAddBill() {
                        std::vector<std::string> fields;
                        std::set<std::string> data;
                        BindRowFields(fields, kPostIdKey, r, row, data);
-                       if (AttrInt(row, L"data-CurStatus", -1) != 0) row.set_attribute(L"row_type", L"4");
+                       if (WholeIntAttr(row, L"data-CurStatus", -1) != 0) row.set_attribute(L"row_type", L"4");
                        row.scroll_to_view();
                        ++added;
                        return true;
@@ -262,7 +254,7 @@ void CMoneyCodlistChargeWindow::OnSave() {
   const std::wstring amountText = Trim(GetCtrlText(this, "#edt_moneypay", L""));
   if (!amountText.empty() && !BasicTools::IsDecimalText(amountText, true))
     return ShowMessage(false, L"无效的实际结算金额!", hwnd());
-  const int company = AttrInt(rows.front(), L"data-LogisticID");
+  const int company = WholeIntAttr(rows.front(), L"data-LogisticID");
   bool failed = false;
   decimal due(0);
   std::vector<int> ids;
@@ -272,9 +264,9 @@ void CMoneyCodlistChargeWindow::OnSave() {
     const wchar_t* tip = nullptr;
     if (!Valid(row))
       tip = kInvalidBill;
-    else if (AttrInt(row, L"data-CurStatus", -1) != 0)
+    else if (WholeIntAttr(row, L"data-CurStatus", -1) != 0)
       tip = CodCharge::kNotOpen;
-    else if (AttrInt(row, L"data-LogisticID") != company)
+    else if (WholeIntAttr(row, L"data-LogisticID") != company)
       tip = L"该单货运公司与第一条记录不同,无法进行结算!";
     SetElemText(row, "[field='ErrorTip']", tip ? tip : L"");
     if (tip) {
@@ -282,7 +274,7 @@ void CMoneyCodlistChargeWindow::OnSave() {
       continue;
     }
     due += DecimalOr0(GetElemText(row, "[field='TradeMoney']", L"0.0000"));
-    ids.push_back(AttrInt(row, L"rec_id"));
+    ids.push_back(WholeIntAttr(row, L"rec_id"));
     UpdateProgress(static_cast<int>(100 * (i + 1) / rows.size()));
   }
   CloseProgress();
@@ -303,7 +295,7 @@ void CMoneyCodlistChargeWindow::OnSave() {
   if (!r.notOpen.empty()) {
     const std::set<int> stale(r.notOpen.begin(), r.notOpen.end());
     for (const element& row : rows)
-      if (stale.count(AttrInt(row, L"rec_id"))) {
+      if (stale.count(WholeIntAttr(row, L"rec_id"))) {
         SetElemText(row, "[field='ErrorTip']", CodCharge::kNotOpen);
         row.set_attribute(L"row_type", L"4");
       }
@@ -360,8 +352,8 @@ bool CMoneyCodlistChargeWindow::OnRowDoubleClick(const element&, void* prm) {
 void CMoneyCodlistChargeWindow::OnLinkedOperation() {
   const element row = list_ ? list_.find_first(L"tr:checked") : element();
   if (!CheckValid(row)) return;
-  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), AttrInt(row, L"data-OperationType"),
-                                                               AttrInt(row, L"data-OperationID"));
+  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), WholeIntAttr(row, L"data-OperationType"),
+                                                               WholeIntAttr(row, L"data-OperationID"));
   if (MoneyUtils::ResultCode(r) != 0) ShowMessage(false, MoneyUtils::ResultMsg(r), hwnd());
 }
 
@@ -380,7 +372,7 @@ void CMoneyCodlistChargeWindow::OnCancelBills() {
       SetElemText(row, "[field='ErrorTip']", kInvalidBill);
       ++failed;
     } else {
-      const int id = AttrInt(row, L"rec_id");
+      const int id = WholeIntAttr(row, L"rec_id");
       const MoneyUtils::MoneyResult r = MoneyUtils::CancelCodCharge(id, L"");
       std::wstring log = L"取消货到付款结算,单号:" + std::to_wstring(id);
       const bool ok = r.get_item("code").is_int() && MoneyUtils::ResultCode(r) == 0;

@@ -44,14 +44,6 @@ constexpr const char* kImportTotals =
     "temp_import_money_postage tp "
     "LEFT JOIN g_money_postagecharge mp ON tp.PostID=mp.PostID WHERE mp.CurStatus=0 ";
 
-int AttrInt(const element& row, const wchar_t* name) {
-  const wchar_t* text = row ? row.get_attribute(name) : nullptr;
-  if (!text || !*text) return 0;
-  wchar_t* end = nullptr;
-  const long v = std::wcstol(text, &end, 10);
-  return end && *end == 0 ? static_cast<int>(v) : 0;
-}
-
 decimal DecimalOr0(const std::wstring& text) {
   const std::wstring t = Trim(text);
   if (t.empty() || !BasicTools::IsDecimalText(t, true)) return decimal(0);
@@ -255,8 +247,8 @@ bool CMoneyPostageChargeWindow::OnRowDoubleClick(const element&, void* prm) {
 void CMoneyPostageChargeWindow::OnLinkedOperation() {
   const element row = list_ ? list_.find_first(L"tr:checked") : element();
   if (!row) return;
-  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), AttrInt(row, L"data-OperationType"),
-                                                               AttrInt(row, L"data-OperationID"));
+  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), WholeIntAttr(row, L"data-OperationType"),
+                                                               WholeIntAttr(row, L"data-OperationID"));
   if (MoneyUtils::ResultCode(r) != 0) ShowMessage(false, MoneyUtils::ResultMsg(r), hwnd());
 }
 
@@ -267,7 +259,7 @@ void CMoneyPostageChargeWindow::OnCancelBills() {
   ShowProgress(L"请在进行取消操作...", hwnd());
   std::vector<int> failed;
   for (const element& row : rows) {
-    const int id = AttrInt(row, L"rec_id");
+    const int id = WholeIntAttr(row, L"rec_id");
     const MoneyUtils::MoneyResult r = MoneyUtils::CancelPostageCharge(id, L"");
     if (MoneyUtils::ResultCode(r) != 0) {
       SetElemText(row, "[field='ErrorTip']", MoneyUtils::ResultMsg(r));

@@ -45,14 +45,6 @@ bool BuildFilter(const QueryConfig& c, int company, int status, int source, cons
 
 namespace {
 
-int AttrInt(const element& row, const wchar_t* name) {
-  const wchar_t* text = row ? row.get_attribute(name) : nullptr;
-  if (!text || !*text) return 0;
-  wchar_t* end = nullptr;
-  const long v = std::wcstol(text, &end, 10);
-  return end && *end == 0 ? static_cast<int>(v) : 0;
-}
-
 std::wstring RecId(const element& row) {
   const wchar_t* id = row ? row.get_attribute(L"rec_id") : nullptr;
   return id ? id : L"";
@@ -128,8 +120,8 @@ bool CSettleQueryWindow::OnRowDoubleClick(const element&, void* prm) {
 void CSettleQueryWindow::OnLinkedOperation() {
   const element row = list_ ? list_.find_first(L"tr:checked") : element();
   if (!row) return;
-  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), AttrInt(row, L"data-OperationType"),
-                                                               AttrInt(row, L"data-OperationID"));
+  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), WholeIntAttr(row, L"data-OperationType"),
+                                                               WholeIntAttr(row, L"data-OperationID"));
   if (MoneyUtils::ResultCode(r) != 0) ShowMessage(false, MoneyUtils::ResultMsg(r), hwnd());
 }
 
@@ -151,7 +143,7 @@ void CSettleQueryWindow::RunBatch(const settle_query::BatchTexts& t, const settl
   const std::size_t n = rows.size();
   try {
     for (std::size_t i = 0; i < n; ++i) {
-      const int id = AttrInt(rows[i], L"rec_id");
+      const int id = WholeIntAttr(rows[i], L"rec_id");
       const MoneyUtils::MoneyResult r = call(id, L"");
       const int code = r.get_item("code").is_int() ? MoneyUtils::ResultCode(r) : -1;
       std::wstring log = t.log + std::to_wstring(id);

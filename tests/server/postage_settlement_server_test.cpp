@@ -16,7 +16,7 @@
 
 namespace {
 
-using Rows = std::vector<std::string>;
+using Texts = std::vector<std::string>;
 
 class PostageSettlementOnServer : public qvtest::ImportSamplesOnServer {
  protected:
@@ -67,9 +67,9 @@ TEST_F(PostageSettlementOnServer, RowsAreBoundEmptyWaybillsDroppedAndQuotesKept)
   c.Flush();
   EXPECT_FALSE(c.Failed());
   EXPECT_EQ(c.RowCount(), 250);
-  EXPECT_EQ(Column("SELECT COUNT(*) FROM temp_import_money_postage"), Rows{"250"});
-  EXPECT_EQ(Column("SELECT DISTINCT Summary FROM temp_import_money_postage"), Rows{"O'Neil \\ 的"});
-  EXPECT_EQ(Column("SELECT MIN(PostID) FROM temp_import_money_postage"), Rows{"ZX1000"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM temp_import_money_postage"), Texts{"250"});
+  EXPECT_EQ(Column("SELECT DISTINCT Summary FROM temp_import_money_postage"), Texts{"O'Neil \\ 的"});
+  EXPECT_EQ(Column("SELECT MIN(PostID) FROM temp_import_money_postage"), Texts{"ZX1000"});
   // 100 rows a statement, the cells bound: no text of a cell is in one.
   std::vector<int> perStatement;
   for (const auto& conn : peer_->Connections())
@@ -92,7 +92,7 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
   EXPECT_EQ(
       Column("SELECT CONCAT(ChargeID, ':', ImportPostage, ':', ImportWeight) FROM g_money_postagecharge "
              "WHERE ChargeID IN (32501, 32502) ORDER BY ChargeID"),
-      (Rows{"32501:13.0000:1.5000", "32502:8.0000:1.6000"}));
+      (Texts{"32501:13.0000:1.5000", "32502:8.0000:1.6000"}));
 
   // The list's statement reads the session's rows, the weight over the threshold marked.
   std::vector<std::string> listed;
@@ -102,7 +102,7 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
                      return true;
                    },
                    {std::wstring(L"0.5")});
-  EXPECT_EQ(listed, (Rows{"32500:0", "32501:0", "32502:1", "32503:0"}));
+  EXPECT_EQ(listed, (Texts{"32500:0", "32501:0", "32502:1", "32503:0"}));
   // Threshold 0 (the field left empty) marks any weight change; the fee is marked by the
   // sign of system - import, and the weight difference is import - system.
   std::vector<std::string> marks;
@@ -113,7 +113,7 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
                      return true;
                    },
                    {std::wstring(L"0")});
-  EXPECT_EQ(marks, (Rows{"32500:0:0:0", "32501:0:0:1", "32502:0.8:1:0", "32503:0:0:2"}));
+  EXPECT_EQ(marks, (Texts{"32500:0:0:0", "32501:0:0:1", "32502:0.8:1:0", "32503:0:0:2"}));
   PostageCharge::SettleRequest q;
   q.importMode = true;
   q.amount = decimal(46);
@@ -127,11 +127,11 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
   EXPECT_EQ(Column("SELECT CONCAT(CustomerType, ':', CustomerID, ':', OperationType, ':', MoneyTotal) FROM "
                    "g_money_due WHERE DueID=:DueID",
                    {r.dueId}),
-            Rows{"3:2:10:46.0000"});
+            Texts{"3:2:10:46.0000"});
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_money_postagecharge WHERE DueID=:DueID AND CurStatus=1 AND "
                    "ChargeID BETWEEN 32500 AND 32503 AND Summary LIKE '%;十二月'",
                    {r.dueId}),
-            Rows{"4"});
+            Texts{"4"});
 }
 
 TEST_F(PostageSettlementOnServer, FilterModeSettlesTheWholePeriodAndOnlyOnce) {
@@ -141,9 +141,9 @@ TEST_F(PostageSettlementOnServer, FilterModeSettlesTheWholePeriodAndOnlyOnce) {
   EXPECT_EQ(
       Column("SELECT GROUP_CONCAT(ChargeID ORDER BY ChargeID) FROM g_money_postagecharge WHERE DueID=:D",
              {first.dueId}),
-      Rows{"32504,32505"});
+      Texts{"32504,32505"});
   EXPECT_EQ(Column("SELECT Summary FROM g_money_postagecharge WHERE ChargeID=32504"),
-            Rows{"发货运费;月结'一"});
+            Texts{"发货运费;月结'一"});
   // Nothing open is left: refused before any payable is written.
   const PostageCharge::SettleResult second = PostageCharge::Settle(Period(3));
   EXPECT_FALSE(second.done);
@@ -182,7 +182,7 @@ TEST_F(PostageSettlementOnServer, RefusalsRollEverythingBack) {
   EXPECT_EQ(Dues(), before);
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_money_postagecharge WHERE ChargeID BETWEEN 32500 AND 32505 AND "
                    "CurStatus<>0"),
-            Rows{"0"});
+            Texts{"0"});
 }
 
 TEST_F(PostageSettlementOnServer, TwoSessionsKeepTheirOwnImportRows) {
@@ -198,7 +198,7 @@ TEST_F(PostageSettlementOnServer, TwoSessionsKeepTheirOwnImportRows) {
   fill(*other, L"THEIRS-1");
   // Another import of the other session empties only its own table.
   PostageCharge::PrepareImportTable(*other);
-  EXPECT_EQ(Column("SELECT GROUP_CONCAT(PostID) FROM temp_import_money_postage"), Rows{"MINE-1"});
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(PostID) FROM temp_import_money_postage"), Texts{"MINE-1"});
   std::string theirs = "?";
   ForEachRow("SELECT COUNT(*) FROM temp_import_money_postage", *other, [&](const soci::row& r) {
     theirs = db::CellText(r, 0);
@@ -227,7 +227,7 @@ TEST_F(PostageSettlementOnServer, TwoSessionsSettlingOnePeriodMakeOnePayable) {
   EXPECT_EQ(Dues(), before + 1);
   EXPECT_EQ(
       Column("SELECT COUNT(DISTINCT DueID) FROM g_money_postagecharge WHERE ChargeID IN (32504, 32505)"),
-      Rows{"1"});
+      Texts{"1"});
 }
 
 }  // namespace
