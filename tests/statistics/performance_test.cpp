@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "support/stand_in_windows.h"
 #include "platform/base/textfuncs.h"
+#include "app/common/error_list.h"
+#include "db/sql/statement_helpers.h"
+#include "services/list_import/import_excel.h"
+#include "services/list_import/staging.h"
 #include "statistics/common/performance.h"
 #include "statistics/printer_performance/printer_performance_window.h"
 
@@ -509,6 +514,77 @@ TEST_F(PerformanceOnServer, EachReportsRowOpensExactlyTheOrdersItCounted) {
       EXPECT_EQ(qv::WideToUtf8(counts[{3, L""}]), n);
     }
   }
+}
+
+TEST_F(PerformanceOnServer, TheSampleImportThroughTheDialogRegistersPickersAndListsTheRefusedRows) {
+  StandInWindows standIns;
+  std::vector<std::wstring> errorRows;
+  standIns.Register("ErrorListWindow", 1, [&](const StandInRun&, void* p) {
+    for (const std::wstring& r : static_cast<const CErrorList*>(p)->Rows) errorRows.push_back(r);
+  });
+  ListImport::ImportChoices c;
+  c.selectFile = [](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+    *path = qv::Utf8ToWide(QV_SOURCE_DIR "/server/demo-imports/performance.csv");
+    *sheet = 0;
+    return true;
+  };
+  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return true;
+  };
+  ListImport::SetImportChoices(c);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"导入完成");
+  Run("ImportPerformanceWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L".btn_save");
+    // The error list opened over the dialog; the dialog stays for another import.
+    EXPECT_TRUE(win::IsWindow(w->hwnd()));
+    for (const StandInRun& r : standIns.Runs())
+      if (r.hwnd && win::IsWindow(r.hwnd)) win::DestroyWindow(r.hwnd);
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ListImport::SetImportChoices({});
+  const std::vector<std::string> pickers =
+      Column("SELECT CONCAT(TradeID, ':', PickerID, ':', PickerName) FROM g_trade_tradelist WHERE TradeID IN "
+             "(36209, 36210, 36211) ORDER BY TradeID");
+  // Put the demo back before anything can fail.
+  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET PickerID=0, PickerName='' WHERE TradeID IN (36209, 36210)");
+  EXPECT_EQ(pickers, (std::vector<std::string>{"36209:3:liqiang", "36210:2:zhangmin", "36211:2:zhangmin"}));
+  std::wstring all;
+  for (const std::wstring& r : errorRows) all += r + L"\n";
+  for (const wchar_t* line : {L"***0003***录入信息为空，无法匹配到对应信息", L"QVIMP003***0003***已登记操作员",
+                              L"QVNONE99***0002***订单不存在", L"QVIMP004***9999***用户不存在",
+                              L"QVIMP001***0001***已登记操作员"})
+    EXPECT_NE(all.find(std::wstring(line) + L"\n"), std::wstring::npos) << qv::WideToUtf8(line) << "\n"
+                                                                          << qv::WideToUtf8(all);
+  EXPECT_EQ(errorRows.size(), 5u) << qv::WideToUtf8(all);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_import_matchper").at(0), "0") << "the shared table stays empty";
+}
+
+TEST_F(PerformanceOnServer, TwoImportsOnTwoSessionsAtOnceKeepTheirRowsApart) {
+  soci::session other;
+  soci::dti::OpenSession(other, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+  {
+    ListImport::SessionImportTable mine(s_, "g_temp_import_matchper");
+    ListImport::SessionImportTable theirs(other, "g_temp_import_matchper");
+    const std::string insert = "INSERT INTO g_temp_import_matchper(TradeUseID,UserNO) VALUES (:n,:u)";
+    ExecuteWithValues(s_, insert, {db::SqlValue("QVNONE-MINE"), db::SqlValue("0001")});
+    ExecuteWithValues(other, insert, {db::SqlValue("QVNONE-THEIRS"), db::SqlValue("0002")});
+    ExecuteWithValues(other, insert, {db::SqlValue("QVNONE-THEIRS2"), db::SqlValue("0002")});
+    auto refused = [](soci::session& s) {
+      std::vector<std::string> out;
+      ForEachRow(
+          "call SP_IMPORT_BATCH_PERFORMANCE(:ImportTypeNO,:ImportType,:Cover)", s,
+          [&](const soci::row& r) { return out.push_back(db::CellText(r, 0) + "/" + db::CellText(r, 2)), true; },
+          {db::SqlValue(0), db::SqlValue(0), db::SqlValue(0)});
+      return out;
+    };
+    EXPECT_EQ(refused(other), (std::vector<std::string>{"QVNONE-THEIRS/订单不存在", "QVNONE-THEIRS2/订单不存在"}));
+    EXPECT_EQ(refused(s_), (std::vector<std::string>{"QVNONE-MINE/订单不存在"}));
+  }
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_import_matchper").at(0), "0");
+  other.close();
 }
 
 }  // namespace
