@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "services/goods_utils/picker_params.h"
 #include "support/stand_in_windows.h"
 #include "platform/base/textfuncs.h"
 #include "app/common/error_list.h"
@@ -491,6 +492,12 @@ TEST_F(PerformanceOnServer, EachReportsRowOpensExactlyTheOrdersItCounted) {
       const element list = Find(w, qv::Utf8ToWide(c.m->list).c_str());
       counts = Cells(list, L"TradeCount", c.dateField);
       scope = static_cast<CPerformanceWindow*>(w)->LastScope();
+      // 筛选 adds the page's "合计:" row, 全部 none.
+      if (c.m->salesman) {
+        const auto sums = list.select_all(L"tr.fixed");
+        EXPECT_EQ(sums.size(), scope.begin.empty() ? 0u : 1u);
+        if (!sums.empty()) EXPECT_EQ(sums[0].child(0).text(), L"合计:");
+      }
     });
     ASSERT_FALSE(counts.empty());
     // Through the detail window's own count: a row may count more than its first page.
@@ -585,6 +592,47 @@ TEST_F(PerformanceOnServer, TwoImportsOnTwoSessionsAtOnceKeepTheirRowsApart) {
   }
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_import_matchper").at(0), "0");
   other.close();
+}
+
+TEST_F(PerformanceOnServer, TheSkuPickerRefusesAnEmptyOrInvalidChoiceAndShowsTheChosenSku) {
+  StandInWindows standIns;
+  std::vector<int> next;
+  standIns.Register("GoodsSpecMultipleSelectWindow", 1, [&](const StandInRun&, void* p) {
+    *static_cast<SpecPickParams*>(p)->SpecVector = next;
+  });
+  std::map<std::pair<int, std::wstring>, std::wstring> counts;
+  sta_perf::Scope scope;
+  Run("SalesManPerformanceWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element field = Find(w, L"#edt_goodsname");
+    auto pick = [&](std::vector<int> ids, int result) {
+      next = std::move(ids);
+      standIns.SetResult("GoodsSpecMultipleSelectWindow", result);
+      Click(w, L"#btn_select_goods");
+      return std::make_pair(GetCtrlText(w, "#edt_goodsname"), field.get_attribute_int(L"specid", -1));
+    };
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要包含的单品!");
+    EXPECT_EQ(pick({}, 1), std::make_pair(std::wstring(L"全部货品"), -1));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的单品!");
+    EXPECT_EQ(pick({0}, 1), std::make_pair(std::wstring(L"全部货品"), -1));
+    EXPECT_EQ(pick({36203}, 1), std::make_pair(std::wstring(L"Tom's 裤装大码"), 36203));
+    // Cancelled: the chosen SKU stays.
+    EXPECT_EQ(pick({36201}, 2), std::make_pair(std::wstring(L"Tom's 裤装大码"), 36203));
+    SetCtrlText(w, "#date_begin", GetDateText(-2));
+    Click(w, L"#btn_filter");
+    counts = Cells(Find(w, L"#tab_salesman_performance"), L"TradeCount");
+    scope = static_cast<CPerformanceWindow*>(w)->LastScope();
+    Click(w, L"#btn_reset");
+    EXPECT_EQ(field.get_attribute_int(L"specid", 0), -1);
+    EXPECT_EQ(GetCtrlText(w, "#edt_goodsname"), L"全部货品");
+  });
+  // 36203 and 36207 hold "Tom's 裤装" (36207 without a salesman), 36208 is liqiang's.
+  EXPECT_EQ(scope.goods.spec, 36203);
+  EXPECT_EQ(counts[std::make_pair(3, std::wstring())], L"2");
+  for (const auto& [key, count] : counts) {
+    DetailIds(scope, key.first, L"", sta_perf::Salesman());
+    EXPECT_EQ(lastTotal_, count) << key.first;
+  }
+  EXPECT_STREQ(sta_perf::DrillCaption(sta_perf::Salesman(), scope), L"业务员绩效详细-包含筛选货品的订单");
 }
 
 }  // namespace
