@@ -5,8 +5,12 @@
 -- 36204-36205, a cancelled order (36206, never a salesman's), one without salesman (36207),
 -- pick errors (36202: three), goods of class 服装 and its sub-class 上衣, goods without a
 -- class and a name with a quote, and orders 36209-36212 with the sample import's waybill
--- numbers (36211 already has a picker).
+-- numbers (36211 already has a picker). The salesman report's seven money columns and the
+-- sender report's goods amount are page rights of group 2 only: zhangmin (group 1) sees
+-- none of them.
 -- Ids owned here:
+--   g_sys_right: 36201-36208
+--   g_sys_rightdetail: 36201-36208
 --   g_trade_tradelist: 35610-35614, 36201-36212
 --   g_goods_goodslist: 36201-36203
 --   g_goods_goodsspec: 36201-36203
@@ -56,3 +60,16 @@ INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `Trade
   (36210, 36210, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99),
   (36211, 36211, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99),
   (36212, 36212, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99);
+
+INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightName`, `RightType`, `RightClass`, `OrderPos`) VALUES
+  (36201, 'SalesManPerformanceWindow', 'sta_sensitive_info_goodsalltotal', '货款总额', 1, 36, 1),
+  (36202, 'SalesManPerformanceWindow', 'sta_sensitive_info_tradeprofit', '总毛利', 1, 36, 2),
+  (36203, 'SalesManPerformanceWindow', 'sta_sensitive_info_tradetotal', '订单总额', 1, 36, 3),
+  (36204, 'SalesManPerformanceWindow', 'sta_sensitive_info_tradedrawbacktotal', '退款总额', 1, 36, 4),
+  (36205, 'SalesManPerformanceWindow', 'sta_sensitive_info_tradetotalact', '订单总额[扣除退款]', 1, 36, 5),
+  (36206, 'SalesManPerformanceWindow', 'sta_sensitive_info_posttotal', '邮资总额', 1, 36, 6),
+  (36207, 'SalesManPerformanceWindow', 'sta_sensitive_info_tradeavg', '客单价', 1, 36, 7),
+  (36208, 'SenderPerformanceWindow', 'sta_sensitive_info_allgoodstotal', '货款总额', 1, 36, 8);
+
+INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
+  (36201, 2, '1'), (36202, 2, '1'), (36203, 2, '1'), (36204, 2, '1'), (36205, 2, '1'), (36206, 2, '1'), (36207, 2, '1'), (36208, 2, '1');

@@ -635,5 +635,50 @@ TEST_F(PerformanceOnServer, TheSkuPickerRefusesAnEmptyOrInvalidChoiceAndShowsThe
   EXPECT_STREQ(sta_perf::DrillCaption(sta_perf::Salesman(), scope), L"业务员绩效详细-包含筛选货品的订单");
 }
 
+TEST_F(PerformanceOnServer, WithoutTheirRightsTheSalesmansMoneyColumnsNeverLeaveTheServer) {
+  soci::session clerk;
+  soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "zhangmin"));
+  clerk.uppercase_column_names(true);
+  SetThreadDbSession(&clerk);
+  CurrentUserRecord user;
+  user.UID = 2;
+  user.UserName = L"zhangmin";
+  user.GroupIds = L"1";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(user);
+  const wchar_t* const guarded[] = {L"GoodsAllTotal", L"TradeProfit", L"TradeTotal", L"TradeDrawbackTotal",
+                                    L"TradeTotalAct", L"PostTotal",     L"TradeAvg"};
+  std::vector<std::wstring> shown;
+  std::size_t rows = 0, hidden = 0;
+  std::wstring goods;
+  Run("SalesManPerformanceWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_show_all");
+    const element list = Find(w, L"#tab_salesman_performance");
+    rows = list.select_all(L"tr[rec_id]").size();
+    for (const wchar_t* c : guarded) {
+      hidden += Find(w, L"body").has_attribute((std::wstring(L"sta_sensitive_info_") + c).c_str()) ? 1 : 0;
+      for (const element& td : list.select_all((std::wstring(L"tr[rec_id] > td[field=") + c + L"]").c_str()))
+        if (!td.text().empty()) shown.push_back(std::wstring(c) + L"=" + td.text());
+    }
+  });
+  Run("SenderPerformanceWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_show_all");
+    if (const element td = Find(w, L"#tab_sender_performance tr[rec_id] > td[field=AllGoodsTotal]"))
+      goods = td.text();
+  });
+  SetThreadDbSession(&s_);
+  clerk.close();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(admin);
+  EXPECT_GT(rows, 0u);
+  EXPECT_TRUE(shown.empty()) << qv::WideToUtf8(shown.front());
+  EXPECT_EQ(goods, L"");
+  EXPECT_EQ(hidden, 7u) << "the page hides the columns too";
+}
+
 }  // namespace
 }  // namespace qvtest
