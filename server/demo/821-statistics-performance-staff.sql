@@ -3,8 +3,9 @@
 -- 35614 three days ago), orders packed, sent and picked with weights and points, every
 -- order type of salesmen zhangmin and liqiang (36201-36205, 36208), returns flagged on
 -- 36204-36205, a cancelled order (36206, never a salesman's), one without salesman (36207),
--- pick errors (36202: three), goods of class 服装 and its sub-class 上衣, goods without a
--- class and a name with a quote, and orders 36209-36212 with the sample import's waybill
+-- pick errors (36202: three), goods lines of the demo goods 32 (a class two levels under
+-- 服装), 33 (裤装, no brand; the line named "Tom's 裤装") and 46001 (no class, no brand), and
+-- orders 36209-36212 with the sample import's waybill
 -- numbers (36211 already has a picker). The salesman report's seven money columns and the
 -- sender report's goods amount are page rights of group 2 only: zhangmin (group 1) sees
 -- none of them.
@@ -12,8 +13,6 @@
 --   g_sys_right: 36201-36208
 --   g_sys_rightdetail: 36201-36208
 --   g_trade_tradelist: 35610-35614, 36201-36212
---   g_goods_goodslist: 36201-36203
---   g_goods_goodsspec: 36201-36203
 --   g_trade_goodslist: 36201-36212
 SET NAMES utf8mb4;
 USE `quorv`;
@@ -37,29 +36,19 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `PostID`, `ShopID`, `Ware
   (36211, 'SP36211', 'QVIMP003', 1, 1, 11, 1, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, NULL, NULL, NULL, 100, 100, 100, 50, 0, 5, 2, 1, 0, 1.0, 0, 0, 0, 0, '', 0, '', 2, 'zhangmin', 0, '', 0, '', 0, ''),
   (36212, 'SP36212', 'QVIMP004', 1, 1, 11, 1, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, NULL, NULL, NULL, 100, 100, 100, 50, 0, 5, 2, 1, 0, 1.0, 0, 0, 0, 0, '', 0, '', 0, '', 0, '', 0, '', 0, '');
 
-INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `PriceDetail`, `PricePurchase`, `Weight`, `bMultiSpec`, `FlagID`, `NewTime`) VALUES
-  (36201, 5, 1, 'QV36201', '绩效演示 上衣', 99, 50, 0.5, 0, 0, '2026-01-02 09:00:00'),
-  (36202, 0, 0, 'QV36202', '绩效演示 无分类杯', 19, 9, 0.2, 0, 0, '2026-01-02 09:00:00'),
-  (36203, 6, 2, 'QV36203', 'Tom''s 裤装', 59, 30, 0.6, 0, 0, '2026-01-02 09:00:00');
-
-INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `SpecPriceDetail`, `SpecPricePurchase`, `CreateTime`) VALUES
-  (36201, 36201, 'M', '中码', '6936201000001', 99, 50, '2026-01-02 09:00:00'),
-  (36202, 36202, '', '默认', '6936202000001', 19, 9, '2026-01-02 09:00:00'),
-  (36203, 36203, 'L', '大码', '6936203000001', 59, 30, '2026-01-02 09:00:00');
-
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`) VALUES
-  (36201, 36201, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99),
-  (36202, 36202, 36202, 36202, 'QV36202', '绩效演示 无分类杯', '', '默认', 1, 19),
-  (36203, 36203, 36203, 36203, 'QV36203', 'Tom''s 裤装', 'L', '大码', 1, 59),
-  (36204, 36204, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99),
-  (36205, 36205, 36202, 36202, 'QV36202', '绩效演示 无分类杯', '', '默认', 2, 19),
-  (36206, 36206, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 5, 99),
-  (36207, 36207, 36203, 36203, 'QV36203', 'Tom''s 裤装', 'L', '大码', 1, 59),
-  (36208, 36208, 36203, 36203, 'QV36203', 'Tom''s 裤装', 'L', '大码', 1, 59),
-  (36209, 36209, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99),
-  (36210, 36210, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99),
-  (36211, 36211, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99),
-  (36212, 36212, 36201, 36201, 'QV36201', '绩效演示 上衣', 'M', '中码', 1, 99);
+  (36201, 36201, 32, 72, 'QV0032', '速干T恤', 'M', '中码', 1, 99),
+  (36202, 36202, 46001, 46001, 'QV46001', '出入库演示10%_a\\款', 'A', '红色', 1, 19),
+  (36203, 36203, 33, 76, 'QV0033', 'Tom''s 裤装', 'XL', '加大', 1, 59),
+  (36204, 36204, 32, 72, 'QV0032', '速干T恤', 'M', '中码', 1, 99),
+  (36205, 36205, 46001, 46001, 'QV46001', '出入库演示10%_a\\款', 'A', '红色', 2, 19),
+  (36206, 36206, 32, 72, 'QV0032', '速干T恤', 'M', '中码', 5, 99),
+  (36207, 36207, 33, 76, 'QV0033', 'Tom''s 裤装', 'XL', '加大', 1, 59),
+  (36208, 36208, 33, 76, 'QV0033', 'Tom''s 裤装', 'XL', '加大', 1, 59),
+  (36209, 36209, 32, 72, 'QV0032', '速干T恤', 'M', '中码', 1, 99),
+  (36210, 36210, 32, 72, 'QV0032', '速干T恤', 'M', '中码', 1, 99),
+  (36211, 36211, 32, 72, 'QV0032', '速干T恤', 'M', '中码', 1, 99),
+  (36212, 36212, 32, 72, 'QV0032', '速干T恤', 'M', '中码', 1, 99);
 
 INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightName`, `RightType`, `RightClass`, `OrderPos`) VALUES
   (36201, 'SalesManPerformanceWindow', 'sta_sensitive_info_goodsalltotal', '货款总额', 1, 36, 1),

@@ -515,7 +515,7 @@ TEST_F(PerformanceOnServer, EachReportsRowOpensExactlyTheOrdersItCounted) {
       const std::string n = Column(
           "SELECT COUNT(DISTINCT tt.TradeID) FROM g_trade_tradelist tt JOIN g_trade_goodslist tg ON "
           "tg.TradeID=tt.TradeID JOIN g_goods_goodslist gg ON gg.GoodsID=tg.GoodsID WHERE tt.PickerID=3 AND "
-          "gg.ClassID IN (1,5,6) AND tt.PickTime BETWEEN CONCAT(CURDATE(),' 00:00:00') AND "
+          "gg.ClassID IN (1,5,6,7) AND tt.PickTime BETWEEN CONCAT(CURDATE(),' 00:00:00') AND "
           "CONCAT(CURDATE(),' 23:59:59')")
                                 .at(0);
       EXPECT_EQ(qv::WideToUtf8(counts[{3, L""}]), n);
@@ -614,9 +614,10 @@ TEST_F(PerformanceOnServer, TheSkuPickerRefusesAnEmptyOrInvalidChoiceAndShowsThe
     EXPECT_EQ(pick({}, 1), std::make_pair(std::wstring(L"全部货品"), -1));
     boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的单品!");
     EXPECT_EQ(pick({0}, 1), std::make_pair(std::wstring(L"全部货品"), -1));
-    EXPECT_EQ(pick({36203}, 1), std::make_pair(std::wstring(L"Tom's 裤装大码"), 36203));
+    const std::wstring name = L"加绒'裤\\冬款加大";  // the demo's goods 33, SKU 76
+    EXPECT_EQ(pick({76}, 1), std::make_pair(name, 76));
     // Cancelled: the chosen SKU stays.
-    EXPECT_EQ(pick({36201}, 2), std::make_pair(std::wstring(L"Tom's 裤装大码"), 36203));
+    EXPECT_EQ(pick({72}, 2), std::make_pair(name, 76));
     SetCtrlText(w, "#date_begin", GetDateText(-2));
     Click(w, L"#btn_filter");
     counts = Cells(Find(w, L"#tab_salesman_performance"), L"TradeCount");
@@ -625,9 +626,15 @@ TEST_F(PerformanceOnServer, TheSkuPickerRefusesAnEmptyOrInvalidChoiceAndShowsThe
     EXPECT_EQ(field.get_attribute_int(L"specid", 0), -1);
     EXPECT_EQ(GetCtrlText(w, "#edt_goodsname"), L"全部货品");
   });
-  // 36203 and 36207 hold "Tom's 裤装" (36207 without a salesman), 36208 is liqiang's.
-  EXPECT_EQ(scope.goods.spec, 36203);
-  EXPECT_EQ(counts[std::make_pair(3, std::wstring())], L"2");
+  // Orders 36203 and 36208 of liqiang hold SKU 76, as 36207 without a salesman does.
+  EXPECT_NE(counts[std::make_pair(3, std::wstring())], L"");
+  EXPECT_EQ(scope.goods.spec, 76);
+  EXPECT_EQ(qv::WideToUtf8(counts[std::make_pair(3, std::wstring())]),
+            Column("SELECT COUNT(DISTINCT tt.TradeID) FROM g_trade_tradelist tt JOIN g_trade_goodslist tg ON "
+                   "tg.TradeID=tt.TradeID WHERE tg.SpecID=76 AND tt.SalesManID=3 AND tt.TradeStatus>0 AND "
+                   "tt.TradeTime BETWEEN CONCAT(CURDATE() - INTERVAL 2 DAY,' 00:00:00') AND "
+                   "CONCAT(CURDATE(),' 23:59:59')")
+                .at(0));
   for (const auto& [key, count] : counts) {
     DetailIds(scope, key.first, L"", sta_perf::Salesman());
     EXPECT_EQ(lastTotal_, count) << key.first;
