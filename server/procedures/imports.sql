@@ -4,11 +4,61 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in: registers the users of the session's import table as an operator of the
+-- orders. Orders are found by waybill number (`PostID`, ImportTypeNO 0) or order number
+-- (`TradeNO`, 1), users by `UserNO`; ImportType 0 sets the picker, 1 the scanner, 2 the
+-- packer (id and name). With Cover 0 an order that has that operator keeps it. Rows go
+-- in sheet order, so of a repeated number the first one registers and, without Cover,
+-- the later ones are refused. Answers (TradeUseID, UserNO, ErrorMsg) for every refused
+-- row: "订单不存在", "用户不存在" or "已登记操作员".
 DROP PROCEDURE IF EXISTS `SP_IMPORT_BATCH_PERFORMANCE`$$
 CREATE PROCEDURE `SP_IMPORT_BATCH_PERFORMANCE`(IN `ImportTypeNO` VARCHAR(1024), IN `ImportType` INT, IN `Cover` VARCHAR(1024))
 BEGIN
-  DO 0;
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vRow INT;
+  DECLARE vNo VARCHAR(255);
+  DECLARE vUserNo VARCHAR(255);
+  DECLARE vTrade INT;
+  DECLARE vUid INT;
+  DECLARE vName VARCHAR(255);
+  DECLARE vHas INT;
+  DECLARE cur CURSOR FOR SELECT ImportRowID, TradeUseID, UserNO FROM g_temp_import_matchper ORDER BY ImportRowID;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_matchper_error;
+  CREATE TEMPORARY TABLE tmp_import_matchper_error (ImportRowID INT, TradeUseID VARCHAR(255), UserNO VARCHAR(255), ErrorMsg VARCHAR(255));
+  OPEN cur;
+  rows_loop: LOOP
+    FETCH cur INTO vRow, vNo, vUserNo;
+    IF vDone = 1 THEN LEAVE rows_loop; END IF;
+    SET vTrade = NULL, vUid = NULL, vName = NULL;
+    IF CAST(ImportTypeNO AS SIGNED) = 1 THEN
+      SELECT MIN(TradeID) INTO vTrade FROM g_trade_tradelist WHERE TradeNO = vNo;
+    ELSE
+      SELECT MIN(TradeID) INTO vTrade FROM g_trade_tradelist WHERE PostID = vNo AND vNo <> '';
+    END IF;
+    SELECT MIN(Uid) INTO vUid FROM g_sys_userlist WHERE UserNO = vUserNo AND vUserNo <> '';
+    IF vTrade IS NULL THEN
+      INSERT INTO tmp_import_matchper_error VALUES (vRow, vNo, vUserNo, '订单不存在');
+    ELSEIF vUid IS NULL THEN
+      INSERT INTO tmp_import_matchper_error VALUES (vRow, vNo, vUserNo, '用户不存在');
+    ELSE
+      SELECT UserName INTO vName FROM g_sys_userlist WHERE Uid = vUid;
+      SELECT CASE ImportType WHEN 0 THEN PickerID WHEN 1 THEN ScannerID ELSE PackagerID END INTO vHas
+        FROM g_trade_tradelist WHERE TradeID = vTrade;
+      IF CAST(Cover AS SIGNED) = 0 AND IFNULL(vHas, 0) > 0 THEN
+        INSERT INTO tmp_import_matchper_error VALUES (vRow, vNo, vUserNo, '已登记操作员');
+      ELSEIF ImportType = 0 THEN
+        UPDATE g_trade_tradelist SET PickerID = vUid, PickerName = vName WHERE TradeID = vTrade;
+      ELSEIF ImportType = 1 THEN
+        UPDATE g_trade_tradelist SET ScannerID = vUid, ScannerName = vName WHERE TradeID = vTrade;
+      ELSE
+        UPDATE g_trade_tradelist SET PackagerID = vUid, PackagerName = vName WHERE TradeID = vTrade;
+      END IF;
+    END IF;
+  END LOOP;
+  CLOSE cur;
+  SELECT TradeUseID, UserNO, ErrorMsg FROM tmp_import_matchper_error ORDER BY ImportRowID;
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_matchper_error;
 END$$
 
 -- Stand-in: the district aliases of the session's import table. Each row's company,

@@ -154,9 +154,13 @@ CREATE TABLE `g_temp_import_goodsspec` (
   `Weight` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- `TradeUseID` holds a waybill or order number as written in the sheet (an INT cannot);
+-- `ImportRowID` keeps the sheet's order for the procedure.
 CREATE TABLE `g_temp_import_matchper` (
-  `TradeUseID` INT NULL DEFAULT 0,
-  `UserNO` VARCHAR(255) NULL DEFAULT ''
+  `ImportRowID` INT NOT NULL AUTO_INCREMENT,
+  `TradeUseID` VARCHAR(255) NULL DEFAULT '',
+  `UserNO` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ImportRowID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_temp_import_picture` (

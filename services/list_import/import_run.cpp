@@ -196,7 +196,7 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
   }
 
   if (!member.closeProgressLast) progress.Close();
-  ShowMessage(false, L"处理完成！", owner);
+  ShowMessage(false, member.doneText, owner);
   if (owner) win::SetFocus(owner);
   progress.Close();
   if (member.listReported) context.Errors().AddLine(reported);

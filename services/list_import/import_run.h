@@ -106,6 +106,8 @@ struct ImportMember {
   // "处理完成！" (or the failure of the steps around the procedure, then owned by
   // the owner) comes while "正在处理..." is still up; the window closes after it.
   bool closeProgressLast = false;
+  // The message once the procedure ran.
+  std::wstring doneText = L"处理完成！";
 };
 
 // Runs the import on the calling thread's server session with `owner` (may be null)

@@ -230,10 +230,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // the customer archive's customers (5 completed, 5 shipped), 10 of the sales detail
   // ledger (9 completed, 1 waiting for shipment), 2 more of the sales reports (one
   // cancelled, one completed), 2 awaiting review whose addresses match the
-  // address-to-warehouse rules, 9 of the performance reports, 2 holding the
+  // address-to-warehouse rules, 26 of the performance reports, 2 holding the
   // distribution order's pay numbers (one awaiting review, one cancelled) and 22 of the
   // distributor settlement and the escrow bills (9 waiting for shipment, 13 completed).
-  EXPECT_EQ(orders, 738);
+  EXPECT_EQ(orders, 755);
   EXPECT_EQ(shipped, 209);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/registry/window_classes.h"
+#include "statistics/common/performance.h"
+
+class CSenderPerformanceWindow : public CPerformanceWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+
+ protected:
+  const sta_perf::Member& Member() const override { return sta_perf::Sender(); }
+};
