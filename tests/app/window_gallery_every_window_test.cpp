@@ -94,6 +94,9 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "a picker opened by the new distribution order with its parameter block (无效的界面参数传递)"},
     {"DistributorNewTradeWindow",
      "a distributor login's window (当前登录账号不是分销商账号 as admin; checked in its own case as fenxiao_a)"},
+    {"DistributorTradeQueryWindow",
+     "a distributor login's window (当前登录账号不是分销商账号，不能查看分销订单 as admin; checked in its own case as "
+     "fenxiao_a)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
