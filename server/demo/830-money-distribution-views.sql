@@ -9,6 +9,7 @@
 --   g_customer_customerlist: 31650-31654
 --   g_trade_tradelist: 31650-31689
 --   g_trade_goodslist: 31650-31709
+--   g_trade_extend: 31650-31689
 --   g_trade_log: 31650-31655
 SET NAMES utf8mb4;
 USE `quorv`;
