@@ -231,9 +231,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // ledger (9 completed, 1 waiting for shipment), 2 more of the sales reports (one
   // cancelled, one completed), 2 awaiting review whose addresses match the
   // address-to-warehouse rules, 9 of the performance reports and 2 holding the
-  // distribution order's pay numbers (one awaiting review, one cancelled).
-  EXPECT_EQ(orders, 716);
-  EXPECT_EQ(shipped, 200);
+  // distribution order's pay numbers (one awaiting review, one cancelled), and 40 of the
+  // distributor logins' order views in every status (6 waiting for shipment).
+  EXPECT_EQ(orders, 756);
+  EXPECT_EQ(shipped, 206);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
