@@ -301,7 +301,11 @@ TEST_F(DistriTradeQueryTest, TheFilterPanelBindsOneCondition) {
     // A changed value arms 筛选, which then lists through the bound condition.
     in::Click(Find(w, L"#btn_reset"));
     qvview::Pump();
-    Find(w, L"#tradesort").set_attribute(L"changed", L"true");
+    Find(w, L"#tradesort").remove_attribute(L"changed");
+    EXPECT_TRUE(in::SetDateValue(Find(w, L"#regtime_start"), L"2026-01-01"));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#tradesort").get_attribute(L"changed", L""), L"true");
+    SetCtrlText(w, "#regtime_start", L"");
     for (element o : Find(w, L"#sel_province").select_all(L"option"))
       if (o.text() == L"O'Neil省") o.set_state(htmlayout::STATE_CHECKED, 0);
     at = RequestCount();
