@@ -221,11 +221,119 @@ BEGIN
   IF vOwn THEN COMMIT; END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: the distribution sales detail. Each item of the page's query text is read
+-- with FN_STANDIN_QUERY_PARAM and compared as a value inside one static statement;
+-- only the page's offset and size go through EXECUTE ... USING. A login of a
+-- distributor sees only its own distributor's shops, whatever the query names. One
+-- row per goods line (TradeID first); postage and received money shared by the line's
+-- amount; profit of a line without cost counted only when @sta_sell_bzero_calcprofit
+-- is 1; the four totals of all pages in @distri_selldetail_*.
 DROP PROCEDURE IF EXISTS `SP_DISTRI_SALES_DETAIL_QUERY`$$
 CREATE PROCEDURE `SP_DISTRI_SALES_DETAIL_QUERY`(IN `query` TEXT)
 BEGIN
-  DO 0;
+  DECLARE vShops TEXT DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'shopid'), '');
+  DECLARE vDistributor INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'distributeid'), ''), '-1') AS SIGNED);
+  DECLARE vOwn INT DEFAULT 0;
+  DECLARE vCustomer INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'customerid'), ''), '0') AS SIGNED);
+  DECLARE vGoods INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'goodsid'), ''), '0') AS SIGNED);
+  DECLARE vName VARCHAR(255) DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'goodsname'), '');
+  DECLARE vName2 VARCHAR(255) DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'goodsname2'), '');
+  DECLARE vClass INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'goodsclassid'), ''), '-1') AS SIGNED);
+  DECLARE vBrand INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'goodsbrandid'), ''), '-1') AS SIGNED);
+  DECLARE vStatus INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'tradestatus'), ''), '-1') AS SIGNED);
+  DECLARE vType INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'tradetype'), ''), '-1') AS SIGNED);
+  DECLARE vFrom TEXT DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'tradefrom'), '');
+  DECLARE vCharge TEXT DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'chargetype'), '');
+  DECLARE vLogistic TEXT DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'logisticid'), '');
+  DECLARE vWare TEXT DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'warehouseid'), '');
+  DECLARE vSalesman TEXT DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'salesmanid'), '');
+  DECLARE vTimeType INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'time_type'), ''), '1') AS SIGNED);
+  DECLARE vBegin VARCHAR(64) DEFAULT TRIM(IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'date_begin'), ''));
+  DECLARE vEnd VARCHAR(64) DEFAULT TRIM(IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'date_end'), ''));
+  DECLARE vCancel INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'containcancel'), ''), '1') AS SIGNED);
+  DECLARE vGift INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'containgift'), ''), '1') AS SIGNED);
+  DECLARE vInvoice INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`query`, 'containinvoice'), ''), '1') AS SIGNED);
+  DECLARE vMoneyBegin VARCHAR(64) DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'totalmoneybegin'), '');
+  DECLARE vMoneyEnd VARCHAR(64) DEFAULT IFNULL(FN_STANDIN_QUERY_PARAM(`query`, 'totalmoneyend'), '');
+  DECLARE vZero INT DEFAULT IF(IFNULL(@sta_sell_bzero_calcprofit, 0) = 1, 1, 0);
+  SELECT IFNULL(MAX(u.DistributorID), 0) INTO vOwn FROM g_sys_userlist u
+    WHERE u.Uid = IFNULL(@cur_user_id, 0) AND u.bDistribute = 1 AND u.DistributorID > 0;
+  IF vOwn > 0 THEN SET vDistributor = vOwn; END IF;
+  IF vBegin IN ('-1', '0000-00-00', '0000-00-00 00:00:00') THEN SET vBegin = ''; END IF;
+  IF vEnd IN ('-1', '0000-00-00', '0000-00-00 00:00:00') THEN SET vEnd = ''; END IF;
+  DROP TEMPORARY TABLE IF EXISTS tmp_distri_sell_detail;
+  CREATE TEMPORARY TABLE tmp_distri_sell_detail AS
+  SELECT tl.TradeID, tl.SndTime, tl.SndTo, tl.Province, tl.LogisticID, tl.PostID, gs.SpecName,
+    tg.SellCount, CAST(IF(tg.SellCount = 0, 0, (tg.SellCount * tg.SellPrice - tg.DiscountMoney) / tg.SellCount) AS DECIMAL(19,4)) AS DealPrice,
+    CAST(tg.SellCount * tg.SellPrice - tg.DiscountMoney AS DECIMAL(19,4)) AS TotalMoney, tl.RcvTotal,
+    CAST(IF(IFNULL(tl.GoodsTotal, 0) = 0, 0, tl.RcvTotal * (tg.SellCount * tg.SellPrice - tg.DiscountMoney) / tl.GoodsTotal) AS DECIMAL(19,4)) AS AvgRcvTotal,
+    CAST(IFNULL(rp.RankPrice, 0) AS DECIMAL(19,4)) AS RankPrice,
+    CAST(IFNULL(rp.RankPrice, 0) * tg.SellCount AS DECIMAL(19,4)) AS RankPriceTotal,
+    CAST(IF(IFNULL(tl.GoodsTotal, 0) = 0, 0, tl.PostageTotal * (tg.SellCount * tg.SellPrice - tg.DiscountMoney) / tl.GoodsTotal) AS DECIMAL(19,4)) AS AvgPostage,
+    tl.PostageTotal, tl.TradeNO, s.ShopName, tl.TradeType, tl.TradeFrom, tl.TradeStatus, tl.TradeTime, tl.PayTime,
+    tl.SalesManName, gs.SpecBarcode, g.GoodsNO, gs.SpecCode, gs.Barcode AS BarCode, g.GoodsName, g.GoodsName2,
+    gc.ClassName, gb.Brand, tl.SalesGrades, tl.WarehouseID AS WareHouseID, tg.BackCount, tg.SellPrice,
+    CAST(IF(tg.SellCount = 0, 0, tg.DiscountMoney / tg.SellCount) AS DECIMAL(19,4)) AS UnitDiscount, tg.DiscountMoney,
+    tg.GoodsCost AS UnitGoodsCost, CAST(tg.GoodsCost * tg.SellCount AS DECIMAL(19,4)) AS TotalGoodsCost,
+    CAST(IF(IFNULL(tg.GoodsCost, 0) = 0 AND vZero = 0, 0, IF(tg.SellCount = 0, 0, (tg.SellCount * tg.SellPrice - tg.DiscountMoney) / tg.SellCount) - tg.GoodsCost) AS DECIMAL(19,4)) AS TotalOneProfit,
+    CAST(IF(IFNULL(tg.GoodsCost, 0) = 0 AND vZero = 0, 0, tg.SellCount * tg.SellPrice - tg.DiscountMoney - tg.GoodsCost * tg.SellCount) AS DECIMAL(19,4)) AS TotalProfit,
+    CAST(tl.GoodsTotal + tl.PostageTotal - tl.FavourableTotal AS DECIMAL(19,4)) AS AllTotal, tl.FavourableTotal,
+    tl.ChargeType, ia.AccountName, tl.DrawbackValue,
+    CAST(IF(IFNULL(tl.GoodsTotal, 0) = 0, 0, tl.PostCost * (tg.SellCount * tg.SellPrice - tg.DiscountMoney) / tl.GoodsTotal) AS DECIMAL(19,4)) AS AvgPostCost,
+    CAST(IF(IFNULL(tl.GoodsTotal, 0) = 0, 0, tl.FavourableTotal * (tg.SellCount * tg.SellPrice - tg.DiscountMoney) / tl.GoodsTotal) AS DECIMAL(19,4)) AS AvgFavourableTotal,
+    CAST(IF(IFNULL(tl.GoodsTotal, 0) = 0, 0, tl.CommissionFee * (tg.SellCount * tg.SellPrice - tg.DiscountMoney) / tl.GoodsTotal) AS DECIMAL(19,4)) AS AvgCommissionFee,
+    CAST(IF(IFNULL(tl.GoodsTotal, 0) = 0, 0, tl.DrawbackValue * (tg.SellCount * tg.SellPrice - tg.DiscountMoney) / tl.GoodsTotal) AS DECIMAL(19,4)) AS AvgDrawbackValue,
+    IFNULL(te.ConfirmStatus, 0) AS ConfirmStatus, te.ConfirmTime, te.ConfirmTotal, te.OtherFee, tl.ChargeID, tl.TradeNO2,
+    tl.PrintCollectNO, tl.PostCost, tl.Zip, tl.City, tl.Town, tl.Adr, tl.Tel, cl.NickName, tl.bInvoice, tl.InvoiceTitle,
+    tl.InvoiceContent, tl.Remark, tl.CustomerRemark, tl.AppendRemark, tg.Remark AS TradeRemark, gs.SpecPrice1,
+    CAST(gs.SpecPrice1 * tg.SellCount AS DECIMAL(19,4)) AS SpecPrice1Total, tl.Reserved3, tl.PackageCost, tg.RecID
+  FROM g_trade_goodslist tg
+    JOIN g_trade_tradelist tl ON tl.TradeID = tg.TradeID
+    JOIN g_cfg_shoplist s ON s.ShopID = tl.ShopID
+    LEFT JOIN g_cfg_distributorlist d ON d.DistributorID = s.DistributorID
+    LEFT JOIN g_distri_rankspec_price rp ON rp.RankID = d.RankID AND rp.SpecID = tg.SpecID
+    LEFT JOIN g_goods_goodsspec gs ON gs.SpecID = tg.SpecID
+    LEFT JOIN g_goods_goodslist g ON g.GoodsID = tg.GoodsID
+    LEFT JOIN g_goods_goodsclass gc ON gc.ClassID = g.ClassID
+    LEFT JOIN g_goods_goodsbrand gb ON gb.BrandID = g.BrandID
+    LEFT JOIN g_customer_customerlist cl ON cl.CustomerID = tl.CustomerID
+    LEFT JOIN g_trade_extend te ON te.TradeID = tl.TradeID
+    LEFT JOIN g_cfg_inoutaccountlist ia ON ia.AccountID = tl.AccountID
+  WHERE vShops <> '' AND FIND_IN_SET(tl.ShopID, vShops) > 0
+    AND s.bDistribute = 1 AND (vDistributor < 0 OR s.DistributorID = vDistributor) AND (vOwn = 0 OR s.DistributorID = vOwn)
+    AND (vCustomer <= 0 OR tl.CustomerID = vCustomer)
+    AND (vGoods <= 0 OR tg.GoodsID = vGoods)
+    AND (vName = '' OR g.GoodsName LIKE CONCAT('%', REPLACE(REPLACE(REPLACE(vName, '\\', '\\\\'), '%', '\\%'), '_', '\\_'), '%'))
+    AND (vName2 = '' OR g.GoodsName2 LIKE CONCAT('%', REPLACE(REPLACE(REPLACE(vName2, '\\', '\\\\'), '%', '\\%'), '_', '\\_'), '%'))
+    AND (vClass < 0 OR g.ClassID = vClass)
+    AND (vBrand < 0 OR g.BrandID = vBrand)
+    AND (vStatus = -1 OR tl.TradeStatus = vStatus OR (vStatus = 5 AND tl.TradeStatus BETWEEN 4 AND 9)
+         OR (vStatus = -2 AND tl.TradeStatus = 5) OR (vStatus = -3 AND tl.TradeStatus = 6)
+         OR (vStatus = -4 AND tl.TradeStatus = 7) OR (vStatus = -5 AND tl.TradeStatus = 8))
+    AND (vType < 0 OR tl.TradeType = vType)
+    AND (vFrom IN ('', '-1') OR FIND_IN_SET(tl.TradeFrom, vFrom) > 0)
+    AND (vCharge IN ('', '-1') OR FIND_IN_SET(tl.ChargeType, vCharge) > 0)
+    AND (vLogistic IN ('', '-1') OR FIND_IN_SET(tl.LogisticID, vLogistic) > 0)
+    AND (vWare IN ('', '-1') OR FIND_IN_SET(tl.WarehouseID, vWare) > 0)
+    AND (vSalesman IN ('', '-1') OR FIND_IN_SET(tl.SalesManID, vSalesman) > 0)
+    AND (vBegin = '' OR ELT(vTimeType, tl.TradeTime, tl.RegTime, tl.ChkTime, tl.SndTime, te.ConfirmTime, tl.PayTime, tl.PrinterTime) >= vBegin)
+    AND (vEnd = '' OR ELT(vTimeType, tl.TradeTime, tl.RegTime, tl.ChkTime, tl.SndTime, te.ConfirmTime, tl.PayTime, tl.PrinterTime) <= vEnd)
+    AND (vCancel <> 2 OR tl.TradeStatus <> 0)
+    AND (vGift = 1 OR (vGift = 2 AND IFNULL(tg.bGift, 0) = 0) OR (vGift = 3 AND IFNULL(tg.bGift, 0) <> 0))
+    AND (vInvoice = 1 OR (vInvoice = 2 AND tl.bInvoice <> 0) OR (vInvoice = 3 AND tl.bInvoice = 0))
+    AND (vMoneyBegin = '' OR tg.SellCount * tg.SellPrice - tg.DiscountMoney >= CAST(vMoneyBegin AS DECIMAL(19,4)))
+    AND (vMoneyEnd = '' OR tg.SellCount * tg.SellPrice - tg.DiscountMoney <= CAST(vMoneyEnd AS DECIMAL(19,4)));
+  SELECT IFNULL(SUM(SellCount), 0), IFNULL(SUM(TotalMoney), 0), IFNULL(SUM(SellCount - BackCount), 0),
+         IFNULL(SUM(IF(SellCount = 0, 0, TotalMoney * (SellCount - BackCount) / SellCount)), 0), COUNT(1)
+    INTO @distri_selldetail_totalcount, @distri_selldetail_totalmoney, @distri_selldetail_realcount,
+         @distri_selldetail_realmoney, @sys_found_rows
+    FROM tmp_distri_sell_detail;
+  SET @standin_distri_sell_offset = GREATEST(IFNULL(@sys_page_no, 0), 0) * IFNULL(@sys_page_size, 0);
+  SET @standin_distri_sell_size = IF(IFNULL(@sys_page_size, 0) > 0, @sys_page_size, 18446744073709551615);
+  PREPARE standin_distri_sell FROM
+    'SELECT * FROM tmp_distri_sell_detail ORDER BY TradeID DESC, RecID LIMIT ?, ?';
+  EXECUTE standin_distri_sell USING @standin_distri_sell_offset, @standin_distri_sell_size;
+  DEALLOCATE PREPARE standin_distri_sell;
 END$$
 
 -- Stand-in: every usable SKU (neither it nor its goods blocked, no combination pack)

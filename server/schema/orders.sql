@@ -264,7 +264,8 @@ CREATE TABLE `g_trade_tradelist` (
   KEY `IDX_SND_TIME` (`SndTime`),
   KEY `IDX_TRADE_TIME` (`TradeTime`),
   KEY `itradestatus` (`TradeStatus`),
-  KEY `IDX_STATUS_TRADE` (`TradeStatus`, `TradeID`)
+  KEY `IDX_STATUS_TRADE` (`TradeStatus`, `TradeID`),
+  KEY `icustomerid` (`CustomerID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Order archive

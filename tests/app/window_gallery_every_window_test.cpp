@@ -99,6 +99,9 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "without; checked in its own case)"},
     {"PostageChooseExcelWindow",
      "a chooser opened with its opener's answer block (和上级窗体交互失败 without; checked in its own case)"},
+    {"DistributorTradeQueryWindow",
+     "a distributor login's window (当前登录账号不是分销商账号，不能查看分销订单 as admin; checked in its own case as "
+     "fenxiao_a)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the

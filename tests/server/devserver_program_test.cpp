@@ -111,7 +111,7 @@ TEST(DevServerProgram, ServesLoginsFromAnExistingDatabaseUntilStopped) {
     s << "select @cur_user_id", soci::into(uid);
     s << "select count(*) from g_cfg_shoplist", soci::into(shops);
     EXPECT_EQ(uid, 2);
-    EXPECT_EQ(shops, 28);
+    EXPECT_EQ(shops, 29);
   }
   soci::dti::SetSettings(soci::dti::Settings());
 

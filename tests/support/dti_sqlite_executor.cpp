@@ -217,6 +217,12 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   if (strncasecmp(sql.c_str(), "INSERT IGNORE ", 14) == 0) sql = "INSERT OR IGNORE " + sql.substr(14);
   // The server's way of opening a transaction.
   if (strcasecmp(sql.c_str(), "START TRANSACTION") == 0) sql = "BEGIN";
+  // Index hints steer the server's plan; SQLite plans on its own.
+  for (size_t at; (at = sql.find(" FORCE INDEX")) != std::string::npos;) {
+    const size_t close = sql.find(')', at);
+    if (close == std::string::npos) break;
+    sql.erase(at, close + 1 - at);
+  }
   std::vector<std::string> occurrences;
   sql = RewriteForServer(sql, &occurrences);
   sqlite3_stmt* st = nullptr;
