@@ -1,4 +1,3 @@
-#include "money/common/choose_excel_params.h"
 #include "money/money_codlist_charge/money_codlist_charge_window.h"
 
 #include <cwchar>
@@ -18,6 +17,7 @@
 #include "db/decimal.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "money/common/choose_excel_params.h"
 #include "money/money_codlist_charge/cod_settlement.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -26,6 +26,7 @@
 #include "services/basic_tools/text_tools.h"
 #include "services/list_export/list_export.h"
 #include "services/list_import/sheet_reader.h"
+#include "services/money_utils/money_bills.h"
 #include "services/money_utils/money_lists.h"
 #include "services/money_utils/settlement_bills.h"
 
