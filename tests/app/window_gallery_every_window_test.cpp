@@ -92,6 +92,12 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"MoneyQuickPayableWindow", "opened by the dues ledger with its due (无效的应收应付单号! without one)"},
     {"DistributorNewTradeAddGoods",
      "a picker opened by the new distribution order with its parameter block (无效的界面参数传递)"},
+    {"SmsSendWindow",
+     "opened by the SMS openers with its recipients (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
+    {"SmsSendSimpleWindow",
+     "opened by the SMS openers with a number (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
+    {"SmsSendMarketingWindow",
+     "opened by the marketing task with its task (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the

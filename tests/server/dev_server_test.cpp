@@ -230,8 +230,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // the customer archive's customers (5 completed, 5 shipped), 10 of the sales detail
   // ledger (9 completed, 1 waiting for shipment), 2 more of the sales reports (one
   // cancelled, one completed), 2 awaiting review whose addresses match the
-  // address-to-warehouse rules and 9 of the performance reports.
-  EXPECT_EQ(orders, 714);
+  // address-to-warehouse rules, 9 of the performance reports and 4 completed ones of the
+  // SMS windows (three of one mobile number).
+  EXPECT_EQ(orders, 718);
   EXPECT_EQ(shipped, 200);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
