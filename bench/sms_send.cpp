@@ -47,11 +47,13 @@ void BM_SmsSendWithMacros(benchmark::State& state) {
   const std::wstring text = qv::Utf8ToWide(kText);
   const CrmUtils::TemplateMacroNames macros = crm_sms::KnownSmsMacros(text);
   int queued = 0;
+  std::size_t texts = 0;
   long long cells = 0;
   qvbench::CompareWithReferenceAndReset(
       state,
       [&] {
         const crm_sms::CustomerTexts t = crm_sms::FillCustomerTexts(ids, text, macros, {});
+        texts = t.byNumber.size();
         queued = crm_sms::QueueCustomerTexts(t.byNumber, L"BMSMS", 7, 0);
       },
       [&] {
@@ -76,7 +78,10 @@ void BM_SmsSendWithMacros(benchmark::State& state) {
       },
       [&] { ExecuteSql("DELETE FROM g_sms_send WHERE BatchNO = 'BMSMS'"); });
   benchmark::DoNotOptimize(cells);
-  if (queued != kCustomers) state.SkipWithError("not every customer's text was queued");
+  if (queued != kCustomers)
+    state.SkipWithError(("not every customer's text was queued: " + std::to_string(texts) + " texts, " +
+                         std::to_string(queued) + " rows")
+                            .c_str());
 }
 BENCHMARK(BM_SmsSendWithMacros)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -10,6 +10,7 @@
 #include "crm/common/sms_text.h"
 #include "crm/sms_send/sms_trade_messages.h"
 #include "platform/base/textconv.h"
+#include "services/basic_tools/pickers.h"
 #include "services/crm_utils/send_params.h"
 #include "tests/crm/sms_fixture.h"
 
@@ -367,6 +368,95 @@ TEST_F(SmsSendTest, MarketingTaskReadsNumbersOnTheServer) {
             1);
   EXPECT_EQ(Queued(), "DX1:1 DX2:100 DX2:100");
   EXPECT_EQ(Query("select group_concat(distinct SmsType || ':' || TargetID) from g_sms_send"), "6:5");
+}
+
+
+TEST_F(SmsSendTest, CountersShowTheLengthAndTheKnownMacrosCut) {
+  struct Case {
+    std::wstring text;
+    std::wstring words, macros;
+  };
+  std::wstring many, listed;
+  for (int i = 0; i < 30; ++i) {
+    many += L"{.客户网名.}";
+    listed += (i ? L"," : L"") + std::wstring(L"客户网名");
+  }
+  const Case cases[] = {
+      {L"", L"0", L""},
+      {L"{.客户网名.}好{.客户电话.}\n{.客户网名.} ", L"27", L"客户网名,客户网名"},
+      {many, std::to_wstring(many.size()), listed.substr(0, 100) + L"......"},
+  };
+  CrmUtils::SmsSendParams p;
+  p.type = L"tels";
+  RunSend(p, [&](htmlayout::CCoolWindow* w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(qv::WideToUtf8(c.text));
+      Type(w, c.text);
+      crm_sms::UpdateSmsTextStats(dynamic_cast<CBaseWindow*>(w));
+      EXPECT_EQ(GetCtrlText(w, "#sp_totalwords"), c.words);
+      EXPECT_EQ(GetCtrlText(w, "#sp_defined"), c.macros);
+    }
+  });
+}
+
+TEST_F(SmsSendTest, OrderTextsWithMacrosGoInBoundStatementsOf100) {
+  CrmUtils::SmsSendParams p;
+  p.type = L"trades";
+  for (int i = 0; i < 101; ++i)
+    p.trades.push_back(Trade((L"T" + std::to_wstring(i)).c_str(), Number(i).c_str(), L"顺丰", L"SF'1"));
+  const size_t before = RequestCount();
+  RunSend(p, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"{.货运方式.}{.物流单号.} 回T退订");
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDOK);
+    Press(w, "#btn_save");
+  });
+  int statements = 0;
+  const auto requests = Requests();
+  for (size_t i = before; i < requests.size(); ++i)
+    if (requests[i].sql.find("INSERT INTO g_sms_send") != std::string::npos) {
+      ++statements;
+      // Every value is bound: neither the text nor the number is in the SQL.
+      EXPECT_EQ(requests[i].sql.find("SF'1"), std::string::npos);
+      EXPECT_EQ(requests[i].sql.find("13900000000"), std::string::npos);
+    }
+  EXPECT_EQ(statements, 2);
+  EXPECT_EQ(Query("select count(*) || ':' || count(distinct BatchNO) from g_sms_send where Msg = '顺丰SF''1 回T退订'"),
+            "101:1");
+
+  // A failing insert rolls the batch back and tells the error's message, not the statement.
+  db_.Exec("delete from g_sms_send");
+  FailWhen("INSERT INTO g_sms_send");
+  RunSend(p, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"{.货运方式.}{.物流单号.} 回T退订");
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDOK);
+    Press(w, "#btn_save");
+  });
+  const std::wstring told = boxes_.Boxes().back().text;
+  EXPECT_EQ(told.rfind(L"短信发送出现异常:", 0), 0u) << qv::WideToUtf8(told);
+  EXPECT_EQ(told.find(L"INSERT"), std::wstring::npos) << qv::WideToUtf8(told);
+  EXPECT_EQ(Queued(), "");
+}
+
+TEST_F(SmsSendTest, SingleWindowTakesTheChosenCustomersNumber) {
+  Customers({{1, "0571-1 13900000001"}, {2, "0571-2"}});
+  int pick = 0;
+  standIns.Register("CrmCustomerListWindow", 1, [&](const StandInRun&, void* param) {
+    static_cast<BasicTools::CustomerPickParams*>(param)->CustomerID = pick;
+    standIns.SetResult("CrmCustomerListWindow", pick ? 1 : 2);
+  });
+  CrmUtils::SmsSendSimpleParams p{L"", L""};
+  Run("SmsSendSimpleWindow", &p, [&](htmlayout::CCoolWindow* w) {
+    const element recver = FindCtrl(w, "#sel_recver");
+    for (int id : {0, 2, 1}) {
+      pick = id;
+      ASSERT_TRUE(in::ChooseOption(recver, json::value(1)));
+      EXPECT_EQ(GetCtrlInt(w, "#sel_recver"), -1) << "back on 选择";
+    }
+    EXPECT_EQ(GetCtrlText(w, "#edt_sendto"), L"13900000001");
+  });
+  EXPECT_EQ(Query("select group_concat(Tel) from g_sys_seetellog"), "13900000001");
 }
 
 }  // namespace
