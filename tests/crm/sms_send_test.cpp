@@ -459,5 +459,24 @@ TEST_F(SmsSendTest, SingleWindowTakesTheChosenCustomersNumber) {
   EXPECT_EQ(Query("select group_concat(Tel) from g_sys_seetellog"), "13900000001");
 }
 
+
+TEST_F(SmsSendTest, AnUnansweredSendLeavesTheRowsQueuedAndTellsAllFailed) {
+  CrmUtils::SmsSendParams p;
+  p.type = L"tels";
+  p.phones = {L"13900000001", L"13900000002"};
+  FailWhen("sys_ext_cmd");
+  EXPECT_EQ(RunSend(p,
+                    [&](htmlayout::CCoolWindow* w) {
+                      Type(w, L"新年好 回T退订");
+                      boxes_.ExpectMessageBox(win::IDYES);
+                      boxes_.ExpectMessageBox(win::IDOK).Text(
+                          L"发送批号 DX1 \n共发出 2 条\n发送成功 0条 \n发送失败: 2 条 \n"
+                          L"(若发送短信较多，请在短信发送详细中查看具体发送结果，请勿短时间内重复发送以免重发)");
+                      Press(w, "#btn_save");
+                    }),
+            1);
+  EXPECT_EQ(Query("select Phones || ':' || CurStatus from g_sms_send"), "13900000001,13900000002:1");
+}
+
 }  // namespace
 }  // namespace qvtest
