@@ -63,6 +63,9 @@ void CSmsRuleDetailWindow::OnCreate(void* param) {
     ruleId_ = 0;
     SetTitle(L"新建短信发送策略");
     SetForType(0);
+    // The bound lists start on their first row; a new rule names its shop and template itself.
+    SetCtrlInt(this, "[field='ShopID']", 0);
+    SetCtrlInt(this, "[field='TemplateID']", 0);
   }
   std::optional<std::string>& kdn = SmsParcelTracking();
   if (!kdn) {

@@ -251,11 +251,12 @@ TEST_F(SmsSendTest, OrdersAfterANoAtTheSummaryGoOutUnmerged) {
   p.type = L"trades";
   p.smsType = 9;
   p.trades = ThreeOrdersOfOneNumber();
+  p.templateId = 3;  // the opener's template shows at once
   RunSend(p, [&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(GetCtrlText(w, "#sp_recv_info"), L"订单总数:4  空号或无效手机号:1");
     EXPECT_EQ(GetCtrlText(w, "#edt_sendto"), L"T1;T2;T3;T4;");
-    ASSERT_TRUE(in::ChooseOption(FindCtrl(w, "#sel_template"), json::value(3)));
     EXPECT_EQ(GetCtrlText(w, "#pt_msg"), L"已发货:{.货运方式.}{.物流单号.}，回T退订");
+    EXPECT_EQ(GetCtrlInt(w, "#sel_template"), 3);
     boxes_.ExpectMessageBox(win::IDNO).Text(
         L"要发送短信的订单总数:4  \n空号或者无效手机号:1  \n要发送短信个数:1\n(如果一个客户在此有多个订单，可能会收到多条短信)");
     Press(w, "#btn_save");

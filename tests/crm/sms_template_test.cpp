@@ -202,6 +202,8 @@ TEST_F(SmsRuleTest, ChecksInOrderThenAllSevenValuesWritten) {
     const int result = Run("SmsRuleDetailWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
       ASSERT_TRUE(w);
       EXPECT_EQ(GetCtrlAttr(w, "#tb_rule_info", L"for_type").value_or(L""), L"1");
+      EXPECT_EQ(GetCtrlInt(w, "[field='ShopID']", -1), -1) << "nothing chosen yet";
+      EXPECT_EQ(GetCtrlInt(w, "[field='TemplateID']", -1), -1);
       Choose(w, "ShopID", c.shop);
       if (c.step) Choose(w, "ActiveStep", c.step);
       EXPECT_EQ(GetCtrlAttr(w, "#tb_rule_info", L"for_type").value_or(L""), c.step == 11 ? L"2" : L"1");
