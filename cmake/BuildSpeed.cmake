@@ -75,8 +75,8 @@ function(qv_speed_up_areas)
 endfunction()
 
 # qv_test_code_options(<target>...): test code is checked, not timed. Optimising it
-# took two thirds of a test batch's compile (a batch: 50 s at -O2 -g, 18 s at -Og);
-# what it calls in the areas stays optimised.
+# took two thirds of a test batch's compile (a batch: 50 s at -O2 -g, 18 s at -Og,
+# 14 s at -O0, parsing about 6 s of each); what it calls in the areas stays optimised.
 function(qv_test_code_options)
   if(QV_FUZZ)
     return()
@@ -85,7 +85,7 @@ function(qv_test_code_options)
     if(QV_TEST_DEBUG)
       target_compile_options(${tgt} PRIVATE -Og -g)
     else()
-      target_compile_options(${tgt} PRIVATE -Og -g0)
+      target_compile_options(${tgt} PRIVATE -O0 -g0)
     endif()
   endforeach()
 endfunction()

@@ -1,5 +1,7 @@
 #include "app/forms/form_mode.h"
 
+#include <exception>
+
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/value.h"
 
@@ -40,4 +42,25 @@ bool AddSelectOptionIfMissing(const CtrlWindow& w, const Selector& dropdown, int
     if (first) select.set_value(json::value(first.get_attribute(L"value", L"")));
   }
   return true;
+}
+
+bool FillSelectOptions(const CtrlWindow& w, const Selector& dropdown, const std::vector<std::wstring>& texts,
+                       bool clear) {
+  try {
+    const element select = FindCtrl(w, dropdown);
+    if (!select || !select.document()) return false;
+    const element popup = select.find_first(L":root > popup");
+    if (!popup) return false;
+    if (clear) popup.clear_children();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      element option = element::create(*select.document(), L"option", texts[i]);
+      if (!option) return false;
+      option.set_attribute(L"value", std::wstring_view(std::to_wstring(i)));
+      popup.append(option);
+    }
+    SetCtrlInt(w, dropdown, 0);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Switching an entry form between viewing and editing, and adding options to a
 // drop-down.
+#include <string>
+#include <vector>
+
 #include "app/elements/element_helpers.h"
 
 // Fieldsets enabled or disabled, the body's "show_mode" ("save" editing, "new"
@@ -12,3 +15,9 @@ void SetFormEditable(const CtrlWindow& w, bool editable);
 // takes the value of its first option. True when an option was added.
 bool AddSelectOptionIfMissing(const CtrlWindow& w, const Selector& dropdown, int value, const wchar_t* text,
                               bool selectFirst);
+
+// Fills the drop-down's popup with one option per text, its value the text's index
+// (0, 1, ...), after removing the old options when `clear`; then chooses value 0.
+// False when the drop-down or its popup is missing or an option cannot be made.
+bool FillSelectOptions(const CtrlWindow& w, const Selector& dropdown, const std::vector<std::wstring>& texts,
+                       bool clear);

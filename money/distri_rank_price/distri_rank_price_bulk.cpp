@@ -33,7 +33,7 @@ bool Exists(soci::session& s, const char* sql, int id) {
   return found;
 }
 
-void StagingTable(ImportRunContext& c) {
+void RankPriceStagingTable(ImportRunContext& c) {
   ExecuteWithValues(c.Session(),
                     "CREATE TEMPORARY TABLE IF NOT EXISTS temp_import_distri_updateprice(RankName varchar(50),"
                     "SpecBarcode varchar(50),RankPrice DECIMAL(19,4),Remark varchar(200))");
@@ -61,7 +61,7 @@ ListImport::ImportMember CDistriRankPriceWindow::PriceImportMember(int operatorI
   m.columns = {"RankName", "SpecBarcode", "RankPrice", "Remark"};
   // The session's own temporary table, made by the start step.
   m.staged = false;
-  m.start = StagingTable;
+  m.start = RankPriceStagingTable;
   m.appendRow = AppendPriceRow;
   m.procedure = "call SP_IMPORT_UPDATE_DISTRI_PRICE(:OperatorID)";
   m.procedureValues = {operatorId};

@@ -146,4 +146,20 @@ int SaveOrderCustomer(const CtrlWindow& w, win::HWND owner, int customerId, cons
   }
 }
 
+bool StoredAfterUnknownOutcome(const db::GuardedResult& r, int tradeId,
+                               const std::function<void(const std::wstring&)>& tell) {
+  bool stored = false;
+  if (r.outcome == db::GuardedOutcome::kUnknown && tradeId > 0) {
+    try {
+      ForEachServerRow(
+          "SELECT TradeID FROM g_trade_tradelist WHERE TradeID=:TradeID AND TradeFrom=2",
+          [&](const soci::row&) { return stored = true, false; }, {tradeId});
+    } catch (const std::exception&) {
+      stored = true;  // unknown still: keep the user from making a second order
+    }
+  }
+  tell(r.outcome == db::GuardedOutcome::kUnknown ? L"操作结果未知，已重新读取，请核对" : L"操作结果未知，请在连接恢复后核对");
+  return stored;
+}
+
 }  // namespace order_customer

@@ -224,20 +224,8 @@ void CTradeManualWindow::OnSave(const element& button) {
       return;
     case db::GuardedOutcome::kUnknown:
     case db::GuardedOutcome::kUnknownDown: {
-      // Never sent twice: whether the order arrived is read again, and a stored one
-      // locks the form as a saved one would.
-      bool stored = false;
-      if (r.outcome == db::GuardedOutcome::kUnknown && tradeId > 0) {
-        try {
-          ForEachServerRow(
-              "SELECT TradeID FROM g_trade_tradelist WHERE TradeID=:TradeID AND TradeFrom=2",
-              [&](const soci::row&) { return stored = true, false; }, {tradeId});
-        } catch (const std::exception&) {
-          stored = true;  // unknown still: keep the user from making a second order
-        }
-      }
-      Message(r.outcome == db::GuardedOutcome::kUnknown ? L"操作结果未知，已重新读取，请核对"
-                                                        : L"操作结果未知，请在连接恢复后核对");
+      // Never sent twice: a stored order locks the form as a saved one would.
+      const bool stored = order_customer::StoredAfterUnknownOutcome(r, tradeId, [&](const std::wstring& t) { Message(t); });
       if (stored || r.outcome == db::GuardedOutcome::kUnknownDown) SetFormEditable(this, false);
       if (stored) RunGoodsSummary(tradeId);
       return;

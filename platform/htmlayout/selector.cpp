@@ -600,6 +600,9 @@ bool Matches(const SelectorList& l, const dom::Node* n, const dom::Node* root) {
 
 namespace dom {
 
+// Nodes walked under an element before the page's index of a value is asked instead.
+constexpr int kScopedWalk = 48;
+
 element element::find_first(std::wstring_view selector) const {
   if (!n_) return {};
   auto l = css::CachedSelector(selector);
@@ -628,6 +631,18 @@ element element::find_first(std::wstring_view selector) const {
     indexed = indexed || d->index_want_gen == d->tree_gen;
     d->index_want_gen = d->tree_gen;
     if (indexed && is_connected()) {
+      // A cell looked up inside one row of a long list: the row's own few nodes are
+      // fewer than the page's elements of that value, each of which is walked up to
+      // its root to be turned away.
+      bool small = true;
+      int seen = 0;
+      const Node* near = nullptr;
+      css::WalkFor(n_, *l, [&](const Node* c) {
+        if (++seen > kScopedWalk) return !(small = false);
+        if (css::Matches(*l, c, n_)) return (near = c), true;
+        return false;
+      });
+      if (small) return element(const_cast<Node*>(near));
       auto* cand = css::Candidates(d, name, *key);
       if (!cand) return {};
       for (Node* c : *cand) {

@@ -4,28 +4,221 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in: settles the orders left in the session's work table for distributor p1
+-- (p2/p3 the period, p4 the amount settled, p5-p7 postage, goods and order totals, p8
+-- the note, p9 1 to take the money from the distributor's balance, else a receipt of
+-- account p10). On locked rows: 3 when an order of the table was settled meanwhile, 4
+-- when the stored balance is below the amount. Records the settlement with one line per
+-- work row, sets the orders' bBalance, and takes the money: from Balance and
+-- ValidBalance with a ledger row (OperationType 18, TargetID the settlement), or as an
+-- unapproved receipt (item 分销商结算, OperationType 18) when the amount is not 0.
+-- 1 unknown or blocked distributor, 2 nothing to settle, 5 no usable account,
+-- 6 the amount is no number. One transaction.
 DROP PROCEDURE IF EXISTS `SP_DISTRIBUT_BALANCE`$$
 CREATE PROCEDURE `SP_DISTRIBUT_BALANCE`(OUT `resultcode` INT, OUT `resultmsg` VARCHAR(1024), IN `p1` VARCHAR(1024), IN `p2` VARCHAR(1024), IN `p3` VARCHAR(1024), IN `p4` VARCHAR(1024), IN `p5` VARCHAR(1024), IN `p6` VARCHAR(1024), IN `p7` VARCHAR(1024), IN `p8` VARCHAR(1024), IN `p9` VARCHAR(1024), IN `p10` VARCHAR(1024))
-BEGIN
-  SET `resultcode` = 0;
-  SET `resultmsg` = '';
+proc: BEGIN
+  DECLARE vOwn TINYINT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DECLARE vBalance DECIMAL(19,4) DEFAULT NULL;
+  DECLARE vPay DECIMAL(19,4) DEFAULT 0;
+  DECLARE vOrder, vInOut, vItem, vLines, vSettled INT DEFAULT 0;
+  DECLARE vRc INT DEFAULT 0;
+  DECLARE vMsg VARCHAR(1024) DEFAULT '';
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vOwn THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  CALL `SP_STANDIN_DISTRI_WORK_TABLES`();
+  IF NOT FN_STANDIN_IS_NUMBER(p4) THEN
+    SET `resultcode` = 6; SET `resultmsg` = '无效的实际结算金额!';
+    LEAVE proc;
+  END IF;
+  SET vPay = FN_STANDIN_NUMBER(p4);
+  IF vOwn THEN START TRANSACTION; END IF;
+  SELECT `Balance` INTO vBalance FROM `g_cfg_distributorlist`
+    WHERE `DistributorID` = p1 AND `bBlockUp` = 0 FOR UPDATE;
+  SELECT COUNT(*) INTO vLines FROM `tmp_distribute_balance_info` WHERE `DistributorID` = p1;
+  IF vBalance IS NULL THEN
+    SET vRc = 1; SET vMsg = '分销商不存在或已停用';
+  ELSEIF vLines = 0 THEN
+    SET vRc = 2; SET vMsg = '要结算的分销订单货品列表为空!';
+  END IF;
+  IF vRc = 0 THEN
+    -- Lock the orders first so that a second settlement of one of them waits here.
+    SELECT COUNT(*) INTO vSettled FROM (SELECT t.`TradeID` FROM `g_trade_tradelist` t
+      WHERE t.`TradeID` IN (SELECT `TradeID` FROM `tmp_distribute_balance_info`) FOR UPDATE) locked;
+    SELECT COUNT(*) INTO vSettled FROM `g_trade_extend` e
+      WHERE e.`TradeID` IN (SELECT `TradeID` FROM `tmp_distribute_balance_info`) AND e.`bBalance` = 1 FOR UPDATE;
+    IF vSettled > 0 THEN
+      SET vRc = 3; SET vMsg = '所选订单已被结算,请重新筛选!';
+    ELSEIF p9 = '1' AND vBalance < vPay THEN
+      SET vRc = 4; SET vMsg = '余额不足，请充值后重试！';
+    ELSEIF p9 <> '1' AND NOT EXISTS (SELECT 1 FROM `g_cfg_inoutaccountlist` WHERE `AccountID` = p10 AND `bBlockUp` = 0) THEN
+      SET vRc = 5; SET vMsg = '请选择收款账户';
+    END IF;
+  END IF;
+  IF vRc <> 0 THEN
+    IF vOwn THEN ROLLBACK; END IF;
+    SET `resultcode` = vRc; SET `resultmsg` = vMsg;
+    LEAVE proc;
+  END IF;
+  INSERT INTO `g_distri_balance_order` (`OrderNO`, `CreateTime`, `OperatorID`, `InOutID`, `PostTotal`, `GoodsTotal`,
+    `TradeTotal`, `MoneyPay`, `bBalance`, `Summary`, `DistributorID`, `CurStatus`)
+    VALUES (IFNULL(FN_GENERATE_SYS_NO('g_distri_balance_order', 'OrderNO'), CONCAT('FXJS', DATE_FORMAT(NOW(), '%Y%m%d%H%i%s'))),
+    NOW(), IFNULL(@cur_user_id, 0), 0, IF(FN_STANDIN_IS_NUMBER(p5), FN_STANDIN_NUMBER(p5), 0),
+    IF(FN_STANDIN_IS_NUMBER(p6), FN_STANDIN_NUMBER(p6), 0), IF(FN_STANDIN_IS_NUMBER(p7), FN_STANDIN_NUMBER(p7), 0),
+    vPay, IF(p9 = '1', 1, 0), IFNULL(p8, ''), p1, 1);
+  SET vOrder = LAST_INSERT_ID();
+  INSERT INTO `g_distri_balance_orderdetail` (`OrderID`, `RankID`, `SpecID`, `TradeID`, `SellCount`, `RankPrice`,
+    `SpecTotal`, `GoodsTotal`, `PostCost`, `SpecTradeTotal`)
+    SELECT vOrder, `RankID`, `SpecID`, `TradeID`, `SellCount`, `RankPrice`, `SpecTotal`, `GoodsTotal`, `PostCost`,
+      `SpecTradeTotal` FROM `tmp_distribute_balance_info` WHERE `DistributorID` = p1 ORDER BY `RecID`;
+  INSERT INTO `g_trade_extend` (`TradeID`, `bBalance`)
+    SELECT DISTINCT `TradeID`, 1 FROM `tmp_distribute_balance_info` WHERE `DistributorID` = p1
+    ON DUPLICATE KEY UPDATE `bBalance` = 1;
+  IF p9 = '1' THEN
+    UPDATE `g_cfg_distributorlist` SET `Balance` = `Balance` - vPay, `ValidBalance` = `ValidBalance` - vPay
+      WHERE `DistributorID` = p1;
+    INSERT INTO `g_distri_validbalance_chglog` (`DistributorID`, `OperatorID`, `TargetID`, `Balance`, `ValidBalance`,
+      `UnPayTradeFee`, `Eachfee`, `IOType`, `OperationType`, `Remark`, `CreateTime`)
+      SELECT p1, IFNULL(@cur_user_id, 0), vOrder, d.`Balance`, d.`ValidBalance`, d.`Balance` - d.`ValidBalance`, vPay, 0, 18,
+        '分销商结算', NOW() FROM `g_cfg_distributorlist` d WHERE d.`DistributorID` = p1;
+  ELSEIF vPay <> 0 THEN
+    SELECT `ItemID` INTO vItem FROM `g_cfg_inoutitemlist` WHERE `ItemName` = '分销商结算' AND `ItemType` = 0 LIMIT 1;
+    CALL `SP_MONEY_WRITE_INOUT`(vRc, vMsg, vInOut, p10, 0, vItem, 6, p1, IFNULL(@cur_user_id, 0), 18, vOrder, 3,
+      IF(vPay > 0, vPay, 0), IF(vPay < 0, -vPay, 0), 0, CONCAT('分销商结算:', IFNULL(p8, '')), '');
+    IF vRc <> 0 THEN
+      IF vOwn THEN ROLLBACK; END IF;
+      SET `resultcode` = 7; SET `resultmsg` = CONCAT('结算建收款单失败:', vMsg);
+      LEAVE proc;
+    END IF;
+    UPDATE `g_distri_balance_order` SET `InOutID` = vInOut WHERE `OrderID` = vOrder;
+  END IF;
+  IF vOwn THEN COMMIT; END IF;
+  SET `resultcode` = 0; SET `resultmsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: cancels a settlement on its locked row: the orders' bBalance back to 0, the
+-- money back (the balance and a ledger row when the balance paid, the receipt written
+-- off when it is still unapproved, else refused with 3), CurStatus -1. 1 unknown
+-- settlement, 2 cancelled already. One transaction.
 DROP PROCEDURE IF EXISTS `SP_DISTRIBUT_BALANCE_WRITEOFF`$$
-CREATE PROCEDURE `SP_DISTRIBUT_BALANCE_WRITEOFF`(OUT `resultcode` INT, OUT `resultmsg` VARCHAR(1024), IN `OrderID` INT, IN `OperatorID` INT)
-BEGIN
-  SET `resultcode` = 0;
-  SET `resultmsg` = '';
+CREATE PROCEDURE `SP_DISTRIBUT_BALANCE_WRITEOFF`(OUT `resultcode` INT, OUT `resultmsg` VARCHAR(1024), IN `pOrderID` INT, IN `pOperatorID` INT)
+proc: BEGIN
+  DECLARE vOwn TINYINT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vDistributor, vInOut, vFromBalance INT DEFAULT 0;
+  DECLARE vInOutStatus INT DEFAULT NULL;
+  DECLARE vPay DECIMAL(19,4) DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vOwn THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  IF vOwn THEN START TRANSACTION; END IF;
+  SELECT o.`CurStatus`, o.`DistributorID`, o.`InOutID`, o.`bBalance`, o.`MoneyPay`
+    INTO vStatus, vDistributor, vInOut, vFromBalance, vPay
+    FROM `g_distri_balance_order` o WHERE o.`OrderID` = pOrderID FOR UPDATE;
+  IF vInOut > 0 THEN
+    SELECT `CurStatus` INTO vInOutStatus FROM `g_money_inout` WHERE `InOutID` = vInOut FOR UPDATE;
+  END IF;
+  IF vStatus IS NULL THEN
+    SET `resultcode` = 1; SET `resultmsg` = '结算单不存在';
+  ELSEIF vStatus = -1 THEN
+    SET `resultcode` = 2; SET `resultmsg` = '该结算单已取消';
+  ELSEIF vInOut > 0 AND IFNULL(vInOutStatus, 0) = 1 THEN
+    SET `resultcode` = 3; SET `resultmsg` = '结算单的收款单已审核,请先冲销收款单';
+  ELSE
+    UPDATE `g_trade_extend` e SET e.`bBalance` = 0
+      WHERE e.`TradeID` IN (SELECT d.`TradeID` FROM `g_distri_balance_orderdetail` d WHERE d.`OrderID` = pOrderID);
+    IF vFromBalance = 1 THEN
+      UPDATE `g_cfg_distributorlist` SET `Balance` = `Balance` + vPay, `ValidBalance` = `ValidBalance` + vPay
+        WHERE `DistributorID` = vDistributor;
+      INSERT INTO `g_distri_validbalance_chglog` (`DistributorID`, `OperatorID`, `TargetID`, `Balance`, `ValidBalance`,
+        `UnPayTradeFee`, `Eachfee`, `IOType`, `OperationType`, `Remark`, `CreateTime`)
+        SELECT vDistributor, pOperatorID, pOrderID, d.`Balance`, d.`ValidBalance`, d.`Balance` - d.`ValidBalance`, vPay,
+          1, 18, '取消分销商结算', NOW() FROM `g_cfg_distributorlist` d WHERE d.`DistributorID` = vDistributor;
+    ELSEIF vInOut > 0 THEN
+      UPDATE `g_money_inout` SET `CurStatus` = 2 WHERE `InOutID` = vInOut;
+    END IF;
+    UPDATE `g_distri_balance_order` o SET o.`CurStatus` = -1 WHERE o.`OrderID` = pOrderID;
+    SET `resultcode` = 0; SET `resultmsg` = '';
+  END IF;
+  IF vOwn THEN COMMIT; END IF;
 END$$
 
--- Reference stub.
+-- The settlement's session tables, made when the session has none yet (the tables of
+-- these names in the schema only let statements prepare).
+DROP PROCEDURE IF EXISTS `SP_STANDIN_DISTRI_WORK_TABLES`$$
+CREATE PROCEDURE `SP_STANDIN_DISTRI_WORK_TABLES`()
+BEGIN
+  CREATE TEMPORARY TABLE IF NOT EXISTS `tmp_distribute_shoplist` (`ShopID` INT(11) NOT NULL DEFAULT 0);
+  CREATE TEMPORARY TABLE IF NOT EXISTS `tmp_distribute_balance_info` (
+    `RecID` INT NOT NULL DEFAULT 0, `DistributorID` INT NULL DEFAULT 0, `RankID` INT NULL DEFAULT 0,
+    `TradeID` INT NULL DEFAULT 0, `ShopID` INT NULL DEFAULT 0, `SpecID` INT NULL DEFAULT 0,
+    `TradeNO` VARCHAR(64) NULL DEFAULT '', `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+    `GoodsName` VARCHAR(255) NULL DEFAULT '', `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+    `SpecName` VARCHAR(255) NULL DEFAULT '', `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+    `RankPrice` DECIMAL(19,4) NULL DEFAULT 0, `SpecTotal` DECIMAL(19,4) NULL DEFAULT 0,
+    `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0, `PostCost` DECIMAL(19,4) NULL DEFAULT 0,
+    `SpecTradeTotal` DECIMAL(19,4) NULL DEFAULT 0, KEY `IX_Trade` (`TradeID`));
+END$$
+
+-- Stand-in: the work table of a settlement. The unsettled orders (bBalance 0, not
+-- cancelled) of the listed shops that belong to the distributor, traded in the period,
+-- one row per goods line at the distributor's rank price (0 where the rank has none);
+-- an order's goods total is the sum of its lines, its order total that plus its
+-- postage. The totals count each order once. 1: distributor unknown or blocked,
+-- 2: none of the listed shops is the distributor's. One transaction.
 DROP PROCEDURE IF EXISTS `SP_DISTRIBUT_GET_DATA`$$
 CREATE PROCEDURE `SP_DISTRIBUT_GET_DATA`(OUT `code` INT, OUT `msg` VARCHAR(1024), IN `p1` VARCHAR(1024), IN `p2` VARCHAR(1024), IN `p3` VARCHAR(1024))
 BEGIN
-  SET `code` = 0;
-  SET `msg` = '';
+  DECLARE vOwn TINYINT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DECLARE vRank INT DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vOwn THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  CALL `SP_STANDIN_DISTRI_WORK_TABLES`();
+  IF vOwn THEN START TRANSACTION; END IF;
+  SELECT `RankID` INTO vRank FROM `g_cfg_distributorlist`
+    WHERE `DistributorID` = p1 AND `bBlockUp` = 0 LIMIT 1;
+  IF vRank IS NULL THEN
+    SET `code` = 1; SET `msg` = '分销商不存在或已停用';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `tmp_distribute_shoplist` l JOIN `g_cfg_shoplist` s ON s.`ShopID` = l.`ShopID`
+                     WHERE s.`bDistribute` = 1 AND s.`DistributorID` = p1) THEN
+    SET `code` = 2; SET `msg` = '所选店铺不属于该分销商';
+  ELSE
+    DELETE FROM `tmp_distribute_balance_info`;
+    INSERT INTO `tmp_distribute_balance_info` (`RecID`, `DistributorID`, `RankID`, `TradeID`, `ShopID`, `SpecID`,
+      `TradeNO`, `SpecBarcode`, `GoodsName`, `GoodsNO`, `SpecName`, `SellCount`, `RankPrice`, `SpecTotal`,
+      `GoodsTotal`, `PostCost`, `SpecTradeTotal`)
+    SELECT ROW_NUMBER() OVER (ORDER BY x.`TradeID`, x.`LineID`), p1, vRank, x.`TradeID`, x.`ShopID`, x.`SpecID`,
+      x.`TradeNO`, x.`SpecBarcode`, x.`GoodsName`, x.`GoodsNO`, x.`SpecName`, x.`SellCount`, x.`RankPrice`,
+      x.`SpecTotal`, SUM(x.`SpecTotal`) OVER (PARTITION BY x.`TradeID`), x.`PostCost`,
+      SUM(x.`SpecTotal`) OVER (PARTITION BY x.`TradeID`) + x.`PostCost`
+    FROM (
+      SELECT t.`TradeID`, g.`RecID` AS `LineID`, t.`ShopID`, g.`SpecID`, t.`TradeNO`, IFNULL(gs.`SpecBarcode`, '') AS `SpecBarcode`,
+        IFNULL(gl.`GoodsName`, '') AS `GoodsName`, IFNULL(gl.`GoodsNO`, '') AS `GoodsNO`, IFNULL(gs.`SpecName`, '') AS `SpecName`,
+        IFNULL(g.`SellCount`, 0) AS `SellCount`, IFNULL(rp.`RankPrice`, 0) AS `RankPrice`,
+        ROUND(IFNULL(g.`SellCount`, 0) * IFNULL(rp.`RankPrice`, 0), 4) AS `SpecTotal`, IFNULL(t.`PostCost`, 0) AS `PostCost`
+      FROM `g_trade_tradelist` t
+      JOIN `g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID` AND s.`bDistribute` = 1 AND s.`DistributorID` = p1
+      JOIN `g_trade_goodslist` g ON g.`TradeID` = t.`TradeID`
+      LEFT JOIN `g_trade_extend` e ON e.`TradeID` = t.`TradeID`
+      LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = g.`SpecID`
+      LEFT JOIN `g_goods_goodslist` gl ON gl.`GoodsID` = gs.`GoodsID`
+      LEFT JOIN `g_distri_rankspec_price` rp ON rp.`RankID` = vRank AND rp.`SpecID` = g.`SpecID`
+      WHERE t.`ShopID` IN (SELECT `ShopID` FROM `tmp_distribute_shoplist`)
+        AND t.`TradeTime` BETWEEN p2 AND p3 AND t.`TradeStatus` <> 0 AND IFNULL(e.`bBalance`, 0) = 0
+    ) x;
+    SELECT IFNULL(SUM(`PostCost`), 0), IFNULL(SUM(`GoodsTotal`), 0), IFNULL(SUM(`SpecTradeTotal`), 0)
+      INTO @dis_ban_posttotal, @dis_ban_goodstotal, @dis_ban_tradetotal
+      FROM (SELECT `PostCost`, `GoodsTotal`, `SpecTradeTotal` FROM `tmp_distribute_balance_info` GROUP BY `TradeID`) o;
+    SET `code` = 0; SET `msg` = '';
+  END IF;
+  IF vOwn THEN COMMIT; END IF;
 END$$
 
 -- Reference stub.

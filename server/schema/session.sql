@@ -83,11 +83,26 @@ CREATE TABLE `temp_trades_goodsinfo` (
   `TradeSpecName` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The settlement's work table; SP_DISTRIBUT_GET_DATA makes a temporary one of this
+-- shape in the session, this one only lets the list statement prepare.
 CREATE TABLE `tmp_distribute_balance_info` (
+  `RecID` INT NOT NULL DEFAULT 0,
+  `DistributorID` INT NULL DEFAULT 0,
+  `RankID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `TradeNO` VARCHAR(64) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `RankPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecTotal` DECIMAL(19,4) NULL DEFAULT 0,
   `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
   `PostCost` DECIMAL(19,4) NULL DEFAULT 0,
-  `SpecTradeTotal` DECIMAL(19,4) NULL DEFAULT 0,
-  `tradeid` VARCHAR(255) NULL DEFAULT ''
+  `SpecTradeTotal` DECIMAL(19,4) NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `tmp_distribute_shoplist` (

@@ -643,7 +643,89 @@ LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
   return LoadError::None;
 }
 
+// Runs in a child process like ReadXlsCells: the workbook's sheet names as u32
+// length and UTF-8 bytes each, in workbook order.
+int ReadXlsSheetNames(const std::string& path, std::string* out) {
+  const void* h = nullptr;
+  if (freexl_open_info(path.c_str(), &h) != FREEXL_OK) {
+    if (h) freexl_close(h);
+    return static_cast<int>(LoadError::File);
+  }
+  unsigned int count = 0;
+  int rc = static_cast<int>(LoadError::None);
+  if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) rc = static_cast<int>(LoadError::File);
+  for (unsigned int i = 0; rc == 0 && i < count; ++i) {
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(h, static_cast<unsigned short>(i), &name) != FREEXL_OK) {
+      rc = static_cast<int>(LoadError::File);
+      break;
+    }
+    const std::string text = name ? name : "";
+    const std::uint32_t n = static_cast<std::uint32_t>(text.size());
+    PutBytes(out, &n, 4);
+    out->append(text);
+  }
+  freexl_close(h);
+  return rc;
+}
+
 }  // namespace
+
+LoadError ListSheetNames(const std::wstring& path, std::vector<std::wstring>* names) {
+  std::string bytes;
+  LoadError err = LoadError::None;
+  if (!ReadFile(path, &bytes, &err)) return err;
+  bytes.clear();
+  int fds[2];
+  if (::pipe(fds) != 0) return LoadError::File;
+  const std::string p = qv::WideToUtf8(path);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return LoadError::File;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string list;
+    std::string msg(1, static_cast<char>(static_cast<std::uint8_t>(ReadXlsSheetNames(p, &list))));
+    msg += list;
+    std::size_t done = 0;
+    while (done < msg.size()) {
+      ssize_t n = ::write(fds[1], msg.data() + done, msg.size() - done);
+      if (n <= 0) ::_exit(2);
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string msg;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      msg.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || msg.empty() || msg[0] != 0) return LoadError::File;
+  std::size_t at = 1;
+  while (at < msg.size()) {
+    std::uint32_t n = 0;
+    if (msg.size() - at < 4) return LoadError::File;
+    std::memcpy(&n, msg.data() + at, 4);
+    at += 4;
+    if (msg.size() - at < n) return LoadError::File;
+    names->push_back(qv::Utf8ToWide(std::string_view(msg.data() + at, n)));
+    at += n;
+  }
+  return LoadError::None;
+}
 
 LoadError LoadSheet(const std::wstring& path, int sheetIndex, Sheet* out) {
   return LoadSheet(path, KindOfSheetFile(path), sheetIndex, out);

@@ -42,6 +42,13 @@ class Sheet {
  public:
   // One past the highest row holding a cell.
   int RowCount() const { return rows_.empty() ? 0 : rows_.back().index + 1; }
+  // One past the highest column holding a cell in any row.
+  int ColumnCount() const {
+    int n = 0;
+    for (const Row& r : rows_)
+      if (!r.cells.empty() && r.cells.back().first + 1 > n) n = r.cells.back().first + 1;
+    return n;
+  }
   std::size_t CellCount() const { return cells_; }
   // Null for a cell that holds nothing.
   const SheetCell* Cell(int row, int column) const;
@@ -78,6 +85,10 @@ enum class LoadError {
 enum class SheetFileKind { Xls, Xlsx, Csv };
 // By the extension after the last "." in any case; anything not CSV or .xlsx is read as .xls.
 SheetFileKind KindOfSheetFile(const std::wstring& path);
+
+// The worksheet names of an .xls workbook, in workbook order, appended to `names`
+// (none for a workbook without sheets); read in a child process as the cells are.
+LoadError ListSheetNames(const std::wstring& path, std::vector<std::wstring>* names);
 
 // `sheetIndex` is 0-based; CSV files hold sheet 0 only.
 LoadError LoadSheet(const std::wstring& path, int sheetIndex, Sheet* out);

@@ -92,6 +92,11 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"MoneyQuickPayableWindow", "opened by the dues ledger with its due (无效的应收应付单号! without one)"},
     {"DistributorNewTradeAddGoods",
      "a picker opened by the new distribution order with its parameter block (无效的界面参数传递)"},
+    {"DistributorNewTradeWindow",
+     "a distributor login's window (当前登录账号不是分销商账号 as admin; checked in its own case as fenxiao_a)"},
+    {"CodChooseExcelWindow",
+     "opened by the cash-on-delivery settlement with its answer block (和上级窗体交互失败,请重新打开该窗口! "
+     "without; checked in its own case)"},
     {"SmsSendWindow",
      "opened by the SMS openers with its recipients (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
     {"SmsSendSimpleWindow",

@@ -1,8 +1,12 @@
 // Stock lock strategies and the workstation's settings on the gallery's screen as a new
 // user meets them: 设  置 > 策略设置 > 库存锁定策略 opened by clicks with the demo strategies
 // and the lines of the checked one, the editor of a demo strategy with its lines and 保存
-// in view, and 设  置 > 本地设置's two dialogs.
+// in view, and 设  置 > 本地设置's two dialogs; a new strategy with a line picked from the
+// goods picker and lines imported from the demo sheet.
 #include "window_gallery_fixture.h"
+
+#include "app/registry/open_windows.h"
+#include "services/list_import/import_excel.h"
 
 namespace qvgallery {
 namespace {
@@ -65,6 +69,124 @@ TEST_F(WindowGalleryStockLock, TheTabTheEditorAndTheLocalSettingsDialogs) {
     }
     EXPECT_TRUE(opened) << name;
   }
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+
+// 新建 on the tab: a warehouse chosen, one SKU double-clicked in the real goods picker and
+// kept with 确定, then the demo sheet imported through the file dialog. The editor shows
+// the picked line beside the imported ones and still keeps the view rules.
+TEST_F(WindowGalleryStockLock, ANewStrategyTakesAPickedAndImportedLines) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* tab =
+      OpenByClicks(main, {L"#li_setting", L"#li_strategy", L"#li_m_stock_lock_setting"}, "StockLockWindow");
+  ASSERT_NE(tab, nullptr);
+
+  struct SheetResponder : NotingResponder {
+    std::wstring path;
+    bool OnFileDialog(const win::FileDialogRequest&, std::wstring* out) override {
+      *out = path;
+      return true;
+    }
+  } sheet;
+  sheet.path = qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/stock_lock.csv");
+
+  bool editor = false, picker = false, editorSeen = false, pickerSeen = false, fileSeen = false, fieldsSeen = false;
+  std::vector<std::string> broken;
+  std::size_t afterPick = 0, afterImport = 0;
+  bool pickedKept = false;
+  std::vector<std::wstring> reports;
+  WhenOpen(
+      "StockLockDetailWindow",
+      [&](htmlayout::CCoolWindow* w) {
+        const element lines = w->root().find_first(L"#stock_lock_detail");
+        EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"[field='WarehouseID']"), json::value(1)));
+        qvview::Pump();
+        WhenOpen(
+            "GoodsSpecInfoSelectWindow",
+            [&](htmlayout::CCoolWindow* p) {
+              for (const std::string& b : Look(p, "GoodsSpecInfoSelectWindow-stock-lock")) broken.push_back(b);
+              const element first = p->root().find_first(L"#goods_list > tr:not(.header)");
+              if (!first) return ADD_FAILURE() << "the picker lists no goods";
+              htmlayout::input::Check(first, true);
+              htmlayout::input::DoubleClick(first.child(1));
+              qvview::Pump();
+              htmlayout::input::Click(p->root().find_first(L"#btn_save"));
+              qvview::Pump();
+              picker = true;
+            },
+            &pickerSeen);
+        htmlayout::input::Click(w->root().find_first(L"#btn_addspec"));
+        qvview::Pump();
+        afterPick = lines.select_all(L"tr:not(.header)").size();
+        std::vector<std::wstring> before;
+        for (const element& tr : lines.select_all(L"tr:not(.header)")) before.push_back(tr.get_attribute(L"data-SpecID", L""));
+
+        // The two import dialogs open in turn; the second is awaited only once the first
+        // has closed, as the run's own steps do.
+        ListImport::SetImportChoices({[&](win::HWND owner, const std::wstring& templ, std::wstring* path, int* sheetNo) {
+                                        WhenOpen(
+                                            "SelectExcelWindow",
+                                            [&](htmlayout::CCoolWindow* s) {
+                                              for (const std::string& b : Look(s, "SelectExcelWindow-stock-lock"))
+                                                broken.push_back(b);
+                                              htmlayout::input::Click(s->root().find_first(L"#btn_browse"));
+                                              qvview::Pump();
+                                              htmlayout::input::Click(s->root().find_first(L"#btn_ok"));
+                                              qvview::Pump();
+                                            },
+                                            &fileSeen);
+                                        json::value m = json::value::make_map();
+                                        m.set_item("template_path", json::value(templ));
+                                        if (RunWindowModalByName("SelectExcelWindow", owner, &m, nullptr) != 1) return false;
+                                        *path = m.get_item("excel_path").to_string();
+                                        *sheetNo = std::max(0, m.get_item("sheet").get(0));
+                                        WhenOpen(
+                                            "ImportFieldWindow",
+                                            [&](htmlayout::CCoolWindow* f) {
+                                              for (const std::string& b : Look(f, "ImportFieldWindow-stock-lock"))
+                                                broken.push_back(b);
+                                              htmlayout::input::Click(f->root().find_first(L"#btn_ok"));
+                                              qvview::Pump();
+                                            },
+                                            &fieldsSeen);
+                                        return true;
+                                      },
+                                      nullptr});
+        win::Responder* was = win::SetResponder(&sheet);
+        htmlayout::input::Click(w->root().find_first(L"#btn_import"));
+        qvview::Pump();
+        win::SetResponder(was);
+        ListImport::SetImportChoices({});
+        for (int n = 1; n < 2000; ++n) {
+          htmlayout::CCoolWindow* e = FindOpenWindow(("ErrorListWindow#" + std::to_string(n)).c_str(), false);
+          if (!e) continue;
+          reports.push_back(L"error list");
+          win::DestroyWindow(e->hwnd());
+          qvview::Pump();
+        }
+        afterImport = lines.select_all(L"tr:not(.header)").size();
+        for (const std::wstring& id : before)
+          if (lines.find_first(L"tr[data-SpecID=\"" + id + L"\"]")) pickedKept = true;
+        WaitForData(w->hwnd(), w->root());
+        for (const std::string& b : Look(w, "StockLockDetailWindow-picked-imported")) broken.push_back(b);
+        editor = true;
+      },
+      &editorSeen);
+  htmlayout::input::Click(tab->root().find_first(L"#btn_new"));
+  qvview::Pump();
+  EXPECT_TRUE(editor);
+  EXPECT_TRUE(picker);
+  EXPECT_TRUE(fileSeen && fieldsSeen) << "both import dialogs showed";
+  EXPECT_EQ(afterPick, 1u) << "the double-clicked SKU is the editor's one line";
+  EXPECT_TRUE(pickedKept) << "the picked line stays after the import";
+  EXPECT_GT(afterImport, afterPick + 10) << "the sheet's SKUs join the picked one";
+  EXPECT_EQ(reports.size(), 1u) << "the sheet's refused rows are listed";
+  EXPECT_EQ(sheet.boxes, std::vector<std::wstring>{L"处理完成！"});
   for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }

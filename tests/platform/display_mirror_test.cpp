@@ -239,6 +239,31 @@ TEST(DisplayLayout, StarLengthsShareAlongTheParentsFlowAndStretchAcross) {
   }
 }
 
+// A page that sizes heading cells in em or % (each row lies as a table of its own) gets
+// the same length for every row's cell, left for the view to resolve, with the measured
+// room as the least; px stay measured here.
+TEST(DisplayLayout, HeadingWidthsInEmOrPercentReachEveryRowOfTheColumn) {
+  Page p;
+  p.Load(R"(<html><head><style>table { font-size: 12px; } #code { width: 9em; } #name { width: 30%; }
+#qty { width: 50px; }</style></head><body>
+<table class="listview" id="list">
+<tr class="header"><th id="code">商家编码</th><th id="name">货品名称</th><th id="qty">数量</th></tr>
+<tr><td>6900001000001</td><td>纯棉T恤</td><td>1</td></tr>
+</table></body></html>)");
+  const auto d = Decls(qvdisplay::ElementAttributes(p.Q(L"#list")));
+  const std::string c1 = d.at("--qv-c1"), c2 = d.at("--qv-c2"), c3 = d.at("--qv-c3");
+  EXPECT_EQ(c1.rfind("max(", 0), 0u) << c1;
+  EXPECT_NE(c1.find(",9em)"), std::string::npos) << c1;
+  EXPECT_NE(c2.find(",30%)"), std::string::npos) << c2;
+  EXPECT_EQ(c3, "50px");
+  const std::string w = d.at("--qv-w");
+  EXPECT_NE(w.find("9em"), std::string::npos) << w;
+  EXPECT_EQ(w.find('%'), std::string::npos) << "a share of the room does not size the room: " << w;
+  // the view's sheet gives the measured lengths the last word over the page's own rule
+  const std::string css = qvdisplay::PageStyleSheet(p.doc);
+  EXPECT_NE(css.find("table.listview>tr>:nth-child(1){width:var(--qv-c1)!important}"), std::string::npos);
+}
+
 TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
   Page p;
   p.Load(R"(<html><head><style>table { font-size: 12px; } #wide { width: 200px; }</style></head><body>

@@ -230,10 +230,12 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // the customer archive's customers (5 completed, 5 shipped), 10 of the sales detail
   // ledger (9 completed, 1 waiting for shipment), 2 more of the sales reports (one
   // cancelled, one completed), 2 awaiting review whose addresses match the
-  // address-to-warehouse rules, 9 of the performance reports and 4 completed ones of the
-  // SMS windows (three of one mobile number).
-  EXPECT_EQ(orders, 718);
-  EXPECT_EQ(shipped, 200);
+  // address-to-warehouse rules, 9 of the performance reports, 2 holding the
+  // distribution order's pay numbers (one awaiting review, one cancelled), 22 of the
+  // distributor settlement and the escrow bills (9 waiting for shipment, 13 completed)
+  // and 4 completed ones of the SMS windows (three of one mobile number).
+  EXPECT_EQ(orders, 742);
+  EXPECT_EQ(shipped, 209);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

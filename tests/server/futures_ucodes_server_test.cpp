@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/sql/list_sql.h"
+#include "platform/base/textconv.h"
 #include "services/label_engine/label_engine.h"
 #include "services/trade_utils/futures_ucodes.h"
 #include "support/recording_label_engine.h"

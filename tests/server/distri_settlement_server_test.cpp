@@ -1,0 +1,249 @@
+// Distributor settlement and escrow reconciliation end to end on the private MariaDB
+// over the demo data: distributor 31101's week of orders filtered, one order taken out,
+// the rest settled from its balance (record, lines, settled flags, balance and ledger), then cancelled in the
+// history; two open escrow bills reconciled (income bills, states, log rows). What the
+// cases add is removed again, as the area shares one database.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/view.h"
+#include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/decimal.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/input.h"
+#include "services/field_transform/transforms.h"
+#include "support/win_responder.h"
+#include "tests/server/admin_session_fixture.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+htmlayout::CCoolWindow* SettlementActiveWindow() {
+  return reinterpret_cast<htmlayout::CCoolWindow*>(
+      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+}
+
+class SettlementOnServer : public AdminOnServer {
+ protected:
+  void SetUp() override {
+    AdminOnServer::SetUp();
+    LoadSqlCatalog();
+    FieldTransform::RegisterTransforms();
+  }
+  void TearDown() override {
+    if (undo_) undo_();
+    AdminOnServer::TearDown();
+  }
+  // Back to the demo's state before and after a case, each case for the rows it
+  // changes only, so cases of other areas running meanwhile keep theirs.
+  void Undo(std::function<void()> undo) {
+    undo();
+    undo_ = std::move(undo);
+  }
+  void RestoreSettlements() {
+    ExecuteWithValues(s_, "DELETE FROM g_distri_balance_orderdetail WHERE OrderID > 31999");
+    ExecuteWithValues(s_, "DELETE FROM g_distri_balance_order WHERE OrderID > 31999");
+    ExecuteWithValues(
+        s_, "DELETE FROM g_distri_validbalance_chglog WHERE OperationType=18 AND DistributorID=31101");
+    ExecuteWithValues(s_, "DELETE FROM g_trade_extend WHERE TradeID BETWEEN 31800 AND 31808");
+    ExecuteWithValues(
+        s_, "UPDATE g_cfg_distributorlist SET Balance=5000, ValidBalance=4200 WHERE DistributorID=31101");
+    // Settlements of the cases are numbered apart from the demo's.
+    ExecuteWithValues(s_, "ALTER TABLE g_distri_balance_order AUTO_INCREMENT=32000");
+  }
+  void RestoreEscrowBills() {
+    ExecuteWithValues(s_,
+                      "DELETE FROM g_money_inout WHERE OperationType=1 AND OperationID IN (31830, 31833)");
+    ExecuteWithValues(s_, "DELETE FROM g_money_log WHERE BillType=1 AND BillID IN (31800, 31803)");
+    ExecuteWithValues(
+        s_,
+        "UPDATE g_money_agent SET CurStatus=0, Summary='担保交易', ChargeTime=NULL, ChargeOperator='' "
+        "WHERE AgentID IN (31800, 31803)");
+  }
+  int Run(const char* name, void* param, std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([act] {
+      htmlayout::CCoolWindow* w = SettlementActiveWindow();
+      act(w);
+      if (w && SettlementActiveWindow() == w) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    return RunWindowModalByName(name, nullptr, param, nullptr);
+  }
+  std::string One(const std::string& sql) {
+    const auto c = Column(sql);
+    return c.empty() ? std::string() : c.front();
+  }
+  static void Toggle(htmlayout::CCoolWindow* w, const wchar_t* list, const std::vector<int>& ids) {
+    const element box = Find(w, list);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(in::Click(box));
+    qvview::Pump();
+    for (int id : ids) {
+      const element o = box.find_first(L"option[value=\"" + std::to_wstring(id) + L"\"]");
+      ASSERT_TRUE(o) << id;
+      EXPECT_TRUE(in::Click(o));
+      qvview::Pump();
+    }
+    in::Key(*box.document(), htmlayout::VK_ESCAPE, 0, 0);
+    qvview::Pump();
+  }
+
+  ScriptedResponder boxes;
+  std::function<void()> undo_;
+};
+
+TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
+  Undo([this] { RestoreSettlements(); });
+  std::wstring before, total;
+  std::size_t rows = 0, left = 0;
+  boxes.ExpectMessageBox(win::IDYES).Text(L"确定本次不结算所选记录？将去除所选记录相关订单的所有记录");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"结算成功!");
+  std::wstring balanceShown;
+  Run("DistriBalanceWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_distributor"), json::value(31101)));
+    qvview::Pump();
+    Toggle(w, L"#sel_shop", {31101, 31102});
+    SetCtrlText(w, "#date_begin", GetDateText(-6));
+    SetCtrlText(w, "#date_end", GetDateText(0));
+    in::Click(Find(w, L"#btn_sort"));
+    qvview::Pump();
+    rows = Find(w, L"#ban_list").select_all(L"tr[rec_id]").size();
+    before = GetCtrlText(w, "#edt_alltotal");
+    // One line of 31800 out: both its lines leave, its amounts once.
+    const element line = Find(w, L"#ban_list").find_first(L"tr[data-TradeID='31800']");
+    ASSERT_TRUE(line);
+    line.set_state(htmlayout::STATE_CHECKED);
+    in::Click(Find(w, L"#btn_delete"));
+    qvview::Pump();
+    left = Find(w, L"#ban_list").select_all(L"tr[rec_id]").size();
+    total = GetCtrlText(w, "#edt_alltotal");
+    in::TypeText(Find(w, L"#edt_moneypay"), total);
+    in::TypeText(Find(w, L"#edt_summary"), L"演示结算");
+    in::Click(Find(w, L"#btn_save"));
+    qvview::Pump();
+    balanceShown = GetCtrlText(w, "#edt_dis_banlance");
+  });
+  // Orders 31800-31805: nine goods lines, two of them 31800's.
+  EXPECT_EQ(rows, 9u);
+  EXPECT_EQ(left, 7u);
+  ASSERT_FALSE(total.empty());
+  EXPECT_EQ(
+      decimal(before) - decimal(total),
+      decimal(One("SELECT SUM(p.RankPrice * g.SellCount) + MAX(t.PostCost) FROM g_trade_goodslist g JOIN "
+                  "g_trade_tradelist t ON t.TradeID=g.TradeID JOIN g_distri_rankspec_price p ON "
+                  "p.SpecID=g.SpecID AND p.RankID=31101 WHERE g.TradeID=31800")));
+  const std::string order = One("SELECT MAX(OrderID) FROM g_distri_balance_order WHERE OrderID > 31999");
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(
+      One("SELECT CONCAT(DistributorID, '|', MoneyPay = TradeTotal, '|', bBalance, '|', CurStatus, '|', "
+          "Summary, '|', OrderNO LIKE 'FXJS%') FROM g_distri_balance_order WHERE OrderID=" +
+          order),
+      "31101|1|1|1|演示结算|1");
+  EXPECT_EQ(
+      One("SELECT CONCAT(COUNT(*), '|', COUNT(DISTINCT TradeID)) FROM g_distri_balance_orderdetail WHERE "
+          "OrderID=" +
+          order),
+      "7|5");
+  EXPECT_EQ(
+      One("SELECT GROUP_CONCAT(TradeID ORDER BY TradeID) FROM g_trade_extend WHERE bBalance=1 AND TradeID "
+          "BETWEEN 31800 AND 31808"),
+      "31801,31802,31803,31804,31805");
+  EXPECT_EQ(One("SELECT 5000 - Balance = (SELECT MoneyPay FROM g_distri_balance_order WHERE OrderID=" +
+                order + ") FROM g_cfg_distributorlist WHERE DistributorID=31101"),
+            "1");
+  EXPECT_EQ(
+      One("SELECT CONCAT(COUNT(*), '|', MAX(IOType), '|', MAX(TargetID)) FROM g_distri_validbalance_chglog "
+          "WHERE OperationType=18 AND DistributorID=31101"),
+      "1|0|" + order);
+  EXPECT_EQ(qv::WideToUtf8(balanceShown),
+            One("SELECT Balance FROM g_cfg_distributorlist WHERE DistributorID=31101"));
+
+  boxes.ExpectMessageBox(win::IDYES).Text(L"确定取消该分销结算单？");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  std::wstring firstNo, status;
+  Run("DistriBalanceHistoryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#order_list");
+    const element row = list.find_first(L"tr[data-OrderID='" + qv::Utf8ToWide(order) + L"']");
+    ASSERT_TRUE(row);
+    row.set_state(htmlayout::STATE_CHECKED);
+    in::Click(Find(w, L"#btn_cancel"));
+    qvview::Pump();
+    const element again = list.find_first(L"tr[data-OrderID='" + qv::Utf8ToWide(order) + L"']");
+    ASSERT_TRUE(again);
+    status = again.text();
+  });
+  EXPECT_NE(status.find(L"已取消"), std::wstring::npos) << qv::WideToUtf8(status);
+  EXPECT_EQ(One("SELECT CurStatus FROM g_distri_balance_order WHERE OrderID=" + order), "-1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_trade_extend WHERE bBalance=1 AND TradeID BETWEEN 31800 AND 31808"),
+            "0");
+  EXPECT_EQ(
+      One("SELECT CONCAT(Balance, '|', ValidBalance) FROM g_cfg_distributorlist WHERE DistributorID=31101"),
+      "5000.0000|4200.0000");
+}
+
+TEST_F(SettlementOnServer, HistorySearchesAQuotedNumberAndRefusesAPoint) {
+  boxes.ExpectMessageBox(win::IDOK).Text(L"输入单号有误");
+  std::vector<std::wstring> found;
+  std::size_t lines = 0;
+  Run("DistriBalanceHistoryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(1)));
+    in::TypeText(Find(w, L"#search_text"), L"12.5");
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(2)));
+    SetCtrlText(w, "#search_text", L"FXJS'2611\\X");
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    for (const element& r : Find(w, L"#order_list").select_all(L"tr[rec_id]"))
+      found.push_back(r.get_attribute(L"data-OrderID", L""));
+    // A click on the settlement shows its lines.
+    if (const element row = Find(w, L"#order_list").find_first(L"tr[rec_id]")) {
+      in::Click(row);
+      qvview::Pump();
+    }
+    lines = Find(w, L"#detail_list").select_all(L"tr[rec_id]").size();
+  });
+  EXPECT_EQ(found, (std::vector<std::wstring>{L"31802"}));
+  EXPECT_EQ(lines, 2u);
+}
+
+TEST_F(SettlementOnServer, TwoEscrowBillsReconciled) {
+  Undo([this] { RestoreEscrowBills(); });
+  boxes.ExpectMessageBox(win::IDOK).Text(L"对账担保交易成功!");
+  std::wstring totalBefore, totalAfter;
+  Run("MoneyAgentChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    totalBefore = GetCtrlText(w, "#unst_money_total");
+    const element list = Find(w, L"#tb_agent_list");
+    for (const wchar_t* id : {L"31800", L"31803"}) {
+      const element row = list.find_first(std::wstring(L"tr[rec_id='") + id + L"']");
+      ASSERT_TRUE(row) << qv::WideToUtf8(id);
+      row.set_attribute(L"check", L"1");
+    }
+    in::Click(Find(w, L"#btn_chk"));
+    qvview::Pump();
+    totalAfter = GetCtrlText(w, "#unst_money_total");
+  });
+  EXPECT_EQ(
+      One("SELECT GROUP_CONCAT(CONCAT(AgentID, ':', CurStatus, ':', Summary, ':', ChargeTime IS NOT NULL) "
+          "ORDER BY AgentID) FROM g_money_agent WHERE AgentID IN (31800, 31803)"),
+      "31800:1:担保交易;:1,31803:1:担保交易;:1");
+  EXPECT_EQ(
+      One("SELECT GROUP_CONCAT(CONCAT(OperationID, ':', AmountIn, ':', AccountID, ':', CustomerID) ORDER BY "
+          "OperationID) FROM g_money_inout WHERE OperationType=1 AND OperationID IN (31830, 31833)"),
+      "31830:50.0000:31800:31800,31833:120.0000:31800:31801");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(BillID, ':', OptResult, ':', LogDetail) ORDER BY BillID) FROM "
+                "g_money_log WHERE BillType=1 AND BillID BETWEEN 31800 AND 31809"),
+            "31800:0:对账担保交易,单号:31800,31803:0:对账担保交易,单号:31803");
+  EXPECT_EQ(decimal(totalBefore) - decimal(totalAfter), decimal(170));
+}
+
+}  // namespace
+}  // namespace qvtest
