@@ -24,6 +24,12 @@ void InsertRowsBound(soci::session& session, const std::string& table, const std
     if (!IsPlainIdentifier(columns[c])) throw std::invalid_argument("bad insert column");
     head += (c ? "," : "") + columns[c];
   }
+  std::string fixedValues;
+  for (const auto& [column, expression] : form.codeColumns) {
+    if (!IsPlainIdentifier(column)) throw std::invalid_argument("bad insert column");
+    head += "," + column;
+    fixedValues += "," + expression;
+  }
   head += ") VALUES";
   for (const auto& r : rows) {
     if (r.size() != columns.size()) throw std::invalid_argument("row width differs from the columns");
@@ -48,7 +54,7 @@ void InsertRowsBound(soci::session& session, const std::string& table, const std
         sql += (c ? ",:p" : ":p") + std::to_string(++n);
         values.push_back(rows[r][c]);
       }
-      sql += ")";
+      sql += fixedValues + ")";
     }
     if (!form.suffix.empty()) sql += " " + form.suffix;
     ExecuteWithValues(session, sql, values);

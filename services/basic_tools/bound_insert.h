@@ -2,6 +2,7 @@
 // Inserting rows that come from outside (imported sheets): every value is bound, the
 // SQL text holds only the table and column names given by the code.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/sql/sql_value.h"
@@ -20,6 +21,8 @@ bool IsPlainIdentifier(const std::string& name);
 struct InsertForm {
   bool ignore = false;  // "INSERT IGNORE"
   std::string suffix;
+  // Columns every row fills with code's own expression ("NOW()"), after the bound ones.
+  std::vector<std::pair<std::string, std::string>> codeColumns;
 };
 
 // One multi-row INSERT with numbered placeholders per `batchSize` rows, all inside one

@@ -9,9 +9,10 @@
 
 namespace CrmUtils {
 
-// "SmsSendWindow": bulk SMS to phone numbers or to orders.
+// "SmsSendWindow": bulk SMS to customers, phone numbers or orders.
 struct SmsSendParams {
-  std::wstring type;                 // "tels" or "trades"
+  std::wstring type;                 // "customers", "tels" or "trades"
+  std::vector<int> customerIds;      // type "customers"
   std::vector<std::wstring> phones;  // type "tels"
   std::vector<json::value> trades;   // type "trades": order rows keyed by column name
   int templateId = 0;

@@ -209,6 +209,12 @@ constexpr CodeText kDistriBalanceIoType[] = {{0, L"减少"}, {1, L"增加"}};
 constexpr CodeText kBlackStatus[] = {{0, L"正常客户"}, {1, L"可疑客户"}, {2, L"黑名单客户"}};
 constexpr CodeText kStockLock[] = {{0, L"未锁定"}, {1, L"已锁定"}};
 constexpr CodeText kBProduct[] = {{0, L"原料"}, {1, L"成品"}};
+// The texts of CrmUtils::SmsTypeText.
+constexpr CodeText kSmsType[] = {
+    {1, L"新建订单"},   {2, L"订单审核"},   {3, L"订单发货出库"}, {4, L"退货入库"},   {5, L"换货订单发货"},
+    {6, L"营销任务"},   {7, L"联系客户"},   {8, L"登录短信验证"}, {9, L"订单通知"},   {10, L"Excel导入"},
+    {11, L"催未付款"},  {12, L"保修单审核"}, {13, L"保修单入库"},  {14, L"保修单发货"}, {15, L"退换单审核"},
+    {16, L"通知推送"},  {17, L"快递在途"},   {18, L"快递签收"},    {19, L"快递问题件"}};
 // Codes 1 to 4 name outer systems whose names were never settled.
 std::wstring InterfaceTypeTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
                                    wchar_t**) {
@@ -298,6 +304,7 @@ constexpr Registration kCodeTransforms[] = {
     {"stock_lock", &TableTransform<kStockLock>},
     {"interface_type", &InterfaceTypeTransform},
     {"bproduct", &TableTransform<kBProduct>},
+    {"sms_type", &TableTransform<kSmsType>},
     {"outerstockorder_status", &TableTransformEmptyKept<kOuterStockOrderStatus>},
     {"outerstockorder_type", &TableTransformEmptyKept<kOuterStockOrderType>},
     {"outerstockorder_subtype", &TableTransformEmptyKept<kOuterStockOrderSubType>},
@@ -315,7 +322,6 @@ constexpr const char* kRawTransforms[] = {
     "gift_unuse_type",
     "trade_confirm_status",
     "processlog_status",
-    "sms_type",
     "sms_status",
     "orig_trade_goodstype",
     "orig_trade_refundstatus",

@@ -106,12 +106,12 @@ TEST_F(WindowGalleryCrmEditor, NewModifyContextMenuAndMail) {
   htmlayout::input::Click(row);
   qvview::Pump();
   SeeDialog("FeedBackWindow", "CrmCustomerArchivesWindow-batch-label", [&] { Item(tab, L"#customer_modify_classname"); });
-  boxes_.boxes.clear();
-  Item(tab, L"#li_relate_sms");
-  Item(tab, L"#li_relate_group_sms");
-  // The SMS windows of a later issue tell the user.
-  EXPECT_GE(boxes_.boxes.size(), 2u);
-  for (const std::wstring& b : boxes_.boxes) EXPECT_FALSE(b.empty());
+  SeeDialog("SmsSendSimpleWindow", "SmsSendSimpleWindow-customer", [&] { Item(tab, L"#li_relate_sms"); },
+            [](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "#edt_sendto"), L"13905713304"); });
+  SeeDialog("SmsSendWindow", "SmsSendWindow-customers", [&] { Item(tab, L"#li_relate_group_sms"); },
+            [](htmlayout::CCoolWindow* w) {
+              EXPECT_EQ(GetCtrlText(w, "#sp_recv_info"), L"手机号总数:1  空号或无效手机号:0");
+            });
   SeeDialog("FeedBackWindow", "CrmCustomerArchivesWindow-see-tel", [&] { Item(tab, L"#mnu_see_tel"); },
             [](htmlayout::CCoolWindow* w) {
               EXPECT_NE(w->root().text().find(L"客户电话号为"), std::wstring::npos);

@@ -102,6 +102,12 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"DistributorTradeQueryWindow",
      "a distributor login's window (当前登录账号不是分销商账号，不能查看分销订单 as admin; checked in its own case as "
      "fenxiao_a)"},
+    {"SmsSendWindow",
+     "opened by the SMS openers with its recipients (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
+    {"SmsSendSimpleWindow",
+     "opened by the SMS openers with a number (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
+    {"SmsSendMarketingWindow",
+     "opened by the marketing task with its task (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the

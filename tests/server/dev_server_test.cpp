@@ -232,10 +232,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // cancelled, one completed), 2 awaiting review whose addresses match the
   // address-to-warehouse rules, 26 of the performance reports, 2 holding the
   // distribution order's pay numbers (one awaiting review, one cancelled), 22 of the
-  // distributor settlement and the escrow bills (9 waiting for shipment, 13 completed)
-  // and 40 of the distributor logins' order views in every status (6 waiting for
-  // shipment).
-  EXPECT_EQ(orders, 795);
+  // distributor settlement and the escrow bills (9 waiting for shipment, 13 completed),
+  // 40 of the distributor logins' order views in every status (6 waiting for
+  // shipment) and 4 completed ones of the SMS windows (three of one mobile number).
+  EXPECT_EQ(orders, 799);
   EXPECT_EQ(shipped, 215);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

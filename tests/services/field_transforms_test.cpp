@@ -175,6 +175,7 @@ const CodeCase kCodeCases[] = {
     {"stock_lock", {{"0", L"未锁定"}, {"1", L"已锁定"}, {"2", L""}}},
     {"interface_type", {{"0", L"U8"}, {"2", L"外部系统2"}, {"5", L"PDA"}, {"6", L"其他"}, {"7", L""}}},
     {"bproduct", {{"0", L"原料"}, {"1", L"成品"}}},
+    {"sms_type", {{"3", L"订单发货出库"}, {"11", L"催未付款"}, {"19", L"快递问题件"}, {"20", L""}}},
     // Outsourced orders: an empty cell stays empty, text that is no number reads as 0.
     {"outerstockorder_status",
      {{"0", L"待审核"}, {"12", L"已取消"}, {"14", L"部分执行"}, {"15", L""}, {"16", L""}, {"-1", L""},

@@ -1,0 +1,123 @@
+#include "crm/sms_template_detail/sms_template_detail_window.h"
+
+#include <soci/soci.h>
+
+#include <exception>
+
+#include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "crm/common/sms_text.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+const char kSmsTemplateNameTaken[] = "SELECT TemplateID FROM g_sms_template WHERE TemplateName=:p1";
+const char kSmsTemplateInsert[] = "INSERT INTO g_sms_template SET TemplateName=:p1, Msg=:p2, bGroupByTradeNO2=:p3 ";
+const char kSmsTemplateInsertAfterSales[] =
+    "INSERT INTO g_sms_template SET TemplateName=:p1, Msg=:p2, bGroupByTradeNO2=:p3, bAfterSales=1 ";
+const char kSmsTemplateUpdate[] = "UPDATE g_sms_template SET TemplateName=:p1, Msg=:p2, bGroupByTradeNO2=:p3 WHERE TemplateID=:p4";
+
+bool SmsTemplateNameTaken(const std::wstring& name) {
+  bool taken = false;
+  ForEachServerRow(kSmsTemplateNameTaken, [&](const soci::row&) { return taken = true, false; }, {name});
+  return taken;
+}
+
+}  // namespace
+
+const WindowClassRegistration& CSmsTemplateDetailWindow::Registration() {
+  static const WindowClassRegistration r{"SmsTemplateDetailWindow",
+                                         "CSmsTemplateDetailWindow",
+                                         L"setting/config/sms_template_detail.html",
+                                         L"编辑短信模板",
+                                         500,
+                                         350,
+                                         0x12000000,
+                                         0x52000000,
+                                         0};
+  return r;
+}
+
+const WindowClassRegistration& CSmsAfterSalesTemplateWindow::Registration() {
+  static const WindowClassRegistration r{"SmsAfterSalesTemplateWindow",
+                                         "CSmsAfterSalesTemplateWindow",
+                                         L"setting/config/sms_aftersales_template.html",
+                                         L"编辑售后短信模板",
+                                         500,
+                                         350,
+                                         0x12000000,
+                                         0x52000000,
+                                         0};
+  return r;
+}
+
+CSmsTemplateEditor::~CSmsTemplateEditor() { form_ = element(); }
+
+void CSmsTemplateEditor::OnCreate(void* param) {
+  form_ = FindCtrl(this, "#tb_template_info");
+  if (!param) {
+    templateId_ = 0;
+    SetTitle(L"新建短信模板");
+    return;
+  }
+  templateId_ = *static_cast<const int*>(param);
+  SetTitle(L"修改短信模板");
+  if (form_) form_.xcall("bind", {json::value("cfg_sms_template_info_id"), json::value(templateId_)});
+  SetCtrlAttr(this, "[field='TemplateName']", L"origvalue", GetCtrlText(this, "[field='TemplateName']", L""));
+  // Filling the form is no edit of the user's.
+  if (form_) form_.remove_attribute(L"changed");
+  if (const element msg = FindCtrl(this, "[field='Msg']")) msg.set_state(htmlayout::STATE_FOCUS);
+}
+
+bool CSmsTemplateEditor::HandleEvent(const element& he, unsigned group, void* params) {
+  using namespace htmlayout;
+  using W = CSmsTemplateEditor;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".tp", BUTTON_CLICK, &W::OnMacro),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);
+}
+
+bool CSmsTemplateEditor::OnMacro(const element& button) {
+  const std::wstring name = button.text();
+  if (name.empty()) return true;
+  const element msg = FindCtrl(this, "[field='Msg']");
+  if (!msg) return true;
+  msg.xcall("replaceBy", {json::value(L"{." + name + L".}")});
+  // An inserted macro is an edit even where the control reports no change of its own.
+  if (form_) form_.set_attribute(L"changed", L"true");
+  return true;
+}
+
+void CSmsTemplateEditor::OnSave() {
+  const std::wstring name = Trim(GetCtrlText(this, "[field='TemplateName']", L""));
+  if (name.empty()) return ShowMessage(true, L"模板名为空!", hwnd());
+  const std::wstring content = GetCtrlText(this, "[field='Msg']", L"");
+  // An empty content can never pass the phrase rule, so it is refused without asking first.
+  if (!crm_sms::HasUnsubscribePhrase(content))
+    return ShowMessage(true, L"保存失败：模板内容必须包含'回T退订'或者'退订回T'", hwnd());
+  const int group = GetCtrlBool(this, "#chk_bgroupby_tradeno2", false) ? 1 : 0;
+  try {
+    if (templateId_ <= 0) {
+      if (SmsTemplateNameTaken(name)) return ShowMessage(true, L"该模板名已存在!", hwnd());
+      ExecuteSql(afterSales_ ? kSmsTemplateInsertAfterSales : kSmsTemplateInsert, {name, content, group});
+      return CloseWithResult(this, 1);
+    }
+    if (!form_ || !form_.has_attribute(L"changed")) return CloseWithResult(this, 2);
+    const std::wstring orig = GetCtrlAttr(this, "[field='TemplateName']", L"origvalue").value_or(L"");
+    if (name != orig && SmsTemplateNameTaken(name)) return ShowMessage(true, L"该模板名已存在!", hwnd());
+    ExecuteSql(kSmsTemplateUpdate, {name, content, group, templateId_});
+  } catch (const std::exception&) {
+    return ShowMessage(true, L"网络错误，请重试", hwnd());
+  }
+  CloseWithResult(this, 1);
+}
+
+QV_REGISTER_WINDOW(CSmsTemplateDetailWindow);
+QV_REGISTER_WINDOW(CSmsAfterSalesTemplateWindow);

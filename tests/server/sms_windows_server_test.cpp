@@ -1,0 +1,95 @@
+// The SMS windows end to end on the private MariaDB with the demo data: a bulk send to
+// the demo customers queued and marked sent by the server's stand-in, the marketing
+// task's 230 members in two rows of 100, and a template created through its editor.
+// What a case adds is removed again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/elements/element_helpers.h"
+#include "db/sql/statement_helpers.h"
+#include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
+#include "services/crm_utils/send_params.h"
+
+namespace in = htmlayout::input;
+using htmlayout::CCoolWindow;
+
+namespace qvtest {
+namespace {
+
+class SmsWindowsOnServer : public PickerOnServer {
+ protected:
+  void TearDown() override {
+    ExecuteWithValues(s_, "DELETE FROM g_sms_send WHERE Msg LIKE '%服务端测试%'");
+    ExecuteWithValues(s_, "DELETE FROM g_sys_seetellog WHERE Tel LIKE '1393410%'");
+    ExecuteWithValues(s_, "DELETE FROM g_sms_template WHERE TemplateName = '服务端模板'");
+    PickerOnServer::TearDown();
+  }
+  std::string One(const std::string& sql) { return Column(sql).at(0); }
+};
+
+TEST_F(SmsWindowsOnServer, BulkSendToDemoCustomersIsSentByTheServer) {
+  CrmUtils::SmsSendParams p;
+  p.type = L"customers";
+  p.smsType = 7;
+  for (int id = 34100; id <= 34110; ++id) p.customerIds.push_back(id);
+  std::wstring result;
+  EXPECT_EQ(Run("SmsSendWindow", &p,
+                [&](CCoolWindow* w) {
+                  ASSERT_TRUE(w);
+                  EXPECT_EQ(GetCtrlText(w, "#sp_recv_info"), L"客户总数:11");
+                  SetCtrlText(w, "#pt_msg", L"服务端测试 新年好 回T退订");
+                  boxes_.ExpectMessageBox(win::IDYES).Text(
+                      L"要发送短信的客户总个数:11  \n无效客户:0  \n空号或者无效手机号:2  \n重复手机号:1  \n要发送短信个数:8\n"
+                      L"(无效客户、空号、无效手机号将不进行发送，重复手机号只发送一条)");
+                  boxes_.ExpectMessageBox(win::IDOK);
+                  in::Click(FindCtrl(w, "#btn_save"));
+                }),
+            1);
+  const auto shown = boxes_.Boxes();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().text.find(L"共发出 8 条\n发送成功 8条"), std::wstring::npos) << qv::WideToUtf8(shown.back().text);
+  EXPECT_EQ(One("SELECT CONCAT(COUNT(*), ':', SUM(SmsCount), ':', MIN(CurStatus), ':', MAX(CurStatus), ':', "
+                "COUNT(DISTINCT BatchNO)) FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"),
+            "1:8:3:3:1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sys_seetellog WHERE modual = '发送短信查看' AND Tel LIKE '1393410%'"), "8");
+}
+
+TEST_F(SmsWindowsOnServer, MarketingTaskQueuesItsDistinctNumbers) {
+  CrmUtils::SmsSendMarketingParams p{34100};
+  EXPECT_EQ(Run("SmsSendMarketingWindow", &p,
+                [&](CCoolWindow* w) {
+                  ASSERT_TRUE(w);
+                  EXPECT_NE(GetCtrlText(w, "#sp_recv_info").find(L"包含人数: 230"), std::wstring::npos);
+                  SetCtrlText(w, "#pt_msg", L"服务端测试 元旦快乐 退订回T");
+                  boxes_.ExpectMessageBox(win::IDYES).Text(
+                      L"要发送短信的客户总个数:230  \n空号或者无效手机号:10  \n重复手机号:20  \n要发送短信个数:200\n"
+                      L"(无效客户、空号、无效手机号将不进行发送，重复手机号只发送一条)");
+                  boxes_.ExpectMessageBox(win::IDOK);
+                  in::Click(FindCtrl(w, "#btn_save"));
+                }),
+            1);
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SmsCount, ':', SmsType, ':', TargetID, ':', CurStatus) ORDER BY RecID) "
+                "FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"),
+            "100:6:34100:3,100:6:34100:3");
+}
+
+TEST_F(SmsWindowsOnServer, TemplateCreatedThroughTheEditor) {
+  EXPECT_EQ(Run("SmsTemplateDetailWindow", nullptr,
+                [&](CCoolWindow* w) {
+                  ASSERT_TRUE(w);
+                  SetCtrlText(w, "[field='TemplateName']", L" 服务端模板 ");
+                  SetCtrlText(w, "[field='Msg']", L"{.客户网名.}您好 回T退订");
+                  in::Click(FindCtrl(w, "#btn_save"));
+                }),
+            1);
+  EXPECT_EQ(One("SELECT CONCAT(Msg, ':', bGroupByTradeNO2, ':', bAfterSales) FROM g_sms_template WHERE "
+                "TemplateName = '服务端模板'"),
+            "{.客户网名.}您好 回T退订:0:0");
+}
+
+}  // namespace
+}  // namespace qvtest
