@@ -104,7 +104,29 @@ void CCrmCustomerMemberDetailWindow::OnCreate(void* param) {
       ShowMessage(true, kMdNetworkError, hwnd());
     }
   }
+  try {
+    HideBlockedLevels();
+  } catch (const std::exception&) {
+    ShowMessage(true, kMdNetworkError, hwnd());
+  }
   loaded_ = FieldValues();
+}
+
+// The level list names blocked levels too (stored members still show theirs); a
+// blocked level is no choice, unless it is the member's own.
+void CCrmCustomerMemberDetailWindow::HideBlockedLevels() {
+  const element levels = FindCtrl(this, "#sel_member_level");
+  if (!levels) return;
+  const int own = GetCtrlInt(this, "[field='LevelID']", 0);
+  std::vector<int> blocked;
+  ForEachServerRow("SELECT LevelID FROM g_customer_memberlevel WHERE bBlockUp=1", [&](const soci::row& r) {
+    blocked.push_back(static_cast<int>(db::CellInt(r, 0)));
+    return true;
+  });
+  for (const int id : blocked)
+    if (id != own)
+      for (const element& option : levels.select_all((L"option[value='" + std::to_wstring(id) + L"']").c_str()))
+        option.destroy();
 }
 
 // Every form field's value in page order: what the user has changed since loading.

@@ -27,6 +27,7 @@ class CCrmCustomerMemberDetailWindow : public CBaseWindow {
   void BindForm();
   void MarkChanged();
   std::wstring FieldValues() const;
+  void HideBlockedLevels();
   void OnSave();
   bool Save();
   void OnRecommender();

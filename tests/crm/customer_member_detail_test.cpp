@@ -53,7 +53,7 @@ class MemberDetailTest : public SettingsTest {
              (3, 'third', '王五', '13900000003', 0);
       insert into g_customer_memberlist values (1, 'HY001', '2026-01-01', 1, 0, 0, '50', '100');
       insert into g_cfg_customerclass values (5, '重点会员', '', '', 2);
-      insert into g_customer_memberlevel values (1, 0, '金卡', 1000, 0.9, '');
+      insert into g_customer_memberlevel values (1, 0, '金卡', 1000, 0.9, ''), (2, 1, '银卡', 500, 0.95, '');
     )");
     LogIn(3);
   }
@@ -143,6 +143,9 @@ TEST_F(MemberDetailTest, SavesWriteCustomerMemberAndTheirLogLine) {
     const int result = Run("CrmCustomerMemberDetailWindow", c.memberId ? &id : nullptr, [&](htmlayout::CCoolWindow* w) {
       ASSERT_TRUE(w);
       number = GetCtrlText(w, "#edit_memberno");
+      // The blocked level is no choice.
+      EXPECT_TRUE(Find(w, L"#sel_member_level option[value='1']"));
+      EXPECT_FALSE(Find(w, L"#sel_member_level option[value='2']"));
       if (!c.memberId) New(w, L"new_one", L"王六", c.total, c.usable);
       SetCtrlText(w, "[field='Poits']", c.total);
       SetCtrlText(w, "[field='PointsCanUsed']", c.usable);
