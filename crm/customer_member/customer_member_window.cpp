@@ -170,6 +170,13 @@ bool CCrmCustomerMemberWindow::OnBottomTab(const element&, void* params) {
   return true;
 }
 
+// A reload empties the lower lists; their marks must not claim a member still.
+bool CCrmCustomerMemberWindow::OnListReloaded(const element&) {
+  for (const element& list : {log_, orders_, returns_})
+    if (list) list.remove_attribute(L"loaded");
+  return false;
+}
+
 bool CCrmCustomerMemberWindow::OnRowDblClick(const element&, void*) {
   OpenMember();
   return true;
@@ -414,6 +421,7 @@ bool CCrmCustomerMemberWindow::HandleEvent(const element& he, unsigned group, vo
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_list", TABLE_ROW_CLICK, &W::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_list", TABLE_ROW_DBL_CLICK, &W::OnRowDblClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_list", int(kListReloadedEvent), &W::OnListReloaded),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#customer_detail", MENU_ITEM_CLICK, &W::OpenMember),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#recent_order", TABLE_ROW_DBL_CLICK, &W::OnOrderDblClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &W::OnNew),

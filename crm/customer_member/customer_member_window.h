@@ -38,6 +38,7 @@ class CCrmCustomerMemberWindow : public CBaseWindow {
   void LoadBottom(const htmlayout::dom::element& row);
   bool OnRowClick(const htmlayout::dom::element& list, void* params);
   bool OnRowDblClick(const htmlayout::dom::element& list, void* params);
+  bool OnListReloaded(const htmlayout::dom::element& list);
   bool OnBottomTab(const htmlayout::dom::element& tabs, void* params);
   void OpenMember();
   bool OnOrderDblClick(const htmlayout::dom::element& list);

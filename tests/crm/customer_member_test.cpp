@@ -191,6 +191,17 @@ TEST_F(CustomerMemberTest, LowerListsAreReadOncePerMemberAndOpeningLogsThePhone)
     qvview::Pump();
     EXPECT_EQ(Sent(from, "V_TradeList3"), 0u);
     EXPECT_EQ(Sent(from, "g_customer_memberlog"), 0u);
+    // A search empties the lower lists: the same customer's orders are read again.
+    SetCtrlText(w, "#search_item", L"杭州");
+    in::ChooseOption(Find(w, L"#search_cause"), json::value(3));
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    from = RequestCount();
+    in::Click(Find(w, L"#customer_list tr[rec_id='6']"));
+    qvview::Pump();
+    EXPECT_EQ(Sent(from, "V_TradeList3"), 1u);
+    in::Click(Find(w, L"#btn_search_cancel"));
+    qvview::Pump();
 
     // Opening writes the phone-view row, here with the changed number.
     const element four = Find(w, L"#customer_list tr[rec_id='4']");
