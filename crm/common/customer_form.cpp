@@ -8,6 +8,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
+#include "db/decimal.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -58,12 +59,67 @@ void RefreshNotes(const element& notes) {
 
 }  // namespace
 
+namespace {
+
+bool Fails(CBaseWindow* w, const FieldCheck& c) {
+  const std::wstring text = GetCtrlText(w, c.selector, L"");
+  return c.number ? !BasicTools::IsDecimalText(text) : Trim(text).empty();
+}
+
+}  // namespace
+
 const FieldCheck* FirstFailedCheck(CBaseWindow* w) {
-  for (const FieldCheck& c : kChecks) {
-    const std::wstring text = GetCtrlText(w, c.selector, L"");
-    if (c.number ? !BasicTools::IsDecimalText(text) : Trim(text).empty()) return &c;
-  }
+  for (const FieldCheck& c : kChecks)
+    if (Fails(w, c)) return &c;
   return nullptr;
+}
+
+const FieldCheck* FirstFailedCheck(CBaseWindow* w, bool numbers) {
+  for (const FieldCheck& c : kChecks)
+    if (c.number == numbers && Fails(w, c)) return &c;
+  return nullptr;
+}
+
+bool LoadPanel(CBaseWindow* w, const std::wstring& panel, int customerId, const element& notes) {
+  if (panel == L"p_cusinfo") {
+    bool found = false;
+    ForEachServerRow(
+        "SELECT TradeTotal, TradeCount, CONCAT(LastTradeDate, '')AS LastTradeDate FROM g_customer_customerlist "
+        "WHERE CustomerID=:CustomerID ",
+        [&](const soci::row& r) {
+          found = true;
+          SetCtrlText(w, "[field='TradeCount']", std::to_wstring(db::CellInt(r, 1)));
+          SetCtrlText(w, "[field='TradeTotal']", decimal(qv::Utf8ToWide(db::CellText(r, 0))).ToWString(4));
+          SetCtrlText(w, "[field='LastTradeDate']", qv::Utf8ToWide(db::CellText(r, 2)));
+          return false;
+        },
+        {customerId});
+    if (found)
+      if (const element list = FindCtrl(w, "#tb_goodslist"))
+        list.xcall("bind", {json::value("customer_archives__get_goods_customerid"), json::value(customerId)});
+    return true;
+  }
+  if (panel == L"p_commentinfo") {
+    const std::wstring nick = GetCtrlText(w, "[field='NickName']", L"");
+    bool found = false;
+    ForEachServerRow(
+        "SELECT COUNT(1) FROM g_sta_comment WHERE CustomerName = :CustomerName ",
+        [&](const soci::row& r) {
+          found = true;
+          SetCtrlText(w, "[field='RateCount']", std::to_wstring(db::CellInt(r, 0)));
+          return false;
+        },
+        {db::SqlValue(nick)});
+    if (found)
+      if (const element list = FindCtrl(w, "#tb_commentslist"))
+        list.xcall("bind", {json::value("customer_archives__get_comment"), json::value(nick)});
+    return true;
+  }
+  if (panel == L"p_noteinfo") {
+    if (notes) notes.xcall("bind", {json::value("customer_detail__all_notes"), json::value(customerId)});
+    return true;
+  }
+  return false;
 }
 
 void FocusField(CBaseWindow* w, const char* selector) {

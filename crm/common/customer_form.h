@@ -16,6 +16,8 @@ struct FieldCheck {
 // The first check the form fails, in the order the user reads the fields; null when
 // all pass.
 const FieldCheck* FirstFailedCheck(CBaseWindow* w);
+// The same over the required texts only (`numbers` false) or the number fields only.
+const FieldCheck* FirstFailedCheck(CBaseWindow* w, bool numbers);
 // Shows the check's message and puts the focus on its field.
 void RefuseCheck(CBaseWindow* w, const FieldCheck& check);
 void FocusField(CBaseWindow* w, const char* selector);
@@ -40,6 +42,10 @@ bool NickNameTaken(const std::wstring& nickName, int customerId);
 void ShowRecommender(CBaseWindow* w);
 // Clears a set recommender, else lets the user choose one in the customer chooser.
 void ToggleRecommender(CBaseWindow* w);
+
+// The consumption, rating or notes tab of one customer ("p_cusinfo", "p_commentinfo",
+// "p_noteinfo"); false for any other panel. Database errors raise.
+bool LoadPanel(CBaseWindow* w, const std::wstring& panel, int customerId, const htmlayout::dom::element& notes);
 
 // The notes of one customer (NoteType 0); each ends by refreshing the list.
 void AddNote(CBaseWindow* w, const htmlayout::dom::element& notes, int customerId);

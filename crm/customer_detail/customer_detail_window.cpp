@@ -160,41 +160,7 @@ bool CCrmCustomerDetailWindow::OnTab(const element&, void* params) {
   if (customerId_ < 1) return true;
   const std::wstring panel = tab.get_attribute(L"panel", L"");
   try {
-    if (panel == L"p_cusinfo") {
-      bool found = false;
-      ForEachServerRow(
-          "SELECT TradeTotal, TradeCount, CONCAT(LastTradeDate, '')AS LastTradeDate FROM g_customer_customerlist "
-          "WHERE CustomerID=:CustomerID ",
-          [&](const soci::row& r) {
-            found = true;
-            SetCtrlText(this, "[field='TradeCount']", std::to_wstring(db::CellInt(r, 1)));
-            SetCtrlText(this, "[field='TradeTotal']", decimal(qv::Utf8ToWide(db::CellText(r, 0))).ToWString(4));
-            SetCtrlText(this, "[field='LastTradeDate']", qv::Utf8ToWide(db::CellText(r, 2)));
-            return false;
-          },
-          {customerId_});
-      if (found)
-        if (const element list = FindCtrl(this, "#tb_goodslist"))
-          list.xcall("bind", {json::value("customer_archives__get_goods_customerid"), json::value(customerId_)});
-    } else if (panel == L"p_commentinfo") {
-      const std::wstring nick = GetCtrlText(this, kNickField, L"");
-      bool found = false;
-      ForEachServerRow(
-          "SELECT COUNT(1) FROM g_sta_comment WHERE CustomerName = :CustomerName ",
-          [&](const soci::row& r) {
-            found = true;
-            SetCtrlText(this, "[field='RateCount']", std::to_wstring(db::CellInt(r, 0)));
-            return false;
-          },
-          {db::SqlValue(nick)});
-      if (found)
-        if (const element list = FindCtrl(this, "#tb_commentslist"))
-          list.xcall("bind", {json::value("customer_archives__get_comment"), json::value(nick)});
-    } else if (panel == L"p_noteinfo") {
-      if (notes_) notes_.xcall("bind", {json::value("customer_detail__all_notes"), json::value(customerId_)});
-    } else if (panel == L"p_baseinfo") {
-      BindForm();
-    }
+    if (!customer_form::LoadPanel(this, panel, customerId_, notes_) && panel == L"p_baseinfo") BindForm();
   } catch (const std::exception&) {
     ShowMessage(true, kNetworkError, hwnd());
   }

@@ -9,7 +9,9 @@ CREATE TABLE `g_customer_blacklist` (
   `Remark` VARCHAR(255) NULL DEFAULT '',
   `SendToName` VARCHAR(255) NULL DEFAULT '',
   `Tel` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- The key an imported buyer meets: a known net name takes the sheet's receiver.
+  UNIQUE KEY `UK_NickName` (`NickName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_customer_customerlist` (
@@ -82,16 +84,20 @@ CREATE TABLE `g_customer_marketingdetail` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_customer_memberlevel` (
-  `LevelID` INT NULL DEFAULT 0,
+  -- The key the level editor inserts without (the reference leaves it a plain column).
+  `LevelID` INT NOT NULL AUTO_INCREMENT,
   `bBlockUp` TINYINT NULL DEFAULT 0,
   `LevelName` VARCHAR(255) NULL DEFAULT '',
   `PoitsMin` INT NULL DEFAULT 0,
   `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
-  `Remark` VARCHAR(255) NULL DEFAULT ''
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`LevelID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_customer_memberlist` (
   `MemberID` INT NOT NULL AUTO_INCREMENT,
+  `MemberNO` VARCHAR(64) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `CustomerID` INT NULL DEFAULT 0,
   `LevelID` INT NULL DEFAULT 0,
   `MemberClassID` INT NULL DEFAULT 0,
@@ -101,9 +107,12 @@ CREATE TABLE `g_customer_memberlist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_customer_memberlog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `MemberID` INT NULL DEFAULT 0,
   `OperatorID` INT NULL DEFAULT 0,
-  `LogDetail` TEXT NULL
+  `LogDetail` TEXT NULL,
+  PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_marketing_analysis` (

@@ -397,3 +397,10 @@ CREATE TABLE `tmp_trade_select_postid` (
   `PostID` VARCHAR(50) NULL DEFAULT '',
   UNIQUE KEY `IDX_UNIQUE` (`PostID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_import_blacklist` (
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `SendToName` VARCHAR(255) NULL DEFAULT '',
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -30,6 +30,7 @@ const OtherConfigPage kPages[] = {
     {12, L"来电类别", "cfg_callcenter_teltype_all", 10, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther},
     {14, L"追责类型", "cfg_fault_type_all", 14, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther},
     {15, L"保修类型", "cfg_repair_type_all", 15, kInsertOther, kUpdateOther, kNamedOther, kRenamedOther},
+    {16, L"会员等级", "cfg_member_level_all", 0, nullptr, nullptr, nullptr, nullptr, false, "MemberLevelWindows"},
 };
 
 }  // namespace

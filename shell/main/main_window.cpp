@@ -206,10 +206,19 @@ bool CMainWindow::OpenMenuItem(const element& item) {
   }
   const std::string target = qv::WideToUtf8(item.get_attribute(L"target", L""));
   if (target.empty()) return false;
+  // A dialog that shows one of several lists learns which from the item's `page`; a
+  // modeless window would outlive the map, so it gets none.
+  json::value pageParam;
+  void* param = nullptr;
+  if (item.has_attribute(L"page")) {
+    pageParam = json::value::make_map();
+    pageParam.set_item("value", json::value(item.get_attribute_int(L"page", 0)));
+    param = &pageParam;
+  }
   if (const wchar_t* dlg = item.get_attribute(L"dlg")) {
     if (std::wstring(dlg) == L"modeless")
       return OpenWindowByName(hwnd(), nullptr, target.c_str(), nullptr, true, nullptr) != nullptr;
-    RunWindowModalByName(target.c_str(), hwnd(), nullptr, nullptr);
+    RunWindowModalByName(target.c_str(), hwnd(), param, nullptr);
     return true;
   }
   std::wstring caption = item.get_attribute(L"caption", L"");

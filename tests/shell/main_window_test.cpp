@@ -434,3 +434,24 @@ void MainWindowTest::RunWithoutRights() {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog item with a page hands it over as {value: page}; others get no parameter.
+TEST_F(MainWindowTest, MenuItemsWithAPageHandItToTheirDialog) {
+  CMainWindow* main = LoginAndOpenMain(L"admin");
+  ASSERT_NE(main, nullptr);
+  int page = -1;
+  bool withoutParam = false;
+  standIns.Register("OtherConfigWindow", 2, [&](const qvtest::StandInRun&, void* param) {
+    const auto* m = static_cast<const json::value*>(param);
+    page = m && m->is_map() ? m->get_item("value").get(0) : -2;
+  });
+  standIns.Register("SysConfigWindow", 2, [&](const qvtest::StandInRun&, void* param) { withoutParam = param == nullptr; });
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_member_level"));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_sysconfig"));
+  EXPECT_EQ(page, 16);
+  EXPECT_TRUE(withoutParam);
+}
+
+}  // namespace

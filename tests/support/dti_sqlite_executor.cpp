@@ -209,8 +209,15 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   }
   sql = InsertSetAsValues(sql);
   // The server's upsert of a row whose key exists.
-  if (const size_t dup = sql.find("ON DUPLICATE KEY UPDATE "); dup != std::string::npos)
+  if (const size_t dup = sql.find("ON DUPLICATE KEY UPDATE "); dup != std::string::npos) {
     sql.replace(dup, 24, " ON CONFLICT DO UPDATE SET ");
+    // The sent row's value, VALUES(column) on the server, is SQLite's excluded.column.
+    for (size_t at = dup; (at = sql.find("VALUES(", at)) != std::string::npos;) {
+      const size_t close = sql.find(')', at);
+      if (close == std::string::npos) break;
+      sql.replace(at, close + 1 - at, "excluded." + sql.substr(at + 7, close - at - 7));
+    }
+  }
   // SQLite locks the whole database in a write transaction; a row lock adds nothing.
   if (sql.size() > 11 && strcasecmp(sql.c_str() + sql.size() - 11, " FOR UPDATE") == 0) sql.resize(sql.size() - 11);
   // The server's way of skipping rows a unique key calls repeated.
