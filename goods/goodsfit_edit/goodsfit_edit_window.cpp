@@ -135,6 +135,7 @@ const WindowClassRegistration& CGoodsFitEditWindow::Registration() {
 CGoodsFitEditWindow::~CGoodsFitEditWindow() {
   form_ = element();
   detail_ = element();
+  totalCount_ = totalAmount_ = packGrades_ = salesGrades_ = element();
 }
 
 void CGoodsFitEditWindow::Say(const std::wstring& text, const char* focus) {
@@ -149,6 +150,10 @@ void CGoodsFitEditWindow::OnCreate(void* param) {
   if (param) params_ = *static_cast<const GoodsFitEditParams*>(param);
   form_ = FindCtrl(this, "#goodsfit_new");
   detail_ = FindCtrl(this, "#goodsfit_detail");
+  totalCount_ = FindCtrl(this, "#goodstotalcount");
+  totalAmount_ = FindCtrl(this, "#goodstotaltotal");
+  packGrades_ = FindCtrl(this, "#packgrades_id");
+  salesGrades_ = FindCtrl(this, "#salesgrades_id");
   try {
     goods_common::FillTreeDropdown(FindCtrl(this, "#sel_class"), "goods_mgr__all_goodsclass");
     goods_common::FillTreeDropdown(FindCtrl(this, "#sel_brand"), "goods_mgr__all_goodsbrand");
@@ -262,16 +267,19 @@ void CGoodsFitEditWindow::ShowMembers(const std::vector<FitMember>& members) {
     SetFitCell(cells, L"WeightRate", FitFour(members[i].weightRate));
     SetFitCell(cells, L"SellTotal", FitFour(goods_common::FitRowTotal(members[i])));
   }
+  const auto show = [](const element& e, const std::wstring& text) {
+    if (e) e.set_value(json::value(text));
+  };
   if (members.empty()) {
-    SetCtrlText(this, "#goodstotalcount", L"0");
-    SetCtrlText(this, "#goodstotaltotal", L"0");
+    show(totalCount_, L"0");
+    show(totalAmount_, L"0");
     return;
   }
   const goods_common::FitTotals t = goods_common::ComputeFitTotals(members);
-  SetCtrlText(this, "#goodstotalcount", FitFour(t.quantity));
-  SetCtrlText(this, "#goodstotaltotal", FitFour(t.amount));
-  SetCtrlText(this, "#packgrades_id", std::to_wstring(t.packGrades));
-  SetCtrlText(this, "#salesgrades_id", std::to_wstring(t.salesGrades));
+  show(totalCount_, FitFour(t.quantity));
+  show(totalAmount_, FitFour(t.amount));
+  show(packGrades_, std::to_wstring(t.packGrades));
+  show(salesGrades_, std::to_wstring(t.salesGrades));
 }
 
 void CGoodsFitEditWindow::Recompute() {
