@@ -1,9 +1,10 @@
 // One code scan at the futures verification desk on an order of 300 pieces, over the
 // dti test peer with a SQLite file: the code typed into the code field and Enter (the
 // code read on the server, its row found among 300 by its code and marked, the
-// scanned count and the completeness test over all rows), against the bare code
+// scanned count and the completeness test), against the bare code
 // statement that the scan sends, measured in the same run (time_ratio = own / bare).
-// The row is marked unscanned again after each scan, so no scan finishes the order.
+// Each scan takes the next code of the order, which is loaded again (outside both
+// times) before its last code, so no scan finishes it. Calling thread's CPU.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
@@ -40,7 +41,6 @@
 namespace {
 
 constexpr int kPieces = 300;
-constexpr int kScanned = 150;
 
 const char kCodeSql[] = "SELECT Ucode, `Status`, TradeID  FROM g_goods_ucode WHERE Ucode=:p1";
 
@@ -123,17 +123,19 @@ void BM_FuturesCodeScan300(benchmark::State& state) {
   Server* server = qvbench::SharedServer<Server>();
   if (!server || !server->window) return state.SkipWithError("the desk did not open");
   if (server->Rows() != kPieces) return state.SkipWithError("the order's codes were not all shown");
-  const std::wstring code = L"U" + std::to_wstring(kScanned);
-  const htmlayout::dom::element row =
-      server->window->root().find_first((L"#tab_goods_list > tr[data-Ucode='" + code + L"']").c_str());
+  // The scanner types into a field it already has: finding it is not the desk's cost.
+  const htmlayout::dom::element field = server->window->root().find_first(L"#edt_scanno");
+  int next = 1;
+  std::wstring code;
   long long cells = 0, marked = 0;
-  qvbench::CompareWithReference(
-      state, 10,
+  bool scanned = false;
+  qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
+      state,
       [&] {
-        server->Enter(L"#edt_scanno", code.c_str());
-        marked += GetElemText(row, "[field=CheckStatus]") == L"已扫描";
-        SetElemText(row, "[field=CheckStatus]", L"未扫描");
-        row.set_attribute(L"data-bScan", L"0");
+        code = L"U" + std::to_wstring(next++);
+        htmlayout::input::SetEditValue(field, code);
+        htmlayout::input::Key(*server->window->root().document(), htmlayout::VK_RETURN);
+        scanned = true;
       },
       [&] {
         ForEachServerRow(
@@ -143,6 +145,18 @@ void BM_FuturesCodeScan300(benchmark::State& state) {
               return true;
             },
             {qv::WideToUtf8(code)});
+      },
+      [&] {
+        if (!scanned) return;
+        scanned = false;
+        const htmlayout::dom::element row =
+            server->window->root().find_first((L"#tab_goods_list > tr[data-Ucode='" + code + L"']").c_str());
+        marked += GetElemText(row, "[field=CheckStatus]") == L"已扫描";
+        // Loaded again before the last code, so no scan finishes the order.
+        if (next == kPieces) {
+          server->Enter(L"#edt_tradeno", L"QB1");
+          next = 1;
+        }
       });
   benchmark::DoNotOptimize(cells);
   if (marked == 0) state.SkipWithError("no scan marked its row");

@@ -4,6 +4,7 @@
 // the commit, so their failure never undoes a saved pack.
 #include "goods/goodsfit_edit/goodsfit_edit_window.h"
 
+#include <array>
 #include <exception>
 #include <map>
 #include <stdexcept>
@@ -90,30 +91,43 @@ void SetFitCell(const element& row, const wchar_t* field, const std::wstring& te
 // A member row's cells by field name, found in one walk over its cells (a td, or the
 // control inside one): every typed character reads and writes all member rows, and a
 // selector search per cell made a pack of a few hundred members lag.
-using FitRowCells = std::map<std::wstring, element, std::less<>>;
+enum FitField { kSpecBarCode, kGoodsName, kSpecName, kNum, kPrice, kWeightRate, kPackGrades, kSalesGrades, kSellTotal,
+                kFitFields };
+constexpr const wchar_t* kFitFieldNames[kFitFields] = {L"SpecBarCode", L"GoodsName",  L"SpecName",
+                                                       L"num",         L"SpecPriceDetail", L"WeightRate",
+                                                       L"PackGrades",  L"SalesGrades", L"SellTotal"};
+// Only the fields the editor reads and writes, each the first of its name, without a
+// map of every cell built per row.
+using FitRowCells = std::array<element, kFitFields>;
+void TakeFitCell(FitRowCells& out, const element& e, const wchar_t* f) {
+  const std::wstring_view name(f);
+  for (int k = 0; k < kFitFields; ++k)
+    if (name == kFitFieldNames[k]) {
+      if (!out[k]) out[k] = e;
+      return;
+    }
+}
 FitRowCells FitCellsOf(const element& row) {
   FitRowCells out;
   for (unsigned i = 0; i < row.children_count(); ++i) {
     const element td = row.child(i);
     if (const wchar_t* f = td.get_attribute(L"field")) {
-      out.emplace(f, td);
+      TakeFitCell(out, td, f);
       continue;
     }
     for (unsigned j = 0; j < td.children_count(); ++j)
-      if (const element c = td.child(j); const wchar_t* f = c.get_attribute(L"field")) out.emplace(f, c);
+      if (const element c = td.child(j); const wchar_t* f = c.get_attribute(L"field")) TakeFitCell(out, c, f);
   }
   return out;
 }
-int FitCellInt(const FitRowCells& cells, std::wstring_view field) {
-  const auto it = cells.find(field);
-  return it != cells.end() ? ElementValueInt(it->second, 0) : 0;
+int FitCellInt(const FitRowCells& cells, FitField field) {
+  return cells[field] ? ElementValueInt(cells[field], 0) : 0;
 }
-std::wstring FitCellText(const FitRowCells& cells, std::wstring_view field) {
-  const auto it = cells.find(field);
-  return it != cells.end() ? ElementValueText(it->second, L"") : std::wstring();
+std::wstring FitCellText(const FitRowCells& cells, FitField field) {
+  return cells[field] ? ElementValueText(cells[field], L"") : std::wstring();
 }
-void SetFitCell(const FitRowCells& cells, std::wstring_view field, const std::wstring& text) {
-  if (const auto it = cells.find(field); it != cells.end()) it->second.set_value(json::value(text));
+void SetFitCell(const FitRowCells& cells, FitField field, const std::wstring& text) {
+  if (cells[field]) cells[field].set_value(json::value(text));
 }
 
 // The row an event comes from, when it lies in a member row of the table.
@@ -135,6 +149,7 @@ const WindowClassRegistration& CGoodsFitEditWindow::Registration() {
 CGoodsFitEditWindow::~CGoodsFitEditWindow() {
   form_ = element();
   detail_ = element();
+  totalCount_ = totalAmount_ = packGrades_ = salesGrades_ = element();
 }
 
 void CGoodsFitEditWindow::Say(const std::wstring& text, const char* focus) {
@@ -149,6 +164,10 @@ void CGoodsFitEditWindow::OnCreate(void* param) {
   if (param) params_ = *static_cast<const GoodsFitEditParams*>(param);
   form_ = FindCtrl(this, "#goodsfit_new");
   detail_ = FindCtrl(this, "#goodsfit_detail");
+  totalCount_ = FindCtrl(this, "#goodstotalcount");
+  totalAmount_ = FindCtrl(this, "#goodstotaltotal");
+  packGrades_ = FindCtrl(this, "#packgrades_id");
+  salesGrades_ = FindCtrl(this, "#salesgrades_id");
   try {
     goods_common::FillTreeDropdown(FindCtrl(this, "#sel_class"), "goods_mgr__all_goodsclass");
     goods_common::FillTreeDropdown(FindCtrl(this, "#sel_brand"), "goods_mgr__all_goodsbrand");
@@ -240,15 +259,15 @@ std::vector<FitMember> CGoodsFitEditWindow::Members() const {
     const FitRowCells cells = FitCellsOf(row);
     FitMember m;
     m.specId = goods_pick::RowId(row);
-    m.specBarcode = FitCellText(cells, L"SpecBarCode");
-    m.goodsName = FitCellText(cells, L"GoodsName");
-    m.specName = FitCellText(cells, L"SpecName");
-    m.quantity = FitNumber(FitCellText(cells, L"num"));
-    m.price = FitNumber(FitCellText(cells, L"SpecPriceDetail"));
-    m.weightRate = FitNumber(FitCellText(cells, L"WeightRate"));
+    m.specBarcode = FitCellText(cells, kSpecBarCode);
+    m.goodsName = FitCellText(cells, kGoodsName);
+    m.specName = FitCellText(cells, kSpecName);
+    m.quantity = FitNumber(FitCellText(cells, kNum));
+    m.price = FitNumber(FitCellText(cells, kPrice));
+    m.weightRate = FitNumber(FitCellText(cells, kWeightRate));
     m.fixedPrice = row.get_attribute(L"data-bFixFlag", L"0") == std::wstring(L"1");
-    m.packGrades = FitCellInt(cells, L"PackGrades");
-    m.salesGrades = FitCellInt(cells, L"SalesGrades");
+    m.packGrades = FitCellInt(cells, kPackGrades);
+    m.salesGrades = FitCellInt(cells, kSalesGrades);
     out.push_back(std::move(m));
   }
   return out;
@@ -259,19 +278,22 @@ void CGoodsFitEditWindow::ShowMembers(const std::vector<FitMember>& members) {
   const std::vector<element> rows = MemberRows();
   for (size_t i = 0; i < rows.size() && i < members.size(); ++i) {
     const FitRowCells cells = FitCellsOf(rows[i]);
-    SetFitCell(cells, L"WeightRate", FitFour(members[i].weightRate));
-    SetFitCell(cells, L"SellTotal", FitFour(goods_common::FitRowTotal(members[i])));
+    SetFitCell(cells, kWeightRate, FitFour(members[i].weightRate));
+    SetFitCell(cells, kSellTotal, FitFour(goods_common::FitRowTotal(members[i])));
   }
+  const auto show = [](const element& e, const std::wstring& text) {
+    if (e) e.set_value(json::value(text));
+  };
   if (members.empty()) {
-    SetCtrlText(this, "#goodstotalcount", L"0");
-    SetCtrlText(this, "#goodstotaltotal", L"0");
+    show(totalCount_, L"0");
+    show(totalAmount_, L"0");
     return;
   }
   const goods_common::FitTotals t = goods_common::ComputeFitTotals(members);
-  SetCtrlText(this, "#goodstotalcount", FitFour(t.quantity));
-  SetCtrlText(this, "#goodstotaltotal", FitFour(t.amount));
-  SetCtrlText(this, "#packgrades_id", std::to_wstring(t.packGrades));
-  SetCtrlText(this, "#salesgrades_id", std::to_wstring(t.salesGrades));
+  show(totalCount_, FitFour(t.quantity));
+  show(totalAmount_, FitFour(t.amount));
+  show(packGrades_, std::to_wstring(t.packGrades));
+  show(salesGrades_, std::to_wstring(t.salesGrades));
 }
 
 void CGoodsFitEditWindow::Recompute() {

@@ -51,6 +51,9 @@ class CGoodsFitEditWindow : public CBaseWindow {
   GoodsFitEditParams params_;
   int goodsId_ = 0, specId_ = 0;
   htmlayout::dom::element form_, detail_;
+  // The footer, found once: every typed quantity writes it, and a search of the
+  // changed page would walk every member row to reach it.
+  htmlayout::dom::element totalCount_, totalAmount_, packGrades_, salesGrades_;
   std::vector<goods_common::FitMember> loaded_;
   std::wstring loadedMembersMark_;  // the stored member rows at opening (MembersMark)
   std::wstring loadedBarcode_;

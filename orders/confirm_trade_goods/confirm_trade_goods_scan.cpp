@@ -29,8 +29,6 @@
 #include "services/shipping_desk/stockout.h"
 
 using htmlayout::dom::element;
-using ShippingDesk::ShowGoodsScanResult;
-using ShippingDesk::ShowScanResult;
 
 namespace {
 
@@ -84,24 +82,70 @@ std::wstring CConfirmTradeGoodsWindow::SliceBarcode(const std::wstring& text, co
   return text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(n));
 }
 
+// ---- the kept counts ----
+
+void CConfirmTradeGoodsWindow::ForgetLines() {
+  lines_.clear();
+  lineBySpec_.clear();
+  checkTotal_ = decimal();
+  linesOpen_ = 0;
+}
+
+void CConfirmTradeGoodsWindow::AddLineCounts(const element& line, int specId) {
+  const auto [it, added] = lineBySpec_.emplace(specId, lines_.size());
+  if (!added) it->second = kSeveralLines;
+  lines_.push_back({line, CheckCount(line), SellCount(line)});
+  checkTotal_ += lines_.back().check;
+  if (lines_.back().check != lines_.back().sell) ++linesOpen_;
+}
+
+CConfirmTradeGoodsWindow::LineCounts* CConfirmTradeGoodsWindow::CountsOf(const element& line) {
+  if (!line) return nullptr;
+  const auto it = lineBySpec_.find(line.get_attribute_int(L"data-SpecID", 0));
+  if (it != lineBySpec_.end() && it->second != kSeveralLines && lines_[it->second].line == line)
+    return &lines_[it->second];
+  for (LineCounts& c : lines_)
+    if (c.line == line) return &c;
+  return nullptr;
+}
+
+CConfirmTradeGoodsWindow::LineCounts* CConfirmTradeGoodsWindow::CountsOf(int specId) {
+  return CountsOf(LineOf(specId));
+}
+
+void CConfirmTradeGoodsWindow::Recount(LineCounts& c, const decimal& check) {
+  if (c.check != c.sell) --linesOpen_;
+  checkTotal_ = checkTotal_ - c.check + check;
+  c.check = check;
+  if (c.check != c.sell) ++linesOpen_;
+}
+
+void CConfirmTradeGoodsWindow::SetLineCount(LineCounts& c, const decimal& count) {
+  SetCheckCount(c.line, count);
+  // What the page shows is what the next scan adds to.
+  Recount(c, CountOf(BasicTools::GoodsCountText(count)));
+}
+
 void CConfirmTradeGoodsWindow::UpdateScannedCount() {
-  decimal total;
-  for (const element& line : GoodsLines()) total += CheckCount(line);
-  BasicTools::SetGoodsCountValue("#txt_scan_goodscount", total, this);
+  if (scannedField_) scannedField_.set_value(json::value(BasicTools::GoodsCountText(checkTotal_)));
+}
+
+void CConfirmTradeGoodsWindow::MarkLine(const LineCounts& c) {
+  const int order = decimal::Compare(c.check, c.sell);
+  c.line.set_style_attribute(L"background", order < 0 ? L"white" : order == 0 ? L"green" : L"red");
+  (order > 0 ? sounds_.fail : sounds_.normal).Play();
 }
 
 void CConfirmTradeGoodsWindow::MarkGoodsLine(const element& line) {
   if (!line) return;
+  if (const LineCounts* c = CountsOf(line)) return MarkLine(*c);
+  // A barcode line: its own counts decide.
   const int order = decimal::Compare(CheckCount(line), SellCount(line));
   line.set_style_attribute(L"background", order < 0 ? L"white" : order == 0 ? L"green" : L"red");
   (order > 0 ? sounds_.fail : sounds_.normal).Play();
 }
 
-bool CConfirmTradeGoodsWindow::IsAllVerified() const {
-  for (const element& line : GoodsLines())
-    if (CheckCount(line) != SellCount(line)) return false;
-  return true;
-}
+bool CConfirmTradeGoodsWindow::IsAllVerified() const { return linesOpen_ == 0; }
 
 int CConfirmTradeGoodsWindow::PieceMultiplier(const json::value& hit) const {
   if (!settings_.useBarcodeGoodsNum) return 1;
@@ -123,8 +167,8 @@ bool CConfirmTradeGoodsWindow::RefusedWithBarcodeList(const wchar_t* text) {
 }
 
 void CConfirmTradeGoodsWindow::ClearDesk() {
-  ShowScanResult(this, L"", true);
-  ShowGoodsScanResult(this, L"请扫描新订单号或物流单号", true);
+  results_.ShowScan(L"", true);
+  results_.ShowGoods(L"请扫描新订单号或物流单号", true);
   if (LocalOption("stockout_opengoods_clear") != 0) EmptyLists();
   if (const element e = FindCtrl(this, "#edt_tradeno")) e.set_focus();
   SetCtrlText(this, "#txt_tradeid", L"");
@@ -134,11 +178,13 @@ void CConfirmTradeGoodsWindow::ClearDesk() {
 }
 
 void CConfirmTradeGoodsWindow::CountUniversalGoods() {
+  // In the order the page shows the lines.
   for (const element& line : GoodsLines()) {
-    if (CheckCount(line) >= SellCount(line)) continue;
-    SetCheckCount(line, CheckCount(line) + 1);
+    LineCounts* c = CountsOf(line);
+    if (!c || c->check >= c->sell) continue;
+    SetLineCount(*c, c->check + 1);
     line.scroll_to_view();
-    MarkGoodsLine(line);
+    MarkLine(*c);
     break;
   }
   UpdateScannedCount();
@@ -146,11 +192,11 @@ void CConfirmTradeGoodsWindow::CountUniversalGoods() {
 }
 
 void CConfirmTradeGoodsWindow::ScanGoods() {
-  ShowGoodsScanResult(this, L"", true);
-  std::wstring text = Trim(GetCtrlText(this, "#edt_scanno"));
+  results_.ShowGoods(L"", true);
+  std::wstring text = Trim(ValueToText(GetElementValue(scanField_), L"", false));
   if (text.empty()) return Fail(L"输入不能为空", true);
-  SetCtrlText(this, "#edt_scanno", L"");
-  const int tradeId = GetCtrlInt(this, "#txt_tradeid", 0);
+  if (scanField_) scanField_.set_value(json::value(std::wstring()));
+  const int tradeId = LoadedTradeId();
   if (tradeId <= 0) return Fail(L"请先扫描订单", true);
 
   if (LineNumberMode()) {
@@ -169,7 +215,7 @@ void CConfirmTradeGoodsWindow::ScanGoods() {
     }
     if (specId > 0) {
       lastScannedLine_ = static_cast<int>(specId);
-      if (const element line = LineOf(lastScannedLine_)) SetCheckCount(line, CheckCount(line) + 1);
+      if (LineCounts* c = CountsOf(lastScannedLine_)) SetLineCount(*c, c->check + 1);
       return;
     }
   }
@@ -190,7 +236,7 @@ void CConfirmTradeGoodsWindow::ScanGoods() {
 
   if (settings_.analysisMode == 1) text = ExtractBarcode(text, settings_.prefix, settings_.postfix);
   if (settings_.analysisMode == 2) text = SliceBarcode(text, settings_.prefix, settings_.postfix);
-  if (text.empty()) return ShowGoodsScanResult(this, L"输入不能为空", false);
+  if (text.empty()) return results_.ShowGoods(L"输入不能为空", false);
 
   json::value hit;
   if (settings_.useSnCode) {
@@ -205,7 +251,7 @@ void CConfirmTradeGoodsWindow::ScanGoods() {
   } else {
     hit = GoodsUtils::ResolveBarcode(hwnd(), text, settings_.useBarcodeGoodsNum != 0);
   }
-  if (const element e = FindCtrl(this, "#edt_scanno")) e.set_focus();
+  if (scanField_) scanField_.set_focus();
   if (!hit.is_map()) return Fail(L"该输入码不存在:" + text, true);
   if (hit.get_item("bFit").get(0) < 1)
     ScanSingle(text, hit, tradeId);
@@ -215,8 +261,8 @@ void CConfirmTradeGoodsWindow::ScanGoods() {
 
 void CConfirmTradeGoodsWindow::ScanSingle(const std::wstring& text, const json::value& hit, int tradeId) {
   const int specId = hit.get_item("SpecID").get(0);
-  const element line = LineOf(specId);
-  if (!line) {
+  LineCounts* counts = CountsOf(specId);
+  if (!counts) {
     Fail(L"不包含该货品:" + text, true);
     CountPickError(tradeId);
     return;
@@ -224,9 +270,10 @@ void CConfirmTradeGoodsWindow::ScanSingle(const std::wstring& text, const json::
   const int isSn = hit.get_item("bSNCode").get(0);
   if (hit.get_item("bNeedSNcode").get(0) == 1 && isSn == 0) return ShowPlain(L"该货品必须用SN码出库", nullptr);
   if (isSn == 1) scannedSn_.emplace_back(specId, text);
+  const element line = counts->line;
   line.set_attribute(L"data-bScan", L"1");
   if (settings_.outAfterScanningGun > 0 && !barcodeList_) EnableControl(CheckEditor(line), true);
-  SetCheckCount(line, CheckCount(line) + PieceMultiplier(hit));
+  SetLineCount(*counts, counts->check + PieceMultiplier(hit));
   if (barcodeList_) {
     const std::wstring md5 = BasicTools::Md5Hex(text);
     const element b = barcodeList_.find_first(L":root > tr[data-SpecID=\"" + std::to_wstring(specId) +
@@ -251,22 +298,24 @@ void CConfirmTradeGoodsWindow::ScanSingle(const std::wstring& text, const json::
   }
   UpdateScannedCount();
   line.scroll_to_view();
-  MarkGoodsLine(line);
+  MarkLine(*counts);
   lastScannedLine_ = specId;
   StartStockoutWhenComplete();
 }
 
 void CConfirmTradeGoodsWindow::ScanPack(const json::value& hit) {
   if (barcodeList_) return ShowPlain(L"组合装货品不支持统计订单条码信息，请重试!", nullptr);
-  std::vector<std::pair<element, decimal>> members;
+  // Indices: the kept counts do not move while the members are counted.
+  std::vector<std::pair<std::size_t, decimal>> members;
   bool missing = false;
   try {
     ForEachServerRow(
         "select SpecID,GoodsCount from g_goods_fitdetail where FitID=:FitID",
         [&](const soci::row& r) {
-          const element line = LineOf(static_cast<int>(db::CellInt(r, 0)));
-          if (!line) return missing = true, false;
-          members.emplace_back(line, CountOf(qv::Utf8ToWide(db::CellText(r, 1))).Floor());
+          const LineCounts* c = CountsOf(static_cast<int>(db::CellInt(r, 0)));
+          if (!c) return missing = true, false;
+          members.emplace_back(static_cast<std::size_t>(c - lines_.data()),
+                               CountOf(qv::Utf8ToWide(db::CellText(r, 1))).Floor());
           return true;
         },
         {hit.get_item("SpecID").get(0)});
@@ -276,11 +325,12 @@ void CConfirmTradeGoodsWindow::ScanPack(const json::value& hit) {
   }
   if (missing) return ShowMessage(false, L"组合装中单品在订单中不存在", hwnd());
   const int multiplier = PieceMultiplier(hit);
-  for (const auto& [line, count] : members) {
-    SetCheckCount(line, CheckCount(line) + count * multiplier);
-    line.set_attribute(L"data-bScan", L"1");
-    line.scroll_to_view();
-    MarkGoodsLine(line);
+  for (const auto& [at, count] : members) {
+    LineCounts& c = lines_[at];
+    SetLineCount(c, c.check + count * multiplier);
+    c.line.set_attribute(L"data-bScan", L"1");
+    c.line.scroll_to_view();
+    MarkLine(c);
   }
   UpdateScannedCount();
   StartStockoutWhenComplete();
@@ -288,23 +338,24 @@ void CConfirmTradeGoodsWindow::ScanPack(const json::value& hit) {
 
 void CConfirmTradeGoodsWindow::AppendGoodsCount() {
   const int n = GetCtrlInt(this, "#edt_goodscount", 0);
-  const element last = lastScannedLine_ ? LineOf(lastScannedLine_) : element();
+  LineCounts* last = lastScannedLine_ ? CountsOf(lastScannedLine_) : nullptr;
   if (n == 0 && last) {
     if (const element e = FindCtrl(this, "#edt_goodscount")) e.set_focus();
     return;
   }
   SetCtrlText(this, "#edt_goodscount", L"");
-  if (GetCtrlInt(this, "#txt_tradeid", 0) <= 0) return Fail(L"请先扫描订单", true);
+  if (LoadedTradeId() <= 0) return Fail(L"请先扫描订单", true);
   if (lastScannedLine_ == 0) return Fail(L"请先扫描货品", true);
   if (!last) return;
-  SetCheckCount(last, CheckCount(last) + n);
-  MarkGoodsLine(last);
+  SetLineCount(*last, last->check + n);
+  MarkLine(*last);
   if (const element e = FindCtrl(this, "#edt_scanno")) e.set_focus();
 }
 
 void CConfirmTradeGoodsWindow::OnCountChanged(const element& editor) {
   element line = editor;
   while (line && line.tag() != L"tr") line = line.parent();
+  if (LineCounts* c = CountsOf(line)) Recount(*c, CheckCount(line));
   MarkGoodsLine(line);
   UpdateScannedCount();
 }
@@ -334,11 +385,11 @@ void CConfirmTradeGoodsWindow::OnClearBarcodeCount() {
   if (!AskYesNo(nullptr, hwnd(), L"确定清空该条码的数量吗？")) return;
   const decimal n = CheckCount(b);
   SetCheckCount(b, decimal(0));
-  const element line = LineOf(b.get_attribute_int(L"data-SpecID", 0));
-  if (!line) return;
-  SetCheckCount(line, CheckCount(line) - n);
+  LineCounts* c = CountsOf(b.get_attribute_int(L"data-SpecID", 0));
+  if (!c) return;
+  SetLineCount(*c, c->check - n);
   UpdateScannedCount();
-  MarkGoodsLine(line);
+  MarkLine(*c);
 }
 
 // ---- stock-out ----
@@ -349,8 +400,8 @@ void CConfirmTradeGoodsWindow::OnConfirm() {
 }
 
 void CConfirmTradeGoodsWindow::ConfirmStockout() {
-  const int tradeId = GetCtrlInt(this, "#txt_tradeid", 0);
-  if (tradeId <= 0) return ShowGoodsScanResult(this, L"请选择订单", false);
+  const int tradeId = LoadedTradeId();
+  if (tradeId <= 0) return results_.ShowGoods(L"请选择订单", false);
   ShippingDesk::StockoutRequest q;
   q.tradeId = tradeId;
   q.scannerId = BasicTools::GetCurrentUserId();
@@ -366,7 +417,7 @@ void CConfirmTradeGoodsWindow::ConfirmStockout() {
   const ShippingDesk::StockoutResult done = ShippingDesk::StockoutTrade(q);
   if (done.outcome == ShippingDesk::StockoutOutcome::kRefused) {
     sounds_.fail.Play();
-    return ShowGoodsScanResult(this, done.message, false);
+    return results_.ShowGoods(done.message, false);
   }
   if (done.outcome == ShippingDesk::StockoutOutcome::kFailed) {
     sounds_.fail.Play();
@@ -392,11 +443,11 @@ void CConfirmTradeGoodsWindow::ConfirmStockout() {
   }
   const std::wstring followUpError = ShippingDesk::RunStockoutFollowUp(f);
 
-  ShowScanResult(this, L"", true);
+  results_.ShowScan(L"", true);
   if (followUpError.empty())
-    ShowGoodsScanResult(this, L"出库完毕", true);
+    results_.ShowGoods(L"出库完毕", true);
   else
-    ShowGoodsScanResult(this, L"出库完毕，但出库记录保存失败：" + followUpError, false);
+    results_.ShowGoods(L"出库完毕，但出库记录保存失败：" + followUpError, false);
   if (LocalOption("stockout_opengoods_clear") != 0) EmptyLists();
   if (LocalOption("PrintSndBillAfterStockout") != 0) {
     bool printedBefore = false;

@@ -30,8 +30,6 @@
 #include "services/shipping_desk/scan_result.h"
 
 using htmlayout::dom::element;
-using ShippingDesk::ShowGoodsScanResult;
-using ShippingDesk::ShowScanResult;
 
 namespace {
 
@@ -102,7 +100,11 @@ CConfirmTradeGoodsWindow::CConfirmTradeGoodsWindow() {
   }
 }
 
-CConfirmTradeGoodsWindow::~CConfirmTradeGoodsWindow() { goodsList_ = barcodeList_ = addInfoList_ = element(); }
+CConfirmTradeGoodsWindow::~CConfirmTradeGoodsWindow() {
+  goodsList_ = barcodeList_ = addInfoList_ = element();
+  scanField_ = tradeIdField_ = scannedField_ = lineNumberBox_ = element();
+  results_ = ShippingDesk::ScanResultLines();
+}
 
 const WindowClassRegistration& CConfirmTradeGoodsWindow::Registration() {
   static const WindowClassRegistration r{"ConfirmTradeGoodsWindow",
@@ -170,6 +172,12 @@ int CConfirmTradeGoodsWindow::LocalOption(const char* key) const {
 
 void CConfirmTradeGoodsWindow::OnCreate(void*) {
   goodsList_ = FindCtrl(this, "#tab_goods_list");
+  // Found once: every scan reads or writes them, and each search would walk the lines.
+  results_ = ShippingDesk::ScanResultLines(this);
+  scanField_ = FindCtrl(this, "#edt_scanno");
+  tradeIdField_ = FindCtrl(this, "#txt_tradeid");
+  scannedField_ = FindCtrl(this, "#txt_scan_goodscount");
+  lineNumberBox_ = FindCtrl(this, "#trade_goodsid");
   try {
     ReadServerSettings();
     const Settings& s = settings_;
@@ -283,12 +291,18 @@ void CConfirmTradeGoodsWindow::OnPanelSwitch(const element& sw) {
 void CConfirmTradeGoodsWindow::Fail(const std::wstring& text, bool goods) {
   sounds_.fail.Play();
   if (goods)
-    ShowGoodsScanResult(this, text, false);
+    results_.ShowGoods(text, false);
   else
-    ShowScanResult(this, text, false);
+    results_.ShowScan(text, false);
 }
 
-bool CConfirmTradeGoodsWindow::LineNumberMode() const { return GetCtrlBool(this, "#trade_goodsid"); }
+bool CConfirmTradeGoodsWindow::LineNumberMode() const {
+  return lineNumberBox_ && ValueToBool(GetElementValue(lineNumberBox_), false);
+}
+
+int CConfirmTradeGoodsWindow::LoadedTradeId() const {
+  return tradeIdField_ ? ValueToInt(GetElementValue(tradeIdField_), 0) : 0;
+}
 
 std::vector<element> CConfirmTradeGoodsWindow::GoodsLines() const { return ListLines(goodsList_); }
 std::vector<element> CConfirmTradeGoodsWindow::BarcodeLines() const { return ListLines(barcodeList_); }
@@ -296,6 +310,9 @@ std::vector<element> CConfirmTradeGoodsWindow::AddInfoLines() const { return Lis
 
 element CConfirmTradeGoodsWindow::LineOf(int specId) const {
   if (!goodsList_) return element();
+  const auto it = lineBySpec_.find(specId);
+  if (it == lineBySpec_.end()) return element();
+  if (it->second != kSeveralLines) return lines_[it->second].line;
   return goodsList_.find_first(L":root > tr[data-SpecID=\"" + std::to_wstring(specId) + L"\"]");
 }
 
@@ -337,8 +354,8 @@ void CConfirmTradeGoodsWindow::ScanTrade() {
   // label this one.
   universalCode_ = false;
   SetCtrlText(this, "#txt_tradeid", std::to_wstring(order.tradeId));
-  ShowGoodsScanResult(this, L"", true);
-  ShowScanResult(this, t + (order.bInvoice > 0 ? L" 有发票" : L""), true);
+  results_.ShowGoods(L"", true);
+  results_.ShowScan(t + (order.bInvoice > 0 ? L" 有发票" : L""), true);
   try {
     FillOrder(order);
     LoadGoodsLines(order.tradeId);
@@ -402,6 +419,7 @@ void CConfirmTradeGoodsWindow::FillOrder(const ShippingDesk::DeskOrder& o) {
 }
 
 void CConfirmTradeGoodsWindow::EmptyLists() {
+  ForgetLines();
   ClearListElement(goodsList_, true);
   if (barcodeList_) ClearListElement(barcodeList_, true);
   if (addInfoList_) ClearListElement(addInfoList_, true);
@@ -488,6 +506,7 @@ void CConfirmTradeGoodsWindow::LoadGoodsLines(int tradeId) {
           Enable(editor, false);
           if (noCheck > 0) BasicTools::SetGoodsCountValue(L"[field=CheckCount]", decimal(sellCount), b);
         }
+        AddLineCounts(line, specId);
         return true;
       },
       {tradeId});
@@ -501,7 +520,7 @@ void CConfirmTradeGoodsWindow::ScanPicker() {
   const std::wstring no = Trim(GetCtrlText(this, "#edt_pickerno"));
   const auto refuse = [&](const std::wstring& text) {
     sounds_.fail.Play();
-    ShowScanResult(this, text, false);
+    results_.ShowScan(text, false);
     SetCtrlText(this, "#edt_pickerno", L"");
     if (const element e = FindCtrl(this, "#edt_pickerno")) e.set_focus();
   };
@@ -550,7 +569,7 @@ void CConfirmTradeGoodsWindow::CountPickError(int tradeId) {
 }
 
 void CConfirmTradeGoodsWindow::OnPickError() {
-  if (loadedOrder_ == 0) return ShowGoodsScanResult(this, L"请选择订单", false);
+  if (loadedOrder_ == 0) return results_.ShowGoods(L"请选择订单", false);
   if (!AskYesNo(nullptr, hwnd(), L"确定该订单拣错货？")) return;
   CountPickError(loadedOrder_);
 }

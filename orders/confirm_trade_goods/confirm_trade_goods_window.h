@@ -6,7 +6,9 @@
 // universal code). Sounds, result lines, order lookup and the stock-out are the
 // shipping desks' shared pieces (services/shipping_desk/).
 #include <memory>
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "db/decimal.h"
 #include "services/shipping_desk/desk_sounds.h"
 #include "services/shipping_desk/order_lookup.h"
+#include "services/shipping_desk/scan_result.h"
 
 class CConfirmTradeGoodsWindow : public CBaseWindow {
  public:
@@ -78,6 +81,7 @@ class CConfirmTradeGoodsWindow : public CBaseWindow {
   bool RefusedWithBarcodeList(const wchar_t* text);
   void ClearDesk();
   bool LineNumberMode() const;
+  int LoadedTradeId() const;
   int LocalOption(const char* key) const;
   void Fail(const std::wstring& text, bool goods);
   void OnConfirm();
@@ -94,6 +98,20 @@ class CConfirmTradeGoodsWindow : public CBaseWindow {
   void FocusLater(const char* selector);
   int PieceMultiplier(const json::value& hit) const;
 
+  // A goods line's counts as the desk last wrote or read them, so that a scan touches
+  // its own line and the totals instead of reading every line of the order.
+  struct LineCounts {
+    htmlayout::dom::element line;
+    decimal check, sell;
+  };
+  LineCounts* CountsOf(int specId);
+  LineCounts* CountsOf(const htmlayout::dom::element& line);
+  void AddLineCounts(const htmlayout::dom::element& line, int specId);
+  void SetLineCount(LineCounts& c, const decimal& count);
+  void Recount(LineCounts& c, const decimal& check);
+  void MarkLine(const LineCounts& c);
+  void ForgetLines();
+
   Settings settings_;
   ShippingDesk::DeskSounds sounds_;
   int loadedOrder_ = 0;
@@ -106,4 +124,13 @@ class CConfirmTradeGoodsWindow : public CBaseWindow {
   bool universalCode_ = false;
   std::vector<std::pair<int, std::wstring>> scannedSn_;
   htmlayout::dom::element goodsList_, barcodeList_, addInfoList_;
+  ShippingDesk::ScanResultLines results_;
+  htmlayout::dom::element scanField_, tradeIdField_, scannedField_, lineNumberBox_;
+  std::vector<LineCounts> lines_;
+  // The line of each SpecID; kSeveralLines where the order has more than one, which
+  // the page then decides.
+  static constexpr std::size_t kSeveralLines = static_cast<std::size_t>(-1);
+  std::unordered_map<int, std::size_t> lineBySpec_;
+  decimal checkTotal_;
+  int linesOpen_ = 0;  // lines whose check count differs from the ordered count
 };

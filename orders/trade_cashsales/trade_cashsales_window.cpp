@@ -100,6 +100,38 @@ void ShowElement(const element& e, bool show) {
   if (e) e.set_style_attribute(L"display", show ? nullptr : L"none");
 }
 
+// The price, count and total cells of a goods line found in one walk of its cells,
+// each the first that RowCell would give.
+struct SumCells {
+  element price, count, total;
+};
+SumCells LineSumCells(const element& line) {
+  SumCells c;
+  const auto take = [&c](const element& e) {
+    const wchar_t* f = e.get_attribute(L"field");
+    if (!f) return;
+    const std::wstring_view name(f);
+    element* slot = name == L"PriceDetail" ? &c.price : name == L"SellCount" ? &c.count
+                  : name == L"SellTotal"   ? &c.total : nullptr;
+    if (slot && !*slot) *slot = e;
+  };
+  for (unsigned i = 0; line && i < line.children_count(); ++i) {
+    const element td = line.child(i);
+    take(td);
+    for (unsigned k = 0; k < td.children_count(); ++k) take(td.child(k));
+    if (c.price && c.count && c.total) break;
+  }
+  return c;
+}
+
+// As RowDecimal reads a cell.
+decimal CellDecimal(const element& cell, const wchar_t* def) {
+  if (!cell) return decimal(Trim(std::wstring(def)));
+  std::wstring text = ElementValueText(cell, L"");
+  if (text.empty()) text = cell.text();
+  return decimal(Trim(text.empty() ? std::wstring(def) : text));
+}
+
 }  // namespace
 
 const WindowClassRegistration& CCashSalesWindow::Registration() {
@@ -109,7 +141,9 @@ const WindowClassRegistration& CCashSalesWindow::Registration() {
   return r;
 }
 
-CCashSalesWindow::~CCashSalesWindow() { goods_ = element(); }
+CCashSalesWindow::~CCashSalesWindow() { goods_ = totals_ = lineTemplate_ = element(); }
+
+CtrlWindow CCashSalesWindow::Totals() const { return totals_ ? CtrlWindow(totals_) : CtrlWindow(this); }
 
 void CCashSalesWindow::Message(const std::wstring& text) {
   ShowMessage(false, text, hwnd());
@@ -128,6 +162,8 @@ void CCashSalesWindow::OnCreate(void*) {
   SetCashSaleChoice(this, "#cleaningstyle", 3);
   SetCashSaleChoice(this, "#sel_seller", BasicTools::GetCurrentUserId());
   goods_ = FindCtrl(this, "#tradegoods");
+  totals_ = FindCtrl(this, "#totals");
+  lineTemplate_ = FindCtrl(this, "table.temp>tr");
   if (goods_) goods_.xcall("attach", {json::value(kCashSaleCaptionsKey)});
   customerId_ = 0;
   SetCtrlBool(this, "[name='bsavecustomer']", true);
@@ -214,7 +250,7 @@ element CCashSalesWindow::BindNewLine(bool pack, int id) {
         return false;
       },
       {db::SqlValue(id)});
-  const element templ = FindCtrl(this, "table.temp>tr");
+  const element templ = lineTemplate_;
   if (!row.is_map() || !templ || !goods_) return element();
   const element line = AppendBoundRow(goods_, templ, kCashSaleSpecKey, row);
   for (const char* name : kCashSaleRowAttrs) {
@@ -268,43 +304,45 @@ void CCashSalesWindow::RecalcLineTotal(const element& line) {
 void CCashSalesWindow::RecalcGoodsSums() {
   decimal goods, discount, count;
   for (const element& line : Lines()) {
-    const decimal price = RowDecimal(line, L"PriceDetail", L"0.0");
-    const decimal n = RowDecimal(line, L"SellCount", L"0.0");
+    const SumCells cells = LineSumCells(line);
+    const decimal price = CellDecimal(cells.price, L"0.0");
+    const decimal n = CellDecimal(cells.count, L"0.0");
     goods += price * n;
-    discount += price * n - RowDecimal(line, L"SellTotal", L"0.0");
+    discount += price * n - CellDecimal(cells.total, L"0.0");
     count += n;
   }
-  SetCtrlText(this, "#edt_goodstotal", goods.ToWString(4));
-  SetCtrlText(this, "#discost", discount.ToWString(4));
+  SetCtrlText(Totals(), "#edt_goodstotal", goods.ToWString(4));
+  SetCtrlText(Totals(), "#discost", discount.ToWString(4));
   BasicTools::SetGoodsCountValue("#goodstotalcount", count, this);
 }
 
 void CCashSalesWindow::RecalcSaleTotals() {
-  const decimal goods = CashSaleCtrlDecimal(this, "#edt_goodstotal", L"0.0000");
-  const decimal discount = CashSaleCtrlDecimal(this, "#discost", L"0.0000");
-  const decimal favour = CashSaleCtrlDecimal(this, "#credittotal", L"0.0000");
-  const decimal cash = CashSaleCtrlDecimal(this, "#edt_cash", L"0.0000");
+  const CtrlWindow totals = Totals();
+  const decimal goods = CashSaleCtrlDecimal(totals, "#edt_goodstotal", L"0.0000");
+  const decimal discount = CashSaleCtrlDecimal(totals, "#discost", L"0.0000");
+  const decimal favour = CashSaleCtrlDecimal(totals, "#credittotal", L"0.0000");
+  const decimal cash = CashSaleCtrlDecimal(totals, "#edt_cash", L"0.0000");
   const bool recorded = !GetCtrlBool(this, "[name='bsavecustomer']");
-  decimal points = CashSaleCtrlDecimal(this, "#edt_member_points", L"0");
-  const int available = GetCtrlAttrOr(this, "#edt_member_points", L"points", 0);
+  decimal points = CashSaleCtrlDecimal(totals, "#edt_member_points", L"0");
+  const int available = GetCtrlAttrOr(totals, "#edt_member_points", L"points", 0);
   if (points > decimal(available)) {
     points = decimal(available);
-    SetCtrlInt(this, "#edt_member_points", available);
+    SetCtrlInt(totals, "#edt_member_points", available);
   }
   const decimal ratio = CashSaleCtrlDecimal(this, "#edt_member_pricedis", L"0.0000");
   decimal receivable = goods - discount - favour;
   if (usePriceDis_ != 0 && recorded && ratio != decimal()) receivable = receivable * ratio;
   if (pointsToMoney_ != 0 && recorded) receivable = receivable - points / decimal(pointsRatio_);
   const decimal change = cash - receivable;
-  SetCtrlText(this, "#alltotal", receivable.ToWString(4));
-  SetCtrlText(this, "#edt_change", change.ToWString(4));
+  SetCtrlText(totals, "#alltotal", receivable.ToWString(4));
+  SetCtrlText(totals, "#edt_change", change.ToWString(4));
   SetCtrlText(this, "#sp_change", change.ToWString(4));
 }
 
 void CCashSalesWindow::OnCashChanged() {
-  const decimal change = CashSaleCtrlDecimal(this, "#edt_cash", L"0.0000") -
-                         CashSaleCtrlDecimal(this, "#alltotal", L"0.0000");
-  SetCtrlText(this, "#edt_change", change.ToWString(4));
+  const decimal change = CashSaleCtrlDecimal(Totals(), "#edt_cash", L"0.0000") -
+                         CashSaleCtrlDecimal(Totals(), "#alltotal", L"0.0000");
+  SetCtrlText(Totals(), "#edt_change", change.ToWString(4));
   SetCtrlText(this, "#sp_change", change.ToWString(4));
 }
 

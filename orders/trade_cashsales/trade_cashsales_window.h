@@ -75,7 +75,11 @@ class CCashSalesWindow : public CBaseWindow {
   int SaveSale();
   void Message(const std::wstring& text);
 
-  htmlayout::dom::element goods_;
+  // Where the totals are read and written: the table that holds them, so that a
+  // recompute does not search the page past every goods line for each field.
+  CtrlWindow Totals() const;
+
+  htmlayout::dom::element goods_, totals_, lineTemplate_;
   int customerId_ = 0;
   // The account's member rules as the window opened: another login or a changed
   // setting holds for the next window, never for what a process read first.

@@ -276,7 +276,10 @@ void CTradeQhOrderConfirmWindow::FinishAttempt(int tradeId) {
   }
   ShowScanResult(this, L"", true);
   ShowGoodsScanResult(this, autoSend ? L"发货完毕" : L"验货完毕", true);
-  if (QhLocalOn("qh_tradegoodscheck_opengoods_clear") != 0 && goodsList_) ClearListElement(goodsList_, true);
+  if (QhLocalOn("qh_tradegoodscheck_opengoods_clear") != 0 && goodsList_) {
+    ForgetRows();
+    ClearListElement(goodsList_, true);
+  }
   if (const element e = FindCtrl(this, "#edt_tradeno")) e.set_focus();
   scanned_.clear();
   tradeId_ = 0;
@@ -304,7 +307,11 @@ void CTradeQhOrderConfirmWindow::OnSplit() {
   ShowMessage(false, L"拆分成功", hwnd());
   if (const element b = FindCtrl(this, "#btn_splite")) b.set_state(htmlayout::STATE_DISABLED, 0);
   for (const element& r : GoodsRows())
-    if (GetElemText(r, "[field=CheckStatus]") == kQhFinishUnscanned) r.destroy();
+    if (GetElemText(r, "[field=CheckStatus]") == kQhFinishUnscanned) {
+      rowByCode_.erase(r.get_attribute(L"data-Ucode", L""));
+      --rowCount_;
+      r.destroy();
+    }
   SetCtrlText(this, "#txt_goodscount", GetCtrlText(this, "#txt_scan_goodscount"));
   if (GetCtrlBool(this, "#auto_checkover_after_split")) OnConfirm();
 }

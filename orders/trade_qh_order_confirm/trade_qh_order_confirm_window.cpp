@@ -111,7 +111,11 @@ void QhSetBodyAttr(const element& body, const wchar_t* attr, bool hidden) {
 
 }  // namespace
 
-CTradeQhOrderConfirmWindow::~CTradeQhOrderConfirmWindow() { goodsList_ = element(); }
+CTradeQhOrderConfirmWindow::~CTradeQhOrderConfirmWindow() {
+  ForgetRows();
+  goodsList_ = scanField_ = scannedField_ = tradeIdField_ = element();
+  results_ = ShippingDesk::ScanResultLines();
+}
 
 const WindowClassRegistration& CTradeQhOrderConfirmWindow::Registration() {
   static const WindowClassRegistration r{"TradeQhOrderConfirmWindow",
@@ -138,6 +142,11 @@ void CTradeQhOrderConfirmWindow::OnCreate(void*) {
     QhEnable(FindCtrl(this, "#btn_splite"), false);
     QhSetBodyAttr(body, L"noprintnum", true);
     goodsList_ = FindCtrl(this, "#tab_goods_list");
+    // Found once: every code scan reads or writes them, and each search would walk the rows.
+    results_ = ShippingDesk::ScanResultLines(this);
+    scanField_ = FindCtrl(this, "#edt_scanno");
+    scannedField_ = FindCtrl(this, "#txt_scan_goodscount");
+    tradeIdField_ = FindCtrl(this, "#txt_tradeid");
     if (goodsList_) goodsList_.xcall("attach", {json::value(kQhLayoutKey)});
     if (const element e = FindCtrl(this, "#edt_tradeno")) e.set_focus();
   } catch (const std::exception& e) {
@@ -181,12 +190,12 @@ void CTradeQhOrderConfirmWindow::OnSwitchChanged(const element& box) {
 
 void CTradeQhOrderConfirmWindow::FailOrder(const std::wstring& text, bool sound) {
   if (sound) sounds_.fail.Play();
-  ShowScanResult(this, text, false);
+  results_.ShowScan(text, false);
 }
 
 void CTradeQhOrderConfirmWindow::FailGoods(const std::wstring& text) {
   sounds_.fail.Play();
-  ShowGoodsScanResult(this, text, false);
+  results_.ShowGoods(text, false);
 }
 
 std::vector<element> CTradeQhOrderConfirmWindow::GoodsRows() const {
@@ -194,6 +203,17 @@ std::vector<element> CTradeQhOrderConfirmWindow::GoodsRows() const {
   if (goodsList_)
     for (const element& r : goodsList_.select_all(L":root > tr[data-Ucode]")) rows.push_back(r);
   return rows;
+}
+
+element CTradeQhOrderConfirmWindow::RowOf(const std::wstring& code) const {
+  const auto it = rowByCode_.find(code);
+  if (it == rowByCode_.end() || !goodsList_ || it->second.parent() != goodsList_) return element();
+  return it->second;
+}
+
+void CTradeQhOrderConfirmWindow::ForgetRows() {
+  rowByCode_.clear();
+  rowCount_ = scannedRows_ = 0;
 }
 
 int CTradeQhOrderConfirmWindow::CountRows(const wchar_t* status) const {
@@ -360,6 +380,7 @@ bool CTradeQhOrderConfirmWindow::LoadScannedTrade() {
 
 void CTradeQhOrderConfirmWindow::LoadGoods(int tradeId) {
   if (!goodsList_) return;
+  ForgetRows();
   ClearListElement(goodsList_, true);
   const element rowTemplate = root().find_first(L".goodslisttmp > tr");
   std::set<std::string> dataColumns;
@@ -381,7 +402,10 @@ void CTradeQhOrderConfirmWindow::LoadGoods(int tradeId) {
         // Not scanned yet; the finish stores this flag on the goods line.
         row.set_attribute(L"data-bScan", L"0");
         row.set_attribute(L"data-SpecID", qv::Utf8ToWide(db::CellText(r, 10)).c_str());
-        row.set_attribute(L"data-Ucode", qv::Utf8ToWide(db::CellText(r, 0)).c_str());
+        const std::wstring code = qv::Utf8ToWide(db::CellText(r, 0));
+        row.set_attribute(L"data-Ucode", code.c_str());
+        rowByCode_.emplace(code, row);
+        ++rowCount_;
         const std::wstring picName = qv::Utf8ToWide(db::CellText(r, 12));
         if (picture && !picName.empty()) GetLocalPicturePath(picName, picture, true, true, true);
         return true;
@@ -392,13 +416,13 @@ void CTradeQhOrderConfirmWindow::LoadGoods(int tradeId) {
 // ---- code scan ----
 
 void CTradeQhOrderConfirmWindow::OnScanUcode() {
-  ShowGoodsScanResult(this, L"", true);
-  const std::wstring code = Trim(GetCtrlText(this, "#edt_scanno"));
+  results_.ShowGoods(L"", true);
+  const std::wstring code = Trim(ValueToText(GetElementValue(scanField_), L"", false));
   if (code.empty()) return FailGoods(L"输入不能为空");
-  SetCtrlText(this, "#edt_scanno", L"");
-  if (GetCtrlInt(this, "#txt_tradeid", 0) <= 0) return FailGoods(L"请先扫描订单");
+  if (scanField_) scanField_.set_value(json::value(std::wstring()));
+  if (!tradeIdField_ || ValueToInt(GetElementValue(tradeIdField_), 0) <= 0) return FailGoods(L"请先扫描订单");
   try {
-    if (const element e = FindCtrl(this, "#edt_scanno")) e.set_focus();
+    if (scanField_) scanField_.set_focus();
     bool found = false;
     long long status = 0, owner = 0;
     ForEachServerRow(
@@ -413,14 +437,8 @@ void CTradeQhOrderConfirmWindow::OnScanUcode() {
     if (!found) return FailGoods(L"该唯一码不存在:" + code);
     if (status != kUcodeToInspect) return FailGoods(L"该唯一码状态不是待验货:" + code);
     if (owner != tradeId_) return FailGoods(L"该唯一码不属于当前订单:" + code);
-    // Compared in code, not through a selector: the code is outside text.
-    const std::vector<element> rows = GoodsRows();
-    element row;
-    for (const element& r : rows)
-      if (r.get_attribute(L"data-Ucode", L"") == code) {
-        row = r;
-        break;
-      }
+    // Looked up in code, not through a selector: the code is outside text.
+    const element row = RowOf(code);
     if (!row) return FailGoods(L"不包含该唯一码:" + code);
     if (GetElemText(row, "[field=CheckStatus]") == kQhScanned) {
       ShowMessage(false, L"该唯一码已扫描", nullptr);
@@ -428,13 +446,10 @@ void CTradeQhOrderConfirmWindow::OnScanUcode() {
     }
     SetElemText(row, "[field=CheckStatus]", kQhScanned);
     row.set_attribute(L"data-bScan", L"1");
-    // One pass over the flag each row carries with its status: a scan of a long
-    // order reads every row once, not every cell's text twice.
-    int scanned = 0;
-    for (const element& r : rows) scanned += r.get_attribute(L"data-bScan", L"0") == L"1";
-    SetCtrlText(this, "#txt_scan_goodscount", std::to_wstring(scanned));
+    ++scannedRows_;
+    if (scannedField_) scannedField_.set_value(json::value(std::to_wstring(scannedRows_)));
     row.scroll_to_view();
-    if (scanned == static_cast<int>(rows.size())) FinishConfirm();
+    if (scannedRows_ == rowCount_) FinishConfirm();
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }

@@ -5,11 +5,13 @@
 // verifies the order on the server (optionally ships it and prints its waybill).
 // Sounds and result lines are the shipping desks' shared pieces.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 #include "services/shipping_desk/desk_sounds.h"
+#include "services/shipping_desk/scan_result.h"
 
 class CTradeQhOrderConfirmWindow : public CBaseWindow {
  public:
@@ -33,6 +35,9 @@ class CTradeQhOrderConfirmWindow : public CBaseWindow {
   void LoadGoods(int tradeId);
   void OnSwitchChanged(const htmlayout::dom::element& box);
   std::vector<htmlayout::dom::element> GoodsRows() const;
+  // The row of a code while it is on the page; null once it has gone.
+  htmlayout::dom::element RowOf(const std::wstring& code) const;
+  void ForgetRows();
   int CountRows(const wchar_t* status) const;
   void FailOrder(const std::wstring& text, bool sound = true);
   void FailGoods(const std::wstring& text);
@@ -45,4 +50,9 @@ class CTradeQhOrderConfirmWindow : public CBaseWindow {
   int tradeId_ = 0;
   decimal pieces_;
   htmlayout::dom::element goodsList_;
+  ShippingDesk::ScanResultLines results_;
+  htmlayout::dom::element scanField_, scannedField_, tradeIdField_;
+  // Kept with the rows so that a scan touches its own row and the count, not every row.
+  std::unordered_map<std::wstring, htmlayout::dom::element> rowByCode_;
+  int rowCount_ = 0, scannedRows_ = 0;
 };

@@ -8,25 +8,46 @@ namespace ShippingDesk {
 
 namespace {
 
-void ShowResult(CBaseWindow* window, const char* line, const char* field, const std::wstring& text, bool ok) {
+using htmlayout::dom::element;
+
+void ShowResult(CBaseWindow* window, const element& line, const element& field, const std::wstring& text, bool ok) {
   if (!window) return;
-  SetCtrlText(window, line, text);
-  if (const htmlayout::dom::element e = FindCtrl(window, line)) e.set_style_attribute(L"color", ok ? L"blue" : L"red");
+  if (line) {
+    line.set_value(json::value(text));
+    line.set_style_attribute(L"color", ok ? L"blue" : L"red");
+  }
   if (ok) return;
   // The box gives the focus back to the window before the field takes it.
   ShowMessage(false, text, window->hwnd());
-  SetCtrlText(window, field, L"");
-  if (const htmlayout::dom::element e = FindCtrl(window, field)) e.set_focus();
+  if (field) {
+    field.set_value(json::value(std::wstring()));
+    field.set_focus();
+  }
 }
 
 }  // namespace
 
 void ShowScanResult(CBaseWindow* window, const std::wstring& text, bool ok) {
-  ShowResult(window, "#txt_tradeerror", "#edt_tradeno", text, ok);
+  if (window) ShowResult(window, FindCtrl(window, "#txt_tradeerror"), FindCtrl(window, "#edt_tradeno"), text, ok);
 }
 
 void ShowGoodsScanResult(CBaseWindow* window, const std::wstring& text, bool ok) {
-  ShowResult(window, "#txt_goodserror", "#edt_scanno", text, ok);
+  if (window) ShowResult(window, FindCtrl(window, "#txt_goodserror"), FindCtrl(window, "#edt_scanno"), text, ok);
+}
+
+ScanResultLines::ScanResultLines(CBaseWindow* window)
+    : window_(window),
+      tradeLine_(FindCtrl(window, "#txt_tradeerror")),
+      tradeField_(FindCtrl(window, "#edt_tradeno")),
+      goodsLine_(FindCtrl(window, "#txt_goodserror")),
+      goodsField_(FindCtrl(window, "#edt_scanno")) {}
+
+void ScanResultLines::ShowScan(const std::wstring& text, bool ok) const {
+  ShowResult(window_, tradeLine_, tradeField_, text, ok);
+}
+
+void ScanResultLines::ShowGoods(const std::wstring& text, bool ok) const {
+  ShowResult(window_, goodsLine_, goodsField_, text, ok);
 }
 
 }  // namespace ShippingDesk

@@ -6,11 +6,27 @@
 // a sound: callers play the fail sound before a refusal.
 #include <string>
 
+#include "platform/htmlayout/dom.h"
+
 class CBaseWindow;
 
 namespace ShippingDesk {
 
 void ShowScanResult(CBaseWindow* window, const std::wstring& text, bool ok);
 void ShowGoodsScanResult(CBaseWindow* window, const std::wstring& text, bool ok);
+
+// The same lines found once: a desk that shows a result on every scan of a long order
+// would otherwise search the page for them each time.
+class ScanResultLines {
+ public:
+  ScanResultLines() = default;
+  explicit ScanResultLines(CBaseWindow* window);
+  void ShowScan(const std::wstring& text, bool ok) const;
+  void ShowGoods(const std::wstring& text, bool ok) const;
+
+ private:
+  CBaseWindow* window_ = nullptr;
+  htmlayout::dom::element tradeLine_, tradeField_, goodsLine_, goodsField_;
+};
 
 }  // namespace ShippingDesk

@@ -309,6 +309,35 @@ TEST_F(ConfirmTradeGoodsTest, GoodsScansCountRefuseAndColourLines) {
   EXPECT_EQ(Count("stockout_calls"), "0");
 }
 
+// Each line's count and the totals are kept between scans: a typed count and an order
+// scanned again must leave them as the page shows them.
+TEST_F(ConfirmTradeGoodsTest, KeptCountsFollowTypedCountsAndAnOrderScannedAgain) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    ScanOrder(w, L"T100");
+    ScanGoods(w, L"B101");
+    in::SetEditValue(Line(w, 101).find_first(L"[field=CheckCount]"), L"2");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"2");
+    EXPECT_EQ(Colour(w, 101), L"green");
+    // Loaded again: nothing of the first attempt counts.
+    ScanOrder(w, L"T100");
+    ScanGoods(w, L"B101");
+    EXPECT_EQ(Count(w, 101), L"1");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"1");
+    EXPECT_EQ(Colour(w, 101), L"white");
+    ScanGoods(w, L"B401");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"2");
+    // Typed back down: that line is open again, so completing the other stocks nothing out.
+    in::SetEditValue(Line(w, 401).find_first(L"[field=CheckCount]"), L"0");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"1");
+    ScanGoods(w, L"B101");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"2");
+    EXPECT_EQ(Count("stockout_calls"), "0");
+    ScanGoods(w, L"B401");
+    EXPECT_EQ(Ctrl(w, "#txt_goodserror"), L"出库完毕");
+  });
+  EXPECT_EQ(Count("stockout_calls where TradeID=100"), "1");
+}
+
 TEST_F(ConfirmTradeGoodsTest, SnCodesPacksAndMustSnGoods) {
   Setting("trade_bUseSNcodeOut", "1");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"该货品必须用SN码出库");

@@ -366,6 +366,24 @@ TEST_F(TradeQhOrderConfirmTest, CodeScanRefusalsThenTheLastCodeFinishes) {
   EXPECT_EQ(Bound(flags), (std::vector<std::string>{"2001", "1", "2001", "1", "2001", "1"}));
 }
 
+// The scanned count is kept between scans: an order loaded again starts it from zero,
+// so the finish still waits for its last code.
+TEST_F(TradeQhOrderConfirmTest, AnOrderLoadedAgainCountsItsCodesFromZero) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    ScanOrder(w, L"Q200");
+    ScanCode(w, L"U200A");
+    ScanOrder(w, L"Q200");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"0");
+    ScanCode(w, L"U200A");
+    ScanCode(w, L"U200C");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"2");
+    EXPECT_EQ(SentSince(0, "SP_CHECKOUT_TRADE_BATCH_QH"), 0u);
+    ScanCode(w, L"U200B");
+    EXPECT_EQ(Ctrl(w, "#txt_goodserror"), L"验货完毕");
+  });
+  EXPECT_EQ(Checked(0), "200");
+}
+
 TEST_F(TradeQhOrderConfirmTest, UnscannedListAndConfirmWithRowsLeft) {
   StandInWindows lists;
   std::vector<std::wstring> rows;
