@@ -48,9 +48,15 @@ TEST_F(WindowGalleryMoneyAgent, SettlementFilteredToOneDistributorsWeek) {
   SetCtrlText(tab, "#date_begin", GetDateText(-6));
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_sort")));
   qvview::Pump();
+  // The week's goods lines of the two shops, whichever demo files put them there.
+  const std::string expected = ServerText(
+      "SELECT COUNT(*) FROM g_trade_tradelist t JOIN g_cfg_shoplist s ON s.ShopID=t.ShopID AND s.bDistribute=1 AND "
+      "s.DistributorID=31101 JOIN g_trade_goodslist g ON g.TradeID=t.TradeID LEFT JOIN g_trade_extend e ON "
+      "e.TradeID=t.TradeID WHERE t.ShopID IN (31101, 31102) AND t.TradeTime >= CURDATE() - INTERVAL 6 DAY AND "
+      "t.TradeTime < CURDATE() + INTERVAL 1 DAY AND t.TradeStatus <> 0 AND IFNULL(e.bBalance, 0) = 0");
   std::string rows;
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(tab->hwnd(), "#ban_list")) == "9"; }, kWait))
-      << rows;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(tab->hwnd(), "#ban_list")) == expected; }, kWait))
+      << rows << " of " << expected;
   Judge(tab, "DistriBalanceWindow-31101");
   EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
   CloseAll();

@@ -452,6 +452,10 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
   ASSERT_TRUE(noted);
   // (its second cell: the first holds the check box, and the address lies beyond the
   // window's right edge once the columns hold their numbers and dates)
+  // Other demo files' pre-orders sort above it: scrolled to, as a user would.
+  element(noted).scroll_to_view();
+  InView(h, noted, "(e.scrollIntoView({block: 'center'}), 1)");
+  qvdisplay::Flush(true);
   ASSERT_TRUE(clickCell(noted.child(1)));
   const element count = desk->root().find_first(L"#note_count"), goods = desk->root().find_first(L"#goods_list");
   std::string shownCount, shownGoods;
