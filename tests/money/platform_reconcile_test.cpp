@@ -10,6 +10,7 @@
 #include "money/common/platform_account.h"
 #include "money/money_agent_excel_chk/jd_settlement_import.h"
 #include "money/money_alipays/money_alipays_window.h"
+#include "money/money_alipays_type_collect/money_alipays_type_collect_window.h"
 #include "money/money_alipays_unconfirm_trade/money_alipays_unconfirm_trade_window.h"
 #include "money/money_goods_detail/money_goods_detail_window.h"
 #include "platform/base/textconv.h"
@@ -111,6 +112,23 @@ TEST(PlatformAccountSearch, PrefixesAndTheMemoPattern) {
     EXPECT_EQ(s.pattern, c.pattern);
     EXPECT_EQ(std::wstring(s.refusal ? s.refusal : L""), std::wstring(c.refusal ? c.refusal : L""));
   }
+}
+
+TEST(PlatformAccountSummary, TheDrillDownTakesTheKeptRangeAndTheGroupsOwnChoices) {
+  htmlayout::Document doc;
+  doc.LoadHtmlW(LR"(<html><body><table id="tb_list"></table></body></html>)");
+  const element list = doc.root().find_first(L"#tb_list");
+  list.set_attribute(L"reg_begin_date", L"2026-12-01");
+  list.set_attribute(L"reg_end_date", L"2026-12-31");
+  list.set_attribute(L"reg_begin_time", L"08:00:00");
+  list.set_attribute(L"reg_end_time", L"18:00:00");
+  db::SqlFilter f = CMoneyAlipayTypeCollectWindow::GroupFilter(list, 2, 4, 0);
+  EXPECT_EQ(Bound(f), "2026-12-01 08:00:00;2026-12-31 18:00:00;2;4;0;");
+  // No dates kept (a reset, or a filter without them): no time condition, no message.
+  for (const wchar_t* a : {L"reg_begin_date", L"reg_end_date"}) list.set_attribute(a, L"");
+  f = CMoneyAlipayTypeCollectWindow::GroupFilter(list, 1, 5, -1);
+  EXPECT_EQ(Bound(f), "1;5;");
+  EXPECT_EQ(f.text().find("AccountTime"), std::string::npos);
 }
 
 class PlatformAccountWindowTest : public SettingsTest {
