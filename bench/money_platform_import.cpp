@@ -25,9 +25,9 @@
 #include "db/decimal.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "money/money_agent_excel_chk/jd_settlement_import.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
-#include "money/money_agent_excel_chk/jd_settlement_import.h"
 #include "services/list_import/import_excel.h"
 
 namespace {
@@ -40,9 +40,11 @@ struct Server : qvbench::OrderBenchServer {
       : OrderBenchServer(QV_BINARY_DIR "/bench-platform-import-devdb", 11,
                          "money/money_alipay/money_agent_excel_chk.html") {
     ExecuteSql("SET SESSION max_recursive_iterations = 100000");
-    ExecuteSql("INSERT INTO g_api_tradelist (BillID, ShopID, TradeNO, TotalMoney) WITH RECURSIVE n AS (SELECT 0 AS i "
-               "UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows - 1) +
-               ") SELECT CONCAT('BMJD', i), 1, CONCAT('BMJD', i), 10 FROM n");
+    ExecuteSql(
+        "INSERT INTO g_api_tradelist (BillID, ShopID, TradeNO, TotalMoney) WITH RECURSIVE n AS (SELECT 0 AS "
+        "i "
+        "UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(kRows - 1) + ") SELECT CONCAT('BMJD', i), 1, CONCAT('BMJD', i), 10 FROM n");
     {
       std::ofstream f(sheet);
       f << "订单编号,订单总金额,货款,佣金,应结货款\n";
@@ -50,9 +52,12 @@ struct Server : qvbench::OrderBenchServer {
     }
     ListImport::ImportChoices c;
     const std::wstring path = qv::Utf8ToWide(sheet);
-    c.selectFile = [path](win::HWND, const std::wstring&, std::wstring* p, int* s) { return *p = path, *s = 0, true; };
+    c.selectFile = [path](win::HWND, const std::wstring&, std::wstring* p, int* s) {
+      return *p = path, *s = 0, true;
+    };
     c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                      const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+                      const std::vector<std::wstring>& headings,
+                      std::vector<std::vector<std::wstring>>* chosen) {
       std::wstring missing;
       *chosen = ListImport::PresetMapping(columns, headings, &missing);
       return missing.empty();
@@ -63,15 +68,17 @@ struct Server : qvbench::OrderBenchServer {
   void PutBack() { ExecuteSql("DELETE FROM g_api_tradeextend WHERE BillID LIKE 'BMJD%'"); }
   int Confirmed() {
     int n = 0;
-    ForEachRow("SELECT COUNT(*) FROM g_api_tradeextend WHERE BillID LIKE 'BMJD%' AND ConfirmStatus=1", session,
-               [&](const soci::row& r) { return n = static_cast<int>(db::CellInt(r, 0)), false; });
+    ForEachRow("SELECT COUNT(*) FROM g_api_tradeextend WHERE BillID LIKE 'BMJD%' AND ConfirmStatus=1",
+               session, [&](const soci::row& r) { return n = static_cast<int>(db::CellInt(r, 0)), false; });
     return n;
   }
   qvbench::WindowBench windows;
   std::string sheet = QV_BINARY_DIR "/bench-platform-import.csv";
 };
 
-Server& TheServer() { return qvbench::Shared<Server>(); }
+Server& TheServer() {
+  return qvbench::Shared<Server>();
+}
 
 void BM_SettlementSheet5000(benchmark::State& state) {
   Server& server = TheServer();
@@ -101,17 +108,20 @@ void BM_SettlementSheet5000(benchmark::State& state) {
     ExecuteWithValues(s, jd_settlement::kCreateStaging);
     ExecuteWithValues(s, "DELETE FROM g_tmp_jd_over_money_import");
     for (int at = 0; at < kRows; at += 100) {
-      std::string sql = "INSERT INTO g_tmp_jd_over_money_import (TradeNO2, TradeTotal, CxMoney, MjMoney, JqMoney, "
-                        "DqMoney, GoodsTotal, Commission, ChkableMoney) VALUES ";
+      std::string sql =
+          "INSERT INTO g_tmp_jd_over_money_import (TradeNO2, TradeTotal, CxMoney, MjMoney, JqMoney, "
+          "DqMoney, GoodsTotal, Commission, ChkableMoney) VALUES ";
       db::SqlValues values;
       for (int i = at; i < at + 100 && i < kRows; ++i) {
         sql += i == at ? "(?, ?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?, ?)";
         values.push_back(db::SqlValue("BMJD" + std::to_string(i)));
-        for (const char* v : {"10", "0", "0", "0", "0", "10", "0.5", "10"}) values.push_back(db::SqlValue(decimal(v)));
+        for (const char* v : {"10", "0", "0", "0", "0", "10", "0.5", "10"})
+          values.push_back(db::SqlValue(decimal(v)));
       }
       ExecuteWithValues(s, sql, values);
     }
-    ForEachRow("CALL SP_MONEY_JD_OVER_IMPORT(@P_SuccessCount, 1, 1, 1)", s, [](const soci::row&) { return true; });
+    ForEachRow("CALL SP_MONEY_JD_OVER_IMPORT(@P_SuccessCount, 1, 1, 1)", s,
+               [](const soci::row&) { return true; });
     ForEachRow("SELECT @P_SuccessCount;", s, [](const soci::row&) { return false; });
     ExecuteWithValues(s, "DROP TABLE IF EXISTS g_tmp_jd_over_money_import");
     ref += Clock::now() - t0;

@@ -22,7 +22,8 @@ void AddAccountChoice(OrderFilterWhere& w, const char* column, int value) {
 
 }  // namespace
 
-std::optional<std::string> FilterMoment(const std::wstring& date, const std::wstring& time, const char* defaultTime) {
+std::optional<std::string> FilterMoment(const std::wstring& date, const std::wstring& time,
+                                        const char* defaultTime) {
   const std::optional<std::string> day = ParseFilterDateTime(Trim(date));
   if (!day) return std::nullopt;
   const std::wstring t = Trim(time);
@@ -51,8 +52,10 @@ std::optional<db::SqlFilter> FormFilter(const FilterForm& form, std::wstring& re
   OrderFilterWhere w;
   const bool hasBegin = !Trim(form.beginDate).empty(), hasEnd = !Trim(form.endDate).empty();
   if (hasBegin || hasEnd) {
-    const std::optional<std::string> b = hasBegin ? FilterMoment(form.beginDate, form.beginTime, "00:00:00") : std::nullopt;
-    const std::optional<std::string> e = hasEnd ? FilterMoment(form.endDate, form.endTime, "23:59:59") : std::nullopt;
+    const std::optional<std::string> b =
+        hasBegin ? FilterMoment(form.beginDate, form.beginTime, "00:00:00") : std::nullopt;
+    const std::optional<std::string> e =
+        hasEnd ? FilterMoment(form.endDate, form.endTime, "23:59:59") : std::nullopt;
     if (!b || !e) {
       refusal = L"日志时间填写不完整!";
       return std::nullopt;

@@ -22,7 +22,8 @@ struct FilterForm {
 
 // "YYYY-MM-DD HH:MM:SS" of a date control and a time control; an empty time is
 // `defaultTime`. Nothing when either is no date or time.
-std::optional<std::string> FilterMoment(const std::wstring& date, const std::wstring& time, const char* defaultTime);
+std::optional<std::string> FilterMoment(const std::wstring& date, const std::wstring& time,
+                                        const char* defaultTime);
 
 // The panel's choices; `withStatus` reads #sel_status as well.
 FilterForm ReadForm(CBaseWindow* w, bool withStatus);

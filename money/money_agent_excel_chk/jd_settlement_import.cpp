@@ -17,12 +17,12 @@ namespace jd_settlement {
 
 namespace {
 
-
 // Sheet fields in the table's column order after the order number.
-constexpr const wchar_t* kAmountFields[] = {L"AllTotal", L"CxMoney",   L"MjMoney",    L"JqMoney",
+constexpr const wchar_t* kAmountFields[] = {L"AllTotal", L"CxMoney",    L"MjMoney",    L"JqMoney",
                                             L"DqMoney",  L"GoodsTotal", L"Commission", L"ChkableTotal"};
 
-void AppendSettlementRow(ListImport::ImportRunContext& c, Outcome& outcome, const ListImport::ImportRow& row) {
+void AppendSettlementRow(ListImport::ImportRunContext& c, Outcome& outcome,
+                         const ListImport::ImportRow& row) {
   ++outcome.rows;
   const std::wstring tradeNo = Trim(ListImport::Cell(row, L"TradeNO2"));
   const std::wstring prefix = tradeNo + L"***";
@@ -48,7 +48,7 @@ ListImport::ImportMember Member(int shop, bool force, int operatorId, std::share
   m.captions = {L"Excel订单编号", L"失败原因"};
   m.errorTitle = L"Excel导入对账失败列表";
   m.table = kImportTable;
-  m.columns = {"TradeNO2", "TradeTotal", "CxMoney", "MjMoney", "JqMoney",
+  m.columns = {"TradeNO2", "TradeTotal", "CxMoney",    "MjMoney",     "JqMoney",
                "DqMoney",  "GoodsTotal", "Commission", "ChkableMoney"};
   // The dialog's own temporary table: emptied of an earlier run's rows whose drop was lost.
   m.staged = false;
@@ -75,8 +75,8 @@ ListImport::ImportMember Member(int shop, bool force, int operatorId, std::share
 }
 
 std::wstring Summary(int rows, int reconciled) {
-  return L"共导入对账数据 " + std::to_wstring(rows) + L"条 \r对账成功 " + std::to_wstring(reconciled) + L" 条 \r失败 " +
-         std::to_wstring(rows - reconciled) + L" 条";
+  return L"共导入对账数据 " + std::to_wstring(rows) + L"条 \r对账成功 " + std::to_wstring(reconciled) +
+         L" 条 \r失败 " + std::to_wstring(rows - reconciled) + L" 条";
 }
 
 void DropStaging() {

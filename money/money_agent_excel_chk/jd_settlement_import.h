@@ -12,11 +12,16 @@ namespace jd_settlement {
 inline constexpr char kImportTable[] = "g_tmp_jd_over_money_import";
 // The session's own staging table, made by the run's first row.
 inline constexpr char kCreateStaging[] =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS `g_tmp_jd_over_money_import`(`RecID` INT(11) NOT NULL AUTO_INCREMENT , "
-    "`TradeNO2` VARCHAR(50) NOT NULL DEFAULT '' , `TradeTotal` DECIMAL(19,4) NOT NULL DEFAULT '0' , `CxMoney` "
-    "DECIMAL(19,4) NOT NULL DEFAULT '0' , `MjMoney` DECIMAL(19,4) NOT NULL DEFAULT '0' , `JqMoney` DECIMAL(19,4) "
-    "NOT NULL DEFAULT '0' , `DqMoney` DECIMAL(19,4) NOT NULL DEFAULT '0' , `GoodsTotal` DECIMAL(19,4) NOT NULL "
-    "DEFAULT '0' , `Commission` DECIMAL(19,4) NOT NULL DEFAULT '0' , `ChkableMoney` DECIMAL(19,4) NOT NULL DEFAULT "
+    "CREATE TEMPORARY TABLE IF NOT EXISTS `g_tmp_jd_over_money_import`(`RecID` INT(11) NOT NULL "
+    "AUTO_INCREMENT , "
+    "`TradeNO2` VARCHAR(50) NOT NULL DEFAULT '' , `TradeTotal` DECIMAL(19,4) NOT NULL DEFAULT '0' , "
+    "`CxMoney` "
+    "DECIMAL(19,4) NOT NULL DEFAULT '0' , `MjMoney` DECIMAL(19,4) NOT NULL DEFAULT '0' , `JqMoney` "
+    "DECIMAL(19,4) "
+    "NOT NULL DEFAULT '0' , `DqMoney` DECIMAL(19,4) NOT NULL DEFAULT '0' , `GoodsTotal` DECIMAL(19,4) NOT "
+    "NULL "
+    "DEFAULT '0' , `Commission` DECIMAL(19,4) NOT NULL DEFAULT '0' , `ChkableMoney` DECIMAL(19,4) NOT NULL "
+    "DEFAULT "
     "'0', OverTime TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,PRIMARY KEY (`RecID`)  )";
 
 // What one run reports back: the rows of the sheet and how many reconciled.

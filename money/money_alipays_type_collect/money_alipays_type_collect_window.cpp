@@ -18,7 +18,8 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr const wchar_t* kCollectRangeAttrs[] = {L"reg_begin_date", L"reg_end_date", L"reg_begin_time", L"reg_end_time"};
+constexpr const wchar_t* kCollectRangeAttrs[] = {L"reg_begin_date", L"reg_end_date", L"reg_begin_time",
+                                                 L"reg_end_time"};
 
 }  // namespace
 
@@ -75,7 +76,8 @@ void CMoneyAlipayTypeCollectWindow::OnFilter() {
   AddTableSumRow(list_, true);
 }
 
-db::SqlFilter CMoneyAlipayTypeCollectWindow::GroupFilter(const element& list, int shop, int type, int subType) {
+db::SqlFilter CMoneyAlipayTypeCollectWindow::GroupFilter(const element& list, int shop, int type,
+                                                         int subType) {
   platform_account::FilterForm form;
   std::wstring* texts[] = {&form.beginDate, &form.endDate, &form.beginTime, &form.endTime};
   for (int i = 0; i < 4; ++i) *texts[i] = list.get_attribute(kCollectRangeAttrs[i], L"");
@@ -96,8 +98,9 @@ bool CMoneyAlipayTypeCollectWindow::OnRowDblClick(const element&, void* prm) {
   element row = prm ? element(static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he) : element();
   if (row && !row.test(L"tr")) row = row.find_nearest_parent(L"tr");
   if (!row || !list_ || row.test(L".header") || row.test(L".fixed")) return true;
-  const db::SqlFilter f = GroupFilter(list_, WholeIntAttr(row, L"data-ShopID", -1),
-                                      WholeIntAttr(row, L"data-Type", -1), WholeIntAttr(row, L"data-SubType", -1));
+  const db::SqlFilter f =
+      GroupFilter(list_, WholeIntAttr(row, L"data-ShopID", -1), WholeIntAttr(row, L"data-Type", -1),
+                  WholeIntAttr(row, L"data-SubType", -1));
   MoneyUtils::OpenCommonDetailWindow(L"平台收支明细", nullptr, hwnd(), "money_alipay_type_collect_item_info",
                                      f.ToValue());
   return true;

@@ -8,10 +8,10 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "db/sql/statement_helpers.h"
 #include "db/soci/db_error.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/list_sql.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "orders/common/order_filter_text.h"
 #include "orders/common/trade_batch_frame.h"
@@ -27,7 +27,8 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr char kFilterJoin[] =
-    " FROM g_api_tradelist tt LEFT JOIN g_api_tradeextend te FORCE KEY(PRIMARY) ON tt.BillID=te.BillID WHERE TRUE "
+    " FROM g_api_tradelist tt LEFT JOIN g_api_tradeextend te FORCE KEY(PRIMARY) ON tt.BillID=te.BillID WHERE "
+    "TRUE "
     "$WHERE$ ";
 constexpr int kOriginalOrderDocument = 15;
 
@@ -100,8 +101,8 @@ std::optional<db::SqlFilter> CMoneyAlipaysUnConfirmTradeWindow::FilterFor(const 
   return w.filter();
 }
 
-CMoneyAlipaysUnConfirmTradeWindow::Search CMoneyAlipaysUnConfirmTradeWindow::SearchFor(int type,
-                                                                                       const std::wstring& typed) {
+CMoneyAlipaysUnConfirmTradeWindow::Search CMoneyAlipaysUnConfirmTradeWindow::SearchFor(
+    int type, const std::wstring& typed) {
   Search s;
   const std::wstring text = Trim(typed);
   if (text.empty()) {
@@ -185,7 +186,9 @@ void CMoneyAlipaysUnConfirmTradeWindow::ShowFilterTotals(const db::SqlFilter& fi
 }
 
 void CMoneyAlipaysUnConfirmTradeWindow::OnShowAll() {
-  if (list_) list_.xcall("page_bind", {json::value("money_alipay_unconfirm_confirmed_filter"), db::SqlFilter().ToValue()});
+  if (list_)
+    list_.xcall("page_bind",
+                {json::value("money_alipay_unconfirm_confirmed_filter"), db::SqlFilter().ToValue()});
   ShowFilterTotals(db::SqlFilter());
 }
 
@@ -198,7 +201,8 @@ void CMoneyAlipaysUnConfirmTradeWindow::OnSearch() {
 void CMoneyAlipaysUnConfirmTradeWindow::OnReset() {
   SetCtrlText(this, "#date_begin", L"");
   SetCtrlText(this, "#date_end", L"");
-  for (const char* sel : {"#sel_shop", "#sel_status", "#sel_bmarked", "#sel_binright"}) SetCtrlInt(this, sel, -1);
+  for (const char* sel : {"#sel_shop", "#sel_status", "#sel_bmarked", "#sel_binright"})
+    SetCtrlInt(this, sel, -1);
 }
 
 bool CMoneyAlipaysUnConfirmTradeWindow::OnRowDblClick(const element&, void* prm) {
@@ -254,7 +258,8 @@ void CMoneyAlipaysUnConfirmTradeWindow::OnMarkFilterBooked() {
 void CMoneyAlipaysUnConfirmTradeWindow::OnMarkSelectedBooked() {
   const std::vector<element> rows = list_ ? TradeBatch::CheckedRows(list_) : std::vector<element>{};
   if (rows.empty()) return ShowMessage(false, L"未选中要修改的记录!", hwnd());
-  if (!AskYesNo(L"提示", hwnd(), L"确定将选中的" + std::to_wstring(rows.size()) + L"条记录标记为已结账?")) return;
+  if (!AskYesNo(L"提示", hwnd(), L"确定将选中的" + std::to_wstring(rows.size()) + L"条记录标记为已结账?"))
+    return;
   // Order ids are texts on the server: bound as they are listed.
   std::vector<db::SqlValues> marks;
   std::vector<std::string> ids;
@@ -265,8 +270,8 @@ void CMoneyAlipaysUnConfirmTradeWindow::OnMarkSelectedBooked() {
   const db::GuardedResult r = db::GuardedChange(
       "mark chosen platform orders booked",
       [&] {
-        BasicTools::InsertRowsBound(*CreateDbConnection(), "g_api_tradeextend", {"BillID", "bMarked"}, marks, 100,
-                                    {false, "ON DUPLICATE KEY UPDATE bMarked=1"});
+        BasicTools::InsertRowsBound(*CreateDbConnection(), "g_api_tradeextend", {"BillID", "bMarked"}, marks,
+                                    100, {false, "ON DUPLICATE KEY UPDATE bMarked=1"});
       },
       [&] {
         OrderFilterWhere w;

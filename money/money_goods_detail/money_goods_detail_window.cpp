@@ -53,7 +53,8 @@ const WindowClassRegistration& CMoneyGoodsDetailWindow::Registration() {
 CMoneyGoodsDetailWindow::~CMoneyGoodsDetailWindow() = default;
 
 std::string CMoneyGoodsDetailWindow::Conditions(const FilterForm& f, std::wstring& refusal) {
-  const std::optional<std::string> begin = platform_account::FilterMoment(f.beginDate, f.beginTime, "00:00:00");
+  const std::optional<std::string> begin =
+      platform_account::FilterMoment(f.beginDate, f.beginTime, "00:00:00");
   const std::optional<std::string> end = platform_account::FilterMoment(f.endDate, f.endTime, "23:59:59");
   if (!begin || !end) {
     refusal = L"请准确输入起止时间段!";
@@ -64,7 +65,9 @@ std::string CMoneyGoodsDetailWindow::Conditions(const FilterForm& f, std::wstrin
   q.set_item("timeType", json::value(timed ? f.timeType : 0));
   q.set_item("begin", json::value(*begin));
   q.set_item("end", json::value(*end));
-  auto text = [&](const char* name, const std::wstring& value) { q.set_item(name, json::value(Trim(value))); };
+  auto text = [&](const char* name, const std::wstring& value) {
+    q.set_item(name, json::value(Trim(value)));
+  };
   text("tradeNo", f.tradeNo);
   text("nickName", f.nickName);
   text("ptGoodsNo", f.ptGoodsNo);
@@ -90,7 +93,8 @@ std::vector<int> CMoneyGoodsDetailWindow::TreeIds(const element& tree, int value
 
 std::wstring CMoneyGoodsDetailWindow::ExportValueText(const std::wstring& field, const std::wstring& value) {
   static const std::map<std::wstring, std::map<std::wstring, std::wstring>> kTexts = {
-      {L"RefundStatus", {{L"0", L""}, {L"1", L"买家申请退款"}, {L"2", L"订单部分商品已退款"}, {L"3", L"订单已退款"}}},
+      {L"RefundStatus",
+       {{L"0", L""}, {L"1", L"买家申请退款"}, {L"2", L"订单部分商品已退款"}, {L"3", L"订单已退款"}}},
       {L"GoodsType", {{L"0", L"普通货品"}, {L"1", L"组合装"}, {L"2", L"无效货品"}}},
       {L"PtSpecRefundStatus",
        {{L"0", L"正常"},
@@ -100,7 +104,12 @@ std::wstring CMoneyGoodsDetailWindow::ExportValueText(const std::wstring& field,
         {L"5", L"退款成功或交易关闭"},
         {L"4", L"卖家拒绝退款"}}},
       {L"CurStatus",
-       {{L"0", L"待付款"}, {L"1", L"已关闭"}, {L"2", L"待递交"}, {L"4", L"已递交"}, {L"5", L"已发货"}, {L"7", L"已完成"}}},
+       {{L"0", L"待付款"},
+        {L"1", L"已关闭"},
+        {L"2", L"待递交"},
+        {L"4", L"已递交"},
+        {L"5", L"已发货"},
+        {L"7", L"已完成"}}},
   };
   const auto column = kTexts.find(field);
   if (column == kTexts.end()) return value;
@@ -192,13 +201,12 @@ void CMoneyGoodsDetailWindow::OnSelectCustomer() {
   if (!CrmUtils::PickCustomer(hwnd(), customerId)) return;
   try {
     std::wstring nick;
-    ForEachServerRow(
-        "select NickName from g_customer_customerlist where CustomerID=:m_Customer",
-        [&](const soci::row& r) {
-          nick = qv::Utf8ToWide(db::CellText(r, 0));
-          return false;
-        },
-        {db::SqlValue(customerId)});
+    ForEachServerRow("select NickName from g_customer_customerlist where CustomerID=:m_Customer",
+                     [&](const soci::row& r) {
+                       nick = qv::Utf8ToWide(db::CellText(r, 0));
+                       return false;
+                     },
+                     {db::SqlValue(customerId)});
     SetCtrlText(this, "#edt_customername", nick);
   } catch (const std::exception&) {
     ShowMessage(false, L"网络错误，请重试", hwnd());

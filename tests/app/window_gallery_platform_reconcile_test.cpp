@@ -25,7 +25,8 @@ class WindowGalleryPlatformReconcile : public WindowGallery {
   }
   CMainWindow* Main() {
     EXPECT_TRUE(RegisterCoolPanelClass());
-    auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+    auto* main =
+        dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
     if (main) WaitForData(main->hwnd(), main->root());
     return main;
   }
@@ -41,14 +42,17 @@ TEST_F(WindowGalleryPlatformReconcile, TheFourListsFromTheMenuWithADrillDownAndA
 
   CBaseWindow* lines = OpenByClicks(main, Menu(L"#li_m_money_alipays"), "MoneyAlipaysWindow");
   ASSERT_NE(lines, nullptr);
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(lines->hwnd(), "#tb_list")) == "5"; }, kWait)) << rows;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(lines->hwnd(), "#tb_list")) == "5"; }, kWait))
+      << rows;
   EXPECT_TRUE(htmlayout::input::ChooseOption(lines->root().find_first(L"#sel_alipay_type"), json::value(4)));
   qvview::Pump();
   ASSERT_TRUE(htmlayout::input::Click(lines->root().find_first(L"#btn_filter")));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(lines->hwnd(), "#tb_list")) == "3"; }, kWait)) << rows;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(lines->hwnd(), "#tb_list")) == "3"; }, kWait))
+      << rows;
   Judge(lines, "MoneyAlipaysWindow-category4");
 
-  CBaseWindow* summary = OpenByClicks(main, Menu(L"#li_m_money_alipays_type_collect"), "MoneyAlipayTypeCollectWindow");
+  CBaseWindow* summary =
+      OpenByClicks(main, Menu(L"#li_m_money_alipays_type_collect"), "MoneyAlipayTypeCollectWindow");
   ASSERT_NE(summary, nullptr);
   SetCtrlText(summary, "#date_reg_begin", GetMonthStartText());
   ASSERT_TRUE(htmlayout::input::Click(summary->root().find_first(L"#btn_filter")));
@@ -64,7 +68,8 @@ TEST_F(WindowGalleryPlatformReconcile, TheFourListsFromTheMenuWithADrillDownAndA
         for (const std::string& b : Look(d, "MoneyCommonDetailWindow-platform-group")) broken.push_back(b);
       },
       &seen);
-  const element group = summary->root().find_first(L"#tb_list tr[data-Type='4'][data-SubType='1'][data-ShopID='2']");
+  const element group =
+      summary->root().find_first(L"#tb_list tr[data-Type='4'][data-SubType='1'][data-ShopID='2']");
   ASSERT_TRUE(group);
   htmlayout::input::DoubleClick(group.child(0));
   qvview::Pump();
@@ -79,7 +84,8 @@ TEST_F(WindowGalleryPlatformReconcile, TheFourListsFromTheMenuWithADrillDownAndA
   SetCtrlText(orders, "#date_begin", GetDateText(-7));
   EXPECT_TRUE(htmlayout::input::ChooseOption(orders->root().find_first(L"#sel_bmarked"), json::value(0)));
   ASSERT_TRUE(htmlayout::input::Click(orders->root().find_first(L"#btn_filter")));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(orders->hwnd(), "#tb_list")) != "0"; }, kWait)) << rows;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(orders->hwnd(), "#tb_list")) != "0"; }, kWait))
+      << rows;
   Judge(orders, "MoneyAlipaysUnConfirmTradeWindow-week");
   boxes_.answers = {win::IDYES, win::IDOK};
   ASSERT_TRUE(htmlayout::input::Click(orders->root().find_first(L"#btn_mark_accounted")));
@@ -96,8 +102,8 @@ TEST_F(WindowGalleryPlatformReconcile, TheFourListsFromTheMenuWithADrillDownAndA
 
   CBaseWindow* goods = OpenByClicks(main, Menu(L"#li_m_money_goods_detail"), "MoneyGoodsDetailWindow");
   ASSERT_NE(goods, nullptr);
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (rows = Rows(goods->hwnd(), "#trade_sell_detail_list")) != "0"; },
-                                  kWait))
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return (rows = Rows(goods->hwnd(), "#trade_sell_detail_list")) != "0"; }, kWait))
       << rows;
   Judge(goods, "MoneyGoodsDetailWindow-today");
   EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
@@ -113,7 +119,8 @@ TEST_F(WindowGalleryPlatformReconcile, TheDemoSheetImportedThroughTheDialog) {
     return true;
   };
   c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+                    const std::vector<std::wstring>& headings,
+                    std::vector<std::vector<std::wstring>>* chosen) {
     std::wstring missing;
     *chosen = ListImport::PresetMapping(columns, headings, &missing);
     return missing.empty();

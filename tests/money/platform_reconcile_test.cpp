@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/elements/element_helpers.h"
+#include "app/framework/view.h"
 #include "money/common/platform_account.h"
 #include "money/money_agent_excel_chk/jd_settlement_import.h"
 #include "money/money_alipays/money_alipays_window.h"
@@ -16,7 +17,6 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/input.h"
-#include "app/framework/view.h"
 #include "services/field_transform/transforms.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -158,8 +158,12 @@ class PlatformAccountWindowTest : public SettingsTest {
 };
 
 TEST_F(PlatformAccountWindowTest, TheNetIsGreenFromZeroAndRedBelow) {
-  EXPECT_EQ(NetColour("insert into g_money_acc_detail(RecID, InAmount, OutAmount, AccountTime) values (1, 10, 10, '2026-12-01 10:00:00');"), L"green");
-  EXPECT_EQ(NetColour("insert into g_money_acc_detail(RecID, InAmount, OutAmount, AccountTime) values (1, 10, 10.01, '2026-12-01 10:00:00');"), L"red");
+  EXPECT_EQ(NetColour("insert into g_money_acc_detail(RecID, InAmount, OutAmount, AccountTime) values (1, "
+                      "10, 10, '2026-12-01 10:00:00');"),
+            L"green");
+  EXPECT_EQ(NetColour("insert into g_money_acc_detail(RecID, InAmount, OutAmount, AccountTime) values (1, "
+                      "10, 10.01, '2026-12-01 10:00:00');"),
+            L"red");
 }
 
 TEST(PlatformOrdersFilter, TimeKindsFlagsAndTheOrderNumberBound) {
@@ -253,13 +257,18 @@ TEST(PlatformGoodsExport, CodesBecomeTheirTexts) {
     const wchar_t* value;
     const wchar_t* text;
   } cases[] = {
-      {L"RefundStatus", L"0", L""},          {L"RefundStatus", L"2", L"订单部分商品已退款"},
-      {L"GoodsType", L"1", L"组合装"},       {L"GoodsType", L"2", L"无效货品"},
-      {L"PtSpecRefundStatus", L"0", L"正常"}, {L"PtSpecRefundStatus", L"5", L"退款成功或交易关闭"},
-      {L"CurStatus", L"7", L"已完成"},       {L"CurStatus", L"6", L"6"},
+      {L"RefundStatus", L"0", L""},
+      {L"RefundStatus", L"2", L"订单部分商品已退款"},
+      {L"GoodsType", L"1", L"组合装"},
+      {L"GoodsType", L"2", L"无效货品"},
+      {L"PtSpecRefundStatus", L"0", L"正常"},
+      {L"PtSpecRefundStatus", L"5", L"退款成功或交易关闭"},
+      {L"CurStatus", L"7", L"已完成"},
+      {L"CurStatus", L"6", L"6"},
       {L"TradeNO", L"1", L"1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CMoneyGoodsDetailWindow::ExportValueText(c.field, c.value), c.text) << c.field;
+  for (const auto& c : cases)
+    EXPECT_EQ(CMoneyGoodsDetailWindow::ExportValueText(c.field, c.value), c.text) << c.field;
 }
 
 TEST(PlatformSettlementImport, TheSummaryText) {

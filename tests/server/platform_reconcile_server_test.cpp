@@ -38,7 +38,8 @@ class PlatformReconcileOnServer : public PickerOnServer {
   std::string One(const std::string& sql) { return Column(sql).at(0); }
   static std::vector<std::wstring> RowIds(htmlayout::CCoolWindow* w, const wchar_t* list = L"#tb_list") {
     std::vector<std::wstring> out;
-    for (const element& r : Find(w, list).select_all(L"tr[rec_id]")) out.push_back(r.get_attribute(L"rec_id", L""));
+    for (const element& r : Find(w, list).select_all(L"tr[rec_id]"))
+      out.push_back(r.get_attribute(L"rec_id", L""));
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -56,7 +57,8 @@ class PlatformReconcileOnServer : public PickerOnServer {
       return *p = path, *sheet = 0, true;
     };
     c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                      const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+                      const std::vector<std::wstring>& headings,
+                      std::vector<std::vector<std::wstring>>* chosen) {
       std::wstring missing;
       *chosen = ListImport::PresetMapping(columns, headings, &missing);
       return missing.empty();
@@ -140,9 +142,8 @@ TEST_F(PlatformReconcileOnServer, TodaysAccountLinesWithTotalsBoundsAndSearches)
 TEST_F(PlatformReconcileOnServer, TheSummaryGroupsByShopAndDrillsDownByTheGroupOverTheKeptRange) {
   json::value drill;
   auto standIns = std::make_unique<StandInWindows>();
-  standIns->Register("MoneyCommonDetailWindow", 1, [&](const StandInRun&, void* p) {
-    drill = *static_cast<json::value*>(p);
-  });
+  standIns->Register("MoneyCommonDetailWindow", 1,
+                     [&](const StandInRun&, void* p) { drill = *static_cast<json::value*>(p); });
   std::vector<std::wstring> groups;
   std::wstring sumIn;
   Run("MoneyAlipayTypeCollectWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -151,8 +152,8 @@ TEST_F(PlatformReconcileOnServer, TheSummaryGroupsByShopAndDrillsDownByTheGroupO
     in::ChooseOption(Find(w, L"#sel_alipay_type"), json::value(4));
     Click(w, L"#btn_filter");
     for (const element& r : Find(w, L"#tb_list").select_all(L"tr[data-Type]"))
-      groups.push_back(std::wstring(r.get_attribute(L"data-Type", L"")) + L"/" + r.get_attribute(L"data-SubType", L"") +
-                       L"/" + r.get_attribute(L"data-ShopID", L""));
+      groups.push_back(std::wstring(r.get_attribute(L"data-Type", L"")) + L"/" +
+                       r.get_attribute(L"data-SubType", L"") + L"/" + r.get_attribute(L"data-ShopID", L""));
     const element sum = Find(w, L"#tb_list").find_first(L"tr.fixed");
     ASSERT_TRUE(sum);
     sumIn = Trim(GetElemText(sum, "td:nth-child(4)", L""));
@@ -176,10 +177,11 @@ TEST_F(PlatformReconcileOnServer, OrdersFilterAndBothMarkingsBindTheirOrders) {
   ExecuteWithValues(s_, "DELETE FROM g_api_tradelist WHERE BillID IN ('Q1', 'Q2', 'Q3')");
   ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('Q1', 'Q2', 'Q3', '32653')");
   ExecuteWithValues(s_, "UPDATE g_api_tradeextend SET bMarked=0 WHERE BillID='32652'");
-  ExecuteWithValues(s_,
-                    "INSERT INTO g_api_tradelist (BillID, ShopID, TradeNO, TradeTime, TotalMoney) VALUES "
-                    "('Q1', 3, 'JD''Q1', '2015-03-31 23:59:59', 1), ('Q2', 3, 'JDQ2', '2015-04-01 00:00:00', 2), "
-                    "('Q3', 3, 'JDQ3', '2015-04-02 00:00:00', 3)");
+  ExecuteWithValues(
+      s_,
+      "INSERT INTO g_api_tradelist (BillID, ShopID, TradeNO, TradeTime, TotalMoney) VALUES "
+      "('Q1', 3, 'JD''Q1', '2015-03-31 23:59:59', 1), ('Q2', 3, 'JDQ2', '2015-04-01 00:00:00', 2), "
+      "('Q3', 3, 'JDQ3', '2015-04-02 00:00:00', 3)");
   ExecuteWithValues(s_,
                     "INSERT INTO g_api_tradeextend (BillID, bInRight, RightCostTime) VALUES "
                     "('Q1', 1, '2015-03-31 23:59:59'), ('Q2', 1, '2015-04-01 00:00:00')");
@@ -265,7 +267,8 @@ TEST_F(PlatformReconcileOnServer, GoodsLinesComeFromTheConditionsOfEachSessionAl
     Click(w, L"#btn_filter");
     for (const element& r : Find(w, L"#trade_sell_detail_list").select_all(L"tr[data-GoodsType]"))
       if (WholeIntAttr(r, L"rec_id") >= 32650)
-        listed.push_back(std::wstring(r.get_attribute(L"rec_id", L"")) + L":" + r.get_attribute(L"data-GoodsType", L""));
+        listed.push_back(std::wstring(r.get_attribute(L"rec_id", L"")) + L":" +
+                         r.get_attribute(L"data-GoodsType", L""));
   });
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::wstring>{L"32650:0", L"32651:1", L"32651:1", L"32652:2", L"32653:0"}));
@@ -285,9 +288,10 @@ TEST_F(PlatformReconcileOnServer, TheSampleSheetReconcilesAndListsItsFailures) {
   });
   EXPECT_NE(std::find(rows.begin(), rows.end(), L"JD32657***金额格式不正确"), rows.end());
   EXPECT_NE(std::find(rows.begin(), rows.end(), L"JD39999***订单不存在"), rows.end());
-  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(BillID, ':', ConfirmTotal) ORDER BY BillID) FROM g_api_tradeextend "
-                   "WHERE BillID IN ('32654', '32655', '32656') AND ConfirmStatus=1"),
-            (std::vector<std::string>{"32654:99.0000,32655:150.0000,32656:45.5000"}));
+  EXPECT_EQ(
+      Column("SELECT GROUP_CONCAT(CONCAT(BillID, ':', ConfirmTotal) ORDER BY BillID) FROM g_api_tradeextend "
+             "WHERE BillID IN ('32654', '32655', '32656') AND ConfirmStatus=1"),
+      (std::vector<std::string>{"32654:99.0000,32655:150.0000,32656:45.5000"}));
   // The staging table went with the run.
   EXPECT_EQ(Sent("DROP TABLE IF EXISTS g_tmp_jd_over_money_import").size(), 1u);
 }
@@ -302,15 +306,19 @@ TEST_F(PlatformReconcileOnServer, TwoHundredFiftyRowsGoInThreeBatchesAndAQuoteIs
   }
   ExecuteWithValues(s_, "DELETE FROM g_api_tradelist WHERE BillID='Q9'");
   ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID='Q9'");
-  ExecuteWithValues(s_, "INSERT INTO g_api_tradelist (BillID, ShopID, TradeNO, TotalMoney) VALUES ('Q9', 1, 'JD''Q9', 1.5)");
+  ExecuteWithValues(
+      s_,
+      "INSERT INTO g_api_tradelist (BillID, ShopID, TradeNO, TotalMoney) VALUES ('Q9', 1, 'JD''Q9', 1.5)");
   ChooseSheet((dir / "jd.csv").wstring());
   boxes_.ExpectMessageBox(win::IDOK).Text(L"共导入对账数据 250条 \r对账成功 1 条 \r失败 249 条");
-  EXPECT_TRUE(ListImport::RunImport(nullptr, jd_settlement::Member(1, false, 1, std::make_shared<jd_settlement::Outcome>())));
+  EXPECT_TRUE(ListImport::RunImport(
+      nullptr, jd_settlement::Member(1, false, 1, std::make_shared<jd_settlement::Outcome>())));
   jd_settlement::DropStaging();
   const std::vector<std::wstring> failed = TakeErrorRows();
-  EXPECT_EQ(std::count_if(failed.begin(), failed.end(),
-                          [](const std::wstring& r) { return r.find(L"***订单不存在") != std::wstring::npos; }),
-            249);
+  EXPECT_EQ(
+      std::count_if(failed.begin(), failed.end(),
+                    [](const std::wstring& r) { return r.find(L"***订单不存在") != std::wstring::npos; }),
+      249);
   std::vector<std::size_t> groups;
   for (const std::string& sql : Sent("INSERT INTO g_tmp_jd_over_money_import"))
     groups.push_back(std::count(sql.begin() + sql.find("VALUES"), sql.end(), '('));
