@@ -4,11 +4,35 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in for trying and testing the client (listed in server/procedures/README.md): the
+-- session's g_tmp_jd_over_money_import rows matched by number to the shop's platform
+-- orders. A missing order, and unless forced an amount due that differs from the order's
+-- total, is refused with one row (TradeNO2, ErrorMsg); every other row records the
+-- confirmation in g_api_tradeextend (ConfirmStatus 1, the time, the amount due, the
+-- commission as other fee) and a money log row of the operator. SuccessCount is the
+-- number of rows that reconciled.
 DROP PROCEDURE IF EXISTS `SP_MONEY_JD_OVER_IMPORT`$$
 CREATE PROCEDURE `SP_MONEY_JD_OVER_IMPORT`(OUT `SuccessCount` INT, IN `ShopID` INT, IN `bForceChk` INT, IN `OperatorID` INT)
 BEGIN
-  SET `SuccessCount` = 0;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_jd_check`;
+  CREATE TEMPORARY TABLE `tmp_standin_jd_check` AS
+    SELECT i.`RecID`, i.`TradeNO2`, i.`ChkableMoney`, i.`Commission`, t.`BillID`,
+           CASE WHEN t.`BillID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(`bForceChk`, 0) = 0 AND i.`ChkableMoney` <> IFNULL(t.`TotalMoney`, 0)
+                  THEN CONCAT('应结货款与订单金额不符(', CAST(IFNULL(t.`TotalMoney`, 0) AS CHAR), ')')
+                ELSE NULL END AS ErrorMsg
+    FROM `g_tmp_jd_over_money_import` i
+      LEFT JOIN `g_api_tradelist` t ON t.`TradeNO` = i.`TradeNO2` AND t.`ShopID` = `ShopID`;
+  INSERT INTO `g_api_tradeextend` (`BillID`, `ConfirmStatus`, `ConfirmTime`, `ConfirmTotal`, `OtherFee`)
+    SELECT c.`BillID`, 1, NOW(), c.`ChkableMoney`, c.`Commission` FROM `tmp_standin_jd_check` c WHERE c.`ErrorMsg` IS NULL
+    ON DUPLICATE KEY UPDATE `ConfirmStatus` = 1, `ConfirmTime` = NOW(), `ConfirmTotal` = VALUES(`ConfirmTotal`),
+      `OtherFee` = VALUES(`OtherFee`);
+  INSERT INTO `g_money_log` (`CreateTime`, `Uid`, `Operator`, `BillType`, `BillID`, `LogType`, `LogDetail`, `OptResult`)
+    SELECT NOW(), `OperatorID`, `OperatorID`, 0, c.`BillID`, 2, CONCAT('Excel导入对账,平台订单:', c.`TradeNO2`), '0'
+    FROM `tmp_standin_jd_check` c WHERE c.`ErrorMsg` IS NULL;
+  SELECT COUNT(*) INTO `SuccessCount` FROM `tmp_standin_jd_check` WHERE `ErrorMsg` IS NULL;
+  SELECT `TradeNO2`, `ErrorMsg` FROM `tmp_standin_jd_check` WHERE `ErrorMsg` IS NOT NULL ORDER BY `RecID`;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_jd_check`;
 END$$
 
 -- The item of that name and kind (0 income, 1 expense); 0 when there is none.

@@ -83,11 +83,87 @@ BEGIN
       `PartMatchTotal` = IFNULL(`PartMatchTotal`, 0);
 END$$
 
--- Reference stub.
+-- Stand-in for trying and testing the client (listed in server/procedures/README.md): the
+-- goods lines of the platform orders that a JSON object of conditions selects, never SQL
+-- text: {"timeType": 1 trade, 2 pay, 4 send, 5 confirmation time (other: none), "begin",
+-- "end", "tradeNo", "nickName", "ptGoodsNo", "goodsNo" (exact), "ptTitle", "goodsName"
+-- (LIKE patterns), "shops", "flags", "classes", "brands" (id lists), "confirm", "marked"
+-- (-1 all, 0 no or no extension row, 1 yes), "curStatus", "refund" (-1 all; refund 3 is
+-- 3 and 5)}. Every value is read as a value of its type and the statement is fixed, so
+-- nothing given becomes code. A line is matched to the system SKU whose merchant code is
+-- its spec code (or, with apitrade_bConcatGoodsSkuID and a SKU id, whose goods number
+-- and spec code joined are); a pack's line gives one row per member (GoodsType 1), a
+-- line without a SKU one row of GoodsType 2. The rows go to the session's own temporary
+-- temp_api_tradegoods_filter, emptied first, so two users' filters never mix.
 DROP PROCEDURE IF EXISTS `SP_API_TRADE_GOODS_FILTER`$$
 CREATE PROCEDURE `SP_API_TRADE_GOODS_FILTER`(IN `SqlWhere` TEXT)
 BEGIN
-  DO 0;
+  DECLARE vTime, vConfirm, vMarked, vCur, vRefund, vConcat INT DEFAULT 0;
+  DECLARE vBegin, vEnd DATETIME DEFAULT NULL;
+  DECLARE vTradeNo, vNick, vPtNo, vGoodsNo, vPtTitle, vGoodsName VARCHAR(1024) DEFAULT '';
+  DECLARE vShops, vFlags, vClasses, vBrands TEXT DEFAULT NULL;
+  IF `SqlWhere` IS NULL OR JSON_VALID(`SqlWhere`) = 0 OR JSON_TYPE(`SqlWhere`) <> 'OBJECT' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '查询条件无效';
+  END IF;
+  SET vTime = IFNULL(CAST(JSON_VALUE(`SqlWhere`, '$.timeType') AS SIGNED), 0);
+  SET vBegin = JSON_VALUE(`SqlWhere`, '$.begin'), vEnd = JSON_VALUE(`SqlWhere`, '$.end');
+  SET vTradeNo = IFNULL(JSON_VALUE(`SqlWhere`, '$.tradeNo'), ''), vNick = IFNULL(JSON_VALUE(`SqlWhere`, '$.nickName'), '');
+  SET vPtNo = IFNULL(JSON_VALUE(`SqlWhere`, '$.ptGoodsNo'), ''), vGoodsNo = IFNULL(JSON_VALUE(`SqlWhere`, '$.goodsNo'), '');
+  SET vPtTitle = IFNULL(JSON_VALUE(`SqlWhere`, '$.ptTitle'), ''), vGoodsName = IFNULL(JSON_VALUE(`SqlWhere`, '$.goodsName'), '');
+  SET vConfirm = IFNULL(CAST(JSON_VALUE(`SqlWhere`, '$.confirm') AS SIGNED), -1);
+  SET vMarked = IFNULL(CAST(JSON_VALUE(`SqlWhere`, '$.marked') AS SIGNED), -1);
+  SET vCur = IFNULL(CAST(JSON_VALUE(`SqlWhere`, '$.curStatus') AS SIGNED), -1);
+  SET vRefund = IFNULL(CAST(JSON_VALUE(`SqlWhere`, '$.refund') AS SIGNED), -1);
+  SELECT CONCAT(',', GROUP_CONCAT(jt.id), ',') INTO vShops
+    FROM JSON_TABLE(`SqlWhere`, '$.shops[*]' COLUMNS (id INT PATH '$')) jt WHERE jt.id IS NOT NULL;
+  SELECT CONCAT(',', GROUP_CONCAT(jt.id), ',') INTO vFlags
+    FROM JSON_TABLE(`SqlWhere`, '$.flags[*]' COLUMNS (id INT PATH '$')) jt WHERE jt.id IS NOT NULL;
+  SELECT CONCAT(',', GROUP_CONCAT(jt.id), ',') INTO vClasses
+    FROM JSON_TABLE(`SqlWhere`, '$.classes[*]' COLUMNS (id INT PATH '$')) jt WHERE jt.id IS NOT NULL;
+  SELECT CONCAT(',', GROUP_CONCAT(jt.id), ',') INTO vBrands
+    FROM JSON_TABLE(`SqlWhere`, '$.brands[*]' COLUMNS (id INT PATH '$')) jt WHERE jt.id IS NOT NULL;
+  SELECT IFNULL(MAX(CfgValue + 0), 0) INTO vConcat FROM `g_cfg_sys` WHERE `CfgKey` = 'apitrade_bConcatGoodsSkuID';
+
+  CREATE TEMPORARY TABLE IF NOT EXISTS `temp_api_tradegoods_filter` (
+    `RecID` INT NULL DEFAULT 0, `SpecID` INT NULL DEFAULT 0, `GoodsType` INT NULL DEFAULT 0,
+    `SpecCount` DECIMAL(19,4) NULL DEFAULT 0, `SpecDiscount` DECIMAL(19,4) NULL DEFAULT 0,
+    `SpecPrice` DECIMAL(19,4) NULL DEFAULT 0, `SpecTotal` DECIMAL(19,4) NULL DEFAULT 0);
+  DELETE FROM `temp_api_tradegoods_filter`;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_tg_match`;
+  CREATE TEMPORARY TABLE `tmp_standin_tg_match` AS
+    SELECT tg.`RecID`, gs.`SpecID`, gg.`GoodsID`, IFNULL(gg.`bFit`, 0) AS bFit, tg.`GoodsCount`, tg.`Price`,
+           tg.`DiscountMoney`, tg.`GoodsTotal`
+    FROM `g_api_tradegoods` tg
+      JOIN `g_api_tradelist` tt ON tt.`BillID` = tg.`BillID`
+      LEFT JOIN `g_api_tradeextend` te ON te.`BillID` = tt.`BillID`
+      LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = (
+        SELECT MIN(s.`SpecID`) FROM `g_goods_goodsspec` s JOIN `g_goods_goodslist` sl ON sl.`GoodsID` = s.`GoodsID`
+        WHERE (s.`SpecBarcode` = tg.`SpecCode` AND tg.`SpecCode` <> '')
+           OR (vConcat = 1 AND IFNULL(tg.`SkuID`, '') <> '' AND CONCAT(IFNULL(sl.`GoodsNO`, ''), IFNULL(s.`SpecCode`, '')) = tg.`SpecCode`))
+      LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = gs.`GoodsID`
+    WHERE (vTime NOT IN (1, 2, 4, 5) OR (CASE vTime WHEN 1 THEN tt.`TradeTime` WHEN 2 THEN tt.`PayTime`
+             WHEN 4 THEN tt.`SndTime` ELSE te.`ConfirmTime` END) BETWEEN vBegin AND vEnd)
+      AND (vTradeNo = '' OR tt.`TradeNO` = vTradeNo)
+      AND (vNick = '' OR tt.`NickName` = vNick)
+      AND (vPtNo = '' OR IF(vConcat = 1 AND IFNULL(tg.`SkuID`, '') <> '', CONCAT(tg.`GoodsNO`, tg.`SpecCode`), tg.`SpecCode`) = vPtNo)
+      AND (vGoodsNo = '' OR gg.`GoodsNO` = vGoodsNo)
+      AND (vShops IS NULL OR LOCATE(CONCAT(',', tt.`ShopID`, ','), vShops) > 0)
+      AND (vFlags IS NULL OR LOCATE(CONCAT(',', gg.`FlagID`, ','), vFlags) > 0)
+      AND (vConfirm = -1 OR (vConfirm = 0 AND IFNULL(te.`ConfirmStatus`, 0) = 0) OR (vConfirm > 0 AND te.`ConfirmStatus` = vConfirm))
+      AND (vMarked = -1 OR (vMarked = 0 AND IFNULL(te.`bMarked`, 0) = 0) OR (vMarked = 1 AND te.`bMarked` = 1))
+      AND (vPtTitle = '' OR tg.`GoodsName` LIKE vPtTitle)
+      AND (vGoodsName = '' OR gg.`GoodsName` LIKE vGoodsName)
+      AND (vCur = -1 OR tt.`CurStatus` = vCur)
+      AND (vRefund = -1 OR tg.`RefundStatus` = vRefund OR (vRefund = 3 AND tg.`RefundStatus` = 5))
+      AND (vBrands IS NULL OR LOCATE(CONCAT(',', gg.`BrandID`, ','), vBrands) > 0)
+      AND (vClasses IS NULL OR LOCATE(CONCAT(',', gg.`ClassID`, ','), vClasses) > 0);
+  INSERT INTO `temp_api_tradegoods_filter` (`RecID`, `SpecID`, `GoodsType`, `SpecCount`, `SpecPrice`, `SpecDiscount`, `SpecTotal`)
+    SELECT m.`RecID`, IFNULL(m.`SpecID`, 0), IF(m.`SpecID` IS NULL, 2, 0), m.`GoodsCount`, m.`Price`, m.`DiscountMoney`, m.`GoodsTotal`
+    FROM `tmp_standin_tg_match` m WHERE m.`bFit` = 0;
+  INSERT INTO `temp_api_tradegoods_filter` (`RecID`, `SpecID`, `GoodsType`, `SpecCount`, `SpecPrice`, `SpecDiscount`, `SpecTotal`)
+    SELECT m.`RecID`, fd.`SpecID`, 1, m.`GoodsCount` * fd.`GoodsCount`, fd.`Price`, 0, m.`GoodsCount` * fd.`GoodsCount` * fd.`Price`
+    FROM `tmp_standin_tg_match` m JOIN `g_goods_fitdetail` fd ON fd.`FitID` = m.`GoodsID` WHERE m.`bFit` = 1;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_tg_match`;
 END$$
 
 -- Stand-in: the customs order's failed step again. A customs order (status 10 in a

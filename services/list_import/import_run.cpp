@@ -125,6 +125,7 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
   soci::session& session = *CreateDbConnection();
   ImportRunContext context(session, member.table, member.columns, member.form, member.batchRows);
   SetCaptions(context.Errors(), member.captions);
+  if (!member.errorTitle.empty()) context.Errors().Title = member.errorTitle;
   // The copy is made when the first row comes, so a cancelled choice sends nothing.
   std::optional<SessionImportTable> staged;
   bool begun = false;
@@ -196,7 +197,7 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
   }
 
   if (!member.closeProgressLast) progress.Close();
-  ShowMessage(false, member.doneText, owner);
+  ShowMessage(false, member.doneMessage ? member.doneMessage(context) : member.doneText, owner);
   if (owner) win::SetFocus(owner);
   progress.Close();
   if (member.listReported) context.Errors().AddLine(reported);

@@ -78,6 +78,7 @@ struct ImportMember {
   std::wstring headings;               // "(Column,heading)..." as chosen (ChooseHeadings)
   std::wstring required;               // column names joined by ","
   std::vector<std::wstring> captions;  // of the error list, left to right
+  std::wstring errorTitle;             // of the error list; empty: "错误列表"
   std::string table;
   std::vector<std::string> columns;
   BasicTools::InsertForm form;
@@ -106,8 +107,10 @@ struct ImportMember {
   // "处理完成！" (or the failure of the steps around the procedure, then owned by
   // the owner) comes while "正在处理..." is still up; the window closes after it.
   bool closeProgressLast = false;
-  // The message once the procedure ran.
+  // The message once the procedure ran; `doneMessage`, when set, composes it after the
+  // end step (a member whose summary holds what the procedure reported).
   std::wstring doneText = L"处理完成！";
+  std::function<std::wstring(const ImportRunContext&)> doneMessage;
 };
 
 // Runs the import on the calling thread's server session with `owner` (may be null)
