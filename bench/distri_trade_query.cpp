@@ -255,7 +255,7 @@ void BM_DistributorSalesDetailPageOf2000(benchmark::State& state) {
   const std::wstring total = GetCtrlText(server->window, "#all_count", L"");
   if (!full || total != std::to_wstring(kLines))
     state.SkipWithError(("the page held " + std::to_string(rows) + " lines and the total quantity " +
-                         qv::WideToUtf8(total) + ", not 2,000 " + query )
+                         qv::WideToUtf8(total) + ", not 2,000")
                             .c_str());
 }
 BENCHMARK(BM_DistributorSalesDetailPageOf2000)->Unit(benchmark::kMillisecond)->Iterations(5);
