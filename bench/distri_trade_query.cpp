@@ -175,18 +175,20 @@ constexpr char kSalesFolder[] = QV_BINARY_DIR "/bench-distri-sell-detail-devdb";
 // (one without cost), and the sales detail window of the distributor's login
 // (fenxiao_a) with that shop chosen, over that day.
 struct SalesDetailServer : qvbench::OrderBenchServer {
-  SalesDetailServer() : OrderBenchServer(kSalesFolder, 11, "money/distributor/distributors_sell_detail.html") {
+  SalesDetailServer()
+      : OrderBenchServer(kSalesFolder, 11, "money/distributor/distributors_sell_detail.html") {
     qvbench::Sql(
         kSalesFolder,
         "SET SESSION max_recursive_iterations = 100000; "
-        "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, CustomerID, "
-        " SndTo, Tel, Province, City, Town, Adr, TradeStatus, TradeFrom, TradeType, ChargeType, GoodsTotal, "
-        " PostageTotal, RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, SndTime) "
+        "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, "
+        " CustomerID, SndTo, Tel, Province, City, Town, Adr, TradeStatus, TradeFrom, TradeType, ChargeType, "
+        " GoodsTotal, PostageTotal, RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, SndTime) "
         "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
             std::to_string(kLines / 2 - 1) + ") SELECT " + std::to_string(kFirstSaleOrder) +
             " + i, CONCAT('FXBM', i), CONCAT('TBFX', i), " + std::to_string(kSaleShop) +
-            ", 1, 1 + MOD(i, 3), 1 + MOD(i, 20), CONCAT('收货人', i), CONCAT('137', LPAD(i, 8, '0')), '浙江省', "
-            " '杭州市', '西湖区', CONCAT('文一路', i, '号'), 11, 1 + MOD(i, 5), 1, 1 + MOD(i, 6), 119.8, 8, 127.8, 2, "
+            ", 1, 1 + MOD(i, 3), 1 + MOD(i, 20), CONCAT('收货人', i), CONCAT('137', LPAD(i, 8, '0')), "
+            " '浙江省', '杭州市', '西湖区', CONCAT('文一路', i, '号'), 11, 1 + MOD(i, 5), 1, 1 + MOD(i, 6), "
+            " 119.8, 8, 127.8, 2, "
             " '2030-01-01 09:00:00' + INTERVAL i SECOND, '2030-01-01 09:05:00', '2030-01-01 09:10:00', "
             " '2030-01-01 15:00:00' FROM n; "
             "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, DiscountMoney, "
@@ -194,7 +196,8 @@ struct SalesDetailServer : qvbench::OrderBenchServer {
             "SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 59.9, 0.5, 'FXG', '分销压测货品', "
             " IF(gs.SpecID = 1 + MOD(t.TradeID, 60), 32.5, 0) FROM g_trade_tradelist t "
             " JOIN g_goods_goodsspec gs ON gs.SpecID IN (1 + MOD(t.TradeID, 60), 2 + MOD(t.TradeID, 60)) "
-            " WHERE t.TradeID >= " + std::to_string(kFirstSaleOrder) + ";");
+            " WHERE t.TradeID >= " +
+            std::to_string(kFirstSaleOrder) + ";");
     // The distributor's own login, which the window locks to its distributor and shops.
     SetThreadDbSession(nullptr);
     session.close();
@@ -214,7 +217,8 @@ struct SalesDetailServer : qvbench::OrderBenchServer {
         OpenWindowByName(nullptr, nullptr, "DistributorsSellDetail", nullptr, false, nullptr));
     if (!window) return;
     for (htmlayout::dom::element o : window->root().select_all(L"#shopname option"))
-      if (o.get_attribute(L"value", L"") == std::to_wstring(kSaleShop)) o.set_state(htmlayout::STATE_CHECKED, 0);
+      if (o.get_attribute(L"value", L"") == std::to_wstring(kSaleShop))
+        o.set_state(htmlayout::STATE_CHECKED, 0);
     SetCtrlText(window, "#bussiness_date_begin", L"2030-01-01");
     SetCtrlText(window, "#bussiness_date_end", L"2030-01-01");
     SetCtrlInt(window, "#sel_page_size", kLines);
@@ -234,7 +238,8 @@ void BM_DistributorSalesDetailPageOf2000(benchmark::State& state) {
   if (!server->window) return state.SkipWithError("the sales detail did not open");
   const htmlayout::dom::element filter = server->window->root().find_first(L"#btn_filter");
   const std::string query = qv::WideToUtf8(server->query);
-  const std::string paging = "SET @sys_page_no=0,@sys_page_size=" + std::to_string(kLines) + ",@sys_calc_rows=1";
+  const std::string paging =
+      "SET @sys_page_no=0,@sys_page_size=" + std::to_string(kLines) + ",@sys_calc_rows=1";
   long long cells = 0;
   std::size_t rows = 0;
   bool full = true;
@@ -258,6 +263,10 @@ void BM_DistributorSalesDetailPageOf2000(benchmark::State& state) {
                          qv::WideToUtf8(total) + ", not 2,000")
                             .c_str());
 }
-BENCHMARK(BM_DistributorSalesDetailPageOf2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A round trip to the server is noisy on a shared machine: min, median and max of five runs.
+BENCHMARK(BM_DistributorSalesDetailPageOf2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Apply([](benchmark::internal::Benchmark* b) { qvbench::MinMedianMax(b, 5); });
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_F(WindowGalleryDistriViews, OrderQueryOfTheDistributorLogin) {
   const element status = tab->root().find_first(L"#trade_list > tr.filter > [ff=TradeStatus] widget");
   ASSERT_TRUE(status);
   EXPECT_TRUE(htmlayout::input::ChooseOption(status, json::value(5)));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return Count(h, "#trade_list tr[rec_id]:not([hidden])") != rows; }, kWait));
+  EXPECT_TRUE(
+      qvdisplay::RunUntil([&] { return Count(h, "#trade_list tr[rec_id]:not([hidden])") != rows; }, kWait));
   EXPECT_NE(Count(h, "#trade_list tr[rec_id]:not([hidden])"), "0");
   EXPECT_EQ(Count(h, "#trade_list tr[rec_id]:not([hidden]):not([data-TradeStatus=\"5\"])"), "0");
   WaitForData(h, tab->root());

@@ -336,7 +336,8 @@ TEST_F(DistriTradeQueryTest, TheFilterRowNarrowsTheLoadedOrdersByEveryKindOfCell
     const element row = list.find_first(L":root > tr.filter");
     ASSERT_TRUE(row);
     const auto cell = [&](const wchar_t* field) {
-      return row.child(Find(w, (std::wstring(L"#trade_list > tr.header > [hf=") + field + L"]").c_str()).index());
+      return row.child(
+          Find(w, (std::wstring(L"#trade_list > tr.header > [hf=") + field + L"]").c_str()).index());
     };
     const auto shown = [&] {
       std::vector<int> out;
@@ -369,10 +370,12 @@ TEST_F(DistriTradeQueryTest, TheFilterRowNarrowsTheLoadedOrdersByEveryKindOfCell
       SCOPED_TRACE(qv::WideToUtf8(o.text()));
       EXPECT_TRUE(in::ChooseOption(status, json::value(std::stoi(code))));
       qvview::Pump();
-      EXPECT_EQ(shown(), where([&](const element& r) { return r.get_attribute(L"data-TradeStatus", L"") == code; }));
+      EXPECT_EQ(shown(),
+                where([&](const element& r) { return r.get_attribute(L"data-TradeStatus", L"") == code; }));
       EXPECT_FALSE(shown().empty());
     }
-    EXPECT_EQ(codes, (std::vector<std::wstring>{L"-1", L"0", L"1", L"2", L"4", L"5", L"8", L"9", L"10", L"11"}));
+    EXPECT_EQ(codes,
+              (std::vector<std::wstring>{L"-1", L"0", L"1", L"2", L"4", L"5", L"8", L"9", L"10", L"11"}));
     EXPECT_TRUE(in::ChooseOption(status, json::value(-1)));
     qvview::Pump();
     EXPECT_EQ(shown(), Ids(w));
@@ -408,7 +411,8 @@ TEST_F(DistriTradeQueryTest, TheFilterRowNarrowsTheLoadedOrdersByEveryKindOfCell
            enter(L"SellSkuCount", 1, L"3");
          },
          {44, 43, 41}},
-        {"received amount range", [&] {
+        {"received amount range",
+         [&] {
            enter(L"RcvTotal", 0, L"99.99");
            enter(L"RcvTotal", 1, L"120.5");
          },

@@ -96,11 +96,14 @@ TEST_F(DistriOrderViewsOnServer, TheSalesDetailTotalsAreTheSumsOfTheShopsLines) 
 // sends each bound as date, blank and a time that begins with a blank.
 TEST_F(DistriOrderViewsOnServer, AOneDayRangeKeepsTheLinesOfThatWholeDay) {
   LogInAs("fenxiao_a", "demo-distri", 31101);
-  const std::string day = Column("SELECT DATE_FORMAT(TradeTime, '%Y-%m-%d') FROM g_trade_tradelist WHERE TradeID=31654").at(0);
-  ASSERT_NE(Column("SELECT TIME(TradeTime) > '00:00:00' FROM g_trade_tradelist WHERE TradeID=31654").at(0), "0");
+  const std::string day =
+      Column("SELECT DATE_FORMAT(TradeTime, '%Y-%m-%d') FROM g_trade_tradelist WHERE TradeID=31654").at(0);
+  ASSERT_NE(Column("SELECT TIME(TradeTime) > '00:00:00' FROM g_trade_tradelist WHERE TradeID=31654").at(0),
+            "0");
   const std::vector<int> lines = IntColumn(
       "SELECT tl.TradeID FROM g_trade_goodslist tg JOIN g_trade_tradelist tl ON tl.TradeID=tg.TradeID WHERE "
-      "tl.ShopID=31101 AND DATE(tl.TradeTime)='" + day + "' ORDER BY tl.TradeID DESC, tg.RecID");
+      "tl.ShopID=31101 AND DATE(tl.TradeTime)='" +
+      day + "' ORDER BY tl.TradeID DESC, tg.RecID");
   ASSERT_FALSE(lines.empty());
   Run("DistributorsSellDetail", nullptr, [&](htmlayout::CCoolWindow* w) {
     SetCtrlTextUtf8(w, "#bussiness_date_begin", day);
