@@ -1,39 +1,56 @@
-// A 2,000-order page of the distributor order query, over the dti test peer with a
-// SQLite file: the shop table rebuilt on the server, the list bound with its cell
-// transforms and row decorators; against the bare list statement read row by row,
-// measured in the same run (time_ratio = own / bare). The sales detail's page is a
-// server procedure, which the SQLite peer cannot run; it is measured on the server.
+// The distributor logins' order views, each against its bare statements read row by
+// row in the same run (time_ratio = own / bare):
+//   BM_DistributorOrderPageOf2000    a 2,000-order page of the order query over the
+//                                    dti test peer with a SQLite file: the shop table
+//                                    rebuilt on the server, the list bound with its
+//                                    cell transforms and row decorators
+//   BM_DistributorSalesDetailPageOf2000  a 2,000-line page of the sales detail on a
+//                                    private MariaDB (the procedure runs only there):
+//                                    the filter button (switch, query text, the paged
+//                                    CALL bound into the list, the totals) against
+//                                    the paging variables and the bare CALL
+// Each half owns the process's window system in turn; the MariaDB one is skipped with
+// a message where no MariaDB can be started.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "app/base/query_params.h"
 #include "app/core/gui_task.h"
 #include "app/core/message_loop.h"
 #include "app/core/thread_timers.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
+#include "app/framework/view.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
+#include "bench/order_bench_server.h"
+#include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "money/distri_trade_query/distri_trade_query_window.h"
+#include "money/distributors_sell_detail/distributors_sell_detail_window.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/headless.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/transforms.h"
+#include "shell/rights/page_rights_source.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
 #include "support/dti_sqlite_functions.h"
 #include "support/dti_test_keys.h"
 #include "support/test_paths.h"
+#include "widgets/page_init/page_rights.h"
 
 namespace {
 
@@ -148,5 +165,108 @@ void BM_DistributorOrderPageOf2000(benchmark::State& state) {
   if (!full) state.SkipWithError("a page held fewer than 2,000 orders");
 }
 BENCHMARK(BM_DistributorOrderPageOf2000)->Unit(benchmark::kMillisecond);
+
+constexpr int kLines = 2000;
+constexpr int kFirstSaleOrder = 400001;
+constexpr int kSaleShop = 31101;  // the demo's shop of distributor 31101
+constexpr char kSalesFolder[] = QV_BINARY_DIR "/bench-distri-sell-detail-devdb";
+
+// 1,000 orders of the distributor's shop on a day no demo order has, two lines each
+// (one without cost), and the sales detail window of the distributor's login
+// (fenxiao_a) with that shop chosen, over that day.
+struct SalesDetailServer : qvbench::OrderBenchServer {
+  SalesDetailServer()
+      : OrderBenchServer(kSalesFolder, 11, "money/distributor/distributors_sell_detail.html") {
+    qvbench::Sql(
+        kSalesFolder,
+        "SET SESSION max_recursive_iterations = 100000; "
+        "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, "
+        " CustomerID, SndTo, Tel, Province, City, Town, Adr, TradeStatus, TradeFrom, TradeType, ChargeType, "
+        " GoodsTotal, PostageTotal, RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, SndTime) "
+        "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kLines / 2 - 1) + ") SELECT " + std::to_string(kFirstSaleOrder) +
+            " + i, CONCAT('FXBM', i), CONCAT('TBFX', i), " + std::to_string(kSaleShop) +
+            ", 1, 1 + MOD(i, 3), 1 + MOD(i, 20), CONCAT('收货人', i), CONCAT('137', LPAD(i, 8, '0')), "
+            " '浙江省', '杭州市', '西湖区', CONCAT('文一路', i, '号'), 11, 1 + MOD(i, 5), 1, 1 + MOD(i, 6), "
+            " 119.8, 8, 127.8, 2, "
+            " '2030-01-01 09:00:00' + INTERVAL i SECOND, '2030-01-01 09:05:00', '2030-01-01 09:10:00', "
+            " '2030-01-01 15:00:00' FROM n; "
+            "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, DiscountMoney, "
+            " TradeGoodsNO, TradeGoodsName, GoodsCost) "
+            "SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 59.9, 0.5, 'FXG', '分销压测货品', "
+            " IF(gs.SpecID = 1 + MOD(t.TradeID, 60), 32.5, 0) FROM g_trade_tradelist t "
+            " JOIN g_goods_goodsspec gs ON gs.SpecID IN (1 + MOD(t.TradeID, 60), 2 + MOD(t.TradeID, 60)) "
+            " WHERE t.TradeID >= " +
+            std::to_string(kFirstSaleOrder) + ";");
+    // The distributor's own login, which the window locks to its distributor and shops.
+    SetThreadDbSession(nullptr);
+    session.close();
+    soci::dti::OpenSession(session, peer->Parameters("account=demo pass='demo-distri'", "fenxiao_a"));
+    // As the program's server sessions: result column names in upper case.
+    session.uppercase_column_names(true);
+    SetThreadDbSession(&session);
+    CurrentUserRecord user;
+    user.UID = 31101;
+    user.UserName = L"fenxiao_a";
+    BasicTools::SetCurrentUser(user);
+    // The page as the program shows it: the master sheets (the date and time pairs read
+    // as one value through them) and the user's page rights.
+    (void)qvbench::ProgramPages();
+    BasicTools::InstallPageRights();
+    window = dynamic_cast<CDistributorsSellDetailWindow*>(
+        OpenWindowByName(nullptr, nullptr, "DistributorsSellDetail", nullptr, false, nullptr));
+    if (!window) return;
+    for (htmlayout::dom::element o : window->root().select_all(L"#shopname option"))
+      if (o.get_attribute(L"value", L"") == std::to_wstring(kSaleShop))
+        o.set_state(htmlayout::STATE_CHECKED, 0);
+    SetCtrlText(window, "#bussiness_date_begin", L"2030-01-01");
+    SetCtrlText(window, "#bussiness_date_end", L"2030-01-01");
+    SetCtrlInt(window, "#sel_page_size", kLines);
+    query = CollectQueryParams(window->root());
+  }
+  ~SalesDetailServer() { SetPageRightsSource(nullptr); }
+  qvbench::WindowBench windows;
+  CDistributorsSellDetailWindow* window = nullptr;
+  std::wstring query;
+};
+
+void BM_DistributorSalesDetailPageOf2000(benchmark::State& state) {
+  // The order half's window system, peer and login give way to this half's.
+  qvbench::SharedSlot<DistriQueryServer>().reset();
+  SalesDetailServer* server = qvbench::SharedServer<SalesDetailServer>();
+  if (!server) return state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
+  if (!server->window) return state.SkipWithError("the sales detail did not open");
+  const htmlayout::dom::element filter = server->window->root().find_first(L"#btn_filter");
+  const std::string query = qv::WideToUtf8(server->query);
+  const std::string paging =
+      "SET @sys_page_no=0,@sys_page_size=" + std::to_string(kLines) + ",@sys_calc_rows=1";
+  long long cells = 0;
+  std::size_t rows = 0;
+  bool full = true;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        htmlayout::input::Click(filter);
+        qvview::Pump();
+        rows = server->window->root().select_all(L"#trade_sell_detail_list > tr[rec_id]").size();
+        full = full && rows == kLines;
+      },
+      [&] {
+        ExecuteSql(paging);
+        cells += qvbench::FetchCells("CALL SP_DISTRI_SALES_DETAIL_QUERY(:query)", {db::SqlValue(query)});
+      });
+  benchmark::DoNotOptimize(cells);
+  // Every line of the day is on the page and in the totals.
+  const std::wstring total = GetCtrlText(server->window, "#all_count", L"");
+  if (!full || total != std::to_wstring(kLines))
+    state.SkipWithError(("the page held " + std::to_string(rows) + " lines and the total quantity " +
+                         qv::WideToUtf8(total) + ", not 2,000")
+                            .c_str());
+}
+// A round trip to the server is noisy on a shared machine: min, median and max of five runs.
+BENCHMARK(BM_DistributorSalesDetailPageOf2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Apply([](benchmark::internal::Benchmark* b) { qvbench::MinMedianMax(b, 5); });
 
 }  // namespace

@@ -98,7 +98,8 @@ CDistributorsSellDetailWindow::~CDistributorsSellDetailWindow() = default;
 void CDistributorsSellDetailWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#trade_sell_detail_list");
   SetCtrlText(this, "#bussiness_date_begin", GetDateText(0));
-  if (GetCtrlText(this, "#bussiness_date_end", L"").empty()) SetCtrlText(this, "#bussiness_date_end", GetDateText(0));
+  // The page's "today" is a word the date widget keeps as its text, not a date.
+  SetCtrlText(this, "#bussiness_date_end", GetDateText(0));
   SetCtrlText(this, "#bussiness_time_begin", L" 00:00:00");
   SetCtrlText(this, "#bussiness_time_end", L" 23:59:59");
   try {

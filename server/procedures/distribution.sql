@@ -227,7 +227,9 @@ END$$
 -- distributor sees only its own distributor's shops, whatever the query names. One
 -- row per goods line (TradeID first); postage and received money shared by the line's
 -- amount; profit of a line without cost counted only when @sta_sell_bzero_calcprofit
--- is 1; the four totals of all pages in @distri_selldetail_*.
+-- is 1; the four totals of all pages in @distri_selldetail_*. The chosen time column
+-- comes out of ELT as text: both sides are compared as times, since the page's bounds
+-- carry the date, a blank and a time that begins with a blank of its own.
 DROP PROCEDURE IF EXISTS `SP_DISTRI_SALES_DETAIL_QUERY`$$
 CREATE PROCEDURE `SP_DISTRI_SALES_DETAIL_QUERY`(IN `query` TEXT)
 BEGIN
@@ -316,8 +318,8 @@ BEGIN
     AND (vLogistic IN ('', '-1') OR FIND_IN_SET(tl.LogisticID, vLogistic) > 0)
     AND (vWare IN ('', '-1') OR FIND_IN_SET(tl.WarehouseID, vWare) > 0)
     AND (vSalesman IN ('', '-1') OR FIND_IN_SET(tl.SalesManID, vSalesman) > 0)
-    AND (vBegin = '' OR ELT(vTimeType, tl.TradeTime, tl.RegTime, tl.ChkTime, tl.SndTime, te.ConfirmTime, tl.PayTime, tl.PrinterTime) >= vBegin)
-    AND (vEnd = '' OR ELT(vTimeType, tl.TradeTime, tl.RegTime, tl.ChkTime, tl.SndTime, te.ConfirmTime, tl.PayTime, tl.PrinterTime) <= vEnd)
+    AND (vBegin = '' OR CAST(ELT(vTimeType, tl.TradeTime, tl.RegTime, tl.ChkTime, tl.SndTime, te.ConfirmTime, tl.PayTime, tl.PrinterTime) AS DATETIME) >= CAST(vBegin AS DATETIME))
+    AND (vEnd = '' OR CAST(ELT(vTimeType, tl.TradeTime, tl.RegTime, tl.ChkTime, tl.SndTime, te.ConfirmTime, tl.PayTime, tl.PrinterTime) AS DATETIME) <= CAST(vEnd AS DATETIME))
     AND (vCancel <> 2 OR tl.TradeStatus <> 0)
     AND (vGift = 1 OR (vGift = 2 AND IFNULL(tg.bGift, 0) = 0) OR (vGift = 3 AND IFNULL(tg.bGift, 0) <> 0))
     AND (vInvoice = 1 OR (vInvoice = 2 AND tl.bInvoice <> 0) OR (vInvoice = 3 AND tl.bInvoice = 0))

@@ -1,7 +1,7 @@
 // The distributor login's order views on the gallery's screen, opened from 账款管理 > 分销
 // as fenxiao_a (杭州星河分销 31101): the order query with its first page of the
-// distributor's own orders and a clicked order's goods, and the sales detail of shop
-// 31101 filtered over the demo's dates.
+// distributor's own orders, a clicked order's goods and the filter row narrowing the
+// page by status, and the sales detail of shop 31101 filtered over the demo's dates.
 #include "window_gallery_fixture.h"
 
 namespace qvgallery {
@@ -50,6 +50,14 @@ TEST_F(WindowGalleryDistriViews, OrderQueryOfTheDistributorLogin) {
   // The row is wider than the screen: click its first cell.
   ASSERT_TRUE(ClickAt(h, row.find_first(L"[field=TradeNO]")));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return Count(h, "#tradegoods_list tr[rec_id]") != "0"; }, kWait));
+  // The filter row's status choice narrows the page to the orders awaiting shipment.
+  const element status = tab->root().find_first(L"#trade_list > tr.filter > [ff=TradeStatus] widget");
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(htmlayout::input::ChooseOption(status, json::value(5)));
+  EXPECT_TRUE(
+      qvdisplay::RunUntil([&] { return Count(h, "#trade_list tr[rec_id]:not([hidden])") != rows; }, kWait));
+  EXPECT_NE(Count(h, "#trade_list tr[rec_id]:not([hidden])"), "0");
+  EXPECT_EQ(Count(h, "#trade_list tr[rec_id]:not([hidden]):not([data-TradeStatus=\"5\"])"), "0");
   WaitForData(h, tab->root());
   Look(tab, "DistributorTradeQueryWindow-fenxiao_a");
   EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());

@@ -317,6 +317,133 @@ TEST_F(DistriTradeQueryTest, TheFilterPanelBindsOneCondition) {
   });
 }
 
+// The list's filter row narrows the loaded orders by the texts their cells show: a
+// status or settlement choice keeps exactly the orders of that code, the shop and
+// carrier choices come from the active shops and carriers, the invoice box has three
+// states and the number cells take ranges.
+TEST_F(DistriTradeQueryTest, TheFilterRowNarrowsTheLoadedOrdersByEveryKindOfCell) {
+  db_.Exec(R"(
+    insert into g_cfg_logisticlist(LogisticID, LogisticName, bBlockUp) values(1, '顺丰', 0), (2, '中通', 0),
+      (3, '停用快递', 1);
+    insert into g_trade_tradelist(TradeID, TradeNO, ShopID, CustomerID, TradeStatus, bInvoice, LogisticID, RcvTotal,
+      SellSkuCount) values(41, 'F41', 11, 1, 0, 1, 1, 50, 3), (42, 'F42', 12, 2, 11, 0, 2, 120.5, 1),
+      (43, 'F43', 11, 1, 10, 1, 1, 99.99, 2), (44, 'F44', 12, 0, 8, 0, 0, 0, 2), (45, 'F45', 11, 0, 1, 0, 0, 0, 1),
+      (46, 'F46', 12, 0, 4, 0, 0, 0, 1), (47, 'F47', 11, 0, 9, 0, 0, 0, 1);
+    update g_trade_tradelist set RcvTotal=10, SellSkuCount=1 where TradeID in (12, 15);
+  )");
+  Open([&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#trade_list");
+    const element row = list.find_first(L":root > tr.filter");
+    ASSERT_TRUE(row);
+    const auto cell = [&](const wchar_t* field) {
+      return row.child(
+          Find(w, (std::wstring(L"#trade_list > tr.header > [hf=") + field + L"]").c_str()).index());
+    };
+    const auto shown = [&] {
+      std::vector<int> out;
+      for (const element& r : list.select_all(L":root > tr[rec_id]"))
+        if (!r.has_attribute(L"hidden")) out.push_back(r.get_attribute_int(L"rec_id", 0));
+      return out;
+    };
+    const auto where = [&](const std::function<bool(const element&)>& keep) {
+      std::vector<int> out;
+      for (const element& r : list.select_all(L":root > tr[rec_id]"))
+        if (keep(r)) out.push_back(r.get_attribute_int(L"rec_id", 0));
+      return out;
+    };
+    const auto enter = [&](const wchar_t* field, int input, const std::wstring& text) {
+      const element edit = cell(field).select_all(L"input[type=text]").at(static_cast<std::size_t>(input));
+      in::TypeText(edit, text);
+      in::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+      qvview::Pump();
+    };
+    ASSERT_EQ(Ids(w), (std::vector<int>{47, 46, 45, 44, 43, 42, 41, 15, 12}));
+    EXPECT_EQ(row.children_count(), list.find_first(L":root > tr.header").children_count());
+
+    // Every status choice keeps exactly the orders of its code, whatever their number.
+    const element status = cell(L"TradeStatus").find_first(L"widget");
+    std::vector<std::wstring> codes;
+    for (const element& o : status.select_all(L"option")) {
+      const std::wstring code = o.get_attribute(L"value", L"");
+      codes.push_back(code);
+      if (code == L"-1") continue;
+      SCOPED_TRACE(qv::WideToUtf8(o.text()));
+      EXPECT_TRUE(in::ChooseOption(status, json::value(std::stoi(code))));
+      qvview::Pump();
+      EXPECT_EQ(shown(),
+                where([&](const element& r) { return r.get_attribute(L"data-TradeStatus", L"") == code; }));
+      EXPECT_FALSE(shown().empty());
+    }
+    EXPECT_EQ(codes,
+              (std::vector<std::wstring>{L"-1", L"0", L"1", L"2", L"4", L"5", L"8", L"9", L"10", L"11"}));
+    EXPECT_TRUE(in::ChooseOption(status, json::value(-1)));
+    qvview::Pump();
+    EXPECT_EQ(shown(), Ids(w));
+
+    struct Case {
+      const char* name;
+      std::function<void()> act;
+      std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"settled",
+         [&] { EXPECT_TRUE(in::ChooseOption(cell(L"bBalance").find_first(L"widget"), json::value(1))); },
+         {12}},
+        {"not settled",
+         [&] { EXPECT_TRUE(in::ChooseOption(cell(L"bBalance").find_first(L"widget"), json::value(0))); },
+         {47, 46, 45, 44, 43, 42, 41, 15}},
+        {"one shop",
+         [&] { EXPECT_TRUE(in::ChooseOption(cell(L"ShopID").find_first(L"widget"), json::value(12))); },
+         {46, 44, 42, 15}},
+        {"one carrier",
+         [&] { EXPECT_TRUE(in::ChooseOption(cell(L"LogisticID").find_first(L"widget"), json::value(1))); },
+         {43, 41}},
+        {"invoice wanted", [&] { in::Check(cell(L"bInvoice").find_first(L"input"), true); }, {43, 41}},
+        {"no invoice wanted",
+         [&] {
+           in::Check(cell(L"bInvoice").find_first(L"input"), true);
+           in::Check(cell(L"bInvoice").find_first(L"input"), false);
+         },
+         {47, 46, 45, 44, 42, 15, 12}},
+        {"goods count from 2 to 3",
+         [&] {
+           enter(L"SellSkuCount", 0, L"2");
+           enter(L"SellSkuCount", 1, L"3");
+         },
+         {44, 43, 41}},
+        {"received amount range",
+         [&] {
+           enter(L"RcvTotal", 0, L"99.99");
+           enter(L"RcvTotal", 1, L"120.5");
+         },
+         {43, 42}},
+        {"nickname text in any case", [&] { enter(L"NickName", 0, L"o'b"); }, {42, 15}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_TRUE(row.xcall("clear", {}));
+      qvview::Pump();
+      EXPECT_EQ(shown(), Ids(w));
+      c.act();
+      qvview::Pump();
+      EXPECT_EQ(shown(), c.shown);
+    }
+    // The choices name only active shops and carriers, by the names the cells show.
+    std::vector<std::wstring> shops, carriers;
+    for (const element& o : cell(L"ShopID").select_all(L"option")) shops.push_back(o.text());
+    for (const element& o : cell(L"LogisticID").select_all(L"option")) carriers.push_back(o.text());
+    EXPECT_EQ(shops, (std::vector<std::wstring>{L"全部", L"总店", L"星河淘宝", L"星河京东", L"海港店"}));
+    EXPECT_EQ(carriers, (std::vector<std::wstring>{L"全部", L"顺丰", L"中通"}));
+    EXPECT_TRUE(cell(L"LogisticID").find_first(L"widget.dd_search"));
+    EXPECT_EQ(Row(w, 42).find_first(L"[field=LogisticID]").text(), L"中通");
+    EXPECT_FALSE(cell(L"bPrintInvoice").find_first(L"input, widget"));
+    // A new page of the list keeps the row and its inputs.
+    in::Click(Find(w, L"#btn_all_trades"));
+    qvview::Pump();
+    EXPECT_EQ(list.find_first(L":root > tr.filter"), row);
+  });
+}
+
 TEST_F(DistriTradeQueryTest, DetailTabsReadOncePerOrderAndTheImportLeavesTheSharedTable) {
   Open([&](htmlayout::CCoolWindow* w) {
     std::size_t at = RequestCount();

@@ -183,6 +183,15 @@ TEST_F(DistributorsSellDetailTest, TheSwitchIsSentBeforeEachQueryAndTheTotalsSho
   });
 }
 
+// Both business dates start as today's date: the page's "today" is no date the query
+// could carry.
+TEST_F(DistributorsSellDetailTest, BothBusinessDatesStartAsToday) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(GetCtrlText(w, "#bussiness_date_begin", L""), GetDateText(0));
+    EXPECT_EQ(GetCtrlText(w, "#bussiness_date_end", L""), GetDateText(0));
+  });
+}
+
 TEST_F(DistributorsSellDetailTest, TotalsRoundQuantitiesDownAndShowFourDecimals) {
   const distri_sell_detail::Totals t = distri_sell_detail::FormatTotals("12.9000", "5", "-0.5", "0.00005");
   EXPECT_EQ(t.count, L"12");

@@ -92,6 +92,30 @@ TEST_F(DistriOrderViewsOnServer, TheSalesDetailTotalsAreTheSumsOfTheShopsLines) 
   });
 }
 
+// A range of one day keeps that day's lines at whatever hour they were sold: the page
+// sends each bound as date, blank and a time that begins with a blank.
+TEST_F(DistriOrderViewsOnServer, AOneDayRangeKeepsTheLinesOfThatWholeDay) {
+  LogInAs("fenxiao_a", "demo-distri", 31101);
+  const std::string day =
+      Column("SELECT DATE_FORMAT(TradeTime, '%Y-%m-%d') FROM g_trade_tradelist WHERE TradeID=31654").at(0);
+  ASSERT_NE(Column("SELECT TIME(TradeTime) > '00:00:00' FROM g_trade_tradelist WHERE TradeID=31654").at(0),
+            "0");
+  const std::vector<int> lines = IntColumn(
+      "SELECT tl.TradeID FROM g_trade_goodslist tg JOIN g_trade_tradelist tl ON tl.TradeID=tg.TradeID WHERE "
+      "tl.ShopID=31101 AND DATE(tl.TradeTime)='" +
+      day + "' ORDER BY tl.TradeID DESC, tg.RecID");
+  ASSERT_FALSE(lines.empty());
+  Run("DistributorsSellDetail", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlTextUtf8(w, "#bussiness_date_begin", day);
+    SetCtrlTextUtf8(w, "#bussiness_date_end", day);
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#peroidtime"), json::value(1)));
+    CheckShops(w, {31101});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    EXPECT_EQ(RowIds(w, L"#trade_sell_detail_list"), lines);
+  });
+}
+
 TEST_F(DistriOrderViewsOnServer, AnAdminChoosesTheDistributorFirst) {
   Run("DistributorsSellDetail", nullptr, [&](htmlayout::CCoolWindow* w) {
     EXPECT_FALSE(Find(w, L"#sel_distri").get_state(htmlayout::STATE_DISABLED));
