@@ -179,7 +179,7 @@ TEST_F(CallCenterListenerTest, HeadsTooLongTooSlowOrMalformedAreClosedUnanswered
     int gapMs;
   };
   std::vector<std::string> trickle;
-  for (char c : kCall) trickle.emplace_back(1, c);
+  for (char c : kCall.substr(0, 20)) trickle.emplace_back(1, c);  // 3 s: past the 2 s limit
   const Case cases[] = {
       {"9,000 bytes without a blank line", {"GET /?callerid=1 HTTP/1.1\r\nX: " + std::string(9000, 'a')}, 0},
       {"a byte every 150 ms", trickle, 150},
