@@ -70,12 +70,14 @@ void WriteDeskFlag(const char* key, int value) {
 }
 
 element DeskSelectedRow(const element& list) {
-  return list ? list.find_first(L"tr[rec_id]:current") : element();
+  return list ? list.find_first(L"tr[rec_id]:checked") : element();
 }
 
-element DeskEventRow(void* params) {
+// The row the event names, else the list's chosen one.
+element DeskEventRow(const element& list, void* params) {
   auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
-  return p && p->he && p->he.tag() == L"tr" && p->he.has_attribute(L"rec_id") ? p->he : element();
+  if (p && p->he && p->he.tag() == L"tr" && p->he.has_attribute(L"rec_id")) return p->he;
+  return DeskSelectedRow(list);
 }
 
 int DeskRowInt(const element& row, const wchar_t* attr) {
@@ -461,7 +463,7 @@ bool CCallHandleWindow::OnHistoryOpen(const element& list, void* params) {
                         {&hiscase_, 19, L"无效的事务单!"}};
   for (const Kind& k : kinds) {
     if (!*k.list || *k.list != list) continue;
-    const element row = DeskEventRow(params);
+    const element row = DeskEventRow(list, params);
     const int id = DeskRowInt(row, L"rec_id");
     if (id > 0)
       BasicTools::OpenDocumentByType(k.type, hwnd(), id);
@@ -541,7 +543,7 @@ void CCallHandleWindow::LoadCallAttributes() {
 }
 
 bool CCallHandleWindow::OnCallClick(const element&, void* params) {
-  const element row = DeskEventRow(params);
+  const element row = DeskEventRow(hiscall_, params);
   if (!row || !handles_) return row ? true : false;
   try {
     DeskCall(handles_, "bind", {json::value("crm_callcenter_get_handle_history"), json::value(DeskRowInt(row, L"rec_id"))});
@@ -552,7 +554,7 @@ bool CCallHandleWindow::OnCallClick(const element&, void* params) {
 }
 
 bool CCallHandleWindow::OnCallDoubleClick(const element&, void* params) {
-  const element row = DeskEventRow(params);
+  const element row = DeskEventRow(hiscall_, params);
   if (!row) return false;
   LoadCallRecord(row);
   return true;
