@@ -615,7 +615,8 @@ void CCallHandleWindow::SaveCallRecord() {
   const int recId = GetCtrlAttrOr(this, "#btn_save", L"save_recid", 0);
   db::SqlValues first, second;
   for (int i = 10; i < 20; ++i) second.push_back(reserve[i]);
-  second.push_back(busTime);
+  // An empty date field is no date: the column takes null, not an empty text.
+  if (Trim(busTime).empty()) second.push_back(nullptr); else second.push_back(busTime);
   std::wstring note = handleInfo;
   if (recId > 0) {
     std::wstring changes;

@@ -250,5 +250,53 @@ TEST_F(CallHandleTest, ASaveIsWholeOrNothingAndAnAppendNotesTheChangedAttribute)
   EXPECT_EQ(Query("select CustomerID from g_callcenter_list where RecID=5"), "1");
 }
 
+TEST_F(CallHandleTest, APortOutsideTheTcpRangeIsRefusedAndStoresNothing) {
+  std::wstring typed;
+  standIns.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(typed));
+  });
+  struct Case {
+    const wchar_t* typed;
+    const wchar_t* message;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {L"70000", L"输入的无效数字!", "(none)"}, {L"0", L"输入的无效数字!", "(none)"},
+      {L"-1", L"输入的无效数字!", "(none)"},   {L"30a", L"输入的无效数字!", "(none)"},
+      {L"80.5", L"输入的无效数字!", "(none)"}, {L" 8080 ", L"修改成功!", "8080"},
+  };
+  Run("CallHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(qv::WideToUtf8(c.typed));
+      typed = c.typed;
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      in::Click(Find(w, L"#btn_set_listen_port"));
+      std::string v = "(none)";
+      soci::indicator ind;
+      LocalConfigSession() << "select value from config where key='crm_callcener_listen_port'", soci::into(v, ind);
+      EXPECT_EQ(v, c.stored);
+    }
+  });
+}
+
+TEST_F(CallHandleTest, TheCustomerPanelTellsAFailedSave) {
+  Run("CallHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"当前没有关联的客户!");
+    in::Click(Find(w, L"#btn_save_cusinfo"));
+    SetCtrlText(w, "#edt_tel", L"13800138000");
+    in::Click(Find(w, L"#btn_search"));
+    SetCtrlText(w, "#tb_cusinfo [field='Remark']", L"爱喝龙井");
+    db_.Exec("create trigger no_update before update on g_customer_customerlist begin select raise(abort, 'x'); end;");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    in::Click(Find(w, L"#btn_save_cusinfo"));
+    db_.Exec("drop trigger no_update");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    in::Click(Find(w, L"#btn_save_cusinfo"));
+  });
+  EXPECT_EQ(Query("select Remark from g_customer_customerlist where CustomerID=1"), "爱喝龙井");
+}
+
 }  // namespace
 }  // namespace qvtest
