@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/core/gui_task.h"
+#include "app/core/message_loop.h"
 #include "app/core/thread_timers.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"

@@ -1,24 +1,19 @@
 // The call listener with the test as the phone box on loopback: what the desk is
 // handed, what the box is answered, and the requests that are closed unanswered.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/core/gui_task.h"
 #include "crm/call_center_listener/call_center_listener.h"
 #include "platform/base/textconv.h"
-#include "support/push_test_server.h"
+#include "support/phone_box.h"
 #include "support/win_fixture.h"
 
 namespace qvtest {
@@ -31,34 +26,6 @@ struct Seen {
   int kind = 0;
   std::wstring number, text;
 };
-
-// Connects from `from`, sends the pieces with `gap` between them and reads until the
-// listener closes; what came back.
-std::string AsBox(std::uint16_t port, const std::vector<std::string>& pieces, std::chrono::milliseconds gap,
-                  const std::string& from) {
-  asio::io_context io;
-  tcp::socket s(io);
-  boost::system::error_code ec;
-  s.open(tcp::v4(), ec);
-  s.bind(tcp::endpoint(asio::ip::make_address(from), 0), ec);
-  if (ec) return "bind failed: " + ec.message();
-  s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
-  if (ec) return "connect failed: " + ec.message();
-  timeval tv{10, 0};
-  ::setsockopt(s.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i) std::this_thread::sleep_for(gap);
-    asio::write(s, asio::buffer(pieces[i]), ec);
-  }
-  std::string got;
-  char buf[4096];
-  for (;;) {
-    const std::size_t n = s.read_some(asio::buffer(buf), ec);
-    got.append(buf, n);
-    if (ec) break;
-  }
-  return got;
-}
 
 std::string Body(const std::string& response) {
   const auto at = response.find("\r\n\r\n");
@@ -95,20 +62,9 @@ class CallCenterListenerTest : public WinTest {
     ASSERT_NE(StartCallCenterListener(0, target, o), 0);
     port = CallCenterListenerPort();
   }
-  // The box's exchange run while this thread serves the desk.
   std::string Call(const std::vector<std::string>& pieces, std::chrono::milliseconds gap = {},
                    const std::string& from = "127.0.0.1") {
-    std::string reply;
-    bool done = false;
-    const win::DWORD ui = win::GetCurrentThreadId();
-    std::thread box([&] {
-      reply = AsBox(port, pieces, gap, from);
-      PostGuiTask([&done] { done = true; });
-      win::PostThreadMessageW(ui, win::WM_NULL, 0, 0);
-    });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    box.join();
-    return reply;
+    return RingPhoneBox(port, pieces, gap, from);
   }
 
   std::unique_ptr<ScriptedWindowClass> desk;  // made after the window system's reset
@@ -118,7 +74,7 @@ class CallCenterListenerTest : public WinTest {
   std::function<void(CallCenterRequest&)> onRequest;
 };
 
-const std::string kCall = "GET /?callerid=13800138000&actiontype=callphone HTTP/1.1\r\nHost: box\r\n\r\n";
+const std::string kCall = PhoneBoxCall("13800138000");
 
 TEST_F(CallCenterListenerTest, TheDeskGetsTheNumberCutFromTheLoweredHead) {
   struct Case {

@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/write.hpp>
 
 #include <string>
-#include <thread>
 
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -15,7 +12,7 @@
 #include "crm/call_center_listener/call_center_listener.h"
 #include "db/localconfig/local_config.h"
 #include "platform/base/textconv.h"
-#include "support/push_test_server.h"
+#include "support/phone_box.h"
 #include "support/test_paths.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -92,10 +89,7 @@ class CallHandleTest : public SettingsTest {
   }
   // The desk listens on a free loopback port.
   void ListenOnLoopback(bool autoTake) {
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    port = probe.local_endpoint().port();
-    probe.close();
+    port = FreeLoopbackPort();
     auto& s = LocalConfigSession();
     s << "insert or replace into config(key, value) values('crm_callcener_listen_port', '" + std::to_string(port) + "')";
     s << "insert or replace into config(key, value) values('crm_callcener_listen_addr', '127.0.0.1')";
@@ -105,32 +99,8 @@ class CallHandleTest : public SettingsTest {
              (autoTake ? "1" : "0") + "')";
   }
   // The box's call, served by this thread while it waits.
-  std::string Ring(const std::string& number) {
-    std::string reply;
-    bool done = false;
-    const win::DWORD ui = win::GetCurrentThreadId();
-    std::thread box([&] {
-      namespace asio = boost::asio;
-      asio::io_context io;
-      asio::ip::tcp::socket s(io);
-      boost::system::error_code ec;
-      s.connect({asio::ip::make_address("127.0.0.1"), port}, ec);
-      const std::string req = "GET /?callerid=" + number + "&actiontype=callphone HTTP/1.1\r\nHost: box\r\n\r\n";
-      asio::write(s, asio::buffer(req), ec);
-      char buf[4096];
-      for (;;) {
-        const std::size_t n = s.read_some(asio::buffer(buf), ec);
-        reply.append(buf, n);
-        if (ec) break;
-      }
-      PostGuiTask([&done] { done = true; });
-      win::PostThreadMessageW(ui, win::WM_NULL, 0, 0);
-    });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    box.join();
-    const auto at = reply.find("<br/>");
-    return at == std::string::npos ? reply : reply.substr(at + 5, reply.find("</body>") - at - 5);
-  }
+  std::string Ring(const std::string& number) { return AnswerMessage(RingPhoneBox(port, {PhoneBoxCall(number)})); }
+
   static std::wstring Status(htmlayout::CCoolWindow* w) {
     return FindCtrl(w, "#call_status").get_attribute(L"status", L"");
   }

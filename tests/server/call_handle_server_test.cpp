@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/write.hpp>
 
 #include <string>
-#include <thread>
 
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -19,7 +16,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
-#include "support/push_test_server.h"
+#include "support/phone_box.h"
 
 namespace in = htmlayout::input;
 using htmlayout::CCoolWindow;
@@ -33,10 +30,7 @@ class CallHandleOnServer : public PickerOnServer {
   void SetUp() override {
     PickerOnServer::SetUp();
     SetUiThreadId(win::GetCurrentThreadId());
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    port_ = probe.local_endpoint().port();
-    probe.close();
+    port_ = FreeLoopbackPort();
     auto& s = LocalConfigSession();
     s << "insert or replace into config(key, value) values('crm_callcener_listen_port', '" + std::to_string(port_) + "')";
     s << "insert or replace into config(key, value) values('crm_callcener_listen_addr', '127.0.0.1')";
@@ -55,31 +49,8 @@ class CallHandleOnServer : public PickerOnServer {
     ExecuteWithValues(s_, "UPDATE g_callcenter_list SET HandleInfo='问物流进度,已告知单号', Reserve2='一般' WHERE RecID=34400");
     PickerOnServer::TearDown();
   }
-  std::string Ring(const std::string& number) {
-    std::string reply;
-    bool done = false;
-    const win::DWORD ui = win::GetCurrentThreadId();
-    std::thread box([&] {
-      namespace asio = boost::asio;
-      asio::io_context io;
-      asio::ip::tcp::socket s(io);
-      boost::system::error_code ec;
-      s.connect({asio::ip::make_address("127.0.0.1"), port_}, ec);
-      const std::string req = "GET /?callerid=" + number + "&actiontype=callphone HTTP/1.1\r\nHost: box\r\n\r\n";
-      asio::write(s, asio::buffer(req), ec);
-      char buf[4096];
-      for (;;) {
-        const std::size_t n = s.read_some(asio::buffer(buf), ec);
-        reply.append(buf, n);
-        if (ec) break;
-      }
-      PostGuiTask([&done] { done = true; });
-      win::PostThreadMessageW(ui, win::WM_NULL, 0, 0);
-    });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    box.join();
-    return reply;
-  }
+  std::string Ring(const std::string& number) { return RingPhoneBox(port_, {PhoneBoxCall(number)}); }
+
   std::string One(const std::string& sql) { return Column(sql).at(0); }
 
   std::uint16_t port_ = 0;
