@@ -6,17 +6,11 @@ using htmlayout::dom::element;
 
 namespace call_fields {
 
-namespace {
-
-// A drop-down is compared by the text it shows: its value is an option's id, which
-// would differ from the shown text even when nothing changed.
 std::wstring ShownText(const element& e) {
   if (e.get_attribute(L"type", L"") != L"select-dropdown") return ElementValueText(e, L"");
   const element caption = e.find_first(L":root > caption");
   return caption ? caption.text() : std::wstring();
 }
-
-}  // namespace
 
 void KeepLoadedFieldValues(const element& container) {
   if (!container) return;

@@ -7,6 +7,10 @@
 
 namespace call_fields {
 
+// What a field shows: a drop-down's caption text (its value would be an option's id),
+// any other field's value as text. Stored and compared as such.
+std::wstring ShownText(const htmlayout::dom::element& field);
+
 // Every [field] element of the container remembers its caption (its row's first div,
 // without the closing colon) in `ct` and its current value in `orig_value`.
 void KeepLoadedFieldValues(const htmlayout::dom::element& container);

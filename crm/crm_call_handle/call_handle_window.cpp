@@ -610,7 +610,8 @@ void CCallHandleWindow::SaveCallRecord() {
   const std::wstring busTime = GetElemText(udf_, "[field='BusTime']", L"");
   std::vector<std::wstring> reserve;
   if (udf_)
-    for (const element& w : udf_.select_all(L"widget[editable]")) reserve.push_back(ElementValueText(w, L""));
+    // The text shown, not a chosen option's id: the call lists show and search these.
+    for (const element& w : udf_.select_all(L"widget[editable]")) reserve.push_back(call_fields::ShownText(w));
   reserve.resize(20);
   const int recId = GetCtrlAttrOr(this, "#btn_save", L"save_recid", 0);
   db::SqlValues first, second;

@@ -217,7 +217,7 @@ TEST_F(CallHandleTest, ASaveIsWholeOrNothingAndAnAppendNotesTheChangedAttribute)
   });
   EXPECT_EQ(Query("select NoteInfo from g_note_list where TargetID=5"),
             "已改发微信\r\n修改记录:来电渠道从\"电话\"修改为\"微信\";  ");
-  EXPECT_EQ(Query("select CustomerID from g_callcenter_list where RecID=5"), "1");
+  EXPECT_EQ(Query("select CustomerID||'|'||Reserve2 from g_callcenter_list where RecID=5"), "1|微信");
 }
 
 TEST_F(CallHandleTest, APortOutsideTheTcpRangeIsRefusedAndStoresNothing) {
