@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/gui_task.h"
@@ -194,6 +195,19 @@ TEST_F(CallCenterListenerTest, AStopWhileTheDeskHoldsARequestReturnsAndAnswersNo
   onRequest = nullptr;
   Listen();
   EXPECT_FALSE(Call({kCall}).empty());
+}
+
+TEST_F(CallCenterListenerTest, AStopBeforeTheDeskRanTheHandOffDropsIt) {
+  Listen();
+  std::string reply = "unset";
+  std::thread box([&] { reply = PhoneBoxExchange(port, {kCall}); });
+  // The hand-off wakes this thread when it is queued; the desk has not run it yet.
+  win::WaitMessage();
+  StopCallCenterListener();
+  DrainGuiTasks();
+  box.join();
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(reply, "");
 }
 
 TEST_F(CallCenterListenerTest, APortInUseFailsAndAFreeOneWorksAfter) {
