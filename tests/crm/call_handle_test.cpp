@@ -159,6 +159,10 @@ TEST_F(CallHandleTest, TheLookUpFindsTheCustomerByNumberOrByOrder) {
   };
   Run("CallHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
+    // The configured attributes name their columns and slots; the others stay hidden.
+    EXPECT_EQ(Find(w, L"#tb_hiscall [hf='Reserve2']").text(), L"来电渠道");
+    EXPECT_EQ(Find(w, L"#udf_list [field='Reserve2']").parent().get_style_attribute(L"display"), L"block");
+    EXPECT_EQ(Find(w, L"#udf_list [field='Reserve4']").parent().get_style_attribute(L"display"), L"none");
     for (const Case& c : cases) {
       SCOPED_TRACE(qv::WideToUtf8(c.tel));
       SetCtrlText(w, "#edt_tel", std::wstring(c.tel) + L"0000");  // "138%0000" is 8 characters
@@ -237,6 +241,10 @@ TEST_F(CallHandleTest, APortOutsideTheTcpRangeIsRefusedAndStoresNothing) {
   };
   Run("CallHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
+    // The configured attributes name their columns and slots; the others stay hidden.
+    EXPECT_EQ(Find(w, L"#tb_hiscall [hf='Reserve2']").text(), L"来电渠道");
+    EXPECT_EQ(Find(w, L"#udf_list [field='Reserve2']").parent().get_style_attribute(L"display"), L"block");
+    EXPECT_EQ(Find(w, L"#udf_list [field='Reserve4']").parent().get_style_attribute(L"display"), L"none");
     for (const Case& c : cases) {
       SCOPED_TRACE(qv::WideToUtf8(c.typed));
       typed = c.typed;

@@ -70,7 +70,6 @@ TEST_F(CallHandleOnServer, ARingFillsThePanelsAndACallIsRecordedThenAppendedTo) 
     EXPECT_EQ(GetCtrlText(w, "#sp_repair_count"), L"2");
     EXPECT_EQ(GetCtrlText(w, "#sp_case_count"), L"2");
     EXPECT_EQ(GetCtrlText(w, "#sp_sellback_count"), L"1");
-    EXPECT_EQ(Find(w, L"#tb_hiscall [hf='Reserve6']").text(), L"来电城市");
 
     SetCtrlText(w, "#pt_handleinfo", L"服务端新来电");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"新建来电记录成功!");
