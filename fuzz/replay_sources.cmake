@@ -57,6 +57,8 @@ set(QV_FUZZ_REPLAY_SOURCES
   services/bill_template/bill_render.cpp
   services/bill_template/bill_template.cpp
   services/crm_utils/crm_macros.cpp
+  crm/call_center_listener/call_center_listener.cpp
+  services/list_export/file_writers.cpp
   services/label_engine/label_engine.cpp
   services/list_import/import_excel.cpp
   services/list_import/import_windows.cpp

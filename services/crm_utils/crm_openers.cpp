@@ -10,6 +10,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/win/shell.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/pickers.h"
@@ -197,6 +198,29 @@ bool SetCallCenterTrimSettings(const std::wstring& prefix, const std::wstring& s
     return false;
   }
   return true;
+}
+
+void GetCallCenterListenSettings(std::string& address, std::vector<std::string>& allowedPeers) {
+  address.clear();
+  allowedPeers.clear();
+  try {
+    bool found = false;
+    address = qv::WideToUtf8(Trim(ReadLocal("select value from config where key='crm_callcener_listen_addr'", found)));
+    const std::string peers =
+        qv::WideToUtf8(ReadLocal("select value from config where key='crm_callcener_allowed_peers'", found));
+    std::string one;
+    for (char c : peers + " ") {
+      if (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\r' || c == '\n') {
+        if (!one.empty()) allowedPeers.push_back(one);
+        one.clear();
+      } else {
+        one += c;
+      }
+    }
+  } catch (const std::exception&) {
+    address.clear();
+    allowedPeers.clear();
+  }
 }
 
 }  // namespace CrmUtils

@@ -3,6 +3,7 @@
 // searches, chats with a customer, a new marketing task's data and its action log,
 // the customer picker, and the call-centre listener's workstation settings.
 #include <string>
+#include <vector>
 
 #include "db/sql/sql_filter.h"
 #include "platform/htmlayout/value.h"
@@ -49,5 +50,9 @@ bool SetCallCenterPort(int port);
 bool GetCallCenterTrimSettings(std::wstring& prefix, std::wstring& suffix, std::wstring& marker);
 // Each key replaced in turn; a failure stops with false, the keys done stay.
 bool SetCallCenterTrimSettings(const std::wstring& prefix, const std::wstring& suffix, const std::wstring& marker);
+// The workstation's listen address (crm_callcener_listen_addr; empty: every interface)
+// and the phone box's addresses (crm_callcener_allowed_peers, separated by blanks,
+// commas or semicolons; none: the workstation alone). Empty on a failed read.
+void GetCallCenterListenSettings(std::string& address, std::vector<std::string>& allowedPeers);
 
 }  // namespace CrmUtils

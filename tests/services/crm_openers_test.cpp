@@ -209,7 +209,20 @@ TEST_F(CallCenterSettings, DefaultsAndStoredValues) {
   EXPECT_EQ(tail, L"&end'") << "the value is bound";
   EXPECT_EQ(marker, L"action=call");
 
+  std::string address = "x";
+  std::vector<std::string> peers{"x"};
+  CrmUtils::GetCallCenterListenSettings(address, peers);
+  EXPECT_EQ(address, "");
+  EXPECT_TRUE(peers.empty()) << "no box named: nothing from the network";
+  LocalConfigSession() << "insert into config(key, value) values('crm_callcener_listen_addr', ' 192.168.1.5 ')";
+  LocalConfigSession() << "insert into config(key, value) values('crm_callcener_allowed_peers', '192.168.1.9, 192.168.1.10;;10.0.0.1')";
+  CrmUtils::GetCallCenterListenSettings(address, peers);
+  EXPECT_EQ(address, "192.168.1.5");
+  EXPECT_EQ(peers, (std::vector<std::string>{"192.168.1.9", "192.168.1.10", "10.0.0.1"}));
+
   CloseLocalConfigDb();
+  CrmUtils::GetCallCenterListenSettings(address, peers);
+  EXPECT_TRUE(address.empty() && peers.empty());
   EXPECT_EQ(CrmUtils::GetCallCenterPort(), 30003) << "a failing file gives the default";
   EXPECT_FALSE(CrmUtils::SetCallCenterPort(1));
   EXPECT_FALSE(CrmUtils::GetCallCenterTrimSettings(pre, tail, marker));
