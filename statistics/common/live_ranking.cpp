@@ -39,8 +39,8 @@ void CLiveRankingWindow::Refresh() {
   if (!list_) return;
   list_.xcall("clear_all", {});
   const json::value today(GetDateText(0));
-  std::vector<json::value> argv{json::value(KeyFor(sortField_))};
-  for (int i = 0; i < DateCount(); ++i) argv.push_back(today);
+  // :TradeTime is bound by name, once however often the statement names it.
+  std::vector<json::value> argv{json::value(KeyFor(sortField_)), today};
   // A failed bind is the list's to tell; the next tick tries again.
   list_.xcall("bind", argv);
 }

@@ -22,8 +22,6 @@ class CLiveRankingWindow : public CBaseWindow {
   virtual const char* ListSelector() const = 0;
   // The statement of a sort field ("TradeCount" or "GoodsCount").
   virtual const char* KeyFor(const std::wstring& sortField) const = 0;
-  // How many times the statement takes today's date.
-  virtual int DateCount() const = 0;
   // Whether the page offers the sort menu.
   virtual bool Sortable() const { return true; }
 

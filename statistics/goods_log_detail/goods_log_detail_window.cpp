@@ -32,6 +32,7 @@ CGoodsLogMgrWindow::~CGoodsLogMgrWindow() {
 
 void CGoodsLogMgrWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#log_list");
+  SetCtrlText(this, "#reg_date_end", GetDateText(0));
   OnShowAll();
 }
 

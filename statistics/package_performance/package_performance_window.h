@@ -9,5 +9,4 @@ class CPackagePerformanceWindow : public CLiveRankingWindow {
  protected:
   const char* ListSelector() const override { return "#packager_performance"; }
   const char* KeyFor(const std::wstring& sortField) const override;
-  int DateCount() const override { return 1; }
 };

@@ -9,5 +9,4 @@ class CPickPerformanceWindow : public CLiveRankingWindow {
  protected:
   const char* ListSelector() const override { return "#picker_performance"; }
   const char* KeyFor(const std::wstring& sortField) const override;
-  int DateCount() const override { return 2; }
 };

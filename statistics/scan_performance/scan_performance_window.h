@@ -9,5 +9,4 @@ class CScanPerformanceWindow : public CLiveRankingWindow {
  protected:
   const char* ListSelector() const override { return "#scanner_performance"; }
   const char* KeyFor(const std::wstring& sortField) const override;
-  int DateCount() const override { return 2; }
 };

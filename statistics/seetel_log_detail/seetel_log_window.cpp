@@ -30,6 +30,7 @@ CSeeTelWindow::~CSeeTelWindow() {
 
 void CSeeTelWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#log_list");
+  SetCtrlText(this, "#reg_date_end", GetDateText(0));
   OnShowAll();
 }
 

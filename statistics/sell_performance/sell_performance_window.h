@@ -9,6 +9,5 @@ class CSellPerformanceWindow : public CLiveRankingWindow {
  protected:
   const char* ListSelector() const override { return "#sell_performance"; }
   const char* KeyFor(const std::wstring& sortField) const override;
-  int DateCount() const override { return 1; }
   bool Sortable() const override { return false; }
 };

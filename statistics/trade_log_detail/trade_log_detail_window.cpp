@@ -39,6 +39,7 @@ void CTradeLogMgrWindow::OnCreate(void*) {
   // The log is the largest table: nothing is read until a search or a filter asks.
   if (list_) list_.xcall("attach", {json::value("trade_log_list")});
   SetCtrlText(this, "#reg_date_begin", GetDateText(-1));
+  SetCtrlText(this, "#reg_date_end", GetDateText(0));
 }
 
 bool CTradeLogMgrWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -98,7 +99,8 @@ CTradeLogMgrWindow::Query CTradeLogMgrWindow::BuildQuery(const FilterInput& in) 
   q.text = qv::WideToUtf8(Trim(in.text));
   q.procedure = !(q.shops.empty() && q.user == -1 && q.text.empty());
   if (!q.procedure)
-    q.timeRange.Add(" AND gl.LogTime BETWEEN :log_begin AND :log_end",
+    // Unqualified: the count statement reads g_trade_log without the list's alias.
+    q.timeRange.Add(" AND LogTime BETWEEN :log_begin AND :log_end",
                     {{"log_begin", db::SqlValue(begin)}, {"log_end", db::SqlValue(q.end)}});
   return q;
 }
@@ -124,26 +126,28 @@ void CTradeLogMgrWindow::OnFilter() {
   RunProcedure(q);
 }
 
+std::pair<int, std::wstring> CTradeLogMgrWindow::CallProcedure(soci::session& s, const Query& q) {
+  std::string start = q.start, end = q.end, shops = q.shops, text = q.text;
+  int user = q.user;
+  RunSql(s,
+         "CALL SP_TRADE_LOG_QUERY(@TRADE_LOG_QUERY_ResultCode, @TRADE_LOG_QUERY_ErrorMsg, :StartTime, "
+         ":EndTime,:OperationID,:ShopIDs,:LogDetail)"),
+      soci::use(start), soci::use(end), soci::use(user), soci::use(shops), soci::use(text);
+  int code = 0;
+  std::string message;
+  soci::indicator codeInd = soci::i_ok, messageInd = soci::i_ok;
+  RunSql(s, "SELECT @TRADE_LOG_QUERY_ResultCode, @TRADE_LOG_QUERY_ErrorMsg"), soci::into(code, codeInd),
+      soci::into(message, messageInd);
+  return {codeInd == soci::i_null ? 0 : code, qv::Utf8ToWide(messageInd == soci::i_null ? "" : message)};
+}
+
 void CTradeLogMgrWindow::RunProcedure(const Query& q) {
   // The answer lives in session variables and a session table: the call, the read
   // and the bind all use this thread's one session, in this order.
   try {
-    soci::session& s = *CreateDbConnection();
-    std::string start = q.start, end = q.end, shops = q.shops, text = q.text;
-    int user = q.user;
-    RunSql(s,
-           "CALL SP_TRADE_LOG_QUERY(@TRADE_LOG_QUERY_ResultCode, @TRADE_LOG_QUERY_ErrorMsg, :StartTime, "
-           ":EndTime,:OperationID,:ShopIDs,:LogDetail)"),
-        soci::use(start), soci::use(end), soci::use(user), soci::use(shops), soci::use(text);
-    int code = 0;
-    std::string message;
-    soci::indicator codeInd = soci::i_ok, messageInd = soci::i_ok;
-    RunSql(s, "SELECT @TRADE_LOG_QUERY_ResultCode, @TRADE_LOG_QUERY_ErrorMsg"), soci::into(code, codeInd),
-        soci::into(message, messageInd);
-    if (codeInd == soci::i_null) code = 0;
+    const auto [code, message] = CallProcedure(*CreateDbConnection(), q);
     if (code != 0) {
-      ShowMessage(false, L"获取订单日志失败!" + qv::Utf8ToWide(messageInd == soci::i_null ? "" : message),
-                  hwnd());
+      ShowMessage(false, L"获取订单日志失败!" + message, hwnd());
       return;
     }
     if (const auto failed = sta_log::PageBind(list_, "trade_log_list_search"))

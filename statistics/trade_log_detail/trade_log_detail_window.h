@@ -3,10 +3,15 @@
 // filter of dates only pages the log's time range, any other filter lets the server
 // mark the matching lines in the session's temp_trade_log and pages those.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/registry/window_classes.h"
 #include "db/sql/sql_filter.h"
+
+namespace soci {
+class session;
+}
 
 class CTradeLogMgrWindow : public CBaseWindow {
  public:
@@ -32,6 +37,9 @@ class CTradeLogMgrWindow : public CBaseWindow {
     std::string text;   // trimmed; empty: any text
   };
   static Query BuildQuery(const FilterInput& in);
+  // Calls SP_TRADE_LOG_QUERY for the query and reads its answer on the session, which
+  // then holds the marked lines for trade_log_list_search: the code and message.
+  static std::pair<int, std::wstring> CallProcedure(soci::session& s, const Query& q);
 
  private:
   void OnSearch();
