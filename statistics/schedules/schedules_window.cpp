@@ -137,6 +137,12 @@ void CSchedulesWindow::RefreshAll() {
   if (!scheduled) ShowMessage(false, L"网络错误，请重试", hwnd());
 }
 
+// The count spans are buttons for their clicks, so their text is written as text: a
+// button's value would not show.
+void CSchedulesWindow::Show(const char* selector, const std::wstring& text) {
+  SetElemInnerText(root(), selector, text.c_str());
+}
+
 void CSchedulesWindow::Count(int statement) {
   const SpanSet& set = kSpanSets[statement];
   try {
@@ -144,13 +150,12 @@ void CSchedulesWindow::Count(int statement) {
     while (rows.Next()) {
       const long long type = db::CellInt(rows, 0), count = db::CellInt(rows, 1);
       for (int i = 0; i < set.size; ++i)
-        if (set.spans[i].type == type)
-          SetCtrlText(this, set.spans[i].selector, std::to_wstring(count) + set.spans[i].suffix);
+        if (set.spans[i].type == type) Show(set.spans[i].selector, std::to_wstring(count) + set.spans[i].suffix);
     }
   } catch (const std::exception&) {
     // The board refreshes unattended: no box; a count it could not read is not shown
     // as if it were current, and the other statements still run.
-    for (int i = 0; i < set.size; ++i) SetCtrlText(this, set.spans[i].selector, L"");
+    for (int i = 0; i < set.size; ++i) Show(set.spans[i].selector, L"");
   }
 }
 

@@ -2,6 +2,8 @@
 // "SchedulesWindow" (待办事项): how much work waits in each queue, counted by three
 // statements run one after another from the UI thread's timers; a count opens its
 // queue's window through the main menu's item, under the item's right.
+#include <string>
+
 #include "app/registry/window_classes.h"
 #include "platform/win/win.h"
 
@@ -23,6 +25,7 @@ class CSchedulesWindow : public CBaseWindow {
  private:
   void RefreshAll();
   void Count(int statement);
+  void Show(const char* selector, const std::wstring& text);
   bool OnOpenQueue(const htmlayout::dom::element& he, void* params);
   void OnSettlement();
   void OnAutoRefresh();

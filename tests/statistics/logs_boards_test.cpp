@@ -84,6 +84,11 @@ class LogsOnServer : public PickerOnServer {
     for (const element& td : list.select_all(std::wstring(L"tr > td[field=") + field + L"]")) out.push_back(td.text());
     return out;
   }
+  // What a count span shows.
+  static std::wstring Shown(htmlayout::CCoolWindow* w, const char* selector) {
+    const element e = Find(w, qv::Utf8ToWide(selector).c_str());
+    return e ? e.text() : std::wstring();
+  }
   void Advance(int ms) {
     clock.Advance(ms);
     win::PumpUntilIdle();
@@ -221,15 +226,15 @@ TEST_F(LogsOnServer, TheBoardCountsComeFromTheirTimersAndEqualTheData) {
   const std::string pd = Column("SELECT COUNT(1) FROM g_stock_pd WHERE Status=0")[0];
   const std::string returns = Column("SELECT COUNT(1) FROM g_purchase_return WHERE CurStatus=0")[0];
   Run("SchedulesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_EQ(GetCtrlText(w, "#purchase_return_send"), L"");
+    EXPECT_EQ(Shown(w, "#purchase_return_send"), L"");
     Advance(10);
-    EXPECT_EQ(GetCtrlText(w, "#purchase_return_send"), qv::Utf8ToWide(returns) + L"个未结算");
-    EXPECT_EQ(GetCtrlText(w, "#stock_pd_order"), L"");
+    EXPECT_EQ(Shown(w, "#purchase_return_send"), qv::Utf8ToWide(returns) + L"个未结算");
+    EXPECT_EQ(Shown(w, "#stock_pd_order"), L"");
     Advance(90);
-    EXPECT_EQ(GetCtrlText(w, "#stock_pd_order"), qv::Utf8ToWide(pd) + L"个未盘点");
-    EXPECT_EQ(GetCtrlText(w, "#trade_order_check"), L"");
+    EXPECT_EQ(Shown(w, "#stock_pd_order"), qv::Utf8ToWide(pd) + L"个未盘点");
+    EXPECT_EQ(Shown(w, "#trade_order_check"), L"");
     Advance(100);
-    EXPECT_EQ(GetCtrlText(w, "#trade_order_check"), qv::Utf8ToWide(unchecked) + L"个未审核");
+    EXPECT_EQ(Shown(w, "#trade_order_check"), qv::Utf8ToWide(unchecked) + L"个未审核");
 
     // Automatic refresh: none without an interval, on and off with one.
     auto* board = dynamic_cast<CSchedulesWindow*>(w);
@@ -244,7 +249,7 @@ TEST_F(LogsOnServer, TheBoardCountsComeFromTheirTimersAndEqualTheData) {
     ExecuteWithValues(s_, "UPDATE g_stock_pd SET Status=1 WHERE PdID=36600");
     Advance(600000);
     Advance(200);
-    EXPECT_EQ(GetCtrlText(w, "#stock_pd_order"), std::to_wstring(std::stoi(pd) - 1) + L"个未盘点");
+    EXPECT_EQ(Shown(w, "#stock_pd_order"), std::to_wstring(std::stoi(pd) - 1) + L"个未盘点");
     EXPECT_TRUE(in::Click(Find(w, L"#chk_autorefresh")));
     EXPECT_EQ(board->AutoRefreshTimer(), 0u);
   });
@@ -282,15 +287,15 @@ TEST_F(LogsOnServer, AProcedureRefusalIsToldWithItsMessageAndTheRowsStay) {
 TEST_F(LogsOnServer, AFailingCountEmptiesItsOwnSpansOnly) {
   Run("SchedulesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Advance(200);
-    ASSERT_NE(GetCtrlText(w, "#stock_in"), L"");
+    ASSERT_NE(Shown(w, "#stock_in"), L"");
     ExecuteWithValues(s_, "RENAME TABLE g_stock_pd TO g_stock_pd_away");
     in::Click(Find(w, L"#btn_refresh"));
     Advance(200);
     ExecuteWithValues(s_, "RENAME TABLE g_stock_pd_away TO g_stock_pd");
     for (const char* span : {"#sellback_check", "#stock_in", "#stock_pd_order", "#sellback_stockinchk"})
-      EXPECT_EQ(GetCtrlText(w, span), L"") << span;
+      EXPECT_EQ(Shown(w, span), L"") << span;
     for (const char* span : {"#purchase_check", "#trade_order_check", "#trade_auto_pretrade"})
-      EXPECT_NE(GetCtrlText(w, span), L"") << span;
+      EXPECT_NE(Shown(w, span), L"") << span;
   });
 }
 
@@ -338,7 +343,7 @@ TEST_F(BoardFromMenu, AClickOpensTheQueueThroughItsMenuItemUnderTheItemsRight) {
   CBaseWindow* board = OpenBoard(main);
   ASSERT_TRUE(board);
   const std::string refunds = Column("SELECT COUNT(1) FROM g_api_refundlist WHERE RefundStatus=0")[0];
-  EXPECT_EQ(GetCtrlText(board, "#sp_pt_refund_wait_handle"), qv::Utf8ToWide(refunds) + L"个待处理");
+  EXPECT_EQ(Shown(board, "#sp_pt_refund_wait_handle"), qv::Utf8ToWide(refunds) + L"个待处理");
   EXPECT_TRUE(in::Click(Find(board, L"#sp_pt_refund_wait_handle")));
   qvview::Pump();
   win::PumpUntilIdle();
