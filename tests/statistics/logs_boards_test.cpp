@@ -13,6 +13,7 @@
 #include "shell/login/user_rights.h"
 #include "shell/main/main_window.h"
 #include "support/test_paths.h"
+#include "sta_test_helpers.h"
 #include "goods/picker_fixture.h"
 #include "platform/base/textfuncs.h"
 #include "statistics/common/live_ranking.h"
@@ -218,6 +219,66 @@ TEST_F(LogsOnServer, AGoodsLackNumberIsFoundAsTypedAndConfirmBeforeAChangeDoesNo
     in::Click(Find(w, L"#btn_search"));
     EXPECT_EQ(Cells(list, L"TradeNO"), std::vector<std::wstring>{L"O'Brien\\"});
     EXPECT_EQ(GetCtrlText(w, "#search_text"), L" O'Brien\\ ");
+  });
+}
+
+TEST_F(LogsOnServer, TheGoodsLackPanelFiltersOnceAWidgetChanged) {
+  Run("GoodsLackQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#info_list");
+    TickOptions(Find(w, L"#shop"), {2});
+    in::Click(Find(w, L"#btn_sort"));
+    const std::vector<std::wstring> shown = Cells(list, L"TradeNO");
+    EXPECT_FALSE(shown.empty());
+    for (const std::wstring& no : shown) EXPECT_NE(no, L"TB36600") << "shop 1 listed";
+    EXPECT_EQ(shown.size(), static_cast<size_t>(std::stoi(
+                                Column("SELECT COUNT(1) FROM g_trade_goodslack WHERE ShopID=2")[0])));
+  });
+}
+
+TEST_F(LogsOnServer, ThePurchaseLogsDayTreeKeepsToItsDays) {
+  Run("PurchaseOrderLogMgrWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#log_list");
+    const auto texts = [&] { return Cells(list, L"LogDetail"); };
+    const auto has = [&](const wchar_t* label) {
+      for (const std::wstring& t : texts())
+        if (t.find(label) == 0) return true;
+      return false;
+    };
+    EXPECT_TRUE(has(L"七十天前"));
+    const element tree = Find(w, L"#tr_account");
+    in::Click(tree.find_first(L"option[value=\"-2\"]"));
+    qvview::Pump();
+    EXPECT_TRUE(has(L"昨日"));
+    EXPECT_FALSE(has(L"今日"));
+    EXPECT_FALSE(has(L"本月一日") && GetDateText(-1) != GetMonthStartText());
+    // From the first of this month on: nothing of the last month's last day or before.
+    in::Click(tree.find_first(L"option[value=\"-3\"]"));
+    qvview::Pump();
+    EXPECT_TRUE(has(L"本月一日"));
+    EXPECT_TRUE(has(L"今日"));
+    EXPECT_FALSE(has(L"上月最后一日"));
+    EXPECT_FALSE(has(L"四十天前"));
+    EXPECT_FALSE(has(L"七十天前"));
+  });
+}
+
+TEST_F(LogsOnServer, PhoneViewsAreSearchedByPatternAndFilteredByTickedUsers) {
+  Run("SeeTelWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#log_list");
+    EXPECT_GE(Ids(list).size(), 20u);
+    // Two groups of digits with a blank between: the first, and later the second.
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(2)));
+    in::TypeText(Find(w, L"#search_text"), L"1380013 8005");
+    in::Click(Find(w, L"#btn_search"));
+    EXPECT_EQ(Ids(list), std::vector<int>{36605});
+    EXPECT_EQ(GetCtrlText(w, "#search_text"), L"");
+    SetCtrlText(w, "#reg_date_begin", GetMonthStartText());
+    TickOptions(Find(w, L"#user_list"), {2});
+    in::Click(Find(w, L"#btn_filter"));
+    const std::vector<int> hers = IntColumn(
+        "SELECT RecID FROM g_sys_seetellog WHERE Uid=2 AND CreateTime >= DATE_SUB(CURDATE(), INTERVAL "
+        "DAYOFMONTH(CURDATE())-1 DAY) ORDER BY CreateTime DESC, RecID DESC");
+    EXPECT_EQ(Ids(list), hers);
   });
 }
 
