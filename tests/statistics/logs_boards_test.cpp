@@ -12,7 +12,9 @@
 #include "platform/win/headless.h"
 #include "shell/login/user_rights.h"
 #include "shell/main/main_window.h"
+#include "support/stand_in_windows.h"
 #include "support/test_paths.h"
+#include "services/goods_utils/goods_editor_params.h"
 #include "sta_test_helpers.h"
 #include "goods/picker_fixture.h"
 #include "platform/base/textfuncs.h"
@@ -201,6 +203,40 @@ TEST_F(LogsOnServer, ThePriceEntriesOfTheGoodsLogAreHiddenFromZhangminInEveryVie
     in::Click(Find(w, L"#btn_show_all"));
     EXPECT_FALSE(anyPrice(summaries(w)));
   });
+}
+
+TEST_F(LogsOnServer, AGoodsLogRowOpensThePackEditorForAPackAndTheGoodsEditorOtherwise) {
+  const std::string pack = Column("SELECT GoodsID FROM g_goods_goodslist WHERE bFit=1 ORDER BY GoodsID LIMIT 1").at(0);
+  const std::string packNo = Column("SELECT GoodsNO FROM g_goods_goodslist WHERE GoodsID=" + pack).at(0);
+  ExecuteWithValues(s_, "INSERT INTO g_goods_editlog (GoodsID, OperatorID, OperatorTime, Summary) VALUES (" + pack +
+                            ", 1, NOW(), '修改组合装')");
+  StandInWindows standIns;
+  int packOpened = 0, goodsOpened = 0;
+  GoodsFitEditParams seen;
+  standIns.Register("GoodsFitEditWindow", 1, [&](const StandInRun&, void* param) {
+    seen = *static_cast<GoodsFitEditParams*>(param);
+    ++packOpened;
+  });
+  standIns.Register("GoodsDetailWindow", 0, [&](const StandInRun&, void* param) {
+    goodsOpened = *static_cast<int*>(param);
+  });
+  Run("GoodsLogMgrWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#log_list");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(1)));
+    in::TypeText(Find(w, L"#search_text"), qv::Utf8ToWide(packNo));
+    in::Click(Find(w, L"#btn_search"));
+    ASSERT_TRUE(Row(list, std::stoi(pack)));
+    DoubleClick(Row(list, std::stoi(pack)));
+    in::Click(Find(w, L"#btn_show_all"));
+    ASSERT_TRUE(Row(list, 32));
+    DoubleClick(Row(list, 32));
+  });
+  ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE GoodsID=" + pack + " AND Summary='修改组合装'");
+  EXPECT_EQ(packOpened, 1);
+  EXPECT_EQ(seen.goodsId, std::stoi(pack));
+  EXPECT_EQ(seen.warehouseId, 0);
+  EXPECT_EQ(seen.copy, 0);
+  EXPECT_EQ(goodsOpened, 32);
 }
 
 TEST_F(LogsOnServer, AGoodsLackNumberIsFoundAsTypedAndConfirmBeforeAChangeDoesNothing) {
