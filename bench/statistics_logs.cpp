@@ -44,7 +44,8 @@ void BM_TradeLogProcedureFirstPage(benchmark::State& state) {
   doc.LoadHtml(server->page, qvbench::ProgramPageUrl(kLogPage));
   const htmlayout::dom::element list = doc.root().find_first(L"#log_list");
   list.set_attribute(L"page_size", std::to_wstring(kPage).c_str());
-  const CTradeLogMgrWindow::Query q = CTradeLogMgrWindow::BuildQuery({GetDateText(-30), GetDateText(0), 2, {}, false, L""});
+  const CTradeLogMgrWindow::Query q =
+      CTradeLogMgrWindow::BuildQuery({GetDateText(-30), GetDateText(0), 2, {}, false, L""});
   if (q.refusal || !q.procedure) {
     state.SkipWithError("the filter does not call the procedure");
     return;
@@ -69,8 +70,8 @@ void BM_TradeLogProcedureFirstPage(benchmark::State& state) {
                "CALL SP_TRADE_LOG_QUERY(@TRADE_LOG_QUERY_ResultCode, @TRADE_LOG_QUERY_ErrorMsg, :StartTime, "
                ":EndTime,:OperationID,:ShopIDs,:LogDetail)"),
             soci::use(start), soci::use(end), soci::use(user), soci::use(shops), soci::use(text);
-        RunSql(server->session, "SELECT @TRADE_LOG_QUERY_ResultCode, @TRADE_LOG_QUERY_ErrorMsg"), soci::into(code),
-            soci::into(message);
+        RunSql(server->session, "SELECT @TRADE_LOG_QUERY_ResultCode, @TRADE_LOG_QUERY_ErrorMsg"),
+            soci::into(code), soci::into(message);
         cells += qvbench::FetchCells(count) + qvbench::FetchCells(page) + code;
       });
   benchmark::DoNotOptimize(cells);

@@ -150,7 +150,8 @@ void CSchedulesWindow::Count(int statement) {
     while (rows.Next()) {
       const long long type = db::CellInt(rows, 0), count = db::CellInt(rows, 1);
       for (int i = 0; i < set.size; ++i)
-        if (set.spans[i].type == type) Show(set.spans[i].selector, std::to_wstring(count) + set.spans[i].suffix);
+        if (set.spans[i].type == type)
+          Show(set.spans[i].selector, std::to_wstring(count) + set.spans[i].suffix);
     }
   } catch (const std::exception&) {
     // The board refreshes unattended: no box; a count it could not read is not shown

@@ -32,7 +32,8 @@ TEST_F(WindowGallery, TheLiveBoardsAndTheOrderLogFromTheirMenu) {
   ASSERT_TRUE(htmlayout::input::Click(pick->root().find_first(L"#mnu_goodscount_order")));
   WaitForData(pick->hwnd(), pick->root());
   EXPECT_EQ(Text(pick, L"#picker_performance tr[rec_id] td[field=SeqNO]"), L"1");
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(pick->hwnd(), (Folder() / "PickPerformanceWindow-menu.png").wstring()));
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(pick->hwnd(), (Folder() / "PickPerformanceWindow-menu.png").wstring()));
   for (const std::string& b : ViewRules(pick->hwnd(), "PickPerformanceWindow in main")) ADD_FAILURE() << b;
 
   // 待办事项: the three counts come from the window's timers; a count opens its queue.
@@ -41,13 +42,14 @@ TEST_F(WindowGallery, TheLiveBoardsAndTheOrderLogFromTheirMenu) {
   ASSERT_NE(board, nullptr);
   qvdisplay::RunUntil([&] { return !Text(board, L"#trade_auto_pretrade").empty(); }, 5000);
   WaitForData(board->hwnd(), board->root());
-  EXPECT_EQ(Text(board, L"#trade_order_check"),
-            qv::Utf8ToWide(ServerText("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeStatus=2")) +
-                L"个未审核");
-  EXPECT_EQ(Text(board, L"#purchase_return_send"),
-            qv::Utf8ToWide(ServerText("SELECT COUNT(1) FROM g_purchase_return WHERE CurStatus=0")) +
-                L"个未结算");
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(board->hwnd(), (Folder() / "SchedulesWindow-menu.png").wstring()));
+  EXPECT_EQ(
+      Text(board, L"#trade_order_check"),
+      qv::Utf8ToWide(ServerText("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeStatus=2")) + L"个未审核");
+  EXPECT_EQ(
+      Text(board, L"#purchase_return_send"),
+      qv::Utf8ToWide(ServerText("SELECT COUNT(1) FROM g_purchase_return WHERE CurStatus=0")) + L"个未结算");
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(board->hwnd(), (Folder() / "SchedulesWindow-menu.png").wstring()));
   for (const std::string& b : ViewRules(board->hwnd(), "SchedulesWindow in main")) ADD_FAILURE() << b;
   ASSERT_TRUE(ClickAt(board->hwnd(), board->root().find_first(L"#sp_pt_refund_wait_handle")));
   qvdisplay::RunUntil(
@@ -60,7 +62,8 @@ TEST_F(WindowGallery, TheLiveBoardsAndTheOrderLogFromTheirMenu) {
   CBaseWindow* refunds = main->ActiveTabWindow();
   ASSERT_TRUE(refunds);
   for (const std::wstring& b : boxes_.boxes) ADD_FAILURE() << "box: " << qv::WideToUtf8(b);
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(refunds->hwnd(), (Folder() / "TradeRefundWindow-board.png").wstring()));
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(refunds->hwnd(), (Folder() / "TradeRefundWindow-board.png").wstring()));
   EXPECT_EQ(GetWindowRegistryName(refunds), "TradeRefundWindow");
 
   // 日志管理 > 订单日志管理: empty until filtered; zhangmin's lines of the last month.
@@ -76,7 +79,8 @@ TEST_F(WindowGallery, TheLiveBoardsAndTheOrderLogFromTheirMenu) {
   for (const htmlayout::dom::element& td : log->root().select_all(L"#log_list tr[rec_id] td[field=Username]"))
     EXPECT_EQ(td.text(), L"zhangmin");
   EXPECT_FALSE(log->root().select_all(L"#log_list tr[rec_id]").empty());
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(log->hwnd(), (Folder() / "TradeLogMgrWindow-menu.png").wstring()));
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(log->hwnd(), (Folder() / "TradeLogMgrWindow-menu.png").wstring()));
   for (const std::string& b : ViewRules(log->hwnd(), "TradeLogMgrWindow in main")) ADD_FAILURE() << b;
   CloseAll();
 }

@@ -9,19 +9,19 @@
 
 #include "app/base/cool_panel.h"
 #include "app/core/thread_timers.h"
-#include "platform/win/headless.h"
-#include "shell/login/user_rights.h"
-#include "shell/main/main_window.h"
-#include "support/stand_in_windows.h"
-#include "support/test_paths.h"
-#include "services/goods_utils/goods_editor_params.h"
-#include "sta_test_helpers.h"
 #include "goods/picker_fixture.h"
 #include "platform/base/textfuncs.h"
+#include "platform/win/headless.h"
+#include "services/goods_utils/goods_editor_params.h"
+#include "shell/login/user_rights.h"
+#include "shell/main/main_window.h"
+#include "sta_test_helpers.h"
 #include "statistics/common/live_ranking.h"
 #include "statistics/schedules/schedules_window.h"
 #include "statistics/seetel_log_detail/seetel_log_window.h"
 #include "statistics/trade_log_detail/trade_log_detail_window.h"
+#include "support/stand_in_windows.h"
+#include "support/test_paths.h"
 
 namespace qvtest {
 namespace {
@@ -73,7 +73,8 @@ TEST(SeeTelFilter, TheRangeStaysInOneMonthAndUsersAreIntegers) {
   };
   for (const Case& c : cases) {
     const auto f = CSeeTelWindow::BuildFilter({c.begin, c.end, {}});
-    EXPECT_EQ(std::wstring(f.refusal ? f.refusal : L""), std::wstring(c.refusal ? c.refusal : L"")) << qv::WideToUtf8(c.begin);
+    EXPECT_EQ(std::wstring(f.refusal ? f.refusal : L""), std::wstring(c.refusal ? c.refusal : L""))
+        << qv::WideToUtf8(c.begin);
   }
   const auto f = CSeeTelWindow::BuildFilter({L"2026-03-05", L"2026-03-31", {1, 2}});
   EXPECT_NE(f.filter.text().find("gss.Uid in (1,2)"), std::string::npos) << f.filter.text();
@@ -84,7 +85,8 @@ class LogsOnServer : public PickerOnServer {
  protected:
   static std::vector<std::wstring> Cells(const element& list, const wchar_t* field) {
     std::vector<std::wstring> out;
-    for (const element& td : list.select_all(std::wstring(L"tr > td[field=") + field + L"]")) out.push_back(td.text());
+    for (const element& td : list.select_all(std::wstring(L"tr > td[field=") + field + L"]"))
+      out.push_back(td.text());
     return out;
   }
   // What a count span shows.
@@ -115,7 +117,8 @@ TEST_F(LogsOnServer, RanksRestartAtOneAndAnOrderShippedAtMidnightIsNotToday) {
   for (size_t i = 0; i < ranks.size(); ++i) EXPECT_EQ(ranks[i], std::to_wstring(i + 1));
   // 35811 of packer 5 was shipped at 00:00:00 and is the only order of that packer.
   for (const std::wstring& n : names) EXPECT_NE(n, L"") << "35811 counted";
-  EXPECT_EQ(Column("SELECT COUNT(1) FROM g_trade_tradelist WHERE PackagerID=5 AND SndTime > :d", {db::SqlValue(today)}),
+  EXPECT_EQ(Column("SELECT COUNT(1) FROM g_trade_tradelist WHERE PackagerID=5 AND SndTime > :d",
+                   {db::SqlValue(today)}),
             std::vector<std::string>{"0"});
 }
 
@@ -128,8 +131,9 @@ TEST_F(LogsOnServer, ARankingBindsAgainAfterFiveMinutesASortRestartsItAndAClosed
     first = view->RefreshTimer();
     ASSERT_NE(first, 0u);
     const size_t before = Cells(Find(w, L"#picker_performance"), L"SeqNO").size();
-    ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET PickerID=9, PickerName='新拣货员', PickTime=NOW(), "
-                          "LastModifyTime=NOW() WHERE TradeID=35802");
+    ExecuteWithValues(s_,
+                      "UPDATE g_trade_tradelist SET PickerID=9, PickerName='新拣货员', PickTime=NOW(), "
+                      "LastModifyTime=NOW() WHERE TradeID=35802");
     Advance(299000);
     EXPECT_EQ(Cells(Find(w, L"#picker_performance"), L"SeqNO").size(), before);
     Advance(1000);
@@ -206,10 +210,11 @@ TEST_F(LogsOnServer, ThePriceEntriesOfTheGoodsLogAreHiddenFromZhangminInEveryVie
 }
 
 TEST_F(LogsOnServer, AGoodsLogRowOpensThePackEditorForAPackAndTheGoodsEditorOtherwise) {
-  const std::string pack = Column("SELECT GoodsID FROM g_goods_goodslist WHERE bFit=1 ORDER BY GoodsID LIMIT 1").at(0);
+  const std::string pack =
+      Column("SELECT GoodsID FROM g_goods_goodslist WHERE bFit=1 ORDER BY GoodsID LIMIT 1").at(0);
   const std::string packNo = Column("SELECT GoodsNO FROM g_goods_goodslist WHERE GoodsID=" + pack).at(0);
-  ExecuteWithValues(s_, "INSERT INTO g_goods_editlog (GoodsID, OperatorID, OperatorTime, Summary) VALUES (" + pack +
-                            ", 1, NOW(), '修改组合装')");
+  ExecuteWithValues(s_, "INSERT INTO g_goods_editlog (GoodsID, OperatorID, OperatorTime, Summary) VALUES (" +
+                            pack + ", 1, NOW(), '修改组合装')");
   StandInWindows standIns;
   int packOpened = 0, goodsOpened = 0;
   GoodsFitEditParams seen;
@@ -217,9 +222,8 @@ TEST_F(LogsOnServer, AGoodsLogRowOpensThePackEditorForAPackAndTheGoodsEditorOthe
     seen = *static_cast<GoodsFitEditParams*>(param);
     ++packOpened;
   });
-  standIns.Register("GoodsDetailWindow", 0, [&](const StandInRun&, void* param) {
-    goodsOpened = *static_cast<int*>(param);
-  });
+  standIns.Register("GoodsDetailWindow", 0,
+                    [&](const StandInRun&, void* param) { goodsOpened = *static_cast<int*>(param); });
   Run("GoodsLogMgrWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     const element list = Find(w, L"#log_list");
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(1)));
@@ -266,8 +270,9 @@ TEST_F(LogsOnServer, TheGoodsLackPanelFiltersOnceAWidgetChanged) {
     const std::vector<std::wstring> shown = Cells(list, L"TradeNO");
     EXPECT_FALSE(shown.empty());
     for (const std::wstring& no : shown) EXPECT_NE(no, L"TB36600") << "shop 1 listed";
-    EXPECT_EQ(shown.size(), static_cast<size_t>(std::stoi(
-                                Column("SELECT COUNT(1) FROM g_trade_goodslack WHERE ShopID=2")[0])));
+    EXPECT_EQ(
+        shown.size(),
+        static_cast<size_t>(std::stoi(Column("SELECT COUNT(1) FROM g_trade_goodslack WHERE ShopID=2")[0])));
   });
 }
 
@@ -355,7 +360,8 @@ TEST_F(LogsOnServer, TheBoardCountsComeFromTheirTimersAndEqualTheData) {
 
 // The stand-in's own text, to put it back after a case replaced it.
 std::string StandInText(const char* name) {
-  const std::string file = ReadFileBytes(std::filesystem::path(QV_SOURCE_DIR) / "server" / "procedures" / "orders.sql");
+  const std::string file =
+      ReadFileBytes(std::filesystem::path(QV_SOURCE_DIR) / "server" / "procedures" / "orders.sql");
   const std::string head = std::string("CREATE PROCEDURE `") + name + "`";
   const size_t at = file.find(head);
   const size_t end = file.find("END$$", at);
@@ -364,9 +370,10 @@ std::string StandInText(const char* name) {
 
 TEST_F(LogsOnServer, AProcedureRefusalIsToldWithItsMessageAndTheRowsStay) {
   ExecuteWithValues(s_, "DROP PROCEDURE IF EXISTS SP_TRADE_LOG_QUERY");
-  ExecuteWithValues(s_,
-                    "CREATE PROCEDURE SP_TRADE_LOG_QUERY(OUT c INT, OUT m VARCHAR(1024), IN a DATETIME, IN b DATETIME, "
-                    "IN u INT, IN sh TEXT, IN t VARCHAR(1024)) BEGIN SET c = 1; SET m = '日志表正在维护'; END");
+  ExecuteWithValues(
+      s_,
+      "CREATE PROCEDURE SP_TRADE_LOG_QUERY(OUT c INT, OUT m VARCHAR(1024), IN a DATETIME, IN b DATETIME, "
+      "IN u INT, IN sh TEXT, IN t VARCHAR(1024)) BEGIN SET c = 1; SET m = '日志表正在维护'; END");
   Run("TradeLogMgrWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     const element list = Find(w, L"#log_list");
     in::Click(Find(w, L"#btn_filter"));  // dates only: no procedure
