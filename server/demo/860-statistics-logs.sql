@@ -2,7 +2,8 @@
 -- notes over 40 days on orders 35800-35805 of shops 1-3 by admin and zhangmin; goods log
 -- lines, some about 标准采购价 (hidden from zhangmin: 570 writes goods_pricepurchase_editlog
 -- 1 and goods_editlog_userlist "1"); purchase and arrival log lines of today, yesterday,
--- this month and earlier; orders packed, picked, scanned and sold today by users 1-3
+-- this month and earlier (of documents 35800-35802 that are gone: the logs still show
+-- them, without a number); orders packed, picked, scanned and sold today by users 1-3
 -- (35810 packed before midnight and shipped after it; 35811 shipped at 00:00:00, which no
 -- ranking counts). Dated from the load day.
 -- Ids owned here:
@@ -99,21 +100,21 @@ INSERT INTO `g_goods_editlog` (`RecID`, `GoodsID`, `OperatorID`, `OperatorTime`,
   (35805, 32, 1, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, '修改货品 标准采购价“42.0000”修改为“43.0000” 零售价“89.0000”修改为“88.0000”');
 
 INSERT INTO `g_purchase_log` (`RecID`, `OrderID`, `OperatorID`, `LogDetail`, `LogTime`) VALUES
-  (35800, 5601, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
-  (35801, 5602, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
-  (35802, 5603, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
-  (35803, 5601, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
-  (35804, 5602, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
-  (35805, 5603, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
-  (35806, 5601, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
-  (35807, 5602, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);
+  (35800, 35800, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
+  (35801, 35801, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
+  (35802, 35802, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
+  (35803, 35800, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
+  (35804, 35801, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
+  (35805, 35802, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
+  (35806, 35800, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
+  (35807, 35801, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);
 
 INSERT INTO `g_purchase_arrivallog` (`RecID`, `AOrderID`, `OperatorID`, `LogDetail`, `LogTime`) VALUES
-  (35800, 6501, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
-  (35801, 6502, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
-  (35802, 6503, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
-  (35803, 6501, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
-  (35804, 6502, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
-  (35805, 6503, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
-  (35806, 6501, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
-  (35807, 6502, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);
+  (35800, 35800, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
+  (35801, 35801, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
+  (35802, 35802, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
+  (35803, 35800, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
+  (35804, 35801, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
+  (35805, 35802, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
+  (35806, 35800, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
+  (35807, 35801, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);
