@@ -64,6 +64,12 @@ void KillThreadTimer(win::UINT& holder) {
   holder = 0;
 }
 
+win::UINT& ResetThreadTimer(win::UINT& holder, win::UINT id) {
+  KillThreadTimer(holder);
+  holder = id;
+  return holder;
+}
+
 std::thread StartComThread(std::function<void()> f) {
   std::mutex mu;
   std::condition_variable cv;

@@ -24,6 +24,9 @@ win::UINT SetTimeout(win::UINT delayMs, std::function<void()> f);
 win::UINT SetRepeatTimer(win::UINT periodMs, std::function<void()> f);
 // Kills the timer in the holder, drops its entry and clears the holder.
 void KillThreadTimer(win::UINT& holder);
+// Kills the holder's timer as KillThreadTimer does, then keeps `id` in the holder, so a
+// window that restarts its timer never has two running.
+win::UINT& ResetThreadTimer(win::UINT& holder, win::UINT id);
 
 void OnceTimerProc(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD);
 void RepeatTimerProc(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD);

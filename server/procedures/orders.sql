@@ -683,12 +683,32 @@ BEGIN
   SET `goodssort_msg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: the order log's filter. The session's temporary temp_trade_log gets the
+-- period's log lines (RecID, TradeID), bGood 1 on those of the operator (-1 any), of one
+-- of the shops (a comma list of ids; empty any) and holding the text literally (empty
+-- any). A period without both ends, reversed or over 32 days answers code 1.
 DROP PROCEDURE IF EXISTS `SP_TRADE_LOG_QUERY`$$
 CREATE PROCEDURE `SP_TRADE_LOG_QUERY`(OUT `TRADE_LOG_QUERY_ResultCode` INT, OUT `TRADE_LOG_QUERY_ErrorMsg` VARCHAR(1024), IN `StartTime` DATETIME, IN `EndTime` DATETIME, IN `OperationID` INT, IN `ShopIDs` TEXT, IN `LogDetail` VARCHAR(1024))
-BEGIN
+proc: BEGIN
+  DECLARE v_shops TEXT DEFAULT REPLACE(IFNULL(`ShopIDs`, ''), ' ', '');
+  DECLARE v_text VARCHAR(1024) DEFAULT IFNULL(`LogDetail`, '');
+  DECLARE v_user INT DEFAULT IFNULL(`OperationID`, -1);
   SET `TRADE_LOG_QUERY_ResultCode` = 0;
   SET `TRADE_LOG_QUERY_ErrorMsg` = '';
+  DROP TEMPORARY TABLE IF EXISTS `temp_trade_log`;
+  CREATE TEMPORARY TABLE `temp_trade_log` (`RecID` INT NOT NULL PRIMARY KEY, `TradeID` INT NULL, `bGood` TINYINT NULL DEFAULT 0);
+  IF `StartTime` IS NULL OR `EndTime` IS NULL OR `EndTime` < `StartTime` OR DATEDIFF(`EndTime`, `StartTime`) > 31 THEN
+    SET `TRADE_LOG_QUERY_ResultCode` = 1;
+    SET `TRADE_LOG_QUERY_ErrorMsg` = '查询时间段无效';
+    LEAVE proc;
+  END IF;
+  INSERT INTO `temp_trade_log` (`RecID`, `TradeID`, `bGood`)
+  SELECT gl.`RecID`, gl.`TradeID`,
+         IF((v_user = -1 OR gl.`OperatorID` = v_user)
+            AND (v_shops = '' OR FIND_IN_SET(IFNULL(gt.`ShopID`, 0), v_shops) > 0)
+            AND (v_text = '' OR INSTR(IFNULL(gl.`LogDetail`, ''), v_text) > 0), 1, 0)
+  FROM `g_trade_log` gl LEFT JOIN `g_trade_tradelist` gt ON gt.`TradeID` = gl.`TradeID`
+  WHERE gl.`LogTime` BETWEEN `StartTime` AND `EndTime`;
 END$$
 
 -- Stand-in: the pre-order list's filter panel. Each item of the query-parameter text

@@ -50,6 +50,8 @@ CREATE TABLE `temp_trade_goods_sort` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `temp_trade_log` (
+  `RecID` INT NOT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
   `bGood` TINYINT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

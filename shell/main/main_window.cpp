@@ -197,13 +197,17 @@ bool CMainWindow::OnMenuItemClick(const element&, void* params) {
   return true;
 }
 
-bool CMainWindow::OpenMenuItem(const element& item) {
-  std::wstring id = item.get_attribute(L"id", L"");
+bool CMainWindow::MayOpenMenuItem(const element& item) {
+  const std::wstring id = item ? item.get_attribute(L"id", L"") : std::wstring();
   try {
-    if (!BasicTools::HasRight(kMainName, id)) return false;
+    return BasicTools::HasRight(kMainName, id);
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool CMainWindow::OpenMenuItem(const element& item) {
+  if (!MayOpenMenuItem(item)) return false;
   const std::string target = qv::WideToUtf8(item.get_attribute(L"target", L""));
   if (target.empty()) return false;
   // A dialog that shows one of several lists learns which from the item's `page`; a

@@ -52,6 +52,8 @@ class CMainWindow : public CBaseWindow {
   // Opens what a menu item names, after checking the user's right to it in code:
   // the page only hides items, and other windows post clicks on items too.
   bool OpenMenuItem(const htmlayout::dom::element& item);
+  // The right check OpenMenuItem makes: may the current user open the item's window?
+  static bool MayOpenMenuItem(const htmlayout::dom::element& item);
   // Back to the login window with nothing of this user's session left.
   void Logout();
   // The window in the selected tab, null when none.
