@@ -9,6 +9,7 @@
 #include "app/elements/element_helpers.h"
 #include "crm/customer_member/customer_member_window.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "services/crm_utils/send_params.h"
 #include "tests/settings/settings_fixture.h"
 
