@@ -1,7 +1,8 @@
 -- The call desk (客  户 > 呼叫处理): callers with customers whose numbers match their
 -- calls, a caller known from an order only, earlier calls with their handling notes,
--- call types, the call attributes 406-420 (406 without options; 401-405 come from
--- 805-settings-mail-money-udf.sql), and one customer's repairs, cases and returns.
+-- call types, the call attributes 407-420 (401-405 come from
+-- 805-settings-mail-money-udf.sql; 406 stays free for trying the field settings),
+-- and one customer's repairs, cases and returns.
 -- Try 13955500001 (customer with three orders and two calls), 13955500003 (an order
 -- only) and 13955500009 (nobody).
 --
@@ -11,7 +12,7 @@
 --   g_callcenter_list: 34400-34403
 --   g_note_list: 34400-34404
 --   g_cfg_otherlist: 34400-34401
---   g_cfg_user_defined_field: 406-420
+--   g_cfg_user_defined_field: 407-420
 --   g_cfg_udf_option_value: 34400-34427
 --   g_repair_list: 34400-34401
 --   g_services_caselist: 34400-34401
@@ -51,7 +52,7 @@ INSERT INTO `g_note_list` (`RecID`, `NoteID`, `NoteType`, `TargetID`, `CreateTim
   (34404, 34404, 5, 34403, '2026-03-08 16:02:00', '1', '咨询退货');
 
 INSERT INTO `g_cfg_user_defined_field` (`UdfID`, `UdfName`, `UdfClass`, `bUsed`) VALUES
-  (406, '来电城市', 4, 1), (407, '客户类型', 4, 1), (408, '产品线', 4, 1), (409, '问题类型', 4, 1), (410, '处理方式', 4, 1),
+  (407, '客户类型', 4, 1), (408, '产品线', 4, 1), (409, '问题类型', 4, 1), (410, '处理方式', 4, 1),
   (411, '是否回访', 4, 1), (412, '回访方式', 4, 1), (413, '来电时段', 4, 1), (414, '情绪', 4, 1), (415, '需升级', 4, 1),
   (416, '责任部门', 4, 1), (417, '补偿方式', 4, 1), (418, '物流问题', 4, 1), (419, '质量问题', 4, 1), (420, '其它', 4, 1);
 
