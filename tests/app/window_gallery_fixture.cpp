@@ -256,6 +256,7 @@ void WindowGallery::SetUp() {
   CurrentUserRecord admin;
   admin.UID = 1;
   admin.UserName = L"admin";
+  admin.GroupIds = L"0";  // the administrator's group, as the login gives it
   BasicTools::SetCurrentUser(admin);
   OpenLocalConfigDb("sqlite3://db=" + (config_.path() / "config.qvx").string());
   htmlayout::ClearMasterCSS();

@@ -14,9 +14,6 @@ std::wstring Text(CBaseWindow* w, const wchar_t* selector) {
 
 TEST_F(WindowGallery, TheLiveBoardsAndTheOrderLogFromTheirMenu) {
   ASSERT_TRUE(RegisterCoolPanelClass());
-  CurrentUserRecord admin = BasicTools::GetCurrentUser();
-  admin.GroupIds = L"0";  // the administrator's group, as the login gives it
-  BasicTools::SetCurrentUser(admin);
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
