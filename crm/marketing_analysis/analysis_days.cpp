@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include "db/decimal.h"
+#include "db/sql/named_values.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"

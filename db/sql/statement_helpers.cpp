@@ -1,4 +1,5 @@
 #include "db/sql/statement_helpers.h"
+#include "db/sql/named_values.h"
 
 #include <soci/sqlite3/soci-sqlite3.h>
 

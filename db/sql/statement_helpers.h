@@ -50,10 +50,6 @@ void ForEachServerRow(std::string_view keyOrSql, const RowCallback& onRow,
 void ExecuteWithValues(soci::session& session, const std::string& sql, const db::SqlValues& values = {});
 // ExecuteWithValues that answers how many rows the statement changed.
 long long ExecuteCountingRows(soci::session& session, const std::string& sql, const db::SqlValues& values = {});
-// Runs the SQL text with the members bound by name (":name"); rows, when asked for, go
-// to onRow.
-void RunWithNamedValues(soci::session& session, const std::string& sql, const db::SqlValue::Members& named,
-                        const RowCallback& onRow = {});
 // Resolves the text and runs it on the thread's server session. When the text holds
 // the filter marker, the first value is the filter text (empty when it is no string)
 // that replaces every marker, and the remaining values are bound.

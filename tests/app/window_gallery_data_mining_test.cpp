@@ -1,0 +1,57 @@
+// Data mining on the gallery's screen as a new user meets it: 客  户 > 数据库营销 > 数据挖掘
+// opened by clicks with the demo customers listed, then the three marketing dialogs it
+// and the task window open: the new task, the label and property picker, the analysis.
+#include "services/crm_utils/crm_openers.h"
+#include "services/crm_utils/send_params.h"
+#include "window_gallery_fixture.h"
+
+namespace qvgallery {
+namespace {
+
+class WindowGalleryDataMining : public WindowGallery {};
+
+TEST_F(WindowGalleryDataMining, TheTabAndItsDialogs) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  CBaseWindow* tab = OpenTabWithData(main, L"#li_crm #li_crm_database_marketing #li_m_datamining", "CrmDataMiningWindow");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_GT(GetCtrlInt(tab, "#total_count"), 199);
+  std::vector<std::string> broken;
+  for (const std::string& b : ViewRules(tab->hwnd(), "CrmDataMiningWindow-menu")) broken.push_back(b);
+
+  const auto see = [&](const char* name, const std::string& shot, const std::function<void()>& open) {
+    bool seen = false;
+    WhenOpen(
+        name,
+        [&](htmlayout::CCoolWindow* w) {
+          WaitForData(w->hwnd(), w->root());
+          for (const std::string& b : Look(w, shot)) broken.push_back(shot + ": " + b);
+        },
+        &seen);
+    open();
+    qvview::Pump();
+    EXPECT_TRUE(seen) << name;
+  };
+  see("CrmAddMarketingWindow", "CrmAddMarketingWindow", [&] {
+    std::wstring name, summary;
+    int days = 0;
+    CrmUtils::OpenAddMarketingWindow(main->hwnd(), name, summary, days);
+  });
+  CrmUtils::CustomerInfoModifyRequest labels{CrmUtils::CustomerInfoModifyRequest::kLabel, {}};
+  see("CrmCustomerInfoModify", "CrmCustomerInfoModify-label",
+      [&] { RunWindowModalByName("CrmCustomerInfoModify", main->hwnd(), &labels, nullptr); });
+  CrmUtils::CustomerInfoModifyRequest props{CrmUtils::CustomerInfoModifyRequest::kProperties, {}};
+  see("CrmCustomerInfoModify", "CrmCustomerInfoModify-properties",
+      [&] { RunWindowModalByName("CrmCustomerInfoModify", main->hwnd(), &props, nullptr); });
+  int task = 33700;
+  see("MarketingAnalysisWindow", "MarketingAnalysisWindow-33700",
+      [&] { RunWindowModalByName("MarketingAnalysisWindow", main->hwnd(), &task, nullptr); });
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+}  // namespace
+}  // namespace qvgallery
