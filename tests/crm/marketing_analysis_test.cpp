@@ -5,8 +5,12 @@
 #include <atomic>
 #include <string>
 
+#include "app/elements/element_helpers.h"
 #include "crm/marketing_analysis/analysis_days.h"
+#include "db/sql/sql_filter.h"
+#include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace qvtest {
@@ -120,6 +124,35 @@ TEST_F(MarketingAnalysisTest, DeadlinesRefusalsAndTheLiveRowAlone) {
   EXPECT_EQ(qv::WideToUtf8(Run(0, L"2026-12-31", L"2026-12-30").refusal), "任务名称为空,请选择要分析的任务!");
   db_.Exec("delete from g_customer_marketingaction where MarketingID=1 and CustomerID=0");
   EXPECT_EQ(qv::WideToUtf8(Run(1, L"2026-12-31", L"2026-12-30").refusal), "该营销任务尚未进行过营销活动,无法进行分析!");
+}
+
+TEST_F(MarketingAnalysisTest, WindowShowsStoredDaysTheLiveRowAndBoundDrillDowns) {
+  // The window analyses up to the workstation's today.
+  const std::string twoDaysAgo = qv::WideToUtf8(GetDateText(-2));
+  db_.Exec("update g_customer_marketing set DeadLine = '" + qv::WideToUtf8(GetDateText(20)) + "' where MarketingID = 1");
+  db_.Exec("update g_customer_marketingaction set ActionTime = '" + twoDaysAgo +
+           " 10:30:00' where MarketingID = 1 and CustomerID = 0");
+  std::vector<std::string> drills;
+  standIns.Register("MoneyCommonDetailWindow", 1, [&](const StandInRun& run, void* param) {
+    const json::value* v = static_cast<const json::value*>(param);
+    const json::value filter = v ? v->get_item("sqlwhere") : json::value();
+    drills.push_back(db::SqlFilter::IsFilter(filter) ? db::SqlFilter::FromValue(filter).text() : "value");
+  });
+  int task = 1;
+  SettingsTest::Run("MarketingAnalysisWindow", &task, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(GetCtrlInt(w, "#sel_marketing"), 1);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"分析完成!");
+    htmlayout::input::Click(FindCtrl(w, "#btn_save"));
+    EXPECT_EQ(GetCtrlText(w, "#td_marketing_times"), L"2");
+    EXPECT_EQ(GetCtrlText(w, "#sp_totalcount"), L"3");
+    const auto rows = FindCtrl(w, "#tb_list").select_all(L"tr:not(.header)");
+    ASSERT_EQ(rows.size(), 3u) << "two stored days and the live row";
+    htmlayout::input::Click(FindCtrl(w, "#btn_marketing_detail"));
+  });
+  EXPECT_EQ(Query("select count(*) from g_marketing_analysis"), "2");
+  ASSERT_EQ(drills.size(), 1u);
+  EXPECT_EQ(drills[0], "value") << "the action list takes the task id";
 }
 
 }  // namespace
