@@ -77,9 +77,9 @@ TEST_F(DataMiningOnServer, ThirtyDayConditionBatchesHitTheListedCustomers) {
                   // Among the demo customers only listed ones differ from their demo label.
                   std::vector<int> changed;
                   for (const auto& [id, before] : labels_)
-                    if (id >= 33700 && id <= 33899 && before != 33106) changed.push_back(id);
-                  EXPECT_EQ(IntColumn("SELECT CustomerID FROM g_customer_customerlist WHERE CustomerID BETWEEN 33700 "
-                                      "AND 33899 AND ClassID <> IF((CustomerID-33700)%10=3, 33104+((CustomerID-33700)%3), "
+                    if (id >= 3170 && id <= 3369 && before != 33106) changed.push_back(id);
+                  EXPECT_EQ(IntColumn("SELECT CustomerID FROM g_customer_customerlist WHERE CustomerID BETWEEN 3170 "
+                                      "AND 3369 AND ClassID <> IF((CustomerID-3170)%10=3, 33104+((CustomerID-3170)%3), "
                                       "0) ORDER BY CustomerID"),
                             changed);
 
