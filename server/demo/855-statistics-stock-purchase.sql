@@ -8,7 +8,8 @@
 -- and stocked-in counts (12.5 ordered on 35303), arrival orders created today (of 35302)
 -- and checked today (of 35303), and a 45-line order (35311, SKUs 1-45). The money columns
 -- (单价, 总额, 平均入库价, 采购单价, 合计应付) are kept from group 1 (zhangmin) and granted
--- to group 2.
+-- to group 2. The processing documents (stock-in 35303, stock-out 35303) name run 35303, no
+-- run of the processing history, which looks documents up by their run.
 -- Ids owned here:
 --   g_stock_stockin: 35300-35313
 --   g_stock_stockindetail: 35300-35317
@@ -182,3 +183,6 @@ INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightN
 
 INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
   (35300, 2, '1'), (35301, 2, '1'), (35302, 2, '1'), (35303, 2, '1');
+
+UPDATE `g_stock_stockin` SET `TargetID` = 35303 WHERE `StockinID` = 35303;
+UPDATE `g_stock_stockout` SET `BillID` = 35303 WHERE `StockoutID` = 35303;
