@@ -201,11 +201,7 @@ void CPurchaseReportWindow::OnExport() {
       if (field == L"WarehouseIDList") return sta_purchase::ExportWarehouses(value);
       return value;
     };
-  try {
-    ListExport::ExportListData(list_, hwnd(), {}, convert);
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-  }
+  sta_stock::ExportReport(this, list_, convert);
 }
 
 bool CPurchaseReportWindow::OnRowDblClick(const element&, void* params) {

@@ -179,6 +179,15 @@ void PickSupplier(CBaseWindow* w, int& supplierId) {
   }
 }
 
+void ExportReport(const CBaseWindow* w, const element& list,
+                  const std::function<std::wstring(const std::wstring&, const std::wstring&)>& convert) {
+  try {
+    ListExport::ExportListData(list, w->hwnd(), {}, convert);
+  } catch (const std::exception& e) {
+    ShowMessage(false, db::ErrorMessageW(e), w->hwnd());
+  }
+}
+
 std::vector<std::optional<decimal>> ReadTotals(const std::string& keyOrSql, const db::SqlFilter& filter) {
   const db::ListStatement ls = db::BuildStatementText(keyOrSql, {filter.ToValue()}, false);
   if (!ls.error.empty()) throw std::runtime_error(ls.error);
@@ -450,11 +459,7 @@ void CStockReportWindow::OnExport() {
       return field == L"OperationType" ? sta_stock::TypeExportText(value, out) : value;
     };
   }
-  try {
-    ListExport::ExportListData(list_, hwnd(), {}, convert);
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-  }
+  sta_stock::ExportReport(this, list_, convert);
 }
 
 bool CStockReportWindow::OnRowDblClick(const element&, void* params) {

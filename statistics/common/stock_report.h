@@ -3,6 +3,7 @@
 // pickers, checked dates, the cause pattern, the export texts of document types and
 // purchase states, and one filtered totals row; then the stock ledgers and summaries
 // (入库/出库明细账, 入库/出库汇总账) as one window whose kind is a row of a table.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ void PickGoods(CBaseWindow* w, int& goodsId);
 // the chosen supplier's name in `#suppliername`. Class and brand are left alone.
 void PickSupplier(CBaseWindow* w, int& supplierId);
 
+// Exports the report list with the window as owner, each cell through `convert` when
+// given; a failure is told.
+void ExportReport(const CBaseWindow* w, const htmlayout::dom::element& list,
+                  const std::function<std::wstring(const std::wstring&, const std::wstring&)>& convert = {});
 // The cells of the first row of `keyOrSql` with the filter at its marker; a NULL cell
 // (a sum the user's rights leave out) is nothing. Database errors reach the caller.
 std::vector<std::optional<decimal>> ReadTotals(const std::string& keyOrSql, const db::SqlFilter& filter);

@@ -10,7 +10,6 @@
 #include "db/soci/db_error.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "services/list_export/list_export.h"
 #include "statistics/common/stock_report.h"
 
 using htmlayout::dom::element;
@@ -89,11 +88,7 @@ void CStockIoWindow::OnSearch() {
 }
 
 void CStockIoWindow::OnExport() {
-  try {
-    ListExport::ExportListData(list_, hwnd(), {}, {});
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-  }
+  sta_stock::ExportReport(this, list_);
 }
 
 QV_REGISTER_WINDOW(CStockIoWindow);
