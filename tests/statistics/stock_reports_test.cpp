@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "statistics/stock_in_detail/stock_in_detail_window.h"
 #include "statistics/stock_in_out/stock_in_out_window.h"
 #include "statistics/stock_out_detail/stock_out_detail_window.h"
+#include "services/list_import/sheet_reader.h"
 #include "stock/common/stock_movement.h"
 #include "support/stand_in_windows.h"
+#include "support/test_paths.h"
 
 namespace qvtest {
 namespace {
@@ -318,6 +321,36 @@ TEST_F(StockReportsOnServer, WithoutTheMoneyRightPricesAndCostStayEmpty) {
   for (const std::wstring& m : money) EXPECT_EQ(m, L"");
   EXPECT_EQ(cost, L"");
   EXPECT_NE(total, L"0");
+}
+
+// Nor does the export of that list: it reads the rows again, under the same right.
+TEST_F(StockReportsOnServer, WithoutTheMoneyRightTheExportCarriesNoPriceOrAmount) {
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "stock_in_detail.xlsx";
+  AsClerk([&] {
+    Run("stock_in_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
+      InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
+      boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+      boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+      Click(w, L"#btn_export");
+    });
+  });
+  ListImport::Sheet sheet;
+  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet), ListImport::LoadError::None);
+  int count = -1;
+  std::vector<int> moneyColumns;
+  for (int c = 0; c < 40; ++c) {
+    const std::wstring head = BasicTools::GetExcelCellText(sheet, 0, c);
+    if (head == L"数量") count = c;
+    if (head == L"单价" || head == L"总额") moneyColumns.push_back(c);
+  }
+  ASSERT_GE(count, 0);
+  int rows = 0;
+  for (int r = 1; !BasicTools::GetExcelCellText(sheet, r, count).empty(); ++r) {
+    ++rows;
+    for (int c : moneyColumns) EXPECT_EQ(BasicTools::GetExcelCellText(sheet, r, c), L"") << "row " << r;
+  }
+  EXPECT_GT(rows, 0);
 }
 
 }  // namespace
