@@ -234,8 +234,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // distribution order's pay numbers (one awaiting review, one cancelled), 22 of the
   // distributor settlement and the escrow bills (9 waiting for shipment, 13 completed)
   // and 40 of the distributor logins' order views in every status (6 waiting for
-  // shipment).
-  EXPECT_EQ(orders, 795);
+  // shipment), 40 completed ones of the shipment reports and 10 completed ones with
+  // tracked waybills.
+  EXPECT_EQ(orders, 845);
   EXPECT_EQ(shipped, 215);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
