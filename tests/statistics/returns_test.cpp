@@ -162,6 +162,17 @@ TEST_F(ReturnsOnServer, EachFilterOfTheLedgerNarrowsToItsLines) {
   }
 }
 
+TEST_F(ReturnsOnServer, TheExportWritesNamesForIdsAndNothingForAnUnknownOne) {
+  EXPECT_EQ(qv::WideToUtf8(sellback_detail::ExportCell(L"ShopName", L"2")),
+            One("SELECT ShopName FROM g_cfg_shoplist WHERE ShopID=2"));
+  EXPECT_EQ(qv::WideToUtf8(sellback_detail::ExportCell(L"StockinWarehouseID", L"2")),
+            One("SELECT WarehouseName FROM g_cfg_warehouselist WHERE WarehouseID=2"));
+  EXPECT_EQ(qv::WideToUtf8(sellback_detail::ExportCell(L"SalesMan", L"3")),
+            One("SELECT UserName FROM g_sys_userlist WHERE Uid=3"));
+  EXPECT_EQ(sellback_detail::ExportCell(L"LogisticName", L"99999"), L"");
+  EXPECT_EQ(sellback_detail::ExportCell(L"UserName", L"x"), L"");
+}
+
 TEST_F(ReturnsOnServer, ADoubleClickAsksTheStockInDetailForThatReturn) {
   std::vector<int> asked;
   standIns_.Register("SellbackStockInDetailWindow", 1,
