@@ -140,6 +140,14 @@ TEST_F(ShipmentOnServer, EachFilterOfTheLedgerNarrowsToItsOrders) {
        "City='宁波市'", L""},
       {"a typed name with a quote", [](htmlayout::CCoolWindow* w) { SetCaption(w, L"#province", L"O'Hare"); }, "FALSE",
        L"0"},
+      {"reset brings back today and no province, shop or company",
+       [](htmlayout::CCoolWindow* w) {
+         SetCaption(w, L"#province", L"浙江省");
+         TickOptions(Find(w, L"#sel_shoplist"), {2});
+         TickOptions(Find(w, L"#sel_logisticlist"), {3});
+         Click(w, L"#btn_reset");
+       },
+       "TradeID<=36409", L""},
       {"an impossible date adds no time condition",
        [](htmlayout::CCoolWindow* w) {
          SetCtrlText(w, "#snddate_begin", L"2026-02-30");
