@@ -39,12 +39,12 @@ INSERT INTO `g_sellback_goodslist` (`RecID`, `SellbackID`, `GoodsID`, `SpecID`, 
   (35712, 35710, 9, 25, 1, 30, 1, 20, ''), (35713, 35711, 1, 1, 1, 31, 1, 21, '');
 
 INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `GoodsTotal`, `OtherCost`, `TargetID`, `TheCause`, `OperationType`, `ProviderID`, `bUseSN`, `CreateTime`) VALUES
-  (35700, 'RK35700', 1, 1, '退换单号：RT35700', 1, 80, 0, 35700, '退货入库', 3, 0, 0, NOW()),
-  (35701, 'RK35701', 2, 1, '退换单号：RT35703', 1, 23, 0, 35703, '退货入库', 3, 0, 0, NOW()),
-  (35702, 'RK35702', 2, 1, '退换单号：RT35705', 1, 25, 0, 35705, '退货入库', 3, 0, 0, NOW()),
-  (35703, 'RK35703', 2, 1, '退换单号：RT35707', 1, 27, 0, 35707, '退货入库', 3, 0, 0, NOW()),
-  (35704, 'RK35704', 2, 1, '退换单号：RT35709', 1, 29, 0, 35709, '退货入库', 3, 0, 0, NOW()),
-  (35705, 'RK35705', 2, 1, '退换单号：RT35711', 1, 31, 0, 35711, '退货入库', 3, 0, 0, NOW());
+  (35700, 'RK35700', 1, 1, '退换单号：RT35700', 1, 80, 0, 35700, '退货入库', 3, 0, 0, '2026-01-05 11:00:00'),
+  (35701, 'RK35701', 2, 1, '退换单号：RT35703', 1, 23, 0, 35703, '退货入库', 3, 0, 0, '2026-01-05 11:00:00'),
+  (35702, 'RK35702', 2, 1, '退换单号：RT35705', 1, 25, 0, 35705, '退货入库', 3, 0, 0, '2026-01-05 11:00:00'),
+  (35703, 'RK35703', 2, 1, '退换单号：RT35707', 1, 27, 0, 35707, '退货入库', 3, 0, 0, '2026-01-05 11:00:00'),
+  (35704, 'RK35704', 2, 1, '退换单号：RT35709', 1, 29, 0, 35709, '退货入库', 3, 0, 0, '2026-01-05 11:00:00'),
+  (35705, 'RK35705', 2, 1, '退换单号：RT35711', 1, 31, 0, 35711, '退货入库', 3, 0, 0, '2026-01-05 11:00:00');
 
 -- Return 35700's stock-in holds spec 1 and both of spec 2 (in two positions): 3 of its 4.
 INSERT INTO `g_stock_stockindetail` (`RecID`, `StockinID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`, `Remark`) VALUES
@@ -73,7 +73,7 @@ SELECT 36401 + i * 2, 36400 + i, 9, 26, 1, 30, 1, 18, '' FROM n;
 
 INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `GoodsTotal`, `OtherCost`, `TargetID`, `TheCause`, `OperationType`, `ProviderID`, `bUseSN`, `CreateTime`)
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9)
-SELECT 36400 + i, CONCAT('RK', 36400 + i), i % 2 + 1, 1, CONCAT('退换单号：RS', 36400 + i), 1, 40, 0, 36400 + i, '退货入库', 3, 0, 0, NOW() FROM n;
+SELECT 36400 + i, CONCAT('RK', 36400 + i), i % 2 + 1, 1, CONCAT('退换单号：RS', 36400 + i), 1, 40, 0, 36400 + i, '退货入库', 3, 0, 0, '2026-01-05 11:00:00' FROM n;
 
 INSERT INTO `g_stock_stockindetail` (`RecID`, `StockinID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`, `Remark`)
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9)
