@@ -15,6 +15,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/field_transform/transforms.h"
 #include "services/list_export/list_export.h"
+#include "statistics/common/report_totals.h"
 #include "statistics/common/stock_report.h"
 
 using htmlayout::dom::element;
@@ -162,7 +163,7 @@ void CPurchaseReportWindow::OnSearch() {
 
 void CPurchaseReportWindow::ShowTotals() {
   // OnwayCount, StockinCount, PurchaseCount, PurchasePrice, StockinCountPrice.
-  const auto cells = sta_stock::ReadTotals("sta_purchase_collect_bottom", filter_);
+  const auto cells = sta_totals::ReadTotalsRow("sta_purchase_collect_bottom", filter_);
   const auto cell = [&](std::size_t i) { return i < cells.size() && cells[i] ? *cells[i] : decimal(0); };
   const auto count = [&](std::size_t i) {
     return kind_.ledger ? cell(i).ToString(4) : cell(i).Floor().ToString(0);

@@ -26,6 +26,7 @@
 #include "services/list_export/list_export.h"
 #include "services/purchase_utils/purchase_records.h"
 #include "statistics/common/performance.h"
+#include "statistics/common/report_totals.h"
 #include "statistics/common/sales_scope.h"
 #include "stock/common/stock_movement.h"
 
@@ -186,25 +187,6 @@ void ExportReport(const CBaseWindow* w, const element& list,
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), w->hwnd());
   }
-}
-
-std::vector<std::optional<decimal>> ReadTotals(const std::string& keyOrSql, const db::SqlFilter& filter) {
-  const db::ListStatement ls = db::BuildStatementText(keyOrSql, {filter.ToValue()}, false);
-  if (!ls.error.empty()) throw std::runtime_error(ls.error);
-  soci::row r;
-  CAnyTypeHolderList holders;
-  soci::statement st(*CreateDbConnection());
-  db::BindListValues(st, holders, ls);
-  st.exchange(soci::into(r));
-  st.alloc();
-  st.prepare(ls.sql);
-  st.define_and_bind();
-  std::vector<std::optional<decimal>> out;
-  if (!st.execute(true)) return out;
-  for (std::size_t i = 0; i < r.size(); ++i)
-    out.push_back(r.get_indicator(i) == soci::i_null ? std::nullopt
-                                                     : std::optional<decimal>(decimal(db::CellText(r, i))));
-  return out;
 }
 
 std::string MoneyText(const std::optional<decimal>& d) {
@@ -417,7 +399,7 @@ void CStockReportWindow::RefreshTotals() {
   SetCtrlText(this, "#total_price_cost", L"0");
   if (goods_pick::DataRows(list_).empty()) return;
   try {
-    const auto cells = sta_stock::ReadTotals(kind_.totalsSql, filter_);
+    const auto cells = sta_totals::ReadTotalsRow(kind_.totalsSql, filter_);
     SetCtrlTextUtf8(this, "#goods_spec_counts", cells.size() > 0 ? sta_stock::MoneyText(cells[0]) : "");
     SetCtrlTextUtf8(this, "#total_price_cost", cells.size() > 1 ? sta_stock::MoneyText(cells[1]) : "");
   } catch (const std::exception& e) {

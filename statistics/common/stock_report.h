@@ -47,9 +47,6 @@ void PickSupplier(CBaseWindow* w, int& supplierId);
 // given; a failure is told.
 void ExportReport(const CBaseWindow* w, const htmlayout::dom::element& list,
                   const std::function<std::wstring(const std::wstring&, const std::wstring&)>& convert = {});
-// The cells of the first row of `keyOrSql` with the filter at its marker; a NULL cell
-// (a sum the user's rights leave out) is nothing. Database errors reach the caller.
-std::vector<std::optional<decimal>> ReadTotals(const std::string& keyOrSql, const db::SqlFilter& filter);
 // A guarded sum's text: four decimals, empty when the server left it out.
 std::string MoneyText(const std::optional<decimal>& d);
 
