@@ -203,8 +203,7 @@ void CCrmCustomerArchivesWindow::OpenCustomer() {
   const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"客户档案点击修改")
                                                                         : L"客户档案修改(新)" + telAfter;
   try {
-    ExecuteSql("INSERT INTO g_sys_seetellog(CreateTime,modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)",
-               {db::SqlValue(modual), db::SqlValue(telBefore), db::SqlValue(BasicTools::GetCurrentUserId())});
+    TradeUtils::LogPhoneView(modual, telBefore);
   } catch (const std::exception&) {
     ShowMessage(true, kArchivesNetworkError, hwnd());
   }

@@ -204,8 +204,7 @@ void CCrmCustomerMemberWindow::OpenMember() {
     const std::wstring telAfter = row.get_attribute(L"data-Tel", L"");
     const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"会员管理点击修改")
                                                                           : L"会员管理修改(新)" + telAfter;
-    ExecuteSql("INSERT INTO g_sys_seetellog(CreateTime,modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)",
-               {db::SqlValue(modual), db::SqlValue(telBefore), db::SqlValue(BasicTools::GetCurrentUserId())});
+    TradeUtils::LogPhoneView(modual, telBefore);
   } catch (const std::exception&) {
     ShowMessage(true, kMemberNetworkError, hwnd());
   }
