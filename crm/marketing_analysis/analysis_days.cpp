@@ -2,6 +2,9 @@
 
 #include <soci/soci.h>
 
+#include <cwchar>
+#include <ctime>
+
 #include "db/decimal.h"
 #include "db/sql/named_values.h"
 #include "db/sql/row_cells.h"
@@ -37,8 +40,8 @@ bool ReadRow(const char* sql, const Named& values, std::wstring* a, std::wstring
   bool found = false;
   RunWithNamedValues(*CreateDbConnection(), sql, values, [&](const soci::row& r) {
     found = true;
-    if (a) *a = qv::Utf8ToWide(db::CellText(r, 0));
-    if (b) *b = qv::Utf8ToWide(db::CellText(r, 1));
+    if (a) *a = CellTimeText(r, 0);
+    if (b) *b = CellTimeText(r, 1);
     return false;
   });
   return found;
@@ -54,6 +57,19 @@ std::wstring Percent(long long repeat, long long total) {
 }
 
 }  // namespace
+
+std::wstring CellTimeText(const soci::row& r, std::size_t pos) {
+  // A server that types the column as a date sends no text for it: the day loop
+  // compares and steps on "YYYY-MM-DD hh:mm:ss" texts.
+  if (r.get_indicator(pos) != soci::i_null && r.get_properties(pos).get_data_type() == soci::dt_date) {
+    const std::tm t = r.get<std::tm>(pos);
+    wchar_t buf[32];
+    std::swprintf(buf, 32, L"%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                  t.tm_min, t.tm_sec);
+    return buf;
+  }
+  return qv::Utf8ToWide(db::CellText(r, pos));
+}
 
 DayFigures DayOf(int task, const std::wstring& startTime, long long total, bool withNextDay, std::wstring* nextDay) {
   DayFigures f;

@@ -4,10 +4,18 @@
 // never stores a day twice; today is computed live and never stored. Dates are
 // compared as "YYYY-MM-DD" texts. Runs on the calling thread's server session and
 // raises on a database failure.
+#include <cstddef>
 #include <functional>
 #include <string>
 
+namespace soci {
+class row;
+}
+
 namespace marketing_analysis {
+
+// A cell as text, a date or time cell as "YYYY-MM-DD hh:mm:ss"; NULL as empty.
+std::wstring CellTimeText(const soci::row& r, std::size_t pos);
 
 struct DayFigures {
   std::wstring date;  // the day's start time

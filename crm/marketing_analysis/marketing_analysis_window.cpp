@@ -9,10 +9,8 @@
 #include "app/elements/element_helpers.h"
 #include "crm/common/sms_text.h"
 #include "crm/marketing_analysis/analysis_days.h"
-#include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
-#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/money_utils/money_lists.h"
@@ -107,7 +105,7 @@ bool CMarketingAnalysisWindow::OnRowDblClick(const element&) {
   try {
     ForEachServerRow(
         "SELECT MIN(ActionTime) FROM g_customer_marketingaction WHERE MarketingID=:MarketingID ",
-        [&](const soci::row& r) { return first = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+        [&](const soci::row& r) { return first = marketing_analysis::CellTimeText(r, 0), false; },
         {analysedTask_});
   } catch (const std::exception&) {
     return ShowMessage(true, crm_sms::kNetworkError, hwnd()), true;

@@ -1,7 +1,8 @@
 // The data mining window end to end on the private MariaDB with the demo data: with a
 // 30-day condition (GROUP BY ... HAVING) the label batch and the new task's members are
 // exactly the listed customers, also after a refused form; the real task dialog and
-// label picker are driven. What a case changes is put back.
+// label picker are driven. Then a task from the filter through the task window's SMS
+// start to its day-by-day analysis. What a case changes is put back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
 #include "platform/htmlayout/input.h"
+#include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
 using htmlayout::CCoolWindow;
@@ -22,6 +24,12 @@ namespace {
 class DataMiningOnServer : public PickerOnServer {
  protected:
   void TearDown() override {
+    for (const auto& [id, stamp] : stamps_)
+      ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET MarketingDate=NULLIF(:d, '') WHERE CustomerID=:i",
+                        {stamp, id});
+    for (const char* t : {"g_customer_marketingaction", "g_marketing_analysis"})
+      ExecuteWithValues(s_, std::string("DELETE a FROM ") + t + " a JOIN g_customer_marketing m USING(MarketingID) "
+                            "WHERE m.MarketingName LIKE '服务端挖掘%'");
     for (const auto& [id, classId] : labels_)
       ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET ClassID=:c WHERE CustomerID=:i", {classId, id});
     ExecuteWithValues(s_, "DELETE d FROM g_customer_marketingdetail d JOIN g_customer_marketing m USING(MarketingID) "
@@ -34,6 +42,8 @@ class DataMiningOnServer : public PickerOnServer {
     return v;
   }
   std::vector<std::pair<int, int>> labels_;
+  std::vector<std::pair<int, std::string>> stamps_;
+  StandInWindows standIns_;
 };
 
 TEST_F(DataMiningOnServer, ThirtyDayConditionBatchesHitTheListedCustomers) {
@@ -100,6 +110,74 @@ TEST_F(DataMiningOnServer, ThirtyDayConditionBatchesHitTheListedCustomers) {
                                       "m USING(MarketingID) WHERE m.MarketingName='服务端挖掘任务' ORDER BY CustomerID"),
                             listed);
                 });
+}
+
+TEST_F(DataMiningOnServer, AFilteredTaskIsStartedBySmsAndAnalysedDayByDay) {
+  std::vector<int> listed;
+  Run("CrmDataMiningWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(in::ChooseOption(FindCtrl(w, "#sel_page_size"), json::value(L"3000")));
+    SetCtrlText(w, "#total30_trade_count_edit", L"2");
+    in::Click(FindCtrl(w, "#btn_customer_filter"));
+    listed = Sorted(Ids(FindCtrl(w, "#customer_list")));
+    boxes_.ExpectMessageBox(win::IDYES);
+    InActiveDialog("CrmAddMarketingWindow", [](CCoolWindow* d) {
+      SetCtrlText(d, "#edt_marketingname", L"服务端挖掘短信");
+      in::Click(FindCtrl(d, "#btn_save"));
+    });
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"添加至营销任务成功!");
+    in::Click(FindCtrl(w, "#btn_mark_market"));
+  });
+  ASSERT_GT(listed.size(), 3u);
+  const std::vector<int> task = IntColumn("SELECT MarketingID FROM g_customer_marketing WHERE MarketingName='服务端挖掘短信'");
+  ASSERT_EQ(task.size(), 1u);
+  EXPECT_EQ(IntColumn("SELECT CustomerID FROM g_customer_marketingdetail WHERE MarketingID=" + std::to_string(task[0]) +
+                      " ORDER BY CustomerID"),
+            listed);
+  for (const std::string& row : Column("SELECT CONCAT(CustomerID, '|', IFNULL(MarketingDate, '')) FROM "
+                                       "g_customer_customerlist WHERE MarketingDate IS NOT NULL OR CustomerID IN "
+                                       "(SELECT CustomerID FROM g_customer_marketingdetail WHERE MarketingID=" +
+                                       std::to_string(task[0]) + ")"))
+    stamps_.emplace_back(std::stoi(row.substr(0, row.find('|'))), row.substr(row.find('|') + 1));
+
+  // The SMS window's own run is its own case; here it reports the batch sent.
+  int smsTask = 0;
+  standIns_.Register("SmsSendMarketingWindow", 1, [&](const StandInRun&, void* p) { smsTask = *static_cast<int*>(p); });
+  Run("DataMarketingTaskWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    const htmlayout::dom::element node =
+        w->root().find_first((L"#sel_task option[value='" + std::to_wstring(task[0]) + L"']").c_str());
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(in::PickOption(node));
+    EXPECT_EQ(GetCtrlInt(w, "#total_count"), static_cast<int>(listed.size()));
+    SetCtrlText(w, "#edt_remark", L"服务端短信");
+    in::Click(FindCtrl(w, "#btn_save"));
+    EXPECT_EQ(smsTask, task[0]);
+    EXPECT_EQ(w->root().select_all(L"#tb_action tr[rec_id]").size(), 1u);
+  });
+  const std::string id = std::to_string(task[0]);
+  EXPECT_EQ(Column("SELECT CONCAT(CustomerID, ':', ActionType, ':', Remark) FROM g_customer_marketingaction WHERE "
+                   "MarketingID=" + id),
+            (std::vector<std::string>{"0:2:服务端短信"}));
+  EXPECT_EQ(IntColumn("SELECT cc.CustomerID FROM g_customer_customerlist cc JOIN g_customer_marketingdetail d "
+                      "USING(CustomerID) WHERE d.MarketingID=" + id + " AND TIMESTAMPDIFF(MINUTE, cc.MarketingDate, "
+                      "NOW()) < 5 ORDER BY cc.CustomerID"),
+            listed);
+
+  // Three days later: the analysis stores the three finished days.
+  ExecuteWithValues(s_, "UPDATE g_customer_marketingaction SET ActionTime=DATE_SUB(ActionTime, INTERVAL 3 DAY) WHERE "
+                        "MarketingID=:m", {task[0]});
+  int analysed = task[0];
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"分析完成!");
+  Run("MarketingAnalysisWindow", &analysed, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(GetCtrlInt(w, "#sel_marketing", 0), task[0]);
+    in::Click(FindCtrl(w, "#btn_save"));
+  });
+
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_marketing_analysis WHERE MarketingID=" + id), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(Column("SELECT DATEDIFF(NOW(), HistoryDate) FROM g_customer_marketing WHERE MarketingID=" + id),
+            (std::vector<std::string>{"1"}));
 }
 
 }  // namespace
