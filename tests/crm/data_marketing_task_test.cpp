@@ -14,6 +14,7 @@
 #include "services/field_transform/transforms.h"
 #include "services/list_import/import_excel.h"
 #include "support/test_paths.h"
+#include "tests/crm/mining_tables.h"
 #include "tests/settings/settings_fixture.h"
 
 using htmlayout::dom::element;
@@ -26,17 +27,9 @@ class DataMarketingTaskTest : public SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
+    db_.Exec(kMiningCustomerTable);
     db_.Exec(R"(
-      drop table if exists g_customer_customerlist;
-      create table g_customer_customerlist(CustomerID INTEGER PRIMARY KEY, ClassID INT DEFAULT 0,
-        NickName VARCHAR(255) DEFAULT '', CustomerName VARCHAR(255) DEFAULT '', Province VARCHAR(255) DEFAULT '',
-        city VARCHAR(255) DEFAULT '', BirthDay INT DEFAULT 0, Adr VARCHAR(255) DEFAULT '', EMail VARCHAR(255) DEFAULT '',
-        QQ VARCHAR(255) DEFAULT '', Tel VARCHAR(255) DEFAULT '', sex VARCHAR(255) DEFAULT '', RegTime DATETIME,
-        LastTradeDate DATETIME, TradeCount DECIMAL DEFAULT 0, TradeTotal DECIMAL DEFAULT 0, MarketingDate DATETIME,
-        UserDefineField1 VARCHAR(255) DEFAULT '', UserDefineField2 VARCHAR(255) DEFAULT '',
-        UserDefineField3 VARCHAR(255) DEFAULT '', UserDefineField4 VARCHAR(255) DEFAULT '',
-        UserDefineField5 VARCHAR(255) DEFAULT '', UserDefineField6 VARCHAR(255) DEFAULT '');
-      create table g_cfg_customerclass(ClassID INTEGER PRIMARY KEY, ClassName VARCHAR(255), data TEXT,
+            create table g_cfg_customerclass(ClassID INTEGER PRIMARY KEY, ClassName VARCHAR(255), data TEXT,
         statement TEXT, TreeFlag INT DEFAULT 0);
       create table g_customer_marketing(MarketingID INTEGER PRIMARY KEY, CreateTime DATETIME, MarketingName VARCHAR(255),
         Summary VARCHAR(255), CurStatus INT, DeadLine VARCHAR(255), HistoryDate DATETIME);

@@ -6,6 +6,7 @@
 #include "app/elements/element_helpers.h"
 #include "platform/htmlayout/input.h"
 #include "services/crm_utils/send_params.h"
+#include "tests/crm/mining_tables.h"
 #include "tests/settings/settings_fixture.h"
 
 using htmlayout::dom::element;
@@ -18,21 +19,13 @@ class DataMiningTest : public SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
+    db_.Exec(kMiningCustomerTable);
     db_.Exec(R"(
       drop table if exists g_trade_tradelist;
       drop table if exists g_trade_goodslist;
       drop table if exists g_goods_goodsspec;
       drop table if exists g_goods_goodslist;
-      drop table if exists g_customer_customerlist;
-      create table g_customer_customerlist(CustomerID INTEGER PRIMARY KEY, ClassID INT DEFAULT 0,
-        NickName VARCHAR(255) DEFAULT '', CustomerName VARCHAR(255) DEFAULT '', Province VARCHAR(255) DEFAULT '',
-        city VARCHAR(255) DEFAULT '', BirthDay INT DEFAULT 0, Adr VARCHAR(255) DEFAULT '', EMail VARCHAR(255) DEFAULT '',
-        QQ VARCHAR(255) DEFAULT '', Tel VARCHAR(255) DEFAULT '', sex VARCHAR(255) DEFAULT '', RegTime DATETIME,
-        LastTradeDate DATETIME, TradeCount DECIMAL DEFAULT 0, TradeTotal DECIMAL DEFAULT 0, MarketingDate DATETIME,
-        UserDefineField1 VARCHAR(255) DEFAULT '', UserDefineField2 VARCHAR(255) DEFAULT '',
-        UserDefineField3 VARCHAR(255) DEFAULT '', UserDefineField4 VARCHAR(255) DEFAULT '',
-        UserDefineField5 VARCHAR(255) DEFAULT '', UserDefineField6 VARCHAR(255) DEFAULT '');
-      create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, CustomerID INT, ShopID INT, RegOperatorID INT,
+            create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, CustomerID INT, ShopID INT, RegOperatorID INT,
         Province VARCHAR(255), City VARCHAR(255), TradeTime DATETIME, AllTotal DECIMAL);
       create table g_trade_goodslist(TradeID INT, SpecID INT, GoodsID INT);
       create table g_goods_goodsspec(SpecID INTEGER PRIMARY KEY, GoodsID INT);
