@@ -5,6 +5,9 @@
 
 #include "app/elements/element_helpers.h"
 #include "platform/htmlayout/input.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "services/crm_utils/customer_condition.h"
 #include "services/crm_utils/send_params.h"
 #include "tests/crm/mining_tables.h"
 #include "tests/settings/settings_fixture.h"
@@ -112,6 +115,36 @@ TEST_F(DataMiningTest, BatchActionsReachExactlyTheListedCustomers) {
 
     Press(w, "#btn_all_trades1");
     EXPECT_EQ(Ids(w), L"1,2,3,4,5");
+  });
+}
+
+// A group lists the customers its saved rows select, whatever its stored statement text
+// says; the batch then labels exactly those.
+TEST_F(DataMiningTest, AGroupListsWhatItsRowsSelectAndTheBatchFollows) {
+  json::value row = json::value::make_map();
+  row.set_item("source_btn", json::value(L"btn_add_trade_total"));
+  row.set_item("condition", json::value(L"1"));
+  row.set_item("value", json::value(L"25"));
+  std::wstring data = CrmUtils::WriteAdvancedSearchData({row});
+  ReplaceAll(L"'", L"''", data);
+  db_.Exec("insert into g_cfg_customerclass values (20, '大客户', '" + qv::WideToUtf8(data) +
+           "', ' AND 1=1', 0), (21, '坏分组', 'not json', '', 0)");
+  standIns.Register("CrmCustomerInfoModify", 1, [](const StandInRun&, void* p) {
+    static_cast<CrmUtils::CustomerInfoModifyRequest*>(p)->values = {L"7"};
+  });
+  Run("CrmDataMiningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Find(w, L"#wgt_class option[value='20']"));
+    in::Click(Find(w, L"#left_panel .strip div[panel='class']"));
+    qvview::Pump();
+    ASSERT_TRUE(in::PickOption(Find(w, L"#wgt_class option[value='20']")));
+    EXPECT_EQ(Ids(w), L"5,3");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"获得分组信息失败,请重新打开该界面!");
+    ASSERT_TRUE(in::PickOption(Find(w, L"#wgt_class option[value='21']")));
+    EXPECT_EQ(Ids(w), L"5,3") << "a group that cannot be read keeps the list";
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定将修改本次筛选出的2个客户标签?");
+    Press(w, "#btn_modify_customer_mark_batch");
+    EXPECT_EQ(Query("select group_concat(CustomerID) from g_customer_customerlist where ClassID=7"), "3,5");
   });
 }
 
