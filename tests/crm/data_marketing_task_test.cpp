@@ -223,12 +223,28 @@ TEST_F(DataMarketingTaskTest, RemovingStartingAndClosingChangeTheTask) {
     EXPECT_EQ(Query("select count(*) from g_customer_customerlist where MarketingDate is not null"), "0");
     EXPECT_EQ(ActionRows(w), 3) << "two recorded starts and the first";
 
+    // A customer opened from the list; a saved change reads the list again.
+    int opened = 0;
+    standIns.Register("CrmCustomerDetailWindow", 1, [&](const StandInRun&, void* p) { opened = *static_cast<int*>(p); });
+    db_.Exec("update g_customer_customerlist set CustomerName='王大明' where CustomerID=3");
+    in::DoubleClick(Find(w, L"#customer_list tr[rec_id='3']"));
+    qvview::Pump();
+    EXPECT_EQ(opened, 3);
+    EXPECT_NE(Find(w, L"#customer_list tr[rec_id='3']").text().find(L"王大明"), std::wstring::npos);
+
     boxes_.ExpectMessageBox(win::IDNO).Text(L"确定要关闭该营销任务吗?");
     Press(w, "#btn_cancel");
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要关闭该营销任务吗?");
     Press(w, "#btn_cancel");
     EXPECT_EQ(Query("select group_concat(MarketingID) from g_customer_marketing where CurStatus=1"), "1,3");
     EXPECT_EQ(Options(w, L"#sel_task option option"), L"新品预告;");
+
+    // Rows still listed under the root node belong to no task.
+    ASSERT_TRUE(in::PickOption(Find(w, L"#tr_root")));
+    Find(w, L"#customer_list tr[rec_id='1']").set_attribute(L"check", L"1");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请先选中客户所在的营销任务!");
+    Item(w, L"#li_delete");
+    EXPECT_EQ(Query("select count(*) from g_customer_marketingdetail where MarketingID=1"), "2");
   });
 }
 
