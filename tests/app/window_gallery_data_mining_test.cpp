@@ -23,12 +23,17 @@ TEST_F(WindowGalleryDataMining, TheTabAndItsDialogs) {
   std::vector<std::string> broken;
   for (const std::string& b : ViewRules(tab->hwnd(), "CrmDataMiningWindow-menu")) broken.push_back(b);
 
-  const auto see = [&](const char* name, const std::string& shot, const std::function<void()>& open) {
+  const auto see = [&](const char* name, const std::string& shot, const std::function<void()>& open,
+                       const std::function<void(htmlayout::CCoolWindow*)>& work = {}) {
     bool seen = false;
     WhenOpen(
         name,
         [&](htmlayout::CCoolWindow* w) {
           WaitForData(w->hwnd(), w->root());
+          if (work) {
+            work(w);
+            WaitForData(w->hwnd(), w->root());
+          }
           for (const std::string& b : Look(w, shot)) broken.push_back(shot + ": " + b);
         },
         &seen);
@@ -48,8 +53,17 @@ TEST_F(WindowGalleryDataMining, TheTabAndItsDialogs) {
   see("CrmCustomerInfoModify", "CrmCustomerInfoModify-properties",
       [&] { RunWindowModalByName("CrmCustomerInfoModify", main->hwnd(), &props, nullptr); });
   int task = 33700;
-  see("MarketingAnalysisWindow", "MarketingAnalysisWindow-33700",
-      [&] { RunWindowModalByName("MarketingAnalysisWindow", main->hwnd(), &task, nullptr); });
+  // Analysed as a user would: three finished days stored under today's live row.
+  std::size_t days = 0;
+  see(
+      "MarketingAnalysisWindow", "MarketingAnalysisWindow-33700",
+      [&] { RunWindowModalByName("MarketingAnalysisWindow", main->hwnd(), &task, nullptr); },
+      [&](htmlayout::CCoolWindow* w) {
+        htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+        qvview::Pump();
+        days = w->root().select_all(L"#tb_list tr[rec_id], #tb_list tr:not(.header)").size();
+      });
+  EXPECT_GE(days, 4u);
   for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }
