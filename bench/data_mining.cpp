@@ -40,19 +40,24 @@ struct MiningServer : qvbench::OrderBenchServer {
     qvbench::Sql(
         kMiningFolder,
         "SET SESSION max_recursive_iterations = 200000; "
-        "INSERT INTO g_customer_customerlist (CustomerID, ClassID, CustomerName, NickName, Tel, Province, city, "
+        "INSERT INTO g_customer_customerlist (CustomerID, ClassID, CustomerName, NickName, Tel, Province, "
+        "city, "
         " RegTime, TradeCount, TradeTotal, BirthDay) "
         "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
             std::to_string(kMiningCustomers - 1) + ") SELECT " + std::to_string(kMiningFirstCustomer) +
-            " + i, IF(MOD(i, 7) = 0, 33104, 0), CONCAT('挖掘', i), CONCAT('dmb', i), CONCAT('137', LPAD(i, 8, '0')), "
-            " ELT(1 + MOD(i, 3), '浙江省', '江苏省', '广东省'), ELT(1 + MOD(i, 3), '杭州市', '南京市', '广州市'), "
+            " + i, IF(MOD(i, 7) = 0, 33104, 0), CONCAT('挖掘', i), CONCAT('dmb', i), CONCAT('137', LPAD(i, "
+            "8, '0')), "
+            " ELT(1 + MOD(i, 3), '浙江省', '江苏省', '广东省'), ELT(1 + MOD(i, 3), '杭州市', '南京市', "
+            "'广州市'), "
             " '2025-01-01 09:30:00' + INTERVAL i MINUTE, 5, 500, 19800101 + MOD(i, 12) * 100 FROM n; "
-            "INSERT INTO g_trade_tradelist (TradeID, TradeNO, CustomerID, ShopID, RegOperatorID, TradeStatus, "
+            "INSERT INTO g_trade_tradelist (TradeID, TradeNO, CustomerID, ShopID, RegOperatorID, "
+            "TradeStatus, "
             " TradeTime, Province, City, AllTotal) "
             "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
             std::to_string(kMiningOrders - 1) + ") SELECT " + std::to_string(kMiningFirstOrder) +
             " + i, CONCAT('DMB', i), " + std::to_string(kMiningFirstCustomer) + " + MOD(i, " + customers +
-            "), 1 + MOD(i DIV " + customers + ", 3), 1 + MOD(i, 2), 11, NOW() - INTERVAL MOD(i, 60) DAY, "
+            "), 1 + MOD(i DIV " + customers +
+            ", 3), 1 + MOD(i, 2), 11, NOW() - INTERVAL MOD(i, 60) DAY, "
             " '浙江省', '杭州市', 100 FROM n; "
             "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice) "
             " SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 100 FROM g_trade_tradelist t "
@@ -128,22 +133,26 @@ void BM_DataMiningAddToTask(benchmark::State& state) {
   }
   const db::SqlFilter filter = BenchFilter();
   const std::string task =
-      "INSERT INTO g_customer_marketing(CreateTime, MarketingName, Summary, CurStatus, DeadLine) VALUES(NOW(), "
+      "INSERT INTO g_customer_marketing(CreateTime, MarketingName, Summary, CurStatus, DeadLine) "
+      "VALUES(NOW(), "
       ":MarketingName, :Summary, 0, ADDDATE(NOW(), :RemainDays)) ";
   const std::string members =
-      "INSERT INTO g_customer_marketingdetail(MarketingID, CustomerID) SELECT DISTINCT :MarketingID, cc.CustomerID "
-      "FROM g_customer_customerlist cc LEFT JOIN g_trade_tradelist tt USING(CustomerID) LEFT JOIN g_trade_goodslist "
-      "tg ON tt.TradeID=tg.TradeID LEFT JOIN g_goods_goodsspec gs ON tg.SpecID=gs.SpecID LEFT JOIN g_goods_goodslist "
+      "INSERT INTO g_customer_marketingdetail(MarketingID, CustomerID) SELECT DISTINCT :MarketingID, "
+      "cc.CustomerID "
+      "FROM g_customer_customerlist cc LEFT JOIN g_trade_tradelist tt USING(CustomerID) LEFT JOIN "
+      "g_trade_goodslist "
+      "tg ON tt.TradeID=tg.TradeID LEFT JOIN g_goods_goodsspec gs ON tg.SpecID=gs.SpecID LEFT JOIN "
+      "g_goods_goodslist "
       "gg ON gs.GoodsID=gg.GoodsID LEFT JOIN g_cfg_customerclass cccl ON cc.ClassID=cccl.ClassID WHERE TRUE" +
       filter.text();
   int made = 0;
   qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
-      state, 1,
-      [&] { made += data_mining::AddToNewTask(filter, L"压测任务", L"", 30) > 0; },
+      state, 1, [&] { made += data_mining::AddToNewTask(filter, L"压测任务", L"", 30) > 0; },
       [&] {
         soci::session& s = *CreateDbConnection();
-        RunWithNamedValues(s, task, {{"MarketingName", std::wstring(L"压测基准")}, {"Summary", std::wstring()},
-                                     {"RemainDays", 30}});
+        RunWithNamedValues(
+            s, task,
+            {{"MarketingName", std::wstring(L"压测基准")}, {"Summary", std::wstring()}, {"RemainDays", 30}});
         long long id = 0;
         RunWithNamedValues(s, "SELECT LAST_INSERT_ID()", {},
                            [&](const soci::row& r) { return id = db::CellInt(r, 0), false; });

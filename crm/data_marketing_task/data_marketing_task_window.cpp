@@ -78,7 +78,9 @@ bool CDataMarketingTaskWindow::HandleEvent(const element& he, unsigned group, vo
   return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);
 }
 
-int CDataMarketingTaskWindow::Task() const { return GetCtrlInt(this, "#sel_task", 0); }
+int CDataMarketingTaskWindow::Task() const {
+  return GetCtrlInt(this, "#sel_task", 0);
+}
 
 void CDataMarketingTaskWindow::OnLoadTask() {
   const int task = Task();
@@ -103,12 +105,14 @@ void CDataMarketingTaskWindow::OnSearch() {
   if (task < 1) return ShowMessage(true, L"请选择要筛选的营销任务!", hwnd());
   const std::wstring text = Trim(GetCtrlText(this, "#search_item", L""));
   if (text.empty()) return ShowMessage(true, L"请输入要搜索的关键字!", hwnd());
-  const marketing_task::TaskSearch s = marketing_task::BuildTaskSearch(GetCtrlInt(this, "#search_cause", 0), text);
+  const marketing_task::TaskSearch s =
+      marketing_task::BuildTaskSearch(GetCtrlInt(this, "#search_cause", 0), text);
   if (!s.key) return ShowMessage(true, L"未知的搜索选项!", hwnd());
   if (!customers_) return;
   json::value result;
   customers_.xcall("page_bind", {json::value(s.key), json::value(task), json::value(s.pattern)}, &result);
-  if (result.is_map() && result.get_item("code").get(0) != 0) ShowMessage(true, crm_sms::kNetworkError, hwnd());
+  if (result.is_map() && result.get_item("code").get(0) != 0)
+    ShowMessage(true, crm_sms::kNetworkError, hwnd());
 }
 
 void CDataMarketingTaskWindow::OnStyle() {
@@ -214,12 +218,12 @@ void CDataMarketingTaskWindow::OnImportPhones() {
   std::vector<std::wstring> phones;
   bool imported = false;
   try {
-    imported = ListImport::ImportExcelFile(hwnd(), L"(Tel,手机号)", L"", L"", L"",
-                                           [&phones](const std::map<std::wstring, std::wstring>& row) {
-                                             const auto tel = row.find(L"Tel");
-                                             phones.push_back(tel == row.end() ? std::wstring() : tel->second);
-                                             return std::wstring();
-                                           });
+    imported = ListImport::ImportExcelFile(
+        hwnd(), L"(Tel,手机号)", L"", L"", L"", [&phones](const std::map<std::wstring, std::wstring>& row) {
+          const auto tel = row.find(L"Tel");
+          phones.push_back(tel == row.end() ? std::wstring() : tel->second);
+          return std::wstring();
+        });
   } catch (const std::exception& e) {
     return ShowMessage(true, db::ErrorMessageW(e), hwnd());
   }

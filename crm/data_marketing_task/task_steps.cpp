@@ -37,12 +37,13 @@ TaskSearch BuildTaskSearch(int cause, const std::wstring& text) {
 std::wstring LoadSummary(int task) {
   std::wstring text;
   ForEachServerRow(
-      "SELECT MarketingName, Summary, CONCAT(CreateTime, '') AS CreateTime, CONCAT(DeadLine, '')AS DeadLine FROM "
+      "SELECT MarketingName, Summary, CONCAT(CreateTime, '') AS CreateTime, CONCAT(DeadLine, '')AS DeadLine "
+      "FROM "
       "g_customer_marketing WHERE MarketingID=:p1",
       [&](const soci::row& r) {
         const auto cell = [&](int i) { return qv::Utf8ToWide(db::CellText(r, i)); };
-        text = L"任务名称:" + cell(0) + L"\r\r创建时间:" + cell(2) + L"\r\r失效时间:" + cell(3) + L"\r\r摘要:\r" +
-               cell(1) + L"\r\r";
+        text = L"任务名称:" + cell(0) + L"\r\r创建时间:" + cell(2) + L"\r\r失效时间:" + cell(3) +
+               L"\r\r摘要:\r" + cell(1) + L"\r\r";
         return false;
       },
       {task});
@@ -60,7 +61,8 @@ std::vector<int> TaskCustomerIds(int task) {
 void RemoveCustomers(int task, const std::vector<int>& customerIds) {
   CTransactionGuard guard(CreateDbConnection());
   for (int id : customerIds)
-    ExecuteSql("DELETE FROM g_customer_marketingdetail WHERE MarketingID=:p1 AND CustomerID=:p2 ", {task, id});
+    ExecuteSql("DELETE FROM g_customer_marketingdetail WHERE MarketingID=:p1 AND CustomerID=:p2 ",
+               {task, id});
   guard.Commit();
 }
 

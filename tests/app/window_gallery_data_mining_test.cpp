@@ -17,7 +17,8 @@ TEST_F(WindowGalleryDataMining, TheTabAndItsDialogs) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   std::filesystem::create_directories(Folder());
-  CBaseWindow* tab = OpenTabWithData(main, L"#li_crm #li_crm_database_marketing #li_m_datamining", "CrmDataMiningWindow");
+  CBaseWindow* tab =
+      OpenTabWithData(main, L"#li_crm #li_crm_database_marketing #li_m_datamining", "CrmDataMiningWindow");
   ASSERT_NE(tab, nullptr);
   EXPECT_GT(GetCtrlInt(tab, "#total_count"), 199);
   std::vector<std::string> broken;
@@ -74,8 +75,8 @@ TEST_F(WindowGalleryDataMining, TheTaskTabWithATaskChosen) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   std::filesystem::create_directories(Folder());
-  CBaseWindow* tab =
-      OpenTabWithData(main, L"#li_crm #li_crm_database_marketing #li_m_marketing_task", "DataMarketingTaskWindow");
+  CBaseWindow* tab = OpenTabWithData(main, L"#li_crm #li_crm_database_marketing #li_m_marketing_task",
+                                     "DataMarketingTaskWindow");
   ASSERT_NE(tab, nullptr);
   EXPECT_FALSE(tab->root().find_first(L"#sel_task option[value='33703']")) << "a closed task";
   const htmlayout::dom::element task = tab->root().find_first(L"#sel_task option[value='33700']");
@@ -87,7 +88,8 @@ TEST_F(WindowGalleryDataMining, TheTaskTabWithATaskChosen) {
   EXPECT_EQ(tab->root().select_all(L"#tb_action tr[rec_id]").size(), 2u);
   EXPECT_NE(GetCtrlText(tab, "#sp_summary", L"").find(L"挖掘-老客回访"), std::wstring::npos);
   EXPECT_TRUE(tab->root().find_first(L"#sel_template option"));
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "DataMarketingTaskWindow-33700.png").wstring()));
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "DataMarketingTaskWindow-33700.png").wstring()));
   for (const std::string& b : ViewRules(tab->hwnd(), "DataMarketingTaskWindow-33700")) ADD_FAILURE() << b;
   CloseAll();
 }

@@ -12,7 +12,8 @@ namespace {
 
 class MarketingTaskScriptTest : public TradeScriptTest {};
 
-const std::string kRemove = "DELETE FROM g_customer_marketingdetail WHERE MarketingID=:p1 AND CustomerID=:p2 ";
+const std::string kRemove =
+    "DELETE FROM g_customer_marketingdetail WHERE MarketingID=:p1 AND CustomerID=:p2 ";
 const std::string kStamp =
     "UPDATE g_customer_customerlist cc LEFT JOIN g_customer_marketingdetail cm USING(CustomerID) SET "
     "cc.MarketingDate=NOW() WHERE cm.MarketingID=:p1 ";
@@ -42,7 +43,8 @@ TEST_F(MarketingTaskScriptTest, AStartIsStampedAndRecordedTogetherOrNotAtAll) {
   ExpectScriptDone();
   ASSERT_EQ(script->Requests().size(), 4u);
   // The task, the whole task (customer 0), SMS, the current user, the remark.
-  EXPECT_EQ(script->Requests()[2].UseTexts(), (std::vector<std::string>{"=3:33700", "=3:0", "=3:2", "=3:7", "=1:双十二"}));
+  EXPECT_EQ(script->Requests()[2].UseTexts(),
+            (std::vector<std::string>{"=3:33700", "=3:0", "=3:2", "=3:7", "=1:双十二"}));
 
   Start();
   script->Expect("START TRANSACTION");

@@ -70,7 +70,8 @@ class DataMarketingTaskTest : public SettingsTest {
     return static_cast<int>(FindCtrl(w, "#tb_action").select_all(L"tr[rec_id]").size());
   }
   static void PickTask(htmlayout::CCoolWindow* w, int task) {
-    ASSERT_TRUE(in::PickOption(Find(w, (L"#sel_task option[value='" + std::to_wstring(task) + L"']").c_str())));
+    ASSERT_TRUE(
+        in::PickOption(Find(w, (L"#sel_task option[value='" + std::to_wstring(task) + L"']").c_str())));
     qvview::Pump();
   }
   static void Press(htmlayout::CCoolWindow* w, const char* id) { in::Click(FindCtrl(w, id)); }
@@ -91,8 +92,9 @@ class DataMarketingTaskTest : public SettingsTest {
     return out;
   }
   std::string Actions() {
-    return Query("select ifnull(group_concat(MarketingID || ':' || CustomerID || ':' || ActionType || ':' || "
-                 "ActionOperator || ':' || Remark, '|'), '') from g_customer_marketingaction where RecID > 1");
+    return Query(
+        "select ifnull(group_concat(MarketingID || ':' || CustomerID || ':' || ActionType || ':' || "
+        "ActionOperator || ':' || Remark, '|'), '') from g_customer_marketingaction where RecID > 1");
   }
 };
 
@@ -118,8 +120,9 @@ TEST_F(DataMarketingTaskTest, ATaskLoadsAndSearchesEmptyItsSummaryAndActions) {
 
     PickTask(w, 1);
     EXPECT_EQ(Ids(w), L"1,2,3,4");
-    EXPECT_EQ(GetCtrlText(w, "#sp_summary", L""),
-              L"任务名称:老客回访\r\r创建时间:2026-12-01 09:00:00\r\r失效时间:2027-01-01\r\r摘要:\r三单以上\r\r");
+    EXPECT_EQ(
+        GetCtrlText(w, "#sp_summary", L""),
+        L"任务名称:老客回访\r\r创建时间:2026-12-01 09:00:00\r\r失效时间:2027-01-01\r\r摘要:\r三单以上\r\r");
     ASSERT_EQ(ActionRows(w), 1);
     const std::wstring action = FindCtrl(w, "#tb_action").find_first(L"tr[rec_id]").text();
     EXPECT_NE(action.find(L"短信营销"), std::wstring::npos) << qv::WideToUtf8(action);
@@ -167,18 +170,21 @@ TEST_F(DataMarketingTaskTest, RemovingStartingAndClosingChangeTheTask) {
     mailed = m->customerIds;
     mailTemplate = m->bodyTemplateId;
   });
-  standIns.Register("SmsSendMarketingWindow", 1, [&](const StandInRun&, void* p) { smsTask = *static_cast<int*>(p); });
+  standIns.Register("SmsSendMarketingWindow", 1,
+                    [&](const StandInRun&, void* p) { smsTask = *static_cast<int*>(p); });
   db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('sms_bSendByManual', '1')");
   // SQLite has no UPDATE ... JOIN: the same customers stamped its way.
-  RewriteWhen("cc.MarketingDate=NOW()",
-              "UPDATE g_customer_customerlist SET MarketingDate='2026-12-31 12:00:00' WHERE CustomerID IN (SELECT "
-              "CustomerID FROM g_customer_marketingdetail WHERE MarketingID=:p1)");
+  RewriteWhen(
+      "cc.MarketingDate=NOW()",
+      "UPDATE g_customer_customerlist SET MarketingDate='2026-12-31 12:00:00' WHERE CustomerID IN (SELECT "
+      "CustomerID FROM g_customer_marketingdetail WHERE MarketingID=:p1)");
   Run("DataMarketingTaskWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
     PickTask(w, 1);
     Item(w, L"#li_delete");  // nothing checked: nothing asked
     for (const wchar_t* id : {L"2", L"4"})
-      Find(w, (std::wstring(L"#customer_list tr[rec_id='") + id + L"']").c_str()).set_attribute(L"check", L"1");
+      Find(w, (std::wstring(L"#customer_list tr[rec_id='") + id + L"']").c_str())
+          .set_attribute(L"check", L"1");
     boxes_.ExpectMessageBox(win::IDNO).Text(L"确定从该营销任务中删除选中的 2 个客户？");
     Item(w, L"#li_delete");
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定从该营销任务中删除选中的 2 个客户？");
@@ -203,8 +209,9 @@ TEST_F(DataMarketingTaskTest, RemovingStartingAndClosingChangeTheTask) {
     standIns.SetResult("CrmMailSendWindow", 1);
     Press(w, "#btn_save");
     EXPECT_EQ(Actions(), "1:0:1:3: 邮件 ") << "the remark as typed";
-    EXPECT_EQ(Query("select group_concat(CustomerID) from g_customer_customerlist where MarketingDate is not null"),
-              "1,3");
+    EXPECT_EQ(
+        Query("select group_concat(CustomerID) from g_customer_customerlist where MarketingDate is not null"),
+        "1,3");
     EXPECT_EQ(ActionRows(w), 2) << "the history read again";
 
     // SMS: the sending window takes the task; the template list plays no part.
@@ -225,7 +232,8 @@ TEST_F(DataMarketingTaskTest, RemovingStartingAndClosingChangeTheTask) {
 
     // A customer opened from the list; a saved change reads the list again.
     int opened = 0;
-    standIns.Register("CrmCustomerDetailWindow", 1, [&](const StandInRun&, void* p) { opened = *static_cast<int*>(p); });
+    standIns.Register("CrmCustomerDetailWindow", 1,
+                      [&](const StandInRun&, void* p) { opened = *static_cast<int*>(p); });
     db_.Exec("update g_customer_customerlist set CustomerName='王大明' where CustomerID=3");
     in::DoubleClick(Find(w, L"#customer_list tr[rec_id='3']"));
     qvview::Pump();
@@ -257,14 +265,16 @@ TEST_F(DataMarketingTaskTest, ImportedPhonesGoToTheBulkSmsWindow) {
     return true;
   };
   c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+                    const std::vector<std::wstring>& headings,
+                    std::vector<std::vector<std::wstring>>* chosen) {
     std::wstring missing;
     *chosen = ListImport::PresetMapping(columns, headings, &missing);
     return true;
   };
   ListImport::SetImportChoices(c);
   CrmUtils::SmsSendParams sent;
-  standIns.Register("SmsSendWindow", 2, [&](const StandInRun&, void* p) { sent = *static_cast<CrmUtils::SmsSendParams*>(p); });
+  standIns.Register("SmsSendWindow", 2,
+                    [&](const StandInRun&, void* p) { sent = *static_cast<CrmUtils::SmsSendParams*>(p); });
   db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('sms_bSendByManual', '1')");
   Run("DataMarketingTaskWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
