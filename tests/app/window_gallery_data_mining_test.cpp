@@ -21,6 +21,7 @@ TEST_F(WindowGalleryDataMining, TheTabAndItsDialogs) {
       OpenTabWithData(main, L"#li_crm #li_crm_database_marketing #li_m_datamining", "CrmDataMiningWindow");
   ASSERT_NE(tab, nullptr);
   EXPECT_GT(GetCtrlInt(tab, "#total_count"), 199);
+  EXPECT_GT(tab->root().select_all(L"#province_list option").size(), 1u) << "the provinces to choose from";
   std::vector<std::string> broken;
   for (const std::string& b : ViewRules(tab->hwnd(), "CrmDataMiningWindow-menu")) broken.push_back(b);
 
