@@ -4,11 +4,12 @@
 #include <string>
 
 #include "app/elements/element_helpers.h"
-#include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "platform/htmlayout/input.h"
 #include "services/crm_utils/customer_condition.h"
 #include "services/crm_utils/send_params.h"
+#include "services/goods_utils/picker_params.h"
 #include "tests/crm/mining_tables.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -88,9 +89,10 @@ TEST_F(DataMiningTest, BatchActionsReachExactlyTheListedCustomers) {
     EXPECT_EQ(Query("select group_concat(CustomerID) from g_customer_customerlist where ClassID=7"), "1,3");
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定将修改本次筛选出的2个客户自定义属性?");
     Press(w, "#btn_modify_customer_selfdefineproperty_batch");
-    EXPECT_EQ(Query("select group_concat(CustomerID || UserDefineField1 || UserDefineField2 || UserDefineField6) "
-                    "from g_customer_customerlist where UserDefineField1 <> ''"),
-                    "1男无夜,3男无夜");
+    EXPECT_EQ(
+        Query("select group_concat(CustomerID || UserDefineField1 || UserDefineField2 || UserDefineField6) "
+              "from g_customer_customerlist where UserDefineField1 <> ''"),
+        "1男无夜,3男无夜");
 
     // The task gets exactly the listed customers.
     SetCtrlText(w, "#total_consume_money_edit", L"");
@@ -103,7 +105,8 @@ TEST_F(DataMiningTest, BatchActionsReachExactlyTheListedCustomers) {
     EXPECT_EQ(Query("select MarketingID || ':' || MarketingName || ':' || Summary || ':' || CurStatus from "
                     "g_customer_marketing"),
               "1:回访:江苏:0");
-    EXPECT_EQ(Query("select group_concat(MarketingID || '-' || CustomerID) from g_customer_marketingdetail"), "1-2,1-5");
+    EXPECT_EQ(Query("select group_concat(MarketingID || '-' || CustomerID) from g_customer_marketingdetail"),
+              "1-2,1-5");
 
     // Members that cannot be written leave no task behind.
     FailWhen("INSERT INTO g_customer_marketingdetail");
@@ -145,6 +148,32 @@ TEST_F(DataMiningTest, AGroupListsWhatItsRowsSelectAndTheBatchFollows) {
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定将修改本次筛选出的2个客户标签?");
     Press(w, "#btn_modify_customer_mark_batch");
     EXPECT_EQ(Query("select group_concat(CustomerID) from g_customer_customerlist where ClassID=7"), "3,5");
+  });
+}
+
+// The goods buttons: a picked goods shows its name and filters by it; the second press
+// clears it, and the filter no longer names the goods.
+TEST_F(DataMiningTest, APickedGoodsFiltersUntilItIsCleared) {
+  db_.Exec(R"(
+    insert into g_goods_goodslist values (1, 0, 0, '红茶'), (3, 0, 0, '绿茶');
+    insert into g_goods_goodsspec values (10, 1), (30, 3);
+    insert into g_trade_goodslist values (11, 10, 1), (13, 30, 3), (15, 10, 1);
+  )");
+  standIns.Register("GoodsSelectWindow", 1, [](const StandInRun&, void* p) {
+    auto* params = static_cast<GoodsPickParams*>(p);
+    const_cast<std::vector<int>*>(static_cast<const std::vector<int>*>(params->at("data")))->push_back(3);
+  });
+  Run("CrmDataMiningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    Press(w, "#buy_number_goods_btn");
+    EXPECT_EQ(GetCtrlText(w, "#buy_number_goods_edit", L""), L"绿茶");
+    EXPECT_EQ(Find(w, L"#buy_number_goods_btn").text(), L"清除商品");
+    Press(w, "#btn_customer_filter");
+    EXPECT_EQ(Ids(w), L"3");
+    Press(w, "#buy_number_goods_btn");
+    EXPECT_EQ(GetCtrlText(w, "#buy_number_goods_edit", L""), L"");
+    Press(w, "#btn_customer_filter");
+    EXPECT_EQ(Ids(w), L"1,2,3,4,5");
   });
 }
 
