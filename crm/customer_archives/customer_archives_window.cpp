@@ -11,6 +11,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "crm/common/customer_labels.h"
+#include "crm/common/customer_search.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -56,10 +57,7 @@ Search BuildSearch(int cause, const std::wstring& text) {
   if (cause < 1 || cause > 6) return s;
   s.key = kKeys[cause - 1];
   if (cause == 1) {
-    // Net names hold "%" and "_" often: taken literally, blanks joining words.
-    std::wstring pattern = qv::Utf8ToWide(db::SqlFilter::EscapeLike(qv::WideToUtf8(Trim(text))));
-    ReplaceAll(L" ", L"%", pattern);
-    s.pattern = pattern + L"%";
+    s.pattern = customer_search::NetNamePattern(text);
   } else {
     s.pattern = MakeLikePattern(text);
   }

@@ -1,4 +1,5 @@
 #include "db/sql/statement_helpers.h"
+#include "db/sql/named_values.h"
 
 #include <soci/sqlite3/soci-sqlite3.h>
 
@@ -269,6 +270,25 @@ long long ExecuteFrom(soci::session& session, const std::string& sql, const db::
 }
 
 }  // namespace
+
+void RunWithNamedValues(soci::session& session, const std::string& sql, const db::SqlValue::Members& named,
+                        const RowCallback& onRow) {
+  CAnyTypeHolderList holders;  // outlives the statement
+  soci::statement st(session);
+  for (const auto& [name, value] : named) BindJsonValue(name, st, holders, value);
+  soci::row row;
+  if (onRow) st.exchange(soci::into(row));
+  st.alloc();
+  st.prepare(sql);
+  st.define_and_bind();
+  if (!onRow)
+    if (auto* dti = dynamic_cast<soci::dti_statement_backend*>(st.get_backend())) dti->AskForNoRows();
+  bool got = st.execute(true);
+  while (onRow && got) {
+    if (!onRow(row)) break;
+    got = st.fetch();
+  }
+}
 
 void ExecuteWithValues(soci::session& session, const std::string& sql, const db::SqlValues& values) {
   ExecuteFrom(session, sql, values, 0);

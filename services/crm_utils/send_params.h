@@ -43,4 +43,14 @@ struct MailSendParams {
   bool html = false;
 };
 
+// "CrmCustomerInfoModify": a customer label or the six self-defined properties to
+// write to many customers. The dialog fills `values` on 1 and empties it on opening.
+struct CustomerInfoModifyRequest {
+  enum Mode { kLabel = 1, kProperties = 2 };
+  int mode = kLabel;
+  // kLabel: the label's ClassID in decimal ("0" for none); kProperties: the text shown
+  // in each property field, 1 to 6 ("无" where none was chosen).
+  std::vector<std::wstring> values;
+};
+
 }  // namespace CrmUtils

@@ -215,6 +215,7 @@ constexpr CodeText kSmsType[] = {
     {6, L"营销任务"},   {7, L"联系客户"},   {8, L"登录短信验证"}, {9, L"订单通知"},   {10, L"Excel导入"},
     {11, L"催未付款"},  {12, L"保修单审核"}, {13, L"保修单入库"},  {14, L"保修单发货"}, {15, L"退换单审核"},
     {16, L"通知推送"},  {17, L"快递在途"},   {18, L"快递签收"},    {19, L"快递问题件"}};
+constexpr CodeText kMarketingType[] = {{1, L"邮件营销"}, {2, L"短信营销"}};
 // Codes 1 to 4 name outer systems whose names were never settled.
 std::wstring InterfaceTypeTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
                                    wchar_t**) {
@@ -305,6 +306,7 @@ constexpr Registration kCodeTransforms[] = {
     {"interface_type", &InterfaceTypeTransform},
     {"bproduct", &TableTransform<kBProduct>},
     {"sms_type", &TableTransform<kSmsType>},
+    {"crm_marketingtype", &TableTransform<kMarketingType>},
     {"outerstockorder_status", &TableTransformEmptyKept<kOuterStockOrderStatus>},
     {"outerstockorder_type", &TableTransformEmptyKept<kOuterStockOrderType>},
     {"outerstockorder_subtype", &TableTransformEmptyKept<kOuterStockOrderSubType>},
@@ -326,7 +328,6 @@ constexpr const char* kRawTransforms[] = {
     "orig_trade_goodstype",
     "orig_trade_refundstatus",
     "orig_trade_goods_refundstatus",
-    "crm_marketingtype",
 };
 
 // ---- Id-to-name transforms -----------------------------------------------------

@@ -108,6 +108,9 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "opened by the SMS openers with a number (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
     {"SmsSendMarketingWindow",
      "opened by the marketing task with its task (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
+    {"CrmAddMarketingWindow",
+     "opened by OpenAddMarketingWindow with its answer map (无效的界面交互,请重新打开该界面! without; checked in its own "
+     "case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the

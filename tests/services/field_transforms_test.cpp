@@ -175,6 +175,7 @@ const CodeCase kCodeCases[] = {
     {"stock_lock", {{"0", L"未锁定"}, {"1", L"已锁定"}, {"2", L""}}},
     {"interface_type", {{"0", L"U8"}, {"2", L"外部系统2"}, {"5", L"PDA"}, {"6", L"其他"}, {"7", L""}}},
     {"bproduct", {{"0", L"原料"}, {"1", L"成品"}}},
+    {"crm_marketingtype", {{"1", L"邮件营销"}, {"2", L"短信营销"}, {"3", L""}, {"", L""}}},
     {"sms_type", {{"3", L"订单发货出库"}, {"11", L"催未付款"}, {"19", L"快递问题件"}, {"20", L""}}},
     // Outsourced orders: an empty cell stays empty, text that is no number reads as 0.
     {"outerstockorder_status",
@@ -187,7 +188,6 @@ const CodeCase kCodeCases[] = {
     {"money_writeoff_type", {{"1", L"往来对冲"}, {"2", L"冲销应收"}, {"3", L"冲销应付"}, {"4", L""}}},
     // Texts never settled: the stored value, so no code is hidden.
     {"sms_status", {{"1", L"1"}, {"abc", L"abc"}, {nullptr, L""}}},
-    {"crm_marketingtype", {{"2", L"2"}}},
 };
 
 TEST_F(FieldTransforms, CodeTablesShowTheirTextsInListCells) {

@@ -107,6 +107,36 @@ void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, a - b);
 }
 
+// MySQL's ADDDATE(date, days): a date stays a date, a date and time keeps its time.
+void AddDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::string t = Text(argv[0]);
+  int y, m, d, h = 0, mi = 0, sec = 0;
+  const int n = std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &m, &d, &h, &mi, &sec);
+  if (n < 3 || m < 1 || m > 12 || d < 1) return sqlite3_result_null(ctx);
+  const int yy = y - (m <= 2);
+  const long long era = (yy >= 0 ? yy : yy - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(yy - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  long long z = era * 146097 + static_cast<long long>(yoe * 365 + yoe / 4 - yoe / 100 + doy);
+  z += sqlite3_value_int64(argv[1]);
+  // civil_from_days
+  const long long era2 = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era2 * 146097);
+  const unsigned yoe2 = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy2 = doe - (365 * yoe2 + yoe2 / 4 - yoe2 / 100);
+  const unsigned mp = (5 * doy2 + 2) / 153;
+  const unsigned dd = doy2 - (153 * mp + 2) / 5 + 1;
+  const unsigned mm = mp < 10 ? mp + 3 : mp - 9;
+  const long long yr = static_cast<long long>(yoe2) + era2 * 400 + (mm <= 2);
+  char buf[32];
+  if (n >= 6)
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02d:%02d:%02d", yr, mm, dd, h, mi, sec);
+  else
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", yr, mm, dd);
+  sqlite3_result_text(ctx, buf, -1, SQLITE_TRANSIENT);
+}
+
 void Hour(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   const std::string t = Text(argv[0]);
@@ -182,6 +212,7 @@ SqliteMySqlFunctions::SqliteMySqlFunctions(DtiSqliteExecutor& db) : state_(std::
   Register(h, "TO_DAYS", 1, &ToDays, state_);
   Register(h, "IF", 3, &If, state_);
   Register(h, "DATEDIFF", 2, &DateDiff, state_);
+  Register(h, "ADDDATE", 2, &AddDate, state_);
   Register(h, "FIELD", -1, &Field, state_);
   Register(h, "FN_CUR_USER_ID", 0, &CurUserId, state_);
 }
