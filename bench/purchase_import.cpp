@@ -1,6 +1,7 @@
 // The goods import of the purchase order editor by merchant code on a private MariaDB
 // (scripts/devdb.sh, schema and demo data) through the developer's server, against the
-// bare statements in the same run (time_ratio = own / bare):
+// bare statements in the same run (time_ratio = own / bare; cpu_ratio the same on the
+// calling thread's CPU, without what the developer's server and MariaDB spend):
 //   BM_ImportByCode2000  2,000 sheet rows of distinct merchant codes made into lines
 //                        (checks, lookups of 100 codes, goods queries, lines and
 //                        totals); bare: the 20 bound lookups and 20 goods queries
@@ -82,8 +83,10 @@ struct Server : qvbench::OrderBenchServer {
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void BM_ImportByCode2000(benchmark::State& state) {
+  using Cpu = qvbench::ThreadCpuClock;
   Server& server = TheServer();
   Clock::duration own{}, ref{};
+  Cpu::duration ownCpu{}, refCpu{};
   int rounds = 0;
   bool ok = true;
   for (auto _ : state) {
@@ -95,15 +98,18 @@ void BM_ImportByCode2000(benchmark::State& state) {
       // The warehouse list as the picker leaves it.
       SetCtrlText(w, "[field=WarehouseIDList]", L"1");
       const auto t0 = Clock::now();
+      const auto c0 = Cpu::now();
       htmlayout::input::Click(w->root().find_first(L"#btn_import"));
       qvview::Pump();
       own += Clock::now() - t0;
+      ownCpu += Cpu::now() - c0;
       const htmlayout::dom::element list = w->root().find_first(L"#purchase_list");
       ok = ok && list && list.children_count() == kRows + 1;
       if (FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
     RunWindowModalByName("PurchaseOrderWindow", nullptr, nullptr, nullptr);
     const auto t0 = Clock::now();
+    const auto c0 = Cpu::now();
     for (int b = 0; b < kRows; b += 100) {
       std::string sql =
           "SELECT SpecBarCode, SpecID, gs.bBlockUp AS gsbBlockUp, gl.bBlockUp AS glbBlockUp,gl.bfit FROM "
@@ -119,8 +125,12 @@ void BM_ImportByCode2000(benchmark::State& state) {
       qvbench::FetchCells(purchase_text::NewLinesStatement(JoinIntsA(",", batch), "1", 2), {kProvider});
     }
     ref += Clock::now() - t0;
+    refCpu += Cpu::now() - c0;
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);
+  // The calling thread's share alone: the developer's server and MariaDB work elsewhere.
+  if (refCpu.count() > 0)
+    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
   if (!ok) state.SkipWithError("the sheet did not make one line per code");
 }
 BENCHMARK(BM_ImportByCode2000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,9 +1,14 @@
 // The manual order's goods import on a private MariaDB (scripts/devdb.sh, schema and
 // demo data, 1,000 more SKUs) through the developer's server, against reading the same
-// sheet alone in the same run (time_ratio = own / bare):
+// sheet and sending the import's statements bare in the same run:
 //   BM_Import1000  a CSV of 1,000 rows, one SKU each, read and turned into lines of an
-//                  empty order (codes, goods rows and stock read ahead) with the amounts; bare:
-//                  the same CSV read into its sheet
+//                  empty order (codes, goods rows and stock read ahead) with the amounts;
+//                  bare: the same CSV read into its sheet, then the code look-ups of 100
+//                  codes, the goods rows of 500 SKUs and their stock, each fetched and dropped
+// Counters: time_ratio = own / bare (wall clock, the server's work included) and
+// cpu_ratio = the same on the calling thread's CPU alone (the developer's server and
+// MariaDB run on other threads and processes: what they cost is the gap between the
+// two); sheet_ns and statements_ns split the bare time.
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -19,8 +24,10 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
+#include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/trade_manual/trade_manual_window.h"
 #include "platform/base/textconv.h"
@@ -62,9 +69,40 @@ bool ReadSheet(const std::string& path, ListImport::Sheet& sheet) {
   return ListImport::LoadSheet(qv::Utf8ToWide(path), 0, &sheet) == ListImport::LoadError::None;
 }
 
+// What the import itself must send for the sheet: its codes 100 to a statement, then
+// the goods rows and the stock of their SKUs 500 to a statement.
+void BareStatements() {
+  for (int at = 0; at < kRows; at += 100) {
+    std::string field, in;
+    db::SqlValues values;
+    for (int twice = 0; twice < 2; ++twice)
+      for (int i = at; i < at + 100; ++i) values.emplace_back("BMI-" + std::to_string(kFirstSku + i));
+    for (int i = 0; i < 100; ++i) {
+      field += ",:f" + std::to_string(i);
+      in += (i ? ",:c" : ":c") + std::to_string(i);
+    }
+    qvbench::FetchCells("Select FIELD(SpecBarCode" + field +
+                            "),SpecID,bFit,ggs.GoodsID from g_goods_goodsspec ggs left join g_goods_goodslist ggl on "
+                            "ggs.GoodsID=ggl.GoodsID where SpecBarCode in (" + in + ") ",
+                        values);
+  }
+  for (int at = 0; at < kRows; at += 500) {
+    std::vector<int> ids;
+    for (int i = at; i < at + 500; ++i) ids.push_back(kFirstSku + i);
+    qvbench::FetchCells(trade_manual::GoodsBySpecIdsSql(ids));
+    db::SqlFilter stockIds;
+    stockIds.AddIdList("SpecID", ids);
+    qvbench::FetchCells("SELECT SpecID, IFNULL(SUM(Stock-SndCount),0) AS AvailableStock FROM g_stock_spec WHERE "
+                        "WarehouseID=:WarehouseID " + stockIds.text() + " GROUP BY SpecID",
+                        {db::SqlValue(kWarehouse)});
+  }
+}
+
 void BM_Import1000(benchmark::State& state) {
+  using Cpu = qvbench::ThreadCpuClock;
   Server& server = TheServer();
-  Clock::duration own{}, ref{};
+  Clock::duration own{}, sheetTime{}, statementTime{};
+  Cpu::duration ownCpu{}, refCpu{};
   int rounds = 0;
   bool ok = true;
   for (auto _ : state) {
@@ -76,6 +114,7 @@ void BM_Import1000(benchmark::State& state) {
         htmlayout::input::ChooseOption(w->root().find_first(L"#warehouse"), json::value(kWarehouse));
         qvview::Pump();
         const auto t0 = Clock::now();
+        const auto c0 = Cpu::now();
         ListImport::Sheet sheet;
         ok = ok && ReadSheet(server.csvPath, sheet);
         // The columns as the import's heading map names them.
@@ -89,6 +128,7 @@ void BM_Import1000(benchmark::State& state) {
         for (const std::wstring& error : form->ImportGoodsRows(rows)) ok = ok && error.empty();
         form->RecalcOrderAmounts();
         own += Clock::now() - t0;
+        ownCpu += Cpu::now() - c0;
         ok = ok && w->root().find_first(L"#tradegoods").children_count() == kRows + 1 &&
              GetCtrlText(w, "#edt_goodstotal", L"") == L"39800.0000";
       } else {
@@ -98,15 +138,21 @@ void BM_Import1000(benchmark::State& state) {
     });
     RunWindowModalByName("TradeManualWindow", nullptr, nullptr, nullptr);
     const auto t0 = Clock::now();
+    const auto c0 = Cpu::now();
     ListImport::Sheet sheet;
     ok = ok && ReadSheet(server.csvPath, sheet) && sheet.RowCount() == kRows + 1;
-    ref += Clock::now() - t0;
+    const auto t1 = Clock::now();
+    BareStatements();
+    statementTime += Clock::now() - t1;
+    sheetTime += t1 - t0;
+    refCpu += Cpu::now() - c0;
   }
-  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
-  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
-  state.counters["own_ns"] = ownNs;
-  state.counters["ref_ns"] = refNs;
-  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+  qvbench::SetRatioCounters(state, own, sheetTime + statementTime, rounds);
+  if (rounds > 0 && refCpu.count() > 0) {
+    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
+    state.counters["sheet_ns"] = std::chrono::duration<double, std::nano>(sheetTime).count() / rounds;
+    state.counters["statements_ns"] = std::chrono::duration<double, std::nano>(statementTime).count() / rounds;
+  }
   if (!ok) state.SkipWithError("the import did not make one line per row with its amounts");
 }
 BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,13 +2,17 @@
 // - preparing 1,000 labels: the codes' print rows read through the session's pick table,
 //   each row's twenty cells named by the list's header texts as a print hands them, and
 //   their merge data (one named set per label, as the glabels backend writes it) written
-//   to a file, against writing the same merge file alone;
+//   to a file, against the same statements sent bare (the pick table filled, the rows
+//   fetched and dropped) and the same merge file written alone; statements_ns and
+//   file_ns split the reference, cpu_ratio is own / reference on the calling thread's
+//   CPU alone (the developer's server and MariaDB work elsewhere);
 // - registering 1,000 scanned codes as arrived (the conditional update, its count and
 //   one log line each in one transaction), against the bare conditional update.
 // The codes are put back untimed between rounds, so each round starts from the same rows.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,6 +23,8 @@
 #include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "services/label_engine/glabels_engine.h"
 #include "services/trade_utils/futures_ucodes.h"
@@ -79,9 +85,24 @@ void BM_Prepare1000UcodeLabels(benchmark::State& state) {
   const FieldTransformFn logistics = FindFieldTransform("logistics");
   std::string expected;
   std::size_t labels = 0;
+  // The bare statements of the preparation: the pick table filled in one insert, then the rows.
+  std::string fill = "INSERT INTO tmp_qh_ucode_pick(Ucode) VALUES ";
+  db::SqlValues fillValues;
+  for (const std::wstring& c : server->toPrint) {
+    fill += fillValues.empty() ? "(?)" : ",(?)";
+    fillValues.emplace_back(c);
+  }
+  const std::string rowsSql =
+      ReplaceWhereMarker(GetCatalogSql("trade_qh_ucode_print_rows"), TradeUtils::UcodePrintSortClause(1, 0, 0));
+  using Clock = std::chrono::steady_clock;
+  using Cpu = qvbench::ThreadCpuClock;
+  Clock::duration statementTime{}, fileTime{};
+  Cpu::duration ownCpu{}, refCpu{};
+  Cpu::time_point ownStart, refStart;
   qvbench::CompareWithReference(
       state, 1,
       [&] {
+        ownStart = Cpu::now();
         const std::vector<TradeUtils::UcodePrintRecord> rows =
             TradeUtils::ReadUcodePrintRows(server->toPrint, 1, 0, 0);
         std::string bytes;
@@ -98,8 +119,33 @@ void BM_Prepare1000UcodeLabels(benchmark::State& state) {
         WriteFile(merge, bytes);
         labels = rows.size();
         expected = std::move(bytes);
+        ownCpu += Cpu::now() - ownStart;
       },
-      [&] { WriteFile(merge, expected); });
+      [&] {
+        refStart = Cpu::now();
+        const auto t0 = Clock::now();
+        soci::session& s = *CreateDbConnection();
+        ExecuteWithValues(s, "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_qh_ucode_pick(Ucode VARCHAR(255) NOT NULL PRIMARY KEY)");
+        ExecuteWithValues(s, "DELETE FROM tmp_qh_ucode_pick");
+        ExecuteWithValues(s, fill, fillValues);
+        long long cells = 0;
+        ForEachRow(rowsSql, s, [&](const soci::row& r) {
+          cells += static_cast<long long>(r.size());
+          return true;
+        });
+        benchmark::DoNotOptimize(cells);
+        const auto t1 = Clock::now();
+        WriteFile(merge, expected);
+        statementTime += t1 - t0;
+        fileTime += Clock::now() - t1;
+        refCpu += Cpu::now() - refStart;
+      });
+  if (state.iterations() > 0 && refCpu.count() > 0) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
+    state.counters["statements_ns"] = std::chrono::duration<double, std::nano>(statementTime).count() / n;
+    state.counters["file_ns"] = std::chrono::duration<double, std::nano>(fileTime).count() / n;
+  }
   std::remove(merge.c_str());
   if (labels != static_cast<std::size_t>(kCodes)) state.SkipWithError("not every code gave a label row");
 }

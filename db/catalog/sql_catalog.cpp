@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "db/catalog/catalog_table.h"
 #include "db/soci/db_error.h"
@@ -118,12 +119,26 @@ void GetColumnTransforms(const char* explicitList, std::vector<FieldTransformFn>
     }
     k = r->Transforms;
   }
+  const bool fromRecord = list != nullptr;
   if (!list && explicitList && *explicitList) list = explicitList;
   if (!list) {
     result.assign(columns.size(), &DefaultFieldTransform);
     return;
   }
-  const auto map = ParseTransformList(list);
+  // A record's list is compiled in and is asked for with every bound row: parsed once.
+  static std::mutex parsedMutex;
+  static std::map<const char*, std::map<std::string, std::string>> parsed;
+  std::map<std::string, std::string> own;
+  const std::map<std::string, std::string>* found = &own;
+  if (fromRecord) {
+    std::lock_guard<std::mutex> lock(parsedMutex);
+    auto at = parsed.find(list);
+    if (at == parsed.end()) at = parsed.emplace(list, ParseTransformList(list)).first;
+    found = &at->second;  // entries are never removed
+  } else {
+    own = ParseTransformList(list);
+  }
+  const auto& map = *found;
   const auto& registry = Registry();
   result.reserve(columns.size());
   for (const auto& col : columns) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cwchar>
 #include <string_view>
 #include <vector>
@@ -109,7 +110,22 @@ std::string LocalConfigPathFromConnectString(const std::string& connectString) {
   return std::string();
 }
 
+namespace {
+std::atomic<std::uint64_t> g_opened{0};
+}  // namespace
+
+std::uint64_t LocalConfigVersion() {
+  soci::session& s = LocalConfigSession();
+  auto* backend = s.is_connected() && s.get_backend_name() == "sqlite3"
+                      ? static_cast<soci::sqlite3_session_backend*>(s.get_backend())
+                      : nullptr;
+  const std::uint64_t changes =
+      backend ? static_cast<std::uint64_t>(sqlite_api::sqlite3_total_changes64(backend->conn_)) : 0;
+  return (g_opened << 40) + changes;
+}
+
 void OpenLocalConfigDb(const std::string& connectString) {
+  ++g_opened;  // another file, other rows
   db::RegisterSqliteBackend();
   CreateOwnerOnlyIfMissing(LocalConfigPathFromConnectString(connectString));
   soci::session& s = LocalConfigSession();
@@ -157,7 +173,10 @@ bool LocalTableExists(const std::string& tableName) {
   }
 }
 
-void CloseLocalConfigDb() { LocalConfigSession().close(); }
+void CloseLocalConfigDb() {
+  LocalConfigSession().close();
+  ++g_opened;
+}
 
 std::wstring LocalWriteFailureText(const std::exception& e) {
   if (auto* lite = dynamic_cast<const soci::sqlite3_soci_error*>(&e)) {

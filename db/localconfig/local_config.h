@@ -3,6 +3,7 @@
 // `config` and the region tables the address pickers read offline. One SQLite
 // session for the whole process, used from the UI thread. Result column names are
 // not folded on it.
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -21,6 +22,11 @@ void OpenLocalConfigDb(const std::string& connectString);
 bool LocalTableExists(const std::string& tableName);
 
 void CloseLocalConfigDb();
+
+// Changes whenever the file's rows may have: at every open and close and after any row
+// written through the session. Readers that keep rows of it (the region lists) compare
+// it; no statement is run.
+std::uint64_t LocalConfigVersion();
 
 // Why a write to the file failed, for the user: a full disk by name, anything
 // else by the database's message (which never carries bound values).

@@ -406,9 +406,12 @@ void CPurchaseOrderWindow::OnOtherFeeChanged(const element& edit) {
 void CPurchaseOrderWindow::UpdateTotals() {
   long long count = 0;
   decimal total;
+  // One walk of each line: a sheet of thousands of lines is summed after every import.
+  const std::vector<const wchar_t*> fields{L"num", L"Amount"};
   for (const element& line : Lines()) {
-    count += LeadingInt(LineText(line, L"num", L"0"));
-    total += Dec(line, L"Amount");
+    const std::vector<element> cells = LineCells(line, fields);
+    count += LeadingInt(CellText(cells[0], L"0"));
+    total += decimal(CellText(cells[1], L"0.0"));
   }
   const decimal other(GetCtrlText(this, "[field=OtherFee]", L"0.0"));
   SetCtrlText(this, "#total_count", (total + other).ToWString(4));

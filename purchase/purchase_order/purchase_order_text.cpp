@@ -60,6 +60,17 @@ element LineCell(const element& line, const wchar_t* field) {
   return element();
 }
 
+std::vector<element> LineCells(const element& line, const std::vector<const wchar_t*>& fields) {
+  std::vector<element> out(fields.size());
+  if (!line) return out;
+  for (const element& e : line.select_all(L"[field]")) {
+    const std::wstring name = e.get_attribute(L"field", L"");
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (!out[i] && SameFieldName(name, fields[i])) out[i] = e;
+  }
+  return out;
+}
+
 std::wstring CellText(const element& cell, const wchar_t* def) {
   if (!cell) return def;
   std::wstring text = cell.tag() == L"td" ? cell.text() : ElementValueText(cell, L"");

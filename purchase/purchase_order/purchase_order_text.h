@@ -24,6 +24,9 @@ std::vector<std::wstring> SplitCommaList(const std::wstring& text);
 htmlayout::dom::element LineCell(const htmlayout::dom::element& line, const wchar_t* field);
 // Its text, trimmed; `def` when empty.
 std::wstring LineText(const htmlayout::dom::element& line, const wchar_t* field, const wchar_t* def);
+// LineCell of each of `fields` (null where none), with one walk of the line.
+std::vector<htmlayout::dom::element> LineCells(const htmlayout::dom::element& line,
+                                               const std::vector<const wchar_t*>& fields);
 void SetLineText(const htmlayout::dom::element& line, const wchar_t* field, const std::wstring& text);
 // The same for a cell already found (a null cell reads as `def` and takes nothing).
 std::wstring CellText(const htmlayout::dom::element& cell, const wchar_t* def);

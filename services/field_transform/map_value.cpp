@@ -1,12 +1,15 @@
 #include "services/field_transform/map_value.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include <stdexcept>
 #include <variant>
 
 #include "app/core/gui_task.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/table_writes.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/win/win.h"
@@ -18,11 +21,31 @@ namespace FieldTransform {
 
 namespace {
 
+// A kept map and what tells it stale: the client's last table write and the lists'
+// forgetting as they were when it was read, and its statement in lower case.
+struct KeptMap {
+  std::shared_ptr<const CMapValue> map;
+  std::uint64_t readAt = 0;
+  std::uint64_t removals = 0;
+  std::string lowerSql;
+};
+
 struct MapCache {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<const CMapValue>> maps;
+  std::map<std::string, KeptMap> maps;
   unsigned generation = 0;
 };
+
+// Whether the kept map may still be answered; a check that finds no write to its
+// tables moves its mark on, so later calls take the quick way.
+bool StillCurrent(KeptMap& kept) {
+  if (kept.removals != htmlayout::RowCachesRemoved()) return false;
+  const std::uint64_t now = db::LastTableWrite();
+  if (now <= kept.readAt) return true;
+  if (db::WrittenSince(kept.readAt, kept.lowerSql)) return false;
+  kept.readAt = now;
+  return true;
+}
 
 MapCache& Cache() {
   static MapCache cache;
@@ -110,9 +133,17 @@ std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const s
   {
     std::lock_guard<std::mutex> lock(c.mutex);
     auto it = c.maps.find(mapName);
-    if (it != c.maps.end()) return it->second;
+    if (it != c.maps.end()) {
+      if (StillCurrent(it->second)) return it->second.map;
+      c.maps.erase(it);
+    }
     generation = c.generation;
   }
+  // Taken before the read: a write made meanwhile must not pass for one already seen.
+  KeptMap kept;
+  kept.readAt = db::LastTableWrite();
+  kept.removals = htmlayout::RowCachesRemoved();
+  kept.lowerSql = db::LowerAscii(ResolveSql(catalogKey));
   auto map = std::make_shared<CMapValue>();
   if (!LoadFromChoiceLists(catalogKey, *map))
     ForEachServerRow(catalogKey, [&](const soci::row& r) {
@@ -121,9 +152,10 @@ std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const s
       return true;
     });
   std::lock_guard<std::mutex> lock(c.mutex);
+  kept.map = map;
   // Two threads may load the same map; the first one kept wins so all holders agree.
-  auto [it, inserted] = c.maps.emplace(mapName, map);
-  if (!inserted) return it->second;
+  auto [it, inserted] = c.maps.emplace(mapName, std::move(kept));
+  if (!inserted) return it->second.map;
   if (generation != c.generation) c.maps.erase(it);
   return map;
 }

@@ -22,8 +22,10 @@ class CMapValue : public CCacheItem {
 };
 
 // The map kept under `mapName`, loaded with the statement of `catalogKey` on first
-// use and kept until the logout. A database failure raises and keeps nothing, so
-// the next call asks again. The map stays valid for its holder after a logout.
+// use and kept until the logout, until a statement this client sends writes a table
+// the statement names, or until a catalogue window forgets the lists
+// (htmlayout::RemoveRowCaches). A database failure raises and keeps nothing, so the
+// next call asks again. The map stays valid for its holder after a logout.
 std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const std::string& catalogKey);
 // Drops every kept map (run by the logout).
 void ClearMapValues();

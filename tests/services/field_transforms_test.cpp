@@ -9,6 +9,8 @@
 #include "services/basic_tools/record_flag.h"
 #include "services/field_transform/transforms.h"
 #include "widgets/db_list_fixture.h"
+#include "widgets/layouts/cache_items.h"
+#include "db/sql/statement_helpers.h"
 
 using htmlayout::dom::element;
 
@@ -296,6 +298,34 @@ TEST_F(FieldTransforms, IdsShowNamesWithOneRequestPerMapUntilLogout) {
   BasicTools::ResetLoginState();
   EXPECT_EQ(Show("warehouse", {"1"}), std::vector<std::wstring>{L"新总仓"});
   EXPECT_EQ(Asked("g_cfg_warehouselist"), 2u);
+}
+
+// A name changed through this client, or by a catalogue window, shows in the next bind;
+// writes to other tables keep the names read.
+TEST_F(FieldTransforms, NamesAreReadAgainAfterAWriteToTheirTableOrACatalogueChange) {
+  const auto reads = [this] {
+    size_t n = 0;
+    for (const DtiRequest& q : Requests())
+      n += q.sql.find("g_cfg_warehouselist") != std::string::npos && q.sql.rfind("update", 0) != 0;
+    return n;
+  };
+  EXPECT_EQ(Show("warehouse", {"1", "3"}), (std::vector<std::wstring>{L"总仓", L"退货仓"}));
+  ExecuteSql("update g_cfg_shoplist set ShopName='改名店' where ShopID=1");
+  EXPECT_EQ(Show("warehouse", {"1"}), std::vector<std::wstring>{L"总仓"});
+  EXPECT_EQ(reads(), 1u) << "another table's write";
+
+  ExecuteSql("update g_cfg_warehouselist set WarehouseName=:n where WarehouseID=1", {std::string("新总仓")});
+  EXPECT_EQ(Show("warehouse", {"1", "3"}), (std::vector<std::wstring>{L"新总仓", L"退货仓"}));
+  EXPECT_EQ(reads(), 2u);
+  EXPECT_EQ(Show("warehouse", {"1"}), std::vector<std::wstring>{L"新总仓"});
+  EXPECT_EQ(reads(), 2u);
+
+  // A change this client cannot see (a procedure's), once a catalogue window forgets.
+  db_.Exec("update g_cfg_warehouselist set WarehouseName='再改名' where WarehouseID=1");
+  EXPECT_EQ(Show("warehouse", {"1"}), std::vector<std::wstring>{L"新总仓"});
+  htmlayout::RemoveRowCaches();
+  EXPECT_EQ(Show("warehouse", {"1"}), std::vector<std::wstring>{L"再改名"});
+  EXPECT_EQ(reads(), 3u);
 }
 
 TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {

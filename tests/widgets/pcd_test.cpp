@@ -3,7 +3,9 @@
 #include "widgets/fields/field_widgets.h"
 
 #include <gtest/gtest.h>
+#include <soci/sqlite3/soci-sqlite3.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,12 +118,60 @@ TEST_F(PcdTest, MethodsEventsAndTheValueHook) {
   EXPECT_EQ(Options(L"#d"), L"无=0 北新区=119901 ");
   EXPECT_TRUE(IsValueHookEnabled());
 
-  // A failed region query keeps what the lists hold.
+  // A failed region query keeps what the lists hold (a row written, so the lists
+  // remembered so far are read again).
   LocalConfigSession() << "drop table district";
+  LocalConfigSession() << "update province set ProvinceName=ProvinceName";
   EXPECT_TRUE(c.xcall("city_changed", {}));
   EXPECT_EQ(Options(L"#d"), L"无=0 北新区=119901 ");
   EXPECT_TRUE(IsValueHookEnabled());
   E(L"#d").detach_event_handler(&recorder);
+}
+
+int CountRegionReads(unsigned, void* ctx, void* p, void*) {
+  const std::string sql = sqlite_api::sqlite3_sql(static_cast<sqlite_api::sqlite3_stmt*>(p));
+  if (sql.find("select provinceid, provincename") == 0 || sql.find("select cityid, cityname") == 0 ||
+      sql.find("select districtid, districtname") == 0) {
+    // The bound parent tells the lists of two provinces apart.
+    char* expanded = sqlite_api::sqlite3_expanded_sql(static_cast<sqlite_api::sqlite3_stmt*>(p));
+    ++(*static_cast<std::map<std::string, int>*>(ctx))[expanded ? expanded : sql];
+    sqlite_api::sqlite3_free(expanded);
+  }
+  return 0;
+}
+
+// Every address form of a session shows the same lists: each is read from the file once,
+// and a row written to it (the login's region copy) is seen by the next form.
+TEST_F(PcdTest, EachRegionListIsReadOnceUntilTheFileChanges) {
+  std::map<std::string, int> reads;
+  auto* backend = static_cast<soci::sqlite3_session_backend*>(LocalConfigSession().get_backend());
+  sqlite_api::sqlite3_trace_v2(backend->conn_, SQLITE_TRACE_STMT, &CountRegionReads, &reads);
+  const std::string provinces = "select provinceid, provincename from province";
+  const std::string hebei = "select cityid, cityname from city where provinceid=13";
+  const std::string beijing = "select cityid, cityname from city where provinceid=11";
+
+  Load(L"河北", L"石家庄", L"");
+  Load(L"河北", L"石家庄", L"");
+  Load(L"北京", L"北京市", L"");
+  EXPECT_EQ(Options(L"#ct"), L"无=0 新区=1199 北京市=1101 ");
+  EXPECT_EQ(reads[provinces], 1);
+  EXPECT_EQ(reads[hebei], 1);
+  EXPECT_EQ(reads[beijing], 1);
+  for (const auto& [sql, n] : reads) EXPECT_EQ(n, 1) << sql;
+
+  LocalConfigSession() << "insert into city(RecID, CityID, CityName, ProvinceID) values(5, 1303, '唐山', 13)";
+  Load(L"河北", L"石家庄", L"");
+  EXPECT_EQ(Options(L"#ct"), L"无=0 石家庄=1301 新区=1302 唐山=1303 ");
+  EXPECT_EQ(reads[hebei], 2);
+
+  // Another file is other regions, whatever it holds.
+  sqlite_api::sqlite3_trace_v2(backend->conn_, 0, nullptr, nullptr);
+  CloseLocalConfigDb();
+  qvtest::TempDir other;
+  OpenLocalConfigDb("sqlite3://db=" + (other / "config.qvx").string());
+  Load(L"河北", L"石家庄", L"");
+  EXPECT_EQ(Options(L"#p"), L"无=0 ");
+  EXPECT_EQ(Options(L"#ct"), L"无=0 ");
 }
 
 }  // namespace

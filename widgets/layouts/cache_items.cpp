@@ -51,7 +51,12 @@ namespace {
 std::mutex g_rowNamesMutex;
 std::set<std::string> g_rowNames;
 std::atomic<bool> g_loginReads{false};
+std::atomic<std::uint64_t> g_removals{0};
 }  // namespace
+
+std::uint64_t RowCachesRemoved() {
+  return g_removals;
+}
 
 void RememberLoginReads(bool on) {
   g_loginReads = on;
@@ -67,6 +72,7 @@ void NoteRowCacheName(const std::string& name) {
 }
 
 void RemoveRowCaches() {
+  ++g_removals;
   std::set<std::string> names;
   {
     std::lock_guard<std::mutex> lock(g_rowNamesMutex);

@@ -52,6 +52,8 @@ struct CACHE_DATA : CCacheItem {
 // the rows may depend on the user's rights.
 void NoteRowCacheName(const std::string& name);
 void RemoveRowCaches();
+// How many times RemoveRowCaches ran: copies kept elsewhere (the name maps) compare it.
+std::uint64_t RowCachesRemoved();
 
 // While on (from the login to its reset), the choice lists a page binds by itself
 // keep their rows in the row cache whether or not they are marked `cache`, so a

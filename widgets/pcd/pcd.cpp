@@ -1,7 +1,10 @@
 #include "widgets/pcd/pcd.h"
 
 #include <cstdlib>
+#include <cstdint>
 #include <cwchar>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +52,7 @@ int IdByName(const char* sql, const db::SqlValues& values) {
   return id;
 }
 
-std::vector<Region> Regions(const char* sql, int parentId) {
+std::vector<Region> ReadRegions(const char* sql, int parentId) {
   std::vector<Region> out;
   db::SqlValues values;
   if (parentId != -1) values.push_back(parentId);
@@ -64,6 +67,24 @@ std::vector<Region> Regions(const char* sql, int parentId) {
     return true;
   }, values);
   return out;
+}
+
+// Every address form of a session shows the same few lists: each is read once, until
+// the file is reopened or a row of it is written (the login's region copy). A failed
+// read keeps nothing, so the next form asks again.
+std::vector<Region> Regions(const char* sql, int parentId) {
+  static std::mutex mutex;
+  static std::uint64_t version = 0;
+  static std::map<std::pair<std::string, int>, std::vector<Region>> lists;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (version != LocalConfigVersion()) {
+    lists.clear();
+    version = LocalConfigVersion();
+  }
+  auto key = std::make_pair(std::string(sql), parentId);
+  if (auto it = lists.find(key); it != lists.end()) return it->second;
+  std::vector<Region> read = ReadRegions(sql, parentId);
+  return lists.emplace(std::move(key), std::move(read)).first->second;
 }
 
 element Popup(const element& list) {
