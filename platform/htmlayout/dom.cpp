@@ -138,6 +138,27 @@ void Touch(DocumentImpl* doc) {
   if (doc) ++doc->gen, ++doc->tree_gen;
 }
 
+void TouchTree(DocumentImpl* doc) {
+  if (doc) ++doc->gen, ++doc->tree_gen, ++doc->box_gen;
+}
+
+// A row added below a list's last moves nothing above it: it is laid out on its own
+// when it can be (layout.cpp), past a few hundred the page is laid out once.
+void TouchAppended(Node* n) {
+  DocumentImpl* doc = n->doc;
+  if (!doc) return;
+  Touch(doc);
+  if (doc->layout_dirty || doc->layout_box_gen != doc->box_gen) return;
+  // rules by sibling position or combinators may restyle the rows before it
+  const css::SheetTraits t = css::TraitsOf(doc);
+  if (doc->appended.size() >= 256 || t.combinators || t.positions || t.tail) {
+    ++doc->box_gen;
+    doc->appended.clear();
+    return;
+  }
+  doc->appended.push_back(n->uid);
+}
+
 void TouchStyle(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
@@ -385,6 +406,16 @@ void Restyle(Node* n) {
   n->dirty_at = ++doc->epoch;
   ++doc->marks;
   if (n->parent && css::TraitsOf(doc).combinators) n->parent->kids_at = doc->epoch;
+  // Its box style is compared with the laid-out one before the layout is trusted; past
+  // a few hundred restyles one layout of the page is the cheaper check.
+  if (!doc->layout_dirty && (doc->restyled.empty() || doc->restyled.back() != n->uid)) {
+    if (doc->restyled.size() >= 512) {
+      doc->layout_dirty = true;
+      doc->restyled.clear();
+    } else {
+      doc->restyled.push_back(n->uid);
+    }
+  }
 }
 
 void RestyleKids(Node* p) {
@@ -568,7 +599,10 @@ void RemoveChild(Node* child) {
   }
   RestyleKids(p);
   child->parent = nullptr;
-  Touch(p->doc);
+  if (child->text_node)
+    Touch(p->doc);  // a text takes no room of its own
+  else
+    TouchTree(p->doc);
   Note(p, 1);
   Release(child);
 }
@@ -985,11 +1019,15 @@ void element::clear_children() const {
   n_->raw_kids().clear();
   KidsChanged(n_);
   RestyleKids(n_);
+  const bool moved = waited || std::any_of(kids.begin(), kids.end(), [](const Node* k) { return !k->text_node; });
   for (Node* k : kids) {
     k->parent = nullptr;
     Release(k);
   }
-  Touch(n_->doc);
+  if (moved)
+    TouchTree(n_->doc);
+  else
+    Touch(n_->doc);  // only texts went: no box moves
   Note(n_, 1);
 }
 
@@ -1030,7 +1068,7 @@ void element::set_html(std::wstring_view html) const {
   if (n_->doc) n_->doc->pending.clear();
   ev::InitControls(n_, &marked);
   RestyleKids(n_);
-  Touch(n_->doc);
+  TouchTree(n_->doc);
   Dirty(n_);
 }
 
@@ -1234,7 +1272,12 @@ void element::insert(const element& e, unsigned index) const {
   else
     RestyleKids(n_);
   Restyle(e.n_);
-  Touch(n_->doc);
+  if (e.n_->text_node)
+    Touch(n_->doc);
+  else if (at_end)
+    TouchAppended(e.n_);
+  else
+    TouchTree(n_->doc);
   Dirty(e.n_);
   Note(n_, 1);
 }
@@ -1270,7 +1313,7 @@ void element::swap(const element& o) const {
   RestyleKids(pb);
   Restyle(n_);
   Restyle(o.n_);
-  Touch(n_->doc);
+  TouchTree(n_->doc);
   Dirty(n_->parent);
   Dirty(o.n_->parent);
   Note(n_->parent, 1);
@@ -1297,7 +1340,7 @@ void element::sort(unsigned start, unsigned end,
   KidsChanged(n_);
   RestyleKids(n_);
   for (auto& it : items) Restyle(it.n_);
-  Touch(n_->doc);
+  TouchTree(n_->doc);
   Dirty(n_);
   Note(n_, 1);
 }
@@ -1401,7 +1444,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->sheet_texts = std::move(pending);
   if (impl_->journal) *impl_->journal = DocumentImpl::Journal{};
   impl_->sync_all = true;
-  dom::Touch(impl_.get());
+  dom::TouchTree(impl_.get());
   dom::RestyleAll(impl_.get());
   impl_->layout_dirty = true;
   for (auto& s : impl_->lists) s.reported = false;
@@ -1472,6 +1515,7 @@ void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& b
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
   impl_->sheet_texts.push_back(PendingSheet{qv::Utf8ToWide(css_utf8), base_url});
   impl_->sync_all = true;
+  impl_->layout_dirty = true;
   dom::TouchStyle(impl_.get());
   dom::RestyleAll(impl_.get());
 }
@@ -1479,6 +1523,7 @@ void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& b
 void Document::SetMediaType(std::wstring_view media) {
   impl_->media = dom::LowerAscii(media);
   impl_->sync_all = true;
+  impl_->layout_dirty = true;
   dom::TouchStyle(impl_.get());
   dom::RestyleAll(impl_.get());
 }

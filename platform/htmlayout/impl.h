@@ -483,7 +483,9 @@ void TrimPools();
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text);
 void AppendChild(Node* parent, Node* child);  // child must be free
 void RemoveChild(Node* child);                // keeps the node alive only through refs
-void Touch(DocumentImpl* doc);                // a change of the tree or of attributes
+void Touch(DocumentImpl* doc);                // a change of attributes or of a text in place
+void TouchTree(DocumentImpl* doc);            // elements came, went or moved: boxes may move
+void TouchAppended(Node* n);                  // n went to the end of its parent's kids
 void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
 void Dirty(Node* n);                          // its subtree may need other behaviors
 void Restyle(Node* n);                        // its attributes or states changed
@@ -584,8 +586,18 @@ struct DocumentImpl {
   std::vector<std::shared_ptr<css::StyleSheet>> declared_master_sheets;
   std::shared_ptr<css::StyleShare> share;  // made on first use, rebuilt with the sheets
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
-  unsigned layout_gen = 0;   // gen the layout was computed for
-  bool layout_dirty = true;  // fixed rectangles or the view changed
+  // The layout holds until something that may move a box changes: the tree's elements
+  // (box_gen), fixed rectangles, the view or the sheets (layout_dirty), or the box style
+  // of an element restyled since (restyled, checked before the layout is trusted). A
+  // change of text or of an attribute no selector reads moves nothing.
+  unsigned box_gen = 1;
+  unsigned layout_box_gen = 0;     // box_gen the layout was computed for
+  unsigned layout_master = 0;      // master sheet generation it was computed with
+  bool layout_dirty = true;        // fixed rectangles, the view or the sheets changed
+  std::vector<unsigned> restyled;  // uids, in the order of their restyles
+  std::vector<unsigned> appended;  // uids of elements put at the end of their parent since
+  unsigned pending_placed = 0;     // rows laid out as placeholders (they take the row before's size)
+  unsigned layout_placeholders = 0;  // of them in the last layout of the page
   int row_h = 0, row_w = 0;   // the content size of the row laid out last (rows whose cells wait take it)
   EngineWork work;
   // Mouse: the press that may become a drag, and the drag under way.
