@@ -1408,7 +1408,11 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
     }
   if (value) v.emplace_back(key, value);
   TouchStyle(n_->doc);
-  Restyle(n_);
+  // a colour or a background moves no box: no rule reads an element's own runtime style
+  if (css::IsBoxProp(key))
+    Restyle(n_);
+  else
+    RestyleLooks(n_);
   Dirty(n_);
   Note(n_, 2);
 }

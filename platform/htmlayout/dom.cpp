@@ -142,6 +142,21 @@ void TouchTree(DocumentImpl* doc) {
   if (doc) ++doc->gen, ++doc->tree_gen, ++doc->box_gen;
 }
 
+void TouchText(DocumentImpl* doc) {
+  if (doc) ++doc->gen;
+}
+
+// Lookups by another attribute keep their index. A class may make a table a list.
+void TouchAttr(DocumentImpl* doc, const std::wstring& name) {
+  if (!doc) return;
+  ++doc->gen;
+  if (name == L"class") {
+    ++doc->tree_gen;
+    return;
+  }
+  if (auto it = doc->attr_index.find(name); it != doc->attr_index.end()) it->second.gen = 0;
+}
+
 // A row added below a list's last moves nothing above it: it is laid out on its own
 // when it can be (layout.cpp), past a few hundred the page is laid out once.
 void TouchAppended(Node* n) {
@@ -400,12 +415,18 @@ Geometry& Geo(const Node* n) {
   return *m->geo;
 }
 
-void Restyle(Node* n) {
+void RestyleLooks(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
   if (!doc) return;
   n->dirty_at = ++doc->epoch;
   ++doc->marks;
   if (n->parent && css::TraitsOf(doc).combinators) n->parent->kids_at = doc->epoch;
+}
+
+void Restyle(Node* n) {
+  DocumentImpl* doc = n ? n->doc : nullptr;
+  if (!doc) return;
+  RestyleLooks(n);
   // Its box style is compared with the laid-out one before the layout is trusted; past
   // a few hundred restyles one layout of the page is the cheaper check.
   if (!doc->layout_dirty && (doc->restyled.empty() || doc->restyled.back() != n->uid)) {
@@ -549,10 +570,15 @@ void Release(Node* n) {
   delete n;
 }
 
+static void NotePopupState(Node* n) {
+  if (n->doc && (n->state & STATE_POPUP)) ++n->doc->popup_states;
+}
+
 static void SetDoc(Node* n, DocumentImpl* doc) {
   if (n->doc == doc) return;
   if (n->doc) n->doc->nodes.erase(n->uid);
   n->doc = doc;
+  NotePopupState(n);
   // stamps count on the old document's clock
   n->style_stamp = n->light_stamp = n->box_stamp = 0;
   n->style_ok = n->light_ok = n->box_ok = 0;
@@ -914,7 +940,7 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
 // After a change of the attribute `name` (lower case). One that no selector reads (the
 // data a list keeps on its rows) leaves every style and behavior as it was.
 static void AttributeChanged(Node* n, const std::wstring& name) {
-  Touch(n->doc);
+  TouchAttr(n->doc, name);
   if (css::SelectorsRead(n->doc, name)) {
     Restyle(n);
     Dirty(n);
@@ -983,6 +1009,12 @@ void element::set_state(unsigned on, unsigned off) const {
   if (!n_) return;
   unsigned s = (n_->state & ~off) | on;
   if (s != n_->state) {
+    if (DocumentImpl* d = n_->doc; d && ((s ^ n_->state) & STATE_POPUP)) {
+      if (s & STATE_POPUP)
+        ++d->popup_states;
+      else if (d->popup_states)
+        --d->popup_states;
+    }
     n_->state = s;
     TouchStyle(n_->doc);
     Restyle(n_);
@@ -1027,7 +1059,7 @@ void element::clear_children() const {
   if (moved)
     TouchTree(n_->doc);
   else
-    Touch(n_->doc);  // only texts went: no box moves
+    TouchText(n_->doc);  // only texts went: no box moves, no element left
   Note(n_, 1);
 }
 
@@ -1041,7 +1073,7 @@ void element::set_text(std::wstring_view text) const {
       if (k->text.view() != text) k->text = text;
       // No element came or went: no position changed, only :empty can see the text.
       if (n_->doc && css::TraitsOf(n_->doc).empty) Restyle(n_);
-      Touch(n_->doc);
+      TouchText(n_->doc);
       Note(n_, 1);
       return;
     }
@@ -1049,7 +1081,7 @@ void element::set_text(std::wstring_view text) const {
   clear_children();
   if (!text.empty()) AppendChild(n_, NewNode(n_->doc, true, text));
   RestyleKids(n_);
-  Touch(n_->doc);
+  TouchText(n_->doc);
 }
 
 std::wstring element::html(bool outer) const {
@@ -1093,6 +1125,7 @@ static Node* CloneNode(const Node* s, DocumentImpl* doc) {
   }
   n->attrs = s->attrs;
   n->state = ClonedState(s);
+  NotePopupState(n);
   n->runtime_style = s->runtime_style;
   for (const Node* k : s->kids()) AppendChild(n, CloneNode(k, doc));
   return n;
@@ -1110,6 +1143,7 @@ element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
   NoteTag(n);
   n->attrs = n_->attrs;
   n->state = ClonedState(n_);
+  NotePopupState(n);
   n->runtime_style = n_->runtime_style;
   n->pending = std::move(maker);
   return element(n);
@@ -1173,6 +1207,7 @@ static bool ReusableAs(const Node* n, const Node* t) {
 // cached style, layout, place or class.
 static void ResetNode(Node* n, const Node* t) {
   n->state = ClonedState(t);
+  NotePopupState(n);
   n->has_rect = false;
   n->style.reset();
   n->geo.reset();

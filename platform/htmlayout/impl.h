@@ -485,10 +485,13 @@ void AppendChild(Node* parent, Node* child);  // child must be free
 void RemoveChild(Node* child);                // keeps the node alive only through refs
 void Touch(DocumentImpl* doc);                // a change of attributes or of a text in place
 void TouchTree(DocumentImpl* doc);            // elements came, went or moved: boxes may move
+void TouchText(DocumentImpl* doc);            // texts only: no element came, went or moved
+void TouchAttr(DocumentImpl* doc, const std::wstring& name);  // an attribute changed
 void TouchAppended(Node* n);                  // n went to the end of its parent's kids
 void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
 void Dirty(Node* n);                          // its subtree may need other behaviors
 void Restyle(Node* n);                        // its attributes or states changed
+void RestyleLooks(Node* n);                   // the same, by what no box reads (its box stays)
 void RestyleKids(Node* parent);               // its child list changed
 void RestyleAppended(Node* parent);           // an element went to the end of its child list
 void RestyleAll(DocumentImpl* doc);           // sheets or media changed
@@ -597,6 +600,9 @@ struct DocumentImpl {
   std::vector<unsigned> restyled;  // uids, in the order of their restyles
   std::vector<unsigned> appended;  // uids of elements put at the end of their parent since
   unsigned pending_placed = 0;     // rows laid out as placeholders (they take the row before's size)
+  // Elements given the popup state, at least as many as hold it: none means no menu or
+  // popup is open, and a key or a press need not look for one.
+  unsigned popup_states = 0;
   unsigned layout_placeholders = 0;  // of them in the last layout of the page
   int row_h = 0, row_w = 0;   // the content size of the row laid out last (rows whose cells wait take it)
   EngineWork work;
@@ -623,7 +629,7 @@ struct DocumentImpl {
   std::wstring base_url;
   std::wstring media = L"screen";
   unsigned gen = 1;       // any change that may affect styles
-  unsigned tree_gen = 1;  // changes of the tree or of attributes
+  unsigned tree_gen = 1;  // changes of the tree or of classes (an attribute's own index goes stale alone)
   // indexes of attribute values for lookups by #id or [name=value], per attribute name
   struct AttrIndex {
     unsigned gen = 0;                                                    // tree_gen it was built for
