@@ -164,12 +164,22 @@ void TouchAppended(Node* n) {
   if (!doc) return;
   Touch(doc);
   if (doc->layout_dirty || doc->layout_box_gen != doc->box_gen) return;
-  // rules by sibling position or combinators may restyle the rows before it
+  // Rules by position from the start or by the siblings before see no change in the
+  // rows before it; :last-child sees one in the row that was last, :nth-last-child in
+  // each of them.
   const css::SheetTraits t = css::TraitsOf(doc);
-  if (doc->appended.size() >= 256 || t.combinators || t.positions || t.tail) {
+  if (doc->appended.size() >= 256 || t.tail_far) {
     ++doc->box_gen;
     doc->appended.clear();
     return;
+  }
+  if (t.tail && n->parent) {
+    const KidList& kids = n->parent->raw_kids();
+    for (size_t i = kids.size(); i > 0; --i)
+      if (Node* k = kids[i - 1]; k != n && !k->text_node) {
+        Restyle(k);
+        break;
+      }
   }
   doc->appended.push_back(n->uid);
 }

@@ -99,6 +99,7 @@ struct SheetTraits {
   bool positions = false;    // :first/:last/:nth-child/:only-child: it may follow its place
   bool empty = false;        // :empty
   bool tail = false;         // :last/:only-child/:nth-last-child: it may follow the siblings after it
+  bool tail_far = false;     // :nth-last-child: it may follow any sibling after it
 };
 SheetTraits TraitsOf(DocumentImpl* doc);
 // Classes of elements the cascade cannot tell apart (css.cpp).

@@ -37,7 +37,7 @@ const wchar_t kRelayoutPage[] =
     L"</body></html>";
 
 const wchar_t kRelayoutSheet[] =
-    L"tr[scanned] { color: green } tr[big] td { padding: 6px 0 }"
+    L"tr:last-child td { padding-bottom: 5px } tr:nth-child(odd) { color: gray } tr[scanned] { color: green } tr[big] td { padding: 6px 0 }"
     L" tr.large { font-size: 18px; height: 30px } tr:checked { background: yellow }"
     L" div.pushed { margin-top: 9px } div.wide { width: 300px }";
 
@@ -195,11 +195,11 @@ TEST_F(HtmlRelayout, ScrollToViewAfterAChange) {
     E("wrap").get_scroll_info(pos, view, size);
     return pos.y;
   };
-  EXPECT_EQ(scrolled(), 60) << "six rows of 20 in 60";
+  EXPECT_EQ(scrolled(), E("r6").get_location().bottom - E("wrap").get_location().top - 60) << "the last row at the bottom";
 
   E("r5").set_style_attribute(L"height", L"40px");
   E("r6").scroll_to_view();
-  EXPECT_EQ(scrolled(), 80);
+  EXPECT_EQ(scrolled(), E("r6").get_location().bottom - E("wrap").get_location().top - 60);
   EXPECT_EQ(E("r6").get_box(BORDER_BOX, VIEW_COORDS).bottom, E("wrap").get_box(BORDER_BOX, VIEW_COORDS).bottom)
       << "the row ends where its wrapper does";
   EXPECT_EQ(Boxes(), FreshBoxes());
