@@ -69,7 +69,7 @@ CPurchaseCheckSNWindow::~CPurchaseCheckSNWindow() {
   checked_ = element();
   notes_ = element();
   snList_ = element();
-  scanField_ = alarmBox_ = codeKind_ = totalText_ = specBarcodeText_ = element();
+  scanField_ = alarmBox_ = codeKind_ = totalText_ = specBarcodeText_ = snTemplate_ = element();
   goodsRowOf_.clear();
 }
 
@@ -315,8 +315,12 @@ void CPurchaseCheckSNWindow::ScanCode() {
 
 void CPurchaseCheckSNWindow::AppendSnRow(const std::wstring& code) {
   if (!snList_) return;
-  const wchar_t* sel = snList_.get_attribute(L"row_template");
-  const element templ = sel ? snList_.root().find_first(sel) : element();
+  // the row template stays in the page: found once
+  if (!snTemplate_ || !snTemplate_.is_connected()) {
+    const wchar_t* sel = snList_.get_attribute(L"row_template");
+    snTemplate_ = sel ? snList_.root().find_first(sel) : element();
+  }
+  const element templ = snTemplate_;
   if (!templ) return;
   const std::wstring specBarCode =
       specBarcodeText_ ? ValueToText(GetElementValue(specBarcodeText_), L"", false) : std::wstring();

@@ -58,7 +58,7 @@ class CPurchaseCheckSNWindow : public CEmbeddedWindow {
   htmlayout::dom::element notes_;
   htmlayout::dom::element snList_;
   // The desk's fields, found once: a scan reads and writes them on every code.
-  htmlayout::dom::element scanField_, alarmBox_, codeKind_, totalText_, specBarcodeText_;
+  htmlayout::dom::element scanField_, alarmBox_, codeKind_, totalText_, specBarcodeText_, snTemplate_;
   // Goods rows by SpecID (the first of each, checked on use), and the scanned codes.
   std::unordered_map<int, htmlayout::dom::element> goodsRowOf_;
   std::set<std::pair<int, std::wstring>> scannedCodes_;
