@@ -273,14 +273,25 @@ std::vector<FitMember> CGoodsFitEditWindow::Members() const {
   return out;
 }
 
+namespace {
+// Each row's share and total, the rows' cells found before.
+void WriteShares(const std::vector<FitRowCells>& cells, const std::vector<FitMember>& members) {
+  for (size_t i = 0; i < cells.size() && i < members.size(); ++i) {
+    SetFitCell(cells[i], kWeightRate, FitFour(members[i].weightRate));
+    SetFitCell(cells[i], kSellTotal, FitFour(goods_common::FitRowTotal(members[i])));
+  }
+}
+}  // namespace
+
 // Shares, row totals and the footer as the members give them.
 void CGoodsFitEditWindow::ShowMembers(const std::vector<FitMember>& members) {
-  const std::vector<element> rows = MemberRows();
-  for (size_t i = 0; i < rows.size() && i < members.size(); ++i) {
-    const FitRowCells cells = FitCellsOf(rows[i]);
-    SetFitCell(cells, kWeightRate, FitFour(members[i].weightRate));
-    SetFitCell(cells, kSellTotal, FitFour(goods_common::FitRowTotal(members[i])));
-  }
+  std::vector<FitRowCells> cells;
+  for (const element& row : MemberRows()) cells.push_back(FitCellsOf(row));
+  WriteShares(cells, members);
+  ShowFooter(members);
+}
+
+void CGoodsFitEditWindow::ShowFooter(const std::vector<FitMember>& members) {
   const auto show = [](const element& e, const std::wstring& text) {
     if (e) e.set_value(json::value(text));
   };
@@ -296,10 +307,26 @@ void CGoodsFitEditWindow::ShowMembers(const std::vector<FitMember>& members) {
   show(salesGrades_, std::to_wstring(t.salesGrades));
 }
 
+// A typed quantity or price: the numbers read with the cells that show them, once per
+// row (the shares and the footer need no names).
 void CGoodsFitEditWindow::Recompute() {
-  std::vector<FitMember> members = Members();
+  std::vector<FitRowCells> cells;
+  std::vector<FitMember> members;
+  for (const element& row : MemberRows()) {
+    const FitRowCells& c = cells.emplace_back(FitCellsOf(row));
+    FitMember m;
+    m.specId = goods_pick::RowId(row);
+    m.quantity = FitNumber(FitCellText(c, kNum));
+    m.price = FitNumber(FitCellText(c, kPrice));
+    m.weightRate = FitNumber(FitCellText(c, kWeightRate));
+    m.fixedPrice = row.get_attribute(L"data-bFixFlag", L"0") == std::wstring(L"1");
+    m.packGrades = FitCellInt(c, kPackGrades);
+    m.salesGrades = FitCellInt(c, kSalesGrades);
+    members.push_back(std::move(m));
+  }
   goods_common::RecomputeFitShares(members);
-  ShowMembers(members);
+  WriteShares(cells, members);
+  ShowFooter(members);
 }
 
 void CGoodsFitEditWindow::MarkMembersChanged() {

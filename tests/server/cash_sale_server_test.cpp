@@ -125,6 +125,30 @@ TEST_F(CashSaleOnServer, ScannedLinesSaveAsACompletedOrder) {
   EXPECT_EQ(v, "5501");
 }
 
+// The sums follow the lines the page holds: one taken away counts no more, and its
+// goods scanned again make a new line at the end.
+TEST_F(CashSaleOnServer, ALineTakenAwayLeavesTheSumsAndComesBackAsANewLine) {
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Scan(w, L"6913200000012");
+    Scan(w, L"6913200000012");
+    Scan(w, L"6913200000029");
+    Scan(w, L"6913202000010");
+    ASSERT_EQ(Lines(w).size(), 3u);
+    Lines(w)[0].destroy();
+    Scan(w, L"6913200000029");
+    EXPECT_EQ(GetElementValue(Find(w, L"#edt_goodstotal")).to_string(), L"400.0000");
+    EXPECT_EQ(GetElementValue(Find(w, L"#goodstotalcount")).to_string(), L"3");
+    Scan(w, L"6913200000012");
+    const std::vector<element> lines = Lines(w);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Cell(lines[0], L"SellCount"), L"2");
+    EXPECT_EQ(Cell(lines[2], L"SellCount"), L"1");
+    EXPECT_EQ(Cell(lines[2], L"SellTotal"), L"100");
+    EXPECT_EQ(GetElementValue(Find(w, L"#edt_goodstotal")).to_string(), L"500.0000");
+  });
+}
+
 TEST_F(CashSaleOnServer, UnknownBarcodeAddsNothing) {
   Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"没有找到该条码对应的货品!");
