@@ -253,21 +253,29 @@ void CGoodsFitEditWindow::AppendLoadedMember(const FitMember& m, const std::wstr
 
 std::vector<element> CGoodsFitEditWindow::MemberRows() const { return goods_pick::DataRows(detail_); }
 
+namespace {
+// What the shares and the footer read of a member row.
+FitMember FitNumbersOf(const element& row, const FitRowCells& cells) {
+  FitMember m;
+  m.specId = goods_pick::RowId(row);
+  m.quantity = FitNumber(FitCellText(cells, kNum));
+  m.price = FitNumber(FitCellText(cells, kPrice));
+  m.weightRate = FitNumber(FitCellText(cells, kWeightRate));
+  m.fixedPrice = row.get_attribute(L"data-bFixFlag", L"0") == std::wstring(L"1");
+  m.packGrades = FitCellInt(cells, kPackGrades);
+  m.salesGrades = FitCellInt(cells, kSalesGrades);
+  return m;
+}
+}  // namespace
+
 std::vector<FitMember> CGoodsFitEditWindow::Members() const {
   std::vector<FitMember> out;
   for (const element& row : MemberRows()) {
     const FitRowCells cells = FitCellsOf(row);
-    FitMember m;
-    m.specId = goods_pick::RowId(row);
+    FitMember m = FitNumbersOf(row, cells);
     m.specBarcode = FitCellText(cells, kSpecBarCode);
     m.goodsName = FitCellText(cells, kGoodsName);
     m.specName = FitCellText(cells, kSpecName);
-    m.quantity = FitNumber(FitCellText(cells, kNum));
-    m.price = FitNumber(FitCellText(cells, kPrice));
-    m.weightRate = FitNumber(FitCellText(cells, kWeightRate));
-    m.fixedPrice = row.get_attribute(L"data-bFixFlag", L"0") == std::wstring(L"1");
-    m.packGrades = FitCellInt(cells, kPackGrades);
-    m.salesGrades = FitCellInt(cells, kSalesGrades);
     out.push_back(std::move(m));
   }
   return out;
@@ -312,18 +320,7 @@ void CGoodsFitEditWindow::ShowFooter(const std::vector<FitMember>& members) {
 void CGoodsFitEditWindow::Recompute() {
   std::vector<FitRowCells> cells;
   std::vector<FitMember> members;
-  for (const element& row : MemberRows()) {
-    const FitRowCells& c = cells.emplace_back(FitCellsOf(row));
-    FitMember m;
-    m.specId = goods_pick::RowId(row);
-    m.quantity = FitNumber(FitCellText(c, kNum));
-    m.price = FitNumber(FitCellText(c, kPrice));
-    m.weightRate = FitNumber(FitCellText(c, kWeightRate));
-    m.fixedPrice = row.get_attribute(L"data-bFixFlag", L"0") == std::wstring(L"1");
-    m.packGrades = FitCellInt(c, kPackGrades);
-    m.salesGrades = FitCellInt(c, kSalesGrades);
-    members.push_back(std::move(m));
-  }
+  for (const element& row : MemberRows()) members.push_back(FitNumbersOf(row, cells.emplace_back(FitCellsOf(row))));
   goods_common::RecomputeFitShares(members);
   WriteShares(cells, members);
   ShowFooter(members);

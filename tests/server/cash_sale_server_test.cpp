@@ -63,15 +63,19 @@ class CashSaleOnServer : public PickerOnServer {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#account"), json::value(5501)));
     qvview::Pump();
   }
-};
-
-TEST_F(CashSaleOnServer, ScannedLinesSaveAsACompletedOrder) {
-  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+  // Two pieces of one SKU, one of another and a pack: three lines.
+  void ScanSampleLines(htmlayout::CCoolWindow* w) {
     Prepare(w);
     Scan(w, L"6913200000012");
     Scan(w, L"6913200000012");
     Scan(w, L"6913200000029");
     Scan(w, L"6913202000010");
+  }
+};
+
+TEST_F(CashSaleOnServer, ScannedLinesSaveAsACompletedOrder) {
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ScanSampleLines(w);
     const std::vector<element> lines = Lines(w);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(Cell(lines[0], L"SellCount"), L"2");
@@ -129,11 +133,7 @@ TEST_F(CashSaleOnServer, ScannedLinesSaveAsACompletedOrder) {
 // goods scanned again make a new line at the end.
 TEST_F(CashSaleOnServer, ALineTakenAwayLeavesTheSumsAndComesBackAsANewLine) {
   Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    Prepare(w);
-    Scan(w, L"6913200000012");
-    Scan(w, L"6913200000012");
-    Scan(w, L"6913200000029");
-    Scan(w, L"6913202000010");
+    ScanSampleLines(w);
     ASSERT_EQ(Lines(w).size(), 3u);
     Lines(w)[0].destroy();
     Scan(w, L"6913200000029");
