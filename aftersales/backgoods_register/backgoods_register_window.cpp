@@ -157,11 +157,12 @@ bool CBackGoodsRegisteWindow::HandleEvent(const element& he, unsigned group, voi
   if (DispatchEventMap(this, map, he, group, prm)) return true;
   if (group == HANDLE_BEHAVIOR_EVENT && prm && list_) {
     const auto* p = static_cast<const BEHAVIOR_EVENT_PARAMS*>(prm);
-    if (p->cmd == EDIT_VALUE_CHANGED && p->heTarget && p->heTarget.get_attribute(L"field", L"") == L"SellCount" &&
-        p->heTarget.is_inside(list_)) {
-      OnCountTyped(p->heTarget);
-      return true;
-    }
+    // a count typed into a line: that line and the total change
+    if (p->cmd == EDIT_VALUE_CHANGED && p->heTarget)
+      if (const element cell = p->heTarget.find_nearest_parent(L"[field='SellCount']"); cell && cell.is_inside(list_)) {
+        OnCountTyped(cell);
+        return true;
+      }
   }
   if (group == HANDLE_BEHAVIOR_EVENT && prm) {
     const auto* p = static_cast<const BEHAVIOR_EVENT_PARAMS*>(prm);
