@@ -1,6 +1,7 @@
 // The returned-parcel registration's scanning on a private MariaDB (scripts/devdb.sh,
 // schema and demo data, 100 more SKUs with barcodes) through the developer's server,
-// against the bare barcode look-ups in the same run (time_ratio = own / bare):
+// against the bare barcode look-ups in the same run (time_ratio = own / bare, calling
+// thread's CPU):
 //   BM_Scan500  500 scans into the goods list (barcode look-up, a new line or the
 //               line counted up, the total); bare: the 500 barcode look-ups
 // The database is stopped and removed at the end.
@@ -15,6 +16,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kSkus = 100;
 constexpr int kScans = 500;
 constexpr int kFirstSku = 938001;
@@ -50,7 +51,9 @@ Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void BM_Scan500(benchmark::State& state) {
   Server& server = TheServer();
-  Clock::duration own{}, ref{};
+  // the calling thread's CPU: what the developer's server spends is neither side's
+  using Cpu = qvbench::ThreadCpuClock;
+  Cpu::duration own{}, ref{};
   int rounds = 0;
   bool ok = true;
   for (auto _ : state) {
@@ -59,14 +62,14 @@ void BM_Scan500(benchmark::State& state) {
       htmlayout::CCoolWindow* w = FirstOpenWindow();
       if (w) {
         const htmlayout::dom::element scan = w->root().find_first(L"#edt_barcode");
-        const auto t0 = Clock::now();
+        const auto t0 = Cpu::now();
         for (const std::wstring& code : server.codes) {
           scan.set_value(json::value(code));
           scan.set_focus();
           htmlayout::input::Key(*scan.document(), htmlayout::VK_RETURN, 0, L'\r');
           qvview::Pump();
         }
-        own += Clock::now() - t0;
+        own += Cpu::now() - t0;
         ok = ok && w->root().find_first(L"#tb_list").children_count() == kSkus + 1 &&
              GetCtrlText(w, "#sp_goodscount", L"") == std::to_wstring(kScans);
       } else {
@@ -75,14 +78,14 @@ void BM_Scan500(benchmark::State& state) {
       if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
     RunWindowModalByName("BackGoodsRegisteWindow", nullptr, nullptr, nullptr);
-    const auto t0 = Clock::now();
+    const auto t0 = Cpu::now();
     for (const std::wstring& code : server.codes)
       qvbench::FetchCells(
           "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar LEFT JOIN "
           "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID "
           "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
           {code});
-    ref += Clock::now() - t0;
+    ref += Cpu::now() - t0;
   }
   const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
   const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;

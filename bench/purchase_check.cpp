@@ -9,8 +9,9 @@
 //               the 250 arrival lines and the 500 rows of the session count table
 //   BM_SnScan1000  the goods chosen by its barcode, then 1,000 SN codes scanned at the
 //               SN arrival check (each a barcode lookup that misses, the registered-code
-//               count, the scanned-twice walk, the count raised, the code row added);
-//               bare: the 1,000 registered-code counts alone
+//               count, the scanned-twice check, the count raised, the code row added);
+//               bare: the 1,000 barcode lookups and registered-code counts (calling
+//               thread's CPU)
 //   BM_BatchScan1000  1,000 scans of ten SKUs into the batch arrival check over 20
 //               orders expecting five of each (each scan a barcode lookup and its
 //               allocation over the orders, oldest review first); bare: the 1,000
@@ -210,7 +211,9 @@ BENCHMARK(BM_Save250)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SnScan1000(benchmark::State& state) {
   Server& server = TheServer();
-  Clock::duration own{}, ref{};
+  // the calling thread's CPU: what the developer's server spends is neither side's
+  using Cpu = qvbench::ThreadCpuClock;
+  Cpu::duration own{}, ref{};
   int rounds = 0;
   bool ok = true;
   for (auto _ : state) {
@@ -220,17 +223,23 @@ void BM_SnScan1000(benchmark::State& state) {
         [&](htmlayout::CCoolWindow* w) {
           const htmlayout::dom::element edit = w->root().find_first(L"#edit_barcode");
           ScanInto(edit, L"69200" + std::to_wstring(kFirstSpec));
-          const auto t0 = Clock::now();
+          const auto t0 = Cpu::now();
           for (const std::wstring& code : server.snCodes) ScanInto(edit, code);
-          own += Clock::now() - t0;
+          own += Cpu::now() - t0;
           ok = ok && GetCtrlText(w, "#goodstotalcount", L"") == std::to_wstring(kSnScans) + L".00";
         },
         "PurchaseCheckSNWindow");
-    const auto t0 = Clock::now();
-    for (const std::wstring& code : server.snCodes)
+    const auto t0 = Cpu::now();
+    for (const std::wstring& code : server.snCodes) {
+      qvbench::FetchCells(
+          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
+          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
+          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+          {code});
       qvbench::FetchCells("SELECT COUNT(1) FROM g_goods_sncode WHERE SpecID=:SpecID AND SNcode=:SNcode",
                           {kFirstSpec, code});
-    ref += Clock::now() - t0;
+    }
+    ref += Cpu::now() - t0;
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the SN codes did not all count");

@@ -73,13 +73,15 @@ std::wstring ParcelCellText(const element& row, const wchar_t* field) {
   if (!e) return L"";
   return e.tag() == L"input" ? ElementValueText(e, L"") : e.text();
 }
-void SetParcelCellText(const element& row, const wchar_t* field, const std::wstring& text) {
-  const element e = ParcelCell(row, field);
+void SetCellText(const element& e, const std::wstring& text) {
   if (!e) return;
   if (e.tag() == L"input")
     e.set_value(json::value(text));
   else
     e.set_text(text);
+}
+void SetParcelCellText(const element& row, const wchar_t* field, const std::wstring& text) {
+  SetCellText(ParcelCell(row, field), text);
 }
 
 std::vector<element> ParcelRows(const element& list) {
@@ -126,9 +128,18 @@ const WindowClassRegistration& CBackGoodsRegisteWindow::Registration() {
   return r;
 }
 
-CBackGoodsRegisteWindow::~CBackGoodsRegisteWindow() { list_ = element(); }
+CBackGoodsRegisteWindow::~CBackGoodsRegisteWindow() {
+  lines_.clear();
+  list_ = scanField_ = totalText_ = lastCodeText_ = element();
+}
 
-void CBackGoodsRegisteWindow::OnCreate(void*) { list_ = FindCtrl(this, "#tb_list"); }
+void CBackGoodsRegisteWindow::OnCreate(void*) {
+  list_ = FindCtrl(this, "#tb_list");
+  scanField_ = FindCtrl(this, "#edt_barcode");
+  totalText_ = FindCtrl(this, "#sp_goodscount");
+  lastCodeText_ = FindCtrl(this, "#td_hisbarcode");
+  rowsKept_ = list_ ? list_.children_count() : 0;
+}
 
 bool CBackGoodsRegisteWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
@@ -141,10 +152,18 @@ bool CBackGoodsRegisteWindow::HandleEvent(const element& he, unsigned group, voi
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#add_flag", BUTTON_CLICK, &W::OnNewFlag),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tb_list [field='SellCount']", EDIT_VALUE_CHANGED, &W::RecountParcelGoods),
       {},
   };
   if (DispatchEventMap(this, map, he, group, prm)) return true;
+  if (group == HANDLE_BEHAVIOR_EVENT && prm && list_) {
+    const auto* p = static_cast<const BEHAVIOR_EVENT_PARAMS*>(prm);
+    // a count typed into a line: that line and the total change
+    if (p->cmd == EDIT_VALUE_CHANGED && p->heTarget)
+      if (const element cell = p->heTarget.find_nearest_parent(L"[field='SellCount']"); cell && cell.is_inside(list_)) {
+        OnCountTyped(cell);
+        return true;
+      }
+  }
   if (group == HANDLE_BEHAVIOR_EVENT && prm) {
     const auto* p = static_cast<const BEHAVIOR_EVENT_PARAMS*>(prm);
     if (p->cmd == TABLE_ROW_DBL_CLICK && p->heTarget)
@@ -154,14 +173,54 @@ bool CBackGoodsRegisteWindow::HandleEvent(const element& he, unsigned group, voi
   return CBaseWindow::HandleEvent(he, group, prm);
 }
 
+// ---- the kept lines ----
+
+void CBackGoodsRegisteWindow::KeepLine(const element& row) {
+  const std::pair<bool, int> key{row.get_attribute_int(L"data-bFit", 0) == 1, row.get_attribute_int(L"data-SpecID", 0)};
+  KeptLine line{row, ParcelCell(row, L"SellCount"), 0};
+  line.pieces = WholePieces(ParcelCellText(row, L"SellCount"));
+  pieces_ += line.pieces;
+  // the first line of a key is the one a scan counts up, as a search of the rows finds it
+  lineOf_.emplace(key, lines_.size());
+  lines_.push_back(std::move(line));
+}
+
+CBackGoodsRegisteWindow::KeptLine* CBackGoodsRegisteWindow::KeptLineOf(bool isPack, int id) {
+  if (!list_) return nullptr;
+  // rows that came or went behind the window's back: the page is read again
+  if (list_.children_count() != rowsKept_) RecountParcelGoods();
+  const auto it = lineOf_.find({isPack, id});
+  if (it == lineOf_.end()) return nullptr;
+  KeptLine& line = lines_[it->second];
+  if (line.row.parent() == list_) return &line;
+  RecountParcelGoods();
+  const auto again = lineOf_.find({isPack, id});
+  return again == lineOf_.end() ? nullptr : &lines_[again->second];
+}
+
+void CBackGoodsRegisteWindow::ShowTotal() {
+  if (totalText_) totalText_.set_value(json::value(std::to_wstring(pieces_)));
+}
+
+void CBackGoodsRegisteWindow::OnCountTyped(const element& cell) {
+  for (KeptLine& line : lines_)
+    if (line.count == cell) {
+      const long long pieces = WholePieces(cell.tag() == L"input" ? ElementValueText(cell, L"") : cell.text());
+      pieces_ += pieces - line.pieces;
+      line.pieces = pieces;
+      return ShowTotal();
+    }
+  RecountParcelGoods();
+}
+
 void CBackGoodsRegisteWindow::AddParcelLine(int id, bool isPack) {
   if (id <= 0 || !list_) return;
-  const std::wstring selector = L"tr[data-bFit='" + std::to_wstring(isPack ? 1 : 0) + L"'][data-SpecID='" +
-                                std::to_wstring(id) + L"']";
-  if (element row = list_.find_first(selector)) {
-    SetParcelCellText(row, L"SellCount", std::to_wstring(WholePieces(ParcelCellText(row, L"SellCount")) + 1));
-    row.scroll_to_view(false);
-    BasicTools::UnselectAllRows(row);
+  if (KeptLine* line = KeptLineOf(isPack, id)) {
+    ++line->pieces;
+    ++pieces_;
+    SetCellText(line->count, std::to_wstring(line->pieces));
+    line->row.scroll_to_view(false);
+    BasicTools::UnselectAllRows(line->row);
     return;
   }
   const element templ = FindCtrl(this, ".temp tr");
@@ -190,21 +249,26 @@ void CBackGoodsRegisteWindow::AddParcelLine(int id, bool isPack) {
     return;
   }
   if (!row) return;
+  KeepLine(row);
+  rowsKept_ = list_.children_count();
   row.scroll_to_view(false);
   BasicTools::UnselectAllRows(row);
 }
 
 void CBackGoodsRegisteWindow::RecountParcelGoods() {
-  long long total = 0;
-  for (const element& row : ParcelRows(list_)) total += WholePieces(ParcelCellText(row, L"SellCount"));
-  SetCtrlText(this, "#sp_goodscount", std::to_wstring(total));
+  lines_.clear();
+  lineOf_.clear();
+  pieces_ = 0;
+  for (const element& row : ParcelRows(list_)) KeepLine(row);
+  rowsKept_ = list_ ? list_.children_count() : 0;
+  ShowTotal();
 }
 
 void CBackGoodsRegisteWindow::OnAddGoods() {
   std::vector<int> specs;
   if (!GoodsUtils::SelectSpecs(&specs, true, hwnd())) return;
   for (int spec : specs) AddParcelLine(spec, false);
-  RecountParcelGoods();
+  ShowTotal();
 }
 
 void CBackGoodsRegisteWindow::OnAddFitGoods() {
@@ -214,7 +278,7 @@ void CBackGoodsRegisteWindow::OnAddFitGoods() {
   params.result = &ids;
   if (RunWindowModalByName("GoodsFitSelectWindow", hwnd(), &params, nullptr) != 1) return;
   for (int id : ids) AddParcelLine(id, true);
-  RecountParcelGoods();
+  ShowTotal();
 }
 
 void CBackGoodsRegisteWindow::OnDeleteLine() {
@@ -225,22 +289,21 @@ void CBackGoodsRegisteWindow::OnDeleteLine() {
 }
 
 void CBackGoodsRegisteWindow::OnScan() {
-  const std::wstring text = Trim(GetCtrlText(this, "#edt_barcode", L""));
+  const std::wstring text = Trim(scanField_ ? ValueToText(GetElementValue(scanField_), L"", false) : std::wstring());
   if (text.empty()) return;
   const json::value hit = GoodsUtils::ResolveBarcode(hwnd(), text, false);
-  SetCtrlText(this, "#td_hisbarcode", text);
-  const element edit = FindCtrl(this, "#edt_barcode");
+  if (lastCodeText_) lastCodeText_.set_value(json::value(text));
   if (!hit.is_map()) {
     ParcelTell(hwnd(), L"没有找到该条码对应的货品!");
-    if (edit) edit.set_focus();
+    if (scanField_) scanField_.set_focus();
     return;
   }
   // One piece per scan, whatever count the barcode stands for.
   AddParcelLine(ValueToInt(hit.get_item("SpecID"), 0), ValueToInt(hit.get_item("bFit"), 0) == 1);
-  RecountParcelGoods();
-  if (edit) {
-    edit.set_value(json::value(L""));
-    edit.set_focus();
+  ShowTotal();
+  if (scanField_) {
+    scanField_.set_value(json::value(L""));
+    scanField_.set_focus();
   }
 }
 
@@ -264,6 +327,10 @@ void CBackGoodsRegisteWindow::ResetRegisterForm() {
   SetCtrlState(this, "#div_main", 0, htmlayout::STATE_DISABLED);
   if (list_) list_.xcall("clear_all", {});
   ClearListElement(list_, true);
+  lines_.clear();
+  lineOf_.clear();
+  pieces_ = 0;
+  rowsKept_ = list_ ? list_.children_count() : 0;
   if (element main = FindCtrl(this, "#div_main"))
     for (element edit : main.select_all(L"input[type='text'], input:not([type])")) edit.set_value(json::value(L""));
   SetCtrlText(this, "#sp_goodscount", L"0");

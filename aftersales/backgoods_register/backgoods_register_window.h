@@ -2,7 +2,10 @@
 // "BackGoodsRegisteWindow" (退货预入库): registers a returned parcel before any return
 // exists, with its goods picked or scanned, and stocks the goods in at once (stock-in
 // type 3) in the same transaction. A main-menu tab without parameter; no result.
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/base/base_window.h"
 #include "app/registry/window_classes.h"
@@ -27,6 +30,7 @@ class CBackGoodsRegisteWindow : public CBaseWindow {
 
   // Adds a line for the SKU (or the pack, by its GoodsID) or counts its line up by one.
   void AddParcelLine(int id, bool isPack);
+  // The lines and the total read again from the page.
   void RecountParcelGoods();
 
  private:
@@ -42,5 +46,20 @@ class CBackGoodsRegisteWindow : public CBaseWindow {
   // False with the message shown when the save did not store the parcel.
   bool SaveParcel();
 
-  htmlayout::dom::element list_;
+  // Each line's count cell and whole pieces, kept with the total so that a scan touches
+  // its own line only; read again whenever the rows are not the ones kept.
+  struct KeptLine {
+    htmlayout::dom::element row, count;
+    long long pieces = 0;
+  };
+  void KeepLine(const htmlayout::dom::element& row);
+  KeptLine* KeptLineOf(bool isPack, int id);
+  void OnCountTyped(const htmlayout::dom::element& cell);
+  void ShowTotal();
+
+  htmlayout::dom::element list_, scanField_, totalText_, lastCodeText_;
+  std::vector<KeptLine> lines_;
+  std::map<std::pair<bool, int>, std::size_t> lineOf_;
+  long long pieces_ = 0;
+  unsigned rowsKept_ = 0;  // the list's rows when the lines were kept
 };

@@ -253,34 +253,53 @@ void CGoodsFitEditWindow::AppendLoadedMember(const FitMember& m, const std::wstr
 
 std::vector<element> CGoodsFitEditWindow::MemberRows() const { return goods_pick::DataRows(detail_); }
 
+namespace {
+// What the shares and the footer read of a member row.
+FitMember FitNumbersOf(const element& row, const FitRowCells& cells) {
+  FitMember m;
+  m.specId = goods_pick::RowId(row);
+  m.quantity = FitNumber(FitCellText(cells, kNum));
+  m.price = FitNumber(FitCellText(cells, kPrice));
+  m.weightRate = FitNumber(FitCellText(cells, kWeightRate));
+  m.fixedPrice = row.get_attribute(L"data-bFixFlag", L"0") == std::wstring(L"1");
+  m.packGrades = FitCellInt(cells, kPackGrades);
+  m.salesGrades = FitCellInt(cells, kSalesGrades);
+  return m;
+}
+}  // namespace
+
 std::vector<FitMember> CGoodsFitEditWindow::Members() const {
   std::vector<FitMember> out;
   for (const element& row : MemberRows()) {
     const FitRowCells cells = FitCellsOf(row);
-    FitMember m;
-    m.specId = goods_pick::RowId(row);
+    FitMember m = FitNumbersOf(row, cells);
     m.specBarcode = FitCellText(cells, kSpecBarCode);
     m.goodsName = FitCellText(cells, kGoodsName);
     m.specName = FitCellText(cells, kSpecName);
-    m.quantity = FitNumber(FitCellText(cells, kNum));
-    m.price = FitNumber(FitCellText(cells, kPrice));
-    m.weightRate = FitNumber(FitCellText(cells, kWeightRate));
-    m.fixedPrice = row.get_attribute(L"data-bFixFlag", L"0") == std::wstring(L"1");
-    m.packGrades = FitCellInt(cells, kPackGrades);
-    m.salesGrades = FitCellInt(cells, kSalesGrades);
     out.push_back(std::move(m));
   }
   return out;
 }
 
+namespace {
+// Each row's share and total, the rows' cells found before.
+void WriteShares(const std::vector<FitRowCells>& cells, const std::vector<FitMember>& members) {
+  for (size_t i = 0; i < cells.size() && i < members.size(); ++i) {
+    SetFitCell(cells[i], kWeightRate, FitFour(members[i].weightRate));
+    SetFitCell(cells[i], kSellTotal, FitFour(goods_common::FitRowTotal(members[i])));
+  }
+}
+}  // namespace
+
 // Shares, row totals and the footer as the members give them.
 void CGoodsFitEditWindow::ShowMembers(const std::vector<FitMember>& members) {
-  const std::vector<element> rows = MemberRows();
-  for (size_t i = 0; i < rows.size() && i < members.size(); ++i) {
-    const FitRowCells cells = FitCellsOf(rows[i]);
-    SetFitCell(cells, kWeightRate, FitFour(members[i].weightRate));
-    SetFitCell(cells, kSellTotal, FitFour(goods_common::FitRowTotal(members[i])));
-  }
+  std::vector<FitRowCells> cells;
+  for (const element& row : MemberRows()) cells.push_back(FitCellsOf(row));
+  WriteShares(cells, members);
+  ShowFooter(members);
+}
+
+void CGoodsFitEditWindow::ShowFooter(const std::vector<FitMember>& members) {
   const auto show = [](const element& e, const std::wstring& text) {
     if (e) e.set_value(json::value(text));
   };
@@ -296,10 +315,15 @@ void CGoodsFitEditWindow::ShowMembers(const std::vector<FitMember>& members) {
   show(salesGrades_, std::to_wstring(t.salesGrades));
 }
 
+// A typed quantity or price: the numbers read with the cells that show them, once per
+// row (the shares and the footer need no names).
 void CGoodsFitEditWindow::Recompute() {
-  std::vector<FitMember> members = Members();
+  std::vector<FitRowCells> cells;
+  std::vector<FitMember> members;
+  for (const element& row : MemberRows()) members.push_back(FitNumbersOf(row, cells.emplace_back(FitCellsOf(row))));
   goods_common::RecomputeFitShares(members);
-  ShowMembers(members);
+  WriteShares(cells, members);
+  ShowFooter(members);
 }
 
 void CGoodsFitEditWindow::MarkMembersChanged() {

@@ -29,6 +29,7 @@ class CGoodsFitEditWindow : public CBaseWindow {
   std::vector<goods_common::FitMember> Members() const;
   std::vector<htmlayout::dom::element> MemberRows() const;
   void ShowMembers(const std::vector<goods_common::FitMember>& members);
+  void ShowFooter(const std::vector<goods_common::FitMember>& members);
   void Recompute();
   void MarkMembersChanged();
   std::vector<goods_common::FitFieldChange> FieldChanges() const;

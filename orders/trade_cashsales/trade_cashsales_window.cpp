@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -141,7 +142,10 @@ const WindowClassRegistration& CCashSalesWindow::Registration() {
   return r;
 }
 
-CCashSalesWindow::~CCashSalesWindow() { goods_ = totals_ = lineTemplate_ = element(); }
+CCashSalesWindow::~CCashSalesWindow() {
+  kept_.clear();
+  goods_ = totals_ = lineTemplate_ = countText_ = element();
+}
 
 CtrlWindow CCashSalesWindow::Totals() const { return totals_ ? CtrlWindow(totals_) : CtrlWindow(this); }
 
@@ -203,16 +207,76 @@ std::vector<element> CCashSalesWindow::Lines() const {
   return goods_ ? goods_.select_all(L":root > tr:not(.header)") : std::vector<element>();
 }
 
-element CCashSalesWindow::FindLine(bool pack, int id) const {
-  for (const element& line : Lines()) {
-    if (line.get_attribute_int(L"data-bFit", 0) != (pack ? 1 : 0)) continue;
-    if (line.get_attribute_int(pack ? L"data-GoodsID" : L"data-SpecID", 0) == id) return line;
+namespace {
+// The line's goods; a flag that is neither 0 nor 1 is no line of any goods.
+std::pair<bool, int> LineKey(const element& line) {
+  const int fit = line.get_attribute_int(L"data-bFit", 0);
+  if (fit != 0 && fit != 1) return {false, INT_MIN};
+  return {fit == 1, line.get_attribute_int(fit == 1 ? L"data-GoodsID" : L"data-SpecID", 0)};
+}
+}  // namespace
+
+bool CCashSalesWindow::LinesKept() {
+  if (!goods_) return false;
+  const unsigned rows = goods_.children_count();
+  if (rows == keptRows_) return true;
+  if (keptRows_ == ~0u || rows > keptRows_) return false;
+  // Lines taken away: the others keep what was read of them, in their order, unless a
+  // line came that was never kept.
+  std::vector<KeptLine> stay;
+  size_t j = 0;
+  for (unsigned i = 0; i < rows; ++i) {
+    const element row = goods_.child(i);
+    while (j < kept_.size() && kept_[j].line != row && kept_[j].line.parent() != goods_) ++j;
+    if (j < kept_.size() && kept_[j].line == row) {
+      stay.push_back(kept_[j++]);
+      continue;
+    }
+    if (row.tag() == L"tr" && !row.test(L".header")) return false;
   }
-  return element();
+  kept_ = std::move(stay);
+  keptOf_.clear();
+  for (size_t i = 0; i < kept_.size(); ++i) keptOf_.emplace(kept_[i].key, i);
+  keptRows_ = rows;
+  return true;
+}
+
+void CCashSalesWindow::KeepLines() {
+  kept_.clear();
+  keptOf_.clear();
+  for (const element& line : Lines()) {
+    // the first line of a key is the one found, as a walk of the lines finds it
+    kept_.push_back({line, LineKey(line)});
+    keptOf_.emplace(kept_.back().key, kept_.size() - 1);
+  }
+  keptRows_ = goods_ ? goods_.children_count() : ~0u;
+}
+
+// A line appended to the lines kept just before it.
+void CCashSalesWindow::KeepNewLine(const element& line, bool pack, int id) {
+  if (line.parent() != goods_ || keptRows_ + 1 != goods_.children_count()) return;  // kept again when next read
+  kept_.push_back({line, LineKey(line)});
+  keptOf_.emplace(kept_.back().key, kept_.size() - 1);
+  keptRows_ = goods_.children_count();
+}
+
+element CCashSalesWindow::FindLine(bool pack, int id) {
+  if (!LinesKept()) KeepLines();
+  const auto it = keptOf_.find({pack, id});
+  if (it == keptOf_.end()) return element();
+  const element line = kept_[it->second].line;
+  if (line.parent() == goods_ && LineKey(line) == std::make_pair(pack, id)) return line;
+  KeepLines();
+  const auto again = keptOf_.find({pack, id});
+  return again == keptOf_.end() ? element() : kept_[again->second].line;
 }
 
 void CCashSalesWindow::SelectOnly(const element& line) {
-  for (const element& other : Lines()) other.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
+  if (LinesKept()) {
+    for (const KeptLine& other : kept_) other.line.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
+  } else {
+    for (const element& other : Lines()) other.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
+  }
   line.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT, 0);
 }
 
@@ -252,6 +316,7 @@ element CCashSalesWindow::BindNewLine(bool pack, int id) {
       {db::SqlValue(id)});
   const element templ = lineTemplate_;
   if (!row.is_map() || !templ || !goods_) return element();
+  const bool kept = LinesKept();
   const element line = AppendBoundRow(goods_, templ, kCashSaleSpecKey, row);
   for (const char* name : kCashSaleRowAttrs) {
     const json::value v = GetJsonRowField(name, row);
@@ -260,6 +325,7 @@ element CCashSalesWindow::BindNewLine(bool pack, int id) {
   // The pack statement reads bFit from the goods; ordinary goods are never packs.
   line.set_attribute(L"data-bFit", pack ? L"1" : L"0");
   if (pack) line.set_attribute(L"data-GoodsID", std::to_wstring(id));
+  if (kept) KeepNewLine(line, pack, id);
   try {
     FillStock(line, std::max(0, GetCtrlInt(this, "#warehouse", 0)));
   } catch (const std::exception& e) {
@@ -297,23 +363,47 @@ void CCashSalesWindow::RecalcLineTotal(const element& line) {
   const decimal total = RowDecimal(line, L"SellCount", L"0.0") * RowDecimal(line, L"PriceDetail", L"0.0") *
                         RowDecimal(line, L"SellDis", L"0.0");
   SetRowField(line, L"SellTotal", total.ToWString(4));
-  RecalcGoodsSums();
+  RecalcLineSums(line);
   RecalcSaleTotals();
 }
 
+void CCashSalesWindow::ReadLineSums(KeptLine& kept) const {
+  const SumCells cells = LineSumCells(kept.line);
+  const decimal price = CellDecimal(cells.price, L"0.0");
+  const decimal n = CellDecimal(cells.count, L"0.0");
+  kept.goods = price * n;
+  kept.discount = price * n - CellDecimal(cells.total, L"0.0");
+  kept.count = n;
+  kept.read = true;
+}
+
 void CCashSalesWindow::RecalcGoodsSums() {
+  KeepLines();
+  WriteGoodsSums();
+}
+
+void CCashSalesWindow::RecalcLineSums(const element& line) {
+  if (!LinesKept()) return RecalcGoodsSums();
+  const auto it = keptOf_.find(LineKey(line));
+  if (it == keptOf_.end() || kept_[it->second].line != line) return RecalcGoodsSums();
+  ReadLineSums(kept_[it->second]);
+  WriteGoodsSums();
+}
+
+void CCashSalesWindow::WriteGoodsSums() {
+  // summed in the lines' order, as a walk of the page sums them
   decimal goods, discount, count;
-  for (const element& line : Lines()) {
-    const SumCells cells = LineSumCells(line);
-    const decimal price = CellDecimal(cells.price, L"0.0");
-    const decimal n = CellDecimal(cells.count, L"0.0");
-    goods += price * n;
-    discount += price * n - CellDecimal(cells.total, L"0.0");
-    count += n;
+  for (KeptLine& k : kept_) {
+    if (!k.read) ReadLineSums(k);
+    goods += k.goods;
+    discount += k.discount;
+    count += k.count;
   }
   SetCtrlText(Totals(), "#edt_goodstotal", goods.ToWString(4));
   SetCtrlText(Totals(), "#discost", discount.ToWString(4));
-  BasicTools::SetGoodsCountValue("#goodstotalcount", count, this);
+  // found once: the page holds it from the start to the end
+  if (!countText_ || !countText_.is_connected()) countText_ = FindCtrl(this, "#goodstotalcount");
+  if (countText_) countText_.set_value(json::value(BasicTools::GoodsCountText(count)));
 }
 
 void CCashSalesWindow::RecalcSaleTotals() {
@@ -381,8 +471,12 @@ void CCashSalesWindow::OnBarcode() {
     return;
   }
   const bool pack = ValueToInt(hit.get_item("bFit"), 0) == 1;
-  if (const element line = AddGoodsLine(pack, ValueToInt(hit.get_item("SpecID"), 0))) ApplyLastPrices({line});
-  RecalcGoodsSums();
+  if (const element line = AddGoodsLine(pack, ValueToInt(hit.get_item("SpecID"), 0))) {
+    ApplyLastPrices({line});
+    RecalcLineSums(line);
+  } else {
+    RecalcGoodsSums();
+  }
   RecalcSaleTotals();
   // Focus first: a field taking the focus shows its own text again.
   if (input) {

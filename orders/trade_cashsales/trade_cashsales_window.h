@@ -9,6 +9,7 @@
 // the pack's GoodsID, so one pack keeps one line and its stock is read for that pack.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/registry/window_classes.h"
@@ -44,7 +45,24 @@ class CCashSalesWindow : public CBaseWindow {
 
  private:
   std::vector<htmlayout::dom::element> Lines() const;
-  htmlayout::dom::element FindLine(bool pack, int id) const;
+  htmlayout::dom::element FindLine(bool pack, int id);
+  // Each line's part of the goods sums, kept in the lines' order with the line of each
+  // (pack, id), so that a scan or a typed cell reads its own line only; read again from
+  // the page whenever its rows are not the ones kept.
+  struct KeptLine {
+    htmlayout::dom::element line;
+    std::pair<bool, int> key;
+    decimal goods, discount, count;
+    bool read = false;  // its part taken from its cells
+  };
+  // Whether the kept lines are the page's, after dropping those taken away.
+  bool LinesKept();
+  void KeepLines();
+  void KeepNewLine(const htmlayout::dom::element& line, bool pack, int id);
+  void ReadLineSums(KeptLine& kept) const;
+  // The sums after a change of one line's cells.
+  void RecalcLineSums(const htmlayout::dom::element& line);
+  void WriteGoodsSums();
   void SelectOnly(const htmlayout::dom::element& line);
   void ApplyPriceType(const htmlayout::dom::element& line, int priceType);
   void FillStock(const htmlayout::dom::element& line, int warehouse);
@@ -79,7 +97,10 @@ class CCashSalesWindow : public CBaseWindow {
   // recompute does not search the page past every goods line for each field.
   CtrlWindow Totals() const;
 
-  htmlayout::dom::element goods_, totals_, lineTemplate_;
+  htmlayout::dom::element goods_, totals_, lineTemplate_, countText_;
+  std::vector<KeptLine> kept_;
+  std::map<std::pair<bool, int>, std::size_t> keptOf_;
+  unsigned keptRows_ = ~0u;  // the list's rows when the lines were kept
   int customerId_ = 0;
   // The account's member rules as the window opened: another login or a changed
   // setting holds for the next window, never for what a process read first.

@@ -173,6 +173,7 @@ void NoteTraits(const SelectorList& l, SheetTraits& t) {
       t.positions = t.positions || p.first || p.last || !p.nth.empty() || !p.nth_last.empty();
       t.empty = t.empty || p.empty;
       t.tail = t.tail || p.last || !p.nth_last.empty();
+      t.tail_far = t.tail_far || !p.nth_last.empty();
       for (auto& n : p.nots)
         if (n) NoteTraits(*n, t);
     }
@@ -268,6 +269,7 @@ struct SheetParser {
     sheet.traits.positions = sheet.traits.positions || sub->traits.positions;
     sheet.traits.empty = sheet.traits.empty || sub->traits.empty;
     sheet.traits.tail = sheet.traits.tail || sub->traits.tail;
+    sheet.traits.tail_far = sheet.traits.tail_far || sub->traits.tail_far;
     for (auto& r : sub->rules) {
       r.order = order++;
       r.media &= media;
@@ -542,11 +544,11 @@ SheetTraits TraitsOf(DocumentImpl* doc) {
     std::lock_guard<std::mutex> lk(G().mu);
     for (auto& m : G().master)
       t.combinators |= m->traits.combinators, t.positions |= m->traits.positions, t.empty |= m->traits.empty,
-          t.tail |= m->traits.tail;
+          t.tail |= m->traits.tail, t.tail_far |= m->traits.tail_far;
   }
   for (auto& sh : doc->sheets)
     t.combinators |= sh->traits.combinators, t.positions |= sh->traits.positions, t.empty |= sh->traits.empty,
-        t.tail |= sh->traits.tail;
+        t.tail |= sh->traits.tail, t.tail_far |= sh->traits.tail_far;
   if (doc->global_at == 0) doc->global_at = ++doc->epoch, ++doc->marks;
   doc->traits = t;
   doc->traits_at = doc->global_at;
@@ -1408,7 +1410,11 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
     }
   if (value) v.emplace_back(key, value);
   TouchStyle(n_->doc);
-  Restyle(n_);
+  // a colour or a background moves no box: no rule reads an element's own runtime style
+  if (css::IsBoxProp(key))
+    Restyle(n_);
+  else
+    RestyleLooks(n_);
   Dirty(n_);
   Note(n_, 2);
 }

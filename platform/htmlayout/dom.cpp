@@ -138,6 +138,52 @@ void Touch(DocumentImpl* doc) {
   if (doc) ++doc->gen, ++doc->tree_gen;
 }
 
+void TouchTree(DocumentImpl* doc) {
+  if (doc) ++doc->gen, ++doc->tree_gen, ++doc->box_gen;
+}
+
+void TouchText(DocumentImpl* doc) {
+  if (doc) ++doc->gen;
+}
+
+// Lookups by another attribute keep their index. A class may make a table a list.
+void TouchAttr(DocumentImpl* doc, const std::wstring& name) {
+  if (!doc) return;
+  ++doc->gen;
+  if (name == L"class") {
+    ++doc->tree_gen;
+    return;
+  }
+  if (auto it = doc->attr_index.find(name); it != doc->attr_index.end()) it->second.gen = 0;
+}
+
+// A row added below a list's last moves nothing above it: it is laid out on its own
+// when it can be (layout.cpp), past a few hundred the page is laid out once.
+void TouchAppended(Node* n) {
+  DocumentImpl* doc = n->doc;
+  if (!doc) return;
+  Touch(doc);
+  if (doc->layout_dirty || doc->layout_box_gen != doc->box_gen) return;
+  // Rules by position from the start or by the siblings before see no change in the
+  // rows before it; :last-child sees one in the row that was last, :nth-last-child in
+  // each of them.
+  const css::SheetTraits t = css::TraitsOf(doc);
+  if (doc->appended.size() >= 256 || t.tail_far) {
+    ++doc->box_gen;
+    doc->appended.clear();
+    return;
+  }
+  if (t.tail && n->parent) {
+    const KidList& kids = n->parent->raw_kids();
+    for (size_t i = kids.size(); i > 0; --i)
+      if (Node* k = kids[i - 1]; k != n && !k->text_node) {
+        Restyle(k);
+        break;
+      }
+  }
+  doc->appended.push_back(n->uid);
+}
+
 void TouchStyle(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
@@ -379,12 +425,28 @@ Geometry& Geo(const Node* n) {
   return *m->geo;
 }
 
-void Restyle(Node* n) {
+void RestyleLooks(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
   if (!doc) return;
   n->dirty_at = ++doc->epoch;
   ++doc->marks;
   if (n->parent && css::TraitsOf(doc).combinators) n->parent->kids_at = doc->epoch;
+}
+
+void Restyle(Node* n) {
+  DocumentImpl* doc = n ? n->doc : nullptr;
+  if (!doc) return;
+  RestyleLooks(n);
+  // Its box style is compared with the laid-out one before the layout is trusted; past
+  // a few hundred restyles one layout of the page is the cheaper check.
+  if (!doc->layout_dirty && (doc->restyled.empty() || doc->restyled.back() != n->uid)) {
+    if (doc->restyled.size() >= 512) {
+      doc->layout_dirty = true;
+      doc->restyled.clear();
+    } else {
+      doc->restyled.push_back(n->uid);
+    }
+  }
 }
 
 void RestyleKids(Node* p) {
@@ -518,10 +580,15 @@ void Release(Node* n) {
   delete n;
 }
 
+static void NotePopupState(Node* n) {
+  if (n->doc && (n->state & STATE_POPUP)) ++n->doc->popup_states;
+}
+
 static void SetDoc(Node* n, DocumentImpl* doc) {
   if (n->doc == doc) return;
   if (n->doc) n->doc->nodes.erase(n->uid);
   n->doc = doc;
+  NotePopupState(n);
   // stamps count on the old document's clock
   n->style_stamp = n->light_stamp = n->box_stamp = 0;
   n->style_ok = n->light_ok = n->box_ok = 0;
@@ -568,7 +635,10 @@ void RemoveChild(Node* child) {
   }
   RestyleKids(p);
   child->parent = nullptr;
-  Touch(p->doc);
+  if (child->text_node)
+    Touch(p->doc);  // a text takes no room of its own
+  else
+    TouchTree(p->doc);
   Note(p, 1);
   Release(child);
 }
@@ -880,7 +950,7 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
 // After a change of the attribute `name` (lower case). One that no selector reads (the
 // data a list keeps on its rows) leaves every style and behavior as it was.
 static void AttributeChanged(Node* n, const std::wstring& name) {
-  Touch(n->doc);
+  TouchAttr(n->doc, name);
   if (css::SelectorsRead(n->doc, name)) {
     Restyle(n);
     Dirty(n);
@@ -949,6 +1019,12 @@ void element::set_state(unsigned on, unsigned off) const {
   if (!n_) return;
   unsigned s = (n_->state & ~off) | on;
   if (s != n_->state) {
+    if (DocumentImpl* d = n_->doc; d && ((s ^ n_->state) & STATE_POPUP)) {
+      if (s & STATE_POPUP)
+        ++d->popup_states;
+      else if (d->popup_states)
+        --d->popup_states;
+    }
     n_->state = s;
     TouchStyle(n_->doc);
     Restyle(n_);
@@ -985,11 +1061,15 @@ void element::clear_children() const {
   n_->raw_kids().clear();
   KidsChanged(n_);
   RestyleKids(n_);
+  const bool moved = waited || std::any_of(kids.begin(), kids.end(), [](const Node* k) { return !k->text_node; });
   for (Node* k : kids) {
     k->parent = nullptr;
     Release(k);
   }
-  Touch(n_->doc);
+  if (moved)
+    TouchTree(n_->doc);
+  else
+    TouchText(n_->doc);  // only texts went: no box moves, no element left
   Note(n_, 1);
 }
 
@@ -1003,7 +1083,7 @@ void element::set_text(std::wstring_view text) const {
       if (k->text.view() != text) k->text = text;
       // No element came or went: no position changed, only :empty can see the text.
       if (n_->doc && css::TraitsOf(n_->doc).empty) Restyle(n_);
-      Touch(n_->doc);
+      TouchText(n_->doc);
       Note(n_, 1);
       return;
     }
@@ -1011,7 +1091,7 @@ void element::set_text(std::wstring_view text) const {
   clear_children();
   if (!text.empty()) AppendChild(n_, NewNode(n_->doc, true, text));
   RestyleKids(n_);
-  Touch(n_->doc);
+  TouchText(n_->doc);
 }
 
 std::wstring element::html(bool outer) const {
@@ -1030,7 +1110,7 @@ void element::set_html(std::wstring_view html) const {
   if (n_->doc) n_->doc->pending.clear();
   ev::InitControls(n_, &marked);
   RestyleKids(n_);
-  Touch(n_->doc);
+  TouchTree(n_->doc);
   Dirty(n_);
 }
 
@@ -1055,6 +1135,7 @@ static Node* CloneNode(const Node* s, DocumentImpl* doc) {
   }
   n->attrs = s->attrs;
   n->state = ClonedState(s);
+  NotePopupState(n);
   n->runtime_style = s->runtime_style;
   for (const Node* k : s->kids()) AppendChild(n, CloneNode(k, doc));
   return n;
@@ -1072,6 +1153,7 @@ element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
   NoteTag(n);
   n->attrs = n_->attrs;
   n->state = ClonedState(n_);
+  NotePopupState(n);
   n->runtime_style = n_->runtime_style;
   n->pending = std::move(maker);
   return element(n);
@@ -1135,6 +1217,7 @@ static bool ReusableAs(const Node* n, const Node* t) {
 // cached style, layout, place or class.
 static void ResetNode(Node* n, const Node* t) {
   n->state = ClonedState(t);
+  NotePopupState(n);
   n->has_rect = false;
   n->style.reset();
   n->geo.reset();
@@ -1234,7 +1317,12 @@ void element::insert(const element& e, unsigned index) const {
   else
     RestyleKids(n_);
   Restyle(e.n_);
-  Touch(n_->doc);
+  if (e.n_->text_node)
+    Touch(n_->doc);
+  else if (at_end)
+    TouchAppended(e.n_);
+  else
+    TouchTree(n_->doc);
   Dirty(e.n_);
   Note(n_, 1);
 }
@@ -1270,7 +1358,7 @@ void element::swap(const element& o) const {
   RestyleKids(pb);
   Restyle(n_);
   Restyle(o.n_);
-  Touch(n_->doc);
+  TouchTree(n_->doc);
   Dirty(n_->parent);
   Dirty(o.n_->parent);
   Note(n_->parent, 1);
@@ -1297,7 +1385,7 @@ void element::sort(unsigned start, unsigned end,
   KidsChanged(n_);
   RestyleKids(n_);
   for (auto& it : items) Restyle(it.n_);
-  Touch(n_->doc);
+  TouchTree(n_->doc);
   Dirty(n_);
   Note(n_, 1);
 }
@@ -1401,7 +1489,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->sheet_texts = std::move(pending);
   if (impl_->journal) *impl_->journal = DocumentImpl::Journal{};
   impl_->sync_all = true;
-  dom::Touch(impl_.get());
+  dom::TouchTree(impl_.get());
   dom::RestyleAll(impl_.get());
   impl_->layout_dirty = true;
   for (auto& s : impl_->lists) s.reported = false;
@@ -1472,6 +1560,7 @@ void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& b
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
   impl_->sheet_texts.push_back(PendingSheet{qv::Utf8ToWide(css_utf8), base_url});
   impl_->sync_all = true;
+  impl_->layout_dirty = true;
   dom::TouchStyle(impl_.get());
   dom::RestyleAll(impl_.get());
 }
@@ -1479,6 +1568,7 @@ void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& b
 void Document::SetMediaType(std::wstring_view media) {
   impl_->media = dom::LowerAscii(media);
   impl_->sync_all = true;
+  impl_->layout_dirty = true;
   dom::TouchStyle(impl_.get());
   dom::RestyleAll(impl_.get());
 }

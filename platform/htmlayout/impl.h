@@ -99,6 +99,7 @@ struct SheetTraits {
   bool positions = false;    // :first/:last/:nth-child/:only-child: it may follow its place
   bool empty = false;        // :empty
   bool tail = false;         // :last/:only-child/:nth-last-child: it may follow the siblings after it
+  bool tail_far = false;     // :nth-last-child: it may follow any sibling after it
 };
 SheetTraits TraitsOf(DocumentImpl* doc);
 // Classes of elements the cascade cannot tell apart (css.cpp).
@@ -483,10 +484,15 @@ void TrimPools();
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text);
 void AppendChild(Node* parent, Node* child);  // child must be free
 void RemoveChild(Node* child);                // keeps the node alive only through refs
-void Touch(DocumentImpl* doc);                // a change of the tree or of attributes
+void Touch(DocumentImpl* doc);                // a change of attributes or of a text in place
+void TouchTree(DocumentImpl* doc);            // elements came, went or moved: boxes may move
+void TouchText(DocumentImpl* doc);            // texts only: no element came, went or moved
+void TouchAttr(DocumentImpl* doc, const std::wstring& name);  // an attribute changed
+void TouchAppended(Node* n);                  // n went to the end of its parent's kids
 void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
 void Dirty(Node* n);                          // its subtree may need other behaviors
 void Restyle(Node* n);                        // its attributes or states changed
+void RestyleLooks(Node* n);                   // the same, by what no box reads (its box stays)
 void RestyleKids(Node* parent);               // its child list changed
 void RestyleAppended(Node* parent);           // an element went to the end of its child list
 void RestyleAll(DocumentImpl* doc);           // sheets or media changed
@@ -584,8 +590,21 @@ struct DocumentImpl {
   std::vector<std::shared_ptr<css::StyleSheet>> declared_master_sheets;
   std::shared_ptr<css::StyleShare> share;  // made on first use, rebuilt with the sheets
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
-  unsigned layout_gen = 0;   // gen the layout was computed for
-  bool layout_dirty = true;  // fixed rectangles or the view changed
+  // The layout holds until something that may move a box changes: the tree's elements
+  // (box_gen), fixed rectangles, the view or the sheets (layout_dirty), or the box style
+  // of an element restyled since (restyled, checked before the layout is trusted). A
+  // change of text or of an attribute no selector reads moves nothing.
+  unsigned box_gen = 1;
+  unsigned layout_box_gen = 0;     // box_gen the layout was computed for
+  unsigned layout_master = 0;      // master sheet generation it was computed with
+  bool layout_dirty = true;        // fixed rectangles, the view or the sheets changed
+  std::vector<unsigned> restyled;  // uids, in the order of their restyles
+  std::vector<unsigned> appended;  // uids of elements put at the end of their parent since
+  unsigned pending_placed = 0;     // rows laid out as placeholders (they take the row before's size)
+  // Elements given the popup state, at least as many as hold it: none means no menu or
+  // popup is open, and a key or a press need not look for one.
+  unsigned popup_states = 0;
+  unsigned layout_placeholders = 0;  // of them in the last layout of the page
   int row_h = 0, row_w = 0;   // the content size of the row laid out last (rows whose cells wait take it)
   EngineWork work;
   // Mouse: the press that may become a drag, and the drag under way.
@@ -611,7 +630,7 @@ struct DocumentImpl {
   std::wstring base_url;
   std::wstring media = L"screen";
   unsigned gen = 1;       // any change that may affect styles
-  unsigned tree_gen = 1;  // changes of the tree or of attributes
+  unsigned tree_gen = 1;  // changes of the tree or of classes (an attribute's own index goes stale alone)
   // indexes of attribute values for lookups by #id or [name=value], per attribute name
   struct AttrIndex {
     unsigned gen = 0;                                                    // tree_gen it was built for

@@ -203,6 +203,7 @@ element FocusTarget(const element& e) {
 }
 
 void CloseForeignPopups(const element& target) {
+  if (const Document* d = target.document(); d && d->impl()->popup_states == 0) return;
   // an open popup closes when the user presses the mouse outside it and its owner
   for (auto& popup : target.root().select_all(L":popup")) {
     element owner = ctl::PopupOwner(popup);
@@ -348,6 +349,7 @@ void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt
 
 // The innermost open menu (a submenu opens inside its menu, after it in the page).
 element OpenMenu(Document& doc) {
+  if (doc.impl()->popup_states == 0) return {};
   element inner;
   for (auto& m : doc.root().select_all(L"menu:popup")) inner = m;
   return inner;

@@ -3,6 +3,7 @@
 // may move a box changes; scrolling never invalidates it (boxes are kept unscrolled).
 #include <algorithm>
 
+#include "platform/htmlayout/css_gen.h"
 #include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/sel.h"
 
@@ -37,6 +38,7 @@ void Collapse(Node* n, int x, int y, DocumentImpl* d) {
 int PctOf(int room, int millionths) { return int((1LL * room * millionths + 500000) / 1000000); }
 
 void ClampScroll(Node* n);
+Rect ContentBox(const Node* n);
 int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth);
 
 // Children side by side: table cells and `flow: horizontal`. A child with a width (px
@@ -117,6 +119,7 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   int cy = cy0, extent_w = 0;
   if (n->pending) {
     // kids not made yet (a list's row out of view): as big as the row laid out before
+    ++d->pending_placed;
     cy += d->row_h;
     extent_w = d->row_w;
   } else if (depth < kMaxDepth && (n->tag == L"tr" || bs.hflow)) {
@@ -162,6 +165,174 @@ Node* TopOf(Node* n) {
   return n;
 }
 
+// The elements of a restyled subtree whose box style is not the one they were laid out
+// with, each with the geometry it had. Elements inside a hidden one are passed over:
+// nothing of theirs is laid out. False when part of it was never laid out.
+struct Moved {
+  Node* n;
+  const css::BoxStyle* was;  // as laid out
+};
+bool CollectMoved(Node* top, std::vector<Moved>* out) {
+  for (const Node* a = top->parent; a; a = a->parent)
+    if (!a->geo) return false;
+    else if (a->geo->collapsed) return true;
+  std::vector<Node*> stack{top};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (!n->geo) return false;
+    dom::Geometry& g = *n->geo;
+    const css::BoxStyle* was = g.style;
+    if (&css::ComputedBox(n) != was) out->push_back({n, was});
+    if (g.collapsed) continue;  // laid out as hidden: its kids were not
+    for (Node* k : n->raw_kids())
+      if (!k->text_node) stack.push_back(k);
+  }
+  return true;
+}
+
+// Lays out again, where they stand, the least boxes holding the moved elements: each the
+// nearest that stands in a block of its parent (a cell's width follows its row's other
+// cells, so a cell goes with its row). True when each came out as big as it was, so that
+// no other box moved.
+bool PlaceMovedInPlace(DocumentImpl* d, const std::vector<Moved>& moved) {
+  std::vector<Node*> roots;
+  for (const Moved& m : moved) {
+    Node* a = m.n;
+    for (;;) {
+      Node* p = a->parent;
+      if (!p || !p->geo || p->geo->collapsed) return false;
+      if (p->tag != L"tr" && !css::ComputedBox(p).hflow) break;
+      a = p;
+    }
+    if (std::find(roots.begin(), roots.end(), a) == roots.end()) roots.push_back(a);
+  }
+  for (Node* r : roots) {
+    bool inner = false;  // laid out with a root holding it
+    for (const Node* a = r->parent; a && !inner; a = a->parent)
+      inner = std::find(roots.begin(), roots.end(), a) != roots.end();
+    if (inner) continue;
+    const dom::Geometry& now = dom::Geo(r);
+    dom::Geometry was;
+    was.style = now.style, was.box = now.box, was.collapsed = now.collapsed;
+    was.content_w = now.content_w, was.content_h = now.content_h;
+    for (const Moved& m : moved)
+      if (m.n == r) was.style = m.was;
+    const css::BoxStyle& rs = css::ComputedBox(r);
+    if (r->has_rect || rs.absolute || was.style->absolute) return false;
+    int depth = 0;
+    for (const Node* a = r; a->parent; a = a->parent)
+      if (++depth >= kMaxDepth) return false;
+    const int row_h = d->row_h, row_w = d->row_w;
+    const unsigned placeholders = d->pending_placed;
+    Place(r, was.box.left - was.margin().left, was.box.top - was.margin().top, ContentBox(r->parent).width(), d, depth);
+    d->row_h = row_h, d->row_w = row_w;
+    // a row waiting for its cells takes the size of the row before it in the page
+    if (d->pending_placed != placeholders) return false;
+    const Rect &x = now.box, &y = was.box;
+    if (x.left != y.left || x.top != y.top || x.right != y.right || x.bottom != y.bottom ||
+        now.content_w != was.content_w || now.content_h != was.content_h || !(now.margin() == was.margin()))
+      return false;
+  }
+  return true;
+}
+
+// Lays out an element put at the end of its parent where the parent's content ends. The
+// parent (and each auto-high ancestor it is the last of) grows by its height until one
+// of a fixed height takes it: nothing else moves. False when something else would.
+bool PlaceAppended(DocumentImpl* d, Node* c) {
+  Node* p = c->parent;
+  if (!p || c->pending || c->has_rect || !p->geo || p->geo->collapsed || p->pending) return false;
+  if (p->tag == L"tr" || css::ComputedBox(p).hflow) return false;
+  const css::BoxStyle& cs = css::ComputedBox(c);
+  if (cs.absolute && !cs.none) return false;
+  Node* prev = nullptr;  // the element before it
+  {
+    const dom::KidList& kids = p->raw_kids();
+    size_t i = kids.size();
+    while (i > 0 && kids[i - 1] != c) --i;
+    if (i == 0) return false;
+    for (--i; i > 0 && !prev; --i)
+      if (!kids[i - 1]->text_node) prev = kids[i - 1];
+  }
+  int depth = 0;
+  for (const Node* a = c; a->parent; a = a->parent)
+    if (++depth >= kMaxDepth) return false;
+  const Rect content = ContentBox(p);
+  const int row_h = d->row_h, row_w = d->row_w;
+  constexpr int kUnset = -1;
+  d->row_h = d->row_w = kUnset;
+  const unsigned placeholders = d->pending_placed;
+  const int h = Place(c, content.left, content.top + p->geo->content_h, content.width(), d, depth);
+  const int made_h = d->row_h, made_w = d->row_w;
+  d->row_h = row_h, d->row_w = row_w;
+  if (d->pending_placed != placeholders) return false;
+  if (made_h != kUnset && d->layout_placeholders != 0) {
+    // rows waiting for their cells further down take the size of the row laid out
+    // before them: this one, where they took the one before it
+    const dom::Geometry* pg = prev && prev->tag == L"tr" && !prev->pending ? prev->geo.get() : nullptr;
+    if (!pg || pg->collapsed || pg->content_h != made_h || pg->content_w != made_w) return false;
+  }
+  const dom::Geometry& cg = dom::Geo(c);
+  dom::Geometry& g = *p->geo;
+  g.content_w = std::max(g.content_w, cg.box.right + cg.margin().right - content.left);
+  int grow = h;
+  for (Node* a = p;;) {
+    dom::Geometry& ag = *a->geo;
+    if (a != p) ag.content_h += grow;
+    else g.content_h += grow;
+    const css::BoxStyle& as = css::ComputedBox(a);
+    if (a->has_rect || a == d->root || as.height >= 0 || grow == 0) {
+      ClampScroll(a);
+      return true;
+    }
+    const int was = ag.box.height() - Inner(as.border, as.padding, false);
+    const int now = ag.content_h > 0 ? ag.content_h : kLeafHeight;
+    grow = now - was;
+    ag.box.bottom += grow;
+    ClampScroll(a);
+    if (grow == 0) return true;
+    // the ancestor grows with it: only when nothing follows it there
+    Node* q = a->parent;
+    if (!q || as.absolute || !q->geo || q->geo->collapsed || q->tag == L"tr" || css::ComputedBox(q).hflow) return false;
+    const dom::KidList& kids = q->raw_kids();
+    for (size_t i = kids.size(); i > 0 && kids[i - 1] != a; --i)
+      if (!kids[i - 1]->text_node) return false;
+    a = q;
+  }
+}
+
+// Whether the page's layout still holds, bringing the boxes of restyled elements up to
+// date where that moves no other box.
+bool LayoutHolds(DocumentImpl* d) {
+  if (d->layout_dirty || d->layout_box_gen != d->box_gen || d->layout_master != css::MasterGeneration()) return false;
+  if (!d->appended.empty()) {
+    std::vector<unsigned> appended = std::move(d->appended);
+    d->appended.clear();
+    std::vector<Node*> nodes;
+    for (unsigned uid : appended)
+      if (Node* n = d->nodes.find(uid); n && !n->text_node && TopOf(n) == d->root) nodes.push_back(n);
+    for (Node* n : nodes) {
+      bool inner = false;  // laid out with an element appended around it
+      for (const Node* a = n->parent; a && !inner; a = a->parent)
+        inner = std::find(nodes.begin(), nodes.end(), a) != nodes.end();
+      if (!inner && !PlaceAppended(d, n)) return false;
+    }
+  }
+  if (d->restyled.empty()) return true;
+  // a sibling combinator restyles the siblings after an element
+  if (css::TraitsOf(d).combinators) return false;
+  std::vector<unsigned> restyled = std::move(d->restyled);
+  d->restyled.clear();
+  std::vector<Moved> moved;
+  for (unsigned uid : restyled) {
+    Node* n = d->nodes.find(uid);
+    if (!n || n->text_node || TopOf(n) != d->root) continue;
+    if (!CollectMoved(n, &moved)) return false;
+  }
+  return moved.empty() || PlaceMovedInPlace(d, moved);
+}
+
 // Brings the boxes of n's tree up to date.
 void EnsureLayout(Node* n) {
   DocumentImpl* d = n->doc;
@@ -171,10 +342,15 @@ void EnsureLayout(Node* n) {
     LayoutRoot(top, d);
     return;
   }
-  if (!d->layout_dirty && d->layout_gen == d->gen) return;
+  if (LayoutHolds(d)) return;
+  const unsigned placeholders = d->pending_placed;
   LayoutRoot(d->root, d);
-  d->layout_gen = d->gen;
+  d->layout_placeholders = d->pending_placed - placeholders;
+  d->layout_box_gen = d->box_gen;
+  d->layout_master = css::MasterGeneration();
   d->layout_dirty = false;
+  d->restyled.clear();
+  d->appended.clear();
 }
 
 Rect Deflate(Rect r, const css::Edges& e) {
@@ -470,8 +646,9 @@ RowWindow element::row_window() const {
     // page of rows of one height moves no other box, and the page is not laid out again.
     std::vector<Node*> made;
     std::vector<dom::Geometry> before;
-    const unsigned genBefore = n_->doc->gen;
-    const bool fresh = !n_->doc->layout_dirty && n_->doc->layout_gen == genBefore;
+    DocumentImpl* d = n_->doc;
+    const bool fresh =
+        !d->layout_dirty && d->layout_box_gen == d->box_gen && d->restyled.empty() && d->appended.empty();
     for (auto r = first; r != end; ++r)
       if ((*r)->pending) {
         made.push_back(*r);
@@ -479,7 +656,10 @@ RowWindow element::row_window() const {
         (*r)->kids();
       }
     if (!made.empty() && fresh && PlaceMadeRowsInPlace(n_, made, before)) {
-      n_->doc->layout_gen = n_->doc->gen;
+      // what the rows' making restyled or added was laid out with them
+      d->layout_box_gen = d->box_gen;
+      d->restyled.clear();
+      d->appended.clear();
       made.clear();
     }
     if (!made.empty() && pass < 8) continue;

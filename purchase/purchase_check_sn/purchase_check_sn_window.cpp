@@ -69,6 +69,8 @@ CPurchaseCheckSNWindow::~CPurchaseCheckSNWindow() {
   checked_ = element();
   notes_ = element();
   snList_ = element();
+  scanField_ = alarmBox_ = codeKind_ = totalText_ = specBarcodeText_ = snTemplate_ = element();
+  goodsRowOf_.clear();
 }
 
 void CPurchaseCheckSNWindow::OnCreate(void*) {
@@ -76,6 +78,11 @@ void CPurchaseCheckSNWindow::OnCreate(void*) {
   checked_ = FindCtrl(this, "#stockin_detail");
   notes_ = FindCtrl(this, "#purchase_notelist");
   snList_ = FindCtrl(this, "#tab_goodssncode_list");
+  scanField_ = FindCtrl(this, "#edit_barcode");
+  alarmBox_ = FindCtrl(this, "#chk_balarm_barcode");
+  codeKind_ = FindCtrl(this, "#sel_code");
+  totalText_ = FindCtrl(this, "#goodstotalcount");
+  specBarcodeText_ = FindCtrl(this, "#specbarcode");
   try {
     noExcessAllowed_ = BasicTools::GetSysConfigInt("trade_bAOrder_cantmorenum") != 0;
   } catch (const std::exception&) {
@@ -105,10 +112,27 @@ bool CPurchaseCheckSNWindow::HandleEvent(const element& he, unsigned group, void
 
 std::vector<element> CPurchaseCheckSNWindow::GoodsRows() const { return SnBodyRows(goods_); }
 
-element CPurchaseCheckSNWindow::GoodsRowOf(int specId) const {
-  for (const element& row : GoodsRows())
-    if (row.get_attribute_int(L"data-SpecID", 0) == specId) return row;
-  return element();
+element CPurchaseCheckSNWindow::GoodsRowOf(int specId) {
+  // A kept row still in the list with its SpecID is taken; any other finds the rows
+  // again (the list bound anew, or its rows reused for other goods).
+  if (const auto it = goodsRowOf_.find(specId); it != goodsRowOf_.end() && goods_ && it->second.parent() == goods_ &&
+                                                it->second.get_attribute_int(L"data-SpecID", 0) == specId)
+    return it->second;
+  goodsRowOf_.clear();
+  for (const element& row : GoodsRows()) goodsRowOf_.emplace(row.get_attribute_int(L"data-SpecID", 0), row);
+  const auto it = goodsRowOf_.find(specId);
+  return it == goodsRowOf_.end() ? element() : it->second;
+}
+
+bool CPurchaseCheckSNWindow::ScannedBefore(const std::wstring& code) {
+  if (!snList_) return false;
+  if (snList_.children_count() != codeRowsKept_) {
+    scannedCodes_.clear();
+    for (const element& sn : SnBodyRows(snList_))
+      scannedCodes_.emplace(sn.get_attribute_int(L"data-SpecID", 0), sn.get_attribute(L"data-SNcode", L""));
+    codeRowsKept_ = snList_.children_count();
+  }
+  return scannedCodes_.count({currentSpecId_, code}) != 0;
 }
 
 bool CPurchaseCheckSNWindow::NoPrices() const {
@@ -134,11 +158,11 @@ void CPurchaseCheckSNWindow::RecalcTotal() {
 }
 
 void CPurchaseCheckSNWindow::FocusScan() const {
-  if (const element e = FindCtrl(this, "#edit_barcode")) e.set_focus();
+  if (scanField_) scanField_.set_focus();
 }
 
 void CPurchaseCheckSNWindow::ResetScan() const {
-  SetCtrlText(this, "#edit_barcode", L"");
+  if (scanField_) scanField_.set_value(json::value(std::wstring()));
   FocusScan();
 }
 
@@ -182,7 +206,7 @@ void CPurchaseCheckSNWindow::TakeInOrder() {
 
 void CPurchaseCheckSNWindow::Choose(const element& row) {
   currentSpecId_ = row.get_attribute_int(L"data-SpecID", 0);
-  SetCtrlText(this, "#specbarcode", purchase_text::LineText(row, L"SpecBarCode", L""));
+  if (specBarcodeText_) specBarcodeText_.set_value(json::value(purchase_text::LineText(row, L"SpecBarCode", L"")));
 }
 
 bool CPurchaseCheckSNWindow::ChooseGoodsRow(const element&, void* prm) {
@@ -198,9 +222,9 @@ bool CPurchaseCheckSNWindow::OnSnRowDoubleClick(const element&, void*) {
 // ---- scanning ----
 
 void CPurchaseCheckSNWindow::ScanCode() {
-  const bool prompts = GetCtrlBool(this, "#chk_balarm_barcode", false);
-  const std::wstring code = ::Trim(GetCtrlText(this, "#edit_barcode", L""));
-  const bool merchantCodes = GetCtrlInt(this, "#sel_code", 0) != 0;
+  const bool prompts = alarmBox_ && ValueToBool(GetElementValue(alarmBox_), false);
+  const std::wstring code = scanField_ ? ::Trim(ValueToText(GetElementValue(scanField_), L"", false)) : std::wstring();
+  const bool merchantCodes = codeKind_ && ValueToInt(GetElementValue(codeKind_), 0) != 0;
   if (code.empty()) {
     // A scanner that sent nothing is heard whether or not prompts are on.
     Play(false, true);
@@ -255,11 +279,10 @@ void CPurchaseCheckSNWindow::ScanCode() {
       refuse(L"该货品已存在该SN码");
       return;
     }
-    for (const element& sn : SnBodyRows(snList_))
-      if (sn.get_attribute_int(L"data-SpecID", 0) == currentSpecId_ && sn.get_attribute(L"data-SNcode", L"") == code) {
-        refuse(L"当前所选货品的该SN码已经被扫描过");
-        return;
-      }
+    if (ScannedBefore(code)) {
+      refuse(L"当前所选货品的该SN码已经被扫描过");
+      return;
+    }
     if (goods_) goods_.xcall("unselect_all", {});
     const decimal count = SnCountOf(row) + decimal(1);
     if (count > SnOrderedOf(row)) {
@@ -279,8 +302,10 @@ void CPurchaseCheckSNWindow::ScanCode() {
     row.scroll_to_view();
     BasicTools::UnselectAllRows(row);
     AppendSnRow(code);
-    const std::wstring total = GetCtrlText(this, "#goodstotalcount", L"0.0");
-    SetCtrlText(this, "#goodstotalcount", (CellDecimal(total) + decimal(1)).ToWString(2));
+    if (totalText_) {
+      const std::wstring total = ValueToText(GetElementValue(totalText_), L"0.0", false);
+      totalText_.set_value(json::value((CellDecimal(total) + decimal(1)).ToWString(2)));
+    }
     ResetScan();
     Play(true, prompts);
   } catch (const std::exception& e) {
@@ -290,12 +315,23 @@ void CPurchaseCheckSNWindow::ScanCode() {
 
 void CPurchaseCheckSNWindow::AppendSnRow(const std::wstring& code) {
   if (!snList_) return;
-  const wchar_t* sel = snList_.get_attribute(L"row_template");
-  const element templ = sel ? snList_.root().find_first(sel) : element();
+  // the row template stays in the page: found once
+  if (!snTemplate_ || !snTemplate_.is_connected()) {
+    const wchar_t* sel = snList_.get_attribute(L"row_template");
+    snTemplate_ = sel ? snList_.root().find_first(sel) : element();
+  }
+  const element templ = snTemplate_;
   if (!templ) return;
-  const std::wstring specBarCode = GetCtrlText(this, "#specbarcode", L"");
+  const std::wstring specBarCode =
+      specBarcodeText_ ? ValueToText(GetElementValue(specBarcodeText_), L"", false) : std::wstring();
   const element row = templ.clone();
+  // the codes kept stay those of the rows when only this one comes
+  const bool kept = snList_.children_count() == codeRowsKept_;
   snList_.append(row);
+  if (kept) {
+    scannedCodes_.emplace(currentSpecId_, code);
+    codeRowsKept_ = snList_.children_count();
+  }
   row.set_attribute(L"data-SpecID", std::to_wstring(currentSpecId_));
   row.set_attribute(L"data-SNcode", code);
   purchase_text::SetLineText(row, L"SNcode", code);

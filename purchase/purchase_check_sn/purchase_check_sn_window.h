@@ -3,7 +3,10 @@
 // parameter): receives one purchase order piece by piece, each piece by its SN code
 // scanned under the goods chosen before, and saves one arrival order registered by
 // those codes; afterwards it shows what the order received until 继续验货.
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/base/embedded_window.h"
@@ -38,7 +41,10 @@ class CPurchaseCheckSNWindow : public CEmbeddedWindow {
   void SaveSnCheck();
 
   std::vector<htmlayout::dom::element> GoodsRows() const;
-  htmlayout::dom::element GoodsRowOf(int specId) const;
+  htmlayout::dom::element GoodsRowOf(int specId);
+  // Whether the chosen goods' code was scanned already, from the codes kept with the
+  // code list (read again when its rows are not the ones kept).
+  bool ScannedBefore(const std::wstring& code);
   // The goods chosen by its row: the scans that follow are its SN codes.
   void Choose(const htmlayout::dom::element& row);
   void AppendSnRow(const std::wstring& code);
@@ -51,6 +57,12 @@ class CPurchaseCheckSNWindow : public CEmbeddedWindow {
   htmlayout::dom::element checked_;
   htmlayout::dom::element notes_;
   htmlayout::dom::element snList_;
+  // The desk's fields, found once: a scan reads and writes them on every code.
+  htmlayout::dom::element scanField_, alarmBox_, codeKind_, totalText_, specBarcodeText_, snTemplate_;
+  // Goods rows by SpecID (the first of each, checked on use), and the scanned codes.
+  std::unordered_map<int, htmlayout::dom::element> goodsRowOf_;
+  std::set<std::pair<int, std::wstring>> scannedCodes_;
+  unsigned codeRowsKept_ = 0;
   int purchaseOrderId_ = 0;
   int purchaseOrderState_ = 0;
   bool savedMode_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,51 @@ TEST_F(HtmlSelectors, QuotedValuesCannotChangeTheSelector) {
 // outside them, in the same order: rows holding the same ids and classes as the labels
 // and buttons around the list, header rows before the cut, ids, classes, mixed lists,
 // :not and :root as element::test reads it.
+// Lookups by #id and [name=value] answer from an index of the page kept per attribute:
+// each change must show in the next lookup, whatever else was changed since.
+TEST(HtmlIndexedLookups, SeeEveryChangeOfTheirAttribute) {
+  Document doc;
+  std::wstring rows;
+  for (int i = 0; i < 50; ++i)
+    rows += L"<tr id=r" + std::to_wstring(i) + L" data-spec=" + std::to_wstring(i) + L"><td>x</td></tr>";
+  doc.LoadHtmlW(L"<table id=list>" + rows + L"</table><div id=tail></div>");
+  const element list = doc.root().find_first(L"#list");
+  auto id = [&](const std::wstring& sel) {
+    // twice: the second lookup is the one that builds or reads the index
+    doc.root().find_first(sel);
+    const element e = doc.root().find_first(sel);
+    return e ? e.get_attribute(L"id", L"?") : std::wstring(L"-");
+  };
+  ASSERT_EQ(id(L"[data-spec='7']"), L"r7");
+  ASSERT_EQ(id(L"#r9"), L"r9");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const wchar_t* sel;
+    const wchar_t* found;
+  } cases[] = {
+      {"a value changed", [&] { list.child(7).set_attribute(L"data-spec", L"70"); }, L"[data-spec='70']", L"r7"},
+      {"the old value gone", [] {}, L"[data-spec='7']", L"-"},
+      {"another attribute changed, then this one",
+       [&] {
+         list.child(8).set_attribute(L"data-other", L"1");
+         list.child(8).set_attribute(L"data-spec", L"80");
+       },
+       L"[data-spec='80']", L"r8"},
+      {"an id given", [&] { list.child(3).set_attribute(L"id", L"third"); }, L"#third", L"third"},
+      {"an id taken away", [&] { list.child(4).remove_attribute(L"id"); }, L"#r4", L"-"},
+      {"a text changed leaves the index good", [&] { list.child(5).child(0).set_text(L"y"); }, L"#r5", L"r5"},
+      {"a row appended", [&] { list.append(list.child(0).clone()); }, L"[data-spec='0']", L"r0"},
+      {"a row removed", [&] { list.child(0).destroy(); }, L"#r0", L"r0"},
+      {"all attributes cleared", [&] { list.child(9).clear_attributes(); }, L"#r10", L"-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(id(c.sel), c.found);
+  }
+}
+
 TEST(HtmlSelectOutside, FindsWhatTheWholeSearchFindsOutsideTheCutRows) {
   Document doc;
   doc.LoadHtmlW(

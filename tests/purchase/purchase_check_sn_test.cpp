@@ -159,6 +159,12 @@ TEST_F(SnCheckOnServer, ClearingAndDeletingCodesTakeTheirPiecesAway) {
     EXPECT_EQ(SnRows(w), (std::vector<std::string>{"26505|EP-2|QVB26504"}));
     EXPECT_EQ(Count(w, 26505), L"1.00");
     EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), L"1.00");
+    // A deleted code may be scanned again, one still listed may not.
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"当前所选货品的该SN码已经被扫描过");
+    Scan(w, L"EP-2");
+    Scan(w, L"EP-1");
+    EXPECT_EQ(SnRows(w), (std::vector<std::string>{"26505|EP-2|QVB26504", "26505|EP-1|QVB26504"}));
+    EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), L"2.00");
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定清空当前扫描的所有SN码？");
     Click(w, L"#mnu_sncodeclear");
     EXPECT_TRUE(SnRows(w).empty());

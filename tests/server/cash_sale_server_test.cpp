@@ -63,15 +63,19 @@ class CashSaleOnServer : public PickerOnServer {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#account"), json::value(5501)));
     qvview::Pump();
   }
-};
-
-TEST_F(CashSaleOnServer, ScannedLinesSaveAsACompletedOrder) {
-  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+  // Two pieces of one SKU, one of another and a pack: three lines.
+  void ScanSampleLines(htmlayout::CCoolWindow* w) {
     Prepare(w);
     Scan(w, L"6913200000012");
     Scan(w, L"6913200000012");
     Scan(w, L"6913200000029");
     Scan(w, L"6913202000010");
+  }
+};
+
+TEST_F(CashSaleOnServer, ScannedLinesSaveAsACompletedOrder) {
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ScanSampleLines(w);
     const std::vector<element> lines = Lines(w);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(Cell(lines[0], L"SellCount"), L"2");
@@ -123,6 +127,26 @@ TEST_F(CashSaleOnServer, ScannedLinesSaveAsACompletedOrder) {
   std::string v;
   LocalConfigSession() << "select value from config where key='cashsale_receive_account'", soci::into(v);
   EXPECT_EQ(v, "5501");
+}
+
+// The sums follow the lines the page holds: one taken away counts no more, and its
+// goods scanned again make a new line at the end.
+TEST_F(CashSaleOnServer, ALineTakenAwayLeavesTheSumsAndComesBackAsANewLine) {
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ScanSampleLines(w);
+    ASSERT_EQ(Lines(w).size(), 3u);
+    Lines(w)[0].destroy();
+    Scan(w, L"6913200000029");
+    EXPECT_EQ(GetElementValue(Find(w, L"#edt_goodstotal")).to_string(), L"400.0000");
+    EXPECT_EQ(GetElementValue(Find(w, L"#goodstotalcount")).to_string(), L"3");
+    Scan(w, L"6913200000012");
+    const std::vector<element> lines = Lines(w);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Cell(lines[0], L"SellCount"), L"2");
+    EXPECT_EQ(Cell(lines[2], L"SellCount"), L"1");
+    EXPECT_EQ(Cell(lines[2], L"SellTotal"), L"100");
+    EXPECT_EQ(GetElementValue(Find(w, L"#edt_goodstotal")).to_string(), L"500.0000");
+  });
 }
 
 TEST_F(CashSaleOnServer, UnknownBarcodeAddsNothing) {
