@@ -72,7 +72,7 @@ const char* CCustomerRankWindow::TimeColumn(int timeType) {
 db::SqlFilter CCustomerRankWindow::DrillFilter(int customerId, int timeType, const std::string& begin,
                                                const std::string& end) {
   db::SqlFilter f;
-  f.Add(" tt.CustomerID = :rank_customer", {{"rank_customer", db::SqlValue(customerId)}});
+  f.Add(" AND tt.CustomerID = :rank_customer", {{"rank_customer", db::SqlValue(customerId)}});
   const char* column = TimeColumn(timeType);
   if (column && !begin.empty() && begin < end)
     f.Add(std::string(" AND tt.") + column + ">=:rank_begin AND tt." + column + "<=:rank_end",

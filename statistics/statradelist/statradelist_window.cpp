@@ -40,9 +40,8 @@ void CTradeListWindow::OnCreate(void* param) {
   list_ = FindCtrl(this, "#sta_tradelist");
   if (!list_) return;
   try {
-    // The statement's condition follows the marker with AND: the filter must not start with one.
     list_.xcall("bind", {json::value("customer_tradelist_id"),
-                         db::SqlFilter().Add(" tt.CustomerID = :tradelist_customer",
+                         db::SqlFilter().Add(" AND tt.CustomerID = :tradelist_customer",
                                              {{"tradelist_customer", db::SqlValue(*customerId_)}})
                              .ToValue()});
   } catch (const std::exception& e) {
