@@ -1,10 +1,11 @@
 -- Buyer ratings (统 计 > 评价管理): neutral and negative ratings of today and the last ten
 -- days in shops 1-3 by salesmen 1-3 in all four handling states; buyers rate_buyer_a and
 -- rate_buyer_b with customer records (and QQ, mail), O'Hara with one, and rate_nobody
--- without a record. The rated platform order lines carry the goods values. Dated from the
--- load day.
+-- without a record. The rated platform order lines carry the goods values. Thirty-four
+-- neutral ratings of today by rate_buyer_b, each of its own SKU, give the per-SKU
+-- analysis a second page. Dated from the load day.
 -- Ids owned here:
---   g_sta_comment: 35900-35911
+--   g_sta_comment: 35900-35945
 --   g_customer_customerlist: 35900-35902
 --   g_api_tradegoods: 35900-35911
 SET NAMES utf8mb4;
@@ -28,6 +29,42 @@ INSERT INTO `g_sta_comment` (`RecID`, `TradeID`, `SpecCode`, `SpecName`, `TradeN
   (35909, 35909, 'RATE-C', '评价货品C', 'RT35909', '掉色', 2, 'rate_nobody', 2, 20, 'PO35909', 'SO35909', 2, CURDATE() - INTERVAL 7 DAY + INTERVAL 9 HOUR, 0),
   (35910, 35910, 'RATE-A', '评价货品A', 'RT35910', '还行', 3, 'rate_buyer_b', 1, 10, 'PO35910', 'SO35910', 3, CURDATE() - INTERVAL 9 DAY + INTERVAL 9 HOUR, 1),
   (35911, 35911, 'RATE-B', '评价货品B', 'RT35911', '有异味', 1, 'rate_buyer_a', 2, 110, 'PO35911', 'SO35911', 1, CURDATE() - INTERVAL 9 DAY + INTERVAL 18 HOUR, 2);
+
+INSERT INTO `g_sta_comment` (`RecID`, `TradeID`, `SpecCode`, `SpecName`, `TradeNO`, `CommentWords`, `SalesManID`, `CustomerName`, `RateLevel`, `PriceDetail`, `OrderNO`, `SubOrderNO`, `ShopID`, `CreateTime`, `Status`) VALUES
+  (35912, 35912, 'RATE-P01', '评价货品P01', 'RT35912', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35912', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35913, 35913, 'RATE-P02', '评价货品P02', 'RT35913', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35913', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35914, 35914, 'RATE-P03', '评价货品P03', 'RT35914', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35914', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35915, 35915, 'RATE-P04', '评价货品P04', 'RT35915', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35915', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35916, 35916, 'RATE-P05', '评价货品P05', 'RT35916', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35916', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35917, 35917, 'RATE-P06', '评价货品P06', 'RT35917', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35917', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35918, 35918, 'RATE-P07', '评价货品P07', 'RT35918', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35918', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35919, 35919, 'RATE-P08', '评价货品P08', 'RT35919', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35919', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35920, 35920, 'RATE-P09', '评价货品P09', 'RT35920', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35920', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35921, 35921, 'RATE-P10', '评价货品P10', 'RT35921', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35921', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35922, 35922, 'RATE-P11', '评价货品P11', 'RT35922', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35922', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35923, 35923, 'RATE-P12', '评价货品P12', 'RT35923', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35923', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35924, 35924, 'RATE-P13', '评价货品P13', 'RT35924', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35924', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35925, 35925, 'RATE-P14', '评价货品P14', 'RT35925', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35925', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35926, 35926, 'RATE-P15', '评价货品P15', 'RT35926', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35926', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35927, 35927, 'RATE-P16', '评价货品P16', 'RT35927', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35927', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35928, 35928, 'RATE-P17', '评价货品P17', 'RT35928', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35928', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35929, 35929, 'RATE-P18', '评价货品P18', 'RT35929', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35929', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35930, 35930, 'RATE-P19', '评价货品P19', 'RT35930', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35930', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35931, 35931, 'RATE-P20', '评价货品P20', 'RT35931', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35931', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35932, 35932, 'RATE-P21', '评价货品P21', 'RT35932', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35932', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35933, 35933, 'RATE-P22', '评价货品P22', 'RT35933', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35933', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35934, 35934, 'RATE-P23', '评价货品P23', 'RT35934', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35934', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35935, 35935, 'RATE-P24', '评价货品P24', 'RT35935', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35935', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35936, 35936, 'RATE-P25', '评价货品P25', 'RT35936', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35936', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35937, 35937, 'RATE-P26', '评价货品P26', 'RT35937', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35937', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35938, 35938, 'RATE-P27', '评价货品P27', 'RT35938', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35938', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35939, 35939, 'RATE-P28', '评价货品P28', 'RT35939', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35939', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35940, 35940, 'RATE-P29', '评价货品P29', 'RT35940', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35940', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35941, 35941, 'RATE-P30', '评价货品P30', 'RT35941', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35941', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35942, 35942, 'RATE-P31', '评价货品P31', 'RT35942', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35942', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35943, 35943, 'RATE-P32', '评价货品P32', 'RT35943', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35943', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35944, 35944, 'RATE-P33', '评价货品P33', 'RT35944', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35944', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0),
+  (35945, 35945, 'RATE-P34', '评价货品P34', 'RT35945', '一般', 1, 'rate_buyer_b', 1, 10, 'PO35945', NULL, 1, CURDATE() + INTERVAL 14 HOUR, 0);
 
 INSERT INTO `g_api_tradegoods` (`RecID`, `BillID`, `SpecCode`, `SpecName`, `GoodsCount`, `GoodsTotal`, `OrderNO`) VALUES
   (35900, 'PO35900', 'RATE-A', '评价货品A', 1, 100, 'SO35900'),

@@ -57,20 +57,32 @@ db::SqlFilter CCommentListWindow::PeriodFilter(const std::string& begin, const s
   return f;
 }
 
-CCommentListWindow::Filter CCommentListWindow::BuildFilter(const FilterInput& in) {
-  Filter out;
-  const bool noBegin = Trim(in.timeBegin).empty(), noEnd = Trim(in.timeEnd).empty();
+CCommentListWindow::Period CCommentListWindow::ParsePeriod(const std::wstring& dateBegin,
+                                                           const std::wstring& timeBegin,
+                                                           const std::wstring& dateEnd,
+                                                           const std::wstring& timeEnd) {
+  Period out;
+  const bool noBegin = Trim(timeBegin).empty(), noEnd = Trim(timeEnd).empty();
   if (noBegin && noEnd) return out.refusal = L"请选择要筛选的时间段!", out;
   if (noBegin || noEnd) return out.refusal = L"时间段不完全!", out;
-  const auto begin = ParseFilterDateTime(Trim(in.dateBegin) + L" " + Trim(in.timeBegin));
-  const auto end = ParseFilterDateTime(Trim(in.dateEnd) + L" " + Trim(in.timeEnd));
+  const auto begin = ParseFilterDateTime(Trim(dateBegin) + L" " + Trim(timeBegin));
+  const auto end = ParseFilterDateTime(Trim(dateEnd) + L" " + Trim(timeEnd));
   if (!begin || !end) return out.refusal = L"时间段不完全!", out;
   // Whole moments are compared: 10:00 to 09:00 days later is a period, a reversed date is not.
   if (*end < *begin) return out.refusal = L"开始时间不能大于结束时间!", out;
+  out.begin = *begin;
+  out.end = *end;
+  return out;
+}
+
+CCommentListWindow::Filter CCommentListWindow::BuildFilter(const FilterInput& in) {
+  Filter out;
+  const Period p = ParsePeriod(in.dateBegin, in.timeBegin, in.dateEnd, in.timeEnd);
+  if (p.refusal) return out.refusal = p.refusal, out;
   if (!in.nick.empty())
     out.filter.Add(" AND sc.CustomerName LIKE :comment_nick",
                    {{"comment_nick", db::SqlValue(qv::WideToUtf8(MakeLikePattern(in.nick)))}});
-  const db::SqlFilter period = PeriodFilter(*begin, *end);
+  const db::SqlFilter period = PeriodFilter(p.begin, p.end);
   out.filter.Add(period.text(), period.values());
   if (in.level == 1 || in.level == 2) out.filter.Add(in.level == 1 ? " AND RateLevel=1" : " AND RateLevel=2");
   if (in.status != -1)

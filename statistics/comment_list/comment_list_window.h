@@ -30,6 +30,14 @@ class CCommentListWindow : public CEmbeddedWindow {
     const wchar_t* refusal = nullptr;
   };
   static Filter BuildFilter(const FilterInput& in);
+  // A period from the four texts: both moments "YYYY-MM-DD HH:MM:SS", or the refusal.
+  // Empty times refuse; the analysis checks its empty dates before.
+  struct Period {
+    std::string begin, end;
+    const wchar_t* refusal = nullptr;
+  };
+  static Period ParsePeriod(const std::wstring& dateBegin, const std::wstring& timeBegin,
+                            const std::wstring& dateEnd, const std::wstring& timeEnd);
   // The ratings from begin to end, both "YYYY-MM-DD HH:MM:SS".
   static db::SqlFilter PeriodFilter(const std::string& begin, const std::string& end);
 

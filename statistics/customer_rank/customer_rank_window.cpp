@@ -120,24 +120,32 @@ std::optional<CCustomerRankWindow::Period> CCustomerRankWindow::ReadPeriod() {
   return p;
 }
 
-bool CCustomerRankWindow::Bind(const Period* period, int timeType, const char* order) {
+std::optional<std::wstring> CCustomerRankWindow::BindRanking(const element& list, const std::string* begin,
+                                                             const std::string* end, int timeType,
+                                                             const char* order) {
   const char* column = TimeColumn(timeType);
-  if (!list_ || !column) return false;
+  if (!list || !column || !order || (begin == nullptr) != (end == nullptr)) return std::wstring();
   db::SqlFilter filter;
   db::SqlValues countValues;
   std::string count = kCountHead;
-  if (period) {
+  if (begin) {
     // The count and the list take the same column, so 总记录 is the customers listed.
     count += std::string(" AND g.") + column + " BETWEEN :rank_begin AND :rank_end";
-    countValues = {db::SqlValue(period->begin), db::SqlValue(period->end)};
+    countValues = {db::SqlValue(*begin), db::SqlValue(*end)};
     filter.Add(std::string(" And g.") + column + " BETWEEN :rank_begin AND :rank_end",
-               {{"rank_begin", db::SqlValue(period->begin)}, {"rank_end", db::SqlValue(period->end)}});
+               {{"rank_begin", db::SqlValue(*begin)}, {"rank_end", db::SqlValue(*end)}});
   }
   count += " GROUP BY g.CustomerID) temp ";
   filter.Add(std::string(" Group BY g.CustomerID Order By ") + order);
+  ExecuteWithValues(*CreateDbConnection(), count, countValues);
+  return sta_log::PageBind(list, "customer_rank__all_rank", {filter.ToValue()});
+}
+
+bool CCustomerRankWindow::Bind(const Period* period, int timeType, const char* order) {
+  if (!list_ || !TimeColumn(timeType)) return false;
   try {
-    ExecuteWithValues(*CreateDbConnection(), count, countValues);
-    if (const auto error = sta_log::PageBind(list_, "customer_rank__all_rank", {filter.ToValue()})) {
+    if (const auto error = BindRanking(list_, period ? &period->begin : nullptr, period ? &period->end : nullptr,
+                                       timeType, order)) {
       ShowMessage(false, *error, hwnd());
       return false;
     }

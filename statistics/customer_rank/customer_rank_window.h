@@ -23,6 +23,11 @@ class CCustomerRankWindow : public CEmbeddedWindow {
   // The orders of one customer behind a row, over the kept period on its time column;
   // a period whose begin is not before its end (or none) lists all of them.
   static db::SqlFilter DrillFilter(int customerId, int timeType, const std::string& begin, const std::string& end);
+  // Sets the count the list's count statement reads over the same period and column, then
+  // page-binds the ranking; no period ranks every order. The list's error text of a failed
+  // bind; database errors raise.
+  static std::optional<std::wstring> BindRanking(const htmlayout::dom::element& list, const std::string* begin,
+                                                 const std::string* end, int timeType, const char* order);
 
  private:
   struct Period {

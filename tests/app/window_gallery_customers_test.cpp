@@ -1,6 +1,7 @@
 // The customer reports from 统 计 as a new user meets them on the gallery's screen: the
 // distribution's pie beside its legend, the ranking of today's customers, the average
-// order value per shop.
+// order value per shop; the ratings of today and their per-SKU analysis with ratings per
+// day.
 #include "window_gallery_fixture.h"
 
 namespace qvgallery {
@@ -47,6 +48,39 @@ TEST_F(WindowGallery, TheCustomerReportsFromTheirMenu) {
   EXPECT_FALSE(avg->root().select_all(L"#customer_order_list tr[rec_id]").empty());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(avg->hwnd(), (Folder() / "CustomerOrderWindow-menu.png").wstring()));
   for (const std::string& b : ViewRules(avg->hwnd(), "CustomerOrderWindow in main")) ADD_FAILURE() << b;
+  for (const std::wstring& b : boxes_.boxes) ADD_FAILURE() << "box: " << qv::WideToUtf8(b);
+}
+
+TEST_F(WindowGallery, TheRatingReportsFromTheirMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+
+  CBaseWindow* list = OpenByClicks(
+      main, {L"#li_statistic", L"#li_sta_comment", L"#li_m_li_sta_CommentListWindow"}, "CommentListWindow");
+  ASSERT_NE(list, nullptr);
+  WaitForData(list->hwnd(), list->root());
+  EXPECT_TRUE(list->root().find_first(L"#comment_list tr[data-NickName='rate_buyer_a']"));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(list->hwnd(), (Folder() / "CommentListWindow-menu.png").wstring()));
+  for (const std::string& b : ViewRules(list->hwnd(), "CommentListWindow in main")) ADD_FAILURE() << b;
+
+  CBaseWindow* analysis = OpenByClicks(
+      main, {L"#li_statistic", L"#li_sta_comment", L"#li_m_li_sta_CommentAnalysisWindow"}, "CommentAnalysisWindow");
+  ASSERT_NE(analysis, nullptr);
+  WaitForData(analysis->hwnd(), analysis->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(analysis->root().find_first(L"#sel_cat"), json::value(1)));
+  SetCtrlText(analysis, "#comment_date_begin", GetDateText(-9));
+  EXPECT_TRUE(htmlayout::input::Click(analysis->root().find_first(L"#btn_filter")));
+  WaitForData(analysis->hwnd(), analysis->root());
+  const htmlayout::dom::element a =
+      analysis->root().find_first(L"#comment_analysis_list tr[data-SpecCode='RATE-A'] td[field='Frequency']");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a.text(), L"0.600");
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(analysis->hwnd(), (Folder() / "CommentAnalysisWindow-menu.png").wstring()));
+  for (const std::string& b : ViewRules(analysis->hwnd(), "CommentAnalysisWindow in main")) ADD_FAILURE() << b;
   for (const std::wstring& b : boxes_.boxes) ADD_FAILURE() << "box: " << qv::WideToUtf8(b);
 }
 
