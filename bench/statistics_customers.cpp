@@ -48,8 +48,9 @@ void BM_CustomerRankFirstPage(benchmark::State& state) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
   }
-  htmlayout::Document doc;
-  doc.LoadHtml(server->page);
+  // The page with its style sheets, so the list is a db-list as in the window.
+  htmlayout::Document doc(qvbench::ProgramPages());
+  doc.LoadHtml(server->page, qvbench::ProgramPageUrl("statistic/sta_customer/customer_rank.html"));
   const htmlayout::dom::element list = doc.root().find_first(L"#customer_list");
   list.set_attribute(L"page_size", std::to_wstring(kPage));
 
