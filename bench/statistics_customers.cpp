@@ -29,16 +29,19 @@ constexpr int kFirstCustomer = 400001;
 struct CustomersServer : qvbench::OrderBenchServer {
   CustomersServer() : OrderBenchServer(kFolder, 8, "statistic/sta_customer/customer_rank.html") {
     const std::string first = std::to_string(kFirstCustomer);
-    qvbench::Sql(kFolder,
-                 "SET SESSION max_recursive_iterations = 100000; "
-                 "INSERT INTO g_customer_customerlist (CustomerID, NickName, CustomerName, Tel, Province, City, "
-                 " RegTime) WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                     std::to_string(kCustomers - 1) + ") SELECT " + first +
-                     " + i, CONCAT('bm_buyer', i), CONCAT('客户', i), CONCAT('139', LPAD(i, 8, '0')), '浙江省', "
-                     " '杭州市', NOW() - INTERVAL 90 DAY FROM n; "
-                     "UPDATE g_trade_tradelist SET CustomerID = " + first + " + MOD(TradeID, " +
-                     std::to_string(kCustomers) + "), AllTotal = 50 + MOD(TradeID, 97), "
-                     " TotalProfit = 10 + MOD(TradeID, 13) WHERE TradeID >= " + std::to_string(qvbench::kFirstId) + ";");
+    qvbench::Sql(
+        kFolder,
+        "SET SESSION max_recursive_iterations = 100000; "
+        "INSERT INTO g_customer_customerlist (CustomerID, NickName, CustomerName, Tel, Province, City, "
+        " RegTime) WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kCustomers - 1) + ") SELECT " + first +
+            " + i, CONCAT('bm_buyer', i), CONCAT('客户', i), CONCAT('139', LPAD(i, 8, '0')), '浙江省', "
+            " '杭州市', NOW() - INTERVAL 90 DAY FROM n; "
+            "UPDATE g_trade_tradelist SET CustomerID = " +
+            first + " + MOD(TradeID, " + std::to_string(kCustomers) +
+            "), AllTotal = 50 + MOD(TradeID, 97), "
+            " TotalProfit = 10 + MOD(TradeID, 13) WHERE TradeID >= " +
+            std::to_string(qvbench::kFirstId) + ";");
   }
 };
 
@@ -60,11 +63,14 @@ void BM_CustomerRankFirstPage(benchmark::State& state) {
   const std::string period = " AND g.TradeTime BETWEEN :rank_begin AND :rank_end";
   const std::string count =
       "SELECT COUNT(1) FROM (select 1 from g_trade_tradelist g LEFT JOIN g_customer_customerlist cc ON "
-      "cc.CustomerID = g.CustomerID WHERE cc.CustomerID > 0" + period + " GROUP BY g.CustomerID) temp";
-  const std::string page = ReplaceWhereMarker(ResolveSql("customer_rank__all_rank"),
-                                              " And g.TradeTime BETWEEN :rank_begin AND :rank_end Group BY g.CustomerID Order By " +
-                                                  std::string(order)) +
-                           " LIMIT " + std::to_string(kPage);
+      "cc.CustomerID = g.CustomerID WHERE cc.CustomerID > 0" +
+      period + " GROUP BY g.CustomerID) temp";
+  const std::string page =
+      ReplaceWhereMarker(
+          ResolveSql("customer_rank__all_rank"),
+          " And g.TradeTime BETWEEN :rank_begin AND :rank_end Group BY g.CustomerID Order By " +
+              std::string(order)) +
+      " LIMIT " + std::to_string(kPage);
   const db::SqlValues values{db::SqlValue(begin), db::SqlValue(end)};
 
   bool ok = true;

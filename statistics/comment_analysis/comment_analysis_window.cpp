@@ -59,8 +59,8 @@ std::wstring CCommentAnalysisWindow::Frequency(long long num, int days) {
   return (decimal(num) / decimal(days < 1 ? 1 : days)).ToWString(3);
 }
 
-db::SqlFilter CCommentAnalysisWindow::DrillFilter(int grouping, const std::string& begin, const std::string& end,
-                                                  const element& row) {
+db::SqlFilter CCommentAnalysisWindow::DrillFilter(int grouping, const std::string& begin,
+                                                  const std::string& end, const element& row) {
   db::SqlFilter f = CCommentListWindow::PeriodFilter(begin, end);
   const auto text = [&](const wchar_t* name) { return qv::WideToUtf8(row.get_attribute(name, L"")); };
   switch (grouping) {
@@ -124,7 +124,8 @@ void CCommentAnalysisWindow::OnSearch() {
     return;
   }
   // The end moment is not before the begin: at least one calendar day.
-  const int days = DaysBetween(qv::Utf8ToWide(p.begin.substr(0, 10)), qv::Utf8ToWide(p.end.substr(0, 10))) + 1;
+  const int days =
+      DaysBetween(qv::Utf8ToWide(p.begin.substr(0, 10)), qv::Utf8ToWide(p.end.substr(0, 10))) + 1;
   Bind(grouping < 0 || grouping > 3 ? 0 : grouping, p.begin, p.end, days);
 }
 
@@ -138,7 +139,8 @@ void CCommentAnalysisWindow::Bind(int grouping, const std::string& begin, const 
   // The per-day column follows every fill of the grouped lists, page turns included.
   frequencyDays_ = grouping == 0 ? 0 : days;
   try {
-    if (sta_log::PageBind(list_, GroupKey(grouping), {CCommentListWindow::PeriodFilter(begin, end).ToValue()}))
+    if (sta_log::PageBind(list_, GroupKey(grouping),
+                          {CCommentListWindow::PeriodFilter(begin, end).ToValue()}))
       ShowMessage(false, L"数据库错误", hwnd());
   } catch (const std::exception&) {
     ShowMessage(false, L"数据库错误", hwnd());
@@ -172,7 +174,8 @@ void CCommentAnalysisWindow::AddFrequency() {
 void CCommentAnalysisWindow::OnShowAll() {
   frequencyDays_ = 0;
   try {
-    if (sta_log::PageBind(list_, GroupKey(0), {db::SqlFilter().ToValue()})) ShowMessage(false, L"数据库错误", hwnd());
+    if (sta_log::PageBind(list_, GroupKey(0), {db::SqlFilter().ToValue()}))
+      ShowMessage(false, L"数据库错误", hwnd());
   } catch (const std::exception&) {
     ShowMessage(false, L"数据库错误", hwnd());
   }
@@ -180,10 +183,8 @@ void CCommentAnalysisWindow::OnShowAll() {
 
 void CCommentAnalysisWindow::OnReset() {
   if (const element e = FindCtrl(this, "#sel_cat")) e.set_value(json::value(0));
-  SetCtrlText(this, "#comment_date_begin", GetNowText().substr(0, 10));
-  SetCtrlText(this, "#comment_date_end", GetNowText().substr(0, 10));
-  SetCtrlText(this, "#comment_time_begin", L"00:00:00");
-  SetCtrlText(this, "#comment_time_end", L"23:59:59");
+  sta_log::ResetToToday(this, "#comment_date_begin", "#comment_time_begin", "#comment_date_end",
+                        "#comment_time_end");
 }
 
 bool CCommentAnalysisWindow::OnRowDblClick(const element&, void* params) {
@@ -194,8 +195,9 @@ bool CCommentAnalysisWindow::OnRowDblClick(const element&, void* params) {
   const auto end = ParseFilterDateTime(attr(L"EndDate") + L" " + attr(L"EndTime"));
   if (!begin || !end) return true;
   try {
-    MoneyUtils::OpenCommonDetailWindow(L"评价统计分析-详细", {}, hwnd(), "sta_comment_list_bylevel",
-                                       DrillFilter(WholeIntAttr(list_, L"RateLevel", 0), *begin, *end, row).ToValue());
+    MoneyUtils::OpenCommonDetailWindow(
+        L"评价统计分析-详细", {}, hwnd(), "sta_comment_list_bylevel",
+        DrillFilter(WholeIntAttr(list_, L"RateLevel", 0), *begin, *end, row).ToValue());
   } catch (const std::exception&) {
     ShowMessage(false, L"数据库错误", hwnd());
   }

@@ -25,14 +25,6 @@
 
 using htmlayout::dom::element;
 
-namespace {
-
-int AttrInt(const element& e, const wchar_t* name) {
-  return e ? static_cast<int>(std::wcstol(e.get_attribute(name, L"0").c_str(), nullptr, 10)) : 0;
-}
-
-}  // namespace
-
 const WindowClassRegistration& CCommentListWindow::Registration() {
   static const WindowClassRegistration r{"CommentListWindow",
                                          "CCommentListWindow",
@@ -152,10 +144,7 @@ void CCommentListWindow::OnReset() {
   customerId_ = -1;
   if (const element e = FindCtrl(this, "#sel_shoplist")) e.xcall("unselectall", {});
   if (const element e = FindCtrl(this, "#com_status")) e.set_value(json::value(-1));
-  SetCtrlText(this, "#comment_date_begin", GetDateText(0));
-  SetCtrlText(this, "#comment_date_end", GetDateText(0));
-  SetCtrlText(this, "#comment_time_begin", L"00:00:00");
-  SetCtrlText(this, "#comment_time_end", L"23:59:59");
+  sta_log::ResetToToday(this, "#comment_date_begin", "#comment_time_begin", "#comment_date_end", "#comment_time_end");
 }
 
 void CCommentListWindow::OnShowAll() {
@@ -202,7 +191,7 @@ void CCommentListWindow::OnPickCustomer() {
 bool CCommentListWindow::OnRowDblClick(const element&, void* params) {
   const element row = PlatformOrderList::EventRow(params);
   if (!row) return true;
-  customerId_ = AttrInt(row, L"data-CustomerID");
+  customerId_ = WholeIntAttr(row, L"data-CustomerID", 0);
   if (customerId_ > 0) RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), &customerId_, L"客户详细");
   return true;
 }
@@ -217,7 +206,8 @@ void CCommentListWindow::OnNewCase() {
     ShowMessage(false, L"请选择要新建事务的订单！", hwnd());
     return;
   }
-  SalesServiceUtils::OpenNewServiceCase(hwnd(), AttrInt(row, L"rec_id"), AttrInt(row, L"data-CustomerID"));
+  SalesServiceUtils::OpenNewServiceCase(hwnd(), WholeIntAttr(row, L"rec_id", 0),
+                                        WholeIntAttr(row, L"data-CustomerID", 0));
 }
 
 void CCommentListWindow::OnWangwang() {
@@ -241,7 +231,7 @@ void CCommentListWindow::OnSms() {
   if (!row) return;
   // The row carries no number: the customer's is read when chosen, none without one.
   std::string tel;
-  const int customerId = AttrInt(row, L"data-CustomerID");
+  const int customerId = WholeIntAttr(row, L"data-CustomerID", 0);
   if (customerId > 0) {
     try {
       ForEachServerRow(

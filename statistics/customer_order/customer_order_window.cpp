@@ -75,10 +75,7 @@ void CCustomerOrderWindow::OnShowAll() {
 
 void CCustomerOrderWindow::OnReset() {
   if (const element e = FindCtrl(this, "#sel_search_mode")) e.set_value(json::value(1));
-  SetCtrlText(this, "#date_search_begin", GetDateText(0));
-  SetCtrlText(this, "#date_search_end", GetDateText(0));
-  SetCtrlText(this, "#time_search_begin", L"00:00:00");
-  SetCtrlText(this, "#time_search_end", L"23:59:59");
+  sta_log::ResetToToday(this, "#date_search_begin", "#time_search_begin", "#date_search_end", "#time_search_end");
 }
 
 void CCustomerOrderWindow::OnExport() {

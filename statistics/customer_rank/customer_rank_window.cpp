@@ -30,10 +30,6 @@ constexpr char kCountHead[] =
     "SELECT COUNT(1) INTO @CUSTOMERREANKWINCT FROM (select 1 from g_trade_tradelist g LEFT JOIN "
     "g_customer_customerlist cc ON cc.CustomerID = g.CustomerID WHERE cc.CustomerID > 0";
 
-int AttrInt(const element& e, const wchar_t* name) {
-  return e ? static_cast<int>(std::wcstol(e.get_attribute(name, L"0").c_str(), nullptr, 10)) : 0;
-}
-
 }  // namespace
 
 const WindowClassRegistration& CCustomerRankWindow::Registration() {
@@ -177,10 +173,7 @@ void CCustomerRankWindow::OnShowAll() {
 void CCustomerRankWindow::OnReset() {
   if (const element e = FindCtrl(this, "#sel_search_mode")) e.set_value(json::value(1));
   if (const element e = FindCtrl(this, "#sel_search_time")) e.set_value(json::value(0));
-  SetCtrlText(this, "#date_search_begin", GetDateText(0));
-  SetCtrlText(this, "#date_search_end", GetDateText(0));
-  SetCtrlText(this, "#time_search_begin", L"00:00:00");
-  SetCtrlText(this, "#time_search_end", L"23:59:59");
+  sta_log::ResetToToday(this, "#date_search_begin", "#time_search_begin", "#date_search_end", "#time_search_end");
 }
 
 void CCustomerRankWindow::OnExport() {
@@ -190,14 +183,14 @@ void CCustomerRankWindow::OnExport() {
 bool CCustomerRankWindow::OnRowDblClick(const element&, void* params) {
   const element row = PlatformOrderList::EventRow(params);
   if (!row || !list_) return true;
-  const int customerId = AttrInt(row, L"rec_id");
+  const int customerId = WholeIntAttr(row, L"rec_id", 0);
   const auto moment = [&](const wchar_t* date, const wchar_t* time) {
     const auto t = ParseFilterDateTime(list_.get_attribute(date, L"") + std::wstring(L" ") +
                                        list_.get_attribute(time, L""));
     return t ? *t : std::string();
   };
-  const db::SqlFilter f = DrillFilter(customerId, AttrInt(list_, L"TimeType"), moment(L"DateBegin", L"TimeBegin"),
-                                      moment(L"DateEnd", L"TimeEnd"));
+  const db::SqlFilter f = DrillFilter(customerId, WholeIntAttr(list_, L"TimeType", 0),
+                                      moment(L"DateBegin", L"TimeBegin"), moment(L"DateEnd", L"TimeEnd"));
   try {
     MoneyUtils::OpenCommonDetailWindow(
         L"客户排行详细",
@@ -225,7 +218,7 @@ void CCustomerRankWindow::OnSeeTel() {
           tel = db::CellText(r, 0);
           return false;
         },
-        {db::SqlValue(AttrInt(row, L"rec_id"))});
+        {db::SqlValue(WholeIntAttr(row, L"rec_id", 0))});
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return;
