@@ -173,8 +173,12 @@ void CCustomerDistributionWindow::DrawChart(const std::wstring& text) {
     if (at != std::wstring::npos) label.replace(at, 2, std::to_wstring(shares[i]) + L"%");
     element row = element::create(*legend.document(), L"tr");
     legend.append(row);
-    element dot = element::create(*legend.document(), L"td");
-    row.append(dot);
+    // The round swatch sits inside its cell: a cell takes the row's height.
+    element swatch = element::create(*legend.document(), L"td");
+    row.append(swatch);
+    swatch.set_attribute(L"class", L"swatch");
+    element dot = element::create(*legend.document(), L"div");
+    swatch.append(dot);
     dot.set_attribute(L"class", L"dot");
     const std::wstring colour = qv::Utf8ToWide(qvchart::PieColourText(static_cast<std::size_t>(i)));
     dot.set_style_attribute(L"background-color", colour.c_str());
