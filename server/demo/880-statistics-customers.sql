@@ -2,7 +2,8 @@
 -- month and the last in 浙江省, 江苏省, 广东省 and one without a province, in two classes
 -- (and a class id 36799 with no record), two purchasing powers (and none), both sexes;
 -- their orders by order time and by send time for the ranking (36706 ordered ten days
--- ago and shipped today), and customer 36710 with orders in statuses 1, 4, 5, 8, 10, 11.
+-- ago and shipped today), and customer 36710 with orders in statuses 1, 0, 5, 8, 10, 11
+-- (none waiting on a desk).
 -- Dated from the load day.
 -- Ids owned here:
 --   g_cfg_customerclass: 36700-36701
@@ -44,7 +45,7 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `CustomerID`, `ShopID`, `
   (36710, 'CR36710', 36706, 1, 1, 11, 1, CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR, CURDATE() - INTERVAL 39 DAY, NOW(), 400, 400, 400, 80, '广东省', '深圳市', 1, ''),
   (36711, 'CR36711', 36707, 1, 1, 11, 1, CURDATE() - INTERVAL 30 DAY + INTERVAL 9 HOUR, CURDATE() - INTERVAL 29 DAY, NOW(), 70, 70, 70, 7, '', '', 1, ''),
   (36740, 'CR36740', 36710, 1, 1, 1, 1, CURDATE() - INTERVAL 2 DAY + INTERVAL 9 HOUR, NULL, NOW(), 10, 10, 0, 1, '浙江省', '杭州市', 1, '未付款'),
-  (36741, 'CR36741', 36710, 1, 1, 4, 1, CURDATE() - INTERVAL 3 DAY + INTERVAL 9 HOUR, NULL, NOW(), 20, 20, 20, 2, '浙江省', '杭州市', 1, ''),
+  (36741, 'CR36741', 36710, 1, 1, 0, 1, CURDATE() - INTERVAL 3 DAY + INTERVAL 9 HOUR, NULL, NOW(), 20, 20, 20, 2, '浙江省', '杭州市', 1, ''),
   (36742, 'CR36742', 36710, 1, 1, 5, 1, CURDATE() - INTERVAL 4 DAY + INTERVAL 9 HOUR, NULL, NOW(), 30, 30, 30, 3, '浙江省', '杭州市', 1, '待发货'),
   (36743, 'CR36743', 36710, 2, 2, 8, 1, CURDATE() - INTERVAL 5 DAY + INTERVAL 9 HOUR, CURDATE() - INTERVAL 4 DAY, NOW(), 40, 40, 40, 4, '浙江省', '杭州市', 2, '已发货'),
   (36744, 'CR36744', 36710, 3, 1, 10, 1, CURDATE() - INTERVAL 6 DAY + INTERVAL 9 HOUR, NULL, NOW(), 50, 50, 50, 5, '浙江省', '杭州市', 1, ''),
