@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/input.h"

@@ -294,8 +294,25 @@ CREATE TABLE `g_goods_warehouse` (
   UNIQUE KEY `UK_SpecID_Province` (`SpecID`, `Province`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Buyers' neutral and negative ratings, filled by the server; the rating reports only read it.
 CREATE TABLE `g_sta_comment` (
-  `CustomerName` VARCHAR(255) NULL DEFAULT ''
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `TradeID` INT NULL DEFAULT NULL,
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(64) NULL DEFAULT '',
+  `CommentWords` VARCHAR(1024) NULL DEFAULT '',
+  `SalesManID` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `RateLevel` INT NULL DEFAULT 1,
+  `PriceDetail` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderNO` VARCHAR(64) NULL DEFAULT '',
+  `SubOrderNO` VARCHAR(64) NULL DEFAULT NULL,
+  `ShopID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Status` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  KEY `IDX_CreateTime` (`CreateTime`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- One row per shop and day, kept by the server's daily job; the sales reports only read it.

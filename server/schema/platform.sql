@@ -193,6 +193,9 @@ CREATE TABLE `g_api_tradegoods` (
   `Remark` VARCHAR(255) NULL DEFAULT '',
   `SpecCode` VARCHAR(255) NULL DEFAULT '',
   `SpecName` VARCHAR(255) NULL DEFAULT '',
+  -- The platform's order line number, which a rating names as its SubOrderNO; null when
+  -- unknown, so that lines without one never join a rating without one.
+  `OrderNO` VARCHAR(64) NULL DEFAULT NULL,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

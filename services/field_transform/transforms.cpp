@@ -92,6 +92,8 @@ constexpr CodeText kSellbackStatus[] = {{0, L"待收货"},         {1, L"待结�
                                       {3, L"已完成"},         {4, L"退换单待审核"},   {5, L"退货入库待审核"},
                                       {6, L"递交失败"},       {7, L"递交中"},         {8, L"接单失败"},
                                       {9, L"已接单"},         {10, L"部分入库"},      {11, L"已中止"}};
+constexpr CodeText kCommentLevel[] = {{1, L"中评"}, {2, L"差评"}};
+constexpr CodeText kCommentCaseStatus[] = {{0, L"待处理"}, {1, L"处理中"}, {2, L"修改成功"}, {3, L"修改失败"}};
 constexpr CodeText kMoneySettleStatus[] = {{0, L"待结算"}, {1, L"已结算"}, {2, L"已取消"}, {3, L"已核销"}};
 constexpr CodeText kMoneyAgentStatus[] = {{0, L"待对账"}, {1, L"已对账"}, {2, L"已取消"}, {3, L"已核销"}};
 constexpr CodeText kMoneyBillType[] = {{1, L"担保交易单"}, {2, L"货到付款单"}, {3, L"应收应付单"},
@@ -290,6 +292,8 @@ constexpr Registration kCodeTransforms[] = {
     {"pur_stockinstatus", &TableTransform<kPurchaseStockinStatus>},
     {"pur_aorder_curstatus", &TableTransform<kArrivalOrderStatus>},
     {"sellback_status", &TableTransform<kSellbackStatus>},
+    {"comment_Level", &TableTransform<kCommentLevel>},
+    {"CommentCase_Status", &TableTransform<kCommentCaseStatus>},
     {"pur_return_curstatus", &TableTransform<kPurchaseReturnStatus>},
     {"pur_return_flag", &TableTransform<kPurchaseReturnFlag>},
     {"warehouse_type", &TableTransform<kWarehouseType>},

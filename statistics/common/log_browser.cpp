@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
 #include "orders/common/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -34,6 +35,14 @@ std::string Day(const std::wstring& text) {
 
 std::string ContainsPattern(const std::wstring& text) {
   return "%" + EscapeLikeBackslash(qv::WideToUtf8(text)) + "%";
+}
+
+void ResetToToday(const CtrlWindow& w, const char* dateBegin, const char* timeBegin, const char* dateEnd,
+                  const char* timeEnd) {
+  SetCtrlText(w, dateBegin, GetDateText(0));
+  SetCtrlText(w, dateEnd, GetDateText(0));
+  SetCtrlText(w, timeBegin, L"00:00:00");
+  SetCtrlText(w, timeEnd, L"23:59:59");
 }
 
 void ExportList(const htmlayout::dom::element& list, win::HWND owner) {

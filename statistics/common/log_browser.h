@@ -10,6 +10,8 @@
 #include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
 
+class CtrlWindow;
+
 namespace sta_log {
 
 // page_bind of the key with the values; the list's error text when it reported a
@@ -23,6 +25,9 @@ std::string Day(const std::wstring& text);
 // "%" + text + "%" for a bound LIKE: the user's % and _ keep their meaning, a
 // backslash is only a backslash.
 std::string ContainsPattern(const std::wstring& text);
+// Both date fields today, the times "00:00:00" and "23:59:59": a report's reset period.
+void ResetToToday(const CtrlWindow& w, const char* dateBegin, const char* timeBegin, const char* dateEnd,
+                  const char* timeEnd);
 // Exports the list as every report does; a failure is told to the owner.
 void ExportList(const htmlayout::dom::element& list, win::HWND owner);
 

@@ -59,6 +59,9 @@ TEST_F(WindowGalleryCrmEditor, NewModifyContextMenuAndMail) {
               EXPECT_EQ(w->root().find_first(L"#wp_noteinfo").get_attribute(L"style", L""), L"display:none");
             });
 
+  // Later demo blocks hold higher customer ids: a page of 100 reaches the editor's own.
+  EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_page_size"), json::value(100)));
+  WaitForData(h, tab->root());
   element row = tab->root().find_first(L"#customer_list tr[rec_id='33300']");
   ASSERT_TRUE(row);
   htmlayout::input::Click(row);

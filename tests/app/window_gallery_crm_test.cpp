@@ -21,7 +21,10 @@ TEST_F(WindowGalleryCrm, CustomerArchiveTabAndItsConditionBuilder) {
   CBaseWindow* tab = OpenTabWithData(main, L"#li_crm #li_m_customer_archives", "CrmCustomerArchivesWindow");
   ASSERT_NE(tab, nullptr);
   const win::HWND h = tab->hwnd();
-  // The newest demo customers head the first page.
+  // The newest demo customers head the list; later demo blocks hold higher ids, so a page
+  // of 100 still reaches the archive's own.
+  EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#sel_page_size"), json::value(100)));
+  WaitForData(h, tab->root());
   EXPECT_TRUE(tab->root().find_first(L"#customer_list tr[rec_id='33160']"));
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "CrmCustomerArchivesWindow-tab.png").wstring()));

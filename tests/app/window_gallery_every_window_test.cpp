@@ -106,6 +106,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
      "opened by the SMS openers with its recipients (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
     {"SmsSendSimpleWindow",
      "opened by the SMS openers with a number (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
+    {"StaTradeListWindow",
+     "opened by the order windows with a customer's id (根据客户ID获取信息失败! without one; checked in its own case)"},
     {"SmsSendMarketingWindow",
      "opened by the marketing task with its task (界面交互传入参数为空,请重新打开该界面! without; checked in its own case)"},
     {"CrmAddMarketingWindow",

@@ -100,6 +100,9 @@ TEST_F(CustomerDetailOnServer, ANewCustomerThenTakesANote) {
 TEST_F(CustomerDetailOnServer, TheBatchLabelReachesTheThreeMarkedRows) {
   Run("CrmCustomerArchivesWindow", nullptr, [&](CCoolWindow* w) {
     ASSERT_TRUE(w);
+    // Later demo customers have higher ids: the three need more than the first 30 rows.
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
     for (int id : {33302, 33303, 33304}) {
       const element row = Find(w, (L"#customer_list tr[rec_id='" + std::to_wstring(id) + L"']").c_str());
       ASSERT_TRUE(row) << id;

@@ -237,10 +237,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // shipment), 4 completed ones of the SMS windows (three of one mobile number), 4
   // of the call desk's callers (3 completed, 1 pre-order), 12 of the log browsers
   // and live rankings (1 waiting for shipment), 40 completed ones of the shipment
-  // reports, 10 completed ones with tracked waybills and 300 completed ones of the
-  // data mining customers.
-  EXPECT_EQ(orders, 1165);
-  EXPECT_EQ(shipped, 216);
+  // reports, 10 completed ones with tracked waybills, 300 completed ones of the data
+  // mining customers and 18 of the customer reports (2 waiting for shipment).
+  EXPECT_EQ(orders, 1183);
+  EXPECT_EQ(shipped, 218);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

@@ -52,6 +52,11 @@ class TradeOnwayOnServer : public PickerOnServer {
       if (id >= 8301 && id <= 8315) out.push_back(id);
     return out;
   }
+  // Later demo files add orders on their way with higher ids: all of this file's stay on the page.
+  static void WidePage(htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+  }
   static void Press(htmlayout::CCoolWindow* w, const wchar_t* selector) {
     EXPECT_TRUE(in::Click(Find(w, selector)));
     qvview::Pump();
@@ -83,6 +88,7 @@ class TradeOnwayOnServer : public PickerOnServer {
 
 TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
   Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    WidePage(w);
     EXPECT_EQ(List(w).get_attribute_int(L"total_count_value", -1),
               std::stoi(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeStatus=8").at(0)));
     EXPECT_EQ(OwnIds(List(w)).size(), 15u);
@@ -139,6 +145,7 @@ TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
 
 TEST_F(TradeOnwayOnServer, ArrivalCompletesOnlyOrdersStillInTransitAndRollsBackOnAServerError) {
   Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    WidePage(w);
     // Another session moved 8303 on after the list was read.
     ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET TradeStatus=5 WHERE TradeID=8303");
     CheckOnly(w, {8307, 8304, 8303, 8301});
@@ -189,6 +196,7 @@ TEST_F(TradeOnwayOnServer, FlagsWaybillRemarkFreezingAndTheContextMenu) {
     m->set_item("AppendRemark", json::value(L"O'Brien 轻放"));
   });
   Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    WidePage(w);
     // "无" clears the flag and logs it; the list shows the change.
     CheckOnly(w, {8310, 8302});
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(0)));
