@@ -364,13 +364,7 @@ void CCallHandleWindow::UpdateTabCounts() {
 // ---- customer and order panels ----
 
 void CCallHandleWindow::OnSaveCustomer() {
-  if (GetElemInt(cusinfo_, "[field='CustomerID']", 0) <= 0) return ShowMessage(true, L"当前没有关联的客户!", hwnd());
-  try {
-    DeskCall(cusinfo_, "update", {json::value("crm_callcenter_update_customerinfo")});
-  } catch (const std::exception&) {
-    return NetworkError();
-  }
-  ShowMessage(true, L"保存成功!", hwnd());
+  call_fields::SaveLinkedCustomer(cusinfo_, hwnd());
 }
 
 void CCallHandleWindow::OnNewCustomer() {
@@ -505,37 +499,7 @@ void CCallHandleWindow::OnAddCallType() {
 void CCallHandleWindow::LoadCallAttributes() {
   int calls = 0;
   try {
-    ForEachServerRow(
-        "SELECT cf.UdfID, cf.UdfName, cf.UdfClass, IFNULL(co.OptionValue, '') AS OptionValue, "
-        "IFNULL(OptionValueID, -100) AS OptionValueID FROM g_cfg_user_defined_field cf LEFT JOIN "
-        "g_cfg_udf_option_value co ON cf.UdfID=co.UdfID WHERE cf.UdfClass IN (1,4) AND bUsed=1",
-        [&](const soci::row& r) {
-          const int udfId = static_cast<int>(db::CellInt(r, 0));
-          const std::wstring name = qv::Utf8ToWide(db::CellText(r, 1));
-          const int udfClass = static_cast<int>(db::CellInt(r, 2));
-          const std::wstring option = qv::Utf8ToWide(db::CellText(r, 3));
-          const long long optionId = db::CellInt(r, 4);
-          const int n = udfId % 100;
-          element widget;
-          if (udfClass == 4 && n >= 1 && n <= 20) {
-            widget = FindElem(udf_, "[field='Reserve" + std::to_string(n) + "']");
-            if (widget) SetElemText(hiscall_, "[hf='Reserve" + std::to_string(n) + "']", name);
-          } else if (udfClass == 1 && n >= 1 && n <= 6) {
-            widget = FindElem(cusinfo_, "[field='UserDefineField" + std::to_string(n) + "']");
-          }
-          if (!widget) return true;
-          const element slot = widget.parent();
-          if (const element label = slot.find_first(L":root > div")) label.set_text(name + L":");
-          slot.set_style_attribute(L"display", L"block");
-          if (const element popup = widget.find_first(L":root > popup")) {
-            // The option's text is set as text: a name of the configuration never becomes markup.
-            element o = element::create(*popup.document(), L"option", option);
-            o.set_attribute(L"value", std::to_wstring(optionId));
-            popup.append(o);
-          }
-          if (udfClass == 4) ++calls;
-          return true;
-        });
+    calls = call_fields::LayOutConfiguredFields(hiscall_, {udf_}, cusinfo_);
   } catch (const std::exception&) {
     ShowMessage(true, L"加载自定义属性失败!", hwnd());
   }
