@@ -49,7 +49,7 @@ TEST_F(CallSearchOnServer, TheDemoCallsAreFilteredAndANoteIsAppended) {
     SetCtrlText(w, "#edt_tel", L"0571-8888'");
     in::Click(Find(w, L"#btn_filter"));
     EXPECT_EQ(Ids(list), L"34705 ");
-    SetCtrlText(w, "#edt_tel", L"13955500002");
+    SetCtrlText(w, "#edt_tel", L"13955500022");
     in::Click(Find(w, L"#btn_filter"));
     EXPECT_EQ(Ids(list), L"34710 34706 34701 ") << "newest handling first";
 
