@@ -1,5 +1,6 @@
 // The call history on the gallery's screen: 电话查询 from Ctrl+Q as a tab over the demo
-// calls, filtered by the demo month, and a call's four tabs after a click.
+// calls, filtered by the demo month, and a call's four tabs after a click; 短信发送详细
+// from its menu item over the demo SMS.
 #include "platform/htmlayout/events.h"
 #include "window_gallery_fixture.h"
 
@@ -37,6 +38,26 @@ TEST_F(WindowGalleryCallHistory, TheDemoCallsAndAChosenCallFit) {
   EXPECT_EQ(GetCtrlText(tab, "#tb_cusinfo [field='NickName']"), L"call_qian");
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "HisCallWindow-call.png").wstring()));
   for (const std::string& b : ViewRules(h, "HisCallWindow-call")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+TEST_F(WindowGalleryCallHistory, TheSmsLogOverTheDemoMonthsFits) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* tab = OpenTabWithData(main, L"#li_crm #li_m_sms_log", "SmsSendLogWindow");
+  ASSERT_NE(tab, nullptr);
+  const win::HWND h = tab->hwnd();
+  SetCtrlText(tab, "#date_reg_begin", L"2026-11-01");
+  SetCtrlText(tab, "#date_reg_end", L"2026-12-31");
+  SetCtrlText(tab, "#edt_batchno", L"DX2026");
+  htmlayout::input::Click(tab->root().find_first(L"#btn_filter"));
+  WaitForData(h, tab->root());
+  EXPECT_TRUE(tab->root().find_first(L"#tb_smslist tr[rec_id='34709']"));
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SmsSendLogWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SmsSendLogWindow")) ADD_FAILURE() << b;
   CloseAll();
 }
 
