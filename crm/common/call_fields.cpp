@@ -7,6 +7,7 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "crm/common/checked_call.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -98,15 +99,9 @@ int LayOutConfiguredFields(const element& header, std::initializer_list<element>
 
 void SaveLinkedCustomer(const element& pane, win::HWND owner) {
   if (GetElemInt(pane, "[field='CustomerID']", 0) <= 0) return ShowMessage(true, L"当前没有关联的客户!", owner);
-  json::value r;
   bool failed = false;
   try {
-    pane.xcall("update", {json::value("crm_callcenter_update_customerinfo")}, &r);
-    // The pane answers true, or {code: 0}; anything else is a failure.
-    if (r.is_map()) {
-      const json::value code = r.get_item("code");
-      failed = !code.is_undefined() && ValueToInt(code, -1) != 0;
-    }
+    CallCheckedMethod(pane, "update", {json::value("crm_callcenter_update_customerinfo")});
   } catch (const std::exception&) {
     failed = true;
   }

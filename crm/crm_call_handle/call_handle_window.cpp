@@ -11,6 +11,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
+#include "crm/common/checked_call.h"
 #include "app/registry/window_registry.h"
 #include "crm/call_center_listener/call_center_listener.h"
 #include "crm/common/call_fields.h"
@@ -36,21 +37,6 @@ namespace {
 
 constexpr const wchar_t* kCallDeskCaption = L"雀洛管理系统";
 constexpr const wchar_t* kCallDeskNetworkError = L"网络错误，请重试";
-
-// A list's or form's answer: true, or {code: 0}; anything else is a failure.
-void CheckDeskAnswer(const json::value& r) {
-  if (r.is_map()) {
-    const json::value code = r.get_item("code");
-    if (!code.is_undefined() && ValueToInt(code, -1) != 0) throw std::runtime_error("statement failed");
-  }
-}
-
-json::value DeskCall(const element& e, const char* method, const std::vector<json::value>& argv) {
-  json::value r;
-  if (e) e.xcall(method, argv, &r);
-  CheckDeskAnswer(r);
-  return r;
-}
 
 int ReadDeskFlag(const char* key) {
   int value = 0;
@@ -259,10 +245,10 @@ void CCallHandleWindow::OnIncomingCall(const CallCenterRequest& r) {
 
 void CCallHandleWindow::FillCustomerLists() {
   const json::value id(customerId_);
-  DeskCall(histrade_, "bind", {json::value("crm_callcenter_get_histrade_customerid"), id});
-  DeskCall(hissellback_, "bind", {json::value("sellback__all_customerid"), id});
-  DeskCall(hisrepair_, "bind", {json::value("repair__all_customerid"), id});
-  DeskCall(hiscase_, "bind", {json::value("crm_callcenter_get_hiscase_customerid"), id});
+  CallCheckedMethod(histrade_, "bind", {json::value("crm_callcenter_get_histrade_customerid"), id});
+  CallCheckedMethod(hissellback_, "bind", {json::value("sellback__all_customerid"), id});
+  CallCheckedMethod(hisrepair_, "bind", {json::value("repair__all_customerid"), id});
+  CallCheckedMethod(hiscase_, "bind", {json::value("crm_callcenter_get_hiscase_customerid"), id});
 }
 
 void CCallHandleWindow::SearchByTel() {
@@ -275,7 +261,7 @@ void CCallHandleWindow::SearchByTel() {
   ClearCallWindow();
   SetStatus(true);
   try {
-    DeskCall(hiscall_, "bind", {json::value("crm_callcenter_get_hiscall_tel"), json::value(tel)});
+    CallCheckedMethod(hiscall_, "bind", {json::value("crm_callcenter_get_hiscall_tel"), json::value(tel)});
     // The typed number's own % and _ are not wildcards.
     const std::string pattern = db::SqlFilter::EscapeLike(qv::WideToUtf8(tel)) + "%";
     int rowCustomer = 0;
@@ -311,16 +297,16 @@ void CCallHandleWindow::SearchByTel() {
         {customerId_});
     if (orders > 0) {
       if (tradeId > 0)
-        DeskCall(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
+        CallCheckedMethod(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
       else
-        DeskCall(trade_, "bind",
+        CallCheckedMethod(trade_, "bind",
              {json::value("crm_callcenter_get_tradedetail_customerid_single"), json::value(customerId_)});
     }
     if (orders > 1)
       SetCtrlText(this, "#customer_tradecount",
                   L"该客户当前有 " + std::to_wstring(orders) + L"个订单,已加载成交时间最近的订单信息!");
     if (customerId_ > 0)
-      DeskCall(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+      CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
     FillCustomerLists();
     SetCtrlAttr(this, "#btn_new_customer", L"style", L"display:none");
     UpdateTabCounts();
@@ -383,7 +369,7 @@ void CCallHandleWindow::OnNewCustomer() {
         {pattern});
     if (found > 0) {
       customerId_ = found;
-      DeskCall(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(found)});
+      CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(found)});
     }
   } catch (const std::exception&) {
     NetworkError();
@@ -400,7 +386,7 @@ void CCallHandleWindow::OnSelectTrade() {
   if (tradeId < 0) return ShowMessage(true, L"选择的订单ID异常!", hwnd());
   if (tradeId == TradeIdShown()) return;
   try {
-    DeskCall(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
+    CallCheckedMethod(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
     const int owner = static_cast<int>(std::wcstol(trade_.get_attribute(L"data-CustomerID", L"0").c_str(), nullptr, 10));
     int fromRow = 0;
     ForEachServerRow(
@@ -411,7 +397,7 @@ void CCallHandleWindow::OnSelectTrade() {
         },
         {tradeId});
     if (fromRow > 0 || owner > 0) customerId_ = fromRow > 0 ? fromRow : owner;
-    DeskCall(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+    CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
   } catch (const std::exception&) {
     NetworkError();
   }
@@ -510,7 +496,7 @@ bool CCallHandleWindow::OnCallClick(const element&, void* params) {
   const element row = DeskEventRow(hiscall_, params);
   if (!row || !handles_) return row ? true : false;
   try {
-    DeskCall(handles_, "bind", {json::value("crm_callcenter_get_handle_history"), json::value(DeskRowInt(row, L"rec_id"))});
+    CallCheckedMethod(handles_, "bind", {json::value("crm_callcenter_get_handle_history"), json::value(DeskRowInt(row, L"rec_id"))});
   } catch (const std::exception&) {
     NetworkError();
   }
@@ -544,18 +530,18 @@ void CCallHandleWindow::LoadCallRecord(const element& row) {
           {callCustomer});
       if (!found) {
         ClearCallWindow();
-        DeskCall(udf_, "bind",
+        CallCheckedMethod(udf_, "bind",
              {json::value("crm_callcenter_get_call_extend_handle_handleid_single"), json::value(recId)});
         return;
       }
       customerId_ = callCustomer;
-      DeskCall(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+      CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
       FillCustomerLists();
       SetCtrlAttr(this, "#btn_new_customer", L"style", L"display:none");
     }
-    DeskCall(udf_, "bind", {json::value("crm_callcenter_get_call_extend_handle_handleid_single"), json::value(recId)});
+    CallCheckedMethod(udf_, "bind", {json::value("crm_callcenter_get_call_extend_handle_handleid_single"), json::value(recId)});
     if (tradeId > 0 && tradeId != TradeIdShown())
-      DeskCall(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
+      CallCheckedMethod(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
     call_fields::KeepLoadedFieldValues(udf_);
     UpdateTabCounts();
     SetCtrlText(this, "#btn_save", L"追加处理来电记录");

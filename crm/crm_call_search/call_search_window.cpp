@@ -13,6 +13,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
+#include "crm/common/checked_call.h"
 #include "crm/common/call_fields.h"
 #include "crm/crm_call_search/call_search_filter.h"
 #include "db/soci/db_error.h"
@@ -33,20 +34,6 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr const char* kCallSearchAllKey = "crm_callcenter_get_hiscall";
-
-// A list's or pane's answer: true, or {code: 0}; anything else is a failure.
-void CallSearchCheckAnswer(const json::value& r) {
-  if (r.is_map()) {
-    const json::value code = r.get_item("code");
-    if (!code.is_undefined() && ValueToInt(code, -1) != 0) throw std::runtime_error("statement failed");
-  }
-}
-
-void CallSearchXcall(const element& e, const char* method, const std::vector<json::value>& argv) {
-  json::value r;
-  if (e) e.xcall(method, argv, &r);
-  CallSearchCheckAnswer(r);
-}
 
 int CallSearchRowInt(const element& row, const wchar_t* attr) {
   return row ? static_cast<int>(std::wcstol(row.get_attribute(attr, L"0").c_str(), nullptr, 10)) : 0;
@@ -117,7 +104,7 @@ void CCallSearchWindow::PageList(const char* key, const json::value& value) {
   if (!list_) return;
   std::vector<json::value> args{json::value(key)};
   if (!value.is_undefined()) args.push_back(value);
-  CallSearchXcall(list_, "page_bind", args);
+  CallCheckedMethod(list_, "page_bind", args);
 }
 
 void CCallSearchWindow::OnSearch() {
@@ -213,9 +200,9 @@ bool CCallSearchWindow::OnRowClick(const element&, void*) {
   if (!row) return true;
   const int recId = CallSearchRowInt(row, L"rec_id");
   try {
-    CallSearchXcall(history_, "bind", {json::value("crm_callcenter_get_handle_history"), json::value(recId)});
+    CallCheckedMethod(history_, "bind", {json::value("crm_callcenter_get_handle_history"), json::value(recId)});
     if (FindCtrl(this, "#div_saveinfo").has_attribute(L"visible"))
-      CallSearchXcall(udf_, "bind", {json::value("crm_callcenter_get_call_extend_handle_handleid_single"), json::value(recId)});
+      CallCheckedMethod(udf_, "bind", {json::value("crm_callcenter_get_call_extend_handle_handleid_single"), json::value(recId)});
     BindPane(trade_, "crm_callcenter_get_tradedetail_tradeid_single", CallSearchRowInt(row, L"data-TradeID"),
              L"未找到已关联的订单信息");
     BindPane(FindCtrl(this, "#tb_cusinfo"), "crm_callcenter_get_customerinfo_customerid",

@@ -11,6 +11,7 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "crm/common/checked_call.h"
 #include "crm/sms_send_log/sms_log_filter.h"
 #include "crm/sms_send_log/sms_recharge.h"
 #include "db/sql/row_cells.h"
@@ -31,15 +32,6 @@ constexpr const wchar_t* kSmsLogResendNote =
     L"\n注:每1万条短信平均需要五分钟时间用于发送，如条数较多请勿短时间内重试以免重发";
 constexpr const wchar_t* kSmsLogCheckNote =
     L"(若发送短信较多，请在短信发送详细中查看具体发送结果，请勿短时间内重复发送以免重发)";
-
-void SmsLogXcall(const element& e, const char* method, const std::vector<json::value>& argv) {
-  json::value r;
-  if (e) e.xcall(method, argv, &r);
-  if (r.is_map()) {
-    const json::value code = r.get_item("code");
-    if (!code.is_undefined() && ValueToInt(code, -1) != 0) throw std::runtime_error("statement failed");
-  }
-}
 
 }  // namespace
 
@@ -74,8 +66,8 @@ void CSmsSendLogWindow::OnCreate(void*) {
 
 void CSmsSendLogWindow::Bind(const json::value& filter) {
   try {
-    SmsLogXcall(list_, "page_bind", {json::value("sms_log_all_where"), filter});
-    SmsLogXcall(FindCtrl(this, "#filter_info"), "bind", {json::value("sms_log_all_count_where"), filter});
+    CallCheckedMethod(list_, "page_bind", {json::value("sms_log_all_where"), filter});
+    CallCheckedMethod(FindCtrl(this, "#filter_info"), "bind", {json::value("sms_log_all_count_where"), filter});
   } catch (const std::exception&) {
     ShowMessage(true, kSmsLogNetworkError, hwnd());
   }
@@ -205,7 +197,7 @@ void CSmsSendLogWindow::OnCancelBatch() {
   if (batchNo.empty()) return ShowMessage(true, L"无效的批号!", hwnd());
   try {
     CrmUtils::CancelSmsBatch(batchNo);
-    SmsLogXcall(list_, "refresh", {});
+    CallCheckedMethod(list_, "refresh", {});
   } catch (const std::exception&) {
     ShowMessage(true, kSmsLogNetworkError, hwnd());
   }
@@ -218,7 +210,7 @@ void CSmsSendLogWindow::OnCancelRecord() {
   if (recId <= 0) return ShowMessage(true, L"无效的记录!", hwnd());
   try {
     CrmUtils::CancelSmsRecord(recId);
-    SmsLogXcall(list_, "refresh", {});
+    CallCheckedMethod(list_, "refresh", {});
   } catch (const std::exception&) {
     ShowMessage(true, kSmsLogNetworkError, hwnd());
   }
