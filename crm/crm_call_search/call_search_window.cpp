@@ -15,6 +15,7 @@
 #include "app/elements/element_helpers.h"
 #include "crm/common/checked_call.h"
 #include "crm/common/call_fields.h"
+#include "crm/crm_call_search/call_history_import.h"
 #include "crm/crm_call_search/call_search_filter.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
@@ -347,7 +348,12 @@ void CCallSearchWindow::OnExport() {
 }
 
 void CCallSearchWindow::OnImport() {
-  ShowMessage(true, L"此功能暂不可用", hwnd());
+  // The list is left as it was: the imported calls show at the next search.
+  try {
+    ListImport::RunImport(hwnd(), call_search::HisCallImport());
+  } catch (const std::exception& e) {
+    ShowMessage(true, db::ErrorMessageW(e), hwnd());
+  }
 }
 
 bool CCallSearchWindow::HandleEvent(const element& he, unsigned group, void* prm) {
