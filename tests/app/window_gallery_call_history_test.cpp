@@ -8,16 +8,22 @@
 namespace qvgallery {
 namespace {
 
-class WindowGalleryCallHistory : public WindowGallery {};
+class WindowGalleryCallHistory : public WindowGallery {
+ protected:
+  // 电话查询 as a new user opens it: Ctrl+Q in the main window.
+  static CBaseWindow* OpenByCtrlQ() {
+    if (!RegisterCoolPanelClass()) return nullptr;
+    auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+    if (!main) return nullptr;
+    WaitForData(main->hwnd(), main->root());
+    htmlayout::input::Key(*main->root().document(), 'Q', htmlayout::CONTROL_KEY_PRESSED, 0);
+    qvview::Pump();
+    return dynamic_cast<CBaseWindow*>(FindOpenWindow("HisCallWindow", false));
+  }
+};
 
 TEST_F(WindowGalleryCallHistory, TheDemoCallsAndAChosenCallFit) {
-  ASSERT_TRUE(RegisterCoolPanelClass());
-  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
-  ASSERT_NE(main, nullptr);
-  WaitForData(main->hwnd(), main->root());
-  htmlayout::input::Key(*main->root().document(), 'Q', htmlayout::CONTROL_KEY_PRESSED, 0);
-  qvview::Pump();
-  auto* tab = dynamic_cast<CBaseWindow*>(FindOpenWindow("HisCallWindow", false));
+  CBaseWindow* tab = OpenByCtrlQ();
   ASSERT_NE(tab, nullptr);
   const win::HWND h = tab->hwnd();
   WaitForData(h, tab->root());
@@ -43,13 +49,7 @@ TEST_F(WindowGalleryCallHistory, TheDemoCallsAndAChosenCallFit) {
 }
 
 TEST_F(WindowGalleryCallHistory, TheImportsColumnChoiceAndErrorListFit) {
-  ASSERT_TRUE(RegisterCoolPanelClass());
-  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
-  ASSERT_NE(main, nullptr);
-  WaitForData(main->hwnd(), main->root());
-  htmlayout::input::Key(*main->root().document(), 'Q', htmlayout::CONTROL_KEY_PRESSED, 0);
-  qvview::Pump();
-  auto* tab = dynamic_cast<CBaseWindow*>(FindOpenWindow("HisCallWindow", false));
+  CBaseWindow* tab = OpenByCtrlQ();
   ASSERT_NE(tab, nullptr);
   WaitForData(tab->hwnd(), tab->root());
   const std::string lastCall = ServerText("SELECT IFNULL(MAX(RecID), 0) FROM g_callcenter_list");

@@ -13,8 +13,8 @@
 #include "crm/crm_call_search/call_history_import.h"
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
-#include "services/list_import/import_excel.h"
 #include "services/list_import/staging.h"
+#include "tests/server/import_samples_fixture.h"
 
 namespace in = htmlayout::input;
 using htmlayout::CCoolWindow;
@@ -29,19 +29,7 @@ class CallHistoryImportOnServer : public PickerOnServer {
     lastCall_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_callcenter_list").at(0);
     lastNote_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list").at(0);
     path_ = std::string(QV_SOURCE_DIR) + "/server/demo-imports/hiscall.csv";
-    ListImport::ImportChoices c;
-    c.selectFile = [this](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
-      *path = qv::Utf8ToWide(path_);
-      *sheet = 0;
-      return true;
-    };
-    c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                      const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-      std::wstring missing;
-      *chosen = ListImport::PresetMapping(columns, headings, &missing);
-      return true;
-    };
-    ListImport::SetImportChoices(c);
+    ListImport::SetImportChoices(PresetImportChoices([this] { return path_; }));
   }
   void TearDown() override {
     ListImport::SetImportChoices({});
