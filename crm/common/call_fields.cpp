@@ -1,6 +1,17 @@
 #include "crm/common/call_fields.h"
 
+#include <soci/soci.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "crm/common/checked_call.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/value.h"
 
 using htmlayout::dom::element;
 
@@ -37,6 +48,64 @@ bool DescribeFieldChanges(const element& container, std::wstring& out) {
     changed = true;
   }
   return changed;
+}
+
+namespace {
+
+void ShowConfiguredSlot(const element& widget, const std::wstring& name, const std::wstring& option, long long optionId) {
+  const element slot = widget.parent();
+  if (const element label = slot.find_first(L":root > div")) label.set_text(name + L":");
+  slot.set_style_attribute(L"display", L"block");
+  if (const element popup = widget.find_first(L":root > popup")) {
+    // The option's text is set as text: a name of the configuration never becomes markup.
+    element o = element::create(*popup.document(), L"option", option);
+    o.set_attribute(L"value", std::to_wstring(optionId));
+    popup.append(o);
+  }
+}
+
+}  // namespace
+
+int LayOutConfiguredFields(const element& header, std::initializer_list<element> callPanes,
+                           const element& customerPane) {
+  const std::vector<element> panes(callPanes);
+  int calls = 0;
+  ForEachServerRow(
+      "SELECT cf.UdfID, cf.UdfName, cf.UdfClass, IFNULL(co.OptionValue, '') AS OptionValue, "
+      "IFNULL(OptionValueID, -100) AS OptionValueID FROM g_cfg_user_defined_field cf LEFT JOIN "
+      "g_cfg_udf_option_value co ON cf.UdfID=co.UdfID WHERE cf.UdfClass IN (1,4) AND bUsed=1",
+      [&](const soci::row& r) {
+        const int udfId = static_cast<int>(db::CellInt(r, 0));
+        const std::wstring name = qv::Utf8ToWide(db::CellText(r, 1));
+        const int udfClass = static_cast<int>(db::CellInt(r, 2));
+        const std::wstring option = qv::Utf8ToWide(db::CellText(r, 3));
+        const long long optionId = db::CellInt(r, 4);
+        const int n = udfId % 100;
+        if (udfClass == 4 && n >= 1 && n <= 20 && !panes.empty()) {
+          const std::string sel = "[field='Reserve" + std::to_string(n) + "']";
+          if (!FindElem(panes.front(), sel)) return true;
+          SetElemText(header, "[hf='Reserve" + std::to_string(n) + "']", name);
+          for (const element& pane : panes)
+            if (const element widget = FindElem(pane, sel)) ShowConfiguredSlot(widget, name, option, optionId);
+          ++calls;
+        } else if (udfClass == 1 && n >= 1 && n <= 6) {
+          if (const element widget = FindElem(customerPane, "[field='UserDefineField" + std::to_string(n) + "']"))
+            ShowConfiguredSlot(widget, name, option, optionId);
+        }
+        return true;
+      });
+  return calls;
+}
+
+void SaveLinkedCustomer(const element& pane, win::HWND owner) {
+  if (GetElemInt(pane, "[field='CustomerID']", 0) <= 0) return ShowMessage(true, L"当前没有关联的客户!", owner);
+  bool failed = false;
+  try {
+    CallCheckedMethod(pane, "update", {json::value("crm_callcenter_update_customerinfo")});
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  ShowMessage(true, failed ? L"网络错误，请重试" : L"保存成功!", owner);
 }
 
 }  // namespace call_fields

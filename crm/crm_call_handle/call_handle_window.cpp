@@ -11,6 +11,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
+#include "crm/common/checked_call.h"
 #include "app/registry/window_registry.h"
 #include "crm/call_center_listener/call_center_listener.h"
 #include "crm/common/call_fields.h"
@@ -36,21 +37,6 @@ namespace {
 
 constexpr const wchar_t* kCallDeskCaption = L"雀洛管理系统";
 constexpr const wchar_t* kCallDeskNetworkError = L"网络错误，请重试";
-
-// A list's or form's answer: true, or {code: 0}; anything else is a failure.
-void CheckDeskAnswer(const json::value& r) {
-  if (r.is_map()) {
-    const json::value code = r.get_item("code");
-    if (!code.is_undefined() && ValueToInt(code, -1) != 0) throw std::runtime_error("statement failed");
-  }
-}
-
-json::value DeskCall(const element& e, const char* method, const std::vector<json::value>& argv) {
-  json::value r;
-  if (e) e.xcall(method, argv, &r);
-  CheckDeskAnswer(r);
-  return r;
-}
 
 int ReadDeskFlag(const char* key) {
   int value = 0;
@@ -259,10 +245,10 @@ void CCallHandleWindow::OnIncomingCall(const CallCenterRequest& r) {
 
 void CCallHandleWindow::FillCustomerLists() {
   const json::value id(customerId_);
-  DeskCall(histrade_, "bind", {json::value("crm_callcenter_get_histrade_customerid"), id});
-  DeskCall(hissellback_, "bind", {json::value("sellback__all_customerid"), id});
-  DeskCall(hisrepair_, "bind", {json::value("repair__all_customerid"), id});
-  DeskCall(hiscase_, "bind", {json::value("crm_callcenter_get_hiscase_customerid"), id});
+  CallCheckedMethod(histrade_, "bind", {json::value("crm_callcenter_get_histrade_customerid"), id});
+  CallCheckedMethod(hissellback_, "bind", {json::value("sellback__all_customerid"), id});
+  CallCheckedMethod(hisrepair_, "bind", {json::value("repair__all_customerid"), id});
+  CallCheckedMethod(hiscase_, "bind", {json::value("crm_callcenter_get_hiscase_customerid"), id});
 }
 
 void CCallHandleWindow::SearchByTel() {
@@ -275,7 +261,7 @@ void CCallHandleWindow::SearchByTel() {
   ClearCallWindow();
   SetStatus(true);
   try {
-    DeskCall(hiscall_, "bind", {json::value("crm_callcenter_get_hiscall_tel"), json::value(tel)});
+    CallCheckedMethod(hiscall_, "bind", {json::value("crm_callcenter_get_hiscall_tel"), json::value(tel)});
     // The typed number's own % and _ are not wildcards.
     const std::string pattern = db::SqlFilter::EscapeLike(qv::WideToUtf8(tel)) + "%";
     int rowCustomer = 0;
@@ -311,16 +297,16 @@ void CCallHandleWindow::SearchByTel() {
         {customerId_});
     if (orders > 0) {
       if (tradeId > 0)
-        DeskCall(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
+        CallCheckedMethod(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
       else
-        DeskCall(trade_, "bind",
+        CallCheckedMethod(trade_, "bind",
              {json::value("crm_callcenter_get_tradedetail_customerid_single"), json::value(customerId_)});
     }
     if (orders > 1)
       SetCtrlText(this, "#customer_tradecount",
                   L"该客户当前有 " + std::to_wstring(orders) + L"个订单,已加载成交时间最近的订单信息!");
     if (customerId_ > 0)
-      DeskCall(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+      CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
     FillCustomerLists();
     SetCtrlAttr(this, "#btn_new_customer", L"style", L"display:none");
     UpdateTabCounts();
@@ -364,13 +350,7 @@ void CCallHandleWindow::UpdateTabCounts() {
 // ---- customer and order panels ----
 
 void CCallHandleWindow::OnSaveCustomer() {
-  if (GetElemInt(cusinfo_, "[field='CustomerID']", 0) <= 0) return ShowMessage(true, L"当前没有关联的客户!", hwnd());
-  try {
-    DeskCall(cusinfo_, "update", {json::value("crm_callcenter_update_customerinfo")});
-  } catch (const std::exception&) {
-    return NetworkError();
-  }
-  ShowMessage(true, L"保存成功!", hwnd());
+  call_fields::SaveLinkedCustomer(cusinfo_, hwnd());
 }
 
 void CCallHandleWindow::OnNewCustomer() {
@@ -389,7 +369,7 @@ void CCallHandleWindow::OnNewCustomer() {
         {pattern});
     if (found > 0) {
       customerId_ = found;
-      DeskCall(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(found)});
+      CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(found)});
     }
   } catch (const std::exception&) {
     NetworkError();
@@ -406,7 +386,7 @@ void CCallHandleWindow::OnSelectTrade() {
   if (tradeId < 0) return ShowMessage(true, L"选择的订单ID异常!", hwnd());
   if (tradeId == TradeIdShown()) return;
   try {
-    DeskCall(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
+    CallCheckedMethod(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
     const int owner = static_cast<int>(std::wcstol(trade_.get_attribute(L"data-CustomerID", L"0").c_str(), nullptr, 10));
     int fromRow = 0;
     ForEachServerRow(
@@ -417,7 +397,7 @@ void CCallHandleWindow::OnSelectTrade() {
         },
         {tradeId});
     if (fromRow > 0 || owner > 0) customerId_ = fromRow > 0 ? fromRow : owner;
-    DeskCall(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+    CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
   } catch (const std::exception&) {
     NetworkError();
   }
@@ -505,37 +485,7 @@ void CCallHandleWindow::OnAddCallType() {
 void CCallHandleWindow::LoadCallAttributes() {
   int calls = 0;
   try {
-    ForEachServerRow(
-        "SELECT cf.UdfID, cf.UdfName, cf.UdfClass, IFNULL(co.OptionValue, '') AS OptionValue, "
-        "IFNULL(OptionValueID, -100) AS OptionValueID FROM g_cfg_user_defined_field cf LEFT JOIN "
-        "g_cfg_udf_option_value co ON cf.UdfID=co.UdfID WHERE cf.UdfClass IN (1,4) AND bUsed=1",
-        [&](const soci::row& r) {
-          const int udfId = static_cast<int>(db::CellInt(r, 0));
-          const std::wstring name = qv::Utf8ToWide(db::CellText(r, 1));
-          const int udfClass = static_cast<int>(db::CellInt(r, 2));
-          const std::wstring option = qv::Utf8ToWide(db::CellText(r, 3));
-          const long long optionId = db::CellInt(r, 4);
-          const int n = udfId % 100;
-          element widget;
-          if (udfClass == 4 && n >= 1 && n <= 20) {
-            widget = FindElem(udf_, "[field='Reserve" + std::to_string(n) + "']");
-            if (widget) SetElemText(hiscall_, "[hf='Reserve" + std::to_string(n) + "']", name);
-          } else if (udfClass == 1 && n >= 1 && n <= 6) {
-            widget = FindElem(cusinfo_, "[field='UserDefineField" + std::to_string(n) + "']");
-          }
-          if (!widget) return true;
-          const element slot = widget.parent();
-          if (const element label = slot.find_first(L":root > div")) label.set_text(name + L":");
-          slot.set_style_attribute(L"display", L"block");
-          if (const element popup = widget.find_first(L":root > popup")) {
-            // The option's text is set as text: a name of the configuration never becomes markup.
-            element o = element::create(*popup.document(), L"option", option);
-            o.set_attribute(L"value", std::to_wstring(optionId));
-            popup.append(o);
-          }
-          if (udfClass == 4) ++calls;
-          return true;
-        });
+    calls = call_fields::LayOutConfiguredFields(hiscall_, {udf_}, cusinfo_);
   } catch (const std::exception&) {
     ShowMessage(true, L"加载自定义属性失败!", hwnd());
   }
@@ -546,7 +496,7 @@ bool CCallHandleWindow::OnCallClick(const element&, void* params) {
   const element row = DeskEventRow(hiscall_, params);
   if (!row || !handles_) return row ? true : false;
   try {
-    DeskCall(handles_, "bind", {json::value("crm_callcenter_get_handle_history"), json::value(DeskRowInt(row, L"rec_id"))});
+    CallCheckedMethod(handles_, "bind", {json::value("crm_callcenter_get_handle_history"), json::value(DeskRowInt(row, L"rec_id"))});
   } catch (const std::exception&) {
     NetworkError();
   }
@@ -580,18 +530,18 @@ void CCallHandleWindow::LoadCallRecord(const element& row) {
           {callCustomer});
       if (!found) {
         ClearCallWindow();
-        DeskCall(udf_, "bind",
+        CallCheckedMethod(udf_, "bind",
              {json::value("crm_callcenter_get_call_extend_handle_handleid_single"), json::value(recId)});
         return;
       }
       customerId_ = callCustomer;
-      DeskCall(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+      CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
       FillCustomerLists();
       SetCtrlAttr(this, "#btn_new_customer", L"style", L"display:none");
     }
-    DeskCall(udf_, "bind", {json::value("crm_callcenter_get_call_extend_handle_handleid_single"), json::value(recId)});
+    CallCheckedMethod(udf_, "bind", {json::value("crm_callcenter_get_call_extend_handle_handleid_single"), json::value(recId)});
     if (tradeId > 0 && tradeId != TradeIdShown())
-      DeskCall(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
+      CallCheckedMethod(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
     call_fields::KeepLoadedFieldValues(udf_);
     UpdateTabCounts();
     SetCtrlText(this, "#btn_save", L"追加处理来电记录");

@@ -68,7 +68,10 @@ class accesskeys : public behavior {
     if (p.key_code >= 0x70 && p.key_code <= 0x87 && !(p.alt_state & (ALT_KEY_PRESSED | CONTROL_KEY_PRESSED)))
       return PageKey(he, p.key_code);
     const bool ctrl = (p.alt_state & CONTROL_KEY_PRESSED) && !(p.alt_state & ALT_KEY_PRESSED);
-    if (ctrl && p.key_code < 0x80 && std::iswalnum(wchar_t(p.key_code))) {
+    // Key codes are virtual keys: F1-F11 share their codes with 'p'-'z', so Ctrl+F2 is
+    // never Ctrl+Q.
+    const bool functionKey = p.key_code >= 0x70 && p.key_code <= 0x87;
+    if (ctrl && !functionKey && p.key_code < 0x80 && std::iswalnum(wchar_t(p.key_code))) {
       if (PageKey(he, kCtrlKey | unsigned(std::towupper(wchar_t(p.key_code))))) return true;
       // a letter key answers Ctrl as well as Alt (the desks' captions say "ctrl+n"),
       // but never takes a text field's own editing keys

@@ -102,12 +102,105 @@ BEGIN
   DROP TEMPORARY TABLE IF EXISTS tmp_districtalias_rows;
 END$$
 
--- Reference stub.
+-- A staged call time, "YYYY-MM-DD[ hh:mm[:ss]]" ("/" for "-" too): NULL for none (empty
+-- or the zero time the client sends) and for a text that is no time. The parts are
+-- checked before a date is made of them: a strict server fails on an impossible date.
+DROP FUNCTION IF EXISTS `FN_STANDIN_HISCALL_TIME`$$
+CREATE FUNCTION `FN_STANDIN_HISCALL_TIME`(`t` VARCHAR(64)) RETURNS DATETIME DETERMINISTIC
+BEGIN
+  DECLARE y, m, d, hh, mi, ss INT DEFAULT 0;
+  SET t = REPLACE(TRIM(IFNULL(t, '')), '/', '-');
+  IF NOT t REGEXP '^[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}( [0-9]{1,2}:[0-9]{1,2}(:[0-9]{1,2})?)?$' THEN RETURN NULL; END IF;
+  SET y = SUBSTRING_INDEX(t, '-', 1), m = SUBSTRING_INDEX(SUBSTRING_INDEX(t, '-', 2), '-', -1),
+      d = SUBSTRING_INDEX(SUBSTRING_INDEX(SUBSTRING_INDEX(t, ' ', 1), '-', 3), '-', -1);
+  IF LOCATE(' ', t) > 0 THEN
+    SET t = SUBSTRING_INDEX(t, ' ', -1);
+    SET hh = SUBSTRING_INDEX(t, ':', 1), mi = SUBSTRING_INDEX(SUBSTRING_INDEX(t, ':', 2), ':', -1);
+    IF LENGTH(t) - LENGTH(REPLACE(t, ':', '')) = 2 THEN SET ss = SUBSTRING_INDEX(t, ':', -1); END IF;
+  END IF;
+  IF y < 1000 OR m < 1 OR m > 12 OR d < 1 OR d > DAY(LAST_DAY(MAKEDATE(y, 1) + INTERVAL (m - 1) MONTH))
+     OR hh > 23 OR mi > 59 OR ss > 59 THEN
+    RETURN NULL;
+  END IF;
+  RETURN TIMESTAMP(MAKEDATE(y, 1) + INTERVAL (m - 1) MONTH + INTERVAL (d - 1) DAY, MAKETIME(hh, mi, ss));
+END$$
+
+-- An empty cell or the zero time: no time at all, as opposed to one that cannot be read.
+DROP FUNCTION IF EXISTS `FN_STANDIN_HISCALL_NO_TIME`$$
+CREATE FUNCTION `FN_STANDIN_HISCALL_NO_TIME`(`t` VARCHAR(64)) RETURNS INT DETERMINISTIC
+  RETURN TRIM(IFNULL(t, '')) IN ('', '0000-00-00 00:00:00', '0000-00-00')$$
+
+-- Stand-in: the session's staged rows of g_tmp_hiscalllist become calls, in sheet order.
+-- A time that cannot be read refuses the whole import before anything is written (code
+-- 1, "第N行…时间无法识别：…"); rows without a number are left out. The operator is found
+-- by user name, the call type by its name in list type 10 (unknown: 0), the customer by
+-- net name, else by number; the handling text becomes the call's first note.
 DROP PROCEDURE IF EXISTS `SP_IMPORT_HISCALL`$$
 CREATE PROCEDURE `SP_IMPORT_HISCALL`(OUT `HISCALL_ResultCode` INT, OUT `HISCALL_ErrorMsg` VARCHAR(1024))
 BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vRow INT;
+  DECLARE vBus, vLast VARCHAR(64);
+  DECLARE vCall INT;
+  DECLARE cur CURSOR FOR SELECT ImportRowID, BusTime, LastHandleTime FROM g_tmp_hiscalllist ORDER BY ImportRowID;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
   SET `HISCALL_ResultCode` = 0;
   SET `HISCALL_ErrorMsg` = '';
+  OPEN cur;
+  check_loop: LOOP
+    FETCH cur INTO vRow, vBus, vLast;
+    IF vDone THEN LEAVE check_loop; END IF;
+    IF NOT FN_STANDIN_HISCALL_NO_TIME(vBus) AND FN_STANDIN_HISCALL_TIME(vBus) IS NULL THEN
+      SET `HISCALL_ResultCode` = 1, `HISCALL_ErrorMsg` = CONCAT('第', vRow, '行业务日期无法识别：', vBus);
+      LEAVE check_loop;
+    END IF;
+    IF NOT FN_STANDIN_HISCALL_NO_TIME(vLast) AND FN_STANDIN_HISCALL_TIME(vLast) IS NULL THEN
+      SET `HISCALL_ResultCode` = 1, `HISCALL_ErrorMsg` = CONCAT('第', vRow, '行处理时间无法识别：', vLast);
+      LEAVE check_loop;
+    END IF;
+  END LOOP;
+  CLOSE cur;
+  IF `HISCALL_ResultCode` = 0 THEN
+    DROP TEMPORARY TABLE IF EXISTS tmp_hiscall_rows;
+    CREATE TEMPORARY TABLE tmp_hiscall_rows (Pos INT PRIMARY KEY, CallID INT DEFAULT 0, BusAt DATETIME,
+      LastAt DATETIME, OperatorID INT, TelTypeID INT, CustomerID INT);
+    INSERT INTO tmp_hiscall_rows (Pos, BusAt, LastAt, OperatorID, TelTypeID, CustomerID)
+      SELECT t.ImportRowID, FN_STANDIN_HISCALL_TIME(t.BusTime), FN_STANDIN_HISCALL_TIME(t.LastHandleTime),
+        IFNULL((SELECT u.Uid FROM g_sys_userlist u WHERE u.UserName = t.Operator ORDER BY u.Uid LIMIT 1), 0),
+        IFNULL((SELECT ol.RecID FROM g_cfg_otherlist ol WHERE ol.ListType = 10 AND ol.ListValue = t.TelType
+                ORDER BY ol.RecID LIMIT 1), 0),
+        IFNULL(IFNULL((SELECT c.CustomerID FROM g_customer_customerlist c WHERE t.NickName <> '' AND c.NickName = t.NickName
+                       ORDER BY c.CustomerID LIMIT 1),
+                      (SELECT c.CustomerID FROM g_customer_customerlist c WHERE c.Tel = t.Tel ORDER BY c.CustomerID LIMIT 1)), 0)
+      FROM g_tmp_hiscalllist t WHERE IFNULL(t.Tel, '') <> '';
+    SET vDone = 0;
+    BEGIN
+      DECLARE rows_cur CURSOR FOR SELECT Pos FROM tmp_hiscall_rows ORDER BY Pos;
+      DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+      OPEN rows_cur;
+      rows_loop: LOOP
+        FETCH rows_cur INTO vRow;
+        IF vDone THEN LEAVE rows_loop; END IF;
+        INSERT INTO g_callcenter_list (CreateTime, Tel, TelTypeID, OperatorID, CustomerID, TradeID, HandleInfo,
+            BusTime, LastHandleTime, Reserve1, Reserve2, Reserve3, Reserve4, Reserve5, Reserve6, Reserve7, Reserve8,
+            Reserve9, Reserve10, Reserve11, Reserve12, Reserve13, Reserve14, Reserve15, Reserve16, Reserve17,
+            Reserve18, Reserve19, Reserve20)
+          SELECT COALESCE(r.LastAt, r.BusAt, NOW()), t.Tel, r.TelTypeID, r.OperatorID, r.CustomerID, 0,
+            LEFT(IFNULL(t.HandleInfo, ''), 255), DATE(r.BusAt), r.LastAt, t.Reserve1, t.Reserve2, t.Reserve3,
+            t.Reserve4, t.Reserve5, t.Reserve6, t.Reserve7, t.Reserve8, t.Reserve9, t.Reserve10, t.Reserve11,
+            t.Reserve12, t.Reserve13, t.Reserve14, t.Reserve15, t.Reserve16, t.Reserve17, t.Reserve18,
+            t.Reserve19, t.Reserve20
+          FROM tmp_hiscall_rows r JOIN g_tmp_hiscalllist t ON t.ImportRowID = r.Pos WHERE r.Pos = vRow;
+        SET vCall = LAST_INSERT_ID();
+        INSERT INTO g_note_list (NoteID, NoteType, TargetID, CreateTime, RegOperator, NoteInfo)
+          SELECT 0, 5, vCall, COALESCE(r.LastAt, r.BusAt, NOW()), r.OperatorID, t.HandleInfo
+          FROM tmp_hiscall_rows r JOIN g_tmp_hiscalllist t ON t.ImportRowID = r.Pos
+          WHERE r.Pos = vRow AND IFNULL(t.HandleInfo, '') <> '';
+      END LOOP;
+      CLOSE rows_cur;
+    END;
+    DROP TEMPORARY TABLE IF EXISTS tmp_hiscall_rows;
+  END IF;
 END$$
 
 -- Reads the calling session's temp_import_money_postage (its own temporary table):

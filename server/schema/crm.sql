@@ -150,6 +150,11 @@ CREATE TABLE `g_sms_send` (
   `SmsCount` INT NULL DEFAULT 0,
   `SmsSendRecord` VARCHAR(255) NULL DEFAULT '',
   `SmsType` INT NULL DEFAULT 0,
+  -- What the application server writes back while it sends: the SMS log shows them.
+  `WaitSendTime` DATETIME NULL DEFAULT NULL,
+  `SendTime` DATETIME NULL DEFAULT NULL,
+  `FailMsg` VARCHAR(255) NULL DEFAULT '',
+  `TryTimes` INT NULL DEFAULT 0,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -390,16 +390,39 @@ CREATE TABLE `g_temp_update_pricecost` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_tmp_hiscalllist` (
-  `BusTime` DATETIME NULL DEFAULT NULL,
+  -- The staged row's place in the sheet, so the procedure can name a row it refuses.
+  `ImportRowID` INT NOT NULL AUTO_INCREMENT,
+  -- Times, call type and attributes arrive as the sheet's text (all 20 attributes): the
+  -- procedure reads them, and refuses a time it cannot read instead of the insert.
+  `BusTime` VARCHAR(64) NULL DEFAULT '',
   `HandleInfo` TEXT NULL,
-  `LastHandleTime` DATETIME NULL DEFAULT NULL,
+  `LastHandleTime` VARCHAR(64) NULL DEFAULT '',
   `NickName` VARCHAR(255) NULL DEFAULT '',
   `Operator` VARCHAR(255) NULL DEFAULT '',
   `Reserve1` VARCHAR(255) NULL DEFAULT '',
+  `Reserve2` VARCHAR(255) NULL DEFAULT '',
+  `Reserve3` VARCHAR(255) NULL DEFAULT '',
+  `Reserve4` VARCHAR(255) NULL DEFAULT '',
+  `Reserve5` VARCHAR(255) NULL DEFAULT '',
+  `Reserve6` VARCHAR(255) NULL DEFAULT '',
+  `Reserve7` VARCHAR(255) NULL DEFAULT '',
+  `Reserve8` VARCHAR(255) NULL DEFAULT '',
+  `Reserve9` VARCHAR(255) NULL DEFAULT '',
+  `Reserve10` VARCHAR(255) NULL DEFAULT '',
+  `Reserve11` VARCHAR(255) NULL DEFAULT '',
+  `Reserve12` VARCHAR(255) NULL DEFAULT '',
+  `Reserve13` VARCHAR(255) NULL DEFAULT '',
+  `Reserve14` VARCHAR(255) NULL DEFAULT '',
+  `Reserve15` VARCHAR(255) NULL DEFAULT '',
+  `Reserve16` VARCHAR(255) NULL DEFAULT '',
+  `Reserve17` VARCHAR(255) NULL DEFAULT '',
+  `Reserve18` VARCHAR(255) NULL DEFAULT '',
+  `Reserve19` VARCHAR(255) NULL DEFAULT '',
   `Reserve20` VARCHAR(255) NULL DEFAULT '',
   `Tel` VARCHAR(255) NULL DEFAULT '',
-  `TelType` INT NULL DEFAULT 0,
-  `TradeNO` VARCHAR(255) NULL DEFAULT ''
+  `TelType` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ImportRowID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `temp_import_money_postage` (

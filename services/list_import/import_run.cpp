@@ -164,10 +164,18 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
     if (member.afterSheet) member.afterSheet(context);
     if (member.outputVariable) {
       ExecuteWithValues(session, member.procedure, member.procedureValues);
-      ForEachRow("select @ErrorMsg ;", session, [&](const soci::row& r) {
-        reported = Wide(db::CellText(r, 0));
-        return false;
-      });
+      if (member.resultCodeVariable.empty()) {
+        ForEachRow("select " + member.messageVariable + " ;", session, [&](const soci::row& r) {
+          reported = Wide(db::CellText(r, 0));
+          return false;
+        });
+      } else {
+        ForEachRow("SELECT " + member.resultCodeVariable + ", " + member.messageVariable + ";", session,
+                   [&](const soci::row& r) {
+                     if (db::CellInt(r, 0) != 0) reported = Wide(db::CellText(r, 1));
+                     return false;
+                   });
+      }
     } else {
       ForEachRow(
           member.procedure, session,
@@ -200,7 +208,7 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
   ShowMessage(false, member.doneMessage ? member.doneMessage(context) : member.doneText, owner);
   if (owner) win::SetFocus(owner);
   progress.Close();
-  if (member.listReported) context.Errors().AddLine(reported);
+  if (member.listReported && !reported.empty()) context.Errors().AddLine(member.reportedPrefix + reported);
   if (!context.Errors().Rows.empty()) ShowErrorList(context.Errors(), owner);
   return ImportEnd::kDone;
 }

@@ -92,12 +92,17 @@ struct ImportMember {
 
   // The procedure. With resultColumns, its rows each give a line of those columns
   // (caption order; a missing or NULL cell reads as empty). With outputVariable, it
-  // takes "@ErrorMsg" and "select @ErrorMsg ;" reads the one text it reports.
+  // takes "@ErrorMsg" and "select @ErrorMsg ;" reads the one text it reports; with
+  // resultCodeVariable as well, one select reads the code and the text, and the text is
+  // reported only when the code is not 0.
   std::string procedure;
   db::SqlValues procedureValues;
   std::vector<std::string> resultColumns;
   bool outputVariable = false;
-  bool listReported = true;  // the reported text becomes the error list's last line
+  std::string messageVariable = "@ErrorMsg";
+  std::string resultCodeVariable;
+  bool listReported = true;     // the reported text becomes the error list's last line
+  std::wstring reportedPrefix;  // the cells before it in that line
 
   bool progress = true;  // "正在处理..." while the server works
 

@@ -3,6 +3,7 @@
 // file is chosen by name, its columns are preset by their headings, and the error
 // list a run leaves is read and closed.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,24 +15,30 @@
 
 namespace qvtest {
 
+// The choices of a user who picks the file `path()` names (its first sheet) and keeps
+// the columns preset by their headings; a required column without one cancels.
+inline ListImport::ImportChoices PresetImportChoices(std::function<std::string()> path) {
+  ListImport::ImportChoices c;
+  c.selectFile = [path](win::HWND, const std::wstring&, std::wstring* chosen, int* sheet) {
+    *chosen = qv::Utf8ToWide(path());
+    *sheet = 0;
+    return true;
+  };
+  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return missing.empty();
+  };
+  return c;
+}
+
 class ImportSamplesOnServer : public AdminOnServer {
  protected:
   void SetUp() override {
     AdminOnServer::SetUp();
-    ListImport::ImportChoices c;
-    c.selectFile = [this](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
-      *path = qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/" + sample);
-      *sheet = 0;
-      return true;
-    };
-    c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                      const std::vector<std::wstring>& headings,
-                      std::vector<std::vector<std::wstring>>* chosen) {
-      std::wstring missing;
-      *chosen = ListImport::PresetMapping(columns, headings, &missing);
-      return missing.empty();
-    };
-    ListImport::SetImportChoices(c);
+    ListImport::SetImportChoices(
+        PresetImportChoices([this] { return std::string(QV_SOURCE_DIR) + "/server/demo-imports/" + sample; }));
   }
   void TearDown() override {
     ListImport::SetImportChoices({});

@@ -112,6 +112,13 @@ std::string RewriteForServer(const std::string& sql, std::vector<std::string>* o
         continue;
       }
     }
+    // GROUP_CONCAT(x SEPARATOR 's') is SQLite's group_concat(x, 's').
+    if ((i == 0 || !IsIdent(sql[i - 1])) && StartsWithNoCase(sql, i, "separator") &&
+        (i + 9 >= sql.size() || !IsIdent(sql[i + 9]))) {
+      out += ',';
+      i += 9;
+      continue;
+    }
     if ((i == 0 || !IsIdent(sql[i - 1])) && StartsWithNoCase(sql, i, "last_insert_id")) {
       std::size_t j = i + 14;
       while (j < sql.size() && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;

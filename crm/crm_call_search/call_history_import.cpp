@@ -1,0 +1,67 @@
+#include "crm/crm_call_search/call_history_import.h"
+
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace call_search {
+
+namespace {
+
+constexpr const wchar_t* kNoTime = L"0000-00-00 00:00:00";
+
+// Staged in this order, before the twenty attributes.
+constexpr const char* kLeadColumns[] = {"Tel",        "TelType",     "Operator",       "NickName",
+                                        "HandleInfo", "TradeNO",     "LastHandleTime", "BusTime"};
+
+std::vector<std::string> StagedColumns() {
+  std::vector<std::string> columns(std::begin(kLeadColumns), std::end(kLeadColumns));
+  for (int i = 1; i <= 20; ++i) columns.push_back("Reserve" + std::to_string(i));
+  return columns;
+}
+
+std::wstring TimeOrZero(std::wstring t) {
+  return t.empty() ? kNoTime : t;
+}
+
+}  // namespace
+
+void AppendHisCallRow(ListImport::ImportRunContext& c, const ListImport::ImportRow& row) {
+  using ListImport::Cell;
+  const std::wstring tel = Cell(row, L"Tel");
+  const std::wstring prefix = tel + L"***";
+  if (tel.empty()) c.Refuse(prefix, L"联系电话为空!");
+  db::SqlValues values{tel,
+                       Cell(row, L"TelType"),
+                       Cell(row, L"Operator"),
+                       Cell(row, L"NickName"),
+                       Cell(row, L"HandleInfo"),
+                       Cell(row, L"TradeNO"),
+                       TimeOrZero(Cell(row, L"LastHandleTime")),
+                       TimeOrZero(Cell(row, L"BusTime"))};
+  for (int i = 1; i <= 20; ++i) values.emplace_back(Cell(row, (L"Reserve" + std::to_wstring(i)).c_str()));
+  c.Accept(prefix, std::move(values));
+}
+
+ListImport::ImportMember HisCallImport() {
+  ListImport::ImportMember m;
+  m.headings =
+      L"(Tel,来电号码)(NickName,客户网名)(Operator,处理人)(TelType,来电类型)(BusTime,业务日期)"
+      L"(LastHandleTime,处理时间)(HandleInfo,上次处理内容)";
+  for (int i = 1; i <= 20; ++i)
+    m.headings += L"(Reserve" + std::to_wstring(i) + L",自定义属性" + std::to_wstring(i) + L")";
+  m.required = L"Tel,NickName";
+  m.captions = {L"来电号码", L"错误信息"};
+  m.table = "g_tmp_hiscalllist";
+  m.columns = StagedColumns();
+  m.appendRow = AppendHisCallRow;
+  m.procedure = "CALL SP_IMPORT_HISCALL(@HISCALL_ResultCode, @HISCALL_ErrorMsg);";
+  m.outputVariable = true;
+  m.resultCodeVariable = "@HISCALL_ResultCode";
+  m.messageVariable = "@HISCALL_ErrorMsg";
+  m.reportedPrefix = L"***";
+  return m;
+}
+
+}  // namespace call_search

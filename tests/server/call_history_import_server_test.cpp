@@ -1,0 +1,128 @@
+// The call history import on the private MariaDB with the procedure stand-in: the demo
+// sheet imported from the window becomes calls and their first notes, an unreadable
+// time refuses the whole import, and two sessions importing at once each import only
+// their own rows. Calls and notes added here are removed again: the area shares one
+// database.
+#include <gtest/gtest.h>
+
+#include <soci/soci.h>
+
+#include <string>
+#include <vector>
+
+#include "crm/crm_call_search/call_history_import.h"
+#include "db/sql/statement_helpers.h"
+#include "goods/picker_fixture.h"
+#include "services/list_import/staging.h"
+#include "tests/server/import_samples_fixture.h"
+
+namespace in = htmlayout::input;
+using htmlayout::CCoolWindow;
+
+namespace qvtest {
+namespace {
+
+class CallHistoryImportOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    lastCall_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_callcenter_list").at(0);
+    lastNote_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list").at(0);
+    path_ = std::string(QV_SOURCE_DIR) + "/server/demo-imports/hiscall.csv";
+    ListImport::SetImportChoices(PresetImportChoices([this] { return path_; }));
+  }
+  void TearDown() override {
+    ListImport::SetImportChoices({});
+    ExecuteWithValues(s_, "DELETE FROM g_note_list WHERE RecID > :n", {std::stoll(lastNote_)});
+    ExecuteWithValues(s_, "DELETE FROM g_callcenter_list WHERE RecID > :n", {std::stoll(lastCall_)});
+    PickerOnServer::TearDown();
+  }
+  // The calls added since the test began, with their names as the list shows them.
+  std::vector<std::string> NewCalls() {
+    return Column(
+        "SELECT CONCAT_WS('/', cl.Tel, IFNULL(ol.ListValue, '-'), IFNULL(su.UserName, '-'), IFNULL(cc.NickName, '-'), "
+        "IFNULL(cl.BusTime, '-'), IFNULL(cl.LastHandleTime, '-'), cl.Reserve1, cl.Reserve2, "
+        "(SELECT GROUP_CONCAT(CONCAT(nl.RegOperator, ':', nl.NoteInfo)) FROM g_note_list nl "
+        "  WHERE nl.NoteType = 5 AND nl.TargetID = cl.RecID)) "
+        "FROM g_callcenter_list cl LEFT JOIN g_cfg_otherlist ol ON ol.RecID = cl.TelTypeID AND ol.ListType = 10 "
+        "LEFT JOIN g_sys_userlist su ON su.Uid = cl.OperatorID "
+        "LEFT JOIN g_customer_customerlist cc ON cc.CustomerID = cl.CustomerID "
+        "WHERE cl.RecID > :n ORDER BY cl.RecID",
+        {std::stoll(lastCall_)});
+  }
+  // The text of the open error list, closing the windows left open but `keep`.
+  static std::wstring TakeErrorList(CCoolWindow* keep = nullptr) {
+    std::wstring text;
+    win::PumpUntilIdle();
+    for (CCoolWindow* w = FirstOpenWindow(); w && w != keep; w = FirstOpenWindow()) {
+      if (win::GetWindowTextW(w->hwnd()) == L"错误列表") text = Find(w, L"#list").text();
+      win::DestroyWindow(w->hwnd());
+      win::PumpUntilIdle();
+    }
+    return text;
+  }
+
+  std::string lastCall_, lastNote_, path_;
+  TempDir dir_;
+};
+
+TEST_F(CallHistoryImportOnServer, TheDemoSheetBecomesCallsWithTheirFirstNotes) {
+  std::wstring listed;
+  Run("HisCallWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+    in::Click(Find(w, L"#btn_import"));
+    listed = TakeErrorList(w);
+  });
+  EXPECT_EQ(listed, L"来电号码错误信息联系电话为空!");
+  EXPECT_EQ(NewCalls(), (std::vector<std::string>{
+                            "13955590001/咨询/zhangmin/call_qian/2026-11-20/2026-11-20 10:00:00/电话/一般/"
+                            "2:问发货时间(导入)",
+                            "13955500002/投诉/liqiang/call_sun/2026-11-21/2026-11-21 14:30:00/旺旺/紧急/"
+                            "3:投诉包装破损(导入)",
+                            "13955590003/-/admin/-/2026-11-22/-/电话/一般/1:客户说\"满意\",不用回电",
+                        }))
+      << "an unknown call type is stored as 0; the row without number is left out";
+}
+
+TEST_F(CallHistoryImportOnServer, ATimeThatCannotBeReadRefusesTheWholeImport) {
+  path_ = (dir_.path() / "hiscall.csv").string();
+  WriteFileBytes(path_,
+                 "来电号码,客户网名,处理人,来电类型,业务日期,处理时间,上次处理内容\r\n"
+                 "13955590011,call_qian,zhangmin,咨询,2026-11-20,2026-11-20 10:00:00,好的一行\r\n"
+                 "13955590012,call_sun,zhangmin,咨询,2026-11-20,2026-02-30 10:00,二月没有三十日\r\n");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  EXPECT_TRUE(ListImport::RunImport(nullptr, call_search::HisCallImport()));
+  EXPECT_NE(TakeErrorList().find(L"第2行处理时间无法识别：2026-02-30 10:00"), std::wstring::npos);
+  EXPECT_EQ(NewCalls(), std::vector<std::string>{}) << "not even the good first row";
+}
+
+TEST_F(CallHistoryImportOnServer, TwoSessionsImportingAtOnceEachImportOnlyTheirOwnRows) {
+  DevLoginSettings settings;
+  settings.target = TestDb();
+  DtiPeer peer(DevServerOptions(settings));
+  soci::session other;
+  soci::dti::OpenSession(other, peer.Parameters("account=demo pass='demo-clerk'", "zhangmin"));
+  const ListImport::ImportMember m = call_search::HisCallImport();
+  {
+    ListImport::SessionImportTable mine(s_, m.table), theirs(other, m.table);
+    ListImport::ImportRunContext a(s_, m.table, m.columns), b(other, m.table, m.columns);
+    call_search::AppendHisCallRow(a, {{L"Tel", L"13955590021"}, {L"Operator", L"admin"}, {L"HandleInfo", L"甲"}});
+    call_search::AppendHisCallRow(b, {{L"Tel", L"13955590022"}, {L"Operator", L"zhangmin"}, {L"HandleInfo", L"乙"}});
+    a.Flush();
+    b.Flush();
+    // The other session has staged but not yet run its procedure: this one imports its row only.
+    ExecuteWithValues(s_, m.procedure);
+    EXPECT_EQ(Column("SELECT CONCAT(@HISCALL_ResultCode, '/', @HISCALL_ErrorMsg)"), std::vector<std::string>{"0/"});
+    EXPECT_EQ(NewCalls(), std::vector<std::string>{"13955590021/-/admin/-/-/-///1:甲"});
+    ExecuteWithValues(other, m.procedure);
+  }
+  EXPECT_EQ(NewCalls(), (std::vector<std::string>{"13955590021/-/admin/-/-/-///1:甲",
+                                                  "13955590022/-/zhangmin/-/-/-///2:乙"}));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_tmp_hiscalllist"), std::vector<std::string>{"0"})
+      << "the shared table never held a row";
+  other.close();
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,0 +1,60 @@
+// The SMS log end to end on the private MariaDB with the demo SMS: opened by name, the
+// demo months filtered, and a demo batch with waiting rows sent again by the server.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/elements/element_helpers.h"
+#include "app/framework/view.h"
+#include "db/sql/statement_helpers.h"
+#include "goods/picker_fixture.h"
+#include "platform/htmlayout/input.h"
+
+namespace in = htmlayout::input;
+using htmlayout::CCoolWindow;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class SmsLogOnServer : public PickerOnServer {
+ protected:
+  void TearDown() override {
+    // The area shares one database: leave it as the demo data has it.
+    ExecuteWithValues(s_, "UPDATE g_sms_send SET CurStatus=1, SendCount=0 WHERE RecID=34703");
+    ExecuteWithValues(s_, "UPDATE g_sms_send SET CurStatus=2, SendCount=0 WHERE RecID=34704");
+    PickerOnServer::TearDown();
+  }
+};
+
+TEST_F(SmsLogOnServer, TheDemoMonthsAreFilteredAndAWaitingBatchIsSentAgain) {
+  Run("SmsSendLogWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    SetCtrlText(w, "#date_reg_begin", L"2026-11-01");
+    SetCtrlText(w, "#date_reg_end", L"2026-11-30");
+    in::Click(Find(w, L"#btn_filter"));
+    EXPECT_EQ(FindCtrl(w, "#tb_smslist").select_all(L"tr[rec_id]").size(), 3u) << "the last second of November";
+    EXPECT_EQ(GetCtrlText(w, "#filter_info [field='AllSmsCount']"), L"4");
+    SetCtrlText(w, "#date_reg_end", L"2026-12-31");
+    SetCtrlInt(w, "#sel_status", 1);
+    SetCtrlText(w, "#edt_batchno", L"DX202612");
+    in::Click(Find(w, L"#btn_filter"));
+    const element row = Find(w, L"#tb_smslist tr[rec_id='34703']");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(FindCtrl(w, "#tb_smslist").select_all(L"tr[rec_id]").size(), 3u) << "both waiting states";
+    in::Click(row);
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"要重发短信的批号为 DX2026120001\n将要发送短信条数为 3\n确定继续?");
+    boxes_.ExpectMessageBox(win::IDOK);
+    const element item = Find(w, L"#cmd_resendbatchno");
+    item.send_event(htmlayout::MENU_ITEM_CLICK, 0, item);
+    qvview::Pump();
+  });
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CurStatus ORDER BY RecID SEPARATOR '') FROM g_sms_send WHERE RecID "
+                   "BETWEEN 34703 AND 34706").at(0),
+            "3343");
+}
+
+}  // namespace
+}  // namespace qvtest
