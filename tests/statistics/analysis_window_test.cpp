@@ -10,7 +10,9 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/goods_utils/picker_params.h"
 #include "sta_test_helpers.h"
+#include "support/stand_in_windows.h"
 
 namespace qvtest {
 namespace {
@@ -22,6 +24,8 @@ class AnalysisOnServer : public PickerOnServer {
  protected:
   void TearDown() override {
     s_ << "delete from g_cfg_filter where Name='我的 分析'";
+    if (!Column("SHOW TABLES LIKE 'g_goods_goodsspec_away'").empty())
+      s_ << "RENAME TABLE g_goods_goodsspec_away TO g_goods_goodsspec";
     PickerOnServer::TearDown();
   }
   static std::wstring Fields(htmlayout::CCoolWindow* w, const wchar_t* area) {
@@ -143,6 +147,39 @@ TEST_F(AnalysisOnServer, AGroupIsSavedTrimmedRefusedTwiceRestoredAndDeleted) {
     qvview::Pump();
     EXPECT_FALSE(Tag(w, L"我的 分析"));
     EXPECT_TRUE(Column("select Type from g_cfg_filter where Name='我的 分析'").empty());
+  });
+}
+
+TEST_F(AnalysisOnServer, AFailedBarcodeReadKeepsTheOldSkusWithTheirText) {
+  StandInWindows standIns;
+  std::vector<int> next, handed;
+  standIns.Register("WarehouseSpecSelectWindow", 1, [&](const StandInRun&, void* p) {
+    auto* params = static_cast<WarehouseSpecPickParams*>(p);
+    handed = *params->SpecIds;
+    *params->SpecIds = next;
+  });
+  const std::string barcodes =
+      Column("SELECT GROUP_CONCAT(SpecBarcode) FROM g_goods_goodsspec WHERE SpecID IN (1,2)").at(0);
+  Run("TradeStatWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    next = {1, 2};
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_inc_goods")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edt_inc_goodsspec"), qv::Utf8ToWide(barcodes));
+
+    s_ << "RENAME TABLE g_goods_goodsspec TO g_goods_goodsspec_away";
+    next = {3};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_inc_goods")));
+    qvview::Pump();
+    s_ << "RENAME TABLE g_goods_goodsspec_away TO g_goods_goodsspec";
+    EXPECT_EQ(GetCtrlText(w, "#edt_inc_goodsspec"), qv::Utf8ToWide(barcodes));
+
+    // The next pick starts from the kept list; an empty choice empties the edit.
+    next = {};
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_inc_goods")));
+    qvview::Pump();
+    EXPECT_EQ(handed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(GetCtrlText(w, "#edt_inc_goodsspec"), L"");
   });
 }
 
