@@ -54,5 +54,33 @@ TEST_F(WindowGallery, TheAnalysesFromTheirMenuWithADraggedTileAndTheirTotals) {
   }
 }
 
+TEST_F(WindowGallery, TheProfitAndSellerReportsFromTheirMenus) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  struct Report {
+    const wchar_t* menu;
+    const wchar_t* item;
+    const char* name;
+    const wchar_t* list;
+  } reports[] = {
+      {L"#li_sta_sell", L"#li_m_li_sta_profit_report", "ProfitReportWindow", L"#report_list"},
+      {L"#li_sta_goods", L"#li_m_li_sta_MarketableAnalysisWindow", "MarketableAnalysisWindow", L"#spec_list"},
+      {L"#li_sta_goods", L"#li_m_li_sta_UnmarketableAnalysisWindow", "UnmarketableAnalysisWindow", L"#spec_list"},
+  };
+  for (const Report& r : reports) {
+    SCOPED_TRACE(r.name);
+    CBaseWindow* w = OpenByClicks(main, {L"#li_statistic", r.menu, r.item}, r.name);
+    ASSERT_NE(w, nullptr);
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_GT(w->root().find_first(r.list).children_count(), 1u);
+    EXPECT_TRUE(
+        qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (std::string(r.name) + "-menu.png")).wstring()));
+    for (const std::string& b : ViewRules(w->hwnd(), std::string(r.name) + " in main")) ADD_FAILURE() << b;
+  }
+}
+
 }  // namespace
 }  // namespace qvgallery
