@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/common/dialogs.h"
+#include "app/common/list_io.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_classes.h"
@@ -14,6 +15,7 @@
 #include "orders/common/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
 #include "platform/htmlayout/value.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/goods_count.h"
@@ -200,3 +202,43 @@ void DeleteGroup(CBaseWindow* w, Form form, const element& del) {
 }
 
 }  // namespace sta_analysis
+
+using sta_analysis::Form;
+
+CAnalysisWindow::~CAnalysisWindow() { filterTags_ = element(); }
+
+void CAnalysisWindow::CreateCommon() {
+  filterTags_ = FindCtrl(this, "#div_filter");
+  sta_analysis::SetDefaultRange(this);
+  sta_analysis::LoadGroupTags(this, form_);
+}
+
+bool CAnalysisWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CAnalysisWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_query", BUTTON_CLICK, &W::OnQuery),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_filter", BUTTON_CLICK, &W::OnSaveGroup),
+      QV_EVENT(HANDLE_MOUSE, "span[filter]", MOUSE_UP, &W::OnRestoreGroup),
+      QV_EVENT(HANDLE_MOUSE, "[filter_del]", MOUSE_UP, &W::OnDeleteGroup),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+}
+
+void CAnalysisWindow::OnQuery() { sta_analysis::RunQuery(this, form_, Filter()); }
+
+void CAnalysisWindow::OnExport() { ExportFixedRowsByExcelApp(FindCtrl(this, "#trade_list"), hwnd(), L"", nullptr); }
+
+void CAnalysisWindow::OnSaveGroup() { sta_analysis::SaveGroup(this, form_); }
+
+bool CAnalysisWindow::OnRestoreGroup(const element& span, void*) {
+  sta_analysis::RestoreGroup(this, form_, span.text());
+  return true;
+}
+
+bool CAnalysisWindow::OnDeleteGroup(const element& del, void*) {
+  sta_analysis::DeleteGroup(this, form_, del);
+  return true;
+}

@@ -4,10 +4,9 @@
 // window's, 9 the order goods window's).
 #include <string>
 
+#include "app/registry/window_classes.h"
 #include "platform/htmlayout/dom.h"
 #include "statistics/common/analysis.h"
-
-class CBaseWindow;
 
 namespace sta_analysis {
 
@@ -27,3 +26,28 @@ void RestoreGroup(CBaseWindow* w, Form form, const std::wstring& name);
 void DeleteGroup(CBaseWindow* w, Form form, const htmlayout::dom::element& del);
 
 }  // namespace sta_analysis
+
+// The rows both windows handle alike: query, export, and the saved groups' save button
+// and tags. A window adds its own rows before calling this HandleEvent.
+class CAnalysisWindow : public CBaseWindow {
+ public:
+  ~CAnalysisWindow() override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ protected:
+  explicit CAnalysisWindow(sta_analysis::Form form) : form_(form) {}
+  // Keeps the tag strip, writes the default range and loads the saved groups.
+  void CreateCommon();
+  virtual sta_analysis::FilterInput Filter() { return sta_analysis::ReadFilter(this, form_); }
+
+ private:
+  void OnQuery();
+  void OnExport();
+  void OnSaveGroup();
+  bool OnRestoreGroup(const htmlayout::dom::element& span, void*);
+  bool OnDeleteGroup(const htmlayout::dom::element& del, void*);
+
+  const sta_analysis::Form form_;
+  htmlayout::dom::element filterTags_;
+};
+

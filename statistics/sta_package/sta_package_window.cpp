@@ -4,17 +4,14 @@
 #include <mutex>
 #include <optional>
 
-#include "app/common/list_io.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/list_export/list_export.h"
-#include "statistics/common/analysis_window.h"
 
 using htmlayout::dom::element;
-using sta_analysis::Form;
 
 namespace {
 
@@ -64,52 +61,25 @@ const WindowClassRegistration& CSendPackageStatWindow::Registration() {
   return r;
 }
 
-CSendPackageStatWindow::~CSendPackageStatWindow() { filterTags_ = element(); }
-
 void CSendPackageStatWindow::OnCreate(void*) {
-  filterTags_ = FindCtrl(this, "#div_filter");
-  sta_analysis::SetDefaultRange(this);
   if (!TrackingOn()) SetCtrlAttrUtf8(this, "body", L"close_kdn", "true");
   ApplyExportSwitch();
-  sta_analysis::LoadGroupTags(this, Form::Package);
+  CreateCommon();
 }
 
 bool CSendPackageStatWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CSendPackageStatWindow;
   static const EventMapEntry map[] = {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_query", BUTTON_CLICK, &W::OnQuery),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_optional", BUTTON_CLICK, &W::OnExportToFile),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#export_permit_csv", BUTTON_CLICK, &W::ApplyExportSwitch),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_filter", BUTTON_CLICK, &W::OnSaveGroup),
-      QV_EVENT(HANDLE_MOUSE, "span[filter]", MOUSE_UP, &W::OnRestoreGroup),
-      QV_EVENT(HANDLE_MOUSE, "[filter_del]", MOUSE_UP, &W::OnDeleteGroup),
       {},
   };
-  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+  return DispatchEventMap(this, map, he, group, prm) || CAnalysisWindow::HandleEvent(he, group, prm);
 }
-
-void CSendPackageStatWindow::OnQuery() {
-  sta_analysis::RunQuery(this, Form::Package, sta_analysis::ReadFilter(this, Form::Package));
-}
-
-void CSendPackageStatWindow::OnExport() { ExportFixedRowsByExcelApp(FindCtrl(this, "#trade_list"), hwnd(), L"", nullptr); }
 
 void CSendPackageStatWindow::OnExportToFile() {
   ListExport::ExportFixedRowsToFile(hwnd(), FindCtrl(this, "#trade_list"), L"");
-}
-
-void CSendPackageStatWindow::OnSaveGroup() { sta_analysis::SaveGroup(this, Form::Package); }
-
-bool CSendPackageStatWindow::OnRestoreGroup(const element& span, void*) {
-  sta_analysis::RestoreGroup(this, Form::Package, span.text());
-  return true;
-}
-
-bool CSendPackageStatWindow::OnDeleteGroup(const element& del, void*) {
-  sta_analysis::DeleteGroup(this, Form::Package, del);
-  return true;
 }
 
 void CSendPackageStatWindow::ApplyExportSwitch() {

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "app/common/dialogs.h"
-#include "app/common/list_io.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
@@ -11,10 +10,8 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/goods_utils/pickers.h"
-#include "statistics/common/analysis_window.h"
 
 using htmlayout::dom::element;
-using sta_analysis::Form;
 
 const WindowClassRegistration& CTradeStatWindow::Registration() {
   static const WindowClassRegistration r{"TradeStatWindow",
@@ -30,41 +27,29 @@ const WindowClassRegistration& CTradeStatWindow::Registration() {
 }
 
 CTradeStatWindow::~CTradeStatWindow() {
-  filterTags_ = element();
   included_.clear();
   excluded_.clear();
 }
 
-void CTradeStatWindow::OnCreate(void*) {
-  filterTags_ = FindCtrl(this, "#div_filter");
-  sta_analysis::SetDefaultRange(this);
-  sta_analysis::LoadGroupTags(this, Form::Trade);
-}
+void CTradeStatWindow::OnCreate(void*) { CreateCommon(); }
 
 bool CTradeStatWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CTradeStatWindow;
   static const EventMapEntry map[] = {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_query", BUTTON_CLICK, &W::OnQuery),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_inc_goods", BUTTON_CLICK, &W::OnIncludedGoods),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_uinc_goods", BUTTON_CLICK, &W::OnExcludedGoods),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_filter", BUTTON_CLICK, &W::OnSaveGroup),
-      QV_EVENT(HANDLE_MOUSE, "span[filter]", MOUSE_UP, &W::OnRestoreGroup),
-      QV_EVENT(HANDLE_MOUSE, "[filter_del]", MOUSE_UP, &W::OnDeleteGroup),
       {},
   };
-  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+  return DispatchEventMap(this, map, he, group, prm) || CAnalysisWindow::HandleEvent(he, group, prm);
 }
 
-void CTradeStatWindow::OnQuery() {
-  sta_analysis::FilterInput in = sta_analysis::ReadFilter(this, Form::Trade);
+sta_analysis::FilterInput CTradeStatWindow::Filter() {
+  sta_analysis::FilterInput in = sta_analysis::ReadFilter(this, sta_analysis::Form::Trade);
   in.included = included_;
   in.excluded = excluded_;
-  sta_analysis::RunQuery(this, Form::Trade, in);
+  return in;
 }
-
-void CTradeStatWindow::OnExport() { ExportFixedRowsByExcelApp(FindCtrl(this, "#trade_list"), hwnd(), L"", nullptr); }
 
 std::wstring CTradeStatWindow::SpecBarcodes(const std::vector<int>& specIds) {
   std::string ids;
@@ -93,18 +78,6 @@ void CTradeStatWindow::PickGoods(std::vector<int>& list, const char* edit) {
   }
   list = std::move(chosen);
   SetCtrlText(this, edit, shown);
-}
-
-void CTradeStatWindow::OnSaveGroup() { sta_analysis::SaveGroup(this, Form::Trade); }
-
-bool CTradeStatWindow::OnRestoreGroup(const element& span, void*) {
-  sta_analysis::RestoreGroup(this, Form::Trade, span.text());
-  return true;
-}
-
-bool CTradeStatWindow::OnDeleteGroup(const element& del, void*) {
-  sta_analysis::DeleteGroup(this, Form::Trade, del);
-  return true;
 }
 
 QV_REGISTER_WINDOW(CTradeStatWindow);

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/registry/window_classes.h"
+#include "statistics/common/analysis_window.h"
 
-class CTradeStatWindow : public CBaseWindow {
+class CTradeStatWindow : public CAnalysisWindow {
  public:
   static const WindowClassRegistration& Registration();
+  CTradeStatWindow() : CAnalysisWindow(sta_analysis::Form::Trade) {}
   ~CTradeStatWindow() override;
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
@@ -16,16 +17,13 @@ class CTradeStatWindow : public CBaseWindow {
   // The chosen SKUs' barcodes for the edit; throws on a database failure.
   static std::wstring SpecBarcodes(const std::vector<int>& specIds);
 
+ protected:
+  sta_analysis::FilterInput Filter() override;
+
  private:
-  void OnQuery();
-  void OnExport();
   void OnIncludedGoods() { PickGoods(included_, "#edt_inc_goodsspec"); }
   void OnExcludedGoods() { PickGoods(excluded_, "#edt_uinc_goodsspec"); }
   void PickGoods(std::vector<int>& list, const char* edit);
-  void OnSaveGroup();
-  bool OnRestoreGroup(const htmlayout::dom::element& span, void*);
-  bool OnDeleteGroup(const htmlayout::dom::element& del, void*);
 
-  htmlayout::dom::element filterTags_;
   std::vector<int> included_, excluded_;  // SpecID
 };
