@@ -45,10 +45,16 @@ std::vector<int> Ids(const CBaseWindow* w, const char* sel) {
 std::optional<bool> Box(const CBaseWindow* w, const char* sel) {
   const element e = FindCtrl(w, sel);
   if (!e) return std::nullopt;
-  const json::value v = e.get_value();
-  if (v.is_undefined() || v.is_null() || (v.is_string() && v.get_chars().empty())) return std::nullopt;
+  json::value v = e.get_value();
+  // A drop-down gives its option's value as text.
+  if (v.is_string()) v = json::value::from_string(Trim(v.get_chars()));
+  if (v.is_undefined() || v.is_null()) return std::nullopt;
   if (v.is_bool()) return v.get(false);
-  return v.is_number() && v.get(0.0) != 0;
+  // The page offers the third state as 不限 (-1) until the engine has a three-state box.
+  if (!v.is_number()) return std::nullopt;
+  const double n = v.is_int() ? v.get(0) : v.get(0.0);
+  if (n < 0) return std::nullopt;
+  return n != 0;
 }
 
 std::string Text(const soci::row& r) { return r.get_indicator(0) == soci::i_null ? std::string() : r.get<std::string>(0); }
@@ -88,7 +94,7 @@ FilterInput ReadFilter(const CBaseWindow* w, Form form) {
     in.nickname = GetCtrlText(w, "#edt_nickname");
     in.tradeNo = GetCtrlText(w, "#edt_tradeno");
     const element status = FindCtrl(w, "#trade_status");
-    in.tradeStatus = status ? status.get_value().get(-1) : -1;
+    in.tradeStatus = status ? GetCtrlInt(w, "#trade_status", -1) : -1;
     in.cod = Box(w, "#trade_cod");
     in.exchange = Box(w, "#trade_change");
     in.invoice = Box(w, "#trade_inovice");

@@ -12,6 +12,7 @@
 #include "platform/base/textfuncs.h"
 #include "services/goods_utils/picker_params.h"
 #include "sta_test_helpers.h"
+#include "statistics/common/analysis_window.h"
 #include "support/stand_in_windows.h"
 
 namespace qvtest {
@@ -124,6 +125,18 @@ TEST_F(AnalysisOnServer, StoredTilesGoOnlyToTheAreasAndUnknownOnesStayPut) {
 
 TEST_F(AnalysisOnServer, AGroupIsSavedTrimmedRefusedTwiceRestoredAndDeleted) {
   Run("TradeStatWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    // The page's defaults add no state, box or list condition.
+    auto* base = dynamic_cast<CBaseWindow*>(w);
+    ASSERT_NE(base, nullptr);
+    const sta_analysis::FilterInput defaults = sta_analysis::ReadFilter(base, sta_analysis::Form::Trade);
+    EXPECT_EQ(defaults.tradeStatus, -1);
+    for (const auto* box : {&defaults.cod, &defaults.exchange, &defaults.invoice, &defaults.weighed})
+      EXPECT_FALSE(box->has_value());
+    in::ChooseOption(Find(w, L"#trade_cod"), json::value(L"0"));
+    in::ChooseOption(Find(w, L"#trade_status"), json::value(L"8"));
+    const sta_analysis::FilterInput chosen = sta_analysis::ReadFilter(base, sta_analysis::Form::Trade);
+    EXPECT_EQ(chosen.cod, std::optional<bool>(false));
+    EXPECT_EQ(chosen.tradeStatus, 8);
     const std::vector<std::wstring> tags = Tags(w);
     EXPECT_EQ(std::find(tags.begin(), tags.end(), L"按物流店铺"), tags.end());  // type 8
     // Move 品牌 into the grouping area as a drop would, then save.

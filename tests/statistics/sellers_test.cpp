@@ -113,5 +113,34 @@ TEST_F(SellersOnServer, TheThresholdIsIncludedTiesGoByIdAndTheAverageCountsEvery
   });
 }
 
+TEST_F(SellersOnServer, SlowSellersKeepStockRowsStockedInBeforeTheDayAndTheChosenBlockedState) {
+  const std::vector<std::string> before =
+      Column("SELECT IFNULL(LastStockINTime,'') FROM g_stock_spec WHERE SpecID=3 AND WarehouseID=1");
+  ASSERT_EQ(before.size(), 1u);
+  s_ << "UPDATE g_stock_spec SET LastStockINTime='1999-12-31 10:00:00' WHERE SpecID=3 AND WarehouseID=1";
+  std::vector<std::vector<std::wstring>> shown;
+  Run("UnmarketableAnalysisWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    auto search = [&](int blocked) {
+      SetCtrlText(w, "#date_search_begin", L"2019-05-01");
+      SetCtrlText(w, "#date_search_end", L"2019-05-01");
+      SetCtrlText(w, "#edit_stocks", L"0");
+      SetCtrlText(w, "#date_laststockintime", L"2000-01-01");
+      EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#date_bblockup"), json::value(std::to_wstring(blocked))));
+      EXPECT_TRUE(htmlayout::input::Click(Find(w, L"#btn_customer_filter")));
+      qvview::Pump();
+      std::vector<std::wstring> ids;
+      for (const element& row : Find(w, L"#spec_list").select_all(L"tr[rec_id]"))
+        ids.push_back(row.get_attribute(L"rec_id", L"") + L":" + row.child(6).text());
+      shown.push_back(ids);
+    };
+    search(0);
+    search(1);
+  });
+  s_ << "UPDATE g_stock_spec SET LastStockINTime=NULLIF('" + before[0] + "','') WHERE SpecID=3 AND WarehouseID=1";
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], std::vector<std::wstring>{L"3:4"});  // 4 sold, at most 5
+  EXPECT_TRUE(shown[1].empty());                             // SKU 3 and its goods are active
+}
+
 }  // namespace
 }  // namespace qvtest
