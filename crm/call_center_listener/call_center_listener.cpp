@@ -4,9 +4,6 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/http/empty_body.hpp>
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -24,7 +21,6 @@
 #include "services/list_export/file_writers.h"
 
 namespace asio = boost::asio;
-namespace http = boost::beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
@@ -314,23 +310,15 @@ bool SendCallCenterResponse(CallCenterConnection* socket, const std::wstring& te
 namespace callcenter {
 
 HeadState ReadRequestHead(std::string_view bytes, std::size_t& headLength) {
-  http::request_parser<http::empty_body> parser;
-  parser.header_limit(static_cast<std::uint32_t>(kMaxHeadBytes));
-  parser.eager(false);
-  std::size_t used = 0;
-  while (!parser.is_header_done()) {
-    boost::system::error_code ec;
-    const std::size_t n = parser.put(asio::buffer(bytes.data() + used, bytes.size() - used), ec);
-    used += n;
-    if (ec == http::error::need_more) {
-      if (n > 0 && used < bytes.size()) continue;
-      return bytes.size() >= kMaxHeadBytes ? HeadState::Refused : HeadState::NeedMore;
-    }
-    if (ec) return HeadState::Refused;
-    if (n == 0 && !parser.is_header_done()) return HeadState::NeedMore;
+  // The first empty line ends the head, whatever follows it. No HTTP grammar is asked
+  // of the box: some write the number in groups with blanks inside the request line,
+  // which the extraction removes.
+  const std::size_t end = bytes.find("\r\n\r\n");
+  if (end != std::string_view::npos && end + 4 <= kMaxHeadBytes) {
+    headLength = end + 4;
+    return HeadState::Complete;
   }
-  headLength = used;
-  return HeadState::Complete;
+  return bytes.size() >= kMaxHeadBytes ? HeadState::Refused : HeadState::NeedMore;
 }
 
 std::wstring RequestText(std::string_view head) {

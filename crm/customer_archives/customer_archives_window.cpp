@@ -10,6 +10,7 @@
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "crm/common/customer_labels.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -202,8 +203,7 @@ void CCrmCustomerArchivesWindow::OpenCustomer() {
   const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"客户档案点击修改")
                                                                         : L"客户档案修改(新)" + telAfter;
   try {
-    ExecuteSql("INSERT INTO g_sys_seetellog(CreateTime,modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)",
-               {db::SqlValue(modual), db::SqlValue(telBefore), db::SqlValue(BasicTools::GetCurrentUserId())});
+    TradeUtils::LogPhoneView(modual, telBefore);
   } catch (const std::exception&) {
     ShowMessage(true, kArchivesNetworkError, hwnd());
   }
@@ -368,60 +368,23 @@ void CCrmCustomerArchivesWindow::OnGroupDelete() {
 
 namespace {
 
-bool LabelExists(const std::wstring& name) {
-  bool found = false;
-  ForEachServerRow("select ClassID from g_cfg_customerclass where TreeFlag=1 AND ClassName=:Name ",
-                   [&](const soci::row&) { return found = true, false; }, {db::SqlValue(name)});
-  return found;
-}
+const customer_labels::Kind kCustomerLabel{1, L"客户标签", L"确认删除该客户标签？（客户档案中相应的标签数据将置空）",
+                                           kArchivesNetworkError};
 
 }  // namespace
 
 void CCrmCustomerArchivesWindow::OnFlagAdd() {
-  std::wstring name;
-  if (!PromptText(name, L"客户标签:", hwnd(), L"新建客户标签", L"", kPromptLine, nullptr)) return;
-  if (Trim(name).empty()) return ShowMessage(true, L"客户标签不能为空!", hwnd());
-  try {
-    if (LabelExists(name)) return ShowMessage(true, L"该客户标签已存在!", hwnd());
-    ExecuteSql("insert into g_cfg_customerclass set TreeFlag=1, ClassName=:ClassName", {db::SqlValue(name)});
-  } catch (const std::exception&) {
-    return ShowMessage(true, kArchivesNetworkError, hwnd());
-  }
-  RefreshTree("#wgt_flag");
+  if (customer_labels::Add(hwnd(), kCustomerLabel)) RefreshTree("#wgt_flag");
 }
 
 void CCrmCustomerArchivesWindow::OnFlagModify() {
-  const int id = GetCtrlInt(this, "#wgt_flag", 0);
-  if (id <= 0) return ShowMessage(true, L"请选择要修改的客户标签!", hwnd());
-  try {
-    std::wstring current;
-    ForEachServerRow("select ClassName from g_cfg_customerclass where ClassID=:ClassID ",
-                     [&](const soci::row& r) { return current = qv::Utf8ToWide(db::CellText(r, 0)), false; },
-                     {db::SqlValue(id)});
-    std::wstring name;
-    if (!PromptText(name, L"客户标签:", hwnd(), L"修改客户标签", current.c_str(), kPromptLine, nullptr) ||
-        name == current)
-      return;
-    if (Trim(name).empty()) return ShowMessage(true, L"客户标签不能为空!", hwnd());
-    if (LabelExists(name)) return ShowMessage(true, L"该客户标签已存在!", hwnd());
-    ExecuteSql("update g_cfg_customerclass set ClassName=:ClassName where ClassID=:RecID",
-               {db::SqlValue(name), db::SqlValue(id)});
-  } catch (const std::exception&) {
-    return ShowMessage(true, kArchivesNetworkError, hwnd());
-  }
+  if (!customer_labels::Rename(hwnd(), kCustomerLabel, GetCtrlInt(this, "#wgt_flag", 0))) return;
   RefreshTree("#wgt_flag");
   ShowMessage(false, L"修改成功!", hwnd());
 }
 
 void CCrmCustomerArchivesWindow::OnFlagDelete() {
-  const int id = GetCtrlInt(this, "#wgt_flag", 0);
-  if (id <= 0) return ShowMessage(true, L"请选择要删除的客户标签!", hwnd());
-  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确认删除该客户标签？（客户档案中相应的标签数据将置空）")) return;
-  try {
-    ExecuteSql("delete from g_cfg_customerclass where ClassID=:p1", {db::SqlValue(id)});
-  } catch (const std::exception&) {
-    return ShowMessage(true, kArchivesNetworkError, hwnd());
-  }
+  if (!customer_labels::Delete(hwnd(), kCustomerLabel, GetCtrlInt(this, "#wgt_flag", 0))) return;
   RefreshTree("#wgt_flag");
   PageList(kAllKey);
 }

@@ -12,6 +12,7 @@
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "crm/common/customer_labels.h"
 #include "crm/customer_archives/customer_archives_window.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
@@ -203,8 +204,7 @@ void CCrmCustomerMemberWindow::OpenMember() {
     const std::wstring telAfter = row.get_attribute(L"data-Tel", L"");
     const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"会员管理点击修改")
                                                                           : L"会员管理修改(新)" + telAfter;
-    ExecuteSql("INSERT INTO g_sys_seetellog(CreateTime,modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)",
-               {db::SqlValue(modual), db::SqlValue(telBefore), db::SqlValue(BasicTools::GetCurrentUserId())});
+    TradeUtils::LogPhoneView(modual, telBefore);
   } catch (const std::exception&) {
     ShowMessage(true, kMemberNetworkError, hwnd());
   }
@@ -271,60 +271,22 @@ bool CCrmCustomerMemberWindow::OnLevel(const element& tree) {
 
 namespace {
 
-bool MemberLabelExists(const std::wstring& name) {
-  bool found = false;
-  ForEachServerRow("select ClassID from g_cfg_customerclass where TreeFlag=2 AND ClassName=:Name ",
-                   [&](const soci::row&) { return found = true, false; }, {db::SqlValue(name)});
-  return found;
-}
+const customer_labels::Kind kMemberLabel{2, L"会员标签", L"确认删除该会员标签？", kMemberNetworkError};
 
 }  // namespace
 
 void CCrmCustomerMemberWindow::OnFlagAdd() {
-  std::wstring name;
-  if (!PromptText(name, L"会员标签:", hwnd(), L"新建会员标签", L"", kPromptLine, nullptr)) return;
-  if (Trim(name).empty()) return ShowMessage(true, L"会员标签不能为空!", hwnd());
-  try {
-    if (MemberLabelExists(name)) return ShowMessage(true, L"该会员标签已存在!", hwnd());
-    ExecuteSql("insert into g_cfg_customerclass set TreeFlag=2, ClassName=:ClassName", {db::SqlValue(name)});
-  } catch (const std::exception&) {
-    return ShowMessage(true, kMemberNetworkError, hwnd());
-  }
-  if (flags_) flags_.xcall("refresh", {});
+  if (customer_labels::Add(hwnd(), kMemberLabel) && flags_) flags_.xcall("refresh", {});
 }
 
 void CCrmCustomerMemberWindow::OnFlagModify() {
-  const int id = GetCtrlInt(this, "#wgt_flag", 0);
-  if (id < 1) return ShowMessage(true, L"请选择要修改的会员标签!", hwnd());
-  try {
-    std::wstring current;
-    ForEachServerRow("select ClassName from g_cfg_customerclass where ClassID=:ClassID ",
-                     [&](const soci::row& r) { return current = qv::Utf8ToWide(db::CellText(r, 0)), false; },
-                     {db::SqlValue(id)});
-    std::wstring name;
-    if (!PromptText(name, L"会员标签:", hwnd(), L"修改会员标签", current.c_str(), kPromptLine, nullptr) ||
-        name == current)
-      return;
-    if (Trim(name).empty()) return ShowMessage(true, L"会员标签不能为空!", hwnd());
-    if (MemberLabelExists(name)) return ShowMessage(true, L"该会员标签已存在!", hwnd());
-    ExecuteSql("update g_cfg_customerclass set ClassName=:ClassName where ClassID=:RecID",
-               {db::SqlValue(name), db::SqlValue(id)});
-  } catch (const std::exception&) {
-    return ShowMessage(true, kMemberNetworkError, hwnd());
-  }
+  if (!customer_labels::Rename(hwnd(), kMemberLabel, GetCtrlInt(this, "#wgt_flag", 0))) return;
   if (flags_) flags_.xcall("refresh", {});
   ShowMessage(false, L"修改成功!", hwnd());
 }
 
 void CCrmCustomerMemberWindow::OnFlagDelete() {
-  const int id = GetCtrlInt(this, "#wgt_flag", 0);
-  if (id < 1) return ShowMessage(true, L"请选择要删除的会员标签!", hwnd());
-  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确认删除该会员标签？")) return;
-  try {
-    ExecuteSql("delete from g_cfg_customerclass where ClassID=:p1", {db::SqlValue(id)});
-  } catch (const std::exception&) {
-    return ShowMessage(true, kMemberNetworkError, hwnd());
-  }
+  if (!customer_labels::Delete(hwnd(), kMemberLabel, GetCtrlInt(this, "#wgt_flag", 0))) return;
   if (flags_) flags_.xcall("refresh", {});
   PageList({kMemberAllKey, json::value()});
 }

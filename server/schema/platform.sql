@@ -46,6 +46,7 @@ CREATE TABLE `g_api_logisticlist` (
   `OrderID` INT NULL DEFAULT 0,
   `PostID` VARCHAR(64) NULL DEFAULT '',
   `LastDetailTime` DATETIME NULL DEFAULT NULL,
+  `FirstDetailTime` DATETIME NULL DEFAULT NULL,
   `LogisticCode` VARCHAR(255) NULL DEFAULT '',
   `PostStatus` INT NULL DEFAULT 0,
   UNIQUE KEY `IDX_LOGISTIC_POSTID` (`LogisticID`, `PostID`)

@@ -89,6 +89,8 @@ CREATE TABLE `g_purchase_order` (
   `RcvDate` DATE NULL DEFAULT NULL,
   `RegDate` DATETIME NULL DEFAULT NULL,
   `Remark` VARCHAR(255) NULL DEFAULT '',
+  -- When the supplier sent the goods; the purchase ledger shows it.
+  `SndDate` DATETIME NULL DEFAULT NULL,
   `StockinStatus` INT NULL DEFAULT 0,
   `TotalFee` DECIMAL(19,4) NULL DEFAULT 0,
   `WarehouseIDList` VARCHAR(255) NULL DEFAULT '',

@@ -29,7 +29,21 @@ CREATE OR REPLACE VIEW `quorv`.`V_Sellback2` AS
   LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = sl.`ShopID`
   LEFT JOIN `quorv`.`g_trade_tradelist` t ON t.`TradeID` = sl.`OrigTradeID`;
 
--- The pre-registered returns with their flags; the flags editor asks whether one is in use.
+-- One row per return for the returns reports' drill-downs (by reason, by supervised
+-- object): the record with the names its lists show, the order's salesman, and the
+-- days since registration. FlagID stays for the flags editor's in-use test.
 CREATE OR REPLACE VIEW `quorv`.`V_Sellback` AS
-  SELECT pb.`RegisteID`, pb.`FlagID`, pb.`LogisticID`, pb.`PostID`, pb.`WarehouseID`, pb.`CreateTime`
-  FROM `quorv`.`g_sellback_preback` pb;
+  SELECT sl.`SellbackID` AS `SellBackID`, sl.`SellBackNO`, sl.`TradeStatus`, sl.`TradeStatus` AS `SellBackStatus`,
+         sl.`ShopID`, sl.`WarehouseID`, sl.`LogisticID`, sl.`RcvPostID`, sl.`TheCause`, sl.`GoodsList`,
+         sl.`GoodsTotalPay`, sl.`GoodsTotalRcv`, sl.`PostageTotal`, sl.`AllTotalPay`, sl.`RegOperator`, sl.`RegTime`,
+         sl.`FlagID`, TO_DAYS(NOW()) - TO_DAYS(sl.`RegTime`) AS `Days`,
+         IFNULL(c.`NickName`, '') AS `NickName`, IFNULL(c.`CustomerName`, '') AS `CustomerName`,
+         IFNULL(l.`LogisticName`, '') AS `LogisticName`, IFNULL(s.`ShopName`, '') AS `ShopName`,
+         IFNULL(t.`TradeNO`, '') AS `OrigTradeNO`, IFNULL(t.`SalesManID`, 0) AS `SalesManID`,
+         IFNULL(u.`UserName`, '') AS `SalesmanName`
+  FROM `quorv`.`g_sellback_list` sl
+  LEFT JOIN `quorv`.`g_customer_customerlist` c ON c.`CustomerID` = sl.`CustomerID`
+  LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = sl.`LogisticID`
+  LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = sl.`ShopID`
+  LEFT JOIN `quorv`.`g_trade_tradelist` t ON t.`TradeID` = sl.`OrigTradeID`
+  LEFT JOIN `quorv`.`g_sys_userlist` u ON u.`Uid` = t.`SalesManID`;

@@ -87,13 +87,17 @@ std::wstring EncodeNumber(const std::wstring& number) {
 
 }  // namespace
 
+void LogPhoneView(const std::wstring& modual, const std::wstring& tel) {
+  std::wstring m = modual, t = tel;
+  int uid = BasicTools::GetCurrentUserId();
+  RunSql(*CreateDbConnection(),
+         "INSERT INTO g_sys_seetellog(CreateTime, modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)"),
+      soci::use(m, "modual"), soci::use(t, "Tel"), soci::use(uid, "uid");
+}
+
 void ShowCustomerPhone(win::HWND owner, const std::wstring& phone) {
   try {
-    std::wstring modual = L"右键查看电话号", tel = phone;
-    int uid = BasicTools::GetCurrentUserId();
-    RunSql(*CreateDbConnection(),
-           "INSERT INTO g_sys_seetellog(CreateTime, modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)"),
-        soci::use(modual, "modual"), soci::use(tel, "Tel"), soci::use(uid, "uid");
+    LogPhoneView(L"右键查看电话号", phone);
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), nullptr);
     return;

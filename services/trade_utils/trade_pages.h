@@ -27,6 +27,8 @@ namespace TradeUtils {
 
 // Logs the viewing first; the number is shown only once the log line is written,
 // since that line is the only record of who saw it.
+// One line of the phone-view log for the current user; database errors raise.
+void LogPhoneView(const std::wstring& modual, const std::wstring& tel);
 void ShowCustomerPhone(win::HWND owner, const std::wstring& phone);
 // One log line per existing code row (by the session's user); a code given twice
 // still counts once. Codes are bound, at most 1,000 per statement, all in one

@@ -14,6 +14,7 @@
 #include "db/sql/thread_session.h"
 #include "orders/common/order_filter_text.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 
 namespace sta_sales {
 
@@ -68,6 +69,17 @@ std::optional<std::string> ValidDate(const std::wstring& text) {
   const std::optional<std::string> parsed = ParseFilterDateTime(text);
   if (!parsed) return std::nullopt;
   return parsed->substr(0, 10);
+}
+
+std::optional<std::string> WidgetDateTime(const htmlayout::dom::element& date, const htmlayout::dom::element& time,
+                                          const wchar_t* dflt) {
+  const auto day = ValidDate(OrderFilterControlText(date));
+  if (!day) return std::nullopt;
+  std::wstring t = Trim(OrderFilterControlText(time));
+  // A time widget's value may carry a date part of its own.
+  if (const auto space = t.rfind(L' '); space != std::wstring::npos) t = t.substr(space + 1);
+  if (t.empty()) t = dflt;
+  return ParseFilterDateTime(qv::Utf8ToWide(*day) + L" " + t);
 }
 
 std::string NextDay(const std::string& date) {

@@ -15,6 +15,10 @@ namespace sta_sales {
 // A calendar date "YYYY-MM-DD" of the text's date part, or nothing when the text is
 // no date (2026-02-30, 2026-13-01, a time past 23:59:59).
 std::optional<std::string> ValidDate(const std::wstring& text);
+// "YYYY-MM-DD HH:MM:SS" of a date and a time widget, or nothing when either is no
+// valid value; an empty time is the given default.
+std::optional<std::string> WidgetDateTime(const htmlayout::dom::element& date, const htmlayout::dom::element& time,
+                                          const wchar_t* dflt);
 // The day after a valid "YYYY-MM-DD".
 std::string NextDay(const std::string& date);
 

@@ -72,18 +72,6 @@ const char* TimeColumn(int type) {
   }
 }
 
-// "YYYY-MM-DD HH:MM:SS" of a date and a time widget, or nothing when either is no
-// valid value; an empty time is the given default.
-std::optional<std::string> WidgetDateTime(const element& date, const element& time, const wchar_t* dflt) {
-  const auto day = sta_sales::ValidDate(OrderFilterControlText(date));
-  if (!day) return std::nullopt;
-  std::wstring t = Trim(OrderFilterControlText(time));
-  // A time widget's value may carry a date part of its own.
-  if (const auto space = t.rfind(L' '); space != std::wstring::npos) t = t.substr(space + 1);
-  if (t.empty()) t = dflt;
-  return ParseFilterDateTime(qv::Utf8ToWide(*day) + L" " + t);
-}
-
 }  // namespace
 }  // namespace sell_collect
 
@@ -152,9 +140,9 @@ std::optional<db::SqlFilter> CSellCollectWindow::ReadDrillFilter() const {
         " AND t.WarehouseID IN (SELECT WarehouseID FROM V_WarehouseList)"
         " AND t.ShopID IN (SELECT ShopID FROM V_ShopList)");
   if (const char* column = sell_collect::TimeColumn(GetCtrlInt(this, "#peroidtime", -1))) {
-    const auto begin = sell_collect::WidgetDateTime(FindCtrl(this, "#bussiness_date_begin"),
+    const auto begin = sta_sales::WidgetDateTime(FindCtrl(this, "#bussiness_date_begin"),
                                                     FindCtrl(this, "#bussiness_time_begin"), L"00:00:00");
-    const auto end = sell_collect::WidgetDateTime(FindCtrl(this, "#bussiness_date_end"),
+    const auto end = sta_sales::WidgetDateTime(FindCtrl(this, "#bussiness_date_end"),
                                                   FindCtrl(this, "#bussiness_time_end"), L"23:59:59");
     if (!begin || !end) return std::nullopt;
     f.Add(std::string(" AND ") + column + " BETWEEN :collect_begin AND :collect_end",

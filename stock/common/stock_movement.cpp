@@ -68,6 +68,7 @@ db::SqlFilter SpecDetailFilter(const StockMovementParams& p, const char* alias, 
   db::SqlFilter f;
   f.Add(std::string(" AND ") + alias + ".Status>=0 AND " + lineAlias + ".SpecID=" + std::to_string(p.SpecID));
   AddCommon(f, p, alias);
+  if (p.Scope) f.Add(p.Scope->text(), p.Scope->values());
   return f;
 }
 

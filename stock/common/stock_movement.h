@@ -12,6 +12,9 @@ struct StockMovementParams {
   int WarehouseID = -1;   // below 0: all warehouses
   std::wstring BeginDate;  // "YYYY-MM-DD" or "YYYY-MM-DD hh:mm:ss"; a period needs both
   std::wstring EndDate;
+  // A report's last search, appended to the SKU detail lists' own conditions; its
+  // aliases are the document's, the line's, gs and g.
+  std::optional<db::SqlFilter> Scope;
 };
 
 namespace stock_movement {
@@ -29,7 +32,7 @@ std::wstring Refusal(const StockMovementParams& p);
 // alias ("sin" or "sout"). Call only after Refusal() came back empty.
 db::SqlFilter MovementFilter(const StockMovementParams& p, const char* alias);
 // The condition of the SKU detail lists: " AND <alias>.Status>=0", the line's SKU
-// (`lineAlias`), the warehouse and the period as above.
+// (`lineAlias`), the warehouse and the period as above, then the block's scope.
 db::SqlFilter SpecDetailFilter(const StockMovementParams& p, const char* alias, const char* lineAlias);
 
 // The export text of a document status ("sin": stock-in, "sout": stock-out); a text

@@ -172,6 +172,11 @@ TEST_F(CupsPrintingXvfb, AStockinBillFromItsSearchReachesTheQueueOfTheOtherBills
   CBaseWindow* search = OpenTabWithData(main, L"#li_m_stockinsearch", "StockInSearchWindow");
   ASSERT_NE(search, nullptr);
   const int archived = server_->CompletedJobs("QvArchive");
+  // Later demo files add today's documents above it: a page of 100 holds them all.
+  ASSERT_TRUE(htmlayout::input::ChooseOption(search->root().find_first(L"#sel_page_size"), json::value(100)));
+  htmlayout::input::Click(search->root().find_first(L"#btn_refresh"));
+  qvview::Pump();
+  WaitForData(search->hwnd(), search->root());
   const element row = search->root().find_first(L"#stockin_list > tr[rec_id='42004']");
   ASSERT_TRUE(row) << "the demo stock-in 42004 in the list";
   // the print's log line goes again: the demo document's log is read by other cases

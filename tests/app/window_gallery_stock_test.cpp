@@ -158,6 +158,11 @@ TEST_F(WindowGallery, TheStockInCheckAndSearchWindowsFromTheStockMenu) {
   CBaseWindow* search = open(L"li_m_stockinsearch", "StockInSearchWindow");
   ASSERT_NE(search, nullptr);
   const win::HWND hs = search->hwnd();
+  // Later demo files add today's documents above these: a page of 100 holds them all.
+  ASSERT_TRUE(htmlayout::input::ChooseOption(search->root().find_first(L"#sel_page_size"), json::value(100)));
+  htmlayout::input::Click(search->root().find_first(L"#btn_refresh"));
+  qvview::Pump();
+  WaitForData(hs, search->root());
   const element doc = search->root().find_first(L"#stockin_list > tr[rec_id='42004']");
   ASSERT_TRUE(doc);
   htmlayout::input::Click(doc);
@@ -483,6 +488,11 @@ TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {
   CBaseWindow* search = open(L"li_m_stockoutsearch", "StockOutSearchWindow");
   ASSERT_NE(search, nullptr);
   const win::HWND hs = search->hwnd();
+  // Later demo files add today's documents above these: a page of 100 holds them all.
+  ASSERT_TRUE(htmlayout::input::ChooseOption(search->root().find_first(L"#sel_page_size"), json::value(100)));
+  htmlayout::input::Click(search->root().find_first(L"#btn_refresh"));
+  qvview::Pump();
+  WaitForData(hs, search->root());
   const element doc = search->root().find_first(L"#stockout_list > tr[rec_id='44004']");
   ASSERT_TRUE(doc);
   htmlayout::input::Click(doc);

@@ -95,6 +95,8 @@ TEST_F(CallCenterListenerTest, TheDeskGetsTheNumberCutFromTheLoweredHead) {
        {"POST /?callerid=13800138000&actiontype=callphone HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"}, L"&",
        L"13800138000"},
       {"no prefix: an empty number", {"GET /?id=13800138000&actiontype=callphone HTTP/1.1\r\n\r\n"}, L"&", L""},
+      {"a number in three groups", {"GET /?callerid=138 0013 8000&actiontype=callphone HTTP/1.1\r\n\r\n"}, L"&",
+       L"13800138000"},
   };
   Listen();
   for (const Case& c : cases) {
@@ -122,13 +124,16 @@ TEST_F(CallCenterListenerTest, TheDeskGetsTheNumberCutFromTheLoweredHead) {
 
 TEST_F(CallCenterListenerTest, AMissingMarkerIsAnsweredWithAnEmptyLineAndNotHandedOn) {
   Listen();
-  const std::string reply = Call({"GET /?callerid=13800138000 HTTP/1.1\r\nHost: box\r\n\r\n"});
-  EXPECT_TRUE(seen.empty());
-  EXPECT_EQ(reply.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << reply;
-  EXPECT_NE(Body(reply).find("<br/></body></HTML>"), std::string::npos) << reply;
+  for (const char* head : {"GET /?callerid=13800138000 HTTP/1.1\r\nHost: box\r\n\r\n", "hello box\r\n\r\n"}) {
+    SCOPED_TRACE(head);
+    const std::string reply = Call({head});
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << reply;
+    EXPECT_NE(Body(reply).find("<br/></body></HTML>"), std::string::npos) << reply;
+  }
 }
 
-TEST_F(CallCenterListenerTest, HeadsTooLongTooSlowOrMalformedAreClosedUnanswered) {
+TEST_F(CallCenterListenerTest, HeadsTooLongOrTooSlowAreClosedUnanswered) {
   Listen();
   struct Case {
     const char* what;
@@ -140,7 +145,6 @@ TEST_F(CallCenterListenerTest, HeadsTooLongTooSlowOrMalformedAreClosedUnanswered
   const Case cases[] = {
       {"9,000 bytes without a blank line", {"GET /?callerid=1 HTTP/1.1\r\nX: " + std::string(9000, 'a')}, 0},
       {"a byte every 150 ms", trickle, 150},
-      {"not HTTP", {"hello box\r\n\r\n"}, 0},
       {"silence after half a head", {"GET / HTTP/1.1\r\n"}, 0},
   };
   for (const Case& c : cases) {

@@ -262,6 +262,28 @@ TEST_F(CustomerMemberTest, MemberLabelsBatchLabelsAndBlacklistMarks) {
     MemberMark(w, {1, 2});
     MemberItem(w, L"#customer_toready");
     EXPECT_EQ(Query("select group_concat(bBlack, '') from g_customer_customerlist where CustomerID in (1,2)"), "11");
+
+    // Renaming and deleting act on the label chosen in the tree, under the member words.
+    in::Click(Find(w, L"#wgt_flag option[value='10']"));
+    qvview::Pump();
+    answers = {json::value(L"沉睡会员")};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该会员标签已存在!");
+    in::Click(Find(w, L"#btn_flag_modify"));
+    answers = {json::value(L"常客会员")};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"修改成功!");
+    in::Click(Find(w, L"#btn_flag_modify"));
+    EXPECT_EQ(Query("select ClassName||':'||TreeFlag from g_cfg_customerclass where ClassID=10"), "常客会员:2");
+    // The tree read again has no choice.
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要删除的会员标签!");
+    in::Click(Find(w, L"#btn_flag_delete"));
+    in::Click(Find(w, L"#wgt_flag option[value='10']"));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"确认删除该会员标签？");
+    in::Click(Find(w, L"#btn_flag_delete"));
+    EXPECT_EQ(Query("select count(*) from g_cfg_customerclass where ClassID=10"), "1");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认删除该会员标签？");
+    in::Click(Find(w, L"#btn_flag_delete"));
+    EXPECT_EQ(Query("select count(*) from g_cfg_customerclass where ClassID=10"), "0");
   });
 }
 

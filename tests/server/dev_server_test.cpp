@@ -235,9 +235,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // distributor settlement and the escrow bills (9 waiting for shipment, 13 completed),
   // 40 of the distributor logins' order views in every status (6 waiting for
   // shipment), 4 completed ones of the SMS windows (three of one mobile number), 4
-  // of the call desk's callers (3 completed, 1 pre-order) and 12 of the log browsers
-  // and live rankings (1 waiting for shipment).
-  EXPECT_EQ(orders, 815);
+  // of the call desk's callers (3 completed, 1 pre-order), 12 of the log browsers
+  // and live rankings (1 waiting for shipment), 40 completed ones of the shipment
+  // reports and 10 completed ones with tracked waybills.
+  EXPECT_EQ(orders, 865);
   EXPECT_EQ(shipped, 216);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

@@ -94,7 +94,8 @@ class ServerFaults : public qvtest::WinTest {
     in >> dbPid_;
     ASSERT_GT(dbPid_, 0);
     ASSERT_EQ(::kill(dbPid_, SIGSTOP), 0);
-    for (int i = 0; i < 1000 && !Stopped(dbPid_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Every thread of a busy server may take a while to reach the stop on a loaded machine.
+    for (int i = 0; i < 5000 && !Stopped(dbPid_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(Stopped(dbPid_)) << "the database did not stop";
     resumer_ = std::thread([pid = dbPid_] {
       std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));

@@ -23,6 +23,16 @@ namespace {
 
 class StockoutSearch : public StockoutDocumentsOnServer {
  protected:
+  // The list shows the newest documents first; a page of 100 keeps this file's ones on
+  // it whatever later demo files add for today.
+  int Run(const char* name, void* param, std::function<void(htmlayout::CCoolWindow*)> act = {}) {
+    return StockoutDocumentsOnServer::Run(name, param, [act](htmlayout::CCoolWindow* w) {
+      SetCtrlInt(w, "#sel_page_size", 100);
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_refresh")));
+      qvview::Pump();
+      if (act) act(w);
+    });
+  }
   void TearDown() override {
     Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND FirstArg IN ('51', '57')");
     Exec("UPDATE g_stock_stockout SET OuterOrderNO=CASE StockoutID WHEN 44007 THEN 'GSM44007' WHEN 44009 THEN "
