@@ -45,16 +45,14 @@ std::vector<int> Ids(const CBaseWindow* w, const char* sel) {
 std::optional<bool> Box(const CBaseWindow* w, const char* sel) {
   const element e = FindCtrl(w, sel);
   if (!e) return std::nullopt;
-  json::value v = e.get_value();
-  // A drop-down gives its option's value as text.
-  if (v.is_string()) v = json::value::from_string(Trim(v.get_chars()));
+  const json::value v = e.get_value();
   if (v.is_undefined() || v.is_null()) return std::nullopt;
   if (v.is_bool()) return v.get(false);
-  // The page offers the third state as 不限 (-1) until the engine has a three-state box.
-  if (!v.is_number()) return std::nullopt;
-  const double n = v.is_int() ? v.get(0) : v.get(0.0);
-  if (n < 0) return std::nullopt;
-  return n != 0;
+  if (v.is_int()) return v.get(0) != 0;
+  if (v.is_float()) return v.get(0.0) != 0.0;
+  // A stored group may hand back a text: only a non-zero number counts as checked.
+  const json::value n = v.is_string() ? json::value::from_string(Trim(v.get_chars())) : json::value();
+  return n.is_int() ? n.get(0) != 0 : n.is_float() && n.get(0.0) != 0.0;
 }
 
 std::string Text(const soci::row& r) { return r.get_indicator(0) == soci::i_null ? std::string() : r.get<std::string>(0); }

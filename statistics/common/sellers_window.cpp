@@ -9,6 +9,7 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "orders/common/order_filter_text.h"
+#include "orders/common/platform_order_list.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "platform/base/textconv.h"
@@ -81,8 +82,7 @@ void CSellerAnalysisWindow::OnSearch() {
 void CSellerAnalysisWindow::OnExport() { sta_log::ExportList(list_, hwnd()); }
 
 bool CSellerAnalysisWindow::OnRowDoubleClick(const element&, void* params) {
-  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
-  const element row = p && p->heTarget ? p->heTarget : element();
+  const element row = PlatformOrderList::EventRow(params);
   if (!row) return false;
   const int specId = row.get_attribute_int(L"rec_id", 0);
   if (specId < 1) return true;

@@ -1,5 +1,6 @@
 // The composed analyses as tabs from 统 计 > 其他分析 on the gallery's screen: a tile dragged
-// into the grouping area, the query with its total row, and a saved group's tag.
+// into the grouping area, the query with its total row, and a group saved, restored and
+// deleted through its tag.
 #include "window_gallery_fixture.h"
 
 namespace qvgallery {
@@ -48,9 +49,28 @@ TEST_F(WindowGallery, TheAnalysesFromTheirMenuWithADraggedTileAndTheirTotals) {
     const element list = w->root().find_first(L"#trade_list");
     ASSERT_GT(list.children_count(), 2u);
     EXPECT_EQ(list.child(list.children_count() - 1).child(0).text(), L"合计");
+
+    qvtest::WhenWindowOpens("FeedBackWindow", [](htmlayout::CCoolWindow* p) {
+      htmlayout::input::TypeText(p->root().find_first(L"#input_text"), L"画廊分组");
+      htmlayout::input::Click(p->root().find_first(L"#btn_save"));
+    });
+    ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_save_filter")));
+    qvview::Pump();
+    element tag;
+    for (const element& span : w->root().select_all(L"#div_filter span[filter]"))
+      if (span.text() == L"画廊分组") tag = span;
+    ASSERT_TRUE(tag);
+    Drag(tile, w->root().find_first(r.list));
+    EXPECT_NE(tile.parent(), group);
+    ASSERT_TRUE(htmlayout::input::Click(tag));
+    qvview::Pump();
+    EXPECT_EQ(tile.parent(), group);
     EXPECT_TRUE(
         qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (std::string(r.name) + "-menu.png")).wstring()));
     for (const std::string& b : ViewRules(w->hwnd(), std::string(r.name) + " in main")) ADD_FAILURE() << b;
+    ASSERT_TRUE(htmlayout::input::Click(tag.parent().find_first(L"[filter_del]")));
+    qvview::Pump();
+    for (const element& span : w->root().select_all(L"#div_filter span[filter]")) EXPECT_NE(span.text(), L"画廊分组");
   }
 }
 

@@ -132,7 +132,9 @@ TEST_F(AnalysisOnServer, AGroupIsSavedTrimmedRefusedTwiceRestoredAndDeleted) {
     EXPECT_EQ(defaults.tradeStatus, -1);
     for (const auto* box : {&defaults.cod, &defaults.exchange, &defaults.invoice, &defaults.weighed})
       EXPECT_FALSE(box->has_value());
-    in::ChooseOption(Find(w, L"#trade_cod"), json::value(L"0"));
+    // Third state, then checked, then cleared: the box's own cycle.
+    in::Click(Find(w, L"#trade_cod"));
+    in::Click(Find(w, L"#trade_cod"));
     in::ChooseOption(Find(w, L"#trade_status"), json::value(L"8"));
     const sta_analysis::FilterInput chosen = sta_analysis::ReadFilter(base, sta_analysis::Form::Trade);
     EXPECT_EQ(chosen.cod, std::optional<bool>(false));
@@ -151,10 +153,15 @@ TEST_F(AnalysisOnServer, AGroupIsSavedTrimmedRefusedTwiceRestoredAndDeleted) {
 
     Find(w, L"#filed_ungroup").append(Find(w, L"#field_group > [field=BrandID]"));
     in::SetEditValue(Find(w, L"#edt_tradeno"), L"");
+    in::Click(Find(w, L"#trade_cod"));
+    ASSERT_TRUE(Find(w, L"#trade_cod").get_value().is_null());
     ASSERT_TRUE(in::Click(Tag(w, L"我的 分析")));
     qvview::Pump();
     EXPECT_EQ(Fields(w, L"#field_group"), L"BrandID;PickerName;");
     EXPECT_EQ(GetCtrlText(w, "#edt_tradeno"), L"PA35500");
+    const sta_analysis::FilterInput restored = sta_analysis::ReadFilter(base, sta_analysis::Form::Trade);
+    EXPECT_EQ(restored.cod, std::optional<bool>(false));
+    EXPECT_FALSE(restored.exchange.has_value());
 
     ASSERT_TRUE(in::Click(Tag(w, L"我的 分析").parent().find_first(L"[filter_del]")));
     qvview::Pump();

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "goods/picker_fixture.h"
+#include "report_fixture.h"
 #include "platform/base/textconv.h"
 #include "sta_test_helpers.h"
 #include "statistics/common/sellers.h"
@@ -74,10 +74,10 @@ TEST(SellersWhere, DatesAreBoundAndThresholdsAndIdsAreIntegers) {
             std::string::npos);
 }
 
-class SellersOnServer : public PickerOnServer {
+class SellersOnServer : public ReportOnServer {
  protected:
   void SetUp() override {
-    PickerOnServer::SetUp();
+    ReportOnServer::SetUp();
     Clean();
     s_ << "INSERT INTO g_sta_specdaysell (SpecID, WarehouseID, Stadate, SellCount, MoneyTotal) VALUES "
           "(1, 1, '2019-05-01', 5, 50), (2, 1, '2019-05-01', 30, 300), (2, 1, '2019-05-20', 30, 300), "
@@ -85,7 +85,7 @@ class SellersOnServer : public PickerOnServer {
   }
   void TearDown() override {
     Clean();
-    PickerOnServer::TearDown();
+    ReportOnServer::TearDown();
   }
   void Clean() { s_ << "DELETE FROM g_sta_specdaysell WHERE Stadate LIKE '2019-05-%'"; }
   static std::vector<std::pair<std::wstring, std::wstring>> Ranked(const element& list) {
@@ -113,33 +113,76 @@ TEST_F(SellersOnServer, TheThresholdIsIncludedTiesGoByIdAndTheAverageCountsEvery
   });
 }
 
+// The demo's own goods: SKU 36101 sold 5 with 60 in stock, 36102 (a blocked goods) 2,
+// 36103 (a blocked SKU) none, 36104 one with 80 stocked in long ago and 20 never.
 TEST_F(SellersOnServer, SlowSellersKeepStockRowsStockedInBeforeTheDayAndTheChosenBlockedState) {
-  const std::vector<std::string> before =
-      Column("SELECT IFNULL(LastStockINTime,'') FROM g_stock_spec WHERE SpecID=3 AND WarehouseID=1");
-  ASSERT_EQ(before.size(), 1u);
-  s_ << "UPDATE g_stock_spec SET LastStockINTime='1999-12-31 10:00:00' WHERE SpecID=3 AND WarehouseID=1";
-  std::vector<std::vector<std::wstring>> shown;
+  const struct {
+    const char* what;
+    int blocked;
+    std::wstring lastIn;
+    std::vector<std::wstring> shown;  // SKU:销量:当前库存, in the list's order
+  } cases[] = {
+      {"active only", 0, L"", {L"36101:5:60", L"36104:1:100"}},
+      {"blocked goods or SKU", 1, L"", {L"36102:2:55", L"36103:0:70"}},
+      {"stocked in before the day", -1, GetDateText(-90), {L"36102:2:55", L"36104:1:80", L"36103:0:70"}},
+  };
   Run("UnmarketableAnalysisWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    auto search = [&](int blocked) {
-      SetCtrlText(w, "#date_search_begin", L"2019-05-01");
-      SetCtrlText(w, "#date_search_end", L"2019-05-01");
-      SetCtrlText(w, "#edit_stocks", L"0");
-      SetCtrlText(w, "#date_laststockintime", L"2000-01-01");
-      EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#date_bblockup"), json::value(std::to_wstring(blocked))));
+    for (const auto& c : cases) {
+      SetCtrlText(w, "#date_search_begin", GetMonthStartText());
+      SetCtrlText(w, "#date_search_end", GetTodayText());
+      SetCtrlText(w, "#date_laststockintime", c.lastIn);
+      EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#date_bblockup"), json::value(c.blocked)));
       EXPECT_TRUE(htmlayout::input::Click(Find(w, L"#btn_customer_filter")));
       qvview::Pump();
       std::vector<std::wstring> ids;
-      for (const element& row : Find(w, L"#spec_list").select_all(L"tr[rec_id]"))
-        ids.push_back(row.get_attribute(L"rec_id", L"") + L":" + row.child(6).text());
-      shown.push_back(ids);
-    };
-    search(0);
-    search(1);
+      for (const element& row : Find(w, L"#spec_list").select_all(L"tr[rec_id]")) {
+        const std::wstring id = row.get_attribute(L"rec_id", L"");
+        if (id.rfind(L"361", 0) == 0 && id.size() == 5)
+          ids.push_back(id + L":" + row.child(6).text() + L":" + row.child(9).text());
+      }
+      EXPECT_EQ(ids, c.shown) << c.what;
+    }
   });
-  s_ << "UPDATE g_stock_spec SET LastStockINTime=NULLIF('" + before[0] + "','') WHERE SpecID=3 AND WarehouseID=1";
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0], std::vector<std::wstring>{L"3:4"});  // 4 sold, at most 5
-  EXPECT_TRUE(shown[1].empty());                             // SKU 3 and its goods are active
+}
+
+TEST_F(SellersOnServer, ARowOpensTheOrderLinesOfItsSkuOrItsSalesList) {
+  CaptureDrills();
+  std::vector<std::vector<std::wstring>> salesLists;
+  standIns_.Register("SalesDetailWindow", 1, [&](const StandInRun&, void* p) {
+    salesLists.push_back(*static_cast<const std::vector<std::wstring>*>(p));
+  });
+  const auto rowOf = [](htmlayout::CCoolWindow* w, const wchar_t* spec) {
+    return Find(w, L"#spec_list").find_first(std::wstring(L"tr[rec_id='") + spec + L"']");
+  };
+  Run("MarketableAnalysisWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlText(w, "#date_search_begin", GetTodayText());
+    ASSERT_TRUE(htmlayout::input::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    const element row = rowOf(w, L"36100");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(htmlayout::input::DoubleClick(row));
+    qvview::Pump();
+  });
+  ASSERT_EQ(drills_.size(), 1u);
+  EXPECT_EQ(drills_[0].key, "marketable__details_all");
+  EXPECT_EQ(drills_[0].title, L"畅销分析-详细");
+  // Today's shipped lines of SKU 36100 in status 5 or later: orders 36104 and 36105.
+  EXPECT_EQ(Within(Listed("marketable__details_all", drills_[0].filter), 36100, 36199),
+            (std::vector<int>{36104, 36105}));
+
+  Run("UnmarketableAnalysisWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlText(w, "#date_search_begin", GetMonthStartText());
+    SetCtrlText(w, "#date_search_end", GetTodayText());
+    ASSERT_TRUE(htmlayout::input::Click(Find(w, L"#btn_customer_filter")));
+    qvview::Pump();
+    const element row = rowOf(w, L"36101");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(htmlayout::input::DoubleClick(row));
+    qvview::Pump();
+  });
+  ASSERT_EQ(salesLists.size(), 1u);
+  EXPECT_EQ(salesLists[0],
+            (std::vector<std::wstring>{L"36101", GetMonthStartText() + L" 00:00:00", GetTodayText() + L" 23:59:59"}));
 }
 
 }  // namespace
