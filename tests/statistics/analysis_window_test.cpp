@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/current_user.h"
+#include "services/basic_tools/sys_config.h"
 #include "services/goods_utils/picker_params.h"
 #include "sta_test_helpers.h"
 #include "statistics/common/analysis_window.h"
 #include "support/stand_in_windows.h"
+#include "support/test_paths.h"
 
 namespace qvtest {
 namespace {
@@ -201,6 +207,64 @@ TEST_F(AnalysisOnServer, AFailedBarcodeReadKeepsTheOldSkusWithTheirText) {
     EXPECT_EQ(handed, (std::vector<int>{1, 2}));
     EXPECT_EQ(GetCtrlText(w, "#edt_inc_goodsspec"), L"");
   });
+}
+
+TEST_F(AnalysisOnServer, TheTrackingTileFollowsTheSettingOfTheLoginAndTheCsvBoxSwitchesTheExport) {
+  const std::string before = Column("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='logistic_post_usekdn'").at(0);
+  const auto setTracking = [&](const std::string& v) {
+    s_ << "UPDATE g_cfg_sys SET CfgValue='" + v + "' WHERE CfgKey='logistic_post_usekdn'";
+    BasicTools::ForgetSysConfig();
+  };
+  const auto login = [] {
+    BasicTools::ResetLoginState();
+    CurrentUserRecord admin;
+    admin.UID = 1;
+    admin.UserName = L"admin";
+    BasicTools::SetCurrentUser(admin);
+  };
+  const auto tileShown = [&] {
+    bool shown = false;
+    Run("SendPackageStatWindow", nullptr,
+        [&](htmlayout::CCoolWindow* w) { shown = Find(w, L"#field_ungroup > [field=PostStatus]").is_visible(); });
+    return shown;
+  };
+  login();
+  setTracking("0");
+  EXPECT_FALSE(tileShown());
+  setTracking("1");
+  EXPECT_FALSE(tileShown()) << "the setting is read once per login";
+  login();
+  EXPECT_TRUE(tileShown());
+  setTracking(before);
+
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "packages.csv";
+  size_t shownRows = 0;
+  Run("SendPackageStatWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_query")));
+    qvview::Pump();
+    shownRows = Find(w, L"#trade_list").children_count() - 1;
+    EXPECT_TRUE(Find(w, L"#btn_export").is_visible());
+    EXPECT_FALSE(Find(w, L"#btn_export_optional").is_visible());
+    ASSERT_TRUE(in::Click(Find(w, L"#export_permit_csv")));
+    EXPECT_FALSE(Find(w, L"#btn_export").is_visible());
+    ASSERT_TRUE(Find(w, L"#btn_export_optional").is_visible());
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* f) {
+      in::ChooseOption(Find(f, L"#file_kind"), json::value(L"csv"));
+      in::Click(Find(f, L"#btn_ok"));
+    });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, file.wstring());
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_export_optional")));
+    qvview::Pump();
+  });
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string csv = text.str();
+  // A line per row shown, the total row among them, below the column line.
+  EXPECT_EQ(static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')), shownRows + 1) << csv;
+  EXPECT_NE(csv.find("合计"), std::string::npos);
 }
 
 }  // namespace
