@@ -11,6 +11,7 @@
 #include "platform/base/textfuncs.h"
 #include "statistics/profit_report/profit_report_window.h"
 #include "statistics/sales_detail/sales_detail_window.h"
+#include "support/stand_in_windows.h"
 
 namespace qvtest {
 namespace {
@@ -77,6 +78,8 @@ class ProfitOnServer : public PickerOnServer {
   }
   void TearDown() override {
     Clean();
+    if (!Column("SHOW TABLES LIKE 'g_money_inout_away'").empty())
+      s_ << "RENAME TABLE g_money_inout_away TO g_money_inout";
     PickerOnServer::TearDown();
   }
   void Clean() { s_ << "DELETE FROM g_trade_tradelist WHERE TradeID BETWEEN 36190 AND 36192"; }
@@ -150,6 +153,29 @@ TEST_F(ProfitOnServer, AnEmptyDateComputesNothing) {
     qvview::Pump();
     EXPECT_EQ(Rows(Find(w, L"#report_list")).size(), before);
   });
+}
+
+TEST_F(ProfitOnServer, AFailedComputationKeepsTheRowsAndTheNotesShowReadOnly) {
+  StandInWindows standIns;
+  json::value notes;
+  standIns.Register("ExpandEditDisplayWindow", 1, [&](const StandInRun&, void* p) { notes = *static_cast<json::value*>(p); });
+  Run("ProfitReportWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const auto before = Rows(Find(w, L"#report_list"));
+    ASSERT_FALSE(before.empty());
+    s_ << "RENAME TABLE g_money_inout TO g_money_inout_away";
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"统计时发生错误");
+    in::Click(Find(w, L"#btn_filter"));
+    qvview::Pump();
+    s_ << "RENAME TABLE g_money_inout_away TO g_money_inout";
+    EXPECT_EQ(Rows(Find(w, L"#report_list")), before);
+
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_reset")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(notes.get_item("readonly").get(L""), L"1");
+  const std::wstring text = notes.get_item("txt").get(L"");
+  EXPECT_EQ(text.rfind(L"核算公式为:", 0), 0u);
+  EXPECT_NE(text.find(L"利润 = 销售收入 + 退换利润 + 期间费用 - 销售成本 + 补偿退款"), std::wstring::npos);
 }
 
 }  // namespace
