@@ -3,10 +3,12 @@
 -- blocked on an active goods; stock rows in both warehouses with last stock-in times
 -- (one never stocked in); this month's daily sales (SKU 36100 the best seller, 36101
 -- exactly 5, 36104 one with 80 in stock). Orders 36100-36103 shipped in the last days
--- (36103 an exchange, type 4), 36104-36106 shipped today in status 8 with lines of SKUs
--- 36100 and 36101 (the sales lists); a compensation, a settled return, money items
+-- (36103 an exchange, type 4), 36104-36106 shipped and completed today with lines of
+-- SKUs 36100 and 36101 (the sales lists); a compensation, a settled return, money items
 -- 日常费用 and 其他收入 with checked bills. Dated from the load day.
 -- Ids owned here:
+--   g_goods_goodsclass: 36100
+--   g_goods_goodsbrand: 36100
 --   g_goods_goodslist: 36100-36102
 --   g_goods_goodsspec: 36100-36104
 --   g_stock_spec: 36100-36109
@@ -19,10 +21,16 @@
 SET NAMES utf8mb4;
 USE `quorv`;
 
+-- A class and a brand of their own, so the goods lists' counts by class and brand stay.
+INSERT INTO `g_goods_goodsclass` (`ClassID`, `FatherID`, `ClassName`, `OrderPos`, `TreeIndex`) VALUES
+  (36100, 0, '利润演示', 0, '0>36100>');
+INSERT INTO `g_goods_goodsbrand` (`BrandID`, `FatherID`, `Brand`, `OrderPos`, `TreeIndex`) VALUES
+  (36100, 0, '演示品牌', 0, '0>36100>');
+
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `NewTime`) VALUES
-  (36100, 1, 1, 'LR36100', '利润演示T恤', '演示T恤', 60, 25, 1, 0, 0, CURDATE() - INTERVAL 90 DAY),
-  (36101, 1, 2, 'LR36101', '利润演示短裤', '演示短裤', 45, 18, 1, 0, 0, CURDATE() - INTERVAL 90 DAY),
-  (36102, 2, 1, 'LR36102', '停用演示帽', '演示帽', 30, 10, 0, 0, 1, CURDATE() - INTERVAL 90 DAY);
+  (36100, 36100, 36100, 'LR36100', '利润演示T恤', '演示T恤', 60, 25, 1, 0, 0, CURDATE() - INTERVAL 90 DAY),
+  (36101, 36100, 36100, 'LR36101', '利润演示短裤', '演示短裤', 45, 18, 1, 0, 0, CURDATE() - INTERVAL 90 DAY),
+  (36102, 36100, 36100, 'LR36102', '停用演示帽', '演示帽', 30, 10, 0, 0, 1, CURDATE() - INTERVAL 90 DAY);
 
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `SpecPriceDetail`, `SpecPricePurchase`, `bBlockUp`, `CreateTime`) VALUES
   (36100, 36100, 'M', '白M', 'LR36100M', 60, 25, 0, CURDATE() - INTERVAL 90 DAY),
@@ -52,9 +60,9 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, 
   (36101, 'LR36101', 2, 1, 2, 1, '孙丽', 11, 1, 1, CURDATE() - INTERVAL 5 DAY + INTERVAL 9 HOUR, CURDATE() - INTERVAL 5 DAY + INTERVAL 16 HOUR, 135, 140, 140, 54, 1, 2, 6),
   (36102, 'LR36102', 1, 2, 1, 1, '周强', 11, 1, 1, CURDATE() - INTERVAL 12 DAY + INTERVAL 9 HOUR, CURDATE() - INTERVAL 12 DAY + INTERVAL 23 HOUR + INTERVAL 30 MINUTE, 60, 66, 66, 25, 0, 1, 5),
   (36103, 'LR36103', 1, 1, 1, 1, '周强', 11, 4, 4, CURDATE() - INTERVAL 5 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 5 DAY + INTERVAL 17 HOUR, 60, 60, 60, 25, 0, 0, 0),
-  (36104, 'LR36104', 1, 1, 1, 1, '孙丽', 8, 1, 1, CURDATE() + INTERVAL 1 MINUTE, CURDATE() + INTERVAL 2 MINUTE, 120, 120, 120, 50, 0, 0, 0),
-  (36105, 'LR36105', 2, 2, 2, 1, '周强', 8, 1, 1, CURDATE() + INTERVAL 3 MINUTE, CURDATE() + INTERVAL 4 MINUTE, 180, 180, 180, 75, 0, 0, 0),
-  (36106, 'LR36106', 1, 1, 1, 1, '孙丽', 8, 1, 1, CURDATE() + INTERVAL 5 MINUTE, CURDATE() + INTERVAL 6 MINUTE, 45, 45, 45, 18, 0, 0, 0);
+  (36104, 'LR36104', 1, 1, 1, 1, '孙丽', 11, 1, 1, CURDATE() + INTERVAL 1 MINUTE, CURDATE() + INTERVAL 2 MINUTE, 120, 120, 120, 50, 0, 0, 0),
+  (36105, 'LR36105', 2, 2, 2, 1, '周强', 11, 1, 1, CURDATE() + INTERVAL 3 MINUTE, CURDATE() + INTERVAL 4 MINUTE, 180, 180, 180, 75, 0, 0, 0),
+  (36106, 'LR36106', 1, 1, 1, 1, '孙丽', 11, 1, 1, CURDATE() + INTERVAL 5 MINUTE, CURDATE() + INTERVAL 6 MINUTE, 45, 45, 45, 18, 0, 0, 0);
 
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecName`, `SellCount`, `SellPrice`, `DiscountMoney`, `GoodsCost`) VALUES
   (36100, 36100, 36100, 36100, 'LR36100', '利润演示T恤', '白M', 4, 60, 0, 25),

@@ -237,8 +237,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // shipment), 4 completed ones of the SMS windows (three of one mobile number), 4
   // of the call desk's callers (3 completed, 1 pre-order), 12 of the log browsers
   // and live rankings (1 waiting for shipment), 40 completed ones of the shipment
-  // reports and 10 completed ones with tracked waybills.
-  EXPECT_EQ(orders, 865);
+  // reports and 10 completed ones with tracked waybills, 20 completed ones of the
+  // composed analyses and 7 completed ones of the profit and seller reports.
+  EXPECT_EQ(orders, 892);
   EXPECT_EQ(shipped, 216);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
