@@ -49,6 +49,7 @@ function setAttrs(el, a, fresh) {
     try { if (fresh || el.getAttribute(k) !== a[k]) el.setAttribute(k, a[k]); } catch (e) {}
   }
   if ('$checked' in a) el.checked = !!a['$checked'];
+  if ('$indeterminate' in a) el.indeterminate = !!a['$indeterminate'];
   const tag = el.tagName;
   if (tag === 'OPTION') {
     el.selected = el.hasAttribute('data-s-checked');

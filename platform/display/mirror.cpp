@@ -832,6 +832,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     if (extras & kAttrValue) a.Put("$value", ctl::EditText(e));
   } else if (ctl == CTL_CHECKBOX || ctl == CTL_RADIO) {
     a.Bool("$checked", (st & STATE_CHECKED) != 0);
+    if (ctl == CTL_CHECKBOX && ctl::IsThreeState(e)) a.Bool("$indeterminate", (st & STATE_INCOMPLETE) != 0);
   } else if (picker) {
     // the view's own date or time field, which shows and takes the engine's value; a
     // widget keeps its box (the pages size it) round the field

@@ -246,6 +246,17 @@ bool Truthy(const json::value& v) {
   }
 }
 
+bool IsThreeState(const element& box) { return box.has_attribute(L"three-state"); }
+
+void ClickThreeState(const element& box) {
+  if (box.get_state(STATE_INCOMPLETE))
+    box.set_state(STATE_CHECKED, STATE_INCOMPLETE);
+  else if (box.get_state(STATE_CHECKED))
+    box.set_state(0, STATE_CHECKED);
+  else
+    box.set_state(STATE_INCOMPLETE, STATE_CHECKED);
+}
+
 void CheckRadio(const element& radio) {
   radio.set_state(STATE_CHECKED);
   const wchar_t* name = radio.get_attribute(L"name");
@@ -406,6 +417,8 @@ static void InitStatesOf(dom::Node* n, std::vector<dom::element>& widgets) {
     if (tag == L"option" && e.find_first(L":root > option"))
       on |= has(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;
     if ((tag == L"input" || widget) && has(L"checked")) on |= STATE_CHECKED;
+    // A three-state box without `checked` starts in its third state: no choice yet.
+    else if ((tag == L"input" || widget) && has(L"three-state")) on |= STATE_INCOMPLETE;
     if (tag == L"a" && has(L"href")) on |= STATE_LINK;
     if (on) e.set_state(on);
   }
@@ -421,7 +434,9 @@ bool MayHaveMarkupState(std::wstring_view tag, const dom::AttrList& attrs) {
   using namespace std::string_view_literals;  // lengths settle most tests at once
   if (tag == L"option"sv || tag == L"widget"sv) return true;
   for (auto& [name, value] : attrs)
-    if (name == L"disabled"sv || name == L"readonly"sv || name == L"checked"sv || name == L"href"sv) return true;
+    if (name == L"disabled"sv || name == L"readonly"sv || name == L"checked"sv || name == L"href"sv ||
+        name == L"three-state"sv)
+      return true;
   return false;
 }
 
@@ -474,6 +489,8 @@ static json::value BuiltinValue(const element& e) {
   }
   switch (t) {
     case CTL_CHECKBOX:
+      if (ctl::IsThreeState(e) && e.get_state(STATE_INCOMPLETE)) return json::value::null();
+      return json::value(e.get_state(STATE_CHECKED));
     case CTL_RADIO:
       return json::value(e.get_state(STATE_CHECKED));
     case CTL_BUTTON: {
@@ -531,8 +548,12 @@ static void BuiltinSet(const element& e, const json::value& v) {
   if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
   switch (t) {
     case CTL_CHECKBOX:
+      if (ctl::IsThreeState(e) && (v.is_undefined() || v.is_null())) {
+        e.set_state(STATE_INCOMPLETE, STATE_CHECKED);
+        return;
+      }
       e.set_state(ctl::Truthy(v) ? unsigned(STATE_CHECKED) : 0u,
-                  ctl::Truthy(v) ? 0u : unsigned(STATE_CHECKED));
+                  (ctl::Truthy(v) ? 0u : unsigned(STATE_CHECKED)) | STATE_INCOMPLETE);
       return;
     case CTL_RADIO:
       if (ctl::Truthy(v))

@@ -31,6 +31,10 @@ std::wstring EditText(const element& e);
 void SetEditText(const element& e, const std::wstring& text);
 bool Truthy(const json::value& v);
 void CheckRadio(const element& radio);  // checks it and clears the rest of its group
+// A check box marked `three-state` has a third state (STATE_INCOMPLETE, value null):
+// a click goes third -> checked -> cleared -> third.
+bool IsThreeState(const element& box);
+void ClickThreeState(const element& box);
 
 // Text selection of text controls: a range of the text (wide characters), or the caret
 // at the end without one. The whole text selected (method "selectAll", or

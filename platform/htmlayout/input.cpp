@@ -257,8 +257,12 @@ void DefaultClick(const element& target) {
   if (!c) return;
   switch (c.get_ctl_type()) {
     case CTL_CHECKBOX: {
-      bool on = !c.get_state(STATE_CHECKED);
-      c.set_state(on ? unsigned(STATE_CHECKED) : 0u, on ? 0u : unsigned(STATE_CHECKED));
+      if (ctl::IsThreeState(c)) {
+        ctl::ClickThreeState(c);
+      } else {
+        bool on = !c.get_state(STATE_CHECKED);
+        c.set_state(on ? unsigned(STATE_CHECKED) : 0u, on ? 0u : unsigned(STATE_CHECKED));
+      }
       Changed(c, BUTTON_STATE_CHANGED);
       Changed(c, BUTTON_CLICK);
       return;

@@ -332,4 +332,23 @@ BEGIN
   DEALLOCATE PREPARE standin_sc;
 END$$
 
+-- Stand-in: the session's temporary temp_generate_table, made again on each call, with
+-- one TempValue per day (Type 3, YYYY-MM-DD) or month (Type 4, YYYY-MM) from ValueBegin
+-- to ValueEnd; any other type, or a bound that is no date, leaves it empty.
+DROP PROCEDURE IF EXISTS `SP_GENERATE_LIST_TABLE`$$
+CREATE PROCEDURE `SP_GENERATE_LIST_TABLE`(IN `Type` INT, IN `ValueBegin` VARCHAR(1024), IN `ValueEnd` VARCHAR(1024))
+BEGIN
+  DECLARE d DATE DEFAULT DATE(ValueBegin);
+  DECLARE e DATE DEFAULT DATE(ValueEnd);
+  DROP TEMPORARY TABLE IF EXISTS temp_generate_table;
+  CREATE TEMPORARY TABLE temp_generate_table (`TempValue` VARCHAR(10) NOT NULL PRIMARY KEY) ENGINE=MEMORY;
+  IF `Type` = 4 THEN
+    SET d = d - INTERVAL (DAYOFMONTH(d) - 1) DAY;
+  END IF;
+  WHILE d IS NOT NULL AND e IS NOT NULL AND d <= e AND `Type` IN (3, 4) DO
+    INSERT INTO temp_generate_table (`TempValue`) VALUES (IF(`Type` = 3, DATE_FORMAT(d, '%Y-%m-%d'), DATE_FORMAT(d, '%Y-%m')));
+    SET d = IF(`Type` = 3, d + INTERVAL 1 DAY, d + INTERVAL 1 MONTH);
+  END WHILE;
+END$$
+
 DELIMITER ;

@@ -33,13 +33,6 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_GENERATE_LIST_TABLE`$$
-CREATE PROCEDURE `SP_GENERATE_LIST_TABLE`(IN `Type` INT, IN `ValueBegin` VARCHAR(1024), IN `ValueEnd` VARCHAR(1024))
-BEGIN
-  DO 0;
-END$$
-
 -- A random Base32 text of p1 characters (at most 255), each from one random byte:
 -- the dynamic-code key of an operator. RANDOM_BYTES draws from the server's secure
 -- generator; 256 is a multiple of 32, so every letter is equally likely.

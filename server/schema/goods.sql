@@ -347,6 +347,8 @@ CREATE TABLE `g_sta_specallsell` (
 
 CREATE TABLE `g_sta_specdaysell` (
   `SpecID` INT NULL DEFAULT 0,
+  -- Sales per SKU, day and warehouse: the seller analyses limit sales to chosen warehouses.
+  `WarehouseID` INT NULL DEFAULT 0,
   `MoneyTotal` DECIMAL(19,4) NULL DEFAULT 0,
   `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
   `Stadate` VARCHAR(255) NULL DEFAULT ''

@@ -27,8 +27,9 @@ void SaveFieldFilterGroup(const FilterControls& fields, const std::wstring& name
     json::value map = json::value::make_map();
     for (const element& f : fields) {
       element parent = f.parent();
-      std::wstring key = L"#" + (parent ? parent.get_attribute(L"id", L"") : std::wstring());
-      map.set_item(key, json::value(f.get_attribute(L"field", L"")));
+      // Keyed by field: every tile keeps its own place (a container holds several).
+      std::wstring where = L"#" + (parent ? parent.get_attribute(L"id", L"") : std::wstring());
+      map.set_item(f.get_attribute(L"field", L""), json::value(where));
     }
     std::wstring btnValue = map.to_string(json::CVT_JSON_LITERAL), n = name;
     int uid = BasicTools::GetCurrentUserId();

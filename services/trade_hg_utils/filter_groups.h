@@ -1,8 +1,8 @@
 #pragma once
 // Saved filter groups of the package and order statistics windows (Types 8 and 9):
 // besides the filter controls' values (stored as the order windows store them)
-// they keep the chosen grouping and data fields in btnValue, a JSON map from
-// "#" + the field's parent id to the field name. A new group is inserted with its
+// they keep the place of every field tile in btnValue, a JSON map from the
+// field name to "#" + the id of the tile's container. A new group is inserted with its
 // fields first, then its values are filled in.
 #include <string>
 

@@ -238,8 +238,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // of the call desk's callers (3 completed, 1 pre-order), 12 of the log browsers
   // and live rankings (1 waiting for shipment), 40 completed ones of the shipment
   // reports, 10 completed ones with tracked waybills, 300 completed ones of the data
-  // mining customers and 18 of the customer reports (2 waiting for shipment).
-  EXPECT_EQ(orders, 1183);
+  // mining customers, 18 of the customer reports (2 waiting for shipment), 20
+  // completed ones of the composed analyses and 7 completed ones of the profit and
+  // seller reports.
+  EXPECT_EQ(orders, 1210);
   EXPECT_EQ(shipped, 218);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

@@ -120,9 +120,10 @@ TEST_F(FilterGroupsTest, RowsWrittenByHandAndOlderRowsRestore) {
 TEST_F(FilterGroupsTest, StatisticsGroupsKeepFieldsThenValues) {
   std::vector<element> fields = doc_.root().select_all(L"#field_group > div,#field_data >div");
   TradeHgUtils::SaveFieldFilterGroup(fields, L"按店铺", 9);
-  // Two fields under one parent: the later one stays.
+  // Two fields under one parent both keep their place.
   EXPECT_EQ(QueryText("select btnValue from g_cfg_filter where Name='按店铺'"),
-            json::value::from_string(L"{\"#field_group\":\"WarehouseID\",\"#field_data\":\"GoodsCount\"}",
+            json::value::from_string(
+                L"{\"ShopID\":\"#field_group\",\"WarehouseID\":\"#field_group\",\"GoodsCount\":\"#field_data\"}",
                                      json::CVT_JSON_LITERAL)
                 .to_utf8(json::CVT_JSON_LITERAL));
   SetAll(L"QT1", true, 2, nullptr);

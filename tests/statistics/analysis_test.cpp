@@ -1,0 +1,219 @@
+// The analysis engine: statements written from the tile table with every value
+// bound, the query's refusals, the total row, and restoring tiles from a stored group.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/dom.h"
+#include "statistics/common/analysis.h"
+
+using htmlayout::dom::element;
+using sta_analysis::Form;
+
+namespace {
+
+sta_analysis::FilterInput Today() {
+  sta_analysis::FilterInput in;
+  in.send = {L"2026-12-31", L"", L"2026-12-31", L"15:20:00"};
+  return in;
+}
+
+sta_analysis::Statement Composed(Form form, const std::vector<std::string>& g, const std::vector<std::string>& m,
+                                 const sta_analysis::FilterInput& in) {
+  auto r = sta_analysis::Compose(form, g, m, in);
+  if (const auto* refusal = std::get_if<std::wstring>(&r)) ADD_FAILURE() << qv::WideToUtf8(*refusal);
+  return std::holds_alternative<sta_analysis::Statement>(r) ? std::get<sta_analysis::Statement>(r)
+                                                            : sta_analysis::Statement{};
+}
+
+std::string Value(const db::SqlFilter& f, const std::string& name) {
+  for (const auto& [n, v] : f.values())
+    if (n == name) return v.AsText();
+  return "<unbound>";
+}
+
+TEST(AnalysisStatement, TilesBecomeTheWindowsOwnExpressions) {
+  struct Case {
+    Form form;
+    std::vector<std::string> groups, measures;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {Form::Package, {"LogisticID"}, {"Num", "AllTotal"},
+       "SELECT tl.LogisticID,count(1) Num,sum(AllTotal) AllTotal FROM g_trade_tradelist tl  RIGHT JOIN V_ShopList vs "
+       "ON vs.ShopID=tl.ShopID RIGHT JOIN V_WarehouseList vw ON vw.WarehouseID=tl.WarehouseID  WHERE TRUE $WHERE$ "
+       "group by LogisticID"},
+      {Form::Package, {"SndDate", "PostStatus"}, {"SellSkuCount", "GoodsTotal"},
+       "SELECT DATE(tl.SndTime) SndDate,IFNULL(al.PostStatus,-5) AS PostStatus,CAST(sum(SellSkuCount)  AS SIGNED) "
+       "SellSkuCount,sum(tl.GoodsTotal) GoodsTotal FROM g_trade_tradelist tl  RIGHT JOIN V_ShopList vs ON "
+       "vs.ShopID=tl.ShopID RIGHT JOIN V_WarehouseList vw ON vw.WarehouseID=tl.WarehouseID LEFT JOIN "
+       "g_api_logisticlist al ON tl.LogisticID=al.LogisticID AND tl.PostID=al.PostID  WHERE TRUE $WHERE$ group by "
+       "SndDate,PostStatus"},
+      {Form::Package, {"NickName"}, {"Num"},
+       "SELECT IFNULL(cl.NickName,'') AS NickName ,count(1) Num FROM g_trade_tradelist tl left join "
+       "g_customer_customerlist cl FORCE INDEX(IDX_NickName,PRIMARY) ON cl.CustomerID=tl.CustomerID  RIGHT JOIN "
+       "V_ShopList vs ON vs.ShopID=tl.ShopID RIGHT JOIN V_WarehouseList vw ON vw.WarehouseID=tl.WarehouseID  WHERE "
+       "TRUE $WHERE$ group by NickName"},
+      {Form::Trade, {"PickerName", "BrandID"}, {"Num", "SellPrice", "AllTotal"},
+       "SELECT tl.PickerName,g.BrandID,CAST(SUM(gl.SellCount) AS SIGNED) Num,SUM(gl.SellCount*gl.SellPrice-"
+       "gl.DiscountMoney) SellPrice,tl.AllTotal FROM g_trade_tradelist tl left join g_trade_goodslist gl on "
+       "gl.TradeID=tl.TradeID LEFT JOIN g_goods_goodslist g ON gl.GoodsID=g.GoodsID  WHERE TRUE $WHERE$ group by "
+       "PickerName,BrandID"},
+  };
+  for (const Case& c : cases) {
+    const auto st = Composed(c.form, c.groups, c.measures, Today());
+    EXPECT_EQ(st.sql, c.sql);
+  }
+}
+
+TEST(AnalysisStatement, AGoodsNumberMakesTheTwoLevelFormCountingOrdersOnce) {
+  auto in = Today();
+  in.goodsNo = L"G-01' OR '1";
+  const auto st = Composed(Form::Package, {"ShopID"}, {"Num", "GoodsCost", "PickErrorCount"}, in);
+  EXPECT_EQ(st.sql,
+            "select ShopID,count(1) Num,sum(GoodsCost) GoodsCost,CAST(sum(PickErrorCount)  AS SIGNED) PickErrorCount "
+            "from (SELECT tl.TradeID,tl.ShopID,SUM(gl.SellCount*gl.GoodsCost) AS GoodsCost,PickErrorCount FROM "
+            "g_trade_tradelist tl left join g_trade_goodslist gl on gl.TradeID=tl.TradeID  RIGHT JOIN V_ShopList vs "
+            "ON vs.ShopID=tl.ShopID RIGHT JOIN V_WarehouseList vw ON vw.WarehouseID=tl.WarehouseID  WHERE TRUE "
+            "$WHERE$ group by tl.TradeID,ShopID) tab group by ShopID");
+  EXPECT_EQ(Value(st.filter, "goods_no"), "G-01' OR '1");
+  EXPECT_EQ(st.filter.text().find('\''), std::string::npos);
+}
+
+TEST(AnalysisStatement, FilterValuesAreBoundInTheirOrderAndEmptyControlsAddNothing) {
+  sta_analysis::FilterInput in;
+  in.send = {L"2026-12-01", L"", L"", L""};
+  in.pay = {L"2026-12-01", L"08:30:00", L"2026-12-31", L"2026-12-31 18:00:00"};
+  in.packagers = {3, 4};
+  in.shops = {1};
+  in.provinces = {L"浙江省", L"x') OR ('1"};
+  const auto st = Composed(Form::Package, {"Province"}, {"Num"}, in);
+  EXPECT_EQ(st.filter.text(),
+            " AND tl.SndTime>=:send_begin AND tl.PayTime>=:pay_begin AND tl.PayTime<=:pay_end and tl.PackagerID in "
+            "(3,4) and tl.ShopID in (1) AND tl.Province IN (:province0,:province1)");
+  EXPECT_EQ(Value(st.filter, "send_begin"), "2026-12-01");
+  EXPECT_EQ(Value(st.filter, "pay_begin"), "2026-12-01 08:30:00");
+  EXPECT_EQ(Value(st.filter, "pay_end"), "2026-12-31 18:00:00");
+  EXPECT_EQ(Value(st.filter, "province1"), "x') OR ('1");
+}
+
+TEST(AnalysisStatement, OrderGoodsConditionsWithThreeStateBoxesAndSkuLists) {
+  auto in = Today();
+  in.nickname = L"  买家 ";
+  in.included = {11, 12};
+  in.excluded = {13};
+  in.tradeStatus = 0;
+  in.cod = true;
+  in.exchange = false;
+  const auto st = Composed(Form::Trade, {"PickerName"}, {"Num"}, in);
+  EXPECT_NE(st.sql.find("left join g_customer_customerlist cl"), std::string::npos);
+  EXPECT_EQ(st.sql.find("g_goods_goodslist g "), std::string::npos);
+  EXPECT_EQ(st.filter.text(),
+            " AND tl.SndTime>=:send_begin AND tl.SndTime<=:send_end and cl.NickName = :nick_name and gl.SpecID in "
+            "(11,12) AND gl.SpecID NOT IN (13) AND tl.TradeStatus=0 AND tl.ChargeType=4 AND tl.TradeFrom<>4");
+  EXPECT_EQ(Value(st.filter, "nick_name"), "买家");
+  // Indeterminate boxes and 全部 add nothing.
+  EXPECT_EQ(Composed(Form::Trade, {"PickerName"}, {"Num"}, Today()).filter.text(),
+            " AND tl.SndTime>=:send_begin AND tl.SndTime<=:send_end");
+}
+
+TEST(AnalysisStatement, RefusalsComeInTheirOrder) {
+  struct Case {
+    sta_analysis::FilterInput in;
+    std::vector<std::string> groups, measures;
+    const wchar_t* message;
+  };
+  sta_analysis::FilterInput oneEnd;
+  oneEnd.send = {L"", L"", L"2026-12-31", L"10:00:00"};
+  oneEnd.trade = {L"2026-12-01", L"", L"", L""};
+  sta_analysis::FilterInput notADay;
+  notADay.check = {L"2026-02-30", L"", L"2026-03-01", L""};
+  const Case cases[] = {
+      {oneEnd, {"LogisticID"}, {"Num"}, sta_analysis::kNoRange},
+      {notADay, {"LogisticID"}, {"Num"}, sta_analysis::kNoRange},
+      {Today(), {"LogisticID"}, {}, sta_analysis::kNoFields},
+      {Today(), {}, {"Num"}, sta_analysis::kNoFields},
+      {Today(), {"x) OR (1"}, {"Num"}, sta_analysis::kNoFields},
+      {Today(), {"LogisticID"}, {"sum(1)"}, sta_analysis::kNoFields},
+      // A measure dragged into the grouping area is no grouping tile.
+      {Today(), {"AllTotal"}, {"Num"}, sta_analysis::kNoFields},
+  };
+  for (const Case& c : cases) {
+    const auto r = sta_analysis::Compose(Form::Package, c.groups, c.measures, c.in);
+    ASSERT_TRUE(std::holds_alternative<std::wstring>(r)) << (c.groups.empty() ? "" : c.groups[0]);
+    EXPECT_EQ(std::get<std::wstring>(r), c.message);
+  }
+}
+
+const char kTilePage[] = R"(<html><body>
+<div id="field_list"><div id="field_ungroup"><div field="ShopID">店铺</div><div field="SndDate">发货日期</div></div>
+<div id="field_undata"><div field="Weight">重量(kg)</div></div></div>
+<div id="sel_fields"><div id="field_group"><div field="LogisticID">物流公司</div></div>
+<div id="field_data"><div field="Num">包裹数量</div><div field="AllTotal">应收合计</div></div></div>
+<div id="elsewhere"></div>
+<table id="trade_list"><tr class="header"><td></td></tr></table>
+<table class="temp"><tr><td></td></tr></table>
+</body></html>)";
+
+class AnalysisPage : public ::testing::Test {
+ protected:
+  void SetUp() override { doc_.LoadHtml(kTilePage); }
+  element E(const wchar_t* selector) { return doc_.root().find_first(selector); }
+  std::wstring Fields(const wchar_t* area) {
+    std::wstring out;
+    for (const element& t : E(area).select_all(L"[field]")) out += t.get_attribute(L"field", L"") + L";";
+    return out;
+  }
+  sta_analysis::TileAreas Areas() {
+    return {E(L"#field_ungroup"), E(L"#field_undata"), E(L"#field_group"), E(L"#field_data")};
+  }
+  htmlayout::Document doc_;
+};
+
+TEST_F(AnalysisPage, StoredPlacesMoveTilesButOnlyIntoThePagesFourAreas) {
+  sta_analysis::RestoreTiles(Form::Package, Areas(),
+                             LR"({"ShopID":"#field_group","SndDate":"#elsewhere","Weight":"#field_data",
+                                  "LogisticID":"#field_ungroup","Unknown":"#field_group","AllTotal":"body"})");
+  EXPECT_EQ(Fields(L"#field_group"), L"ShopID;");
+  EXPECT_EQ(Fields(L"#field_ungroup"), L"SndDate;LogisticID;");
+  EXPECT_EQ(Fields(L"#field_data"), L"Num;AllTotal;Weight;");
+  EXPECT_EQ(Fields(L"#elsewhere"), L"");
+  // Not JSON: nothing moves.
+  sta_analysis::RestoreTiles(Form::Package, Areas(), L"{#field_group");
+  EXPECT_EQ(Fields(L"#field_group"), L"ShopID;");
+}
+
+TEST_F(AnalysisPage, TheOrderFormEmptiesTheAreasBeforePlacingTheStoredTiles) {
+  sta_analysis::RestoreTiles(Form::Trade, Areas(), LR"({"SndDate":"#field_group","Weight":"#field_data"})");
+  EXPECT_EQ(Fields(L"#field_group"), L"SndDate;");
+  EXPECT_EQ(Fields(L"#field_data"), L"Weight;");
+  EXPECT_EQ(Fields(L"#field_ungroup"), L"ShopID;LogisticID;");
+  EXPECT_EQ(Fields(L"#field_undata"), L"Num;AllTotal;");
+}
+
+TEST_F(AnalysisPage, TheTotalRowSumsTheMeasuresOfTheRowsShown) {
+  const element table = E(L"#trade_list"), templ = E(L"table.temp > tr");
+  sta_analysis::BuildColumns(doc_, E(L"#trade_list > tr.header"), templ, {"LogisticID"}, {"Num", "AllTotal"},
+                             E(L"#field_group"), E(L"#field_data"));
+  ASSERT_EQ(templ.children_count(), 3u);
+  EXPECT_EQ(E(L"#trade_list > tr.header").child(2).get_attribute(L"hf", L""), L"AllTotal");
+  EXPECT_EQ(E(L"#trade_list > tr.header").child(2).text(), L"应收合计");
+  EXPECT_TRUE(templ.child(0).get_attribute(L"group_by"));
+  EXPECT_FALSE(templ.child(1).get_attribute(L"group_by"));
+  const wchar_t* rows[][3] = {{L"顺丰", L"3", L"10.5000"}, {L"圆通", L"2", L""}, {L"韵达", L"1", L"0.25"}};
+  for (const auto& r : rows) {
+    element tr = templ.clone();
+    for (unsigned i = 0; i < 3; ++i) tr.child(i).set_text(r[i]);
+    table.append(tr);
+  }
+  sta_analysis::AppendTotalRow(table, templ, 1, 3);
+  const element total = table.child(table.children_count() - 1);
+  EXPECT_EQ(total.child(0).text(), L"合计");
+  EXPECT_EQ(total.child(1).text(), L"6");
+  EXPECT_EQ(total.child(2).text(), L"10.7500");
+}
+
+}  // namespace
