@@ -241,6 +241,8 @@ TEST_F(CustomersOnServer, ShowAllWaitsForTheEveningWithTheSettingOn) {
   BasicTools::SetCurrentUser(admin);
   BasicTools::LoadSessionSettings();
   Run("CustomerRankWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    // Other demo customers may rank above the one looked for.
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(3000)));
     const std::vector<int> before = Ids(Find(w, L"#customer_list"));
     boxes_.ExpectMessageBox(win::IDOK).Text(L"执行本次操作可能消耗大量服务器资源,请在9:00-19:00时间段外执行!");
     in::Click(Find(w, L"#btn_showall"));

@@ -246,12 +246,10 @@ TEST_F(SellDetailOnServer, TheCustomerPickerNarrowsToItsCustomer) {
 // With the reports limited to granted shops and warehouses, liqiang (shop 1, warehouse 1)
 // is offered and listed only those; with nothing granted the list stays empty, quietly.
 TEST_F(SellDetailOnServer, GrantedShopsAndWarehousesLimitWhatIsOfferedAndListed) {
-  ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='statistic_bWarehouseShopRight'");
-  ExecuteWithValues(s_,
-                    "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('statistic_bWarehouseShopRight', '1')");
   soci::session clerk;
   soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "liqiang"));
   clerk.uppercase_column_names(true);
+  SessionSetting(clerk, "statistic_bWarehouseShopRight", "1");
   SetThreadDbSession(&clerk);
   CurrentUserRecord liqiang;
   liqiang.UID = 3;
@@ -277,7 +275,6 @@ TEST_F(SellDetailOnServer, GrantedShopsAndWarehousesLimitWhatIsOfferedAndListed)
   htmlayout::RemoveRowCaches();
   search(noShops, noRows);
   ExecuteWithValues(s_, "UPDATE g_sys_user_shopright SET ShopID=1 WHERE UserID=3");
-  ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='statistic_bWarehouseShopRight'");
   SetThreadDbSession(&s_);
   clerk.close();
   CurrentUserRecord admin;

@@ -184,8 +184,8 @@ TEST_F(ShipmentOnServer, EachFilterOfTheLedgerNarrowsToItsOrders) {
 // only those; zhangmin's group may not see the postage cost and the order amount, which
 // the server leaves out of rows and totals.
 TEST_F(ShipmentOnServer, ALimitedUserSeesHisGrantsAndAGuardedColumnStaysOnTheServer) {
-  ExecuteWithValues(s_, "UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='statistic_bWarehouseShopRight'");
   LogInAs("liqiang", "demo-clerk", 3);
+  SessionSetting(s_, "statistic_bWarehouseShopRight", "1");
   std::vector<int> granted;
   Run("SendDetailWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     SetCtrlInt(w, "#sel_page_size", 3000);
@@ -194,6 +194,7 @@ TEST_F(ShipmentOnServer, ALimitedUserSeesHisGrantsAndAGuardedColumnStaysOnTheSer
     granted = Within(Rows(w), 36400, 36439);
   });
   LogInAs("zhangmin", "demo-clerk", 2);
+  SessionSetting(s_, "statistic_bWarehouseShopRight", "1");
   std::wstring cost, total, count, cell;
   Run("SendDetailWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     if (const element td = Find(w, L"#list").find_first(L"tr > td[field=PostCost]")) cell = td.text();
@@ -201,7 +202,6 @@ TEST_F(ShipmentOnServer, ALimitedUserSeesHisGrantsAndAGuardedColumnStaysOnTheSer
     total = GetCtrlText(w, "#all_trade_total");
     count = GetCtrlText(w, "#all_count");
   });
-  ExecuteWithValues(s_, "UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='statistic_bWarehouseShopRight'");
   EXPECT_EQ(granted, IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeID BETWEEN 36400 AND 36439 AND "
                                "ShopID=1 AND WarehouseID=1 ORDER BY TradeID DESC"));
   EXPECT_EQ(cell, L"");
