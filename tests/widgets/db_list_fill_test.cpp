@@ -242,6 +242,40 @@ TEST_F(DbListFill, ACellRunsTheHooksItsOwnRowsStyleNames) {
   }
 }
 
+// Rows name their hooks by their own style too: one row whose id styles other hooks than
+// its neighbours' runs those, first, in the middle or last, and the rows after it go back
+// to theirs.
+TEST_F(DbListFill, ARowRunsTheHooksItsOwnStyleNames) {
+  AddGoods(4);
+  static std::vector<std::wstring> ran;
+  RegisterNamedFunction("qv_test_a", [](const element& he, const std::string&, void*) {
+    ran.push_back(L"a" + he.get_attribute(L"rec_id", L""));
+  });
+  RegisterNamedFunction("qv_test_b", [](const element& he, const std::string&, void*) {
+    ran.push_back(L"b" + he.get_attribute(L"rec_id", L""));
+  });
+  Load(
+      R"(<html><head><style>#l tr[rec_id] { -after-bind: qv_test_a } #l tr[rec_id="3"] { -after-bind: qv_test_b }</style>
+</head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td></tr></table>
+<table><tr id="tpl"><td field="GoodsNO"></td></tr></table></body></html>)");
+  const char* orders[] = {"GoodsID", "GoodsID=3 desc, GoodsID", "GoodsID<>3, GoodsID"};
+  for (const char* order : orders) {
+    ran.clear();
+    ASSERT_EQ(Call("#l", "bind", {json::value(std::string("select GoodsID, GoodsNO from g_goods_goodslist order by ") +
+                                              order)}),
+              json::value(true))
+        << order;
+    std::vector<std::wstring> want;
+    const element list = E("#l");
+    for (unsigned i = 1; i < list.children_count(); ++i) {
+      const std::wstring id = list.child(i).get_attribute(L"rec_id", L"");
+      want.push_back((id == L"3" ? L"b" : L"a") + id);
+    }
+    EXPECT_EQ(ran, want) << order;
+  }
+}
+
 TEST_F(DbListFill, MissingColumnReportsTheErrorAndKeepsWhatWasFilled) {
   AddGoods(2);
   Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">

@@ -863,11 +863,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (null) continue;  // a null cell runs no hook
         const unsigned long long cls = cell.style_class_key();
         if (cls == 0 || cls != hooklessClass[f])
-          hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f]) ? 0 : cls;
+          hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f], cls) ? 0 : cls;
       }
 
       if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass)
-        hooklessRowClass = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks) ? 0 : cls;
+        hooklessRowClass = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls) ? 0 : cls;
       if (first && mayWait && WaitingRows::CanWait(tr) && row.KeepRows()) {
         waiting = std::make_shared<WaitingRows>();
         waiting->cursor = std::move(cursor);
