@@ -182,7 +182,11 @@ void CollectDataColumns(const char* key, std::set<std::string>& dataColumns) {
 }
 
 bool RunAfterBindHooks(const element& he, const std::string& field, TransformRowRecord* row,
-                       AfterBindHooks* memo) {
+                       AfterBindHooks* memo, unsigned long long cls) {
+  if (memo && cls != 0 && memo->cls == cls && !memo->fns.empty() && memo->changes == NamedFunctionsChanges()) {
+    for (NamedFunction fn : memo->fns) fn(he, field, row);
+    return true;
+  }
   const std::wstring text = StyleText(he, L"-after-bind");
   if (text.empty()) return false;  // most cells name no hook
   AfterBindHooks own;
@@ -194,6 +198,7 @@ bool RunAfterBindHooks(const element& he, const std::string& field, TransformRow
     m.text = text;
     m.changes = NamedFunctionsChanges();
   }
+  m.cls = cls;
   for (NamedFunction fn : m.fns) fn(he, field, row);
   return true;
 }

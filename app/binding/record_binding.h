@@ -44,13 +44,16 @@ json::value GetJsonRowField(const char* name, const json::value& map);
 // commas between names), in the order written; unknown names do nothing. False when
 // the style names none.
 // A fill of many rows passes one memo: the rows name the same hooks, looked up once.
+// With the element's style class (`style_class_key`, 0 for none) an element of the class
+// the memo's hooks were read for runs them without reading its style again.
 struct AfterBindHooks {
   std::wstring text;
   unsigned changes = 0;
+  unsigned long long cls = 0;
   std::vector<NamedFunction> fns;
 };
 bool RunAfterBindHooks(const htmlayout::dom::element& he, const std::string& field, TransformRowRecord* row,
-                       AfterBindHooks* memo = nullptr);
+                       AfterBindHooks* memo = nullptr, unsigned long long cls = 0);
 
 // Appends a disabled "fixed" row of column sums to a table with a ".header" row
 // (forced, or when the table has `add_collect`). False, changing nothing, otherwise.

@@ -986,6 +986,12 @@ void element::set_attribute_at(unsigned at, std::wstring_view name, std::wstring
   set_attribute(name, value);
 }
 
+void element::append_new_attribute(std::wstring_view name, std::wstring_view value) const {
+  if (!n_ || n_->text_node || name.empty()) return;
+  n_->attrs.push_back(std::wstring(name), std::wstring(value));
+  AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
+}
+
 void element::reserve_attributes(unsigned more) const {
   if (n_ && !n_->text_node && more) n_->attrs.reserve(n_->attrs.size() + more);
 }

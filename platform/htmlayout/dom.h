@@ -178,6 +178,9 @@ class element {
   // The same, looking first at the attribute at `at`, where rows alike keep it; `name`
   // in lower case.
   void set_attribute_at(unsigned at, std::wstring_view name, std::wstring_view value) const;
+  // Adds an attribute the caller knows the element lacks (a fill that checked its
+  // template's names once), without looking through the others; `name` in lower case.
+  void append_new_attribute(std::wstring_view name, std::wstring_view value) const;
   void remove_attribute(std::wstring_view name) const;
   // Room for `more` attributes to come, set without a move of the others each.
   void reserve_attributes(unsigned more) const;

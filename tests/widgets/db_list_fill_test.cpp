@@ -1,5 +1,6 @@
 // Filling rows: cell texts and marks, typed filters, and the repeat after a lost
 // connection.
+#include <map>
 #include <typeinfo>
 
 #include "app/core/named_objects.h"
@@ -241,6 +242,40 @@ TEST_F(DbListFill, ACellRunsTheHooksItsOwnRowsStyleNames) {
   }
 }
 
+// Rows name their hooks by their own style too: one row whose id styles other hooks than
+// its neighbours' runs those, first, in the middle or last, and the rows after it go back
+// to theirs.
+TEST_F(DbListFill, ARowRunsTheHooksItsOwnStyleNames) {
+  AddGoods(4);
+  static std::vector<std::wstring> ran;
+  RegisterNamedFunction("qv_test_a", [](const element& he, const std::string&, void*) {
+    ran.push_back(L"a" + he.get_attribute(L"rec_id", L""));
+  });
+  RegisterNamedFunction("qv_test_b", [](const element& he, const std::string&, void*) {
+    ran.push_back(L"b" + he.get_attribute(L"rec_id", L""));
+  });
+  Load(
+      R"(<html><head><style>#l tr[rec_id] { -after-bind: qv_test_a } #l tr[rec_id="3"] { -after-bind: qv_test_b }</style>
+</head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td></tr></table>
+<table><tr id="tpl"><td field="GoodsNO"></td></tr></table></body></html>)");
+  const char* orders[] = {"GoodsID", "GoodsID=3 desc, GoodsID", "GoodsID<>3, GoodsID"};
+  for (const char* order : orders) {
+    ran.clear();
+    ASSERT_EQ(Call("#l", "bind", {json::value(std::string("select GoodsID, GoodsNO from g_goods_goodslist order by ") +
+                                              order)}),
+              json::value(true))
+        << order;
+    std::vector<std::wstring> want;
+    const element list = E("#l");
+    for (unsigned i = 1; i < list.children_count(); ++i) {
+      const std::wstring id = list.child(i).get_attribute(L"rec_id", L"");
+      want.push_back((id == L"3" ? L"b" : L"a") + id);
+    }
+    EXPECT_EQ(ran, want) << order;
+  }
+}
+
 TEST_F(DbListFill, MissingColumnReportsTheErrorAndKeepsWhatWasFilled) {
   AddGoods(2);
   Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
@@ -413,6 +448,46 @@ TEST_F(DbListFill, FillsTheSameCellsAndAttributes) {
   EXPECT_EQ(
       E("#out").html(),
       LR"html(<table class="listview" id="out" fixedrows="1" selected_count_value="0"><tr class="header"><td hf="StockoutNO" data_type="string">出库单号</td><td hf="WarehouseID" data_type="integer">仓库</td><td hf="Status" data_type="integer">当前状态</td><td hf="OperatorID" data_type="integer">经办人</td><td hf="CHKOperatorID" data_type="integer">审核人</td><td hf="CreateTime" data_type="string">出库时间</td><td hf="OperationType" data_type="integer">出库类型</td><td hf="TheCause" data_type="string">出库原因</td><td hf="Remark" data_type="string">备注</td></tr><tr rec_id="1" data-status="1" data-operationtype="2"><td field="StockoutNO" first="" data_type="string">CK1</td><td field="WarehouseID" data_type="integer">0</td><td field="Status" data_type="integer">1</td><td field="OperatorID" data_type="integer">0</td><td field="CHKOperatorID" data_type="integer">0</td><td field="CreateTime" data_type="string">2026-03-04 05:06:07</td><td field="OperationType" data_type="integer">2</td><td field="TheCause" data_type="string"></td><td field="Remark" data_type="string">first</td></tr><tr rec_id="2" data-status="0" data-operationtype="3"><td field="StockoutNO" first="" data_type="string">CK2</td><td field="WarehouseID" data_type="integer">0</td><td field="Status" data_type="integer">0</td><td field="OperatorID" data_type="integer">0</td><td field="CHKOperatorID" data_type="integer">0</td><td field="CreateTime" data_type="string">无</td><td field="OperationType" data_type="integer">3</td><td field="TheCause" data_type="string"></td><td field="Remark" data_type="string"></td></tr></table>)html");
+}
+
+// A template row that already names the row's id or one of its data keeps one attribute
+// of each name, holding this row's value, on a fresh page and on a rebind alike.
+TEST_F(DbListFill, ATemplateNamingTheRowDataGetsNoSecondAttribute) {
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime) values"
+      "('CK1', 1, 2, '2026-03-04 05:06:07'), ('CK2', 0, 3, '2026-03-05 05:06:07')");
+  struct Case {
+    const char* name;
+    const char* templAttrs;
+  };
+  const Case cases[] = {
+      {"id", R"(rec_id="tpl")"},
+      {"data", R"(data-status="old")"},
+      {"both, other case", R"(data-OperationType="9" REC_ID="tpl")"},
+  };
+  for (const Case& c : cases) {
+    Load(std::string(R"(<html><body><table class="listview" id="out" fixedrows="1" row_template="#tpl">)"
+                     R"(<tr class="header"><td>a</td></tr></table><table><tr id="tpl" )") +
+         c.templAttrs +
+         R"(><td field="StockoutNO"></td><td field="WarehouseID"></td><td field="Status"></td>)"
+         R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
+         R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td></tr></table>)"
+         R"(</body></html>)");
+    for (int bind = 0; bind < 2; ++bind) {
+      ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true)) << c.name;
+      const element list = E("#out");
+      ASSERT_EQ(list.children_count(), 3u) << c.name;
+      for (unsigned i = 1; i < 3; ++i) {
+        const element row = list.child(i);
+        std::map<std::wstring, int> seen;
+        for (unsigned a = 0; a < row.attribute_count(); ++a) ++seen[row.attribute_name(a)];
+        for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << c.name << " " << qv::WideToUtf8(name);
+        EXPECT_EQ(row.get_attribute(L"rec_id", L""), i == 1 ? L"2" : L"1") << c.name;
+        EXPECT_EQ(row.get_attribute(L"data-status", L""), i == 1 ? L"0" : L"1") << c.name;
+        EXPECT_EQ(row.get_attribute(L"data-operationtype", L""), i == 1 ? L"3" : L"2") << c.name;
+      }
+    }
+  }
 }
 
 // A rebind makes its rows from the rows it replaces where it can: what the hooks, the

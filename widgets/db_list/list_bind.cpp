@@ -331,14 +331,19 @@ struct WaitingRows {
     return true;
   }
 
+  // Each name once: a search asks every waiting row it passes, and a row of thirty
+  // cells named "td" thirty times.
   void NoteShape() {
+    auto add = [](std::vector<std::wstring>& to, std::wstring name) {
+      if (std::find(to.begin(), to.end(), name) == to.end()) to.push_back(std::move(name));
+    };
     for (const element& e : templ.select_all(L"*")) {
       heldStates |= e.get_state();
-      tags.push_back(e.tag());
+      add(tags, e.tag());
       for (unsigned i = 0; i < e.attribute_count(); ++i) {
         std::wstring name = e.attribute_name(i);
         for (auto& c : name) c = static_cast<wchar_t>(std::towlower(c));
-        attrs.push_back(std::move(name));
+        add(attrs, std::move(name));
       }
     }
   }
@@ -765,6 +770,17 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // what a waiting row carries after its template's attributes, in the order written
     std::vector<std::wstring> rowAttrs{L"rec_id"};
     for (const std::wstring& d : dataAttrs) rowAttrs.push_back(d);
+    // A row cloned afresh holds only the template's attributes: when none of those and
+    // none of the others is named twice, its id and data are added without a search of
+    // the attributes written before, which made the first fill of a window cost the
+    // square of its data columns per row.
+    bool appendToFresh = true;
+    {
+      std::vector<std::wstring> names(rowAttrs.begin(), rowAttrs.end());
+      for (unsigned i = 0; i < ownAttrs; ++i) names.push_back(templ.attribute_name(i));
+      std::sort(names.begin(), names.end());
+      appendToFresh = std::adjacent_find(names.begin(), names.end()) == names.end();
+    }
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
@@ -779,20 +795,28 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         list.append(tr);
       if (redrawEach) tr.update();
 
+      const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
+      if (fresh) tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
+      auto setRowAttr = [&](unsigned at, const std::wstring& name, const std::wstring& value) {
+        if (fresh)
+          tr.append_new_attribute(name, value);
+        else
+          tr.set_attribute_at(at, name, value);
+      };
       bool hasId = false;
       if (row.size() > 0) {
         const int t0 = db::ColumnType(row, 0);
         if (row.get_indicator(0) != soci::i_null) {
           if (t0 == db::dt_string)
-            tr.set_attribute_at(ownAttrs, L"rec_id", qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
+            setRowAttr(ownAttrs, rowAttrs[0], qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
           else if (IsIntegerType(t0))
-            tr.set_attribute_at(ownAttrs, L"rec_id", DecimalText(IntegralCell(row, 0))), hasId = true;
+            setRowAttr(ownAttrs, rowAttrs[0], DecimalText(IntegralCell(row, 0))), hasId = true;
         }
       }
       // a row taken back from the last fill may carry an id this one has not
-      if (!hasId && waiting) tr.remove_attribute(L"rec_id");
+      if (!hasId && waiting && !fresh) tr.remove_attribute(L"rec_id");
 
-      tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
+      if (!fresh) tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
       // The row's data before its cells: rules may read it, and a row whose attributes
       // changed after its cells were styled would have them styled again, and give the
       // next row's cells no class to share.
@@ -806,7 +830,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (row.get_indicator(pos) != soci::i_null)
           FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
         // where the rows before kept it: after the template's own and the id
-        tr.set_attribute_at(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), dataAttrs[d], text);
+        setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), dataAttrs[d], text);
       }
 
       if (first) {
@@ -839,11 +863,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (null) continue;  // a null cell runs no hook
         const unsigned long long cls = cell.style_class_key();
         if (cls == 0 || cls != hooklessClass[f])
-          hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f]) ? 0 : cls;
+          hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f], cls) ? 0 : cls;
       }
 
       if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass)
-        hooklessRowClass = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks) ? 0 : cls;
+        hooklessRowClass = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls) ? 0 : cls;
       if (first && mayWait && WaitingRows::CanWait(tr) && row.KeepRows()) {
         waiting = std::make_shared<WaitingRows>();
         waiting->cursor = std::move(cursor);
