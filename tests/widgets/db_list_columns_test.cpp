@@ -107,6 +107,17 @@ TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
   EXPECT_EQ(Call("#out", "fields").get_item("descs").get_item(0).to_string(), L"单号");
 }
 
+// A layout naming a column the page's template has no cell for cannot be shown: the
+// bind says so rather than answering true over an empty list.
+TEST_F(DbListColumns, ALayoutColumnTheTemplateLacksFailsTheBind) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
+  SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Status,当前状态)");
+  Load(R"(<html><body><table class="listview" id="out" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>单号</td></tr></table>
+<table id="tpls"><tr id="tpl"><td field="StockoutNO"></td></tr></table></body></html>)");
+  EXPECT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(false));
+}
+
 TEST_F(DbListColumns, TemplateWithoutHeaderRowGetsOne) {
   db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
   Load(R"(<html><body><table class="listview" id="out" row_template="#tpl"><tr><td>旧内容</td></tr></table>

@@ -183,7 +183,10 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       } else if (const auto it = bound.find(qv::Utf8ToWide(column)); it != bound.end()) {
         cell = it->second;
       }
-      if (!cell) return false;
+      if (!cell) {
+        result = json::value(false);
+        return false;
+      }
       fields.push_back(column);
       cell.remove_attribute(L"hidden");
       MarkFirst(cell, target == 0);
