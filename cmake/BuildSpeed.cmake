@@ -2,6 +2,9 @@
 #
 # - ccache when installed (the cache may be shared between checkouts), with the
 #   sloppiness precompiled headers need to be cached at all.
+# - lld as the linker (QV_LINKER).
+# - One precompiled header for every benchmark (bench/CMakeLists.txt): their compile
+#   is mostly reading headers, unlike the areas'.
 # - Precompiled headers (QV_PCH, to try): the standard library, SOCI and, above platform/,
 #   the engine, window system and database adapter headers for every area; the
 #   same with GoogleTest, compiled once with qv_test_support, for every test program.
@@ -36,18 +39,26 @@ set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(_qv_launcher ${CCACHE_PROGRAM})
-  if(QV_PCH)
-    set(_qv_launcher ${CMAKE_COMMAND} -E env
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
-  endif()
+  # The benchmarks always use a precompiled header, which ccache caches only this way.
+  set(_qv_launcher ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_qv_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_qv_launcher})
 endif()
 
-# lld would cut each test program's link to about a third of the CPU time, but a
-# program linked with it loses a display test (the list's row window after the engine
-# scrolls it to the end): the default linker stays until that is understood.
+# lld links a test program in about a fifth of the default linker's time, and the
+# benchmarks, each linking every area, in about a quarter: most of a two-core CI
+# machine's link time. QV_LINKER=default keeps the system's linker.
+set(QV_LINKER lld CACHE STRING "Linker: lld or default")
+set_property(CACHE QV_LINKER PROPERTY STRINGS lld default)
+if(QV_LINKER STREQUAL "lld")
+  find_program(QV_LLD_PROGRAM ld.lld)
+  if(QV_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  else()
+    message(WARNING "ld.lld not found (scripts/setup.sh installs it): the default linker is used")
+  endif()
+endif()
 
 set(QV_PCH_STD
   <algorithm> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <cwchar> <cwctype>
@@ -91,12 +102,25 @@ function(qv_test_code_options)
 endfunction()
 
 # qv_speed_up_tests(<test support target> <test program>...)
+# A test source's compile at -O0 is almost all reading headers (the window gallery's
+# fixture alone: 6.5 of a gallery file's 9 s), so the test programs share one
+# precompiled header of the standard library, GoogleTest and the engine, built by a
+# program of their own with their options (a header precompiled for the optimised
+# support library would be refused at -O0); test_app's has the gallery's fixture.
+option(QV_TEST_PCH "Precompiled headers for the test programs" ON)
 function(qv_speed_up_tests support)
-  if(QV_PCH)
-    # Compiled once, with the support library, and used by every test program.
-    target_precompile_headers(${support} PRIVATE ${QV_PCH_STD} ${QV_PCH_ENGINE} <gtest/gtest.h>)
+  if(QV_PCH OR QV_TEST_PCH)
+    add_executable(test_pch_host ${CMAKE_SOURCE_DIR}/tests/pch_host.cpp)
+    target_link_libraries(test_pch_host PRIVATE ${support})
+    target_precompile_headers(test_pch_host PRIVATE ${QV_PCH_STD} ${QV_PCH_ENGINE} <gtest/gtest.h> <gmock/gmock.h>)
+    qv_test_code_options(test_pch_host)
     foreach(tgt ${ARGN})
-      target_precompile_headers(${tgt} REUSE_FROM ${support})
+      if(tgt STREQUAL "test_app")
+        target_precompile_headers(${tgt} PRIVATE ${QV_PCH_STD} <gtest/gtest.h>
+          ${CMAKE_SOURCE_DIR}/tests/app/window_gallery_fixture.h)
+      else()
+        target_precompile_headers(${tgt} REUSE_FROM test_pch_host)
+      endif()
     endforeach()
   endif()
   if(QV_UNITY)

@@ -13,7 +13,7 @@ PACKAGES=(
   mariadb-server-core mariadb-client-core libmariadb-dev
   libre2-dev
   libdeflate-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libsecret-1-dev dbus-daemon gnome-keyring
   libwebkit2gtk-4.1-dev fonts-noto-cjk xvfb xdotool xauth openbox x11-utils libayatana-appindicator3-dev
   libxlsxwriter-dev libfreexl-dev libexpat1-dev python3-xlwt
