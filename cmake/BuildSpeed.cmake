@@ -36,6 +36,9 @@ if(QV_DEBUG_INFO STREQUAL "lines")
 endif()
 option(QV_UNITY "Unity builds of the areas and the test programs" ON)
 set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Test code is compiled without optimising, so a batch's time is mostly the headers its
+# sources share: larger batches read them fewer times.
+set(QV_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a test program")
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -126,6 +129,6 @@ function(qv_speed_up_tests support)
   if(QV_UNITY)
     # Not the support library: programs that link only some of its objects (the
     # developer's server) would pull whole batches and their unresolved references.
-    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNITY_BATCH_SIZE})
   endif()
 endfunction()

@@ -5,12 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh "$@"
-# The real-window shards spend most of their time waiting for their windows, so they
-# are counted as half a processor: two "cpus" slots a processor, a case taking two and
-# a shard one. Each shard holds an X server, a web process and a database (about
-# 0.75 GB), so at most eight run at once.
+# The real-window shards spend most of their time waiting for their windows (a shard
+# keeps about 0.4 of a processor busy), and the cases wait on their peers and
+# databases, so the slots overcommit: three "cpus" slots a processor, a case taking
+# two and a shard one (on two processors: 598 s with two slots a processor, 497 s with
+# three). Each shard holds an X server, a web process and a database (about 0.75 GB),
+# so at most eight run at once.
 jobs="${QV_JOBS:-$(nproc)}"
-slots=$((2 * jobs))
+slots=$((3 * jobs))
 displays=$((slots < 8 ? slots : 8))
 spec="$(mktemp)"
 trap 'rm -f "$spec"' EXIT

@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kPageSize = 10365;
 constexpr uint32_t kPageCrc = 0x5c5de0da;  // as zipfile and unzip report it
 
-std::string Fixture(const std::string& name) {
+std::string ZipFixture(const std::string& name) {
   return ReadFileBytes(qvtest::DataDir() / "zip" / name);
 }
 
@@ -134,7 +134,7 @@ TEST(ZipReader, ReadsEntriesOfEveryKindAndSource) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    MemZip z(Fixture(c.file));
+    MemZip z(ZipFixture(c.file));
     ASSERT_NE(z.h, nullptr);
     EXPECT_EQ(z.Count(), c.count);
     ExpectPage(z.Read(c.page));
@@ -156,7 +156,7 @@ TEST(ZipReader, ReadsEntriesOfEveryKindAndSource) {
     EXPECT_EQ(CloseZipArchive(hf), kZipOk);
   }
 
-  MemZip mixed(Fixture("py_mixed.zip"));
+  MemZip mixed(ZipFixture("py_mixed.zip"));
   const std::string blob = mixed.Read(L"common/logo.bin");
   EXPECT_EQ(blob.size(), 3000u);
   EXPECT_EQ(Crc(blob), 0xfdbbe5a6u);
@@ -167,7 +167,7 @@ TEST(ZipReader, ReadsEntriesOfEveryKindAndSource) {
 
 TEST(ZipReader, DescriptorSourceStartsAtItsOffset) {
   TempDir tmp;
-  const std::string zip = Fixture("py_mixed.zip");
+  const std::string zip = ZipFixture("py_mixed.zip");
   qvtest::WriteFileBytes(tmp / "wrapped.bin", std::string(777, 'x') + zip + "trailing");
   int fd = open((tmp / "wrapped.bin").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
@@ -193,7 +193,7 @@ TEST(ZipReader, DescriptorSourceStartsAtItsOffset) {
 }
 
 TEST(ZipReader, RefusesSourcesThatAreNoArchive) {
-  const std::string good = Fixture("py_mixed.zip");
+  const std::string good = ZipFixture("py_mixed.zip");
   const size_t end = good.rfind("PK\x05\x06");
   auto patched = [&](size_t at, const std::string& bytes) {
     std::string z = good;
@@ -224,7 +224,7 @@ TEST(ZipReader, RefusesSourcesThatAreNoArchive) {
 }
 
 TEST(ZipReader, EmptyArchiveListsNothing) {
-  MemZip z(Fixture("py_empty.zip"));
+  MemZip z(ZipFixture("py_empty.zip"));
   ASSERT_EQ(z.bytes.size(), 22u);
   ASSERT_NE(z.h, nullptr);
   EXPECT_EQ(z.Count(), 0);
@@ -236,7 +236,7 @@ TEST(ZipReader, EmptyArchiveListsNothing) {
 }
 
 TEST(ZipReader, EntryInformation) {
-  MemZip z(Fixture("py_mixed.zip"));
+  MemZip z(ZipFixture("py_mixed.zip"));
   ASSERT_NE(z.h, nullptr);
   const uint64_t dos = FileTime(Utc(2024, 5, 6, 7, 8, 10));
   struct Expect {
@@ -278,7 +278,7 @@ TEST(ZipReader, EntryInformation) {
   EXPECT_EQ(GetZipEntry(nullptr, 0, &info), kZipBadArgument);
 
   // The zip program's extended timestamps: modification and access time to the second.
-  MemZip p(Fixture("zip_program.zip"));
+  MemZip p(ZipFixture("zip_program.zip"));
   int index;
   ASSERT_EQ(FindZipEntry(p.h, L"pages/index.html", &index, &info), kZipOk);
   EXPECT_EQ(info.modification_time, FileTime(1709296497));
@@ -290,7 +290,7 @@ TEST(ZipReader, EntryInformation) {
 }
 
 TEST(ZipReader, FindsNamesInAnyAsciiCase) {
-  MemZip z(Fixture("py_mixed.zip"));
+  MemZip z(ZipFixture("py_mixed.zip"));
   int index = -7;
   ZipEntryInfo info;
   ASSERT_EQ(FindZipEntry(z.h, L"common/error_list.html", &index, &info), kZipOk);
@@ -321,7 +321,7 @@ TEST(ZipReader, FindsNamesInAnyAsciiCase) {
 }
 
 TEST(ZipReader, NamesAreReadInTheSystemCodePage) {
-  MemZip z(Fixture("py_gbk.zip"));
+  MemZip z(ZipFixture("py_gbk.zip"));
   ASSERT_NE(z.h, nullptr);
   ZipEntryInfo info;
   ASSERT_EQ(GetZipEntry(z.h, 0, &info), kZipOk);
@@ -338,7 +338,7 @@ TEST(ZipReader, NamesAreReadInTheSystemCodePage) {
 }
 
 TEST(ZipReader, MemoryExtractionInPieces) {
-  MemZip z(Fixture("py_mixed.zip"));
+  MemZip z(ZipFixture("py_mixed.zip"));
   for (const wchar_t* name : {L"common/error_list.html", L"common/logo.bin"}) {
     SCOPED_TRACE(fs::path(name).string());
     int index;
@@ -391,7 +391,7 @@ TEST(ZipReader, MemoryExtractionInPieces) {
 }
 
 TEST(ZipReader, DamageIsReportedNotIgnored) {
-  const std::string good = Fixture("py_mixed.zip");
+  const std::string good = ZipFixture("py_mixed.zip");
   const size_t logo = CentralHeaderOf(good, "common/logo.bin");
   const size_t page = CentralHeaderOf(good, "common/error_list.html");
   const size_t logo_local = Le32(good, logo + 42);
@@ -466,7 +466,7 @@ TEST(ZipReader, DamageIsReportedNotIgnored) {
   }
 
   // With a data descriptor the local header has no CRC to compare: the bytes are checked as they come.
-  std::string dd = Fixture("py_descriptor.zip");
+  std::string dd = ZipFixture("py_descriptor.zip");
   const size_t stored = CentralHeaderOf(dd, "dd/stored.bin");
   dd[stored + 16] = static_cast<char>(dd[stored + 16] ^ 1);
   MemZip ddz(dd);
@@ -476,7 +476,7 @@ TEST(ZipReader, DamageIsReportedNotIgnored) {
   ExpectPage(ddz.Read(L"dd/deflated.html"));
 
   // A damaged central header: the entries in front of it still work.
-  MemZip cd(Fixture("py_corrupt_cd.zip"));
+  MemZip cd(ZipFixture("py_corrupt_cd.zip"));
   ASSERT_NE(cd.h, nullptr);
   EXPECT_EQ(cd.Count(), 3);
   EXPECT_EQ(cd.Read(L"two.txt"), "2\n");
@@ -490,7 +490,7 @@ TEST(ZipReader, DamageIsReportedNotIgnored) {
 
 TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
   InTempFolder cwd;
-  const std::string zip = Fixture("zip_program.zip");
+  const std::string zip = ZipFixture("zip_program.zip");
   ZipHandle* h = OpenZipArchive(zip.data(), zip.size(), kZipSourceMemory);
   ASSERT_NE(h, nullptr);
   int index;
@@ -560,7 +560,7 @@ TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
 // A folder entry whose name leaves the root makes nothing and is no error:
 // it carries no data, so extracting an archive entry by entry goes on.
 TEST(ZipReader, EscapingFolderEntryMakesNothing) {
-  std::string zip = Fixture("py_mixed.zip");
+  std::string zip = ZipFixture("py_mixed.zip");
   const size_t at = zip.find("PK\x01\x02");  // the first central header: "common/"
   ASSERT_EQ(zip.compare(at + 46, 7, "common/"), 0);
   for (const std::string name : {"../qz1/", "..\\qz2/", "/qz3/x/"}) {
@@ -582,7 +582,7 @@ TEST(ZipReader, EscapingFolderEntryMakesNothing) {
 TEST(ZipReader, ExtractsWholeArchiveAndRefusesEscapingNames) {
   TempDir tmp;
   {
-    MemZip z(Fixture("zip_program.zip"));
+    MemZip z(ZipFixture("zip_program.zip"));
     ASSERT_EQ(ExtractZipArchive(z.h, (tmp.path() / "v1").wstring()), kZipOk);
     ExpectPage(ReadFileBytes(tmp.path() / "v1/pages/index.html"));
     EXPECT_EQ(ReadFileBytes(tmp.path() / "v1/pages/sub/logo.bin").size(), 5000u);
@@ -591,7 +591,7 @@ TEST(ZipReader, ExtractsWholeArchiveAndRefusesEscapingNames) {
   for (const char* file : {"py_traversal.zip", "py_traversal_abs.zip", "py_traversal_drive.zip",
                            "py_traversal_backslash.zip", "py_traversal_inner.zip"}) {
     SCOPED_TRACE(file);
-    MemZip z(Fixture(file));
+    MemZip z(ZipFixture(file));
     ASSERT_NE(z.h, nullptr);
     const fs::path out = tmp.path() / "bad" / file;
     fs::create_directories(out);
@@ -620,7 +620,7 @@ TEST(ZipReader, SurvivesMutatedArchives) {
   std::mt19937 rng(20261217);
   int opened = 0, extracted = 0;
   for (int round = 0; round < 3000; ++round) {
-    std::string z = Fixture(files[round % 6]);
+    std::string z = ZipFixture(files[round % 6]);
     const int edits = 1 + static_cast<int>(rng() % 6);
     for (int e = 0; e < edits; ++e) {
       // Headers sit mostly at the end of small archives: aim half the edits there.

@@ -309,7 +309,7 @@ TEST_F(SkuEditor, ViewModeAndSynchronisedSkusCannotChange) {
 }
 
 // A 1 x 1 PNG.
-const std::string kPng(
+const std::string kSpecPng(
     "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\n"
     "IDATx\x9c" "c\0\x01\0\0\x05\0\x01\r\n-\xb4\0\0\0\0IEND\xae" "B`\x82",
     67);
@@ -320,7 +320,7 @@ TEST_F(SkuEditor, AChosenPictureAloneIsSavedByTheFilesName) {
   TempDir dir;
   const std::filesystem::path folder = dir.path() / "images";
   std::filesystem::create_directories(folder / "sku");
-  std::ofstream(folder / "sku" / "b.png", std::ios::binary) << kPng;
+  std::ofstream(folder / "sku" / "b.png", std::ios::binary) << kSpecPng;
   LocalConfigSession() << "insert into config(key, value) values('setting_goodspic_directory', '" + folder.string() + "')";
   ResetPictureSupportForTest();
   InitGoodsPictureFolder();

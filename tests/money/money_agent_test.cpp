@@ -56,7 +56,7 @@ TEST(MoneyAgentSearch, StylesBindWhatWasTyped) {
   }
 }
 
-std::string Bound(const db::SqlFilter& f) {
+std::string AgentBound(const db::SqlFilter& f) {
   std::string out;
   for (const auto& [name, v] : f.values())
     out += (v.kind() == db::SqlValue::String ? v.AsText() : std::to_string(v.AsInt64())) + ";";
@@ -108,7 +108,7 @@ TEST(MoneyAgentFilter, RangesEndWithTheirDayAndIdsAreChecked) {
       continue;
     }
     ASSERT_TRUE(f);
-    EXPECT_EQ(Bound(*f), c.bound);
+    EXPECT_EQ(AgentBound(*f), c.bound);
     EXPECT_EQ(f->text().find("2026"), std::string::npos);
   }
   std::wstring refusal;
@@ -123,7 +123,7 @@ TEST(MoneyAgentFilter, RangesEndWithTheirDayAndIdsAreChecked) {
 
 TEST(MoneyAgentReconcileDetail, BillIdsBoundInOrder) {
   const db::SqlFilter f = CMoneyAgentSearchWindow::ReconcileDetailCondition({L"31800", L"-1", L"7'"});
-  EXPECT_EQ(Bound(f), "31800;-1;7';");
+  EXPECT_EQ(AgentBound(f), "31800;-1;7';");
   EXPECT_NE(f.text().find("OperationType=12"), std::string::npos);
 }
 
@@ -299,7 +299,7 @@ TEST_F(MoneyAgentBatchTest, QueryDetailBindsTheDownloadedPlatformOrders) {
     const auto* m = static_cast<const json::value*>(param);
     const db::SqlFilter f = db::SqlFilter::FromValue(db::SqlValue(m->get_item("sqlwhere")));
     opened.push_back(qv::WideToUtf8(m->get_item("sqlname").get(L"") + L"|" + m->get_item("title").get(L"")) +
-                     "|" + Bound(f));
+                     "|" + AgentBound(f));
   });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的订单原始单号!");
   std::vector<std::wstring> listed;

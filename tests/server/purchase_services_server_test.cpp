@@ -18,7 +18,7 @@
 
 namespace {
 
-using Rows = std::vector<std::string>;
+using TextRows = std::vector<std::string>;
 
 class PurchaseOnServer : public qvtest::AdminOnServer {
  protected:
@@ -43,7 +43,7 @@ class PurchaseOnServer : public qvtest::AdminOnServer {
     AdminOnServer::TearDown();
   }
   std::string One(const std::string& sql, const db::SqlValues& values = {}) {
-    const Rows r = Column(sql, values);
+    const TextRows r = Column(sql, values);
     return r.empty() ? "<none>" : r[0];
   }
   // "SpecID:Price" of a filled row, or "-" when nothing came back.
@@ -61,7 +61,7 @@ TEST_F(PurchaseOnServer, LogsCarryTheUserAndTheirClocks) {
   PurchaseUtils::InsertReturnLog(5601, L"");
   const std::string after = qv::WideToUtf8(GetNowText());
   EXPECT_EQ(Column("SELECT CONCAT(OperatorID, ':', LogDetail) FROM g_purchase_log WHERE OrderID=5601"),
-            (Rows{"1:审核采购单"}));
+            (TextRows{"1:审核采购单"}));
   EXPECT_EQ(
       One("SELECT CONCAT(OperatorID, ':', LogDetail, ':', LogTime IS NOT NULL) FROM g_purchase_arrivallog "
           "WHERE AOrderID=5601"),
@@ -79,16 +79,16 @@ TEST_F(PurchaseOnServer, LogsCarryTheUserAndTheirClocks) {
 TEST_F(PurchaseOnServer, ProviderPriceIsOneRowWithTheLaterPrice) {
   PurchaseUtils::SaveProviderPrice(3, 9, decimal("12.5"));
   PurchaseUtils::SaveProviderPrice(3, 9, decimal("13.12345"));
-  EXPECT_EQ(Column("SELECT Price FROM g_goods_provider WHERE SpecID=3 AND ProviderID=9"), (Rows{"13.1235"}));
+  EXPECT_EQ(Column("SELECT Price FROM g_goods_provider WHERE SpecID=3 AND ProviderID=9"), (TextRows{"13.1235"}));
   PurchaseUtils::SaveProviderPrice(3, 1, decimal(60));
-  EXPECT_EQ(Column("SELECT 0 + Price FROM g_goods_provider WHERE SpecID=3 AND ProviderID=1"), (Rows{"60"}));
+  EXPECT_EQ(Column("SELECT 0 + Price FROM g_goods_provider WHERE SpecID=3 AND ProviderID=1"), (TextRows{"60"}));
 }
 
 TEST_F(PurchaseOnServer, MergeSumsTheLinesOfASkuAndAFailedStepStops) {
   EXPECT_TRUE(PurchaseUtils::MergeReturnDetailLines(5601));
   EXPECT_EQ(Column("SELECT CONCAT(SpecID, ':', GoodsCount) FROM g_purchase_returndetail WHERE OrderID=5601 "
                    "ORDER BY SpecID"),
-            (Rows{"1:10.0000", "4:1.0000"}));
+            (TextRows{"1:10.0000", "4:1.0000"}));
   EXPECT_TRUE(PurchaseUtils::MergeReturnDetailLines(5601)) << "nothing left to merge";
 
   // A sum the column cannot hold: the partner line stays and the merge says so.
@@ -98,7 +98,7 @@ TEST_F(PurchaseOnServer, MergeSumsTheLinesOfASkuAndAFailedStepStops) {
   EXPECT_FALSE(PurchaseUtils::MergeReturnDetailLines(5602));
   EXPECT_EQ(Column("SELECT CONCAT(SpecID, ':', GoodsCount) FROM g_purchase_returndetail WHERE OrderID=5602 "
                    "ORDER BY RecID"),
-            (Rows{"7:900000000000000.0000", "7:900000000000000.0000", "8:1.0000", "8:2.0000"}));
+            (TextRows{"7:900000000000000.0000", "7:900000000000000.0000", "8:1.0000", "8:2.0000"}));
   EXPECT_FALSE(InTransaction());
 }
 

@@ -21,24 +21,24 @@ using qvtest::DtiResultSet;
 using qvtest::DtiValue;
 using qvtest::InCallerGuard;
 using qvtest::RowOf;
-using Req = qvtest::StockReq;
+using CmdReq = qvtest::StockReq;
 using Texts = std::vector<std::string>;
 
 const char kStart[] = "START TRANSACTION";
 const char kCommit[] = "COMMIT";
 const char kRollback[] = "ROLLBACK";
-const char kSync[] = "sys_ext_cmd";
+const char kSyncCmd[] = "sys_ext_cmd";
 
 DtiValue I(long long v) {
   return qvtest::IntCell(v);
 }
-DtiValue S(std::string v) {
+DtiValue Str(std::string v) {
   return qvtest::TextCell(std::move(v));
 }
-std::string Show(const json::value& v) {
+std::string ShowJson(const json::value& v) {
   return qvtest::ShowValue(v);
 }
-Texts Cmd(std::initializer_list<std::string> values) {
+Texts CmdOf(std::initializer_list<std::string> values) {
   Texts t;
   for (const std::string& v : values) t.push_back("=" + v);
   return t;
@@ -101,7 +101,7 @@ TEST_F(StockCommandsTest, LogWritersOnTheWire) {
   struct Case {
     const char* what;
     std::function<void()> call;
-    std::vector<Req> reqs;
+    std::vector<CmdReq> reqs;
   };
   const std::vector<Case> cases = {
       {"\"in\" writes the stock-in log", [] { StockUtils::InsertStockLog("in", 5, L"入"); },
@@ -118,22 +118,22 @@ TEST_F(StockCommandsTest, LogWritersOnTheWire) {
       {"positions log: both names read, a missing one is empty",
        [] { StockUtils::InsertPositionsOperationLog(Op(2, 1, 2, "2.5")); },
        {{kStart},
-        {kPosName, Texts{"=3:1"}, RowOf({S("A1")})},
+        {kPosName, Texts{"=3:1"}, RowOf({Str("A1")})},
         {kPosName, Texts{"=3:2"}, RowOf({})},
         {kPosLog, Texts{"=3:9", "=3:7", "=1:货位调拨：货位[A1]调拨到货位[]上，调拨数量为：[2.5]", "=3:1"}},
         {kCommit}}},
       {"positions log: the temporary position is 暂存 without a query",
        [] { StockUtils::InsertPositionsOperationLog(Op(2, -1, 2, "4")); },
        {{kStart},
-        {kPosName, Texts{"=3:2"}, RowOf({S("B2")})},
+        {kPosName, Texts{"=3:2"}, RowOf({Str("B2")})},
         {kPosLog, Texts{"=3:9", "=3:7", "=1:货位调拨：货位[暂存]调拨到货位[B2]上，调拨数量为：[4]", "=3:1"}},
         {kCommit}}},
       {"positions log: no second position, no second query",
        [] { StockUtils::InsertPositionsOperationLog(Op(5, 1, 0, "1")); },
-       {{kStart}, {kPosName, {}, RowOf({S("A1")})}, {kPosLog}, {kCommit}}},
+       {{kStart}, {kPosName, {}, RowOf({Str("A1")})}, {kPosLog}, {kCommit}}},
       {"positions log: a failure rolls back and reaches the caller",
        [] { EXPECT_THROW(StockUtils::InsertPositionsOperationLog(Op(5, 1, 0, "1")), std::exception); },
-       {{kStart}, {kPosName, {}, RowOf({S("A1")})}, {kPosLog, {}, qvtest::Deadlock()}, {kRollback}}},
+       {{kStart}, {kPosName, {}, RowOf({Str("A1")})}, {kPosLog, {}, qvtest::Deadlock()}, {kRollback}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,7 +168,7 @@ TEST_F(StockDetailWindowTest, GetsTheWarehouseToShow) {
     qvtest::StandInWindows standIns;
     std::string seen;
     standIns.Register("StockInOutDetailWindow", c.result, [&](const qvtest::StandInRun&, void* param) {
-      seen = Show(*static_cast<json::value*>(param));
+      seen = ShowJson(*static_cast<json::value*>(param));
     });
     EXPECT_EQ(c.call(), c.result == 1);
     EXPECT_EQ(seen, R"({"specid":9,"warehouseid":)" + std::to_string(c.warehouse) +
@@ -184,22 +184,22 @@ TEST_F(StockCommandsTest, StockCommandsReadTheirAnswers) {
     std::string expected;
   };
   const Case cases[] = {
-      {"push taken", true, RowOf({I(0), S("ok")}), R"({"bSuccess":true,"ErrorMsg":"ok"})"},
-      {"push refused", true, RowOf({I(3), S("仓库关闭")}), R"({"bSuccess":false,"ErrorMsg":"入库单推送失败:仓库关闭"})"},
+      {"push taken", true, RowOf({I(0), Str("ok")}), R"({"bSuccess":true,"ErrorMsg":"ok"})"},
+      {"push refused", true, RowOf({I(3), Str("仓库关闭")}), R"({"bSuccess":false,"ErrorMsg":"入库单推送失败:仓库关闭"})"},
       {"push fails", true, DtiResultSet::Error(1105, "平台服务不可用"),
        R"({"bSuccess":false,"ErrorMsg":"平台服务不可用"})"},
-      {"wms flag 1", false, RowOf({I(1), S("无此单品")}), R"({"success":false,"msg":"无此单品"})"},
-      {"wms flag 2 is success", false, RowOf({I(2), S("x")}), R"({"success":true,"msg":""})"},
+      {"wms flag 1", false, RowOf({I(1), Str("无此单品")}), R"({"success":false,"msg":"无此单品"})"},
+      {"wms flag 2 is success", false, RowOf({I(2), Str("x")}), R"({"success":true,"msg":""})"},
       {"wms fails", false, DtiResultSet::Error(1105, "x"), R"({"success":false,"msg":"未知错误"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     json::value got;
     Run([&] { got = c.push ? StockUtils::PushStockinToInterface(5) : StockUtils::QueryWmsStock(9, 55); },
-        {{kSync,
-          c.push ? Cmd({"1:interface", "1:push_stockin", "3:5"}) : Cmd({"1:wms", "1:get_wms_stock", "3:55", "3:9", "3:5"}),
+        {{kSyncCmd,
+          c.push ? CmdOf({"1:interface", "1:push_stockin", "3:5"}) : CmdOf({"1:wms", "1:get_wms_stock", "3:55", "3:9", "3:5"}),
           c.reply}});
-    EXPECT_EQ(Show(got), c.expected);
+    EXPECT_EQ(ShowJson(got), c.expected);
   }
 }
 
@@ -234,31 +234,31 @@ TEST_F(StockCommandsTest, CheckRefusesUnlessEveryOrderAwaitsIt) {
   json::value got;
   Run([&] { got = StockUtils::CheckOuterStockOrders(3, nullptr, {4, 5, 6}); },
       {{kStart}, {kNotWaiting, Texts{}, RowOf({I(1)})}, {kRollback}});
-  EXPECT_EQ(Show(got), R"({"success":false,"msg":"所选单据存在1个单据不为待审核状态"})");
+  EXPECT_EQ(ShowJson(got), R"({"success":false,"msg":"所选单据存在1个单据不为待审核状态"})");
   Run([&] { got = StockUtils::CheckOuterStockOrders(3, nullptr, {4}); },
       {{kStart}, {"SELECT COUNT(1) FROM g_outerstock_order WHERE OuterStatus<>0 AND OrderID IN  (4) ", {}, RowOf({I(1)})},
        {kRollback}});
-  EXPECT_EQ(Show(got), R"({"success":false,"msg":"所选单据不为待审核状态"})");
+  EXPECT_EQ(ShowJson(got), R"({"success":false,"msg":"所选单据不为待审核状态"})");
 }
 
 TEST_F(StockCommandsTest, CheckAndSubmitReportRefusedOrders) {
   // 4 keeps its number and is refused, 5 gets a number and is taken, 6 is refused.
-  const std::vector<Req> submit = {
+  const std::vector<CmdReq> submit = {
       {kNotReady, Texts{}, RowOf({I(0)})},
-      {kOrders, Texts{}, Orders({{I(4), I(0), S("N4")}, {I(5), I(1), S("")}, {I(6), I(0), S("N6")}})},
-      {kSync, Cmd({"1:outer", "1:deliver_other_outorder", "3:4"}), RowOf({I(0), S("缺货")})},
+      {kOrders, Texts{}, Orders({{I(4), I(0), Str("N4")}, {I(5), I(1), Str("")}, {I(6), I(0), Str("N6")}})},
+      {kSyncCmd, CmdOf({"1:outer", "1:deliver_other_outorder", "3:4"}), RowOf({I(0), Str("缺货")})},
       {kRefused, Texts{"=1:缺货", "=3:3", "=3:4"}},
       {kLog, Texts{"=3:4", "=1:委外出入库单递交失败，原因：缺货", "=3:3"}},
-      {kNo, Texts{"TradeNO=1:g_outerstock_order", "FieldName=1:OuterOrderNO"}, RowOf({S("WW5")})},
+      {kNo, Texts{"TradeNO=1:g_outerstock_order", "FieldName=1:OuterOrderNO"}, RowOf({Str("WW5")})},
       {kStoreNo, Texts{"=1:WW5", "=3:5"}},
       {kLog, Texts{"=3:5", "=1:生成委外单号：WW5", "=3:3"}},
-      {kSync, Cmd({"1:outer", "1:deliver_other_inorder", "3:5"}), RowOf({I(1), S("")})},
+      {kSyncCmd, CmdOf({"1:outer", "1:deliver_other_inorder", "3:5"}), RowOf({I(1), Str("")})},
       {kSent, Texts{"=3:3", "=3:5"}},
       {kLog, Texts{"=3:5", "=1:委外出入库单递交", "=3:3"}},
-      {kSync, Cmd({"1:outer", "1:deliver_other_outorder", "3:6"}), RowOf({I(0), S("停止接单")})},
+      {kSyncCmd, CmdOf({"1:outer", "1:deliver_other_outorder", "3:6"}), RowOf({I(0), Str("停止接单")})},
       {kRefused, Texts{"=1:停止接单", "=3:3", "=3:6"}},
       {kLog}};
-  std::vector<Req> check = {{kStart},
+  std::vector<CmdReq> check = {{kStart},
                             {kNotWaiting, Texts{}, RowOf({I(0)})},
                             {kCheckUpdate, Texts{"=3:3"}},
                             {kLogList, Texts{"=1:委外出入库单审核", "=3:3"}},
@@ -273,7 +273,7 @@ TEST_F(StockCommandsTest, CheckAndSubmitReportRefusedOrders) {
     Run([&] { got = StockUtils::CheckOuterStockOrders(3, nullptr, {4, 5, 6}); }, check);
     EXPECT_EQ(boxes.PendingSteps(), 0u);
   }
-  EXPECT_EQ(Show(got), R"({"success":false,"msg":"审核成功但是递交异常\n所选单据存在2个单据递交失败"})");
+  EXPECT_EQ(ShowJson(got), R"({"success":false,"msg":"审核成功但是递交异常\n所选单据存在2个单据递交失败"})");
 
   // No number to be had: the order is not sent and counts as refused.
   {
@@ -281,22 +281,22 @@ TEST_F(StockCommandsTest, CheckAndSubmitReportRefusedOrders) {
     boxes.ExpectMessageBox(win::IDOK).Text(L"生成编号失败!");
     Run([&] { got = StockUtils::SubmitOuterStockOrders(nullptr, {4, 5, 6}, 3); },
         {{kNotReady, Texts{}, RowOf({I(0)})},
-         {kOrders, Texts{}, Orders({{I(5), I(1), S("")}})},
+         {kOrders, Texts{}, Orders({{I(5), I(1), Str("")}})},
          {kNo, std::nullopt, RowOf({DtiValue::Null(0)})}});
     EXPECT_EQ(boxes.PendingSteps(), 0u);
   }
-  EXPECT_EQ(Show(got), R"({"success":false,"msg":"所选单据存在1个单据递交失败"})");
+  EXPECT_EQ(ShowJson(got), R"({"success":false,"msg":"所选单据存在1个单据递交失败"})");
 
   // Orders not awaiting submit; a failure midway ends the submit.
   Run([&] { got = StockUtils::SubmitOuterStockOrders(nullptr, {4, 5, 6}, 3); },
       {{kNotReady, Texts{}, RowOf({I(2)})}});
-  EXPECT_EQ(Show(got), R"({"success":false,"msg":"所选单据存在2个单据不为待递交或递交失败状态"})");
+  EXPECT_EQ(ShowJson(got), R"({"success":false,"msg":"所选单据存在2个单据不为待递交或递交失败状态"})");
   Run([&] { got = StockUtils::SubmitOuterStockOrders(nullptr, {4, 5, 6}, 3); },
       {{kNotReady, Texts{}, RowOf({I(0)})},
-       {kOrders, Texts{}, Orders({{I(4), I(0), S("N4")}, {I(6), I(0), S("N6")}})},
-       {kSync, {}, RowOf({I(1), S("")})},
+       {kOrders, Texts{}, Orders({{I(4), I(0), Str("N4")}, {I(6), I(0), Str("N6")}})},
+       {kSyncCmd, {}, RowOf({I(1), Str("")})},
        {kSent, {}, qvtest::Deadlock()}});
-  EXPECT_EQ(Show(got), R"({"success":false,"msg":"未知错误"})");
+  EXPECT_EQ(ShowJson(got), R"({"success":false,"msg":"未知错误"})");
 }
 
 TEST_F(StockCommandsTest, TakeBackByStateForceAndAnswers) {
@@ -306,9 +306,9 @@ TEST_F(StockCommandsTest, TakeBackByStateForceAndAnswers) {
       "UPDATE g_outerstock_order SET OuterStatus=0,OperatorID=:OperatorID,OuterOrderNO=IF(:nStatus=1,'',"
       "OuterOrderNO) WHERE OrderID=:OrderID";
   const char kKeep[] = "UPDATE g_outerstock_order SET CheckMsg=:CheckMsg,OperatorID=:OperatorID WHERE OrderID=:OrderID";
-  const Texts cancel = Cmd({"1:outer", "1:cancel_other_order", "3:9"});
+  const Texts cancel = CmdOf({"1:outer", "1:cancel_other_order", "3:9"});
   auto order = [&](int outerStatus, int stockStatus) {
-    return Req{kRead, Texts{"=3:9"}, RowOf({I(outerStatus), I(stockStatus), I(0), I(1)})};
+    return CmdReq{kRead, Texts{"=3:9"}, RowOf({I(outerStatus), I(stockStatus), I(0), I(1)})};
   };
   const std::wstring ask1 = L"接口撤销失败，原因：\n已发货\n是否强制执行驳回操作？";
   const std::wstring ask2 =
@@ -317,7 +317,7 @@ TEST_F(StockCommandsTest, TakeBackByStateForceAndAnswers) {
     const char* what;
     int force;
     std::vector<int> answers;  // to the two questions
-    std::vector<Req> reqs;
+    std::vector<CmdReq> reqs;
     std::string expected;
   };
   const Case cases[] = {
@@ -337,14 +337,14 @@ TEST_F(StockCommandsTest, TakeBackByStateForceAndAnswers) {
       {"partly executed with force, cancel confirmed: number emptied",
        1,
        {},
-       {{kStart}, order(2, 1), {kSync, cancel, RowOf({I(1), S("")})}, {kBack, Texts{"=3:3", "=3:1", "=3:9"}}, {kLog}, {kCommit}},
+       {{kStart}, order(2, 1), {kSyncCmd, cancel, RowOf({I(1), Str("")})}, {kBack, Texts{"=3:3", "=3:1", "=3:9"}}, {kLog}, {kCommit}},
        R"({"success":true,"msg":""})"},
       {"cancel refused, no force: message kept, state stays",
        0,
        {},
        {{kStart},
         order(5, 0),
-        {kSync, cancel, RowOf({I(0), S("已发货")})},
+        {kSyncCmd, cancel, RowOf({I(0), Str("已发货")})},
         {kKeep, Texts{"=1:已发货", "=3:3", "=3:9"}},
         {kLog, Texts{"=3:9", "=1:委外出入库单驳回审核，外部单取消失败，原因：\n已发货", "=3:3"}},
         {kCommit}},
@@ -354,7 +354,7 @@ TEST_F(StockCommandsTest, TakeBackByStateForceAndAnswers) {
        {win::IDYES, win::IDYES},
        {{kStart},
         order(2, 0),
-        {kSync, cancel, RowOf({I(0), S("已发货")})},
+        {kSyncCmd, cancel, RowOf({I(0), Str("已发货")})},
         {kLog, Texts{"=3:9", "=1:外部单取消失败，执行强制驳回审核操作，失败原因：\n已发货", "=3:3"}},
         {kBack, Texts{"=3:3", "=3:0", "=3:9"}},
         {kLog},
@@ -363,9 +363,9 @@ TEST_F(StockCommandsTest, TakeBackByStateForceAndAnswers) {
       {"cancel refused, forced Yes/No: as not forced",
        1,
        {win::IDYES, win::IDNO},
-       {{kStart}, order(2, 0), {kSync, cancel, RowOf({I(0), S("已发货")})}, {kKeep}, {kLog}, {kCommit}},
+       {{kStart}, order(2, 0), {kSyncCmd, cancel, RowOf({I(0), Str("已发货")})}, {kKeep}, {kLog}, {kCommit}},
        R"({"success":false,"msg":"已发货"})"},
-      {"failure midway rolls back", 0, {}, {{kStart}, order(2, 0), {kSync, cancel, qvtest::Deadlock()}, {kRollback}},
+      {"failure midway rolls back", 0, {}, {{kStart}, order(2, 0), {kSyncCmd, cancel, qvtest::Deadlock()}, {kRollback}},
        R"({"success":false,"msg":"未知错误"})"},
   };
   for (const Case& c : cases) {
@@ -375,7 +375,7 @@ TEST_F(StockCommandsTest, TakeBackByStateForceAndAnswers) {
       boxes.ExpectMessageBox(c.answers[i]).Caption(L"雀洛管理系统").Text(i == 0 ? ask1 : ask2);
     json::value got;
     Run([&] { got = StockUtils::RejectOuterStockOrderCheck(nullptr, 9, 3, c.force); }, c.reqs);
-    EXPECT_EQ(Show(got), c.expected);
+    EXPECT_EQ(ShowJson(got), c.expected);
     EXPECT_EQ(boxes.PendingSteps(), 0u);
   }
 }
@@ -390,7 +390,7 @@ TEST_F(StockCommandsTest, StopOnlyAGsmStockoutNotYetPushed) {
   const char kDrop[] = "DELETE FROM g_cfg_sncode_io WHERE type =4 and billid =:billid ";
   struct Case {
     const char* what;
-    std::vector<Req> reqs;
+    std::vector<CmdReq> reqs;
     std::string expected;
   };
   const Case cases[] = {
@@ -416,16 +416,16 @@ TEST_F(StockCommandsTest, StopOnlyAGsmStockoutNotYetPushed) {
     SCOPED_TRACE(c.what);
     json::value got;
     Run([&] { got = StockUtils::StopStockout(5); }, c.reqs);
-    EXPECT_EQ(Show(got), c.expected);
+    EXPECT_EQ(ShowJson(got), c.expected);
   }
 }
 
 TEST_F(StockCommandsTest, ExportTextsOfTheOrderList) {
   Start();
   script->Expect("SELECT WarehouseID, WarehouseName FROM g_cfg_warehouselist ORDER BY WarehouseID",
-                 RowOf({I(51), S("科捷委外仓")}));
+                 RowOf({I(51), Str("科捷委外仓")}));
   script->Expect("SELECT Uid AS UID, UserName FROM g_sys_userlist WHERE bBlockUp=0 ORDER BY Uid",
-                 RowOf({I(1), S("admin")}));
+                 RowOf({I(1), Str("admin")}));
   struct Case {
     const wchar_t* column;
     const wchar_t* value;

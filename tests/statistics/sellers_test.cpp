@@ -15,10 +15,10 @@ namespace qvtest {
 namespace {
 
 using htmlayout::dom::element;
-using sta_sellers::Input;
+using SellersInput = sta_sellers::Input;
 
-Input Best(const wchar_t* sales, const wchar_t* b, const wchar_t* e) {
-  Input in;
+SellersInput Best(const wchar_t* sales, const wchar_t* b, const wchar_t* e) {
+  SellersInput in;
   in.sales = sales;
   in.begin = b;
   in.end = e;
@@ -26,16 +26,16 @@ Input Best(const wchar_t* sales, const wchar_t* b, const wchar_t* e) {
 }
 
 TEST(SellersWhere, ChecksAndMessagesComeInTheirOrder) {
-  Input slow = Best(L"5", L"2026-01-01", L"2026-01-31");
+  SellersInput slow = Best(L"5", L"2026-01-01", L"2026-01-31");
   slow.slow = true;
   slow.stocks = L"-1";
-  Input slowSales = slow;
+  SellersInput slowSales = slow;
   slowSales.sales = L"x";
-  Input slowOne = slow;
+  SellersInput slowOne = slow;
   slowOne.stocks = L"50";
   slowOne.end = L"";
   struct Case {
-    Input in;
+    SellersInput in;
     const wchar_t* message;
   } cases[] = {
       {Best(L"5.5x", L"2026-01-01", L"2026-01-31"), L"销量输入不正确！"},
@@ -54,7 +54,7 @@ TEST(SellersWhere, ChecksAndMessagesComeInTheirOrder) {
 }
 
 TEST(SellersWhere, DatesAreBoundAndThresholdsAndIdsAreIntegers) {
-  Input in = Best(L"5.5", L"2026-01-01", L"2026-01-31");
+  SellersInput in = Best(L"5.5", L"2026-01-01", L"2026-01-31");
   in.slow = true;
   in.stocks = L"50";
   in.warehouses = {1, 2};

@@ -19,7 +19,7 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-const char* kPage = R"(<html><head><link rel="stylesheet" href="listview.css"></head><body>
+const char* kListWindowPage = R"(<html><head><link rel="stylesheet" href="listview.css"></head><body>
 <table class="listview" id="goods" fixedrows="1" auto_bind="goods_mgr__all_goodslist" page_size="#ps"></table>
 <input id="ps" type="text">
 <table class="listview" id="byselect" fixedrows="1" auto_bind="goods_mgr__all_goodslist" page_size="#ps2"></table>
@@ -58,7 +58,7 @@ class DbListWindow : public DbListTest {
     ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
     ASSERT_TRUE(RegisterCoolPanelClass());
     AddResourceLoader(new StringPageLoader(
-        {{L"test/goods.html", kPage},
+        {{L"test/goods.html", kListWindowPage},
          {L"test/listview.css",
           ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css")}}));
     OpenLocalConfigDb("sqlite3://db=" + (dir_ / "config.qvx").string());
