@@ -119,7 +119,13 @@ class ServicesTest : public ::testing::Test {
   std::string QueryText(const std::string& sql) { return db_.FirstText(sql); }
 
   // Execute requests the client sent after its login.
-  std::vector<DtiRequest> Requests() const { return peer_->Connections().at(0).decoded; }
+  // Every session's requests, connection after connection: a worker (an import's run)
+  // talks on a connection of its own, after the test thread's first one.
+  std::vector<DtiRequest> Requests() const {
+    std::vector<DtiRequest> all;
+    for (const DtiPeerConnection& c : peer_->Connections()) all.insert(all.end(), c.decoded.begin(), c.decoded.end());
+    return all;
+  }
   size_t RequestCount() const { return Requests().size(); }
 
   DtiSqliteExecutor db_;
