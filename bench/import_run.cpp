@@ -6,22 +6,38 @@
 // against its first 10,000 (a ratio near 2: no check grows with the rows before).
 // The arrival import with 10,000 rows staged in the session's copy in bound batches
 // of 500, against a bare bound insert of the same rows.
+// The barcode import's whole run (BM_BarcodeImportRun): a CSV file of 20,000 rows chosen,
+// read, checked, staged on the worker's session under the progress window, the procedure
+// and the done message, against reading the same file into its sheet plus the bare
+// statements (the session's copy, the bound inserts of 100 rows, the procedure, the drop).
+// time_ratio on the wall clock; cpu_ratio on the client's threads alone (the calling
+// thread and the run's worker; the peer's SQLite runs on the peer's threads): the gap
+// between the two is what the stand-in server costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/common/progress_window.h"
+#include "bench/bench_end.h"
+#include "bench/bench_ratio.h"
+#include "bench/window_bench.h"
 #include "db/dti/dti_backend.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/goods_utils/goods_imports.h"
+#include "services/list_import/import_excel.h"
+#include "services/list_import/sheet_reader.h"
 #include "services/list_import/staging.h"
 #include "services/purchase_utils/purchase_imports.h"
 #include "services/trade_utils/trade_imports.h"
+#include "support/dti_messages.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
 #include "support/dti_test_keys.h"
@@ -48,8 +64,17 @@ struct Fixture {
         "PackGrades, "
         "GaugeCase, bNegativeStock, bNOCheckStockout, bLarge, bPackage, bNOScan, SpecLength, SpecWidth, "
         "SpecHeight)");
+    db.Exec("create table g_temp_import_barcode(SpecBarCode VARCHAR(255), Barcode VARCHAR(255))");
     qvtest::DtiPeer::Options o;
-    o.on_request = [this](const qvtest::DtiBytes& body) { return db.Serve(body); };
+    o.on_request = [this](const qvtest::DtiBytes& body) {
+      // SQLite has no procedures: the import's call answers no rows, as a clean run does.
+      qvtest::DtiRequest q = qvtest::DecodeDtiRequest(body);
+      if (q.sql.rfind("call ", 0) == 0) {
+        q.sql = "select 1 where 0";
+        return qvtest::EncodeDtiReply(db.Run(q));
+      }
+      return db.Serve(body);
+    };
     peer = std::make_unique<qvtest::DtiPeer>(o);
     ConnectServerDb("dti://" + peer->Parameters());
     member = GoodsUtils::SpecImport();
@@ -285,5 +310,72 @@ void BM_ArrivalImportRows(benchmark::State& state) {
   state.counters["ratio"] = reference > 0 ? mine / reference : 0;
 }
 BENCHMARK(BM_ArrivalImportRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr int kSheetRows = 20000;
+
+void BM_BarcodeImportRun(benchmark::State& state) {
+  using Cpu = qvbench::ThreadCpuClock;
+  Fixture& f = Shared();
+  qvbench::Shared<qvbench::WindowBench>();
+  qvtest::TempDir dir;
+  const std::string path = (dir.path() / "barcodes.csv").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "商家编码,条码\r\n";
+    for (int i = 0; i < kSheetRows; ++i) out << "SP" << i << ",69" << 1000000 + i << "\r\n";
+  }
+  const std::wstring widePath = qv::Utf8ToWide(path);
+  ListImport::ImportChoices choices;
+  choices.selectFile = [&](win::HWND, const std::wstring&, std::wstring* chosen, int* sheet) {
+    *chosen = widePath;
+    *sheet = 0;
+    return true;
+  };
+  choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                          const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return missing.empty();
+  };
+  ListImport::SetImportChoices(choices);
+  soci::session& session = MainServerSession();
+  const ListImport::ImportMember member = GoodsUtils::BarcodeImport();
+  std::chrono::steady_clock::duration own{}, ref{};
+  std::chrono::nanoseconds ownCpu{}, refCpu{};
+  int rounds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    ++rounds;
+    auto t0 = std::chrono::steady_clock::now();
+    auto c0 = Cpu::now();
+    const auto w0 = ProgressWorkersCpuTime();
+    ok = ok && ListImport::RunImportTold(nullptr, member) == ListImport::ImportEnd::kDone;
+    own += std::chrono::steady_clock::now() - t0;
+    ownCpu += (Cpu::now() - c0) + (ProgressWorkersCpuTime() - w0);
+
+    t0 = std::chrono::steady_clock::now();
+    c0 = Cpu::now();
+    ListImport::Sheet sheet;
+    ok = ok && ListImport::LoadSheet(widePath, 0, &sheet) == ListImport::LoadError::None;
+    std::vector<db::SqlValues> values;
+    values.reserve(kSheetRows);
+    for (int r = 1; r < sheet.RowCount(); ++r)
+      values.push_back({qv::WideToUtf8(BasicTools::GetExcelCellText(sheet, r, 0)),
+                        qv::WideToUtf8(BasicTools::GetExcelCellText(sheet, r, 1))});
+    {
+      ListImport::SessionImportTable copy(session, member.table);
+      BasicTools::InsertRowsBound(session, member.table, member.columns, values, ListImport::kImportBatchRows);
+      ForEachRow(member.procedure, session, [](const soci::row&) { return true; });
+    }
+    ref += std::chrono::steady_clock::now() - t0;
+    refCpu += Cpu::now() - c0;
+  }
+  ListImport::SetImportChoices({});
+  qvbench::SetRatioCounters(state, own, ref, rounds);
+  if (refCpu.count() > 0)
+    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
+  if (!ok) state.SkipWithError("the run or the sheet failed");
+}
+BENCHMARK(BM_BarcodeImportRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

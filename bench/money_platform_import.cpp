@@ -4,8 +4,9 @@
 //   BM_SettlementSheet5000  a 5,000-row sheet through 确定 of the Excel reconciliation
 //                           dialog (the sheet read, the session's staging table, 100 bound
 //                           rows a statement, the procedure, its count and the drop); bare:
-//                           the same create, bound inserts, procedure call, count and drop
-//                           written out
+//                           the same sheet read, then the same create, bound inserts,
+//                           procedure call, count and drop written out; cpu_ratio on the
+//                           client's threads (the dialog's and the import's worker)
 // The orders' confirmations are put back outside the timed parts; the database is stopped
 // and removed at the end.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/common/progress_window.h"
 #include "app/core/gui_task.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
@@ -28,6 +30,7 @@
 #include "money/money_agent_excel_chk/jd_settlement_import.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "services/list_import/sheet_reader.h"
 #include "services/list_import/import_excel.h"
 
 namespace {
@@ -81,9 +84,11 @@ Server& TheServer() {
 }
 
 void BM_SettlementSheet5000(benchmark::State& state) {
+  using Cpu = qvbench::ThreadCpuClock;
   Server& server = TheServer();
   soci::session& s = server.session;
   Clock::duration own{}, ref{};
+  std::chrono::nanoseconds ownCpu{}, refCpu{};
   int rounds = 0;
   bool ok = true;
   for (auto _ : state) {
@@ -95,9 +100,12 @@ void BM_SettlementSheet5000(benchmark::State& state) {
       htmlayout::input::ChooseOption(w->root().find_first(L"#sel_excel_type"), json::value(1));
       htmlayout::input::ChooseOption(w->root().find_first(L"#sel_shoplist"), json::value(1));
       const auto t0 = Clock::now();
+      const auto c0 = Cpu::now();
+      const auto w0 = ProgressWorkersCpuTime();
       htmlayout::input::Click(w->root().find_first(L"#btn_import"));
       qvview::Pump();
       own += Clock::now() - t0;
+      ownCpu += (Cpu::now() - c0) + (ProgressWorkersCpuTime() - w0);
       win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
     RunWindowModalByName("MoneyAgentExcelChkWindow", nullptr, nullptr, nullptr);
@@ -105,6 +113,9 @@ void BM_SettlementSheet5000(benchmark::State& state) {
 
     server.PutBack();
     const auto t0 = Clock::now();
+    const auto c0 = Cpu::now();
+    ListImport::Sheet read;
+    ok = ok && ListImport::LoadSheet(qv::Utf8ToWide(server.sheet), 0, &read) == ListImport::LoadError::None;
     ExecuteWithValues(s, jd_settlement::kCreateStaging);
     ExecuteWithValues(s, "DELETE FROM g_tmp_jd_over_money_import");
     for (int at = 0; at < kRows; at += 100) {
@@ -125,10 +136,15 @@ void BM_SettlementSheet5000(benchmark::State& state) {
     ForEachRow("SELECT @P_SuccessCount;", s, [](const soci::row&) { return false; });
     ExecuteWithValues(s, "DROP TABLE IF EXISTS g_tmp_jd_over_money_import");
     ref += Clock::now() - t0;
+    refCpu += Cpu::now() - c0;
     ok = ok && server.Confirmed() == kRows;
   }
   server.PutBack();
   qvbench::SetRatioCounters(state, own, ref, rounds);
+  // The client's threads alone (the dialog's and the run's worker): the gap to time_ratio
+  // is the developer's server and MariaDB.
+  if (refCpu.count() > 0)
+    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
   if (!ok) state.SkipWithError("the sheet's orders were not all reconciled");
 }
 BENCHMARK(BM_SettlementSheet5000)->Unit(benchmark::kMillisecond)->Iterations(3);

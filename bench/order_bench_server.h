@@ -88,6 +88,9 @@ struct OrderBenchServer {
     options.io_timeout_ms = 10 * 60 * 1000;
     peer = std::make_unique<qvtest::DtiPeer>(options);
     soci::dti::OpenSession(session, peer->Parameters("account=demo pass='demo-admin'", "admin"));
+    // Workers (an import's run) open their own sessions on the same server as the admin.
+    ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+    MainServerSession().close();
     SetThreadDbSession(&session);
     CurrentUserRecord admin;
     admin.UID = 1;

@@ -1,9 +1,11 @@
 // The new-return window's goods import on a private MariaDB (scripts/devdb.sh, schema
-// and demo data, 1,000 more SKUs) through the developer's server, against the bare
-// merchant-code look-ups in the same run (time_ratio = own / bare):
+// and demo data, 1,000 more SKUs) through the developer's server, against reading the
+// same sheet plus the bare merchant-code look-ups in the same run (time_ratio = own /
+// bare on the wall clock; cpu_ratio the same on the calling thread's CPU, without what
+// the developer's server and MariaDB spend):
 //   BM_Import1000  a CSV of 1,000 rows, one SKU each, read into the returned-goods list
 //                  (row check, goods row, row total) with the list's totals; bare: the
-//                  1,000 look-ups of the merchant codes
+//                  sheet read, then the look-ups of 100 merchant codes a statement
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -18,6 +20,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -25,6 +28,7 @@
 #include "platform/htmlayout/input.h"
 #include "services/list_import/import_excel.h"
 #include "services/list_import/import_run.h"
+#include "services/list_import/sheet_reader.h"
 
 namespace {
 
@@ -74,8 +78,10 @@ struct Server : qvbench::OrderBenchServer {
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void BM_Import1000(benchmark::State& state) {
+  using Cpu = qvbench::ThreadCpuClock;
   Server& server = TheServer();
   Clock::duration own{}, ref{};
+  Cpu::duration ownCpu{}, refCpu{};
   int rounds = 0;
   bool ok = true;
   for (auto _ : state) {
@@ -84,9 +90,11 @@ void BM_Import1000(benchmark::State& state) {
       htmlayout::CCoolWindow* w = FirstOpenWindow();
       if (w) {
         const auto t0 = Clock::now();
+        const auto c0 = Cpu::now();
         htmlayout::input::Click(w->root().find_first(L"#btn_import"));
         qvview::Pump();
         own += Clock::now() - t0;
+        ownCpu += Cpu::now() - c0;
         ok = ok && w->root().find_first(L"#sellback_backgoods").children_count() == kRows + 1 &&
              GetCtrlText(w, "#goodstotal_pay", L"") == L"39800.0000";
       } else {
@@ -96,18 +104,32 @@ void BM_Import1000(benchmark::State& state) {
     });
     RunWindowModalByName("SellbackNewWindow", nullptr, nullptr, nullptr);
     const auto t0 = Clock::now();
-    for (const std::wstring& code : server.codes)
+    const auto c0 = Cpu::now();
+    ListImport::Sheet sheet;
+    ok = ok && ListImport::LoadSheet(qv::Utf8ToWide(server.csvPath), 0, &sheet) == ListImport::LoadError::None;
+    for (std::size_t at = 0; at < server.codes.size(); at += 100) {
+      std::string typed;
+      db::SqlValues values;
+      for (std::size_t i = at; i < at + 100 && i < server.codes.size(); ++i) {
+        typed += (i == at ? "SELECT :c" : " UNION ALL SELECT :c") + std::to_string(i - at) + (i == at ? " AS Code" : "");
+        values.push_back(server.codes[i]);
+      }
       qvbench::FetchCells(
-          "SELECT gs.SpecID, gs.GoodsID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, g.bMultiSpec, g.bFit FROM "
-          "g_goods_goodsspec gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE gs.SpecBarcode=:SpecBarcode",
-          {code});
+          "SELECT t.Code, gs.SpecID, gs.GoodsID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, g.bMultiSpec, "
+          "g.bFit FROM (" + typed + ") t JOIN g_goods_goodsspec gs ON gs.SpecBarcode=t.Code JOIN g_goods_goodslist g "
+          "ON g.GoodsID=gs.GoodsID",
+          values);
+    }
     ref += Clock::now() - t0;
+    refCpu += Cpu::now() - c0;
   }
   const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
   const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
   state.counters["own_ns"] = ownNs;
   state.counters["ref_ns"] = refNs;
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+  if (refCpu.count() > 0)
+    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
   if (!ok) state.SkipWithError("the import did not make one row per sheet row with its total");
 }
 BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(3);

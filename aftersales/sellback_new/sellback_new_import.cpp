@@ -2,6 +2,7 @@
 // the returned or the exchange list, each row checked before it becomes a goods row.
 #include <exception>
 #include <map>
+#include <set>
 #include <string>
 
 #include "aftersales/sellback_new/sellback_new_shared.h"
@@ -13,24 +14,77 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/text_tools.h"
-#include "services/list_import/import_run.h"
+#include "services/list_import/import_excel.h"
 
 using htmlayout::dom::element;
 using namespace sellback_new;
+
+namespace sellback_new {
+struct FoundSpec {
+  int spec = 0, goods = 0, multi = 0, fit = 0;
+  std::wstring goodsNo, goodsName, specCode, specName;
+};
+}  // namespace sellback_new
+
+namespace {
+
+constexpr std::size_t kCodesPerLookup = 100;
+
+// The goods rows of the sheet's codes, 100 codes a statement. The server compares each
+// typed code with its collation, as a lookup of one code did, and answers it with the
+// row; a code's first row counts.
+std::map<std::wstring, FoundSpec> LookUpCodes(const std::vector<std::map<std::wstring, std::wstring>>& rows) {
+  std::vector<std::string> codes;
+  std::set<std::wstring> seen;
+  for (const auto& row : rows) {
+    const auto it = row.find(L"SpecBarcode");
+    if (it != row.end() && seen.insert(it->second).second) codes.push_back(qv::WideToUtf8(it->second));
+  }
+  std::map<std::wstring, FoundSpec> found;
+  for (std::size_t at = 0; at < codes.size(); at += kCodesPerLookup) {
+    std::string typed;
+    db::SqlValues values;
+    for (std::size_t i = at; i < codes.size() && i < at + kCodesPerLookup; ++i) {
+      typed += (i == at ? "SELECT :c" : " UNION ALL SELECT :c") + std::to_string(i - at) + (i == at ? " AS Code" : "");
+      values.push_back(codes[i]);
+    }
+    ForEachServerRow(
+        "SELECT t.Code, gs.SpecID, gs.GoodsID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, g.bMultiSpec, g.bFit "
+        "FROM (" + typed + ") t JOIN g_goods_goodsspec gs ON gs.SpecBarcode=t.Code JOIN g_goods_goodslist g ON "
+        "g.GoodsID=gs.GoodsID",
+        [&](const soci::row& r) {
+          const auto text = [&](std::size_t i) { return qv::Utf8ToWide(db::CellText(r, i)); };
+          found.emplace(text(0), FoundSpec{static_cast<int>(db::CellInt(r, 1)), static_cast<int>(db::CellInt(r, 2)),
+                                           static_cast<int>(db::CellInt(r, 7)), static_cast<int>(db::CellInt(r, 8)),
+                                           text(3), text(4), text(5), text(6)});
+          return true;
+        },
+        values);
+  }
+  return found;
+}
+
+}  // namespace
 
 void CSellbackNewWindow::OnImport(const element& list) {
   if (!list) return;
   if (!Rows(list).empty() && !Ask(hwnd(), L"该操作将会清除列表中已有的数据,是否继续?")) return;
   ClearListElement(list, true);
   try {
-    ListImport::LineImportMember member;
-    member.headings =
+    // The sheet is read whole, so its codes are looked up a hundred to a statement.
+    const bool done = ListImport::ImportExcelRows(
+        hwnd(),
         L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
-        L"(SellCount,数量)(SellPrice,价格)(SellDis,折扣)(Remark,备注)";
-    member.required = L"SpecBarcode,SellCount";
-    member.header = L"商家编码***货品名称***规格***错误原因";
-    member.appendRow = [this, list](const ListImport::ImportRow& row) { return ImportRow(list, row); };
-    const bool done = ListImport::RunLineImport(hwnd(), member);
+        L"(SellCount,数量)(SellPrice,价格)(SellDis,折扣)(Remark,备注)",
+        L"SpecBarcode,SellCount", L"商家编码***货品名称***规格***错误原因", L"",
+        [this, list](std::vector<std::map<std::wstring, std::wstring>>& rows) {
+          const std::map<std::wstring, FoundSpec> found = LookUpCodes(rows);
+          const element templ = FindCtrl(this, "#goods_list tr");
+          std::vector<std::wstring> errors;
+          errors.reserve(rows.size());
+          for (const auto& row : rows) errors.push_back(ImportRow(list, templ, found, row));
+          return errors;
+        });
     RecalcListTotal(list);
     RecalcMoneyTotals();
     if (done) Tell(hwnd(), L"导入成功");
@@ -39,7 +93,9 @@ void CSellbackNewWindow::OnImport(const element& list) {
   }
 }
 
-std::wstring CSellbackNewWindow::ImportRow(const element& list, const std::map<std::wstring, std::wstring>& row) {
+std::wstring CSellbackNewWindow::ImportRow(const element& list, const element& templ,
+                                           const std::map<std::wstring, FoundSpec>& found,
+                                           const std::map<std::wstring, std::wstring>& row) {
   const auto cell = [&](const wchar_t* key) {
     const auto it = row.find(key);
     return it == row.end() ? std::wstring() : it->second;
@@ -48,28 +104,13 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const std::map<s
   std::wstring dis = cell(L"SellDis"), price = cell(L"SellPrice");
   if (Trim(dis).empty()) dis = L"1.0000";
   if (Trim(price).empty()) price = L"0.0000";
-  struct Found {
-    int spec = 0, goods = 0, multi = 0, fit = 0;
-    std::wstring goodsNo, goodsName, specCode, specName;
-  } f;
-  bool found = false;
-  ForEachServerRow(
-      "SELECT gs.SpecID, gs.GoodsID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, g.bMultiSpec, g.bFit FROM "
-      "g_goods_goodsspec gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE gs.SpecBarcode=:SpecBarcode",
-      [&](const soci::row& r) {
-        found = true;
-        const auto text = [&](std::size_t i) { return qv::Utf8ToWide(db::CellText(r, i)); };
-        f = {static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 1)), static_cast<int>(db::CellInt(r, 6)),
-             static_cast<int>(db::CellInt(r, 7)), text(2), text(3), text(4), text(5)};
-        return false;
-      },
-      {code});
-  if (!found) return code + L"*** *** ***未找到该商家编码对应的单品";
+  const auto hit = found.find(code);
+  if (hit == found.end()) return code + L"*** *** ***未找到该商家编码对应的单品";
+  const FoundSpec& f = hit->second;
   const std::wstring who = code + L"***" + f.goodsName + L"***" + f.specName + L"***";
   if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return who + count + L"--货品数量不合法";
   if (!BasicTools::IsDecimalText(dis)) return who + dis + L"--货品折扣不合法";
   if (!BasicTools::IsDecimalText(price)) return who + price + L"--货品价格价格不合法";
-  const element templ = FindCtrl(this, "#goods_list tr");
   if (!templ) return L"";
   const element line = templ.clone();
   list.append(line);

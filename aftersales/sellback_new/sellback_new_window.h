@@ -17,6 +17,7 @@ class row;
 }
 
 namespace sellback_new {
+struct FoundSpec;  // a merchant code's goods row, as the import looked it up
 
 // An amount as the return stores it: its own value rounded half up to two decimals.
 decimal StoredAmount(const std::wstring& text);
@@ -67,7 +68,9 @@ class CSellbackNewWindow : public CBaseWindow {
   std::vector<htmlayout::dom::element> Rows(const htmlayout::dom::element& list) const;
   // Import.
   void OnImport(const htmlayout::dom::element& list);
-  std::wstring ImportRow(const htmlayout::dom::element& list, const std::map<std::wstring, std::wstring>& row);
+  std::wstring ImportRow(const htmlayout::dom::element& list, const htmlayout::dom::element& templ,
+                         const std::map<std::wstring, sellback_new::FoundSpec>& found,
+                         const std::map<std::wstring, std::wstring>& row);
   // Save.
   void OnSave();
   bool ValidateNewSellback();

@@ -1,5 +1,8 @@
 #include "app/common/progress_window.h"
 
+#include <time.h>
+
+#include <atomic>
 #include <thread>
 
 #include "db/sql/thread_session.h"
@@ -20,6 +23,14 @@ namespace {
 
 constexpr char kName[] = "progress_window";
 
+std::atomic<long long> gWorkersCpuNs{0};
+
+long long ThreadCpuNs() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 CProgressWindow* OpenProgress() {
   return dynamic_cast<CProgressWindow*>(FindOpenWindow(kName, false));
 }
@@ -30,6 +41,7 @@ win::HWND OwnerOf(win::HWND h) {
 }
 
 void RunWorker(ProgressWork work, win::HWND window, bool* verdict) {
+  const long long cpu0 = ThreadCpuNs();
   bool ok = false;
   try {
     ok = work && work(window);
@@ -41,6 +53,7 @@ void RunWorker(ProgressWork work, win::HWND window, bool* verdict) {
   // The work may have used the server on this thread: its session ends here, not
   // whenever the thread's storage is torn down.
   CloseDbConnection();
+  gWorkersCpuNs += ThreadCpuNs() - cpu0;
   // A posted close carries the code to the modal loop without sharing the window's
   // fields across threads.
   win::PostMessageW(window, win::WM_CLOSE, ok ? 1 : 2, 0);
@@ -128,4 +141,8 @@ bool RunWithProgress(const ProgressWork& work, const std::wstring& title, win::H
   int result = RunWindowModalByName(kName, parent, &p, nullptr);
   if (p.worker.joinable()) p.worker.join();
   return result == 1 && p.verdict;
+}
+
+std::chrono::nanoseconds ProgressWorkersCpuTime() {
+  return std::chrono::nanoseconds(gWorkersCpuNs.load());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one progress window: stepwise from the UI thread, or modal while a worker
 // thread runs a function.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -36,3 +37,7 @@ void CloseProgress();
 // Runs `work` on a worker thread under a modal progress window; true when it answered
 // true. The worker is joined and its server session closed before this returns.
 bool RunWithProgress(const ProgressWork& work, const std::wstring& title, win::HWND parent);
+
+// The processor time the workers of RunWithProgress spent, summed since the start: the
+// benches count it with the calling thread's as the client's own share.
+std::chrono::nanoseconds ProgressWorkersCpuTime();

@@ -60,6 +60,8 @@ ListImport::ImportMember PostageImport() {
   m.procedure = "CALL SP_IMPORT_MONEY_POSTAGE()";
   m.resultColumns = {"PostID", "ErrorMsg"};
   m.closeProgressLast = true;
+  // The window made the table on its session and settles from it after the run.
+  m.callingThread = true;
   return m;
 }
 

@@ -333,6 +333,8 @@ void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int pr
   m.procedure = "CALL SP_PURCHASE_IMPORT_BY_BARCODE(:OperatorID, :p2, :p3, :p4, :p5, :p6)";
   m.procedureValues = {BasicTools::GetCurrentUserId(), warehouses, provider, source, check ? 1 : 0, refuse ? 1 : 0};
   m.resultColumns = {"Barcode", "GoodsName", "SpecName", "ErrorMsg"};
+  // The lines are bound from the procedure's temporary table, which only its session sees.
+  m.callingThread = true;
   m.end = [this](ListImport::ImportRunContext& c) {
     ImportedLineCells cells(LineTemplate(kLineTemplate));
     ForEachRow(

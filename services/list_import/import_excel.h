@@ -47,8 +47,9 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columns, const std::ws
 // As ImportExcelFile, but the rows (blank ones left out) reach the callback together once
 // the sheet is read, so it can look them up in a few statements rather than one per row.
 // It answers one error text per row, empty for a row taken; they are listed in row order.
+// The rows are the callback's to keep: it may move them away.
 using ImportRowsCallback =
-    std::function<std::vector<std::wstring>(const std::vector<std::map<std::wstring, std::wstring>>& rows)>;
+    std::function<std::vector<std::wstring>(std::vector<std::map<std::wstring, std::wstring>>& rows)>;
 bool ImportExcelRows(win::HWND owner, const std::wstring& columns, const std::wstring& requiredFields,
                      const std::wstring& header, const std::wstring& templatePath,
                      const ImportRowsCallback& rowsCallback);

@@ -10,10 +10,10 @@
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "db/soci/db_error.h"
-#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/list_import/import_excel.h"
@@ -45,21 +45,6 @@ void SetCaptions(CErrorList& list, const std::vector<std::wstring>& c) {
   auto at = [&](std::size_t i) { return i < c.size() ? c[i] : std::wstring(); };
   list.SetHeader(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
 }
-
-// Closes the progress window of the run on every way out.
-struct ProgressShown {
-  bool shown = false;
-  void Show(win::HWND owner) {
-    ShowProgress(L"正在处理...", owner);
-    UpdateProgress(100);
-    shown = true;
-  }
-  void Close() {
-    if (shown) CloseProgress();
-    shown = false;
-  }
-  ~ProgressShown() { Close(); }
-};
 
 }  // namespace
 
@@ -121,58 +106,37 @@ int YesFlag(const std::wstring& text) {
   return text == L"是" || text == L"1" || text == L"√" ? 1 : 0;
 }
 
-ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
-  soci::session& session = *CreateDbConnection();
-  ImportRunContext context(session, member.table, member.columns, member.form, member.batchRows);
-  SetCaptions(context.Errors(), member.captions);
-  if (!member.errorTitle.empty()) context.Errors().Title = member.errorTitle;
-  // The copy is made when the first row comes, so a cancelled choice sends nothing.
-  std::optional<SessionImportTable> staged;
-  bool begun = false;
-  auto stage = [&] {
-    if (begun) return;
-    begun = true;
-    if (member.staged) staged.emplace(session, member.table);
-    if (member.start) member.start(context);
-  };
+namespace {
 
-  const bool read = ImportExcelFile(owner, member.headings, member.required, L"", L"",
-                                    [&](const std::map<std::wstring, std::wstring>& row) -> std::wstring {
-                                      stage();
-                                      member.appendRow(context, row);
-                                      return L"";
-                                    });
-  if (!read) return ImportEnd::kNotRun;
-  stage();
+// What the steps on the server left for the calling thread to tell.
+struct ServerSteps {
+  enum Outcome { kNotBegun, kStartFailed, kBatchRefused, kFailed, kNotKnown, kDone };
+  Outcome outcome = kNotBegun;
+  std::string message;    // of kFailed
+  std::wstring reported;  // the procedure's text
+};
 
-  ProgressShown progress;
-  if (member.progress) progress.Show(owner);
-  context.Flush();
-  if (context.Failed()) {
-    progress.Close();
-    ShowMessage(true, kImportWriteFailed, owner);
-    ShowErrorList(context.Errors(), owner);
-    return ImportEnd::kNotRun;
-  }
+void LogFailure(const std::string& table, const std::exception& e, const char* outcome) {
+  AppendLogLine("import " + table + "\tcode " + std::to_string(db::ErrorCode(e)) + "\t" + outcome, "db_error.log");
+}
 
-  std::wstring reported;
-  // The staged rows live in this session's own copy, which a reconnect drops: a reply
-  // lost on the way is never sent again on the new session, and may have been stored.
-  bool sent = false, lost = false;
-  const db::GuardedResult r = db::GuardedChange("import " + member.table, [&] {
-    if (std::exchange(sent, true)) return void(lost = true);
+// The procedure and the steps around it. The staged rows live in the session's own
+// copy, so a lost reply is never sent again on a new session: it may have been stored.
+void RunProcedure(const ImportMember& member, ImportRunContext& context, ServerSteps& steps) {
+  soci::session& session = context.Session();
+  try {
     if (member.afterSheet) member.afterSheet(context);
     if (member.outputVariable) {
       ExecuteWithValues(session, member.procedure, member.procedureValues);
       if (member.resultCodeVariable.empty()) {
         ForEachRow("select " + member.messageVariable + " ;", session, [&](const soci::row& r) {
-          reported = Wide(db::CellText(r, 0));
+          steps.reported = Wide(db::CellText(r, 0));
           return false;
         });
       } else {
         ForEachRow("SELECT " + member.resultCodeVariable + ", " + member.messageVariable + ";", session,
                    [&](const soci::row& r) {
-                     if (db::CellInt(r, 0) != 0) reported = Wide(db::CellText(r, 1));
+                     if (db::CellInt(r, 0) != 0) steps.reported = Wide(db::CellText(r, 1));
                      return false;
                    });
       }
@@ -181,6 +145,7 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
           member.procedure, session,
           [&](const soci::row& r) {
             std::vector<std::wstring> cells;
+            cells.reserve(member.resultColumns.size());
             for (const std::string& c : member.resultColumns) cells.push_back(ResultCell(r, c));
             context.Errors().AddLine(JoinLine(cells));
             return true;
@@ -188,28 +153,116 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
           member.procedureValues);
     }
     if (member.end) member.end(context);
-  });
-  if (r.outcome != db::GuardedOutcome::kDone || lost) {
-    // Reconnecting failed: ReconnectDb has told so.
-    if (r.reconnectFailed) return ImportEnd::kNotRun;
-    const bool unknown = r.outcome != db::GuardedOutcome::kFailed;
-    const std::wstring text = unknown ? std::wstring(kOutcomeNotKnown) : Wide(r.message);
-    if (member.closeProgressLast) {
-      ShowMessage(true, text, owner);
-      if (owner) win::SetFocus(owner);
+    steps.outcome = ServerSteps::kDone;
+  } catch (const std::exception& e) {
+    if (db::IsConnectionLost(db::ErrorCode(e))) {
+      LogFailure(member.table, e, "unknown");
+      steps.outcome = ServerSteps::kNotKnown;
     } else {
-      progress.Close();
-      ShowMessage(true, text, nullptr);
+      LogFailure(member.table, e, "failed");
+      steps.outcome = ServerSteps::kFailed;
+      steps.message = db::ErrorMessage(e);
     }
-    return unknown ? ImportEnd::kNotKnown : ImportEnd::kNotRun;
+  }
+}
+
+// Everything the run sends, on the calling thread's session: the copy, the start step,
+// the rows in their batches, the procedure and the end step. No page is touched here.
+void RunServerSteps(const ImportMember& member, std::vector<ImportRow>& rows,
+                    std::optional<ImportRunContext>& context, ServerSteps& steps) {
+  soci::session& session = *CreateDbConnection();
+  context.emplace(session, member.table, member.columns, member.form, member.batchRows);
+  SetCaptions(context->Errors(), member.captions);
+  if (!member.errorTitle.empty()) context->Errors().Title = member.errorTitle;
+  std::optional<SessionImportTable> staged;
+  try {
+    if (member.staged) staged.emplace(session, member.table);
+    if (member.start) member.start(*context);
+    for (const ImportRow& row : rows) member.appendRow(*context, row);
+  } catch (const std::exception& e) {
+    LogFailure(member.table, e, "failed");
+    steps.outcome = ServerSteps::kStartFailed;
+    return;
+  }
+  // The cells are bound by now; the sheet's texts need not wait for the server.
+  std::vector<ImportRow>().swap(rows);
+  context->Flush();
+  if (context->Failed()) {
+    steps.outcome = ServerSteps::kBatchRefused;
+    return;
+  }
+  RunProcedure(member, *context, steps);
+}
+
+}  // namespace
+
+ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
+  // The sheet is read here, where the choices are made; nothing reaches the server
+  // before it is read to the end, so a cancelled choice sends nothing.
+  std::vector<ImportRow> rows;
+  const bool read = ImportExcelRows(owner, member.headings, member.required, L"", L"",
+                                    [&](std::vector<ImportRow>& sheetRows) {
+                                      rows = std::move(sheetRows);
+                                      return std::vector<std::wstring>();
+                                    });
+  if (!read) return ImportEnd::kNotRun;
+
+  std::optional<ImportRunContext> context;
+  ServerSteps steps;
+  const auto work = [&](win::HWND) {
+    RunServerSteps(member, rows, context, steps);
+    return steps.outcome == ServerSteps::kDone;
+  };
+  if (member.progress && !member.callingThread) {
+    // A worker with its own session under the modal window, so the program keeps
+    // painting while the rows go out.
+    RunWithProgress(work, L"正在处理...", owner);
+  } else {
+    if (member.progress) {
+      ShowProgress(L"正在处理...", owner);
+      UpdateProgress(100);
+    }
+    try {
+      work(nullptr);
+    } catch (const std::exception&) {
+      steps.outcome = ServerSteps::kStartFailed;
+    }
+    if (member.progress) CloseProgress();
+    // The calling thread's session is the window's: a lost one is opened again for it.
+    if (steps.outcome == ServerSteps::kNotKnown && !ReconnectDb()) return ImportEnd::kNotRun;
   }
 
-  if (!member.closeProgressLast) progress.Close();
-  ShowMessage(false, member.doneMessage ? member.doneMessage(context) : member.doneText, owner);
+  switch (steps.outcome) {
+    case ServerSteps::kNotBegun:
+    case ServerSteps::kStartFailed:
+      ShowMessage(true, L"网络错误，请重试", owner);
+      return ImportEnd::kNotRun;
+    case ServerSteps::kBatchRefused:
+      ShowMessage(true, kImportWriteFailed, owner);
+      ShowErrorList(context->Errors(), owner);
+      return ImportEnd::kNotRun;
+    case ServerSteps::kFailed:
+    case ServerSteps::kNotKnown: {
+      const bool unknown = steps.outcome == ServerSteps::kNotKnown;
+      const std::wstring text = unknown ? std::wstring(kOutcomeNotKnown) : Wide(steps.message);
+      if (member.closeProgressLast) {
+        ShowMessage(true, text, owner);
+        if (owner) win::SetFocus(owner);
+      } else {
+        ShowMessage(true, text, nullptr);
+      }
+      return unknown ? ImportEnd::kNotKnown : ImportEnd::kNotRun;
+    }
+    case ServerSteps::kDone:
+      break;
+  }
+
+  if (member.apply) member.apply();
+  ShowMessage(false, member.doneMessage ? member.doneMessage(*context) : member.doneText, owner);
   if (owner) win::SetFocus(owner);
-  progress.Close();
-  if (member.listReported && !reported.empty()) context.Errors().AddLine(member.reportedPrefix + reported);
-  if (!context.Errors().Rows.empty()) ShowErrorList(context.Errors(), owner);
+  if (member.listReported && !steps.reported.empty())
+    context->Errors().AddLine(member.reportedPrefix + steps.reported);
+  if (!context->Errors().Rows.empty()) ShowErrorList(context->Errors(), owner);
   return ImportEnd::kDone;
 }
 

@@ -10,6 +10,10 @@
 //      the member's size (100 by default), every value bound,
 //   4. sends the last batch, runs the member's steps after the sheet, its procedure
 //      and its end steps, and shows "处理完成！" and the error list.
+// The sheet is read on the calling thread; steps 2 to 4 run on a worker with its own
+// session under the progress window (RunWithProgress), so the row callback and the
+// start, afterSheet and end steps must not touch a page: what they need is captured
+// before the run, and what the page shows of the result goes through `apply`.
 // A refused batch stops the sending and the procedure never runs: the session's copy
 // goes with the run, so nothing is half imported.
 #include <functional>
@@ -87,8 +91,11 @@ struct ImportMember {
 
   // Steps on the session's copy: once it is made, before the first row (a failure
   // ends the run with "网络错误，请重试"), and after the sheet and after the
-  // procedure (inside the procedure's guard).
+  // procedure (their failure is the procedure's). They run where the rows are sent.
   std::function<void(ImportRunContext&)> start, afterSheet, end;
+  // On the calling thread once the end step is done, before the done message: the one
+  // step that may change the owner's page.
+  std::function<void()> apply;
 
   // The procedure. With resultColumns, its rows each give a line of those columns
   // (caption order; a missing or NULL cell reads as empty). With outputVariable, it
@@ -104,13 +111,18 @@ struct ImportMember {
   bool listReported = true;     // the reported text becomes the error list's last line
   std::wstring reportedPrefix;  // the cells before it in that line
 
-  bool progress = true;  // "正在处理..." while the server works
+  // "正在处理..." while the server works.
+  bool progress = true;
+  // The steps run on a worker with its own session; true runs them on the calling
+  // thread's session instead, for an end step that builds the page from a temporary
+  // table of the procedure's session. Without progress they always do.
+  bool callingThread = false;
 
   // False for a table that is already the session's own (a temporary table the
   // member's caller made): the run then makes no copy of it.
   bool staged = true;
-  // "处理完成！" (or the failure of the steps around the procedure, then owned by
-  // the owner) comes while "正在处理..." is still up; the window closes after it.
+  // The failure of the steps around the procedure is owned by the owner, which gets
+  // the focus back (else it is shown without owner).
   bool closeProgressLast = false;
   // The message once the procedure ran; `doneMessage`, when set, composes it after the
   // end step (a member whose summary holds what the procedure reported).
@@ -118,10 +130,9 @@ struct ImportMember {
   std::function<std::wstring(const ImportRunContext&)> doneMessage;
 };
 
-// Runs the import on the calling thread's server session with `owner` (may be null)
-// as the owner of its windows and messages. Nothing reaches the server before the
-// first row; a failure of the staging or the start step then ends the run with
-// "网络错误，请重试", or raises to the caller when the sheet had no row to hand over.
+// Runs the import with `owner` (may be null) as the owner of its windows and messages.
+// Nothing reaches the server before the sheet is read; a failure of the staging, the
+// start step or a row callback then ends the run with "网络错误，请重试".
 // How a run ended: not run (no file, refused rows, a failed procedure, told), done
 // ("处理完成！" told), or not known: the reply was lost and "操作结果未知，已重新读取，请核对"
 // was told, so the caller must read its data again.

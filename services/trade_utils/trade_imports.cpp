@@ -222,6 +222,11 @@ ImportMember TradePostInfoImport() {
   // A waybill number's first row counts.
   m.form.ignore = true;
   m.staged = false;
+  // The table lives in the run's session only: made there, emptied of an earlier run.
+  m.start = [](ImportRunContext& c) {
+    ExecuteWithValues(c.Session(), kCreatePostInfoTable);
+    ExecuteWithValues(c.Session(), "DELETE FROM temp_trade_query_postinfo;");
+  };
   m.appendRow = AppendImportPostInfoRow;
   m.procedure = "call SP_IMPORT_TRADEPOSTINFO()";
   m.resultColumns = {"PostID", "ErrorMsg"};
@@ -230,12 +235,7 @@ ImportMember TradePostInfoImport() {
 }
 
 void ImportTradePostInfo(win::HWND parent) {
-  ImportMember m = TradePostInfoImport();
-  // The table lives in this session only, so the run must use the same one.
-  soci::session& session = *CreateDbConnection();
-  ExecuteWithValues(session, kCreatePostInfoTable);
-  ExecuteWithValues(session, "DELETE FROM temp_trade_query_postinfo;");
-  ListImport::RunImport(parent, m);
+  ListImport::RunImport(parent, TradePostInfoImport());
 }
 
 namespace {

@@ -106,6 +106,8 @@ ListImport::ImportMember LockImportMember() {
   m.table = "tmp_stock_lock_spec";
   m.columns = {"SpecBarcode", "Num"};
   m.staged = false;
+  // The window merges its lines from the session's table after the run.
+  m.callingThread = true;
   m.start = [](ListImport::ImportRunContext& c) {
     ExecuteWithValues(c.Session(), kTempTable);
     ExecuteWithValues(c.Session(), kTempEmpty);

@@ -2,6 +2,7 @@
 // batch, or by barcode, resolved by the server on the session's copy of its import table.
 #include <exception>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -203,7 +204,11 @@ void CStockPdImportWindow::ImportByBarcode(int warehouse) {
   m.captions = {L"条码", L"商家编码", L"规格名称", L"错误信息"};
   m.table = "g_temp_import_stockpd_goods_by_barcode";
   m.columns = {"Barcode", "PositionsName", "StockPd", "Stock", "Remark", "ErrorMsg"};
-  m.appendRow = [this](ListImport::ImportRunContext& c, const ListImport::ImportRow& row) {
+  // The rows are checked and the sheet's lines read on the run's worker; the page is
+  // changed only once it is done.
+  auto records = std::make_shared<std::vector<Record>>();
+  auto stockRead = std::make_shared<bool>(false);
+  m.appendRow = [stockRead](ListImport::ImportRunContext& c, const ListImport::ImportRow& row) {
     const std::wstring barcode = ListImport::Cell(row, L"Barcode");
     const std::wstring position = ListImport::Cell(row, L"PositionsName");
     const std::wstring count = ListImport::Cell(row, L"StockPd");
@@ -213,14 +218,13 @@ void CStockPdImportWindow::ImportByBarcode(int warehouse) {
     if (position.empty()) return c.Refuse(prefix, L" *** ***拣货货位不能为空");
     if (count.empty()) return c.Refuse(prefix, L" *** ***实际盘点量不能为空");
     if (!IsDecimalText(count)) return c.Refuse(prefix, L" *** ***盘点数量不合法");
-    if (!stock.empty()) fileStock_ = true;
+    if (!stock.empty()) *stockRead = true;
     c.Accept(prefix, {barcode, position, count, stock, ListImport::Cell(row, L"Remark"), prefix});
   };
   m.procedure = "call SP_STOCKPD_IMPORT_BY_BARCODE(:OperatorID,:p2)";
   m.procedureValues = {BasicTools::GetCurrentUserId(), warehouse};
   m.resultColumns = {"Barcode", "SpecBarcode", "SpecName", "ErrorMsg"};
-  m.end = [this](ListImport::ImportRunContext& c) {
-    int appended = 0;
+  m.end = [records](ListImport::ImportRunContext& c) {
     ForEachRow(
         "SELECT SpecID,PositionsID, SpecBarcode, Barcode, GoodsNO, GoodsName, SpecCode, SpecName, PositionsName, "
         "StockOld,  StockPd, Remark FROM temp_import_stockpd_target",
@@ -238,10 +242,17 @@ void CStockPdImportWindow::ImportByBarcode(int warehouse) {
           rec.StockOld = decimal(db::CellText(r, 9)).ToWString(4);
           rec.StockPd = decimal(db::CellText(r, 10)).ToWString(4);
           rec.Remark = ExcelRowText(r, 11);
-          const element row = Merge(rec, fileStock_);
-          if (row && ++appended % 100 == 0) row.scroll_to_view();
+          records->push_back(std::move(rec));
           return true;
         });
+  };
+  m.apply = [this, records, stockRead] {
+    fileStock_ = *stockRead;
+    int appended = 0;
+    for (const Record& rec : *records) {
+      const element row = Merge(rec, fileStock_);
+      if (row && ++appended % 100 == 0) row.scroll_to_view();
+    }
   };
   ListImport::RunImport(hwnd(), m);
 }

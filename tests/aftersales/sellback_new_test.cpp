@@ -517,6 +517,56 @@ TEST_F(SellbackNew, ASheetReplacesTheReturnedGoodsAndListsItsRefusals) {
                                L"TH28103***退换演示袜子***标准***abc--货品价格价格不合法"}));
 }
 
+// A sheet's codes go to the server a hundred to a statement, compared there as one code
+// was; refusals and lines keep the sheet's order.
+TEST_F(SellbackNew, ASheetsCodesAreLookedUpAHundredToAStatementInRowOrder) {
+  const std::filesystem::path sheet = root.path() / "many.csv";
+  {
+    std::ofstream out(sheet, std::ios::binary);
+    out << "商家编码,数量\n";
+    for (int i = 0; i < 250; ++i) {
+      out << "TH-UNKNOWN-" << i << ",1\n";
+      if (i == 120) out << "TH28102,2\nth28102,1\n";
+    }
+  }
+  ListImport::ImportChoices c;
+  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* s) {
+    *path = qv::Utf8ToWide(sheet.string());
+    *s = 0;
+    return true;
+  };
+  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return true;
+  };
+  std::vector<std::wstring> refused;
+  standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
+    if (auto* list = static_cast<CErrorList*>(param)) refused.insert(refused.end(), list->Rows.begin(), list->Rows.end());
+  });
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"该操作将会清除列表中已有的数据,是否继续?");
+  WStrings lines;
+  const size_t before = Sent("AS Code").size();
+  OpenForOrder(28104, [&](htmlayout::CCoolWindow* w) {
+    ListImport::InstallListImport();
+    ListImport::SetImportChoices(c);
+    Click(w, L"#btn_import");
+    lines = Lines(Back(w));
+    for (const StandInRun& r : standIns_.Runs())
+      if (r.hwnd && win::IsWindow(r.hwnd)) win::DestroyWindow(r.hwnd);
+    CloseThroughFrame(w);
+  });
+  ListImport::SetImportChoices({});
+  EXPECT_EQ(Sent("AS Code").size() - before, 3u) << "252 distinct codes";
+  EXPECT_EQ(lines, (WStrings{L"TH28102|2|0.0000|1.0000|0.0000|否|否", L"th28102|1|0.0000|1.0000|0.0000|否|否"}))
+      << "the server's collation matches the code typed in another case, as before";
+  ASSERT_EQ(refused.size(), 250u);
+  EXPECT_EQ(refused.front(), L"TH-UNKNOWN-0*** *** ***未找到该商家编码对应的单品");
+  EXPECT_EQ(refused[121], L"TH-UNKNOWN-121*** *** ***未找到该商家编码对应的单品");
+  EXPECT_EQ(refused.back(), L"TH-UNKNOWN-249*** *** ***未找到该商家编码对应的单品");
+}
+
 TEST_F(SellbackNew, SixtyLinesFromASheetAreSavedWithASummaryWithinItsColumn) {
   const std::filesystem::path sheet = root.path() / "sixty.csv";
   {

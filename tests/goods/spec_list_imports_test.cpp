@@ -22,6 +22,7 @@ class SpecImports : public SpecListOnServer {
  protected:
   void SetUp() override {
     SpecListOnServer::SetUp();
+    ServeWorkerSessions();
     StandIns().Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
       for (const std::wstring& r : static_cast<const CErrorList*>(param)->Rows) errorRows.push_back(r);
     });

@@ -64,6 +64,13 @@ class AdminOnServer : public AppTest {
     u.UserName = std::wstring(user.begin(), user.end());
     BasicTools::SetCurrentUser(u);
   }
+  // Threads of their own (an import's run under the progress window) open their
+  // sessions on this developer's server as the admin; the test thread keeps s_.
+  void ServeWorkerSessions() {
+    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    MainServerSession().close();
+    SetThreadDbSession(&s_);
+  }
   // The first cell of each row, as text.
   std::vector<std::string> Column(const std::string& sql, const db::SqlValues& values = {}) {
     std::vector<std::string> out;

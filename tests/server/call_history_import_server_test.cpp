@@ -26,6 +26,7 @@ class CallHistoryImportOnServer : public PickerOnServer {
  protected:
   void SetUp() override {
     PickerOnServer::SetUp();
+    ServeWorkerSessions();
     lastCall_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_callcenter_list").at(0);
     lastNote_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list").at(0);
     path_ = std::string(QV_SOURCE_DIR) + "/server/demo-imports/hiscall.csv";

@@ -293,6 +293,7 @@ TEST_F(GoodsImportsOnServer, AProcedureWhoseReplyIsLostIsToldUnknownAndRunOnce) 
       lost.ArmAfter(s.procedure);
       EXPECT_EQ(s.entry(nullptr), ListImport::ImportEnd::kNotKnown) << "the caller must read its list again";
       EXPECT_TRUE(lost.Dropped());
+      EXPECT_GT(lost.ConnectionThatSent(s.procedure), 0) << "lost on the import worker's own session";
       EXPECT_TRUE(TakeErrorRows().empty()) << "no list of a run whose answer never came";
     }
     EXPECT_EQ(Column(s.check), std::vector<std::string>{s.expected});

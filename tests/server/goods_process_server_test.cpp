@@ -306,10 +306,16 @@ TEST_F(GoodsProcessOnServer, ARefusedStagingBatchImportsNothing) {
       out << "批量" << i << ",0,否,,成品,QVP21501,1\n批量" << i << ",0,否,,原料,QVP21502,1\n";
     out << "批量超限,0,否,,原料,QVP21502,500\n";
   }
-  ExecuteWithValues(s_,
-                    "CREATE TEMPORARY TABLE tmp_process_detail(ProcessID INT DEFAULT 0,ProcessName VARCHAR(50),"
-                    "OtherFee DECIMAL(19,4),bBlockUp INT DEFAULT 0,Remark VARCHAR(128),InOutType INT,SpecID INT "
-                    "DEFAULT 0,SpecBarcode VARCHAR(50),Number DECIMAL(19,4) CHECK (Number < 100),bError INT)");
+  // The run's own session finds a table that refuses the last row, before the member's start
+  // step (which makes the table only when there is none) runs.
+  ListImport::ImportMember member = goods_process::ProcessImportMember(0);
+  member.start = [start = member.start](ListImport::ImportRunContext& run) {
+    ExecuteWithValues(run.Session(),
+                      "CREATE TEMPORARY TABLE tmp_process_detail(ProcessID INT DEFAULT 0,ProcessName VARCHAR(50),"
+                      "OtherFee DECIMAL(19,4),bBlockUp INT DEFAULT 0,Remark VARCHAR(128),InOutType INT,SpecID INT "
+                      "DEFAULT 0,SpecBarcode VARCHAR(50),Number DECIMAL(19,4) CHECK (Number < 100),bError INT)");
+    start(run);
+  };
   ListImport::ImportChoices c;
   const std::wstring path = (dir / "many.csv").wstring();
   c.selectFile = [path](win::HWND, const std::wstring&, std::wstring* p, int* sheet) {
@@ -323,10 +329,9 @@ TEST_F(GoodsProcessOnServer, ARefusedStagingBatchImportsNothing) {
   };
   ListImport::SetImportChoices(c);
   boxes.ExpectMessageBox(win::IDOK).Text(ListImport::kImportWriteFailed);
-  EXPECT_FALSE(ListImport::RunImport(nullptr, goods_process::ProcessImportMember(0)));
+  EXPECT_FALSE(ListImport::RunImport(nullptr, member));
   TakeErrorRows();
   EXPECT_EQ(Int("SELECT COUNT(*) FROM g_goods_process WHERE ProcessName LIKE '批量%'"), 0);
-  ExecuteWithValues(s_, "DROP TEMPORARY TABLE IF EXISTS tmp_process_detail");
 }
 
 // 货品管理 > 货品加工 as a user: the tab lists the demo templates, 加工 books three runs of

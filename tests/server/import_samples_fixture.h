@@ -37,6 +37,7 @@ class ImportSamplesOnServer : public AdminOnServer {
  protected:
   void SetUp() override {
     AdminOnServer::SetUp();
+    ServeWorkerSessions();
     ListImport::SetImportChoices(
         PresetImportChoices([this] { return std::string(QV_SOURCE_DIR) + "/server/demo-imports/" + sample; }));
   }

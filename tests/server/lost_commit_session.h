@@ -79,6 +79,15 @@ class LostCommitSession {
   }
   // The armed COMMIT ran and its reply was lost.
   bool Dropped() const { return !armed_->load(); }
+  // The index of the first connection that sent a statement holding `part` (the first is
+  // the thread's own session; a worker's comes after it), or -1.
+  int ConnectionThatSent(const std::string& part) const {
+    const auto connections = peer_->Connections();
+    for (size_t i = 0; i < connections.size(); ++i)
+      for (const auto& q : connections[i].decoded)
+        if (q.sql.find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
 
  private:
   soci::session* restore_;

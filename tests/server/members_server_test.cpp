@@ -25,6 +25,7 @@ class MembersOnServer : public PickerOnServer {
  protected:
   void SetUp() override {
     PickerOnServer::SetUp();
+    ServeWorkerSessions();
     if (HasFatalFailure()) return;
     keep_ = std::make_unique<KeptRows>(s_);
     keep_->Keep("g_customer_memberlist", "1=1");

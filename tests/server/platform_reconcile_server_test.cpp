@@ -31,6 +31,10 @@ namespace {
 
 class PlatformReconcileOnServer : public PickerOnServer {
  protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    ServeWorkerSessions();
+  }
   void TearDown() override {
     ListImport::SetImportChoices({});
     PickerOnServer::TearDown();

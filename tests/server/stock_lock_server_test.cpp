@@ -29,6 +29,7 @@ class StockLockOnServer : public PickerOnServer {
  protected:
   void SetUp() override {
     PickerOnServer::SetUp();
+    ServeWorkerSessions();
     if (HasFatalFailure()) return;
     keep_ = std::make_unique<KeptRows>(s_);
     keep_->Keep("g_stock_lock", "1=1");

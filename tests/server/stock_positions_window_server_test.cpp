@@ -35,6 +35,7 @@ class StockPositionsWindowOnServer : public PickerOnServer {
  protected:
   void SetUp() override {
     PickerOnServer::SetUp();
+    ServeWorkerSessions();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RegisterCoolPanelClass());
     Reset();

@@ -174,10 +174,10 @@ TEST_F(TradeImportsOnServer, PostageSampleSetsWeightAndPostageOfOneOrderPerWaybi
   EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(TradeID, ':', Weight, '/', PostCost) ORDER BY TradeID) FROM "
                    "g_trade_tradelist WHERE TradeID IN (5401, 5402, 5403)"),
             (std::vector<std::string>{"5401:1.2000/12.5000,5402:1.9250/0.0000,5403:0.0000/0.0000"}));
-  EXPECT_EQ(Column("SELECT COUNT(*) FROM temp_trade_query_postinfo"), (std::vector<std::string>{"3"}))
-      << "the rows stay in this session's own table";
+  // The rows lived in the run's own session table, which went with the worker's session.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM temp_trade_query_postinfo"), (std::vector<std::string>{"0"}))
+      << "the shared table of that name never sees a row";
   for (const char* undo : {
-           "DROP TEMPORARY TABLE temp_trade_query_postinfo",
            "UPDATE g_trade_tradelist SET Weight = 0.887, PostCost = 0 WHERE TradeID = 5401",
            "UPDATE g_trade_tradelist SET Weight = 0.432, PostCost = 0 WHERE TradeID = 5403",
            "DELETE FROM g_trade_log WHERE TradeID IN (5401, 5402, 5403)",

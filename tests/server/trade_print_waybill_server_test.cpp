@@ -30,6 +30,7 @@ class TradePrintWaybillOnServer : public PickerOnServer {
  protected:
   void SetUp() override {
     PickerOnServer::SetUp();
+    ServeWorkerSessions();
     lastLog_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log").at(0);
     for (const char* t : {"g_trade_tradelist", "g_logistic_print", "g_trade_moreorder"}) {
       ExecuteWithValues(s_, std::string("DROP TABLE IF EXISTS qv78_") + t);

@@ -3,6 +3,8 @@
 // and the session's copy of the import table that goes with every run.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "services/goods_utils/goods_imports.h"
 #include "services/list_import/import_run.h"
 #include "tests/services/import_run_fixture.h"
@@ -118,6 +120,66 @@ TEST_F(ImportRunSteps, AProcedureFailureShowsItsTextWithoutOwnerAndNoCompletion)
   EXPECT_EQ(Copies(), 0);
 }
 
+// The rows, the steps and the procedure go out on a worker's own session, so the UI
+// thread is free; only `apply` may touch a page, and only after a run that ended well.
+TEST_F(ImportRunSteps, ServerStepsRunOnAWorkerSessionAndOnlyApplyOnTheCallingThread) {
+  struct Case {
+    const char* name;
+    bool progress, callingThread, procedureFails;
+    bool onCaller;
+    ListImport::ImportEnd end;
+  };
+  const Case cases[] = {
+      {"worker", true, false, false, false, ListImport::ImportEnd::kDone},
+      {"page built from the session's table", true, true, false, true, ListImport::ImportEnd::kDone},
+      {"no progress window", false, false, false, true, ListImport::ImportEnd::kDone},
+      {"failed procedure", true, false, true, false, ListImport::ImportEnd::kNotRun},
+  };
+  const std::thread::id caller = std::this_thread::get_id();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Choose("barcodes.csv", BarcodeSheet(150));
+    ListImport::ImportMember m = GoodsUtils::BarcodeImport();
+    m.progress = c.progress;
+    m.callingThread = c.callingThread;
+    std::vector<std::thread::id> rowThreads;
+    std::thread::id startThread, endThread;
+    const soci::session* startSession = nullptr;
+    m.start = [&](ListImport::ImportRunContext& context) {
+      startThread = std::this_thread::get_id();
+      startSession = &context.Session();
+    };
+    const auto append = m.appendRow;
+    m.appendRow = [&](ListImport::ImportRunContext& context, const ListImport::ImportRow& row) {
+      rowThreads.push_back(std::this_thread::get_id());
+      append(context, row);
+    };
+    m.end = [&](ListImport::ImportRunContext&) { endThread = std::this_thread::get_id(); };
+    int applied = 0;
+    m.apply = [&] {
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      EXPECT_EQ(endThread, startThread) << "after the end step";
+      ++applied;
+    };
+    if (c.procedureFails)
+      FailWhere([](const DtiRequest& r) { return r.sql.find("SP_IMPORT_BARCODE") != std::string::npos; });
+    if (c.procedureFails)
+      boxes_.ExpectMessageBox(win::IDOK).Owner(nullptr);
+    else
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+    EXPECT_EQ(ListImport::RunImportTold(nullptr, m), c.end);
+    FailWhere({});
+
+    EXPECT_EQ(startThread == caller, c.onCaller);
+    EXPECT_EQ(startSession == &MainServerSession(), c.onCaller) << "the worker's own session";
+    ASSERT_EQ(rowThreads.size(), 154u);
+    for (const std::thread::id& t : rowThreads) EXPECT_EQ(t, startThread);
+    EXPECT_EQ(applied, c.procedureFails ? 0 : 1);
+    EXPECT_EQ(Copies(), 0) << "the copy goes with the worker's session";
+    TakeWindows();
+  }
+}
+
 TEST_F(ImportRunSteps, CancellingTheFileChoiceSendsNothing) {
   file.clear();
   GoodsUtils::ImportBarcodes(nullptr);
@@ -153,7 +215,8 @@ TEST_F(ImportRunSteps, HostileCellsReachTheServerAsBoundValuesUnchanged) {
   ListImport::ImportRunContext c(MainServerSession(), "g_temp_import_barcode", {"SpecBarCode", "Barcode"});
   GoodsUtils::AppendBarcodeImportRow(c, {{L"SpecBarcode", L"SP"}, {L"Barcode", std::wstring(L"a\0b", 3)}});
   c.Flush();
-  EXPECT_EQ(Requests().back().uses.at(1).value.s, std::string("a\0b", 3));
+  EXPECT_EQ(peer_->Connections().front().decoded.back().uses.at(1).value.s, std::string("a\0b", 3))
+      << "sent on the test thread's session";
 }
 
 }  // namespace

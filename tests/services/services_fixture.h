@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -119,7 +120,19 @@ class ServicesTest : public ::testing::Test {
   std::string QueryText(const std::string& sql) { return db_.FirstText(sql); }
 
   // Execute requests the client sent after its login.
-  std::vector<DtiRequest> Requests() const { return peer_->Connections().at(0).decoded; }
+  // Every session's requests in the order they came: a worker (an import's run) talks
+  // on a connection of its own.
+  std::vector<DtiRequest> Requests() const {
+    std::vector<std::pair<uint64_t, const DtiRequest*>> order;
+    const std::vector<DtiPeerConnection> connections = peer_->Connections();
+    for (const DtiPeerConnection& c : connections)
+      for (size_t i = 0; i < c.decoded.size(); ++i) order.emplace_back(c.arrival[i], &c.decoded[i]);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DtiRequest> all;
+    all.reserve(order.size());
+    for (const auto& [at, request] : order) all.push_back(*request);
+    return all;
+  }
   size_t RequestCount() const { return Requests().size(); }
 
   DtiSqliteExecutor db_;

@@ -524,6 +524,7 @@ TEST_F(PerformanceOnServer, EachReportsRowOpensExactlyTheOrdersItCounted) {
 }
 
 TEST_F(PerformanceOnServer, TheSampleImportThroughTheDialogRegistersPickersAndListsTheRefusedRows) {
+  ServeWorkerSessions();
   StandInWindows standIns;
   std::vector<std::wstring> errorRows;
   standIns.Register("ErrorListWindow", 1, [&](const StandInRun&, void* p) {

@@ -298,6 +298,7 @@ class StockAllActions : public StockAllOnServer {
  protected:
   void SetUp() override {
     StockAllOnServer::SetUp();
+    ServeWorkerSessions();
     Exec("CREATE TEMPORARY TABLE qv_stock_keep SELECT * FROM g_stock_spec WHERE RecID BETWEEN 47001 AND 47010");
     StandIns().Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
       for (const std::wstring& r : static_cast<const CErrorList*>(param)->Rows) report_.push_back(r);

@@ -24,6 +24,7 @@ class StocktakingImport : public StocktakingOnServer {
  protected:
   void SetUp() override {
     StocktakingOnServer::SetUp();
+    ServeWorkerSessions();
     lastStockin_ = One("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
     Exec("CREATE TEMPORARY TABLE qv_pos_keep SELECT RecID, Stock, LastPdCount FROM g_stock_positions");
     Exec("CREATE TEMPORARY TABLE qv_spec_keep SELECT RecID, Stock FROM g_stock_spec");

@@ -605,6 +605,7 @@ void DtiPeer::Serve(size_t index, int fd) {
           c.commands.push_back(command);
           c.requests.push_back(req);
           c.decoded.push_back(decoded);
+          c.arrival.push_back(arrivals_++);
         });
       }
       if (session_serve_enciphered && fault == DtiFault::kNone) {

@@ -66,6 +66,7 @@ struct DtiPeerConnection {
   std::vector<int> commands;        // command bytes of requests after the login
   std::vector<DtiBytes> requests;   // their deciphered bodies
   std::vector<DtiRequest> decoded;  // the same requests decoded (command -1: undecodable)
+  std::vector<uint64_t> arrival;    // each one's place among every connection's requests
   std::string raw_in;               // every byte the client sent, as sent
   bool ended = false;               // the connection is over (closed by either side)
   bool client_closed = false;       // the client closed it (end of stream or reset)
@@ -172,6 +173,7 @@ class DtiPeer {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<DtiPeerConnection> connections_;
+  uint64_t arrivals_ = 0;  // requests recorded so far, under mutex_
   std::vector<int> fds_;
   std::vector<std::thread> workers_;
   std::atomic<size_t> login_bytes_{0};
