@@ -5,7 +5,9 @@
 // save or when the arrival no longer exists, with 2 when its SN codes do not match
 // its lines or a remark-only save finds nothing changed.
 #include <sstream>
+#include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/base/base_window.h"
@@ -83,5 +85,11 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   std::wstring lastModifyTime_;
   int allWarehouses_ = 0;
   std::wstring lastCheckedCell_;  // uid of the last line cell that passed its check
+  // The header's fee and total fields, found once: the totals follow every scan.
+  htmlayout::dom::element TotalsField(int which);
+  htmlayout::dom::element totalsFields_[5];
+  unsigned totalsRuns_ = 0;  // RecalcArrivalTotals calls, so a scan adds up once
+  // Each line's count, price and discount cells by the line's uid, found once per line.
+  std::unordered_map<unsigned, std::array<htmlayout::dom::element, 3>> lineCells_;
   std::vector<ArrivalLineSnapshot> lineSnapshot_;
 };
