@@ -2,7 +2,6 @@
 // fee checks, apply-to-all, repricing, removing SN codes and the footer's totals.
 #include <soci/soci.h>
 
-#include <algorithm>
 #include <cwctype>
 #include <exception>
 #include <set>
@@ -82,21 +81,12 @@ void CPurchaseAOrderWindow::RecalcArrivalTotals() {
     return !t.empty() && BasicTools::IsDecimalText(t) ? decimal(t) : decimal();
   };
   const std::vector<element> rows = LineRows();
-  if (lineCells_.size() > 2 * rows.size() + 16) lineCells_.clear();  // lines gone since
+  lineCells_.Prune(rows.size());
   for (const element& row : rows) {
     if (row.has_attribute(L"hidden")) continue;
-    std::array<element, 3>& cells = lineCells_[row.uid()];
-    // a cell taken away or replaced finds the line's cells again
-    const auto inRow = [&](const element& c) {
-      if (!c || !c.is_connected()) return false;
-      for (element a = c.parent(); a; a = a.parent())
-        if (a == row) return true;
-      return false;
-    };
-    if (!std::all_of(cells.begin(), cells.end(), inRow)) {
-      const std::vector<element> found = LineCells(row, {L"GoodsCount", L"Price", L"PriceDis"});
-      std::copy(found.begin(), found.end(), cells.begin());
-    }
+    const std::vector<element>& cells = lineCells_.Of(row, [](const element& line) {
+      return LineCells(line, {L"GoodsCount", L"Price", L"PriceDis"});
+    });
     const decimal n = text(cells[0]);
     goods += text(cells[1]) * text(cells[2]) * n;
     count += n;

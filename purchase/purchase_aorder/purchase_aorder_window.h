@@ -5,15 +5,14 @@
 // save or when the arrival no longer exists, with 2 when its SN codes do not match
 // its lines or a remark-only save finds nothing changed.
 #include <sstream>
-#include <array>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/base/base_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 #include "platform/htmlayout/value.h"
+#include "services/basic_tools/row_cells.h"
 
 // One line as the change log compares it: taken at load and after a save.
 struct ArrivalLineSnapshot {
@@ -89,7 +88,7 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   htmlayout::dom::element TotalsField(int which);
   htmlayout::dom::element totalsFields_[5];
   unsigned totalsRuns_ = 0;  // RecalcArrivalTotals calls, so a scan adds up once
-  // Each line's count, price and discount cells by the line's uid, found once per line.
-  std::unordered_map<unsigned, std::array<htmlayout::dom::element, 3>> lineCells_;
+  // Each line's count, price and discount cells, found once per line.
+  BasicTools::RowCells lineCells_;
   std::vector<ArrivalLineSnapshot> lineSnapshot_;
 };
