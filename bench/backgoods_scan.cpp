@@ -3,7 +3,8 @@
 // against the bare barcode look-ups in the same run (time_ratio = own / bare, calling
 // thread's CPU):
 //   BM_Scan500  500 scans into the goods list (barcode look-up, a new line or the
-//               line counted up, the total); bare: the 500 barcode look-ups
+//               line counted up, the total); bare: the scans' statements, the 500
+//               barcode look-ups and the goods rows of the 100 new lines
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -19,6 +20,7 @@
 #include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/input.h"
 
@@ -85,6 +87,8 @@ void BM_Scan500(benchmark::State& state) {
           "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID "
           "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
           {code});
+    for (int i = 0; i < kSkus; ++i)
+      qvbench::FetchCells(ResolveSql("sellback_backgoods_get_goodsinfo_specid"), {kFirstSku + i});
     ref += Cpu::now() - t0;
   }
   const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;

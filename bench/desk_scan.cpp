@@ -5,7 +5,8 @@
 // bare barcode statement that the resolution sends, measured in the same run
 // (time_ratio = own / bare, calling thread's CPU). And one order scan at the
 // weigh-and-send desk (the order looked up, its goods estimate, the package for
-// automatic use and the estimated postage) against the bare order statement.
+// automatic use and the estimated postage) against the same four statements sent bare
+// (calling thread's CPU; `requests` counts what the desk sent per scan).
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
@@ -41,6 +42,7 @@
 #include "support/dti_sqlite_functions.h"
 #include "support/dti_test_keys.h"
 #include "support/test_paths.h"
+#include "widgets/layouts/cache_items.h"
 
 namespace {
 
@@ -57,6 +59,13 @@ const char kWeighOrderSql[] =
     "IFNULL(cl.LogisticName, ''), RefundStatus, PackagerID,IFNULL(cl.LogisticWeight,0),bWeight  from "
     "g_trade_tradelist tl left join g_cfg_logisticlist cl on tl.LogisticID=cl.LogisticID  where TradeNO=:TradeNO or "
     "PostID=:PostID ";
+const char kWeighGoodsSql[] =
+    "SELECT IFNULL(SUM(gs.SpecWeight*tg.SellCount),0) AS AllWeight FROM g_trade_goodslist tg  LEFT JOIN "
+    "g_goods_goodsspec gs ON tg.SpecID=gs.SpecID WHERE TradeID=:TradeID";
+const char kWeighPackageSql[] =
+    "select IFNULL(PackageID,0),IFNULL(Weight,0),IFNULL(PackageCost,0) from g_goods_package where bAutomaticUse=1";
+const char kWeighPostageSql[] =
+    "SELECT FN_CALC_POST_COST(TradeID, WarehouseID, :Weight) FROM g_trade_tradelist WHERE TradeID=:TradeID";
 
 // The postage stand-in of the SQLite file: 5 plus 2 per kilogram.
 void PostCost(sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_double(c, 5 + 2 * sqlite3_value_double(v[2])); }
@@ -68,6 +77,7 @@ struct Server {
   qvtest::TempDir config;
   htmlayout::CCoolWindow* window = nullptr;
   htmlayout::CCoolWindow* weigh = nullptr;
+  long long requests = 0;  // what the peer was sent
 
   Server() {
     LoadSqlCatalog();
@@ -124,13 +134,18 @@ struct Server {
         " PostID, RefundStatus, ShopID, WarehouseID) values(2, 'BM2', 5, 0, 0, '', '李四', 'YT2', 0, 1, 1);");
     sqlite3_create_function(db.handle(), "FN_CALC_POST_COST", 3, SQLITE_UTF8, nullptr, &PostCost, nullptr, nullptr);
     qvtest::DtiPeer::Options o;
-    o.on_request = db.Handler();
+    o.on_request = [this, serve = db.Handler()](const qvtest::DtiBytes& r) {
+      ++requests;
+      return serve(r);
+    };
     peer = std::make_unique<qvtest::DtiPeer>(o);
     ConnectServerDb("dti://" + peer->Parameters());
     CurrentUserRecord u;
     u.UID = 1;
     u.UserName = L"bench";
     BasicTools::SetCurrentUser(u);
+    // as a login does: settings and drop-down lists are read once, not per scan
+    htmlayout::RememberLoginReads(true);
     win::ResetWindowSystemForTest();
     SetUiThreadId(win::GetCurrentThreadId());
     InitThreadTimers();
@@ -147,6 +162,7 @@ struct Server {
     DrainGuiTasks();
     ReleaseThreadTimers();
     BasicTools::ResetLoginState();
+    htmlayout::RememberLoginReads(false);
     CloseDbConnection();
     peer.reset();
     soci::dti::SetSettings(soci::dti::Settings());
@@ -191,26 +207,34 @@ BENCHMARK(BM_GoodsScan200)->Unit(benchmark::kMicrosecond);
 void BM_WeighDeskOrderScan(benchmark::State& state) {
   Server* server = qvbench::SharedServer<Server>();
   if (!server || !server->weigh) return state.SkipWithError("the weigh desk did not open");
-  bool second = false;
-  std::string text = "BM1";
-  long long cells = 0;
-  qvbench::CompareWithReference(
+  bool second = false, bareSecond = false;
+  long long cells = 0, scans = 0, sent = 0;
+  const htmlayout::dom::element field = server->weigh->root().find_first(L"#edt_tradeno");
+  auto count = [&](const soci::row& r) {
+    cells += static_cast<long long>(r.size());
+    return false;
+  };
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
       state, 10,
       [&] {
         // Another order each time: the same number again would confirm the order.
         second = !second;
-        Server::Enter(server->weigh, L"#edt_tradeno", second ? L"BM2" : L"BM1");
+        const long long before = server->requests;
+        Server::Enter(server->weigh, field, second ? L"BM2" : L"BM1");
+        sent += server->requests - before;
+        ++scans;
       },
       [&] {
-        ForEachServerRow(
-            kWeighOrderSql,
-            [&](const soci::row& r) {
-              cells += static_cast<long long>(r.size());
-              return false;
-            },
-            {text, text});
+        bareSecond = !bareSecond;
+        const std::string no = bareSecond ? "BM2" : "BM1";
+        const int trade = bareSecond ? 2 : 1;
+        ForEachServerRow(kWeighOrderSql, count, {no, no});
+        ForEachServerRow(kWeighGoodsSql, count, {trade});
+        ForEachServerRow(kWeighPackageSql, count);
+        ForEachServerRow(kWeighPostageSql, count, {std::string("0.1500"), trade});
       });
   benchmark::DoNotOptimize(cells);
+  if (scans) state.counters["requests"] = static_cast<double>(sent) / static_cast<double>(scans);
   if (GetCtrlText(server->weigh, "#edt_esti_postcost", L"").empty()) state.SkipWithError("no estimate was priced");
 }
 BENCHMARK(BM_WeighDeskOrderScan)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,9 @@
 // (time_ratio = own / bare):
 //   BM_Open500   the editor opened on an arrival of 500 lines (header, warehouses,
 //                lines, totals, snapshot); bare: the header and line statements
-//   BM_Scan200   200 scanned barcodes, each a new line; bare: the 200 barcode lookups
+//   BM_Scan200   200 scanned barcodes, each a new line of the order; bare: the scans'
+//                statements, each barcode's lookup and its ordered line (calling
+//                thread's CPU, so the developer's server's share is in neither side)
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -109,28 +111,40 @@ BENCHMARK(BM_Open500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Scan200(benchmark::State& state) {
   Server& server = TheServer();
-  Clock::duration own{}, ref{};
+  using Cpu = qvbench::ThreadCpuClock;
+  Cpu::duration own{}, ref{};
   int rounds = 0;
   bool ok = true;
   for (auto _ : state) {
     ++rounds;
     Open(kEmptyArrival, [&](htmlayout::CCoolWindow* w) {
       const htmlayout::dom::element edit = w->root().find_first(L"#edit_barcode");
-      const auto t0 = Clock::now();
+      const auto t0 = Cpu::now();
       for (const std::wstring& code : server.barcodes) {
         edit.set_focus();
         edit.set_value(json::value(code));
         htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
       }
       qvview::Pump();
-      own += Clock::now() - t0;
+      own += Cpu::now() - t0;
       const htmlayout::dom::element list = w->root().find_first(L"#purchase_detail");
       ok = ok && list && list.children_count() == kScans + 2;
     });
-    const auto t0 = Clock::now();
-    for (const std::wstring& code : server.barcodes)
-      qvbench::FetchCells("SELECT SpecID, GoodsCount FROM g_goods_barcode WHERE Barcode=:Barcode", {code});
-    ref += Clock::now() - t0;
+    const auto t0 = Cpu::now();
+    for (int i = 0; i < kScans; ++i) {
+      qvbench::FetchCells(
+          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
+          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
+          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+          {server.barcodes[i]});
+      qvbench::FetchCells(
+          "select s.SpecID,g.GoodsNO,g.GoodsName,s.SpecName,pod.Price,pod.PriceDis,s.SpecBarCode,pod.PurchaseCount,"
+          "0 as StockinCount,pod.StockinCount as AllStockinCount  from g_goods_goodslist g  left join "
+          "g_goods_goodsspec s on s.GoodsID = g.GoodsID  left join g_purchase_orderdetail pod on pod.SpecID = "
+          "s.SpecID  where pod.SpecID = :SpecID and pod.OrderID = :OrderID ",
+          {kFirstSpec + i, 26101});
+    }
+    ref += Cpu::now() - t0;
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line each");

@@ -2,8 +2,9 @@
 // through the developer's server, against the bare statements in the same run
 // (time_ratio = own / bare):
 //   BM_Scan200     200 barcode scans into one new document (50 SKUs, each scanned
-//                  four times: new lines and raised ones); bare: the goods-line
-//                  statement 200 times
+//                  four times: new lines and raised ones); bare: the scans'
+//                  statements, each barcode's lookup and its goods line, 200 times
+//                  (calling thread's CPU)
 //   BM_SnSave500   the save of a new SN document of one SKU and 500 scanned codes
 //                  (codes staged, checked against the stored ones, stored with their
 //                  log); bare: the bound insert of the 500 pairs
@@ -80,20 +81,26 @@ void Scan(htmlayout::CCoolWindow* w, const std::wstring& code) {
 
 void BM_Scan200(benchmark::State& state) {
   Server& server = TheServer();
-  Clock::duration own{}, ref{};
+  using Cpu = qvbench::ThreadCpuClock;
+  Cpu::duration own{}, ref{};
   int rounds = 0;
   bool ok = !server.codes.empty();
   for (auto _ : state) {
     ++rounds;
     Open([&](htmlayout::CCoolWindow* w) {
-      const auto t0 = Clock::now();
+      const auto t0 = Cpu::now();
       for (int i = 0; i < kScans; ++i) Scan(w, server.codes[i % server.codes.size()].first);
-      own += Clock::now() - t0;
+      own += Cpu::now() - t0;
       const htmlayout::dom::element list = w->root().find_first(L"#spec_list");
       ok = ok && list && list.children_count() == server.codes.size() + 1;
     });
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kScans; ++i)
+    const auto t0 = Cpu::now();
+    for (int i = 0; i < kScans; ++i) {
+      qvbench::FetchCells(
+          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
+          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
+          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+          {server.codes[i % server.codes.size()].first});
       qvbench::FetchCells(
           "select gs.SpecID, gs.SpecBarcode, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.Barcode, gs.SpecName, '1' AS "
           "GoodsCount, '' AS Remark, pl.PositionsName, ss.PositionsID, IFNULL(ss.PriceCost,0.0000) AS Price from "
@@ -101,7 +108,8 @@ void BM_Scan200(benchmark::State& state) {
           "left join g_cfg_positionslist pl on pl.PositionsID = ss.PositionsID left join g_goods_goodslist g on "
           "g.GoodsID=gs.GoodsID where gs.SpecID=:SpecID",
           {kWarehouse, server.codes[i % server.codes.size()].second});
-    ref += Clock::now() - t0;
+    }
+    ref += Cpu::now() - t0;
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line per SKU");

@@ -38,10 +38,19 @@ element RowOfSpec(const element& list, int specId) {
   return element();
 }
 
-std::wstring CellText(const element& row, const wchar_t* field, const wchar_t* def) {
-  const element cell = row ? row.find_first(std::wstring(L"[field='") + field + L"']") : element();
+element FieldCell(const element& row, const wchar_t* field) {
+  return row ? row.find_first(std::wstring(L"[field='") + field + L"']") : element();
+}
+
+namespace {
+std::wstring TextOfCell(const element& cell, const wchar_t* def) {
   if (!cell) return def;
   return cell.tag() == L"input" ? ElementValueText(cell, def) : cell.text();
+}
+}  // namespace
+
+std::wstring CellText(const element& row, const wchar_t* field, const wchar_t* def) {
+  return TextOfCell(FieldCell(row, field), def);
 }
 
 void SetCellText(const element& row, const wchar_t* field, const std::wstring& text) {
@@ -54,7 +63,11 @@ void SetCellText(const element& row, const wchar_t* field, const std::wstring& t
 }
 
 decimal CellCount(const element& row, const wchar_t* field, const decimal& def) {
-  const std::wstring text = CellText(row, field, L"");
+  return CountOfCell(FieldCell(row, field), def);
+}
+
+decimal CountOfCell(const element& cell, const decimal& def) {
+  const std::wstring text = TextOfCell(cell, L"");
   if (!BasicTools::IsDecimalText(text, true) || text.find_first_not_of(L" \t\r\n") == std::wstring::npos) return def;
   try {
     return decimal::Parse(qv::WideToUtf8(text));

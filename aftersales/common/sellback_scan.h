@@ -24,6 +24,9 @@ std::wstring CellText(const htmlayout::dom::element& row, const wchar_t* field, 
 void SetCellText(const htmlayout::dom::element& row, const wchar_t* field, const std::wstring& text);
 // A count cell as a decimal: empty or no number gives `def`.
 decimal CellCount(const htmlayout::dom::element& row, const wchar_t* field, const decimal& def = decimal(0));
+// The cell CellText reads, and CellCount of a cell already found (null reads as `def`).
+htmlayout::dom::element FieldCell(const htmlayout::dom::element& row, const wchar_t* field);
+decimal CountOfCell(const htmlayout::dom::element& cell, const decimal& def = decimal(0));
 // Counts as the scanning dialogs write them: two decimals (2 + 1 gives "3.00").
 std::wstring TwoDecimals(const decimal& d);
 // Adds to the row's ChkCount and makes the row the only selected one, in view.

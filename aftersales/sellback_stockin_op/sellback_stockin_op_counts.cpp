@@ -32,8 +32,13 @@ long long CntWhole(const std::wstring& text) {
 }  // namespace
 
 void CSellbackStockInOPWindow::UpdateRowColours() {
-  for (const element& row : sc::DataRows(list_)) {
-    const decimal expected = sc::CellCount(row, L"SellCount"), received = sc::CellCount(row, L"ChkCount");
+  const std::vector<element> rows = sc::DataRows(list_);
+  countCells_.Prune(rows.size());
+  for (const element& row : rows) {
+    const std::vector<element>& cells = countCells_.Of(row, [](const element& r) {
+      return std::vector<element>{sc::FieldCell(r, L"SellCount"), sc::FieldCell(r, L"ChkCount")};
+    });
+    const decimal expected = sc::CountOfCell(cells[0]), received = sc::CountOfCell(cells[1]);
     sc::PaintRow(row, sc::RowColour(expected, received));
     if (received > expected && excessSound_) fail_.Play();
   }

@@ -9,6 +9,7 @@
 #include "app/base/base_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "services/basic_tools/row_cells.h"
 
 class CSellbackStockInOPWindow : public CBaseWindow {
  public:
@@ -57,4 +58,7 @@ class CSellbackStockInOPWindow : public CBaseWindow {
   htmlayout::dom::element barcodes_;
   std::wstring lastCode_;
   sellback_scan::Sound fail_{L"fail.wav"};
+  // Each row's expected and received count cells: the colours follow every scan over
+  // every row.
+  BasicTools::RowCells countCells_;
 };

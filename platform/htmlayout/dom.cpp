@@ -1038,6 +1038,20 @@ void element::set_state(unsigned on, unsigned off) const {
   }
 }
 
+std::vector<element> element::kids_marked(unsigned from, unsigned state_bits, std::wstring_view attr) const {
+  std::vector<element> out;
+  if (!n_) return out;
+  unsigned at = 0;
+  for (Node* k : n_->kids()) {
+    if (k->text_node) continue;
+    if (at++ < from) continue;
+    bool carries = false;
+    if (!(k->state & state_bits) && !attr.empty()) AttrOf(k, attr, &carries);
+    if ((k->state & state_bits) || carries) out.emplace_back(k);
+  }
+  return out;
+}
+
 static void CollectText(const Node* n, std::wstring& out) {
   for (const Node* k : n->kids()) {
     if (k->text_node)

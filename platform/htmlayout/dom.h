@@ -204,6 +204,10 @@ class element {
   unsigned get_state() const;
   bool get_state(unsigned bits) const { return (get_state() & bits) != 0; }
   void set_state(unsigned bits_to_set, unsigned bits_to_clear = 0) const;
+  // The element children from element index `from` on that hold a state of `state_bits`
+  // or carry attribute `attr` (lower case), in order: what clearing a list's choice
+  // must touch, found in one pass over the nodes without a handle per row.
+  std::vector<element> kids_marked(unsigned from, unsigned state_bits, std::wstring_view attr) const;
 
   // Content.
   std::wstring text() const;  // inner text

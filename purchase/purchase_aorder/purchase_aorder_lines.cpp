@@ -64,22 +64,45 @@ const char* ArrivalSpecPriceColumn(int source) {
 
 }  // namespace
 
+element CPurchaseAOrderWindow::TotalsField(int which) {
+  static const char* const kFields[] = {"[field=OtherFee]", "[field=FavourableTotal]", "[field=AllTotal]",
+                                        "[field=GoodsTotal]", "[field=TotalCount]"};
+  element& e = totalsFields_[which];
+  if (!e || !e.is_connected()) e = FindCtrl(this, kFields[which]);
+  return e;
+}
+
 void CPurchaseAOrderWindow::RecalcArrivalTotals() {
+  ++totalsRuns_;
   decimal goods, count;
-  for (const element& row : LineRows()) {
+  // each line's three cells found in one walk of it
+  const auto text = [](const element& cell) {
+    const std::wstring t = CellText(cell, L"");
+    return !t.empty() && BasicTools::IsDecimalText(t) ? decimal(t) : decimal();
+  };
+  const std::vector<element> rows = LineRows();
+  lineCells_.Prune(rows.size());
+  for (const element& row : rows) {
     if (row.has_attribute(L"hidden")) continue;
-    const decimal n = ArrivalCellDec(row, L"GoodsCount");
-    goods += ArrivalCellDec(row, L"Price") * ArrivalCellDec(row, L"PriceDis") * n;
+    const std::vector<element>& cells = lineCells_.Of(row, [](const element& line) {
+      return LineCells(line, {L"GoodsCount", L"Price", L"PriceDis"});
+    });
+    const decimal n = text(cells[0]);
+    goods += text(cells[1]) * text(cells[2]) * n;
     count += n;
   }
-  const auto fee = [&](const char* sel) {
-    const std::wstring t = ::Trim(GetCtrlText(this, sel, L"0.0"));
+  const auto fee = [&](int which) {
+    const element e = TotalsField(which);
+    const std::wstring t = ::Trim(e ? ValueToText(GetElementValue(e), L"0.0", false) : std::wstring(L"0.0"));
     return BasicTools::IsDecimalText(t) && !t.empty() ? decimal(t) : decimal();
   };
-  const decimal all = goods + fee("[field=OtherFee]") - fee("[field=FavourableTotal]");
-  SetCtrlText(this, "[field=AllTotal]", all.ToWString(4));
-  SetCtrlText(this, "[field=GoodsTotal]", goods.ToWString(4));
-  SetCtrlText(this, "[field=TotalCount]", count.ToWString(4));
+  const decimal all = goods + fee(0) - fee(1);
+  const auto show = [&](int which, const decimal& d) {
+    if (const element e = TotalsField(which)) e.set_value(json::value(d.ToWString(4)));
+  };
+  show(2, all);
+  show(3, goods);
+  show(4, count);
   MarkChanged();
 }
 
@@ -183,12 +206,17 @@ void CPurchaseAOrderWindow::OnScan() {
   if (bFit != 0) return;
   const json::value spec = hit.get_item("SpecID");
   const int specId = spec.is_int() ? spec.get(0) : LeadingInt(spec.to_string());
+  const unsigned runs = totalsRuns_;
+  bool added = false;
   if (const element row = RowOfSpec(specId))
     BringBack(row, false);
-  else if (AddArrivalLine(specId))
-    RecalcArrivalTotals();
+  else
+    added = AddArrivalLine(specId);
   SetCtrlText(this, "#edit_barcode", L"");
+  // The new line's count cell, focused by the line, adds the totals up as it loses the
+  // focus to the scan field; only when it did not are they added up here.
   if (element edit = FindCtrl(this, "#edit_barcode")) edit.set_focus();
+  if (added && totalsRuns_ == runs) RecalcArrivalTotals();
   MarkChanged();
 }
 

@@ -12,6 +12,7 @@
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 #include "platform/htmlayout/value.h"
+#include "services/basic_tools/row_cells.h"
 
 // One line as the change log compares it: taken at load and after a save.
 struct ArrivalLineSnapshot {
@@ -83,5 +84,11 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   std::wstring lastModifyTime_;
   int allWarehouses_ = 0;
   std::wstring lastCheckedCell_;  // uid of the last line cell that passed its check
+  // The header's fee and total fields, found once: the totals follow every scan.
+  htmlayout::dom::element TotalsField(int which);
+  htmlayout::dom::element totalsFields_[5];
+  unsigned totalsRuns_ = 0;  // RecalcArrivalTotals calls, so a scan adds up once
+  // Each line's count, price and discount cells, found once per line.
+  BasicTools::RowCells lineCells_;
   std::vector<ArrivalLineSnapshot> lineSnapshot_;
 };

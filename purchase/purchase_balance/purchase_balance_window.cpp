@@ -190,10 +190,16 @@ void CPurchaseBalanceWindow::RecalcArrivalTotals() {
 
 void CPurchaseBalanceWindow::RecalcFreeTotals() {
   std::vector<purchase_balance::LineFigures> figures;
-  for (const element& line : Lines())
-    figures.push_back({DecimalOf(purchase_text::LineText(line, L"Price", L"0.0")),
-                       DecimalOf(purchase_text::LineText(line, L"PriceDis", L"0.0")),
-                       DecimalOf(purchase_text::LineText(line, L"num", L"0.0"))});
+  const std::vector<element> lines = Lines();
+  lineCells_.Prune(lines.size());
+  for (const element& line : lines) {
+    // each line's three cells found once: the totals follow every scan over every line
+    const std::vector<element>& cells = lineCells_.Of(
+        line, [](const element& l) { return purchase_text::LineCells(l, {L"Price", L"PriceDis", L"num"}); });
+    figures.push_back({DecimalOf(purchase_text::CellText(cells[0], L"0.0")),
+                       DecimalOf(purchase_text::CellText(cells[1], L"0.0")),
+                       DecimalOf(purchase_text::CellText(cells[2], L"0.0"))});
+  }
   WriteMoneyTotals(purchase_balance::ComputeTotals(figures, FieldValue("[field=OtherFee]"),
                                                    FieldValue("[field=FavourableTotal]"),
                                                    FieldValue("[field=CashTotal]")));

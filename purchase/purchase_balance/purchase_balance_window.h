@@ -12,6 +12,7 @@
 #include "db/decimal.h"
 #include "platform/htmlayout/value.h"
 #include "purchase/purchase_balance/purchase_balance_save.h"
+#include "services/basic_tools/row_cells.h"
 
 class CPurchaseBalanceWindow : public CEmbeddedWindow {
  public:
@@ -73,6 +74,7 @@ class CPurchaseBalanceWindow : public CEmbeddedWindow {
   void SavedWith(int stockinId, const wchar_t* told = L"");
 
   htmlayout::dom::element stockins_, lines_, notes_;
+  BasicTools::RowCells lineCells_;  // each free line's price, discount and count cells
   unsigned lastEditedCell_ = 0;
   int purchaseOrderId_ = 0;
   int arrivalOrderId_ = 0;

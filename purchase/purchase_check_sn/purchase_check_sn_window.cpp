@@ -283,9 +283,10 @@ void CPurchaseCheckSNWindow::ScanCode() {
       refuse(L"当前所选货品的该SN码已经被扫描过");
       return;
     }
-    if (goods_) goods_.xcall("unselect_all", {});
     const decimal count = SnCountOf(row) + decimal(1);
     if (count > SnOrderedOf(row)) {
+      // a refused piece leaves no goods row chosen; a counted one chooses its row below
+      if (goods_) goods_.xcall("unselect_all", {});
       Play(false, prompts);
       if (noExcessAllowed_) {
         Tell(hwnd(), L"由于开启到库验货不允许添加新货品以及超量验货选项，无法继续添加！");

@@ -170,7 +170,11 @@ void UnselectAllRows(const element& row) {
   if (!row) return;
   element table = row.find_nearest_parent(L"table");
   if (!table) return;
-  table.xcall("unselect_all", {});
+  // the row keeps its states through the unselect: one chosen again is not restyled
+  if (row.parent() == table)
+    table.xcall("unselect_all", {json::value(static_cast<int>(row.index()))});
+  else
+    table.xcall("unselect_all", {});
   row.set_state(htmlayout::STATE_CURRENT | htmlayout::STATE_CHECKED);
 }
 

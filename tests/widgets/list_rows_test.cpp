@@ -2,6 +2,7 @@
 // moving between the edits of list rows, on pages styled by the archive's sheets.
 #include "page_fixture.h"
 #include "platform/win/clipboard.h"
+#include "services/basic_tools/pickers.h"
 #include "widgets/list_rows/list_rows.h"
 
 using htmlayout::Point;
@@ -72,6 +73,54 @@ TEST_F(ListRowsTest, CheckableRowsTickByTheirCheckBoxAndTheCountLeavesFixedRowsO
   EXPECT_EQ(Ticks(), L"r1=0 r2=1c r3=0 ");
   EXPECT_TRUE(W(L"#list").xcall("rselect_all", {}));
   EXPECT_EQ(Ticks(), L"r1=1c r2=0 r3=1c ");
+}
+
+// Unselecting touches only the rows holding a choice or a mark, yet leaves every row as
+// a walk of all of them did: no state, the mark of an unchosen row (none in a plain list,
+// "0" in a checkable one, rows added since included), fixed rows as they were; the row
+// chosen next (BasicTools::UnselectAllRows) ends chosen with that same mark.
+TEST_F(ListRowsTest, UnselectingLeavesEveryRowAsAWalkOfAllRowsWould) {
+  constexpr unsigned both = htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT;
+  const char* kPlain = R"(<table class="listview" id="list" multiple fixedrows="2">
+<tr class="header"><th>编号</th></tr><tr class="fixed" check="1"><td>筛选</td></tr>
+<tr id="r1"><td>A1</td></tr><tr id="r2"><td>A2</td></tr><tr id="r3"><td>A3</td></tr></table>)";
+  struct Case {
+    const char* name;
+    const char* page;
+    const wchar_t* chooseNext;  // a row for UnselectAllRows, or none for "unselect_all"
+    const wchar_t* want;
+  } cases[] = {
+      {"plain", kPlain, nullptr, L"r1=- r2=- r3=- r4=- "},
+      {"plain, the next row chosen before", kPlain, L"#r1", L"r1=-c r2=- r3=- r4=- "},
+      {"plain, another row next", kPlain, L"#r3", L"r1=- r2=- r3=-c r4=- "},
+      {"checkable", kCheckable, nullptr, L"r1=0 r2=0 r3=0 r4=0 "},
+      {"checkable, the next row chosen before", kCheckable, L"#r1", L"r1=0c r2=0 r3=0 r4=0 "},
+      {"checkable, a row added since next", kCheckable, L"#r4", L"r1=0 r2=0 r3=0 r4=0c "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadPage(c.page);
+    const element list = W(L"#list");
+    // r1 chosen and marked, r2 current only, r3 marked by hand without a choice, r4 added
+    // after the last walk (no mark of its own)
+    W(L"#r1").set_state(both);
+    htmlayout::listview_select_behavior::SyncCheckMarks(list);
+    W(L"#r2").set_state(htmlayout::STATE_CURRENT);
+    W(L"#r3").set_attribute(L"check", L"1");
+    element added = W(L"#r3").clone();
+    list.append(added);
+    added.set_attribute(L"id", L"r4");
+    added.remove_attribute(L"check");
+    if (c.chooseNext)
+      BasicTools::UnselectAllRows(W(c.chooseNext));
+    else
+      EXPECT_TRUE(list.xcall("unselect_all", {}));
+    EXPECT_EQ(Ticks(), c.want);
+    for (const wchar_t* r : {L"#r1", L"#r2", L"#r3", L"#r4"})
+      EXPECT_EQ(W(r).get_state() & both, c.chooseNext && std::wstring(r) == c.chooseNext ? both : 0u) << r;
+    EXPECT_EQ(W(L"#list > tr.fixed").get_attribute(L"check", L"-"), std::wstring(L"1")) << "a fixed row is no row";
+    EXPECT_EQ(Counted(), L"0");
+  }
 }
 
 TEST_F(ListRowsTest, ChosenRowsOfAPlainListCarryCheckOnlyWhileChosen) {

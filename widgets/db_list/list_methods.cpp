@@ -133,10 +133,25 @@ void ReverseSelection(const element& list) {
   RestoreCursor();
 }
 
-void UnselectAll(const element& list) {
+// `keep`, a row the caller chooses next, keeps its states (no restyle of a row chosen
+// again) but ends with the check mark of an unchosen row, as a walk of every row left it.
+void UnselectAll(const element& list, const element& keep = element()) {
   ShowWaitCursor();
-  for (const element& row : DataRows(list)) row.set_state(0, STATE_CURRENT | STATE_CHECKED);
-  FollowCheckMarks(list);
+  const auto names = list.behaviors();
+  const bool marks = std::find(names.begin(), names.end(), L"listview-select") != names.end();
+  const bool checkable = marks && list.has_attribute(L"checkable");
+  const unsigned fixed = static_cast<unsigned>(std::max(list.get_attribute_int(L"fixedrows", 0), 0));
+  // A scan desk unselects per scan on lists of thousands of rows: only the rows holding a
+  // choice, or a mark to take away, are touched.
+  for (const element& row : list.kids_marked(fixed, STATE_CURRENT | STATE_CHECKED, marks && !checkable ? L"check" : L"")) {
+    if (row != keep) row.set_state(0, STATE_CURRENT | STATE_CHECKED);
+    if (marks && !checkable && row.get_attribute(L"check")) row.remove_attribute(L"check");
+  }
+  // Every row of a checkable list carries its mark, rows added since the last walk too.
+  if (checkable)
+    for (const element& row : DataRows(list))
+      if (const wchar_t* now = row.get_attribute(L"check"); !now || std::wstring_view(now) != L"0")
+        row.set_attribute(L"check", L"0");
   db_list_behavior::SetListStatus(list, "selected_count", 0);
   list.update();
   RestoreCursor();
@@ -482,7 +497,7 @@ bool db_list_behavior::handle_mouse(dom::element list, MOUSE_PARAMS& p) {
   element row = p.target ? p.target.find_nearest_parent(L"tr") : element();
   if (!row || !row.is_visible() || row.parent() != list || row.get_state(STATE_CHECKED)) return false;
   if (static_cast<int>(row.index()) < list.get_attribute_int(L"fixedrows", 0)) return false;
-  UnselectAll(list);
+  UnselectAll(list, row);
   row.set_state(STATE_CHECKED | STATE_CURRENT);
   row.update();
   return false;
@@ -670,7 +685,11 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
     return true;
   }
   if (name == "rselect_all") return ReverseSelection(list), true;
-  if (name == "unselect_all") return UnselectAll(list), true;
+  if (name == "unselect_all") {
+    // given a row's index, that row is the one chosen next (BasicTools::UnselectAllRows)
+    const element keep = argc == 1 && argv[0].is_int() ? list.child(static_cast<unsigned>(argv[0].get(0))) : element();
+    return UnselectAll(list, keep), true;
+  }
   if (name == "clear_all") {
     ShowWaitCursor();
     ClearListElement(list, true);
