@@ -5,6 +5,8 @@
 // receivable over all 200 lines), against the bare barcode statement that the
 // resolution sends, measured in the same run (time_ratio = own / bare). The new line is
 // removed again after each scan, inside the timed part, so every scan adds a line.
+// A second case puts the same scan on the calling thread's CPU beside all three of its
+// statements sent bare.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
@@ -161,5 +163,39 @@ void BM_CashSale200thLine(benchmark::State& state) {
   if (!added) state.SkipWithError("a scan added no 200th line");
 }
 BENCHMARK(BM_CashSale200thLine)->Unit(benchmark::kMicrosecond);
+
+// The same scan on the calling thread's CPU against the three statements it sends (the
+// barcode, the goods row of the new line, its stock), so that neither side holds the
+// developer's server's share.
+void BM_CashSale200thLineAgainstItsStatements(benchmark::State& state) {
+  CashServer* server = qvbench::SharedServer<CashServer>();
+  if (!server || !server->window) return state.SkipWithError("the counter sale did not open");
+  if (server->Lines().size() != kLines - 1) return state.SkipWithError("the first 199 lines were not added");
+  const std::wstring code = L"B" + std::to_wstring(kLines);
+  const std::string codeText = qv::WideToUtf8(code);
+  long long cells = 0;
+  bool added = true;
+  const auto count = [&](const soci::row& r) {
+    cells += static_cast<long long>(r.size());
+    return true;
+  };
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+      state, 10,
+      [&] {
+        server->Scan(code);
+        const std::vector<htmlayout::dom::element> lines = server->Lines();
+        added = added && lines.size() == kLines;
+        if (!lines.empty()) lines.back().destroy();
+      },
+      [&] {
+        ForEachServerRow(kCashBarcodeSql, count, {codeText});
+        ForEachServerRow("trade_manual__goodsinfo_goodsid", count, {kLines});
+        ForEachServerRow("select Stock from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID ", count,
+                         {kLines, 1});
+      });
+  benchmark::DoNotOptimize(cells);
+  if (!added) state.SkipWithError("a scan added no 200th line");
+}
+BENCHMARK(BM_CashSale200thLineAgainstItsStatements)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -162,7 +162,9 @@ void TouchAttr(DocumentImpl* doc, const std::wstring& name) {
 void TouchAppended(Node* n) {
   DocumentImpl* doc = n->doc;
   if (!doc) return;
+  const unsigned before = doc->tree_gen;
   Touch(doc);
+  css::IndexAppended(n, before);
   if (doc->layout_dirty || doc->layout_box_gen != doc->box_gen) return;
   // Rules by position from the start or by the siblings before see no change in the
   // rows before it; :last-child sees one in the row that was last, :nth-last-child in

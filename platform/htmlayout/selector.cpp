@@ -539,6 +539,7 @@ const std::vector<Node*>* Candidates(DocumentImpl* doc, const std::wstring& name
     Walk(
         doc->root,
         [&](const Node* c) {
+          ++doc->indexed;
           bool f = false;
           std::wstring_view v = dom::AttrOf(c, name, &f);
           if (f) idx.by_value[std::wstring(v)].push_back(const_cast<Node*>(c));
@@ -551,7 +552,53 @@ const std::vector<Node*>* Candidates(DocumentImpl* doc, const std::wstring& name
   return it == idx.by_value.end() ? nullptr : &it->second;
 }
 
+// Whether a comes before b in document order; neither holds the other.
+bool BeforeInDocument(const Node* a, const Node* b) {
+  std::vector<const Node*> pa, pb;
+  for (; a; a = a->parent) pa.push_back(a);
+  for (; b; b = b->parent) pb.push_back(b);
+  size_t i = pa.size(), j = pb.size();
+  while (i > 1 && j > 1 && pa[i - 2] == pb[j - 2]) --i, --j;
+  if (i < 2 || j < 2) return i < j;  // one is an ancestor of the other: it comes first
+  Node* parent = const_cast<Node*>(pa[i - 1]);
+  dom::IndexKids(parent);
+  return pa[i - 2]->pos < pb[j - 2]->pos;
+}
+
 }  // namespace
+
+// A row appended to a long list would otherwise make the next lookup by each attribute
+// walk the whole page again: its own elements are added where the walk would find them.
+void IndexAppended(Node* n, unsigned before) {
+  DocumentImpl* doc = n->doc;
+  if (!doc || doc->attr_index.empty()) return;
+  bool connected = false;
+  for (const Node* p = n; p && !connected; p = p->parent) connected = p == doc->root;
+  for (auto& [name, idx] : doc->attr_index) {
+    if (idx.gen != before) continue;
+    idx.gen = doc->tree_gen;
+    if (!connected) continue;  // the walk starts at the root: a detached subtree holds nothing
+    std::vector<std::pair<std::wstring_view, Node*>> found;
+    const auto take = [&](const Node* c) {
+      ++doc->indexed;
+      bool f = false;
+      std::wstring_view v = dom::AttrOf(c, name, &f);
+      if (f) found.push_back({v, const_cast<Node*>(c)});
+      return false;
+    };
+    const auto passed = [&](const Node* c) { return !c->pending->may_hold({}, name); };
+    take(n);
+    if (!(n->pending && passed(n))) Walk(n, take, passed);
+    for (const auto& [value, node] : found) {
+      std::vector<Node*>& list = idx.by_value[std::wstring(value)];
+      // Nothing listed lies inside n's subtree; most often all of it comes before.
+      auto at = list.end();
+      while (at != list.begin() && at[-1] != node && BeforeInDocument(node, at[-1])) --at;
+      // Entries of n's subtree come in document order: each goes after the one before it.
+      list.insert(at, node);
+    }
+  }
+}
 
 std::shared_ptr<SelectorList> ParseSelector(std::wstring_view text) {
   if (text.size() > 4096) return nullptr;
