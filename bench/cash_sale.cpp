@@ -129,8 +129,16 @@ struct CashServer {
     htmlayout::input::SetEditValue(window->root().find_first(L"#barcode"), code);
     htmlayout::input::Key(*window->root().document(), htmlayout::VK_RETURN);
   }
+  // The goods lines (#tradegoods > tr[data-SpecID]), read from the list's own rows: a
+  // selector from the page's root tests every cell of every line, which is no part of
+  // the scan.
   std::vector<htmlayout::dom::element> Lines() const {
-    return window->root().select_all(L"#tradegoods > tr[data-SpecID]");
+    std::vector<htmlayout::dom::element> out;
+    const htmlayout::dom::element list = window->root().find_first(L"#tradegoods");
+    for (unsigned i = 0; list && i < list.children_count(); ++i)
+      if (const htmlayout::dom::element row = list.child(i); row.tag() == L"tr" && row.has_attribute(L"data-SpecID"))
+        out.push_back(row);
+    return out;
   }
 };
 

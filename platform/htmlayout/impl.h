@@ -119,6 +119,9 @@ std::wstring DeclaredValue(dom::Node* n, const std::wstring& name);
 // n was just put at the end of its parent's kids: the lookup indexes good at tree_gen
 // `before` take the entries of n's subtree and stay good (selector.cpp).
 void IndexAppended(dom::Node* n, unsigned before);
+// n was just taken from its parent, which was in the page when `connected`: the same
+// indexes drop the entries of n's subtree and stay good.
+void IndexRemoved(dom::Node* n, bool connected, unsigned before);
 }  // namespace css
 
 namespace dom {

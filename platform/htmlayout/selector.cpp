@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -597,6 +598,34 @@ void IndexAppended(Node* n, unsigned before) {
       // Entries of n's subtree come in document order: each goes after the one before it.
       list.insert(at, node);
     }
+  }
+}
+
+// A line taken away from a long list, as a scan desk undoes one: the others keep their
+// entries.
+void IndexRemoved(Node* n, bool connected, unsigned before) {
+  DocumentImpl* doc = n->doc;
+  if (!doc) return;
+  for (auto& [name, idx] : doc->attr_index) {
+    if (idx.gen != before) continue;
+    idx.gen = doc->tree_gen;
+    if (!connected) continue;
+    const auto drop = [&](const Node* c) {
+      ++doc->indexed;
+      bool f = false;
+      std::wstring_view v = dom::AttrOf(c, name, &f);
+      if (!f) return false;
+      auto it = idx.by_value.find(std::wstring(v));
+      if (it == idx.by_value.end()) return false;
+      std::vector<Node*>& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), c), list.end());
+      if (list.empty()) idx.by_value.erase(it);
+      return false;
+    };
+    // The walks that made the entries passed the same pending rows.
+    const auto passed = [&](const Node* c) { return !c->pending->may_hold({}, name); };
+    drop(n);
+    if (!(n->pending && passed(n))) Walk(n, drop, passed);
   }
 }
 

@@ -205,7 +205,8 @@ TEST(HtmlIndexedLookups, SeeEveryChangeOfTheirAttribute) {
 
 // A row appended at the end of its parent adds its own elements to the indexes kept
 // per attribute, where a walk of the page would find them: before anything that follows
-// its parent, after what comes before, inside the appended row as well as on it.
+// its parent, after what comes before, inside the appended row as well as on it. One
+// taken away takes its own out.
 TEST(HtmlIndexedLookups, AppendedRowsJoinTheIndexInDocumentOrder) {
   Document doc;
   std::wstring rows;
@@ -225,7 +226,7 @@ TEST(HtmlIndexedLookups, AppendedRowsJoinTheIndexInDocumentOrder) {
     for (const element& from : {root, list, bin})
       for (const wchar_t* sel : {L"#r5", L"#a1", L"#a2", L"#t1", L"#deep", L"#tail", L"[data-spec='new']",
                                  L"[data-spec='t1']", L"tr[data-spec='new']", L"[field=n]", L"b[field=n]",
-                                 L"#r199", L"#gone"}) {
+                                 L"#r199", L"#r50", L"#gone"}) {
         SCOPED_TRACE(qv::WideToUtf8(sel));
         from.find_first(sel);  // the second look-up reads the index
         EXPECT_EQ(from.find_first(sel), walked(from, sel));
@@ -269,13 +270,15 @@ TEST(HtmlIndexedLookups, AppendedRowsJoinTheIndexInDocumentOrder) {
        [&] { list.child(list.children_count() - 1).set_attribute(L"data-spec", L"x"); }},
       {"a row moved to the end of its list", [&] { list.append(list.child(0)); }},
       {"the last row taken away", [&] { list.child(list.children_count() - 1).destroy(); }},
+      {"a row in the middle taken away", [&] { list.child(50).destroy(); }},
+      {"the only element of a value taken out", [&] { root.find_first(L"#deep").detach(); }},
   };
   for (const Case& c : cases) {
     c.change();
     lookups(c.what);
   }
-  // Kept, not built again: an appended row costs the walk of its own elements, where
-  // building one index walks the page's 400 and more.
+  // Kept, not built again: a row appended and taken away again costs the walks of its
+  // own elements, where building one index walks the page's 400 and more.
   const element kept = row(L"kept", L"new");
   const wchar_t* const keptSelectors[] = {L"[data-spec='new']", L"[field=n]", L"#keptc", L"#r5"};
   for (const wchar_t* sel : keptSelectors) root.find_first(sel), root.find_first(sel);
@@ -286,8 +289,9 @@ TEST(HtmlIndexedLookups, AppendedRowsJoinTheIndexInDocumentOrder) {
       SCOPED_TRACE(qv::WideToUtf8(sel));
       EXPECT_EQ(root.find_first(sel), walked(root, sel));
     }
+    if (i % 2) list.child(list.children_count() - 1).destroy();
   }
-  EXPECT_LT(doc.impl()->indexed - before, 200u);
+  EXPECT_LT(doc.impl()->indexed - before, 300u);
 }
 
 TEST(HtmlSelectOutside, FindsWhatTheWholeSearchFindsOutsideTheCutRows) {
