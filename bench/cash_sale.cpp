@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -142,15 +144,21 @@ struct CashServer {
   }
 };
 
-void BM_CashSale200thLine(benchmark::State& state) {
+// The 200th line scanned and taken away again, against `bare(count)` sending bare
+// statements whose rows `count` reads, timed on Clock.
+template <typename Clock, typename Bare>
+void ScanAgainst(benchmark::State& state, Bare&& bare) {
   CashServer* server = qvbench::SharedServer<CashServer>();
   if (!server || !server->window) return state.SkipWithError("the counter sale did not open");
   if (server->Lines().size() != kLines - 1) return state.SkipWithError("the first 199 lines were not added");
   const std::wstring code = L"B" + std::to_wstring(kLines);
-  const std::string codeText = qv::WideToUtf8(code);
   long long cells = 0;
   bool added = true;
-  qvbench::CompareWithReference(
+  const std::function<bool(const soci::row&)> count = [&](const soci::row& r) {
+    cells += static_cast<long long>(r.size());
+    return true;
+  };
+  qvbench::CompareWithReference<Clock>(
       state, 10,
       [&] {
         server->Scan(code);
@@ -158,17 +166,17 @@ void BM_CashSale200thLine(benchmark::State& state) {
         added = added && lines.size() == kLines;
         if (!lines.empty()) lines.back().destroy();
       },
-      [&] {
-        ForEachServerRow(
-            kCashBarcodeSql,
-            [&](const soci::row& r) {
-              cells += static_cast<long long>(r.size());
-              return true;
-            },
-            {codeText});
-      });
+      [&] { bare(count); });
   benchmark::DoNotOptimize(cells);
   if (!added) state.SkipWithError("a scan added no 200th line");
+}
+
+const std::string kCode200 = "B" + std::to_string(kLines);
+
+void BM_CashSale200thLine(benchmark::State& state) {
+  ScanAgainst<std::chrono::steady_clock>(state, [](const auto& count) {
+    ForEachServerRow(kCashBarcodeSql, count, {kCode200});
+  });
 }
 BENCHMARK(BM_CashSale200thLine)->Unit(benchmark::kMicrosecond);
 
@@ -176,33 +184,12 @@ BENCHMARK(BM_CashSale200thLine)->Unit(benchmark::kMicrosecond);
 // barcode, the goods row of the new line, its stock), so that neither side holds the
 // developer's server's share.
 void BM_CashSale200thLineAgainstItsStatements(benchmark::State& state) {
-  CashServer* server = qvbench::SharedServer<CashServer>();
-  if (!server || !server->window) return state.SkipWithError("the counter sale did not open");
-  if (server->Lines().size() != kLines - 1) return state.SkipWithError("the first 199 lines were not added");
-  const std::wstring code = L"B" + std::to_wstring(kLines);
-  const std::string codeText = qv::WideToUtf8(code);
-  long long cells = 0;
-  bool added = true;
-  const auto count = [&](const soci::row& r) {
-    cells += static_cast<long long>(r.size());
-    return true;
-  };
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
-      state, 10,
-      [&] {
-        server->Scan(code);
-        const std::vector<htmlayout::dom::element> lines = server->Lines();
-        added = added && lines.size() == kLines;
-        if (!lines.empty()) lines.back().destroy();
-      },
-      [&] {
-        ForEachServerRow(kCashBarcodeSql, count, {codeText});
-        ForEachServerRow("trade_manual__goodsinfo_goodsid", count, {kLines});
-        ForEachServerRow("select Stock from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID ", count,
-                         {kLines, 1});
-      });
-  benchmark::DoNotOptimize(cells);
-  if (!added) state.SkipWithError("a scan added no 200th line");
+  ScanAgainst<qvbench::ThreadCpuClock>(state, [](const auto& count) {
+    ForEachServerRow(kCashBarcodeSql, count, {kCode200});
+    ForEachServerRow("trade_manual__goodsinfo_goodsid", count, {kLines});
+    ForEachServerRow("select Stock from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID ", count,
+                     {kLines, 1});
+  });
 }
 BENCHMARK(BM_CashSale200thLineAgainstItsStatements)->Unit(benchmark::kMicrosecond);
 
