@@ -645,6 +645,7 @@ struct DocumentImpl {
   std::unordered_map<std::wstring, AttrIndex> attr_index;
   unsigned index_want_gen = 0;  // tree_gen of the last indexable lookup
   unsigned long long indexed = 0;  // elements walked to build or extend those indexes
+  unsigned index_kept_changes = 0;  // appends and removals the indexes took since the last indexed lookup
   unsigned next_uid = 1;
   NodeTable nodes;                                       // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones

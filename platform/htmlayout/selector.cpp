@@ -568,11 +568,15 @@ bool BeforeInDocument(const Node* a, const Node* b) {
 
 }  // namespace
 
+// Changes taken into the indexes with no indexed lookup between them: past these, as a
+// list fills or empties row by row, the indexes go stale and are built again when asked.
+constexpr unsigned kKeptChangesWithoutLookup = 32;
+
 // A row appended to a long list would otherwise make the next lookup by each attribute
 // walk the whole page again: its own elements are added where the walk would find them.
 void IndexAppended(Node* n, unsigned before) {
   DocumentImpl* doc = n->doc;
-  if (!doc || doc->attr_index.empty()) return;
+  if (!doc || doc->attr_index.empty() || ++doc->index_kept_changes > kKeptChangesWithoutLookup) return;
   bool connected = false;
   for (const Node* p = n; p && !connected; p = p->parent) connected = p == doc->root;
   for (auto& [name, idx] : doc->attr_index) {
@@ -605,7 +609,7 @@ void IndexAppended(Node* n, unsigned before) {
 // entries.
 void IndexRemoved(Node* n, bool connected, unsigned before) {
   DocumentImpl* doc = n->doc;
-  if (!doc) return;
+  if (!doc || doc->attr_index.empty() || ++doc->index_kept_changes > kKeptChangesWithoutLookup) return;
   for (auto& [name, idx] : doc->attr_index) {
     if (idx.gen != before) continue;
     idx.gen = doc->tree_gen;
@@ -703,6 +707,7 @@ element element::find_first(std::wstring_view selector) const {
     }
   }
   if (key) {
+    d->index_kept_changes = 0;
     bool indexed = d->attr_index.count(name) && d->attr_index[name].gen == d->tree_gen;
     indexed = indexed || d->index_want_gen == d->tree_gen;
     d->index_want_gen = d->tree_gen;

@@ -254,7 +254,7 @@ TEST(HtmlIndexedLookups, AppendedRowsJoinTheIndexInDocumentOrder) {
     return tr;
   };
   // Made before the indexes are: giving a new element its attributes is a change too.
-  const element a1 = row(L"a1", L"new"), a2 = row(L"a2", L"new"), t1 = row(L"t1", L"t1");
+  const element a1 = row(L"a1", L"new"), a2 = row(L"a2", L"new"), t1 = row(L"t1", L"t1"), fill = row(L"f", L"new");
   const element detached = element::create(doc, L"table");
   detached.append(row(L"gone", L"new"));
   lookups("as loaded");
@@ -272,6 +272,11 @@ TEST(HtmlIndexedLookups, AppendedRowsJoinTheIndexInDocumentOrder) {
       {"the last row taken away", [&] { list.child(list.children_count() - 1).destroy(); }},
       {"a row in the middle taken away", [&] { list.child(50).destroy(); }},
       {"the only element of a value taken out", [&] { root.find_first(L"#deep").detach(); }},
+      {"a list filled and emptied row by row with no look-up between",
+       [&] {
+         for (int i = 0; i < 40; ++i) list.append(fill.clone());
+         for (int i = 0; i < 45; ++i) list.child(list.children_count() - 1).destroy();
+       }},
   };
   for (const Case& c : cases) {
     c.change();
