@@ -228,20 +228,24 @@ bool CCashSalesWindow::LinesKept() {
   if (rows == keptRows_) return true;
   if (keptRows_ == ~0u || rows > keptRows_) return false;
   // Lines taken away: the others keep what was read of them, in their order, unless a
-  // line came that was never kept.
-  std::vector<KeptLine> stay;
-  size_t j = 0, firstGone = kept_.size();
+  // line came that was never kept. Looked at first, then closed up in place.
+  std::vector<bool> stays(kept_.size());
+  size_t j = 0;
   for (unsigned i = 0; i < rows; ++i) {
     const element row = goods_.child(i);
-    while (j < kept_.size() && kept_[j].line != row && kept_[j].line.parent() != goods_) firstGone = std::min(firstGone, j++);
+    while (j < kept_.size() && kept_[j].line != row && kept_[j].line.parent() != goods_) ++j;
     if (j < kept_.size() && kept_[j].line == row) {
-      stay.push_back(kept_[j++]);
+      stays[j++] = true;
       continue;
     }
     if (row.tag() == L"tr" && !row.test(L".header")) return false;
   }
-  firstGone = std::min(firstGone, j);
-  kept_ = std::move(stay);
+  size_t firstGone = 0;
+  while (firstGone < kept_.size() && stays[firstGone]) ++firstGone;
+  size_t kept = firstGone;
+  for (size_t k = firstGone; k < kept_.size(); ++k)
+    if (stays[k]) kept_[kept++] = std::move(kept_[k]);
+  kept_.resize(kept);
   // Lines before the first one gone keep their places; only the keys from there on are
   // placed again (mostly none: the last line taken away).
   for (auto it = keptOf_.begin(); it != keptOf_.end();)
