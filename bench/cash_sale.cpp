@@ -5,9 +5,13 @@
 // receivable over all 200 lines), against the bare barcode statement that the
 // resolution sends, measured in the same run (time_ratio = own / bare). The new line is
 // removed again after each scan, inside the timed part, so every scan adds a line.
+// A second case puts the same scan on the calling thread's CPU beside all three of its
+// statements sent bare.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -127,20 +131,34 @@ struct CashServer {
     htmlayout::input::SetEditValue(window->root().find_first(L"#barcode"), code);
     htmlayout::input::Key(*window->root().document(), htmlayout::VK_RETURN);
   }
+  // The goods lines (#tradegoods > tr[data-SpecID]), read from the list's own rows: a
+  // selector from the page's root tests every cell of every line, which is no part of
+  // the scan.
   std::vector<htmlayout::dom::element> Lines() const {
-    return window->root().select_all(L"#tradegoods > tr[data-SpecID]");
+    std::vector<htmlayout::dom::element> out;
+    const htmlayout::dom::element list = window->root().find_first(L"#tradegoods");
+    for (unsigned i = 0; list && i < list.children_count(); ++i)
+      if (const htmlayout::dom::element row = list.child(i); row.tag() == L"tr" && row.has_attribute(L"data-SpecID"))
+        out.push_back(row);
+    return out;
   }
 };
 
-void BM_CashSale200thLine(benchmark::State& state) {
+// The 200th line scanned and taken away again, against `bare(count)` sending bare
+// statements whose rows `count` reads, timed on Clock.
+template <typename Clock, typename Bare>
+void ScanAgainst(benchmark::State& state, Bare&& bare) {
   CashServer* server = qvbench::SharedServer<CashServer>();
   if (!server || !server->window) return state.SkipWithError("the counter sale did not open");
   if (server->Lines().size() != kLines - 1) return state.SkipWithError("the first 199 lines were not added");
   const std::wstring code = L"B" + std::to_wstring(kLines);
-  const std::string codeText = qv::WideToUtf8(code);
   long long cells = 0;
   bool added = true;
-  qvbench::CompareWithReference(
+  const std::function<bool(const soci::row&)> count = [&](const soci::row& r) {
+    cells += static_cast<long long>(r.size());
+    return true;
+  };
+  qvbench::CompareWithReference<Clock>(
       state, 10,
       [&] {
         server->Scan(code);
@@ -148,18 +166,31 @@ void BM_CashSale200thLine(benchmark::State& state) {
         added = added && lines.size() == kLines;
         if (!lines.empty()) lines.back().destroy();
       },
-      [&] {
-        ForEachServerRow(
-            kCashBarcodeSql,
-            [&](const soci::row& r) {
-              cells += static_cast<long long>(r.size());
-              return true;
-            },
-            {codeText});
-      });
+      [&] { bare(count); });
   benchmark::DoNotOptimize(cells);
   if (!added) state.SkipWithError("a scan added no 200th line");
 }
+
+const std::string kCode200 = "B" + std::to_string(kLines);
+
+void BM_CashSale200thLine(benchmark::State& state) {
+  ScanAgainst<std::chrono::steady_clock>(state, [](const auto& count) {
+    ForEachServerRow(kCashBarcodeSql, count, {kCode200});
+  });
+}
 BENCHMARK(BM_CashSale200thLine)->Unit(benchmark::kMicrosecond);
+
+// The same scan on the calling thread's CPU against the three statements it sends (the
+// barcode, the goods row of the new line, its stock), so that neither side holds the
+// developer's server's share.
+void BM_CashSale200thLineAgainstItsStatements(benchmark::State& state) {
+  ScanAgainst<qvbench::ThreadCpuClock>(state, [](const auto& count) {
+    ForEachServerRow(kCashBarcodeSql, count, {kCode200});
+    ForEachServerRow("trade_manual__goodsinfo_goodsid", count, {kLines});
+    ForEachServerRow("select Stock from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID ", count,
+                     {kLines, 1});
+  });
+}
+BENCHMARK(BM_CashSale200thLineAgainstItsStatements)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The pack editor. Member rows are read into FitMember values for every change and
-// written back, so the shares, totals and save checks are those of fit_shares. The
+// The pack editor. Member rows are read into FitMember values and written back, so the
+// shares, totals and save checks are those of fit_shares; a typed value goes through a
+// model of the rows that reads only the rows typed into and writes only changed cells. The
 // pack is written in one transaction; the stock-rule refresh and the edit log follow
 // the commit, so their failure never undoes a saved pack.
 #include "goods/goodsfit_edit/goodsfit_edit_window.h"
@@ -147,6 +148,7 @@ const WindowClassRegistration& CGoodsFitEditWindow::Registration() {
 }
 
 CGoodsFitEditWindow::~CGoodsFitEditWindow() {
+  model_.reset();
   form_ = element();
   detail_ = element();
   totalCount_ = totalAmount_ = packGrades_ = salesGrades_ = element();
@@ -291,8 +293,58 @@ void WriteShares(const std::vector<FitRowCells>& cells, const std::vector<FitMem
 }
 }  // namespace
 
+struct CGoodsFitEditWindow::MemberModel {
+  struct Row {
+    element row;
+    FitRowCells cells;
+    std::wstring shownRate, shownTotal;  // as the cells hold them
+  };
+  std::vector<Row> rows;
+  std::vector<FitMember> members;  // the numbers only, as Recompute reads them
+  std::vector<element> changed;
+  unsigned children = ~0u;  // of the member table when read
+  bool kept = false;
+
+  void ReadRow(size_t i) {
+    Row& r = rows[i];
+    members[i] = FitNumbersOf(r.row, r.cells);
+    r.shownRate = FitCellText(r.cells, kWeightRate);
+    r.shownTotal = FitCellText(r.cells, kSellTotal);
+  }
+  void ReadAll(const element& table, const std::vector<element>& memberRows) {
+    rows.clear();
+    members.assign(memberRows.size(), FitMember());
+    for (const element& row : memberRows) rows.push_back({row, FitCellsOf(row)});
+    for (size_t i = 0; i < rows.size(); ++i) ReadRow(i);
+    changed.clear();
+    children = table.children_count();
+    kept = true;
+  }
+  // The rows typed into since; false when one of them is no row it holds.
+  bool ReadChanged(const element& table) {
+    if (!kept || table.children_count() != children) return false;
+    for (const element& row : changed) {
+      size_t i = 0;
+      while (i < rows.size() && rows[i].row != row) ++i;
+      if (i == rows.size() || row.parent() != table) return false;
+      ReadRow(i);
+    }
+    changed.clear();
+    return true;
+  }
+  void Write() {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      Row& r = rows[i];
+      std::wstring rate = FitFour(members[i].weightRate), total = FitFour(goods_common::FitRowTotal(members[i]));
+      if (rate != r.shownRate) SetFitCell(r.cells, kWeightRate, r.shownRate = std::move(rate));
+      if (total != r.shownTotal) SetFitCell(r.cells, kSellTotal, r.shownTotal = std::move(total));
+    }
+  }
+};
+
 // Shares, row totals and the footer as the members give them.
 void CGoodsFitEditWindow::ShowMembers(const std::vector<FitMember>& members) {
+  if (model_) model_->kept = false;  // written from outside the model
   std::vector<FitRowCells> cells;
   for (const element& row : MemberRows()) cells.push_back(FitCellsOf(row));
   WriteShares(cells, members);
@@ -315,15 +367,24 @@ void CGoodsFitEditWindow::ShowFooter(const std::vector<FitMember>& members) {
   show(salesGrades_, std::to_wstring(t.salesGrades));
 }
 
-// A typed quantity or price: the numbers read with the cells that show them, once per
-// row (the shares and the footer need no names).
+// A typed quantity or price: every member's share may change, so the rows are read
+// into the model when they are not the ones it holds, else only those typed into.
 void CGoodsFitEditWindow::Recompute() {
-  std::vector<FitRowCells> cells;
-  std::vector<FitMember> members;
-  for (const element& row : MemberRows()) members.push_back(FitNumbersOf(row, cells.emplace_back(FitCellsOf(row))));
-  goods_common::RecomputeFitShares(members);
-  WriteShares(cells, members);
-  ShowFooter(members);
+  if (!model_) model_ = std::make_unique<MemberModel>();
+  MemberModel& m = *model_;
+  if (!detail_) return ShowFooter({});
+  if (!m.ReadChanged(detail_)) m.ReadAll(detail_, MemberRows());
+  goods_common::RecomputeFitShares(m.members);
+  m.Write();
+  ShowFooter(m.members);
+}
+
+void CGoodsFitEditWindow::NoteRowChanged(const element& target) {
+  if (!model_ || !model_->kept) return;
+  if (const element row = FitMemberRowOf(detail_, target))
+    model_->changed.push_back(row);
+  else
+    model_->kept = false;  // a change in the table outside a member row
 }
 
 void CGoodsFitEditWindow::MarkMembersChanged() {
@@ -355,6 +416,7 @@ bool CGoodsFitEditWindow::HandleEvent(const element& he, unsigned group, void* p
     for (element e = target; e; e = e.parent()) {
       if (e == form_ || e == detail_) {
         e.set_attribute(L"changed", L"true");
+        if (e == detail_) NoteRowChanged(target);
         break;
       }
     }

@@ -3,6 +3,7 @@
 // parameter, else the GoodsFitEditParams of services/goods_utils/goods_editor_params.h
 // (the pack to edit, or an ordinary goods to turn into a pack; the warehouse of the
 // member stock; copy 1 saves the loaded pack as a new one). Result 1 after a save.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class CGoodsFitEditWindow : public CBaseWindow {
   void ShowMembers(const std::vector<goods_common::FitMember>& members);
   void ShowFooter(const std::vector<goods_common::FitMember>& members);
   void Recompute();
+  // Rows a value changed in since the member model read them.
+  void NoteRowChanged(const htmlayout::dom::element& target);
   void MarkMembersChanged();
   std::vector<goods_common::FitFieldChange> FieldChanges() const;
 
@@ -55,6 +58,10 @@ class CGoodsFitEditWindow : public CBaseWindow {
   // The footer, found once: every typed quantity writes it, and a search of the
   // changed page would walk every member row to reach it.
   htmlayout::dom::element totalCount_, totalAmount_, packGrades_, salesGrades_;
+  // The member rows' numbers and shown shares and totals, kept beside the rows: a
+  // typed value reads the rows it changed and writes the cells whose text differs.
+  struct MemberModel;
+  std::unique_ptr<MemberModel> model_;
   std::vector<goods_common::FitMember> loaded_;
   std::wstring loadedMembersMark_;  // the stored member rows at opening (MembersMark)
   std::wstring loadedBarcode_;

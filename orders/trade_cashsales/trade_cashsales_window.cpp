@@ -145,9 +145,15 @@ const WindowClassRegistration& CCashSalesWindow::Registration() {
 CCashSalesWindow::~CCashSalesWindow() {
   kept_.clear();
   goods_ = totals_ = lineTemplate_ = countText_ = element();
+  fields_ = ScanFields();
 }
 
 CtrlWindow CCashSalesWindow::Totals() const { return totals_ ? CtrlWindow(totals_) : CtrlWindow(this); }
+
+element CCashSalesWindow::Kept(element& field, bool inTotals, const char* selector) const {
+  if (!field || !field.is_connected()) field = inTotals ? FindCtrl(Totals(), selector) : FindCtrl(this, selector);
+  return field;
+}
 
 void CCashSalesWindow::Message(const std::wstring& text) {
   ShowMessage(false, text, hwnd());
@@ -222,21 +228,29 @@ bool CCashSalesWindow::LinesKept() {
   if (rows == keptRows_) return true;
   if (keptRows_ == ~0u || rows > keptRows_) return false;
   // Lines taken away: the others keep what was read of them, in their order, unless a
-  // line came that was never kept.
-  std::vector<KeptLine> stay;
+  // line came that was never kept. Looked at first, then closed up in place.
+  std::vector<bool> stays(kept_.size());
   size_t j = 0;
   for (unsigned i = 0; i < rows; ++i) {
     const element row = goods_.child(i);
     while (j < kept_.size() && kept_[j].line != row && kept_[j].line.parent() != goods_) ++j;
     if (j < kept_.size() && kept_[j].line == row) {
-      stay.push_back(kept_[j++]);
+      stays[j++] = true;
       continue;
     }
     if (row.tag() == L"tr" && !row.test(L".header")) return false;
   }
-  kept_ = std::move(stay);
-  keptOf_.clear();
-  for (size_t i = 0; i < kept_.size(); ++i) keptOf_.emplace(kept_[i].key, i);
+  size_t firstGone = 0;
+  while (firstGone < kept_.size() && stays[firstGone]) ++firstGone;
+  size_t kept = firstGone;
+  for (size_t k = firstGone; k < kept_.size(); ++k)
+    if (stays[k]) kept_[kept++] = std::move(kept_[k]);
+  kept_.resize(kept);
+  // Lines before the first one gone keep their places; only the keys from there on are
+  // placed again (mostly none: the last line taken away).
+  for (auto it = keptOf_.begin(); it != keptOf_.end();)
+    it = it->second >= firstGone ? keptOf_.erase(it) : std::next(it);
+  for (size_t i = firstGone; i < kept_.size(); ++i) keptOf_.emplace(kept_[i].key, i);
   keptRows_ = rows;
   return true;
 }
@@ -327,7 +341,8 @@ element CCashSalesWindow::BindNewLine(bool pack, int id) {
   if (pack) line.set_attribute(L"data-GoodsID", std::to_wstring(id));
   if (kept) KeepNewLine(line, pack, id);
   try {
-    FillStock(line, std::max(0, GetCtrlInt(this, "#warehouse", 0)));
+    const element warehouse = Kept(fields_.warehouse, false, "#warehouse");
+    FillStock(line, std::max(0, warehouse ? ValueToInt(GetElementValue(warehouse), 0) : 0));
   } catch (const std::exception& e) {
     ShowMessage(false, qv::Utf8ToWide(e.what()), hwnd());
   }
@@ -336,7 +351,8 @@ element CCashSalesWindow::BindNewLine(bool pack, int id) {
 }
 
 element CCashSalesWindow::AddGoodsLine(bool pack, int id) {
-  const int priceType = GetCtrlInt(this, "#price_type", 1);
+  const element priceTypeField = Kept(fields_.priceType, false, "#price_type");
+  const int priceType = priceTypeField ? ValueToInt(GetElementValue(priceTypeField), 1) : 1;
   if (element line = FindLine(pack, id)) {
     BasicTools::SetGoodsCountValue("[field=SellCount]", RowDecimal(line, L"SellCount", L"0.0") + decimal(1), line);
     SelectOnly(line);
@@ -390,6 +406,17 @@ void CCashSalesWindow::RecalcLineSums(const element& line) {
   WriteGoodsSums();
 }
 
+namespace {
+// As CtrlDecimal reads a field.
+decimal FieldDecimal(const element& e, const wchar_t* def) {
+  const std::wstring text = e ? Trim(ValueToText(GetElementValue(e), L"", false)) : std::wstring();
+  return decimal(text.empty() ? std::wstring(def) : text);
+}
+void SetFieldText(const element& e, const std::wstring& text) {
+  if (e) e.set_value(json::value(text));
+}
+}  // namespace
+
 void CCashSalesWindow::WriteGoodsSums() {
   // summed in the lines' order, as a walk of the page sums them
   decimal goods, discount, count;
@@ -399,34 +426,35 @@ void CCashSalesWindow::WriteGoodsSums() {
     discount += k.discount;
     count += k.count;
   }
-  SetCtrlText(Totals(), "#edt_goodstotal", goods.ToWString(4));
-  SetCtrlText(Totals(), "#discost", discount.ToWString(4));
+  SetFieldText(Kept(fields_.goodsTotal, true, "#edt_goodstotal"), goods.ToWString(4));
+  SetFieldText(Kept(fields_.discount, true, "#discost"), discount.ToWString(4));
   // found once: the page holds it from the start to the end
   if (!countText_ || !countText_.is_connected()) countText_ = FindCtrl(this, "#goodstotalcount");
   if (countText_) countText_.set_value(json::value(BasicTools::GoodsCountText(count)));
 }
 
 void CCashSalesWindow::RecalcSaleTotals() {
-  const CtrlWindow totals = Totals();
-  const decimal goods = CashSaleCtrlDecimal(totals, "#edt_goodstotal", L"0.0000");
-  const decimal discount = CashSaleCtrlDecimal(totals, "#discost", L"0.0000");
-  const decimal favour = CashSaleCtrlDecimal(totals, "#credittotal", L"0.0000");
-  const decimal cash = CashSaleCtrlDecimal(totals, "#edt_cash", L"0.0000");
-  const bool recorded = !GetCtrlBool(this, "[name='bsavecustomer']");
-  decimal points = CashSaleCtrlDecimal(totals, "#edt_member_points", L"0");
-  const int available = GetCtrlAttrOr(totals, "#edt_member_points", L"points", 0);
+  const decimal goods = FieldDecimal(Kept(fields_.goodsTotal, true, "#edt_goodstotal"), L"0.0000");
+  const decimal discount = FieldDecimal(Kept(fields_.discount, true, "#discost"), L"0.0000");
+  const decimal favour = FieldDecimal(Kept(fields_.favour, true, "#credittotal"), L"0.0000");
+  const decimal cash = FieldDecimal(Kept(fields_.cash, true, "#edt_cash"), L"0.0000");
+  const element anonymous = Kept(fields_.anonymous, false, "[name='bsavecustomer']");
+  const bool recorded = !(anonymous && ValueToBool(GetElementValue(anonymous), false));
+  const element pointsField = Kept(fields_.points, true, "#edt_member_points");
+  decimal points = FieldDecimal(pointsField, L"0");
+  const int available = pointsField ? pointsField.get_attribute_int(L"points", 0) : 0;
   if (points > decimal(available)) {
     points = decimal(available);
-    SetCtrlInt(totals, "#edt_member_points", available);
+    if (pointsField) pointsField.set_value(json::value(available));
   }
-  const decimal ratio = CashSaleCtrlDecimal(this, "#edt_member_pricedis", L"0.0000");
+  const decimal ratio = FieldDecimal(Kept(fields_.priceDis, false, "#edt_member_pricedis"), L"0.0000");
   decimal receivable = goods - discount - favour;
   if (usePriceDis_ != 0 && recorded && ratio != decimal()) receivable = receivable * ratio;
   if (pointsToMoney_ != 0 && recorded) receivable = receivable - points / decimal(pointsRatio_);
   const decimal change = cash - receivable;
-  SetCtrlText(totals, "#alltotal", receivable.ToWString(4));
-  SetCtrlText(totals, "#edt_change", change.ToWString(4));
-  SetCtrlText(this, "#sp_change", change.ToWString(4));
+  SetFieldText(Kept(fields_.receivable, true, "#alltotal"), receivable.ToWString(4));
+  SetFieldText(Kept(fields_.change, true, "#edt_change"), change.ToWString(4));
+  SetFieldText(Kept(fields_.shownChange, false, "#sp_change"), change.ToWString(4));
 }
 
 void CCashSalesWindow::OnCashChanged() {
@@ -460,11 +488,11 @@ void CCashSalesWindow::ShareFavourable() {
 }
 
 void CCashSalesWindow::OnBarcode() {
-  const element input = FindCtrl(this, "#barcode");
+  const element input = Kept(fields_.barcode, false, "#barcode");
   const std::wstring code = Trim(ElementValueText(input, L""));
   if (code.empty()) return;
   const json::value hit = GoodsUtils::ResolveBarcode(hwnd(), code, false);
-  SetCtrlText(this, "#hisbarcode", code);
+  SetFieldText(Kept(fields_.lastBarcode, false, "#hisbarcode"), code);
   if (!hit.is_map()) {
     Message(L"没有找到该条码对应的货品!");
     if (input) input.set_focus();

@@ -97,7 +97,16 @@ class CCashSalesWindow : public CBaseWindow {
   // recompute does not search the page past every goods line for each field.
   CtrlWindow Totals() const;
 
+  // The form's fields a scan reads or writes, each found once: a look-up right after a
+  // new line would walk the page again.
+  struct ScanFields {
+    htmlayout::dom::element barcode, lastBarcode, warehouse, priceType, goodsTotal, discount, favour, cash,
+        anonymous, points, priceDis, receivable, change, shownChange;
+  };
+  htmlayout::dom::element Kept(htmlayout::dom::element& field, bool inTotals, const char* selector) const;
+
   htmlayout::dom::element goods_, totals_, lineTemplate_, countText_;
+  mutable ScanFields fields_;
   std::vector<KeptLine> kept_;
   std::map<std::pair<bool, int>, std::size_t> keptOf_;
   unsigned keptRows_ = ~0u;  // the list's rows when the lines were kept

@@ -162,7 +162,9 @@ void TouchAttr(DocumentImpl* doc, const std::wstring& name) {
 void TouchAppended(Node* n) {
   DocumentImpl* doc = n->doc;
   if (!doc) return;
+  const unsigned before = doc->tree_gen;
   Touch(doc);
+  css::IndexAppended(n, before);
   if (doc->layout_dirty || doc->layout_box_gen != doc->box_gen) return;
   // Rules by position from the start or by the siblings before see no change in the
   // rows before it; :last-child sees one in the row that was last, :nth-last-child in
@@ -625,6 +627,11 @@ void AppendChild(Node* parent, Node* child) {
 void RemoveChild(Node* child) {
   Node* p = child->parent;
   if (!p) return;
+  DocumentImpl* doc = p->doc;
+  const unsigned before = doc ? doc->tree_gen : 0;
+  bool connected = false;
+  if (doc && !child->text_node && !doc->attr_index.empty())
+    for (const Node* a = p; a && !connected; a = a->parent) connected = a == doc->root;
   size_t at = PosOf(child);
   if (at + 1 == p->kids().size() && p->kids()[at] == child) {
     p->kids().pop_back();  // the others keep their places
@@ -635,10 +642,12 @@ void RemoveChild(Node* child) {
   }
   RestyleKids(p);
   child->parent = nullptr;
-  if (child->text_node)
+  if (child->text_node) {
     Touch(p->doc);  // a text takes no room of its own
-  else
+  } else {
     TouchTree(p->doc);
+    if (doc) css::IndexRemoved(child, connected, before);
+  }
   Note(p, 1);
   Release(child);
 }

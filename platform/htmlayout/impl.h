@@ -116,6 +116,12 @@ bool MayHaveProperty(dom::Node* n, const std::wstring& name, bool shape_only = f
 // The value the element's own style or a matching rule gives a property (a longhand
 // read from its shorthand too); empty when it is only inherited or initial.
 std::wstring DeclaredValue(dom::Node* n, const std::wstring& name);
+// n was just put at the end of its parent's kids: the lookup indexes good at tree_gen
+// `before` take the entries of n's subtree and stay good (selector.cpp).
+void IndexAppended(dom::Node* n, unsigned before);
+// n was just taken from its parent, which was in the page when `connected`: the same
+// indexes drop the entries of n's subtree and stay good.
+void IndexRemoved(dom::Node* n, bool connected, unsigned before);
 }  // namespace css
 
 namespace dom {
@@ -638,6 +644,8 @@ struct DocumentImpl {
   };
   std::unordered_map<std::wstring, AttrIndex> attr_index;
   unsigned index_want_gen = 0;  // tree_gen of the last indexable lookup
+  unsigned long long indexed = 0;  // elements walked to build or extend those indexes
+  unsigned index_kept_changes = 0;  // appends and removals the indexes took since the last indexed lookup
   unsigned next_uid = 1;
   NodeTable nodes;                                       // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -539,6 +540,7 @@ const std::vector<Node*>* Candidates(DocumentImpl* doc, const std::wstring& name
     Walk(
         doc->root,
         [&](const Node* c) {
+          ++doc->indexed;
           bool f = false;
           std::wstring_view v = dom::AttrOf(c, name, &f);
           if (f) idx.by_value[std::wstring(v)].push_back(const_cast<Node*>(c));
@@ -551,7 +553,85 @@ const std::vector<Node*>* Candidates(DocumentImpl* doc, const std::wstring& name
   return it == idx.by_value.end() ? nullptr : &it->second;
 }
 
+// Whether a comes before b in document order; neither holds the other.
+bool BeforeInDocument(const Node* a, const Node* b) {
+  std::vector<const Node*> pa, pb;
+  for (; a; a = a->parent) pa.push_back(a);
+  for (; b; b = b->parent) pb.push_back(b);
+  size_t i = pa.size(), j = pb.size();
+  while (i > 1 && j > 1 && pa[i - 2] == pb[j - 2]) --i, --j;
+  if (i < 2 || j < 2) return i < j;  // one is an ancestor of the other: it comes first
+  Node* parent = const_cast<Node*>(pa[i - 1]);
+  dom::IndexKids(parent);
+  return pa[i - 2]->pos < pb[j - 2]->pos;
+}
+
 }  // namespace
+
+// Changes taken into the indexes with no indexed lookup between them: past these, as a
+// list fills or empties row by row, the indexes go stale and are built again when asked.
+constexpr unsigned kKeptChangesWithoutLookup = 32;
+
+// A row appended to a long list would otherwise make the next lookup by each attribute
+// walk the whole page again: its own elements are added where the walk would find them.
+void IndexAppended(Node* n, unsigned before) {
+  DocumentImpl* doc = n->doc;
+  if (!doc || doc->attr_index.empty() || ++doc->index_kept_changes > kKeptChangesWithoutLookup) return;
+  bool connected = false;
+  for (const Node* p = n; p && !connected; p = p->parent) connected = p == doc->root;
+  for (auto& [name, idx] : doc->attr_index) {
+    if (idx.gen != before) continue;
+    idx.gen = doc->tree_gen;
+    if (!connected) continue;  // the walk starts at the root: a detached subtree holds nothing
+    std::vector<std::pair<std::wstring_view, Node*>> found;
+    const auto take = [&](const Node* c) {
+      ++doc->indexed;
+      bool f = false;
+      std::wstring_view v = dom::AttrOf(c, name, &f);
+      if (f) found.push_back({v, const_cast<Node*>(c)});
+      return false;
+    };
+    const auto passed = [&](const Node* c) { return !c->pending->may_hold({}, name); };
+    take(n);
+    if (!(n->pending && passed(n))) Walk(n, take, passed);
+    for (const auto& [value, node] : found) {
+      std::vector<Node*>& list = idx.by_value[std::wstring(value)];
+      // Nothing listed lies inside n's subtree; most often all of it comes before.
+      auto at = list.end();
+      while (at != list.begin() && at[-1] != node && BeforeInDocument(node, at[-1])) --at;
+      // Entries of n's subtree come in document order: each goes after the one before it.
+      list.insert(at, node);
+    }
+  }
+}
+
+// A line taken away from a long list, as a scan desk undoes one: the others keep their
+// entries.
+void IndexRemoved(Node* n, bool connected, unsigned before) {
+  DocumentImpl* doc = n->doc;
+  if (!doc || doc->attr_index.empty() || ++doc->index_kept_changes > kKeptChangesWithoutLookup) return;
+  for (auto& [name, idx] : doc->attr_index) {
+    if (idx.gen != before) continue;
+    idx.gen = doc->tree_gen;
+    if (!connected) continue;
+    const auto drop = [&](const Node* c) {
+      ++doc->indexed;
+      bool f = false;
+      std::wstring_view v = dom::AttrOf(c, name, &f);
+      if (!f) return false;
+      auto it = idx.by_value.find(std::wstring(v));
+      if (it == idx.by_value.end()) return false;
+      std::vector<Node*>& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), c), list.end());
+      if (list.empty()) idx.by_value.erase(it);
+      return false;
+    };
+    // The walks that made the entries passed the same pending rows.
+    const auto passed = [&](const Node* c) { return !c->pending->may_hold({}, name); };
+    drop(n);
+    if (!(n->pending && passed(n))) Walk(n, drop, passed);
+  }
+}
 
 std::shared_ptr<SelectorList> ParseSelector(std::wstring_view text) {
   if (text.size() > 4096) return nullptr;
@@ -627,6 +707,7 @@ element element::find_first(std::wstring_view selector) const {
     }
   }
   if (key) {
+    d->index_kept_changes = 0;
     bool indexed = d->attr_index.count(name) && d->attr_index[name].gen == d->tree_gen;
     indexed = indexed || d->index_want_gen == d->tree_gen;
     d->index_want_gen = d->tree_gen;

@@ -130,6 +130,66 @@ TEST_F(PackEditor, ANewPackOfPickedSkusIsStoredWithItsSharesBarcodeAndLog) {
   EXPECT_EQ(Column("SELECT Summary FROM g_goods_editlog WHERE GoodsID=" + id[0]), std::vector<std::string>{"新建组合装"});
 }
 
+// Typed values go through the editor's model of the member rows: after every kind of
+// edit, one row after another, each row and the footer show what the members' numbers
+// on the page give, and the save stores them so.
+TEST_F(PackEditor, TypedValuesShowWhatTheMembersOnThePageGive) {
+  const auto expectShownAsComputed = [](htmlayout::CCoolWindow* w, const char* step) {
+    SCOPED_TRACE(step);
+    const std::vector<int> ids = Ids(Members(w));
+    std::vector<goods_common::FitMember> ms;
+    for (int id : ids) {
+      goods_common::FitMember m;
+      const auto number = [&](const wchar_t* f) { return goods_common::ParseFitNumber(CellValue(w, id, f)).value_or(decimal()); };
+      m.quantity = number(L"num");
+      m.price = number(L"SpecPriceDetail");
+      m.weightRate = number(L"WeightRate");
+      m.fixedPrice = Row(Members(w), id).get_attribute(L"data-bFixFlag", L"") == std::wstring(L"1");
+      ms.push_back(m);
+    }
+    goods_common::RecomputeFitShares(ms);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      EXPECT_EQ(CellValue(w, ids[i], L"WeightRate"), ms[i].weightRate.ToWString(4)) << ids[i];
+      EXPECT_EQ(CellValue(w, ids[i], L"SellTotal"), goods_common::FitRowTotal(ms[i]).ToWString(4)) << ids[i];
+    }
+    const goods_common::FitTotals t = goods_common::ComputeFitTotals(ms);
+    EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), t.quantity.ToWString(4));
+    EXPECT_EQ(GetCtrlText(w, "#goodstotaltotal", L""), t.amount.ToWString(4));
+  };
+  std::vector<std::string> shown;
+  const int result = Edit(nullptr, [&](htmlayout::CCoolWindow* w) {
+    AddPicked(w, {2, 3, 4, 13});
+    TypeCell(w, 3, L"num", L"2");
+    expectShownAsComputed(w, "a quantity");
+    in::Click(Cell(w, 4, L"bFixFlag"));
+    qvview::Pump();
+    TypeCell(w, 3, L"num", L"1");
+    expectShownAsComputed(w, "a quantity after a member was fixed");
+    // A share typed into a fixed member counts from the next typed value on.
+    TypeCell(w, 4, L"WeightRate", L"0.2");
+    TypeCell(w, 13, L"num", L"3");
+    expectShownAsComputed(w, "a quantity after a fixed member's share");
+    EXPECT_EQ(CellValue(w, 4, L"WeightRate"), L"0.2000");
+    TypeCell(w, 4, L"SpecPriceDetail", L"50");
+    expectShownAsComputed(w, "a fixed member's price");
+    EXPECT_EQ(CellValue(w, 4, L"SellTotal"), L"50.0000");
+    TypeCell(w, 2, L"num", L"0");
+    expectShownAsComputed(w, "a quantity of 0");
+    TypeCell(w, 2, L"num", L"4");
+    expectShownAsComputed(w, "the quantity typed again");
+    for (int id : {2, 3, 4, 13})
+      shown.push_back(std::to_string(id) + ":" + qv::WideToUtf8(CellValue(w, id, L"WeightRate")));
+    FillHead(w, L"QVF20690", L"6920690000001");
+    Save(w);
+  });
+  EXPECT_EQ(result, 1);
+  const std::vector<std::string> id = Column("SELECT GoodsID FROM g_goods_goodslist WHERE GoodsNO='QVF20690'");
+  ASSERT_EQ(id.size(), 1u);
+  EXPECT_EQ(Column("SELECT CONCAT(SpecID, ':', WeightRate) FROM g_goods_fitdetail WHERE FitID=" + id[0] +
+                   " ORDER BY RecID"),
+            shown);
+}
+
 struct Refusal {
   const char* name;
   const wchar_t* code;

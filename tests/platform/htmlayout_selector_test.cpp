@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "htmlayout_fixture.h"
+#include "platform/htmlayout/impl.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/select_outside.h"
 
@@ -199,6 +201,102 @@ TEST(HtmlIndexedLookups, SeeEveryChangeOfTheirAttribute) {
     c.change();
     EXPECT_EQ(id(c.sel), c.found);
   }
+}
+
+// A row appended at the end of its parent adds its own elements to the indexes kept
+// per attribute, where a walk of the page would find them: before anything that follows
+// its parent, after what comes before, inside the appended row as well as on it. One
+// taken away takes its own out.
+TEST(HtmlIndexedLookups, AppendedRowsJoinTheIndexInDocumentOrder) {
+  Document doc;
+  std::wstring rows;
+  for (int i = 0; i < 200; ++i)
+    rows += L"<tr id=r" + std::to_wstring(i) + L" data-spec=" + std::to_wstring(i) + L"><td field=n>x</td></tr>";
+  doc.LoadHtmlW(L"<div id=head data-spec=top></div><table id=list>" + rows +
+                L"</table><p id=tail data-spec=new><b id=deep data-spec=t1 field=n></b></p><div id=bin></div>");
+  const element root = doc.root(), list = root.find_first(L"#list"), bin = root.find_first(L"#bin");
+  // The answer of a walk of the page.
+  auto walked = [&](const element& from, const std::wstring& sel) {
+    element first;
+    from.select(sel, [&](const element& e) { return (first = e), true; });
+    return first;
+  };
+  auto lookups = [&](const char* what) {
+    SCOPED_TRACE(what);
+    for (const element& from : {root, list, bin})
+      for (const wchar_t* sel : {L"#r5", L"#a1", L"#a2", L"#t1", L"#deep", L"#tail", L"[data-spec='new']",
+                                 L"[data-spec='t1']", L"tr[data-spec='new']", L"[field=n]", L"b[field=n]",
+                                 L"#r199", L"#r50", L"#gone"}) {
+        SCOPED_TRACE(qv::WideToUtf8(sel));
+        from.find_first(sel);  // the second look-up reads the index
+        EXPECT_EQ(from.find_first(sel), walked(from, sel));
+      }
+    // Each index still good lists every element of each value, in document order.
+    for (auto& [name, index] : doc.impl()->attr_index) {
+      if (index.gen != doc.impl()->tree_gen) continue;
+      std::map<std::wstring, std::vector<htmlayout::dom::Node*>> all;
+      root.select(L"[" + name + L"]", [&](const element& e) {
+        all[e.get_attribute(name, L"")].push_back(e.node());
+        return false;
+      });
+      std::map<std::wstring, std::vector<htmlayout::dom::Node*>> listed(index.by_value.begin(), index.by_value.end());
+      EXPECT_EQ(listed, all) << qv::WideToUtf8(name);
+    }
+  };
+  auto row = [&](const wchar_t* id, const wchar_t* spec) {
+    const element tr = element::create(doc, L"tr");
+    tr.set_attribute(L"id", id);
+    tr.set_attribute(L"data-spec", spec);
+    const element td = element::create(doc, L"td");
+    td.set_attribute(L"field", L"n");
+    td.set_attribute(L"id", (std::wstring(id) + L"c").c_str());
+    tr.append(td);
+    return tr;
+  };
+  // Made before the indexes are: giving a new element its attributes is a change too.
+  const element a1 = row(L"a1", L"new"), a2 = row(L"a2", L"new"), t1 = row(L"t1", L"t1"), fill = row(L"f", L"new");
+  const element detached = element::create(doc, L"table");
+  detached.append(row(L"gone", L"new"));
+  lookups("as loaded");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a row appended to the list, its value also before and after the list", [&] { list.append(a1); }},
+      {"a second row of the same value", [&] { list.append(a2); }},
+      {"a row appended to an element after the list", [&] { bin.append(t1); }},
+      {"a table holding a row appended", [&] { bin.append(detached); }},
+      {"the appended row's value changed",
+       [&] { list.child(list.children_count() - 1).set_attribute(L"data-spec", L"x"); }},
+      {"a row moved to the end of its list", [&] { list.append(list.child(0)); }},
+      {"the last row taken away", [&] { list.child(list.children_count() - 1).destroy(); }},
+      {"a row in the middle taken away", [&] { list.child(50).destroy(); }},
+      {"the only element of a value taken out", [&] { root.find_first(L"#deep").detach(); }},
+      {"a list filled and emptied row by row with no look-up between",
+       [&] {
+         for (int i = 0; i < 40; ++i) list.append(fill.clone());
+         for (int i = 0; i < 45; ++i) list.child(list.children_count() - 1).destroy();
+       }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    lookups(c.what);
+  }
+  // Kept, not built again: a row appended and taken away again costs the walks of its
+  // own elements, where building one index walks the page's 400 and more.
+  const element kept = row(L"kept", L"new");
+  const wchar_t* const keptSelectors[] = {L"[data-spec='new']", L"[field=n]", L"#keptc", L"#r5"};
+  for (const wchar_t* sel : keptSelectors) root.find_first(sel), root.find_first(sel);
+  const unsigned long long before = doc.impl()->indexed;
+  for (int i = 0; i < 20; ++i) {
+    list.append(kept.clone());
+    for (const wchar_t* sel : keptSelectors) {
+      SCOPED_TRACE(qv::WideToUtf8(sel));
+      EXPECT_EQ(root.find_first(sel), walked(root, sel));
+    }
+    if (i % 2) list.child(list.children_count() - 1).destroy();
+  }
+  EXPECT_LT(doc.impl()->indexed - before, 300u);
 }
 
 TEST(HtmlSelectOutside, FindsWhatTheWholeSearchFindsOutsideTheCutRows) {
