@@ -760,7 +760,7 @@ void AttrList::Own(size_t cap) {
   b_ = nb;
 }
 
-void AttrList::assign(const std::vector<Attr>& v) {
+void AttrList::assign(const std::vector<std::pair<std::wstring, std::wstring>>& v) {
   clear();
   reserve(v.size());
   for (auto& a : v) push_back(a.first, a.second);
@@ -770,10 +770,10 @@ void AttrList::reserve(size_t n) {
   if (n > 0) Own(n);
 }
 
-void AttrList::push_back(std::wstring name, std::wstring value) {
+void AttrList::push_back(Name name, std::wstring value) {
   const size_t n = size();
   Own(b_ && n + 1 <= b_->cap ? n + 1 : std::max<size_t>(2, n * 2));
-  new (b_->items() + n) Attr(std::move(name), std::move(value));
+  new (b_->items() + n) Attr(name, std::move(value));
   ++b_->size;
 }
 
@@ -905,7 +905,7 @@ unsigned element::attribute_count() const {
   return n_ ? unsigned(n_->attrs.size()) : 0;
 }
 std::wstring element::attribute_name(unsigned i) const {
-  return n_ && i < n_->attrs.size() ? n_->attrs[i].first : std::wstring();
+  return n_ && i < n_->attrs.size() ? n_->attrs[i].first.str() : std::wstring();
 }
 std::wstring element::attribute_value(unsigned i) const {
   return n_ && i < n_->attrs.size() ? n_->attrs[i].second : std::wstring();
@@ -971,7 +971,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
       }
       return;
     }
-  n_->attrs.push_back(lower ? std::wstring(name) : LowerAscii(name), std::wstring(value));
+  n_->attrs.push_back(lower ? Name(name) : Name(LowerAscii(name)), std::wstring(value));
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
@@ -988,7 +988,7 @@ void element::set_attribute_at(unsigned at, std::wstring_view name, std::wstring
 
 void element::append_new_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
-  n_->attrs.push_back(std::wstring(name), std::wstring(value));
+  n_->attrs.push_back(Name(name), std::wstring(value));
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
@@ -1176,9 +1176,10 @@ bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker
   const size_t own = t->attrs.size();
   if (n->attrs.size() != own + then.size()) return false;
   for (size_t i = 0; i < own; ++i)
-    if (n->attrs[i].first != t->attrs[i].first || n->attrs[i].second != t->attrs[i].second) return false;
+    if (!(n->attrs[i].first == t->attrs[i].first) || n->attrs[i].second != t->attrs[i].second) return false;
+  // the stored names are shared by every row: compared without a miss
   for (size_t i = 0; i < then.size(); ++i)
-    if (const std::wstring& a = n->attrs[own + i].first; a != then[i] && !EqualsNoCase(a, then[i])) return false;
+    if (const Name& a = n->attrs[own + i].first; !(a == then[i]) && !EqualsNoCase(a, then[i])) return false;
   // the kids made go; those never made need no making to go
   n->pending.reset();
   for (Node* k : n->raw_kids()) {
