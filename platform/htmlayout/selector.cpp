@@ -758,6 +758,58 @@ std::vector<element> select_outside(const element& root, std::wstring_view selec
   return out;
 }
 
+namespace {
+
+// select_outside's walk for several selectors at once, each taking its first match.
+struct OutsideFirstEach {
+  std::vector<std::shared_ptr<css::SelectorList>> lists;  // null: not a selector, or found
+  const Node* root;
+  const Node* cut;
+  unsigned cut_from;
+  std::vector<element>& out;
+  size_t left;
+
+  // True once each has its element.
+  bool Below(const Node* p) {
+    unsigned at = 0;
+    for (Node* k : p->kids()) {
+      if (k->text_node) continue;
+      if (p == cut && at >= cut_from) break;
+      ++at;
+      bool below = !k->pending;
+      for (size_t i = 0; i < lists.size(); ++i) {
+        if (!lists[i]) continue;
+        if (css::Matches(*lists[i], k, root)) {
+          out[i] = element(k);
+          lists[i] = nullptr;
+          if (--left == 0) return true;
+          continue;
+        }
+        below = below || !css::NoneCanMatchBelow(*lists[i], k);
+      }
+      if (below && Below(k)) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+std::vector<element> select_outside_first_each(const element& root, const std::vector<std::wstring>& selectors,
+                                               const element& cut, unsigned cut_from) {
+  std::vector<element> out(selectors.size());
+  const Node* r = root.node();
+  if (!r) return out;
+  OutsideFirstEach walk{{}, css::DocRoot(r), cut.node(), cut_from, out, 0};
+  for (const std::wstring& sel : selectors) {
+    walk.lists.push_back(sel.empty() ? nullptr : css::CachedSelector(sel));
+    if (walk.lists.back() && !walk.lists.back()->items.empty()) ++walk.left;
+    else walk.lists.back() = nullptr;
+  }
+  if (walk.left) walk.Below(r);
+  return out;
+}
+
 bool element::test(std::wstring_view selector) const {
   if (!n_) return false;
   auto l = css::CachedSelector(selector);
