@@ -131,6 +131,12 @@ class Name {
   operator std::wstring_view() const { return *s_; }                       // NOLINT
   const std::wstring& str() const { return *s_; }
   const std::wstring* stored() const { return s_; }
+  // The name a stored() pointer holds, without a look-up.
+  static Name FromStored(const std::wstring* s) {
+    Name n;
+    n.s_ = s;
+    return n;
+  }
   wchar_t operator[](size_t i) const { return (*s_)[i]; }
   bool empty() const { return s_->empty(); }
   size_t size() const { return s_->size(); }

@@ -20,6 +20,7 @@
 #include "db/sql/row_cursor.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/select_outside.h"
 #include "platform/win/win.h"
 #include "widgets/db_list/list_events.h"
@@ -276,12 +277,12 @@ class PreviousRows {
   // The same for a row whose cells wait, its attributes templ's and then `then`.
   static element NewWaitingRow(const element& list, const element& templ,
                                std::unique_ptr<htmlayout::dom::kid_maker> maker,
-                               const std::vector<std::wstring>& then) {
+                               const std::vector<htmlayout::dom::attribute_key>& then) {
     PreviousRows* p = current_;
     if (p && p->list_ == list)
       while (p->next_ < p->rows_.size()) {
         element row = std::move(p->rows_[p->next_++]);
-        if (row.reuse_without_kids(templ, maker, then)) {
+        if (htmlayout::dom::reuse_without_kids(row, templ, maker, then)) {
           ++p->taken_;
           return row;
         }
@@ -825,20 +826,23 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     const bool mayWait = list.tag() == L"table" && !reverse && !speedText && !redrawEach;
     std::shared_ptr<WaitingRows> waiting;
     const unsigned ownAttrs = templ.attribute_count();
-    // what a waiting row carries after its template's attributes, in the order written
-    std::vector<std::wstring> rowAttrs{L"rec_id"};
-    for (const std::wstring& d : dataAttrs) rowAttrs.push_back(d);
+    // what a waiting row carries after its template's attributes, in the order written,
+    // each name looked up once for all the rows
+    std::vector<htmlayout::dom::attribute_key> rowAttrs{htmlayout::dom::attribute_key(L"rec_id")};
+    for (const std::wstring& d : dataAttrs) rowAttrs.emplace_back(d);
     // A row cloned afresh holds only the template's attributes: when none of those and
     // none of the others is named twice, its id and data are added without a search of
     // the attributes written before, which made the first fill of a window cost the
     // square of its data columns per row.
     bool appendToFresh = true;
     {
-      std::vector<std::wstring> names(rowAttrs.begin(), rowAttrs.end());
+      std::vector<std::wstring> names(dataAttrs.begin(), dataAttrs.end());
+      names.push_back(rowAttrs[0].str());
       for (unsigned i = 0; i < ownAttrs; ++i) names.push_back(templ.attribute_name(i));
       std::sort(names.begin(), names.end());
       appendToFresh = std::adjacent_find(names.begin(), names.end()) == names.end();
     }
+    std::wstring dataText;  // one buffer for every data text: most fit the room the last left
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
@@ -855,11 +859,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
       if (fresh) tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
-      auto setRowAttr = [&](unsigned at, const std::wstring& name, const std::wstring& value) {
+      auto setRowAttr = [&](unsigned at, const htmlayout::dom::attribute_key& name, const std::wstring& value) {
         if (fresh)
-          tr.append_new_attribute(name, value);
+          htmlayout::dom::append_new_attribute(tr, name, value);
         else
-          tr.set_attribute_at(at, name, value);
+          htmlayout::dom::set_attribute_at(tr, at, name, value);
       };
       bool hasId = false;
       if (row.size() > 0) {
@@ -884,11 +888,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           dataPos[d] = static_cast<long>(findColumn(dataColumns[d], pos) ? pos : db::ColumnIndex(row, dataColumns[d]));
         }
         const std::size_t pos = static_cast<std::size_t>(dataPos[d]);
-        std::wstring text;
+        dataText.clear();
         if (row.get_indicator(pos) != soci::i_null)
-          FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
+          FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, dataText);
         // where the rows before kept it: after the template's own and the id
-        setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), dataAttrs[d], text);
+        setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), rowAttrs[d + 1], dataText);
       }
 
       if (first) {
