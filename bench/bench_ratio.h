@@ -62,6 +62,27 @@ void CompareWithReference(benchmark::State& state, int batch, Own&& own, Ref&& r
   SetRatioCounters(state, ownTime, refTime, calls);
 }
 
+// The same with `check` called after each call of own, outside both times: what
+// proves the call did its work (a page's rows counted) is no part of that work.
+template <typename Clock = std::chrono::steady_clock, typename Own, typename Ref, typename Check>
+void CompareWithReferenceAndCheck(benchmark::State& state, int batch, Own&& own, Ref&& ref, Check&& check) {
+  typename Clock::duration ownTime{}, refTime{};
+  int64_t calls = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < batch; ++i) {
+      const auto t0 = Clock::now();
+      own();
+      ownTime += Clock::now() - t0;
+      check();
+    }
+    const auto t1 = Clock::now();
+    for (int i = 0; i < batch; ++i) ref();
+    refTime += Clock::now() - t1;
+    calls += batch;
+  }
+  SetRatioCounters(state, ownTime, refTime, calls);
+}
+
 // The same, one call each per round, for work that changes what it is measured on:
 // `reset` puts it back after each call, outside both times.
 template <typename Clock = std::chrono::steady_clock, typename Own, typename Ref, typename Reset>

@@ -59,18 +59,18 @@ void ComparePage(benchmark::State& state, const char* key, const json::value& ar
   const std::string page = ResolveSql(key) + " LIMIT " + std::to_string(kPage);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         std::vector<json::value> args{json::value(key)};
         if (!arg.is_undefined()) args.push_back(arg);
         htmlayout::db_list_behavior::PageBind(list, args, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage);
       },
       [&] {
         for (const std::string* sql : {&count, &page}) cells += qvbench::FetchCells(*sql, values);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full page");
 }

@@ -56,16 +56,16 @@ void BM_CustomsOrdersFirstPage(benchmark::State& state) {
   const json::value noFilter = db::SqlFilter().ToValue();
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value(kCustomsList), noFilter}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage);
       },
       [&] {
         for (const std::string* sql : {&count, &page}) cells += qvbench::FetchCells(*sql);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
@@ -84,14 +84,14 @@ void BM_CustomsOrderGoodsTab(benchmark::State& state) {
   const std::string sql = ResolveSql(kCustomsGoods);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::Bind(goods, {json::value(kCustomsGoods), json::value(tradeId)}, result);
-        ok = ok && goods.select_all(L"tr:not(.header)").size() == 2u;
       },
-      [&] { cells += qvbench::FetchCells(sql, {db::SqlValue(tradeId)}); });
+      [&] { cells += qvbench::FetchCells(sql, {db::SqlValue(tradeId)}); },
+      [&] { ok = ok && goods.select_all(L"tr:not(.header)").size() == 2u; });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the goods tab did not show the order's two lines");
 }

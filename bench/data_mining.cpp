@@ -111,16 +111,16 @@ void BM_DataMiningFilteredList(benchmark::State& state) {
   const std::string page = WithFilter(ResolveSql(key), filter) + " LIMIT " + std::to_string(kMiningPage);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value(key), filter.ToValue()}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kMiningPage);
       },
       [&] {
         for (const std::string* sql : {&count, &page}) cells += NamedCells(*sql, filter.values());
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kMiningPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full page");
 }

@@ -116,16 +116,16 @@ void BM_RankPricePage(benchmark::State& state) {
   const std::string page = ResolveSql(kAllPrices) + " LIMIT " + std::to_string(kPageRows);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value(kAllPrices)}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPageRows);
       },
       [&] {
         for (const std::string* sql : {&count, &page}) cells += qvbench::FetchCells(*sql);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPageRows); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its 3,000 rows");
 }

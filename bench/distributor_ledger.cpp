@@ -62,16 +62,16 @@ void BM_DistributorLedgerPage(benchmark::State& state) {
   const json::value filter = f.ToValue();
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value(kLedger), filter}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kRows);
       },
       [&] {
         for (const std::string* sql : {&count, &page}) cells += qvbench::FetchCells(*sql);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kRows); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its 3,000 rows");
 }

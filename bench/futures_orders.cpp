@@ -58,16 +58,16 @@ void BM_FuturesFirstPage(benchmark::State& state) {
   const std::string page = WithoutFilter(ResolveSql(kFuturesList)) + " LIMIT " + std::to_string(kPage);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value(kFuturesList), db::SqlFilter().ToValue()}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage);
       },
       [&] {
         for (const std::string* sql : {&count, &page}) cells += qvbench::FetchCells(*sql);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
@@ -83,14 +83,14 @@ void BM_FuturesDetailTabSwitch(benchmark::State& state) {
   const std::string sql = ResolveSql(kFuturesGoods);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 20,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::Bind(goods, {json::value(kFuturesGoods), json::value(tradeId)}, result);
-        ok = ok && goods.select_all(L"tr:not(.header)").size() == 2u;
       },
-      [&] { cells += qvbench::FetchCells(sql, {tradeId}); });
+      [&] { cells += qvbench::FetchCells(sql, {tradeId}); },
+      [&] { ok = ok && goods.select_all(L"tr:not(.header)").size() == 2u; });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the goods tab did not show the order's two lines");
 }

@@ -70,11 +70,10 @@ void BM_MarkDueListRows(benchmark::State& state) {
   htmlayout::Document doc;
   doc.LoadHtml(server.page);
   const htmlayout::dom::element table = doc.root().find_first(L"#t");
-  qvbench::CompareWithReference(
+  qvbench::CompareWithReferenceAndCheck(
       state, 1,
       [&] {
         MoneyUtils::MarkRowsWithPendingInOut(table);
-        ok = ok && table.select_all(L"tr[rec_id]:disabled").size() == kDues / 3;
       },
       [&] {
         long long rows = 0;
@@ -83,7 +82,8 @@ void BM_MarkDueListRows(benchmark::State& state) {
           return true;
         });
         ok = ok && rows == kDues / 3;
-      });
+      },
+      [&] { ok = ok && table.select_all(L"tr[rec_id]:disabled").size() == kDues / 3; });
   if (!ok) state.SkipWithError("the rows were not marked as expected");
 }
 BENCHMARK(BM_MarkDueListRows)->Unit(benchmark::kMillisecond);

@@ -56,16 +56,16 @@ void BM_OutSendFirstPage(benchmark::State& state) {
   const std::string page = ResolveSql(kOutSendList) + " LIMIT " + std::to_string(kPage);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value(kOutSendList)}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage);
       },
       [&] {
         for (const std::string* sql : {&count, &page}) cells += qvbench::FetchCells(*sql);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }

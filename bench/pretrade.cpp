@@ -43,16 +43,16 @@ void PreFirstPage(benchmark::State& state, int pageSize) {
   const std::string page = ResolveSql(kPreList) + " LIMIT " + std::to_string(pageSize);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value(kPreList)}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(pageSize);
       },
       [&] {
         for (const std::string* sql : {&count, &page}) cells += qvbench::FetchCells(*sql);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(pageSize); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
@@ -75,14 +75,14 @@ void BM_PreTradeGoodsTab(benchmark::State& state) {
   const int tradeId = qvbench::kFirstId + 10;
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::Bind(goods, {json::value(kPreGoods), json::value(tradeId)}, result);
-        ok = ok && goods.select_all(L"tr:not(.header)").size() == 2;
       },
-      [&] { cells += qvbench::FetchCells(ResolveSql(kPreGoods), {tradeId}); });
+      [&] { cells += qvbench::FetchCells(ResolveSql(kPreGoods), {tradeId}); },
+      [&] { ok = ok && goods.select_all(L"tr:not(.header)").size() == 2; });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the goods tab did not show the order's two lines");
 }

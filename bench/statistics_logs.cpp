@@ -54,13 +54,12 @@ void BM_TradeLogProcedureFirstPage(benchmark::State& state) {
   const std::string count = "SELECT COUNT(1) FROM temp_trade_log WHERE bGood =1 ";
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         ok = ok && CTradeLogMgrWindow::CallProcedure(server->session, q).first == 0;
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value("trade_log_list_search")}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<size_t>(kPage);
       },
       [&] {
         std::string start = q.start, end = q.end, shops, text;
@@ -73,7 +72,8 @@ void BM_TradeLogProcedureFirstPage(benchmark::State& state) {
         RunSql(server->session, "SELECT @TRADE_LOG_QUERY_ResultCode, @TRADE_LOG_QUERY_ErrorMsg"),
             soci::into(code), soci::into(message);
         cells += qvbench::FetchCells(count) + qvbench::FetchCells(page) + code;
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<size_t>(kPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full first page");
 }

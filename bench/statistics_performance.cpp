@@ -57,16 +57,16 @@ void BM_ScannerPerformancePerDayFirstPage(benchmark::State& state) {
 
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value(q.key), q.filter.ToValue()}, result);
-        ok = ok && !list.select_all(L"tr[rec_id]").empty();
       },
       [&] {
         for (const std::string* s : {&count, &page}) cells += qvbench::FetchCells(*s, values);
-      });
+      },
+      [&] { ok = ok && !list.select_all(L"tr[rec_id]").empty(); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list showed no row");
 }

@@ -48,7 +48,7 @@ void BM_SellDetailFirstPage(benchmark::State& state) {
   const std::string queryUtf8 = qv::WideToUtf8(query);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         ExecuteSql("SET @sta_sell_bzero_calcprofit=:bZeroCalcProfit", {db::SqlValue(0)});
@@ -56,14 +56,14 @@ void BM_SellDetailFirstPage(benchmark::State& state) {
         htmlayout::db_list_behavior::NewPageBind(
             list, {json::value("sta_sell_detail_fiter"), json::value(query)}, result);
         cells += qvbench::FetchCells(kTotals);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage);
       },
       [&] {
         ExecuteSql("SET @sta_sell_bzero_calcprofit=:bZeroCalcProfit", {db::SqlValue(0)});
         ExecuteSql("SET @sys_page_no=0, @sys_page_size=" + std::to_string(kPage));
         cells += qvbench::FetchCells("CALL SP_SALES_DETAIL_QUERY(:query)", {queryUtf8});
         cells += qvbench::FetchCells(kTotals);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first 1,000 lines");
 }

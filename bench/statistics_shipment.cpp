@@ -57,20 +57,20 @@ void BM_ShipmentLedgerFirstPage(benchmark::State& state) {
   const std::string totalsSql = Bare("sta_send__bottom", where);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value("sta_send__senddetail_condition"), filter.ToValue()},
                                               result);
         cells += static_cast<long long>(sta_totals::ReadTotalsRow("sta_send__bottom", filter).size());
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage);
       },
       [&] {
         cells += qvbench::FetchCells(countSql, range);
         cells += qvbench::FetchCells(listSql, range);
         cells += qvbench::FetchCells(totalsSql, range);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first 1,000 orders");
 }

@@ -59,16 +59,16 @@ void BM_SystemLogFilteredPage(benchmark::State& state) {
   page += " LIMIT 100";
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value("system_log_sort"), f.filter->ToValue()}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == 100u;
       },
       [&] {
         for (const std::string* sql : bare) cells += qvbench::FetchCells(*sql);
-      });
+      },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == 100u; });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full first page");
 }

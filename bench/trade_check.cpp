@@ -56,14 +56,14 @@ void PageBindVsFetch(benchmark::State& state) {
   const std::string count = GetCatalogCountSql("trade_chk__tradelist");
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference(
+  qvbench::CompareWithReferenceAndCheck(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, {json::value("trade_chk__tradelist")}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(pageSize);
       },
-      [&] { cells += FetchCells(count) + FetchCells(sql); });
+      [&] { cells += FetchCells(count) + FetchCells(sql); },
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(pageSize); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }

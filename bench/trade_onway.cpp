@@ -42,17 +42,17 @@ void FirstPageAgainstBare(benchmark::State& state, const std::string& html, cons
   list.set_attribute(L"page_size", std::to_wstring(kOnwayPageSize));
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
         htmlayout::db_list_behavior::PageBind(list, args, result);
-        ok = ok && shown(list);
       },
       [&] {
         for (const std::string* sql : {&count, &page})
           cells += qvbench::FetchCells(*sql);
-      });
+      },
+      [&] { ok = ok && shown(list); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }

@@ -79,7 +79,7 @@ void BM_PageBindToTheLastPage(benchmark::State& state) {
   const int pages = static_cast<int>((total + kPageSize - 1) / kPageSize);
   bool ok = pages > 0;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
@@ -88,13 +88,13 @@ void BM_PageBindToTheLastPage(benchmark::State& state) {
           json::value r;
           list.xcall("next_page", {}, &r);
         }
-        ok = ok && !list.select_all(L"tr[rec_id]").empty();
       },
       [&] {
         cells += FetchCells(count);
         for (int p = 0; p < pages; ++p)
           cells += FetchCells(sql + " LIMIT " + std::to_string(p * kPageSize) + ", " + std::to_string(kPageSize));
-      });
+      },
+      [&] { ok = ok && !list.select_all(L"tr[rec_id]").empty(); });
   benchmark::DoNotOptimize(cells);
   state.counters["rows"] = static_cast<double>(total);
   state.counters["pages"] = pages;

@@ -1,5 +1,7 @@
 #include "app/binding/cell_format.h"
 
+#include <algorithm>
+
 #include <ctime>
 #include <cwchar>
 #include <cwctype>
@@ -138,9 +140,10 @@ std::wstring FormatDouble(double v, const wchar_t* format) {
 
 namespace {
 
-// What std::to_wstring writes, without its trip through swprintf (a list has many numbers).
+// What std::to_wstring writes, without its trip through swprintf (a list has many
+// numbers), into out's room.
 template <typename T>
-std::wstring IntegerText(T v) {
+void IntegerText(T v, std::wstring& out) {
   using U = std::make_unsigned_t<T>;
   wchar_t buf[24];
   wchar_t* const end = buf + 24;
@@ -156,7 +159,7 @@ std::wstring IntegerText(T v) {
     u /= 10;
   } while (u != 0);
   if (negative) *--p = L'-';
-  return std::wstring(p, end);
+  out.assign(p, end);
 }
 
 // Decimals of a "0.Nf" spec; -1 for any other.
@@ -202,7 +205,11 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
         // a list's texts go from the reply's bytes to the cell's text in one step
         std::string_view bytes;
         if (r.TextCell(pos, bytes)) {
-          out = qv::Utf8ToWide(bytes);
+          // codes and numbers are plain ASCII: widened into out's room, no buffer of their own
+          if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            out.assign(bytes.begin(), bytes.end());
+          else
+            out = qv::Utf8ToWide(bytes);
           return true;
         }
       }
@@ -236,14 +243,14 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
       return true;
     }
     case db::dt_integer:
-      out = IntegerText(r.template get<int>(pos));
+      IntegerText(r.template get<int>(pos), out);
       return true;
     case db::dt_unsigned_long:
     case db::dt_long_long:
-      out = IntegerText(r.template get<long long>(pos));
+      IntegerText(r.template get<long long>(pos), out);
       return true;
     case db::dt_unsigned_long_long:
-      out = IntegerText(r.template get<unsigned long long>(pos));
+      IntegerText(r.template get<unsigned long long>(pos), out);
       return true;
     default:
       return false;

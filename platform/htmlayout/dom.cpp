@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/lifetime.h"
 
@@ -769,7 +770,7 @@ void AttrList::Own(size_t cap) {
   b_ = nb;
 }
 
-void AttrList::assign(const std::vector<Attr>& v) {
+void AttrList::assign(const std::vector<std::pair<std::wstring, std::wstring>>& v) {
   clear();
   reserve(v.size());
   for (auto& a : v) push_back(a.first, a.second);
@@ -779,10 +780,10 @@ void AttrList::reserve(size_t n) {
   if (n > 0) Own(n);
 }
 
-void AttrList::push_back(std::wstring name, std::wstring value) {
+void AttrList::push_back(Name name, std::wstring value) {
   const size_t n = size();
   Own(b_ && n + 1 <= b_->cap ? n + 1 : std::max<size_t>(2, n * 2));
-  new (b_->items() + n) Attr(std::move(name), std::move(value));
+  new (b_->items() + n) Attr(name, std::move(value));
   ++b_->size;
 }
 
@@ -914,7 +915,7 @@ unsigned element::attribute_count() const {
   return n_ ? unsigned(n_->attrs.size()) : 0;
 }
 std::wstring element::attribute_name(unsigned i) const {
-  return n_ && i < n_->attrs.size() ? n_->attrs[i].first : std::wstring();
+  return n_ && i < n_->attrs.size() ? n_->attrs[i].first.str() : std::wstring();
 }
 std::wstring element::attribute_value(unsigned i) const {
   return n_ && i < n_->attrs.size() ? n_->attrs[i].second : std::wstring();
@@ -980,7 +981,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
       }
       return;
     }
-  n_->attrs.push_back(lower ? std::wstring(name) : LowerAscii(name), std::wstring(value));
+  n_->attrs.push_back(lower ? Name(name) : Name(LowerAscii(name)), std::wstring(value));
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
@@ -995,9 +996,30 @@ void element::set_attribute_at(unsigned at, std::wstring_view name, std::wstring
   set_attribute(name, value);
 }
 
+attribute_key::attribute_key(std::wstring_view lower) : s_(Name(lower).stored()) {}
+
+void set_attribute_at(const element& e, unsigned at, const attribute_key& name, std::wstring_view value) {
+  Node* n = e.node();
+  if (n && !n->text_node && at < n->attrs.size() && n->attrs[at].first.stored() == name.stored()) {
+    if (n->attrs[at].second != value) {
+      n->attrs.set_value(at, value);
+      AttributeChanged(n, n->attrs[at].first);
+    }
+    return;
+  }
+  e.set_attribute(name.str(), value);
+}
+
+void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value) {
+  Node* n = e.node();
+  if (!n || n->text_node || name.str().empty()) return;
+  n->attrs.push_back(Name::FromStored(name.stored()), std::wstring(value));
+  AttributeChanged(n, n->attrs[n->attrs.size() - 1].first);
+}
+
 void element::append_new_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
-  n_->attrs.push_back(std::wstring(name), std::wstring(value));
+  n_->attrs.push_back(Name(name), std::wstring(value));
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
@@ -1190,18 +1212,18 @@ element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
 
 static void ResetNode(Node* n, const Node* t);
 
-bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker>& maker,
-                                 const std::vector<std::wstring>& then) const {
-  Node* n = n_;
-  const Node* t = templ.n_;
+// element::reuse_without_kids, with `same(i, name)` telling whether the row's name after
+// templ's own at i is the caller's i-th.
+template <class Same>
+static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>& maker, size_t count, Same&& same) {
   if (!n || !t || n == t || n->text_node || t->text_node || n->parent || n->doc != t->doc) return false;
   if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || !(n->tag == t->tag)) return false;
   const size_t own = t->attrs.size();
-  if (n->attrs.size() != own + then.size()) return false;
+  if (n->attrs.size() != own + count) return false;
   for (size_t i = 0; i < own; ++i)
-    if (n->attrs[i].first != t->attrs[i].first || n->attrs[i].second != t->attrs[i].second) return false;
-  for (size_t i = 0; i < then.size(); ++i)
-    if (const std::wstring& a = n->attrs[own + i].first; a != then[i] && !EqualsNoCase(a, then[i])) return false;
+    if (!(n->attrs[i].first == t->attrs[i].first) || n->attrs[i].second != t->attrs[i].second) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (!same(i, n->attrs[own + i].first)) return false;
   // the kids made go; those never made need no making to go
   n->pending.reset();
   for (Node* k : n->raw_kids()) {
@@ -1218,6 +1240,19 @@ bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker
   ResetNode(n, t);
   n->pending = std::move(maker);
   return true;
+}
+
+bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker>& maker,
+                                 const std::vector<std::wstring>& then) const {
+  return ReuseWithoutKids(n_, templ.n_, maker, then.size(), [&](size_t i, const Name& a) {
+    return a == then[i] || EqualsNoCase(a, then[i]);
+  });
+}
+
+bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<kid_maker>& maker,
+                        const std::vector<attribute_key>& then) {
+  return ReuseWithoutKids(e.node(), templ.node(), maker, then.size(),
+                          [&](size_t i, const Name& a) { return a.stored() == then[i].stored(); });
 }
 
 bool element::kids_pending() const {

@@ -126,7 +126,7 @@ void IndexRemoved(dom::Node* n, bool connected, unsigned before);
 
 namespace dom {
 
-// A tag name, stored once per process: a page's elements carry a pointer to it.
+// A tag or attribute name, stored once per process: a page's elements carry a pointer to it.
 class Name {
  public:
   Name() : s_(EmptyName()) {}
@@ -134,7 +134,16 @@ class Name {
   Name(const std::wstring& v) : Name(std::wstring_view(v)) {}              // NOLINT
   Name(const wchar_t* v) : Name(std::wstring_view(v)) {}                   // NOLINT
   operator const std::wstring&() const { return *s_; }                     // NOLINT
+  operator std::wstring_view() const { return *s_; }                       // NOLINT
   const std::wstring& str() const { return *s_; }
+  const std::wstring* stored() const { return s_; }
+  // The name a stored() pointer holds, without a look-up.
+  static Name FromStored(const std::wstring* s) {
+    Name n;
+    n.s_ = s;
+    return n;
+  }
+  wchar_t operator[](size_t i) const { return (*s_)[i]; }
   bool empty() const { return s_->empty(); }
   size_t size() const { return s_->size(); }
   const wchar_t* c_str() const { return s_->c_str(); }
@@ -226,7 +235,16 @@ struct Geometry {
   static inline const css::Edges kNoEdges{};
 };
 
-using Attr = std::pair<std::wstring, std::wstring>;
+// An attribute: its name stored once per process (a list's rows name the same data
+// thousands of times), its value its own.
+struct Attr {
+  Name first;
+  std::wstring second;
+  Attr(Name n, std::wstring v) : first(n), second(std::move(v)) {}
+  bool operator==(const std::pair<std::wstring, std::wstring>& o) const {
+    return first == o.first && second == o.second;
+  }
+};
 
 // A vector that costs one pointer while it has never held anything: most nodes carry no
 // handlers, expandos or runtime styles. Once made, its storage stays until the node
@@ -312,9 +330,9 @@ class AttrList {
   bool shared() const { return b_ && b_->refs.load(std::memory_order_relaxed) > 1; }
 
   // Changes make the list this node's own first.
-  void assign(const std::vector<Attr>& v);
+  void assign(const std::vector<std::pair<std::wstring, std::wstring>>& v);
   void reserve(size_t n);
-  void push_back(std::wstring name, std::wstring value);
+  void push_back(Name name, std::wstring value);
   void set_value(size_t i, std::wstring_view value);
   void erase(size_t i);
   void clear();

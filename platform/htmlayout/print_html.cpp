@@ -840,7 +840,8 @@ void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   std::string tag = picture ? std::string("img") : qv::WideToUtf8(n->tag.str());
   out += '<';
   out += tag;
-  for (auto& [name, value] : n->attrs) {
+  for (auto& [stored, value] : n->attrs) {
+    const std::wstring& name = stored.str();
     if (name == L"style" || name.empty() || name.rfind(L"on", 0) == 0) continue;
     // a name that could end the tag or start another attribute is dropped
     if (!std::all_of(name.begin(), name.end(), [](wchar_t c) {

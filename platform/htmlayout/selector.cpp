@@ -839,6 +839,77 @@ std::vector<element> select_outside(const element& root, std::wstring_view selec
   return out;
 }
 
+namespace {
+
+// select_outside's walk for several selectors at once, each taking its first match.
+struct OutsideFirstEach {
+  std::vector<std::shared_ptr<css::SelectorList>> lists;  // null: not a selector, or found
+  // per list, the id each of its items ends on when every item names one (most elements
+  // are turned away by their id alone), else empty
+  std::vector<std::vector<std::wstring_view>> ids;
+  const Node* root;
+  const Node* cut;
+  unsigned cut_from;
+  std::vector<element>& out;
+  size_t left;
+
+  // True once each has its element.
+  bool Below(const Node* p) {
+    unsigned at = 0;
+    for (Node* k : p->kids()) {
+      if (k->text_node) continue;
+      if (p == cut && at >= cut_from) break;
+      ++at;
+      bool below = !k->pending;
+      bool hasId = false;
+      const std::wstring_view id = AttrOf(k, L"id", &hasId);
+      for (size_t i = 0; i < lists.size(); ++i) {
+        if (!lists[i]) continue;
+        const bool byId = !ids[i].empty();
+        if ((!byId || (hasId && std::find(ids[i].begin(), ids[i].end(), id) != ids[i].end())) &&
+            css::Matches(*lists[i], k, root)) {
+          out[i] = element(k);
+          lists[i] = nullptr;
+          if (--left == 0) return true;
+          continue;
+        }
+        below = below || !css::NoneCanMatchBelow(*lists[i], k);
+      }
+      if (below && Below(k)) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+std::vector<element> select_outside_first_each(const element& root, const std::vector<std::wstring>& selectors,
+                                               const element& cut, unsigned cut_from) {
+  std::vector<element> out(selectors.size());
+  const Node* r = root.node();
+  if (!r) return out;
+  OutsideFirstEach walk{{}, {}, css::DocRoot(r), cut.node(), cut_from, out, 0};
+  for (const std::wstring& sel : selectors) {
+    std::shared_ptr<css::SelectorList> l = sel.empty() ? nullptr : css::CachedSelector(sel);
+    if (l && l->items.empty()) l = nullptr;
+    std::vector<std::wstring_view> ids;
+    if (l) {
+      ++walk.left;
+      for (const css::Complex& c : l->items) {
+        if (c.parts.empty() || c.parts.back().ids.empty()) {
+          ids.clear();
+          break;
+        }
+        ids.push_back(c.parts.back().ids[0]);
+      }
+    }
+    walk.lists.push_back(std::move(l));
+    walk.ids.push_back(std::move(ids));
+  }
+  if (walk.left) walk.Below(r);
+  return out;
+}
+
 bool element::test(std::wstring_view selector) const {
   if (!n_) return false;
   auto l = css::CachedSelector(selector);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "htmlayout_fixture.h"
+#include "platform/htmlayout/attribute_key.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -143,6 +144,18 @@ TEST(HtmlDom, AttributesStateAndIntegers) {
   EXPECT_EQ(a.attribute_count(), n + 1);
   EXPECT_EQ(a.attribute_name(n), L"data-qty");
   EXPECT_EQ(a.get_attribute(L"data-qty", L""), L"5");
+  // the same by key, a name looked up once
+  const htmlayout::dom::attribute_key qty(L"data-qty"), key(L"data-key");
+  htmlayout::dom::set_attribute_at(a, n, qty, L"6");  // where it is
+  EXPECT_EQ(a.get_attribute(L"data-qty", L""), L"6");
+  htmlayout::dom::set_attribute_at(a, 0, qty, L"7");  // elsewhere: found, not added
+  htmlayout::dom::append_new_attribute(a, key, L"8");
+  EXPECT_EQ(a.attribute_count(), n + 2);
+  EXPECT_EQ(a.get_attribute(L"data-qty", L""), L"7");
+  EXPECT_EQ(a.get_attribute(L"DATA-KEY", L""), L"8");
+  htmlayout::dom::set_attribute_at(a, 0, key, L"9");
+  EXPECT_EQ(a.attribute_count(), n + 2);
+  EXPECT_EQ(a.get_attribute(L"data-key", L""), L"9");
 
   a.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_DISABLED);
   a.set_state(htmlayout::STATE_CURRENT, htmlayout::STATE_DISABLED);

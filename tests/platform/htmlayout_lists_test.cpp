@@ -5,6 +5,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/htmlayout.h"
+#include "platform/htmlayout/attribute_key.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -474,6 +475,17 @@ TEST(HtmlWaitingKids, RowsThatGoOrAreRewrittenAreNeverMade) {
   old.set_attribute(L"rec_id", L"30");
   r.later.append(old);
   EXPECT_EQ(old.html(), r.now.child(30).html());
+  // the same by key: a row whose written names are others is refused
+  element byKey = r.later.child(10);
+  byKey.detach();
+  maker = std::make_unique<CellsOf>(tpl, 31, &r.made);
+  EXPECT_FALSE(dom::reuse_without_kids(byKey, tpl, maker, {dom::attribute_key(L"data-id")}));
+  EXPECT_FALSE(dom::reuse_without_kids(byKey, tpl, maker, {}));
+  EXPECT_TRUE(dom::reuse_without_kids(byKey, tpl, maker, {dom::attribute_key(L"rec_id")}));
+  EXPECT_FALSE(maker);
+  byKey.set_attribute(L"rec_id", L"31");
+  r.later.append(byKey);
+  EXPECT_EQ(byKey.html(), r.now.child(31).html());
   // taken back for a row filled at once, a waiting row gets the template's cells
   // without making its own first; one held elsewhere is refused, and stays unmade
   TwoLists q;

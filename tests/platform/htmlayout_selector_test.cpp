@@ -338,6 +338,19 @@ TEST(HtmlSelectOutside, FindsWhatTheWholeSearchFindsOutsideTheCutRows) {
         EXPECT_EQ(got, expected(sel, cutFrom, firstOnly))
             << qv::WideToUtf8(sel) << " cut from " << cutFrom << (firstOnly ? " first only" : "");
       }
+  // All of them at once, with an empty entry and one that is no selector: each gets what
+  // its own first-only search gives.
+  std::vector<std::wstring> all(std::begin(selectors), std::end(selectors));
+  all.insert(all.begin() + 3, L"");
+  all.push_back(L"#total[");
+  for (unsigned cutFrom : {0u, 2u, 3u, 99u}) {
+    const std::vector<element> got = htmlayout::dom::select_outside_first_each(root, all, list, cutFrom);
+    ASSERT_EQ(got.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const std::vector<element> one = htmlayout::dom::select_outside(root, all[i], list, cutFrom, true);
+      EXPECT_EQ(got[i], one.empty() ? element() : one.front()) << qv::WideToUtf8(all[i]) << " cut from " << cutFrom;
+    }
+  }
   // What the cases rest on: the rows hold matches the search must pass over.
   EXPECT_EQ(root.select_all(L"#total").size(), 3u);
   EXPECT_EQ(htmlayout::dom::select_outside(root, L"#total", list, 2, false).size(), 2u);

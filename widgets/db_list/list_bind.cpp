@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "db/sql/row_cursor.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/select_outside.h"
 #include "platform/win/win.h"
 #include "widgets/db_list/list_events.h"
@@ -128,26 +130,35 @@ void DeleteQueryParams(void* p) {
 
 // Page size, page count and the current page after a count (count step, server
 // paging status): the page index is held inside the pages that exist.
-void ApplyPageCount(const element& list, query_params& q) {
+// `setTotalPage` sets the status; SetListStatus when null.
+void ApplyPageCount(const element& list, query_params& q, const std::function<void(int)>& setTotalPage = nullptr) {
+  auto set = [&](int pages) {
+    if (setTotalPage)
+      setTotalPage(pages);
+    else
+      db_list_behavior::SetListStatus(list, "total_page", pages);
+  };
   if (q.page_size < 1) {
     q.page_count = -1;
-    db_list_behavior::SetListStatus(list, "total_page", 0);
+    set(0);
     q.page_index = 0;
     return;
   }
   q.page_count = PagesFor(q.row_count, q.page_size);
-  db_list_behavior::SetListStatus(list, "total_page", q.page_count);
+  set(q.page_count);
   if (q.page_index >= q.page_count) q.page_index = q.page_count - 1;
 }
 
 // Pager buttons, status labels and cascade views lie outside the list's bound rows (its
 // children from `fixedrows` on, as a rebind takes them). Searching the page without
 // those rows keeps a status change from walking every cell of a long page.
-std::vector<element> SelectOutsideRows(const element& list, std::wstring_view sel, bool firstOnly) {
-  const unsigned rowsFrom = list.tag() == L"table"
-                                ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
+unsigned RowsFrom(const element& list) {
+  return list.tag() == L"table" ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
                                 : std::numeric_limits<unsigned>::max();
-  return htmlayout::dom::select_outside(list.root(), sel, list, rowsFrom, firstOnly);
+}
+
+std::vector<element> SelectOutsideRows(const element& list, std::wstring_view sel, bool firstOnly) {
+  return htmlayout::dom::select_outside(list.root(), sel, list, RowsFrom(list), firstOnly);
 }
 
 element FindOutsideRows(const element& list, std::wstring_view sel) {
@@ -155,10 +166,39 @@ element FindOutsideRows(const element& list, std::wstring_view sel) {
   return found.empty() ? element() : found.front();
 }
 
-void SetButtonEnabled(const element& list, const wchar_t* attr, bool enabled) {
-  const wchar_t* sel = list.get_attribute(attr);
-  if (!sel) return;
-  element b = FindOutsideRows(list, sel);
+// The prefix a status label's selector gets, so that no list's own cell passes for one.
+constexpr std::wstring_view kNotInList = L":not(.listview) ";
+
+// The elements outside the list's rows that one update of its pager and status sets,
+// each the first its selector finds. Selectors of ids, classes, tags and combinators
+// match by nothing such an update changes (states, texts, values), so they are all
+// looked for in one walk of the page; any other is looked for when asked, after the
+// updates before it, as one look-up each would.
+class OutsideTargets {
+ public:
+  // Entries from `prefixedFrom` on begin with kNotInList (which reads no state); empty
+  // entries find nothing.
+  OutsideTargets(const element& list, std::vector<std::wstring> sels, std::size_t prefixedFrom)
+      : list_(list), sels_(std::move(sels)), now_(sels_.size(), false) {
+    std::vector<std::wstring> plain(sels_.size());
+    for (std::size_t i = 0; i < sels_.size(); ++i) {
+      std::wstring_view own = sels_[i];
+      if (i >= prefixedFrom && own.starts_with(kNotInList)) own.remove_prefix(kNotInList.size());
+      if (own.find_first_of(L":[") == std::wstring_view::npos) plain[i] = sels_[i], now_[i] = true;
+    }
+    found_ = htmlayout::dom::select_outside_first_each(list.root(), plain, list, RowsFrom(list));
+  }
+  // What FindOutsideRows(list, sels[i]) gives at this point of the update.
+  element Get(std::size_t i) const { return now_[i] ? found_[i] : FindOutsideRows(list_, sels_[i]); }
+
+ private:
+  element list_;
+  std::vector<std::wstring> sels_;
+  std::vector<bool> now_;  // found in the walk
+  std::vector<element> found_;
+};
+
+void SetButtonEnabled(const element& b, bool enabled) {
   if (!b) return;
   if (enabled)
     b.set_state(0, STATE_DISABLED);
@@ -237,12 +277,12 @@ class PreviousRows {
   // The same for a row whose cells wait, its attributes templ's and then `then`.
   static element NewWaitingRow(const element& list, const element& templ,
                                std::unique_ptr<htmlayout::dom::kid_maker> maker,
-                               const std::vector<std::wstring>& then) {
+                               const std::vector<htmlayout::dom::attribute_key>& then) {
     PreviousRows* p = current_;
     if (p && p->list_ == list)
       while (p->next_ < p->rows_.size()) {
         element row = std::move(p->rows_[p->next_++]);
-        if (row.reuse_without_kids(templ, maker, then)) {
+        if (htmlayout::dom::reuse_without_kids(row, templ, maker, then)) {
           ++p->taken_;
           return row;
         }
@@ -476,11 +516,26 @@ db_list_behavior::query_params* db_list_behavior::GetQueryParams(const element& 
   return q;
 }
 
+namespace {
+
+std::wstring StatusSelector(const element& list, const wchar_t* name) {
+  const wchar_t* sel = list.get_attribute(name);
+  return sel ? std::wstring(kNotInList) + sel : std::wstring();
+}
+
+// SetListStatus with its label found before.
+void SetListStatusOn(const element& list, const wchar_t* name, int value, const element& target) {
+  list.set_attribute(std::wstring(name) + L"_value", std::to_wstring(value));
+  if (target) target.set_value(json::value(value));
+}
+
+}  // namespace
+
 void db_list_behavior::SetListStatus(const element& list, const char* name, int value) {
   const std::wstring wname = qv::Utf8ToWide(name);
   list.set_attribute(wname + L"_value", std::to_wstring(value));
   if (const wchar_t* sel = list.get_attribute(wname)) {
-    element target = FindOutsideRows(list, L":not(.listview) " + std::wstring(sel));
+    element target = FindOutsideRows(list, std::wstring(kNotInList) + sel);
     if (target) target.set_value(json::value(value));
   }
 }
@@ -573,10 +628,14 @@ bool db_list_behavior::CountRows(const element& list, query_params& q, json::val
   long long rows = 0;
   if (!RunCount(list, q, rows, result, mayRepeat)) return false;
   q.row_count = static_cast<int>(std::clamp(rows, 0LL, 0x7FFFFFFFLL));
-  SetListStatus(list, "total_count", q.row_count);
+  const OutsideTargets labels(list,
+                              {StatusSelector(list, L"total_count"), StatusSelector(list, L"total_page"),
+                               q.page_shown_after_fill ? std::wstring() : StatusSelector(list, L"current_page")},
+                              0);
+  SetListStatusOn(list, L"total_count", q.row_count, labels.Get(0));
   q.page_size = ListPageSize(list, q.auto_paged ? q.page_size : 0);
-  ApplyPageCount(list, q);
-  if (!q.page_shown_after_fill) SetListStatus(list, "current_page", 0);
+  ApplyPageCount(list, q, [&](int pages) { SetListStatusOn(list, L"total_page", pages, labels.Get(1)); });
+  if (!q.page_shown_after_fill) SetListStatusOn(list, L"current_page", 0, labels.Get(2));
   result = json::value(true);
   return true;
 }
@@ -767,20 +826,23 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     const bool mayWait = list.tag() == L"table" && !reverse && !speedText && !redrawEach;
     std::shared_ptr<WaitingRows> waiting;
     const unsigned ownAttrs = templ.attribute_count();
-    // what a waiting row carries after its template's attributes, in the order written
-    std::vector<std::wstring> rowAttrs{L"rec_id"};
-    for (const std::wstring& d : dataAttrs) rowAttrs.push_back(d);
+    // what a waiting row carries after its template's attributes, in the order written,
+    // each name looked up once for all the rows
+    std::vector<htmlayout::dom::attribute_key> rowAttrs{htmlayout::dom::attribute_key(L"rec_id")};
+    for (const std::wstring& d : dataAttrs) rowAttrs.emplace_back(d);
     // A row cloned afresh holds only the template's attributes: when none of those and
     // none of the others is named twice, its id and data are added without a search of
     // the attributes written before, which made the first fill of a window cost the
     // square of its data columns per row.
     bool appendToFresh = true;
     {
-      std::vector<std::wstring> names(rowAttrs.begin(), rowAttrs.end());
+      std::vector<std::wstring> names(dataAttrs.begin(), dataAttrs.end());
+      names.push_back(rowAttrs[0].str());
       for (unsigned i = 0; i < ownAttrs; ++i) names.push_back(templ.attribute_name(i));
       std::sort(names.begin(), names.end());
       appendToFresh = std::adjacent_find(names.begin(), names.end()) == names.end();
     }
+    std::wstring dataText;  // one buffer for every data text: most fit the room the last left
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
@@ -797,11 +859,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
       if (fresh) tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
-      auto setRowAttr = [&](unsigned at, const std::wstring& name, const std::wstring& value) {
+      auto setRowAttr = [&](unsigned at, const htmlayout::dom::attribute_key& name, const std::wstring& value) {
         if (fresh)
-          tr.append_new_attribute(name, value);
+          htmlayout::dom::append_new_attribute(tr, name, value);
         else
-          tr.set_attribute_at(at, name, value);
+          htmlayout::dom::set_attribute_at(tr, at, name, value);
       };
       bool hasId = false;
       if (row.size() > 0) {
@@ -826,11 +888,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           dataPos[d] = static_cast<long>(findColumn(dataColumns[d], pos) ? pos : db::ColumnIndex(row, dataColumns[d]));
         }
         const std::size_t pos = static_cast<std::size_t>(dataPos[d]);
-        std::wstring text;
+        dataText.clear();
         if (row.get_indicator(pos) != soci::i_null)
-          FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
+          FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, dataText);
         // where the rows before kept it: after the template's own and the id
-        setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), dataAttrs[d], text);
+        setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), rowAttrs[d + 1], dataText);
       }
 
       if (first) {
@@ -929,24 +991,32 @@ bool db_list_behavior::FillRowsWithRetry(const element& list, query_params& q, j
 }
 
 void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {
+  struct Button {
+    const wchar_t* attr;
+    bool enabled;
+  };
+  std::vector<Button> buttons;
   if (q.mode == Paged) {
-    SetButtonEnabled(list, L"show_all_btn", q.page_size >= 1);
-    SetButtonEnabled(list, L"unshow_all_btn", false);
-    SetButtonEnabled(list, L"first_page_btn", q.page_index != 0);
-    SetButtonEnabled(list, L"prev_page_btn", q.page_index != 0);
     const bool atEnd = q.page_count == 0 || q.page_index + 1 == q.page_count;
-    SetButtonEnabled(list, L"last_page_btn", !atEnd);
-    SetButtonEnabled(list, L"next_page_btn", !atEnd);
-    SetListStatus(list, "current_page", q.page_index + 1);
-    return;
+    buttons = {{L"show_all_btn", q.page_size >= 1}, {L"unshow_all_btn", false},
+               {L"first_page_btn", q.page_index != 0}, {L"prev_page_btn", q.page_index != 0},
+               {L"last_page_btn", !atEnd}, {L"next_page_btn", !atEnd}};
+  } else {
+    // Outside paging last and next do nothing, so they look it.
+    buttons = {{L"first_page_btn", false}, {L"prev_page_btn", false},
+               {L"show_all_btn", false}, {L"unshow_all_btn", q.mode == AllRows && q.page_size > 0},
+               {L"last_page_btn", false}, {L"next_page_btn", false}};
   }
-  SetButtonEnabled(list, L"first_page_btn", false);
-  SetButtonEnabled(list, L"prev_page_btn", false);
-  SetButtonEnabled(list, L"show_all_btn", false);
-  SetButtonEnabled(list, L"unshow_all_btn", q.mode == AllRows && q.page_size > 0);
-  // Outside paging these do nothing, so they look it.
-  SetButtonEnabled(list, L"last_page_btn", false);
-  SetButtonEnabled(list, L"next_page_btn", false);
+  std::vector<std::wstring> sels;
+  for (const Button& b : buttons) {
+    const wchar_t* sel = list.get_attribute(b.attr);
+    sels.push_back(sel ? sel : L"");
+  }
+  const std::size_t status = sels.size();
+  sels.push_back(q.mode == Paged ? StatusSelector(list, L"current_page") : std::wstring());
+  const OutsideTargets targets(list, std::move(sels), status);
+  for (std::size_t i = 0; i < buttons.size(); ++i) SetButtonEnabled(targets.Get(i), buttons[i].enabled);
+  if (q.mode == Paged) SetListStatusOn(list, L"current_page", q.page_index + 1, targets.Get(status));
 }
 
 // ---- bind sequences ----

@@ -11,6 +11,7 @@
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/list_sql.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/table_writes.h"
 #include "db/sql/thread_session.h"
 #include "db/support/md5.h"
@@ -179,13 +180,11 @@ bool db_list_behavior::RunRowStatement(const std::vector<json::value>& values, c
   try {
     soci::session& session = local ? LocalConfigSession() : *CreateDbConnection();
     CAnyTypeHolderList holders;
-    soci::statement st(session);
-    db::BindListValues(st, holders, ls);
-    soci::row row;
-    st.exchange(soci::into(row));
-    st.alloc();
-    st.prepare(ls.sql);
-    st.define_and_bind();
+    auto st = std::make_unique<soci::statement>(session);
+    db::BindListValues(*st, holders, ls);
+    st->alloc();
+    st->prepare(ls.sql);
+    st->define_and_bind();
     if (useCache) {
       data = new CACHE_DATA();
       data->digest = digest;
@@ -194,17 +193,17 @@ bool db_list_behavior::RunRowStatement(const std::vector<json::value>& values, c
       PutTimedObject(key, data).lifetime = 0;
       NoteRowCacheName(key);
     }
-    if (st.execute(true)) {
-      do {
-        TransformRowRecord rec;
-        rec.row = &row;
-        if (data) {
-          data->rows.push_back(std::make_unique<CachedRow>(CopyCachedRow(row)));
-          onRow(*data->rows.back(), rec);
-        } else {
-          onRow(CopyCachedRow(row), rec);
-        }
-      } while (st.fetch());
+    // the cells read straight from the reply, as a list's fill reads them
+    db::RowCursor row(session, std::move(st));
+    while (row.Next()) {
+      TransformRowRecord rec;
+      rec.cursor = &row;
+      if (data) {
+        data->rows.push_back(std::make_unique<CachedRow>(CopyCachedRow(row)));
+        onRow(*data->rows.back(), rec);
+      } else {
+        onRow(CopyCachedRow(row), rec);
+      }
     }
   } catch (const soci::soci_error& e) {
     // A partly read entry would answer later binds with missing rows.

@@ -5,10 +5,14 @@
 #include <set>
 
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 
 namespace htmlayout {
 
-CachedRow CopyCachedRow(const soci::row& r) {
+namespace {
+
+template <typename Row>
+CachedRow CopyRow(const Row& r) {
   CachedRow out;
   out.reserve(r.size());
   for (std::size_t i = 0; i < r.size(); ++i) {
@@ -19,32 +23,42 @@ CachedRow CopyCachedRow(const soci::row& r) {
     if (!c.null) {
       switch (c.type) {
         case db::dt_date:
-          c.value = r.get<std::tm>(i);
+          c.value = r.template get<std::tm>(i);
           break;
         case db::dt_double:
-          c.value = r.get<double>(i);
+          c.value = r.template get<double>(i);
           break;
         case db::dt_decimal:
           c.value = db::CellDecimal(r, i);
           break;
         case db::dt_integer:
-          c.value = static_cast<long long>(r.get<int>(i));
+          c.value = static_cast<long long>(r.template get<int>(i));
           break;
         case db::dt_unsigned_long:
         case db::dt_long_long:
-          c.value = r.get<long long>(i);
+          c.value = r.template get<long long>(i);
           break;
         case db::dt_unsigned_long_long:
-          c.value = r.get<unsigned long long>(i);
+          c.value = r.template get<unsigned long long>(i);
           break;
         default:
-          c.value = r.get<std::wstring>(i);
+          c.value = r.template get<std::wstring>(i);
           break;
       }
     }
     out.push_back(std::move(c));
   }
   return out;
+}
+
+}  // namespace
+
+CachedRow CopyCachedRow(const soci::row& r) {
+  return CopyRow(r);
+}
+
+CachedRow CopyCachedRow(const db::RowCursor& r) {
+  return CopyRow(r);
 }
 
 namespace {

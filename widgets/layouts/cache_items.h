@@ -14,6 +14,9 @@
 namespace soci {
 class row;
 }
+namespace db {
+class RowCursor;
+}
 
 namespace htmlayout {
 
@@ -37,6 +40,7 @@ struct CachedCell {
 // A self-contained copy of a result row.
 using CachedRow = std::vector<CachedCell>;
 CachedRow CopyCachedRow(const soci::row& r);
+CachedRow CopyCachedRow(const db::RowCursor& r);
 
 // The rows one statement returned for one set of parameter values.
 struct CACHE_DATA : CCacheItem {
