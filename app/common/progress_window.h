@@ -21,6 +21,7 @@ class CProgressWindow : public CBaseWindow {
   bool PreCreate(htmlayout::WindowCreateParams& params, void* param) override;
   void SetPercent(int percent);
   win::HWND Parent() const { return parent_; }
+  bool OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
 
  private:
   win::HWND parent_ = nullptr;
@@ -36,3 +37,7 @@ void CloseProgress();
 // Runs `work` on a worker thread under a modal progress window; true when it answered
 // true. The worker is joined and its server session closed before this returns.
 bool RunWithProgress(const ProgressWork& work, const std::wstring& title, win::HWND parent);
+// From a work of RunWithProgress that knows how far it is: its window shows `percent`
+// (0-100) in place of the running bar. Any thread; handed to the UI thread in the
+// order of the calls, and dropped when the window is gone.
+void PostProgressPercent(win::HWND progressWindow, int percent);

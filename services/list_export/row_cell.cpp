@@ -6,11 +6,14 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <string_view>
 
 #include "app/binding/cell_format.h"
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
 #include "services/list_export/export_field_window.h"
 
@@ -30,7 +33,11 @@ std::unique_ptr<FileWriter> StartExportFile(FileKind kind, const std::wstring& p
   return nullptr;
 }
 
-Cell RawCell(const soci::row& r, std::size_t i) {
+Cell RawCell(const db::RowCursor& r, std::size_t i) {
+  // Texts and decimals straight from the reply's bytes, with no copy between.
+  std::string_view bytes;
+  if (r.TextCell(i, bytes) || r.DecimalTextCell(i, bytes))
+    return Cell(qv::Utf8ToWide(bytes), db::ColumnType(r, i) == db::dt_decimal);
   if (r.get_indicator(i) == soci::i_null) return Cell();
   try {
     switch (r.get_properties(i).get_data_type()) {
@@ -64,21 +71,27 @@ Cell RawCell(const soci::row& r, std::size_t i) {
   return Cell();
 }
 
-void ExportProgress::Show(win::HWND owner) {
-  ShowProgress(L"正在导出...", owner);
-  shown_ = true;
+WriteError WriteUnderProgress(win::HWND owner, const std::function<WriteError(win::HWND progress)>& write) {
+  WriteError err = WriteError::Save;
+  std::exception_ptr failure;
+  RunWithProgress(
+      [&](win::HWND progress) {
+        try {
+          err = write(progress);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        return true;
+      },
+      L"正在导出...", owner);
+  if (failure) std::rethrow_exception(failure);
+  return err;
 }
 
-void ExportProgress::Step(long long done, long long total) {
-  if (!shown_ || total <= 0) return;
-  const int p = static_cast<int>(std::min<long long>(100, done * 100 / total));
-  // The bar is redrawn only when its value moves.
-  if (p != percent_) UpdateProgress(percent_ = p);
-}
-
-void ExportProgress::Close() {
-  if (shown_) CloseProgress();
-  shown_ = false;
+void WorkerProgress::Step(long long done) {
+  if (total_ <= 0) return;
+  const int p = static_cast<int>(std::min<long long>(100, done * 100 / total_));
+  if (p != percent_) PostProgressPercent(window_, percent_ = p);
 }
 
 }  // namespace ListExport

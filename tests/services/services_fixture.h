@@ -118,8 +118,13 @@ class ServicesTest : public ::testing::Test {
   // when there is no row or the cell is null.
   std::string QueryText(const std::string& sql) { return db_.FirstText(sql); }
 
-  // Execute requests the client sent after its login.
-  std::vector<DtiRequest> Requests() const { return peer_->Connections().at(0).decoded; }
+  // Execute requests the client sent after its login: the main session's first, then
+  // those of the sessions of worker threads, each in its own order.
+  std::vector<DtiRequest> Requests() const {
+    std::vector<DtiRequest> out;
+    for (const auto& c : peer_->Connections()) out.insert(out.end(), c.decoded.begin(), c.decoded.end());
+    return out;
+  }
   size_t RequestCount() const { return Requests().size(); }
 
   DtiSqliteExecutor db_;
