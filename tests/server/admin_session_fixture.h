@@ -35,7 +35,7 @@ class AdminOnServer : public AppTest {
     soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
     // As the program's server sessions: result column names in upper case.
     s_.uppercase_column_names(true);
-    SetThreadDbSession(&s_);
+    LetWorkersConnect(peer_->Parameters("account=demo pass='demo-admin'", "admin"));
     CurrentUserRecord admin;
     admin.UID = 1;
     admin.UserName = L"admin";
@@ -44,6 +44,7 @@ class AdminOnServer : public AppTest {
   void TearDown() override {
     SetThreadDbSession(nullptr);
     s_.close();
+    MainServerSession().close();
     peer_.reset();
     BasicTools::ResetLoginState();
     FieldTransform::ClearMapValues();
@@ -58,11 +59,18 @@ class AdminOnServer : public AppTest {
     s_.close();
     soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='" + password + "'", user));
     s_.uppercase_column_names(true);
-    SetThreadDbSession(&s_);
+    LetWorkersConnect(peer_->Parameters("account=demo pass='" + password + "'", user));
     CurrentUserRecord u;
     u.UID = uid;
     u.UserName = std::wstring(user.begin(), user.end());
     BasicTools::SetCurrentUser(u);
+  }
+  // As a login does, the connection text is kept for worker threads (an export's, a
+  // progress window's), which open sessions of their own as that user; the test thread
+  // stays on s_.
+  void LetWorkersConnect(const std::string& parameters) {
+    ConnectServerDb("dti://" + parameters);
+    SetThreadDbSession(&s_);
   }
   // The first cell of each row, as text.
   std::vector<std::string> Column(const std::string& sql, const db::SqlValues& values = {}) {
