@@ -44,7 +44,6 @@ class AdminOnServer : public AppTest {
   void TearDown() override {
     SetThreadDbSession(nullptr);
     s_.close();
-    MainServerSession().close();
     peer_.reset();
     BasicTools::ResetLoginState();
     FieldTransform::ClearMapValues();
@@ -70,6 +69,8 @@ class AdminOnServer : public AppTest {
   // stays on s_.
   void LetWorkersConnect(const std::string& parameters) {
     ConnectServerDb("dti://" + parameters);
+    // Only the text is wanted: a test may connect the main session itself later.
+    MainServerSession().close();
     SetThreadDbSession(&s_);
   }
   // The first cell of each row, as text.
