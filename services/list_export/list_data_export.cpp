@@ -121,6 +121,8 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
     WriteError rowErr = WriteError::None;
     long long done = 0;
     std::vector<Cell> cells;
+    // Each page runs on the list's own session (its temporary tables are there).
+    const auto onUi = [window](const std::function<void()>& run) { RunOnUiThread(window, run); };
     htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
       TransformRowRecord rec;
       rec.cursor = &r;
@@ -153,7 +155,7 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
       rowErr = w->Row(cells);
       progress.Step(++done);
       return rowErr == WriteError::None;
-    });
+    }, onUi);
     return rowErr == WriteError::None ? w->Commit() : rowErr;
   });
   if (err != WriteError::None) {

@@ -46,7 +46,9 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
   source.statement = sql;
   source.values = values;
   source.pageSize = pageSize;
-  WriteError err = WriteUnderProgress(owner, [&](win::HWND) {
+  WriteError err = WriteUnderProgress(owner, [&](win::HWND window) {
+    // Each page runs on the caller's session, which may hold what the statement reads.
+    const auto onUi = [window](const std::function<void()>& run) { RunOnUiThread(window, run); };
     WriteError rowErr = WriteError::None;
     std::vector<long> positions(fields.size(), -2);  // -2: not looked up, -1: not in the result
     std::vector<Cell> cells;
@@ -63,7 +65,7 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
       }
       rowErr = w->Row(cells);
       return rowErr == WriteError::None;
-    });
+    }, onUi);
     return rowErr == WriteError::None ? w->Commit() : rowErr;
   });
   if (err != WriteError::None) {

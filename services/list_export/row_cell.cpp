@@ -6,12 +6,17 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "app/binding/cell_format.h"
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
+#include "app/core/gui_task.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
@@ -71,6 +76,45 @@ Cell RawCell(const db::RowCursor& r, std::size_t i) {
   return Cell();
 }
 
+namespace {
+
+// The progress window closed while the worker waited for the UI thread.
+struct WindowGone {};
+
+}  // namespace
+
+void RunOnUiThread(win::HWND progressWindow, const std::function<void()>& fn) {
+  struct Call {
+    std::mutex m;
+    std::condition_variable cv;
+    bool cancelled = false, done = false;
+    std::exception_ptr error;
+    std::function<void()> fn;
+  };
+  auto call = std::make_shared<Call>();
+  call->fn = fn;
+  PostGuiTask([call] {
+    // Held while `fn` runs: the worker cannot give up on a call that has begun.
+    std::lock_guard<std::mutex> lock(call->m);
+    if (call->cancelled) return;
+    try {
+      call->fn();
+    } catch (...) {
+      call->error = std::current_exception();
+    }
+    call->done = true;
+    call->cv.notify_all();
+  });
+  std::unique_lock<std::mutex> lock(call->m);
+  while (!call->cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return call->done; })) {
+    if (!win::IsWindow(progressWindow)) {
+      call->cancelled = true;
+      throw WindowGone{};
+    }
+  }
+  if (call->error) std::rethrow_exception(call->error);
+}
+
 WriteError WriteUnderProgress(win::HWND owner, const std::function<WriteError(win::HWND progress)>& write) {
   WriteError err = WriteError::Save;
   std::exception_ptr failure;
@@ -78,6 +122,8 @@ WriteError WriteUnderProgress(win::HWND owner, const std::function<WriteError(wi
       [&](win::HWND progress) {
         try {
           err = write(progress);
+        } catch (const WindowGone&) {
+          err = WriteError::Save;
         } catch (...) {
           failure = std::current_exception();
         }

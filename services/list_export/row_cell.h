@@ -31,6 +31,11 @@ Cell RawCell(const db::RowCursor& r, std::size_t column);
 // could not run it). What it raises is raised here once the window is closed.
 WriteError WriteUnderProgress(win::HWND owner, const std::function<WriteError(win::HWND progress)>& write);
 
+// From the worker of WriteUnderProgress: runs `fn` on the UI thread and waits for it;
+// what it raises is raised here. When the progress window is gone before `fn` began,
+// `fn` never runs and the export ends with a save error.
+void RunOnUiThread(win::HWND progressWindow, const std::function<void()>& fn);
+
 // The progress of a worker: `done` of `total` rows handed to the progress window,
 // only when the percent moves.
 class WorkerProgress {

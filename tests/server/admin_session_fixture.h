@@ -12,6 +12,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/worker_sessions.h"
 #include "support/test_db.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/map_value.h"
@@ -43,6 +44,7 @@ class AdminOnServer : public AppTest {
   }
   void TearDown() override {
     SetThreadDbSession(nullptr);
+    SetWorkerConnectStringForTest("");
     s_.close();
     peer_.reset();
     BasicTools::ResetLoginState();
@@ -66,11 +68,9 @@ class AdminOnServer : public AppTest {
   }
   // As a login does, the connection text is kept for worker threads (an export's, a
   // progress window's), which open sessions of their own as that user; the test thread
-  // stays on s_.
+  // works on s_.
   void LetWorkersConnect(const std::string& parameters) {
-    ConnectServerDb("dti://" + parameters);
-    // Only the text is wanted: a test may connect the main session itself later.
-    MainServerSession().close();
+    SetWorkerConnectStringForTest("dti://" + parameters);
     SetThreadDbSession(&s_);
   }
   // The first cell of each row, as text.

@@ -46,9 +46,8 @@ std::string ExportPageSql(std::string sql, const std::vector<std::string>& leftO
 
 namespace {
 
-// One page; `rows` counts the rows handed on, also when the read fails midway.
-void ReadPage(soci::session& session, const db::ListStatement& ls, const ListExportSource& source, int page,
-              const ExportRowVisitor& onRow, int& rows, bool& goOn) {
+std::unique_ptr<db::RowCursor> RunPage(soci::session& session, const db::ListStatement& ls,
+                                       const ListExportSource& source, int page) {
   const std::string sql = ExportPageSql(ls.sql, source.leftOut, source.serverPaging, page, source.pageSize);
   CAnyTypeHolderList holders;
   auto st = std::make_unique<soci::statement>(session);
@@ -56,41 +55,53 @@ void ReadPage(soci::session& session, const db::ListStatement& ls, const ListExp
   st->alloc();
   st->prepare(sql);
   st->define_and_bind();
-  db::RowCursor row(session, std::move(st));
-  rows = 0;
-  goOn = true;
-  while (row.Next()) {
-    ++rows;
-    if (!onRow(row)) {
-      goOn = false;
-      break;
-    }
-  }
+  return std::make_unique<db::RowCursor>(session, std::move(st));
 }
 
 }  // namespace
 
-void ForEachExportRow(const ListExportSource& source, const ExportRowVisitor& onRow) {
+void ForEachExportRow(const ListExportSource& source, const ExportRowVisitor& onRow,
+                      const OnListThread& onListThread) {
   const db::ListStatement ls = db::BuildStatementText(source.statement, source.values);
   if (!ls.error.empty()) throw soci::soci_error(ls.error);
   if (ls.sql.empty()) return;
-  soci::session& session = source.config ? LocalConfigSession() : *CreateDbConnection();
   for (int page = 0;; ++page) {
-    bool goOn = true;
+    std::unique_ptr<db::RowCursor> cursor;
     int rows = 0;
-    try {
-      ReadPage(session, ls, source, page, onRow, rows, goOn);
-    } catch (const soci::soci_error& e) {
-      // Rows already handed on would come twice from a repeated page.
-      const bool repeat =
-          rows == 0 && !source.config && MayRepeatAfterReconnect(e, false) && ReconnectSessionQuietly(session);
-      if (!repeat) throw soci::soci_error(db::ErrorMessage(e));
+    bool goOn = true;
+    auto visit = [&] {
+      do {
+        ++rows;
+        if (!onRow(*cursor)) {
+          goOn = false;
+          break;
+        }
+      } while (cursor->Next());
+      cursor.reset();
+    };
+    auto run = [&] {
+      soci::session& session = source.config ? LocalConfigSession() : *CreateDbConnection();
       try {
-        ReadPage(session, ls, source, page, onRow, rows, goOn);
-      } catch (const soci::soci_error& again) {
-        throw soci::soci_error(db::ErrorMessage(again));
+        cursor = RunPage(session, ls, source, page);
+      } catch (const soci::soci_error& e) {
+        if (source.config || !MayRepeatAfterReconnect(e, false) || !ReconnectDb())
+          throw soci::soci_error(db::ErrorMessage(e));
+        try {
+          cursor = RunPage(session, ls, source, page);
+        } catch (const soci::soci_error& again) {
+          throw soci::soci_error(db::ErrorMessage(again));
+        }
       }
-    }
+      if (!cursor->Next())
+        cursor.reset();
+      else if (!cursor->KeepRows())
+        visit();  // read through its session: here, before the session is left
+    };
+    if (onListThread)
+      onListThread(run);
+    else
+      run();
+    if (cursor) visit();
     if (!goOn || rows < source.pageSize) return;
   }
 }

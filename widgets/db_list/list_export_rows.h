@@ -1,8 +1,7 @@
 #pragma once
 // A bound list's whole result read again for an export away from the UI thread: what
-// the read needs is taken from the list on the UI thread; the pages are then read on
-// the calling thread's own session, each cell straight from the reply (db::RowCursor)
-// as the list's own fill reads them.
+// the read needs is taken from the list on the UI thread; the pages are then read
+// each cell straight from the reply (db::RowCursor), as the list's own fill reads them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,10 +32,15 @@ bool TakeListExportSource(const dom::element& list, ListExportSource& out);
 std::string ExportPageSql(std::string sql, const std::vector<std::string>& leftOut, bool serverPaging, int page,
                           int size);
 
-// Every row, page by page, until `onRow` answers false. A page that fails before any
-// of its rows came is read once more on a reconnected session; a failure raises
-// soci::soci_error with the server's message, and rows already handed on stay handed.
+// Every row, page by page, until `onRow` answers false. Each page's statement runs
+// through `onListThread` (null: in place) on the session the list binds with, which
+// holds its temporary tables and variables; its rows are then read where this was
+// called (rows that cannot be kept apart from their session are handed on right
+// there). A page that fails before any of its rows came is run once more after the
+// session is reconnected; a failure raises soci::soci_error with the server's message.
 using ExportRowVisitor = std::function<bool(const db::RowCursor&)>;
-void ForEachExportRow(const ListExportSource& source, const ExportRowVisitor& onRow);
+using OnListThread = std::function<void(const std::function<void()>& run)>;
+void ForEachExportRow(const ListExportSource& source, const ExportRowVisitor& onRow,
+                      const OnListThread& onListThread = {});
 
 }  // namespace htmlayout
