@@ -1,9 +1,14 @@
 // Writing 100,000 rows x 10 columns as .xlsx and as CSV, each against writing the same
 // texts with plain stdio in the same run (counter "ratio" = writer time / stdio time).
+// The workbook is also measured against libxlsxwriter called directly with the same
+// cells and options (counter "xlsx_ratio"): most of a workbook's time is zlib's deflate
+// inside the library, which the stdio reference never pays.
 #include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,14 +54,44 @@ double PlainStdio(const std::string& path) {
   return Seconds(start);
 }
 
+// The file writer alone: the same cells through libxlsxwriter, constant memory, a bold
+// header, numbers as number cells.
+double PlainXlsx(const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  for (int c = 0; c < kCols; ++c)
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), qv::WideToUtf8(L"列" + std::to_wstring(c)).c_str(),
+                           bold);
+  lxw_row_t r = 1;
+  for (const auto& row : Rows()) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      const auto col = static_cast<lxw_col_t>(c);
+      if (row[c].number)
+        worksheet_write_number(sheet, r, col, std::wcstod(row[c].text.c_str(), nullptr), nullptr);
+      else
+        worksheet_write_string(sheet, r, col, qv::WideToUtf8(row[c].text).c_str(), nullptr);
+    }
+    ++r;
+  }
+  workbook_close(book);
+  return Seconds(start);
+}
+
 void WriteKind(benchmark::State& state, ListExport::FileKind kind, const char* ext) {
   const auto dir = std::filesystem::temp_directory_path();
   const std::string ref = (dir / "qv_bench_ref.csv").string();
   const std::string out = (dir / (std::string("qv_bench_out.") + ext)).string();
   Rows();
-  double writer = 0, plain = 0;
+  const std::string refXlsx = (dir / "qv_bench_ref.xlsx").string();
+  double writer = 0, plain = 0, plainXlsx = 0;
   for (auto _ : state) {
     plain += PlainStdio(ref);
+    if (kind == ListExport::FileKind::Xlsx) plainXlsx += PlainXlsx(refXlsx);
     const auto start = std::chrono::steady_clock::now();
     ListExport::WriteError err;
     auto w = ListExport::OpenFileWriter(kind, qv::Utf8ToWide(out), L"", &err);
@@ -70,7 +105,9 @@ void WriteKind(benchmark::State& state, ListExport::FileKind kind, const char* e
     state.SetIterationTime(s);
   }
   state.counters["ratio"] = plain > 0 ? writer / plain : 0;
+  if (plainXlsx > 0) state.counters["xlsx_ratio"] = writer / plainXlsx;
   std::filesystem::remove(ref);
+  std::filesystem::remove(refXlsx);
   std::filesystem::remove(out);
 }
 

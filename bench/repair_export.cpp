@@ -1,25 +1,32 @@
 // The export of a repair list on a private MariaDB (scripts/devdb.sh, schema and demo
 // data, 3,000 generated repair orders) through the developer's server: the rows read
-// page by page and written to a CSV file as the list export does, each cell through
-// the repair export transform (shop, warehouse, flag, logistics and six operator
-// columns as names, the pickup way as text), against the same export writing the raw
-// cells in the same run (time_ratio = with names / raw).
+// page by page and written to a CSV file as the list export's worker does, each cell
+// through the repair export transform (shop, warehouse, flag, logistics and six
+// operator columns as names, the pickup way as text), against the same export writing
+// the raw cells in the same run (time_ratio = with names / raw). writer_ratio and
+// writer_cpu_ratio set the export with names against the file writer alone writing the
+// same 3,000 rows' texts, on the wall clock (the developer's server and MariaDB
+// included) and on the calling thread's CPU (the client's own share).
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "db/sql/row_cursor.h"
 #include "bench/order_bench_server.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "services/list_export/file_writers.h"
 #include "services/list_export/query_export.h"
+#include "services/list_export/row_cell.h"
 #include "services/repair_utils/repair_openers.h"
+#include "widgets/db_list/list_export_rows.h"
 
 namespace {
 
@@ -50,51 +57,86 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-// One export: every page of the list's statement into one CSV file.
-bool Export(const std::filesystem::path& file, const ListExport::CellConverter& converter) {
+// One export: every page of the list's statement into one CSV file; `kept` (when
+// given) gets the texts written.
+bool Export(const std::filesystem::path& file, const ListExport::CellConverter& converter,
+            std::vector<std::vector<ListExport::Cell>>* kept = nullptr) {
   ListExport::WriteError error = ListExport::WriteError::None;
   auto w = ListExport::OpenFileWriter(ListExport::FileKind::Csv, file.wstring(), L"", &error);
   if (!w || w->Header(kFields) != ListExport::WriteError::None) return false;
   std::string select;
   for (const std::wstring& f : kFields) select += (select.empty() ? "" : ", ") + qv::WideToUtf8(f);
+  htmlayout::ListExportSource source;
+  source.statement = "SELECT " + select + " FROM g_repair_list WHERE RepairID>200000 ORDER BY RepairID";
+  source.pageSize = kPage;
   int rows = 0;
-  for (int offset = 0;; offset += kPage) {
-    int got = 0;
-    ForEachServerRow("SELECT " + select + " FROM g_repair_list WHERE RepairID>200000 ORDER BY RepairID LIMIT " +
-                         std::to_string(offset) + "," + std::to_string(kPage),
-                     [&](const soci::row& r) {
-                       ++got;
-                       std::vector<ListExport::Cell> cells;
-                       for (std::size_t c = 0; c < kFields.size(); ++c) {
-                         std::wstring text = qv::Utf8ToWide(db::CellText(r, c));
-                         if (converter) text = converter(kFields[c], text);
-                         cells.emplace_back(std::move(text));
-                       }
-                       w->Row(cells);
-                       return true;
-                     });
-    rows += got;
-    if (got < kPage) break;
-  }
+  std::vector<ListExport::Cell> cells;
+  htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
+    ++rows;
+    cells.clear();
+    for (std::size_t c = 0; c < kFields.size(); ++c) {
+      ListExport::Cell cell = ListExport::RawCell(r, c);
+      if (converter) cell.text = converter(kFields[c], cell.text);
+      cells.push_back(std::move(cell));
+    }
+    w->Row(cells);
+    if (kept) kept->push_back(cells);
+    return true;
+  });
   return rows == kRepairs && w->Commit() == ListExport::WriteError::None;
+}
+
+// The file writer alone: the same texts, already made.
+bool WriteAlone(const std::filesystem::path& file, const std::vector<std::vector<ListExport::Cell>>& rows) {
+  ListExport::WriteError error = ListExport::WriteError::None;
+  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Csv, file.wstring(), L"", &error);
+  if (!w || w->Header(kFields) != ListExport::WriteError::None) return false;
+  for (const auto& row : rows) w->Row(row);
+  return w->Commit() == ListExport::WriteError::None;
+}
+
+ListExport::CellConverter RepairNames() {
+  // Each export keeps its own maps, as one export of the program does.
+  auto lookups = std::make_shared<RepairUtils::RepairExportLookups>();
+  return [lookups](const std::wstring& field, const std::wstring& value) {
+    return RepairUtils::TransformRepairExportField(field, value, *lookups);
+  };
+}
+
+// The steady clock's and the calling thread's CPU time of one call.
+struct Spent {
+  std::chrono::steady_clock::duration wall{};
+  qvbench::ThreadCpuClock::duration cpu{};
+  template <typename F>
+  void Add(F&& f) {
+    const auto wall0 = std::chrono::steady_clock::now();
+    const auto cpu0 = qvbench::ThreadCpuClock::now();
+    f();
+    cpu += qvbench::ThreadCpuClock::now() - cpu0;
+    wall += std::chrono::steady_clock::now() - wall0;
+  }
+};
+
+double Ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
+  return b.count() > 0 ? static_cast<double>(a.count()) / static_cast<double>(b.count()) : 0;
 }
 
 void BM_Export3000(benchmark::State& state) {
   TheServer();
   const auto dir = std::filesystem::temp_directory_path();
-  bool ok = true;
-  qvbench::CompareWithReference(
-      state, 1,
-      [&] {
-        // Each export keeps its own maps, as one export of the program does.
-        auto lookups = std::make_shared<RepairUtils::RepairExportLookups>();
-        ok = Export(dir / "qv_bench_repair_names.csv",
-                    [lookups](const std::wstring& field, const std::wstring& value) {
-                      return RepairUtils::TransformRepairExportField(field, value, *lookups);
-                    }) &&
-             ok;
-      },
-      [&] { ok = Export(dir / "qv_bench_repair_raw.csv", nullptr) && ok; });
+  std::vector<std::vector<ListExport::Cell>> written;
+  bool ok = Export(dir / "qv_bench_repair_names.csv", RepairNames(), &written);
+  Spent names, raw, alone;
+  int64_t calls = 0;
+  for (auto _ : state) {
+    names.Add([&] { ok = Export(dir / "qv_bench_repair_names.csv", RepairNames()) && ok; });
+    raw.Add([&] { ok = Export(dir / "qv_bench_repair_raw.csv", nullptr) && ok; });
+    alone.Add([&] { ok = WriteAlone(dir / "qv_bench_repair_alone.csv", written) && ok; });
+    ++calls;
+  }
+  qvbench::SetRatioCounters(state, names.wall, raw.wall, calls);
+  state.counters["writer_ratio"] = Ratio(names.wall, alone.wall);
+  state.counters["writer_cpu_ratio"] = Ratio(names.cpu, alone.cpu);
   if (!ok) state.SkipWithError("an export did not write the 3,000 rows");
 }
 BENCHMARK(BM_Export3000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/core/gui_task.h"
 #include "db/sql/thread_session.h"
 #include "platform/htmlayout/value.h"
 
@@ -22,6 +23,8 @@ struct ProgressWindowParams {
 namespace {
 
 constexpr char kName[] = "progress_window";
+// A worker's percent, sent on the UI thread.
+constexpr win::UINT kPercentMessage = win::WM_APP + 0x251;
 
 std::atomic<long long> gWorkersCpuNs{0};
 
@@ -100,6 +103,17 @@ void CProgressWindow::OnDestroy() {
   win::SetActiveWindow(top);
 }
 
+bool CProgressWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+  if (msg != kPercentMessage) return CBaseWindow::OnMessage(msg, wParam, lParam);
+  if (!root().find_first(L"#progress_val span")) {
+    // The first percent of a worker: the running bar becomes the page's counted one.
+    root().find_first(L"#progress").set_style_attribute(L"foreground-image", nullptr);
+    root().find_first(L"#progress_val").set_html(L"<span>0</span>%");
+  }
+  SetPercent(static_cast<int>(wParam));
+  return true;
+}
+
 void CProgressWindow::SetPercent(int percent) {
   element bar = root().find_first(L"#progress");
   bar.set_value(json::value(percent));
@@ -131,6 +145,14 @@ void CloseProgress() {
   win::HWND owner = w->Parent();
   htmlayout::CCoolWindow::CloseWithResult(w, 0);
   if (owner) win::SetActiveWindow(owner);
+}
+
+void PostProgressPercent(win::HWND progressWindow, int percent) {
+  // A task, not a posted message: tasks a work hands over run in the order given.
+  PostGuiTask([progressWindow, percent] {
+    if (win::IsWindow(progressWindow))
+      win::SendMessageW(progressWindow, kPercentMessage, static_cast<win::WPARAM>(percent), 0);
+  });
 }
 
 bool RunWithProgress(const ProgressWork& work, const std::wstring& title, win::HWND parent) {

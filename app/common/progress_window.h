@@ -22,6 +22,7 @@ class CProgressWindow : public CBaseWindow {
   bool PreCreate(htmlayout::WindowCreateParams& params, void* param) override;
   void SetPercent(int percent);
   win::HWND Parent() const { return parent_; }
+  bool OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
 
  private:
   win::HWND parent_ = nullptr;
@@ -41,3 +42,8 @@ bool RunWithProgress(const ProgressWork& work, const std::wstring& title, win::H
 // The processor time the workers of RunWithProgress spent, summed since the start: the
 // benches count it with the calling thread's as the client's own share.
 std::chrono::nanoseconds ProgressWorkersCpuTime();
+
+// From a work of RunWithProgress that knows how far it is: its window shows `percent`
+// (0-100) in place of the running bar. Any thread; handed to the UI thread in the
+// order of the calls, and dropped when the window is gone.
+void PostProgressPercent(win::HWND progressWindow, int percent);

@@ -1,4 +1,5 @@
 #include "db/sql/thread_session.h"
+#include "db/sql/worker_sessions.h"
 
 #include <pthread.h>
 
@@ -15,6 +16,7 @@ const char kDtiPrefix[] = "dti://";
 
 std::mutex gConnectMutex;
 std::string gConnectString;
+std::string gWorkerOnlyString;  // a test's, used while no login set gConnectString
 uint64_t gLoginGeneration = 0;
 
 struct DbSessionSlot {
@@ -142,12 +144,18 @@ void ConnectServerDb(const std::string& connectString) {
   OpenWith(main, connectString);
 }
 
+void SetWorkerConnectStringForTest(const std::string& connectString) {
+  std::lock_guard<std::mutex> lock(gConnectMutex);
+  gWorkerOnlyString = connectString;
+  ++gLoginGeneration;
+}
+
 bool OpenThreadDbConnection() {
   std::string text;
   uint64_t generation;
   {
     std::lock_guard<std::mutex> lock(gConnectMutex);
-    text = gConnectString;
+    text = gConnectString.empty() ? gWorkerOnlyString : gConnectString;
     generation = gLoginGeneration;
   }
   // A worker's session from before the last login talks as the old user.

@@ -9,6 +9,7 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "orders/common/hg_filters.h"
@@ -144,7 +145,7 @@ void CTradeHgCustomerWindow::OnExport() {
     std::wstring idNum, phone;
   } whole;
   ListExport::ExportListOptions options;
-  options.rowConverter = [&whole](const soci::row& r, const std::wstring& field, const std::wstring& value) {
+  options.rowConverter = [&whole](const db::RowCursor& r, const std::wstring& field, const std::wstring& value) {
     if (field != L"IDNum" && field != L"Phone") return trade_hg::TransformHgCustomerExportField(field, value);
     const std::string recId = db::CellDecimal(r, db::ColumnIndex(r, "RecID")).ToString(0);
     if (recId != whole.recId) {

@@ -1,4 +1,5 @@
 #include "platform/base/textconv.h"
+#include "platform/base/utf8_append.h"
 
 #include <iconv.h>
 
@@ -125,8 +126,12 @@ std::wstring Utf8ToWide(std::string_view s) {
 std::string WideToUtf8(std::wstring_view s) {
   std::string out;
   out.reserve(s.size());
-  for (wchar_t w : s) AppendUtf8(out, static_cast<char32_t>(w));
+  AppendWideAsUtf8(out, s);
   return out;
+}
+
+void AppendWideAsUtf8(std::string& out, std::wstring_view s) {
+  for (wchar_t w : s) AppendUtf8(out, static_cast<char32_t>(w));
 }
 
 std::u16string WideToUtf16(std::wstring_view s) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/textconv.h"
+#include "platform/base/utf8_append.h"
 
 namespace ListExport {
 
@@ -23,17 +24,27 @@ std::string TempPathFor(const std::string& target) {
   return target + ".part" + std::to_string(static_cast<long>(getpid()));
 }
 
+// Only digits, signs, points and exponents: "inf", "nan", hexadecimal forms and texts
+// with spaces are texts to the user. Read without a heap copy of a short text.
 bool ParseNumber(const std::wstring& text, double* out) {
-  if (text.empty() || std::iswspace(text.front()) || std::iswspace(text.back())) return false;
-  std::string s = Narrow(text);
+  if (text.empty()) return false;
+  char small[64];
+  std::string large;
+  char* s = small;
+  if (text.size() >= sizeof small) {
+    large.resize(text.size() + 1);
+    s = large.data();
+  }
+  std::size_t n = 0;
+  for (wchar_t c : text) {
+    if (!((c >= L'0' && c <= L'9') || c == L'.' || c == L'-' || c == L'+' || c == L'e' || c == L'E')) return false;
+    s[n++] = static_cast<char>(c);
+  }
+  s[n] = 0;
   char* end = nullptr;
   errno = 0;
-  double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || end != s.c_str() + s.size()) return false;
-  // "inf", "nan" and hexadecimal forms are texts to the user.
-  for (char c : s)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-      return false;
+  const double v = std::strtod(s, &end);
+  if (errno != 0 || end != s + n) return false;
   *out = v;
   return true;
 }
@@ -81,15 +92,18 @@ class CsvWriter : public StdioWriter {
     return Row(cells);
   }
   WriteError Row(const std::vector<Cell>& cells) override {
-    std::string line;
+    line_.clear();
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (i) line.push_back(',');
-      line += CsvField(cells[i]);
+      if (i) line_.push_back(',');
+      AppendCsvField(line_, cells[i]);
     }
-    line += "\r\n";
-    Put(line);
+    line_ += "\r\n";
+    Put(line_);
     return Status();
   }
+
+ private:
+  std::string line_;  // one buffer for every row
 };
 
 class HtmlWriter : public StdioWriter {
@@ -166,8 +180,11 @@ class XlsxWriter : public FileWriter {
         e = worksheet_write_number(sheet_, row_, col, v, nullptr);
       else if (cells[c].text.empty())
         continue;
-      else
-        e = worksheet_write_string(sheet_, row_, col, Narrow(cells[c].text).c_str(), nullptr);
+      else {
+        text_.clear();
+        qv::AppendWideAsUtf8(text_, cells[c].text);
+        e = worksheet_write_string(sheet_, row_, col, text_.c_str(), nullptr);
+      }
       if (e != LXW_NO_ERROR && e != LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) return WriteError::Save;
     }
     ++row_;
@@ -187,6 +204,7 @@ class XlsxWriter : public FileWriter {
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* bold_ = nullptr;
   lxw_row_t row_ = 0;
+  std::string text_;  // a cell's UTF-8, one buffer for every cell
 };
 
 }  // namespace
@@ -201,21 +219,31 @@ FileKind KindOfPath(const std::wstring& path) {
   return FileKind::Xlsx;
 }
 
-std::string CsvField(const Cell& cell) {
-  std::string s = Narrow(cell.text);
+void AppendCsvField(std::string& out, const Cell& cell) {
+  const std::size_t from = out.size();
   double v;
-  bool number = cell.number && ParseNumber(cell.text, &v);
-  if (!number && !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@' || s[0] == '\t' ||
-                                s[0] == '\r'))
-    s.insert(s.begin(), '\'');
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string q = "\"";
-  for (char c : s) {
-    if (c == '"') q.push_back('"');
-    q.push_back(c);
+  const bool number = cell.number && ParseNumber(cell.text, &v);
+  const wchar_t first = cell.text.empty() ? 0 : cell.text.front();
+  if (!number && (first == L'=' || first == L'+' || first == L'-' || first == L'@' || first == L'\t' ||
+                  first == L'\r'))
+    out.push_back('\'');
+  qv::AppendWideAsUtf8(out, cell.text);
+  if (out.find_first_of(",\"\r\n", from) == std::string::npos) return;
+  // Quoted: the field's quotes doubled.
+  std::string field = out.substr(from);
+  out.resize(from);
+  out.push_back('"');
+  for (char c : field) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
   }
-  q.push_back('"');
-  return q;
+  out.push_back('"');
+}
+
+std::string CsvField(const Cell& cell) {
+  std::string s;
+  AppendCsvField(s, cell);
+  return s;
 }
 
 std::string HtmlEscape(const std::wstring& text) {

@@ -43,6 +43,8 @@ std::unique_ptr<FileWriter> OpenFileWriter(FileKind kind, const std::wstring& pa
 // A CSV field: texts that a spreadsheet would run as a formula get a leading "'",
 // fields holding separators, quotes or line breaks are quoted.
 std::string CsvField(const Cell& cell);
+// The same, appended to a line.
+void AppendCsvField(std::string& out, const Cell& cell);
 // `& < > "` escaped for HTML text and attribute values.
 std::string HtmlEscape(const std::wstring& text);
 

@@ -96,19 +96,17 @@ bool Export(const element& table, win::HWND owner, const std::wstring& title, co
 
   std::unique_ptr<FileWriter> w = StartExportFile(kind, path, title, columns, owner);
   if (!w) return false;
-  WriteError err = WriteError::None;
-  ExportProgress progress;
-  progress.Show(owner);
-  const std::size_t dataRows = rows.size() - static_cast<std::size_t>(fixed);
-  for (std::size_t r = fixed; err == WriteError::None && r < rows.size(); ++r) {
-    progress.Step(static_cast<long long>(r) - fixed, static_cast<long long>(dataRows));
+  // The cells are taken from the page here; only the file is written by the worker.
+  std::vector<std::vector<Cell>> out;
+  out.reserve(rows.size() - static_cast<std::size_t>(fixed));
+  for (std::size_t r = fixed; r < rows.size(); ++r) {
     const std::vector<element> cells = Cells(rows[r]);
     // The callback sees every column of the row, chosen or not.
     std::map<std::wstring, std::wstring> values;
     for (std::size_t c = 0; c < choice.columns.size(); ++c)
       values[choice.columns[c].field] = c < cells.size() ? cells[c].text() : std::wstring();
     if (callback && !callback(values)) continue;
-    std::vector<Cell> out;
+    std::vector<Cell>& row = out.emplace_back();
     for (std::size_t c = 0; c < columns.size(); ++c) {
       Cell cell{values[columns[c].field]};
       const std::size_t at = static_cast<std::size_t>(cellOf[c]);
@@ -117,12 +115,17 @@ bool Export(const element& table, win::HWND owner, const std::wstring& title, co
         if (kind == FileKind::Html)
           if (element img = cells[at].find_first(L"img")) cell.picture = img.get_attribute(L"src", L"");
       }
-      out.push_back(std::move(cell));
+      row.push_back(std::move(cell));
     }
-    err = w->Row(out);
   }
-  if (err == WriteError::None) err = w->Commit();
-  progress.Close();
+  const WriteError err = WriteUnderProgress(owner, [&](win::HWND window) {
+    WorkerProgress progress(window, static_cast<long long>(out.size()));
+    for (std::size_t r = 0; r < out.size(); ++r) {
+      if (const WriteError e = w->Row(out[r]); e != WriteError::None) return e;
+      progress.Step(static_cast<long long>(r) + 1);
+    }
+    return w->Commit();
+  });
   if (err != WriteError::None) {
     ShowMessage(true, WriteErrorText(err), owner);
     return false;

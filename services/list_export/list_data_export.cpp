@@ -2,6 +2,7 @@
 #include <soci/soci.h>
 
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "app/common/dialogs.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -13,6 +14,7 @@
 #include "services/list_export/row_cell.h"
 #include "services/list_import/import_excel.h"
 #include "widgets/db_list/db_list.h"
+#include "widgets/db_list/list_export_rows.h"
 
 namespace ListExport {
 
@@ -97,66 +99,65 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
 
   std::unique_ptr<FileWriter> w = StartExportFile(KindOfPath(path), path, options.title, columns, owner);
   if (!w) return false;
-  WriteError err = WriteError::None;
 
   std::vector<std::string> fields;
   for (const auto& c : columns) fields.push_back(qv::WideToUtf8(c.field));
-  Transforms tf;
-  if (!converter && !options.rowConverter) {
-    GetColumnTransforms(q->transform_list.empty() ? nullptr : q->transform_list.c_str(), tf.fns, q->statement,
-                        fields);
-    tf.states.assign(tf.fns.size(), nullptr);
-  }
-  std::vector<long> positions(fields.size(), -2);  // -2: not looked up, -1: not in the result
+  // All the worker needs of the list, taken now: it never reads the page.
+  htmlayout::ListExportSource source;
+  htmlayout::TakeListExportSource(list, source);
   const long long total = q->mode == htmlayout::Paged && q->row_count > 0 ? q->row_count : DataRowCount(list);
-  long long done = 0;
-  ExportProgress progress;
-  progress.Show(owner);
 
-  json::value result;
-  db_list_behavior::ForEachRow(
-      list,
-      [&](const soci::row& r) {
-        TransformRowRecord rec;
-        rec.row = &r;
-        std::vector<Cell> cells;
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-          if (positions[c] == -2) {
-            std::size_t pos;
-            positions[c] = db::FindColumn(r, fields[c], pos) ? static_cast<long>(pos) : -1;
-          }
-          if (positions[c] < 0) {
-            cells.emplace_back();
-            continue;
-          }
-          const std::size_t pos = static_cast<std::size_t>(positions[c]);
-          Cell cell = RawCell(r, pos);
-          if (options.rowConverter) {
-            cell.text = options.rowConverter(r, columns[c].field, cell.text);
-          } else if (converter) {
-            cell.text = converter(columns[c].field, cell.text);
-          } else if (c < tf.fns.size() && tf.fns[c]) {
-            // The transform gets the stored value; a number it turns into a text is
-            // written as that text.
-            const bool isNull = r.get_indicator(pos) == soci::i_null;
-            std::wstring shown = tf.fns[c](isNull ? nullptr : cell.text.c_str(), fields[c].c_str(),
-                                           db::ColumnType(r, pos), &rec, 0, &tf.states[c]);
-            if (shown != cell.text) cell = Cell(std::move(shown));
-          }
-          cells.push_back(std::move(cell));
+  // A server error raises out of here once the progress window is closed; the writer
+  // is dropped on the way out, so no partial file stays.
+  WriteError err = WriteUnderProgress(owner, [&](win::HWND window) {
+    WorkerProgress progress(window, total);
+    Transforms tf;
+    if (!converter && !options.rowConverter) {
+      GetColumnTransforms(source.transformList.empty() ? nullptr : source.transformList.c_str(), tf.fns,
+                          source.statement, fields);
+      tf.states.assign(tf.fns.size(), nullptr);
+    }
+    std::vector<long> positions(fields.size(), -2);  // -2: not looked up, -1: not in the result
+    WriteError rowErr = WriteError::None;
+    long long done = 0;
+    std::vector<Cell> cells;
+    // Each page runs on the list's own session (its temporary tables are there).
+    const auto onUi = [window](const std::function<void()>& run) { RunOnUiThread(window, run); };
+    htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
+      TransformRowRecord rec;
+      rec.cursor = &r;
+      cells.clear();
+      for (std::size_t c = 0; c < fields.size(); ++c) {
+        if (positions[c] == -2) {
+          std::size_t pos;
+          positions[c] = db::FindColumn(r, fields[c], pos) ? static_cast<long>(pos) : -1;
         }
-        err = w->Row(cells);
-        progress.Step(++done, total);
-        return err == WriteError::None;
-      },
-      result);
-
-  if (result.is_map() && !result.get_item("code").is_undefined()) {
-    // The writer is dropped on the way out: no partial file stays.
-    throw soci::soci_error(result.get_item("error").to_utf8());
-  }
-  if (err == WriteError::None) err = w->Commit();
-  progress.Close();
+        if (positions[c] < 0) {
+          cells.emplace_back();
+          continue;
+        }
+        const std::size_t pos = static_cast<std::size_t>(positions[c]);
+        Cell cell = RawCell(r, pos);
+        if (options.rowConverter) {
+          cell.text = options.rowConverter(r, columns[c].field, cell.text);
+        } else if (converter) {
+          cell.text = converter(columns[c].field, cell.text);
+        } else if (c < tf.fns.size() && tf.fns[c]) {
+          // The transform gets the stored value; a number it turns into a text is
+          // written as that text.
+          const bool isNull = r.get_indicator(pos) == soci::i_null;
+          std::wstring shown = tf.fns[c](isNull ? nullptr : cell.text.c_str(), fields[c].c_str(),
+                                         db::ColumnType(r, pos), &rec, 0, &tf.states[c]);
+          if (shown != cell.text) cell = Cell(std::move(shown));
+        }
+        cells.push_back(std::move(cell));
+      }
+      rowErr = w->Row(cells);
+      progress.Step(++done);
+      return rowErr == WriteError::None;
+    }, onUi);
+    return rowErr == WriteError::None ? w->Commit() : rowErr;
+  });
   if (err != WriteError::None) {
     ShowMessage(true, WriteErrorText(err), owner);
     return false;

@@ -9,8 +9,8 @@
 #include "platform/win/win.h"
 #include "services/list_export/query_export.h"
 
-namespace soci {
-class row;
+namespace db {
+class RowCursor;
 }
 
 namespace ListExport {
@@ -35,14 +35,16 @@ struct ExportListOptions {
   std::vector<std::wstring> leftOut;
   // In place of the converter, for lists whose written value depends on the rest of the
   // row (a value the list only shows masked, read again by the row's key).
-  std::function<std::wstring(const soci::row&, const std::wstring& field, const std::wstring& value)>
+  std::function<std::wstring(const db::RowCursor&, const std::wstring& field, const std::wstring& value)>
       rowConverter;
 };
 
 // A bound db-list's whole result, read again page by page with the statement and values
 // it was last bound with. Each cell goes through the converter (field, stored value);
-// without one, through the column transforms the list shows it with. Server errors
-// raise soci_error and leave no file; file errors are shown. Logged by the list's name.
+// without one, through the column transforms the list shows it with. The rows are read,
+// converted and written on a worker thread with its own server session under the
+// progress window, so converters must not touch page elements. Server errors raise
+// soci_error and leave no file; file errors are shown. Logged by the list's name.
 bool ExportListData(const htmlayout::dom::element& list, win::HWND owner, const ExportListOptions& options,
                     const CellConverter& converter);
 

@@ -4,6 +4,7 @@
 
 #include "app/common/dialogs.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/win/shell.h"
@@ -14,6 +15,7 @@
 #include "services/list_export/row_cell.h"
 #include "services/list_import/import_excel.h"
 #include "widgets/db_list/db_list.h"
+#include "widgets/db_list/list_export_rows.h"
 
 namespace ListExport {
 
@@ -36,32 +38,36 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
 
   std::unique_ptr<FileWriter> w = StartExportFile(kind, path, L"", columns, owner);
   if (!w) return false;
-  WriteError err = WriteError::None;
   std::vector<std::string> fields;
   for (const auto& c : columns) fields.push_back(qv::WideToUtf8(c.field));
-  // A server error raises out of here; the writer's destructor drops the partial file
-  // and the progress window closes.
-  ExportProgress progress;
-  progress.Show(owner);
-  for (long long offset = 0;; offset += pageSize) {
-    int got = 0;
-    const std::string page = sql + " LIMIT " + std::to_string(offset) + "," + std::to_string(pageSize);
-    ForEachServerRow(page, [&](const soci::row& r) {
-      ++got;
-      std::vector<Cell> cells;
+  // A server error raises out of here once the progress window is closed; the
+  // writer's destructor drops the partial file.
+  htmlayout::ListExportSource source;
+  source.statement = sql;
+  source.values = values;
+  source.pageSize = pageSize;
+  WriteError err = WriteUnderProgress(owner, [&](win::HWND window) {
+    // Each page runs on the caller's session, which may hold what the statement reads.
+    const auto onUi = [window](const std::function<void()>& run) { RunOnUiThread(window, run); };
+    WriteError rowErr = WriteError::None;
+    std::vector<long> positions(fields.size(), -2);  // -2: not looked up, -1: not in the result
+    std::vector<Cell> cells;
+    htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
+      cells.clear();
       for (std::size_t c = 0; c < fields.size(); ++c) {
-        std::size_t pos;
-        Cell cell = db::FindColumn(r, fields[c], pos) ? RawCell(r, pos) : Cell();
+        if (positions[c] == -2) {
+          std::size_t pos;
+          positions[c] = db::FindColumn(r, fields[c], pos) ? static_cast<long>(pos) : -1;
+        }
+        Cell cell = positions[c] >= 0 ? RawCell(r, static_cast<std::size_t>(positions[c])) : Cell();
         if (converter) cell = Cell(converter(columns[c].field, cell.text), cell.number);
         cells.push_back(std::move(cell));
       }
-      if (err == WriteError::None) err = w->Row(cells);
-      return true;
-    }, values);
-    if (got < pageSize || err != WriteError::None) break;
-  }
-  if (err == WriteError::None) err = w->Commit();
-  progress.Close();
+      rowErr = w->Row(cells);
+      return rowErr == WriteError::None;
+    }, onUi);
+    return rowErr == WriteError::None ? w->Commit() : rowErr;
+  });
   if (err != WriteError::None) {
     ShowMessage(true, WriteErrorText(err), owner);
     return false;

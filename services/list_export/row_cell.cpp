@@ -6,11 +6,19 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string_view>
 
 #include "app/binding/cell_format.h"
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
+#include "app/core/gui_task.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
 #include "services/list_export/export_field_window.h"
 
@@ -30,7 +38,11 @@ std::unique_ptr<FileWriter> StartExportFile(FileKind kind, const std::wstring& p
   return nullptr;
 }
 
-Cell RawCell(const soci::row& r, std::size_t i) {
+Cell RawCell(const db::RowCursor& r, std::size_t i) {
+  // Texts and decimals straight from the reply's bytes, with no copy between.
+  std::string_view bytes;
+  if (r.TextCell(i, bytes) || r.DecimalTextCell(i, bytes))
+    return Cell(qv::Utf8ToWide(bytes), db::ColumnType(r, i) == db::dt_decimal);
   if (r.get_indicator(i) == soci::i_null) return Cell();
   try {
     switch (r.get_properties(i).get_data_type()) {
@@ -64,21 +76,68 @@ Cell RawCell(const soci::row& r, std::size_t i) {
   return Cell();
 }
 
-void ExportProgress::Show(win::HWND owner) {
-  ShowProgress(L"正在导出...", owner);
-  shown_ = true;
+namespace {
+
+// The progress window closed while the worker waited for the UI thread.
+struct WindowGone {};
+
+}  // namespace
+
+void RunOnUiThread(win::HWND progressWindow, const std::function<void()>& fn) {
+  struct Call {
+    std::mutex m;
+    std::condition_variable cv;
+    bool cancelled = false, done = false;
+    std::exception_ptr error;
+    std::function<void()> fn;
+  };
+  auto call = std::make_shared<Call>();
+  call->fn = fn;
+  PostGuiTask([call] {
+    // Held while `fn` runs: the worker cannot give up on a call that has begun.
+    std::lock_guard<std::mutex> lock(call->m);
+    if (call->cancelled) return;
+    try {
+      call->fn();
+    } catch (...) {
+      call->error = std::current_exception();
+    }
+    call->done = true;
+    call->cv.notify_all();
+  });
+  std::unique_lock<std::mutex> lock(call->m);
+  while (!call->cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return call->done; })) {
+    if (!win::IsWindow(progressWindow)) {
+      call->cancelled = true;
+      throw WindowGone{};
+    }
+  }
+  if (call->error) std::rethrow_exception(call->error);
 }
 
-void ExportProgress::Step(long long done, long long total) {
-  if (!shown_ || total <= 0) return;
-  const int p = static_cast<int>(std::min<long long>(100, done * 100 / total));
-  // The bar is redrawn only when its value moves.
-  if (p != percent_) UpdateProgress(percent_ = p);
+WriteError WriteUnderProgress(win::HWND owner, const std::function<WriteError(win::HWND progress)>& write) {
+  WriteError err = WriteError::Save;
+  std::exception_ptr failure;
+  RunWithProgress(
+      [&](win::HWND progress) {
+        try {
+          err = write(progress);
+        } catch (const WindowGone&) {
+          err = WriteError::Save;
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        return true;
+      },
+      L"正在导出...", owner);
+  if (failure) std::rethrow_exception(failure);
+  return err;
 }
 
-void ExportProgress::Close() {
-  if (shown_) CloseProgress();
-  shown_ = false;
+void WorkerProgress::Step(long long done) {
+  if (total_ <= 0) return;
+  const int p = static_cast<int>(std::min<long long>(100, done * 100 / total_));
+  if (p != percent_) PostProgressPercent(window_, percent_ = p);
 }
 
 }  // namespace ListExport

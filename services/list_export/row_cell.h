@@ -1,6 +1,7 @@
 #pragma once
 // Pieces shared by the exports that read rows from the server.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,8 +9,8 @@
 #include "platform/win/win.h"
 #include "services/list_export/file_writers.h"
 
-namespace soci {
-class row;
+namespace db {
+class RowCursor;
 }
 
 namespace ListExport {
@@ -23,23 +24,31 @@ std::unique_ptr<FileWriter> StartExportFile(FileKind kind, const std::wstring& p
 
 // A result cell as stored: numbers in the shortest text that reads back the same
 // (and marked as numbers), dates as "YYYY-MM-DD hh:mm:ss", null as an empty text.
-Cell RawCell(const soci::row& r, std::size_t column);
+Cell RawCell(const db::RowCursor& r, std::size_t column);
 
-// The progress window of an export; closed when the export ends, also by an exception.
-class ExportProgress {
+// Runs `write` on a worker thread with its own server session under the progress
+// window titled "正在导出..."; answers what it answered (a save error when the window
+// could not run it). What it raises is raised here once the window is closed.
+WriteError WriteUnderProgress(win::HWND owner, const std::function<WriteError(win::HWND progress)>& write);
+
+// From the worker of WriteUnderProgress: runs `fn` on the UI thread and waits for it;
+// what it raises is raised here. When the progress window is gone before `fn` began,
+// `fn` never runs and the export ends with a save error.
+void RunOnUiThread(win::HWND progressWindow, const std::function<void()>& fn);
+
+// The progress of a worker: `done` of `total` rows handed to the progress window,
+// only when the percent moves.
+class WorkerProgress {
  public:
-  ExportProgress() = default;
-  ExportProgress(const ExportProgress&) = delete;
-  ExportProgress& operator=(const ExportProgress&) = delete;
-  ~ExportProgress() { Close(); }
-  void Show(win::HWND owner);
-  // `done` of `total` rows; an unknown total (0 or less) leaves the bar where it is.
-  void Step(long long done, long long total);
-  void Close();
+  // Shows 0 at once; an unknown total (0 or less) leaves the running bar.
+  WorkerProgress(win::HWND window, long long total) : window_(window), total_(total) { Step(0); }
+  void Step(long long done);
 
  private:
-  bool shown_ = false;
+  win::HWND window_;
+  long long total_;
   int percent_ = -1;
 };
+
 
 }  // namespace ListExport

@@ -3,6 +3,7 @@
 #include <future>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <soci/soci.h>
 
@@ -111,6 +112,46 @@ TEST_F(ProgressTest, WorkOnAWorkerThreadGivesItsVerdict) {
       EXPECT_TRUE(indeterminate);
     }
   }
+}
+
+TEST_F(ProgressTest, AWorkerThatKnowsItsTotalShowsPercents) {
+  struct Seen {
+    int bar = -1;
+    std::wstring text, image;
+  };
+  win::HWND window = nullptr;
+  std::vector<Seen> seen;
+  EXPECT_TRUE(RunWithProgress(
+      [&](win::HWND h) {
+        window = h;
+        for (int percent : {0, 40, 100}) {
+          PostProgressPercent(h, percent);
+          // Read after the percent: tasks run in the order handed over.
+          std::promise<void> read;
+          PostGuiTask([&] {
+            auto* w = dynamic_cast<CProgressWindow*>(FirstOpenWindow());
+            if (w)
+              seen.push_back({qvtest::Find(w, L"#progress").get_value().get(-1),
+                              qvtest::Find(w, L"#progress_val").text(),
+                              qvtest::Find(w, L"#progress").get_style_attribute(L"foreground-image")});
+            read.set_value();
+          });
+          read.get_future().get();
+        }
+        return true;
+      },
+      L"导出", owner));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].bar, 0);
+  EXPECT_EQ(seen[0].text, L"0%");
+  EXPECT_EQ(seen[0].image, L"url(progress4.gif)") << "the running bar gives way to the counted one";
+  EXPECT_EQ(seen[1].bar, 40);
+  EXPECT_EQ(seen[1].text, L"40%");
+  EXPECT_EQ(seen[2].bar, 100);
+  // A percent for a window that is gone is dropped.
+  PostProgressPercent(window, 50);
+  DrainGuiTasks();
+  EXPECT_EQ(OpenWindowCount(), 0u);
 }
 
 TEST_F(ProgressTest, AWorkerLeavesNoServerSessionOpen) {

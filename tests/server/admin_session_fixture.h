@@ -12,6 +12,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/worker_sessions.h"
 #include "support/test_db.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/map_value.h"
@@ -35,7 +36,7 @@ class AdminOnServer : public AppTest {
     soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
     // As the program's server sessions: result column names in upper case.
     s_.uppercase_column_names(true);
-    SetThreadDbSession(&s_);
+    LetWorkersConnect(peer_->Parameters("account=demo pass='demo-admin'", "admin"));
     CurrentUserRecord admin;
     admin.UID = 1;
     admin.UserName = L"admin";
@@ -43,6 +44,7 @@ class AdminOnServer : public AppTest {
   }
   void TearDown() override {
     SetThreadDbSession(nullptr);
+    SetWorkerConnectStringForTest("");
     s_.close();
     peer_.reset();
     BasicTools::ResetLoginState();
@@ -58,7 +60,7 @@ class AdminOnServer : public AppTest {
     s_.close();
     soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='" + password + "'", user));
     s_.uppercase_column_names(true);
-    SetThreadDbSession(&s_);
+    LetWorkersConnect(peer_->Parameters("account=demo pass='" + password + "'", user));
     CurrentUserRecord u;
     u.UID = uid;
     u.UserName = std::wstring(user.begin(), user.end());
@@ -66,9 +68,12 @@ class AdminOnServer : public AppTest {
   }
   // Threads of their own (an import's run under the progress window) open their
   // sessions on this developer's server as the admin; the test thread keeps s_.
-  void ServeWorkerSessions() {
-    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
-    MainServerSession().close();
+  void ServeWorkerSessions() { LetWorkersConnect(peer_->Parameters("account=demo pass='demo-admin'", "admin")); }
+  // As a login does, the connection text is kept for worker threads (an export's, a
+  // progress window's), which open sessions of their own as that user; the test thread
+  // works on s_.
+  void LetWorkersConnect(const std::string& parameters) {
+    SetWorkerConnectStringForTest("dti://" + parameters);
     SetThreadDbSession(&s_);
   }
   // The first cell of each row, as text.

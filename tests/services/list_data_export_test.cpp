@@ -6,6 +6,7 @@
 
 #include <soci/soci.h>
 
+#include "app/common/progress_window.h"
 #include "platform/base/textconv.h"
 #include "platform/win/headless.h"
 #include "services/list_export/list_export.h"
@@ -84,14 +85,21 @@ TEST_F(ListDataExport, EveryRowOnceInOrderAcrossPagesInEachKind) {
     SCOPED_TRACE(name);
     const int before = LimitRequests();
     std::vector<int> bars;
+    int onUiThread = 0;
     ASSERT_TRUE(Export(dir / name, [&](const std::wstring& field, const std::wstring& v) {
       if (field == L"ItemNO") {
-        htmlayout::CCoolWindow* p = FindOpenWindow("progress_window", false);
-        bars.push_back(p ? qvtest::Find(p, L"#progress").get_value().get(-1) : -1);
+        onUiThread += win::GetCurrentThreadId() == GetUiThreadId();
+        // Read where the page lives, after what the worker handed over before this row.
+        PostGuiTask([&bars] {
+          auto* p = dynamic_cast<CProgressWindow*>(FirstOpenWindow());
+          bars.push_back(p ? qvtest::Find(p, L"#progress").get_value().get(-1) : -1);
+        });
       }
       return field == L"ItemNO" ? v + L"#" : v;
     }));
-    // Under the progress window, counted against the list's rows.
+    DrainGuiTasks();
+    // Off the UI thread, under the progress window, counted against the list's rows.
+    EXPECT_EQ(onUiThread, 0);
     ASSERT_EQ(bars.size(), static_cast<size_t>(kRows));
     EXPECT_EQ(bars.front(), 0);
     EXPECT_EQ(bars[500], 49);

@@ -288,15 +288,24 @@ TEST(ExportWriters, CsvFieldTable) {
   using ListExport::Cell;
   struct {
     Cell cell;
-    const char* out;
+    std::string out;
   } cases[] = {
       {{L"-5", true}, "-5"},          {{L"-5", false}, "'-5"},        {{L"=1+1"}, "'=1+1"},
       {{L"+86"}, "'+86"},             {{L"@a"}, "'@a"},                {{L"\tx"}, "'\tx"},
       {{L"\rx"}, "\"'\rx\""},         {{L"a,b"}, "\"a,b\""},           {{L"a\nb"}, "\"a\nb\""},
       {{L"say \"hi\""}, "\"say \"\"hi\"\"\""}, {{L"中文"}, "中文"},   {{L"=x", true}, "'=x"},
       {{L""}, ""},
+      // A number cell that does not read as a number is guarded as a text.
+      {{L"-5e999", true}, "'-5e999"}, {{L"-inf", true}, "'-inf"},    {{L"-0x1A", true}, "'-0x1A"},
+      {{L"-1-", true}, "'-1-"},       {{L"-5 ", true}, "'-5 "},       {{L"-１", true}, "'-１"},
+      {{L"-" + std::wstring(70, L'9'), true}, "-" + std::string(70, '9')},
+      {{L"-" + std::wstring(70, L'9') + L"x", true}, "'-" + std::string(70, '9') + "x"},
   };
   for (const auto& c : cases) EXPECT_EQ(ListExport::CsvField(c.cell), c.out) << qv::WideToUtf8(c.cell.text);
+  // Appended to a line, only the new field is quoted.
+  std::string line = "a\"b,";
+  ListExport::AppendCsvField(line, Cell{L"c,d"});
+  EXPECT_EQ(line, "a\"b,\"c,d\"");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "db/sql/list_sql.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "widgets/db_list/list_export_rows.h"
 #include "widgets/db_list/list_internal.h"
 #include "widgets/list_rows/list_rows.h"
 
@@ -297,20 +298,7 @@ bool ForEachPage(const element& list, const query_params& q, int page, int size,
       result = json::value(false);
       return false;
     }
-    char buf[128];
-    std::string sql = ls.sql;
-    LeaveOutColumns(list, sql);
-    if (q.server_paging) {
-      std::snprintf(buf, sizeof buf, "SET @sys_page_no=%d,@sys_page_size=%d,@sys_calc_rows=0;",
-                    std::max(page, 0), size);
-      sql = buf + sql;
-    } else if (page == 0) {
-      std::snprintf(buf, sizeof buf, " LIMIT %d", size);
-      sql += buf;
-    } else {
-      std::snprintf(buf, sizeof buf, " LIMIT %lld,%d", static_cast<long long>(page) * size, size);
-      sql += buf;
-    }
+    const std::string sql = ExportPageSql(ls.sql, LeftOutColumns(list), q.server_paging, page, size);
     CAnyTypeHolderList holders;
     soci::statement st(ListSession(list));
     db::BindListValues(st, holders, ls);

@@ -1,0 +1,46 @@
+#pragma once
+// A bound list's whole result read again for an export away from the UI thread: what
+// the read needs is taken from the list on the UI thread; the pages are then read
+// each cell straight from the reply (db::RowCursor), as the list's own fill reads them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db/sql/sql_value.h"
+#include "platform/htmlayout/dom.h"
+
+namespace db {
+class RowCursor;
+}
+
+namespace htmlayout {
+
+struct ListExportSource {
+  std::string statement;  // catalog key or SQL text, as last bound
+  db::SqlValues values;
+  std::string transformList;
+  std::vector<std::string> leftOut;  // the list's withheld columns
+  bool serverPaging = false;
+  bool config = false;  // read from the workstation's file
+  int pageSize = 500;   // the export page size
+};
+
+// False when the list was never bound. UI thread only.
+bool TakeListExportSource(const dom::element& list, ListExportSource& out);
+
+// The text of page `page` (from 0) of `size` rows of the statement `sql`.
+std::string ExportPageSql(std::string sql, const std::vector<std::string>& leftOut, bool serverPaging, int page,
+                          int size);
+
+// Every row, page by page, until `onRow` answers false. Each page's statement runs
+// through `onListThread` (null: in place) on the session the list binds with, which
+// holds its temporary tables and variables; its rows are then read where this was
+// called (rows that cannot be kept apart from their session are handed on right
+// there). A page that fails before any of its rows came is run once more after the
+// session is reconnected; a failure raises soci::soci_error with the server's message.
+using ExportRowVisitor = std::function<bool(const db::RowCursor&)>;
+using OnListThread = std::function<void(const std::function<void()>& run)>;
+void ForEachExportRow(const ListExportSource& source, const ExportRowVisitor& onRow,
+                      const OnListThread& onListThread = {});
+
+}  // namespace htmlayout
