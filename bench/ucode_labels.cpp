@@ -7,7 +7,9 @@
 //   file_ns split the reference, cpu_ratio is own / reference on the calling thread's
 //   CPU alone (the developer's server and MariaDB work elsewhere);
 // - registering 1,000 scanned codes as arrived (the conditional update, its count and
-//   one log line each in one transaction), against the bare conditional update.
+//   one log line each in one transaction), against the same update and log statement
+//   sent bare in one transaction, on the calling thread's CPU (the server's work is in
+//   neither side).
 // The codes are put back untimed between rounds, so each round starts from the same rows.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -25,6 +27,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "services/label_engine/glabels_engine.h"
 #include "services/trade_utils/futures_ucodes.h"
@@ -66,11 +69,15 @@ struct Server : qvbench::OrderBenchServer {
       values.emplace_back(c);
     }
     bareUpdate = "UPDATE g_goods_ucode SET bArrive =1 WHERE Ucode IN " + in + ") AND bArrive=0 AND `Status`=2";
+    bareLog = "INSERT INTO g_goods_ucode_log(Ucode, OperatorID, LogDetail) SELECT Ucode, IFNULL(FN_CUR_USER_ID(), 0), ? "
+              "FROM g_goods_ucode WHERE Ucode IN " + in + ")";
+    logValues.emplace_back(std::wstring(L"采购到货唯一码登记"));
+    logValues.insert(logValues.end(), values.begin(), values.end());
     registerValues = std::move(values);
   }
   std::vector<std::wstring> toPrint, toRegister;
-  std::string bareUpdate;
-  db::SqlValues registerValues;
+  std::string bareUpdate, bareLog;
+  db::SqlValues registerValues, logValues;
 };
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -156,9 +163,14 @@ void BM_Register1000ScannedUcodes(benchmark::State& state) {
   if (!server) return state.SkipWithError("the private MariaDB did not start");
   bool failed = false;
   long long bare = 0;
-  qvbench::CompareWithReferenceAndReset(
+  qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
       state, [&] { failed |= !TradeUtils::RegisterUcodeArrivals(server->toRegister).ok; },
-      [&] { bare += ExecuteCountingRows(server->session, server->bareUpdate, server->registerValues); },
+      [&] {
+        CTransactionGuard guard(&server->session);
+        bare += ExecuteCountingRows(server->session, server->bareUpdate, server->registerValues);
+        ExecuteWithValues(server->session, server->bareLog, server->logValues);
+        guard.Commit();
+      },
       [&] {
         ExecuteWithValues(server->session, "UPDATE g_goods_ucode SET bArrive=0 WHERE Ucode LIKE 'QVBA-%'");
         ExecuteWithValues(server->session, "DELETE FROM g_goods_ucode_log WHERE Ucode LIKE 'QVBA-%'");

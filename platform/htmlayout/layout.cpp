@@ -237,9 +237,26 @@ bool PlaceMovedInPlace(DocumentImpl* d, const std::vector<Moved>& moved) {
   return true;
 }
 
+// Moves a laid-out subtree down by dy, as a layout from dy lower would place it: a box
+// fixed by code, and what it holds, stays. False when part of it was never laid out.
+bool ShiftDown(Node* top, int dy) {
+  std::vector<Node*> stack{top};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (!n->geo) return false;
+    if (n->has_rect) continue;
+    n->geo->box.top += dy, n->geo->box.bottom += dy;
+    for (Node* k : n->raw_kids())
+      if (!k->text_node) stack.push_back(k);
+  }
+  return true;
+}
+
 // Lays out an element put at the end of its parent where the parent's content ends. The
-// parent (and each auto-high ancestor it is the last of) grows by its height until one
-// of a fixed height takes it: nothing else moves. False when something else would.
+// parent (and each auto-high ancestor) grows by its height until one of a fixed height
+// takes it; what follows a grown box in its flow moves down with it. False when
+// anything else would change.
 bool PlaceAppended(DocumentImpl* d, Node* c) {
   Node* p = c->parent;
   if (!p || c->pending || c->has_rect || !p->geo || p->geo->collapsed || p->pending) return false;
@@ -292,12 +309,26 @@ bool PlaceAppended(DocumentImpl* d, Node* c) {
     ag.box.bottom += grow;
     ClampScroll(a);
     if (grow == 0) return true;
-    // the ancestor grows with it: only when nothing follows it there
     Node* q = a->parent;
-    if (!q || as.absolute || !q->geo || q->geo->collapsed || q->tag == L"tr" || css::ComputedBox(q).hflow) return false;
+    if (!q || as.absolute || !q->geo || q->geo->collapsed || q->tag == L"tr") return false;
+    if (css::ComputedBox(q).hflow) {
+      // side by side nothing moves: the flow is as high as its highest child, so it
+      // grows only by what this one now passes it by
+      if (grow < 0) return false;  // it may have been the highest
+      const int bottom = ag.box.bottom + ag.margin().bottom - ContentBox(q).top;
+      grow = std::max(0, bottom - q->geo->content_h);
+      a = q;
+      continue;
+    }
+    // the ancestor grows with it, and what follows it in the flow moves by as much
     const dom::KidList& kids = q->raw_kids();
-    for (size_t i = kids.size(); i > 0 && kids[i - 1] != a; --i)
-      if (!kids[i - 1]->text_node) return false;
+    for (size_t i = kids.size(); i > 0 && kids[i - 1] != a; --i) {
+      Node* k = kids[i - 1];
+      if (k->text_node || k->has_rect) continue;
+      const css::BoxStyle& ks = css::ComputedBox(k);
+      if (ks.absolute && !ks.none) continue;  // stands where its parent's box does
+      if (!ShiftDown(k, grow)) return false;
+    }
     a = q;
   }
 }

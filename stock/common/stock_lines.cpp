@@ -96,7 +96,10 @@ element Cell(const element& row, const wchar_t* field) {
 }
 
 std::wstring CellText(const element& row, const wchar_t* field, const wchar_t* def) {
-  const element cell = Cell(row, field);
+  return TextOfCell(Cell(row, field), def);
+}
+
+std::wstring TextOfCell(const element& cell, const wchar_t* def) {
   if (!cell) return def;
   std::wstring text = ::Trim(cell.tag() == L"td" ? cell.text() : ElementValueText(cell, L""));
   return text.empty() ? std::wstring(def) : text;

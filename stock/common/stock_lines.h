@@ -47,6 +47,8 @@ htmlayout::dom::element LineOfSpec(const htmlayout::dom::element& list, int spec
 htmlayout::dom::element Cell(const htmlayout::dom::element& row, const wchar_t* field);
 // The cell's text, trimmed; `def` when empty.
 std::wstring CellText(const htmlayout::dom::element& row, const wchar_t* field, const wchar_t* def);
+// The same for a cell already found (none: `def`).
+std::wstring TextOfCell(const htmlayout::dom::element& cell, const wchar_t* def);
 decimal CellDecimal(const htmlayout::dom::element& row, const wchar_t* field, const wchar_t* def);
 void SetCell(const htmlayout::dom::element& row, const wchar_t* field, const std::wstring& text);
 // A line's own control found by id (its position controls and money edit).

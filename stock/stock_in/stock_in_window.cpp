@@ -199,11 +199,16 @@ bool CStockInWindow::HandleEvent(const element& he, unsigned group, void* prm) {
 
 
 void CStockInWindow::UpdateTotals() {
+  const auto number = [](const element& cell, const wchar_t* def) { return decimal(TextOfCell(cell, def)); };
   decimal count, money;
-  for (const element& row : Lines()) {
-    const decimal c = CellDecimal(row, L"GoodsCount", L"0.00");
+  const std::vector<element> lines = Lines();
+  totalCells_.Prune(lines.size());
+  for (const element& row : lines) {
+    const std::vector<element>& cells = totalCells_.Of(
+        row, [](const element& line) { return std::vector<element>{Cell(line, L"GoodsCount"), Cell(line, L"Price")}; });
+    const decimal c = number(cells[0], L"0.00");
     count += c;
-    money += c * CellDecimal(row, L"Price", L"0.0");
+    money += c * number(cells[1], L"0.0");
   }
   SetCtrlText(this, "#txt_totalcount", count == decimal(0) ? std::wstring(L"0") : count.ToWString(4));
   SetCtrlText(this, "#txt_totalmoney", money == decimal(0) ? std::wstring(L"0") : money.ToWString(0));

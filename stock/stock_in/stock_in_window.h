@@ -11,6 +11,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "services/basic_tools/row_cells.h"
 #include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
@@ -113,4 +114,5 @@ class CStockInWindow : public CEmbeddedWindow {
   std::wstring purchaseOrderNo_;
   htmlayout::dom::element specList_;
   htmlayout::dom::element snList_;
+  BasicTools::RowCells totalCells_;  // each line's count and price cells, for the totals
 };

@@ -49,10 +49,10 @@ std::string BoxText(const Rect& r) {
 class HtmlRelayout : public ::testing::Test {
  public:
   void SetUp() override { Load(); }
-  void Load() {
+  void Load(const wchar_t* html = kRelayoutPage, const wchar_t* sheet = kRelayoutSheet) {
     page = std::make_unique<Document>();
-    page->LoadHtmlW(kRelayoutPage);
-    page->AppendStyleSheet(qv::WideToUtf8(kRelayoutSheet));
+    page->LoadHtmlW(html);
+    page->AppendStyleSheet(qv::WideToUtf8(sheet));
     page->SetViewSize(1366, 768);
     page->root().get_location();  // laid out once, as a shown window is
   }
@@ -164,6 +164,97 @@ TEST_F(HtmlRelayout, ChangesMoveWhatALayoutOfThePageMoves) {
     EXPECT_EQ(laid_out > 0, c.lays_out) << laid_out << " laid out";
     EXPECT_EQ(boxes, FreshBoxes());
   }
+}
+
+// A scan desk's shape: the lines list in a column of a side-by-side flow, a panel beside
+// it, and below the flow a footer holding a hidden and a placed box.
+const wchar_t kDeskPage[] =
+    L"<html><body>"
+    L"<div id=head>扫描</div>"
+    L"<div id=main style='flow:horizontal'>"
+    L"<div id=detail><table id=lines class=listview>"
+    L"<tr id=h0><th>条码</th><th>数量</th></tr>"
+    L"<tr id=l0><td>a</td><td>1</td></tr>"
+    L"</table><div id=sum>合计</div></div>"
+    L"<div id=side><div>1</div><div>2</div><div>3</div><div>4</div></div>"
+    L"<div id=pad style='margin-bottom:7px'><table id=more class=listview><tr id=m0><td>x</td></tr></table></div>"
+    L"</div>"
+    L"<div id=pin style='position:absolute; left:4px; top:2px'>钉</div>"
+    L"<div id=foot>foot<div id=gone style='display:none'>x</div>"
+    L"<div id=mark style='position:absolute; left:5px; top:3px'>a</div></div>"
+    L"</body></html>";
+const wchar_t kDeskSheet[] = L"tr[big] td { padding: 6px 0 } #main2 { height: 40px }";
+
+// Rows appended to a list standing in a side-by-side flow take their place within the
+// flow: the flow grows only when the list's column passes the highest of its neighbours.
+TEST_F(HtmlRelayout, RowsAppendedInASideBySideFlow) {
+  struct Case {
+    const char* what;
+    std::function<void(HtmlRelayout&)> change;
+    const char* later;
+    int moved;  // each line is 20px, the panel beside 80px
+  } cases[] = {
+      {"one line, the panel beside still higher",
+       [](HtmlRelayout& t) { t.E("lines").append(t.E("l0").clone()); }, "foot", 0},
+      {"lines until the column passes the panel",
+       [](HtmlRelayout& t) {
+         for (int i = 0; i < 4; ++i) t.E("lines").append(t.E("l0").clone());
+       },
+       "foot", 60},
+      {"lines one layout at a time past the panel",
+       [](HtmlRelayout& t) {
+         for (int i = 0; i < 5; ++i) {
+           t.E("lines").append(t.E("l0").clone());
+           t.E("foot").get_location();
+         }
+       },
+       "foot", 80},
+      {"a taller line past the panel",
+       [](HtmlRelayout& t) {
+         for (int i = 0; i < 2; ++i) t.E("lines").append(t.E("l0").clone());
+         t.E("foot").get_location();
+         const element row = t.E("l0").clone();
+         row.set_attribute(L"big", L"1");
+         t.E("lines").append(row);
+       },
+       "foot", 52},
+      {"a line in the last column, whose margin counts",
+       [](HtmlRelayout& t) {
+         for (int i = 0; i < 4; ++i) t.E("more").append(t.E("m0").clone());
+       },
+       "foot", 27},
+      {"lines in a flow given a fixed height: it moves only by that",
+       [](HtmlRelayout& t) {
+         t.E("main").set_attribute(L"id", L"main2");
+         t.E("foot").get_location();
+         for (int i = 0; i < 6; ++i) t.E("lines").append(t.E("l0").clone());
+       },
+       "foot", -40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(kDeskPage, kDeskSheet);
+    const int before = Top(c.later);
+    c.change(*this);
+    EXPECT_EQ(Top(c.later) - before, c.moved);
+    EXPECT_EQ(Boxes(), FreshBoxes());
+  }
+}
+
+// An appended line lays out that line, not the page, though a flow stands around it.
+TEST_F(HtmlRelayout, ALineAppendedInAFlowLaysOutItsRowOnly) {
+  Load(kDeskPage, kDeskSheet);
+  const std::string side = BoxText(E("side").get_location());
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    doc().ResetWork();
+    E("lines").append(E("l0").clone());
+    E("foot").get_location();
+    EXPECT_GT(doc().work().laid_out, 0u);
+    EXPECT_LE(doc().work().laid_out, 3u) << "the row and its cells";
+  }
+  EXPECT_EQ(BoxText(E("side").get_location()), side);
+  EXPECT_EQ(Boxes(), FreshBoxes());
 }
 
 // A change inside a row lays out that row, not the page: the other rows' boxes stand.

@@ -111,12 +111,13 @@ TEST_F(StockInLines, TypingRecomputesTheLine) {
     std::wstring typed;
     std::wstring count, price, money;  // the line afterwards
     const wchar_t* message;
+    std::wstring totals;  // of both lines, after an accepted value
   } cases[] = {
-      {L"[field=GoodsCount]", L"4", L"4", L"12.5000", L"50.0000", nullptr},
-      {L"[id=price_all]", L"30", L"4", L"7.5000", L"30", nullptr},
-      {L"[field=Price]", L"2.5", L"4", L"2.5", L"10.0000", nullptr},
-      {L"[field=Price]", L"", L"4", L"", L"0.0000", nullptr},
-      {L"[field=GoodsCount]", L"0", L"0", L"", L"0.0000", L"入库数量必须大于0"},
+      {L"[field=GoodsCount]", L"4", L"4", L"12.5000", L"50.0000", nullptr, L"5.0000|53.0000"},
+      {L"[id=price_all]", L"30", L"4", L"7.5000", L"30", nullptr, L"5.0000|33.0000"},
+      {L"[field=Price]", L"2.5", L"4", L"2.5", L"10.0000", nullptr, L"5.0000|13.0"},
+      {L"[field=Price]", L"", L"4", L"", L"0.0000", nullptr, L"5.0000|3.0"},
+      {L"[field=GoodsCount]", L"0", L"0", L"", L"0.0000", L"入库数量必须大于0", L""},
   };
   for (const Case& c : cases)
     if (c.message) boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
@@ -125,6 +126,8 @@ TEST_F(StockInLines, TypingRecomputesTheLine) {
     ChooseWarehouse(w, kWarehouse);
     Scan(w, kShirtA);
     const element line = Line(w, 41001);
+    Scan(w, kShirtB);  // a second line the totals keep counting
+    TypeInto(Line(w, 41002), L"[field=Price]", L"3");
     for (const Case& c : cases) {
       if (c.typed.empty()) {
         // Emptied with Backspace: the key-up of the last stroke recomputes.
@@ -137,6 +140,10 @@ TEST_F(StockInLines, TypingRecomputesTheLine) {
       got.push_back(CellOf(line, L"[field=GoodsCount]") + L"|" + CellOf(line, L"[field=Price]") + L"|" +
                     CellOf(line, L"[id=price_all]"));
       expected.push_back(c.count + L"|" + c.price + L"|" + c.money);
+      if (!c.message) {
+        got.push_back(Text(w, L"#txt_totalcount") + L"|" + Text(w, L"#txt_totalmoney"));
+        expected.push_back(c.totals);
+      }
     }
   });
   EXPECT_EQ(got, expected);
