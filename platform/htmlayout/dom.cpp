@@ -504,13 +504,15 @@ static size_t PosOf(Node* n) {
 
 void Dirty(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
-  if (!doc || doc->sync_all) return;
+  if (!doc || doc->sync_all || n->dirty_round == doc->dirty_round) return;
   if (doc->dirty.size() >= 4096) {  // many changes: one walk over the page is cheaper
     doc->sync_all = true;
     doc->dirty.clear();
+    ++doc->dirty_round;
     return;
   }
-  doc->dirty.emplace_back(n);
+  n->dirty_round = doc->dirty_round;
+  doc->dirty.push_back(n->uid);
 }
 
 void NoteTag(Node* n) {
@@ -597,7 +599,7 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   n->style_ok = n->light_ok = n->box_ok = 0;
   n->cls_stamp = n->cls_ok = 0;
   n->dirty_at = n->kids_at = 0;
-  n->sync_pass = 0;
+  n->sync_pass = n->dirty_round = 0;
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
@@ -1293,7 +1295,7 @@ static void ResetNode(Node* n, const Node* t) {
   n->pos = n->eidx = n->pos_stamp = 0;
   n->kids_stamp = 1;
   n->elem_count = n->indexed_stamp = 0;
-  n->sync_pass = 0;
+  n->sync_pass = n->dirty_round = 0;
   n->cls = n->cls_stamp = n->cls_ok = 0;
 }
 

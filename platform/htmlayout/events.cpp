@@ -161,6 +161,22 @@ bool Route(Node* target, unsigned group, unsigned* cmd, void* prm) {
   return false;
 }
 
+// A method is answered by its element's own behaviors: they can have changed only with a
+// restyle of the page or a change listed on the element or above it. The rows a bind made
+// wait for the next event, as the bind that follows mostly drops them unseen.
+bool DirectMethod(Node* n, void* prm) {
+  if (!n) return false;
+  if (const DocumentImpl* d = n->doc; d && !d->syncing) {
+    bool may = d->sync_all || d->synced_master_gen != css::MasterGeneration();
+    for (const Node* p = n; p && !may && !d->dirty.empty(); p = p->parent) may = p->dirty_round == d->dirty_round;
+    if (may) SyncIfNeeded(n);
+  }
+  element keep(n);
+  if (!n->handlers.empty() && CallSlots(&n->handlers.own(), n, HANDLE_METHOD_CALL, prm)) return true;
+  DocumentImpl* doc = n->doc;
+  return doc && doc->root && CallSlots(&doc->window_handlers, n, HANDLE_METHOD_CALL, prm);
+}
+
 bool HandlersAfterSync(Node* n) {
   if (!n) return false;
   SyncIfNeeded(n);
@@ -248,7 +264,7 @@ void element::post_event(const BEHAVIOR_EVENT_PARAMS& p) const {
 }
 
 bool element::call_behavior_method(METHOD_PARAMS& p) const {
-  if (ev::Direct(n_, HANDLE_METHOD_CALL, &p, true)) return true;
+  if (ev::DirectMethod(n_, &p)) return true;
   return n_ && ctl::BuiltinMethod(*this, p);
 }
 
@@ -478,11 +494,12 @@ static bool SyncBehaviors(DocumentImpl* d) {
   if (d->sync_all) {
     if (d->root) starts.push_back(d->root);
   } else {
-    for (auto& e : d->dirty)
-      if (e.is_connected()) starts.push_back(e.node());
+    for (unsigned uid : d->dirty)
+      if (Node* n = d->nodes.find(uid); n && element(n).is_connected()) starts.push_back(n);
   }
   d->sync_all = false;
   d->dirty.clear();
+  ++d->dirty_round;
   // the elements of those subtrees, parents first, each once
   std::vector<element> all;
   const unsigned pass = ++d->sync_pass;  // marks the nodes taken, when subtrees may overlap

@@ -496,6 +496,7 @@ struct Node {
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
   unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
   unsigned sync_pass = 0;      // the document's behavior pass that last took it
+  unsigned dirty_round = 0;    // the document's dirty round that listed it, while listed
   // Style class (css::StyleShare), good with cls_stamp like the styles; 0: shares nothing.
   unsigned cls = 0, cls_stamp = 0, cls_ok = 0;
 };
@@ -671,7 +672,9 @@ struct DocumentImpl {
 
   // behaviors to bring up to date: everything, or the subtrees of changed elements
   bool sync_all = true;
-  std::vector<dom::element> dirty;
+  // by uid: a listed row that a fill drops is not kept alive, and can be taken back
+  std::vector<unsigned> dirty;
+  unsigned dirty_round = 1;  // bumped as the list empties, so the nodes' marks go stale
   unsigned synced_master_gen = 0;
   unsigned sync_pass = 0;
   bool syncing = false;
@@ -719,6 +722,9 @@ void DetachAll(dom::Node* n);  // detach notices to every handler of the node
 bool Route(dom::Node* target, unsigned group, unsigned* cmd, void* prm);
 // Own handlers only (method calls, timers, size), then window handlers when asked.
 bool Direct(dom::Node* n, unsigned group, void* prm, bool window_too);
+// As Direct for HANDLE_METHOD_CALL with the window's handlers, syncing behaviors only when
+// the element's own may have changed.
+bool DirectMethod(dom::Node* n, void* prm);
 // Whether the node has handlers of its own once its behaviors are brought up to date, as
 // Direct brings them before it dispatches.
 bool HandlersAfterSync(dom::Node* n);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/htmlayout.h"
 
@@ -370,3 +373,75 @@ TEST(HtmlDrag, OptionsOfACheckListCanBePutInAnotherOrder) {
 }
 
 }  // namespace
+
+// A method call answers with the behaviors its element's latest change gave it, though a
+// call on another element before it left the page's changes waiting; rows a bind appended
+// and dropped in between are not kept alive by that wait, so the next bind takes them back.
+TEST(HtmlMethodCalls, AnElementAnswersWithTheBehaviorsItsChangeGaveIt) {
+  struct Answering : behavior {
+    Answering() : behavior(HANDLE_METHOD_CALL, "test-answering") {}
+    bool handle_method_call(element, METHOD_PARAMS& p) override {
+      if (p.methodID != XCALL) return false;
+      static_cast<XCALL_PARAMS&>(p).retval = json::value(L"answered");
+      return true;
+    }
+  } answering;
+  struct Case {
+    const char* change;
+    std::function<element(Document&)> make;
+  };
+  const Case cases[] = {
+      {"its class",
+       [](Document& d) {
+         element e = d.root().find_first(L"#plain");
+         e.set_attribute(L"class", L"answers");
+         return e;
+       }},
+      {"its parent's class",
+       [](Document& d) {
+         d.root().find_first(L"#box").set_attribute(L"class", L"answering-kids");
+         return d.root().find_first(L"#plain");
+       }},
+      {"its own style",
+       [](Document& d) {
+         element e = d.root().find_first(L"#plain");
+         e.set_style_attribute(L"behavior", L"test-answering");
+         return e;
+       }},
+      {"a new element",
+       [](Document& d) {
+         element e = element::create(d, L"p", L"new");
+         e.set_attribute(L"class", L"answers");
+         d.root().find_first(L"#box").append(e);
+         return e;
+       }},
+      {"a sheet appended",
+       [](Document& d) {
+         d.AppendStyleSheet("#plain { behavior: test-answering }");
+         return d.root().find_first(L"#plain");
+       }},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    doc.LoadHtml("<html><body><div id=box><p id=plain>x</p></div><table id=list></table></body></html>");
+    doc.AppendStyleSheet(".answers, .answering-kids > p { behavior: test-answering }");
+    doc.UpdateBehaviors();
+    const element list = doc.root().find_first(L"#list");
+    const element e = c.make(doc);
+    list.xcall("nothing", {});
+    json::value r;
+    EXPECT_TRUE(e.xcall("who", {}, &r)) << c.change;
+    EXPECT_EQ(r.to_string(), L"answered") << c.change;
+  }
+
+  Document doc;
+  doc.LoadHtml("<html><body><table id=list></table><table hidden><tr id=t><td>a</td></tr></table></body></html>");
+  doc.UpdateBehaviors();
+  const element list = doc.root().find_first(L"#list"), tpl = doc.root().find_first(L"#t");
+  element row = tpl.clone();
+  list.append(row);
+  list.xcall("nothing", {});
+  row.detach();
+  std::unique_ptr<dom::kid_maker> maker;
+  EXPECT_TRUE(row.reuse_without_kids(tpl, maker, {}));
+}

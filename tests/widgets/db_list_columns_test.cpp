@@ -82,6 +82,46 @@ TEST_F(DbListColumns, UserLayoutOfTheKeyTheCaptionsName) {
   EXPECT_EQ(Strings(Call("#goods", "fields").get_item("fields")), "PriceDetail GoodsNO");
 }
 
+// Binds of one list again: each follows the saved order and widths of its moment, a bind
+// of unchanged texts gives the header the first gave, and a header the fill marked
+// (types, transforms) comes back as the layout made it.
+TEST_F(DbListColumns, EveryBindFollowsTheLayoutSavedSinceTheLast) {
+  AddGoods(2);
+  const std::string order = ColumnOrderLayoutName("goods_mgr__all_goodslist");
+  const std::string widths = ColumnWidthLayoutName("goods_mgr__all_goodslist");
+  auto save = [&](const std::string& name, const std::string& data) {
+    db_.Exec("delete from g_cfg_ui_layout where UserID=5 and LayoutName='" + name + "'");
+    if (!data.empty()) SaveLayout(name, data);
+    RemoveTimedObject(name);
+  };
+  struct Step {
+    const char *order, *widths, *shown, *goodsNoWidth;
+  };
+  const Step steps[] = {
+      {"", "", "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase", ""},
+      {"(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)", "", "PriceDetail GoodsNO", ""},
+      {"(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)", "(GoodsNO,120)", "PriceDetail GoodsNO", "120px"},
+      {"(GoodsNO,货品编号),(GoodsName,货品名称)", "(GoodsNO,80)", "GoodsNO", "80px"},
+      {"", "", "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase", ""},
+  };
+  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
+  for (const Step& s : steps) {
+    save(order, s.order);
+    save(widths, s.widths);
+    for (int again = 0; again < 2; ++again) {
+      Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")});
+      const element header = E("#goods").child(0);
+      EXPECT_EQ(Fields(header, L"hf", false), s.shown) << s.order << " " << again;
+      EXPECT_EQ(header.find_first(L"[hf=GoodsNO]").get_style_attribute(L"width"),
+                qv::Utf8ToWide(s.goodsNoWidth))
+          << s.widths << " " << again;
+      const element row = E("#goods").child(1);
+      EXPECT_EQ(Fields(row, L"field", false), s.shown) << s.order << " " << again;
+      EXPECT_EQ(E("#goods").children_count(), 3u);
+    }
+  }
+}
+
 TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
   db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
   SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Status,当前状态)");

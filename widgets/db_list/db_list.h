@@ -55,6 +55,10 @@ class db_list_behavior : public behavior {
       std::map<std::string, std::wstring> captions;
       dom::element header, templ;
       std::vector<std::string> fields;
+      // what the columns were made from, and the header as it was once widths were set:
+      // a bind reading the same texts takes a copy without parsing them again
+      std::wstring captions_text, order_text, width_text;
+      dom::element shown_header;
     };
     std::shared_ptr<BuiltColumns> built_columns;
   };

@@ -395,6 +395,7 @@ struct WaitingRows {
     if (!row.Seek(index)) return;
     TransformRowRecord rec;
     rec.cursor = &row;
+    std::wstring text;  // one buffer for the row's texts: most fit the room the last left
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (columnOf[f] < 0) continue;  // absent, or no cell in the first row either
       element cell;
@@ -403,7 +404,7 @@ struct WaitingRows {
       else
         cell = tr.find_first(selectors[f]);
       if (!cell) continue;
-      std::wstring text;
+      text.clear();
       try {
         if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec, &states[f], text))
           cell.set_text(text);
@@ -843,6 +844,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       appendToFresh = std::adjacent_find(names.begin(), names.end()) == names.end();
     }
     std::wstring dataText;  // one buffer for every data text: most fit the room the last left
+    std::wstring cellText;  // and one for the cells' texts of rows filled at once
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
@@ -915,7 +917,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         const std::size_t pos = static_cast<std::size_t>(columnOf[f]);
         FieldTransformFn fn = f < tf.fns.size() ? tf.fns[f] : nullptr;
         const bool null = row.get_indicator(pos) == soci::i_null;
-        std::wstring text;
+        cellText.clear();
+        std::wstring& text = cellText;
         if (CellTextFor(row, pos, fields[f], fn, rec, &tf.states[f], text)) {
           if (speedText && !null)
             cell.append(element::create(*list.document(), L"text", text));

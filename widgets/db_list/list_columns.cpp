@@ -225,6 +225,24 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     return true;
   }
 
+  std::wstring orderText = LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, q.statement));
+  std::wstring widthText = LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, q.statement));
+  if (const auto& b = q.built_columns; b && b->shown_header && b->statement == q.statement &&
+                                       b->shown_header.document() == &doc && b->captions_text == caps &&
+                                       b->order_text == orderText && b->width_text == widthText) {
+    list.clear_children();
+    list.append(b->shown_header.clone());
+    templ = b->templ.clone();
+    fields = b->fields;
+    return true;
+  }
+  // Kept once the widths are set, for the next bind reading the same texts.
+  auto keepShown = [&](query_params::BuiltColumns& b) {
+    b.captions_text = caps;
+    b.order_text = std::move(orderText);
+    b.width_text = std::move(widthText);
+    b.shown_header = list.find_first(L":root > tr:first-child.header").clone();
+  };
   if (!ParseColumnLayout(q.statement, visible, hidden, captions) || visible.empty()) {
     result = json::value(false);
     return false;
@@ -238,6 +256,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     templ = b->templ.clone();
     fields = b->fields;
     ApplyWidths(list, q.statement, caps);
+    keepShown(*b);
     return true;
   }
   element header = element::create(doc, L"tr");
@@ -276,8 +295,9 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   built->header = header.clone();
   built->templ = templ.clone();
   built->fields = fields;
-  q.built_columns = std::move(built);
   ApplyWidths(list, q.statement, caps);
+  keepShown(*built);
+  q.built_columns = std::move(built);
   return true;
 }
 
