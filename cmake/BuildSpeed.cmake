@@ -40,6 +40,15 @@ set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 # sources share: larger batches read them fewer times.
 set(QV_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a test program")
 
+# GCC collects its garbage each time its heap grows by a third past 128 MB: on the
+# larger batches about a twentieth of the compile (an area batch 42.3 s -> 40.3 s, a
+# test batch 18.8 s -> 17.6 s, at 1.33 GB instead of 0.98 GB at most). A 1 GB heap
+# before the first collection; the code made is the same.
+option(QV_COMPILER_HEAP "Let GCC grow its heap to 1 GB before collecting" ON)
+if(QV_COMPILER_HEAP AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:--param ggc-min-expand=100 --param ggc-min-heapsize=1048576>")
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # The benchmarks always use a precompiled header, which ccache caches only this way.

@@ -18,5 +18,21 @@ spec="$(mktemp)"
 trap 'rm -f "$spec"' EXIT
 printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%d}],"displays":[{"id":"0","slots":%d}]}]}\n' \
   "$slots" "$displays" >"$spec"
-(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "$slots" --resource-spec-file "$spec")
-bash scripts/fuzz_replay.sh
+# The tests leave about a tenth of the processors idle (they wait on windows, peers and
+# databases): the replay's sanitizer build takes that share meanwhile, at the lowest
+# priority so no test waits for it, and only its run follows the tests.
+replay_log="$(mktemp)"
+nice -n 19 bash scripts/fuzz_replay.sh --build >"$replay_log" 2>&1 &
+replay_pid=$!
+trap 'kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log"' EXIT
+tests_rc=0
+(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "$slots" --resource-spec-file "$spec") || tests_rc=$?
+replay_rc=0
+wait "$replay_pid" || replay_rc=$?
+if [ "$replay_rc" -ne 0 ]; then
+  cat "$replay_log"
+  echo "The fuzz replay's build failed" >&2
+  exit "$replay_rc"
+fi
+[ "$tests_rc" -eq 0 ] || exit "$tests_rc"
+bash scripts/fuzz_replay.sh --run
