@@ -63,16 +63,22 @@ Server& TheServer() { return qvbench::Shared<Server>(); }
 
 // One export: every page of the list's statement into one CSV file; `kept` (when
 // given) gets the texts written.
-bool Export(const std::filesystem::path& file, const ListExport::CellConverter& converter,
-            std::vector<std::vector<ListExport::Cell>>* kept = nullptr) {
-  ListExport::WriteError error = ListExport::WriteError::None;
-  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Csv, file.wstring(), L"", &error);
-  if (!w || w->Header(kFields) != ListExport::WriteError::None) return false;
+// The list's statement, read in pages of kPage.
+htmlayout::ListExportSource Source() {
   std::string select;
   for (const std::wstring& f : kFields) select += (select.empty() ? "" : ", ") + qv::WideToUtf8(f);
   htmlayout::ListExportSource source;
   source.statement = "SELECT " + select + " FROM g_repair_list WHERE RepairID>200000 ORDER BY RepairID";
   source.pageSize = kPage;
+  return source;
+}
+
+bool Export(const std::filesystem::path& file, const ListExport::CellConverter& converter,
+            std::vector<std::vector<ListExport::Cell>>* kept = nullptr) {
+  ListExport::WriteError error = ListExport::WriteError::None;
+  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Csv, file.wstring(), L"", &error);
+  if (!w || w->Header(kFields) != ListExport::WriteError::None) return false;
+  const htmlayout::ListExportSource source = Source();
   int rows = 0;
   std::vector<ListExport::Cell> cells;
   htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
@@ -93,13 +99,8 @@ bool Export(const std::filesystem::path& file, const ListExport::CellConverter& 
 // Reading the same pages alone, each row's cells touched and dropped: what the
 // developer's server, MariaDB and the reply cost the export.
 bool FetchAlone(long long* cells) {
-  std::string select;
-  for (const std::wstring& f : kFields) select += (select.empty() ? "" : ", ") + qv::WideToUtf8(f);
-  htmlayout::ListExportSource source;
-  source.statement = "SELECT " + select + " FROM g_repair_list WHERE RepairID>200000 ORDER BY RepairID";
-  source.pageSize = kPage;
   int rows = 0;
-  htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
+  htmlayout::ForEachExportRow(Source(), [&](const db::RowCursor& r) {
     ++rows;
     *cells += static_cast<long long>(r.size());
     return true;
