@@ -4,7 +4,7 @@
 // threads of its own):
 //   BM_QueryPage  a page of 100, 1,000 and 3,000 orders bound again by 取消搜索 (every column
 //                 through its transform: types, states, users, warehouses, couriers); bare:
-//                 the list statement's rows of that page, every cell fetched
+//                 the list statement's count and the rows of that page, every cell fetched
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -20,6 +20,7 @@
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/list_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/input.h"
 #include "services/field_transform/transforms.h"
@@ -50,6 +51,13 @@ Server& TheServer() { return qvbench::Shared<Server>(); }
 void BM_QueryPage(benchmark::State& state) {
   TheServer();
   const int rows = static_cast<int>(state.range(0));
+  // The page bind sends the statement's count first, so the bare side does too.
+  const std::string statement =
+      "SELECT oo.OrderID, oo.OrderNO, oo.OuterType, oo.OuterSubType, oo.bInferior, oo.OuterStatus, oo.StockStatus, "
+      "oo.RegOperatorID, oo.OperatorID, oo.CHKOperatorID, oo.WarehouseID, oo.WarehouseID2, oo.WarehouseType, "
+      "oo.OuterOrderNO, oo.CreateTime, oo.CHKTime, oo.OuterSendTime, oo.LogisticID, oo.LogisticNO, oo.Remark, "
+      "oo.CheckMsg, oo.OuterOrderNO2 FROM g_outerstock_order oo WHERE TRUE ORDER BY oo.OrderID DESC";
+  const std::string count = db::BuildCountSql(statement);
   Clock::duration own{}, ref{};
   int rounds = 0;
   bool ok = true;
@@ -60,9 +68,13 @@ void BM_QueryPage(benchmark::State& state) {
       if (!w) return;
       htmlayout::input::ChooseOption(w->root().find_first(L"#sel_page_size"), json::value(rows));
       qvview::Pump();
+      const htmlayout::dom::element cancel = w->root().find_first(L"#btn_search_cancel");
+      // The click finds the button on a page laid out after the page size's own bind,
+      // which is not the bind measured.
+      cancel.get_location();
       const auto t0 = Clock::now();
       // 取消搜索 binds the list again, at the page size now chosen.
-      htmlayout::input::Click(w->root().find_first(L"#btn_search_cancel"));
+      htmlayout::input::Click(cancel);
       qvview::Pump();
       own += Clock::now() - t0;
       const htmlayout::dom::element list = w->root().find_first(L"#order_list");
@@ -71,12 +83,8 @@ void BM_QueryPage(benchmark::State& state) {
     });
     RunWindowModalByName("OuterStockOrderQueryWindow", nullptr, nullptr, nullptr);
     const auto t0 = Clock::now();
-    qvbench::FetchCells(
-        "SELECT oo.OrderID, oo.OrderNO, oo.OuterType, oo.OuterSubType, oo.bInferior, oo.OuterStatus, oo.StockStatus, "
-        "oo.RegOperatorID, oo.OperatorID, oo.CHKOperatorID, oo.WarehouseID, oo.WarehouseID2, oo.WarehouseType, "
-        "oo.OuterOrderNO, oo.CreateTime, oo.CHKTime, oo.OuterSendTime, oo.LogisticID, oo.LogisticNO, oo.Remark, "
-        "oo.CheckMsg, oo.OuterOrderNO2 FROM g_outerstock_order oo WHERE TRUE ORDER BY oo.OrderID DESC LIMIT " +
-        std::to_string(rows));
+    qvbench::FetchCells(count);
+    qvbench::FetchCells(statement + " LIMIT " + std::to_string(rows));
     ref += Clock::now() - t0;
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);

@@ -6,7 +6,11 @@
 // the raw cells in the same run (time_ratio = with names / raw). writer_ratio and
 // writer_cpu_ratio set the export with names against the file writer alone writing the
 // same 3,000 rows' texts, on the wall clock (the developer's server and MariaDB
-// included) and on the calling thread's CPU (the client's own share).
+// included) and on the calling thread's CPU (the client's own share). The same pages
+// read alone, with nothing converted or written, give what the server side costs
+// apart: fetch_ratio (their wall time against the writer alone), server_wait_ms (the
+// wall time of that reading the calling thread did not run, per export) and
+// client_ratio (the export's wall time less that wait, against the writer alone).
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -59,16 +63,22 @@ Server& TheServer() { return qvbench::Shared<Server>(); }
 
 // One export: every page of the list's statement into one CSV file; `kept` (when
 // given) gets the texts written.
-bool Export(const std::filesystem::path& file, const ListExport::CellConverter& converter,
-            std::vector<std::vector<ListExport::Cell>>* kept = nullptr) {
-  ListExport::WriteError error = ListExport::WriteError::None;
-  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Csv, file.wstring(), L"", &error);
-  if (!w || w->Header(kFields) != ListExport::WriteError::None) return false;
+// The list's statement, read in pages of kPage.
+htmlayout::ListExportSource Source() {
   std::string select;
   for (const std::wstring& f : kFields) select += (select.empty() ? "" : ", ") + qv::WideToUtf8(f);
   htmlayout::ListExportSource source;
   source.statement = "SELECT " + select + " FROM g_repair_list WHERE RepairID>200000 ORDER BY RepairID";
   source.pageSize = kPage;
+  return source;
+}
+
+bool Export(const std::filesystem::path& file, const ListExport::CellConverter& converter,
+            std::vector<std::vector<ListExport::Cell>>* kept = nullptr) {
+  ListExport::WriteError error = ListExport::WriteError::None;
+  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Csv, file.wstring(), L"", &error);
+  if (!w || w->Header(kFields) != ListExport::WriteError::None) return false;
+  const htmlayout::ListExportSource source = Source();
   int rows = 0;
   std::vector<ListExport::Cell> cells;
   htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
@@ -84,6 +94,18 @@ bool Export(const std::filesystem::path& file, const ListExport::CellConverter& 
     return true;
   });
   return rows == kRepairs && w->Commit() == ListExport::WriteError::None;
+}
+
+// Reading the same pages alone, each row's cells touched and dropped: what the
+// developer's server, MariaDB and the reply cost the export.
+bool FetchAlone(long long* cells) {
+  int rows = 0;
+  htmlayout::ForEachExportRow(Source(), [&](const db::RowCursor& r) {
+    ++rows;
+    *cells += static_cast<long long>(r.size());
+    return true;
+  });
+  return rows == kRepairs;
 }
 
 // The file writer alone: the same texts, already made.
@@ -126,17 +148,26 @@ void BM_Export3000(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path();
   std::vector<std::vector<ListExport::Cell>> written;
   bool ok = Export(dir / "qv_bench_repair_names.csv", RepairNames(), &written);
-  Spent names, raw, alone;
+  Spent names, raw, alone, fetch;
   int64_t calls = 0;
+  long long cells = 0;
   for (auto _ : state) {
     names.Add([&] { ok = Export(dir / "qv_bench_repair_names.csv", RepairNames()) && ok; });
     raw.Add([&] { ok = Export(dir / "qv_bench_repair_raw.csv", nullptr) && ok; });
     alone.Add([&] { ok = WriteAlone(dir / "qv_bench_repair_alone.csv", written) && ok; });
+    fetch.Add([&] { ok = FetchAlone(&cells) && ok; });
     ++calls;
   }
+  benchmark::DoNotOptimize(cells);
   qvbench::SetRatioCounters(state, names.wall, raw.wall, calls);
   state.counters["writer_ratio"] = Ratio(names.wall, alone.wall);
   state.counters["writer_cpu_ratio"] = Ratio(names.cpu, alone.cpu);
+  // The wall time the reading alone spends waiting is the stand-ins' (and MariaDB's);
+  // taken from the export's wall time, what is left is the client's own share.
+  const auto wait = fetch.wall - std::chrono::duration_cast<std::chrono::steady_clock::duration>(fetch.cpu);
+  state.counters["fetch_ratio"] = Ratio(fetch.wall, alone.wall);
+  state.counters["server_wait_ms"] = std::chrono::duration<double, std::milli>(wait).count() / static_cast<double>(calls);
+  state.counters["client_ratio"] = Ratio(names.wall - wait, alone.wall);
   if (!ok) state.SkipWithError("an export did not write the 3,000 rows");
 }
 BENCHMARK(BM_Export3000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -5,10 +5,14 @@
 // with its captions, user, shop, warehouse, logistics and state transforms, row columns
 // and the first-cell icons of frozen and screened rows, against reading the bare count
 // and list statements of the same page in the same run (time_ratio = page / bare
-// statements, the calling thread's CPU).
+// statements, the calling thread's CPU); bind_ratio is the page_bind alone against the
+// same statements, view_share the part of the page's time spent making the rows in view
+// after it (row_window, every list's).
+//   BM_RepairQueryRebind  the same page bound again in the page that shows it (search,
+//                         paging, 刷新: rows taken back, the column layout kept), the page
+//                         bind alone against the same statements.
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
-#include <soci/soci.h>
 
 #include <memory>
 #include <string>
@@ -16,8 +20,8 @@
 #include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/list_sql.h"
 #include "db/sql/sql_filter.h"
-#include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/htmlayout.h"
 #include "support/test_paths.h"
 
@@ -49,55 +53,92 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
+// The statements a page bind of `rows` sends: the count (the list has no count
+// statement of its own, so the statement's text made a count) and the page.
+struct PageStatements {
+  std::string count, page;
+  explicit PageStatements(int rows) {
+    std::string sql = ResolveSql("repair_query_show_repairlist");
+    sql.replace(sql.find("$WHERE$"), 7, " AND rl.RepairID>300000");
+    count = db::BuildCountSql(sql);
+    page = sql + " LIMIT 0," + std::to_string(rows);
+  }
+  long long Fetch() const { return qvbench::FetchCells(count) + qvbench::FetchCells(page); }
+};
+
+std::unique_ptr<htmlayout::Document> OpenPage(const Server& server, int rows) {
+  auto doc = std::make_unique<htmlayout::Document>();
+  doc->LoadHtml("<html><body><table class=listview id=repair_list fixedrows=1 page_size=" + std::to_string(rows) +
+                "></table></body></html>");
+  doc->AppendStyleSheet(server.css);
+  doc->UpdateBehaviors();
+  return doc;
+}
+
 void BM_RepairQueryPage(benchmark::State& state) {
   Server& server = TheServer();
   const int rows = static_cast<int>(state.range(0));
-  std::string sql = ResolveSql("repair_query_show_repairlist");
-  sql.replace(sql.find("$WHERE$"), 7, " AND rl.RepairID>300000");
-  sql += " LIMIT 0," + std::to_string(rows);
-  // the count the page bind runs first, with the same filter
-  const char* countText = GetCatalogCountSql("repair_query_show_repairlist");
-  std::string count = countText ? countText : "";
-  if (const std::size_t at = count.find("$WHERE$"); at != std::string::npos)
-    count.replace(at, 7, " AND rl.RepairID>300000");
+  const PageStatements bare(rows);
   bool ok = true;
   long long cells = 0;
   // each round binds into a page just opened; opening and closing it are not timed
   std::unique_ptr<htmlayout::Document> doc;
-  auto open = [&] {
-    doc = std::make_unique<htmlayout::Document>();
-    doc->LoadHtml("<html><body><table class=listview id=repair_list fixedrows=1 page_size=" + std::to_string(rows) +
-                  "></table></body></html>");
-    doc->AppendStyleSheet(server.css);
-    doc->UpdateBehaviors();
-  };
+  auto open = [&] { doc = OpenPage(server, rows); };
   open();
+  // The page bind and the rows in view made after it, apart.
+  qvbench::ThreadCpuClock::duration bind{}, view{};
   qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
       state,
       [&] {
+        const auto t0 = qvbench::ThreadCpuClock::now();
         db::SqlFilter f;
         f.Add(" AND rl.RepairID>300000");
         const htmlayout::dom::element list = doc->root().find_first(L"#repair_list");
         json::value r;
         list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
         ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
+        const auto t1 = qvbench::ThreadCpuClock::now();
         doc->DoPostedEvents();
+        bind += t1 - t0;
+        view += qvbench::ThreadCpuClock::now() - t1;
       },
-      [&] {
-        for (const std::string* text : {&count, &sql}) {
-          if (text->empty()) continue;
-          ForEachServerRow(*text, [&](const soci::row& r) {
-            cells += static_cast<long long>(r.size());
-            return true;
-          });
-        }
-      },
+      [&] { cells += bare.Fetch(); },
       [&] {
         if (doc && doc->root().find_first(L"#repair_list").children_count() > 1) open();
       });
   benchmark::DoNotOptimize(cells);
+  if (const double total = static_cast<double>((bind + view).count()); total > 0 && state.counters.count("ref_ns")) {
+    const double refAll = state.counters["ref_ns"] * static_cast<double>(state.iterations());
+    state.counters["bind_ratio"] = static_cast<double>(bind.count()) / refAll;
+    state.counters["view_share"] = static_cast<double>(view.count()) / total;
+  }
   if (!ok) state.SkipWithError("the page was not filled");
 }
 BENCHMARK(BM_RepairQueryPage)->Arg(100)->Arg(1000)->Arg(kRepairs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RepairQueryRebind(benchmark::State& state) {
+  Server& server = TheServer();
+  const int rows = static_cast<int>(state.range(0));
+  const PageStatements bare(rows);
+  const std::unique_ptr<htmlayout::Document> doc = OpenPage(server, rows);
+  const htmlayout::dom::element list = doc->root().find_first(L"#repair_list");
+  db::SqlFilter f;
+  f.Add(" AND rl.RepairID>300000");
+  auto bind = [&] {
+    json::value r;
+    list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
+  };
+  // shown once, as the window shows it before a search binds again
+  bind();
+  doc->DoPostedEvents();
+  bool ok = true;
+  long long cells = 0;
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
+      state, 1, bind, [&] { cells += bare.Fetch(); },
+      [&] { ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1; });
+  benchmark::DoNotOptimize(cells);
+  if (!ok) state.SkipWithError("the page was not filled");
+}
+BENCHMARK(BM_RepairQueryRebind)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

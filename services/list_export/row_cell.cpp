@@ -38,6 +38,16 @@ std::unique_ptr<FileWriter> StartExportFile(FileKind kind, const std::wstring& p
   return nullptr;
 }
 
+namespace {
+// std::to_wstring goes through vswprintf, which costs more than the rest of a cell.
+template <typename Int>
+Cell IntegerCell(Int v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return Cell(std::wstring(buf, res.ptr), true);
+}
+}  // namespace
+
 Cell RawCell(const db::RowCursor& r, std::size_t i) {
   // Texts and decimals straight from the reply's bytes, with no copy between.
   std::string_view bytes;
@@ -55,11 +65,11 @@ Cell RawCell(const db::RowCursor& r, std::size_t i) {
         return Cell(qv::Utf8ToWide(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf))), true);
       }
       case soci::dt_integer:
-        return Cell(std::to_wstring(r.get<int>(i)), true);
+        return IntegerCell(r.get<int>(i));
       case soci::dt_long_long:
-        return Cell(std::to_wstring(r.get<long long>(i)), true);
+        return IntegerCell(r.get<long long>(i));
       case soci::dt_unsigned_long_long:
-        return Cell(std::to_wstring(r.get<unsigned long long>(i)), true);
+        return IntegerCell(r.get<unsigned long long>(i));
       case soci::dt_date: {
         std::tm t = r.get<std::tm>(i);
         // As the list shows it.

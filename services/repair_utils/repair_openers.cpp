@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <exception>
+#include <string_view>
 
 #include "app/common/dialogs.h"
 #include "app/registry/window_registry.h"
@@ -14,6 +15,9 @@ namespace RepairUtils {
 namespace {
 
 using MapSlot = std::shared_ptr<const FieldTransform::CMapValue>;
+// Views compare lengths first; a wstring against a bare literal compares characters of
+// every name, and each cell of an export asks up to twelve.
+using namespace std::literals;
 
 std::wstring NameOf(MapSlot& slot, const char* mapName, const char* key, const std::wstring& text) {
   if (!slot) slot = FieldTransform::GetMapValue(mapName, key);
@@ -22,9 +26,9 @@ std::wstring NameOf(MapSlot& slot, const char* mapName, const char* key, const s
   return slot->GetValue(static_cast<int>(code));
 }
 
-bool IsOperatorColumn(const std::wstring& f) {
-  return f == L"CreateOperatorID" || f == L"CheckOperatorID" || f == L"RepairManID" ||
-         f == L"HandleOverOperatorID" || f == L"StockinOperatorID" || f == L"StockoutOperatorID";
+bool IsOperatorColumn(std::wstring_view f) {
+  return f == L"CreateOperatorID"sv || f == L"CheckOperatorID"sv || f == L"RepairManID"sv ||
+         f == L"HandleOverOperatorID"sv || f == L"StockinOperatorID"sv || f == L"StockoutOperatorID"sv;
 }
 
 int RunRepairNew(win::HWND owner, json::value& params) {
@@ -37,15 +41,15 @@ std::wstring TransformRepairExportField(const std::wstring& field, const std::ws
                                         RepairExportLookups& lookups) {
   // The list transforms keep maps with blocked entries under the common names; the
   // export names only unblocked ones, so its maps are kept apart.
-  if (field == L"ShopID")
-    return NameOf(lookups.shops, "repair_export__get_shopname", "common__get_shopname", text);
-  if (field == L"RcvWarehouseID")
+  const std::wstring_view f = field;
+  if (f == L"ShopID"sv) return NameOf(lookups.shops, "repair_export__get_shopname", "common__get_shopname", text);
+  if (f == L"RcvWarehouseID"sv)
     return NameOf(lookups.warehouses, "repair_export__get_warehousename", "common__get_warehousename", text);
-  if (field == L"FlagID") return NameOf(lookups.flags, "transform_common__get_flagid", "common__get_flagname", text);
-  if (field == L"FromLogisticID" || field == L"ToLogisticID")
+  if (f == L"FlagID"sv) return NameOf(lookups.flags, "transform_common__get_flagid", "common__get_flagname", text);
+  if (f == L"FromLogisticID"sv || f == L"ToLogisticID"sv)
     return NameOf(lookups.logistics, "repair_export__get_logisticname", "common__get_logisticname", text);
-  if (IsOperatorColumn(field)) return NameOf(lookups.users, "user_common__get_userlist", "common__get_userlist", text);
-  if (field == L"FromType") {
+  if (IsOperatorColumn(f)) return NameOf(lookups.users, "user_common__get_userlist", "common__get_userlist", text);
+  if (f == L"FromType"sv) {
     if (text == L"0") return L"用户寄修";
     if (text == L"1") return L"用户送修";
     if (text == L"2") return L"顺丰取货";
