@@ -12,7 +12,7 @@
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 #include "platform/htmlayout/value.h"
-#include "services/basic_tools/row_cells.h"
+#include "services/basic_tools/kept_lines.h"
 
 // One line as the change log compares it: taken at load and after a save.
 struct ArrivalLineSnapshot {
@@ -29,7 +29,7 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
-  // The footer's totals from the lines that are not removed.
+  // The footer's totals from the lines that are not removed, each read again.
   void RecalcArrivalTotals();
   // Remembers the header controls' texts and the lines as they are now.
   void TakeArrivalSnapshot();
@@ -51,6 +51,8 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   void OnPickSpecs();
   void OnRemoveLines();
   bool OnLineCellLeft(const htmlayout::dom::element& cell, void* params);
+  // A typed value: its line is read again at the next totals.
+  bool OnLineValueChanged(const htmlayout::dom::element& cell);
   bool OnFeeCellLeft(const htmlayout::dom::element& cell, void* params);
   void OnApplyToAll();
   void OnPriceSourceChanged();
@@ -62,7 +64,7 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   void MarkChanged();
   std::vector<htmlayout::dom::element> LineRows() const;
   std::vector<htmlayout::dom::element> SnRows() const;
-  htmlayout::dom::element RowOfSpec(int specId) const;
+  htmlayout::dom::element RowOfSpec(int specId);
   std::vector<htmlayout::dom::element> HeaderControls() const;
   // Saving.
   void OnSave();
@@ -87,8 +89,12 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   // The header's fee and total fields, found once: the totals follow every scan.
   htmlayout::dom::element TotalsField(int which);
   htmlayout::dom::element totalsFields_[5];
-  unsigned totalsRuns_ = 0;  // RecalcArrivalTotals calls, so a scan adds up once
-  // Each line's count, price and discount cells, found once per line.
-  BasicTools::RowCells lineCells_;
+  unsigned totalsRuns_ = 0;  // totals shown, so a scan adds up once
+  // The totals after a change of one line's cells.
+  void RecalcLineTotals(const htmlayout::dom::element& line);
+  void ShowArrivalTotals(const BasicTools::KeptLines::Share& sums);
+  // How a line is told (its SpecID) and what it adds to the totals (goods, pieces).
+  static BasicTools::KeptLines::Hooks LineHooks();
+  BasicTools::KeptLines keptLines_{LineHooks()};
   std::vector<ArrivalLineSnapshot> lineSnapshot_;
 };

@@ -1,0 +1,130 @@
+#include "services/basic_tools/kept_lines.h"
+
+using htmlayout::dom::element;
+
+namespace BasicTools {
+
+void KeptLines::Attach(const element& list, unsigned firstRow) {
+  list_ = list;
+  first_ = firstRow;
+  Clear();
+}
+
+void KeptLines::Clear() {
+  kept_.clear();
+  keptOf_.clear();
+  keptRows_ = ~0u;
+}
+
+void KeptLines::Add(const element& line) {
+  kept_.push_back({line, hooks_.key(line), {}});
+  // the first line of a key is the one found, as a walk of the lines finds it
+  keptOf_.emplace(kept_.back().key, kept_.size() - 1);
+}
+
+bool KeptLines::Kept() {
+  if (!list_) return false;
+  const unsigned rows = list_.children_count();
+  // as many rows, but one taken away and another put at the end, is no longer the same
+  if (rows == keptRows_) return kept_.empty() || list_.child(lastRow_) == kept_.back().line;
+  if (keptRows_ == ~0u || rows > keptRows_) return false;
+  // Lines taken away: the others keep what was read of them, in their order, unless a
+  // line came that was never kept. Looked at first, then closed up in place.
+  std::vector<bool> stays(kept_.size());
+  std::size_t j = 0;
+  for (unsigned i = first_; i < rows; ++i) {
+    const element row = list_.child(i);
+    while (j < kept_.size() && kept_[j].line != row && kept_[j].line.parent() != list_) ++j;
+    if (j < kept_.size() && kept_[j].line == row) {
+      stays[j++] = true;
+      lastRow_ = i;
+      continue;
+    }
+    if (hooks_.isLine(row)) return false;
+  }
+  std::size_t firstGone = 0;
+  while (firstGone < kept_.size() && stays[firstGone]) ++firstGone;
+  std::size_t kept = firstGone;
+  for (std::size_t k = firstGone; k < kept_.size(); ++k)
+    if (stays[k]) kept_[kept++] = std::move(kept_[k]);
+  kept_.resize(kept);
+  // Lines before the first one gone keep their places; only the keys from there on are
+  // placed again (mostly none: the last line taken away).
+  for (auto it = keptOf_.begin(); it != keptOf_.end();)
+    it = it->second >= firstGone ? keptOf_.erase(it) : std::next(it);
+  for (std::size_t i = firstGone; i < kept_.size(); ++i) keptOf_.emplace(kept_[i].key, i);
+  keptRows_ = rows;
+  return true;
+}
+
+void KeptLines::Keep() {
+  kept_.clear();
+  keptOf_.clear();
+  const unsigned rows = list_ ? list_.children_count() : 0;
+  for (unsigned i = first_; i < rows; ++i) {
+    const element row = list_.child(i);
+    if (hooks_.isLine(row)) {
+      Add(row);
+      lastRow_ = i;
+    }
+  }
+  keptRows_ = list_ ? rows : ~0u;
+}
+
+void KeptLines::KeepNew(const element& line) {
+  if (!list_ || line.parent() != list_ || keptRows_ == ~0u || keptRows_ + 1 != list_.children_count() ||
+      list_.child(keptRows_) != line) {
+    keptRows_ = ~0u;
+    return;
+  }
+  Add(line);
+  lastRow_ = keptRows_;
+  keptRows_ = list_.children_count();
+}
+
+element KeptLines::Find(const Key& key) {
+  if (!Kept()) Keep();
+  const auto it = keptOf_.find(key);
+  if (it == keptOf_.end()) return element();
+  const element line = kept_[it->second].line;
+  if (line.parent() == list_ && hooks_.key(line) == key) return line;
+  Keep();
+  const auto again = keptOf_.find(key);
+  return again == keptOf_.end() ? element() : kept_[again->second].line;
+}
+
+void KeptLines::Note(const element& line) {
+  if (!Kept()) return;  // read anew at the next sum
+  const auto it = keptOf_.find(hooks_.key(line));
+  if (it != keptOf_.end() && kept_[it->second].line == line)
+    kept_[it->second].read = false;
+  else
+    keptRows_ = ~0u;
+}
+
+KeptLines::Share KeptLines::Sum() {
+  if (!Kept()) Keep();
+  Share sum;
+  for (Line& k : kept_) {
+    if (!k.read) {
+      k.share = hooks_.share(k.line);
+      k.read = true;
+    }
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += k.share[i];
+  }
+  return sum;
+}
+
+KeptLines::Share KeptLines::SumAll() {
+  Keep();
+  return Sum();
+}
+
+std::vector<element> KeptLines::Lines() const {
+  std::vector<element> out;
+  out.reserve(kept_.size());
+  for (const Line& k : kept_) out.push_back(k.line);
+  return out;
+}
+
+}  // namespace BasicTools
