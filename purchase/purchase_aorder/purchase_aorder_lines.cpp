@@ -34,10 +34,8 @@ using namespace purchase_text;
 
 namespace {
 
-// A cell's decimal; empty or unreadable text counts 0.
 decimal ArrivalCellDec(const element& row, const wchar_t* field) {
-  const std::wstring t = LineText(row, field, L"");
-  return !t.empty() && BasicTools::IsDecimalText(t) ? decimal(t) : decimal();
+  return CPurchaseAOrderWindow::CellNumber(LineCell(row, field));
 }
 
 bool IsChosenRow(const element& row) {
@@ -63,6 +61,11 @@ const char* ArrivalSpecPriceColumn(int source) {
 }
 
 }  // namespace
+
+decimal CPurchaseAOrderWindow::CellNumber(const element& cell) {
+  const std::wstring t = CellText(cell, L"");
+  return !t.empty() && BasicTools::IsDecimalText(t) ? decimal(t) : decimal();
+}
 
 element CPurchaseAOrderWindow::TotalsField(int which) {
   static const char* const kFields[] = {"[field=OtherFee]", "[field=FavourableTotal]", "[field=AllTotal]",
@@ -99,12 +102,15 @@ void CPurchaseAOrderWindow::ShowArrivalTotals(const BasicTools::KeptLines::Share
 }
 
 void CPurchaseAOrderWindow::RecomputeAmount(const element& row) {
-  SetLineText(row, L"Amount",
-              (ArrivalCellDec(row, L"Price") * ArrivalCellDec(row, L"PriceDis") * ArrivalCellDec(row, L"GoodsCount")).ToWString(4));
+  // the four cells found in one walk of the line
+  const std::vector<element> cells = LineCells(row, {L"Price", L"PriceDis", L"GoodsCount", L"Amount"});
+  SetCellText(cells[3], (CellNumber(cells[0]) * CellNumber(cells[1]) * CellNumber(cells[2])).ToWString(4));
 }
 
 bool CPurchaseAOrderWindow::AddArrivalLine(int specId) {
-  const element templ = FindCtrl(this, "table.newgoods > tr");
+  // found once: a selector of classes walks the page past every line
+  if (!newLineTemplate_ || !newLineTemplate_.is_connected()) newLineTemplate_ = FindCtrl(this, "table.newgoods > tr");
+  const element templ = newLineTemplate_;
   if (!templ || !lines_) return false;
   try {
     soci::session& s = *CreateDbConnection();

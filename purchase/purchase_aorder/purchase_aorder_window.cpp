@@ -20,7 +20,6 @@
 #include "platform/htmlayout/events.h"
 #include "purchase/purchase_order/purchase_order_text.h"
 #include "services/basic_tools/sys_config.h"
-#include "services/basic_tools/text_tools.h"
 #include "services/purchase_utils/arrival_orders.h"
 
 using htmlayout::dom::element;
@@ -35,6 +34,7 @@ const WindowClassRegistration& CPurchaseAOrderWindow::Registration() {
 
 CPurchaseAOrderWindow::~CPurchaseAOrderWindow() {
   keptLines_.Attach(element());
+  newLineTemplate_ = element();
   lines_ = element();
   stockinDetail_ = element();
   warehouse_ = element();
@@ -66,12 +66,8 @@ BasicTools::KeptLines::Hooks CPurchaseAOrderWindow::LineHooks() {
     if (line.has_attribute(L"hidden")) return BasicTools::KeptLines::Share{};
     // the three cells found in one walk of the line
     const std::vector<element> cells = LineCells(line, {L"GoodsCount", L"Price", L"PriceDis"});
-    const auto number = [](const element& cell) {
-      const std::wstring t = CellText(cell, L"");
-      return !t.empty() && BasicTools::IsDecimalText(t) ? decimal(t) : decimal();
-    };
-    const decimal n = number(cells[0]);
-    return BasicTools::KeptLines::Share{number(cells[1]) * number(cells[2]) * n, n, decimal()};
+    const decimal n = CellNumber(cells[0]);
+    return BasicTools::KeptLines::Share{CellNumber(cells[1]) * CellNumber(cells[2]) * n, n, decimal()};
   };
   return h;
 }

@@ -38,6 +38,9 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   // Adds a line for an SKU that has none yet; false (after telling why) when none was added.
   bool AddArrivalLine(int specId);
 
+  // A cell's decimal; empty or unreadable text counts 0.
+  static decimal CellNumber(const htmlayout::dom::element& cell);
+
   int CurStatus() const { return curStatus_; }
   const std::wstring& Mode() const { return mode_; }
 
@@ -96,5 +99,6 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   // How a line is told (its SpecID) and what it adds to the totals (goods, pieces).
   static BasicTools::KeptLines::Hooks LineHooks();
   BasicTools::KeptLines keptLines_{LineHooks()};
+  htmlayout::dom::element newLineTemplate_;  // the row a new line is cloned from
   std::vector<ArrivalLineSnapshot> lineSnapshot_;
 };
