@@ -66,7 +66,9 @@ void CStockInWindow::MakeCurrentSnGoods(const element& line) {
 }
 
 element CStockInWindow::NewLine(soci::session& s, int specId, decimal* price) {
-  const element templ = FindCtrl(this, "table.spec_field > tr");
+  // found once: a selector of classes walks the page past every line
+  if (!lineTemplate_ || !lineTemplate_.is_connected()) lineTemplate_ = FindCtrl(this, "table.spec_field > tr");
+  const element templ = lineTemplate_;
   if (!templ || !specList_) return element();
   soci::row r;
   RunSql(s, kStockInGoodsLine), soci::into(r), soci::use(warehouse_), soci::use(specId);

@@ -39,6 +39,7 @@ CStockInWindow::~CStockInWindow() {
   kept_.Attach(element());
   specList_ = element();
   snList_ = element();
+  lineTemplate_ = element();
 }
 
 std::vector<element> CStockInWindow::Lines() const { return ListLines(specList_); }

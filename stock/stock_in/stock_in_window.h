@@ -115,6 +115,7 @@ class CStockInWindow : public CEmbeddedWindow {
   std::wstring purchaseOrderNo_;
   htmlayout::dom::element specList_;
   htmlayout::dom::element snList_;
+  htmlayout::dom::element lineTemplate_;  // the row a new line is cloned from
   // Each line with its pieces and money, so a scan or a typed figure reads its own line only.
   static BasicTools::KeptLines::Hooks LineHooks();
   BasicTools::KeptLines kept_{LineHooks()};
