@@ -240,12 +240,12 @@ BasicTools::KeptLines::Hooks CCashSalesWindow::LineHooks() {
 element CCashSalesWindow::FindLine(bool pack, int id) { return kept_.Find({pack, id}); }
 
 void CCashSalesWindow::SelectOnly(const element& line) {
-  if (kept_.Kept()) {
-    for (const element& other : kept_.Lines()) other.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
-  } else {
-    for (const element& other : Lines()) other.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
-  }
-  line.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT, 0);
+  constexpr unsigned kChoice = htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT;
+  // only the lines that hold a choice change
+  if (goods_)
+    for (const element& other : goods_.kids_marked(0, kChoice, {}))
+      if (other.tag() == L"tr" && !other.test(L".header")) other.set_state(0, kChoice);
+  line.set_state(kChoice, 0);
 }
 
 void CCashSalesWindow::ApplyPriceType(const element& line, int priceType) {

@@ -16,8 +16,8 @@ void KeptLines::Clear() {
   keptRows_ = ~0u;
 }
 
-void KeptLines::Add(const element& line) {
-  kept_.push_back({line, hooks_.key(line), {}});
+void KeptLines::Add(const element& line, unsigned row) {
+  kept_.push_back({line, hooks_.key(line), row, {}});
   // the first line of a key is the one found, as a walk of the lines finds it
   keptOf_.emplace(kept_.back().key, kept_.size() - 1);
 }
@@ -26,8 +26,9 @@ bool KeptLines::Kept() {
   if (!list_) return false;
   const unsigned rows = list_.children_count();
   // as many rows, but one taken away and another put at the end, is no longer the same
-  if (rows == keptRows_) return kept_.empty() || list_.child(lastRow_) == kept_.back().line;
+  if (rows == keptRows_) return kept_.empty() || list_.child(kept_.back().row) == kept_.back().line;
   if (keptRows_ == ~0u || rows > keptRows_) return false;
+  if (LastLinesTakenAway(rows)) return true;
   // Lines taken away: the others keep what was read of them, in their order, unless a
   // line came that was never kept. Looked at first, then closed up in place.
   std::vector<bool> stays(kept_.size());
@@ -36,8 +37,8 @@ bool KeptLines::Kept() {
     const element row = list_.child(i);
     while (j < kept_.size() && kept_[j].line != row && kept_[j].line.parent() != list_) ++j;
     if (j < kept_.size() && kept_[j].line == row) {
+      kept_[j].row = i;
       stays[j++] = true;
-      lastRow_ = i;
       continue;
     }
     if (hooks_.isLine(row)) return false;
@@ -57,16 +58,30 @@ bool KeptLines::Kept() {
   return true;
 }
 
+bool KeptLines::LastLinesTakenAway(unsigned rows) {
+  // the last row was the last kept line, and the rows now end with a kept one
+  if (kept_.empty() || kept_.back().row + 1 != keptRows_) return false;
+  std::size_t n = kept_.size();
+  while (n > 0 && kept_[n - 1].line.parent() != list_) --n;
+  if (n == kept_.size()) return false;
+  const unsigned end = n > 0 ? kept_[n - 1].row + 1 : first_;
+  if (rows != end || (n > 0 && list_.child(end - 1) != kept_[n - 1].line)) return false;
+  for (std::size_t k = n; k < kept_.size(); ++k) {
+    const auto it = keptOf_.find(kept_[k].key);
+    if (it != keptOf_.end() && it->second == k) keptOf_.erase(it);
+  }
+  kept_.resize(n);
+  keptRows_ = rows;
+  return true;
+}
+
 void KeptLines::Keep() {
   kept_.clear();
   keptOf_.clear();
   const unsigned rows = list_ ? list_.children_count() : 0;
   for (unsigned i = first_; i < rows; ++i) {
     const element row = list_.child(i);
-    if (hooks_.isLine(row)) {
-      Add(row);
-      lastRow_ = i;
-    }
+    if (hooks_.isLine(row)) Add(row, i);
   }
   keptRows_ = list_ ? rows : ~0u;
 }
@@ -77,8 +92,7 @@ void KeptLines::KeepNew(const element& line) {
     keptRows_ = ~0u;
     return;
   }
-  Add(line);
-  lastRow_ = keptRows_;
+  Add(line, keptRows_);
   keptRows_ = list_.children_count();
 }
 
@@ -118,13 +132,6 @@ KeptLines::Share KeptLines::Sum() {
 KeptLines::Share KeptLines::SumAll() {
   Keep();
   return Sum();
-}
-
-std::vector<element> KeptLines::Lines() const {
-  std::vector<element> out;
-  out.reserve(kept_.size());
-  for (const Line& k : kept_) out.push_back(k.line);
-  return out;
 }
 
 }  // namespace BasicTools

@@ -3,7 +3,7 @@
 // and its share of the totals read from its cells, so that a scan or a typed cell reads
 // its own line only and the totals add the kept shares up in the order a walk of the
 // page adds them. What is kept is read again from the page whenever the list's rows are
-// not the ones kept.
+// not the ones kept. Lines come at the end of the list; any may be taken away.
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -48,17 +48,18 @@ class KeptLines {
   Share Sum();
   // The totals with every line read again from the page.
   Share SumAll();
-  // The kept lines, in order (after Kept() or Keep()).
-  std::vector<htmlayout::dom::element> Lines() const;
 
  private:
   struct Line {
     htmlayout::dom::element line;
     Key key;
+    unsigned row = 0;  // its place among the list's rows when kept
     Share share;
     bool read = false;
   };
-  void Add(const htmlayout::dom::element& line);
+  void Add(const htmlayout::dom::element& line, unsigned row);
+  // Whether only the last lines were taken away since they were kept; drops them.
+  bool LastLinesTakenAway(unsigned rows);
 
   Hooks hooks_;
   htmlayout::dom::element list_;
@@ -66,7 +67,6 @@ class KeptLines {
   std::vector<Line> kept_;
   std::map<Key, std::size_t> keptOf_;
   unsigned keptRows_ = ~0u;  // the list's rows when the lines were kept
-  unsigned lastRow_ = 0;     // where the last kept line stands among them
 };
 
 }  // namespace BasicTools

@@ -79,13 +79,21 @@ TEST_F(KeptLinesTest, ALineIsReadOnceAfterEachChangeNotedOrAppended) {
 }
 
 TEST_F(KeptLinesTest, LinesTakenAwayOrReplacedLeaveTheTotals) {
+  lines.KeepNew(Append(4, L"4"));  // not kept before a first reading: read with the rest
+  EXPECT_EQ(Sum(), L"10/4");
+  // The last line taken away, then another appended and kept.
+  Line(4).destroy();
   EXPECT_EQ(Sum(), L"6/3");
+  lines.KeepNew(Append(5, L"5"));
+  EXPECT_EQ(Sum(), L"11/4");
+  Line(5).destroy();
   // The middle line taken away: the others keep what was read, and are found by key.
   Line(2).destroy();
   EXPECT_EQ(Sum(), L"4/2");
-  EXPECT_EQ(reads, 3);
+  EXPECT_EQ(reads, 5);
   EXPECT_EQ(lines.Find({false, 3}), Line(3));
   EXPECT_FALSE(lines.Find({false, 2}));
+  EXPECT_FALSE(lines.Find({false, 5}));
 
   // As many rows as before, the last one another line: it is no kept line.
   Line(3).destroy();
