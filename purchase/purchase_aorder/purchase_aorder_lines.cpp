@@ -215,7 +215,12 @@ void CPurchaseAOrderWindow::OnScan() {
   SetCtrlText(this, "#edit_barcode", L"");
   // The new line's count cell, focused by the line, adds the totals up as it loses the
   // focus to the scan field; only when it did not are they added up here.
-  if (element edit = FindCtrl(this, "#edit_barcode")) edit.set_focus();
+  if (element edit = FindCtrl(this, "#edit_barcode")) {
+    // the new line's amount was just written from the cells the focus leaves unchanged
+    newLineLeaving_ = added;
+    edit.set_focus();
+    newLineLeaving_ = false;
+  }
   if (added && totalsRuns_ == runs) ShowArrivalTotals(keptLines_.Sum());
   MarkChanged();
 }
@@ -287,7 +292,7 @@ bool CPurchaseAOrderWindow::OnLineCellLeft(const element& cell, void*) {
   if (is(L"PriceDis") && (value < decimal(0) || value > decimal(1))) return refuse(L"请输入大于0小于1的小数");
   lastCheckedCell_ = std::to_wstring(cell.uid());
   if (row) {
-    RecomputeAmount(row);
+    if (!newLineLeaving_) RecomputeAmount(row);
     RecalcLineTotals(row);
   } else {
     RecalcArrivalTotals();

@@ -100,5 +100,6 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   static BasicTools::KeptLines::Hooks LineHooks();
   BasicTools::KeptLines keptLines_{LineHooks()};
   htmlayout::dom::element newLineTemplate_;  // the row a new line is cloned from
+  bool newLineLeaving_ = false;  // a scan moves the focus from the count cell of the line it added
   std::vector<ArrivalLineSnapshot> lineSnapshot_;
 };
