@@ -116,16 +116,22 @@ void KeptLines::Note(const element& line) {
     keptRows_ = ~0u;
 }
 
-KeptLines::Share KeptLines::Sum() {
+void KeptLines::Each(const std::function<void(const element& line, const Share& share)>& f) {
   if (!Kept()) Keep();
-  Share sum;
   for (Line& k : kept_) {
     if (!k.read) {
       k.share = hooks_.share(k.line);
       k.read = true;
     }
-    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += k.share[i];
+    f(k.line, k.share);
   }
+}
+
+KeptLines::Share KeptLines::Sum() {
+  Share sum;
+  Each([&](const element&, const Share& share) {
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += share[i];
+  });
   return sum;
 }
 

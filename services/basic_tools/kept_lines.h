@@ -48,6 +48,8 @@ class KeptLines {
   Share Sum();
   // The totals with every line read again from the page.
   Share SumAll();
+  // Each kept line with its share, in the lines' order, read as Sum reads them.
+  void Each(const std::function<void(const htmlayout::dom::element& line, const Share& share)>& f);
 
  private:
   struct Line {
