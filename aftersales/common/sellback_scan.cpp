@@ -19,16 +19,17 @@ namespace sellback_scan {
 const wchar_t kPackQuestion[] =
     L"该条码为组合装,若您希望将其对应\n的子货品量累加,请点击\"是\",  若希\n望自己扫描子货品条码请选择\"否\".";
 
+bool IsDataRow(const element& row) {
+  if (row.tag() != L"tr") return false;
+  const std::wstring cls = row.get_attribute(L"class", L"");
+  return cls.find(L"header") == std::wstring::npos && !row.find_first(L"th");
+}
+
 std::vector<element> DataRows(const element& list) {
   std::vector<element> out;
   if (!list) return out;
-  for (unsigned i = 0; i < list.children_count(); ++i) {
-    const element row = list.child(i);
-    if (row.tag() != L"tr") continue;
-    const std::wstring cls = row.get_attribute(L"class", L"");
-    if (cls.find(L"header") != std::wstring::npos || row.find_first(L"th")) continue;
-    out.push_back(row);
-  }
+  for (unsigned i = 0; i < list.children_count(); ++i)
+    if (const element row = list.child(i); IsDataRow(row)) out.push_back(row);
   return out;
 }
 

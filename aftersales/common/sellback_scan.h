@@ -15,6 +15,8 @@ namespace sellback_scan {
 extern const wchar_t kPackQuestion[];
 
 // The data rows of a list (header rows left out).
+// Whether a row of a list is one of its DataRows.
+bool IsDataRow(const htmlayout::dom::element& row);
 std::vector<htmlayout::dom::element> DataRows(const htmlayout::dom::element& list);
 // The row of the SKU, compared in code so no page text ever becomes a selector.
 htmlayout::dom::element RowOfSpec(const htmlayout::dom::element& list, int specId);

@@ -31,17 +31,29 @@ long long CntWhole(const std::wstring& text) {
 }
 }  // namespace
 
+BasicTools::KeptLines::Hooks CSellbackStockInOPWindow::RowHooks() {
+  BasicTools::KeptLines::Hooks h;
+  h.isLine = sc::IsDataRow;
+  h.key = [](const element& row) { return BasicTools::KeptLines::Key{false, row.get_attribute_int(L"data-SpecID", 0)}; };
+  h.share = [](const element& row) {
+    return BasicTools::KeptLines::Share{sc::CountOfCell(sc::FieldCell(row, L"SellCount")),
+                                        sc::CountOfCell(sc::FieldCell(row, L"ChkCount")), decimal()};
+  };
+  return h;
+}
+
 void CSellbackStockInOPWindow::UpdateRowColours() {
-  const std::vector<element> rows = sc::DataRows(list_);
-  countCells_.Prune(rows.size());
-  for (const element& row : rows) {
-    const std::vector<element>& cells = countCells_.Of(row, [](const element& r) {
-      return std::vector<element>{sc::FieldCell(r, L"SellCount"), sc::FieldCell(r, L"ChkCount")};
-    });
-    const decimal expected = sc::CountOfCell(cells[0]), received = sc::CountOfCell(cells[1]);
+  kept_.Keep();
+  ShowRowColours();
+}
+
+void CSellbackStockInOPWindow::ShowRowColours() {
+  kept_.Each([this](const element& row, const BasicTools::KeptLines::Share& counts) {
+    const decimal& expected = counts[0];
+    const decimal& received = counts[1];
     sc::PaintRow(row, sc::RowColour(expected, received));
     if (received > expected && excessSound_) fail_.Play();
-  }
+  });
 }
 
 bool CSellbackStockInOPWindow::OnCountKey() {
@@ -75,8 +87,9 @@ void CSellbackStockInOPWindow::Tally(int specId, const element& goodsRow) {
 }
 
 bool CSellbackStockInOPWindow::AddCheckCount(int specId, const decimal& count) {
-  if (element row = sc::RowOfSpec(list_, specId)) {
+  if (element row = kept_.Find({false, specId})) {
     sc::AddToCheckCount(row, count);
+    kept_.Note(row);
     Tally(specId, row);
     return true;
   }
@@ -87,6 +100,7 @@ bool CSellbackStockInOPWindow::AddCheckCount(int specId, const decimal& count) {
   const element templ = FindCtrl(this, "table.goodstmp > tr");
   if (!templ || !list_) return false;
   element added;
+  const bool kept = kept_.Kept();
   try {
     ForEachServerRow(
         "SELECT gg.GoodsID, SpecID, SpecBarCode,GoodsNO, GoodsName, SpecCode,SpecName, bMultiSpec, '' AS Remark, "
@@ -118,6 +132,7 @@ bool CSellbackStockInOPWindow::AddCheckCount(int specId, const decimal& count) {
   }
   added.set_attribute(L"rec_id", std::to_wstring(specId));
   added.set_attribute(L"data-SpecID", std::to_wstring(specId));
+  if (kept) kept_.KeepNew(added);
   sc::SetCellText(added, L"ChkCount", BasicTools::GoodsCountText(count));
   sc::ChooseOnly(added);
   return true;
@@ -139,11 +154,12 @@ void CSellbackStockInOPWindow::OnScan() {
     ScanSingle(hit.id);
   SetCtrlText(this, "#goods_barcode", L"");
   FocusScan();
-  UpdateRowColours();
+  // the rows a scan counted noted themselves
+  ShowRowColours();
 }
 
 void CSellbackStockInOPWindow::ScanSingle(int specId) {
-  if (!sc::RowOfSpec(list_, specId)) {
+  if (!kept_.Find({false, specId})) {
     if (missingSound_) fail_.Play();
     if (!Ask(L"扫描的条码不在入库货品列表内,继续添加该货品?")) return;
   }
@@ -155,7 +171,7 @@ void CSellbackStockInOPWindow::ScanPack(int fitId) {
   try {
     const std::vector<sc::PackPart> parts = sc::PackParts(fitId);
     for (const sc::PackPart& p : parts) {
-      if (sc::RowOfSpec(list_, p.specId)) continue;
+      if (kept_.Find({false, p.specId})) continue;
       if (missingSound_) fail_.Play();
       std::wstring no, name, spec;
       ForEachServerRow(
@@ -220,6 +236,7 @@ void CSellbackStockInOPWindow::OnImportParcel() {
         {registeId});
     if (!found) return;
     for (const element& row : sc::DataRows(list_)) sc::SetCellText(row, L"ChkCount", L"0");
+    kept_.Clear();  // every row read again, also after a failure below
     struct Line {
       int fit;
       int specId;

@@ -56,6 +56,7 @@ const WindowClassRegistration& CSellbackStockInOPWindow::Registration() {
 CSellbackStockInOPWindow::CSellbackStockInOPWindow() = default;
 
 CSellbackStockInOPWindow::~CSellbackStockInOPWindow() {
+  kept_.Attach(element());
   list_ = element();
   barcodes_ = element();
 }
@@ -74,6 +75,7 @@ void CSellbackStockInOPWindow::FocusScan() {
 void CSellbackStockInOPWindow::OnCreate(void* param) {
   sellbackId_ = param ? *static_cast<const int*>(param) : -1;
   list_ = FindCtrl(this, "#backgoodslist");
+  kept_.Attach(list_);
   if (sellbackId_ < 0) {
     Tell(L"退换单ID异常!");
     return;

@@ -9,7 +9,7 @@
 #include "app/base/base_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
-#include "services/basic_tools/row_cells.h"
+#include "services/basic_tools/kept_lines.h"
 
 class CSellbackStockInOPWindow : public CBaseWindow {
  public:
@@ -21,7 +21,9 @@ class CSellbackStockInOPWindow : public CBaseWindow {
 
   // Adds the count to the SKU's row, or appends a row for it; false when nothing was added.
   bool AddCheckCount(int specId, const decimal& count);
+  // Every row's colour (and the excess sound) with every row read again.
   void UpdateRowColours();
+  void ShowRowColours();
 
  private:
   void OnSave();
@@ -60,5 +62,8 @@ class CSellbackStockInOPWindow : public CBaseWindow {
   sellback_scan::Sound fail_{L"fail.wav"};
   // Each row's expected and received count cells: the colours follow every scan over
   // every row.
-  BasicTools::RowCells countCells_;
+  // Each goods row with its expected and received counts, so a scan reads only the row it
+  // counted; the colours and sounds go over the kept counts.
+  static BasicTools::KeptLines::Hooks RowHooks();
+  BasicTools::KeptLines kept_{RowHooks()};
 };

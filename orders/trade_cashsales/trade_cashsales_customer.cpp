@@ -133,7 +133,8 @@ void CCashSalesWindow::SetLinePrice(const element& line, const std::wstring& tex
 }
 
 bool CCashSalesWindow::ApplyLastPrices(const std::vector<element>& lines) {
-  if (GetCtrlInt(this, "#price_type", 1) != 10) return true;
+  const element priceType = Kept(fields_.priceType, false, "#price_type");
+  if ((priceType ? ValueToInt(GetElementValue(priceType), 1) : 1) != 10) return true;
   if (customerId_ < 1) {
     for (const element& line : lines) SetLinePrice(line, L"0.00");
     return true;

@@ -143,7 +143,8 @@ const WindowClassRegistration& CCashSalesWindow::Registration() {
 }
 
 CCashSalesWindow::~CCashSalesWindow() {
-  kept_.clear();
+  kept_.Clear();
+  kept_.Attach(element());
   goods_ = totals_ = lineTemplate_ = countText_ = element();
   fields_ = ScanFields();
 }
@@ -172,6 +173,7 @@ void CCashSalesWindow::OnCreate(void*) {
   SetCashSaleChoice(this, "#cleaningstyle", 3);
   SetCashSaleChoice(this, "#sel_seller", BasicTools::GetCurrentUserId());
   goods_ = FindCtrl(this, "#tradegoods");
+  kept_.Attach(goods_);
   totals_ = FindCtrl(this, "#totals");
   lineTemplate_ = FindCtrl(this, "table.temp>tr");
   if (goods_) goods_.xcall("attach", {json::value(kCashSaleCaptionsKey)});
@@ -222,76 +224,28 @@ std::pair<bool, int> LineKey(const element& line) {
 }
 }  // namespace
 
-bool CCashSalesWindow::LinesKept() {
-  if (!goods_) return false;
-  const unsigned rows = goods_.children_count();
-  if (rows == keptRows_) return true;
-  if (keptRows_ == ~0u || rows > keptRows_) return false;
-  // Lines taken away: the others keep what was read of them, in their order, unless a
-  // line came that was never kept. Looked at first, then closed up in place.
-  std::vector<bool> stays(kept_.size());
-  size_t j = 0;
-  for (unsigned i = 0; i < rows; ++i) {
-    const element row = goods_.child(i);
-    while (j < kept_.size() && kept_[j].line != row && kept_[j].line.parent() != goods_) ++j;
-    if (j < kept_.size() && kept_[j].line == row) {
-      stays[j++] = true;
-      continue;
-    }
-    if (row.tag() == L"tr" && !row.test(L".header")) return false;
-  }
-  size_t firstGone = 0;
-  while (firstGone < kept_.size() && stays[firstGone]) ++firstGone;
-  size_t kept = firstGone;
-  for (size_t k = firstGone; k < kept_.size(); ++k)
-    if (stays[k]) kept_[kept++] = std::move(kept_[k]);
-  kept_.resize(kept);
-  // Lines before the first one gone keep their places; only the keys from there on are
-  // placed again (mostly none: the last line taken away).
-  for (auto it = keptOf_.begin(); it != keptOf_.end();)
-    it = it->second >= firstGone ? keptOf_.erase(it) : std::next(it);
-  for (size_t i = firstGone; i < kept_.size(); ++i) keptOf_.emplace(kept_[i].key, i);
-  keptRows_ = rows;
-  return true;
+BasicTools::KeptLines::Hooks CCashSalesWindow::LineHooks() {
+  BasicTools::KeptLines::Hooks h;
+  h.isLine = [](const element& row) { return row.tag() == L"tr" && !row.test(L".header"); };
+  h.key = LineKey;
+  h.share = [](const element& line) {
+    const SumCells cells = LineSumCells(line);
+    const decimal price = CellDecimal(cells.price, L"0.0");
+    const decimal n = CellDecimal(cells.count, L"0.0");
+    return BasicTools::KeptLines::Share{price * n, price * n - CellDecimal(cells.total, L"0.0"), n};
+  };
+  return h;
 }
 
-void CCashSalesWindow::KeepLines() {
-  kept_.clear();
-  keptOf_.clear();
-  for (const element& line : Lines()) {
-    // the first line of a key is the one found, as a walk of the lines finds it
-    kept_.push_back({line, LineKey(line)});
-    keptOf_.emplace(kept_.back().key, kept_.size() - 1);
-  }
-  keptRows_ = goods_ ? goods_.children_count() : ~0u;
-}
-
-// A line appended to the lines kept just before it.
-void CCashSalesWindow::KeepNewLine(const element& line, bool pack, int id) {
-  if (line.parent() != goods_ || keptRows_ + 1 != goods_.children_count()) return;  // kept again when next read
-  kept_.push_back({line, LineKey(line)});
-  keptOf_.emplace(kept_.back().key, kept_.size() - 1);
-  keptRows_ = goods_.children_count();
-}
-
-element CCashSalesWindow::FindLine(bool pack, int id) {
-  if (!LinesKept()) KeepLines();
-  const auto it = keptOf_.find({pack, id});
-  if (it == keptOf_.end()) return element();
-  const element line = kept_[it->second].line;
-  if (line.parent() == goods_ && LineKey(line) == std::make_pair(pack, id)) return line;
-  KeepLines();
-  const auto again = keptOf_.find({pack, id});
-  return again == keptOf_.end() ? element() : kept_[again->second].line;
-}
+element CCashSalesWindow::FindLine(bool pack, int id) { return kept_.Find({pack, id}); }
 
 void CCashSalesWindow::SelectOnly(const element& line) {
-  if (LinesKept()) {
-    for (const KeptLine& other : kept_) other.line.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
-  } else {
-    for (const element& other : Lines()) other.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
-  }
-  line.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT, 0);
+  constexpr unsigned kChoice = htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT;
+  // only the lines that hold a choice change
+  if (goods_)
+    for (const element& other : goods_.kids_marked(0, kChoice, {}))
+      if (other.tag() == L"tr" && !other.test(L".header")) other.set_state(0, kChoice);
+  line.set_state(kChoice, 0);
 }
 
 void CCashSalesWindow::ApplyPriceType(const element& line, int priceType) {
@@ -330,7 +284,7 @@ element CCashSalesWindow::BindNewLine(bool pack, int id) {
       {db::SqlValue(id)});
   const element templ = lineTemplate_;
   if (!row.is_map() || !templ || !goods_) return element();
-  const bool kept = LinesKept();
+  const bool kept = kept_.Kept();
   const element line = AppendBoundRow(goods_, templ, kCashSaleSpecKey, row);
   for (const char* name : kCashSaleRowAttrs) {
     const json::value v = GetJsonRowField(name, row);
@@ -339,7 +293,7 @@ element CCashSalesWindow::BindNewLine(bool pack, int id) {
   // The pack statement reads bFit from the goods; ordinary goods are never packs.
   line.set_attribute(L"data-bFit", pack ? L"1" : L"0");
   if (pack) line.set_attribute(L"data-GoodsID", std::to_wstring(id));
-  if (kept) KeepNewLine(line, pack, id);
+  if (kept) kept_.KeepNew(line);
   try {
     const element warehouse = Kept(fields_.warehouse, false, "#warehouse");
     FillStock(line, std::max(0, warehouse ? ValueToInt(GetElementValue(warehouse), 0) : 0));
@@ -383,27 +337,11 @@ void CCashSalesWindow::RecalcLineTotal(const element& line) {
   RecalcSaleTotals();
 }
 
-void CCashSalesWindow::ReadLineSums(KeptLine& kept) const {
-  const SumCells cells = LineSumCells(kept.line);
-  const decimal price = CellDecimal(cells.price, L"0.0");
-  const decimal n = CellDecimal(cells.count, L"0.0");
-  kept.goods = price * n;
-  kept.discount = price * n - CellDecimal(cells.total, L"0.0");
-  kept.count = n;
-  kept.read = true;
-}
-
-void CCashSalesWindow::RecalcGoodsSums() {
-  KeepLines();
-  WriteGoodsSums();
-}
+void CCashSalesWindow::RecalcGoodsSums() { WriteGoodsSums(kept_.SumAll()); }
 
 void CCashSalesWindow::RecalcLineSums(const element& line) {
-  if (!LinesKept()) return RecalcGoodsSums();
-  const auto it = keptOf_.find(LineKey(line));
-  if (it == keptOf_.end() || kept_[it->second].line != line) return RecalcGoodsSums();
-  ReadLineSums(kept_[it->second]);
-  WriteGoodsSums();
+  kept_.Note(line);
+  WriteGoodsSums(kept_.Sum());
 }
 
 namespace {
@@ -417,15 +355,10 @@ void SetFieldText(const element& e, const std::wstring& text) {
 }
 }  // namespace
 
-void CCashSalesWindow::WriteGoodsSums() {
-  // summed in the lines' order, as a walk of the page sums them
-  decimal goods, discount, count;
-  for (KeptLine& k : kept_) {
-    if (!k.read) ReadLineSums(k);
-    goods += k.goods;
-    discount += k.discount;
-    count += k.count;
-  }
+void CCashSalesWindow::WriteGoodsSums(const BasicTools::KeptLines::Share& sums) {
+  const decimal& goods = sums[0];
+  const decimal& discount = sums[1];
+  const decimal& count = sums[2];
   SetFieldText(Kept(fields_.goodsTotal, true, "#edt_goodstotal"), goods.ToWString(4));
   SetFieldText(Kept(fields_.discount, true, "#discost"), discount.ToWString(4));
   // found once: the page holds it from the start to the end

@@ -14,6 +14,7 @@
 
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "services/basic_tools/kept_lines.h"
 
 class CCashSalesWindow : public CBaseWindow {
  public:
@@ -46,23 +47,11 @@ class CCashSalesWindow : public CBaseWindow {
  private:
   std::vector<htmlayout::dom::element> Lines() const;
   htmlayout::dom::element FindLine(bool pack, int id);
-  // Each line's part of the goods sums, kept in the lines' order with the line of each
-  // (pack, id), so that a scan or a typed cell reads its own line only; read again from
-  // the page whenever its rows are not the ones kept.
-  struct KeptLine {
-    htmlayout::dom::element line;
-    std::pair<bool, int> key;
-    decimal goods, discount, count;
-    bool read = false;  // its part taken from its cells
-  };
-  // Whether the kept lines are the page's, after dropping those taken away.
-  bool LinesKept();
-  void KeepLines();
-  void KeepNewLine(const htmlayout::dom::element& line, bool pack, int id);
-  void ReadLineSums(KeptLine& kept) const;
+  // How a line is told and what it adds to the goods sums (goods, discount, pieces).
+  static BasicTools::KeptLines::Hooks LineHooks();
   // The sums after a change of one line's cells.
   void RecalcLineSums(const htmlayout::dom::element& line);
-  void WriteGoodsSums();
+  void WriteGoodsSums(const BasicTools::KeptLines::Share& sums);
   void SelectOnly(const htmlayout::dom::element& line);
   void ApplyPriceType(const htmlayout::dom::element& line, int priceType);
   void FillStock(const htmlayout::dom::element& line, int warehouse);
@@ -107,9 +96,9 @@ class CCashSalesWindow : public CBaseWindow {
 
   htmlayout::dom::element goods_, totals_, lineTemplate_, countText_;
   mutable ScanFields fields_;
-  std::vector<KeptLine> kept_;
-  std::map<std::pair<bool, int>, std::size_t> keptOf_;
-  unsigned keptRows_ = ~0u;  // the list's rows when the lines were kept
+  // Each line's part of the goods sums, kept in the lines' order with the line of each
+  // (pack, id), so that a scan or a typed cell reads its own line only.
+  BasicTools::KeptLines kept_{LineHooks()};
   int customerId_ = 0;
   // The account's member rules as the window opened: another login or a changed
   // setting holds for the next window, never for what a process read first.

@@ -34,10 +34,8 @@ using namespace purchase_text;
 
 namespace {
 
-// A cell's decimal; empty or unreadable text counts 0.
 decimal ArrivalCellDec(const element& row, const wchar_t* field) {
-  const std::wstring t = LineText(row, field, L"");
-  return !t.empty() && BasicTools::IsDecimalText(t) ? decimal(t) : decimal();
+  return CPurchaseAOrderWindow::CellNumber(LineCell(row, field));
 }
 
 bool IsChosenRow(const element& row) {
@@ -64,6 +62,11 @@ const char* ArrivalSpecPriceColumn(int source) {
 
 }  // namespace
 
+decimal CPurchaseAOrderWindow::CellNumber(const element& cell) {
+  const std::wstring t = CellText(cell, L"");
+  return !t.empty() && BasicTools::IsDecimalText(t) ? decimal(t) : decimal();
+}
+
 element CPurchaseAOrderWindow::TotalsField(int which) {
   static const char* const kFields[] = {"[field=OtherFee]", "[field=FavourableTotal]", "[field=AllTotal]",
                                         "[field=GoodsTotal]", "[field=TotalCount]"};
@@ -72,25 +75,17 @@ element CPurchaseAOrderWindow::TotalsField(int which) {
   return e;
 }
 
-void CPurchaseAOrderWindow::RecalcArrivalTotals() {
+void CPurchaseAOrderWindow::RecalcArrivalTotals() { ShowArrivalTotals(keptLines_.SumAll()); }
+
+void CPurchaseAOrderWindow::RecalcLineTotals(const element& line) {
+  keptLines_.Note(line);
+  ShowArrivalTotals(keptLines_.Sum());
+}
+
+void CPurchaseAOrderWindow::ShowArrivalTotals(const BasicTools::KeptLines::Share& sums) {
   ++totalsRuns_;
-  decimal goods, count;
-  // each line's three cells found in one walk of it
-  const auto text = [](const element& cell) {
-    const std::wstring t = CellText(cell, L"");
-    return !t.empty() && BasicTools::IsDecimalText(t) ? decimal(t) : decimal();
-  };
-  const std::vector<element> rows = LineRows();
-  lineCells_.Prune(rows.size());
-  for (const element& row : rows) {
-    if (row.has_attribute(L"hidden")) continue;
-    const std::vector<element>& cells = lineCells_.Of(row, [](const element& line) {
-      return LineCells(line, {L"GoodsCount", L"Price", L"PriceDis"});
-    });
-    const decimal n = text(cells[0]);
-    goods += text(cells[1]) * text(cells[2]) * n;
-    count += n;
-  }
+  const decimal& goods = sums[0];
+  const decimal& count = sums[1];
   const auto fee = [&](int which) {
     const element e = TotalsField(which);
     const std::wstring t = ::Trim(e ? ValueToText(GetElementValue(e), L"0.0", false) : std::wstring(L"0.0"));
@@ -107,15 +102,19 @@ void CPurchaseAOrderWindow::RecalcArrivalTotals() {
 }
 
 void CPurchaseAOrderWindow::RecomputeAmount(const element& row) {
-  SetLineText(row, L"Amount",
-              (ArrivalCellDec(row, L"Price") * ArrivalCellDec(row, L"PriceDis") * ArrivalCellDec(row, L"GoodsCount")).ToWString(4));
+  // the four cells found in one walk of the line
+  const std::vector<element> cells = LineCells(row, {L"Price", L"PriceDis", L"GoodsCount", L"Amount"});
+  SetCellText(cells[3], (CellNumber(cells[0]) * CellNumber(cells[1]) * CellNumber(cells[2])).ToWString(4));
 }
 
 bool CPurchaseAOrderWindow::AddArrivalLine(int specId) {
-  const element templ = FindCtrl(this, "table.newgoods > tr");
+  // found once: a selector of classes walks the page past every line
+  if (!newLineTemplate_ || !newLineTemplate_.is_connected()) newLineTemplate_ = FindCtrl(this, "table.newgoods > tr");
+  const element templ = newLineTemplate_;
   if (!templ || !lines_) return false;
   try {
     soci::session& s = *CreateDbConnection();
+    const bool kept = keptLines_.Kept();
     element row;
     // The first row of the statement, bound into a new line from the template.
     const auto read = [&](const std::string& sql, const db::SqlValues& values) {
@@ -165,6 +164,7 @@ bool CPurchaseAOrderWindow::AddArrivalLine(int specId) {
     // A new line has no stored record; the change log tells it by that.
     row.remove_attribute(L"rec_id");
     row.set_attribute(L"data-SpecID", std::to_wstring(specId));
+    if (kept) keptLines_.KeepNew(row);
     RecomputeAmount(row);
     if (const element count = LineCell(row, L"GoodsCount")) count.set_focus();
     row.scroll_to_view();
@@ -182,7 +182,7 @@ void CPurchaseAOrderWindow::BringBack(const element& row, bool focusCount) {
   SetLineText(row, L"GoodsCount", (ArrivalCellDec(row, L"GoodsCount") + decimal(1)).ToWString(4));
   // The line and the totals follow at once: no cell check may come after a scan.
   RecomputeAmount(row);
-  RecalcArrivalTotals();
+  RecalcLineTotals(row);
   row.scroll_to_view();
   BasicTools::UnselectAllRows(row);
   if (focusCount)
@@ -215,8 +215,13 @@ void CPurchaseAOrderWindow::OnScan() {
   SetCtrlText(this, "#edit_barcode", L"");
   // The new line's count cell, focused by the line, adds the totals up as it loses the
   // focus to the scan field; only when it did not are they added up here.
-  if (element edit = FindCtrl(this, "#edit_barcode")) edit.set_focus();
-  if (added && totalsRuns_ == runs) RecalcArrivalTotals();
+  if (element edit = FindCtrl(this, "#edit_barcode")) {
+    // the new line's amount was just written from the cells the focus leaves unchanged
+    newLineLeaving_ = added;
+    edit.set_focus();
+    newLineLeaving_ = false;
+  }
+  if (added && totalsRuns_ == runs) ShowArrivalTotals(keptLines_.Sum());
   MarkChanged();
 }
 
@@ -266,6 +271,8 @@ bool CPurchaseAOrderWindow::OnLineCellLeft(const element& cell, void*) {
   if (text.empty()) text = L"0.0";
   element row = cell.parent();
   while (row && row.tag() != L"tr") row = row.parent();
+  // a refused value stays on the page and counts in the next totals
+  if (row && lines_ && row.parent() == lines_) keptLines_.Note(row);
   const auto refuse = [&](const wchar_t* message) {
     if (row) BasicTools::UnselectAllRows(row);
     Tell(hwnd(), message);
@@ -284,10 +291,20 @@ bool CPurchaseAOrderWindow::OnLineCellLeft(const element& cell, void*) {
   if (is(L"Price") && value < decimal(0)) return refuse(L"请输入大于0的数");
   if (is(L"PriceDis") && (value < decimal(0) || value > decimal(1))) return refuse(L"请输入大于0小于1的小数");
   lastCheckedCell_ = std::to_wstring(cell.uid());
-  if (row) RecomputeAmount(row);
-  RecalcArrivalTotals();
+  if (row) {
+    if (!newLineLeaving_) RecomputeAmount(row);
+    RecalcLineTotals(row);
+  } else {
+    RecalcArrivalTotals();
+  }
   MarkChanged();
   return true;
+}
+
+bool CPurchaseAOrderWindow::OnLineValueChanged(const element& cell) {
+  const element row = cell.find_nearest_parent(L"tr");
+  if (row && lines_ && row.parent() == lines_) keptLines_.Note(row);
+  return false;
 }
 
 bool CPurchaseAOrderWindow::OnFeeCellLeft(const element& cell, void*) {

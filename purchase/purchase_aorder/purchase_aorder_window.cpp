@@ -33,6 +33,8 @@ const WindowClassRegistration& CPurchaseAOrderWindow::Registration() {
 }
 
 CPurchaseAOrderWindow::~CPurchaseAOrderWindow() {
+  keptLines_.Attach(element());
+  newLineTemplate_ = element();
   lines_ = element();
   stockinDetail_ = element();
   warehouse_ = element();
@@ -40,15 +42,34 @@ CPurchaseAOrderWindow::~CPurchaseAOrderWindow() {
   lineSnapshot_.clear();
 }
 
+namespace {
+bool IsArrivalLine(const element& row) {
+  if (row.tag() != L"tr") return false;
+  const wchar_t* c = row.get_attribute(L"class");
+  const std::wstring_view cls = c ? c : L"";
+  return cls.find(L"header") == std::wstring_view::npos && cls.find(L"fixed") == std::wstring_view::npos;
+}
+}  // namespace
+
 std::vector<element> CPurchaseAOrderWindow::LineRows() const {
   std::vector<element> out;
-  for (unsigned i = 0; lines_ && i < lines_.children_count(); ++i) {
-    const element row = lines_.child(i);
-    const std::wstring cls = row.get_attribute(L"class", L"");
-    if (row.tag() == L"tr" && cls.find(L"header") == std::wstring::npos && cls.find(L"fixed") == std::wstring::npos)
-      out.push_back(row);
-  }
+  for (unsigned i = 0; lines_ && i < lines_.children_count(); ++i)
+    if (const element row = lines_.child(i); IsArrivalLine(row)) out.push_back(row);
   return out;
+}
+
+BasicTools::KeptLines::Hooks CPurchaseAOrderWindow::LineHooks() {
+  BasicTools::KeptLines::Hooks h;
+  h.isLine = IsArrivalLine;
+  h.key = [](const element& line) { return BasicTools::KeptLines::Key{false, line.get_attribute_int(L"data-SpecID", 0)}; };
+  h.share = [](const element& line) {
+    if (line.has_attribute(L"hidden")) return BasicTools::KeptLines::Share{};
+    // the three cells found in one walk of the line
+    const std::vector<element> cells = LineCells(line, {L"GoodsCount", L"Price", L"PriceDis"});
+    const decimal n = CellNumber(cells[0]);
+    return BasicTools::KeptLines::Share{CellNumber(cells[1]) * CellNumber(cells[2]) * n, n, decimal()};
+  };
+  return h;
 }
 
 std::vector<element> CPurchaseAOrderWindow::SnRows() const {
@@ -61,12 +82,8 @@ std::vector<element> CPurchaseAOrderWindow::SnRows() const {
   return out;
 }
 
-element CPurchaseAOrderWindow::RowOfSpec(int specId) const {
-  // Compared as values, never through a selector built from page text.
-  for (const element& row : LineRows())
-    if (row.get_attribute_int(L"data-SpecID", 0) == specId) return row;
-  return element();
-}
+// Compared as values, never through a selector built from page text.
+element CPurchaseAOrderWindow::RowOfSpec(int specId) { return keptLines_.Find({false, specId}); }
 
 void CPurchaseAOrderWindow::MarkChanged() {
   if (lines_) lines_.set_attribute(L"changed", L"true");
@@ -89,6 +106,7 @@ void CPurchaseAOrderWindow::OnCreate(void* param) {
   aorderId_ = id.is_int() ? id.get(0) : 0;
   useSn_ = sn.is_int() ? sn.get(0) : 0;
   lines_ = FindCtrl(this, "#purchase_detail");
+  keptLines_.Attach(lines_);
   stockinDetail_ = FindCtrl(this, "#stockin_detail");
   warehouse_ = FindCtrl(this, "#sel_ware");
   snList_ = FindCtrl(this, "#tab_goodssncode_list");
@@ -233,6 +251,8 @@ bool CPurchaseAOrderWindow::HandleEvent(const element& he, unsigned group, void*
       QV_EVENT(HANDLE_FOCUS, "[field='Price'],[field='GoodsCount'],[field='PriceDis']", FOCUS_LOST,
                &W::OnLineCellLeft),
       QV_EVENT(HANDLE_FOCUS, "[field='OtherFee'],[field='FavourableTotal']", FOCUS_LOST, &W::OnFeeCellLeft),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[field='Price'],[field='GoodsCount'],[field='PriceDis']", EDIT_VALUE_CHANGED,
+               &W::OnLineValueChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#purchase_detail > tr:not(.header)", TABLE_ROW_DBL_CLICK, &W::OnRemoveLines),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_apply_to_all", BUTTON_CLICK, &W::OnApplyToAll),

@@ -12,7 +12,7 @@
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 #include "platform/htmlayout/value.h"
-#include "services/basic_tools/row_cells.h"
+#include "services/basic_tools/kept_lines.h"
 
 // One line as the change log compares it: taken at load and after a save.
 struct ArrivalLineSnapshot {
@@ -29,7 +29,7 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
-  // The footer's totals from the lines that are not removed.
+  // The footer's totals from the lines that are not removed, each read again.
   void RecalcArrivalTotals();
   // Remembers the header controls' texts and the lines as they are now.
   void TakeArrivalSnapshot();
@@ -37,6 +37,9 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   bool BuildArrivalChangeLog(std::wostringstream& log);
   // Adds a line for an SKU that has none yet; false (after telling why) when none was added.
   bool AddArrivalLine(int specId);
+
+  // A cell's decimal; empty or unreadable text counts 0.
+  static decimal CellNumber(const htmlayout::dom::element& cell);
 
   int CurStatus() const { return curStatus_; }
   const std::wstring& Mode() const { return mode_; }
@@ -51,6 +54,8 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   void OnPickSpecs();
   void OnRemoveLines();
   bool OnLineCellLeft(const htmlayout::dom::element& cell, void* params);
+  // A typed value: its line is read again at the next totals.
+  bool OnLineValueChanged(const htmlayout::dom::element& cell);
   bool OnFeeCellLeft(const htmlayout::dom::element& cell, void* params);
   void OnApplyToAll();
   void OnPriceSourceChanged();
@@ -62,7 +67,7 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   void MarkChanged();
   std::vector<htmlayout::dom::element> LineRows() const;
   std::vector<htmlayout::dom::element> SnRows() const;
-  htmlayout::dom::element RowOfSpec(int specId) const;
+  htmlayout::dom::element RowOfSpec(int specId);
   std::vector<htmlayout::dom::element> HeaderControls() const;
   // Saving.
   void OnSave();
@@ -87,8 +92,14 @@ class CPurchaseAOrderWindow : public CBaseWindow {
   // The header's fee and total fields, found once: the totals follow every scan.
   htmlayout::dom::element TotalsField(int which);
   htmlayout::dom::element totalsFields_[5];
-  unsigned totalsRuns_ = 0;  // RecalcArrivalTotals calls, so a scan adds up once
-  // Each line's count, price and discount cells, found once per line.
-  BasicTools::RowCells lineCells_;
+  unsigned totalsRuns_ = 0;  // totals shown, so a scan adds up once
+  // The totals after a change of one line's cells.
+  void RecalcLineTotals(const htmlayout::dom::element& line);
+  void ShowArrivalTotals(const BasicTools::KeptLines::Share& sums);
+  // How a line is told (its SpecID) and what it adds to the totals (goods, pieces).
+  static BasicTools::KeptLines::Hooks LineHooks();
+  BasicTools::KeptLines keptLines_{LineHooks()};
+  htmlayout::dom::element newLineTemplate_;  // the row a new line is cloned from
+  bool newLineLeaving_ = false;  // a scan moves the focus from the count cell of the line it added
   std::vector<ArrivalLineSnapshot> lineSnapshot_;
 };

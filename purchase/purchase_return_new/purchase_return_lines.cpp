@@ -94,20 +94,32 @@ void WriteReturnLines(soci::session& s, int orderId, const std::vector<ReturnPag
 
 using purchase_return::ReturnCellValue;
 
+namespace {
+bool IsReturnLine(const element& row) {
+  if (row.tag() != L"tr") return false;
+  const wchar_t* c = row.get_attribute(L"class");
+  return !(c && std::wstring_view(c).starts_with(L"header"));
+}
+}  // namespace
+
 std::vector<element> CPurchaseReturnWindow::Lines() const {
   std::vector<element> out;
-  for (unsigned i = 0; list_ && i < list_.children_count(); ++i) {
-    const element row = list_.child(i);
-    if (row.tag() == L"tr" && !row.get_attribute(L"class", L"").starts_with(L"header")) out.push_back(row);
-  }
+  for (unsigned i = 0; list_ && i < list_.children_count(); ++i)
+    if (const element row = list_.child(i); IsReturnLine(row)) out.push_back(row);
   return out;
 }
 
-element CPurchaseReturnWindow::LineOf(int specId) const {
-  for (const element& row : Lines())
-    if (row.get_attribute_int(L"rec_id", 0) == specId) return row;
-  return element();
+BasicTools::KeptLines::Hooks CPurchaseReturnWindow::LineHooks() {
+  BasicTools::KeptLines::Hooks h;
+  h.isLine = IsReturnLine;
+  h.key = [](const element& line) { return BasicTools::KeptLines::Key{false, line.get_attribute_int(L"rec_id", 0)}; };
+  h.share = [](const element& line) {
+    return BasicTools::KeptLines::Share{ReturnCellValue(line, L"Amount"), decimal(), decimal()};
+  };
+  return h;
 }
+
+element CPurchaseReturnWindow::LineOf(int specId) { return kept_.Find({false, specId}); }
 
 void CPurchaseReturnWindow::ChooseOnly(const element& line) {
   if (list_) list_.xcall("unselect_all", {});
@@ -118,8 +130,11 @@ void CPurchaseReturnWindow::ChooseOnly(const element& line) {
 }
 
 element CPurchaseReturnWindow::AppendBound(const char* templ, const char* key, const soci::row& row) {
-  const element t = FindCtrl(this, templ);
+  // found once: a selector of classes walks the page past every line
+  element& t = templates_[templ];
+  if (!t || !t.is_connected()) t = FindCtrl(this, templ);
   if (!t || !list_) return element();
+  const bool kept = kept_.Kept();
   const element line = t.clone();
   list_.append(line);
   std::vector<std::string> fields;
@@ -132,6 +147,7 @@ element CPurchaseReturnWindow::AppendBound(const char* templ, const char* key, c
     throw;
   }
   line.set_attribute(L"rec_id", qv::Utf8ToWide(db::CellText(row, 0)));
+  if (kept) kept_.KeepNew(line);
   return line;
 }
 
@@ -139,6 +155,7 @@ void CPurchaseReturnWindow::RecomputeAmount(const element& line) {
   const decimal amount = ReturnCellValue(line, L"Price") * ReturnCellValue(line, L"PriceDis") *
                          ReturnCellValue(line, L"num");
   purchase_text::SetLineText(line, L"Amount", amount.ToWString(4));
+  kept_.Note(line);
 }
 
 void CPurchaseReturnWindow::RaiseLine(const element& line) {
@@ -147,10 +164,10 @@ void CPurchaseReturnWindow::RaiseLine(const element& line) {
   RecomputeAmount(line);
 }
 
-void CPurchaseReturnWindow::UpdateTotal() {
-  decimal total;
-  for (const element& line : Lines()) total += ReturnCellValue(line, L"Amount");
-  SetCtrlText(this, "#goods_count", total.ToWString(4));
+void CPurchaseReturnWindow::UpdateTotal() { ShowTotal(kept_.SumAll()); }
+
+void CPurchaseReturnWindow::ShowTotal(const BasicTools::KeptLines::Share& sums) {
+  SetCtrlText(this, "#goods_count", sums[0].ToWString(4));
 }
 
 void CPurchaseReturnWindow::ReconcileLine(const element& line) {
@@ -282,7 +299,8 @@ void CPurchaseReturnWindow::OnScan() {
   }
   SetCtrlText(this, "#edit_barcode", L"");
   if (element edit = FindCtrl(this, "#edit_barcode")) edit.set_focus();
-  UpdateTotal();
+  // the line raised or added noted itself
+  ShowTotal(kept_.Sum());
   MarkChanged(false, true);
 }
 

@@ -36,6 +36,8 @@ const WindowClassRegistration& CPurchaseReturnWindow::Registration() {
 }
 
 CPurchaseReturnWindow::~CPurchaseReturnWindow() {
+  kept_.Attach(element());
+  templates_.clear();
   list_ = element();
   header_ = element();
   barcodes_ = element();
@@ -43,6 +45,7 @@ CPurchaseReturnWindow::~CPurchaseReturnWindow() {
 
 void CPurchaseReturnWindow::OnCreate(void* param) {
   list_ = FindCtrl(this, "#purchase_list");
+  kept_.Attach(list_);
   header_ = FindCtrl(this, "#purchase_new");
   barcodes_ = FindCtrl(this, "#tab_goodsbarcode_list");
   try {

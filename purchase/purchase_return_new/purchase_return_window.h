@@ -12,6 +12,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "services/basic_tools/kept_lines.h"
 
 namespace soci {
 class session;
@@ -119,10 +120,12 @@ class CPurchaseReturnWindow : public CEmbeddedWindow {
   htmlayout::dom::element AppendBound(const char* templ, const char* key, const soci::row& row);
   void RaiseLine(const htmlayout::dom::element& line);
   void RecomputeAmount(const htmlayout::dom::element& line);
+  // The total with every line read again.
   void UpdateTotal();
+  void ShowTotal(const BasicTools::KeptLines::Share& sums);
   void ReconcileLine(const htmlayout::dom::element& line);
   std::vector<htmlayout::dom::element> Lines() const;
-  htmlayout::dom::element LineOf(int specId) const;
+  htmlayout::dom::element LineOf(int specId);
   void ChooseOnly(const htmlayout::dom::element& line);
   // Bulk sources.
   void OnImport();
@@ -143,6 +146,10 @@ class CPurchaseReturnWindow : public CEmbeddedWindow {
   std::vector<purchase_return::HeaderChange> HeaderChanges() const;
 
   htmlayout::dom::element list_;
+  // Each line with its amount, so a scan reads only the line it raised or added.
+  static BasicTools::KeptLines::Hooks LineHooks();
+  BasicTools::KeptLines kept_{LineHooks()};
+  std::map<std::string, htmlayout::dom::element> templates_;  // row templates, found once each
   htmlayout::dom::element header_;
   htmlayout::dom::element barcodes_;
   int orderId_ = 0;

@@ -66,7 +66,9 @@ void CStockInWindow::MakeCurrentSnGoods(const element& line) {
 }
 
 element CStockInWindow::NewLine(soci::session& s, int specId, decimal* price) {
-  const element templ = FindCtrl(this, "table.spec_field > tr");
+  // found once: a selector of classes walks the page past every line
+  if (!lineTemplate_ || !lineTemplate_.is_connected()) lineTemplate_ = FindCtrl(this, "table.spec_field > tr");
+  const element templ = lineTemplate_;
   if (!templ || !specList_) return element();
   soci::row r;
   RunSql(s, kStockInGoodsLine), soci::into(r), soci::use(warehouse_), soci::use(specId);
@@ -108,11 +110,13 @@ void CStockInWindow::AddLine(int count, bool pack, int specId, int goodsId) {
         if (const element money = LineControl(line, L"price_all"))
           money.set_value(json::value((price * total).ToWString(4)));
       }
+      kept_.Note(line);
       line.scroll_to_view();
       BasicTools::UnselectAllRows(line);
       return;
     }
     decimal price;
+    const bool kept = kept_.Kept();
     const element line = NewLine(s, specId, &price);
     if (!line) return;
     SetCell(line, L"GoodsCount", std::to_wstring(count));
@@ -122,6 +126,7 @@ void CStockInWindow::AddLine(int count, bool pack, int specId, int goodsId) {
     line.set_attribute(L"rec_id", std::to_wstring(specId));
     line.set_attribute(L"data-bFit", pack ? L"1" : L"0");
     line.set_attribute(L"data-GoodsID", std::to_wstring(goodsId));
+    if (kept) kept_.KeepNew(line);
     if (snMode_) {
       SetCell(line, L"GoodsCount", L"0");
       Enable(Cell(line, L"GoodsCount"), false);
@@ -145,7 +150,8 @@ void CStockInWindow::OnScan() {
   const auto done = [this] {
     SetCtrlText(this, "#edt_barcode", L"");
     SetCtrlState(this, "#edt_barcode", htmlayout::STATE_FOCUS, 0);
-    UpdateTotals();
+    // what the scan changed noted its line
+    ShowTotals(kept_.Sum());
   };
   try {
     bool pack = false;
@@ -265,6 +271,8 @@ void CStockInWindow::OnPositionChosen(const element& select) {
 bool CStockInWindow::OnLineKeyUp(const element& edit, void*) {
   const element line = StockInLineOf(edit);
   if (!line) return false;
+  // a refused figure stays on the page and counts in the next totals
+  kept_.Note(line);
   const element money = LineControl(line, L"price_all");
   const std::wstring field = edit.get_attribute(L"field", L"");
   const auto lower = [](std::wstring t) {
@@ -292,7 +300,7 @@ bool CStockInWindow::OnLineKeyUp(const element& edit, void*) {
     const decimal total(own.empty() ? std::wstring(L"0.0") : own);
     SetCell(line, L"Price", (total / count).ToWString(4));
   }
-  UpdateTotals();
+  ShowTotals(kept_.Sum());
   return true;
 }
 

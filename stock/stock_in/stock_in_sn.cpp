@@ -114,6 +114,7 @@ void CStockInWindow::AddSnCode(int specId, const std::wstring& code) {
     SetCell(row, L"SNcode", code);
     SetCell(row, L"SpecBarCode", CellText(line, L"SpecBarcode", L""));
     SetCell(line, L"GoodsCount", std::to_wstring(WholeCount(CellText(line, L"GoodsCount", L"0")) + 1));
+    kept_.Note(line);
   } catch (const std::exception& e) {
     Tell(hwnd(), db::ErrorMessageW(e));
   }

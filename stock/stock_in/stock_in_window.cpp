@@ -36,16 +36,30 @@ const WindowClassRegistration& CStockInWindow::Registration() {
 }
 
 CStockInWindow::~CStockInWindow() {
+  kept_.Attach(element());
   specList_ = element();
   snList_ = element();
+  lineTemplate_ = element();
 }
 
 std::vector<element> CStockInWindow::Lines() const { return ListLines(specList_); }
 
-element CStockInWindow::LineOf(int specId) const { return LineOfSpec(specList_, specId); }
+element CStockInWindow::LineOf(int specId) { return kept_.Find({false, specId}); }
+
+BasicTools::KeptLines::Hooks CStockInWindow::LineHooks() {
+  BasicTools::KeptLines::Hooks h;
+  h.isLine = [](const element& row) { return row.tag() == L"tr"; };
+  h.key = [](const element& line) { return BasicTools::KeptLines::Key{false, line.get_attribute_int(L"rec_id", 0)}; };
+  h.share = [](const element& line) {
+    const decimal c(TextOfCell(Cell(line, L"GoodsCount"), L"0.00"));
+    return BasicTools::KeptLines::Share{c, c * decimal(TextOfCell(Cell(line, L"Price"), L"0.0")), decimal()};
+  };
+  return h;
+}
 
 void CStockInWindow::OnCreate(void* param) {
   specList_ = FindCtrl(this, "#spec_list");
+  kept_.Attach(specList_, specList_ ? static_cast<unsigned>(specList_.get_attribute_int(L"fixedrows", 0)) : 0);
   snList_ = FindCtrl(this, "#tab_goodssncode_list");
   documentId_ = 0;
   warehouse_ = GetCtrlInt(this, "#sel_warehouselist", 0);
@@ -198,18 +212,11 @@ bool CStockInWindow::HandleEvent(const element& he, unsigned group, void* prm) {
 }
 
 
-void CStockInWindow::UpdateTotals() {
-  const auto number = [](const element& cell, const wchar_t* def) { return decimal(TextOfCell(cell, def)); };
-  decimal count, money;
-  const std::vector<element> lines = Lines();
-  totalCells_.Prune(lines.size());
-  for (const element& row : lines) {
-    const std::vector<element>& cells = totalCells_.Of(
-        row, [](const element& line) { return std::vector<element>{Cell(line, L"GoodsCount"), Cell(line, L"Price")}; });
-    const decimal c = number(cells[0], L"0.00");
-    count += c;
-    money += c * number(cells[1], L"0.0");
-  }
+void CStockInWindow::UpdateTotals() { ShowTotals(kept_.SumAll()); }
+
+void CStockInWindow::ShowTotals(const BasicTools::KeptLines::Share& sums) {
+  const decimal& count = sums[0];
+  const decimal& money = sums[1];
   SetCtrlText(this, "#txt_totalcount", count == decimal(0) ? std::wstring(L"0") : count.ToWString(4));
   SetCtrlText(this, "#txt_totalmoney", money == decimal(0) ? std::wstring(L"0") : money.ToWString(0));
 }

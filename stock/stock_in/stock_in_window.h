@@ -11,7 +11,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
-#include "services/basic_tools/row_cells.h"
+#include "services/basic_tools/kept_lines.h"
 #include "stock/common/document_saves.h"
 #include "stock/common/stock_lines.h"
 
@@ -52,6 +52,7 @@ class CStockInWindow : public CEmbeddedWindow {
   void ApplySnMode(bool resetCounts);
   void AddSnCode(int specId, const std::wstring& code);
   bool RemoveSnCodes(int specId);
+  // The totals with every line read again.
   void UpdateTotals();
 
  private:
@@ -100,7 +101,7 @@ class CStockInWindow : public CEmbeddedWindow {
   void ClearAfterSave();
 
   std::vector<htmlayout::dom::element> Lines() const;
-  htmlayout::dom::element LineOf(int specId) const;
+  htmlayout::dom::element LineOf(int specId);
   std::vector<std::pair<int, std::wstring>> SnPairs(const std::vector<htmlayout::dom::element>& rows) const;
 
   int documentId_ = 0;
@@ -114,5 +115,9 @@ class CStockInWindow : public CEmbeddedWindow {
   std::wstring purchaseOrderNo_;
   htmlayout::dom::element specList_;
   htmlayout::dom::element snList_;
-  BasicTools::RowCells totalCells_;  // each line's count and price cells, for the totals
+  htmlayout::dom::element lineTemplate_;  // the row a new line is cloned from
+  // Each line with its pieces and money, so a scan or a typed figure reads its own line only.
+  static BasicTools::KeptLines::Hooks LineHooks();
+  BasicTools::KeptLines kept_{LineHooks()};
+  void ShowTotals(const BasicTools::KeptLines::Share& sums);
 };

@@ -104,6 +104,44 @@ TEST_F(ArrivalEditorLines, ARemovedLineScannedComesBackWithOneMore) {
   EXPECT_EQ(back, L"shown|3.0000|60.0000|8.0000|");
 }
 
+TEST_F(ArrivalEditorLines, TotalsFollowScansTypedCellsAndRemovalsAsAFreshReadingOfTheLines) {
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定删除选中的货品?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"删除成功!");
+  json::value mod = Params(L"mod", 26101);
+  std::vector<std::wstring> seen;
+  OpenEditor(&mod, [&](htmlayout::CCoolWindow* w) {
+    const auto totals = [&] {
+      return Text(w, "[field=TotalCount]") + L"|" + Text(w, "[field=GoodsTotal]") + L"|" +
+             Text(w, "[field=AllTotal]");
+    };
+    // What each step shows, and that every line read again shows the same.
+    const auto step = [&] {
+      const std::wstring shown = totals();
+      Editor(w)->RecalcArrivalTotals();
+      EXPECT_EQ(totals(), shown) << "after step " << seen.size();
+      seen.push_back(shown);
+    };
+    Scan(w, kPhones);  // a new line, unordered and unpriced
+    step();
+    Scan(w, kRed);
+    step();
+    Leave(w, Cell(Line(w, 26102), L"GoodsCount"), L"4");
+    step();
+    Leave(w, Cell(Line(w, 26103), L"PriceDis"), L"0.5");
+    step();
+    Choose({Line(w, 26101)});
+    Click(w, L"#btn_del");
+    step();
+    Scan(w, kRed);
+    step();
+  });
+  const std::vector<std::wstring> expected = {
+      L"8.0000|132.0000|137.0000",  L"9.0000|152.0000|157.0000", L"11.0000|192.0000|197.0000",
+      L"11.0000|186.0000|191.0000", L"6.0000|86.0000|91.0000",   L"12.0000|206.0000|211.0000",
+  };
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ArrivalEditorLines, PickedSkusRaiseTheirLinesOrAddNewOnes) {
   StandInWindows picker;
   picker.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* param) {
