@@ -112,8 +112,9 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLi
   if (!BasicTools::IsDecimalText(dis)) return who + dis + L"--货品折扣不合法";
   if (!BasicTools::IsDecimalText(price)) return who + price + L"--货品价格价格不合法";
   if (!lines) return L"";
-  // Filled before it joins the list, each cell by its place in the template.
+  // Each cell is written by its place in the template.
   const element line = lines.Make();
+  list.append(line);
   // A combination goods is known by its goods id, as the pickers give it.
   const std::wstring id = std::to_wstring(f.fit == 1 ? f.goods : f.spec);
   line.set_attribute(L"rec_id", id);
@@ -138,6 +139,5 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLi
   put(L"bGift", L"否");
   put(L"Remark", remark);
   RecalcRowTotal(line);
-  list.append(line);
   return L"";
 }

@@ -17,8 +17,8 @@ class TemplateLines {
 
   explicit operator bool() const { return static_cast<bool>(templ_); }
   const htmlayout::dom::element& templ() const { return templ_; }
-  // A new line, not yet in any table: filled before it joins, the table is not
-  // restyled per cell.
+  // A new line, not yet in any table. A line filled after it joined reads its edits'
+  // styles from the page's cache; one filled before works each out anew.
   htmlayout::dom::element Make() const;
 
   // The first element of the line (the line itself excluded) whose `field` is `field`,

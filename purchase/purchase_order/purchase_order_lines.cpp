@@ -419,7 +419,8 @@ void CPurchaseOrderWindow::UpdateTotals() {
     count += LeadingInt(CellText(num, L"0"));
     total += decimal(CellText(amount, L"0.0"));
   }
-  const decimal other(GetCtrlText(this, "[field=OtherFee]", L"0.0"));
+  if (!otherFee_ || !otherFee_.is_connected()) otherFee_ = FindCtrl(this, "[field=OtherFee]");
+  const decimal other(otherFee_ ? ValueToText(GetElementValue(otherFee_), L"0.0", false) : std::wstring(L"0.0"));
   SetCtrlText(this, "#total_count", (total + other).ToWString(4));
   SetCtrlText(this, "#goods_count", total.ToWString(4));
   SetCtrlText(this, "#goodstotalcount", std::to_wstring(count));

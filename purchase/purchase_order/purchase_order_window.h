@@ -150,6 +150,7 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   htmlayout::dom::element header_;
   std::map<std::string, htmlayout::dom::element> templates_;
   TemplateLines placed_;
+  htmlayout::dom::element otherFee_;  // the header's fee, which totals read after every import
   std::wstring lastEditedUid_;
   int orderId_ = 0;
   long long loadedLogId_ = 0;
