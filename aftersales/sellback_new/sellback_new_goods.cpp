@@ -263,10 +263,16 @@ void CSellbackNewWindow::OnRefundEdited() {
   RecalcMoneyTotals();
 }
 
+const TemplateLines& CSellbackNewWindow::Lines() {
+  if (!lines_ || !lines_.templ().is_connected()) lines_ = TemplateLines(FindCtrl(this, "#goods_list tr"));
+  return lines_;
+}
+
 void CSellbackNewWindow::RecalcRowTotal(const element& row) {
-  SetCellText(row, L"SellTotal",
-              (CellNumber(row, L"SellCount") * CellNumber(row, L"SellPrice") * CellNumber(row, L"SellDis"))
-                  .ToWString(4));
+  const TemplateLines& lines = Lines();
+  const auto number = [&](const wchar_t* field) { return NumberOf(CellText(lines.Cell(row, field))); };
+  SetCellText(lines.Cell(row, L"SellTotal"),
+              (number(L"SellCount") * number(L"SellPrice") * number(L"SellDis")).ToWString(4));
 }
 
 void CSellbackNewWindow::RecalcListTotal(const element& list) {
@@ -279,7 +285,8 @@ void CSellbackNewWindow::RecalcListTotal(const element& list) {
     return;
   }
   decimal sum(0);
-  for (const element& row : rows) sum += CellNumber(row, L"SellTotal");
+  const TemplateLines& lines = Lines();
+  for (const element& row : rows) sum += NumberOf(CellText(lines.Cell(row, L"SellTotal")));
   SetCtrlText(this, target, sum.ToWString(4).c_str());
 }
 
@@ -293,8 +300,9 @@ void CSellbackNewWindow::RecalcMoneyTotals() {
 
 void CSellbackNewWindow::RecalcCounts() {
   decimal back(0), send(0);
-  for (const element& row : Rows(back_)) back += CellNumber(row, L"SellCount");
-  for (const element& row : Rows(send_)) send += CellNumber(row, L"SellCount");
+  const TemplateLines& lines = Lines();
+  for (const element& row : Rows(back_)) back += NumberOf(CellText(lines.Cell(row, L"SellCount")));
+  for (const element& row : Rows(send_)) send += NumberOf(CellText(lines.Cell(row, L"SellCount")));
   SetCtrlText(this, "#goods_num", back.ToWString(4).c_str());
   SetCtrlText(this, "#goods_num_send", send.ToWString(4).c_str());
 }

@@ -79,10 +79,10 @@ void CSellbackNewWindow::OnImport(const element& list) {
         L"SpecBarcode,SellCount", L"商家编码***货品名称***规格***错误原因", L"",
         [this, list](std::vector<std::map<std::wstring, std::wstring>>& rows) {
           const std::map<std::wstring, FoundSpec> found = LookUpCodes(rows);
-          const element templ = FindCtrl(this, "#goods_list tr");
+          const TemplateLines& lines = Lines();
           std::vector<std::wstring> errors;
           errors.reserve(rows.size());
-          for (const auto& row : rows) errors.push_back(ImportRow(list, templ, found, row));
+          for (const auto& row : rows) errors.push_back(ImportRow(list, lines, found, row));
           return errors;
         });
     RecalcListTotal(list);
@@ -93,7 +93,7 @@ void CSellbackNewWindow::OnImport(const element& list) {
   }
 }
 
-std::wstring CSellbackNewWindow::ImportRow(const element& list, const element& templ,
+std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLines& lines,
                                            const std::map<std::wstring, FoundSpec>& found,
                                            const std::map<std::wstring, std::wstring>& row) {
   const auto cell = [&](const wchar_t* key) {
@@ -111,8 +111,9 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const element& t
   if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return who + count + L"--货品数量不合法";
   if (!BasicTools::IsDecimalText(dis)) return who + dis + L"--货品折扣不合法";
   if (!BasicTools::IsDecimalText(price)) return who + price + L"--货品价格价格不合法";
-  if (!templ) return L"";
-  const element line = templ.clone();
+  if (!lines) return L"";
+  // Each cell is written by its place in the template.
+  const element line = lines.Make();
   list.append(line);
   // A combination goods is known by its goods id, as the pickers give it.
   const std::wstring id = std::to_wstring(f.fit == 1 ? f.goods : f.spec);
@@ -124,18 +125,19 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const element& t
   line.set_attribute(L"data-bFit", std::to_wstring(f.fit));
   line.set_attribute(L"data-bGift", L"0");
   line.set_attribute(L"bsendback", list == send_ ? L"1" : L"0");
-  SetCellText(line, L"SpecBarCode", code);
-  SetCellText(line, L"GoodsNO", f.goodsNo);
-  SetCellText(line, L"GoodsName", f.goodsName);
-  SetCellText(line, L"SpecCode", f.specCode);
-  SetCellText(line, L"SpecName", f.specName);
-  SetCellText(line, L"SellCount", count);
-  SetCellText(line, L"SellDis", dis);
-  SetCellText(line, L"SellPrice", price);
-  SetCellText(line, L"bFit", f.fit == 1 ? L"是" : L"否");
-  SetCellText(line, L"bMultiSpec", f.multi == 1 ? L"是" : L"否");
-  SetCellText(line, L"bGift", L"否");
-  SetCellText(line, L"Remark", remark);
+  const auto put = [&](const wchar_t* field, const std::wstring& text) { SetCellText(lines.Cell(line, field), text); };
+  put(L"SpecBarCode", code);
+  put(L"GoodsNO", f.goodsNo);
+  put(L"GoodsName", f.goodsName);
+  put(L"SpecCode", f.specCode);
+  put(L"SpecName", f.specName);
+  put(L"SellCount", count);
+  put(L"SellDis", dis);
+  put(L"SellPrice", price);
+  put(L"bFit", f.fit == 1 ? L"是" : L"否");
+  put(L"bMultiSpec", f.multi == 1 ? L"是" : L"否");
+  put(L"bGift", L"否");
+  put(L"Remark", remark);
   RecalcRowTotal(line);
   return L"";
 }

@@ -23,6 +23,9 @@ int RegionValue(const htmlayout::dom::element& dropdown);
 htmlayout::dom::element Cell(const htmlayout::dom::element& row, const wchar_t* field);
 std::wstring CellText(const htmlayout::dom::element& row, const wchar_t* field);
 void SetCellText(const htmlayout::dom::element& row, const wchar_t* field, const std::wstring& text);
+// The same for the cell itself.
+std::wstring CellText(const htmlayout::dom::element& cell);
+void SetCellText(const htmlayout::dom::element& cell, const std::wstring& text);
 // A cell's number; an empty cell or one that is no number counts as 0.
 decimal CellNumber(const htmlayout::dom::element& row, const wchar_t* field);
 // A text's number, 0 for an empty text or one that is no number.

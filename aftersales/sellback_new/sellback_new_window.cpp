@@ -49,17 +49,21 @@ element Cell(const element& row, const wchar_t* field) {
   return row ? row.find_first(std::wstring(L"[field='") + field + L"']") : element();
 }
 
-std::wstring CellText(const element& row, const wchar_t* field) {
-  const element e = Cell(row, field);
+std::wstring CellText(const element& row, const wchar_t* field) { return CellText(Cell(row, field)); }
+
+std::wstring CellText(const element& e) {
   if (!e) return L"";
   return Trim(e.tag() == L"input" ? ElementValueText(e, L"") : e.text());
 }
 
 void SetCellText(const element& row, const wchar_t* field, const std::wstring& text) {
-  const element e = Cell(row, field);
+  SetCellText(Cell(row, field), text);
+}
+
+void SetCellText(const element& e, const std::wstring& text) {
   if (!e) return;
   if (e.tag() == L"input")
-    e.set_value(json::value(text));
+    e.set_value_text(text);
   else
     e.set_text(text);
 }

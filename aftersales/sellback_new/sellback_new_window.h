@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/base/base_window.h"
+#include "app/elements/template_lines.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 
@@ -66,9 +67,11 @@ class CSellbackNewWindow : public CBaseWindow {
   void RecalcCounts();
   void ResetForm();
   std::vector<htmlayout::dom::element> Rows(const htmlayout::dom::element& list) const;
+  // The goods rows' template, its cells placed once (found again once it left the page).
+  const TemplateLines& Lines();
   // Import.
   void OnImport(const htmlayout::dom::element& list);
-  std::wstring ImportRow(const htmlayout::dom::element& list, const htmlayout::dom::element& templ,
+  std::wstring ImportRow(const htmlayout::dom::element& list, const TemplateLines& lines,
                          const std::map<std::wstring, sellback_new::FoundSpec>& found,
                          const std::map<std::wstring, std::wstring>& row);
   // Save.
@@ -85,4 +88,5 @@ class CSellbackNewWindow : public CBaseWindow {
   htmlayout::dom::element send_;
   bool openedForOrder_ = false;
   int prebackRegisteId_ = 0;
+  TemplateLines lines_;
 };

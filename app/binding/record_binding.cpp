@@ -127,7 +127,7 @@ int JsonTypeCode(const json::value& v) {
 }
 
 void SetText(const element& e, const std::wstring& text) {
-  e.set_value(json::value(text));
+  e.set_value_text(text);
 }
 
 // The row's id from its first column: text and the integer types other than

@@ -5,19 +5,19 @@
 namespace qv {
 
 namespace {
-std::vector<AfterLoopStepFn>& Steps() {
+std::vector<AfterLoopStepFn>& AfterLoopSteps() {
   static std::vector<AfterLoopStepFn> steps;
   return steps;
 }
 }  // namespace
 
 bool RegisterAfterLoopStep(AfterLoopStepFn fn) {
-  Steps().push_back(fn);
+  AfterLoopSteps().push_back(fn);
   return true;
 }
 
 void RunAfterLoopSteps() {
-  for (AfterLoopStepFn fn : Steps()) fn();
+  for (AfterLoopStepFn fn : AfterLoopSteps()) fn();
 }
 
 }  // namespace qv

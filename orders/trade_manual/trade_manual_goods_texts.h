@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/dom.h"
 
 namespace trade_manual {
@@ -51,6 +52,10 @@ struct ManualLineLayout {
   std::vector<Cell> pickedCells;  // the cells a picked row fills after it
   std::map<std::wstring, Cell> byField;
   std::vector<std::pair<std::wstring, const std::size_t*>> dataAttrs;
+  // The data attributes' names looked up once; set by appending when none of them can
+  // be on a new line already (the template has none, no two are the same).
+  std::vector<htmlayout::dom::attribute_key> dataKeys;
+  bool dataAppended = false;
   // The cells the picked row and the merge fill, null when the template has none.
   const Cell* sellCount = nullptr;
   const Cell* sellDis = nullptr;

@@ -603,6 +603,15 @@ ManualLineLayout::ManualLineLayout(const element& templ, const ManualGoodsTexts&
     (ManualPickedField(c.field) ? pickedCells : goodsCells).push_back(c);
   }
   for (const std::string& name : ManualDataColumns()) dataAttrs.emplace_back(L"data-" + qv::Utf8ToWide(name), column(name));
+  std::set<std::wstring> lowered;
+  dataAppended = static_cast<bool>(templ);
+  for (const auto& [attr, col] : dataAttrs) {
+    std::wstring lower = attr;
+    for (wchar_t& ch : lower)
+      if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
+    dataAppended = dataAppended && !templ.has_attribute(lower) && lowered.insert(lower).second;
+    dataKeys.emplace_back(lower);
+  }
   auto cell = [this](const wchar_t* field) -> const Cell* {
     const auto at = byField.find(field);
     return at == byField.end() ? nullptr : &at->second;
@@ -649,7 +658,13 @@ void BindManualLineTexts(const element& line, const ManualGoodsTexts& goods, con
   for (const ManualLineLayout::Cell& c : layout.goodsCells) ManualLineLayout::Put(line, c, text(c.column));
   if (pickedToo)
     for (const ManualLineLayout::Cell& c : layout.pickedCells) ManualLineLayout::Put(line, c, text(c.column));
-  for (const auto& [attr, column] : layout.dataAttrs) line.set_attribute(attr, text(column));
+  if (!layout.dataAppended) {
+    for (const auto& [attr, column] : layout.dataAttrs) line.set_attribute(attr, text(column));
+    return;
+  }
+  line.reserve_attributes(static_cast<unsigned>(layout.dataKeys.size()));
+  for (std::size_t i = 0; i < layout.dataKeys.size(); ++i)
+    htmlayout::dom::append_new_attribute(line, layout.dataKeys[i], text(layout.dataAttrs[i].second));
 }
 
 }  // namespace trade_manual

@@ -73,30 +73,23 @@ std::string NamedCell(const soci::row& r, const char* name) {
 // Named, since the import's state below holds one.
 namespace purchase_import {
 
-// The cells an imported line's sheet values go to, placed once from the template:
-// every line is its clone, so a line's [field] elements come in the template's order
-// and each cell is one index rather than a search of the line per value.
+// The cells an imported line's sheet values go to, by their place in the template
+// every line is cloned from; a line not of its shape has them searched.
 class ImportedLineCells {
  public:
-  explicit ImportedLineCells(const element& templ) {
-    if (!templ) return;
-    count_ = templ.select_all(L"[field]").size();
-    for (std::size_t i = 0; i < kFields; ++i) at_[i] = FieldIndex(templ, kNames[i]);
-  }
+  explicit ImportedLineCells(const TemplateLines& placed) : placed_(placed) {}
   enum Field : std::size_t { kNum, kPrice, kDis, kAmount, kRemark, kFields };
-  // The line's cells; a line that is not of the template's shape has them searched.
   void Find(const element& line) {
-    const std::vector<element> all = line.select_all(L"[field]");
-    const bool shaped = count_ > 0 && all.size() == count_;
-    for (std::size_t i = 0; i < kFields; ++i)
-      cells_[i] = shaped ? (at_[i] < 0 ? element() : all[static_cast<std::size_t>(at_[i])]) : LineCell(line, kNames[i]);
+    for (std::size_t i = 0; i < kFields; ++i) {
+      cells_[i] = placed_.Placed(line, kNames[i]);
+      if (!cells_[i]) cells_[i] = LineCell(line, kNames[i]);
+    }
   }
   const element& operator[](Field f) const { return cells_[f]; }
 
  private:
   static constexpr const wchar_t* kNames[kFields] = {L"num", L"Price", L"PriceDis", L"Amount", L"Remark"};
-  std::size_t count_ = 0;
-  int at_[kFields] = {-1, -1, -1, -1, -1};
+  const TemplateLines& placed_;
   element cells_[kFields];
 };
 
@@ -129,7 +122,7 @@ struct PurchaseCodeImport {
   // The SKUs lined before the batch: the editor's lines when the import began, and
   // those the earlier batches added (kept here, so no batch reads all lines again).
   std::set<int> lined;
-  explicit PurchaseCodeImport(const element& templ) : cells(templ) {}
+  explicit PurchaseCodeImport(const TemplateLines& placed) : cells(placed) {}
   ImportedLineCells cells;
   // The newest line, shown once the import is over: scrolling to it after every
   // batch laid the whole list out again each time.
@@ -175,7 +168,7 @@ void CPurchaseOrderWindow::OnImport() {
 
 void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provider, int source, bool check,
                                         bool refuse) {
-  PurchaseCodeImport im(LineTemplate(kLineTemplate));
+  PurchaseCodeImport im(PlacedLines());
   for (const element& line : Lines()) im.lined.insert(line.get_attribute_int(L"rec_id", 0));
   im.errors.SetHeader(L"商家编码", L"货品名称", L"规格名称", L"错误信息");
   im.check = check;
@@ -336,7 +329,7 @@ void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int pr
   // The lines are bound from the procedure's temporary table, which only its session sees.
   m.callingThread = true;
   m.end = [this](ListImport::ImportRunContext& c) {
-    ImportedLineCells cells(LineTemplate(kLineTemplate));
+    ImportedLineCells cells(PlacedLines());
     ForEachRow(
         "SELECT SpecID, SpecBarcode, GoodsNO,GoodsName, PicName, Brand, SpecName, SpecCode,  "
         "GaugeCase,num,Stock,AlarmCount, SndCount, SellCount7,SellCount14,SellCount30,SellCountAll,Price,PriceDis,"

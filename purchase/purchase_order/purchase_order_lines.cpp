@@ -408,12 +408,19 @@ void CPurchaseOrderWindow::UpdateTotals() {
   decimal total;
   // One walk of each line: a sheet of thousands of lines is summed after every import.
   const std::vector<const wchar_t*> fields{L"num", L"Amount"};
+  const TemplateLines& placed = PlacedLines();
   for (const element& line : Lines()) {
-    const std::vector<element> cells = LineCells(line, fields);
-    count += LeadingInt(CellText(cells[0], L"0"));
-    total += decimal(CellText(cells[1], L"0.0"));
+    element num = placed.Placed(line, L"num"), amount = placed.Placed(line, L"Amount");
+    if (!num || !amount) {
+      const std::vector<element> cells = LineCells(line, fields);
+      num = cells[0];
+      amount = cells[1];
+    }
+    count += LeadingInt(CellText(num, L"0"));
+    total += decimal(CellText(amount, L"0.0"));
   }
-  const decimal other(GetCtrlText(this, "[field=OtherFee]", L"0.0"));
+  if (!otherFee_ || !otherFee_.is_connected()) otherFee_ = FindCtrl(this, "[field=OtherFee]");
+  const decimal other(otherFee_ ? ValueToText(GetElementValue(otherFee_), L"0.0", false) : std::wstring(L"0.0"));
   SetCtrlText(this, "#total_count", (total + other).ToWString(4));
   SetCtrlText(this, "#goods_count", total.ToWString(4));
   SetCtrlText(this, "#goodstotalcount", std::to_wstring(count));

@@ -94,14 +94,6 @@ void SetLineText(const element& line, const wchar_t* field, const std::wstring& 
   SetCellText(LineCell(line, field), text);
 }
 
-int FieldIndex(const element& templ, const wchar_t* field) {
-  if (!templ) return -1;
-  const std::vector<element> cells = templ.select_all(L"[field]");
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    if (SameFieldName(cells[i].get_attribute(L"field", L""), field)) return static_cast<int>(i);
-  return -1;
-}
-
 int LeadingInt(const std::wstring& text) {
   const std::wstring t = ::Trim(text);
   long v = 0;

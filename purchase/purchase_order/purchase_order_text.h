@@ -31,9 +31,6 @@ void SetLineText(const htmlayout::dom::element& line, const wchar_t* field, cons
 // The same for a cell already found (a null cell reads as `def` and takes nothing).
 std::wstring CellText(const htmlayout::dom::element& cell, const wchar_t* def);
 void SetCellText(const htmlayout::dom::element& cell, const std::wstring& text);
-// Where LineCell finds `field` among a line's select_all("[field]") when the line is a
-// clone of `templ`; -1 when the template has no such cell.
-int FieldIndex(const htmlayout::dom::element& templ, const wchar_t* field);
 // The whole number a count text starts with (0 when none).
 int LeadingInt(const std::wstring& text);
 // The count a line's arithmetic uses: the whole number while the account keeps whole

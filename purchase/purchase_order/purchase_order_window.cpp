@@ -291,6 +291,13 @@ element CPurchaseOrderWindow::LineTemplate(const char* templ) {
   return t;
 }
 
+const TemplateLines& CPurchaseOrderWindow::PlacedLines() {
+  const element t = LineTemplate("table.detail > tr");
+  // Cells are found by field name in any case here, as LineCell does.
+  if (placed_.templ() != t) placed_ = TemplateLines(t, true);
+  return placed_;
+}
+
 element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, const soci::row& row) {
   const element t = LineTemplate(templ);
   if (!t || !list_) return element();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/base/embedded_window.h"
+#include "app/elements/template_lines.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 
@@ -122,6 +123,8 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   // The page's line template of that selector, searched for once: it stands after the
   // list, so a search per line walks every line made before it.
   htmlayout::dom::element LineTemplate(const char* templ);
+  // The lines' cells placed once from the template the sheets and pickers clone.
+  const TemplateLines& PlacedLines();
   void RecomputeAmount(const htmlayout::dom::element& line);
   void RaiseCount(const htmlayout::dom::element& line);
   std::vector<htmlayout::dom::element> Lines() const;
@@ -146,6 +149,8 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   htmlayout::dom::element list_;
   htmlayout::dom::element header_;
   std::map<std::string, htmlayout::dom::element> templates_;
+  TemplateLines placed_;
+  htmlayout::dom::element otherFee_;  // the header's fee, which totals read after every import
   std::wstring lastEditedUid_;
   int orderId_ = 0;
   long long loadedLogId_ = 0;

@@ -1,0 +1,67 @@
+#include "app/elements/template_lines.h"
+
+#include <cwctype>
+
+using htmlayout::dom::element;
+
+namespace {
+
+void CollectFieldPlaces(const element& at, std::vector<unsigned>& path,
+                   std::vector<std::pair<std::wstring, std::vector<unsigned>>>& out) {
+  const unsigned n = at.children_count();
+  for (unsigned i = 0; i < n; ++i) {
+    const element kid = at.child(i);
+    path.push_back(i);
+    if (kid.has_attribute(L"field")) out.emplace_back(kid.get_attribute(L"field", L""), path);
+    CollectFieldPlaces(kid, path, out);
+    path.pop_back();
+  }
+}
+
+}  // namespace
+
+TemplateLines::TemplateLines(const element& templ, bool anyCase) : templ_(templ), anyCase_(anyCase) {
+  if (!templ_) return;
+  std::vector<unsigned> path;
+  std::vector<std::pair<std::wstring, std::vector<unsigned>>> all;
+  CollectFieldPlaces(templ_, path, all);
+  for (auto& [field, at] : all) {
+    bool seen = false;
+    for (const Place& p : places_) seen = seen || Same(p.field, field);
+    if (!seen) places_.push_back({std::move(field), std::move(at)});
+  }
+}
+
+element TemplateLines::Make() const { return templ_ ? templ_.clone() : element(); }
+
+bool TemplateLines::Same(std::wstring_view a, std::wstring_view b) const {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && (!anyCase_ || std::towlower(a[i]) != std::towlower(b[i]))) return false;
+  return true;
+}
+
+element TemplateLines::Placed(const element& line, std::wstring_view field) const {
+  if (!line) return element();
+  for (const Place& p : places_) {
+    if (!Same(p.field, field)) continue;
+    element at = line;
+    for (unsigned i : p.path) {
+      at = at.child(i);
+      if (!at) return element();
+    }
+    // The cell found must still be that field's: a line changed since it was made (or
+    // made otherwise) is not taken by position.
+    return Same(at.get_attribute(L"field", L""), field) ? at : element();
+  }
+  return element();
+}
+
+element TemplateLines::Cell(const element& line, std::wstring_view field) const {
+  if (!line) return element();
+  if (element at = Placed(line, field)) return at;
+  std::wstring selector = L"[field='";
+  selector.append(field);
+  selector += L"']";
+  return line.find_first(selector);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Editable lines made from an editor's template row. Every line is a clone of the
+// template, so where each `field` cell sits is worked out once from the template and a
+// line's cells are reached by position, not by a search of the line per cell: a sheet
+// of thousands of lines, and the totals read from them, pay nothing per cell lookup.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/htmlayout/dom.h"
+
+class TemplateLines {
+ public:
+  TemplateLines() = default;
+  // `anyCase`: field names compared without regard to case, as some editors find cells.
+  explicit TemplateLines(const htmlayout::dom::element& templ, bool anyCase = false);
+
+  explicit operator bool() const { return static_cast<bool>(templ_); }
+  const htmlayout::dom::element& templ() const { return templ_; }
+  // A new line, not yet in any table. A line filled after it joined reads its edits'
+  // styles from the page's cache; one filled before works each out anew.
+  htmlayout::dom::element Make() const;
+
+  // The first element of the line (the line itself excluded) whose `field` is `field`,
+  // as a search of the line finds it. A line that is not of the template's shape there
+  // is searched.
+  htmlayout::dom::element Cell(const htmlayout::dom::element& line, std::wstring_view field) const;
+  // The same, but null where the line is not of the template's shape (for an editor
+  // that searches its own way then).
+  htmlayout::dom::element Placed(const htmlayout::dom::element& line, std::wstring_view field) const;
+
+ private:
+  struct Place {
+    std::wstring field;
+    std::vector<unsigned> path;  // child indexes from the line down
+  };
+  bool Same(std::wstring_view a, std::wstring_view b) const;
+
+  htmlayout::dom::element templ_;
+  bool anyCase_ = false;
+  std::vector<Place> places_;  // each field's first cell, in document order
+};

@@ -1,0 +1,78 @@
+#include "app/elements/template_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/htmlayout/dom.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+
+namespace {
+
+// A template with plain cells, edits inside cells, a nested wrapper and a field that
+// occurs twice (the first one counts, as a search of the line finds it).
+const char* kPage = R"(<html><body>
+<table id="templ"><tr>
+  <td field="Code"></td>
+  <td><input type="text" field="Count" value="1"></td>
+  <td><div><span field="Name"></span></div><span field="Code">second</span></td>
+  <td><input type="text" field="Remark"></td>
+</tr></table>
+<table id="list"></table>
+</body></html>)";
+
+class TemplateLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { doc.LoadHtml(kPage); }
+  element Templ() { return doc.root().find_first(L"#templ tr"); }
+  Document doc;
+};
+
+TEST_F(TemplateLinesTest, ALineMadeFromTheTemplateGivesTheCellsASearchWouldFind) {
+  const TemplateLines lines(Templ());
+  const element list = doc.root().find_first(L"#list");
+  for (bool joined : {false, true}) {
+    const element line = lines.Make();
+    ASSERT_TRUE(line);
+    if (joined) list.append(line);
+    for (const wchar_t* field : {L"Code", L"Count", L"Name", L"Remark"}) {
+      const element searched = line.find_first(std::wstring(L"[field='") + field + L"']");
+      EXPECT_EQ(lines.Cell(line, field), searched) << field << " joined=" << joined;
+      EXPECT_EQ(lines.Placed(line, field), searched) << field;
+    }
+    EXPECT_FALSE(lines.Cell(line, L"Missing"));
+    EXPECT_FALSE(lines.Cell(element(), L"Code"));
+  }
+}
+
+TEST_F(TemplateLinesTest, ALineChangedSinceItWasMadeIsSearchedNotTakenByPosition) {
+  const TemplateLines lines(Templ());
+  const element line = lines.Make();
+  // The count's cell now holds another edit first: its place shows no count any more.
+  const element moved = line.child(1).child(0);
+  moved.set_attribute(L"field", L"Other");
+  const element count = element::create(doc, L"input");
+  count.set_attribute(L"field", L"Count");
+  line.child(3).append(count);
+  EXPECT_FALSE(lines.Placed(line, L"Count"));
+  EXPECT_EQ(lines.Cell(line, L"Count"), count);
+  // A line of another shape altogether.
+  const element bare = element::create(doc, L"tr");
+  const element code = element::create(doc, L"td");
+  code.set_attribute(L"field", L"Code");
+  bare.append(code);
+  EXPECT_EQ(lines.Cell(bare, L"Code"), code);
+  EXPECT_FALSE(lines.Placed(bare, L"Remark"));
+}
+
+TEST_F(TemplateLinesTest, FieldsMayBeComparedWithoutRegardToCase) {
+  const element line = TemplateLines(Templ()).Make();
+  EXPECT_FALSE(TemplateLines(Templ()).Placed(line, L"count"));
+  const TemplateLines anyCase(Templ(), true);
+  EXPECT_EQ(anyCase.Placed(line, L"count"), line.find_first(L"[field='Count']"));
+  EXPECT_EQ(anyCase.Placed(line, L"CODE"), line.child(0));
+}
+
+}  // namespace
