@@ -144,6 +144,12 @@ void ConnectServerDb(const std::string& connectString) {
   OpenWith(main, connectString);
 }
 
+void RestoreServerConnectStringForTest(const std::string& connectString) {
+  std::lock_guard<std::mutex> lock(gConnectMutex);
+  gConnectString = connectString;
+  ++gLoginGeneration;
+}
+
 void SetWorkerConnectStringForTest(const std::string& connectString) {
   std::lock_guard<std::mutex> lock(gConnectMutex);
   gWorkerOnlyString = connectString;

@@ -7,3 +7,8 @@
 
 // Empty ends it; sessions opened with an earlier text are dropped on their next use.
 void SetWorkerConnectStringForTest(const std::string& connectString);
+
+// Puts back the server connection text a test's own ConnectServerDb replaced (empty: no
+// login's text, as before the test), so later work on other threads of the same
+// process does not open sessions on that test's peer after it is gone.
+void RestoreServerConnectStringForTest(const std::string& connectString);

@@ -5,6 +5,7 @@
 
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/worker_sessions.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"
@@ -17,7 +18,8 @@ namespace qvtest {
 // sees it. The thread goes back to `restore` when the object ends.
 class DroppedStatementSession {
  public:
-  explicit DroppedStatementSession(soci::session* restore) : restore_(restore) {
+  explicit DroppedStatementSession(soci::session* restore)
+      : restore_(restore), restoreText_(ServerConnectString()) {
     DevLoginSettings settings;
     settings.target = TestDb();
     settings.account = "demo";
@@ -47,6 +49,7 @@ class DroppedStatementSession {
   ~DroppedStatementSession() {
     CloseDbConnection();
     SetThreadDbSession(restore_);
+    RestoreServerConnectStringForTest(restoreText_);
   }
   // Armed by a catalog key: its statement's first 40 characters.
   void Arm(const char* key) { ArmText(std::string(GetCatalogSql(key)).substr(0, 40)); }
@@ -68,6 +71,7 @@ class DroppedStatementSession {
     bool dropped = false;
   };
   soci::session* restore_;
+  std::string restoreText_;
   std::shared_ptr<Armed> armed_ = std::make_shared<Armed>();
   std::unique_ptr<DtiPeer> peer_;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "db/sql/thread_session.h"
+#include "db/sql/worker_sessions.h"
 #include "support/test_db.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_messages.h"
@@ -19,7 +20,7 @@ namespace qvtest {
 
 class LostCommitSession {
  public:
-  explicit LostCommitSession(soci::session* restore) : restore_(restore) {
+  explicit LostCommitSession(soci::session* restore) : restore_(restore), restoreText_(ServerConnectString()) {
     DevLoginSettings settings;
     settings.target = TestDb();
     settings.account = "demo";
@@ -50,6 +51,7 @@ class LostCommitSession {
   ~LostCommitSession() {
     CloseDbConnection();
     SetThreadDbSession(restore_);
+    RestoreServerConnectStringForTest(restoreText_);
   }
   LostCommitSession(const LostCommitSession&) = delete;
   LostCommitSession& operator=(const LostCommitSession&) = delete;
@@ -91,6 +93,7 @@ class LostCommitSession {
 
  private:
   soci::session* restore_;
+  std::string restoreText_;
   std::shared_ptr<std::atomic<bool>> armed_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<std::atomic<bool>> before_ = std::make_shared<std::atomic<bool>>(false);
   // The request whose reply is lost: COMMIT unless ArmAfter or ArmOn named another.

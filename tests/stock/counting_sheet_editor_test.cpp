@@ -4,8 +4,12 @@
 // the import of both sample sheets.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "app/common/error_list.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/worker_sessions.h"
 #include "services/goods_utils/picker_params.h"
 #include "services/list_import/import_excel.h"
 #include "stock/common/change_log.h"
@@ -52,15 +56,21 @@ class CountingSheetEditor : public CountingSheetsOnServer {
   }
   // The import looks its codes up on a worker, which opens its own session from the
   // login's text; the window keeps the case's session.
+  // Later cases of the same process must not find this case's peer as the login's.
   void LetWorkersConnect() {
+    if (!replacedText_) replacedText_ = ServerConnectString();
     ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
     SetThreadDbSession(&s_);
   }
   void TearDown() override {
     ListImport::SetImportChoices({});
     MainServerSession().close();
+    if (replacedText_) RestoreServerConnectStringForTest(*replacedText_);
     CountingSheetsOnServer::TearDown();
   }
+
+ private:
+  std::optional<std::string> replacedText_;
 };
 
 TEST_F(CountingSheetEditor, ScansCountPiecesPerPosition) {
