@@ -1311,6 +1311,20 @@ bool element::kids_pending() const {
   return n_ && n_->pending;
 }
 
+// An element n as CloneOwn(t) would make it, but for its kids: a fresh uid, t's
+// attributes, runtime styles and states, nothing cached.
+static void ResetOwnAs(Node* n, const Node* t) {
+  if (DocumentImpl* doc = n->doc) {
+    doc->nodes.erase(n->uid);
+    n->uid = doc->next_uid++;
+    doc->nodes.put(n->uid, n);
+    NoteTag(n);
+  }
+  if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
+  if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+  ResetNode(n, t);
+}
+
 // Whether n can be turned into a clone of t: nothing outside the tree holds or watches
 // one of its nodes, and it has t's shape.
 static bool ReusableAs(const Node* n, const Node* t) {
@@ -1394,15 +1408,7 @@ bool element::reuse_as_clone_of(const element& templ) const {
         !(n->tag == t->tag) || !n->raw_kids().empty())
       return false;
     n->pending.reset();
-    if (DocumentImpl* doc = n->doc) {
-      doc->nodes.erase(n->uid);
-      n->uid = doc->next_uid++;
-      doc->nodes.put(n->uid, n);
-      NoteTag(n);
-    }
-    if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
-    if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
-    ResetNode(n, t);
+    ResetOwnAs(n, t);
     for (const Node* k : t->kids()) AppendChild(n, CloneNode(k, n->doc));
     return true;
   }
@@ -1474,14 +1480,7 @@ static bool ResetWritten(Node* c, const Node* k, std::wstring_view text, Documen
   if (c->text_node || !(c->tag == k->tag) || c->raw_kids().size() > 1) return false;
   Node* kept = c->raw_kids().empty() ? nullptr : c->raw_kids()[0];
   if (kept && !kept->text_node) return false;
-  if (doc) {
-    c->uid = doc->next_uid++;
-    doc->nodes.put(c->uid, c);
-    NoteTag(c);
-  }
-  if (!c->attrs.shares_with(k->attrs)) c->attrs = k->attrs;
-  if (!c->runtime_style.empty() || !k->runtime_style.empty()) c->runtime_style = k->runtime_style;
-  ResetNode(c, k);
+  ResetOwnAs(c, k);
   if (kept && text.empty()) {
     c->raw_kids().clear();
     kept->parent = nullptr;
