@@ -12,6 +12,7 @@
 #include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/lifetime.h"
+#include "platform/htmlayout/row_kids.h"
 
 namespace htmlayout {
 namespace dom {
@@ -1179,7 +1180,8 @@ static unsigned ClonedState(const Node* s) {
   return s->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
 }
 
-static Node* CloneNode(const Node* s, DocumentImpl* doc) {
+// s without its kids.
+static Node* CloneOwn(const Node* s, DocumentImpl* doc) {
   // the tag is taken as it is stored: no second look-up of its name
   Node* n = NewNode(doc, s->text_node, s->text_node ? s->text.view() : std::wstring_view());
   if (!s->text_node) {
@@ -1190,6 +1192,11 @@ static Node* CloneNode(const Node* s, DocumentImpl* doc) {
   n->state = ClonedState(s);
   NotePopupState(n);
   n->runtime_style = s->runtime_style;
+  return n;
+}
+
+static Node* CloneNode(const Node* s, DocumentImpl* doc) {
+  Node* n = CloneOwn(s, doc);
   for (const Node* k : s->kids()) AppendChild(n, CloneNode(k, doc));
   return n;
 }
@@ -1214,6 +1221,52 @@ element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
 
 static void ResetNode(Node* n, const Node* t);
 
+constexpr size_t kSpareRows = 256;
+
+// Whether nothing outside holds or watches n or what it holds.
+static bool HeldOnlyByTree(const Node* n) {
+  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->pending) return false;
+  for (const Node* k : n->raw_kids())
+    if (!HeldOnlyByTree(k)) return false;
+  return true;
+}
+
+static void ForgetUids(Node* n, DocumentImpl* doc) {
+  doc->nodes.erase(n->uid);
+  for (Node* k : n->raw_kids()) ForgetUids(k, doc);
+}
+
+// A reused row's made cells: kept for the next row made from t when nothing else holds
+// them, dropped otherwise.
+static void KeepOrReleaseCells(Node* n, const Node* t) {
+  KidList& kids = n->raw_kids();
+  if (kids.empty()) return;
+  DocumentImpl* doc = n->doc;
+  bool keep = doc && doc->spare_cells.size() < kSpareRows;
+  for (size_t i = 0; i < kids.size() && keep; ++i) keep = !kids[i]->text_node && HeldOnlyByTree(kids[i]);
+  if (keep) {
+    std::vector<Node*> cells(kids.begin(), kids.end());
+    for (Node* k : cells) {
+      k->parent = nullptr;
+      ForgetUids(k, doc);
+    }
+    doc->spare_cells.emplace_back(t->uid, std::move(cells));
+  } else {
+    for (Node* k : kids) {
+      k->parent = nullptr;
+      Release(k);
+    }
+  }
+  kids.clear();
+}
+
+void ReleaseSpareCells(DocumentImpl* doc) {
+  auto sets = std::move(doc->spare_cells);
+  doc->spare_cells.clear();
+  for (auto& [templ, cells] : sets)
+    for (Node* k : cells) Release(k);
+}
+
 // element::reuse_without_kids, with `same(i, name)` telling whether the row's name after
 // templ's own at i is the caller's i-th.
 template <class Same>
@@ -1226,13 +1279,10 @@ static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>&
     if (!(n->attrs[i].first == t->attrs[i].first) || n->attrs[i].second != t->attrs[i].second) return false;
   for (size_t i = 0; i < count; ++i)
     if (!same(i, n->attrs[own + i].first)) return false;
-  // the kids made go; those never made need no making to go
+  // the kids made go (kept for the next row made from t); those never made need no
+  // making to go
   n->pending.reset();
-  for (Node* k : n->raw_kids()) {
-    k->parent = nullptr;
-    Release(k);
-  }
-  n->raw_kids().clear();
+  KeepOrReleaseCells(n, t);
   if (DocumentImpl* doc = n->doc) {
     doc->nodes.erase(n->uid);
     n->uid = doc->next_uid++;
@@ -1259,6 +1309,20 @@ bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<
 
 bool element::kids_pending() const {
   return n_ && n_->pending;
+}
+
+// An element n as CloneOwn(t) would make it, but for its kids: a fresh uid, t's
+// attributes, runtime styles and states, nothing cached.
+static void ResetOwnAs(Node* n, const Node* t) {
+  if (DocumentImpl* doc = n->doc) {
+    doc->nodes.erase(n->uid);
+    n->uid = doc->next_uid++;
+    doc->nodes.put(n->uid, n);
+    NoteTag(n);
+  }
+  if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
+  if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+  ResetNode(n, t);
 }
 
 // Whether n can be turned into a clone of t: nothing outside the tree holds or watches
@@ -1344,15 +1408,7 @@ bool element::reuse_as_clone_of(const element& templ) const {
         !(n->tag == t->tag) || !n->raw_kids().empty())
       return false;
     n->pending.reset();
-    if (DocumentImpl* doc = n->doc) {
-      doc->nodes.erase(n->uid);
-      n->uid = doc->next_uid++;
-      doc->nodes.put(n->uid, n);
-      NoteTag(n);
-    }
-    if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
-    if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
-    ResetNode(n, t);
+    ResetOwnAs(n, t);
     for (const Node* k : t->kids()) AppendChild(n, CloneNode(k, n->doc));
     return true;
   }
@@ -1395,6 +1451,99 @@ void element::insert(const element& e, unsigned index) const {
 
 void element::append(const element& e) const {
   insert(e, 0xFFFFFFFFu);
+}
+
+// The cells last kept for rows made from t, when they are as many as its element kids;
+// others kept for it go.
+static std::vector<Node*> TakeSpareCells(DocumentImpl* doc, const Node* t) {
+  std::vector<Node*> cells;
+  if (!doc) return cells;
+  auto& sets = doc->spare_cells;
+  for (size_t i = sets.size(); i-- > 0;)
+    if (sets[i].first == t->uid) {
+      cells = std::move(sets[i].second);
+      sets.erase(sets.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  size_t count = 0;
+  for (const Node* k : t->kids()) count += k->text_node ? 0 : 1;
+  if (cells.size() != count) {
+    for (Node* c : cells) Release(c);
+    cells.clear();
+  }
+  return cells;
+}
+
+// Makes the kept cell c what CloneOwn(k) with `text` alone in it would be; false, c
+// unchanged, unless c is k's tag with no kid or one lone text.
+static bool ResetWritten(Node* c, const Node* k, std::wstring_view text, DocumentImpl* doc) {
+  if (c->text_node || !(c->tag == k->tag) || c->raw_kids().size() > 1) return false;
+  Node* kept = c->raw_kids().empty() ? nullptr : c->raw_kids()[0];
+  if (kept && !kept->text_node) return false;
+  ResetOwnAs(c, k);
+  if (kept && text.empty()) {
+    c->raw_kids().clear();
+    kept->parent = nullptr;
+    Release(kept);
+  } else if (kept) {
+    if (doc) {
+      kept->uid = doc->next_uid++;
+      doc->nodes.put(kept->uid, kept);
+    }
+    ResetNode(kept, kept);
+    if (kept->text.view() != text) kept->text = text;
+  } else if (!text.empty()) {
+    AppendChild(c, NewNode(doc, true, text));
+  }
+  return true;
+}
+
+void append_kid_clones(const element& e, const element& templ, bool inert, std::span<const std::wstring_view> texts) {
+  Node* n = e.node();
+  const Node* t = templ.node();
+  if (!n || !t || n->text_node || t->text_node) return;
+  if (templ.is_inside(e) || e.is_inside(templ)) {  // the kids read would grow as they are read
+    for (unsigned i = 0, count = templ.children_count(); i < count; ++i) {
+      const element c = templ.child(i).clone();
+      if (i < texts.size() && texts[i].data()) c.set_text(texts[i]);
+      e.append(c);
+    }
+    return;
+  }
+  DocumentImpl* doc = n->doc;
+  IndexKids(n);
+  std::vector<Node*> spare = TakeSpareCells(doc, t);
+  size_t made = 0;
+  for (const Node* k : t->kids()) {
+    if (k->text_node) continue;
+    const bool written = made < texts.size() && texts[made].data();
+    Node* c = made < spare.size() ? spare[made] : nullptr;
+    if (c && !(written ? ResetWritten(c, k, texts[made], doc) : ReusableAs(c, k) && (ResetAs(c, k, doc), true))) {
+      Release(c);
+      c = nullptr;
+    }
+    const bool reused = c != nullptr;  // the tree takes the reference the spares held
+    if (reused) {
+      c->parent = nullptr;
+    } else if (written) {
+      // what set_text would leave: the kid's own parts and the text alone, without a
+      // copy of the template's text made to be dropped
+      c = CloneOwn(k, doc);
+      if (!texts[made].empty()) AppendChild(c, NewNode(doc, true, texts[made]));
+    } else {
+      c = CloneNode(k, doc);
+    }
+    PushKid(n, c);
+    if (!reused) AddRef(c);
+    // a new element is styled when first read: no restyle mark, which would make every
+    // cached style of the page checked again
+    TouchAppended(c);
+    if (!inert) Dirty(c);
+    ++made;
+  }
+  if (!made) return;
+  RestyleAppended(n);
+  Note(n, 1);
 }
 
 void element::detach() const {
@@ -1491,6 +1640,7 @@ Document::Document(LoadCallback loader) : impl_(std::make_unique<DocumentImpl>()
 }
 
 Document::~Document() {
+  dom::ReleaseSpareCells(impl_.get());
   impl_->posted.clear();
   impl_->timers.clear();
   impl_->focus = dom::element();

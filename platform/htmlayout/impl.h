@@ -506,6 +506,7 @@ void Release(Node* n);
 // After a large page closed: chunks of free nodes go back to the heap, and the heap's
 // free pages to the system.
 void TrimPools();
+void ReleaseSpareCells(DocumentImpl* doc);
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text);
 void AppendChild(Node* parent, Node* child);  // child must be free
 void RemoveChild(Node* child);                // keeps the node alive only through refs
@@ -631,6 +632,11 @@ struct DocumentImpl {
   unsigned popup_states = 0;
   unsigned layout_placeholders = 0;  // of them in the last layout of the page
   int row_h = 0, row_w = 0;   // the content size of the row laid out last (rows whose cells wait take it)
+  // The made cells of rows a fill took back (reuse_without_kids), each set by the uid of
+  // the row template it was made from: the row made next from it takes them rather than
+  // new clones (append_kid_clones). Free, out of the uid table; what the rows in view left
+  // goes once their windows are updated.
+  std::vector<std::pair<unsigned, std::vector<dom::Node*>>> spare_cells;
   EngineWork work;
   // Mouse: the press that may become a drag, and the drag under way.
   struct DragState {

@@ -795,6 +795,8 @@ void Document::UpdateRowWindows() {
       }
     if (changed) l.table.send_event(ROW_WINDOW_CHANGED, 0, l.table);
   }
+  // cells of reused rows that no row in view took
+  if (!d->spare_cells.empty()) dom::ReleaseSpareCells(d);
   d->checking_windows = false;
 }
 

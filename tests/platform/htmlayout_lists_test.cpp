@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/htmlayout.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/row_kids.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -507,6 +509,86 @@ TEST(HtmlWaitingKids, RowsThatGoOrAreRewrittenAreNeverMade) {
   TwoLists u;
   element copy = u.later.child(3).clone();
   EXPECT_EQ(copy.html(), u.now.child(3).html());
+}
+
+// A row whose cells come in one call, each given cell with its text (nullopt: as the
+// template has it).
+struct CellsInOneCall : dom::kid_maker {
+  CellsInOneCall(element tpl, std::vector<std::optional<std::wstring>> texts) : tpl(std::move(tpl)), texts(std::move(texts)) {}
+  void make(const element& e) override {
+    std::vector<std::wstring_view> v;
+    for (const auto& t : texts) v.push_back(t ? std::wstring_view(t->c_str(), t->size()) : std::wstring_view());
+    dom::append_kid_clones(e, tpl, true, v);
+  }
+  bool may_hold(std::wstring_view, std::wstring_view) const override { return true; }
+  element tpl;
+  std::vector<std::optional<std::wstring>> texts;
+};
+
+// What the cells come out as: a clone of each of the template's, set_text where a text is given.
+std::wstring ClonedCells(const element& tpl, const std::vector<std::optional<std::wstring>>& texts) {
+  std::wstring out;
+  for (unsigned i = 0; i < tpl.children_count(); ++i) {
+    element c = tpl.child(i).clone();
+    if (i < texts.size() && texts[i]) c.set_text(*texts[i]);
+    out += c.html();
+  }
+  return out;
+}
+
+TEST(HtmlWaitingKids, CellsMadeInOneCallAreClonesAndTakeOnlyFreeCellsOfRowsTakenBack) {
+  using Texts = std::vector<std::optional<std::wstring>>;
+  struct Case {
+    const char* name;
+    Texts first, second;  // the row's texts, then those of the row made from its cells
+  };
+  const Case cases[] = {
+      {"none given", {}, {}},
+      {"written, then kept", {L"1", L"2", L"3"}, {}},
+      {"kept, then written", {}, {L"4", L"5", L"6"}},
+      {"emptied and written", {L"", L"7", std::nullopt}, {L"8", L"", L"9"}},
+      {"longer texts", {L"1", L"2", L"3"}, {L"雀洛手机一二三四五六七八九十", L"22", std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    doc.LoadHtmlW(
+        L"<style>table.listview { height: 100px } td { height: 20px }</style><table id=list class=listview></table>"
+        L"<table hidden><tr id=tpl><td field=a>-</td><td field=b class=x></td><td field=c><b>k</b></td></tr></table>");
+    element tpl = doc.root().find_first(L"#tpl"), list = doc.root().find_first(L"#list");
+    tpl.remove_attribute(L"id");
+    element row = tpl.clone_without_kids(std::make_unique<CellsInOneCall>(tpl, c.first));
+    list.append(row);
+    EXPECT_EQ(row.html(false), ClonedCells(tpl, c.first)) << c.name;
+    std::vector<unsigned> oldUids;
+    for (unsigned i = 0; i < row.children_count(); ++i) oldUids.push_back(row.child(i).uid());
+    // taken back and made again from the same template: the new row takes the old cells
+    row.detach();
+    std::unique_ptr<dom::kid_maker> maker = std::make_unique<CellsInOneCall>(tpl, c.second);
+    ASSERT_TRUE(dom::reuse_without_kids(row, tpl, maker, {})) << c.name;
+    list.append(row);
+    EXPECT_EQ(row.html(false), ClonedCells(tpl, c.second)) << c.name;
+    for (unsigned i = 0; i < row.children_count(); ++i) {
+      EXPECT_EQ(doc.GetElementByUID(row.child(i).uid()), row.child(i)) << c.name;
+      EXPECT_FALSE(doc.GetElementByUID(oldUids[i])) << c.name << ", old cell " << i;
+    }
+    EXPECT_EQ(row.child(0).parent(), row) << c.name;
+    EXPECT_GT(row.get_location().height(), 0) << c.name;
+  }
+  // a cell something else holds stays as it was: the row made next clones afresh
+  Document doc;
+  doc.LoadHtmlW(L"<table id=list class=listview></table><table hidden><tr id=tpl><td>-</td><td></td></tr></table>");
+  element tpl = doc.root().find_first(L"#tpl"), list = doc.root().find_first(L"#list");
+  element row = tpl.clone_without_kids(std::make_unique<CellsInOneCall>(tpl, Texts{L"a", L"b"}));
+  list.append(row);
+  const element held = row.child(1);
+  row.detach();
+  std::unique_ptr<dom::kid_maker> maker = std::make_unique<CellsInOneCall>(tpl, Texts{L"c", L"d"});
+  ASSERT_TRUE(dom::reuse_without_kids(row, tpl, maker, {}));
+  list.append(row);
+  EXPECT_EQ(row.html(false), L"<td>c</td><td>d</td>");
+  EXPECT_EQ(held.html(), L"<td>b</td>");
+  EXPECT_FALSE(held.parent());
+  EXPECT_NE(row.child(1), held);
 }
 
 // The rows a row window makes are laid out where they stand when they come out as big as

@@ -21,6 +21,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/row_kids.h"
 #include "platform/htmlayout/select_outside.h"
 #include "platform/win/win.h"
 #include "widgets/db_list/list_events.h"
@@ -350,6 +351,8 @@ struct WaitingRows {
   std::vector<wchar_t*> states;
   std::vector<std::wstring> tags, attrs;  // of the template's cells and what they hold
   unsigned heldStates = 0;  // the state bits any of them has, which a copy takes
+  std::size_t kidCount = 0;  // the template's cells
+  bool byPosition = false;   // every written cell found by its place among them
 
   WaitingRows() = default;
   WaitingRows(const WaitingRows&) = delete;
@@ -374,6 +377,10 @@ struct WaitingRows {
   // Each name once: a search asks every waiting row it passes, and a row of thirty
   // cells named "td" thirty times.
   void NoteShape() {
+    kidCount = templ.children_count();
+    byPosition = true;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      if (columnOf[f] >= 0 && cellIndex[f] < 0) byPosition = false;
     auto add = [](std::vector<std::wstring>& to, std::wstring name) {
       if (std::find(to.begin(), to.end(), name) == to.end()) to.push_back(std::move(name));
     };
@@ -389,13 +396,50 @@ struct WaitingRows {
   }
 
   void Make(const element& tr, std::size_t index) {
-    for (unsigned i = 0; i < templ.children_count(); ++i) tr.append(templ.child(i).clone());
     db::RowCursor& row = *cursor;
     const long back = row.CurrentIndex();
+    if (!byPosition || !row.Seek(index)) {
+      MakeCellByCell(tr, index);
+    } else {
+      // every cell a direct kid of the row: the texts first, then the row's cells in one
+      // engine call, each made with its text
+      TransformRowRecord rec;
+      rec.cursor = &row;
+      texts.clear();
+      spans.assign(kidCount, {0, std::wstring::npos});
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (columnOf[f] < 0 || cellIndex[f] < 0 || static_cast<std::size_t>(cellIndex[f]) >= kidCount) continue;
+        text.clear();
+        try {
+          if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec, &states[f], text)) {
+            spans[static_cast<std::size_t>(cellIndex[f])] = {texts.size(), text.size()};
+            texts += text;
+          }
+        } catch (const std::exception&) {
+        }
+      }
+      views.assign(kidCount, std::wstring_view());
+      static constexpr wchar_t kNone[] = L"";
+      for (std::size_t k = 0; k < kidCount; ++k)
+        if (spans[k].second != std::wstring::npos)
+          views[k] = spans[k].second ? std::wstring_view(texts).substr(spans[k].first, spans[k].second)
+                                     : std::wstring_view(kNone, 0);
+      // CanWait found no behavior for any cell of the template: none needs a sync of its own
+      htmlayout::dom::append_kid_clones(tr, templ, true, views);
+    }
+    if (back >= 0)
+      row.Seek(static_cast<std::size_t>(back));
+    else
+      row.Seek(row.RowCount());
+  }
+
+  // Where a cell is found by a selector, each is written as the fill writes it.
+  void MakeCellByCell(const element& tr, std::size_t index) {
+    htmlayout::dom::append_kid_clones(tr, templ, true);
+    db::RowCursor& row = *cursor;
     if (!row.Seek(index)) return;
     TransformRowRecord rec;
     rec.cursor = &row;
-    std::wstring text;  // one buffer for the row's texts: most fit the room the last left
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (columnOf[f] < 0) continue;  // absent, or no cell in the first row either
       element cell;
@@ -411,11 +455,12 @@ struct WaitingRows {
       } catch (const std::exception&) {
       }
     }
-    if (back >= 0)
-      row.Seek(static_cast<std::size_t>(back));
-    else
-      row.Seek(row.RowCount());
   }
+
+  // Buffers every made row reuses: most texts fit the room the last left.
+  std::wstring text, texts;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  std::vector<std::wstring_view> views;
 };
 
 class WaitingCells : public htmlayout::dom::kid_maker {
