@@ -1,4 +1,5 @@
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,21 +60,18 @@ bool CollectFieldNames(const std::vector<element>& elems, std::vector<std::strin
   return true;
 }
 
-// Transforms of the fields with their state slots; every transform gets its closing
-// call however the binding ends, so none keeps what it allocated.
-class FieldTransforms {
+// State slots of one row's transforms: every transform gets its closing call however
+// the row's binding ends, so none keeps what it allocated.
+class TransformStates {
  public:
-  FieldTransforms(const char* key, const std::vector<std::string>& fields) {
-    if (key && *key) GetColumnTransforms(nullptr, fns_, key, fields);
-    states_.assign(fns_.size(), nullptr);
-  }
-  ~FieldTransforms() {
+  explicit TransformStates(const std::vector<FieldTransformFn>& fns) : fns_(fns), states_(fns.size(), nullptr) {}
+  ~TransformStates() {
     for (std::size_t i = 0; i < fns_.size(); ++i) {
       if (fns_[i]) fns_[i](nullptr, nullptr, 0, nullptr, 0, &states_[i]);
     }
   }
-  FieldTransforms(const FieldTransforms&) = delete;
-  FieldTransforms& operator=(const FieldTransforms&) = delete;
+  TransformStates(const TransformStates&) = delete;
+  TransformStates& operator=(const TransformStates&) = delete;
 
   std::wstring Apply(std::size_t i, const std::wstring& text, const std::string& column, int type,
                      TransformRowRecord* row, int kind) {
@@ -82,9 +80,16 @@ class FieldTransforms {
   }
 
  private:
-  std::vector<FieldTransformFn> fns_;
+  const std::vector<FieldTransformFn>& fns_;
   std::vector<wchar_t*> states_;
 };
+
+// The transforms of a key's fields, looked up once.
+std::vector<FieldTransformFn> TransformsOf(const char* key, const std::vector<std::string>& fields) {
+  std::vector<FieldTransformFn> fns;
+  if (key && *key) GetColumnTransforms(nullptr, fns, key, fields);
+  return fns;
+}
 
 std::wstring StyleText(const element& e, const wchar_t* name) {
   std::wstring s = e.get_style_attribute(name);
@@ -93,17 +98,9 @@ std::wstring StyleText(const element& e, const wchar_t* name) {
   return s;
 }
 
-// An element's "-format" for doubles (a checked printf format) and decimals (the
-// same text without its leading "%").
-struct FieldFormat {
-  std::wstring doubleFormat;
-  std::string decimalFormat;
-  CellFormat rules() const { return CellFormat{true, doubleFormat.c_str(), decimalFormat.c_str()}; }
-};
-
-FieldFormat FieldFormatOf(const element& e) {
+RowBindPlan::Format FieldFormatOf(const element& e) {
   const std::wstring style = StyleText(e, L"-format");
-  FieldFormat f;
+  RowBindPlan::Format f;
   f.doubleFormat = SafeDoubleFormat(style, L"%0.4f");
   if (style.empty()) {
     f.decimalFormat = "0.4f";
@@ -203,50 +200,129 @@ bool RunAfterBindHooks(const element& he, const std::string& field, TransformRow
   return true;
 }
 
-int BindRowFields(std::vector<std::string>& fields, const char* key, const soci::row& row,
-                  const element& container, std::set<std::string>& dataColumns) {
-  const bool collect = fields.empty();
-  std::vector<element> elems = FieldElements(container, collect);
-  if (!CollectFieldNames(elems, fields) || fields.empty()) return 0;
+RowBindPlan::RowBindPlan(const char* key, std::set<std::string> dataColumns, std::vector<std::string> fields)
+    : key_(key ? key : ""), collect_(fields.empty()), fields_(std::move(fields)), dataNames_(std::move(dataColumns)) {
+  CollectDataColumns(key, dataNames_);
+}
+
+bool RowBindPlan::Cell::Styled(unsigned long long key) const { return key != 0 && key == cls; }
+
+std::size_t RowBindPlan::Column(const soci::row& row, Place& place, const std::string& name) {
+  // Rows of one statement have one layout: the column found for the first is checked,
+  // not searched again.
+  if (place.found && rowSize_ == row.size() && place.pos < row.size() &&
+      row.get_properties(place.pos).get_name() == place.name)
+    return place.pos;
+  place.pos = db::ColumnIndex(row, name);
+  place.name = row.get_properties(place.pos).get_name();
+  place.found = true;
+  return place.pos;
+}
+
+int RowBindPlan::Bind(const soci::row& row, const element& container) {
+  std::vector<element> elems = FieldElements(container, collect_);
+  if (planned_) {
+    // Lines of one template name the same fields; a container that does not is bound
+    // on its own, as a first row would be.
+    bool same = elems.size() == elemCount_;
+    if (same && collect_) {
+      for (std::size_t i = 0; i < elems.size() && same; ++i) {
+        const wchar_t* f = elems[i].get_attribute(L"field");
+        same = f && *f && wideFields_[i] == f;
+      }
+    }
+    if (!same) {
+      RowBindPlan own(key_.c_str(), dataNames_, collect_ ? std::vector<std::string>() : fields_);
+      return own.Bind(row, container);
+    }
+  } else {
+    if (!CollectFieldNames(elems, fields_) || fields_.empty()) return 0;
+    transforms_ = TransformsOf(key_.c_str(), fields_);
+    if (collect_)
+      for (const element& e : elems) wideFields_.emplace_back(e.get_attribute(L"field"));
+    cells_.assign(std::min(fields_.size(), elems.size()), Cell());
+    elemCount_ = elems.size();
+    planned_ = true;
+  }
 
   std::wstring recId;
   if (RecIdText(row, recId)) container.set_attribute(L"rec_id", recId);
 
   TransformRowRecord record{&row, nullptr};
   {
-    FieldTransforms transforms(key, fields);
-    const std::size_t n = std::min(fields.size(), elems.size());
-    for (std::size_t i = 0; i < n; ++i) {
+    TransformStates transforms(transforms_);
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
       const element& e = elems[i];
-      const std::size_t pos = db::ColumnIndex(row, fields[i]);
+      Cell& c = cells_[i];
+      const std::size_t pos = Column(row, c.column, fields_[i]);
       if (row.get_indicator(pos) == soci::i_null) {
         SetText(e, L"");
         continue;
       }
       const int type = db::ColumnType(row, pos);
-      const FieldFormat format = FieldFormatOf(e);
+      const unsigned long long cls = e.style_class_key();
+      if (!c.Styled(cls)) {
+        c.format = FieldFormatOf(e);
+        c.kind = -1;
+        c.hooks.reset();
+      }
       std::wstring text;
-      if (FormatCellText(row, pos, type, format.rules(), text, DatePartsOf(e.get_attribute(L"convert")))) {
-        text = transforms.Apply(i, text, fields[i], type, &record, GetBindControlKind(e.get_ctl_type()));
+      if (FormatCellText(row, pos, type, c.format.rules(), text, DatePartsOf(e.get_attribute(L"convert")))) {
+        if (c.kind < 0 || !c.Styled(cls)) c.kind = GetBindControlKind(e.get_ctl_type());
+        text = transforms.Apply(i, text, fields_[i], type, &record, c.kind);
         SetText(e, text);
       }
-      RunAfterBindHooks(e, fields[i], &record);
+      // An element of the class that named no hook names none again.
+      if (!(c.Styled(cls) && c.hooks && c.hooks->fns.empty())) {
+        if (!c.hooks) c.hooks.emplace();
+        if (!RunAfterBindHooks(e, fields_[i], &record, &*c.hooks, cls)) c.hooks->fns.clear();
+      }
+      c.cls = cls;
     }
   }
 
-  CollectDataColumns(key, dataColumns);
-  const std::wstring doubleFormat = SafeDoubleFormat(StyleText(container, L"-format"), L"%0.4f");
-  const CellFormat dataFormat{kRecordDataFormat.zeroDateAsNone, doubleFormat.c_str(),
-                              kRecordDataFormat.decimalFormat};
-  for (const std::string& name : dataColumns) {
-    std::size_t pos = 0;
-    // A data column the statement does not return is left alone, like a null one.
-    if (!db::FindColumn(row, name, pos) || row.get_indicator(pos) == soci::i_null) continue;
-    std::wstring text;
-    if (FormatCellText(row, pos, db::ColumnType(row, pos), dataFormat, text))
-      container.set_attribute(L"data-" + qv::Utf8ToWide(name), text);
+  const unsigned long long containerCls = container.style_class_key();
+  if (!(containerCls != 0 && containerCls == containerCls_)) {
+    dataDoubleFormat_ = SafeDoubleFormat(StyleText(container, L"-format"), L"%0.4f");
+    containerCls_ = containerCls;
   }
+  const CellFormat dataFormat{kRecordDataFormat.zeroDateAsNone, dataDoubleFormat_.c_str(),
+                              kRecordDataFormat.decimalFormat};
+  if (data_.size() != dataNames_.size()) {
+    data_.clear();
+    for (const std::string& name : dataNames_) data_.push_back(DataColumn{name, L"data-" + qv::Utf8ToWide(name), {}});
+  }
+  for (DataColumn& d : data_) {
+    std::size_t pos = 0;
+    if (d.column.found && rowSize_ == row.size() && d.column.pos < row.size() &&
+        row.get_properties(d.column.pos).get_name() == d.column.name) {
+      pos = d.column.pos;
+    } else if (db::FindColumn(row, d.name, pos)) {
+      d.column = Place{pos, row.get_properties(pos).get_name(), true};
+    } else {
+      continue;  // a data column the statement does not return is left alone, like a null one
+    }
+    if (row.get_indicator(pos) == soci::i_null) continue;
+    std::wstring text;
+    if (FormatCellText(row, pos, db::ColumnType(row, pos), dataFormat, text)) container.set_attribute(d.attribute, text);
+  }
+  rowSize_ = row.size();
   return 1;
+}
+
+int BindRowFields(std::vector<std::string>& fields, const char* key, const soci::row& row,
+                  const element& container, std::set<std::string>& dataColumns) {
+  RowBindPlan plan(key, dataColumns, fields);
+  int bound = 0;
+  try {
+    bound = plan.Bind(row, container);
+  } catch (...) {
+    fields = plan.fields();
+    throw;
+  }
+  fields = plan.fields();
+  if (bound) dataColumns = plan.dataColumns();
+  return bound;
 }
 
 int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const json::value& row,
@@ -259,7 +335,8 @@ int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const js
 
   TransformRowRecord record{nullptr, &row};
   {
-    FieldTransforms transforms(key, fields);
+    const std::vector<FieldTransformFn> fns = TransformsOf(key, fields);
+    TransformStates transforms(fns);
     const std::size_t n = std::min(fields.size(), elems.size());
     for (std::size_t i = 0; i < n; ++i) {
       const element& e = elems[i];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/sql/row_cells.h"
@@ -211,14 +212,13 @@ void CPurchaseAOrderWindow::LoadLines() {
                             curStatus_ == PurchaseUtils::kArrivalFinished
                         ? "purchase_mgr__get_arrivalorder_detail_return"
                         : "purchase_mgr__get_arrivalorder_detail";
+  RowBindPlan plan(key);
   ForEachServerRow(
       key,
       [&](const soci::row& r) {
         const element row = templ.clone();
         lines_.append(row);
-        std::vector<std::string> fields;
-        std::set<std::string> data;
-        BindRowFields(fields, key, r, row, data);
+        plan.Bind(r, row);
         return true;
       },
       {aorderId_});
@@ -228,14 +228,13 @@ void CPurchaseAOrderWindow::LoadSnCodes() {
   const element templ = FindCtrl(this, "table.sn > tr");
   if (!templ || !snList_) return;
   constexpr const char* kKey = "purchase_mgr__get_arrivalorder_detail_sn";
+  RowBindPlan plan(kKey);
   ForEachServerRow(
       kKey,
       [&](const soci::row& r) {
         const element row = templ.clone();
         snList_.append(row);
-        std::vector<std::string> fields;
-        std::set<std::string> data;
-        BindRowFields(fields, kKey, r, row, data);
+        plan.Bind(r, row);
         return true;
       },
       {aorderId_});

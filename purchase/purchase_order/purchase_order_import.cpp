@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/binding/row_bind_plan.h"
 #include "app/common/error_list.h"
 #include "app/common/list_io.h"
 #include "app/common/progress_window.h"
@@ -272,6 +273,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
   for (const std::wstring& code : im.order)
     if (const auto f = found.find(code); f != found.end()) ids.push_back(f->second);
   std::vector<int> added;
+  RowBindPlan plan(kImportCountKey);
   ForEachServerRow(
       NewLinesStatement(JoinIntsA(",", ids), im.warehouses, im.source),
       [&](const soci::row& r) {
@@ -288,7 +290,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
             return true;
           }
         }
-        const element line = AppendLine(kLineTemplate, kImportCountKey, r);
+        const element line = AppendLine(kLineTemplate, kImportCountKey, r, &plan);
         if (!line) return true;
         // An imported line is always a single SKU.
         line.remove_attribute(L"data-SpecID");
@@ -330,12 +332,13 @@ void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int pr
   m.callingThread = true;
   m.end = [this](ListImport::ImportRunContext& c) {
     ImportedLineCells cells(PlacedLines());
+    RowBindPlan plan(kImportCountKey);
     ForEachRow(
         "SELECT SpecID, SpecBarcode, GoodsNO,GoodsName, PicName, Brand, SpecName, SpecCode,  "
         "GaugeCase,num,Stock,AlarmCount, SndCount, SellCount7,SellCount14,SellCount30,SellCountAll,Price,PriceDis,"
         "Amount,  Remark FROM tmp_import_purchase_by_barcode_target ",
         c.Session(), [&](const soci::row& r) {
-          const element line = AppendLine(kLineTemplate, kImportCountKey, r);
+          const element line = AppendLine(kLineTemplate, kImportCountKey, r, &plan);
           if (!line) return true;
           line.remove_attribute(L"data-SpecID");
           const std::wstring dis = decimal(NamedCell(r, "PriceDis")).ToWString(4);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/binding/row_bind_plan.h"
 #include "app/common/error_list.h"
 #include "app/common/progress_window.h"
 #include "app/core/thread_timers.h"
@@ -88,10 +89,11 @@ void CPurchaseOrderWindow::OnAddItems() {
   int added = 0;
   if (!fresh.empty()) {
     try {
+      RowBindPlan plan(kCountKey);
       ForEachServerRow(
           NewLinesStatement(JoinIntsA(",", fresh), wh, source),
           [&](const soci::row& r) {
-            const element line = AppendLine("table.detail > tr", kCountKey, r);
+            const element line = AppendLine("table.detail > tr", kCountKey, r, &plan);
             if (!line) return false;
             last = line;
             if (++added % 50 == 0) {

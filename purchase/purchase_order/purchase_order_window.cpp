@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -270,10 +271,11 @@ bool CPurchaseOrderWindow::LoadStoredLines(const std::string& warehouseIds, bool
       "ss.SpecID=gs.SpecID AND ss.WarehouseID IN (" + warehouseIds +
       ") LEFT JOIN g_sta_specallsell sta ON sta.SpecID=gs.SpecID AND sta.WarehouseID=ss.WarehouseID WHERE "
       "pod.OrderID=:OrderID GROUP BY pod.RecID ORDER BY pod.RecID";
+  RowBindPlan plan("purchase_mgr__get_detail_filter");
   ForEachServerRow(
       sql,
       [&](const soci::row& r) {
-        const element line = AppendLine("table.mod > tr", "purchase_mgr__get_detail_filter", r);
+        const element line = AppendLine("table.mod > tr", "purchase_mgr__get_detail_filter", r, &plan);
         if (!line) return false;
         if (!editable) {
           line.remove_attribute(L"new");
@@ -298,16 +300,21 @@ const TemplateLines& CPurchaseOrderWindow::PlacedLines() {
   return placed_;
 }
 
-element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, const soci::row& row) {
+element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, const soci::row& row,
+                                         RowBindPlan* plan) {
   const element t = LineTemplate(templ);
   if (!t || !list_) return element();
   const element line = t.clone();
   list_.append(line);
-  std::vector<std::string> fields;
-  std::set<std::string> data;
-  CollectDataColumns(key, data);
   try {
-    BindRowFields(fields, key, row, line, data);
+    if (plan) {
+      plan->Bind(row, line);
+    } else {
+      std::vector<std::string> fields;
+      std::set<std::string> data;
+      CollectDataColumns(key, data);
+      BindRowFields(fields, key, row, line, data);
+    }
   } catch (...) {
     line.destroy();
     throw;
@@ -358,10 +365,11 @@ void CPurchaseOrderWindow::OpenAuto(const json::value& params) {
     if (!ids.empty()) {
       const std::string sql = NewLinesStatement(JoinIntsA(",", ids), wh, source);
       int done = 0;
+      RowBindPlan plan("purchase_mgr__get_detail_filter");
       ForEachServerRow(
           sql,
           [&](const soci::row& r) {
-            const element line = AppendLine("table.detail > tr", "purchase_mgr__get_detail_filter", r);
+            const element line = AppendLine("table.detail > tr", "purchase_mgr__get_detail_filter", r, &plan);
             if (!line) return false;
             const int count = counts[static_cast<int>(db::CellInt(r, 0))];
             SetLineText(line, L"num", std::to_wstring(count));

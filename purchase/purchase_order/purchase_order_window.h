@@ -66,6 +66,8 @@ void WritePurchaseLines(soci::session& s, const PurchaseLineWrite& order, const 
 
 struct PurchaseCodeImport;
 
+class RowBindPlan;
+
 class CPurchaseOrderWindow : public CEmbeddedWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -119,7 +121,9 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void ImportByBarcode(const std::string& warehouses, int provider, int source, bool check, bool refuse);
   bool CodeBatchStep(PurchaseCodeImport& im);
   bool CheckProviderAndWarehouses();
-  htmlayout::dom::element AppendLine(const char* templ, const char* key, const soci::row& row);
+  // `plan`: the bind plan of the statement the row comes from, for a statement of many lines.
+  htmlayout::dom::element AppendLine(const char* templ, const char* key, const soci::row& row,
+                                     RowBindPlan* plan = nullptr);
   // The page's line template of that selector, searched for once: it stands after the
   // list, so a search per line walks every line made before it.
   htmlayout::dom::element LineTemplate(const char* templ);

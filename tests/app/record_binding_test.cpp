@@ -4,8 +4,10 @@
 
 #include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 #include "app/core/named_objects.h"
 #include "db/decimal.h"
+#include "db/sql/statement_helpers.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
@@ -136,6 +138,76 @@ TEST_F(RecordBinding, EachColumnTypeShowsInItsFieldByTheElementsFormat) {
   EXPECT_EQ(Find(L"#c").get_attribute(L"data-FlagID", L""), L"42");
   EXPECT_EQ(data.count("FlagID"), 1u);
   EXPECT_EQ(fields.size(), 17u);  // the collected list goes back to the caller
+}
+
+// Lines of one statement bound through one plan read as lines bound row by row: a
+// null after a value and a value after a null, styles that differ by line, a line of
+// another shape, a hook registered midway and the key's transforms.
+TEST_F(RecordBinding, APlanBindsEveryRowOfAStatementAsTheRowByRowBindDoes) {
+  peer.db().Exec(
+      "insert into g_goods_goodslist values(8, null, '2024-12-31 23:59:59', null, null, '-0.5', 0, 0, -1, "
+      "'备注', 0, null);"
+      "insert into g_goods_goodslist values(9, 'G-009', null, '2020-01-01 00:00:00', 0.125, null, 12, 1, 0, "
+      "'', 1, 7);"
+      "insert into g_goods_goodslist values(10, 'G-010', '2024-01-02 03:04:05', null, 3, '2', 1, 2, 3, 'x', 0, 5);");
+  Load(R"(<html><head><style>
+td.h { -after-bind: mark_hook }
+tr.alt .w { -format: %0.1f }
+tr.alt .h { -after-bind: second_hook }
+</style></head><body>
+<table id="t"><tr id="tpl" style="-format: %0.2f">
+<td field="GoodsNO"></td><td field="NewTime" convert="Date" class="h"></td>
+<td field="ZeroTime"></td><td class="w" field="Weight"></td><td field="Price" style="-format: 0.1f"></td>
+<td field="Qty"><input type="text" field="Flags"></td><td field="Big"></td>
+<td field="Remark" style="-after-bind: mark_hook, late_hook"></td><td field="bMultiSpec"></td>
+<td field="GoodsID" not_bind>keep</td></tr></table>
+<table id="plan"></table><table id="each"></table></body></html>)");
+  const element templ = Find(L"#tpl");
+  const element plan = Find(L"#plan"), each = Find(L"#each");
+  const char* key = "goods_mgr__all_goodslist";
+  RowBindPlan bindPlan(key, {"FlagID", "Weight", "Absent"});
+  std::set<std::string> data{"FlagID", "Weight", "Absent"};
+  // Per row: the line's class, and whether a cell is added to the line's shape.
+  const std::pair<const wchar_t*, bool> shapes[] = {{L"", false}, {L"alt", false}, {L"", true},
+                                                    {L"alt", false}, {L"", false}, {L"alt", true}};
+  int n = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    ForEachRow("select * from g_goods_goodslist order by GoodsID", peer.session(), [&](const soci::row& r) -> bool {
+      const auto& [cls, extra] = shapes[n % 6];
+      if (n == 5) RegisterNamedFunction("late_hook", &SecondHook);
+      for (const element& table : {plan, each}) {
+        const element line = templ.clone();
+        line.remove_attribute(L"id");
+        if (*cls) line.set_attribute(L"class", cls);
+        if (extra) {
+          element cell = element::create(*templ.document(), L"td");
+          cell.set_attribute(L"field", L"Big");
+          line.append(cell);
+        }
+        table.append(line);
+        if (table == plan) {
+          EXPECT_EQ(bindPlan.Bind(r, line), 1);
+        } else {
+          std::vector<std::string> fields;
+          std::set<std::string> own = data;
+          EXPECT_EQ(BindRowFields(fields, key, r, line, own), 1);
+        }
+      }
+      ++n;
+      return true;
+    });
+  }
+  ASSERT_EQ(n, 8);
+  ASSERT_EQ(plan.children_count(), each.children_count());
+  for (unsigned i = 0; i < plan.children_count(); ++i)
+    EXPECT_EQ(plan.child(i).html(), each.child(i).html()) << "line " << i;
+  EXPECT_EQ(plan.child(3).find_first(L".w").text(), L"3.0") << "the alt line's own format";
+  EXPECT_EQ(plan.child(4).find_first(L".w").text(), L"12.5000");
+  EXPECT_TRUE(plan.child(3).find_first(L".h").has_attribute(L"order")) << "the alt line's own hook";
+  EXPECT_FALSE(plan.child(3).find_first(L".h").has_attribute(L"hooked"));
+  EXPECT_EQ(plan.child(5).find_first(L"[field=Remark]").get_attribute(L"order", L""), L"after")
+      << "a hook registered midway runs";
+  EXPECT_EQ(bindPlan.dataColumns().count("Absent"), 1u);
 }
 
 TEST_F(RecordBinding, HostileDoubleFormatsFallBackToTheDefault) {

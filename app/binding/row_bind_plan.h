@@ -1,0 +1,67 @@
+#pragma once
+// One statement's rows bound to lines of one template, the plan of the binding made once.
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/binding/cell_format.h"
+#include "app/binding/record_binding.h"
+
+// BindRowFields for every row of one statement: what depends only on the statement and
+// the lines' template (the field list, transforms, each cell's format, control kind and
+// hooks, the columns and data columns) is worked out for the first row and kept. A cell
+// whose style class differs from the one its plan was read for is read again, and a
+// container whose fields differ from the first one's is bound on its own, so each row
+// shows what BindRowFields would show.
+class RowBindPlan {
+ public:
+  explicit RowBindPlan(const char* key, std::set<std::string> dataColumns = {},
+                       std::vector<std::string> fields = {});
+  int Bind(const soci::row& row, const htmlayout::dom::element& container);
+  const std::vector<std::string>& fields() const { return fields_; }
+  const std::set<std::string>& dataColumns() const { return dataNames_; }
+
+  // An element's "-format" for doubles (a checked printf format) and decimals (the
+  // same text without its leading "%").
+  struct Format {
+    std::wstring doubleFormat;
+    std::string decimalFormat;
+    CellFormat rules() const { return CellFormat{true, doubleFormat.c_str(), decimalFormat.c_str()}; }
+  };
+
+ private:
+  struct Place {
+    std::size_t pos = 0;
+    std::string name;  // as the row names it
+    bool found = false;
+  };
+  struct Cell {
+    unsigned long long cls = 0;  // style class the format, kind and hooks were read for
+    Format format;
+    int kind = -1;
+    std::optional<AfterBindHooks> hooks;
+    Place column;
+    bool Styled(unsigned long long key) const;
+  };
+  struct DataColumn {
+    std::string name;
+    std::wstring attribute;
+    Place column;
+  };
+  std::size_t Column(const soci::row& row, Place& place, const std::string& name);
+
+  std::string key_;
+  bool collect_;
+  bool planned_ = false;
+  std::vector<std::string> fields_;
+  std::vector<std::wstring> wideFields_;
+  std::set<std::string> dataNames_;
+  std::vector<FieldTransformFn> transforms_;
+  std::vector<Cell> cells_;
+  std::size_t elemCount_ = 0;
+  std::size_t rowSize_ = 0;
+  unsigned long long containerCls_ = 0;
+  std::wstring dataDoubleFormat_;
+  std::vector<DataColumn> data_;
+};
