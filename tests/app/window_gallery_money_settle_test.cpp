@@ -174,8 +174,9 @@ TEST_F(WindowGalleryMoneySettle, CodSettlementChecksItsRowsAndBooksOneReceivable
   WhenOpen("CodChooseExcelWindow", [&](htmlayout::CCoolWindow* c) { broken = Look(c, "CodChooseExcelWindow"); },
            &seen);
   EXPECT_TRUE(ClickAt(h, w->root().find_first(L"#btn_import")));
-  qvview::Pump();
-  EXPECT_TRUE(seen);
+  // On a loaded machine the click can reach the window late: waited for here, or the
+  // chooser would open inside the next modal window, where nothing closes it.
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return seen; }, kWait));
   for (const std::string& b : broken) ADD_FAILURE() << b;
   // Its freight twin, which no window opens, with an answer block as an opener would give.
   seen = false;
