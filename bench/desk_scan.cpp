@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "services/goods_utils/goods_queries.h"
 #include "app/core/gui_task.h"
 #include "app/core/message_loop.h"
 #include "app/core/thread_timers.h"
@@ -49,10 +50,8 @@ namespace {
 constexpr int kLines = 200;
 constexpr int kScanned = 150;  // the line whose barcode is scanned
 
-const char kBarcodeSql[] =
-    "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
-    "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  where "
-    "gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ";
+const char* const kBarcodeSql =
+    GoodsUtils::kBarcodeLookupSql;
 
 const char kWeighOrderSql[] =
     "select TradeID, TradeStatus, bStockout, bFreezed, FreezeReason, SndTo, Province, City, Town, Adr, TradeNO, "

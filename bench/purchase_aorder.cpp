@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "services/goods_utils/goods_queries.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
@@ -133,9 +134,7 @@ void BM_Scan200(benchmark::State& state) {
     const auto t0 = Cpu::now();
     for (int i = 0; i < kScans; ++i) {
       qvbench::FetchCells(
-          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
-          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
-          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+          GoodsUtils::kBarcodeLookupSql,
           {server.barcodes[i]});
       qvbench::FetchCells(
           "select s.SpecID,g.GoodsNO,g.GoodsName,s.SpecName,pod.Price,pod.PriceDis,s.SpecBarCode,pod.PurchaseCount,"

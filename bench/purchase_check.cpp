@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "services/goods_utils/goods_queries.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
@@ -158,9 +159,7 @@ void BM_Scan500(benchmark::State& state) {
     const auto t0 = Clock::now();
     for (const std::wstring& code : server.codes)
       qvbench::FetchCells(
-          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
-          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
-          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+          GoodsUtils::kBarcodeLookupSql,
           {code});
     ref += Clock::now() - t0;
   }
@@ -232,9 +231,7 @@ void BM_SnScan1000(benchmark::State& state) {
     const auto t0 = Cpu::now();
     for (const std::wstring& code : server.snCodes) {
       qvbench::FetchCells(
-          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
-          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
-          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+          GoodsUtils::kBarcodeLookupSql,
           {code});
       qvbench::FetchCells("SELECT COUNT(1) FROM g_goods_sncode WHERE SpecID=:SpecID AND SNcode=:SNcode",
                           {kFirstSpec, code});
@@ -277,9 +274,7 @@ void BM_BatchScan1000(benchmark::State& state) {
     const auto t0 = Clock::now();
     for (const std::wstring& code : server.batchCodes)
       qvbench::FetchCells(
-          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
-          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
-          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+          GoodsUtils::kBarcodeLookupSql,
           {code});
     ref += Clock::now() - t0;
   }

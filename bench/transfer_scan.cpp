@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/goods_utils/goods_queries.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
@@ -107,9 +108,7 @@ void BM_Scan500(benchmark::State& state) {
       const auto r0 = Clock::now();
       for (int i = 0; i < kScans; ++i) {
         qvbench::FetchCells(
-            "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
-            "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
-            "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+            GoodsUtils::kBarcodeLookupSql,
             {server.codes[i % server.codes.size()].first});
         (void)list.find_first(L":root > tr[data-SpecID=\"" +
                               std::to_wstring(server.codes[i % server.codes.size()].second) + L"\"]");

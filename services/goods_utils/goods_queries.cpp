@@ -18,6 +18,12 @@
 
 namespace GoodsUtils {
 
+const char kBarcodeLookupSql[] =
+    "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  "
+    "LEFT JOIN  g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON "
+    "gg.GoodsID = gs.GoodsID  where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ";
+
+
 namespace {
 
 // An integer cell that must not be null.
@@ -65,9 +71,7 @@ json::value ResolveBarcode(win::HWND parent, const std::wstring& barcode, bool u
     soci::statement st =
         (PrepareSql(
              s,
-             "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  "
-             "LEFT JOIN  g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON "
-             "gg.GoodsID = gs.GoodsID  where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 "),
+             kBarcodeLookupSql),
          soci::into(r), soci::use(code, "BarCode"));
     st.execute();
     while (st.fetch()) {

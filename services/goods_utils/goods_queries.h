@@ -11,6 +11,10 @@
 
 namespace GoodsUtils {
 
+// The statement a scanned barcode is resolved with (the desk benches send it as their
+// bare side).
+extern const char kBarcodeLookupSql[];
+
 // GoodsID of the SKU; 0 when there is none. Raises on database failures.
 int GetSpecGoodsId(int specId);
 // The SKU row of a goods (a combination pack has one); 0 when there is none. Raises.
