@@ -11,7 +11,7 @@ PACKAGES=(
   libssl-dev
   openssl ca-certificates libcurl4-openssl-dev libcpp-httplib-dev
   mariadb-server-core mariadb-client-core libmariadb-dev
-  libre2-dev
+  libre2-dev libfaketime
   libdeflate-dev
   clang libclang-rt-14-dev lld
   libsecret-1-dev dbus-daemon gnome-keyring
