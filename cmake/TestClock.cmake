@@ -40,6 +40,9 @@ if(NOT _qv_clock STREQUAL \"real\" AND NOT _qv_clock STREQUAL \"\")
   set(ENV{FAKETIME} \"\${_qv_offset}\")
   # Timeouts and the event loops' timers keep the real clock.
   set(ENV{FAKETIME_DONT_FAKE_MONOTONIC} 1)
+  # No clock shared through /dev/shm: its semaphore belongs to the process that made
+  # it, and a subshell of that process removes it on exit under a child still opening it.
+  set(ENV{FAKETIME_DISABLE_SHM} 1)
   # Files keep the times they were given: an archive's entries, a picture's.
   set(ENV{NO_FAKE_STAT} 1)
   if(DEFINED ENV{LD_PRELOAD} AND NOT \"\$ENV{LD_PRELOAD}\" STREQUAL \"\")
