@@ -40,9 +40,13 @@ if(NOT _qv_clock STREQUAL \"real\" AND NOT _qv_clock STREQUAL \"\")
   set(ENV{FAKETIME} \"\${_qv_offset}\")
   # Timeouts and the event loops' timers keep the real clock.
   set(ENV{FAKETIME_DONT_FAKE_MONOTONIC} 1)
-  # No clock shared through /dev/shm: its semaphore belongs to the process that made
-  # it, and a subshell of that process removes it on exit under a child still opening it.
-  set(ENV{FAKETIME_DISABLE_SHM} 1)
+  # One shared state for the whole run (tests/support/test_clock_shared.py).
+  execute_process(COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/support/test_clock_shared.py
+                  OUTPUT_VARIABLE _qv_shared OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _qv_rc)
+  if(NOT _qv_rc EQUAL 0 OR _qv_shared STREQUAL \"\")
+    message(FATAL_ERROR \"the test clock's shared state was not made\")
+  endif()
+  set(ENV{FAKETIME_SHARED} \"\${_qv_shared}\")
   # Files keep the times they were given: an archive's entries, a picture's.
   set(ENV{NO_FAKE_STAT} 1)
   if(DEFINED ENV{LD_PRELOAD} AND NOT \"\$ENV{LD_PRELOAD}\" STREQUAL \"\")
