@@ -57,3 +57,6 @@ if(NOT _qv_clock STREQUAL \"real\" AND NOT _qv_clock STREQUAL \"\")
 endif()
 ")
 set_property(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${_clock_script})
+add_test(NAME tests.TestClock.ACaseSeesTheClocksDayAndForksShareOneState
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/test_clock_check.sh "${QV_TEST_CLOCK}")
+set_tests_properties(tests.TestClock.ACaseSeesTheClocksDayAndForksShareOneState PROPERTIES TIMEOUT 60)
