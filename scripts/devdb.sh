@@ -113,27 +113,41 @@ start() {
   mkdir -p "$sockdir"
   chmod 700 "$sockdir"
   rm -f "$sock" "$sock.lock"
-  local port
-  port=$(free_port)
-  echo "$port" >"$dir/port"
-  echo "$sock" >"$dir/socket"
+  local port launched attempt logged started=0
   mkdir -p "$dir/tmp"
-  setsid mariadbd --no-defaults --datadir="$data" "${as_user[@]}" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" \
-    --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$pidfile" --log-error="$log" \
-    --lower-case-table-names=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-    --skip-log-bin --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --max-connections=200 \
-    </dev/null >/dev/null 2>&1 &
-  local launched=$!
-  for _ in $(seq 1 300); do
-    if [ -S "$sock" ] && (if [ $fresh = 1 ]; then mariadb --no-defaults -S "$sock" -uroot -e 'select 1'; else client -e 'select 1'; fi) >/dev/null 2>&1; then
-      break
+  echo "$sock" >"$dir/socket"
+  # A free port is only free when asked: another server of a parallel run may take it
+  # before this one binds, so a lost bind starts again on a new port.
+  for attempt in 1 2 3 4 5; do
+    port=$(free_port)
+    echo "$port" >"$dir/port"
+    logged=$(stat -c %s "$log" 2>/dev/null || echo 0)
+    setsid mariadbd --no-defaults --datadir="$data" "${as_user[@]}" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" \
+      --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$pidfile" --log-error="$log" \
+      --lower-case-table-names=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+      --skip-log-bin --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --max-connections=200 \
+      </dev/null >/dev/null 2>&1 &
+    launched=$!
+    for _ in $(seq 1 300); do
+      if [ -S "$sock" ] && (if [ $fresh = 1 ]; then mariadb --no-defaults -S "$sock" -uroot -e 'select 1'; else client -e 'select 1'; fi) >/dev/null 2>&1; then
+        started=1
+        break
+      fi
+      if ! kill -0 "$launched" 2>/dev/null; then
+        break
+      fi
+      sleep 0.2
+    done
+    [ $started = 1 ] && break
+    if kill -0 "$launched" 2>/dev/null; then
+      break  # still starting after a minute: reported below
     fi
-    if ! kill -0 "$launched" 2>/dev/null; then
+    if ! tail -c +$((logged + 1)) "$log" | grep -q "Bind on TCP/IP port"; then
       echo "mariadbd did not start; see $log" >&2
       tail -20 "$log" >&2 || true
       exit 1
     fi
-    sleep 0.2
+    rm -f "$sock" "$sock.lock"
   done
   pid=$(pid_alive) || {
     echo "mariadbd did not start in time; see $log" >&2
