@@ -1060,6 +1060,12 @@ bool SelectorsRead(DocumentImpl* doc, std::wstring_view name) {
   return ReadsName(static_cast<const StyleShare&>(ShareOf(doc)), name);
 }
 
+bool SelectorsReadName(DocumentImpl* doc, const dom::Name& name) {
+  if (!doc) return true;
+  if (name.size() == 2 && name[0] == L'i' && name[1] == L'd') return true;
+  return ReadsName(ShareOf(doc), name);
+}
+
 namespace {
 
 // The class of n, or null when n shares nothing.

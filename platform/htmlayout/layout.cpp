@@ -423,20 +423,29 @@ Rect Offset(Rect r, int dx, int dy) {
   return r;
 }
 
+Rect ContentBox(const dom::Geometry& g) {
+  return Deflate(Deflate(g.box, g.border()), g.padding());
+}
+
 Rect ContentBox(const Node* n) {
-  return Deflate(Deflate(dom::Geo(n).box, dom::Geo(n).border()), dom::Geo(n).padding());
+  return ContentBox(dom::Geo(n));
+}
+
+int MaxScroll(const dom::Geometry& g, bool vertical) {
+  const css::BoxStyle& bs = *g.style;
+  if (vertical ? bs.no_scroll_y : bs.no_scroll_x) return 0;
+  Rect c = ContentBox(g);
+  return std::max(0, vertical ? g.content_h - c.height() : g.content_w - c.width());
 }
 
 int MaxScroll(const Node* n, bool vertical) {
-  const css::BoxStyle& bs = *dom::Geo(n).style;
-  if (vertical ? bs.no_scroll_y : bs.no_scroll_x) return 0;
-  Rect c = ContentBox(n);
-  return std::max(0, vertical ? dom::Geo(n).content_h - c.height() : dom::Geo(n).content_w - c.width());
+  return MaxScroll(dom::Geo(n), vertical);
 }
 
 void ClampScroll(Node* n) {
-  dom::Geo(n).scroll.x = std::clamp(dom::Geo(n).scroll.x, 0, MaxScroll(n, false));
-  dom::Geo(n).scroll.y = std::clamp(dom::Geo(n).scroll.y, 0, MaxScroll(n, true));
+  dom::Geometry& g = dom::Geo(n);
+  g.scroll.x = std::clamp(g.scroll.x, 0, MaxScroll(g, false));
+  g.scroll.y = std::clamp(g.scroll.y, 0, MaxScroll(g, true));
 }
 
 // Sum of the scroll positions of n's ancestors from `stop` (exclusive) down; the root's
