@@ -540,6 +540,17 @@ inline Geometry& Geo(const Node* n) {
 std::wstring SerializeChildren(const Node* n);
 bool IsPreformatted(const Node* n);
 std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found);
+// AttrOf for a name in lower case, as every attribute's name is stored: one stored copy
+// per name, so each attribute costs one pointer comparison.
+inline std::wstring_view AttrOfName(const Node* n, const Name& lower, bool* found) {
+  for (auto& a : n->attrs)
+    if (a.first == lower) {
+      *found = true;
+      return a.second;
+    }
+  *found = false;
+  return {};
+}
 
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 std::wstring LowerAscii(std::wstring_view s);
