@@ -17,6 +17,13 @@
 namespace htmlayout {
 namespace css {
 
+namespace {
+const dom::Name& StyleName() {
+  static const dom::Name style(L"style");
+  return style;
+}
+}  // namespace
+
 struct RuleEntry {
   std::shared_ptr<SelectorList> list;  // keeps `sel` alive
   const Complex* sel = nullptr;
@@ -434,7 +441,7 @@ static void Compute(Node* n, ComputedStyle* full, LightResult* ls) {
     for (unsigned k = 0; k < doc->sheets.size(); ++k)
       Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, light ? kLight : kFull);
   bool found = false;
-  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
   std::vector<Declaration> light_inline;
   if (found) {
     std::vector<Declaration>* decls = &light_inline;
@@ -592,7 +599,7 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   for (auto& [k, v] : n->runtime_style)
     if (k == name) return true;
   bool found = false;
-  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
   if (found) {
     // a plain search: a hit may be a value, which only costs the full cascade
     std::wstring low = dom::LowerAscii(inl);
@@ -1099,7 +1106,7 @@ static void ComputeBox(Node* n, BoxStyle& out) {
     for (unsigned k = 0; k < doc->sheets.size(); ++k)
       Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, kBox);
   bool found = false;
-  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
   std::vector<Declaration> inline_decls;
   if (found) inline_decls = ParseDeclarations(inl);
   for (unsigned k = 0; k < inline_decls.size(); ++k) {
