@@ -1,5 +1,6 @@
 // Style sheets and the cascade of the properties pages read back.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,13 @@
 
 namespace htmlayout {
 namespace css {
+
+namespace {
+const dom::Name& StyleName() {
+  static const dom::Name style(L"style");
+  return style;
+}
+}  // namespace
 
 struct RuleEntry {
   std::shared_ptr<SelectorList> list;  // keeps `sel` alive
@@ -433,7 +441,7 @@ static void Compute(Node* n, ComputedStyle* full, LightResult* ls) {
     for (unsigned k = 0; k < doc->sheets.size(); ++k)
       Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, light ? kLight : kFull);
   bool found = false;
-  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
   std::vector<Declaration> light_inline;
   if (found) {
     std::vector<Declaration>* decls = &light_inline;
@@ -591,7 +599,7 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   for (auto& [k, v] : n->runtime_style)
     if (k == name) return true;
   bool found = false;
-  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
   if (found) {
     // a plain search: a hit may be a value, which only costs the full cascade
     std::wstring low = dom::LowerAscii(inl);
@@ -809,6 +817,13 @@ struct StyleShare {
   bool empty = false;  // :empty
   std::vector<std::wstring> names;          // attributes selectors read, lower case (a few)
   uint64_t name_bits[4] = {};               // NameBit of each of them: most other names miss at once
+  // ReadsName's answers by stored name (names are kept once per process): a row's
+  // attributes are asked about on every row, by the same few names.
+  struct NameAnswer {
+    const std::wstring* name = nullptr;
+    bool reads = false;
+  };
+  std::array<NameAnswer, 64> answered{};
   std::unordered_set<std::wstring> ids;    // values #id selectors ask for
   // The parts right of a sibling combinator (`+`, `~`): an element they may match
   // follows its siblings, so it and what lies under it share nothing.
@@ -818,7 +833,7 @@ struct StyleShare {
     bool root = false;
     dom::Name tag;  // one pointer per tag: compared as such
     unsigned state = 0;
-    std::vector<std::pair<std::wstring, std::wstring>> attrs;  // those that count, in order
+    std::vector<std::pair<dom::Name, std::wstring>> attrs;  // those that count, in order
     // place among the siblings, as far as the position selectors in force tell it
     unsigned eidx = 0, count = 0;
     bool filled = false;           // has content (:empty only)
@@ -850,6 +865,7 @@ void NoteName(StyleShare& sh, const std::wstring& name) {
     sh.names.push_back(name);
     const unsigned bit = NameBit(name);
     sh.name_bits[bit >> 6] |= uint64_t(1) << (bit & 63);
+    sh.answered = {};
   }
 }
 
@@ -860,6 +876,13 @@ bool ReadsName(const StyleShare& sh, std::wstring_view name) {
   for (auto& x : sh.names)
     if (x.size() == name.size() && x[0] == name[0] && x == name) return true;
   return false;
+}
+
+bool ReadsName(StyleShare& sh, const dom::Name& name) {
+  const std::wstring* s = name.stored();
+  StyleShare::NameAnswer& a = sh.answered[(reinterpret_cast<uintptr_t>(s) >> 4) & (sh.answered.size() - 1)];
+  if (a.name != s) a = {s, ReadsName(static_cast<const StyleShare&>(sh), std::wstring_view(*s))};
+  return a.reads;
 }
 
 void NoteNames(const SelectorList& l, StyleShare& sh) {
@@ -911,7 +934,7 @@ StyleShare& ShareOf(DocumentImpl* d) {
 
 // Calls f(name, value) for each attribute of n that matching can read.
 template <class F>
-void CountedAttrs(const Node* n, const StyleShare& sh, F&& f) {
+void CountedAttrs(const Node* n, StyleShare& sh, F&& f) {
   for (auto& [name, value] : n->attrs) {
     if (ReadsName(sh, name))
       f(name, value);
@@ -939,14 +962,14 @@ struct ClassKey {
   bool filled = false;
 };
 
-bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, const StyleShare& sh) {
+bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, StyleShare& sh) {
   if (c.parent != k.parent || c.root != k.root || c.state != n->state || c.eidx != k.eidx ||
       c.count != k.count || c.filled != k.filled || !(c.tag == n->tag))
     return false;
   if (n->attrs.shares_with(c.seen)) return true;
   size_t i = 0;
   bool same = true;
-  CountedAttrs(n, sh, [&](const std::wstring& a, const std::wstring& v) {
+  CountedAttrs(n, sh, [&](const dom::Name& a, const std::wstring& v) {
     same = same && i < c.attrs.size() && c.attrs[i].first == a && c.attrs[i].second == v;
     ++i;
   });
@@ -1009,8 +1032,9 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
       auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
       mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
-      CountedAttrs(n, sh, [&](const std::wstring& a, const std::wstring& v) {
-        h = HashText(v, HashText(a, h) ^ 0x3d);
+      CountedAttrs(n, sh, [&](const dom::Name& a, const std::wstring& v) {
+        mix(reinterpret_cast<uintptr_t>(a.stored()));  // one stored copy per name
+        h = HashText(v, h ^ 0x3d);
       });
       auto range = sh.by_hash.equal_range(h);
       for (auto it = range.first; it != range.second && !id; ++it)
@@ -1019,7 +1043,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
         StyleShare::Class c;
         c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
         c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
-        CountedAttrs(n, sh, [&](const std::wstring& a, const std::wstring& v) { c.attrs.emplace_back(a, v); });
+        CountedAttrs(n, sh, [&](const dom::Name& a, const std::wstring& v) { c.attrs.emplace_back(a, v); });
         sh.classes.push_back(std::move(c));
         id = unsigned(sh.classes.size());
         sh.by_hash.emplace(h, id);
@@ -1038,6 +1062,12 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
 }  // namespace
 
 bool SelectorsRead(DocumentImpl* doc, std::wstring_view name) {
+  if (!doc) return true;
+  if (name.size() == 2 && name[0] == L'i' && name[1] == L'd') return true;
+  return ReadsName(static_cast<const StyleShare&>(ShareOf(doc)), name);
+}
+
+bool SelectorsReadName(DocumentImpl* doc, const dom::Name& name) {
   if (!doc) return true;
   if (name.size() == 2 && name[0] == L'i' && name[1] == L'd') return true;
   return ReadsName(ShareOf(doc), name);
@@ -1076,7 +1106,7 @@ static void ComputeBox(Node* n, BoxStyle& out) {
     for (unsigned k = 0; k < doc->sheets.size(); ++k)
       Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, kBox);
   bool found = false;
-  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
   std::vector<Declaration> inline_decls;
   if (found) inline_decls = ParseDeclarations(inl);
   for (unsigned k = 0; k < inline_decls.size(); ++k) {

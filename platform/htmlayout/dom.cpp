@@ -423,12 +423,6 @@ void NodeTable::FreePage(std::unique_ptr<Page> p) {
 
 namespace dom {
 
-Geometry& Geo(const Node* n) {
-  Node* m = const_cast<Node*>(n);
-  if (!m->geo) m->geo = std::make_unique<Geometry>();
-  return *m->geo;
-}
-
 void RestyleLooks(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
   if (!doc) return;
@@ -962,9 +956,9 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
 
 // After a change of the attribute `name` (lower case). One that no selector reads (the
 // data a list keeps on its rows) leaves every style and behavior as it was.
-static void AttributeChanged(Node* n, const std::wstring& name) {
+static void AttributeChanged(Node* n, const Name& name) {
   TouchAttr(n->doc, name);
-  if (css::SelectorsRead(n->doc, name)) {
+  if (css::SelectorsReadName(n->doc, name)) {
     Restyle(n);
     Dirty(n);
   }

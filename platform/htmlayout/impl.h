@@ -14,6 +14,10 @@
 
 namespace htmlayout {
 
+namespace dom {
+class Name;
+}
+
 namespace css {
 struct SelectorList;
 struct StyleSheet;
@@ -107,6 +111,8 @@ struct StyleShare;
 // Whether a selector in force may read the attribute (name in lower case): a change of
 // one no selector reads restyles nothing and can bring no other behavior.
 bool SelectorsRead(DocumentImpl* doc, std::wstring_view name);
+// The same for a stored name, answered from what was asked before without reading its text.
+bool SelectorsReadName(DocumentImpl* doc, const dom::Name& name);
 // Whether a property can have a value on the element: some rule in force, its style
 // attribute or its runtime style names it, or it inherits. No means the cascade would
 // leave it unset, so asking for it need not compute the element's style.
@@ -525,10 +531,26 @@ void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
 void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
 void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
-Geometry& Geo(const Node* n);                 // made on first use
+// made on first use; inline, as layout asks for it several times per box
+inline Geometry& Geo(const Node* n) {
+  Node* m = const_cast<Node*>(n);
+  if (!m->geo) m->geo = std::make_unique<Geometry>();
+  return *m->geo;
+}
 std::wstring SerializeChildren(const Node* n);
 bool IsPreformatted(const Node* n);
 std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found);
+// AttrOf for a name in lower case, as every attribute's name is stored: one stored copy
+// per name, so each attribute costs one pointer comparison.
+inline std::wstring_view AttrOfName(const Node* n, const Name& lower, bool* found) {
+  for (auto& a : n->attrs)
+    if (a.first == lower) {
+      *found = true;
+      return a.second;
+    }
+  *found = false;
+  return {};
+}
 
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 std::wstring LowerAscii(std::wstring_view s);

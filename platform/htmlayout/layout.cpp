@@ -39,7 +39,24 @@ int PctOf(int room, int millionths) { return int((1LL * room * millionths + 5000
 
 void ClampScroll(Node* n);
 Rect ContentBox(const Node* n);
-int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth);
+int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth, const css::BoxStyle* known = nullptr);
+
+bool IsRow(const Node* n) {
+  static const dom::Name tr(L"tr");
+  return n->tag == tr;
+}
+
+// Box styles of a row's children, each looked up once for all the passes over them.
+class KidStyles {
+ public:
+  explicit KidStyles(size_t n) : many_(n > kFew ? n : 0) {}
+  const css::BoxStyle*& operator[](size_t i) { return many_.empty() ? few_[i] : many_[i]; }
+
+ private:
+  static constexpr size_t kFew = 32;
+  const css::BoxStyle* few_[kFew] = {};
+  std::vector<const css::BoxStyle*> many_;
+};
 
 // Children side by side: table cells and `flow: horizontal`. A child with a width (px
 // or %) keeps it, the others share what is left alike, so the cells of a
@@ -47,20 +64,24 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth);
 // get, after the children's margins. The row is as high as its highest child. Returns
 // the row's content height.
 int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, int* extent_w, bool flow) {
+  const dom::KidList& kids = row->raw_kids();
+  KidStyles styles(kids.size());
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (!kids[i]->text_node && !kids[i]->has_rect) styles[i] = &css::ComputedBox(kids[i]);
   // in a flow, % widths are of the room the gaps (the children's margins) leave, so
   // widths read back as shares of the row come out as they were given
   int base = avail;
   if (flow)
-    for (Node* k : row->raw_kids()) {
-      if (k->text_node || k->has_rect) continue;
-      const css::BoxStyle& bs = css::ComputedBox(k);
+    for (size_t i = 0; i < kids.size(); ++i) {
+      if (!styles[i]) continue;
+      const css::BoxStyle& bs = *styles[i];
       if (!bs.none) base -= bs.margin.left + bs.margin.right;
     }
   base = std::max(0, base);
   int fixed = 0, autos = 0, auto_margins = 0;
-  for (Node* k : row->raw_kids()) {
-    if (k->text_node || k->has_rect) continue;
-    const css::BoxStyle& bs = css::ComputedBox(k);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (!styles[i]) continue;
+    const css::BoxStyle& bs = *styles[i];
     if (bs.none) continue;
     const int w = bs.width >= 0 ? bs.width : bs.width_pct >= 0 ? PctOf(base, bs.width_pct) : -1;
     if (w >= 0) {
@@ -72,14 +93,15 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
   }
   const int share = autos ? std::max(0, avail - fixed - (flow ? auto_margins : 0)) / autos : 0;
   int left = x, height = 0;
-  for (Node* k : row->raw_kids()) {
+  for (size_t i = 0; i < kids.size(); ++i) {
+    Node* k = kids[i];
     if (k->text_node) continue;
-    const css::BoxStyle& bs = css::ComputedBox(k);
+    const css::BoxStyle& bs = styles[i] ? *styles[i] : css::ComputedBox(k);
     int room = share;
     if (bs.width_pct >= 0) room = base;
     else if (bs.width >= 0) room = avail;
     else if (flow) room = share + bs.margin.left + bs.margin.right;
-    height = std::max(height, Place(k, left, y, room, d, depth));
+    height = std::max(height, Place(k, left, y, room, d, depth, &bs));
     const dom::Geometry& g = dom::Geo(k);
     if (!k->has_rect) left = std::max(left, g.box.right + g.margin().right);
     *extent_w = std::max(*extent_w, g.box.right + g.margin().right - x);
@@ -89,9 +111,9 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
 
 // Lays n out with its margin box's top left at (x, y) in a container `avail` wide;
 // returns the height it takes from its container.
-int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
+int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth, const css::BoxStyle* known) {
   ++d->work.laid_out;
-  const css::BoxStyle& bs = css::ComputedBox(n);
+  const css::BoxStyle& bs = known ? *known : css::ComputedBox(n);
   dom::Geometry& g = dom::Geo(n);
   if (bs.none && !n->has_rect) {
     g.box = {x, y, x, y};
@@ -122,9 +144,9 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
     ++d->pending_placed;
     cy += d->row_h;
     extent_w = d->row_w;
-  } else if (depth < kMaxDepth && (n->tag == L"tr" || bs.hflow)) {
-    cy += PlaceCells(n, cx, cy0, inner_w, d, depth + 1, &extent_w, bs.hflow && n->tag != L"tr");
-    if (n->tag == L"tr") d->row_h = cy - cy0, d->row_w = extent_w;
+  } else if (const bool row = IsRow(n); depth < kMaxDepth && (row || bs.hflow)) {
+    cy += PlaceCells(n, cx, cy0, inner_w, d, depth + 1, &extent_w, bs.hflow && !row);
+    if (row) d->row_h = cy - cy0, d->row_w = extent_w;
   } else if (depth < kMaxDepth) {
     for (Node* k : n->raw_kids()) {
       if (k->text_node) continue;
@@ -134,7 +156,7 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
         Place(k, cx - padding.left + ks.left, cy0 - padding.top + ks.top, inner_w, d, depth + 1);
         continue;
       }
-      cy += Place(k, cx, cy, inner_w, d, depth + 1);
+      cy += Place(k, cx, cy, inner_w, d, depth + 1, &ks);
       extent_w = std::max(extent_w, dom::Geo(k).box.right + dom::Geo(k).margin().right - cx);
     }
   } else {
@@ -401,20 +423,29 @@ Rect Offset(Rect r, int dx, int dy) {
   return r;
 }
 
+Rect ContentBox(const dom::Geometry& g) {
+  return Deflate(Deflate(g.box, g.border()), g.padding());
+}
+
 Rect ContentBox(const Node* n) {
-  return Deflate(Deflate(dom::Geo(n).box, dom::Geo(n).border()), dom::Geo(n).padding());
+  return ContentBox(dom::Geo(n));
+}
+
+int MaxScroll(const dom::Geometry& g, bool vertical) {
+  const css::BoxStyle& bs = *g.style;
+  if (vertical ? bs.no_scroll_y : bs.no_scroll_x) return 0;
+  Rect c = ContentBox(g);
+  return std::max(0, vertical ? g.content_h - c.height() : g.content_w - c.width());
 }
 
 int MaxScroll(const Node* n, bool vertical) {
-  const css::BoxStyle& bs = *dom::Geo(n).style;
-  if (vertical ? bs.no_scroll_y : bs.no_scroll_x) return 0;
-  Rect c = ContentBox(n);
-  return std::max(0, vertical ? dom::Geo(n).content_h - c.height() : dom::Geo(n).content_w - c.width());
+  return MaxScroll(dom::Geo(n), vertical);
 }
 
 void ClampScroll(Node* n) {
-  dom::Geo(n).scroll.x = std::clamp(dom::Geo(n).scroll.x, 0, MaxScroll(n, false));
-  dom::Geo(n).scroll.y = std::clamp(dom::Geo(n).scroll.y, 0, MaxScroll(n, true));
+  dom::Geometry& g = dom::Geo(n);
+  g.scroll.x = std::clamp(g.scroll.x, 0, MaxScroll(g, false));
+  g.scroll.y = std::clamp(g.scroll.y, 0, MaxScroll(g, true));
 }
 
 // Sum of the scroll positions of n's ancestors from `stop` (exclusive) down; the root's
@@ -542,7 +573,7 @@ bool PlaceMadeRowsInPlace(Node* table, const std::vector<Node*>& made, const std
     if (r->has_rect || was.collapsed) return false;
     const css::BoxStyle& rs = css::ComputedBox(r);
     if (rs.absolute || rs.none) return false;
-    Place(r, was.box.left - was.margin().left, was.box.top - was.margin().top, avail, d, depth);
+    Place(r, was.box.left - was.margin().left, was.box.top - was.margin().top, avail, d, depth, &rs);
     const dom::Geometry& now = dom::Geo(r);
     const Rect &a = now.box, &b = was.box;
     if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom || now.content_w != was.content_w || now.content_h != was.content_h ||

@@ -11,6 +11,7 @@ namespace htmlayout::css {
 struct AttrCond {
   enum Op { kExists, kEquals, kPrefix, kContains, kSuffix, kWord, kDash };
   std::wstring name;
+  dom::Name key;  // name, stored
   Op op = kExists;
   std::wstring value;
   bool nocase = false;

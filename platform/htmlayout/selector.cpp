@@ -251,6 +251,7 @@ class SelParser {
     AttrCond c;
     if (!Ident(c.name)) return false;
     c.name = dom::LowerAscii(c.name);
+    c.key = c.name;
     Skip();
     if (i_ >= s_.size()) return false;
     if (s_[i_] == L']') {
@@ -367,7 +368,7 @@ bool HasWord(std::wstring_view list, std::wstring_view w) {
 
 bool AttrMatches(const AttrCond& c, const Node* n) {
   bool found = false;
-  std::wstring_view v = dom::AttrOf(n, c.name, &found);
+  std::wstring_view v = dom::AttrOfName(n, c.key, &found);
   if (!found) return false;
   std::wstring lv, lw;
   std::wstring_view w = c.value;
@@ -411,6 +412,11 @@ const Node* PrevElement(const Node* n) {
   return nullptr;
 }
 
+const dom::Name& IdName() {
+  static const dom::Name id(L"id");
+  return id;
+}
+
 }  // namespace
 
 bool ShapeMayMatch(const Compound& p, const Node* n) {
@@ -418,9 +424,10 @@ bool ShapeMayMatch(const Compound& p, const Node* n) {
   if (!p.tag.empty() && p.tag != n->tag) return false;
   bool f;
   for (auto& id : p.ids)
-    if (dom::AttrOf(n, L"id", &f) != id || !f) return false;
+    if (dom::AttrOfName(n, IdName(), &f) != id || !f) return false;
   if (!p.classes.empty()) {
-    std::wstring_view cl = dom::AttrOf(n, L"class", &f);
+    static const dom::Name kClass(L"class");
+    std::wstring_view cl = dom::AttrOfName(n, kClass, &f);
     for (auto& c : p.classes)
       if (!HasWord(cl, c)) return false;
   }
@@ -795,7 +802,7 @@ struct OutsideWalk {
   bool Take(const Node* n) const {
     if (by_id) {
       bool found = false;
-      const std::wstring_view id = AttrOf(n, L"id", &found);
+      const std::wstring_view id = AttrOfName(n, css::IdName(), &found);
       if (!found || std::find(ids.begin(), ids.end(), id) == ids.end()) return false;
     }
     return css::Matches(list, n, root);
@@ -862,7 +869,7 @@ struct OutsideFirstEach {
       ++at;
       bool below = !k->pending;
       bool hasId = false;
-      const std::wstring_view id = AttrOf(k, L"id", &hasId);
+      const std::wstring_view id = AttrOfName(k, css::IdName(), &hasId);
       for (size_t i = 0; i < lists.size(); ++i) {
         if (!lists[i]) continue;
         const bool byId = !ids[i].empty();

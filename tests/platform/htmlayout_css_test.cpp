@@ -351,6 +351,38 @@ TEST(HtmlStyleSharing, AttributesNoSelectorReadsChangeNoAnswer) {
   htmlayout::ClearMasterCSS();
 }
 
+// Rows carrying more attribute names than the engine keeps answers for at once: each
+// name read by a selector (written in any case) still restyles its row's cells, each
+// other name changes nothing, however the names crowd each other out.
+TEST(HtmlStyleSharing, ManyAttributeNamesEachAnsweredForItself) {
+  htmlayout::ClearMasterCSS();
+  constexpr int kNames = 150;
+  const auto read = [](int i) { return i % 3 == 0; };
+  std::wstring css, rows;
+  for (int i = 0; i < kNames; ++i) {
+    const std::wstring n = std::to_wstring(i);
+    if (read(i)) css += (i % 2 ? L"tr[DATA-A" : L"tr[data-a") + n + L"='1'] td { -hook: h" + n + L" }\n";
+    rows += L"<tr id=r" + n + L"><td id=c" + n + L">x</td></tr>";
+  }
+  Document doc;
+  doc.LoadHtmlW(L"<style>" + css + L"</style><table>" + rows + L"</table>");
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kNames; ++i) {
+      const std::wstring n = std::to_wstring(i);
+      // every row carries every name; only its own is 1 (set in upper case on odd rows)
+      element row = doc.root().find_first(L"#r" + n);
+      for (int j = 0; j < kNames; j += 7) row.set_attribute(L"data-a" + std::to_wstring(j), L"0");
+      row.set_attribute((i % 2 ? L"DATA-A" : L"data-a") + n, round ? L"0" : L"1");
+    }
+    for (int i = 0; i < kNames; ++i) {
+      const std::wstring n = std::to_wstring(i);
+      const element cell = doc.root().find_first(L"#c" + n);
+      EXPECT_EQ(cell.get_style_attribute(L"-hook"), read(i) && round == 0 ? L"h" + n : L"")
+          << "row " << i << ", round " << round;
+    }
+  }
+}
+
 TEST(HtmlStyleSharing, AlikeElementsStillDifferWhereSelectorsLook) {
   htmlayout::ClearMasterCSS();
   {

@@ -235,6 +235,42 @@ TEST(HtmlTableRows, CellsStandSideBySideAndRowsKeepTheirHeight) {
   EXPECT_EQ(t.height(), 300) << "the table keeps its own height";
 }
 
+// Rows wider than most lists (40 cells): the cells without a width share what the fixed
+// one leaves, the hidden one takes no room, and each row sums its own cells (the next
+// row's fixed cell is narrower, so its shares are wider).
+TEST(HtmlTableRows, WideRowsShareTheirRoomRowByRow) {
+  constexpr int kCells = 40, kHidden = 5;
+  std::wstring html = L"<html><body><table id=t style='width:400px'>";
+  for (const int fixed : {58, 20}) {
+    html += L"<tr id=r" + std::to_wstring(fixed) + L">";
+    for (int c = 0; c < kCells; ++c)
+      html += c == 0         ? L"<td style='width:" + std::to_wstring(fixed) + L"px'>f</td>"
+              : c == kHidden ? std::wstring(L"<td style='display:none'>h</td>")
+                             : std::wstring(L"<td>x</td>");
+    html += L"</tr>";
+  }
+  Document doc;
+  doc.LoadHtmlW(html + L"</table></body></html>");
+  const element table = doc.root().find_first(L"#t");
+  const element rows[] = {doc.root().find_first(L"#r58"), doc.root().find_first(L"#r20")};
+  const int t = table.get_location().left;
+  struct Case {
+    int row, cell, left, right;  // relative to the table's left
+  } cases[] = {
+      // 342 px left for 38 cells: 9 each
+      {0, 0, 0, 58}, {0, 1, 58, 67}, {0, 4, 85, 94}, {0, 6, 94, 103}, {0, 39, 391, 400},
+      // 380 px for 38: 10 each
+      {1, 0, 0, 20}, {1, 1, 20, 30}, {1, 6, 60, 70}, {1, 39, 390, 400},
+  };
+  for (const Case& c : cases) {
+    const Rect r = rows[c.row].child(unsigned(c.cell)).get_location();
+    EXPECT_EQ(r.left - t, c.left) << c.row << "/" << c.cell;
+    EXPECT_EQ(r.right - t, c.right) << c.row << "/" << c.cell;
+  }
+  EXPECT_EQ(rows[0].child(kHidden).get_location().width(), 0);
+  EXPECT_EQ(rows[1].get_location().top, rows[0].get_location().bottom);
+}
+
 TEST(HtmlIcons, ForegroundImageRectangle) {
   Document doc;
   doc.LoadHtmlW(L"<div id=box style='width:100px; height:40px; padding:2px; border-width:1px'>x</div>");
