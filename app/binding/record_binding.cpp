@@ -14,6 +14,7 @@
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/typed_value.h"
 #include "platform/htmlayout/value.h"
 
 using htmlayout::dom::element;
@@ -228,7 +229,7 @@ int RowBindPlan::TypeOf(const soci::row& row, Place& place) const {
 
 int RowBindPlan::Bind(const soci::row& row, const element& container) {
   std::vector<element> elems = FieldElements(container, collect_);
-  return BindElements(row, container, elems);
+  return BindElements(row, container, elems, false);
 }
 
 int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateLines& made) {
@@ -238,10 +239,11 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
     const wchar_t* own = line.get_attribute(L"field");
     if (own && *own && !line.has_attribute(L"not_bind")) elems.push_back(line);
   }
-  return BindElements(row, line, elems);
+  return BindElements(row, line, elems, true);
 }
 
-int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems) {
+int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems,
+                              bool placed) {
   if (&row != typedRow_) {
     // Another row object may hold another statement's columns: their types are read again.
     for (Cell& c : cells_) c.column.type = -1;
@@ -295,9 +297,18 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
       }
       std::wstring text;
       if (FormatCellText(row, pos, type, c.format.rules(), text, DatePartsOf(e.get_attribute(L"convert")))) {
-        if (c.kind < 0 || !c.Styled(cls)) c.kind = GetBindControlKind(e.get_ctl_type());
+        if (c.kind < 0 || !c.Styled(cls)) {
+          const int ctl = e.get_ctl_type();
+          c.kind = GetBindControlKind(ctl);
+          c.ctl = placed ? ctl : -1;
+        }
         text = transforms.Apply(i, text, fields_[i], type, &record, c.kind);
-        SetText(e, text);
+        // The cells of one place in lines made from one template, of one style class,
+        // share their control type; cells found by a search may differ in tag.
+        if (placed && c.ctl >= 0)
+          htmlayout::dom::set_value_text_typed(e, text, c.ctl);
+        else
+          SetText(e, text);
       }
       // An element of the class that named no hook names none again.
       if (!(c.Styled(cls) && c.hooks && c.hooks->fns.empty())) {

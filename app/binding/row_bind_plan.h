@@ -46,6 +46,7 @@ class RowBindPlan {
     unsigned long long cls = 0;  // style class the format, kind and hooks were read for
     Format format;
     int kind = -1;
+    int ctl = -1;  // the element's control type
     std::optional<AfterBindHooks> hooks;
     Place column;
     bool Styled(unsigned long long key) const;
@@ -58,7 +59,7 @@ class RowBindPlan {
   std::size_t Column(const soci::row& row, Place& place, const std::string& name);
   int TypeOf(const soci::row& row, Place& place) const;
   int BindElements(const soci::row& row, const htmlayout::dom::element& container,
-                   std::vector<htmlayout::dom::element>& elems);
+                   std::vector<htmlayout::dom::element>& elems, bool placed);
 
   std::string key_;
   bool collect_;

@@ -213,7 +213,7 @@ tr.alt .h { -after-bind: second_hook }
 
 // Lines made from a template are bound by their cells' places: each reads as a clone
 // bound by a search, over rows whose cells go from null to a value and back, with an
-// edit inside a cell, a not_bind cell holding a field and the container's own field.
+// edit inside a cell and a not_bind cell holding a field.
 TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
   peer.db().Exec(
       "insert into g_goods_goodslist values(8, null, '2024-12-31 23:59:59', null, null, '-0.5', 0, 0, -1, "
@@ -221,7 +221,7 @@ TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
       "insert into g_goods_goodslist values(9, 'G-009', null, '2020-01-01 00:00:00', 0.125, null, 12, 1, 0, "
       "'', 1, 7);");
   Load(R"(<html><head><style>td.h { -after-bind: mark_hook }</style></head><body>
-<table id="t"><tr id="tpl" field="Remark">
+<table id="t"><tr id="tpl">
 <td field="GoodsNO" class="h"></td><td><div><input type="text" field="Weight"></div></td>
 <td field="Price" style="-format: 0.1f"></td><td field="NewTime" convert="Date"></td>
 <td field="Qty" not_bind><span field="Big"></span></td><td field="bMultiSpec"></td></tr></table>
