@@ -280,21 +280,21 @@ void CSellbackNewWindow::RecalcListTotal(const element& list) {
   const char* target = list.get_attribute(L"bsendtable", L"0") == L"0" ? "#goodstotal_pay" : "#goodstotal_rcv";
   const std::vector<element> rows = Rows(list);
   if (rows.empty()) {
-    SetCtrlText(this, target, L"0.00");
+    SetTotalsText(target, L"0.00");
     RecalcMoneyTotals();
     return;
   }
   decimal sum(0);
   const TemplateLines& lines = Lines();
   for (const element& row : rows) sum += NumberOf(CellText(lines.Cell(row, L"SellTotal")));
-  SetCtrlText(this, target, sum.ToWString(4).c_str());
+  SetTotalsText(target, sum.ToWString(4));
 }
 
 void CSellbackNewWindow::RecalcMoneyTotals() {
-  const decimal all = NumberOf(GetCtrlText(this, "#goodstotal_pay", L"0.0000")) -
-                      NumberOf(GetCtrlText(this, "#goodstotal_rcv", L"0.0000")) -
-                      NumberOf(GetCtrlText(this, "#sellbackpostage", L"0.0000"));
-  SetCtrlText(this, "#alltotal_pay", all.ToWString(4).c_str());
+  const decimal all = NumberOf(TotalsText("#goodstotal_pay", L"0.0000")) -
+                      NumberOf(TotalsText("#goodstotal_rcv", L"0.0000")) -
+                      NumberOf(TotalsText("#sellbackpostage", L"0.0000"));
+  SetTotalsText("#alltotal_pay", all.ToWString(4));
   RecalcCounts();
 }
 
@@ -303,8 +303,24 @@ void CSellbackNewWindow::RecalcCounts() {
   const TemplateLines& lines = Lines();
   for (const element& row : Rows(back_)) back += NumberOf(CellText(lines.Cell(row, L"SellCount")));
   for (const element& row : Rows(send_)) send += NumberOf(CellText(lines.Cell(row, L"SellCount")));
-  SetCtrlText(this, "#goods_num", back.ToWString(4).c_str());
-  SetCtrlText(this, "#goods_num_send", send.ToWString(4).c_str());
+  SetTotalsText("#goods_num", back.ToWString(4));
+  SetTotalsText("#goods_num_send", send.ToWString(4));
+}
+
+element CSellbackNewWindow::TotalsField(const char* selector) {
+  element& e = totalsFields_[selector];
+  if (!e || !e.is_connected()) e = FindCtrl(this, selector);
+  return e;
+}
+
+// As GetCtrlText and SetCtrlText read and write them.
+std::wstring CSellbackNewWindow::TotalsText(const char* selector, const wchar_t* def) {
+  const element e = TotalsField(selector);
+  return e ? ValueToText(GetElementValue(e), def, false) : std::wstring(def);
+}
+
+void CSellbackNewWindow::SetTotalsText(const char* selector, const std::wstring& text) {
+  if (const element e = TotalsField(selector)) e.set_value(json::value(text));
 }
 
 void CSellbackNewWindow::ResetForm() {

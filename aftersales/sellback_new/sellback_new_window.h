@@ -65,6 +65,11 @@ class CSellbackNewWindow : public CBaseWindow {
   void RecalcListTotal(const htmlayout::dom::element& list);
   void RecalcMoneyTotals();
   void RecalcCounts();
+  // The totals' fields, found once: they stand after the goods lists, so a search of the
+  // page for one walks every line.
+  htmlayout::dom::element TotalsField(const char* selector);
+  std::wstring TotalsText(const char* selector, const wchar_t* def);
+  void SetTotalsText(const char* selector, const std::wstring& text);
   void ResetForm();
   std::vector<htmlayout::dom::element> Rows(const htmlayout::dom::element& list) const;
   // The goods rows' template, its cells placed once (found again once it left the page).
@@ -89,4 +94,5 @@ class CSellbackNewWindow : public CBaseWindow {
   bool openedForOrder_ = false;
   int prebackRegisteId_ = 0;
   TemplateLines lines_;
+  std::map<std::string, htmlayout::dom::element> totalsFields_;
 };

@@ -8,11 +8,13 @@
 
 #include "app/binding/cell_format.h"
 #include "app/core/named_objects.h"
+#include "app/elements/template_lines.h"
 #include "db/decimal.h"
 #include "db/soci/json_values.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/typed_value.h"
 #include "platform/htmlayout/value.h"
 
 using htmlayout::dom::element;
@@ -216,11 +218,38 @@ std::size_t RowBindPlan::Column(const soci::row& row, Place& place, const std::s
   place.pos = db::ColumnIndex(row, name);
   place.name = row.get_properties(place.pos).get_name();
   place.found = true;
+  place.type = -1;
   return place.pos;
+}
+
+int RowBindPlan::TypeOf(const soci::row& row, Place& place) const {
+  if (place.type < 0) place.type = db::ColumnType(row, place.pos);
+  return place.type;
 }
 
 int RowBindPlan::Bind(const soci::row& row, const element& container) {
   std::vector<element> elems = FieldElements(container, collect_);
+  return BindElements(row, container, elems, false);
+}
+
+int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateLines& made) {
+  std::vector<element> elems;
+  if (!made.BoundCells(line, elems)) return Bind(row, line);
+  if (collect_) {
+    const wchar_t* own = line.get_attribute(L"field");
+    if (own && *own && !line.has_attribute(L"not_bind")) elems.push_back(line);
+  }
+  return BindElements(row, line, elems, true);
+}
+
+int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems,
+                              bool placed) {
+  if (&row != typedRow_) {
+    // Another row object may hold another statement's columns: their types are read again.
+    for (Cell& c : cells_) c.column.type = -1;
+    for (DataColumn& d : data_) d.column.type = -1;
+    typedRow_ = &row;
+  }
   if (planned_) {
     // Lines of one template name the same fields; a container that does not is bound
     // on its own, as a first row would be.
@@ -259,7 +288,7 @@ int RowBindPlan::Bind(const soci::row& row, const element& container) {
         SetText(e, L"");
         continue;
       }
-      const int type = db::ColumnType(row, pos);
+      const int type = TypeOf(row, c.column);
       const unsigned long long cls = e.style_class_key();
       if (!c.Styled(cls)) {
         c.format = FieldFormatOf(e);
@@ -268,9 +297,18 @@ int RowBindPlan::Bind(const soci::row& row, const element& container) {
       }
       std::wstring text;
       if (FormatCellText(row, pos, type, c.format.rules(), text, DatePartsOf(e.get_attribute(L"convert")))) {
-        if (c.kind < 0 || !c.Styled(cls)) c.kind = GetBindControlKind(e.get_ctl_type());
+        if (c.kind < 0 || !c.Styled(cls)) {
+          const int ctl = e.get_ctl_type();
+          c.kind = GetBindControlKind(ctl);
+          c.ctl = placed ? ctl : -1;
+        }
         text = transforms.Apply(i, text, fields_[i], type, &record, c.kind);
-        SetText(e, text);
+        // The cells of one place in lines made from one template, of one style class,
+        // share their control type; cells found by a search may differ in tag.
+        if (placed && c.ctl >= 0)
+          htmlayout::dom::set_value_text_typed(e, text, c.ctl);
+        else
+          SetText(e, text);
       }
       // An element of the class that named no hook names none again.
       if (!(c.Styled(cls) && c.hooks && c.hooks->fns.empty())) {
@@ -298,13 +336,13 @@ int RowBindPlan::Bind(const soci::row& row, const element& container) {
         row.get_properties(d.column.pos).get_name() == d.column.name) {
       pos = d.column.pos;
     } else if (db::FindColumn(row, d.name, pos)) {
-      d.column = Place{pos, row.get_properties(pos).get_name(), true};
+      d.column = Place{pos, row.get_properties(pos).get_name(), true, -1};
     } else {
       continue;  // a data column the statement does not return is left alone, like a null one
     }
     if (row.get_indicator(pos) == soci::i_null) continue;
     std::wstring text;
-    if (FormatCellText(row, pos, db::ColumnType(row, pos), dataFormat, text)) container.set_attribute(d.attribute, text);
+    if (FormatCellText(row, pos, TypeOf(row, d.column), dataFormat, text)) container.set_attribute(d.attribute, text);
   }
   rowSize_ = row.size();
   return 1;

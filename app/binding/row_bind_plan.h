@@ -14,11 +14,16 @@
 // whose style class differs from the one its plan was read for is read again, and a
 // container whose fields differ from the first one's is bound on its own, so each row
 // shows what BindRowFields would show.
+class TemplateLines;
+
 class RowBindPlan {
  public:
   explicit RowBindPlan(const char* key, std::set<std::string> dataColumns = {},
                        std::vector<std::string> fields = {});
   int Bind(const soci::row& row, const htmlayout::dom::element& container);
+  // The same for a line just made by `made` (nothing added, moved or marked since): its
+  // field elements are taken by their places in the template, not searched for.
+  int Bind(const soci::row& row, const htmlayout::dom::element& line, const TemplateLines& made);
   const std::vector<std::string>& fields() const { return fields_; }
   const std::set<std::string>& dataColumns() const { return dataNames_; }
 
@@ -35,11 +40,13 @@ class RowBindPlan {
     std::size_t pos = 0;
     std::string name;  // as the row names it
     bool found = false;
+    int type = -1;  // the column's db::data_type, read once for the statement's rows
   };
   struct Cell {
     unsigned long long cls = 0;  // style class the format, kind and hooks were read for
     Format format;
     int kind = -1;
+    int ctl = -1;  // the element's control type
     std::optional<AfterBindHooks> hooks;
     Place column;
     bool Styled(unsigned long long key) const;
@@ -50,6 +57,9 @@ class RowBindPlan {
     Place column;
   };
   std::size_t Column(const soci::row& row, Place& place, const std::string& name);
+  int TypeOf(const soci::row& row, Place& place) const;
+  int BindElements(const soci::row& row, const htmlayout::dom::element& container,
+                   std::vector<htmlayout::dom::element>& elems, bool placed);
 
   std::string key_;
   bool collect_;
@@ -61,6 +71,7 @@ class RowBindPlan {
   std::vector<Cell> cells_;
   std::size_t elemCount_ = 0;
   std::size_t rowSize_ = 0;
+  const soci::row* typedRow_ = nullptr;  // the row object the columns' types were read from
   unsigned long long containerCls_ = 0;
   std::wstring dataDoubleFormat_;
   std::vector<DataColumn> data_;

@@ -7,13 +7,17 @@ using htmlayout::dom::element;
 namespace {
 
 void CollectFieldPlaces(const element& at, std::vector<unsigned>& path,
-                   std::vector<std::pair<std::wstring, std::vector<unsigned>>>& out) {
+                        std::vector<std::pair<std::wstring, std::vector<unsigned>>>& out,
+                        std::vector<std::vector<unsigned>>& bound) {
   const unsigned n = at.children_count();
   for (unsigned i = 0; i < n; ++i) {
     const element kid = at.child(i);
     path.push_back(i);
-    if (kid.has_attribute(L"field")) out.emplace_back(kid.get_attribute(L"field", L""), path);
-    CollectFieldPlaces(kid, path, out);
+    if (kid.has_attribute(L"field")) {
+      out.emplace_back(kid.get_attribute(L"field", L""), path);
+      if (!kid.has_attribute(L"not_bind")) bound.push_back(path);
+    }
+    CollectFieldPlaces(kid, path, out, bound);
     path.pop_back();
   }
 }
@@ -24,7 +28,7 @@ TemplateLines::TemplateLines(const element& templ, bool anyCase) : templ_(templ)
   if (!templ_) return;
   std::vector<unsigned> path;
   std::vector<std::pair<std::wstring, std::vector<unsigned>>> all;
-  CollectFieldPlaces(templ_, path, all);
+  CollectFieldPlaces(templ_, path, all, bound_);
   for (auto& [field, at] : all) {
     bool seen = false;
     for (const Place& p : places_) seen = seen || Same(p.field, field);
@@ -52,9 +56,25 @@ element TemplateLines::Placed(const element& line, std::wstring_view field) cons
     }
     // The cell found must still be that field's: a line changed since it was made (or
     // made otherwise) is not taken by position.
-    return Same(at.get_attribute(L"field", L""), field) ? at : element();
+    const wchar_t* own = at.get_attribute(L"field");
+    return Same(own ? own : L"", field) ? at : element();
   }
   return element();
+}
+
+bool TemplateLines::BoundCells(const element& line, std::vector<element>& out) const {
+  out.clear();
+  if (!line || !templ_) return false;
+  out.reserve(bound_.size());
+  for (const std::vector<unsigned>& path : bound_) {
+    element at = line;
+    for (unsigned i : path) {
+      at = at.child(i);
+      if (!at) return false;
+    }
+    out.push_back(std::move(at));
+  }
+  return true;
 }
 
 element TemplateLines::Cell(const element& line, std::wstring_view field) const {

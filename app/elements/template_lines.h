@@ -28,6 +28,11 @@ class TemplateLines {
   // The same, but null where the line is not of the template's shape (for an editor
   // that searches its own way then).
   htmlayout::dom::element Placed(const htmlayout::dom::element& line, std::wstring_view field) const;
+  // Every `field` element of a line just made by Make() that a bind takes (those not
+  // marked `not_bind`), in document order, as a search of the line would list them.
+  // False (and `out` left to the caller's search) where the line has no element at one
+  // of those places; a line changed since it was made is not told apart otherwise.
+  bool BoundCells(const htmlayout::dom::element& line, std::vector<htmlayout::dom::element>& out) const;
 
  private:
   struct Place {
@@ -39,4 +44,5 @@ class TemplateLines {
   htmlayout::dom::element templ_;
   bool anyCase_ = false;
   std::vector<Place> places_;  // each field's first cell, in document order
+  std::vector<std::vector<unsigned>> bound_;  // every field cell a bind takes, in document order
 };

@@ -12,6 +12,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/trade_info/trade_info_shared.h"
+#include "orders/trade_manual/trade_manual_goods_texts.h"
 #include "orders/trade_manual/trade_manual_window.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -127,6 +128,19 @@ void CTradeManualWindow::RecalcGoodsLine(const element& line) {
   const decimal rate = RowDecimal(line, L"SellDis", L"0.0");
   SetRowField(line, L"SellTotal", (count * price * rate).ToWString(4));
   SetRowField(line, L"PriceDetailDis", (price * rate).ToWString(4));
+}
+
+void CTradeManualWindow::RecalcMadeLine(const element& line, const trade_manual::ManualLineLayout& layout) {
+  using trade_manual::ManualLineLayout;
+  if (!layout.amountsPlaced) return RecalcGoodsLine(line);
+  const decimal count = ManualCellDecimal(ManualLineLayout::At(line, *layout.sellCount), L"0.0");
+  const decimal price = ManualCellDecimal(ManualLineLayout::At(line, *layout.price), L"0.0");
+  const decimal rate = ManualCellDecimal(ManualLineLayout::At(line, *layout.sellDis), L"0.0");
+  // Written as SetRowField writes them.
+  if (const element cell = ManualLineLayout::At(line, *layout.sellTotal))
+    cell.set_value(json::value((count * price * rate).ToWString(4)));
+  if (const element cell = ManualLineLayout::At(line, *layout.priceDis))
+    cell.set_value(json::value((price * rate).ToWString(4)));
 }
 
 void CTradeManualWindow::RecalcOrderAmounts() {

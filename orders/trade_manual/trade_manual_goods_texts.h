@@ -47,6 +47,7 @@ struct ManualLineLayout {
     int inner = -1;  // -1: the td itself
     std::wstring field;
     const std::size_t* column = nullptr;  // into the goods columns; null: none
+    int ctl = -1;  // an edit's control type, which its tag and attributes settle; -1: not known
   };
   std::vector<Cell> goodsCells;   // the cells the goods row fills
   std::vector<Cell> pickedCells;  // the cells a picked row fills after it
@@ -65,6 +66,9 @@ struct ManualLineLayout {
   const Cell* sellTotal = nullptr;
   const Cell* available = nullptr;
   const Cell* fit = nullptr;
+  // The cells a line's amounts are read from and written to are, in the template, the
+  // ones a walk of the line by field finds: a new line's amounts go by their places.
+  bool amountsPlaced = false;
 
   ManualLineLayout(const htmlayout::dom::element& templ, const ManualGoodsTexts& goods);
   ManualLineLayout(const ManualLineLayout&) = delete;

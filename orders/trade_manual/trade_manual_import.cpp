@@ -337,7 +337,10 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
     const decimal r = Trim(rate).empty() ? decimal(1) : decimal(Trim(rate));
     put(L"SellDis", r.ToWString(0));
     put(L"PriceDetailDis", (decimal(Trim(price)) * r).ToWString(0));
-    RecalcGoodsLine(line);
+    if (ahead)
+      RecalcMadeLine(line, *ahead);
+    else
+      RecalcGoodsLine(line);
   } catch (const std::exception& e) {
     Message(db::ErrorMessageW(e));
   }

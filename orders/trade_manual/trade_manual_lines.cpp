@@ -17,6 +17,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
@@ -25,6 +26,7 @@
 #include "orders/trade_manual/trade_manual_window.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "platform/htmlayout/typed_value.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/basic_tools/pickers.h"
 #include "services/bill_printer/document_print.h"
@@ -558,12 +560,15 @@ void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::s
                           ManualGoodsTexts& into) {
   if (specIds.empty()) return;
   std::vector<bool> wanted;  // by column: the first (the line's rec_id) and the shown ones
+  std::vector<int> types;    // by column, read once for the statement
   ForEachServerRow(GoodsBySpecIdsSql(specIds), [&](const soci::row& r) {
     if (wanted.empty()) {
       wanted.assign(r.size(), false);
+      types.assign(r.size(), -1);
       for (std::size_t i = 0; i < r.size(); ++i) {
         std::string name = ManualUpper(r.get_properties(i).get_name());
         wanted[i] = i == 0 || shown.count(name) > 0;
+        if (wanted[i]) types[i] = db::ColumnType(r, i);
         into.columns.emplace(std::move(name), i);
       }
     }
@@ -575,6 +580,11 @@ void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::s
     std::vector<std::wstring> texts(r.size());
     for (std::size_t i = 0; i < r.size(); ++i) {
       if (!wanted[i] || r.get_indicator(i) == soci::i_null) continue;
+      // A text column's text is the map's string as it is: no map made for it.
+      if (types[i] == db::dt_string) {
+        texts[i] = r.get<std::wstring>(i);
+        continue;
+      }
       const json::value v = RowCellToJson(r, i);
       if (!v.is_undefined() && !v.is_null()) texts[i] = ValueToText(v, L"", false);
     }
@@ -597,7 +607,9 @@ ManualLineLayout::ManualLineLayout(const element& templ, const ManualGoodsTexts&
         if (td.child(k).get_attribute(L"field")) c.inner = static_cast<int>(k);
       if (c.inner < 0) continue;
     }
-    c.field = (c.inner < 0 ? td : td.child(static_cast<unsigned>(c.inner))).get_attribute(L"field", L"");
+    const element own = c.inner < 0 ? td : td.child(static_cast<unsigned>(c.inner));
+    c.field = own.get_attribute(L"field", L"");
+    if (c.inner >= 0 && own.tag() == L"input") c.ctl = own.get_ctl_type();
     c.column = column(qv::WideToUtf8(c.field));
     byField.emplace(c.field, c);
     (ManualPickedField(c.field) ? pickedCells : goodsCells).push_back(c);
@@ -624,6 +636,11 @@ ManualLineLayout::ManualLineLayout(const element& templ, const ManualGoodsTexts&
   sellTotal = cell(L"SellTotal");
   available = cell(L"AvailableCount");
   fit = cell(L"bFit");
+  amountsPlaced = static_cast<bool>(templ);
+  for (const auto& [field, placed] : {std::pair{L"SellCount", sellCount}, std::pair{L"PriceDetail", price},
+                                      std::pair{L"SellDis", sellDis}, std::pair{L"SellTotal", sellTotal},
+                                      std::pair{L"PriceDetailDis", priceDis}})
+    amountsPlaced = amountsPlaced && placed && trade_info::RowCell(templ, field) == At(templ, *placed);
 }
 
 element ManualLineLayout::At(const element& line, const Cell& c) {
@@ -636,6 +653,8 @@ void ManualLineLayout::Put(const element& line, const Cell& c, const std::wstrin
   if (!cell) return;
   if (c.inner < 0)
     cell.set_text(text);
+  else if (c.ctl >= 0)
+    htmlayout::dom::set_value_text_typed(cell, text, c.ctl);
   else
     cell.set_value(json::value(text));
 }

@@ -21,6 +21,10 @@
 #include "orders/common/order_customer_save.h"
 #include "platform/htmlayout/value.h"
 
+namespace trade_manual {
+struct ManualLineLayout;
+}
+
 class CTradeManualWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -38,6 +42,8 @@ class CTradeManualWindow : public CBaseWindow {
 
   // Goods lines.
   void RecalcGoodsLine(const htmlayout::dom::element& line);
+  // The same for a line just made from the layout's template.
+  void RecalcMadeLine(const htmlayout::dom::element& line, const trade_manual::ManualLineLayout& layout);
   void RecalcOrderAmounts();
   // The line added or raised; none when nothing was added.
   htmlayout::dom::element AddGoodsLineById(int id, bool pack);

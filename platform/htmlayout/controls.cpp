@@ -1,4 +1,5 @@
 #include "platform/htmlayout/controls.h"
+#include "platform/htmlayout/typed_value.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -541,8 +542,7 @@ static bool TakesTextAsItIs(const element& e, int ctl_type) {
   return ctl_type == CTL_NO && e.node()->tag.str() != std::wstring_view(L"input");
 }
 
-static void BuiltinSet(const element& e, const json::value& v) {
-  int t = e.get_ctl_type();
+static void BuiltinSet(const element& e, const json::value& v, int t) {
   if (v.is_string() && TakesTextAsItIs(e, t)) return e.set_text(v.get_chars());
   std::wstring text = (v.is_undefined() || v.is_null()) ? std::wstring() : v.to_string();
   if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
@@ -622,6 +622,8 @@ static void BuiltinSet(const element& e, const json::value& v) {
   }
 }
 
+static void BuiltinSet(const element& e, const json::value& v) { BuiltinSet(e, v, e.get_ctl_type()); }
+
 json::value element::get_value() const {
   if (!n_) return {};
   if (g_value_guard != n_) {
@@ -658,6 +660,16 @@ void element::set_value_text(std::wstring_view text) const {
   if ((g_value_guard == n_ || !ev::HandlersAfterSync(n_)) && TakesTextAsItIs(*this, get_ctl_type()))
     return set_text(text);
   set_value(json::value(std::wstring(text)));
+}
+
+void set_value_text_typed(const element& e, std::wstring_view text, int ctl_type) {
+  Node* n = e.node();
+  if (!n) return;
+  if (g_value_guard == n || !ev::HandlersAfterSync(n)) {
+    if (TakesTextAsItIs(e, ctl_type)) return e.set_text(text);
+    return BuiltinSet(e, json::value(std::wstring(text)), ctl_type);
+  }
+  e.set_value(json::value(std::wstring(text)));
 }
 
 }  // namespace dom

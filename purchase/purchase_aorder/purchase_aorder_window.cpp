@@ -12,6 +12,7 @@
 #include "app/binding/record_binding.h"
 #include "app/binding/row_bind_plan.h"
 #include "app/elements/element_helpers.h"
+#include "app/elements/template_lines.h"
 #include "app/registry/window_registry.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
@@ -213,12 +214,13 @@ void CPurchaseAOrderWindow::LoadLines() {
                         ? "purchase_mgr__get_arrivalorder_detail_return"
                         : "purchase_mgr__get_arrivalorder_detail";
   RowBindPlan plan(key);
+  const TemplateLines made(templ);
   ForEachServerRow(
       key,
       [&](const soci::row& r) {
-        const element row = templ.clone();
+        const element row = made.Make();
         lines_.append(row);
-        plan.Bind(r, row);
+        plan.Bind(r, row, made);
         return true;
       },
       {aorderId_});
@@ -229,12 +231,13 @@ void CPurchaseAOrderWindow::LoadSnCodes() {
   if (!templ || !snList_) return;
   constexpr const char* kKey = "purchase_mgr__get_arrivalorder_detail_sn";
   RowBindPlan plan(kKey);
+  const TemplateLines made(templ);
   ForEachServerRow(
       kKey,
       [&](const soci::row& r) {
-        const element row = templ.clone();
+        const element row = made.Make();
         snList_.append(row);
-        plan.Bind(r, row);
+        plan.Bind(r, row, made);
         return true;
       },
       {aorderId_});

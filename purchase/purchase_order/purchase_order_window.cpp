@@ -287,28 +287,26 @@ bool CPurchaseOrderWindow::LoadStoredLines(const std::string& warehouseIds, bool
   return true;
 }
 
-element CPurchaseOrderWindow::LineTemplate(const char* templ) {
-  element& t = templates_[templ];
-  if (!t || !t.is_connected()) t = FindCtrl(this, templ);
+const TemplateLines& CPurchaseOrderWindow::LineShape(const char* templ) {
+  TemplateLines& t = templates_[templ];
+  if (!t || !t.templ().is_connected()) {
+    const element found = FindCtrl(this, templ);
+    if (found != t.templ()) t = TemplateLines(found, true);
+  }
   return t;
 }
 
-const TemplateLines& CPurchaseOrderWindow::PlacedLines() {
-  const element t = LineTemplate("table.detail > tr");
-  // Cells are found by field name in any case here, as LineCell does.
-  if (placed_.templ() != t) placed_ = TemplateLines(t, true);
-  return placed_;
-}
+const TemplateLines& CPurchaseOrderWindow::PlacedLines() { return LineShape("table.detail > tr"); }
 
 element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, const soci::row& row,
                                          RowBindPlan* plan) {
-  const element t = LineTemplate(templ);
-  if (!t || !list_) return element();
-  const element line = t.clone();
+  const TemplateLines& shape = LineShape(templ);
+  if (!shape || !list_) return element();
+  const element line = shape.Make();
   list_.append(line);
   try {
     if (plan) {
-      plan->Bind(row, line);
+      plan->Bind(row, line, shape);
     } else {
       std::vector<std::string> fields;
       std::set<std::string> data;

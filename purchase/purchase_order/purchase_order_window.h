@@ -124,9 +124,10 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   // `plan`: the bind plan of the statement the row comes from, for a statement of many lines.
   htmlayout::dom::element AppendLine(const char* templ, const char* key, const soci::row& row,
                                      RowBindPlan* plan = nullptr);
-  // The page's line template of that selector, searched for once: it stands after the
-  // list, so a search per line walks every line made before it.
-  htmlayout::dom::element LineTemplate(const char* templ);
+  // The page's line template of that selector, searched for once (it stands after the
+  // list, so a search per line walks every line made before it), its cells placed once.
+  // Fields are found in any case, as LineCell finds them.
+  const TemplateLines& LineShape(const char* templ);
   // The lines' cells placed once from the template the sheets and pickers clone.
   const TemplateLines& PlacedLines();
   void RecomputeAmount(const htmlayout::dom::element& line);
@@ -152,8 +153,7 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
 
   htmlayout::dom::element list_;
   htmlayout::dom::element header_;
-  std::map<std::string, htmlayout::dom::element> templates_;
-  TemplateLines placed_;
+  std::map<std::string, TemplateLines> templates_;
   htmlayout::dom::element otherFee_;  // the header's fee, which totals read after every import
   std::wstring lastEditedUid_;
   int orderId_ = 0;

@@ -6,6 +6,7 @@
 #include "app/binding/record_binding.h"
 #include "app/binding/row_bind_plan.h"
 #include "app/core/named_objects.h"
+#include "app/elements/template_lines.h"
 #include "db/decimal.h"
 #include "db/sql/statement_helpers.h"
 #include "db/soci/soci_adapter.h"
@@ -208,6 +209,50 @@ tr.alt .h { -after-bind: second_hook }
   EXPECT_EQ(plan.child(5).find_first(L"[field=Remark]").get_attribute(L"order", L""), L"after")
       << "a hook registered midway runs";
   EXPECT_EQ(bindPlan.dataColumns().count("Absent"), 1u);
+}
+
+// Lines made from a template are bound by their cells' places: each reads as a clone
+// bound by a search, over rows whose cells go from null to a value and back, with an
+// edit inside a cell and a not_bind cell holding a field.
+TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
+  peer.db().Exec(
+      "insert into g_goods_goodslist values(8, null, '2024-12-31 23:59:59', null, null, '-0.5', 0, 0, -1, "
+      "'备注', 0, null);"
+      "insert into g_goods_goodslist values(9, 'G-009', null, '2020-01-01 00:00:00', 0.125, null, 12, 1, 0, "
+      "'', 1, 7);");
+  Load(R"(<html><head><style>td.h { -after-bind: mark_hook }</style></head><body>
+<table id="t"><tr id="tpl">
+<td field="GoodsNO" class="h"></td><td><div><input type="text" field="Weight"></div></td>
+<td field="Price" style="-format: 0.1f"></td><td field="NewTime" convert="Date"></td>
+<td field="Qty" not_bind><span field="Big"></span></td><td field="bMultiSpec"></td></tr></table>
+<table id="made"></table><table id="each"></table></body></html>)");
+  const char* key = "goods_mgr__all_goodslist";
+  const element templ = Find(L"#tpl"), made = Find(L"#made"), each = Find(L"#each");
+  const TemplateLines lines(templ);
+  for (bool given : {false, true}) {
+    RowBindPlan plan(key, {"FlagID"},
+                     given ? std::vector<std::string>{"GoodsNO", "Weight", "Price", "NewTime", "Big"}
+                           : std::vector<std::string>{});
+    ForEachRow("select * from g_goods_goodslist order by GoodsID", peer.session(), [&](const soci::row& r) -> bool {
+      const element line = lines.Make();
+      made.append(line);
+      EXPECT_EQ(plan.Bind(r, line, lines), 1);
+      const element clone = templ.clone();
+      each.append(clone);
+      std::vector<std::string> fields = plan.fields();
+      std::set<std::string> data{"FlagID"};
+      if (!given) fields.clear();
+      EXPECT_EQ(BindRowFields(fields, key, r, clone, data), 1);
+      return true;
+    });
+  }
+  ASSERT_EQ(made.children_count(), 6u);
+  ASSERT_EQ(made.children_count(), each.children_count());
+  for (unsigned i = 0; i < made.children_count(); ++i)
+    EXPECT_EQ(made.child(i).html(), each.child(i).html()) << "line " << i;
+  EXPECT_EQ(made.child(1).find_first(L"input").get_value().to_string(), L"");
+  EXPECT_EQ(made.child(2).find_first(L"span").text(), L"0");
+  EXPECT_EQ(made.child(1).get_attribute(L"data-FlagID"), nullptr);
 }
 
 TEST_F(RecordBinding, HostileDoubleFormatsFallBackToTheDefault) {

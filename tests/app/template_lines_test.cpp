@@ -19,6 +19,7 @@ const char* kPage = R"(<html><body>
   <td><input type="text" field="Count" value="1"></td>
   <td><div><span field="Name"></span></div><span field="Code">second</span></td>
   <td><input type="text" field="Remark"></td>
+  <td field="Skip" not_bind><span field="Inner"></span><i></i><b field=""></b></td>
 </tr></table>
 <table id="list"></table>
 </body></html>)";
@@ -73,6 +74,28 @@ TEST_F(TemplateLinesTest, FieldsMayBeComparedWithoutRegardToCase) {
   const TemplateLines anyCase(Templ(), true);
   EXPECT_EQ(anyCase.Placed(line, L"count"), line.find_first(L"[field='Count']"));
   EXPECT_EQ(anyCase.Placed(line, L"CODE"), line.child(0));
+}
+
+// A bind takes a made line's cells by place: they must be the ones, in the order, that
+// its search "[field]:not([not_bind])" lists (a field inside a not_bind one included,
+// an empty field too), and a line missing a place is left to the search.
+TEST_F(TemplateLinesTest, ABoundLineGetsTheCellsTheBindSearchListsInItsOrder) {
+  const TemplateLines lines(Templ());
+  const element list = doc.root().find_first(L"#list");
+  std::vector<element> cells;
+  for (bool joined : {false, true}) {
+    const element line = lines.Make();
+    if (joined) list.append(line);
+    ASSERT_TRUE(lines.BoundCells(line, cells));
+    EXPECT_EQ(cells, line.select_all(L"[field]:not([not_bind])")) << "joined=" << joined;
+    EXPECT_EQ(cells.size(), 7u);
+  }
+  const element cut = lines.Make();
+  cut.child(4).child(0).destroy();
+  cut.child(4).child(0).destroy();
+  EXPECT_FALSE(lines.BoundCells(cut, cells));
+  EXPECT_FALSE(lines.BoundCells(element(), cells));
+  EXPECT_FALSE(TemplateLines().BoundCells(cut, cells));
 }
 
 }  // namespace
