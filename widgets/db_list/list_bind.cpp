@@ -632,7 +632,7 @@ std::wstring StatusSelector(const element& list, const wchar_t* name) {
 
 // SetListStatus with its label found before.
 void SetListStatusOn(const element& list, const wchar_t* name, int value, const element& target) {
-  list.set_attribute(std::wstring(name) + L"_value", std::to_wstring(value));
+  list.set_attribute(std::wstring(name) + L"_value", DecimalText(value));
   if (target) target.set_value(json::value(value));
 }
 
@@ -640,7 +640,7 @@ void SetListStatusOn(const element& list, const wchar_t* name, int value, const 
 
 void db_list_behavior::SetListStatus(const element& list, const char* name, int value) {
   const std::wstring wname = qv::Utf8ToWide(name);
-  list.set_attribute(wname + L"_value", std::to_wstring(value));
+  list.set_attribute(wname + L"_value", DecimalText(value));
   if (const wchar_t* sel = list.get_attribute(wname)) {
     // a list never bound gets no query state from its status alone
     auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
