@@ -112,6 +112,67 @@ ColumnsOf ColumnsOfKey(const std::string& key, const std::wstring& caps) {
   return ParseColumns(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)), caps);
 }
 
+bool IsIdentChar(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
+}
+
+// Whether a selector names the children of one tag under one id ("#trade_temp > tr"):
+// page ids being unique, its first match stays the first while it is in place, matches
+// and has no earlier sibling that matches.
+bool IsTagUnderId(std::wstring_view sel) {
+  std::size_t i = 0;
+  auto ident = [&] {
+    const std::size_t from = i;
+    while (i < sel.size() && IsIdentChar(sel[i])) ++i;
+    return i > from;
+  };
+  auto spaces = [&] {
+    while (i < sel.size() && sel[i] == L' ') ++i;
+  };
+  if (sel.empty() || sel[i++] != L'#' || !ident()) return false;
+  spaces();
+  if (i >= sel.size() || sel[i++] != L'>') return false;
+  spaces();
+  return ident() && i == sel.size();
+}
+
+// The row template a list's last set-up found, with the selector that found it.
+struct FoundTemplate {
+  std::wstring selector;
+  element templ;
+};
+const int kFoundTemplateKey = 0;
+
+void DeleteFoundTemplate(void* p) {
+  delete static_cast<FoundTemplate*>(p);
+}
+
+// list.root().find_first(sel) for a row template, taking the one found before while
+// it is still the first match.
+element FindTemplate(const element& list, const wchar_t* sel) {
+  const std::wstring_view want(sel);
+  auto* kept = static_cast<FoundTemplate*>(list.get_expando(&kFoundTemplateKey));
+  if (kept && kept->templ && kept->selector == want) {
+    const element& e = kept->templ;
+    bool first = e.is_connected() && e.document() == list.document() && e.test(want);
+    for (element before = e.prev_sibling(); first && before; before = before.prev_sibling())
+      first = !before.test(want);
+    if (first) return e;
+  }
+  element found = list.root().find_first(want);
+  if (found && IsTagUnderId(want)) {
+    if (!kept) {
+      kept = new FoundTemplate();
+      list.set_expando(&kFoundTemplateKey, kept, &DeleteFoundTemplate);
+    }
+    kept->selector = want;
+    kept->templ = found;
+  } else if (kept) {
+    kept->templ = element();
+  }
+  return found;
+}
+
 std::wstring CellField(const element& e) {
   return e.get_attribute(L"field", L"");
 }
@@ -168,7 +229,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
 
   if (const wchar_t* sel = list.get_attribute(L"row_template")) {
-    templ = list.root().find_first(sel);
+    templ = FindTemplate(list, sel);
     if (!templ) {
       result = json::value(false);
       return false;
