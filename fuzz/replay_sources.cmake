@@ -30,6 +30,7 @@ set(QV_FUZZ_REPLAY_SOURCES
   app/core/named_objects.cpp
   app/core/thread_timers.cpp
   app/elements/element_helpers.cpp
+  app/elements/template_lines.cpp
   app/entry/after_loop_steps.cpp
   app/entry/crash_report.cpp
   app/entry/launcher_info.cpp

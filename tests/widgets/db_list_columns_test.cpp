@@ -2,6 +2,7 @@
 #include "app/core/named_objects.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
+#include "platform/base/textconv.h"
 #include "widgets/layouts/column_layout.h"
 
 using htmlayout::dom::element;
@@ -167,6 +168,48 @@ TEST_F(DbListColumns, TemplateWithoutHeaderRowGetsOne) {
   EXPECT_TRUE(header.test(L"tr.header"));
   EXPECT_EQ(header.child(0).text(), L"出库单号");
   EXPECT_EQ(E("#out").text().find(L"旧内容"), std::wstring::npos);
+}
+
+// A template named by its table's id is found again on each bind: one put in its place,
+// or before it, makes the rows from then on.
+TEST_F(DbListColumns, EachBindTakesTheTemplateThePageHasThen) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status, Remark) values('CK1', 2, '加急')");
+  SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Remark,备注)");
+  Load(R"(<html><body><table class="listview" id="out" fixedrows="1" row_template="#tpls > tr">
+<tr class="header"><td>单号</td><td>备注</td></tr></table>
+<table id="tpls"><tr><td field="StockoutNO" class="a"></td><td field="Remark" class="a"></td></tr></table>
+</body></html>)");
+  auto firstRow = [&] { return Fields(E("#out").child(1), L"class") + " " + qv::WideToUtf8(E("#out").child(1).text()); };
+  ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  EXPECT_EQ(firstRow(), "a a CK1加急");
+  struct Case {
+    const char* what;
+    const wchar_t* cells;  // of the row put first in the template table
+    bool replaceTable;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"a row put before it", LR"(<td field="Remark" class="b"></td><td field="StockoutNO" class="b"></td>)", false,
+       "b b CK1加急"},
+      {"a new table of that id", LR"(<td field="StockoutNO" class="c"></td><td field="Remark" class="c"></td>)", true,
+       "c c CK1加急"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    element table = E("#tpls");
+    if (c.replaceTable) {
+      element fresh = element::create(*doc_, L"table", L"");
+      table.destroy();
+      fresh.set_attribute(L"id", L"tpls");
+      doc_->root().find_first(L"body").append(fresh);
+      table = fresh;
+    }
+    element row = element::create(*doc_, L"tr", L"");
+    table.insert(row, 0);
+    row.set_html(c.cells);
+    ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+    EXPECT_EQ(firstRow(), c.row);
+  }
 }
 
 TEST_F(DbListColumns, RefreshColumnsRearrangesShownRowsWithoutReading) {

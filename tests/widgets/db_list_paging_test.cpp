@@ -1,5 +1,6 @@
 // Counting and paging of lists, driven by the pager buttons as a user clicks them.
 #include <cstring>
+#include <functional>
 
 #include "db_list_fixture.h"
 
@@ -216,6 +217,51 @@ TEST_F(DbListPaging, FailedPageKeepsTheRowsAndThePageShown) {
     EXPECT_EQ(DataRows(), s.status == "45 3 3" ? 5u : 20u);
   }
   DropWhen(nullptr);
+}
+
+// The labels and buttons a bind found are taken again by later binds only while they
+// are still where the page has them: replaced, renamed or moved into the rows, the
+// page's element of that id gets the update.
+TEST_F(DbListPaging, StatusFollowsLabelsAndButtonsThePageReplaces) {
+  AddGoods(45);
+  Load(PagedPage(R"(page_size="20")"));
+  ASSERT_EQ(Call("#goods", "page_bind", {json::value(kGoodsKey)}), json::value(true));
+  const element body = doc_->root().find_first(L"body");
+  auto fresh = [&](const wchar_t* tag, const wchar_t* id) {
+    element e = element::create(*doc_, tag, L"");
+    e.set_attribute(L"id", id);
+    body.append(e);
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string status;
+    std::string disabled;
+  };
+  const Case cases[] = {
+      {"replaced", [&] { E("#total").destroy(), fresh(L"span", L"total"); }, "45 3 1", "first,prev,unall"},
+      {"renamed", [&] { E("#pages").set_attribute(L"id", L"old_pages"), fresh(L"span", L"pages"); }, "45 3 1",
+       "first,prev,unall"},
+      {"button replaced", [&] { E("#first").destroy(), fresh(L"button", L"first"); }, "45 3 1", "first,prev,unall"},
+      // a label inside the rows is no label: the one after them is
+      {"moved into a row",
+       [&] {
+         E("#goods").child(1).child(0).append(E("#cur"));
+         fresh(L"span", L"cur");
+       },
+       "45 3 1", "first,prev,unall"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    in::Click(E("#next"));
+    ASSERT_EQ(Status(), "45 3 2");
+    c.change();
+    // page_bind starts over on the first page
+    ASSERT_EQ(Call("#goods", "page_bind", {json::value(kGoodsKey)}), json::value(true));
+    EXPECT_EQ(Texts(doc_->root(), {L"total", L"pages", L"cur"}), c.status);
+    EXPECT_EQ(Disabled(doc_->root()), c.disabled);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/htmlayout/events.h"
@@ -61,6 +62,10 @@ class db_list_behavior : public behavior {
       dom::element shown_header;
     };
     std::shared_ptr<BuiltColumns> built_columns;
+    // The pager buttons and status labels found outside the rows, each by the id
+    // selector that found it: while one still matches there it is taken again, not
+    // looked for by a walk of the page on every bind.
+    std::vector<std::pair<std::wstring, dom::element>> outside_found;
   };
 
   db_list_behavior();

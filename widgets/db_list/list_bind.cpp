@@ -170,24 +170,85 @@ element FindOutsideRows(const element& list, std::wstring_view sel) {
 // The prefix a status label's selector gets, so that no list's own cell passes for one.
 constexpr std::wstring_view kNotInList = L":not(.listview) ";
 
+// Whether a selector, less its kNotInList prefix, names one id and nothing else: what
+// it found stays the page's first match while it is in place and still matches, page
+// ids being unique.
+bool IsIdSelector(std::wstring_view sel) {
+  if (sel.starts_with(kNotInList)) sel.remove_prefix(kNotInList.size());
+  if (sel.size() < 2 || sel[0] != L'#') return false;
+  for (wchar_t c : sel.substr(1))
+    if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
+          c == L'_'))
+      return false;
+  return true;
+}
+
+// What a walk outside the list's rows would find first for the id selector `sel`, when
+// the element found before is still there: in the page, outside the rows and matching.
+element KeptOutside(const element& list, const query_params& q, std::wstring_view sel) {
+  for (const auto& [kept, e] : q.outside_found) {
+    if (kept != sel) continue;
+    if (!e.is_connected() || e.document() != list.document() || !e.test(sel)) return element();
+    if (e != list && e.is_inside(list)) {
+      element below = e;
+      while (below.parent() != list) below = below.parent();
+      if (below.index() >= RowsFrom(list)) return element();
+    }
+    return e;
+  }
+  return element();
+}
+
+void KeepOutside(query_params& q, const std::wstring& sel, const element& e) {
+  if (!e || !IsIdSelector(sel)) return;
+  for (auto& [kept, found] : q.outside_found)
+    if (kept == sel) {
+      found = e;
+      return;
+    }
+  q.outside_found.emplace_back(sel, e);
+}
+
+// FindOutsideRows through the elements the list kept.
+element FindOutsideKept(const element& list, query_params& q, const std::wstring& sel) {
+  if (element e = KeptOutside(list, q, sel)) return e;
+  element e = FindOutsideRows(list, sel);
+  KeepOutside(q, sel, e);
+  return e;
+}
+
 // The elements outside the list's rows that one update of its pager and status sets,
 // each the first its selector finds. Selectors of ids, classes, tags and combinators
 // match by nothing such an update changes (states, texts, values), so they are all
-// looked for in one walk of the page; any other is looked for when asked, after the
-// updates before it, as one look-up each would.
+// looked for in one walk of the page, less those the list kept from its last update;
+// any other is looked for when asked, after the updates before it, as one look-up each
+// would.
 class OutsideTargets {
  public:
   // Entries from `prefixedFrom` on begin with kNotInList (which reads no state); empty
   // entries find nothing.
-  OutsideTargets(const element& list, std::vector<std::wstring> sels, std::size_t prefixedFrom)
+  OutsideTargets(const element& list, query_params& q, std::vector<std::wstring> sels, std::size_t prefixedFrom)
       : list_(list), sels_(std::move(sels)), now_(sels_.size(), false) {
     std::vector<std::wstring> plain(sels_.size());
+    found_.resize(sels_.size());
+    bool walk = false;
     for (std::size_t i = 0; i < sels_.size(); ++i) {
       std::wstring_view own = sels_[i];
       if (i >= prefixedFrom && own.starts_with(kNotInList)) own.remove_prefix(kNotInList.size());
-      if (own.find_first_of(L":[") == std::wstring_view::npos) plain[i] = sels_[i], now_[i] = true;
+      if (own.find_first_of(L":[") != std::wstring_view::npos) continue;
+      now_[i] = true;
+      if (sels_[i].empty()) continue;
+      found_[i] = KeptOutside(list, q, sels_[i]);
+      if (!found_[i]) plain[i] = sels_[i], walk = true;
     }
-    found_ = htmlayout::dom::select_outside_first_each(list.root(), plain, list, RowsFrom(list));
+    if (!walk) return;
+    const std::vector<element> walked =
+        htmlayout::dom::select_outside_first_each(list.root(), plain, list, RowsFrom(list));
+    for (std::size_t i = 0; i < sels_.size(); ++i)
+      if (!plain[i].empty()) {
+        found_[i] = walked[i];
+        KeepOutside(q, sels_[i], walked[i]);
+      }
   }
   // What FindOutsideRows(list, sels[i]) gives at this point of the update.
   element Get(std::size_t i) const { return now_[i] ? found_[i] : FindOutsideRows(list_, sels_[i]); }
@@ -571,7 +632,7 @@ std::wstring StatusSelector(const element& list, const wchar_t* name) {
 
 // SetListStatus with its label found before.
 void SetListStatusOn(const element& list, const wchar_t* name, int value, const element& target) {
-  list.set_attribute(std::wstring(name) + L"_value", std::to_wstring(value));
+  list.set_attribute(std::wstring(name) + L"_value", DecimalText(value));
   if (target) target.set_value(json::value(value));
 }
 
@@ -579,9 +640,12 @@ void SetListStatusOn(const element& list, const wchar_t* name, int value, const 
 
 void db_list_behavior::SetListStatus(const element& list, const char* name, int value) {
   const std::wstring wname = qv::Utf8ToWide(name);
-  list.set_attribute(wname + L"_value", std::to_wstring(value));
+  list.set_attribute(wname + L"_value", DecimalText(value));
   if (const wchar_t* sel = list.get_attribute(wname)) {
-    element target = FindOutsideRows(list, std::wstring(kNotInList) + sel);
+    // a list never bound gets no query state from its status alone
+    auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
+    const std::wstring full = std::wstring(kNotInList) + sel;
+    element target = q ? FindOutsideKept(list, *q, full) : FindOutsideRows(list, full);
     if (target) target.set_value(json::value(value));
   }
 }
@@ -674,7 +738,7 @@ bool db_list_behavior::CountRows(const element& list, query_params& q, json::val
   long long rows = 0;
   if (!RunCount(list, q, rows, result, mayRepeat)) return false;
   q.row_count = static_cast<int>(std::clamp(rows, 0LL, 0x7FFFFFFFLL));
-  const OutsideTargets labels(list,
+  const OutsideTargets labels(list, q,
                               {StatusSelector(list, L"total_count"), StatusSelector(list, L"total_page"),
                                q.page_shown_after_fill ? std::wstring() : StatusSelector(list, L"current_page")},
                               0);
@@ -1062,7 +1126,7 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
   }
   const std::size_t status = sels.size();
   sels.push_back(q.mode == Paged ? StatusSelector(list, L"current_page") : std::wstring());
-  const OutsideTargets targets(list, std::move(sels), status);
+  const OutsideTargets targets(list, q, std::move(sels), status);
   for (std::size_t i = 0; i < buttons.size(); ++i) SetButtonEnabled(targets.Get(i), buttons[i].enabled);
   if (q.mode == Paged) SetListStatusOn(list, L"current_page", q.page_index + 1, targets.Get(status));
 }

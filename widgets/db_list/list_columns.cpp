@@ -65,6 +65,114 @@ std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::s
   return it->second;
 }
 
+// What a layout and a captions text give: the visible and the hidden columns and each
+// column's caption. Kept per pair of texts, as their groups are: a bind of a list reads
+// the same two texts every time, and building these again cost a tenth of its set-up.
+struct ParsedColumns {
+  std::vector<std::string> visible, hidden;
+  std::map<std::string, std::wstring> captions;
+};
+using ColumnsOf = std::shared_ptr<const ParsedColumns>;
+
+ColumnsOf ParseColumns(const std::wstring& orderText, const std::wstring& caps) {
+  static std::mutex mu;
+  // by captions, then layout: looked up without a copy of either
+  static std::map<std::wstring, std::map<std::wstring, ColumnsOf, std::less<>>, std::less<>> parsed;
+  static std::size_t count = 0;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (auto byCaps = parsed.find(caps); byCaps != parsed.end())
+      if (auto it = byCaps->second.find(orderText); it != byCaps->second.end()) return it->second;
+  }
+  auto out = std::make_shared<ParsedColumns>();
+  const LayoutGroups layout = LayoutGroupsOf(orderText);
+  for (const LayoutGroup& g : *layout) {
+    if (g.hidden) break;  // the hidden part of a layout is not read
+    out->visible.push_back(qv::WideToUtf8(g.field));
+  }
+  const bool fromLayout = !out->visible.empty();
+  const LayoutGroups groups = LayoutGroupsOf(caps);
+  for (const LayoutGroup& g : *groups) {
+    const std::string column = qv::WideToUtf8(g.field);
+    out->captions.emplace(column, g.value);
+    if (!fromLayout) {
+      (g.hidden ? out->hidden : out->visible).push_back(column);
+    } else if (std::find(out->visible.begin(), out->visible.end(), column) == out->visible.end()) {
+      out->hidden.push_back(column);
+    }
+  }
+  std::lock_guard<std::mutex> lock(mu);
+  if (++count > 4096) parsed.clear(), count = 1;  // as the groups: no growth without end
+  return parsed[caps].emplace(orderText, std::move(out)).first->second;
+}
+
+// The columns of a list key whose captions are `caps`, or null without captions.
+ColumnsOf ColumnsOfKey(const std::string& key, const std::wstring& caps) {
+  if (caps.empty()) return nullptr;
+  return ParseColumns(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)), caps);
+}
+
+bool IsIdentChar(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
+}
+
+// Whether a selector names the children of one tag under one id ("#trade_temp > tr"):
+// page ids being unique, its first match stays the first while it is in place, matches
+// and has no earlier sibling that matches.
+bool IsTagUnderId(std::wstring_view sel) {
+  std::size_t i = 0;
+  auto ident = [&] {
+    const std::size_t from = i;
+    while (i < sel.size() && IsIdentChar(sel[i])) ++i;
+    return i > from;
+  };
+  auto spaces = [&] {
+    while (i < sel.size() && sel[i] == L' ') ++i;
+  };
+  if (sel.empty() || sel[i++] != L'#' || !ident()) return false;
+  spaces();
+  if (i >= sel.size() || sel[i++] != L'>') return false;
+  spaces();
+  return ident() && i == sel.size();
+}
+
+// The row template a list's last set-up found, with the selector that found it.
+struct FoundTemplate {
+  std::wstring selector;
+  element templ;
+};
+const int kFoundTemplateKey = 0;
+
+void DeleteFoundTemplate(void* p) {
+  delete static_cast<FoundTemplate*>(p);
+}
+
+// list.root().find_first(sel) for a row template, taking the one found before while
+// it is still the first match.
+element FindTemplate(const element& list, const wchar_t* sel) {
+  const std::wstring_view want(sel);
+  auto* kept = static_cast<FoundTemplate*>(list.get_expando(&kFoundTemplateKey));
+  if (kept && kept->templ && kept->selector == want) {
+    const element& e = kept->templ;
+    bool first = e.is_connected() && e.document() == list.document() && e.test(want);
+    for (element before = e.prev_sibling(); first && before; before = before.prev_sibling())
+      first = !before.test(want);
+    if (first) return e;
+  }
+  element found = list.root().find_first(want);
+  if (found && IsTagUnderId(want)) {
+    if (!kept) {
+      kept = new FoundTemplate();
+      list.set_expando(&kFoundTemplateKey, kept, &DeleteFoundTemplate);
+    }
+    kept->selector = want;
+    kept->templ = found;
+  } else if (kept) {
+    kept->templ = element();
+  }
+  return found;
+}
+
 std::wstring CellField(const element& e) {
   return e.get_attribute(L"field", L"");
 }
@@ -105,48 +213,39 @@ bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std
                                          std::map<std::string, std::wstring>& captions) {
   std::wstring caps;
   CaptionsOf(key, caps);
-  if (caps.empty()) return false;
-  const std::size_t visibleBefore = visible.size();
-  const LayoutGroups layout = LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)));
-  for (const LayoutGroup& g : *layout) {
-    if (g.hidden) break;  // the hidden part of a layout is not read
-    visible.push_back(qv::WideToUtf8(g.field));
-  }
-  const bool fromLayout = visible.size() > visibleBefore;
-  const LayoutGroups groups = LayoutGroupsOf(caps);
-  for (const LayoutGroup& g : *groups) {
-    const std::string column = qv::WideToUtf8(g.field);
-    captions.emplace(column, g.value);
-    if (!fromLayout) {
-      (g.hidden ? hidden : visible).push_back(column);
-    } else if (std::find(visible.begin(), visible.end(), column) == visible.end()) {
-      hidden.push_back(column);
-    }
-  }
+  const ColumnsOf columns = ColumnsOfKey(key, caps);
+  if (!columns) return false;
+  visible.insert(visible.end(), columns->visible.begin(), columns->visible.end());
+  hidden.insert(hidden.end(), columns->hidden.begin(), columns->hidden.end());
+  for (const auto& [column, caption] : columns->captions) captions.emplace(column, caption);
   return true;
 }
 
 bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element& templ, const element& list,
                                       query_params& q, json::value& result) {
   Document& doc = *list.document();
-  std::vector<std::string> visible, hidden;
-  std::map<std::string, std::wstring> captions;
   std::wstring caps;
   CaptionsOf(q.statement, caps);
   const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
 
   if (const wchar_t* sel = list.get_attribute(L"row_template")) {
-    templ = list.root().find_first(sel);
+    templ = FindTemplate(list, sel);
     if (!templ) {
       result = json::value(false);
       return false;
     }
     element header = list.find_first(L":root > tr:first-child.header");
-    ParseColumnLayout(q.statement, visible, hidden, captions);
-    if (visible.empty()) {
+    static const ParsedColumns kNone;
+    const ColumnsOf parsed = ColumnsOfKey(q.statement, caps);
+    const ParsedColumns& layout = parsed ? *parsed : kNone;
+    std::vector<std::string> fromTemplate;
+    if (layout.visible.empty()) {
       for (const element& c : templ.select_all(L":root > [field]:not([not_bind])"))
-        visible.push_back(qv::WideToUtf8(CellField(c)));
+        fromTemplate.push_back(qv::WideToUtf8(CellField(c)));
     }
+    const std::vector<std::string>& visible = layout.visible.empty() ? fromTemplate : layout.visible;
+    const std::vector<std::string>& hidden = layout.hidden;
+    const std::map<std::string, std::wstring>& captions = layout.captions;
     if (!header && !visible.empty()) {
       header = element::create(doc, L"tr");
       header.set_attribute(L"class", L"header");
@@ -243,10 +342,14 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     b.width_text = std::move(widthText);
     b.shown_header = list.find_first(L":root > tr:first-child.header").clone();
   };
-  if (!ParseColumnLayout(q.statement, visible, hidden, captions) || visible.empty()) {
+  const ColumnsOf parsed = caps.empty() ? nullptr : ParseColumns(orderText, caps);
+  if (!parsed || parsed->visible.empty()) {
     result = json::value(false);
     return false;
   }
+  const std::vector<std::string>& visible = parsed->visible;
+  const std::vector<std::string>& hidden = parsed->hidden;
+  const std::map<std::string, std::wstring>& captions = parsed->captions;
   // The same columns as the last bind made: copies of the rows it made, kept as made.
   if (const auto& b = q.built_columns; b && b->statement == q.statement && b->visible == visible &&
                                        b->hidden == hidden && b->captions == captions &&
@@ -289,9 +392,9 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   }
   auto built = std::make_shared<query_params::BuiltColumns>();
   built->statement = q.statement;
-  built->visible = std::move(visible);
-  built->hidden = std::move(hidden);
-  built->captions = std::move(captions);
+  built->visible = visible;
+  built->hidden = hidden;
+  built->captions = captions;
   built->header = header.clone();
   built->templ = templ.clone();
   built->fields = fields;
