@@ -35,7 +35,14 @@ if(QV_DEBUG_INFO STREQUAL "lines")
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 option(QV_UNITY "Unity builds of the areas and the test programs" ON)
-set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Each batch parses the shared headers and compiles the inline and template code its
+# sources use once (the strings, JSON, SOCI and engine templates every area file
+# instantiates), so larger batches repeat less of it. Area batches without ccache, one
+# run on a busy machine, two of 8 against one of 16: 13.5 s against 10.1 (goods),
+# 15.0/10.9 (stock), 14.5/10.3 (orders), 13.2/11.9 (services). An edited file
+# recompiles its whole batch: for many small edits, configure a build folder of your
+# own with smaller batches (-DQV_UNITY_BATCH_SIZE=8).
+set(QV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 # Test code is compiled without optimising, so a batch's time is mostly the headers its
 # sources share: larger batches read them fewer times.
 set(QV_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch of a test program")

@@ -6,7 +6,7 @@ using htmlayout::dom::element;
 
 namespace {
 
-std::wstring Text(const wchar_t* s) {
+std::wstring TextOrEmpty(const wchar_t* s) {
   return s ? s : L"";
 }
 
@@ -107,12 +107,12 @@ QV_REGISTER_WINDOW(CFeedBackWindow);
 bool PromptText(std::wstring& result, const wchar_t* hint, win::HWND parent, const wchar_t* title,
                 const wchar_t* defaultText, int mode, const wchar_t* tip) {
   json::value map = json::value::make_map();
-  map.set_item("title", json::value(Text(title)));
-  map.set_item("hint", json::value(Text(hint)));
-  map.set_item("default", json::value(Text(defaultText)));
+  map.set_item("title", json::value(TextOrEmpty(title)));
+  map.set_item("hint", json::value(TextOrEmpty(hint)));
+  map.set_item("default", json::value(TextOrEmpty(defaultText)));
   map.set_item("feedback", json::value(L""));
   map.set_item("nTextArea", json::value(mode));
-  map.set_item("tip", json::value(Text(tip)));
+  map.set_item("tip", json::value(TextOrEmpty(tip)));
   if (RunWindowModalByName("FeedBackWindow", parent, &map, nullptr) != 1) return false;
   result = TextItem(map, "feedback");
   return true;
@@ -121,12 +121,12 @@ bool PromptText(std::wstring& result, const wchar_t* hint, win::HWND parent, con
 bool PromptSelect(int& result, const wchar_t* hint, win::HWND parent, const wchar_t* title, int defaultValue,
                   int mode, const wchar_t* listKey, int useId) {
   json::value map = json::value::make_map();
-  map.set_item("title", json::value(Text(title)));
-  map.set_item("hint", json::value(Text(hint)));
+  map.set_item("title", json::value(TextOrEmpty(title)));
+  map.set_item("hint", json::value(TextOrEmpty(hint)));
   map.set_item("default", json::value(defaultValue));
   map.set_item("feedback", json::value(L""));
   map.set_item("nTextArea", json::value(mode));
-  map.set_item("wsselectsql", json::value(Text(listKey)));
+  map.set_item("wsselectsql", json::value(TextOrEmpty(listKey)));
   map.set_item("UseID", json::value(useId));
   if (RunWindowModalByName("FeedBackWindow", parent, &map, nullptr) != 1) return false;
   json::value answer = map.get_item("feedback");

@@ -23,7 +23,7 @@ using CrmUtils::MailSendParams;
 
 namespace {
 
-constexpr wchar_t kNetworkError[] = L"网络错误，请重试";
+constexpr wchar_t kMailNetworkError[] = L"网络错误，请重试";
 constexpr wchar_t kCaption[] = L"雀洛管理系统";
 constexpr wchar_t kNoAccount[] = L"没有有效的发送邮件账号!";
 
@@ -95,7 +95,7 @@ bool CCrmMailSendWindow::ShowRecipients() {
       }
     }
   } catch (const std::exception&) {
-    ShowMessage(true, kNetworkError, hwnd());
+    ShowMessage(true, kMailNetworkError, hwnd());
     return false;
   }
   if (const element sender = FindCtrl(this, "#sel_sender")) {
@@ -129,7 +129,7 @@ void CCrmMailSendWindow::Preload() {
           {p.bodyTemplateId});
       if (const element e = FindCtrl(this, "#sel_template")) e.set_value(json::value(p.bodyTemplateId));
     } catch (const std::exception&) {
-      ShowMessage(true, kNetworkError, hwnd());
+      ShowMessage(true, kMailNetworkError, hwnd());
     }
   }
   ShowMacros();
@@ -191,7 +191,7 @@ bool CCrmMailSendWindow::OnTemplate(const element& list) {
         [&](const soci::row& r) { return body = qv::Utf8ToWide(db::CellText(r, 0)), false; }, {id});
     SetBody(body);
   } catch (const std::exception&) {
-    ShowMessage(true, kNetworkError, hwnd());
+    ShowMessage(true, kMailNetworkError, hwnd());
   }
   ShowMacros();
   return true;
@@ -220,7 +220,7 @@ void CCrmMailSendWindow::OnSend() {
   try {
     accounts = mail_send::LoadAccounts(sender == -1 ? 0 : sender);
   } catch (const std::exception&) {
-    return ShowMessage(true, kNetworkError, hwnd());
+    return ShowMessage(true, kMailNetworkError, hwnd());
   }
   if (accounts.empty()) return ShowMessage(true, kNoAccount, hwnd());
   const MailSendParams& p = *params_;
@@ -234,7 +234,7 @@ void CCrmMailSendWindow::OnSend() {
     if (r.databaseError) {
       // What went out before the failure is told before the failure itself.
       ShowMessage(false, mail_send::BatchSummary(r.done, r.failures), hwnd());
-      return ShowMessage(true, kNetworkError, hwnd());
+      return ShowMessage(true, kMailNetworkError, hwnd());
     }
     ShowMessage(false, mail_send::BatchSummary(count, r.failures), hwnd());
     return CloseWithResult(this, 1);
@@ -257,7 +257,7 @@ void CCrmMailSendWindow::OnSend() {
     if (!subjectNames.empty()) CrmUtils::FillTemplateMacros(values, text.subject, subjectNames);
     if (!bodyNames.empty()) CrmUtils::FillTemplateMacros(values, text.body, bodyNames);
   } catch (const std::exception&) {
-    return ShowMessage(true, kNetworkError, hwnd());
+    return ShowMessage(true, kMailNetworkError, hwnd());
   }
   if (!mail_send::SendOne(accounts.front(), to, text, nullptr)) return ShowMessage(true, L"发送失败!", hwnd());
   ShowMessage(false, L"发送成功!", hwnd());
@@ -293,7 +293,7 @@ void CCrmMailSendWindow::OnTest() {
     else
       ShowMessage(true, error, hwnd());
   } catch (const std::exception&) {
-    ShowMessage(true, kNetworkError, hwnd());
+    ShowMessage(true, kMailNetworkError, hwnd());
   }
 }
 

@@ -98,7 +98,7 @@ std::optional<std::wstring> CancelRun(soci::session& s, int runId, int operatorI
 
 namespace {
 
-constexpr const char* kAll = "goods_mgr__goodsprocess_historical";
+constexpr const char* kHistoricalListKey = "goods_mgr__goodsprocess_historical";
 
 }  // namespace
 
@@ -121,7 +121,7 @@ void CGoodsProcessHistoricalWindow::OnCreate(void*) {
   runs_ = FindCtrl(this, "#tab_processhistorical_list");
   products_ = FindCtrl(this, "#tab_products_list");
   materials_ = FindCtrl(this, "#tab_material_list");
-  if (runs_) runs_.xcall("page_bind", {json::value(kAll)});
+  if (runs_) runs_.xcall("page_bind", {json::value(kHistoricalListKey)});
 }
 
 bool CGoodsProcessHistoricalWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -170,7 +170,7 @@ void CGoodsProcessHistoricalWindow::OnSearch() {
 }
 
 void CGoodsProcessHistoricalWindow::OnSearchCancel() {
-  if (runs_) runs_.xcall("page_bind", {json::value(kAll)});
+  if (runs_) runs_.xcall("page_bind", {json::value(kHistoricalListKey)});
 }
 
 bool CGoodsProcessHistoricalWindow::OnMenuOpening(const element&, void* prm) {

@@ -27,7 +27,7 @@ FlagCache& Cache() {
   return cache;
 }
 
-const LoginStateReset kClearAtLogout(&ClearRecordFlagCache);
+const LoginStateReset kClearFlagsAtLogout(&ClearRecordFlagCache);
 
 }  // namespace
 

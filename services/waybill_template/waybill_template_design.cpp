@@ -14,7 +14,7 @@ bool WdPositive(const std::wstring& text) {
   return d.IsFinite() && d > decimal(0);
 }
 
-bool StartsNoCase(const std::wstring& s, const wchar_t* prefix) {
+bool SourceStartsNoCase(const std::wstring& s, const wchar_t* prefix) {
   const size_t n = std::wcslen(prefix);
   return s.size() > n && ::wcsncasecmp(s.c_str(), prefix, n) == 0;
 }
@@ -112,7 +112,7 @@ bool WaybillPaperTooSmall(const std::wstring& widthMm, const std::wstring& heigh
 }
 
 bool IsWaybillPictureSource(const std::wstring& src) {
-  if (StartsNoCase(src, L"https://") || StartsNoCase(src, L"http://"))
+  if (SourceStartsNoCase(src, L"https://") || SourceStartsNoCase(src, L"http://"))
     return src.find_first_of(L" \t\r\n\"'") == std::wstring::npos;
   if (src.empty() || src.size() > 100 || src[0] == L'.') return false;
   return src.find_first_of(L"/\\:") == std::wstring::npos;

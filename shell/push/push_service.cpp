@@ -386,6 +386,6 @@ void StopPushService() {
 namespace {
 // Installed at load: the shut-down and the logout stop the client, and destroyed
 // windows leave both hook lists.
-const bool g_installed = (SetPushClientStop(&StopPushService), RegisterLogoutHook(&StopPushService),
+const bool g_pushServiceInstalled = (SetPushClientStop(&StopPushService), RegisterLogoutHook(&StopPushService),
                           AddWindowDestroyObserver(&ForgetWindow), SetJsonPushHook(&HookJsonFunction), true);
 }  // namespace

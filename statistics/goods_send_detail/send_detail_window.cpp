@@ -20,7 +20,7 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr const wchar_t* kNetworkError = L"网络错误，请重试";
+constexpr const wchar_t* kSendDetailNetworkError = L"网络错误，请重试";
 
 void ShowSendTotals(const CBaseWindow* w, const db::SqlFilter& f) {
   sta_totals::RefreshTotals(w, "sta_send__bottom", f,
@@ -59,7 +59,7 @@ void CSendDetailWindow::OnCreate(void*) {
         shops.xcall("bind_select", {json::value("common__get_shopname_right")});
     }
   } catch (const std::exception&) {
-    ShowMessage(false, kNetworkError, hwnd());
+    ShowMessage(false, kSendDetailNetworkError, hwnd());
   }
   OnSearch();
 }
@@ -85,7 +85,7 @@ void CSendDetailWindow::OnSearch() {
   try {
     if (rightsLimited_) grants = sta_ship::ReadGrants();
   } catch (const std::exception&) {
-    ShowMessage(false, kNetworkError, hwnd());
+    ShowMessage(false, kSendDetailNetworkError, hwnd());
     return;
   }
   Bind(sta_ship::ShipmentFilter(sta_ship::ReadShipmentBar(this), {"t.SndTime", "t.WeightTime", "t.PayTime"},
@@ -116,7 +116,7 @@ void CSendDetailWindow::OnProvince() {
   try {
     sta_ship::FillCities(this);
   } catch (const std::exception&) {
-    ShowMessage(false, kNetworkError, hwnd());
+    ShowMessage(false, kSendDetailNetworkError, hwnd());
   }
 }
 

@@ -56,9 +56,35 @@ set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/display_xvfb_test.cp
 # process's private MariaDB; screenshots go to build/gallery.
 set(QV_GALLERY_SHARDS 8 CACHE STRING "ctest entries the window gallery's cases are dealt out to")
 qv_display_entry(app_gallery ${QV_GALLERY_SHARDS} 80 WindowGallery*.* WM DB PLAIN)
-# Xlib's macros; and one batch of them all would be the one slow file they were.
+# The gallery's files share no batch with the other test files, and the one that
+# includes Xlib (its macros) none at all. Most of each of the others is the fixture's
+# inline code, so they are batched among themselves, a few per batch (four of them:
+# 12.8 s apart, 6.0 s as one): one batch of them all would be the one slow file they
+# were. Groups keep the other sources' batches as they were.
 file(GLOB QV_GALLERY_SRCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/window_gallery_*.cpp)
-set_source_files_properties(${QV_GALLERY_SRCS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set(QV_GALLERY_XLIB_SRC ${CMAKE_CURRENT_SOURCE_DIR}/app/window_gallery_orders_test.cpp)
+set_source_files_properties(${QV_GALLERY_XLIB_SRC} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+if(QV_UNITY)
+  set_target_properties(test_app PROPERTIES UNITY_BUILD_MODE GROUP)
+  get_target_property(_qv_app_srcs test_app SOURCES)
+  set(_qv_plain 0)
+  set(_qv_gallery 0)
+  foreach(src ${_qv_app_srcs})
+    get_source_file_property(_qv_skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT src MATCHES "\\.cpp$" OR _qv_skip)
+      continue()
+    endif()
+    if(src IN_LIST QV_GALLERY_SRCS)
+      math(EXPR _qv_batch "${_qv_gallery} / 8")
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP gallery_${_qv_batch})
+      math(EXPR _qv_gallery "${_qv_gallery} + 1")
+    else()
+      math(EXPR _qv_batch "${_qv_plain} / ${QV_TEST_UNITY_BATCH_SIZE}")
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${_qv_batch})
+      math(EXPR _qv_plain "${_qv_plain} + 1")
+    endif()
+  endforeach()
+endif()
 # Printing from the desks to a real CUPS queue: each shard starts its own cupsd
 # (tests/support/cups_server.h) beside its X server and database.
 qv_display_entry(app_gallery_cups 2 40 CupsPrintingXvfb.* WM DB PLAIN)

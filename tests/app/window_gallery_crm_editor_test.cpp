@@ -6,12 +6,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveNamed(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 class WindowGalleryCrmEditor : public WindowGallery {
  protected:
   // Opens a dialog by `open`, looks at it (snapshot and rules) and lets `inside` read it;
@@ -22,7 +16,7 @@ class WindowGalleryCrmEditor : public WindowGallery {
     std::vector<std::string> broken;
     PostGuiTask([&] {
       htmlayout::CCoolWindow* w = nullptr;
-      qvdisplay::RunUntil([&] { return (w = ActiveNamed(name)) != nullptr; }, kWait);
+      qvdisplay::RunUntil([&] { return (w = WindowGallery::Active(name)) != nullptr; }, kWait);
       if (!w) return;
       seen = true;
       WaitForData(w->hwnd(), w->root());

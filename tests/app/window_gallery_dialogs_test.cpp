@@ -5,11 +5,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveDialog() {
-  return reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-}
-
 bool Inside(const win::RECT& rc, const win::RECT& work) {
   return rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom;
 }
@@ -46,7 +41,7 @@ TEST_F(WindowGallery, TheOrderPickerOfANewReturnOpensOnTheTypedNumberInsideTheSc
   std::vector<std::string> rules;
   std::wstring searched;
   PostGuiTask([&] {
-    htmlayout::CCoolWindow* box = ActiveDialog();
+    htmlayout::CCoolWindow* box = ActiveCoolWindow();
     if (!box || GetWindowRegistryName(box) != "TradeSelectWindow") return;
     WaitForData(box->hwnd(), box->root());
     qvdisplay::RunUntil(
@@ -96,7 +91,7 @@ TEST_F(WindowGallery, TheDeliveryNotePreviewShowsTheWholeBarcodeAndCancelCloses)
   std::string barcode, text;
   bool open = false;
   PostGuiTask([&] {
-    htmlayout::CCoolWindow* box = ActiveDialog();
+    htmlayout::CCoolWindow* box = ActiveCoolWindow();
     if (!box || GetWindowRegistryName(box) != "PrintSendBillWindow") return;
     const win::HWND h = box->hwnd();
     WaitForData(h, box->root());

@@ -297,9 +297,13 @@ void WindowGallery::CloseAll() {
   }
 }
 
-htmlayout::CCoolWindow* WindowGallery::Active(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+htmlayout::CCoolWindow* ActiveCoolWindow() {
+  return reinterpret_cast<htmlayout::CCoolWindow*>(
       win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+}
+
+htmlayout::CCoolWindow* WindowGallery::Active(const char* name) {
+  htmlayout::CCoolWindow* w = ActiveCoolWindow();
   return w && GetWindowRegistryName(w) == name ? w : nullptr;
 }
 

@@ -172,6 +172,9 @@ class WindowGalleryEach : public WindowGallery, public ::testing::WithParamInter
 
 bool Xdo(std::vector<std::string> args);
 
+// The active window's object, whatever its registry name.
+htmlayout::CCoolWindow* ActiveCoolWindow();
+
 // Where the element is on screen, once the window manager has placed the windows.
 win::RECT ScreenRectOf(win::HWND h, const element& e);
 

@@ -7,18 +7,13 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveDialog() {
-  return reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-}
-
 class WindowGalleryLogistics : public WindowGallery {
  protected:
   // Checks the dialog `name` that the next step opens, then runs `then` in it (or closes it).
   static void InDialog(const std::string& name, const std::string& what, std::vector<std::string>& broken,
                        bool& seen, std::function<void(htmlayout::CCoolWindow*)> then = {}) {
     PostGuiTask([=, &broken, &seen] {
-      htmlayout::CCoolWindow* box = ActiveDialog();
+      htmlayout::CCoolWindow* box = ActiveCoolWindow();
       if (!box || GetWindowRegistryName(box) != name) return;
       seen = true;
       WaitForData(box->hwnd(), box->root());
@@ -56,7 +51,7 @@ TEST_F(WindowGalleryLogistics, TheLogisticsCatalogueOpensTheAuthorisationAndItsA
   std::vector<std::string> broken;
   bool catalogue = false, authorize = false, address = false;
   PostGuiTask([&] {
-    htmlayout::CCoolWindow* list = ActiveDialog();
+    htmlayout::CCoolWindow* list = ActiveCoolWindow();
     if (!list || GetWindowRegistryName(list) != "BaseSettingWindow") return;
     catalogue = true;
     WaitForData(list->hwnd(), list->root());

@@ -9,11 +9,6 @@ namespace {
 
 class WindowGalleryMoneyDue : public WindowGallery {};
 
-htmlayout::CCoolWindow* ActiveDialog() {
-  return reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-}
-
 TEST_F(WindowGalleryMoneyDue, TheDuesWindowsOpenFromTheMoneyMenuAndASpreadIsSaved) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   const std::string before = ServerText("SELECT IFNULL(MAX(InOutID), 0) FROM g_money_inout");
@@ -76,7 +71,7 @@ TEST_F(WindowGalleryMoneyDue, TheQuickDialogForADueFitsItsScreen) {
   bool open = false;
   std::wstring amount;
   PostGuiTask([&] {
-    htmlayout::CCoolWindow* box = ActiveDialog();
+    htmlayout::CCoolWindow* box = ActiveCoolWindow();
     if (!box || GetWindowRegistryName(box) != "MoneyQuickPayableWindow") return;
     WaitForData(box->hwnd(), box->root());
     amount = box->root().find_first(L"#edt_cur_money_fee").get_value().to_string();

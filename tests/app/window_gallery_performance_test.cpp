@@ -5,12 +5,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveDialog(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 TEST_F(WindowGallery, TheStaffPerformanceReportsFromTheirMenuWithTheirRows) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
@@ -56,7 +50,7 @@ TEST_F(WindowGallery, TheStaffPerformanceReportsFromTheirMenuWithTheirRows) {
   std::size_t orders = 0;
   std::vector<std::string> broken;
   PostGuiTask([&] {
-    htmlayout::CCoolWindow* d = ActiveDialog("MoneyCommonDetailWindow");
+    htmlayout::CCoolWindow* d = WindowGallery::Active("MoneyCommonDetailWindow");
     if (!d) return;
     WaitForData(d->hwnd(), d->root());
     orders = d->root().select_all(L"tr[rec_id]").size();

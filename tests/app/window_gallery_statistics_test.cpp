@@ -5,12 +5,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveDialog(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 TEST_F(WindowGallery, TheSalesReportsFromTheirMenuWithTheirRows) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
@@ -53,7 +47,7 @@ TEST_F(WindowGallery, TheSalesReportsFromTheirMenuWithTheirRows) {
   std::size_t lines = 0;
   std::vector<std::string> broken;
   PostGuiTask([&] {
-    htmlayout::CCoolWindow* d = ActiveDialog("collect_detail");
+    htmlayout::CCoolWindow* d = WindowGallery::Active("collect_detail");
     if (!d) return;
     WaitForData(d->hwnd(), d->root());
     lines = d->root().select_all(L"#goods_sell_detail_list tr[rec_id]").size();

@@ -5,12 +5,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveNamed(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 std::string StoredValue(const std::string& key) {
   std::string out = "(none)";
   ForEachServerRow("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=?",
@@ -34,7 +28,7 @@ TEST_F(WindowGallery, TheSystemSettingsFromTheMenuEveryTabAndASave) {
   int result = -1;
   const std::string before = StoredValue("trade_bCheckAddress");
   PostGuiTask([&] {
-    htmlayout::CCoolWindow* w = ActiveNamed("SysConfigWindow");
+    htmlayout::CCoolWindow* w = WindowGallery::Active("SysConfigWindow");
     if (!w) return;
     settingsSeen = true;
     WaitForData(w->hwnd(), w->root());
@@ -52,7 +46,7 @@ TEST_F(WindowGallery, TheSystemSettingsFromTheMenuEveryTabAndASave) {
     htmlayout::input::Click(w->root().find_first(L"[panel=tradechk_set]"));
     qvview::Pump();
     PostGuiTask([&] {
-      htmlayout::CCoolWindow* d = ActiveNamed("SysConfigAutoCheckWindow");
+      htmlayout::CCoolWindow* d = WindowGallery::Active("SysConfigAutoCheckWindow");
       if (!d) return;
       conditionsSeen = true;
       WaitForData(d->hwnd(), d->root());
@@ -68,7 +62,7 @@ TEST_F(WindowGallery, TheSystemSettingsFromTheMenuEveryTabAndASave) {
     htmlayout::input::Click(w->root().find_first(L"#btn_save"));
     qvview::Pump();
     result = w->ModalResult;
-    if (ActiveNamed("SysConfigWindow") == w) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    if (WindowGallery::Active("SysConfigWindow") == w) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
   });
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
   qvview::Pump();

@@ -11,12 +11,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveNamed(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 class WindowGalleryWarehouseRules : public WindowGallery {
  protected:
   void SetUp() override {
@@ -47,7 +41,7 @@ class WindowGalleryWarehouseRules : public WindowGallery {
   void WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen) {
     PostGuiTask([name, act, seen] {
       htmlayout::CCoolWindow* w = nullptr;
-      qvdisplay::RunUntil([&] { return (w = ActiveNamed(name)) != nullptr; }, kWait);
+      qvdisplay::RunUntil([&] { return (w = WindowGallery::Active(name)) != nullptr; }, kWait);
       if (!w) return;
       *seen = true;
       act(w);
