@@ -43,10 +43,12 @@ if(NOT _qv_clock STREQUAL \"real\" AND NOT _qv_clock STREQUAL \"\")
   # One shared state for the whole run (tests/support/test_clock_shared.py).
   execute_process(COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/support/test_clock_shared.py
                   OUTPUT_VARIABLE _qv_shared OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _qv_rc)
-  if(NOT _qv_rc EQUAL 0 OR _qv_shared STREQUAL \"\")
-    message(FATAL_ERROR \"the test clock's shared state was not made\")
+  if(_qv_rc EQUAL 0 AND NOT _qv_shared STREQUAL \"\")
+    set(ENV{FAKETIME_SHARED} \"\${_qv_shared}\")
+  else()
+    # Without /dev/shm the run goes on; tests.TestClock.* reports what is missing.
+    message(WARNING \"the test clock's shared state was not made\")
   endif()
-  set(ENV{FAKETIME_SHARED} \"\${_qv_shared}\")
   # Files keep the times they were given: an archive's entries, a picture's.
   set(ENV{NO_FAKE_STAT} 1)
   if(DEFINED ENV{LD_PRELOAD} AND NOT \"\$ENV{LD_PRELOAD}\" STREQUAL \"\")
