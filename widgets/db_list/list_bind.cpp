@@ -176,11 +176,7 @@ constexpr std::wstring_view kNotInList = L":not(.listview) ";
 bool IsIdSelector(std::wstring_view sel) {
   if (sel.starts_with(kNotInList)) sel.remove_prefix(kNotInList.size());
   if (sel.size() < 2 || sel[0] != L'#') return false;
-  for (wchar_t c : sel.substr(1))
-    if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
-          c == L'_'))
-      return false;
-  return true;
+  return std::all_of(sel.begin() + 1, sel.end(), dblist::IsSelectorNameChar);
 }
 
 // What a walk outside the list's rows would find first for the id selector `sel`, when

@@ -112,10 +112,6 @@ ColumnsOf ColumnsOfKey(const std::string& key, const std::wstring& caps) {
   return ParseColumns(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)), caps);
 }
 
-bool IsIdentChar(wchar_t c) {
-  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
-}
-
 // Whether a selector names the children of one tag under one id ("#trade_temp > tr"):
 // page ids being unique, its first match stays the first while it is in place, matches
 // and has no earlier sibling that matches.
@@ -123,7 +119,7 @@ bool IsTagUnderId(std::wstring_view sel) {
   std::size_t i = 0;
   auto ident = [&] {
     const std::size_t from = i;
-    while (i < sel.size() && IsIdentChar(sel[i])) ++i;
+    while (i < sel.size() && dblist::IsSelectorNameChar(sel[i])) ++i;
     return i > from;
   };
   auto spaces = [&] {

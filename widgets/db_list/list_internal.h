@@ -36,6 +36,10 @@ inline int PagesFor(int rows, int pageSize) {
 
 db::SqlValues ToSqlValues(const std::vector<json::value>& values);
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
+// A character of an id or tag name in the selectors a list keeps what it found by.
+inline bool IsSelectorNameChar(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
+}
 
 // The columns the list's left_out attribute names (comma-separated): the window
 // withholds them, so its statements are run without them and their cells stay empty.
