@@ -10,6 +10,7 @@
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/worker_sessions.h"
 #include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
 #include "support/dti_messages.h"
@@ -35,7 +36,7 @@ inline constexpr const char* kServerRegionTables = R"(
 
 class LoginPeer {
  public:
-  LoginPeer() {
+  LoginPeer() : restoreText_(ServerConnectString()) {
     soci::dti::SetSettings(DtiTestSettings());
     db.Exec(R"(
       create table g_sys_userlist(Uid INT, UserName VARCHAR(255), RoleID INT, GroupID INT, bDispayTel TINYINT,
@@ -57,6 +58,9 @@ class LoginPeer {
   ~LoginPeer() {
     BasicTools::ResetLoginState();
     CloseDbConnection();
+    // A login's text would outlive this peer: later cases of the same program would
+    // open their worker sessions (an export's, an import's) on a port that is gone.
+    RestoreServerConnectStringForTest(restoreText_);
     peer.reset();
     soci::dti::SetSettings(soci::dti::Settings());
   }
@@ -86,6 +90,9 @@ class LoginPeer {
   DtiSqliteExecutor db;
   SqliteMySqlFunctions functions{db};
   std::unique_ptr<DtiPeer> peer;
+
+ private:
+  std::string restoreText_;
 };
 
 }  // namespace qvtest
