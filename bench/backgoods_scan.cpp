@@ -23,6 +23,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/input.h"
+#include "services/goods_utils/goods_queries.h"
 
 namespace {
 
@@ -82,11 +83,7 @@ void BM_Scan500(benchmark::State& state) {
     RunWindowModalByName("BackGoodsRegisteWindow", nullptr, nullptr, nullptr);
     const auto t0 = Cpu::now();
     for (const std::wstring& code : server.codes)
-      qvbench::FetchCells(
-          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar LEFT JOIN "
-          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID "
-          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
-          {code});
+      qvbench::FetchCells(GoodsUtils::kBarcodeLookupSql, {code});
     for (int i = 0; i < kSkus; ++i)
       qvbench::FetchCells(ResolveSql("sellback_backgoods_get_goodsinfo_specid"), {kFirstSku + i});
     ref += Cpu::now() - t0;

@@ -21,6 +21,7 @@
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/input.h"
+#include "services/goods_utils/goods_queries.h"
 
 namespace {
 
@@ -87,11 +88,7 @@ void BM_Scan300Into200Lines(benchmark::State& state) {
     RunWindowModalByName("SellbackStockInOPWindow", nullptr, &id, nullptr);
     const auto t0 = Clock::now();
     for (const std::wstring& code : server.codes)
-      qvbench::FetchCells(
-          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar LEFT JOIN "
-          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID "
-          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
-          {code});
+      qvbench::FetchCells(GoodsUtils::kBarcodeLookupSql, {code});
     ref += Clock::now() - t0;
   }
   const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
