@@ -32,7 +32,7 @@ struct KeptMap {
 
 struct MapCache {
   std::mutex mutex;
-  std::map<std::string, KeptMap> maps;
+  std::map<std::string, KeptMap, std::less<>> maps;
   unsigned generation = 0;
 };
 
@@ -127,7 +127,7 @@ void CMapValue::SetValue(int code, std::wstring text) {
   values_[code] = std::move(text);
 }
 
-std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const std::string& catalogKey) {
+std::shared_ptr<const CMapValue> GetMapValue(std::string_view mapName, std::string_view catalogKey) {
   MapCache& c = Cache();
   unsigned generation;
   {
@@ -143,10 +143,11 @@ std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const s
   KeptMap kept;
   kept.readAt = db::LastTableWrite();
   kept.removals = htmlayout::RowCachesRemoved();
-  kept.lowerSql = db::LowerAscii(ResolveSql(catalogKey));
+  const std::string key(catalogKey);
+  kept.lowerSql = db::LowerAscii(ResolveSql(key));
   auto map = std::make_shared<CMapValue>();
-  if (!LoadFromChoiceLists(catalogKey, *map))
-    ForEachServerRow(catalogKey, [&](const soci::row& r) {
+  if (!LoadFromChoiceLists(key, *map))
+    ForEachServerRow(key, [&](const soci::row& r) {
       int code = 0;
       if (r.size() >= 2 && ReadCode(r, &code)) map->SetValue(code, r.get<std::wstring>(1));
       return true;
@@ -154,7 +155,7 @@ std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const s
   std::lock_guard<std::mutex> lock(c.mutex);
   kept.map = map;
   // Two threads may load the same map; the first one kept wins so all holders agree.
-  auto [it, inserted] = c.maps.emplace(mapName, std::move(kept));
+  auto [it, inserted] = c.maps.emplace(std::string(mapName), std::move(kept));
   if (!inserted) return it->second.map;
   if (generation != c.generation) c.maps.erase(it);
   return map;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/core/named_objects.h"
 
@@ -26,7 +27,8 @@ class CMapValue : public CCacheItem {
 // the statement names, or until a catalogue window forgets the lists
 // (htmlayout::RemoveRowCaches). A database failure raises and keeps nothing, so the
 // next call asks again. The map stays valid for its holder after a logout.
-std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const std::string& catalogKey);
+// Cells of id columns ask once each, so a kept map is found without copying the names.
+std::shared_ptr<const CMapValue> GetMapValue(std::string_view mapName, std::string_view catalogKey);
 // Drops every kept map (run by the logout).
 void ClearMapValues();
 

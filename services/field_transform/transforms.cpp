@@ -385,9 +385,9 @@ std::wstring NameList(const CMapValue& map, const wchar_t* value) {
   std::wstring_view rest(value);
   while (true) {
     const std::size_t comma = rest.find(L',');
-    const std::wstring piece(rest.substr(0, comma));
-    if (HasDigit(piece)) {
-      const std::wstring& name = map.GetValue(ReadCellCode(piece.c_str()));
+    // read in place: the code stops at the comma, a piece copied per id cost a list's cells
+    if (HasDigit(rest.substr(0, comma))) {
+      const std::wstring& name = map.GetValue(ReadCellCode(rest.data()));
       if (!name.empty()) {
         if (!out.empty()) out += L',';
         out += name;

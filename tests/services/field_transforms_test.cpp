@@ -262,9 +262,10 @@ TEST_F(FieldTransforms, EveryNamedTransformResolvesAndTheCatalogUsesOnlyKnownNam
 }
 
 TEST_F(FieldTransforms, IdsShowNamesWithOneRequestPerMapUntilLogout) {
-  const std::vector<const char*> cells = {"1", "2,3", "1,,x,", "9", "3,9,1", ",", "", nullptr};
+  // each id read up to its comma only: blanks before it and text after it as ReadCellCode reads them
+  const std::vector<const char*> cells = {"1", "2,3", "1,,x,", "9", "3,9,1", ",", "", nullptr, " 2,3x", "x1,1a"};
   const std::vector<std::wstring> names = {L"总仓", L"外仓,退货仓", L"总仓", L"", L"退货仓,总仓", L"", L"",
-                                           L""};
+                                           L"", L"外仓,退货仓", L"总仓"};
   EXPECT_EQ(Show("warehouse", cells), names);
   EXPECT_EQ(Asked("g_cfg_warehouselist"), 1u);
   EXPECT_EQ(Show("warehouse", cells), names);
