@@ -268,11 +268,15 @@ const TemplateLines& CSellbackNewWindow::Lines() {
   return lines_;
 }
 
+decimal CSellbackNewWindow::RowTotal(const std::wstring& count, const std::wstring& price, const std::wstring& dis) {
+  return NumberOf(count) * NumberOf(price) * NumberOf(dis);
+}
+
 void CSellbackNewWindow::RecalcRowTotal(const element& row) {
   const TemplateLines& lines = Lines();
-  const auto number = [&](const wchar_t* field) { return NumberOf(CellText(lines.Cell(row, field))); };
+  const auto text = [&](const wchar_t* field) { return CellText(lines.Cell(row, field)); };
   SetCellText(lines.Cell(row, L"SellTotal"),
-              (number(L"SellCount") * number(L"SellPrice") * number(L"SellDis")).ToWString(4));
+              RowTotal(text(L"SellCount"), text(L"SellPrice"), text(L"SellDis")).ToWString(4));
 }
 
 void CSellbackNewWindow::RecalcListTotal(const element& list) {
@@ -311,6 +315,12 @@ element CSellbackNewWindow::TotalsField(const char* selector) {
   element& e = totalsFields_[selector];
   if (!e || !e.is_connected()) e = FindCtrl(this, selector);
   return e;
+}
+
+void CSellbackNewWindow::FindTotalsFields() {
+  for (const char* selector :
+       {"#goodstotal_pay", "#goodstotal_rcv", "#sellbackpostage", "#alltotal_pay", "#goods_num", "#goods_num_send"})
+    TotalsField(selector);
 }
 
 // As GetCtrlText and SetCtrlText read and write them.

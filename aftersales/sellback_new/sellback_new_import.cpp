@@ -70,6 +70,8 @@ void CSellbackNewWindow::OnImport(const element& list) {
   if (!list) return;
   if (!Rows(list).empty() && !Ask(hwnd(), L"该操作将会清除列表中已有的数据,是否继续?")) return;
   ClearListElement(list, true);
+  // Found now, the search passes no line of the sheet.
+  FindTotalsFields();
   try {
     // The sheet is read whole, so its codes are looked up a hundred to a statement.
     const bool done = ListImport::ImportExcelRows(
@@ -138,6 +140,7 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLi
   put(L"bMultiSpec", f.multi == 1 ? L"是" : L"否");
   put(L"bGift", L"否");
   put(L"Remark", remark);
-  RecalcRowTotal(line);
+  // The edits hold the texts as written: the total is worked out from them, not read back.
+  put(L"SellTotal", RowTotal(count, price, dis).ToWString(4));
   return L"";
 }

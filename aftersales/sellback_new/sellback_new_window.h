@@ -62,12 +62,16 @@ class CSellbackNewWindow : public CBaseWindow {
   void OnRowEdited(const htmlayout::dom::element& edit);
   void OnRefundEdited();
   void RecalcRowTotal(const htmlayout::dom::element& row);
+  // The row total RecalcRowTotal writes for cells holding these texts.
+  static decimal RowTotal(const std::wstring& count, const std::wstring& price, const std::wstring& dis);
   void RecalcListTotal(const htmlayout::dom::element& list);
   void RecalcMoneyTotals();
   void RecalcCounts();
   // The totals' fields, found once: they stand after the goods lists, so a search of the
   // page for one walks every line.
   htmlayout::dom::element TotalsField(const char* selector);
+  // All of them, looked for while the lists are empty.
+  void FindTotalsFields();
   std::wstring TotalsText(const char* selector, const wchar_t* def);
   void SetTotalsText(const char* selector, const std::wstring& text);
   void ResetForm();

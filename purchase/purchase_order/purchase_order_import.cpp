@@ -100,12 +100,29 @@ void FillImportedLine(ImportedLineCells& cells, const element& line, const std::
                       const std::wstring& dis, const decimal& count, const std::wstring& remark) {
   using F = ImportedLineCells;
   cells.Find(line);
-  if (!price.empty()) SetCellText(cells[F::kPrice], price);
-  if (!dis.empty()) SetCellText(cells[F::kDis], dis);
-  SetCellText(cells[F::kNum], BasicTools::FormatGoodsCount(count.ToWString(4, true)));
+  // An edit gives back the text it was given: only a cell the sheet leaves as bound is read.
+  const auto shown = [](const element& cell, const std::wstring& text, const wchar_t* def) {
+    if (!cell) return std::wstring(def);
+    const std::wstring trimmed = ::Trim(text);
+    return trimmed.empty() ? std::wstring(def) : trimmed;
+  };
+  std::wstring priceText, disText;
+  if (!price.empty()) {
+    SetCellText(cells[F::kPrice], price);
+    priceText = shown(cells[F::kPrice], price, L"0.0");
+  } else {
+    priceText = CellText(cells[F::kPrice], L"0.0");
+  }
+  if (!dis.empty()) {
+    SetCellText(cells[F::kDis], dis);
+    disText = shown(cells[F::kDis], dis, L"0.0");
+  } else {
+    disText = CellText(cells[F::kDis], L"0.0");
+  }
+  const std::wstring num = BasicTools::FormatGoodsCount(count.ToWString(4, true));
+  SetCellText(cells[F::kNum], num);
   SetCellText(cells[F::kRemark], remark);
-  const decimal amount = decimal(CellText(cells[F::kPrice], L"0.0")) * decimal(CellText(cells[F::kDis], L"0.0")) *
-                         CountOfText(CellText(cells[F::kNum], L"0"));
+  const decimal amount = decimal(priceText) * decimal(disText) * CountOfText(shown(cells[F::kNum], num, L"0"));
   SetCellText(cells[F::kAmount], amount.ToWString(4));
 }
 
@@ -169,6 +186,7 @@ void CPurchaseOrderWindow::OnImport() {
 
 void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provider, int source, bool check,
                                         bool refuse) {
+  FindTotalFields();
   PurchaseCodeImport im(PlacedLines());
   for (const element& line : Lines()) im.lined.insert(line.get_attribute_int(L"rec_id", 0));
   im.errors.SetHeader(L"商家编码", L"货品名称", L"规格名称", L"错误信息");
@@ -306,6 +324,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
 
 void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int provider, int source, bool check,
                                            bool refuse) {
+  FindTotalFields();
   ListImport::ImportMember m;
   m.headings = kBarcodeColumns;
   m.required = L"Barcode";

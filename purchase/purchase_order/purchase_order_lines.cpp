@@ -421,11 +421,18 @@ void CPurchaseOrderWindow::UpdateTotals() {
     count += LeadingInt(CellText(num, L"0"));
     total += decimal(CellText(amount, L"0.0"));
   }
-  if (!otherFee_ || !otherFee_.is_connected()) otherFee_ = FindCtrl(this, "[field=OtherFee]");
+  FindTotalFields();
   const decimal other(otherFee_ ? ValueToText(GetElementValue(otherFee_), L"0.0", false) : std::wstring(L"0.0"));
-  SetCtrlText(this, "#total_count", (total + other).ToWString(4));
-  SetCtrlText(this, "#goods_count", total.ToWString(4));
-  SetCtrlText(this, "#goodstotalcount", std::to_wstring(count));
+  const std::wstring texts[] = {(total + other).ToWString(4), total.ToWString(4), std::to_wstring(count)};
+  for (std::size_t i = 0; i < std::size(texts); ++i)
+    if (totalFields_[i]) totalFields_[i].set_value(json::value(texts[i]));
+}
+
+void CPurchaseOrderWindow::FindTotalFields() {
+  if (!otherFee_ || !otherFee_.is_connected()) otherFee_ = FindCtrl(this, "[field=OtherFee]");
+  static constexpr const char* kTotals[] = {"#total_count", "#goods_count", "#goodstotalcount"};
+  for (std::size_t i = 0; i < std::size(kTotals); ++i)
+    if (!totalFields_[i] || !totalFields_[i].is_connected()) totalFields_[i] = FindCtrl(this, kTotals[i]);
 }
 
 void CPurchaseOrderWindow::OnDeleteItems() {
