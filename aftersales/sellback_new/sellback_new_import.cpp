@@ -72,6 +72,10 @@ void CSellbackNewWindow::OnImport(const element& list) {
   ClearListElement(list, true);
   // Found now, the search passes no line of the sheet.
   FindTotalsFields();
+  // Rows the emptying kept are read back with the sheet's.
+  FilledSums sums;
+  const bool emptied = Rows(list).empty();
+  sums.list = list;
   try {
     // The sheet is read whole, so its codes are looked up a hundred to a statement.
     const bool done = ListImport::ImportExcelRows(
@@ -79,16 +83,17 @@ void CSellbackNewWindow::OnImport(const element& list) {
         L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
         L"(SellCount,数量)(SellPrice,价格)(SellDis,折扣)(Remark,备注)",
         L"SpecBarcode,SellCount", L"商家编码***货品名称***规格***错误原因", L"",
-        [this, list](std::vector<std::map<std::wstring, std::wstring>>& rows) {
+        [this, list, &sums](std::vector<std::map<std::wstring, std::wstring>>& rows) {
           const std::map<std::wstring, FoundSpec> found = LookUpCodes(rows);
           const TemplateLines& lines = Lines();
           std::vector<std::wstring> errors;
           errors.reserve(rows.size());
-          for (const auto& row : rows) errors.push_back(ImportRow(list, lines, found, row));
+          for (const auto& row : rows) errors.push_back(ImportRow(list, lines, found, row, sums));
           return errors;
         });
-    RecalcListTotal(list);
-    RecalcMoneyTotals();
+    const FilledSums* filled = emptied ? &sums : nullptr;
+    RecalcListTotal(list, filled);
+    RecalcMoneyTotalsAfter(filled);
     if (done) Tell(hwnd(), L"导入成功");
   } catch (const std::exception&) {
     Tell(hwnd(), kNetworkError);
@@ -97,7 +102,7 @@ void CSellbackNewWindow::OnImport(const element& list) {
 
 std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLines& lines,
                                            const std::map<std::wstring, FoundSpec>& found,
-                                           const std::map<std::wstring, std::wstring>& row) {
+                                           const std::map<std::wstring, std::wstring>& row, FilledSums& sums) {
   const auto cell = [&](const wchar_t* key) {
     const auto it = row.find(key);
     return it == row.end() ? std::wstring() : it->second;
@@ -141,6 +146,10 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLi
   put(L"bGift", L"否");
   put(L"Remark", remark);
   // The edits hold the texts as written: the total is worked out from them, not read back.
-  put(L"SellTotal", RowTotal(count, price, dis).ToWString(4));
+  const std::wstring total = RowTotal(count, price, dis).ToWString(4);
+  put(L"SellTotal", total);
+  sums.total += NumberOf(total);
+  sums.count += NumberOf(count);
+  ++sums.rows;
   return L"";
 }

@@ -64,9 +64,17 @@ class CSellbackNewWindow : public CBaseWindow {
   void RecalcRowTotal(const htmlayout::dom::element& row);
   // The row total RecalcRowTotal writes for cells holding these texts.
   static decimal RowTotal(const std::wstring& count, const std::wstring& price, const std::wstring& dis);
-  void RecalcListTotal(const htmlayout::dom::element& list);
+  // What a fill of a list just emptied wrote into its rows (their totals and counts as
+  // the cells show them), so the totals after it need not read every row back.
+  struct FilledSums {
+    htmlayout::dom::element list;
+    decimal total{0}, count{0};
+    std::size_t rows = 0;
+  };
+  void RecalcListTotal(const htmlayout::dom::element& list, const FilledSums* filled = nullptr);
   void RecalcMoneyTotals();
-  void RecalcCounts();
+  void RecalcMoneyTotalsAfter(const FilledSums* filled);
+  void RecalcCounts(const FilledSums* filled = nullptr);
   // The totals' fields, found once: they stand after the goods lists, so a search of the
   // page for one walks every line.
   htmlayout::dom::element TotalsField(const char* selector);
@@ -82,7 +90,7 @@ class CSellbackNewWindow : public CBaseWindow {
   void OnImport(const htmlayout::dom::element& list);
   std::wstring ImportRow(const htmlayout::dom::element& list, const TemplateLines& lines,
                          const std::map<std::wstring, sellback_new::FoundSpec>& found,
-                         const std::map<std::wstring, std::wstring>& row);
+                         const std::map<std::wstring, std::wstring>& row, FilledSums& sums);
   // Save.
   void OnSave();
   bool ValidateNewSellback();
