@@ -19,6 +19,7 @@ class row;
 
 namespace sellback_new {
 struct FoundSpec;  // a merchant code's goods row, as the import looked it up
+struct ImportCells;  // the goods row's cells an imported line fills, placed once
 
 // An amount as the return stores it: its own value rounded half up to two decimals.
 decimal StoredAmount(const std::wstring& text);
@@ -88,7 +89,7 @@ class CSellbackNewWindow : public CBaseWindow {
   const TemplateLines& Lines();
   // Import.
   void OnImport(const htmlayout::dom::element& list);
-  std::wstring ImportRow(const htmlayout::dom::element& list, const TemplateLines& lines,
+  std::wstring ImportRow(const htmlayout::dom::element& list, const sellback_new::ImportCells& cells,
                          const std::map<std::wstring, sellback_new::FoundSpec>& found,
                          const std::map<std::wstring, std::wstring>& row, FilledSums& sums);
   // Save.
