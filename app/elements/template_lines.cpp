@@ -78,10 +78,14 @@ TemplateLines::Field TemplateLines::FieldOf(std::wstring_view field) const {
   return f;
 }
 
+element TemplateLines::Placed(const element& line, const Field& field) const {
+  if (!line || field.place < 0 || static_cast<std::size_t>(field.place) >= places_.size()) return element();
+  return At(line, places_[static_cast<std::size_t>(field.place)], field.name);
+}
+
 element TemplateLines::Cell(const element& line, const Field& field) const {
   if (!line) return element();
-  if (field.place >= 0 && static_cast<std::size_t>(field.place) < places_.size())
-    if (element at = At(line, places_[static_cast<std::size_t>(field.place)], field.name)) return at;
+  if (element at = Placed(line, field)) return at;
   return Searched(line, field.name);
 }
 

@@ -36,6 +36,7 @@ class TemplateLines {
   };
   Field FieldOf(std::wstring_view field) const;
   htmlayout::dom::element Cell(const htmlayout::dom::element& line, const Field& field) const;
+  htmlayout::dom::element Placed(const htmlayout::dom::element& line, const Field& field) const;
   // Every `field` element of a line just made by Make() that a bind takes (those not
   // marked `not_bind`), in document order, as a search of the line would list them.
   // False (and `out` left to the caller's search) where the line has no element at one

@@ -78,11 +78,13 @@ namespace purchase_import {
 // every line is cloned from; a line not of its shape has them searched.
 class ImportedLineCells {
  public:
-  explicit ImportedLineCells(const TemplateLines& placed) : placed_(placed) {}
+  explicit ImportedLineCells(const TemplateLines& placed) : placed_(placed) {
+    for (std::size_t i = 0; i < kFields; ++i) fields_[i] = placed_.FieldOf(kNames[i]);
+  }
   enum Field : std::size_t { kNum, kPrice, kDis, kAmount, kRemark, kFields };
   void Find(const element& line) {
     for (std::size_t i = 0; i < kFields; ++i) {
-      cells_[i] = placed_.Placed(line, kNames[i]);
+      cells_[i] = placed_.Placed(line, fields_[i]);
       if (!cells_[i]) cells_[i] = LineCell(line, kNames[i]);
     }
   }
@@ -91,6 +93,7 @@ class ImportedLineCells {
  private:
   static constexpr const wchar_t* kNames[kFields] = {L"num", L"Price", L"PriceDis", L"Amount", L"Remark"};
   const TemplateLines& placed_;
+  TemplateLines::Field fields_[kFields];
   element cells_[kFields];
 };
 

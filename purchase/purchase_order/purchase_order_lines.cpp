@@ -411,8 +411,9 @@ void CPurchaseOrderWindow::UpdateTotals() {
   // One walk of each line: a sheet of thousands of lines is summed after every import.
   const std::vector<const wchar_t*> fields{L"num", L"Amount"};
   const TemplateLines& placed = PlacedLines();
+  const TemplateLines::Field numField = placed.FieldOf(L"num"), amountField = placed.FieldOf(L"Amount");
   for (const element& line : Lines()) {
-    element num = placed.Placed(line, L"num"), amount = placed.Placed(line, L"Amount");
+    element num = placed.Placed(line, numField), amount = placed.Placed(line, amountField);
     if (!num || !amount) {
       const std::vector<element> cells = LineCells(line, fields);
       num = cells[0];

@@ -43,6 +43,7 @@ TEST_F(TemplateLinesTest, ALineMadeFromTheTemplateGivesTheCellsASearchWouldFind)
       EXPECT_EQ(lines.Cell(line, field), searched) << field << " joined=" << joined;
       EXPECT_EQ(lines.Placed(line, field), searched) << field;
       EXPECT_EQ(lines.Cell(line, lines.FieldOf(field)), searched) << field;
+      EXPECT_EQ(lines.Placed(line, lines.FieldOf(field)), searched) << field;
     }
     EXPECT_FALSE(lines.Cell(line, L"Missing"));
     EXPECT_FALSE(lines.Cell(line, lines.FieldOf(L"Missing")));
@@ -62,6 +63,7 @@ TEST_F(TemplateLinesTest, ALineChangedSinceItWasMadeIsSearchedNotTakenByPosition
   EXPECT_FALSE(lines.Placed(line, L"Count"));
   EXPECT_EQ(lines.Cell(line, L"Count"), count);
   EXPECT_EQ(lines.Cell(line, lines.FieldOf(L"Count")), count);
+  EXPECT_FALSE(lines.Placed(line, lines.FieldOf(L"Count")));
   // A line of another shape altogether.
   const element bare = element::create(doc, L"tr");
   const element code = element::create(doc, L"td");
