@@ -592,7 +592,7 @@ void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::s
         texts[i] = r.get<std::wstring>(i);
         continue;
       }
-      const json::value v = RowCellToJson(r, i);
+      const json::value v = RowCellToJson(r, i, types[i]);
       if (!v.is_undefined() && !v.is_null()) texts[i] = ValueToText(v, L"", false);
     }
     into.bySpec.emplace(id, std::move(texts));
