@@ -34,6 +34,14 @@ struct ImportCells {
                              fit = lines.FieldOf(L"bFit"), multi = lines.FieldOf(L"bMultiSpec"),
                              gift = lines.FieldOf(L"bGift"), remark = lines.FieldOf(L"Remark"),
                              total = lines.FieldOf(L"SellTotal");
+  // An edit gives back the text it was given, so a row total can follow from the texts.
+  const bool edits = IsEdit(count) && IsEdit(price) && IsEdit(dis);
+
+ private:
+  bool IsEdit(const TemplateLines::Field& f) const {
+    const element cell = lines.Cell(lines.templ(), f);
+    return cell && cell.tag() == L"input";
+  }
 };
 }  // namespace sellback_new
 
@@ -160,10 +168,12 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportCell
   put(cells.gift, L"否");
   put(cells.remark, remark);
   // The edits hold the texts as written: the total is worked out from them, not read back.
-  const std::wstring total = RowTotal(count, price, dis).ToWString(4);
-  put(cells.total, total);
+  if (!cells.edits) RecalcRowTotal(line);
+  const std::wstring total =
+      cells.edits ? RowTotal(count, price, dis).ToWString(4) : CellText(lines.Cell(line, cells.total));
+  if (cells.edits) put(cells.total, total);
   sums.total += NumberOf(total);
-  sums.count += NumberOf(count);
+  sums.count += NumberOf(cells.edits ? count : CellText(lines.Cell(line, cells.count)));
   ++sums.rows;
   return L"";
 }

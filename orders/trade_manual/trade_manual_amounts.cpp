@@ -160,7 +160,7 @@ void CTradeManualWindow::RecalcMadeLine(const element& line, const trade_manual:
   // An edit gives back the value it was given; a plain cell's text is read as the page keeps it.
   const auto value = [&](const trade_manual::ManualLineLayout::Cell* c, const std::wstring& text) {
     const element cell = trade_manual::ManualLineLayout::At(line, *c);
-    if (!cell || c->inner < 0) return ManualCellDecimal(cell, L"0.0");
+    if (!cell || c->inner < 0 || cell.tag() != L"input") return ManualCellDecimal(cell, L"0.0");
     return ManualTextDecimal(text, L"0.0");
   };
   WriteMadeAmounts(line, layout, value(layout.sellCount, count), value(layout.price, price),

@@ -79,7 +79,11 @@ namespace purchase_import {
 class ImportedLineCells {
  public:
   explicit ImportedLineCells(const TemplateLines& placed) : placed_(placed) {
-    for (std::size_t i = 0; i < kFields; ++i) fields_[i] = placed_.FieldOf(kNames[i]);
+    for (std::size_t i = 0; i < kFields; ++i) {
+      fields_[i] = placed_.FieldOf(kNames[i]);
+      const element cell = placed_.Placed(placed_.templ(), fields_[i]);
+      edit_[i] = cell && cell.tag() == L"input";
+    }
   }
   enum Field : std::size_t { kNum, kPrice, kDis, kAmount, kRemark, kFields };
   void Find(const element& line) {
@@ -89,11 +93,14 @@ class ImportedLineCells {
     }
   }
   const element& operator[](Field f) const { return cells_[f]; }
+  // The template's cell there is an edit, which gives back the text it was given.
+  bool Edit(Field f) const { return edit_[f]; }
 
  private:
   static constexpr const wchar_t* kNames[kFields] = {L"num", L"Price", L"PriceDis", L"Amount", L"Remark"};
   const TemplateLines& placed_;
   TemplateLines::Field fields_[kFields];
+  bool edit_[kFields] = {};
   element cells_[kFields];
 };
 
@@ -103,29 +110,32 @@ void FillImportedLine(ImportedLineCells& cells, const element& line, const std::
                       const std::wstring& dis, const decimal& count, const std::wstring& remark) {
   using F = ImportedLineCells;
   cells.Find(line);
-  // An edit gives back the text it was given: only a cell the sheet leaves as bound is read.
-  const auto shown = [](const element& cell, const std::wstring& text, const wchar_t* def) {
+  // An edit gives back the text it was given: only a cell the sheet leaves as bound, or
+  // one that is no edit, is read.
+  const auto shown = [&](F::Field f, const std::wstring& text, const wchar_t* def) {
+    const element& cell = cells[f];
     if (!cell) return std::wstring(def);
+    if (!cells.Edit(f)) return CellText(cell, def);
     const std::wstring trimmed = ::Trim(text);
     return trimmed.empty() ? std::wstring(def) : trimmed;
   };
   std::wstring priceText, disText;
   if (!price.empty()) {
     SetCellText(cells[F::kPrice], price);
-    priceText = shown(cells[F::kPrice], price, L"0.0");
+    priceText = shown(F::kPrice, price, L"0.0");
   } else {
     priceText = CellText(cells[F::kPrice], L"0.0");
   }
   if (!dis.empty()) {
     SetCellText(cells[F::kDis], dis);
-    disText = shown(cells[F::kDis], dis, L"0.0");
+    disText = shown(F::kDis, dis, L"0.0");
   } else {
     disText = CellText(cells[F::kDis], L"0.0");
   }
   const std::wstring num = BasicTools::FormatGoodsCount(count.ToWString(4, true));
   SetCellText(cells[F::kNum], num);
   SetCellText(cells[F::kRemark], remark);
-  const decimal amount = decimal(priceText) * decimal(disText) * CountOfText(shown(cells[F::kNum], num, L"0"));
+  const decimal amount = decimal(priceText) * decimal(disText) * CountOfText(shown(F::kNum, num, L"0"));
   SetCellText(cells[F::kAmount], amount.ToWString(4));
 }
 
