@@ -268,16 +268,24 @@ const TemplateLines& CSellbackNewWindow::Lines() {
   return lines_;
 }
 
-void CSellbackNewWindow::RecalcRowTotal(const element& row) {
-  const TemplateLines& lines = Lines();
-  const auto number = [&](const wchar_t* field) { return NumberOf(CellText(lines.Cell(row, field))); };
-  SetCellText(lines.Cell(row, L"SellTotal"),
-              (number(L"SellCount") * number(L"SellPrice") * number(L"SellDis")).ToWString(4));
+decimal CSellbackNewWindow::RowTotal(const std::wstring& count, const std::wstring& price, const std::wstring& dis) {
+  return NumberOf(count) * NumberOf(price) * NumberOf(dis);
 }
 
-void CSellbackNewWindow::RecalcListTotal(const element& list) {
+void CSellbackNewWindow::RecalcRowTotal(const element& row) {
+  const TemplateLines& lines = Lines();
+  const auto text = [&](const wchar_t* field) { return CellText(lines.Cell(row, field)); };
+  SetCellText(lines.Cell(row, L"SellTotal"),
+              RowTotal(text(L"SellCount"), text(L"SellPrice"), text(L"SellDis")).ToWString(4));
+}
+
+void CSellbackNewWindow::RecalcListTotal(const element& list, const FilledSums* filled) {
   if (!list) return;
   const char* target = list.get_attribute(L"bsendtable", L"0") == L"0" ? "#goodstotal_pay" : "#goodstotal_rcv";
+  if (filled && filled->list == list && filled->rows > 0) {
+    SetTotalsText(target, filled->total.ToWString(4));
+    return;
+  }
   const std::vector<element> rows = Rows(list);
   if (rows.empty()) {
     SetTotalsText(target, L"0.00");
@@ -290,27 +298,38 @@ void CSellbackNewWindow::RecalcListTotal(const element& list) {
   SetTotalsText(target, sum.ToWString(4));
 }
 
-void CSellbackNewWindow::RecalcMoneyTotals() {
+void CSellbackNewWindow::RecalcMoneyTotals() { RecalcMoneyTotalsAfter(nullptr); }
+
+void CSellbackNewWindow::RecalcMoneyTotalsAfter(const FilledSums* filled) {
   const decimal all = NumberOf(TotalsText("#goodstotal_pay", L"0.0000")) -
                       NumberOf(TotalsText("#goodstotal_rcv", L"0.0000")) -
                       NumberOf(TotalsText("#sellbackpostage", L"0.0000"));
   SetTotalsText("#alltotal_pay", all.ToWString(4));
-  RecalcCounts();
+  RecalcCounts(filled);
 }
 
-void CSellbackNewWindow::RecalcCounts() {
-  decimal back(0), send(0);
+void CSellbackNewWindow::RecalcCounts(const FilledSums* filled) {
   const TemplateLines& lines = Lines();
-  for (const element& row : Rows(back_)) back += NumberOf(CellText(lines.Cell(row, L"SellCount")));
-  for (const element& row : Rows(send_)) send += NumberOf(CellText(lines.Cell(row, L"SellCount")));
-  SetTotalsText("#goods_num", back.ToWString(4));
-  SetTotalsText("#goods_num_send", send.ToWString(4));
+  const auto count = [&](const element& list) {
+    if (filled && filled->list == list && filled->rows > 0) return filled->count;
+    decimal sum(0);
+    for (const element& row : Rows(list)) sum += NumberOf(CellText(lines.Cell(row, L"SellCount")));
+    return sum;
+  };
+  SetTotalsText("#goods_num", count(back_).ToWString(4));
+  SetTotalsText("#goods_num_send", count(send_).ToWString(4));
 }
 
 element CSellbackNewWindow::TotalsField(const char* selector) {
   element& e = totalsFields_[selector];
   if (!e || !e.is_connected()) e = FindCtrl(this, selector);
   return e;
+}
+
+void CSellbackNewWindow::FindTotalsFields() {
+  for (const char* selector :
+       {"#goodstotal_pay", "#goodstotal_rcv", "#sellbackpostage", "#alltotal_pay", "#goods_num", "#goods_num_send"})
+    TotalsField(selector);
 }
 
 // As GetCtrlText and SetCtrlText read and write them.

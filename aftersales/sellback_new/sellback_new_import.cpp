@@ -24,6 +24,25 @@ struct FoundSpec {
   int spec = 0, goods = 0, multi = 0, fit = 0;
   std::wstring goodsNo, goodsName, specCode, specName;
 };
+struct ImportCells {
+  explicit ImportCells(const TemplateLines& l) : lines(l) {}
+  const TemplateLines& lines;
+  const TemplateLines::Field code = lines.FieldOf(L"SpecBarCode"), goodsNo = lines.FieldOf(L"GoodsNO"),
+                             goodsName = lines.FieldOf(L"GoodsName"), specCode = lines.FieldOf(L"SpecCode"),
+                             specName = lines.FieldOf(L"SpecName"), count = lines.FieldOf(L"SellCount"),
+                             dis = lines.FieldOf(L"SellDis"), price = lines.FieldOf(L"SellPrice"),
+                             fit = lines.FieldOf(L"bFit"), multi = lines.FieldOf(L"bMultiSpec"),
+                             gift = lines.FieldOf(L"bGift"), remark = lines.FieldOf(L"Remark"),
+                             total = lines.FieldOf(L"SellTotal");
+  // An edit gives back the text it was given, so a row total can follow from the texts.
+  const bool edits = IsEdit(count) && IsEdit(price) && IsEdit(dis);
+
+ private:
+  bool IsEdit(const TemplateLines::Field& f) const {
+    const element cell = lines.Cell(lines.templ(), f);
+    return cell && cell.tag() == L"input";
+  }
+};
 }  // namespace sellback_new
 
 namespace {
@@ -70,6 +89,12 @@ void CSellbackNewWindow::OnImport(const element& list) {
   if (!list) return;
   if (!Rows(list).empty() && !Ask(hwnd(), L"该操作将会清除列表中已有的数据,是否继续?")) return;
   ClearListElement(list, true);
+  // Found now, the search passes no line of the sheet.
+  FindTotalsFields();
+  // Rows the emptying kept are read back with the sheet's.
+  FilledSums sums;
+  const bool emptied = Rows(list).empty();
+  sums.list = list;
   try {
     // The sheet is read whole, so its codes are looked up a hundred to a statement.
     const bool done = ListImport::ImportExcelRows(
@@ -77,25 +102,26 @@ void CSellbackNewWindow::OnImport(const element& list) {
         L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
         L"(SellCount,数量)(SellPrice,价格)(SellDis,折扣)(Remark,备注)",
         L"SpecBarcode,SellCount", L"商家编码***货品名称***规格***错误原因", L"",
-        [this, list](std::vector<std::map<std::wstring, std::wstring>>& rows) {
+        [this, list, &sums](std::vector<std::map<std::wstring, std::wstring>>& rows) {
           const std::map<std::wstring, FoundSpec> found = LookUpCodes(rows);
-          const TemplateLines& lines = Lines();
+          const ImportCells cells(Lines());
           std::vector<std::wstring> errors;
           errors.reserve(rows.size());
-          for (const auto& row : rows) errors.push_back(ImportRow(list, lines, found, row));
+          for (const auto& row : rows) errors.push_back(ImportRow(list, cells, found, row, sums));
           return errors;
         });
-    RecalcListTotal(list);
-    RecalcMoneyTotals();
+    const FilledSums* filled = emptied ? &sums : nullptr;
+    RecalcListTotal(list, filled);
+    RecalcMoneyTotalsAfter(filled);
     if (done) Tell(hwnd(), L"导入成功");
   } catch (const std::exception&) {
     Tell(hwnd(), kNetworkError);
   }
 }
 
-std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLines& lines,
+std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportCells& cells,
                                            const std::map<std::wstring, FoundSpec>& found,
-                                           const std::map<std::wstring, std::wstring>& row) {
+                                           const std::map<std::wstring, std::wstring>& row, FilledSums& sums) {
   const auto cell = [&](const wchar_t* key) {
     const auto it = row.find(key);
     return it == row.end() ? std::wstring() : it->second;
@@ -111,6 +137,7 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLi
   if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return who + count + L"--货品数量不合法";
   if (!BasicTools::IsDecimalText(dis)) return who + dis + L"--货品折扣不合法";
   if (!BasicTools::IsDecimalText(price)) return who + price + L"--货品价格价格不合法";
+  const TemplateLines& lines = cells.lines;
   if (!lines) return L"";
   // Each cell is written by its place in the template.
   const element line = lines.Make();
@@ -125,19 +152,28 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const TemplateLi
   line.set_attribute(L"data-bFit", std::to_wstring(f.fit));
   line.set_attribute(L"data-bGift", L"0");
   line.set_attribute(L"bsendback", list == send_ ? L"1" : L"0");
-  const auto put = [&](const wchar_t* field, const std::wstring& text) { SetCellText(lines.Cell(line, field), text); };
-  put(L"SpecBarCode", code);
-  put(L"GoodsNO", f.goodsNo);
-  put(L"GoodsName", f.goodsName);
-  put(L"SpecCode", f.specCode);
-  put(L"SpecName", f.specName);
-  put(L"SellCount", count);
-  put(L"SellDis", dis);
-  put(L"SellPrice", price);
-  put(L"bFit", f.fit == 1 ? L"是" : L"否");
-  put(L"bMultiSpec", f.multi == 1 ? L"是" : L"否");
-  put(L"bGift", L"否");
-  put(L"Remark", remark);
-  RecalcRowTotal(line);
+  const auto put = [&](const TemplateLines::Field& field, const std::wstring& text) {
+    SetCellText(lines.Cell(line, field), text);
+  };
+  put(cells.code, code);
+  put(cells.goodsNo, f.goodsNo);
+  put(cells.goodsName, f.goodsName);
+  put(cells.specCode, f.specCode);
+  put(cells.specName, f.specName);
+  put(cells.count, count);
+  put(cells.dis, dis);
+  put(cells.price, price);
+  put(cells.fit, f.fit == 1 ? L"是" : L"否");
+  put(cells.multi, f.multi == 1 ? L"是" : L"否");
+  put(cells.gift, L"否");
+  put(cells.remark, remark);
+  // The edits hold the texts as written: the total is worked out from them, not read back.
+  if (!cells.edits) RecalcRowTotal(line);
+  const std::wstring total =
+      cells.edits ? RowTotal(count, price, dis).ToWString(4) : CellText(lines.Cell(line, cells.total));
+  if (cells.edits) put(cells.total, total);
+  sums.total += NumberOf(total);
+  sums.count += NumberOf(cells.edits ? count : CellText(lines.Cell(line, cells.count)));
+  ++sums.rows;
   return L"";
 }

@@ -19,6 +19,7 @@ class row;
 
 namespace sellback_new {
 struct FoundSpec;  // a merchant code's goods row, as the import looked it up
+struct ImportCells;  // the goods row's cells an imported line fills, placed once
 
 // An amount as the return stores it: its own value rounded half up to two decimals.
 decimal StoredAmount(const std::wstring& text);
@@ -62,12 +63,24 @@ class CSellbackNewWindow : public CBaseWindow {
   void OnRowEdited(const htmlayout::dom::element& edit);
   void OnRefundEdited();
   void RecalcRowTotal(const htmlayout::dom::element& row);
-  void RecalcListTotal(const htmlayout::dom::element& list);
+  // The row total RecalcRowTotal writes for cells holding these texts.
+  static decimal RowTotal(const std::wstring& count, const std::wstring& price, const std::wstring& dis);
+  // What a fill of a list just emptied wrote into its rows (their totals and counts as
+  // the cells show them), so the totals after it need not read every row back.
+  struct FilledSums {
+    htmlayout::dom::element list;
+    decimal total{0}, count{0};
+    std::size_t rows = 0;
+  };
+  void RecalcListTotal(const htmlayout::dom::element& list, const FilledSums* filled = nullptr);
   void RecalcMoneyTotals();
-  void RecalcCounts();
+  void RecalcMoneyTotalsAfter(const FilledSums* filled);
+  void RecalcCounts(const FilledSums* filled = nullptr);
   // The totals' fields, found once: they stand after the goods lists, so a search of the
   // page for one walks every line.
   htmlayout::dom::element TotalsField(const char* selector);
+  // All of them, looked for while the lists are empty.
+  void FindTotalsFields();
   std::wstring TotalsText(const char* selector, const wchar_t* def);
   void SetTotalsText(const char* selector, const std::wstring& text);
   void ResetForm();
@@ -76,9 +89,9 @@ class CSellbackNewWindow : public CBaseWindow {
   const TemplateLines& Lines();
   // Import.
   void OnImport(const htmlayout::dom::element& list);
-  std::wstring ImportRow(const htmlayout::dom::element& list, const TemplateLines& lines,
+  std::wstring ImportRow(const htmlayout::dom::element& list, const sellback_new::ImportCells& cells,
                          const std::map<std::wstring, sellback_new::FoundSpec>& found,
-                         const std::map<std::wstring, std::wstring>& row);
+                         const std::map<std::wstring, std::wstring>& row, FilledSums& sums);
   // Save.
   void OnSave();
   bool ValidateNewSellback();

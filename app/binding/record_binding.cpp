@@ -393,9 +393,11 @@ int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const js
   return 1;
 }
 
-json::value RowCellToJson(const soci::row& row, std::size_t i) {
+json::value RowCellToJson(const soci::row& row, std::size_t i) { return RowCellToJson(row, i, db::ColumnType(row, i)); }
+
+json::value RowCellToJson(const soci::row& row, std::size_t i, int type) {
   if (row.get_indicator(i) == soci::i_null) return json::value();
-  switch (db::ColumnType(row, i)) {
+  switch (type) {
     case db::dt_string:
       return json::value(row.get<std::wstring>(i));
     case db::dt_date: {

@@ -34,6 +34,8 @@ int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const js
 void RowToJson(const soci::row& row, json::value& map);
 // Column i as RowToJson stores it.
 json::value RowCellToJson(const soci::row& row, std::size_t i);
+// The same for a column whose db::ColumnType the caller read once for a statement's rows.
+json::value RowCellToJson(const soci::row& row, std::size_t i, int type);
 // The key a column is kept under in such a map: its name upper-cased.
 std::string JsonRowKey(std::string_view name);
 void SetJsonRowField(const char* name, json::value& map, const json::value& value);

@@ -22,6 +22,13 @@ void CollectFieldPlaces(const element& at, std::vector<unsigned>& path,
   }
 }
 
+element Searched(const element& line, std::wstring_view field) {
+  std::wstring selector = L"[field='";
+  selector.append(field);
+  selector += L"']";
+  return line.find_first(selector);
+}
+
 }  // namespace
 
 TemplateLines::TemplateLines(const element& templ, bool anyCase) : templ_(templ), anyCase_(anyCase) {
@@ -45,21 +52,41 @@ bool TemplateLines::Same(std::wstring_view a, std::wstring_view b) const {
   return true;
 }
 
+element TemplateLines::At(const element& line, const Place& p, std::wstring_view field) const {
+  element at = line;
+  for (unsigned i : p.path) {
+    at = at.child(i);
+    if (!at) return element();
+  }
+  // The cell found must still be that field's: a line changed since it was made (or
+  // made otherwise) is not taken by position.
+  const wchar_t* own = at.get_attribute(L"field");
+  return Same(own ? own : L"", field) ? at : element();
+}
+
 element TemplateLines::Placed(const element& line, std::wstring_view field) const {
   if (!line) return element();
-  for (const Place& p : places_) {
-    if (!Same(p.field, field)) continue;
-    element at = line;
-    for (unsigned i : p.path) {
-      at = at.child(i);
-      if (!at) return element();
-    }
-    // The cell found must still be that field's: a line changed since it was made (or
-    // made otherwise) is not taken by position.
-    const wchar_t* own = at.get_attribute(L"field");
-    return Same(own ? own : L"", field) ? at : element();
-  }
+  for (const Place& p : places_)
+    if (Same(p.field, field)) return At(line, p, field);
   return element();
+}
+
+TemplateLines::Field TemplateLines::FieldOf(std::wstring_view field) const {
+  Field f{std::wstring(field), -1};
+  for (std::size_t i = 0; i < places_.size() && f.place < 0; ++i)
+    if (Same(places_[i].field, field)) f.place = static_cast<int>(i);
+  return f;
+}
+
+element TemplateLines::Placed(const element& line, const Field& field) const {
+  if (!line || field.place < 0 || static_cast<std::size_t>(field.place) >= places_.size()) return element();
+  return At(line, places_[static_cast<std::size_t>(field.place)], field.name);
+}
+
+element TemplateLines::Cell(const element& line, const Field& field) const {
+  if (!line) return element();
+  if (element at = Placed(line, field)) return at;
+  return Searched(line, field.name);
 }
 
 bool TemplateLines::BoundCells(const element& line, std::vector<element>& out) const {
@@ -80,8 +107,5 @@ bool TemplateLines::BoundCells(const element& line, std::vector<element>& out) c
 element TemplateLines::Cell(const element& line, std::wstring_view field) const {
   if (!line) return element();
   if (element at = Placed(line, field)) return at;
-  std::wstring selector = L"[field='";
-  selector.append(field);
-  selector += L"']";
-  return line.find_first(selector);
+  return Searched(line, field);
 }

@@ -28,6 +28,15 @@ class TemplateLines {
   // The same, but null where the line is not of the template's shape (for an editor
   // that searches its own way then).
   htmlayout::dom::element Placed(const htmlayout::dom::element& line, std::wstring_view field) const;
+  // A field's place in this template looked up once for the many lines of a fill:
+  // Cell(line, field) then compares no names to find it.
+  struct Field {
+    std::wstring name;
+    int place = -1;  // none in the template
+  };
+  Field FieldOf(std::wstring_view field) const;
+  htmlayout::dom::element Cell(const htmlayout::dom::element& line, const Field& field) const;
+  htmlayout::dom::element Placed(const htmlayout::dom::element& line, const Field& field) const;
   // Every `field` element of a line just made by Make() that a bind takes (those not
   // marked `not_bind`), in document order, as a search of the line would list them.
   // False (and `out` left to the caller's search) where the line has no element at one
@@ -40,6 +49,7 @@ class TemplateLines {
     std::vector<unsigned> path;  // child indexes from the line down
   };
   bool Same(std::wstring_view a, std::wstring_view b) const;
+  htmlayout::dom::element At(const htmlayout::dom::element& line, const Place& p, std::wstring_view field) const;
 
   htmlayout::dom::element templ_;
   bool anyCase_ = false;

@@ -113,11 +113,25 @@ class ManualCellAt {
 };
 
 // As trade_info::RowDecimal, from the cell found already.
+decimal ManualTextDecimal(const std::wstring& text, const wchar_t* def) {
+  return decimal(Trim(text.empty() ? std::wstring(def) : text));
+}
+
 decimal ManualCellDecimal(const element& cell, const wchar_t* def) {
   if (!cell) return decimal(Trim(def));
   std::wstring text = ElementValueText(cell, L"");
   if (text.empty()) text = cell.text();
-  return decimal(Trim(text.empty() ? std::wstring(def) : text));
+  return ManualTextDecimal(text, def);
+}
+
+// Written as SetRowField writes them.
+void WriteMadeAmounts(const element& line, const trade_manual::ManualLineLayout& layout, const decimal& count,
+                      const decimal& price, const decimal& rate) {
+  using trade_manual::ManualLineLayout;
+  if (const element cell = ManualLineLayout::At(line, *layout.sellTotal))
+    cell.set_value(json::value((count * price * rate).ToWString(4)));
+  if (const element cell = ManualLineLayout::At(line, *layout.priceDis))
+    cell.set_value(json::value((price * rate).ToWString(4)));
 }
 
 }  // namespace
@@ -136,11 +150,21 @@ void CTradeManualWindow::RecalcMadeLine(const element& line, const trade_manual:
   const decimal count = ManualCellDecimal(ManualLineLayout::At(line, *layout.sellCount), L"0.0");
   const decimal price = ManualCellDecimal(ManualLineLayout::At(line, *layout.price), L"0.0");
   const decimal rate = ManualCellDecimal(ManualLineLayout::At(line, *layout.sellDis), L"0.0");
-  // Written as SetRowField writes them.
-  if (const element cell = ManualLineLayout::At(line, *layout.sellTotal))
-    cell.set_value(json::value((count * price * rate).ToWString(4)));
-  if (const element cell = ManualLineLayout::At(line, *layout.priceDis))
-    cell.set_value(json::value((price * rate).ToWString(4)));
+  WriteMadeAmounts(line, layout, count, price, rate);
+}
+
+void CTradeManualWindow::RecalcMadeLine(const element& line, const trade_manual::ManualLineLayout& layout,
+                                        const std::wstring& count, const std::wstring& price,
+                                        const std::wstring& rate) {
+  if (!layout.amountsPlaced) return RecalcGoodsLine(line);
+  // An edit gives back the value it was given; a plain cell's text is read as the page keeps it.
+  const auto value = [&](const trade_manual::ManualLineLayout::Cell* c, const std::wstring& text) {
+    const element cell = trade_manual::ManualLineLayout::At(line, *c);
+    if (!cell || c->inner < 0 || cell.tag() != L"input") return ManualCellDecimal(cell, L"0.0");
+    return ManualTextDecimal(text, L"0.0");
+  };
+  WriteMadeAmounts(line, layout, value(layout.sellCount, count), value(layout.price, price),
+                   value(layout.sellDis, rate));
 }
 
 void CTradeManualWindow::RecalcOrderAmounts() {

@@ -335,12 +335,20 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
     put(L"SellCount", count);
     put(L"Remark", remark);
     const decimal r = Trim(rate).empty() ? decimal(1) : decimal(Trim(rate));
-    put(L"SellDis", r.ToWString(0));
-    put(L"PriceDetailDis", (decimal(Trim(price)) * r).ToWString(0));
-    if (ahead)
-      RecalcMadeLine(line, *ahead);
-    else
-      RecalcGoodsLine(line);
+    const std::wstring rateText = r.ToWString(0);
+    put(L"SellDis", rateText);
+    const std::wstring discounted = (decimal(Trim(price)) * r).ToWString(0);
+    // A line whose amounts' cells are placed is written once: its amounts follow from
+    // the texts just put.
+    if (ahead && ahead->amountsPlaced) {
+      RecalcMadeLine(line, *ahead, count, price, rateText);
+    } else {
+      put(L"PriceDetailDis", discounted);
+      if (ahead)
+        RecalcMadeLine(line, *ahead);
+      else
+        RecalcGoodsLine(line);
+    }
   } catch (const std::exception& e) {
     Message(db::ErrorMessageW(e));
   }

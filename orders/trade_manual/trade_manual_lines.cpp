@@ -202,7 +202,14 @@ void CTradeManualWindow::BindLineRow(const element& line, const json::value& row
 }
 
 std::vector<element> CTradeManualWindow::Lines() const {
-  return goodsTable_ ? goodsTable_.select_all(L":root > tr:not(.header)") : std::vector<element>();
+  std::vector<element> lines;
+  if (!goodsTable_) return lines;
+  // The table's own kids, each tested: a search from the table walks every cell of every line.
+  const unsigned n = goodsTable_.children_count();
+  lines.reserve(n);
+  for (unsigned i = 0; i < n; ++i)
+    if (element kid = goodsTable_.child(i); kid.test(L"tr:not(.header)")) lines.push_back(std::move(kid));
+  return lines;
 }
 
 // `kind` "any": any line of the id; "spec" its single SKU line; "pack" its pack line.
@@ -585,7 +592,7 @@ void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::s
         texts[i] = r.get<std::wstring>(i);
         continue;
       }
-      const json::value v = RowCellToJson(r, i);
+      const json::value v = RowCellToJson(r, i, types[i]);
       if (!v.is_undefined() && !v.is_null()) texts[i] = ValueToText(v, L"", false);
     }
     into.bySpec.emplace(id, std::move(texts));

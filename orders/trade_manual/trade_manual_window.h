@@ -44,6 +44,10 @@ class CTradeManualWindow : public CBaseWindow {
   void RecalcGoodsLine(const htmlayout::dom::element& line);
   // The same for a line just made from the layout's template.
   void RecalcMadeLine(const htmlayout::dom::element& line, const trade_manual::ManualLineLayout& layout);
+  // The same for a made line whose count, price and discount cells were just given these
+  // texts, which they give back as written: nothing is read from the line.
+  void RecalcMadeLine(const htmlayout::dom::element& line, const trade_manual::ManualLineLayout& layout,
+                      const std::wstring& count, const std::wstring& price, const std::wstring& rate);
   void RecalcOrderAmounts();
   // The line added or raised; none when nothing was added.
   htmlayout::dom::element AddGoodsLineById(int id, bool pack);

@@ -78,19 +78,29 @@ namespace purchase_import {
 // every line is cloned from; a line not of its shape has them searched.
 class ImportedLineCells {
  public:
-  explicit ImportedLineCells(const TemplateLines& placed) : placed_(placed) {}
+  explicit ImportedLineCells(const TemplateLines& placed) : placed_(placed) {
+    for (std::size_t i = 0; i < kFields; ++i) {
+      fields_[i] = placed_.FieldOf(kNames[i]);
+      const element cell = placed_.Placed(placed_.templ(), fields_[i]);
+      edit_[i] = cell && cell.tag() == L"input";
+    }
+  }
   enum Field : std::size_t { kNum, kPrice, kDis, kAmount, kRemark, kFields };
   void Find(const element& line) {
     for (std::size_t i = 0; i < kFields; ++i) {
-      cells_[i] = placed_.Placed(line, kNames[i]);
+      cells_[i] = placed_.Placed(line, fields_[i]);
       if (!cells_[i]) cells_[i] = LineCell(line, kNames[i]);
     }
   }
   const element& operator[](Field f) const { return cells_[f]; }
+  // The template's cell there is an edit, which gives back the text it was given.
+  bool Edit(Field f) const { return edit_[f]; }
 
  private:
   static constexpr const wchar_t* kNames[kFields] = {L"num", L"Price", L"PriceDis", L"Amount", L"Remark"};
   const TemplateLines& placed_;
+  TemplateLines::Field fields_[kFields];
+  bool edit_[kFields] = {};
   element cells_[kFields];
 };
 
@@ -100,12 +110,32 @@ void FillImportedLine(ImportedLineCells& cells, const element& line, const std::
                       const std::wstring& dis, const decimal& count, const std::wstring& remark) {
   using F = ImportedLineCells;
   cells.Find(line);
-  if (!price.empty()) SetCellText(cells[F::kPrice], price);
-  if (!dis.empty()) SetCellText(cells[F::kDis], dis);
-  SetCellText(cells[F::kNum], BasicTools::FormatGoodsCount(count.ToWString(4, true)));
+  // An edit gives back the text it was given: only a cell the sheet leaves as bound, or
+  // one that is no edit, is read.
+  const auto shown = [&](F::Field f, const std::wstring& text, const wchar_t* def) {
+    const element& cell = cells[f];
+    if (!cell) return std::wstring(def);
+    if (!cells.Edit(f)) return CellText(cell, def);
+    const std::wstring trimmed = ::Trim(text);
+    return trimmed.empty() ? std::wstring(def) : trimmed;
+  };
+  std::wstring priceText, disText;
+  if (!price.empty()) {
+    SetCellText(cells[F::kPrice], price);
+    priceText = shown(F::kPrice, price, L"0.0");
+  } else {
+    priceText = CellText(cells[F::kPrice], L"0.0");
+  }
+  if (!dis.empty()) {
+    SetCellText(cells[F::kDis], dis);
+    disText = shown(F::kDis, dis, L"0.0");
+  } else {
+    disText = CellText(cells[F::kDis], L"0.0");
+  }
+  const std::wstring num = BasicTools::FormatGoodsCount(count.ToWString(4, true));
+  SetCellText(cells[F::kNum], num);
   SetCellText(cells[F::kRemark], remark);
-  const decimal amount = decimal(CellText(cells[F::kPrice], L"0.0")) * decimal(CellText(cells[F::kDis], L"0.0")) *
-                         CountOfText(CellText(cells[F::kNum], L"0"));
+  const decimal amount = decimal(priceText) * decimal(disText) * CountOfText(shown(F::kNum, num, L"0"));
   SetCellText(cells[F::kAmount], amount.ToWString(4));
 }
 
@@ -169,6 +199,7 @@ void CPurchaseOrderWindow::OnImport() {
 
 void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provider, int source, bool check,
                                         bool refuse) {
+  FindTotalFields();
   PurchaseCodeImport im(PlacedLines());
   for (const element& line : Lines()) im.lined.insert(line.get_attribute_int(L"rec_id", 0));
   im.errors.SetHeader(L"商家编码", L"货品名称", L"规格名称", L"错误信息");
@@ -306,6 +337,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
 
 void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int provider, int source, bool check,
                                            bool refuse) {
+  FindTotalFields();
   ListImport::ImportMember m;
   m.headings = kBarcodeColumns;
   m.required = L"Barcode";

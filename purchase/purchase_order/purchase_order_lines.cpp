@@ -411,8 +411,9 @@ void CPurchaseOrderWindow::UpdateTotals() {
   // One walk of each line: a sheet of thousands of lines is summed after every import.
   const std::vector<const wchar_t*> fields{L"num", L"Amount"};
   const TemplateLines& placed = PlacedLines();
+  const TemplateLines::Field numField = placed.FieldOf(L"num"), amountField = placed.FieldOf(L"Amount");
   for (const element& line : Lines()) {
-    element num = placed.Placed(line, L"num"), amount = placed.Placed(line, L"Amount");
+    element num = placed.Placed(line, numField), amount = placed.Placed(line, amountField);
     if (!num || !amount) {
       const std::vector<element> cells = LineCells(line, fields);
       num = cells[0];
@@ -421,11 +422,18 @@ void CPurchaseOrderWindow::UpdateTotals() {
     count += LeadingInt(CellText(num, L"0"));
     total += decimal(CellText(amount, L"0.0"));
   }
-  if (!otherFee_ || !otherFee_.is_connected()) otherFee_ = FindCtrl(this, "[field=OtherFee]");
+  FindTotalFields();
   const decimal other(otherFee_ ? ValueToText(GetElementValue(otherFee_), L"0.0", false) : std::wstring(L"0.0"));
-  SetCtrlText(this, "#total_count", (total + other).ToWString(4));
-  SetCtrlText(this, "#goods_count", total.ToWString(4));
-  SetCtrlText(this, "#goodstotalcount", std::to_wstring(count));
+  const std::wstring texts[] = {(total + other).ToWString(4), total.ToWString(4), std::to_wstring(count)};
+  for (std::size_t i = 0; i < std::size(texts); ++i)
+    if (totalFields_[i]) totalFields_[i].set_value(json::value(texts[i]));
+}
+
+void CPurchaseOrderWindow::FindTotalFields() {
+  if (!otherFee_ || !otherFee_.is_connected()) otherFee_ = FindCtrl(this, "[field=OtherFee]");
+  static constexpr const char* kTotals[] = {"#total_count", "#goods_count", "#goodstotalcount"};
+  for (std::size_t i = 0; i < std::size(kTotals); ++i)
+    if (!totalFields_[i] || !totalFields_[i].is_connected()) totalFields_[i] = FindCtrl(this, kTotals[i]);
 }
 
 void CPurchaseOrderWindow::OnDeleteItems() {

@@ -78,6 +78,7 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void InitNewOrderHeader();
   void ShowWarehouses(const std::wstring& warehouseIds);
   void UpdateTotals();
+  void FindTotalFields();
   void RefreshStockFigures(const std::wstring& warehouseIds);
   void RepriceForProvider(int providerId);
   void AddPackLine(int packSpecId, int providerId, int priceSource);
@@ -155,6 +156,9 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   htmlayout::dom::element header_;
   std::map<std::string, TemplateLines> templates_;
   htmlayout::dom::element otherFee_;  // the header's fee, which totals read after every import
+  // The totals' fields, found before an import's lines: they stand after the list, so a
+  // search for one walks every line.
+  htmlayout::dom::element totalFields_[3];
   std::wstring lastEditedUid_;
   int orderId_ = 0;
   long long loadedLogId_ = 0;

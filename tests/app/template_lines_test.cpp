@@ -42,8 +42,11 @@ TEST_F(TemplateLinesTest, ALineMadeFromTheTemplateGivesTheCellsASearchWouldFind)
       const element searched = line.find_first(std::wstring(L"[field='") + field + L"']");
       EXPECT_EQ(lines.Cell(line, field), searched) << field << " joined=" << joined;
       EXPECT_EQ(lines.Placed(line, field), searched) << field;
+      EXPECT_EQ(lines.Cell(line, lines.FieldOf(field)), searched) << field;
+      EXPECT_EQ(lines.Placed(line, lines.FieldOf(field)), searched) << field;
     }
     EXPECT_FALSE(lines.Cell(line, L"Missing"));
+    EXPECT_FALSE(lines.Cell(line, lines.FieldOf(L"Missing")));
     EXPECT_FALSE(lines.Cell(element(), L"Code"));
   }
 }
@@ -59,12 +62,15 @@ TEST_F(TemplateLinesTest, ALineChangedSinceItWasMadeIsSearchedNotTakenByPosition
   line.child(3).append(count);
   EXPECT_FALSE(lines.Placed(line, L"Count"));
   EXPECT_EQ(lines.Cell(line, L"Count"), count);
+  EXPECT_EQ(lines.Cell(line, lines.FieldOf(L"Count")), count);
+  EXPECT_FALSE(lines.Placed(line, lines.FieldOf(L"Count")));
   // A line of another shape altogether.
   const element bare = element::create(doc, L"tr");
   const element code = element::create(doc, L"td");
   code.set_attribute(L"field", L"Code");
   bare.append(code);
   EXPECT_EQ(lines.Cell(bare, L"Code"), code);
+  EXPECT_EQ(lines.Cell(bare, lines.FieldOf(L"Code")), code);
   EXPECT_FALSE(lines.Placed(bare, L"Remark"));
 }
 
