@@ -105,7 +105,7 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
   // All the worker needs of the list, taken now: it never reads the page.
   htmlayout::ListExportSource source;
   htmlayout::TakeListExportSource(list, source);
-  const long long total = q->mode == htmlayout::Paged && q->row_count > 0 ? q->row_count : DataRowCount(list);
+  const long long total = source.rowCount > 0 ? source.rowCount : DataRowCount(list);
 
   // A server error raises out of here once the progress window is closed; the writer
   // is dropped on the way out, so no partial file stays.
