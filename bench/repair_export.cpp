@@ -142,15 +142,14 @@ bool Export(ListThread& list, const std::filesystem::path& file, const ListExpor
   if (!w || w->Header(kFields) != ListExport::WriteError::None) return false;
   const htmlayout::ListExportSource source = Source();
   int rows = 0;
-  std::vector<ListExport::Cell> cells;
+  std::vector<std::string> fields;
+  for (const std::wstring& f : kFields) fields.push_back(qv::WideToUtf8(f));
+  ListExport::RowCells row(fields);
   htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
     ++rows;
-    cells.clear();
-    for (std::size_t c = 0; c < kFields.size(); ++c) {
-      ListExport::Cell cell = ListExport::RawCell(r, c);
-      if (converter) cell.text = converter(kFields[c], cell.text);
-      cells.push_back(std::move(cell));
-    }
+    std::vector<ListExport::Cell>& cells = row.Read(r);
+    if (converter)
+      for (std::size_t c = 0; c < kFields.size(); ++c) cells[c].text = converter(kFields[c], cells[c].text);
     w->Row(cells);
     if (kept) kept->push_back(cells);
     return true;
