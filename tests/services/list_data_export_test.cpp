@@ -169,10 +169,11 @@ TEST_F(ListDataExport, WithoutConverterTheColumnTransformsApplyAndExtraColumnsAr
 }
 
 // Cells go out as the list shows them: the zero date as "无", integers and money as
-// numbers, a real date as its text.
+// numbers, a real date as its text, a null after values as an empty text.
 TEST_F(ListDataExport, ZeroDatesIntegersAndMoneyAsTheListShowsThem) {
   db_.Exec("create table g_test_made(ID INTEGER, Made DATETIME, Amount DECIMAL(12,2), Qty INTEGER);"
-           "insert into g_test_made values(1, '0000-00-00 00:00:00', 9.90, 3), (2, '2024-03-05 06:07:08', -1.5, 0);");
+           "insert into g_test_made values(1, '0000-00-00 00:00:00', 9.90, 3), (2, '2024-03-05 06:07:08', -1.5, 0),"
+           " (3, NULL, NULL, NULL);");
   doc.LoadHtml(R"(<html><body>
     <table class="listview" id="made" fixedrows="1" row_template="#tpl > tr">
       <tr class="header"><td>日期</td><td>金额</td><td>数量</td></tr>
@@ -184,24 +185,33 @@ TEST_F(ListDataExport, ZeroDatesIntegersAndMoneyAsTheListShowsThem) {
   json::value r;
   E(L"#made").xcall("bind", {json::value("SELECT ID, Made, Amount, Qty FROM g_test_made ORDER BY ID")}, &r);
   ASSERT_EQ(E(L"#made").child(1).child(0).text(), L"无");
-  const fs::path file = dir / "m.xlsx";
-  qvtest::AnswerExportFields();
-  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
-  boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
-  ASSERT_TRUE(ListExport::ExportListData(E(L"#made"), nullptr, {}, nullptr));
-  ListImport::Sheet s;
-  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &s), ListImport::LoadError::None);
   struct Case {
     int row, column;
     std::wstring text;
     bool number;
   } cases[] = {{1, 0, L"无", false},  {2, 0, L"2024-03-05 06:07:08", false}, {1, 1, L"9.9", true},
-               {2, 1, L"-1.5", true}, {1, 2, L"3", true},                    {2, 2, L"0", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row * 10 + c.column);
-    EXPECT_EQ(BasicTools::GetExcelCellText(s, c.row, c.column), c.text);
-    ASSERT_NE(s.Cell(c.row, c.column), nullptr);
-    EXPECT_EQ(s.Cell(c.row, c.column)->kind != ListImport::SheetCell::Text, c.number);
+               {2, 1, L"-1.5", true}, {1, 2, L"3", true},                    {2, 2, L"0", true},
+               {3, 0, L"", false},    {3, 1, L"", false},                    {3, 2, L"", false}};
+  // Through the list's column transforms, and through a converter that writes the stored
+  // value as it gets it.
+  const ListExport::CellConverter converters[] = {
+      nullptr, [](const std::wstring&, const std::wstring& v) { return v; }};
+  for (const ListExport::CellConverter& converter : converters) {
+    SCOPED_TRACE(converter ? "converter" : "transforms");
+    const fs::path file = dir / (converter ? "c.xlsx" : "m.xlsx");
+    qvtest::AnswerExportFields();
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    ASSERT_TRUE(ListExport::ExportListData(E(L"#made"), nullptr, {}, converter));
+    ListImport::Sheet s;
+    ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &s), ListImport::LoadError::None);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.row * 10 + c.column);
+      EXPECT_EQ(BasicTools::GetExcelCellText(s, c.row, c.column), c.text);
+      if (c.text.empty() && !s.Cell(c.row, c.column)) continue;
+      ASSERT_NE(s.Cell(c.row, c.column), nullptr);
+      EXPECT_EQ(s.Cell(c.row, c.column)->kind != ListImport::SheetCell::Text, c.number);
+    }
   }
 }
 
