@@ -1,12 +1,15 @@
 // The export of a repair list on a private MariaDB (scripts/devdb.sh, schema and demo
 // data, 3,000 generated repair orders) through the developer's server: the rows read
-// page by page and written to a CSV file as the list export's worker does, each cell
+// page by page and written to a CSV file as the list export's worker does (each page's
+// statement run on the list's own thread and session, the next one asked for while
+// the worker converts and writes the rows before it), each cell
 // through the repair export transform (shop, warehouse, flag, logistics and six
 // operator columns as names, the pickup way as text), against the same export writing
 // the raw cells in the same run (time_ratio = with names / raw). writer_ratio and
 // writer_cpu_ratio set the export with names against the file writer alone writing the
 // same 3,000 rows' texts, on the wall clock (the developer's server and MariaDB
-// included) and on the calling thread's CPU (the client's own share). The same pages
+// included) and on the CPU of the calling thread and the list's thread (the client's
+// own share). The same pages
 // read alone, with nothing converted or written, give what the server side costs
 // apart: fetch_ratio (their wall time against the writer alone), server_wait_ms (the
 // wall time of that reading the calling thread did not run, per export) and
@@ -15,9 +18,15 @@
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_ratio.h"
@@ -25,6 +34,7 @@
 #include "bench/order_bench_server.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "services/list_export/file_writers.h"
 #include "services/list_export/query_export.h"
@@ -61,38 +71,89 @@ struct Server : qvbench::OrderBenchServer {
 
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
-// One export: every page of the list's statement into one CSV file; `kept` (when
-// given) gets the texts written.
-// The list's statement, read in pages of kPage.
+// The list's statement, read in pages of kPage, with the count its pager took.
 htmlayout::ListExportSource Source() {
   std::string select;
   for (const std::wstring& f : kFields) select += (select.empty() ? "" : ", ") + qv::WideToUtf8(f);
   htmlayout::ListExportSource source;
   source.statement = "SELECT " + select + " FROM g_repair_list WHERE RepairID>200000 ORDER BY RepairID";
   source.pageSize = kPage;
+  source.rowCount = kRepairs;
   return source;
 }
 
-bool Export(const std::filesystem::path& file, const ListExport::CellConverter& converter,
+// The list's own thread, as the UI thread is to an export's worker: each page's
+// statement runs there on a session of its own (the worker's converters use the
+// calling thread's), and the processor time it spends is counted for the client.
+class ListThread {
+ public:
+  ListThread() : thread_([this] { Loop(); }) {}
+  ~ListThread() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      quit_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  void Run(const std::function<void()>& fn) {
+    std::unique_lock<std::mutex> lock(m_);
+    task_ = &fn;
+    error_ = nullptr;
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return task_ == nullptr; });
+    if (error_) std::rethrow_exception(error_);
+  }
+  std::chrono::nanoseconds Cpu() const { return std::chrono::nanoseconds(cpu_.load()); }
+
+ private:
+  void Loop() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      cv_.wait(lock, [&] { return quit_ || task_; });
+      if (quit_) break;
+      const auto cpu0 = qvbench::ThreadCpuClock::now();
+      try {
+        (*task_)();
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+      cpu_ += (qvbench::ThreadCpuClock::now() - cpu0).count();
+      task_ = nullptr;
+      cv_.notify_all();
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  const std::function<void()>* task_ = nullptr;
+  std::exception_ptr error_;
+  bool quit_ = false;
+  std::atomic<long long> cpu_{0};
+  std::thread thread_;
+};
+
+// One export: every page of the list's statement into one CSV file; `kept` (when
+// given) gets the texts written.
+
+bool Export(ListThread& list, const std::filesystem::path& file, const ListExport::CellConverter& converter,
             std::vector<std::vector<ListExport::Cell>>* kept = nullptr) {
   ListExport::WriteError error = ListExport::WriteError::None;
   auto w = ListExport::OpenFileWriter(ListExport::FileKind::Csv, file.wstring(), L"", &error);
   if (!w || w->Header(kFields) != ListExport::WriteError::None) return false;
   const htmlayout::ListExportSource source = Source();
   int rows = 0;
-  std::vector<ListExport::Cell> cells;
+  std::vector<std::string> fields;
+  for (const std::wstring& f : kFields) fields.push_back(qv::WideToUtf8(f));
+  ListExport::RowCells row(fields);
   htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
     ++rows;
-    cells.clear();
-    for (std::size_t c = 0; c < kFields.size(); ++c) {
-      ListExport::Cell cell = ListExport::RawCell(r, c);
-      if (converter) cell.text = converter(kFields[c], cell.text);
-      cells.push_back(std::move(cell));
-    }
+    std::vector<ListExport::Cell>& cells = row.Read(r);
+    if (converter)
+      for (std::size_t c = 0; c < kFields.size(); ++c) cells[c].text = converter(kFields[c], cells[c].text);
     w->Row(cells);
     if (kept) kept->push_back(cells);
     return true;
-  });
+  }, [&list](const std::function<void()>& run) { list.Run(run); });
   return rows == kRepairs && w->Commit() == ListExport::WriteError::None;
 }
 
@@ -146,14 +207,17 @@ double Ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
 void BM_Export3000(benchmark::State& state) {
   TheServer();
   const auto dir = std::filesystem::temp_directory_path();
+  ListThread list;
   std::vector<std::vector<ListExport::Cell>> written;
-  bool ok = Export(dir / "qv_bench_repair_names.csv", RepairNames(), &written);
+  bool ok = Export(list, dir / "qv_bench_repair_names.csv", RepairNames(), &written);
   Spent names, raw, alone, fetch;
   int64_t calls = 0;
   long long cells = 0;
   for (auto _ : state) {
-    names.Add([&] { ok = Export(dir / "qv_bench_repair_names.csv", RepairNames()) && ok; });
-    raw.Add([&] { ok = Export(dir / "qv_bench_repair_raw.csv", nullptr) && ok; });
+    const auto listCpu = list.Cpu();
+    names.Add([&] { ok = Export(list, dir / "qv_bench_repair_names.csv", RepairNames()) && ok; });
+    names.cpu += list.Cpu() - listCpu;
+    raw.Add([&] { ok = Export(list, dir / "qv_bench_repair_raw.csv", nullptr) && ok; });
     alone.Add([&] { ok = WriteAlone(dir / "qv_bench_repair_alone.csv", written) && ok; });
     fetch.Add([&] { ok = FetchAlone(&cells) && ok; });
     ++calls;

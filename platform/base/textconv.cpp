@@ -107,8 +107,14 @@ std::string Iconv(const char* to, const char* from, std::string_view in, char fa
 }  // namespace
 
 std::wstring Utf8ToWide(std::string_view s) {
+  std::wstring out;
+  AssignUtf8ToWide(out, s);
+  return out;
+}
+
+void AssignUtf8ToWide(std::wstring& out, std::string_view s) {
   // never more characters than bytes: write in place, then cut (pages run to megabytes)
-  std::wstring out(s.size(), L'\0');
+  out.resize(s.size());
   wchar_t* w = out.data();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
   size_t i = 0, n = s.size();
@@ -120,7 +126,6 @@ std::wstring Utf8ToWide(std::string_view s) {
     *w++ = static_cast<wchar_t>(DecodeUtf8(s, i));
   }
   out.resize(size_t(w - out.data()));
-  return out;
 }
 
 std::string WideToUtf8(std::wstring_view s) {

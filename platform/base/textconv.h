@@ -10,6 +10,8 @@ namespace qv {
 
 // Malformed UTF-8 sequences become U+FFFD; never throws on bad input.
 std::wstring Utf8ToWide(std::string_view s);
+// The same into `out`, whose buffer is reused (a row's cells, read row after row).
+void AssignUtf8ToWide(std::wstring& out, std::string_view s);
 // Lone surrogates and values beyond U+10FFFF become U+FFFD.
 std::string WideToUtf8(std::wstring_view s);
 

@@ -105,7 +105,7 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
   // All the worker needs of the list, taken now: it never reads the page.
   htmlayout::ListExportSource source;
   htmlayout::TakeListExportSource(list, source);
-  const long long total = q->mode == htmlayout::Paged && q->row_count > 0 ? q->row_count : DataRowCount(list);
+  const long long total = source.rowCount > 0 ? source.rowCount : DataRowCount(list);
 
   // A server error raises out of here once the progress window is closed; the writer
   // is dropped on the way out, so no partial file stays.
@@ -117,27 +117,19 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
                           source.statement, fields);
       tf.states.assign(tf.fns.size(), nullptr);
     }
-    std::vector<long> positions(fields.size(), -2);  // -2: not looked up, -1: not in the result
+    RowCells row(fields);
     WriteError rowErr = WriteError::None;
     long long done = 0;
-    std::vector<Cell> cells;
     // Each page runs on the list's own session (its temporary tables are there).
     const auto onUi = [window](const std::function<void()>& run) { RunOnUiThread(window, run); };
     htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
       TransformRowRecord rec;
       rec.cursor = &r;
-      cells.clear();
+      std::vector<Cell>& cells = row.Read(r);
       for (std::size_t c = 0; c < fields.size(); ++c) {
-        if (positions[c] == -2) {
-          std::size_t pos;
-          positions[c] = db::FindColumn(r, fields[c], pos) ? static_cast<long>(pos) : -1;
-        }
-        if (positions[c] < 0) {
-          cells.emplace_back();
-          continue;
-        }
-        const std::size_t pos = static_cast<std::size_t>(positions[c]);
-        Cell cell = RawCell(r, pos);
+        if (row.Position(c) < 0) continue;
+        const std::size_t pos = static_cast<std::size_t>(row.Position(c));
+        Cell& cell = cells[c];
         if (options.rowConverter) {
           cell.text = options.rowConverter(r, columns[c].field, cell.text);
         } else if (converter) {
@@ -150,7 +142,6 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
                                          db::ColumnType(r, pos), &rec, 0, &tf.states[c]);
           if (shown != cell.text) cell = Cell(std::move(shown));
         }
-        cells.push_back(std::move(cell));
       }
       rowErr = w->Row(cells);
       progress.Step(++done);

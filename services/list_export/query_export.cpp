@@ -50,19 +50,11 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
     // Each page runs on the caller's session, which may hold what the statement reads.
     const auto onUi = [window](const std::function<void()>& run) { RunOnUiThread(window, run); };
     WriteError rowErr = WriteError::None;
-    std::vector<long> positions(fields.size(), -2);  // -2: not looked up, -1: not in the result
-    std::vector<Cell> cells;
+    RowCells row(fields);
     htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
-      cells.clear();
-      for (std::size_t c = 0; c < fields.size(); ++c) {
-        if (positions[c] == -2) {
-          std::size_t pos;
-          positions[c] = db::FindColumn(r, fields[c], pos) ? static_cast<long>(pos) : -1;
-        }
-        Cell cell = positions[c] >= 0 ? RawCell(r, static_cast<std::size_t>(positions[c])) : Cell();
-        if (converter) cell = Cell(converter(columns[c].field, cell.text), cell.number);
-        cells.push_back(std::move(cell));
-      }
+      std::vector<Cell>& cells = row.Read(r);
+      if (converter)
+        for (std::size_t c = 0; c < fields.size(); ++c) cells[c].text = converter(columns[c].field, cells[c].text);
       rowErr = w->Row(cells);
       return rowErr == WriteError::None;
     }, onUi);

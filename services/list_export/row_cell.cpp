@@ -41,49 +41,88 @@ std::unique_ptr<FileWriter> StartExportFile(FileKind kind, const std::wstring& p
 namespace {
 // std::to_wstring goes through vswprintf, which costs more than the rest of a cell.
 template <typename Int>
-Cell IntegerCell(Int v) {
+void IntegerCell(Int v, Cell& out) {
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return Cell(std::wstring(buf, res.ptr), true);
+  out.text.assign(buf, res.ptr);
+  out.number = true;
 }
 }  // namespace
 
 Cell RawCell(const db::RowCursor& r, std::size_t i) {
+  Cell c;
+  RawCellInto(r, i, c);
+  return c;
+}
+
+void RawCellInto(const db::RowCursor& r, std::size_t i, Cell& out) {
+  out.picture.clear();
+  out.number = false;
   // Texts and decimals straight from the reply's bytes, with no copy between.
   std::string_view bytes;
-  if (r.TextCell(i, bytes) || r.DecimalTextCell(i, bytes))
-    return Cell(qv::Utf8ToWide(bytes), db::ColumnType(r, i) == db::dt_decimal);
-  if (r.get_indicator(i) == soci::i_null) return Cell();
+  if (r.TextCell(i, bytes) || r.DecimalTextCell(i, bytes)) {
+    qv::AssignUtf8ToWide(out.text, bytes);
+    out.number = db::ColumnType(r, i) == db::dt_decimal;
+    return;
+  }
+  if (r.get_indicator(i) == soci::i_null) return out.text.clear();
   try {
     switch (r.get_properties(i).get_data_type()) {
       case soci::dt_string:
         // Decimals arrive as their exact text; they stay numbers in the file.
-        return Cell(qv::Utf8ToWide(r.get<std::string>(i)), db::ColumnType(r, i) == db::dt_decimal);
+        qv::AssignUtf8ToWide(out.text, r.get<std::string>(i));
+        out.number = db::ColumnType(r, i) == db::dt_decimal;
+        return;
       case soci::dt_double: {
         char buf[64];
         auto res = std::to_chars(buf, buf + sizeof buf, r.get<double>(i));
-        return Cell(qv::Utf8ToWide(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf))), true);
+        qv::AssignUtf8ToWide(out.text, std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+        out.number = true;
+        return;
       }
       case soci::dt_integer:
-        return IntegerCell(r.get<int>(i));
+        return IntegerCell(r.get<int>(i), out);
       case soci::dt_long_long:
-        return IntegerCell(r.get<long long>(i));
+        return IntegerCell(r.get<long long>(i), out);
       case soci::dt_unsigned_long_long:
-        return IntegerCell(r.get<unsigned long long>(i));
+        return IntegerCell(r.get<unsigned long long>(i), out);
       case soci::dt_date: {
         std::tm t = r.get<std::tm>(i);
         // As the list shows it.
-        if (IsZeroDate(t)) return Cell(L"无");
+        if (IsZeroDate(t)) {
+          out.text = L"无";
+          return;
+        }
         char buf[32];
         std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &t);
-        return Cell(qv::Utf8ToWide(buf));
+        qv::AssignUtf8ToWide(out.text, buf);
+        return;
       }
       default:
         break;
     }
   } catch (const std::bad_cast&) {
   }
-  return Cell();
+  out.text.clear();
+}
+
+std::vector<Cell>& RowCells::Read(const db::RowCursor& r) {
+  cells_.resize(fields_.size());
+  for (std::size_t c = 0; c < fields_.size(); ++c) {
+    if (positions_[c] == -2) {
+      std::size_t pos;
+      positions_[c] = db::FindColumn(r, fields_[c], pos) ? static_cast<long>(pos) : -1;
+    }
+    Cell& cell = cells_[c];
+    if (positions_[c] >= 0) {
+      RawCellInto(r, static_cast<std::size_t>(positions_[c]), cell);
+    } else {
+      cell.text.clear();
+      cell.number = false;
+      cell.picture.clear();
+    }
+  }
+  return cells_;
 }
 
 namespace {

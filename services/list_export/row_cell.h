@@ -25,6 +25,27 @@ std::unique_ptr<FileWriter> StartExportFile(FileKind kind, const std::wstring& p
 // A result cell as stored: numbers in the shortest text that reads back the same
 // (and marked as numbers), dates as "YYYY-MM-DD hh:mm:ss", null as an empty text.
 Cell RawCell(const db::RowCursor& r, std::size_t column);
+// The same into `out`, reusing its buffers.
+void RawCellInto(const db::RowCursor& r, std::size_t column, Cell& out);
+
+// A result row's cells for the fields an export writes, in their order: each field's
+// column is found by name on the first row, a field the result lacks is written empty,
+// and the cells' buffers are reused from row to row.
+class RowCells {
+ public:
+  explicit RowCells(std::vector<std::string> fields) : fields_(std::move(fields)), positions_(fields_.size(), -2) {}
+  // The row's cells as stored (RawCell), for the caller to convert in place.
+  std::vector<Cell>& Read(const db::RowCursor& r);
+  // The result column of field `c`, or -1 when the result has none; after a Read.
+  long Position(std::size_t c) const { return positions_[c]; }
+  const std::string& Field(std::size_t c) const { return fields_[c]; }
+  std::size_t size() const { return fields_.size(); }
+
+ private:
+  std::vector<std::string> fields_;
+  std::vector<long> positions_;  // -2: not looked up yet
+  std::vector<Cell> cells_;
+};
 
 // Runs `write` on a worker thread with its own server session under the progress
 // window titled "正在导出..."; answers what it answered (a save error when the window

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include <soci/soci.h>
 
 #include "app/common/progress_window.h"
+#include "db/localconfig/local_config.h"
+#include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
 #include "platform/win/headless.h"
 #include "services/list_export/list_export.h"
@@ -14,6 +19,7 @@
 #include "support/test_paths.h"
 #include "tests/services/export_fixture.h"
 #include "widgets/db_list/db_list.h"
+#include "widgets/db_list/list_export_rows.h"
 
 namespace {
 
@@ -163,10 +169,11 @@ TEST_F(ListDataExport, WithoutConverterTheColumnTransformsApplyAndExtraColumnsAr
 }
 
 // Cells go out as the list shows them: the zero date as "无", integers and money as
-// numbers, a real date as its text.
+// numbers, a real date as its text, a null after values as an empty text.
 TEST_F(ListDataExport, ZeroDatesIntegersAndMoneyAsTheListShowsThem) {
   db_.Exec("create table g_test_made(ID INTEGER, Made DATETIME, Amount DECIMAL(12,2), Qty INTEGER);"
-           "insert into g_test_made values(1, '0000-00-00 00:00:00', 9.90, 3), (2, '2024-03-05 06:07:08', -1.5, 0);");
+           "insert into g_test_made values(1, '0000-00-00 00:00:00', 9.90, 3), (2, '2024-03-05 06:07:08', -1.5, 0),"
+           " (3, NULL, NULL, NULL);");
   doc.LoadHtml(R"(<html><body>
     <table class="listview" id="made" fixedrows="1" row_template="#tpl > tr">
       <tr class="header"><td>日期</td><td>金额</td><td>数量</td></tr>
@@ -178,24 +185,33 @@ TEST_F(ListDataExport, ZeroDatesIntegersAndMoneyAsTheListShowsThem) {
   json::value r;
   E(L"#made").xcall("bind", {json::value("SELECT ID, Made, Amount, Qty FROM g_test_made ORDER BY ID")}, &r);
   ASSERT_EQ(E(L"#made").child(1).child(0).text(), L"无");
-  const fs::path file = dir / "m.xlsx";
-  qvtest::AnswerExportFields();
-  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
-  boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
-  ASSERT_TRUE(ListExport::ExportListData(E(L"#made"), nullptr, {}, nullptr));
-  ListImport::Sheet s;
-  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &s), ListImport::LoadError::None);
   struct Case {
     int row, column;
     std::wstring text;
     bool number;
   } cases[] = {{1, 0, L"无", false},  {2, 0, L"2024-03-05 06:07:08", false}, {1, 1, L"9.9", true},
-               {2, 1, L"-1.5", true}, {1, 2, L"3", true},                    {2, 2, L"0", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row * 10 + c.column);
-    EXPECT_EQ(BasicTools::GetExcelCellText(s, c.row, c.column), c.text);
-    ASSERT_NE(s.Cell(c.row, c.column), nullptr);
-    EXPECT_EQ(s.Cell(c.row, c.column)->kind != ListImport::SheetCell::Text, c.number);
+               {2, 1, L"-1.5", true}, {1, 2, L"3", true},                    {2, 2, L"0", true},
+               {3, 0, L"", false},    {3, 1, L"", false},                    {3, 2, L"", false}};
+  // Through the list's column transforms, and through a converter that writes the stored
+  // value as it gets it.
+  const ListExport::CellConverter converters[] = {
+      nullptr, [](const std::wstring&, const std::wstring& v) { return v; }};
+  for (const ListExport::CellConverter& converter : converters) {
+    SCOPED_TRACE(converter ? "converter" : "transforms");
+    const fs::path file = dir / (converter ? "c.xlsx" : "m.xlsx");
+    qvtest::AnswerExportFields();
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    ASSERT_TRUE(ListExport::ExportListData(E(L"#made"), nullptr, {}, converter));
+    ListImport::Sheet s;
+    ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &s), ListImport::LoadError::None);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.row * 10 + c.column);
+      EXPECT_EQ(BasicTools::GetExcelCellText(s, c.row, c.column), c.text);
+      if (c.text.empty() && !s.Cell(c.row, c.column)) continue;
+      ASSERT_NE(s.Cell(c.row, c.column), nullptr);
+      EXPECT_EQ(s.Cell(c.row, c.column)->kind != ListImport::SheetCell::Text, c.number);
+    }
   }
 }
 
@@ -227,6 +243,123 @@ TEST_F(ListDataExport, RefusalsAndFailures) {
   EXPECT_TRUE(Logs().empty());
   win::PumpUntilIdle();
   EXPECT_EQ(FindOpenWindow("progress_window", false), nullptr) << "the progress window is closed";
+}
+
+// The engine's reading for an export: pages asked for on a thread of their own ahead of
+// the visitor, every row handed on in order on the calling thread, and a stop, a failing
+// page, a failing visitor and a refusing list thread each ending it where they happened.
+TEST_F(ListDataExport, PagesReadAheadKeepOrderAndEndWhereTheyHappen) {
+  struct Raised {};
+  struct Case {
+    const char* name;
+    const char* failing;  // a page the server refuses
+    int stopAt, raiseAt;  // the visitor answers false / raises at that row (1-based)
+    int listRefusesCall;  // the list thread raises on that call instead of running it
+    int visited;
+    bool raises;
+  } cases[] = {
+      {"every row", "", 0, 0, 0, kRows, false},
+      {"stopped on the second page", "", 600, 0, 0, 600, false},
+      {"server error on the third page", "LIMIT 1000,500", 0, 0, 0, 1000, true},
+      {"visitor raises", "", 0, 20, 0, 20, true},
+      {"list thread refuses the second page", "", 0, 0, 2, 500, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailWhen(c.failing);
+    htmlayout::ListExportSource source;
+    source.statement = std::string(kSql) + " ORDER BY ItemID";
+    source.pageSize = 500;
+    std::vector<int> ids;
+    int offThread = 0, listCalls = 0;
+    const auto caller = std::this_thread::get_id();
+    bool raised = false;
+    try {
+      htmlayout::ForEachExportRow(
+          source,
+          [&](const db::RowCursor& r) {
+            offThread += std::this_thread::get_id() != caller;
+            ids.push_back(r.get<int>(0));
+            if (static_cast<int>(ids.size()) == c.raiseAt) throw Raised{};
+            return static_cast<int>(ids.size()) != c.stopAt;
+          },
+          [&](const std::function<void()>& run) {
+            EXPECT_NE(std::this_thread::get_id(), caller);
+            if (++listCalls == c.listRefusesCall) throw Raised{};
+            run();
+          });
+    } catch (const soci::soci_error&) {
+      raised = c.failing[0] != 0;
+    } catch (const Raised&) {
+      raised = c.failing[0] == 0;
+    }
+    EXPECT_EQ(raised, c.raises);
+    EXPECT_EQ(offThread, 0);
+    ASSERT_EQ(ids.size(), static_cast<size_t>(c.visited));
+    for (int i = 0; i < c.visited; ++i) ASSERT_EQ(ids[i], i + 1);
+  }
+  FailWhen("");
+
+  // Rows of a session that cannot hand them over (the workstation's file) are visited
+  // where the page ran, one page at a time, still in order.
+  OpenLocalConfigDb("sqlite3://db=" + (dir / "config.qvx").string());
+  LocalConfigSession() << "create table t_items(ID INTEGER)";
+  LocalConfigSession() << "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1001) "
+                          "insert into t_items select i from n";
+  htmlayout::ListExportSource local;
+  local.statement = "SELECT ID FROM t_items ORDER BY ID";
+  local.config = true;
+  local.pageSize = 500;
+  std::vector<int> ids;
+  std::atomic<int> inside{0};
+  int overlapping = 0;
+  htmlayout::ForEachExportRow(
+      local,
+      [&](const db::RowCursor& r) {
+        overlapping += ++inside > 1;
+        ids.push_back(r.get<int>(0));
+        --inside;
+        return true;
+      },
+      [](const std::function<void()>& run) { run(); });
+  CloseLocalConfigDb();
+  EXPECT_EQ(overlapping, 0);
+  ASSERT_EQ(ids.size(), 1001u);
+  for (int i = 0; i < 1001; ++i) ASSERT_EQ(ids[i], i + 1);
+}
+
+// A pager's count spares the export the empty page after an exact multiple of its page
+// size; without a count the empty page still tells where the rows end.
+TEST_F(ListDataExport, KnownCountAsksNoEmptyPageAfterTheLast) {
+  struct Case {
+    const char* name;
+    bool paged;
+    int rows, pages;
+  } cases[] = {
+      {"counted, a short third page", true, 1001, 3},
+      {"counted, two full pages", true, 1000, 2},
+      {"not counted, two full pages", false, 1000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_.Exec("delete from g_test_items where ItemID > " + std::to_string(c.rows));
+    json::value r;
+    const std::string sql = std::string(kSql) + " ORDER BY ItemID";
+    if (c.paged) {
+      E(L"#items").set_attribute(L"page_size", L"20");
+      E(L"#items").xcall("page_bind", {json::value(sql)}, &r);
+      ASSERT_EQ(E(L"#items").children_count(), 21u);
+    } else {
+      E(L"#items").xcall("bind", {json::value(sql)}, &r);
+    }
+    const int before = LimitRequests();
+    const fs::path file = dir / (std::string(c.name) + ".csv");
+    ASSERT_TRUE(Export(file, nullptr));
+    EXPECT_EQ(LimitRequests() - before, c.pages);
+    const std::string text = qvtest::ReadFileBytes(file);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.rows + 1);
+    EXPECT_NE(text.find("\r\nN" + std::to_string(c.rows) + ","), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ struct ListExportSource {
   bool serverPaging = false;
   bool config = false;  // read from the workstation's file
   int pageSize = 500;   // the export page size
+  // The statement's row count as the list's pager last counted it; 0 or less: not known.
+  long long rowCount = 0;
 };
 
 // False when the list was never bound. UI thread only.
@@ -32,12 +34,16 @@ bool TakeListExportSource(const dom::element& list, ListExportSource& out);
 std::string ExportPageSql(std::string sql, const std::vector<std::string>& leftOut, bool serverPaging, int page,
                           int size);
 
-// Every row, page by page, until `onRow` answers false. Each page's statement runs
-// through `onListThread` (null: in place) on the session the list binds with, which
-// holds its temporary tables and variables; its rows are then read where this was
-// called (rows that cannot be kept apart from their session are handed on right
-// there). A page that fails before any of its rows came is run once more after the
-// session is reconnected; a failure raises soci::soci_error with the server's message.
+// Every row in order, page by page, until `onRow` answers false. A short page is the
+// last, and so is the full page that reaches a known rowCount. Each page's statement
+// runs through `onListThread` (null: in place) on the session the list binds with,
+// which holds its temporary tables and variables; its rows are then read where this
+// was called (rows that cannot be kept apart from their session are handed on right
+// there, after the pages before them). Through `onListThread` the next page is asked
+// for from a thread of its own while this one's rows are visited. A page that fails
+// before any of its rows came is run once more after the session is reconnected; a
+// failure raises soci::soci_error with the server's message once the rows before it
+// were visited, as does what `onListThread` or `onRow` raises.
 using ExportRowVisitor = std::function<bool(const db::RowCursor&)>;
 using OnListThread = std::function<void(const std::function<void()>& run)>;
 void ForEachExportRow(const ListExportSource& source, const ExportRowVisitor& onRow,
