@@ -149,14 +149,17 @@ void TouchText(DocumentImpl* doc) {
 }
 
 // Lookups by another attribute keep their index. A class may make a table a list.
-void TouchAttr(DocumentImpl* doc, const std::wstring& name) {
+void TouchAttr(DocumentImpl* doc, const Name& name) {
   if (!doc) return;
   ++doc->gen;
-  if (name == L"class") {
+  // by the names' stored copies: a fill writes thousands of row attributes
+  static const Name kClass(L"class");
+  if (name == kClass) {
     ++doc->tree_gen;
     return;
   }
-  if (auto it = doc->attr_index.find(name); it != doc->attr_index.end()) it->second.gen = 0;
+  for (auto& [key, idx] : doc->attr_index)
+    if (idx.name == name.stored()) idx.gen = 0;
 }
 
 // A row added below a list's last moves nothing above it: it is laid out on its own

@@ -519,7 +519,7 @@ void RemoveChild(Node* child);                // keeps the node alive only throu
 void Touch(DocumentImpl* doc);                // a change of attributes or of a text in place
 void TouchTree(DocumentImpl* doc);            // elements came, went or moved: boxes may move
 void TouchText(DocumentImpl* doc);            // texts only: no element came, went or moved
-void TouchAttr(DocumentImpl* doc, const std::wstring& name);  // an attribute changed
+void TouchAttr(DocumentImpl* doc, const Name& name);          // an attribute changed
 void TouchAppended(Node* n);                  // n went to the end of its parent's kids
 void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
 void Dirty(Node* n);                          // its subtree may need other behaviors
@@ -687,6 +687,7 @@ struct DocumentImpl {
   // indexes of attribute values for lookups by #id or [name=value], per attribute name
   struct AttrIndex {
     unsigned gen = 0;                                                    // tree_gen it was built for
+    const std::wstring* name = nullptr;  // the name's stored copy (dom::Name), once built
     std::unordered_map<std::wstring, std::vector<dom::Node*>> by_value;  // in document order
   };
   std::unordered_map<std::wstring, AttrIndex> attr_index;
