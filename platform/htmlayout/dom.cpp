@@ -738,8 +738,37 @@ std::wstring SerializeChildren(const Node* n) {
 
 // ---- attribute lists ----
 
+// Values of one or two ASCII characters (flags, states, small ids) are one block per
+// process, held by this table for good: a list's rows would otherwise take one each.
+namespace {
+constexpr size_t kShortValues = 128 + 128 * 128;
+std::atomic<void*> g_short_values[kShortValues];
+}  // namespace
+
 AttrValue::Block* AttrValue::Make(std::wstring_view v) {
   if (v.empty()) return nullptr;
+  if (v.size() <= 2 && std::all_of(v.begin(), v.end(), [](wchar_t c) { return c > 0 && c < 128; })) {
+    const size_t at = v.size() == 1 ? size_t(v[0]) : 128 + size_t(v[0]) * 128 + size_t(v[1]);
+    auto* b = static_cast<Block*>(g_short_values[at].load(std::memory_order_acquire));
+    if (!b) {
+      void* mem = ::operator new(sizeof(Block) + 3 * sizeof(wchar_t));
+      Block* made = new (mem) Block;
+      made->refs.store(1 << 30, std::memory_order_relaxed);  // the table's: never dropped
+      made->size = made->cap = unsigned(v.size());
+      std::copy(v.begin(), v.end(), made->chars());
+      made->chars()[v.size()] = L'\0';
+      void* none = nullptr;
+      if (g_short_values[at].compare_exchange_strong(none, made, std::memory_order_acq_rel)) {
+        b = made;
+      } else {
+        made->~Block();
+        ::operator delete(made);
+        b = static_cast<Block*>(none);
+      }
+    }
+    b->refs.fetch_add(1, std::memory_order_relaxed);
+    return b;
+  }
   void* mem = ::operator new(sizeof(Block) + (v.size() + 1) * sizeof(wchar_t));
   Block* b = new (mem) Block;
   b->size = b->cap = unsigned(v.size());

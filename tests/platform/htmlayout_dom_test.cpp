@@ -295,6 +295,11 @@ TEST(HtmlDom, ClonedValuesWrittenInPlaceReadBackWhole) {
     EXPECT_EQ(tpl.get_attribute(L"format", L"-"), L"money");
     EXPECT_EQ(b.get_attribute(L"format", L"-"), L"money");
   }
+  // one short value written on two elements, then changed on one
+  a.set_attribute(L"format", L"1");
+  b.set_attribute(L"format", L"1");
+  a.set_attribute(L"format", L"2");
+  EXPECT_EQ(b.get_attribute(L"format", L"-"), L"1");
   b.set_attribute(L"note", L"b");
   EXPECT_EQ(a.get_attribute(L"note", L"-"), L"abcdef");
   EXPECT_EQ(tpl.get_attribute(L"note", L"-"), L"abcdef");
