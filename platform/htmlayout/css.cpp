@@ -824,7 +824,12 @@ struct StyleShare {
     bool reads = false;
   };
   std::array<NameAnswer, 64> answered{};
-  std::unordered_set<std::wstring> ids;    // values #id selectors ask for
+  // looked up by an attribute's value as it is stored, without a copy
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view v) const { return std::hash<std::wstring_view>{}(v); }
+  };
+  std::unordered_set<std::wstring, TextHash, std::equal_to<>> ids;  // values #id selectors ask for
   // The parts right of a sibling combinator (`+`, `~`): an element they may match
   // follows its siblings, so it and what lies under it share nothing.
   std::vector<const Compound*> after_sibling;
@@ -938,7 +943,7 @@ void CountedAttrs(const Node* n, StyleShare& sh, F&& f) {
   for (auto& [name, value] : n->attrs) {
     if (ReadsName(sh, name))
       f(name, value);
-    else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd' && sh.ids.count(value))
+    else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd' && sh.ids.count(value.view()))
       f(name, value);  // any other id matches no #id
   }
 }
@@ -949,7 +954,7 @@ bool FilledForEmpty(const Node* n) {
   return false;
 }
 
-size_t HashText(const std::wstring& t, size_t h) {
+size_t HashText(std::wstring_view t, size_t h) {
   for (wchar_t c : t) h = (h ^ size_t(c)) * 0x100000001b3ull;
   return h;
 }
@@ -969,7 +974,7 @@ bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, Style
   if (n->attrs.shares_with(c.seen)) return true;
   size_t i = 0;
   bool same = true;
-  CountedAttrs(n, sh, [&](const dom::Name& a, const std::wstring& v) {
+  CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) {
     same = same && i < c.attrs.size() && c.attrs[i].first == a && c.attrs[i].second == v;
     ++i;
   });
@@ -1032,7 +1037,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
       auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
       mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
-      CountedAttrs(n, sh, [&](const dom::Name& a, const std::wstring& v) {
+      CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) {
         mix(reinterpret_cast<uintptr_t>(a.stored()));  // one stored copy per name
         h = HashText(v, h ^ 0x3d);
       });
@@ -1043,7 +1048,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
         StyleShare::Class c;
         c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
         c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
-        CountedAttrs(n, sh, [&](const dom::Name& a, const std::wstring& v) { c.attrs.emplace_back(a, v); });
+        CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); });
         sh.classes.push_back(std::move(c));
         id = unsigned(sh.classes.size());
         sh.by_hash.emplace(h, id);

@@ -149,14 +149,17 @@ void TouchText(DocumentImpl* doc) {
 }
 
 // Lookups by another attribute keep their index. A class may make a table a list.
-void TouchAttr(DocumentImpl* doc, const std::wstring& name) {
+void TouchAttr(DocumentImpl* doc, const Name& name) {
   if (!doc) return;
   ++doc->gen;
-  if (name == L"class") {
+  // by the names' stored copies: a fill writes thousands of row attributes
+  static const Name kClass(L"class");
+  if (name == kClass) {
     ++doc->tree_gen;
     return;
   }
-  if (auto it = doc->attr_index.find(name); it != doc->attr_index.end()) it->second.gen = 0;
+  for (auto& [key, idx] : doc->attr_index)
+    if (idx.name == name.stored()) idx.gen = 0;
 }
 
 // A row added below a list's last moves nothing above it: it is laid out on its own
@@ -735,6 +738,64 @@ std::wstring SerializeChildren(const Node* n) {
 
 // ---- attribute lists ----
 
+// Values of one or two ASCII characters (flags, states, small ids) are one block per
+// process, held by this table for good: a list's rows would otherwise take one each.
+namespace {
+constexpr size_t kShortValues = 128 + 128 * 128;
+std::atomic<void*> g_short_values[kShortValues];
+}  // namespace
+
+AttrValue::Block* AttrValue::Make(std::wstring_view v) {
+  if (v.empty()) return nullptr;
+  if (v.size() <= 2 && std::all_of(v.begin(), v.end(), [](wchar_t c) { return c > 0 && c < 128; })) {
+    const size_t at = v.size() == 1 ? size_t(v[0]) : 128 + size_t(v[0]) * 128 + size_t(v[1]);
+    auto* b = static_cast<Block*>(g_short_values[at].load(std::memory_order_acquire));
+    if (!b) {
+      void* mem = ::operator new(sizeof(Block) + 3 * sizeof(wchar_t));
+      Block* made = new (mem) Block;
+      made->refs.store(1 << 30, std::memory_order_relaxed);  // the table's: never dropped
+      made->size = made->cap = unsigned(v.size());
+      std::copy(v.begin(), v.end(), made->chars());
+      made->chars()[v.size()] = L'\0';
+      void* none = nullptr;
+      if (g_short_values[at].compare_exchange_strong(none, made, std::memory_order_acq_rel)) {
+        b = made;
+      } else {
+        made->~Block();
+        ::operator delete(made);
+        b = static_cast<Block*>(none);
+      }
+    }
+    b->refs.fetch_add(1, std::memory_order_relaxed);
+    return b;
+  }
+  void* mem = ::operator new(sizeof(Block) + (v.size() + 1) * sizeof(wchar_t));
+  Block* b = new (mem) Block;
+  b->size = b->cap = unsigned(v.size());
+  std::copy(v.begin(), v.end(), b->chars());
+  b->chars()[v.size()] = L'\0';
+  return b;
+}
+
+void AttrValue::Drop(Block* b) {
+  if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  b->~Block();
+  ::operator delete(b);
+}
+
+void AttrValue::assign(std::wstring_view v) {
+  if (b_ && b_->refs.load(std::memory_order_acquire) == 1 && v.size() <= b_->cap && !v.empty()) {
+    // v may lie in this block: copy_n forwards, as the text moves to its start or stays
+    std::copy_n(v.data(), v.size(), b_->chars());
+    b_->size = unsigned(v.size());
+    b_->chars()[v.size()] = L'\0';
+    return;
+  }
+  Block* nb = Make(v);
+  Drop(b_);
+  b_ = nb;
+}
+
 AttrList::Block* AttrList::Make(size_t cap) {
   void* mem = ::operator new(sizeof(Block) + cap * sizeof(Attr));
   Block* b = new (mem) Block;
@@ -777,10 +838,10 @@ void AttrList::reserve(size_t n) {
   if (n > 0) Own(n);
 }
 
-void AttrList::push_back(Name name, std::wstring value) {
+void AttrList::push_back(Name name, std::wstring_view value) {
   const size_t n = size();
   Own(b_ && n + 1 <= b_->cap ? n + 1 : std::max<size_t>(2, n * 2));
-  new (b_->items() + n) Attr(name, std::move(value));
+  new (b_->items() + n) Attr(name, value);
   ++b_->size;
 }
 
@@ -915,7 +976,7 @@ std::wstring element::attribute_name(unsigned i) const {
   return n_ && i < n_->attrs.size() ? n_->attrs[i].first.str() : std::wstring();
 }
 std::wstring element::attribute_value(unsigned i) const {
-  return n_ && i < n_->attrs.size() ? n_->attrs[i].second : std::wstring();
+  return n_ && i < n_->attrs.size() ? n_->attrs[i].second.str() : std::wstring();
 }
 
 const wchar_t* element::get_attribute(std::wstring_view name) const {
@@ -929,7 +990,7 @@ std::wstring element::get_attribute(std::wstring_view name, std::wstring_view de
   // The whole value, a NUL in it too: an edit's text is its value attribute.
   if (n_)
     for (auto& a : n_->attrs)
-      if (EqualsNoCase(a.first, name)) return a.second;
+      if (EqualsNoCase(a.first, name)) return a.second.str();
   return std::wstring(def);
 }
 
@@ -978,7 +1039,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
       }
       return;
     }
-  n_->attrs.push_back(lower ? Name(name) : Name(LowerAscii(name)), std::wstring(value));
+  n_->attrs.push_back(lower ? Name(name) : Name(LowerAscii(name)), value);
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
@@ -1010,13 +1071,13 @@ void set_attribute_at(const element& e, unsigned at, const attribute_key& name, 
 void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value) {
   Node* n = e.node();
   if (!n || n->text_node || name.str().empty()) return;
-  n->attrs.push_back(Name::FromStored(name.stored()), std::wstring(value));
+  n->attrs.push_back(Name::FromStored(name.stored()), value);
   AttributeChanged(n, n->attrs[n->attrs.size() - 1].first);
 }
 
 void element::append_new_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
-  n_->attrs.push_back(Name(name), std::wstring(value));
+  n_->attrs.push_back(Name(name), value);
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 

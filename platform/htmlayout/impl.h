@@ -241,12 +241,60 @@ struct Geometry {
   static inline const css::Edges kNoEdges{};
 };
 
+// An attribute's value: one block holding its characters, shared by the copies until
+// one of them is written (rows cloned from a template carry its values for the price
+// of a count). Never null: an empty value reads as "".
+class AttrValue {
+ public:
+  AttrValue() = default;
+  AttrValue(std::wstring_view v) : b_(Make(v)) {}  // NOLINT: a value is its text
+  AttrValue(const AttrValue& o) : b_(o.b_) {
+    if (b_) b_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  AttrValue(AttrValue&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+  AttrValue& operator=(const AttrValue& o) {
+    AttrValue t(o);
+    std::swap(b_, t.b_);
+    return *this;
+  }
+  AttrValue& operator=(AttrValue&& o) noexcept {
+    std::swap(b_, o.b_);
+    return *this;
+  }
+  ~AttrValue() { Drop(b_); }
+
+  std::wstring_view view() const { return b_ ? std::wstring_view(b_->chars(), b_->size) : std::wstring_view(); }
+  operator std::wstring_view() const { return view(); }  // NOLINT: read as a view
+  std::wstring str() const { return std::wstring(view()); }
+  const wchar_t* c_str() const { return b_ ? b_->chars() : L""; }
+  size_t size() const { return b_ ? b_->size : 0; }
+  bool empty() const { return size() == 0; }
+  bool shares_with(const AttrValue& o) const { return b_ && b_ == o.b_; }
+  // In place when no other copy holds the block and it has room.
+  void assign(std::wstring_view v);
+  friend bool operator==(const AttrValue& a, const AttrValue& b) { return a.b_ == b.b_ || a.view() == b.view(); }
+  friend bool operator==(const AttrValue& a, std::wstring_view b) { return a.view() == b; }
+  friend bool operator==(const AttrValue& a, const std::wstring& b) { return a.view() == b; }
+  friend bool operator==(const AttrValue& a, const wchar_t* b) { return a.view() == b; }
+
+ private:
+  struct Block {
+    std::atomic<int> refs{1};
+    unsigned size = 0, cap = 0;
+    wchar_t* chars() { return reinterpret_cast<wchar_t*>(this + 1); }
+    const wchar_t* chars() const { return reinterpret_cast<const wchar_t*>(this + 1); }
+  };
+  static Block* Make(std::wstring_view v);  // null for an empty value
+  static void Drop(Block* b);
+  Block* b_ = nullptr;
+};
+
 // An attribute: its name stored once per process (a list's rows name the same data
-// thousands of times), its value its own.
+// thousands of times), its value shared with the copies it was made from.
 struct Attr {
   Name first;
-  std::wstring second;
-  Attr(Name n, std::wstring v) : first(n), second(std::move(v)) {}
+  AttrValue second;
+  Attr(Name n, std::wstring_view v) : first(n), second(v) {}
   bool operator==(const std::pair<std::wstring, std::wstring>& o) const {
     return first == o.first && second == o.second;
   }
@@ -338,7 +386,7 @@ class AttrList {
   // Changes make the list this node's own first.
   void assign(const std::vector<std::pair<std::wstring, std::wstring>>& v);
   void reserve(size_t n);
-  void push_back(Name name, std::wstring value);
+  void push_back(Name name, std::wstring_view value);
   void set_value(size_t i, std::wstring_view value);
   void erase(size_t i);
   void clear();
@@ -519,7 +567,7 @@ void RemoveChild(Node* child);                // keeps the node alive only throu
 void Touch(DocumentImpl* doc);                // a change of attributes or of a text in place
 void TouchTree(DocumentImpl* doc);            // elements came, went or moved: boxes may move
 void TouchText(DocumentImpl* doc);            // texts only: no element came, went or moved
-void TouchAttr(DocumentImpl* doc, const std::wstring& name);  // an attribute changed
+void TouchAttr(DocumentImpl* doc, const Name& name);          // an attribute changed
 void TouchAppended(Node* n);                  // n went to the end of its parent's kids
 void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
 void Dirty(Node* n);                          // its subtree may need other behaviors
@@ -687,6 +735,7 @@ struct DocumentImpl {
   // indexes of attribute values for lookups by #id or [name=value], per attribute name
   struct AttrIndex {
     unsigned gen = 0;                                                    // tree_gen it was built for
+    const std::wstring* name = nullptr;  // the name's stored copy (dom::Name), once built
     std::unordered_map<std::wstring, std::vector<dom::Node*>> by_value;  // in document order
   };
   std::unordered_map<std::wstring, AttrIndex> attr_index;

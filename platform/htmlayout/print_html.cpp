@@ -852,7 +852,7 @@ void Serialize(dom::Node* n, const Document& doc, std::string& out) {
     out += qv::WideToUtf8(name);
     out += "=\"";
     if (name == L"src" || name == L"href") EscapeText(doc.ResolveUrl(value), out);
-    else EscapeText(value, out);
+    else EscapeText(value.str(), out);
     out += '"';
   }
   std::wstring style;

@@ -264,6 +264,48 @@ TEST(HtmlDom, ClonedAttributesChangeOnlyWhereWritten) {
   EXPECT_EQ(t.find_first(L"tr[rec_id='7']"), rows[0]);
 }
 
+// A clone's values are its template's until written: each write, longer, shorter, empty,
+// from the value's own text or with a NUL in it, reads back whole and leaves the
+// template and the other clones as they were.
+TEST(HtmlDom, ClonedValuesWrittenInPlaceReadBackWhole) {
+  Document doc;
+  doc.LoadHtmlW(L"<div id=tpl format=money note=abcdef></div>");
+  const element tpl = doc.root().find_first(L"#tpl");
+  const element a = tpl.clone(), b = tpl.clone();
+  const std::wstring nul(L"x\0y", 3);
+  const struct {
+    const char* what;
+    std::wstring_view value;  // null data: the value's own text past its first character
+    std::wstring want;
+  } writes[] = {
+      {"shared, then its own", L"date", L"date"},
+      {"shorter, in place", L"d", L"d"},
+      {"longer than its room", L"date and time", L"date and time"},
+      {"from its own text", {}, L"ate and time"},
+      {"empty", L"", L""},
+      {"with a NUL", nul, nul},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(::testing::Message() << w.what);
+    const std::wstring_view v = w.value.data() ? w.value : std::wstring_view(a.get_attribute(L"format")).substr(1);
+    a.set_attribute(L"format", v);
+    EXPECT_EQ(a.get_attribute(L"format", L"-"), w.want);
+    EXPECT_EQ(std::wstring(a.get_attribute(L"format")), w.want.substr(0, w.want.find(L'\0')));
+    EXPECT_EQ(a.get_attribute(L"note", L"-"), L"abcdef");
+    EXPECT_EQ(tpl.get_attribute(L"format", L"-"), L"money");
+    EXPECT_EQ(b.get_attribute(L"format", L"-"), L"money");
+  }
+  // one short value written on two elements, then changed on one
+  a.set_attribute(L"format", L"1");
+  b.set_attribute(L"format", L"1");
+  a.set_attribute(L"format", L"2");
+  EXPECT_EQ(b.get_attribute(L"format", L"-"), L"1");
+  b.set_attribute(L"note", L"b");
+  EXPECT_EQ(a.get_attribute(L"note", L"-"), L"abcdef");
+  EXPECT_EQ(tpl.get_attribute(L"note", L"-"), L"abcdef");
+  EXPECT_EQ(doc.root().select_all(L"[format=money]").size(), 1u);  // the template
+}
+
 // A bound row reset for the next page is what a fresh clone of its template would be.
 TEST(HtmlDom, RowReusedAsCloneMatchesAFreshClone) {
   Document doc;
