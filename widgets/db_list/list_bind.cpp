@@ -686,12 +686,21 @@ bool db_list_behavior::SetQueryWithRetry(const element& list, query_params& q, c
 
 namespace {
 
+// The list's statement texts: the bind's own when it built them (with the count text
+// where one is asked for), else built into `own`.
+const db::ListStatement& StatementText(const query_params& q, bool withCount, db::ListStatement& own) {
+  if (q.bind_text && (q.bind_text->counted || !withCount)) return q.bind_text->ls;
+  own = db::BuildStatementText(q.statement, ToSqlValues(q.values), withCount);
+  return own;
+}
+
 // Runs the count statement of the list's query into rows.
 bool RunCount(const element& list, const query_params& q, long long& rows, json::value& result,
               bool* mayRepeat) {
   if (mayRepeat) *mayRepeat = false;
   try {
-    const db::ListStatement ls = db::BuildStatementText(q.statement, ToSqlValues(q.values));
+    db::ListStatement built;
+    const db::ListStatement& ls = StatementText(q, true, built);
     if (!ls.error.empty()) {
       result = ErrorResult(db::kErrUsage, ls.error);
       return false;
@@ -778,21 +787,25 @@ void db_list_behavior::UpdateServerPagingStatus(const element& list, query_param
 
 bool db_list_behavior::FillRows(const element& list, query_params& q, json::value& result, bool* mayRepeat) {
   if (mayRepeat) *mayRepeat = false;
-  db::ListStatement ls;
+  db::ListStatement built;
+  const db::ListStatement* text = nullptr;
+  std::string sql;  // the rows' text, less the columns the window withholds
   try {
-    ls = db::BuildStatementText(q.statement, ToSqlValues(q.values), false);
-    LeaveOutColumns(list, ls.sql);
+    text = &StatementText(q, false, built);
+    sql = text->sql;
+    LeaveOutColumns(list, sql);
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
     list.update();
     return false;
   }
+  const db::ListStatement& ls = *text;
   if (!ls.error.empty()) {
     result = ErrorResult(db::kErrUsage, ls.error);
     list.update();
     return false;
   }
-  if (ls.sql.empty()) {
+  if (sql.empty()) {
     list.update();
     result = json::value(false);
     return false;
@@ -816,7 +829,6 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
   try {
     soci::session& session = ListSession(list);
-    std::string sql = ls.sql;
     AddPagingText(sql, list, q);
     CAnyTypeHolderList holders;
     auto st = std::make_unique<soci::statement>(session);
@@ -1132,18 +1144,46 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
 namespace {
 
 // Values that may not stand in the statement are refused before anything changes:
-// the list keeps its rows and its query.
-bool RefusedValues(const std::vector<json::value>& argv, int firstValue, json::value& result) {
+// the list keeps its rows and its query. Texts that pass are the bind's (`keep`): its
+// count and fill use them rather than building them again.
+bool RefusedValues(const std::vector<json::value>& argv, int firstValue, bool withCount, json::value& result,
+                   std::shared_ptr<const BindText>& keep) {
   std::vector<json::value> values(argv.begin() + std::min<std::ptrdiff_t>(firstValue, argv.size()),
                                   argv.end());
   try {
-    const db::ListStatement ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values), false);
-    if (ls.error.empty()) return false;
-    result = ErrorResult(db::kErrUsage, ls.error);
+    auto text = std::make_shared<BindText>();
+    text->ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values), withCount);
+    text->counted = withCount;
+    if (text->ls.error.empty()) {
+      keep = std::move(text);
+      return false;
+    }
+    result = ErrorResult(db::kErrUsage, text->ls.error);
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
   }
   return true;
+}
+
+// The texts a bind built, held by its list until the bind ends: a later call (a page
+// turned, a refresh) builds them anew.
+class BindTextScope {
+ public:
+  explicit BindTextScope(query_params& q) : q_(q) {}
+  BindTextScope(const BindTextScope&) = delete;
+  BindTextScope& operator=(const BindTextScope&) = delete;
+  ~BindTextScope() { q_.bind_text.reset(); }
+
+ private:
+  query_params& q_;
+};
+
+// Whether a bind of the statement counts its rows: a paged one always, an unpaged one
+// where its catalog key has a count statement.
+bool BindCounts(const json::value& statement, ListBindMode mode) {
+  if (mode == Paged) return true;
+  const char* countSql = GetCatalogCountSql(statement.to_utf8());
+  return countSql && *countSql;
 }
 
 bool CountWithRetry(const element& list, const query_params& q, long long& rows, json::value& result) {
@@ -1205,7 +1245,10 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
     result = json::value(false);
     return;
   }
-  if (RefusedValues(argv, firstValue, result)) return;
+  std::shared_ptr<const BindText> text;
+  if (RefusedValues(argv, firstValue, BindCounts(argv[0], mode), result, text)) return;
+  const BindTextScope scope(*q);
+  q->bind_text = std::move(text);
   ShowWaitCursor();
   // A bind that gets past its count always ends in UpdatePagerButtons, which sets the page.
   q->page_shown_after_fill = true;
@@ -1256,7 +1299,10 @@ void db_list_behavior::NewPageBind(const element& list, const std::vector<json::
     result = json::value(false);
     return;
   }
-  if (RefusedValues(argv, 1, result)) return;
+  std::shared_ptr<const BindText> text;
+  if (RefusedValues(argv, 1, false, result, text)) return;
+  const BindTextScope scope(*q);
+  q->bind_text = std::move(text);
   ShowWaitCursor();
   SetServerPagedQuery(argv[0], *q, list, argv);
   ClearListElement(list, false);

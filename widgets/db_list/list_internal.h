@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "db/sql/list_sql.h"
 #include "db/sql/sql_value.h"
 #include "widgets/db_list/db_list.h"
 
@@ -35,6 +36,12 @@ inline int PagesFor(int rows, int pageSize) {
 }
 
 db::SqlValues ToSqlValues(const std::vector<json::value>& values);
+
+// A list's statement texts as one bind uses them; `counted` when count_sql was built.
+struct BindText {
+  db::ListStatement ls;
+  bool counted = false;
+};
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
 // A character of an id or tag name in the selectors a list keeps what it found by.
 inline bool IsSelectorNameChar(wchar_t c) {
