@@ -148,6 +148,46 @@ TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
   EXPECT_EQ(Call("#out", "fields").get_item("descs").get_item(0).to_string(), L"单号");
 }
 
+// Which template cell takes a shown column: the first naming it exactly, never one
+// marked not_bind; the bound cells the layout does not show are hidden.
+TEST_F(DbListColumns, EachShownColumnTakesTheFirstBoundCellNamingItExactly) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
+  SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Status,当前状态)");
+  struct Case {
+    const char* what;
+    const char* cells;
+    std::string marked;  // each cell's class, then h when hidden and f when first
+  };
+  const Case cases[] = {
+      {"two cells of one field", R"(<td field="Status" class="s"></td><td field="StockoutNO" class="n1"></td>)"
+                                 R"(<td field="StockoutNO" class="n2"></td><td field="Remark" class="r"></td>)",
+       "n1f s n2h rh"},
+      {"a not_bind cell of the field",
+       R"(<td field="StockoutNO" not_bind class="x"></td><td field="Status" class="s"></td>)"
+       R"(<td field="StockoutNO" class="n"></td>)",
+       "nf s x"},
+      {"a field named in another case",
+       R"(<td field="stockoutno" class="l"></td><td field="StockoutNO" class="n"></td>)"
+       R"(<td field="Status" class="s"></td>)",
+       "nf s lh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(std::string(R"(<html><body><table class="listview" id="out" fixedrows="0" row_template="#tpl"></table>)"
+                     R"(<table><tr id="tpl">)") +
+         c.cells + "</tr></table></body></html>");
+    ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+    std::string marked;
+    const element tpl = E("#tpl");
+    for (unsigned i = 0; i < tpl.children_count(); ++i) {
+      const element cell = tpl.child(i);
+      marked += (i ? " " : "") + qv::WideToUtf8(cell.get_attribute(L"class", L"")) +
+                (cell.has_attribute(L"hidden") ? "h" : "") + (cell.has_attribute(L"first") ? "f" : "");
+    }
+    EXPECT_EQ(marked, c.marked);
+  }
+}
+
 // A layout naming a column the page's template has no cell for cannot be shown: the
 // bind says so rather than answering true over an empty list.
 TEST_F(DbListColumns, ALayoutColumnTheTemplateLacksFailsTheBind) {
