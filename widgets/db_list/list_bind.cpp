@@ -881,19 +881,30 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
     }
 
+    // The field names as cells store them, converted once for the bind.
+    std::vector<std::wstring> wideFields;
+    wideFields.reserve(fields.size());
+    for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
+
     // Header marks: the data type of each column on its header and template cells.
     element firstRow = list.find_first(L":root > tr:first-child");
     if (fixedRows != 0 && firstRow) {
-      // each field's first cell in the template, found in one walk
-      std::unordered_map<std::wstring, element> cellOf;
-      for (const element& c : templ.select_all(L"td[field]")) cellOf.emplace(c.get_attribute(L"field", L""), c);
+      // each field's first cell in the template, found in one walk, all before any is
+      // marked (the names are looked up where the cells keep them)
+      std::vector<element> tcells(fields.size());
+      {
+        const std::vector<element> named = templ.select_all(L"td[field]");
+        std::unordered_map<std::wstring_view, std::size_t> cellOf;
+        for (std::size_t i = 0; i < named.size(); ++i) cellOf.emplace(named[i].get_attribute(L"field"), i);
+        for (std::size_t f = 0; f < fields.size(); ++f)
+          if (const auto it = cellOf.find(wideFields[f]); it != cellOf.end()) tcells[f] = named[it->second];
+      }
       for (std::size_t f = 0; f < fields.size(); ++f) {
-        const auto it = cellOf.find(qv::Utf8ToWide(fields[f]));
-        element tcell = it == cellOf.end() ? element() : it->second;
+        const element& tcell = tcells[f];
         if (!tcell) continue;
         element hcell = firstRow.child(tcell.index());
         if (!hcell) continue;
-        hcell.set_attribute(L"hf", qv::Utf8ToWide(fields[f]));
+        hcell.set_attribute(L"hf", wideFields[f]);
         const int t = types[f];
         const wchar_t* mark = nullptr;
         if (t == db::dt_string || t == db::dt_date) mark = L"string";
@@ -914,12 +925,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
     }
 
+    // The first row finds each field's cell among the row's cells by wideFields: names
+    // compared as stored, not converted for every pair.
     std::vector<long> cellIndex(fields.size(), -1);  // -1: by selector
-    // The first row finds each field's cell among the row's cells: names compared as
-    // stored, not converted for every pair.
-    std::vector<std::wstring> wideFields;
-    wideFields.reserve(fields.size());
-    for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
     std::vector<long> dataPos(dataColumns.size(), -1);
     // in lower case, as the rows keep them: each row's look-up and copy of a name is then
     // a plain compare
