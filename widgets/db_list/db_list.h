@@ -23,6 +23,7 @@ class session;
 
 namespace dblist {
 struct BindText;
+struct FillNames;
 }
 
 namespace htmlayout {
@@ -73,6 +74,8 @@ class db_list_behavior : public behavior {
     // The statement texts of the bind under way, built once for its refusal check, its
     // count and its rows; null between binds.
     std::shared_ptr<const dblist::BindText> bind_text;
+    // What the last fill took from its statement and columns alone (list_internal.h).
+    std::shared_ptr<dblist::FillNames> fill_names;
   };
 
   db_list_behavior();

@@ -816,7 +816,25 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     list.update();
     return false;
   }
-  const std::vector<std::string> dataColumns = SplitDataColumns(GetCatalogDataColumns(q.statement));
+  if (!q.fill_names || q.fill_names->statement != q.statement) {
+    auto made = std::make_shared<FillNames>();
+    made->statement = q.statement;
+    made->dataColumns = SplitDataColumns(GetCatalogDataColumns(q.statement));
+    // in lower case, as the rows keep them: each row's look-up and copy of a name is then
+    // a plain compare
+    for (const std::string& d : made->dataColumns) {
+      std::wstring name = L"data-" + qv::Utf8ToWide(d);
+      for (wchar_t& c : name)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+      made->dataAttrs.push_back(std::move(name));
+    }
+    made->rowAttrs.emplace_back(L"rec_id");
+    for (const std::wstring& d : made->dataAttrs) made->rowAttrs.emplace_back(d);
+    q.fill_names = std::move(made);
+  }
+  // held by the fill: a hook may bind the list again meanwhile
+  const std::shared_ptr<FillNames> names = q.fill_names;
+  const std::vector<std::string>& dataColumns = names->dataColumns;
   if (fields.empty() && dataColumns.empty()) {
     list.update();
     result = json::value(false);
@@ -845,8 +863,17 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
 
     TransformSet tf;
-    GetColumnTransforms(q.transform_list.empty() ? nullptr : q.transform_list.c_str(), tf.fns, q.statement,
-                        fields);
+    if (const unsigned registryAt = FieldTransformsChanges(); !names->haveFns || names->registryAt != registryAt ||
+                                                              names->transforms != q.transform_list ||
+                                                              names->fields != fields) {
+      GetColumnTransforms(q.transform_list.empty() ? nullptr : q.transform_list.c_str(), names->fns, q.statement,
+                          fields);
+      names->haveFns = true;
+      names->registryAt = registryAt;
+      names->transforms = q.transform_list;
+      names->fields = fields;
+    }
+    tf.fns = names->fns;
     tf.states.assign(tf.fns.size(), nullptr);
     // Where the default gives the text unchanged: no call, no copy.
     for (std::size_t f = 0; f < tf.fns.size() && f < fields.size(); ++f)
@@ -929,15 +956,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // compared as stored, not converted for every pair.
     std::vector<long> cellIndex(fields.size(), -1);  // -1: by selector
     std::vector<long> dataPos(dataColumns.size(), -1);
-    // in lower case, as the rows keep them: each row's look-up and copy of a name is then
-    // a plain compare
-    std::vector<std::wstring> dataAttrs;
-    for (const std::string& d : dataColumns) {
-      std::wstring name = L"data-" + qv::Utf8ToWide(d);
-      for (wchar_t& c : name)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-      dataAttrs.push_back(std::move(name));
-    }
+    const std::vector<std::wstring>& dataAttrs = names->dataAttrs;
     bool first = true;
     AfterBindHooks rowHooks;
     unsigned long long hooklessRowClass = 0;  // as for the cells below
@@ -954,8 +973,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     const unsigned ownAttrs = templ.attribute_count();
     // what a waiting row carries after its template's attributes, in the order written,
     // each name looked up once for all the rows
-    std::vector<htmlayout::dom::attribute_key> rowAttrs{htmlayout::dom::attribute_key(L"rec_id")};
-    for (const std::wstring& d : dataAttrs) rowAttrs.emplace_back(d);
+    const std::vector<htmlayout::dom::attribute_key>& rowAttrs = names->rowAttrs;
     // A row cloned afresh holds only the template's attributes: when none of those and
     // none of the others is named twice, its id and data are added without a search of
     // the attributes written before, which made the first fill of a window cost the
