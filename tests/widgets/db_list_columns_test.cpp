@@ -123,6 +123,43 @@ TEST_F(DbListColumns, EveryBindFollowsTheLayoutSavedSinceTheLast) {
   }
 }
 
+// The user's layouts are read once for the session: a second page showing the same
+// list reads none, until a save drops the one it wrote.
+TEST_F(DbListColumns, ANewPageOfTheSameListReadsNoLayoutUntilOneIsSaved) {
+  AddGoods(1);
+  const std::string order = ColumnOrderLayoutName("goods_mgr__all_goodslist");
+  SaveLayout(order, "(GoodsName,货品名称)(GoodsNO,货品编号)");
+  auto layoutReads = [&] {
+    std::size_t n = 0;
+    for (const DtiRequest& r : Requests()) n += r.sql.find("g_cfg_ui_layout") != std::string::npos;
+    return n;
+  };
+  const char* kPage = R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)";
+  struct Step {
+    const char* what;
+    const char* saved;  // a layout saved before the page opens, or null
+    std::size_t reads;  // by the page's bind
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"the first page", nullptr, 2, "GoodsName GoodsNO"},
+      {"a second page", nullptr, 0, "GoodsName GoodsNO"},
+      {"a page after a save", "(GoodsNO,货品编号)(GoodsName,货品名称)", 1, "GoodsNO GoodsName"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.saved) {
+      db_.Exec("delete from g_cfg_ui_layout where LayoutName='" + order + "'");
+      SaveLayout(order, s.saved);
+    }
+    ClearRequests();
+    Load(kPage);
+    ASSERT_EQ(Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")}), json::value(true));
+    EXPECT_EQ(layoutReads(), s.reads);
+    EXPECT_EQ(Fields(E("#goods").child(0), L"hf", false), s.shown);
+  }
+}
+
 TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
   db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
   SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Status,当前状态)");
