@@ -424,11 +424,21 @@ struct WaitingRows {
   static bool CanWait(const element& firstRow) {
     static const std::wstring kProps[] = {L"-after-bind", L"behavior", L"style-set"};
     for (const element& e : firstRow.select_all(L"*")) {
-      if (e.get_ctl_type() != CTL_NO || e.tag() == L"input") return false;
       for (const std::wstring& p : kProps)
         if (e.may_ever_have_property(p)) return false;
+      // No rule can give it a behavior or a style set: a tag that is no control by
+      // itself makes none, and its style need not be computed to say so.
+      if (!IsNeverControlTag(e) && (e.get_ctl_type() != CTL_NO || e.tag() == L"input")) return false;
     }
     return true;
+  }
+
+  // Tags of the cells and rows a list's template holds, none of them a control but by
+  // a behavior or a style set.
+  static bool IsNeverControlTag(const element& e) {
+    static const std::wstring_view kTags[] = {L"td", L"th", L"tr", L"div", L"span", L"text", L"p", L"b", L"i", L"br"};
+    const std::wstring tag = e.tag();
+    return std::find(std::begin(kTags), std::end(kTags), tag) != std::end(kTags);
   }
 
   // Each name once: a search asks every waiting row it passes, and a row of thirty
