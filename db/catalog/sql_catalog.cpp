@@ -1,6 +1,7 @@
 #include "db/catalog/sql_catalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -26,9 +27,18 @@ std::map<std::string, FieldTransformFn, std::less<>>& Registry() {
   return registry;
 }
 
+std::atomic<unsigned> g_registryChanges{0};
+
 }  // namespace
 
-void LoadSqlCatalog() { Registry()["yesno"] = &yesno; }
+void LoadSqlCatalog() {
+  Registry()["yesno"] = &yesno;
+  ++g_registryChanges;
+}
+
+unsigned FieldTransformsChanges() {
+  return g_registryChanges;
+}
 
 const SqlCatalogRecord* FindCatalogRecord(std::string_view key) { return FindRecord(key); }
 
@@ -152,12 +162,14 @@ void GetColumnTransforms(const char* explicitList, std::vector<FieldTransformFn>
 
 bool RegisterFieldTransform(const char* name, FieldTransformFn fn) {
   Registry()[name] = fn;
+  ++g_registryChanges;
   return true;
 }
 
 void UnregisterFieldTransform(std::string_view name) {
   auto& registry = Registry();
   if (auto it = registry.find(name); it != registry.end()) registry.erase(it);
+  ++g_registryChanges;
 }
 
 FieldTransformFn FindFieldTransform(std::string_view name) {

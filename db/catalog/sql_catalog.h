@@ -85,6 +85,8 @@ FieldTransformFn FindFieldTransform(std::string_view name);
 // Drops the entry again: a test that ran the whole start-up leaves later tests the
 // registry it found.
 void UnregisterFieldTransform(std::string_view name);
+// Counts the registry's changes: transforms looked up before another count may differ.
+unsigned FieldTransformsChanges();
 
 // 否 for null or "0", 是 otherwise; raw value for check-box and radio controls (1, 2).
 std::wstring yesno(const wchar_t* value, const char* column, int type, TransformRowRecord* row,

@@ -123,6 +123,43 @@ TEST_F(DbListColumns, EveryBindFollowsTheLayoutSavedSinceTheLast) {
   }
 }
 
+// The user's layouts are read once for the session: a second page showing the same
+// list reads none, until a save drops the one it wrote.
+TEST_F(DbListColumns, ANewPageOfTheSameListReadsNoLayoutUntilOneIsSaved) {
+  AddGoods(1);
+  const std::string order = ColumnOrderLayoutName("goods_mgr__all_goodslist");
+  SaveLayout(order, "(GoodsName,货品名称)(GoodsNO,货品编号)");
+  auto layoutReads = [&] {
+    std::size_t n = 0;
+    for (const DtiRequest& r : Requests()) n += r.sql.find("g_cfg_ui_layout") != std::string::npos;
+    return n;
+  };
+  const char* kPage = R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)";
+  struct Step {
+    const char* what;
+    const char* saved;  // a layout saved before the page opens, or null
+    std::size_t reads;  // by the page's bind
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"the first page", nullptr, 2, "GoodsName GoodsNO"},
+      {"a second page", nullptr, 0, "GoodsName GoodsNO"},
+      {"a page after a save", "(GoodsNO,货品编号)(GoodsName,货品名称)", 1, "GoodsNO GoodsName"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.saved) {
+      db_.Exec("delete from g_cfg_ui_layout where LayoutName='" + order + "'");
+      SaveLayout(order, s.saved);
+    }
+    ClearRequests();
+    Load(kPage);
+    ASSERT_EQ(Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")}), json::value(true));
+    EXPECT_EQ(layoutReads(), s.reads);
+    EXPECT_EQ(Fields(E("#goods").child(0), L"hf", false), s.shown);
+  }
+}
+
 TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
   db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
   SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Status,当前状态)");
@@ -146,6 +183,46 @@ TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
   // A page's own header texts win with udf_header.
   E("#out").set_attribute(L"udf_header", L"");
   EXPECT_EQ(Call("#out", "fields").get_item("descs").get_item(0).to_string(), L"单号");
+}
+
+// Which template cell takes a shown column: the first naming it exactly, never one
+// marked not_bind; the bound cells the layout does not show are hidden.
+TEST_F(DbListColumns, EachShownColumnTakesTheFirstBoundCellNamingItExactly) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
+  SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Status,当前状态)");
+  struct Case {
+    const char* what;
+    const char* cells;
+    std::string marked;  // each cell's class, then h when hidden and f when first
+  };
+  const Case cases[] = {
+      {"two cells of one field", R"(<td field="Status" class="s"></td><td field="StockoutNO" class="n1"></td>)"
+                                 R"(<td field="StockoutNO" class="n2"></td><td field="Remark" class="r"></td>)",
+       "n1f s n2h rh"},
+      {"a not_bind cell of the field",
+       R"(<td field="StockoutNO" not_bind class="x"></td><td field="Status" class="s"></td>)"
+       R"(<td field="StockoutNO" class="n"></td>)",
+       "nf s x"},
+      {"a field named in another case",
+       R"(<td field="stockoutno" class="l"></td><td field="StockoutNO" class="n"></td>)"
+       R"(<td field="Status" class="s"></td>)",
+       "nf s lh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(std::string(R"(<html><body><table class="listview" id="out" fixedrows="0" row_template="#tpl"></table>)"
+                     R"(<table><tr id="tpl">)") +
+         c.cells + "</tr></table></body></html>");
+    ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+    std::string marked;
+    const element tpl = E("#tpl");
+    for (unsigned i = 0; i < tpl.children_count(); ++i) {
+      const element cell = tpl.child(i);
+      marked += (i ? " " : "") + qv::WideToUtf8(cell.get_attribute(L"class", L"")) +
+                (cell.has_attribute(L"hidden") ? "h" : "") + (cell.has_attribute(L"first") ? "f" : "");
+    }
+    EXPECT_EQ(marked, c.marked);
+  }
 }
 
 // A layout naming a column the page's template has no cell for cannot be shown: the

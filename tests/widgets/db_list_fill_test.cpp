@@ -208,6 +208,49 @@ TEST_F(DbListFill, ExplicitTransformsAndAfterBindHandlers) {
   EXPECT_EQ(calls, 4);
 }
 
+// The transforms a fill uses are those in force and named then: a transform registered
+// again, a list naming another column, or one dropped from the registry, changes the
+// next bind of the same statement.
+TEST_F(DbListFill, EachBindTakesTheTransformsInForceThen) {
+  AddGoods(1);
+  using Fn = FieldTransformFn;
+  static const Fn kA = [](const wchar_t* v, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+    return column ? L"A:" + std::wstring(v ? v : L"") : std::wstring();
+  };
+  static const Fn kB = [](const wchar_t* v, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+    return column ? L"B:" + std::wstring(v ? v : L"") : std::wstring();
+  };
+  struct Step {
+    Fn registered;  // null: dropped
+    const char* list;
+    const wchar_t *goodsNo, *name2;
+  };
+  const Step steps[] = {
+      {kA, "(GoodsName2,qv_test_case)", L"G1", L"A:货"},
+      {kA, "(GoodsName2,qv_test_case)", L"G1", L"A:货"},
+      {kB, "(GoodsName2,qv_test_case)", L"G1", L"B:货"},
+      {kB, "(GoodsNO,qv_test_case)", L"B:G1", L"货"},
+      {nullptr, "(GoodsNO,qv_test_case)", L"G1", L"货"},
+  };
+  db_.Exec("update g_goods_goodslist set GoodsName2 = '货'");
+  Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>简称</td></tr></table>
+<table><tr id="tpl"><td field="GoodsNO"></td><td field="GoodsName2"></td></tr></table></body></html>)");
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    if (s.registered)
+      RegisterFieldTransform("qv_test_case", s.registered);
+    else
+      UnregisterFieldTransform("qv_test_case");
+    ASSERT_EQ(Call("#l", "xbind",
+                   {json::value("select GoodsID, GoodsNO, GoodsName2 from g_goods_goodslist"), json::value(s.list)}),
+              json::value(true))
+        << i;
+    EXPECT_EQ(CellText(E("#l").child(1), "GoodsNO"), s.goodsNo) << i;
+    EXPECT_EQ(CellText(E("#l").child(1), "GoodsName2"), s.name2) << i;
+  }
+}
+
 // A cell's hooks follow its own style: rows alike but for one that its row's id styles
 // run the hook for that one only, bound first, in the middle or last, and again on a
 // page bound into the same rows.

@@ -21,6 +21,11 @@ class row;
 class session;
 }  // namespace soci
 
+namespace dblist {
+struct BindText;
+struct FillNames;
+}
+
 namespace htmlayout {
 
 enum ListBindMode : int { AllRows = 0, Paged = 1, Tree = 2, Dropdown = 3, Options = 4 };
@@ -66,6 +71,11 @@ class db_list_behavior : public behavior {
     // selector that found it: while one still matches there it is taken again, not
     // looked for by a walk of the page on every bind.
     std::vector<std::pair<std::wstring, dom::element>> outside_found;
+    // The statement texts of the bind under way, built once for its refusal check, its
+    // count and its rows; null between binds.
+    std::shared_ptr<const dblist::BindText> bind_text;
+    // What the last fill took from its statement and columns alone (list_internal.h).
+    std::shared_ptr<dblist::FillNames> fill_names;
   };
 
   db_list_behavior();

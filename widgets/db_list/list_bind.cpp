@@ -424,11 +424,21 @@ struct WaitingRows {
   static bool CanWait(const element& firstRow) {
     static const std::wstring kProps[] = {L"-after-bind", L"behavior", L"style-set"};
     for (const element& e : firstRow.select_all(L"*")) {
-      if (e.get_ctl_type() != CTL_NO || e.tag() == L"input") return false;
       for (const std::wstring& p : kProps)
         if (e.may_ever_have_property(p)) return false;
+      // No rule can give it a behavior or a style set: a tag that is no control by
+      // itself makes none, and its style need not be computed to say so.
+      if (!IsNeverControlTag(e) && (e.get_ctl_type() != CTL_NO || e.tag() == L"input")) return false;
     }
     return true;
+  }
+
+  // Tags of the cells and rows a list's template holds, none of them a control but by
+  // a behavior or a style set.
+  static bool IsNeverControlTag(const element& e) {
+    static const std::wstring_view kTags[] = {L"td", L"th", L"tr", L"div", L"span", L"text", L"p", L"b", L"i", L"br"};
+    const std::wstring tag = e.tag();
+    return std::find(std::begin(kTags), std::end(kTags), tag) != std::end(kTags);
   }
 
   // Each name once: a search asks every waiting row it passes, and a row of thirty
@@ -686,12 +696,21 @@ bool db_list_behavior::SetQueryWithRetry(const element& list, query_params& q, c
 
 namespace {
 
+// The list's statement texts: the bind's own when it built them (with the count text
+// where one is asked for), else built into `own`.
+const db::ListStatement& StatementText(const query_params& q, bool withCount, db::ListStatement& own) {
+  if (q.bind_text && (q.bind_text->counted || !withCount)) return q.bind_text->ls;
+  own = db::BuildStatementText(q.statement, ToSqlValues(q.values), withCount);
+  return own;
+}
+
 // Runs the count statement of the list's query into rows.
 bool RunCount(const element& list, const query_params& q, long long& rows, json::value& result,
               bool* mayRepeat) {
   if (mayRepeat) *mayRepeat = false;
   try {
-    const db::ListStatement ls = db::BuildStatementText(q.statement, ToSqlValues(q.values));
+    db::ListStatement built;
+    const db::ListStatement& ls = StatementText(q, true, built);
     if (!ls.error.empty()) {
       result = ErrorResult(db::kErrUsage, ls.error);
       return false;
@@ -778,21 +797,25 @@ void db_list_behavior::UpdateServerPagingStatus(const element& list, query_param
 
 bool db_list_behavior::FillRows(const element& list, query_params& q, json::value& result, bool* mayRepeat) {
   if (mayRepeat) *mayRepeat = false;
-  db::ListStatement ls;
+  db::ListStatement built;
+  const db::ListStatement* text = nullptr;
+  std::string sql;  // the rows' text, less the columns the window withholds
   try {
-    ls = db::BuildStatementText(q.statement, ToSqlValues(q.values), false);
-    LeaveOutColumns(list, ls.sql);
+    text = &StatementText(q, false, built);
+    sql = text->sql;
+    LeaveOutColumns(list, sql);
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
     list.update();
     return false;
   }
+  const db::ListStatement& ls = *text;
   if (!ls.error.empty()) {
     result = ErrorResult(db::kErrUsage, ls.error);
     list.update();
     return false;
   }
-  if (ls.sql.empty()) {
+  if (sql.empty()) {
     list.update();
     result = json::value(false);
     return false;
@@ -803,7 +826,25 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     list.update();
     return false;
   }
-  const std::vector<std::string> dataColumns = SplitDataColumns(GetCatalogDataColumns(q.statement));
+  if (!q.fill_names || q.fill_names->statement != q.statement) {
+    auto made = std::make_shared<FillNames>();
+    made->statement = q.statement;
+    made->dataColumns = SplitDataColumns(GetCatalogDataColumns(q.statement));
+    // in lower case, as the rows keep them: each row's look-up and copy of a name is then
+    // a plain compare
+    for (const std::string& d : made->dataColumns) {
+      std::wstring name = L"data-" + qv::Utf8ToWide(d);
+      for (wchar_t& c : name)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+      made->dataAttrs.push_back(std::move(name));
+    }
+    made->rowAttrs.emplace_back(L"rec_id");
+    for (const std::wstring& d : made->dataAttrs) made->rowAttrs.emplace_back(d);
+    q.fill_names = std::move(made);
+  }
+  // held by the fill: a hook may bind the list again meanwhile
+  const std::shared_ptr<FillNames> names = q.fill_names;
+  const std::vector<std::string>& dataColumns = names->dataColumns;
   if (fields.empty() && dataColumns.empty()) {
     list.update();
     result = json::value(false);
@@ -816,7 +857,6 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
   try {
     soci::session& session = ListSession(list);
-    std::string sql = ls.sql;
     AddPagingText(sql, list, q);
     CAnyTypeHolderList holders;
     auto st = std::make_unique<soci::statement>(session);
@@ -833,8 +873,17 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
 
     TransformSet tf;
-    GetColumnTransforms(q.transform_list.empty() ? nullptr : q.transform_list.c_str(), tf.fns, q.statement,
-                        fields);
+    if (const unsigned registryAt = FieldTransformsChanges(); !names->haveFns || names->registryAt != registryAt ||
+                                                              names->transforms != q.transform_list ||
+                                                              names->fields != fields) {
+      GetColumnTransforms(q.transform_list.empty() ? nullptr : q.transform_list.c_str(), names->fns, q.statement,
+                          fields);
+      names->haveFns = true;
+      names->registryAt = registryAt;
+      names->transforms = q.transform_list;
+      names->fields = fields;
+    }
+    tf.fns = names->fns;
     tf.states.assign(tf.fns.size(), nullptr);
     // Where the default gives the text unchanged: no call, no copy.
     for (std::size_t f = 0; f < tf.fns.size() && f < fields.size(); ++f)
@@ -869,19 +918,30 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
     }
 
+    // The field names as cells store them, converted once for the bind.
+    std::vector<std::wstring> wideFields;
+    wideFields.reserve(fields.size());
+    for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
+
     // Header marks: the data type of each column on its header and template cells.
     element firstRow = list.find_first(L":root > tr:first-child");
     if (fixedRows != 0 && firstRow) {
-      // each field's first cell in the template, found in one walk
-      std::unordered_map<std::wstring, element> cellOf;
-      for (const element& c : templ.select_all(L"td[field]")) cellOf.emplace(c.get_attribute(L"field", L""), c);
+      // each field's first cell in the template, found in one walk, all before any is
+      // marked (the names are looked up where the cells keep them)
+      std::vector<element> tcells(fields.size());
+      {
+        const std::vector<element> named = templ.select_all(L"td[field]");
+        std::unordered_map<std::wstring_view, std::size_t> cellOf;
+        for (std::size_t i = 0; i < named.size(); ++i) cellOf.emplace(named[i].get_attribute(L"field"), i);
+        for (std::size_t f = 0; f < fields.size(); ++f)
+          if (const auto it = cellOf.find(wideFields[f]); it != cellOf.end()) tcells[f] = named[it->second];
+      }
       for (std::size_t f = 0; f < fields.size(); ++f) {
-        const auto it = cellOf.find(qv::Utf8ToWide(fields[f]));
-        element tcell = it == cellOf.end() ? element() : it->second;
+        const element& tcell = tcells[f];
         if (!tcell) continue;
         element hcell = firstRow.child(tcell.index());
         if (!hcell) continue;
-        hcell.set_attribute(L"hf", qv::Utf8ToWide(fields[f]));
+        hcell.set_attribute(L"hf", wideFields[f]);
         const int t = types[f];
         const wchar_t* mark = nullptr;
         if (t == db::dt_string || t == db::dt_date) mark = L"string";
@@ -902,22 +962,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
     }
 
+    // The first row finds each field's cell among the row's cells by wideFields: names
+    // compared as stored, not converted for every pair.
     std::vector<long> cellIndex(fields.size(), -1);  // -1: by selector
-    // The first row finds each field's cell among the row's cells: names compared as
-    // stored, not converted for every pair.
-    std::vector<std::wstring> wideFields;
-    wideFields.reserve(fields.size());
-    for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
     std::vector<long> dataPos(dataColumns.size(), -1);
-    // in lower case, as the rows keep them: each row's look-up and copy of a name is then
-    // a plain compare
-    std::vector<std::wstring> dataAttrs;
-    for (const std::string& d : dataColumns) {
-      std::wstring name = L"data-" + qv::Utf8ToWide(d);
-      for (wchar_t& c : name)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-      dataAttrs.push_back(std::move(name));
-    }
+    const std::vector<std::wstring>& dataAttrs = names->dataAttrs;
     bool first = true;
     AfterBindHooks rowHooks;
     unsigned long long hooklessRowClass = 0;  // as for the cells below
@@ -934,8 +983,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     const unsigned ownAttrs = templ.attribute_count();
     // what a waiting row carries after its template's attributes, in the order written,
     // each name looked up once for all the rows
-    std::vector<htmlayout::dom::attribute_key> rowAttrs{htmlayout::dom::attribute_key(L"rec_id")};
-    for (const std::wstring& d : dataAttrs) rowAttrs.emplace_back(d);
+    const std::vector<htmlayout::dom::attribute_key>& rowAttrs = names->rowAttrs;
     // A row cloned afresh holds only the template's attributes: when none of those and
     // none of the others is named twice, its id and data are added without a search of
     // the attributes written before, which made the first fill of a window cost the
@@ -1132,18 +1180,46 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
 namespace {
 
 // Values that may not stand in the statement are refused before anything changes:
-// the list keeps its rows and its query.
-bool RefusedValues(const std::vector<json::value>& argv, int firstValue, json::value& result) {
+// the list keeps its rows and its query. Texts that pass are the bind's (`keep`): its
+// count and fill use them rather than building them again.
+bool RefusedValues(const std::vector<json::value>& argv, int firstValue, bool withCount, json::value& result,
+                   std::shared_ptr<const BindText>& keep) {
   std::vector<json::value> values(argv.begin() + std::min<std::ptrdiff_t>(firstValue, argv.size()),
                                   argv.end());
   try {
-    const db::ListStatement ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values), false);
-    if (ls.error.empty()) return false;
-    result = ErrorResult(db::kErrUsage, ls.error);
+    auto text = std::make_shared<BindText>();
+    text->ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values), withCount);
+    text->counted = withCount;
+    if (text->ls.error.empty()) {
+      keep = std::move(text);
+      return false;
+    }
+    result = ErrorResult(db::kErrUsage, text->ls.error);
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
   }
   return true;
+}
+
+// The texts a bind built, held by its list until the bind ends: a later call (a page
+// turned, a refresh) builds them anew.
+class BindTextScope {
+ public:
+  explicit BindTextScope(query_params& q) : q_(q) {}
+  BindTextScope(const BindTextScope&) = delete;
+  BindTextScope& operator=(const BindTextScope&) = delete;
+  ~BindTextScope() { q_.bind_text.reset(); }
+
+ private:
+  query_params& q_;
+};
+
+// Whether a bind of the statement counts its rows: a paged one always, an unpaged one
+// where its catalog key has a count statement.
+bool BindCounts(const json::value& statement, ListBindMode mode) {
+  if (mode == Paged) return true;
+  const char* countSql = GetCatalogCountSql(statement.to_utf8());
+  return countSql && *countSql;
 }
 
 bool CountWithRetry(const element& list, const query_params& q, long long& rows, json::value& result) {
@@ -1205,7 +1281,10 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
     result = json::value(false);
     return;
   }
-  if (RefusedValues(argv, firstValue, result)) return;
+  std::shared_ptr<const BindText> text;
+  if (RefusedValues(argv, firstValue, BindCounts(argv[0], mode), result, text)) return;
+  const BindTextScope scope(*q);
+  q->bind_text = std::move(text);
   ShowWaitCursor();
   // A bind that gets past its count always ends in UpdatePagerButtons, which sets the page.
   q->page_shown_after_fill = true;
@@ -1256,7 +1335,10 @@ void db_list_behavior::NewPageBind(const element& list, const std::vector<json::
     result = json::value(false);
     return;
   }
-  if (RefusedValues(argv, 1, result)) return;
+  std::shared_ptr<const BindText> text;
+  if (RefusedValues(argv, 1, false, result, text)) return;
+  const BindTextScope scope(*q);
+  q->bind_text = std::move(text);
   ShowWaitCursor();
   SetServerPagedQuery(argv[0], *q, list, argv);
   ClearListElement(list, false);

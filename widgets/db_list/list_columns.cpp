@@ -1,9 +1,9 @@
 // The columns of a list: which fields show in which order, the header row, the
 // template row each result row is cloned from, hidden columns and widths.
 #include <algorithm>
+#include <cwchar>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <mutex>
 #include <string_view>
 #include <tuple>
@@ -49,21 +49,23 @@ std::string CaptionsOf(const std::string& key, std::wstring& captions) {
 
 // A layout's name for a list key: a digest of the captions, which a bind would
 // otherwise compute twice each time. Kept per key, captions and naming rule.
-std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::string& key) {
-  std::wstring caps;
-  std::string layoutKey = CaptionsOf(key, caps);
-  using Key = std::tuple<std::string (*)(const std::string&), std::string, std::string, std::wstring>;
+// `layoutKey` and `caps` are what CaptionsOf gives for the key, read once by a bind.
+std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::string& key,
+                         const std::string& layoutKey, const std::wstring& caps) {
+  using NameFn = std::string (*)(const std::string&);
+  using Key = std::tuple<NameFn, std::string, std::string, std::wstring>;
   static std::mutex mu;
-  static std::map<Key, std::string> names;
-  Key k{nameOf, key, std::move(layoutKey), std::move(caps)};
+  static std::map<Key, std::string, std::less<>> names;
+  const std::tuple<NameFn, std::string_view, std::string_view, std::wstring_view> look{nameOf, key, layoutKey, caps};
   std::lock_guard<std::mutex> lock(mu);
-  auto it = names.find(k);
+  auto it = names.find(look);
   if (it == names.end()) {
     if (names.size() >= 4096) names.clear();
-    it = names.emplace(std::move(k), nameOf(key)).first;
+    it = names.emplace(Key{nameOf, key, layoutKey, caps}, nameOf(key)).first;
   }
   return it->second;
 }
+
 
 // What a layout and a captions text give: the visible and the hidden columns and each
 // column's caption. Kept per pair of texts, as their groups are: a bind of a list reads
@@ -107,9 +109,9 @@ ColumnsOf ParseColumns(const std::wstring& orderText, const std::wstring& caps) 
 }
 
 // The columns of a list key whose captions are `caps`, or null without captions.
-ColumnsOf ColumnsOfKey(const std::string& key, const std::wstring& caps) {
+ColumnsOf ColumnsOfKey(const std::string& key, const std::string& layoutKey, const std::wstring& caps) {
   if (caps.empty()) return nullptr;
-  return ParseColumns(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)), caps);
+  return ParseColumns(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key, layoutKey, caps)), caps);
 }
 
 // Whether a selector names the children of one tag under one id ("#trade_temp > tr"):
@@ -169,6 +171,17 @@ element FindTemplate(const element& list, const wchar_t* sel) {
   return found;
 }
 
+// Whether a column named in UTF-8 is the field a cell names.
+bool NamesField(const std::string& column, const wchar_t* field) {
+  std::size_t i = 0;
+  for (; i < column.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(column[i]);
+    if (c >= 0x80) return qv::Utf8ToWide(column) == field;
+    if (field[i] != static_cast<wchar_t>(c)) return false;
+  }
+  return field[i] == L'\0';
+}
+
 std::wstring CellField(const element& e) {
   return e.get_attribute(L"field", L"");
 }
@@ -184,10 +197,12 @@ void MarkFirst(const element& e, bool first) {
     e.remove_attribute(L"first");
 }
 
-void ApplyWidths(const element& list, const std::string& key, const std::wstring& captions) {
+void ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
+                 const std::wstring& captions) {
   element header = list.find_first(L":root > tr:first-child.header");
   if (!header || captions.empty()) return;
-  const LayoutGroups widths = LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key)));
+  const LayoutGroups widths =
+      LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key, layoutKey, captions)));
   for (const LayoutGroup& g : *widths) {
     element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.field) + L"]");
     if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str());
@@ -208,8 +223,8 @@ bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std
                                          std::vector<std::string>& hidden,
                                          std::map<std::string, std::wstring>& captions) {
   std::wstring caps;
-  CaptionsOf(key, caps);
-  const ColumnsOf columns = ColumnsOfKey(key, caps);
+  const std::string layoutKey = CaptionsOf(key, caps);
+  const ColumnsOf columns = ColumnsOfKey(key, layoutKey, caps);
   if (!columns) return false;
   visible.insert(visible.end(), columns->visible.begin(), columns->visible.end());
   hidden.insert(hidden.end(), columns->hidden.begin(), columns->hidden.end());
@@ -221,7 +236,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
                                       query_params& q, json::value& result) {
   Document& doc = *list.document();
   std::wstring caps;
-  CaptionsOf(q.statement, caps);
+  const std::string layoutKey = CaptionsOf(q.statement, caps);
   const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
 
   if (const wchar_t* sel = list.get_attribute(L"row_template")) {
@@ -232,13 +247,22 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     }
     element header = list.find_first(L":root > tr:first-child.header");
     static const ParsedColumns kNone;
-    const ColumnsOf parsed = ColumnsOfKey(q.statement, caps);
+    const ColumnsOf parsed = ColumnsOfKey(q.statement, layoutKey, caps);
     const ParsedColumns& layout = parsed ? *parsed : kNone;
-    std::vector<std::string> fromTemplate;
-    if (layout.visible.empty()) {
-      for (const element& c : templ.select_all(L":root > [field]:not([not_bind])"))
-        fromTemplate.push_back(qv::WideToUtf8(CellField(c)));
+    // The template's bound cells in their order, with their field names as stored: read
+    // in one pass over its cells before anything is marked.
+    std::vector<element> boundCells;
+    std::vector<const wchar_t*> boundNames;
+    for (unsigned i = 0, n = templ.children_count(); i < n; ++i) {
+      element c = templ.child(i);
+      const wchar_t* name = c.get_attribute(L"field");
+      if (!name || c.has_attribute(L"not_bind")) continue;
+      boundCells.push_back(std::move(c));
+      boundNames.push_back(name);
     }
+    std::vector<std::string> fromTemplate;
+    if (layout.visible.empty())
+      for (const wchar_t* name : boundNames) fromTemplate.push_back(qv::WideToUtf8(name));
     const std::vector<std::string>& visible = layout.visible.empty() ? fromTemplate : layout.visible;
     const std::vector<std::string>& hidden = layout.hidden;
     const std::map<std::string, std::wstring>& captions = layout.captions;
@@ -264,20 +288,27 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     for (int i = 0; i < fixedRows && i < static_cast<int>(list.children_count()); ++i)
       headerRows.push_back(list.child(static_cast<unsigned>(i)));
 
-    // The template's bound cells by field: looked up once, and through the walk only
-    // where two cells name one field (the first in the order of the moment is taken).
-    std::unordered_map<std::wstring, element> bound;
+    // Each shown column's cell, found before any is marked (marking moves the names
+    // read above); through the walk only where two cells name one field (the first in
+    // the order of the moment is taken).
     bool twice = false;
-    for (const element& c : templ.select_all(L":root > [field]:not([not_bind])"))
-      twice = !bound.emplace(c.get_attribute(L"field", L""), c).second || twice;
+    for (std::size_t i = 0; i < boundNames.size() && !twice; ++i)
+      for (std::size_t j = 0; j < i && !twice; ++j) twice = std::wcscmp(boundNames[i], boundNames[j]) == 0;
+    std::vector<element> cellOf;
+    if (!twice) {
+      cellOf.resize(visible.size());
+      for (std::size_t v = 0; v < visible.size(); ++v)
+        for (std::size_t i = 0; i < boundNames.size(); ++i)
+          if (NamesField(visible[v], boundNames[i])) {
+            cellOf[v] = boundCells[i];
+            break;
+          }
+    }
+    boundNames.clear();
     unsigned target = 0;
-    for (const std::string& column : visible) {
-      element cell;
-      if (twice) {
-        cell = templ.find_first(L":root > [field=" + Quote(column) + L"]:not([not_bind])");
-      } else if (const auto it = bound.find(qv::Utf8ToWide(column)); it != bound.end()) {
-        cell = it->second;
-      }
+    for (std::size_t v = 0; v < visible.size(); ++v) {
+      const std::string& column = visible[v];
+      element cell = twice ? templ.find_first(L":root > [field=" + Quote(column) + L"]:not([not_bind])") : cellOf[v];
       if (!cell) {
         result = json::value(false);
         return false;
@@ -316,12 +347,12 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     }
     if (!CellField(templ).empty() && !templ.has_attribute(L"not_bind"))
       fields.push_back(qv::WideToUtf8(CellField(templ)));
-    ApplyWidths(list, q.statement, caps);
+    ApplyWidths(list, q.statement, layoutKey, caps);
     return true;
   }
 
-  std::wstring orderText = LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, q.statement));
-  std::wstring widthText = LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, q.statement));
+  std::wstring orderText = LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, q.statement, layoutKey, caps));
+  std::wstring widthText = LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, q.statement, layoutKey, caps));
   if (const auto& b = q.built_columns; b && b->shown_header && b->statement == q.statement &&
                                        b->shown_header.document() == &doc && b->captions_text == caps &&
                                        b->order_text == orderText && b->width_text == widthText) {
@@ -354,7 +385,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     list.append(b->header.clone());
     templ = b->templ.clone();
     fields = b->fields;
-    ApplyWidths(list, q.statement, caps);
+    ApplyWidths(list, q.statement, layoutKey, caps);
     keepShown(*b);
     return true;
   }
@@ -394,7 +425,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   built->header = header.clone();
   built->templ = templ.clone();
   built->fields = fields;
-  ApplyWidths(list, q.statement, caps);
+  ApplyWidths(list, q.statement, layoutKey, caps);
   keepShown(*built);
   q.built_columns = std::move(built);
   return true;

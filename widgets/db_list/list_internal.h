@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "db/catalog/sql_catalog.h"
+#include "db/sql/list_sql.h"
 #include "db/sql/sql_value.h"
+#include "platform/htmlayout/attribute_key.h"
 #include "widgets/db_list/db_list.h"
 
 namespace dblist {
@@ -35,6 +38,28 @@ inline int PagesFor(int rows, int pageSize) {
 }
 
 db::SqlValues ToSqlValues(const std::vector<json::value>& values);
+
+// A list's statement texts as one bind uses them; `counted` when count_sql was built.
+struct BindText {
+  db::ListStatement ls;
+  bool counted = false;
+};
+
+// What a fill takes from its statement and columns alone, kept with the list for the
+// next fill of the same: the catalog's data columns and the names the rows carry them
+// under, and the columns' transforms while the transform registry stays as it was.
+struct FillNames {
+  std::string statement;
+  std::vector<std::string> dataColumns;
+  std::vector<std::wstring> dataAttrs;  // "data-" and the column, in lower case
+  std::vector<htmlayout::dom::attribute_key> rowAttrs;  // rec_id, then dataAttrs
+  // the transforms of `fields` by the list `transforms`, as the registry's count then was
+  bool haveFns = false;
+  std::string transforms;
+  std::vector<std::string> fields;
+  unsigned registryAt = 0;
+  std::vector<FieldTransformFn> fns;
+};
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
 // A character of an id or tag name in the selectors a list keeps what it found by.
 inline bool IsSelectorNameChar(wchar_t c) {
