@@ -854,15 +854,6 @@ struct StyleShare {
   };
   std::vector<Class> classes;  // by class number - 1
   std::unordered_multimap<size_t, unsigned> by_hash;
-  // The class last found for an element carrying a shared attribute block under a parent
-  // of a class: a template's clones (the cells of a column) find theirs without hashing
-  // their attributes. Only a guess, checked like any other.
-  struct ByBlock {
-    const void* block = nullptr;
-    unsigned parent = 0;
-    unsigned id = 0;
-  };
-  std::array<ByBlock, 256> by_block{};
 };
 
 namespace {
@@ -1030,22 +1021,15 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     // most often the class it had (the siblings changed, not the element), or that of
     // the element before it (rows of a list, cells of a row)
     // a cell new to its row most likely has the class of the cell in its place one row up
-    const Node* cousin = nullptr;
+    const Node* cousin = n->cls ? nullptr : Cousin(n);
     const Node* prev = nullptr;
     if (n->parent && n->pos_stamp == n->parent->kids_stamp)
       for (size_t p = n->pos; p-- > 0 && !prev;)
         if (!n->parent->kids()[p]->text_node) prev = n->parent->kids()[p];
     auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
-    StyleShare::ByBlock* memo = nullptr;
-    if (n->attrs.shared()) {
-      const size_t h = (reinterpret_cast<uintptr_t>(n->attrs.block()) >> 4) * 31 + k.parent;
-      memo = &sh.by_block[(h ^ (h >> 8)) & (sh.by_block.size() - 1)];
-    }
     if (fits(n->cls)) {
       id = n->cls;
-    } else if (memo && memo->block == n->attrs.block() && memo->parent == k.parent && fits(memo->id)) {
-      id = memo->id;
-    } else if (!n->cls && (cousin = Cousin(n)) && fits(cousin->cls)) {
+    } else if (cousin && fits(cousin->cls)) {
       id = cousin->cls;
     } else if (prev && prev->cls != n->cls && fits(prev->cls)) {
       id = prev->cls;
@@ -1070,7 +1054,6 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
         sh.by_hash.emplace(h, id);
       }
     }
-    if (memo && id) *memo = {n->attrs.block(), k.parent, id};
   }
   if (id && n->attrs.shared()) {
     StyleShare::Class& c = sh.classes[id - 1];

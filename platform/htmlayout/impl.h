@@ -382,8 +382,6 @@ class AttrList {
   bool shares_with(const AttrList& o) const { return b_ && b_ == o.b_; }
   // Whether another list holds this block too (so neither may change it in place).
   bool shared() const { return b_ && b_->refs.load(std::memory_order_relaxed) > 1; }
-  // The block's address: equal for lists that share it (a key, never read through).
-  const void* block() const { return b_; }
 
   // Changes make the list this node's own first.
   void assign(const std::vector<std::pair<std::wstring, std::wstring>>& v);
