@@ -420,6 +420,49 @@ TEST(HtmlStyleSharing, AlikeElementsStillDifferWhereSelectorsLook) {
   EXPECT_EQ(Join(E(L"c3").behaviors()), L"blank");
 }
 
+// Cells cloned from one template carry the same attribute block in every row: their
+// class still follows their own row, their state and their own later writes, whichever
+// row was styled first.
+TEST(HtmlStyleSharing, ClonedCellsTakeTheClassOfTheirOwnRow) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>td[field=a] { behavior: fa } tr[flag='1'] > td { behavior: ~flagged }"
+      L" td:current { behavior: ~cur } td.x { behavior: ~x }</style>"
+      L"<table id=list></table><table><tr id=tpl><td field=a>1<td field=b>2</tr></table>");
+  element list = doc.root().find_first(L"#list");
+  element tpl = doc.root().find_first(L"#tpl");
+  std::vector<element> rows;
+  for (int i = 0; i < 6; ++i) {
+    element r = tpl.clone();
+    r.remove_attribute(L"id");
+    if (i % 2) r.set_attribute(L"flag", L"1");
+    list.append(r);
+    rows.push_back(r);
+  }
+  rows[4].child(1).set_state(htmlayout::STATE_CURRENT);
+  rows[5].child(0).set_attribute(L"class", L"x");
+  const struct {
+    int row, cell;
+    const wchar_t* behaviors;
+  } want[] = {{1, 0, L"fa flagged"}, {0, 0, L"fa"},         {0, 1, L""},        {1, 1, L"flagged"},
+              {2, 0, L"fa"},         {3, 1, L"flagged"},    {4, 1, L"cur"},     {4, 0, L"fa"},
+              {5, 0, L"fa x flagged"}, {5, 1, L"flagged"}};
+  for (auto& w : want)
+    EXPECT_EQ(Join(rows[size_t(w.row)].child(unsigned(w.cell)).behaviors()), w.behaviors) << w.row << "/" << w.cell;
+  auto key = [&](int row, int cell) { return rows[size_t(row)].child(unsigned(cell)).style_class_key(); };
+  EXPECT_NE(key(0, 0), 0u);
+  EXPECT_EQ(key(0, 0), key(2, 0));
+  EXPECT_EQ(key(1, 0), key(3, 0));
+  EXPECT_NE(key(0, 0), key(1, 0));
+  EXPECT_NE(key(0, 1), key(4, 1));
+  EXPECT_NE(key(1, 0), key(5, 0));
+  // a row whose flag goes moves its cells back to the others' class
+  rows[1].remove_attribute(L"flag");
+  EXPECT_EQ(key(1, 0), key(0, 0));
+  EXPECT_EQ(Join(rows[1].child(1).behaviors()), L"");
+}
+
 // Appending at the end of a list restyles only what can see it: the rules on the last
 // rows follow, the others keep their cached answers.
 TEST(HtmlStyleSharing, AppendedRowsMoveTheLastRowRules) {
