@@ -108,6 +108,9 @@ void BM_ImportByCode2000(benchmark::State& state) {
       if (FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
     RunWindowModalByName("PurchaseOrderWindow", nullptr, nullptr, nullptr);
+    // The program's loop pumps after the window went, which frees its page: the next
+    // round reuses that memory instead of faulting in fresh pages.
+    qvview::Pump();
     const auto t0 = Clock::now();
     const auto c0 = Cpu::now();
     for (int b = 0; b < kRows; b += 100) {

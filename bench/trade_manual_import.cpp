@@ -137,6 +137,9 @@ void BM_Import1000(benchmark::State& state) {
       if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
     RunWindowModalByName("TradeManualWindow", nullptr, nullptr, nullptr);
+    // The program's loop pumps after the window went, which frees its page: the next
+    // round reuses that memory instead of faulting in fresh pages.
+    qvview::Pump();
     const auto t0 = Clock::now();
     const auto c0 = Cpu::now();
     ListImport::Sheet sheet;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "aftersales/sellback_new/sellback_new_shared.h"
 #include "aftersales/sellback_new/sellback_new_window.h"
@@ -11,6 +12,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/text_tools.h"
@@ -37,7 +39,47 @@ struct ImportCells {
   // An edit gives back the text it was given, so a row total can follow from the texts.
   const bool edits = IsEdit(count) && IsEdit(price) && IsEdit(dis);
 
+  // The attributes every imported line gets, in the order they are set.
+  enum Attr : std::size_t { kRecId, kSpecId, kGoodsId, kMulti, kDataMulti, kFit, kGift, kSendBack, kAttrs };
+  void SetAttributes(const element& line, const std::wstring (&values)[kAttrs]) const {
+    for (std::size_t i = 0; i < kAttrs; ++i) {
+      const unsigned count = line.attribute_count();
+      if (attrs.at[i] < count)
+        htmlayout::dom::set_attribute_at(line, attrs.at[i], attrs.keys[i], values[i]);
+      else if (attrs.at[i] == count && !attrs.own[i])
+        htmlayout::dom::append_new_attribute(line, attrs.keys[i], values[i]);
+      else
+        line.set_attribute(attrs.keys[i].str(), values[i]);
+    }
+  }
+
  private:
+  // Each name interned once, with the place it takes on a line fresh from the template:
+  // the template's own, or the next one after the template's.
+  struct LineAttrs {
+    explicit LineAttrs(const element& templ) {
+      static constexpr const wchar_t* kNames[kAttrs] = {L"rec_id",     L"data-specid",     L"data-goodsid",
+                                                         L"bmultispec", L"data-bmultispec", L"data-bfit",
+                                                         L"data-bgift", L"bsendback"};
+      const unsigned count = templ ? templ.attribute_count() : 0;
+      unsigned next = count;
+      for (std::size_t i = 0; i < kAttrs; ++i) {
+        keys.emplace_back(kNames[i]);
+        at[i] = next;
+        for (unsigned a = 0; a < count && !own[i]; ++a)
+          if (templ.attribute_name(a) == kNames[i]) {
+            at[i] = a;
+            own[i] = true;
+          }
+        if (!own[i]) ++next;
+      }
+    }
+    std::vector<htmlayout::dom::attribute_key> keys;
+    unsigned at[kAttrs] = {};
+    bool own[kAttrs] = {};
+  };
+  const LineAttrs attrs{lines.templ()};
+
   bool IsEdit(const TemplateLines::Field& f) const {
     const element cell = lines.Cell(lines.templ(), f);
     return cell && cell.tag() == L"input";
@@ -144,14 +186,9 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportCell
   list.append(line);
   // A combination goods is known by its goods id, as the pickers give it.
   const std::wstring id = std::to_wstring(f.fit == 1 ? f.goods : f.spec);
-  line.set_attribute(L"rec_id", id);
-  line.set_attribute(L"data-SpecID", id);
-  line.set_attribute(L"data-GoodsID", std::to_wstring(f.goods));
-  line.set_attribute(L"bMultiSpec", std::to_wstring(f.multi));
-  line.set_attribute(L"data-bMultiSpec", std::to_wstring(f.multi));
-  line.set_attribute(L"data-bFit", std::to_wstring(f.fit));
-  line.set_attribute(L"data-bGift", L"0");
-  line.set_attribute(L"bsendback", list == send_ ? L"1" : L"0");
+  const std::wstring multi = std::to_wstring(f.multi);
+  cells.SetAttributes(line, {id, id, std::to_wstring(f.goods), multi, multi, std::to_wstring(f.fit), L"0",
+                             list == send_ ? L"1" : L"0"});
   const auto put = [&](const TemplateLines::Field& field, const std::wstring& text) {
     SetCellText(lines.Cell(line, field), text);
   };

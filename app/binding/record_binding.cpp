@@ -227,23 +227,29 @@ int RowBindPlan::TypeOf(const soci::row& row, Place& place) const {
   return place.type;
 }
 
+// The field's transform, if any, makes its text and nothing else.
+bool RowBindPlan::TextOnly(std::size_t i) const {
+  return i >= transforms_.size() || !transforms_[i] || transforms_[i] == &DefaultFieldTransform;
+}
+
 int RowBindPlan::Bind(const soci::row& row, const element& container) {
   std::vector<element> elems = FieldElements(container, collect_);
   return BindElements(row, container, elems, false);
 }
 
-int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateLines& made) {
+int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateLines& made,
+                      std::string_view writtenAfter) {
   std::vector<element> elems;
   if (!made.BoundCells(line, elems)) return Bind(row, line);
   if (collect_) {
     const wchar_t* own = line.get_attribute(L"field");
     if (own && *own && !line.has_attribute(L"not_bind")) elems.push_back(line);
   }
-  return BindElements(row, line, elems, true);
+  return BindElements(row, line, elems, true, writtenAfter);
 }
 
 int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems,
-                              bool placed) {
+                              bool placed, std::string_view writtenAfter) {
   if (&row != typedRow_) {
     // Another row object may hold another statement's columns: their types are read again.
     for (Cell& c : cells_) c.column.type = -1;
@@ -274,6 +280,17 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
     planned_ = true;
   }
 
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  if (writtenAfter.empty()) {
+    writtenAt_ = kNone;
+    writtenAfter_.clear();
+  } else if (writtenAfter != writtenAfter_) {
+    writtenAfter_ = writtenAfter;
+    writtenAt_ = kNone;
+    for (std::size_t i = 0; i < cells_.size() && writtenAt_ == kNone; ++i)
+      if (fields_[i] == writtenAfter && TextOnly(i)) writtenAt_ = i;
+  }
+
   std::wstring recId;
   if (RecIdText(row, recId)) container.set_attribute(L"rec_id", recId);
 
@@ -283,6 +300,9 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
     for (std::size_t i = 0; i < cells_.size(); ++i) {
       const element& e = elems[i];
       Cell& c = cells_[i];
+      // The caller's text replaces the bound one; a cell of a class read before with no
+      // hook shows nothing else of the bind.
+      if (i == writtenAt_ && c.Styled(e.style_class_key()) && c.hooks && c.hooks->fns.empty()) continue;
       const std::size_t pos = Column(row, c.column, fields_[i]);
       if (row.get_indicator(pos) == soci::i_null) {
         SetText(e, L"");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/binding/cell_format.h"
@@ -23,7 +24,10 @@ class RowBindPlan {
   int Bind(const soci::row& row, const htmlayout::dom::element& container);
   // The same for a line just made by `made` (nothing added, moved or marked since): its
   // field elements are taken by their places in the template, not searched for.
-  int Bind(const soci::row& row, const htmlayout::dom::element& line, const TemplateLines& made);
+  // `writtenAfter` names a field the caller writes itself right after: its cell is left
+  // as made where nothing but its text would come of the bind (no transform, no hook).
+  int Bind(const soci::row& row, const htmlayout::dom::element& line, const TemplateLines& made,
+           std::string_view writtenAfter = {});
   const std::vector<std::string>& fields() const { return fields_; }
   const std::set<std::string>& dataColumns() const { return dataNames_; }
 
@@ -58,8 +62,9 @@ class RowBindPlan {
   };
   std::size_t Column(const soci::row& row, Place& place, const std::string& name);
   int TypeOf(const soci::row& row, Place& place) const;
+  bool TextOnly(std::size_t field) const;
   int BindElements(const soci::row& row, const htmlayout::dom::element& container,
-                   std::vector<htmlayout::dom::element>& elems, bool placed);
+                   std::vector<htmlayout::dom::element>& elems, bool placed, std::string_view writtenAfter = {});
 
   std::string key_;
   bool collect_;
@@ -75,4 +80,6 @@ class RowBindPlan {
   unsigned long long containerCls_ = 0;
   std::wstring dataDoubleFormat_;
   std::vector<DataColumn> data_;
+  std::string writtenAfter_;  // the field `writtenAt_` was found for
+  std::size_t writtenAt_ = static_cast<std::size_t>(-1);
 };

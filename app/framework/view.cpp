@@ -1,9 +1,11 @@
 #include "app/framework/view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/htmlayout/events.h"
@@ -29,6 +31,7 @@ struct View {
     bool shown = false;
   };
   std::map<unsigned, Control> controls;
+  std::uint64_t born = 0;  // serial at creation, against the modal loops' starts
 };
 
 struct Views {
@@ -40,6 +43,10 @@ Views& All() {
   static Views v;
   return v;
 }
+
+// Views and modal loops take serials from one counter: a view made after a loop began
+// cannot be under any handler outside that loop.
+std::uint64_t g_serial = 0;
 
 View* Find(win::HWND hwnd) {
   auto it = All().live.find(hwnd);
@@ -115,6 +122,7 @@ bool CreateView(win::HWND hwnd) {
   if (!hwnd) return false;
   auto v = std::make_unique<View>();
   v->hwnd = hwnd;
+  v->born = ++g_serial;
   View* raw = v.get();
   v->doc = std::make_unique<htmlayout::Document>([raw](const std::wstring& url, std::string& bytes) {
     if (!raw->notify) return false;
@@ -255,12 +263,31 @@ void WindowDetachEventHandler(win::HWND hwnd, htmlayout::event_handler* h) {
 }
 
 namespace {
-int g_nestedLoops = 0;
 int g_pumping = 0;
+struct LoopStart {
+  std::uint64_t serial;
+  int pumping;  // Pump depth when the loop began
+};
+std::vector<LoopStart> g_loops;
+
+// Dead views no handler can still walk: at the outermost Pump of the innermost loop
+// (or of no loop), those made since that loop began. Older ones wait for their own
+// loop, as a handler outside it may be delivering to their page.
+void FreeDeadViews() {
+  const int base = g_loops.empty() ? 0 : g_loops.back().pumping;
+  if (g_pumping != base + 1) return;
+  auto& dead = All().dead;
+  if (g_loops.empty()) {
+    dead.clear();
+    return;
+  }
+  const std::uint64_t since = g_loops.back().serial;
+  std::erase_if(dead, [since](const std::unique_ptr<View>& v) { return v->born > since; });
+}
 }  // namespace
 
-NestedLoop::NestedLoop() { ++g_nestedLoops; }
-NestedLoop::~NestedLoop() { --g_nestedLoops; }
+NestedLoop::NestedLoop() { g_loops.push_back({++g_serial, g_pumping}); }
+NestedLoop::~NestedLoop() { g_loops.pop_back(); }
 
 size_t PendingDeadViewsForTest() { return All().dead.size(); }
 
@@ -277,9 +304,7 @@ void Pump() {
     if ((v = Find(h)) != nullptr) ScheduleTimers(v);
     if ((v = Find(h)) != nullptr && !v->controls.empty()) PlaceControls(v);
   }
-  // A posted event's handler may have run a modal loop that saw its own page's window
-  // go: that page is still being walked further up the stack.
-  if (g_pumping == 1 && g_nestedLoops == 0) All().dead.clear();
+  FreeDeadViews();
 }
 
 bool CallScriptMethod(const element& he, const std::string& name, const std::vector<json::value>& args,

@@ -81,8 +81,8 @@ void WindowDetachEventHandler(win::HWND hwnd, htmlayout::event_handler* h);
 // destroyed views. The message loops call it after each message.
 void Pump();
 // Held by a modal loop: a handler of some page is still running below it, and its
-// page may be the one whose window the loop sees destroyed. Destroyed views are then
-// freed only once no modal loop runs and no Pump is under way.
+// page may be the one whose window the loop sees destroyed. The loop's Pump frees
+// only the destroyed views made since it began; older ones wait for an outer loop.
 struct NestedLoop {
   NestedLoop();
   ~NestedLoop();

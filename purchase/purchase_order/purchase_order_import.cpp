@@ -321,7 +321,8 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
             return true;
           }
         }
-        const element line = AppendLine(kLineTemplate, kImportCountKey, r, &plan);
+        // The sheet's price, where it gives one, is the line's.
+        const element line = AppendLine(kLineTemplate, kImportCountKey, r, &plan, row.price.empty() ? "" : "Price");
         if (!line) return true;
         // An imported line is always a single SKU.
         line.remove_attribute(L"data-SpecID");

@@ -299,14 +299,14 @@ const TemplateLines& CPurchaseOrderWindow::LineShape(const char* templ) {
 const TemplateLines& CPurchaseOrderWindow::PlacedLines() { return LineShape("table.detail > tr"); }
 
 element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, const soci::row& row,
-                                         RowBindPlan* plan) {
+                                         RowBindPlan* plan, std::string_view writtenAfter) {
   const TemplateLines& shape = LineShape(templ);
   if (!shape || !list_) return element();
   const element line = shape.Make();
   list_.append(line);
   try {
     if (plan) {
-      plan->Bind(row, line, shape);
+      plan->Bind(row, line, shape, writtenAfter);
     } else {
       std::vector<std::string> fields;
       std::set<std::string> data;

@@ -7,6 +7,7 @@
 // was saved.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/base/embedded_window.h"
@@ -122,9 +123,10 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void ImportByBarcode(const std::string& warehouses, int provider, int source, bool check, bool refuse);
   bool CodeBatchStep(PurchaseCodeImport& im);
   bool CheckProviderAndWarehouses();
-  // `plan`: the bind plan of the statement the row comes from, for a statement of many lines.
+  // `plan`: the bind plan of the statement the row comes from, for a statement of many lines;
+  // `writtenAfter`: a field the caller writes right after (RowBindPlan::Bind).
   htmlayout::dom::element AppendLine(const char* templ, const char* key, const soci::row& row,
-                                     RowBindPlan* plan = nullptr);
+                                     RowBindPlan* plan = nullptr, std::string_view writtenAfter = {});
   // The page's line template of that selector, searched for once (it stands after the
   // list, so a search per line walks every line made before it), its cells placed once.
   // Fields are found in any case, as LineCell finds them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <exception>
+#include <iterator>
 #include <map>
 
 #include "app/common/dialogs.h"
@@ -171,10 +172,22 @@ bool RunImport(win::HWND owner, const std::wstring& columnsText, const std::wstr
   ShowProgress(L"正在导入...", owner);
   int blankRows = 0;
   std::vector<std::map<std::wstring, std::wstring>> rows;
+  // Every row holds the same names: a row starts as a copy of an empty one, and each
+  // chosen name's entry is reached by its rank among them, not looked up per cell.
+  std::map<std::wstring, std::wstring> emptyRow;
+  for (const auto& c : columns) emptyRow[c.name];
+  for (const auto& names : chosen)
+    for (const auto& name : names) emptyRow[name];
+  std::vector<std::vector<std::size_t>> ranks(chosen.size());
+  for (std::size_t h = 0; h < chosen.size(); ++h)
+    for (const auto& name : chosen[h])
+      ranks[h].push_back(static_cast<std::size_t>(std::distance(emptyRow.begin(), emptyRow.find(name))));
+  std::vector<std::map<std::wstring, std::wstring>::iterator> entries;
   try {
     for (int r = 1; r <= last; ++r) {
-      std::map<std::wstring, std::wstring> row;
-      for (const auto& c : columns) row[c.name];
+      std::map<std::wstring, std::wstring> row = emptyRow;
+      entries.clear();
+      for (auto it = row.begin(); it != row.end(); ++it) entries.push_back(it);
       bool blank = true;
       for (std::size_t h = 0; h < headings.size(); ++h) {
         std::wstring text = Trim(BasicTools::GetExcelCellText(sheet, r, static_cast<int>(h)));
@@ -183,7 +196,7 @@ bool RunImport(win::HWND owner, const std::wstring& columnsText, const std::wstr
         // The export guard against formulas is taken off again; the text behind it is
         // trimmed like any cell.
         if (csv && !text.empty() && text[0] == L'\'') text = Trim(text.substr(1));
-        for (const auto& name : chosen[h]) row[name] = text;
+        for (const std::size_t rank : ranks[h]) entries[rank]->second = text;
       }
       if (blank) {
         ++blankRows;

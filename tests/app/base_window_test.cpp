@@ -321,6 +321,32 @@ TEST_F(BaseWindow, APageClosedUnderItsOwnEventsDialogOutlivesTheEvent) {
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "row_click:r1"), 1);
 }
 
+// Dialogs of a modal window, closed while it runs (one modal, one modeless): their
+// pages are freed by the window's own loop, not kept until the window closes.
+TEST_F(BaseWindow, DialogsClosedUnderAModalWindowAreFreedWhileItRuns) {
+  size_t keptAfterModal = 99, keptAfterModeless = 99;
+  bool ownerOpen = false;
+  PostGuiTask([&] {
+    CSampleWindow* a = CSampleWindow::last;
+    ASSERT_TRUE(a);
+    PostGuiTask([] { in::Click(El(CSampleWindow::last, L"#btn_cancel")); });
+    EXPECT_EQ(RunWindowModalByName("QvSampleWindow", a->hwnd(), nullptr, nullptr), 2);
+    qvview::Pump();  // as the loop does after each message
+    keptAfterModal = qvview::PendingDeadViewsForTest();
+    CSampleWindow* b = OpenModeless(a->hwnd(), "b");
+    ASSERT_TRUE(b);
+    win::DestroyWindow(b->hwnd());
+    qvview::Pump();
+    keptAfterModeless = qvview::PendingDeadViewsForTest();
+    ownerOpen = win::IsWindow(a->hwnd());
+    in::Click(El(a, L"#btn_cancel"));
+  });
+  EXPECT_EQ(RunWindowModalByName("QvSampleWindow", nullptr, nullptr, nullptr), 2);
+  EXPECT_TRUE(ownerOpen);
+  EXPECT_EQ(keptAfterModal, 0u);
+  EXPECT_EQ(keptAfterModeless, 0u);
+}
+
 TEST_F(BaseWindow, SystemCloseWaitsForCanClose) {
   bool stayed = false;
   PostGuiTask([&] {

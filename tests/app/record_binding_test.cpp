@@ -255,6 +255,56 @@ TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
   EXPECT_EQ(made.child(1).get_attribute(L"data-FlagID"), nullptr);
 }
 
+// A field the caller writes right after its bind may be left unbound, but only where the
+// line then reads as one bound whole and written over: a hooked field, or one seen on
+// the first line, is bound as before.
+TEST_F(RecordBinding, AFieldWrittenAfterTheBindEndsAsIfBoundFirst) {
+  peer.db().Exec(
+      "insert into g_goods_goodslist values(8, 'G-008', null, null, 2.25, '-0.5', 0, 0, -1, '备注', 0, null);"
+      "insert into g_goods_goodslist values(9, 'G-009', null, null, null, null, 12, 1, 0, '', 1, 7);");
+  Load(R"(<html><head><style>td.h { -after-bind: mark_hook }</style></head><body>
+<table id="t"><tr id="tpl">
+<td field="GoodsNO" class="h"></td><td><input type="text" field="Weight" value="1"></td>
+<td field="Price"></td><td field="bMultiSpec"></td></tr></table>
+<table id="made"></table><table id="each"></table></body></html>)");
+  const char* key = "goods_mgr__all_goodslist";
+  const element templ = Find(L"#tpl"), made = Find(L"#made"), each = Find(L"#each");
+  const TemplateLines lines(templ);
+  const auto writeOver = [](const element& line, const std::string& field) {
+    const element cell = line.find_first(L"[field=" + qv::Utf8ToWide(field) + L"]");
+    if (cell.tag() == L"input")
+      cell.set_value(json::value(std::wstring(L"9.5")));
+    else
+      cell.set_text(L"写入");
+  };
+  for (const std::string field : {"Weight", "Price", "GoodsNO"}) {
+    made.clear_children();
+    each.clear_children();
+    RowBindPlan plan(key);
+    ForEachRow("select * from g_goods_goodslist order by GoodsID", peer.session(), [&](const soci::row& r) -> bool {
+      const element line = lines.Make();
+      made.append(line);
+      EXPECT_EQ(plan.Bind(r, line, lines, field), 1);
+      writeOver(line, field);
+      const element whole = lines.Make();
+      each.append(whole);
+      std::vector<std::string> fields;
+      std::set<std::string> data;
+      EXPECT_EQ(BindRowFields(fields, key, r, whole, data), 1);
+      writeOver(whole, field);
+      return true;
+    });
+    ASSERT_EQ(made.children_count(), 3u) << field;
+    for (unsigned i = 0; i < made.children_count(); ++i) {
+      EXPECT_NE(made.child(i).find_first(L"[hooked]"), element()) << field << " line " << i;
+      EXPECT_EQ(made.child(i).html(), each.child(i).html()) << field << " line " << i;
+      EXPECT_EQ(made.child(i).find_first(L"input").get_value().to_string(),
+                each.child(i).find_first(L"input").get_value().to_string())
+          << field << " line " << i;
+    }
+  }
+}
+
 TEST_F(RecordBinding, HostileDoubleFormatsFallBackToTheDefault) {
   const char* formats[] = {"%s",  "%n",   "%f%f",  "%d", "%*f", "%.*f",
                            "%ls", "%0.2", "%999f", "%%", "abc", "%Lf"};
