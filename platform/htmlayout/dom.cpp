@@ -739,11 +739,28 @@ std::wstring SerializeChildren(const Node* n) {
 // ---- attribute lists ----
 
 // Values of one or two ASCII characters (flags, states, small ids) are one block per
-// process, held by this table for good: a list's rows would otherwise take one each.
+// process, held by this table while the library is loaded: a list's rows would otherwise
+// take one each.
 namespace {
 constexpr size_t kShortValues = 128 + 128 * 128;
 std::atomic<void*> g_short_values[kShortValues];
+constexpr unsigned kTableRefs = 1u << 30;
 }  // namespace
+
+// The library can be unloaded and loaded again: the table gives up its share then, and
+// a block still held elsewhere goes with its last holder.
+struct ShortValuesRelease {
+  ~ShortValuesRelease() {
+    for (auto& slot : g_short_values) {
+      auto* b = static_cast<AttrValue::Block*>(slot.exchange(nullptr, std::memory_order_acq_rel));
+      if (b && b->refs.fetch_sub(int(kTableRefs), std::memory_order_acq_rel) == int(kTableRefs)) {
+        b->~Block();
+        ::operator delete(b);
+      }
+    }
+  }
+};
+static ShortValuesRelease g_short_values_release;
 
 AttrValue::Block* AttrValue::Make(std::wstring_view v) {
   if (v.empty()) return nullptr;
@@ -753,7 +770,7 @@ AttrValue::Block* AttrValue::Make(std::wstring_view v) {
     if (!b) {
       void* mem = ::operator new(sizeof(Block) + 3 * sizeof(wchar_t));
       Block* made = new (mem) Block;
-      made->refs.store(1 << 30, std::memory_order_relaxed);  // the table's: never dropped
+      made->refs.store(int(kTableRefs), std::memory_order_relaxed);  // the table's share
       made->size = made->cap = unsigned(v.size());
       std::copy(v.begin(), v.end(), made->chars());
       made->chars()[v.size()] = L'\0';

@@ -286,6 +286,7 @@ class AttrValue {
   };
   static Block* Make(std::wstring_view v);  // null for an empty value
   static void Drop(Block* b);
+  friend struct ShortValuesRelease;
   Block* b_ = nullptr;
 };
 
