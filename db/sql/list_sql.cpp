@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/sql_filter.h"
@@ -134,6 +137,27 @@ std::string BuildCountSql(std::string_view sql) {
   return StripOrderBy("SELECT COUNT(*) FROM " + std::string(sql.substr(from + 5)));
 }
 
+namespace {
+
+// A list's statement is counted on every bind with the same text (its filter set in
+// place): the count made of a text is kept, a few texts at a time.
+std::string CountSqlOf(const std::string& sql) {
+  constexpr std::size_t kKept = 64;
+  static std::mutex mu;
+  static std::unordered_map<std::string, std::string> made;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (const auto it = made.find(sql); it != made.end()) return it->second;
+  }
+  std::string count = BuildCountSql(sql);
+  std::lock_guard<std::mutex> lock(mu);
+  if (made.size() >= kKept) made.clear();
+  made.emplace(sql, count);
+  return count;
+}
+
+}  // namespace
+
 ListStatement BuildStatementText(std::string_view statement, const SqlValues& values, bool withCount) {
   ListStatement ls;
   const char* catalogSql = GetCatalogSql(statement);
@@ -180,7 +204,7 @@ ListStatement BuildStatementText(std::string_view statement, const SqlValues& va
   if (!withCount) return ls;
   bool countBlank = true;
   for (char c : count) countBlank = countBlank && IsSpace(c);
-  ls.count_sql = countBlank ? BuildCountSql(ls.sql) : count;
+  ls.count_sql = countBlank ? CountSqlOf(ls.sql) : count;
   return ls;
 }
 

@@ -160,6 +160,23 @@ TEST(ListSql, StatementTextChoosesSubstitutionOrBinding) {
   EXPECT_EQ(ls.positional.size(), 2u);
 }
 
+// The counts made of a statement's texts are kept between binds: each filter, taken in
+// turn and again, counts with its own condition, and a count of one text never answers
+// for another of the same length.
+TEST(ListSql, DerivedCountFollowsEachFilterAcrossBinds) {
+  const std::string byClass = "goods_mgr__all_goodslist_byclass";
+  const std::vector<std::string> filters = {" and g.ClassID in (1,2)", " and g.ClassID in (3,4)", " and g.BrandID=7"};
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& filter : filters) {
+      const auto ls = BuildStatementText(byClass, {SqlValue(filter)});
+      ASSERT_TRUE(ls.error.empty()) << filter;
+      EXPECT_EQ(ls.count_sql, db::BuildCountSql(ls.sql)) << filter;
+      EXPECT_NE(ls.count_sql.find(filter), std::string::npos) << ls.count_sql;
+    }
+  // a bind without the count asks for none
+  EXPECT_TRUE(BuildStatementText(byClass, {SqlValue(filters[0])}, false).count_sql.empty());
+}
+
 }  // namespace
 
 namespace {

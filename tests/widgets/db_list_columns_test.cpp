@@ -102,6 +102,8 @@ TEST_F(DbListColumns, EveryBindFollowsTheLayoutSavedSinceTheLast) {
       {"", "", "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase", ""},
       {"(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)", "", "PriceDetail GoodsNO", ""},
       {"(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)", "(GoodsNO,120)", "PriceDetail GoodsNO", "120px"},
+      {"(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)", "", "PriceDetail GoodsNO", ""},
+      {"(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)", "(GoodsNO,120)", "PriceDetail GoodsNO", "120px"},
       {"(GoodsNO,货品编号),(GoodsName,货品名称)", "(GoodsNO,80)", "GoodsNO", "80px"},
       {"", "", "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase", ""},
   };

@@ -24,6 +24,7 @@ class session;
 namespace dblist {
 struct BindText;
 struct FillNames;
+struct ParsedColumns;
 }
 
 namespace htmlayout {
@@ -57,8 +58,8 @@ class db_list_behavior : public behavior {
     // a bind of the same columns takes copies of them.
     struct BuiltColumns {
       std::string statement;
-      std::vector<std::string> visible, hidden;
-      std::map<std::string, std::wstring> captions;
+      // the shown and hidden columns and their captions, as parsed (shared, not copied)
+      std::shared_ptr<const dblist::ParsedColumns> columns;
       dom::element header, templ;
       std::vector<std::string> fields;
       // what the columns were made from, and the header as it was once widths were set:

@@ -67,13 +67,6 @@ std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::s
 }
 
 
-// What a layout and a captions text give: the visible and the hidden columns and each
-// column's caption. Kept per pair of texts, as their groups are: a bind of a list reads
-// the same two texts every time, and building these again cost a tenth of its set-up.
-struct ParsedColumns {
-  std::vector<std::string> visible, hidden;
-  std::map<std::string, std::wstring> captions;
-};
 using ColumnsOf = std::shared_ptr<const ParsedColumns>;
 
 ColumnsOf ParseColumns(const std::wstring& orderText, const std::wstring& caps) {
@@ -197,16 +190,19 @@ void MarkFirst(const element& e, bool first) {
     e.remove_attribute(L"first");
 }
 
-void ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
+// Whether a width was written.
+bool ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
                  const std::wstring& captions) {
   element header = list.find_first(L":root > tr:first-child.header");
-  if (!header || captions.empty()) return;
+  if (!header || captions.empty()) return false;
   const LayoutGroups widths =
       LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key, layoutKey, captions)));
+  bool wrote = false;
   for (const LayoutGroup& g : *widths) {
     element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.field) + L"]");
-    if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str());
+    if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str()), wrote = true;
   }
+  return wrote;
 }
 
 element NewHeaderCell(htmlayout::Document& doc, const std::string& column, const std::wstring& caption) {
@@ -362,12 +358,13 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     fields = b->fields;
     return true;
   }
-  // Kept once the widths are set, for the next bind reading the same texts.
-  auto keepShown = [&](query_params::BuiltColumns& b) {
+  // Kept once the widths are set, for the next bind reading the same texts: the header
+  // as made when no width changed it (both are only ever copied).
+  auto keepShown = [&](query_params::BuiltColumns& b, bool widthsWritten) {
     b.captions_text = caps;
     b.order_text = std::move(orderText);
     b.width_text = std::move(widthText);
-    b.shown_header = list.find_first(L":root > tr:first-child.header").clone();
+    b.shown_header = widthsWritten ? list.find_first(L":root > tr:first-child.header").clone() : b.header;
   };
   const ColumnsOf parsed = caps.empty() ? nullptr : ParseColumns(orderText, caps);
   if (!parsed || parsed->visible.empty()) {
@@ -378,15 +375,16 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   const std::vector<std::string>& hidden = parsed->hidden;
   const std::map<std::string, std::wstring>& captions = parsed->captions;
   // The same columns as the last bind made: copies of the rows it made, kept as made.
-  if (const auto& b = q.built_columns; b && b->statement == q.statement && b->visible == visible &&
-                                       b->hidden == hidden && b->captions == captions &&
-                                       b->header.document() == &doc) {
+  if (const auto& b = q.built_columns;
+      b && b->statement == q.statement && b->header.document() == &doc &&
+      (b->columns == parsed || (b->columns->visible == visible && b->columns->hidden == hidden &&
+                                b->columns->captions == captions))) {
+    b->columns = parsed;
     list.clear_children();
     list.append(b->header.clone());
     templ = b->templ.clone();
     fields = b->fields;
-    ApplyWidths(list, q.statement, layoutKey, caps);
-    keepShown(*b);
+    keepShown(*b, ApplyWidths(list, q.statement, layoutKey, caps));
     return true;
   }
   element header = element::create(doc, L"tr");
@@ -419,14 +417,11 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   }
   auto built = std::make_shared<query_params::BuiltColumns>();
   built->statement = q.statement;
-  built->visible = visible;
-  built->hidden = hidden;
-  built->captions = captions;
+  built->columns = parsed;
   built->header = header.clone();
   built->templ = templ.clone();
   built->fields = fields;
-  ApplyWidths(list, q.statement, layoutKey, caps);
-  keepShown(*built);
+  keepShown(*built, ApplyWidths(list, q.statement, layoutKey, caps));
   q.built_columns = std::move(built);
   return true;
 }

@@ -2,6 +2,7 @@
 // Shared by the db-list sources only.
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 namespace dblist {
 
 using htmlayout::dom::element;
+
+// What a layout and a captions text give: the visible and the hidden columns and each
+// column's caption. Kept per pair of texts, as their groups are: a bind of a list reads
+// the same two texts every time, and building these again cost a tenth of its set-up.
+struct ParsedColumns {
+  std::vector<std::string> visible, hidden;
+  std::map<std::string, std::wstring> captions;
+};
 
 // The wait cursor from the start of a bind to the end of its fill; the cursor shown
 // before is remembered process-wide and restored.
