@@ -15,6 +15,8 @@ pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 find_package(EXPAT REQUIRED)
 target_link_libraries(${tgt} PUBLIC PkgConfig::FREEXL EXPAT::EXPAT)
 # Goods pictures: decoding and JPEG through gdk-pixbuf, watermark text through
-# pango on cairo, the "黑体" alias through fontconfig; uploads with libcurl.
-pkg_check_modules(QV_PICTURES REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0 pangocairo fontconfig libcurl)
+# pango on cairo, the "黑体" alias through fontconfig. Uploads use libcurl, which is
+# opened on first use (platform/ondemand/): linking it here would make the product
+# library need it wherever the toolchain does not drop unused libraries.
+pkg_check_modules(QV_PICTURES REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0 pangocairo fontconfig)
 target_link_libraries(${tgt} PUBLIC PkgConfig::QV_PICTURES)
