@@ -3,7 +3,10 @@
 // the same run (time_ratio = own / bare, wall time, as both wait for the server):
 //   BM_LockImport  2,000 sheet rows through the import member (row checks, bound
 //                  batches of 100 into the session's tmp_stock_lock_spec, the code
-//                  lookup) against 20 bare bound inserts of 100 rows;
+//                  lookup) against the same statements sent bare: the member's own
+//                  start and code lookup, 20 bound inserts of 100 rows and its answer
+//                  query; cpu_ratio the same on the calling thread's CPU alone (the
+//                  developer's server and MariaDB work elsewhere);
 //   BM_LockSave    the save's server steps for 1,000 lines (staging, removing the lines
 //                  no longer there, the insert-or-update) against a bare insert of the
 //                  same 1,000 rows.
@@ -35,8 +38,6 @@ struct LockServer : qvbench::OrderBenchServer {
     ExecuteWithValues(session,
                       "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stock_lock_spec(SpecID INT,SpecBarcode VARCHAR(50),"
                       "Num DECIMAL(19,4))");
-    ExecuteWithValues(session, "CREATE TEMPORARY TABLE IF NOT EXISTS qv_bench_bare(SpecID INT,SpecBarcode "
-                               "VARCHAR(50),Num DECIMAL(19,4))");
   }
 };
 
@@ -49,27 +50,48 @@ void BM_LockImport(benchmark::State& state) {
   soci::session& s = server->session;
   ListImport::ImportMember member = stock_lock::LockImportMember();
   std::vector<ListImport::ImportRow> sheet;
-  std::vector<db::SqlValues> bare;
+  std::vector<db::SqlValues> bare;  // the accepted rows as the member binds them
   for (int i = 0; i < kImportRows; ++i) {
     const std::wstring code = L"69000010000" + std::to_wstring(10 + i % 59);
     sheet.push_back({{L"SpecBarcode", code}, {L"num", std::to_wstring(1 + i % 5)}});
     bare.push_back({std::string(code.begin(), code.end()), decimal(std::to_string(1 + i % 5))});
   }
-  qvbench::CompareWithReference<std::chrono::steady_clock>(
-      state, 1,
-      [&] {
-        ListImport::ImportRunContext c(s, member.table, member.columns, member.form, member.batchRows);
-        member.start(c);
-        for (const ListImport::ImportRow& row : sheet) member.appendRow(c, row);
-        c.Flush();
-        member.afterSheet(c);
-      },
-      [&] {
-        ExecuteWithValues(s, "DELETE FROM qv_bench_bare");
-        for (int b = 0; b < kImportRows / 100; ++b)
-          BasicTools::InsertRowsBound(s, "qv_bench_bare", {"SpecBarcode", "Num"},
-                                      std::vector<db::SqlValues>(bare.begin() + b * 100, bare.begin() + (b + 1) * 100));
-      });
+  using Clock = std::chrono::steady_clock;
+  using Cpu = qvbench::ThreadCpuClock;
+  Clock::duration own{}, ref{};
+  Cpu::duration ownCpu{}, refCpu{};
+  int rounds = 0;
+  for (auto _ : state) {
+    ++rounds;
+    auto t0 = Clock::now();
+    auto c0 = Cpu::now();
+    {
+      ListImport::ImportRunContext c(s, member.table, member.columns, member.form, member.batchRows);
+      member.start(c);
+      for (const ListImport::ImportRow& row : sheet) member.appendRow(c, row);
+      c.Flush();
+      member.afterSheet(c);
+      qvbench::FetchCells(member.procedure, {});
+    }
+    own += Clock::now() - t0;
+    ownCpu += Cpu::now() - c0;
+    t0 = Clock::now();
+    c0 = Cpu::now();
+    {
+      ListImport::ImportRunContext c(s, member.table, member.columns, member.form, member.batchRows);
+      member.start(c);
+      for (int b = 0; b < kImportRows / 100; ++b)
+        BasicTools::InsertRowsBound(s, member.table, member.columns,
+                                    std::vector<db::SqlValues>(bare.begin() + b * 100, bare.begin() + (b + 1) * 100));
+      member.afterSheet(c);
+      qvbench::FetchCells(member.procedure, {});
+    }
+    ref += Clock::now() - t0;
+    refCpu += Cpu::now() - c0;
+  }
+  qvbench::SetRatioCounters(state, own, ref, rounds);
+  if (refCpu.count() > 0)
+    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
 }
 BENCHMARK(BM_LockImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
