@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "aftersales/common/repair_list_frame.h"
 #include "aftersales/repair_lists_fixture.h"
 #include "aftersales/repair_query/repair_query_window.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/sql/sql_value.h"
+#include "platform/base/textconv.h"
 #include "server/dropped_statement_session.h"
 #include "server/lost_commit_session.h"
 #include "services/bill_printer/waybill_params.h"
@@ -64,6 +69,58 @@ TEST(RepairListSearch, EveryTypeBindsItsTextAndNeverWritesItIntoTheStatement) {
   const auto blank = repair_list::BuildSearch(repair_list::CheckKind(), 3, L" \t\r\n");
   EXPECT_EQ(blank.kind, repair_list::SearchOutcome::kRefused);
   EXPECT_EQ(blank.message, L"输入的关键字为空!");
+}
+
+// The names a statement's select list gives its columns (the alias, else the name after
+// the table's).
+std::vector<std::string> SelectedNames(const std::string& sql) {
+  const std::size_t from = sql.find(" FROM g_repair_list ");
+  std::vector<std::string> names;
+  std::string item;
+  int depth = 0;
+  auto take = [&] {
+    const std::size_t as = item.rfind(" AS ");
+    std::string name = as != std::string::npos ? item.substr(as + 4) : item.substr(item.rfind('.') + 1);
+    name.erase(0, name.find_first_not_of(' '));
+    names.push_back(name);
+    item.clear();
+  };
+  for (char c : sql.substr(7, from - 7)) {
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (c == ',' && depth == 0)
+      take();
+    else
+      item += c;
+  }
+  take();
+  return names;
+}
+
+std::vector<std::string> CaptionFields(const std::string& key) {
+  std::wstring captions = GetCatalogCaptions(key);
+  if (!captions.empty() && captions[0] != L'(') captions = GetCatalogCaptions(qv::WideToUtf8(captions));
+  std::vector<std::string> fields;
+  for (std::size_t at = captions.find(L'('); at != std::wstring::npos; at = captions.find(L'(', at + 1))
+    fields.push_back(qv::WideToUtf8(captions.substr(at + 1, captions.find(L',', at) - at - 1)));
+  return fields;
+}
+
+// A row redrawn through its twin must carry what the list row had; a column the list
+// shows or keeps must be fetched.
+TEST(RepairListStatements, EachListAndItsRowTwinFetchWhatTheListShowsAndKeeps) {
+  LoadSqlCatalog();
+  for (const repair_list::RepairListKind* kind :
+       {&repair_list::CheckKind(), &repair_list::StockinKind(), &repair_list::QueryKind(),
+        &repair_list::HandleKind(), &repair_list::StockoutKind()}) {
+    SCOPED_TRACE(kind->listKey);
+    const std::vector<std::string> listed = SelectedNames(ResolveSql(kind->listKey));
+    EXPECT_EQ(SelectedNames(ResolveSql(kind->rowKey)), listed);
+    std::vector<std::string> wanted = CaptionFields(kind->listKey);
+    std::stringstream data(GetCatalogDataColumns(kind->listKey));
+    for (std::string d; std::getline(data, d, ',');) wanted.push_back(d);
+    for (const std::string& field : wanted)
+      EXPECT_NE(std::find(listed.begin(), listed.end(), field), listed.end()) << field;
+  }
 }
 
 TEST(RepairListFilter, RangesAreCompleteOrRefusedAndTheEndCoversItsDay) {
