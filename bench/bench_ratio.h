@@ -45,6 +45,19 @@ void SetRatioCounters(benchmark::State& state, Duration ownTime, Duration refTim
   state.counters["speed_ratio"] = r / o;
 }
 
+// cpu_ratio = own / reference on the calling thread's CPU, with own_cpu_ns and
+// ref_cpu_ns per call: a reference of a few statements moves the ratio on a busy
+// machine by more than a change of the own side does, so each side is shown too.
+template <typename Duration>
+void SetCpuCounters(benchmark::State& state, Duration ownCpu, Duration refCpu, int64_t calls) {
+  const double o = std::chrono::duration<double, std::nano>(ownCpu).count();
+  const double r = std::chrono::duration<double, std::nano>(refCpu).count();
+  if (calls == 0 || r <= 0) return;
+  state.counters["cpu_ratio"] = o / r;
+  state.counters["own_cpu_ns"] = o / static_cast<double>(calls);
+  state.counters["ref_cpu_ns"] = r / static_cast<double>(calls);
+}
+
 template <typename Clock = std::chrono::steady_clock, typename Own, typename Ref>
 void CompareWithReference(benchmark::State& state, int batch, Own&& own, Ref&& ref) {
   typename Clock::duration ownTime{}, refTime{};

@@ -132,8 +132,7 @@ void BM_ImportByCode2000(benchmark::State& state) {
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);
   // The calling thread's share alone: the developer's server and MariaDB work elsewhere.
-  if (refCpu.count() > 0)
-    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
+  qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
   if (!ok) state.SkipWithError("the sheet did not make one line per code");
 }
 BENCHMARK(BM_ImportByCode2000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -131,8 +131,7 @@ void BM_Import1000(benchmark::State& state) {
   state.counters["own_ns"] = ownNs;
   state.counters["ref_ns"] = refNs;
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
-  if (refCpu.count() > 0)
-    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
+  qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
   if (!ok) state.SkipWithError("the import did not make one row per sheet row with its total");
 }
 BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -151,8 +151,8 @@ void BM_Import1000(benchmark::State& state) {
     refCpu += Cpu::now() - c0;
   }
   qvbench::SetRatioCounters(state, own, sheetTime + statementTime, rounds);
+  qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
   if (rounds > 0 && refCpu.count() > 0) {
-    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
     state.counters["sheet_ns"] = std::chrono::duration<double, std::nano>(sheetTime).count() / rounds;
     state.counters["statements_ns"] = std::chrono::duration<double, std::nano>(statementTime).count() / rounds;
   }

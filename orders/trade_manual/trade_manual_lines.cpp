@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/common/error_list.h"
@@ -592,6 +593,8 @@ void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::s
         texts[i] = r.get<std::wstring>(i);
         continue;
       }
+      // A decimal's four places as the map writes them, most without the decimal type.
+      if (types[i] == db::dt_decimal && FormatCellText(r, i, types[i], kRecordDataFormat, texts[i])) continue;
       const json::value v = RowCellToJson(r, i, types[i]);
       if (!v.is_undefined() && !v.is_null()) texts[i] = ValueToText(v, L"", false);
     }

@@ -105,9 +105,11 @@ class ImportedLineCells {
 };
 
 // The sheet's values into a line just made, and its amount from the cells as they are
-// then, as RecomputeAmount works it out.
+// then, as RecomputeAmount works it out; the line's share of the totals is added to
+// `sums` as UpdateTotals reads it from those cells.
 void FillImportedLine(ImportedLineCells& cells, const element& line, const std::wstring& price,
-                      const std::wstring& dis, const decimal& count, const std::wstring& remark) {
+                      const std::wstring& dis, const decimal& count, const std::wstring& remark,
+                      PurchaseLineSums* sums = nullptr) {
   using F = ImportedLineCells;
   cells.Find(line);
   // An edit gives back the text it was given: only a cell the sheet leaves as bound, or
@@ -135,8 +137,10 @@ void FillImportedLine(ImportedLineCells& cells, const element& line, const std::
   const std::wstring num = BasicTools::FormatGoodsCount(count.ToWString(4, true));
   SetCellText(cells[F::kNum], num);
   SetCellText(cells[F::kRemark], remark);
-  const decimal amount = decimal(priceText) * decimal(disText) * CountOfText(shown(F::kNum, num, L"0"));
-  SetCellText(cells[F::kAmount], amount.ToWString(4));
+  const std::wstring numShown = shown(F::kNum, num, L"0");
+  const std::wstring amount = (decimal(priceText) * decimal(disText) * CountOfText(numShown)).ToWString(4);
+  SetCellText(cells[F::kAmount], amount);
+  if (sums) sums->Add(numShown, shown(F::kAmount, amount, L"0.0"));
 }
 
 }  // namespace purchase_import
@@ -163,6 +167,10 @@ struct PurchaseCodeImport {
   int provider = 0, source = 0;
   std::string warehouses;  // parsed ids
   CErrorList errors{L"错误列表"};
+  // The totals: the lines there before, then each made line's share as it is filled.
+  // A batch that failed part way may leave a line half filled: the lines are read then.
+  PurchaseLineSums sums;
+  bool sumsKept = true;
 
   void Refuse(const std::wstring& prefix, const std::wstring& reason) { errors.AddLine(prefix + L"***" + reason); }
 };
@@ -202,6 +210,7 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
   FindTotalFields();
   PurchaseCodeImport im(PlacedLines());
   for (const element& line : Lines()) im.lined.insert(line.get_attribute_int(L"rec_id", 0));
+  im.sums = SumLines();
   im.errors.SetHeader(L"商家编码", L"货品名称", L"规格名称", L"错误信息");
   im.check = check;
   im.refuse = refuse;
@@ -224,7 +233,12 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
         im.order.push_back(r.code);
         im.batch.emplace(r.code, std::move(r));
         if (++im.accepted % GoodsUtils::kSpecCodesPerLookup == 0) {
-          CodeBatchStep(im);
+          try {
+            CodeBatchStep(im);
+          } catch (...) {
+            im.sumsKept = false;
+            throw;
+          }
           im.batch.clear();
           im.order.clear();
         }
@@ -238,6 +252,7 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
       try {
         CodeBatchStep(im);
       } catch (const std::exception& e) {
+        im.sumsKept = false;
         CloseProgress();
         Tell(hwnd(), db::ErrorMessageW(e));
         finished = false;
@@ -250,7 +265,10 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
   if (!finished && !im.last) return;
   if (im.last) im.last.scroll_to_view();
   if (finished && !im.errors.Rows.empty()) ShowErrorList(im.errors, hwnd());
-  UpdateTotals();
+  if (im.sumsKept)
+    ShowTotals(im.sums);
+  else
+    UpdateTotals();
   if (list_) list_.set_attribute(L"changed", L"true");
 }
 
@@ -326,7 +344,8 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
         if (!line) return true;
         // An imported line is always a single SKU.
         line.remove_attribute(L"data-SpecID");
-        purchase_import::FillImportedLine(im.cells, line, row.price, row.dis, decimal(row.num), row.remark);
+        purchase_import::FillImportedLine(im.cells, line, row.price, row.dis, decimal(row.num), row.remark,
+                                          &im.sums);
         added.push_back(spec);
         im.last = line;
         return true;

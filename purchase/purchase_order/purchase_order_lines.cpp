@@ -405,9 +405,15 @@ void CPurchaseOrderWindow::OnOtherFeeChanged(const element& edit) {
   SetTimeout(10, [owner] { Tell(owner, L"请输入0或者大于0的数"); });
 }
 
-void CPurchaseOrderWindow::UpdateTotals() {
-  long long count = 0;
-  decimal total;
+void PurchaseLineSums::Add(const std::wstring& num, const std::wstring& amount) {
+  count += LeadingInt(num);
+  total += decimal(amount);
+}
+
+void CPurchaseOrderWindow::UpdateTotals() { ShowTotals(SumLines()); }
+
+PurchaseLineSums CPurchaseOrderWindow::SumLines() {
+  PurchaseLineSums sums;
   // One walk of each line: a sheet of thousands of lines is summed after every import.
   const std::vector<const wchar_t*> fields{L"num", L"Amount"};
   const TemplateLines& placed = PlacedLines();
@@ -419,12 +425,16 @@ void CPurchaseOrderWindow::UpdateTotals() {
       num = cells[0];
       amount = cells[1];
     }
-    count += LeadingInt(CellText(num, L"0"));
-    total += decimal(CellText(amount, L"0.0"));
+    sums.Add(CellText(num, L"0"), CellText(amount, L"0.0"));
   }
+  return sums;
+}
+
+void CPurchaseOrderWindow::ShowTotals(const PurchaseLineSums& sums) {
   FindTotalFields();
   const decimal other(otherFee_ ? ValueToText(GetElementValue(otherFee_), L"0.0", false) : std::wstring(L"0.0"));
-  const std::wstring texts[] = {(total + other).ToWString(4), total.ToWString(4), std::to_wstring(count)};
+  const std::wstring texts[] = {(sums.total + other).ToWString(4), sums.total.ToWString(4),
+                                std::to_wstring(sums.count)};
   for (std::size_t i = 0; i < std::size(texts); ++i)
     if (totalFields_[i]) totalFields_[i].set_value(json::value(texts[i]));
 }

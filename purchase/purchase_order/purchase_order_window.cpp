@@ -2,6 +2,7 @@
 // its handlers, and the event map.
 #include "purchase/purchase_order/purchase_order_window.h"
 
+#include <cwchar>
 #include <cwctype>
 #include <exception>
 #include <set>
@@ -43,6 +44,19 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+  return true;
+}
+
+// SameName of a column's UTF-8 name and an ASCII name, without converting a plain ASCII
+// name: every line of a sheet asks it of every column.
+bool SameColumnName(const std::string& column, const wchar_t* ascii) {
+  const std::size_t n = std::wcslen(ascii);
+  bool plain = true;
+  for (const char c : column) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  if (!plain) return SameName(qv::Utf8ToWide(column), ascii);
+  if (column.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::towlower(static_cast<wchar_t>(column[i])) != std::towlower(ascii[i])) return false;
   return true;
 }
 }  // namespace
@@ -322,7 +336,7 @@ element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, con
   line.set_attribute(L"data-SpecID", spec);
   if (showPictures_) {
     for (std::size_t i = 0; i < row.size(); ++i) {
-      if (!SameName(qv::Utf8ToWide(row.get_properties(i).get_name()), L"PicName")) continue;
+      if (!SameColumnName(row.get_properties(i).get_name(), L"PicName")) continue;
       if (const element pic = line.find_first(L"picture"))
         GetLocalPicturePath(qv::Utf8ToWide(db::CellText(row, i)), pic, true, true, true);
     }

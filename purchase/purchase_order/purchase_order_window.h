@@ -35,6 +35,14 @@ struct PurchasePageLine {
   std::wstring Remark;
 };
 
+// The totals' figures: the lines' whole counts and their amounts.
+struct PurchaseLineSums {
+  long long count = 0;
+  decimal total;
+  // A line's share, from its count and amount cells' texts as the page shows them.
+  void Add(const std::wstring& num, const std::wstring& amount);
+};
+
 // What WriteOrderLines writes, apart from the page: the statements of one save.
 struct PurchaseLineWrite {
   int OrderID = 0;
@@ -79,6 +87,8 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void InitNewOrderHeader();
   void ShowWarehouses(const std::wstring& warehouseIds);
   void UpdateTotals();
+  PurchaseLineSums SumLines();
+  void ShowTotals(const PurchaseLineSums& sums);
   void FindTotalFields();
   void RefreshStockFigures(const std::wstring& warehouseIds);
   void RepriceForProvider(int providerId);

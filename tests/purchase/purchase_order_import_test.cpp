@@ -278,6 +278,25 @@ TEST_F(PurchaseOrderImport, CodesGoOutAHundredAtATimeAndALinedCodeIsRefusedInALa
   EXPECT_EQ(sizes, (std::vector<std::size_t>{100, 100, 51}));
 }
 
+TEST_F(PurchaseOrderImport, ASecondImportCountsTheLinesAlreadyThereAsTheyStandInTheTotals) {
+  PriceQuestions(false);
+  PriceQuestions(false);
+  std::wstring totals;
+  Edit([&](htmlayout::CCoolWindow* w) {
+    Open(w, kBulkProvider);
+    g_sheet = {CodeRow(L"QVB25701-A", L"3", L"10", L"0.9")};
+    Import(w);
+    // A count typed over the imported one, and a fee: both stand before the next sheet.
+    TypeInto(Line(w, 25701), L"num", L"5");
+    in::SetEditValue(Find(w, L"[field=OtherFee]"), L"2.5");
+    qvview::Pump();
+    g_sheet = {CodeRow(L"QVB25701-B", L"2", L"12.5")};
+    Import(w);
+    totals = Text(w, "#goods_count") + L"|" + Text(w, "#goodstotalcount") + L"|" + Text(w, "#total_count");
+  });
+  EXPECT_EQ(totals, L"70.0000|7|72.5000");
+}
+
 TEST_F(PurchaseOrderImport, LinesOfTheBatchesBeforeAFailedOneCountInTheTotalsAndTheSave) {
   BulkSkus();
   struct Case {
