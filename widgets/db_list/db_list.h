@@ -66,6 +66,10 @@ class db_list_behavior : public behavior {
       // a bind reading the same texts takes a copy without parsing them again
       std::wstring captions_text, order_text, width_text;
       dom::element shown_header;
+      // The template the fills of these columns make their rows from, kept while they
+      // stay: a rebind keeps the shown rows' cells for new rows of the same template only
+      // (a copy is another), and it carries the marks the last fill gave it.
+      dom::element used_templ;
     };
     std::shared_ptr<BuiltColumns> built_columns;
     // The pager buttons and status labels found outside the rows, each by the id

@@ -924,6 +924,14 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
 
     // Header marks: the data type of each column on its header and template cells.
+    // The list's own template keeps the last fill's: each cell ends as a fresh copy of
+    // it marked by this fill would be.
+    const bool keptMarks = q.built_columns && q.built_columns->used_templ == templ;
+    std::vector<unsigned char> marked(keptMarks ? templ.children_count() : 0, 0);
+    enum : unsigned char { kTypeMark = 1, kTransformMark = 2 };
+    auto noteMark = [&](const element& tcell, unsigned char bit) {
+      if (const unsigned at = tcell.index(); at < marked.size()) marked[at] |= bit;
+    };
     element firstRow = list.find_first(L":root > tr:first-child");
     if (fixedRows != 0 && firstRow) {
       // each field's first cell in the template, found in one walk, all before any is
@@ -950,6 +958,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (!mark) continue;
         hcell.set_attribute(L"data_type", mark);
         tcell.set_attribute(L"data_type", mark);
+        noteMark(tcell, kTypeMark);
         if (IsIntegerType(t) && f < tf.fns.size() && tf.fns[f]) {
           wchar_t* probeState = nullptr;
           const std::wstring shown = tf.fns[f](L"0", fields[f].c_str(), 4, &rec, 0, &probeState);
@@ -957,9 +966,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           if (shown != L"0") {
             hcell.set_attribute(L"transform", L"");
             tcell.set_attribute(L"transform", L"");
+            noteMark(tcell, kTransformMark);
           }
         }
       }
+    }
+    for (unsigned i = 0; i < marked.size(); ++i) {
+      const element cell = templ.child(i);
+      if (!(marked[i] & kTypeMark)) cell.remove_attribute(L"data_type");
+      if (!(marked[i] & kTransformMark)) cell.remove_attribute(L"transform");
     }
 
     // The first row finds each field's cell among the row's cells by wideFields: names

@@ -205,6 +205,11 @@ bool ApplyWidths(const element& list, const std::string& key, const std::string&
   return wrote;
 }
 
+element UsedTemplate(db_list_behavior::query_params::BuiltColumns& b, const htmlayout::Document& doc) {
+  if (!b.used_templ || b.used_templ.document() != &doc) b.used_templ = b.templ.clone();
+  return b.used_templ;
+}
+
 element NewHeaderCell(htmlayout::Document& doc, const std::string& column, const std::wstring& caption) {
   element td = element::create(doc, L"td", caption);
   td.set_attribute(L"hf", qv::Utf8ToWide(column));
@@ -354,7 +359,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
                                        b->order_text == orderText && b->width_text == widthText) {
     list.clear_children();
     list.append(b->shown_header.clone());
-    templ = b->templ.clone();
+    templ = UsedTemplate(*b, doc);
     fields = b->fields;
     return true;
   }
@@ -382,7 +387,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     b->columns = parsed;
     list.clear_children();
     list.append(b->header.clone());
-    templ = b->templ.clone();
+    templ = UsedTemplate(*b, doc);
     fields = b->fields;
     keepShown(*b, ApplyWidths(list, q.statement, layoutKey, caps));
     return true;
@@ -420,6 +425,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   built->columns = parsed;
   built->header = header.clone();
   built->templ = templ.clone();
+  built->used_templ = templ;
   built->fields = fields;
   keepShown(*built, ApplyWidths(list, q.statement, layoutKey, caps));
   q.built_columns = std::move(built);
