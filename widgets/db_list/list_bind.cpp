@@ -924,8 +924,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
 
     // Header marks: the data type of each column on its header and template cells.
-    // The list's own template keeps the last fill's: each cell ends as a fresh copy of
-    // it marked by this fill would be.
+    // The list's own template and the header it kept carry the last fill's: each cell
+    // ends as a fresh copy of it marked by this fill would be.
     const bool keptMarks = q.built_columns && q.built_columns->used_templ == templ;
     std::vector<unsigned char> marked(keptMarks ? templ.children_count() : 0, 0);
     enum : unsigned char { kTypeMark = 1, kTransformMark = 2 };
@@ -971,11 +971,12 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         }
       }
     }
-    for (unsigned i = 0; i < marked.size(); ++i) {
-      const element cell = templ.child(i);
-      if (!(marked[i] & kTypeMark)) cell.remove_attribute(L"data_type");
-      if (!(marked[i] & kTransformMark)) cell.remove_attribute(L"transform");
-    }
+    for (unsigned i = 0; i < marked.size(); ++i)
+      for (const element& cell : {templ.child(i), firstRow ? firstRow.child(i) : element()}) {
+        if (!cell) continue;
+        if (!(marked[i] & kTypeMark)) cell.remove_attribute(L"data_type");
+        if (!(marked[i] & kTransformMark)) cell.remove_attribute(L"transform");
+      }
 
     // The first row finds each field's cell among the row's cells by wideFields: names
     // compared as stored, not converted for every pair.

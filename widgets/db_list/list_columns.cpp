@@ -12,6 +12,7 @@
 #include "app/base/layout_text.h"
 #include "db/catalog/sql_catalog.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/clone_match.h"
 #include "widgets/db_list/list_internal.h"
 #include "widgets/layouts/column_layout.h"
 
@@ -210,6 +211,15 @@ element UsedTemplate(db_list_behavior::query_params::BuiltColumns& b, const html
   return b.used_templ;
 }
 
+// Whether the list's only row is still the copy of the header the last bind of the same
+// texts showed, the marks of its fill aside (which the next fill sets or clears): kept,
+// rather than dropped for another copy. A header the user or the window changed (widths,
+// sort marks, states, handles kept) is made again.
+bool ShowsHeaderOf(const element& list, const db_list_behavior::query_params::BuiltColumns& b) {
+  static constexpr std::wstring_view kFillMarks[] = {L"data_type", L"transform"};
+  return list.children_count() == 1 && htmlayout::dom::same_as_clone_of(list.child(0), b.shown_header, kFillMarks);
+}
+
 element NewHeaderCell(htmlayout::Document& doc, const std::string& column, const std::wstring& caption) {
   element td = element::create(doc, L"td", caption);
   td.set_attribute(L"hf", qv::Utf8ToWide(column));
@@ -357,8 +367,10 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   if (const auto& b = q.built_columns; b && b->shown_header && b->statement == q.statement &&
                                        b->shown_header.document() == &doc && b->captions_text == caps &&
                                        b->order_text == orderText && b->width_text == widthText) {
-    list.clear_children();
-    list.append(b->shown_header.clone());
+    if (!ShowsHeaderOf(list, *b)) {
+      list.clear_children();
+      list.append(b->shown_header.clone());
+    }
     templ = UsedTemplate(*b, doc);
     fields = b->fields;
     return true;
