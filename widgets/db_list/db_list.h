@@ -54,8 +54,9 @@ class db_list_behavior : public behavior {
     // the current page alone. Changing a list's attribute makes the page look at every
     // row of it again, so a passing page 0 would cost two walks over all rows.
     bool page_shown_after_fill = false;
-    // The header and template rows the last bind made from its column layout, as made:
-    // a bind of the same columns takes copies of them.
+    // The header row the last bind made from its column layout, as made, and the
+    // template its fills make rows from: a bind of the same columns takes a copy of the
+    // header and the template itself, which carries the marks the last fill gave it.
     struct BuiltColumns {
       std::string statement;
       // the shown and hidden columns and their captions, as parsed (shared, not copied)
@@ -66,10 +67,6 @@ class db_list_behavior : public behavior {
       // a bind reading the same texts takes a copy without parsing them again
       std::wstring captions_text, order_text, width_text;
       dom::element shown_header;
-      // The template the fills of these columns make their rows from, kept while they
-      // stay: a rebind keeps the shown rows' cells for new rows of the same template only
-      // (a copy is another), and it carries the marks the last fill gave it.
-      dom::element used_templ;
     };
     std::shared_ptr<BuiltColumns> built_columns;
     // The pager buttons and status labels found outside the rows, each by the id

@@ -926,7 +926,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // Header marks: the data type of each column on its header and template cells.
     // The list's own template and the header it kept carry the last fill's: each cell
     // ends as a fresh copy of it marked by this fill would be.
-    const bool keptMarks = q.built_columns && q.built_columns->used_templ == templ;
+    const bool keptMarks = q.built_columns && q.built_columns->templ == templ;
     std::vector<unsigned char> marked(keptMarks ? templ.children_count() : 0, 0);
     enum : unsigned char { kTypeMark = 1, kTransformMark = 2 };
     auto noteMark = [&](const element& tcell, unsigned char bit) {
