@@ -423,12 +423,22 @@ struct WaitingRows {
   // fill is over: as plain text, by no hook, whatever row they are in.
   static bool CanWait(const element& firstRow) {
     static const std::wstring kProps[] = {L"-after-bind", L"behavior", L"style-set"};
-    for (const element& e : firstRow.select_all(L"*")) {
+    return EachBelow(firstRow, [](const element& e) {
       for (const std::wstring& p : kProps)
         if (e.may_ever_have_property(p)) return false;
       // No rule can give it a behavior or a style set: a tag that is no control by
       // itself makes none, and its style need not be computed to say so.
-      if (!IsNeverControlTag(e) && (e.get_ctl_type() != CTL_NO || e.tag() == L"input")) return false;
+      return IsNeverControlTag(e) || (e.get_ctl_type() == CTL_NO && e.tag() != L"input");
+    });
+  }
+
+  // Whether `ok` holds for every element below e, asked in document order until one
+  // fails: what select_all(L"*") gives, without a selector's match of each.
+  template <class F>
+  static bool EachBelow(const element& e, const F& ok) {
+    for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
+      const element c = e.child(i);
+      if (!ok(c) || !EachBelow(c, ok)) return false;
     }
     return true;
   }
@@ -451,15 +461,19 @@ struct WaitingRows {
     auto add = [](std::vector<std::wstring>& to, std::wstring name) {
       if (std::find(to.begin(), to.end(), name) == to.end()) to.push_back(std::move(name));
     };
-    for (const element& e : templ.select_all(L"*")) {
+    EachBelow(templ, [&](const element& e) {
       heldStates |= e.get_state();
       add(tags, e.tag());
       for (unsigned i = 0; i < e.attribute_count(); ++i) {
         std::wstring name = e.attribute_name(i);
-        for (auto& c : name) c = static_cast<wchar_t>(std::towlower(c));
+        // names are kept lowered in ASCII: the locale's table only for the rest
+        for (auto& c : name)
+          if (c >= 0x80) c = static_cast<wchar_t>(std::towlower(c));
+          else if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
         add(attrs, std::move(name));
       }
-    }
+      return true;
+    });
   }
 
   void Make(const element& tr, std::size_t index) {
