@@ -10,6 +10,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/clone_match.h"
 #include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/lifetime.h"
 #include "platform/htmlayout/row_kids.h"
@@ -1276,6 +1277,37 @@ static Node* CloneNode(const Node* s, DocumentImpl* doc) {
 element element::clone() const {
   if (!n_) return {};
   return element(CloneNode(n_, n_->doc));
+}
+
+// same_as_clone_of for a node held by the tree and `handles` element handles.
+static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<const std::wstring_view> extra) {
+  if (e->refs != 1 + handles || !e->handlers.empty() || !e->expandos.empty() || e->pending) return false;
+  if (e->text_node != m->text_node) return false;
+  if (e->text_node) return e->text.view() == m->text.view();
+  if (!(e->tag == m->tag) || e->state != ClonedState(m)) return false;
+  const size_t own = m->attrs.size();
+  if (e->attrs.size() < own) return false;
+  if (!e->attrs.shares_with(m->attrs)) {
+    for (size_t i = 0; i < own; ++i)
+      if (!(e->attrs[i].first == m->attrs[i].first) || !(e->attrs[i].second == m->attrs[i].second)) return false;
+    for (size_t i = own; i < e->attrs.size(); ++i)
+      if (std::find(extra.begin(), extra.end(), std::wstring_view(e->attrs[i].first)) == extra.end()) return false;
+  }
+  if (e->runtime_style.size() != m->runtime_style.size()) return false;
+  for (size_t i = 0; i < e->runtime_style.size(); ++i)
+    if (e->runtime_style[i] != m->runtime_style[i]) return false;
+  const KidList& ek = e->raw_kids();
+  const KidList& mk = m->kids();
+  if (ek.size() != mk.size()) return false;
+  for (size_t i = 0; i < ek.size(); ++i)
+    if (!SameAsCloneOf(ek[i], mk[i], 0, extra)) return false;
+  return true;
+}
+
+bool same_as_clone_of(const element& e, const element& model, std::span<const std::wstring_view> extra) {
+  const Node* n = e.node();
+  const Node* m = model.node();
+  return n && m && n != m && SameAsCloneOf(n, m, 1, extra);
 }
 
 element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {

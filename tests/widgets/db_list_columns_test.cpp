@@ -1,4 +1,6 @@
 // Columns of lists: captions, the user's saved layouts, page templates and widths.
+#include <functional>
+
 #include "app/core/named_objects.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
@@ -159,6 +161,51 @@ TEST_F(DbListColumns, ANewPageOfTheSameListReadsNoLayoutUntilOneIsSaved) {
     ASSERT_EQ(Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")}), json::value(true));
     EXPECT_EQ(layoutReads(), s.reads);
     EXPECT_EQ(Fields(E("#goods").child(0), L"hf", false), s.shown);
+  }
+}
+
+// A bind of the same texts keeps the header the list shows only while it is still what
+// the last bind made: whatever the user or the window did to it (a width dragged, a sort
+// mark, a state, a handle kept, a cell added) gives the header as made again.
+TEST_F(DbListColumns, ABindOfTheSameTextsGivesTheHeaderAsMade) {
+  AddGoods(2);
+  SaveLayout(ColumnWidthLayoutName("goods_mgr__all_goodslist"), "(GoodsNO,120)");
+  const char* kPage = R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)";
+  auto bind = [&] { return Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")}); };
+  Load(kPage);
+  ASSERT_EQ(bind(), json::value(true));
+  const std::wstring made = E("#goods").child(0).html();
+  const unsigned madeState = E("#goods").child(0).child(1).get_state();
+  struct Case {
+    const char* what;
+    std::function<void(const element& header)> change;
+    bool kept;  // the same element shows it
+  };
+  element held;
+  const Case cases[] = {
+      {"nothing", [](const element&) {}, true},
+      {"a width dragged", [](const element& h) { h.child(1).set_style_attribute(L"width", L"90px"); }, false},
+      {"a width as saved", [](const element& h) { h.child(0).set_style_attribute(L"width", L"120px"); }, true},
+      {"a sort mark", [](const element& h) { h.child(1).set_attribute(L"sort", L"asc"); }, false},
+      {"a type mark changed", [](const element& h) { h.child(1).set_attribute(L"data_type", L"float"); }, true},
+      {"a state", [](const element& h) { h.child(1).set_state(htmlayout::STATE_CHECKED); }, false},
+      {"a hover", [](const element& h) { h.child(1).set_state(htmlayout::STATE_HOVER); }, false},
+      {"a handle kept", [&](const element& h) { held = h.child(2); }, false},
+      {"a cell added", [](const element& h) { h.append(element::create(*h.document(), L"td", L"x")); }, false},
+      {"a caption typed", [](const element& h) { h.child(1).set_text(L"名称"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    held = element();
+    c.change(E("#goods").child(0));
+    const unsigned before = E("#goods").child(0).uid();
+    ASSERT_EQ(bind(), json::value(true));
+    const element header = E("#goods").child(0);
+    EXPECT_EQ(header.uid() == before, c.kept);
+    EXPECT_EQ(header.html(), made);
+    EXPECT_EQ(header.child(1).get_state(), madeState);
+    EXPECT_EQ(E("#goods").children_count(), 3u);
+    if (held) EXPECT_FALSE(held.is_inside(E("#goods")));
   }
 }
 

@@ -583,5 +583,44 @@ TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {
   EXPECT_EQ(list.html(), fresh);
 }
 
+
+// A list made from its captions keeps its template between binds of the same columns:
+// each bind's marks must be its own, so a page bound again shows what a fresh page
+// bound once shows, in either order and on the rows whose cells wait. A column the
+// window withholds (left_out) comes without a type, so its cells carry no type mark.
+TEST_F(DbListFill, ACaptionsListBoundAgainShowsTheMarksOfItsLastBind) {
+  AddGoods(3);
+  const std::string page = R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)";
+  auto bind = [&](const wchar_t* leftOut) {
+    if (*leftOut)
+      E("#goods").set_attribute(L"left_out", leftOut);
+    else
+      E("#goods").remove_attribute(L"left_out");
+    return Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")});
+  };
+  auto shown = [&] {
+    // the header and rows (the list's own attributes follow the order they were set
+    // in), every row's cells made as a read of the page makes them
+    std::wstring out;
+    for (const element& row : E("#goods").select_all(L":root > tr")) out += row.html();
+    return out;
+  };
+  const wchar_t* kAll = L"";
+  const wchar_t* kWithheld = L"PriceDetail,bMultiSpec";
+  std::map<std::wstring, std::wstring> fresh;
+  for (const wchar_t* leftOut : {kAll, kWithheld}) {
+    Load(page);
+    ASSERT_EQ(bind(leftOut), json::value(true));
+    fresh[leftOut] = shown();
+  }
+  ASSERT_NE(fresh[kAll], fresh[kWithheld]);
+  Load(page);
+  int step = 0;
+  for (const wchar_t* leftOut : {kAll, kWithheld, kWithheld, kAll, kWithheld}) {
+    ASSERT_EQ(bind(leftOut), json::value(true)) << step;
+    EXPECT_EQ(shown(), fresh[leftOut]) << step++;
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

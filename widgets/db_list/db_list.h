@@ -54,8 +54,9 @@ class db_list_behavior : public behavior {
     // the current page alone. Changing a list's attribute makes the page look at every
     // row of it again, so a passing page 0 would cost two walks over all rows.
     bool page_shown_after_fill = false;
-    // The header and template rows the last bind made from its column layout, as made:
-    // a bind of the same columns takes copies of them.
+    // The header row the last bind made from its column layout, as made, and the
+    // template its fills make rows from: a bind of the same columns takes a copy of the
+    // header and the template itself, which carries the marks the last fill gave it.
     struct BuiltColumns {
       std::string statement;
       // the shown and hidden columns and their captions, as parsed (shared, not copied)

@@ -423,12 +423,22 @@ struct WaitingRows {
   // fill is over: as plain text, by no hook, whatever row they are in.
   static bool CanWait(const element& firstRow) {
     static const std::wstring kProps[] = {L"-after-bind", L"behavior", L"style-set"};
-    for (const element& e : firstRow.select_all(L"*")) {
+    return EachBelow(firstRow, [](const element& e) {
       for (const std::wstring& p : kProps)
         if (e.may_ever_have_property(p)) return false;
       // No rule can give it a behavior or a style set: a tag that is no control by
       // itself makes none, and its style need not be computed to say so.
-      if (!IsNeverControlTag(e) && (e.get_ctl_type() != CTL_NO || e.tag() == L"input")) return false;
+      return IsNeverControlTag(e) || (e.get_ctl_type() == CTL_NO && e.tag() != L"input");
+    });
+  }
+
+  // Whether `ok` holds for every element below e, asked in document order until one
+  // fails: what select_all(L"*") gives, without a selector's match of each.
+  template <class F>
+  static bool EachBelow(const element& e, const F& ok) {
+    for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
+      const element c = e.child(i);
+      if (!ok(c) || !EachBelow(c, ok)) return false;
     }
     return true;
   }
@@ -451,15 +461,19 @@ struct WaitingRows {
     auto add = [](std::vector<std::wstring>& to, std::wstring name) {
       if (std::find(to.begin(), to.end(), name) == to.end()) to.push_back(std::move(name));
     };
-    for (const element& e : templ.select_all(L"*")) {
+    EachBelow(templ, [&](const element& e) {
       heldStates |= e.get_state();
       add(tags, e.tag());
       for (unsigned i = 0; i < e.attribute_count(); ++i) {
         std::wstring name = e.attribute_name(i);
-        for (auto& c : name) c = static_cast<wchar_t>(std::towlower(c));
+        // names are kept lowered in ASCII: the locale's table only for the rest
+        for (auto& c : name)
+          if (c >= 0x80) c = static_cast<wchar_t>(std::towlower(c));
+          else if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
         add(attrs, std::move(name));
       }
-    }
+      return true;
+    });
   }
 
   void Make(const element& tr, std::size_t index) {
@@ -924,6 +938,14 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
 
     // Header marks: the data type of each column on its header and template cells.
+    // The list's own template and the header it kept carry the last fill's: each cell
+    // ends as a fresh copy of it marked by this fill would be.
+    const bool keptMarks = q.built_columns && q.built_columns->templ == templ;
+    std::vector<unsigned char> marked(keptMarks ? templ.children_count() : 0, 0);
+    enum : unsigned char { kTypeMark = 1, kTransformMark = 2 };
+    auto noteMark = [&](const element& tcell, unsigned char bit) {
+      if (const unsigned at = tcell.index(); at < marked.size()) marked[at] |= bit;
+    };
     element firstRow = list.find_first(L":root > tr:first-child");
     if (fixedRows != 0 && firstRow) {
       // each field's first cell in the template, found in one walk, all before any is
@@ -950,6 +972,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (!mark) continue;
         hcell.set_attribute(L"data_type", mark);
         tcell.set_attribute(L"data_type", mark);
+        noteMark(tcell, kTypeMark);
         if (IsIntegerType(t) && f < tf.fns.size() && tf.fns[f]) {
           wchar_t* probeState = nullptr;
           const std::wstring shown = tf.fns[f](L"0", fields[f].c_str(), 4, &rec, 0, &probeState);
@@ -957,10 +980,17 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           if (shown != L"0") {
             hcell.set_attribute(L"transform", L"");
             tcell.set_attribute(L"transform", L"");
+            noteMark(tcell, kTransformMark);
           }
         }
       }
     }
+    for (unsigned i = 0; i < marked.size(); ++i)
+      for (const element& cell : {templ.child(i), firstRow ? firstRow.child(i) : element()}) {
+        if (!cell) continue;
+        if (!(marked[i] & kTypeMark)) cell.remove_attribute(L"data_type");
+        if (!(marked[i] & kTransformMark)) cell.remove_attribute(L"transform");
+      }
 
     // The first row finds each field's cell among the row's cells by wideFields: names
     // compared as stored, not converted for every pair.

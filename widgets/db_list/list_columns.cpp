@@ -12,6 +12,7 @@
 #include "app/base/layout_text.h"
 #include "db/catalog/sql_catalog.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/clone_match.h"
 #include "widgets/db_list/list_internal.h"
 #include "widgets/layouts/column_layout.h"
 
@@ -205,6 +206,15 @@ bool ApplyWidths(const element& list, const std::string& key, const std::string&
   return wrote;
 }
 
+// Whether the list's only row is still the copy of the header the last bind of the same
+// texts showed, the marks of its fill aside (which the next fill sets or clears): kept,
+// rather than dropped for another copy. A header the user or the window changed (widths,
+// sort marks, states, handles kept) is made again.
+bool ShowsHeaderOf(const element& list, const db_list_behavior::query_params::BuiltColumns& b) {
+  static constexpr std::wstring_view kFillMarks[] = {L"data_type", L"transform"};
+  return list.children_count() == 1 && htmlayout::dom::same_as_clone_of(list.child(0), b.shown_header, kFillMarks);
+}
+
 element NewHeaderCell(htmlayout::Document& doc, const std::string& column, const std::wstring& caption) {
   element td = element::create(doc, L"td", caption);
   td.set_attribute(L"hf", qv::Utf8ToWide(column));
@@ -350,11 +360,14 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   std::wstring orderText = LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, q.statement, layoutKey, caps));
   std::wstring widthText = LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, q.statement, layoutKey, caps));
   if (const auto& b = q.built_columns; b && b->shown_header && b->statement == q.statement &&
-                                       b->shown_header.document() == &doc && b->captions_text == caps &&
+                                       b->shown_header.document() == &doc && b->templ.document() == &doc &&
+                                       b->captions_text == caps &&
                                        b->order_text == orderText && b->width_text == widthText) {
-    list.clear_children();
-    list.append(b->shown_header.clone());
-    templ = b->templ.clone();
+    if (!ShowsHeaderOf(list, *b)) {
+      list.clear_children();
+      list.append(b->shown_header.clone());
+    }
+    templ = b->templ;
     fields = b->fields;
     return true;
   }
@@ -374,15 +387,15 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   const std::vector<std::string>& visible = parsed->visible;
   const std::vector<std::string>& hidden = parsed->hidden;
   const std::map<std::string, std::wstring>& captions = parsed->captions;
-  // The same columns as the last bind made: copies of the rows it made, kept as made.
+  // The same columns as the last bind made: a copy of the header it made, and its template.
   if (const auto& b = q.built_columns;
-      b && b->statement == q.statement && b->header.document() == &doc &&
+      b && b->statement == q.statement && b->header.document() == &doc && b->templ.document() == &doc &&
       (b->columns == parsed || (b->columns->visible == visible && b->columns->hidden == hidden &&
                                 b->columns->captions == captions))) {
     b->columns = parsed;
     list.clear_children();
     list.append(b->header.clone());
-    templ = b->templ.clone();
+    templ = b->templ;
     fields = b->fields;
     keepShown(*b, ApplyWidths(list, q.statement, layoutKey, caps));
     return true;
@@ -419,7 +432,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   built->statement = q.statement;
   built->columns = parsed;
   built->header = header.clone();
-  built->templ = templ.clone();
+  built->templ = templ;
   built->fields = fields;
   keepShown(*built, ApplyWidths(list, q.statement, layoutKey, caps));
   q.built_columns = std::move(built);
