@@ -1198,6 +1198,42 @@ const BoxStyle& ComputedBox(Node* n) {
   return *g.style;
 }
 
+unsigned ClassIdOf(Node* n) {
+  if (!n->doc || n->text_node) return 0;
+  NoteMaster(n->doc);
+  return ClassOf(n, ShareOf(n->doc));
+}
+
+const BoxStyle* BoxLike(Node* n, const Node* like) {
+  DocumentImpl* d = n->doc;
+  if (!d || like->doc != d || n == like || n->text_node || like->text_node || n->style) return nullptr;
+  if (!n->runtime_style.empty() || !like->runtime_style.empty() || !like->geo || !like->cls) return nullptr;
+  if (!(n->tag == like->tag) || n->state != like->state) return nullptr;
+  if (!n->attrs.shares_with(like->attrs) && !(n->attrs.empty() && like->attrs.empty())) return nullptr;
+  Node* p = n->parent;
+  const Node* lp = like->parent;
+  if (!p || !lp || !p->cls || p->cls != lp->cls) return nullptr;
+  const StyleShare& sh = ShareOf(d);
+  if (!sh.after_sibling.empty()) return nullptr;
+  if (!p->cls_stamp || !Fresh(p, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
+  if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
+  if (!like->cls_stamp || !Fresh(like, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
+  if (!like->box_stamp || !Fresh(like, &Node::box_stamp, &Node::box_ok)) return nullptr;
+  if (n->box_stamp && Fresh(n, &Node::box_stamp, &Node::box_ok)) return nullptr;
+  // the place as far as any position selector could tell it, and :empty
+  dom::IndexKids(p);
+  dom::IndexKids(const_cast<Node*>(lp));
+  if (n->eidx != like->eidx || p->elem_count != lp->elem_count) return nullptr;
+  if (sh.empty && FilledForEmpty(n) != FilledForEmpty(like)) return nullptr;
+  // what ClassOf and ComputedBox would find: one class answers every element of its key
+  n->cls = like->cls;
+  n->cls_stamp = ++d->epoch;
+  dom::Geometry& g = dom::Geo(n);
+  g.style = like->geo->style;
+  n->box_stamp = ++d->epoch;
+  return g.style;
+}
+
 // Elements outside a document are computed afresh each time.
 const ComputedStyle& Computed(Node* n) {
   if (!n->style) n->style = std::make_unique<ComputedStyle>();

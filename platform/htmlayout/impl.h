@@ -1,6 +1,7 @@
 #pragma once
 // Engine internals shared by the DOM, parser, selector and cascade sources.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -96,6 +97,14 @@ struct LightStyle {
 };
 LightStyle ComputedLight(dom::Node* n);
 const BoxStyle& ComputedBox(dom::Node* n);
+// n's style class (0: it shares none), found as ComputedBox would find it.
+unsigned ClassIdOf(dom::Node* n);
+// The box style n takes when it is alike `like` in everything its class reads: the same
+// tag, state, attribute block and place, under parents of one class (a cell made from
+// the same template cell as `like`, under a row of like's row's class). Null when that
+// is not shown, n left as it was; otherwise n takes like's class and box as ComputedBox
+// would give them.
+const BoxStyle* BoxLike(dom::Node* n, const dom::Node* like);
 // Whether any sheet in force matches by sibling position or emptiness (cheap after the
 // first call for a given set of sheets).
 struct SheetTraits {
@@ -708,6 +717,9 @@ struct DocumentImpl {
   // new clones (append_kid_clones). Free, out of the uid table; what the rows in view left
   // goes once their windows are updated.
   std::vector<std::pair<unsigned, std::vector<dom::Node*>>> spare_cells;
+  // A row laid out last per style class (class, uid), by class modulo 16: a row of the
+  // same class made from the same template takes its cells' boxes (layout.cpp).
+  std::array<std::pair<unsigned, unsigned>, 16> laid_rows{};
   EngineWork work;
   // Mouse: the press that may become a drag, and the drag under way.
   struct DragState {

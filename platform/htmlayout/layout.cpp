@@ -66,8 +66,21 @@ class KidStyles {
 int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, int* extent_w, bool flow) {
   const dom::KidList& kids = row->raw_kids();
   KidStyles styles(kids.size());
-  for (size_t i = 0; i < kids.size(); ++i)
-    if (!kids[i]->text_node && !kids[i]->has_rect) styles[i] = &css::ComputedBox(kids[i]);
+  // A list's rows of one class made from one template have alike cells: those of the
+  // row of that class laid out last answer for them, unless something tells them apart.
+  const unsigned cls = !flow && IsRow(row) ? css::ClassIdOf(row) : 0;
+  const Node* like = nullptr;
+  if (cls) {
+    const auto& [was, uid] = d->laid_rows[cls & 15];
+    const Node* l = was == cls ? d->nodes.find(uid) : nullptr;
+    if (l && l != row && !l->pending && l->raw_kids().size() == kids.size()) like = l;
+  }
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (kids[i]->text_node || kids[i]->has_rect) continue;
+    if (like) styles[i] = css::BoxLike(kids[i], like->raw_kids()[i]);
+    if (!styles[i]) styles[i] = &css::ComputedBox(kids[i]);
+  }
+  if (cls) d->laid_rows[cls & 15] = {cls, row->uid};
   // in a flow, % widths are of the room the gaps (the children's margins) leave, so
   // widths read back as shares of the row come out as they were given
   int base = avail;
@@ -554,34 +567,49 @@ Rect ToBase(const Node* n, Rect r, CoordBase base) {
   return r;
 }
 
-// After rows of a laid-out table made their kids (its rows in view): lays out only those
-// rows where they stand. True when each came out with the box and content size it had
-// as a placeholder, so that nothing else moved and the page's layout holds as it is;
-// false leaves a layout to be made anew.
-bool PlaceMadeRowsInPlace(Node* table, const std::vector<Node*>& made, const std::vector<dom::Geometry>& before) {
-  DocumentImpl* d = table->doc;
-  if (!d || d->layout_dirty) return false;
-  const css::BoxStyle& ts = css::ComputedBox(table);
-  if (ts.hflow || ts.none) return false;  // rows placed side by side, or not at all
-  int depth = 1;
-  for (Node* a = table; a->parent; a = a->parent)
-    if (++depth >= kMaxDepth) return false;
-  const int avail = ContentBox(table).width();
-  for (size_t i = 0; i < made.size(); ++i) {
-    Node* r = made[i];
-    const dom::Geometry& was = before[i];
-    if (r->has_rect || was.collapsed) return false;
+// Rows of a laid-out table that make their kids (its rows in view), each laid out where
+// it stands as soon as its kids are made, while they are still in the cache. Done() is
+// true when each came out with the box and content size it had as a placeholder, so that
+// nothing else moved and the page's layout holds as it is; false leaves a layout to be
+// made anew (the rows after the first that did not fit are not placed here).
+class RowsPlacedInPlace {
+ public:
+  RowsPlacedInPlace(Node* table, bool fresh) : table_(table), d_(table->doc), ok_(fresh && d_ && !d_->layout_dirty) {
+    if (!ok_) return;
+    const css::BoxStyle& ts = css::ComputedBox(table);
+    if (ts.hflow || ts.none) ok_ = false;  // rows placed side by side, or not at all
+    for (Node* a = table; ok_ && a->parent; a = a->parent)
+      if (++depth_ >= kMaxDepth) ok_ = false;
+  }
+  // r made its kids; `was` is the geometry it had as a placeholder.
+  void Made(Node* r, const dom::Geometry& was) {
+    if (!ok_ || (ok_ = !d_->layout_dirty) == false) return;
+    if (avail_ < 0) avail_ = ContentBox(table_).width();
+    if (r->has_rect || was.collapsed) {
+      ok_ = false;
+      return;
+    }
     const css::BoxStyle& rs = css::ComputedBox(r);
-    if (rs.absolute || rs.none) return false;
-    Place(r, was.box.left - was.margin().left, was.box.top - was.margin().top, avail, d, depth, &rs);
+    if (rs.absolute || rs.none) {
+      ok_ = false;
+      return;
+    }
+    Place(r, was.box.left - was.margin().left, was.box.top - was.margin().top, avail_, d_, depth_, &rs);
     const dom::Geometry& now = dom::Geo(r);
     const Rect &a = now.box, &b = was.box;
-    if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom || now.content_w != was.content_w || now.content_h != was.content_h ||
-        !(now.margin() == was.margin()))
-      return false;
+    if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom ||
+        now.content_w != was.content_w || now.content_h != was.content_h || !(now.margin() == was.margin()))
+      ok_ = false;
   }
-  return true;
-}
+  bool Done() const { return ok_ && !d_->layout_dirty; }
+
+ private:
+  Node* table_;
+  DocumentImpl* d_;
+  bool ok_;
+  int depth_ = 1;
+  int avail_ = -1;
+};
 
 // Rows of a table: its element children in order.
 std::vector<Node*> ElementKids(Node* n) {
@@ -706,25 +734,26 @@ RowWindow element::row_window() const {
     if (region.bottom <= region.top) end = first;
     // Rows made here are laid out where they stand when that is all that changed: a
     // page of rows of one height moves no other box, and the page is not laid out again.
-    std::vector<Node*> made;
-    std::vector<dom::Geometry> before;
     DocumentImpl* d = n_->doc;
     const bool fresh =
         !d->layout_dirty && d->layout_box_gen == d->box_gen && d->restyled.empty() && d->appended.empty();
+    RowsPlacedInPlace placed(n_, fresh);
+    bool made = false;
     for (auto r = first; r != end; ++r)
       if ((*r)->pending) {
-        made.push_back(*r);
-        before.push_back(dom::Geo(*r));
+        const dom::Geometry before = dom::Geo(*r);
         (*r)->kids();
+        placed.Made(*r, before);
+        made = true;
       }
-    if (!made.empty() && fresh && PlaceMadeRowsInPlace(n_, made, before)) {
+    if (made && placed.Done()) {
       // what the rows' making restyled or added was laid out with them
       d->layout_box_gen = d->box_gen;
       d->restyled.clear();
       d->appended.clear();
-      made.clear();
+      made = false;
     }
-    if (!made.empty() && pass < 8) continue;
+    if (made && pass < 8) continue;
     Rect c = ContentBox(n_);
     const int top = c.top, bottom = c.top + dom::Geo(n_).content_h;
     w.first = unsigned(first - rows.begin());
