@@ -520,8 +520,11 @@ bool ScanInto(win::HWND h, const element& field, const std::string& text) {
   win::RECT at{};
   if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, field, &at) && at.right > at.left; }, kWait))
     return false;
+  // Typed only once the click has given the field the keyboard: on a loaded machine the
+  // keys otherwise reach whatever held it before (a scan lost, no line added).
   return Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
               std::to_string((at.top + at.bottom) / 2), "click", "1"}) &&
+         qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait) &&
          Xdo({"type", "--delay", "20", text}) && Xdo({"key", "Return"});
 }
 
