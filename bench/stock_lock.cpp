@@ -90,8 +90,7 @@ void BM_LockImport(benchmark::State& state) {
     refCpu += Cpu::now() - c0;
   }
   qvbench::SetRatioCounters(state, own, ref, rounds);
-  if (refCpu.count() > 0)
-    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
+  qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
 }
 BENCHMARK(BM_LockImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 

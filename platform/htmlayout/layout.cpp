@@ -583,7 +583,10 @@ class RowsPlacedInPlace {
   }
   // r made its kids; `was` is the geometry it had as a placeholder.
   void Made(Node* r, const dom::Geometry& was) {
-    if (!ok_ || (ok_ = !d_->layout_dirty) == false) return;
+    if (!ok_ || d_->layout_dirty) {
+      ok_ = false;
+      return;
+    }
     if (avail_ < 0) avail_ = ContentBox(table_).width();
     if (r->has_rect || was.collapsed) {
       ok_ = false;

@@ -168,9 +168,7 @@ struct PurchaseCodeImport {
   std::string warehouses;  // parsed ids
   CErrorList errors{L"错误列表"};
   // The totals: the lines there before, then each made line's share as it is filled.
-  // A batch that failed part way may leave a line half filled: the lines are read then.
   PurchaseLineSums sums;
-  bool sumsKept = true;
 
   void Refuse(const std::wstring& prefix, const std::wstring& reason) { errors.AddLine(prefix + L"***" + reason); }
 };
@@ -233,12 +231,7 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
         im.order.push_back(r.code);
         im.batch.emplace(r.code, std::move(r));
         if (++im.accepted % GoodsUtils::kSpecCodesPerLookup == 0) {
-          try {
-            CodeBatchStep(im);
-          } catch (...) {
-            im.sumsKept = false;
-            throw;
-          }
+          CodeBatchStep(im);
           im.batch.clear();
           im.order.clear();
         }
@@ -252,7 +245,6 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
       try {
         CodeBatchStep(im);
       } catch (const std::exception& e) {
-        im.sumsKept = false;
         CloseProgress();
         Tell(hwnd(), db::ErrorMessageW(e));
         finished = false;
@@ -265,7 +257,8 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
   if (!finished && !im.last) return;
   if (im.last) im.last.scroll_to_view();
   if (finished && !im.errors.Rows.empty()) ShowErrorList(im.errors, hwnd());
-  if (im.sumsKept)
+  // A batch that failed part way may leave a line half filled: the lines are read then.
+  if (finished)
     ShowTotals(im.sums);
   else
     UpdateTotals();
