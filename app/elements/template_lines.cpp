@@ -1,8 +1,17 @@
 #include "app/elements/template_lines.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <utility>
+
+#include "platform/htmlayout/row_kids.h"
 
 using htmlayout::dom::element;
+
+struct TemplateLines::Held {
+  std::vector<std::wstring> tags, attrs;  // lowered, each once
+  unsigned states = 0;
+};
 
 namespace {
 
@@ -44,6 +53,73 @@ TemplateLines::TemplateLines(const element& templ, bool anyCase) : templ_(templ)
 }
 
 element TemplateLines::Make() const { return templ_ ? templ_.clone() : element(); }
+
+namespace {
+
+std::wstring Lowered(std::wstring_view s) {
+  std::wstring out(s);
+  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(c));
+  return out;
+}
+
+void AddOnce(std::vector<std::wstring>& to, std::wstring name) {
+  if (std::find(to.begin(), to.end(), name) == to.end()) to.push_back(std::move(name));
+}
+
+template <class F>
+void EachBelow(const element& e, const F& f) {
+  for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
+    const element c = e.child(i);
+    f(c);
+    EachBelow(c, f);
+  }
+}
+
+}  // namespace
+
+// The cells made, then the caller's fill.
+class WaitingLineCells : public htmlayout::dom::kid_maker {
+ public:
+  WaitingLineCells(element templ, std::shared_ptr<const TemplateLines::Held> held, std::vector<std::wstring> adds,
+                   TemplateLines::Fill fill)
+      : templ_(std::move(templ)), held_(std::move(held)), adds_(std::move(adds)), fill_(std::move(fill)) {}
+  void make(const element& line) override {
+    // cells with edits in them: each gets its behaviours as a clone's would
+    htmlayout::dom::append_kid_clones(line, templ_, false);
+    if (fill_) fill_(line);
+  }
+  bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
+    const std::wstring want = Lowered(tag.empty() ? attr : tag);
+    const auto has = [&](const std::vector<std::wstring>& in) {
+      return std::find(in.begin(), in.end(), want) != in.end();
+    };
+    return tag.empty() ? has(held_->attrs) || has(adds_) : has(held_->tags);
+  }
+  bool may_have_state(unsigned bits) const override { return (bits & ~held_->states) == 0; }
+
+ private:
+  element templ_;
+  std::shared_ptr<const TemplateLines::Held> held_;
+  std::vector<std::wstring> adds_;
+  TemplateLines::Fill fill_;
+};
+
+element TemplateLines::MakeWaiting(Fill fill, const std::vector<std::wstring>& adds) const {
+  if (!templ_) return element();
+  if (!held_) {
+    auto held = std::make_shared<Held>();
+    EachBelow(templ_, [&](const element& e) {
+      held->states |= e.get_state();
+      AddOnce(held->tags, Lowered(e.tag()));
+      for (unsigned i = 0; i < e.attribute_count(); ++i) AddOnce(held->attrs, Lowered(e.attribute_name(i)));
+    });
+    held_ = std::move(held);
+  }
+  std::vector<std::wstring> lowered;
+  lowered.reserve(adds.size());
+  for (const std::wstring& a : adds) lowered.push_back(Lowered(a));
+  return templ_.clone_without_kids(std::make_unique<WaitingLineCells>(templ_, held_, std::move(lowered), std::move(fill)));
+}
 
 bool TemplateLines::Same(std::wstring_view a, std::wstring_view b) const {
   if (a.size() != b.size()) return false;

@@ -3,6 +3,8 @@
 // template, so where each `field` cell sits is worked out once from the template and a
 // line's cells are reached by position, not by a search of the line per cell: a sheet
 // of thousands of lines, and the totals read from them, pay nothing per cell lookup.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,16 @@ class TemplateLines {
   // A new line, not yet in any table. A line filled after it joined reads its edits'
   // styles from the page's cache; one filled before works each out anew.
   htmlayout::dom::element Make() const;
+  // A new line whose cells wait: they are made as Make() makes them, and `fill` is run
+  // on the line, only when something reads them (the view shows the line, a search that
+  // could match in it, a save reading its cells). Its own attributes are the
+  // template's and are the caller's to write at once. `fill` may write texts, values and
+  // states into the cells but add no element, and no attribute other than those the
+  // template's cells have or `adds` names: a search for anything else passes the
+  // line by without making it. A sheet of thousands of lines then costs per line its
+  // data, not its cells.
+  using Fill = std::function<void(const htmlayout::dom::element& line)>;
+  htmlayout::dom::element MakeWaiting(Fill fill, const std::vector<std::wstring>& adds = {}) const;
 
   // The first element of the line (the line itself excluded) whose `field` is `field`,
   // as a search of the line finds it. A line that is not of the template's shape there
@@ -51,8 +63,12 @@ class TemplateLines {
   bool Same(std::wstring_view a, std::wstring_view b) const;
   htmlayout::dom::element At(const htmlayout::dom::element& line, const Place& p, std::wstring_view field) const;
 
+  struct Held;  // what the template's cells hold, for a search passing a waiting line
+  friend class WaitingLineCells;
+
   htmlayout::dom::element templ_;
   bool anyCase_ = false;
+  mutable std::shared_ptr<const Held> held_;
   std::vector<Place> places_;  // each field's first cell, in document order
   std::vector<std::vector<unsigned>> bound_;  // every field cell a bind takes, in document order
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/value.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -102,6 +103,55 @@ TEST_F(TemplateLinesTest, ABoundLineGetsTheCellsTheBindSearchListsInItsOrder) {
   EXPECT_FALSE(lines.BoundCells(cut, cells));
   EXPECT_FALSE(lines.BoundCells(element(), cells));
   EXPECT_FALSE(TemplateLines().BoundCells(cut, cells));
+}
+
+// A waiting line is made only when read, and then is what Make() and the same fill give:
+// a search that cannot match in it passes it by, one that can makes it first; a line
+// dropped unread never runs its fill.
+TEST_F(TemplateLinesTest, AWaitingLineIsMadeWhenReadAsAMadeLineWouldBe) {
+  const TemplateLines lines(Templ());
+  const element list = doc.root().find_first(L"#list");
+  int fills = 0;
+  const auto fill = [&](const element& line) {
+    ++fills;
+    lines.Cell(line, L"Code").set_text(L"A-1");
+    lines.Cell(line, L"Count").set_value(json::value(L"3"));
+    lines.Cell(line, L"Name").set_attribute(L"data-note", L"n");
+  };
+  const element made = lines.Make();
+  list.append(made);
+  fill(made);
+  fills = 0;
+  const element waiting = lines.MakeWaiting(fill, {L"data-note"});
+  ASSERT_TRUE(waiting);
+  list.append(waiting);
+  EXPECT_TRUE(waiting.kids_pending());
+  // nothing of the line's cells is asked for: it stays as data
+  EXPECT_FALSE(doc.root().find_first(L"#nowhere"));
+  EXPECT_FALSE(doc.root().find_first(L"button"));
+  EXPECT_FALSE(doc.root().find_first(L"[data-other]"));
+  EXPECT_TRUE(waiting.kids_pending());
+  EXPECT_EQ(fills, 0);
+  // a declared attribute is looked for in it
+  EXPECT_EQ(list.select_all(L"[data-note]").size(), 2u);
+  EXPECT_FALSE(waiting.kids_pending());
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(waiting.html(), made.html());
+  EXPECT_EQ(lines.Cell(waiting, L"Count").get_value().to_string(), L"3");
+  EXPECT_EQ(lines.Cell(waiting, L"Code").text(), L"A-1");
+
+  // read by place, as the editors read their lines
+  const element second = lines.MakeWaiting(fill);
+  list.append(second);
+  EXPECT_EQ(lines.Cell(second, L"Code").text(), L"A-1");
+  EXPECT_EQ(second.html(), made.html());
+  EXPECT_EQ(fills, 2);
+
+  lines.MakeWaiting(fill).destroy();
+  const element gone = lines.MakeWaiting(fill);
+  list.append(gone);
+  gone.destroy();
+  EXPECT_EQ(fills, 2);
 }
 
 }  // namespace
