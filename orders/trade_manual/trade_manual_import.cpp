@@ -14,6 +14,7 @@
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "app/elements/template_lines.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
@@ -90,6 +91,33 @@ decimal ImportFirstDecimal(const std::string& keyOrSql, const db::SqlValues& val
   return v;
 }
 
+// The goods rows read ahead and where their texts go in a new line: shared by the lines
+// whose cells wait, which may be made long after the import ended.
+struct ManualAheadGoods {
+  trade_manual::ManualGoodsTexts goods;
+  std::unique_ptr<trade_manual::ManualLineLayout> layout;
+};
+
+// What a line read ahead is given besides its goods row.
+struct ManualAheadLine {
+  int specId = 0;
+  std::wstring stock, price, count, remark, rate;
+  trade_manual::ManualMadeAmounts amounts;
+};
+
+// Every cell of a line read ahead, in the order a line bound by its own statement gets them.
+void FillManualAheadLine(const element& line, const ManualAheadGoods& ahead, const ManualAheadLine& given) {
+  const trade_manual::ManualLineLayout& layout = *ahead.layout;
+  trade_manual::BindManualLineCells(line, ahead.goods.bySpec.at(given.specId), layout, true);
+  layout.Put(line, L"bFit", L"否");
+  layout.Put(line, L"AvailableCount", given.stock);
+  layout.Put(line, L"PriceDetail", given.price);
+  layout.Put(line, L"SellCount", given.count);
+  layout.Put(line, L"Remark", given.remark);
+  layout.Put(line, L"SellDis", given.rate);
+  trade_manual::WriteMadeAmounts(line, layout, given.amounts);
+}
+
 }  // namespace
 
 // What one import knows before its rows are taken: whatever is absent (a statement
@@ -104,12 +132,15 @@ struct CTradeManualWindow::ImportBatch {
   // of every cell and data attribute of a line, and where they go in a new line.
   trade_manual::ManualGoodsTexts goods;
   std::set<int> asked;
-  std::unique_ptr<trade_manual::ManualLineLayout> layout;
+  std::shared_ptr<const ManualAheadGoods> ahead;
   std::map<int, decimal> stock;      // by SpecID, in the form's warehouse
   // The first line of each (pack, SpecID), so a long sheet does not walk the table per row.
   std::map<std::pair<bool, int>, element> lines;
   // Found once: after every new line a search walks the whole grown page.
   element templ;
+  TemplateLines waiting;
+  // The first line read ahead is made at once: the lines waiting after it take its size.
+  bool madeOne = false;
   // The form's warehouse, read once: reading a drop-down's value walks its options, and
   // nothing can change it while the sheet is taken.
   int warehouse = 0;
@@ -139,6 +170,7 @@ std::vector<std::wstring> CTradeManualWindow::ImportGoodsRows(
     batch.lines.emplace(
         std::make_pair(line.get_attribute_int(L"data-bFit", 0) == 1, line.get_attribute_int(L"data-SpecID", 0)), line);
   batch.templ = FindCtrl(this, lineTemplate_.c_str());
+  batch.waiting = TemplateLines(batch.templ);
   ReadImportAhead(rows, batch);
   struct Current {
     ImportBatch*& at;
@@ -231,7 +263,11 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
     for (auto at = batch.goods.bySpec.begin(); at != batch.goods.bySpec.end();)
       at = batch.asked.count(at->first) ? std::next(at) : batch.goods.bySpec.erase(at);
   }
-  if (!batch.asked.empty()) batch.layout = std::make_unique<trade_manual::ManualLineLayout>(batch.templ, batch.goods);
+  if (batch.asked.empty()) return;
+  auto ahead = std::make_shared<ManualAheadGoods>();
+  ahead->goods = std::move(batch.goods);
+  ahead->layout = std::make_unique<trade_manual::ManualLineLayout>(batch.templ, ahead->goods);
+  batch.ahead = std::move(ahead);
 }
 
 std::wstring CTradeManualWindow::ImportGoodsRow(const std::map<std::wstring, std::wstring>& row) {
@@ -273,10 +309,12 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
     return;
   }
   try {
+    if (AddAheadGoodsLine(id, pack, price, count, remark, rate)) return;
     // A SKU read ahead is bound from its texts; anything else from its own statement.
-    const trade_manual::ManualLineLayout* ahead =
-        !pack && importBatch_ && importBatch_->layout && importBatch_->asked.count(id) ? importBatch_->layout.get()
-                                                                                       : nullptr;
+    const trade_manual::ManualLineLayout* ahead = !pack && importBatch_ && importBatch_->ahead &&
+                                                          importBatch_->asked.count(id)
+                                                      ? importBatch_->ahead->layout.get()
+                                                      : nullptr;
     json::value goods;
     if (!ahead)
       ForEachServerRow(
@@ -299,7 +337,7 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
       ~Join() { (*this)(); }
     } join{goodsTable_, importBatch_ ? line : element()};
     if (ahead)
-      trade_manual::BindManualLineTexts(line, importBatch_->goods, *ahead, id, true);
+      trade_manual::BindManualLineTexts(line, importBatch_->ahead->goods, *ahead, id, true);
     else
       BindLineRow(line, goods);
     auto put = [&](const wchar_t* field, const std::wstring& text) {
@@ -352,4 +390,43 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
   } catch (const std::exception& e) {
     Message(db::ErrorMessageW(e));
   }
+}
+
+bool CTradeManualWindow::AddAheadGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
+                                           const std::wstring& remark, const std::wstring& rate) {
+  // Anything that would end otherwise than with every cell written (no warehouse, its
+  // stock or row not read, a template whose amounts are not worked out from the texts)
+  // is made as before.
+  if (pack || !importBatch_ || !importBatch_->ahead || !importBatch_->asked.count(id) ||
+      importBatch_->warehouse < 0 || !goodsTable_)
+    return false;
+  const std::shared_ptr<const ManualAheadGoods>& ahead = importBatch_->ahead;
+  const trade_manual::ManualLineLayout& layout = *ahead->layout;
+  const auto stock = importBatch_->stock.find(id);
+  const auto row = ahead->goods.bySpec.find(id);
+  if (!layout.textsReadBack || stock == importBatch_->stock.end() || row == ahead->goods.bySpec.end()) return false;
+  ManualAheadLine given{id, stock->second.ToWString(4), price, count, remark};
+  given.rate = (Trim(rate).empty() ? decimal(1) : decimal(Trim(rate))).ToWString(0);
+  given.amounts = trade_manual::MadeAmounts(count, price, given.rate);
+  const GivenAmounts kept{given.amounts.count, given.amounts.count * given.amounts.price, given.amounts.total};
+  element line;
+  if (importBatch_->madeOne) {
+    line = importBatch_->waiting.MakeWaiting(
+        [ahead, given = std::move(given)](const element& l) { FillManualAheadLine(l, *ahead, given); });
+    if (!line) return false;
+    trade_manual::BindManualLineAttributes(line, row->second, layout);
+  } else {
+    // Filled before it joins the table, so the table is not restyled for every cell.
+    line = NewLineFromTemplate(importBatch_->templ, false);
+    if (!line) return false;
+    trade_manual::BindManualLineAttributes(line, row->second, layout);
+    FillManualAheadLine(line, *ahead, given);
+    importBatch_->madeOne = true;
+  }
+  importBatch_->lines.emplace(
+      std::make_pair(line.get_attribute_int(L"data-bFit", 0) == 1, line.get_attribute_int(L"data-SpecID", 0)), line);
+  goodsTable_.append(line);
+  // one the page made as it joined reads as it shows
+  if (line.kids_pending()) waitingAmounts_[line.uid()] = kept;
+  return true;
 }
