@@ -37,9 +37,14 @@ constexpr char kImportSpecByCodeSql[] =
     "Select SpecID,bFit,ggs.GoodsID from g_goods_goodsspec ggs left join g_goods_goodslist ggl on "
     "ggs.GoodsID=ggl.GoodsID where SpecBarCode=:Barcode ";
 
-std::wstring ImportCell(const std::map<std::wstring, std::wstring>& row, const wchar_t* key) {
+// The sheet's column keys made once: a key written as a literal makes a text per look-up.
+const std::wstring kImportCode = L"SpecBarcode", kImportName = L"GoodsName", kImportPrice = L"Price",
+                   kImportCount = L"num", kImportRemark = L"Remark", kImportRate = L"SellDis";
+
+const std::wstring& ImportCell(const std::map<std::wstring, std::wstring>& row, const std::wstring& key) {
+  static const std::wstring kNone;
   const auto it = row.find(key);
-  return it == row.end() ? std::wstring() : it->second;
+  return it == row.end() ? kNone : it->second;
 }
 
 // Digits from the start; anything else ends the number ("1.5" is 1, "x" is 0).
@@ -108,7 +113,8 @@ struct ManualAheadLine {
 // Every cell of a line read ahead, in the order a line bound by its own statement gets them.
 void FillManualAheadLine(const element& line, const ManualAheadGoods& ahead, const ManualAheadLine& given) {
   const trade_manual::ManualLineLayout& layout = *ahead.layout;
-  trade_manual::BindManualLineCells(line, ahead.goods.bySpec.at(given.specId), layout, true);
+  // the cells a picked row fills are all written below
+  trade_manual::BindManualLineCells(line, ahead.goods.bySpec.at(given.specId), layout, false);
   layout.Put(line, L"bFit", L"否");
   layout.Put(line, L"AvailableCount", given.stock);
   layout.Put(line, L"PriceDetail", given.price);
@@ -187,8 +193,8 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
   std::vector<std::wstring> codes;
   std::set<std::wstring> seen;
   for (const auto& row : rows) {
-    std::wstring code = ImportCell(row, L"SpecBarcode");
-    if (seen.insert(code).second) codes.push_back(std::move(code));
+    const std::wstring& code = ImportCell(row, kImportCode);
+    if (seen.insert(code).second) codes.push_back(code);
   }
   try {
     for (std::size_t at = 0; at < codes.size(); at += kImportCodeChunk) {
@@ -234,7 +240,9 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
     specs.push_back(id);
   }
   const int warehouse = batch.warehouse = GetCtrlInt(this, "#warehouse", 0);
-  const std::set<std::string> shown = trade_manual::ManualShownColumns(batch.templ, true);
+  // With a warehouse every cell a picked row fills gets the sheet's texts or the amounts
+  // after them: the goods row's texts for those cells are not made.
+  const std::set<std::string> shown = trade_manual::ManualShownColumns(batch.templ, warehouse < 0);
   try {
     for (std::size_t at = 0; at < specs.size(); at += kImportIdChunk) {
       const std::vector<int> ids(specs.begin() + static_cast<std::ptrdiff_t>(at),
@@ -271,7 +279,7 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
 }
 
 std::wstring CTradeManualWindow::ImportGoodsRow(const std::map<std::wstring, std::wstring>& row) {
-  const std::wstring code = ImportCell(row, L"SpecBarcode");
+  const std::wstring& code = ImportCell(row, kImportCode);
   ImportBatch::Code hit;
   const auto known = importBatch_ ? importBatch_->codes.find(code) : std::map<std::wstring, ImportBatch::Code>::iterator();
   if (importBatch_ && known != importBatch_->codes.end()) {
@@ -287,9 +295,9 @@ std::wstring CTradeManualWindow::ImportGoodsRow(const std::map<std::wstring, std
         },
         {db::SqlValue(qv::WideToUtf8(code))});
   }
-  if (!hit.found) return code + L"****" + ImportCell(row, L"GoodsName") + L"*** ***未找到商品编码对应的货品";
-  AddImportedGoodsLine(hit.fit != 0 ? hit.goodsId : hit.specId, hit.fit != 0, ImportCell(row, L"Price"),
-                       ImportCell(row, L"num"), ImportCell(row, L"Remark"), ImportCell(row, L"SellDis"));
+  if (!hit.found) return code + L"****" + ImportCell(row, kImportName) + L"*** ***未找到商品编码对应的货品";
+  AddImportedGoodsLine(hit.fit != 0 ? hit.goodsId : hit.specId, hit.fit != 0, ImportCell(row, kImportPrice),
+                       ImportCell(row, kImportCount), ImportCell(row, kImportRemark), ImportCell(row, kImportRate));
   return std::wstring();
 }
 
