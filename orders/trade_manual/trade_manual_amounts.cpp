@@ -309,8 +309,12 @@ void CTradeManualWindow::OnShareFavourable() {
 
 void CTradeManualWindow::OnCalcPostage() {
   decimal weight;
-  for (const element& line : Lines())
-    weight += decimal(Trim(line.get_attribute(L"data-SpecWeight", L"0"))) * RowDecimal(line, L"SellCount", L"0");
+  for (const element& line : Lines()) {
+    // a line still waiting has the count the import gave it
+    const auto given = line.kids_pending() ? waitingAmounts_.find(line.uid()) : waitingAmounts_.end();
+    const decimal count = given != waitingAmounts_.end() ? given->second.count : RowDecimal(line, L"SellCount", L"0");
+    weight += decimal(Trim(line.get_attribute(L"data-SpecWeight", L"0"))) * count;
+  }
   const int logistic = GetCtrlInt(this, "#logistic", 0);
   if (logistic <= 0) {
     Message(L"尚未选择货运方式!");

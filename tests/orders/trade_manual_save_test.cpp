@@ -335,12 +335,16 @@ TEST_F(TradeManualSaveTest, NoDocumentNumberStoresNoOrder) {
 // A sheet's lines read ahead wait with their cells unmade until something reads them,
 // yet end as the lines its rows make one by one: the totals after the import, after a
 // line read back, after an edit and after a second import into the lines there (adding
-// to one still waiting), the refused row, every line's html and the rows the save writes.
+// to one still waiting), the weight the postage is asked for, the refused row, every
+// line's html and the rows the save writes.
 TEST_F(TradeManualSaveTest, ImportedLinesThatWaitEndAsLinesMadeRowByRow) {
   for (int id = 3001; id <= 3041; ++id)
     db_.Exec("insert into g_goods_goodsspec(SpecID, GoodsID, SpecName, SpecCode, SpecBarcode, SpecWeight) values(" +
              std::to_string(id) + ", 21, 'S" + std::to_string(id) + "', 'E', 'N-" + std::to_string(id) +
              "', 0.2); insert into g_stock_spec(SpecID, WarehouseID, Stock) values(" + std::to_string(id) + ", 1, 60)");
+  RewriteWhen("FN_CALC_POST_COST_I",
+              "SELECT 12.5 WHERE :MatchID IS NOT NULL AND :LogisticID IS NOT NULL AND :Province IS NOT NULL AND "
+              ":City IS NOT NULL AND :Town IS NOT NULL AND :Weight IS NOT NULL");
   std::vector<std::wstring> report;
   standIns_.Register("ErrorListWindow", 1, [&report](const StandInRun&, void* param) {
     for (const std::wstring& r : static_cast<const CErrorList*>(param)->Rows) report.push_back(r);
@@ -401,6 +405,14 @@ TEST_F(TradeManualSaveTest, ImportedLinesThatWaitEndAsLinesMadeRowByRow) {
     seen.waitingAfterImport = waitingLines(w);
     seen.figures.push_back(totals(w));
     w->RecalcOrderAmounts();
+    // the postage from the lines' weight
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#logistic"), json::value(1)));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_calc_postcost")));
+    qvview::Pump();
+    std::string weight;
+    for (const DtiRequest& r : Requests())
+      if (r.sql.find("FN_CALC_POST_COST_I") != std::string::npos) weight = r.UseTexts().back();
+    seen.figures.push_back(weight);
     seen.waitingAfterTotals = waitingLines(w);
     // a late line read back, then one edited
     const element back = Lines(w)[35];
@@ -437,8 +449,11 @@ TEST_F(TradeManualSaveTest, ImportedLinesThatWaitEndAsLinesMadeRowByRow) {
   EXPECT_EQ(eager.lines.size(), 44u);
   EXPECT_EQ(eager.report, (std::vector<std::string>{"X-9****未知*** ***未找到商品编码对应的货品"}));
   EXPECT_EQ(eager.waitingAfterImport, std::string(43, '-'));
-  // The sheet's last lines wait after the import; the totals, worked out again, make
-  // none; a line read back or edited is made, the lines below it still wait.
+  ASSERT_GE(eager.figures.size(), 2u);
+  EXPECT_EQ(eager.figures[1].substr(eager.figures[1].find(':') + 1), "19.2000") << "the weight sent";
+  // The sheet's last lines wait after the import; the totals worked out again and the
+  // postage from the lines' weight make none; a line read back or edited is made, the
+  // lines below it still wait.
   ASSERT_EQ(deferred.waitingAfterImport.size(), 43u);
   EXPECT_EQ(deferred.waitingAfterImport.substr(35), "wwwwwwww") << deferred.waitingAfterImport;
   EXPECT_EQ(deferred.waitingAfterTotals, deferred.waitingAfterImport);
