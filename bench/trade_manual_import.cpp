@@ -104,6 +104,7 @@ void BM_Import1000(benchmark::State& state) {
   Clock::duration own{}, sheetTime{}, statementTime{};
   Cpu::duration ownCpu{}, refCpu{};
   int rounds = 0;
+  long long waiting = 0;
   bool ok = true;
   for (auto _ : state) {
     ++rounds;
@@ -129,7 +130,9 @@ void BM_Import1000(benchmark::State& state) {
         form->RecalcOrderAmounts();
         own += Clock::now() - t0;
         ownCpu += Cpu::now() - c0;
-        ok = ok && w->root().find_first(L"#tradegoods").children_count() == kRows + 1 &&
+        const htmlayout::dom::element table = w->root().find_first(L"#tradegoods");
+        for (unsigned i = 0; table && i < table.children_count(); ++i) waiting += table.child(i).kids_pending();
+        ok = ok && table.children_count() == kRows + 1 &&
              GetCtrlText(w, "#edt_goodstotal", L"") == L"39800.0000";
       } else {
         ok = false;
@@ -155,6 +158,7 @@ void BM_Import1000(benchmark::State& state) {
   if (rounds > 0 && refCpu.count() > 0) {
     state.counters["sheet_ns"] = std::chrono::duration<double, std::nano>(sheetTime).count() / rounds;
     state.counters["statements_ns"] = std::chrono::duration<double, std::nano>(statementTime).count() / rounds;
+    state.counters["lines_waiting"] = static_cast<double>(waiting) / rounds;
   }
   if (!ok) state.SkipWithError("the import did not make one line per row with its amounts");
 }

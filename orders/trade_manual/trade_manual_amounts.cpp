@@ -124,17 +124,30 @@ decimal ManualCellDecimal(const element& cell, const wchar_t* def) {
   return ManualTextDecimal(text, def);
 }
 
-// Written as SetRowField writes them.
-void WriteMadeAmounts(const element& line, const trade_manual::ManualLineLayout& layout, const decimal& count,
-                      const decimal& price, const decimal& rate) {
-  using trade_manual::ManualLineLayout;
-  if (const element cell = ManualLineLayout::At(line, *layout.sellTotal))
-    cell.set_value(json::value((count * price * rate).ToWString(4)));
-  if (const element cell = ManualLineLayout::At(line, *layout.priceDis))
-    cell.set_value(json::value((price * rate).ToWString(4)));
+trade_manual::ManualMadeAmounts MadeAmountsOf(const decimal& count, const decimal& price, const decimal& rate) {
+  trade_manual::ManualMadeAmounts a{count, price, rate, decimal(), (count * price * rate).ToWString(4),
+                                    (price * rate).ToWString(4)};
+  a.total = decimal(a.totalText);
+  return a;
 }
 
 }  // namespace
+
+namespace trade_manual {
+
+ManualMadeAmounts MadeAmounts(const std::wstring& count, const std::wstring& price, const std::wstring& rate) {
+  return MadeAmountsOf(ManualTextDecimal(count, L"0.0"), ManualTextDecimal(price, L"0.0"),
+                       ManualTextDecimal(rate, L"0.0"));
+}
+
+// Written as SetRowField writes them.
+void WriteMadeAmounts(const element& line, const ManualLineLayout& layout, const ManualMadeAmounts& amounts) {
+  if (const element cell = ManualLineLayout::At(line, *layout.sellTotal)) cell.set_value(json::value(amounts.totalText));
+  if (const element cell = ManualLineLayout::At(line, *layout.priceDis))
+    cell.set_value(json::value(amounts.priceDisText));
+}
+
+}  // namespace trade_manual
 
 void CTradeManualWindow::RecalcGoodsLine(const element& line) {
   const decimal count = RowDecimal(line, L"SellCount", L"0.0");
@@ -150,7 +163,7 @@ void CTradeManualWindow::RecalcMadeLine(const element& line, const trade_manual:
   const decimal count = ManualCellDecimal(ManualLineLayout::At(line, *layout.sellCount), L"0.0");
   const decimal price = ManualCellDecimal(ManualLineLayout::At(line, *layout.price), L"0.0");
   const decimal rate = ManualCellDecimal(ManualLineLayout::At(line, *layout.sellDis), L"0.0");
-  WriteMadeAmounts(line, layout, count, price, rate);
+  trade_manual::WriteMadeAmounts(line, layout, MadeAmountsOf(count, price, rate));
 }
 
 void CTradeManualWindow::RecalcMadeLine(const element& line, const trade_manual::ManualLineLayout& layout,
@@ -163,14 +176,27 @@ void CTradeManualWindow::RecalcMadeLine(const element& line, const trade_manual:
     if (!cell || c->inner < 0 || cell.tag() != L"input") return ManualCellDecimal(cell, L"0.0");
     return ManualTextDecimal(text, L"0.0");
   };
-  WriteMadeAmounts(line, layout, value(layout.sellCount, count), value(layout.price, price),
-                   value(layout.sellDis, rate));
+  trade_manual::WriteMadeAmounts(
+      line, layout, MadeAmountsOf(value(layout.sellCount, count), value(layout.price, price), value(layout.sellDis, rate)));
 }
 
 void CTradeManualWindow::RecalcOrderAmounts() {
   decimal goods, favourable, quantity;
   ManualCellAt countAt(L"SellCount"), priceAt(L"PriceDetail"), totalAt(L"SellTotal");
   for (const element& line : Lines()) {
+    if (!waitingAmounts_.empty()) {
+      const auto given = waitingAmounts_.find(line.uid());
+      if (given != waitingAmounts_.end()) {
+        // a line made since reads as it shows, whatever has been typed into it
+        if (line.kids_pending()) {
+          goods += given->second.goods;
+          favourable += given->second.goods - given->second.total;
+          quantity += given->second.count;
+          continue;
+        }
+        waitingAmounts_.erase(given);
+      }
+    }
     const decimal count = ManualCellDecimal(countAt.In(line), L"0.0");
     const decimal price = ManualCellDecimal(priceAt.In(line), L"0.0");
     const decimal total = ManualCellDecimal(totalAt.In(line), L"0.0");
@@ -283,8 +309,12 @@ void CTradeManualWindow::OnShareFavourable() {
 
 void CTradeManualWindow::OnCalcPostage() {
   decimal weight;
-  for (const element& line : Lines())
-    weight += decimal(Trim(line.get_attribute(L"data-SpecWeight", L"0"))) * RowDecimal(line, L"SellCount", L"0");
+  for (const element& line : Lines()) {
+    // a line still waiting has the count the import gave it
+    const auto given = line.kids_pending() ? waitingAmounts_.find(line.uid()) : waitingAmounts_.end();
+    const decimal count = given != waitingAmounts_.end() ? given->second.count : RowDecimal(line, L"SellCount", L"0");
+    weight += decimal(Trim(line.get_attribute(L"data-SpecWeight", L"0"))) * count;
+  }
   const int logistic = GetCtrlInt(this, "#logistic", 0);
   if (logistic <= 0) {
     Message(L"尚未选择货运方式!");
@@ -337,6 +367,7 @@ void CTradeManualWindow::ResetForm() {
   customerId_ = 0;
   for (const char* sel : {"#province", "#city", "#district"}) SetCtrlText(this, sel, L"无");
   if (goodsTable_) goodsTable_.xcall("clear_all", {});
+  waitingAmounts_.clear();
   SetCtrlInt(this, "#histotal", 0);
   SetCtrlInt(this, "#goodstotalcount", 0);
   SetCtrlText(this, "#hisbarcode", L"");

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/decimal.h"
 #include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/dom.h"
 
@@ -69,6 +70,9 @@ struct ManualLineLayout {
   // The cells a line's amounts are read from and written to are, in the template, the
   // ones a walk of the line by field finds: a new line's amounts go by their places.
   bool amountsPlaced = false;
+  // The count, price and discount cells read back the very texts they were given (plain
+  // cells and text edits): a new line's amounts follow from its texts, its cells unread.
+  bool textsReadBack = false;
 
   ManualLineLayout(const htmlayout::dom::element& templ, const ManualGoodsTexts& goods);
   ManualLineLayout(const ManualLineLayout&) = delete;
@@ -88,5 +92,23 @@ struct ManualLineLayout {
 // cells (with `pickedToo` every cell) and the data attributes. Nothing without a row.
 void BindManualLineTexts(const htmlayout::dom::element& line, const ManualGoodsTexts& goods,
                          const ManualLineLayout& layout, int specId, bool pickedToo = false);
+// The same in two halves, one row's texts each: the line's own attributes (rec_id and the
+// data attributes) and its cells.
+void BindManualLineAttributes(const htmlayout::dom::element& line, const std::vector<std::wstring>& texts,
+                              const ManualLineLayout& layout);
+void BindManualLineCells(const htmlayout::dom::element& line, const std::vector<std::wstring>& texts,
+                         const ManualLineLayout& layout, bool pickedToo);
+
+// A new line's amounts from the count, price and discount texts its cells were given, as
+// a recalculation reading those cells back works them out (a layout whose texts are read
+// back); the order's totals take count, count * price and the total as its cells show them.
+struct ManualMadeAmounts {
+  decimal count, price, rate, total;
+  std::wstring totalText, priceDisText;
+};
+ManualMadeAmounts MadeAmounts(const std::wstring& count, const std::wstring& price, const std::wstring& rate);
+// Writes the total and discounted price into a new line of a placed layout.
+void WriteMadeAmounts(const htmlayout::dom::element& line, const ManualLineLayout& layout,
+                      const ManualMadeAmounts& amounts);
 
 }  // namespace trade_manual

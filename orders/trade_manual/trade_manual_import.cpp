@@ -14,6 +14,7 @@
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "app/elements/template_lines.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
@@ -36,9 +37,14 @@ constexpr char kImportSpecByCodeSql[] =
     "Select SpecID,bFit,ggs.GoodsID from g_goods_goodsspec ggs left join g_goods_goodslist ggl on "
     "ggs.GoodsID=ggl.GoodsID where SpecBarCode=:Barcode ";
 
-std::wstring ImportCell(const std::map<std::wstring, std::wstring>& row, const wchar_t* key) {
+// The sheet's column keys made once: a key written as a literal makes a text per look-up.
+const std::wstring kImportCode = L"SpecBarcode", kImportName = L"GoodsName", kImportPrice = L"Price",
+                   kImportCount = L"num", kImportRemark = L"Remark", kImportRate = L"SellDis";
+
+const std::wstring& ImportCell(const std::map<std::wstring, std::wstring>& row, const std::wstring& key) {
+  static const std::wstring kNone;
   const auto it = row.find(key);
-  return it == row.end() ? std::wstring() : it->second;
+  return it == row.end() ? kNone : it->second;
 }
 
 // Digits from the start; anything else ends the number ("1.5" is 1, "x" is 0).
@@ -90,6 +96,34 @@ decimal ImportFirstDecimal(const std::string& keyOrSql, const db::SqlValues& val
   return v;
 }
 
+// The goods rows read ahead and where their texts go in a new line: shared by the lines
+// whose cells wait, which may be made long after the import ended.
+struct ManualAheadGoods {
+  trade_manual::ManualGoodsTexts goods;
+  std::unique_ptr<trade_manual::ManualLineLayout> layout;
+};
+
+// What a line read ahead is given besides its goods row.
+struct ManualAheadLine {
+  int specId = 0;
+  std::wstring stock, price, count, remark, rate;
+  trade_manual::ManualMadeAmounts amounts;
+};
+
+// Every cell of a line read ahead, in the order a line bound by its own statement gets them.
+void FillManualAheadLine(const element& line, const ManualAheadGoods& ahead, const ManualAheadLine& given) {
+  const trade_manual::ManualLineLayout& layout = *ahead.layout;
+  // the cells a picked row fills are all written below
+  trade_manual::BindManualLineCells(line, ahead.goods.bySpec.at(given.specId), layout, false);
+  layout.Put(line, L"bFit", L"否");
+  layout.Put(line, L"AvailableCount", given.stock);
+  layout.Put(line, L"PriceDetail", given.price);
+  layout.Put(line, L"SellCount", given.count);
+  layout.Put(line, L"Remark", given.remark);
+  layout.Put(line, L"SellDis", given.rate);
+  trade_manual::WriteMadeAmounts(line, layout, given.amounts);
+}
+
 }  // namespace
 
 // What one import knows before its rows are taken: whatever is absent (a statement
@@ -104,12 +138,15 @@ struct CTradeManualWindow::ImportBatch {
   // of every cell and data attribute of a line, and where they go in a new line.
   trade_manual::ManualGoodsTexts goods;
   std::set<int> asked;
-  std::unique_ptr<trade_manual::ManualLineLayout> layout;
+  std::shared_ptr<const ManualAheadGoods> ahead;
   std::map<int, decimal> stock;      // by SpecID, in the form's warehouse
   // The first line of each (pack, SpecID), so a long sheet does not walk the table per row.
   std::map<std::pair<bool, int>, element> lines;
   // Found once: after every new line a search walks the whole grown page.
   element templ;
+  TemplateLines waiting;
+  // The first line read ahead is made at once: the lines waiting after it take its size.
+  bool madeOne = false;
   // The form's warehouse, read once: reading a drop-down's value walks its options, and
   // nothing can change it while the sheet is taken.
   int warehouse = 0;
@@ -139,6 +176,7 @@ std::vector<std::wstring> CTradeManualWindow::ImportGoodsRows(
     batch.lines.emplace(
         std::make_pair(line.get_attribute_int(L"data-bFit", 0) == 1, line.get_attribute_int(L"data-SpecID", 0)), line);
   batch.templ = FindCtrl(this, lineTemplate_.c_str());
+  batch.waiting = TemplateLines(batch.templ);
   ReadImportAhead(rows, batch);
   struct Current {
     ImportBatch*& at;
@@ -155,8 +193,8 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
   std::vector<std::wstring> codes;
   std::set<std::wstring> seen;
   for (const auto& row : rows) {
-    std::wstring code = ImportCell(row, L"SpecBarcode");
-    if (seen.insert(code).second) codes.push_back(std::move(code));
+    const std::wstring& code = ImportCell(row, kImportCode);
+    if (seen.insert(code).second) codes.push_back(code);
   }
   try {
     for (std::size_t at = 0; at < codes.size(); at += kImportCodeChunk) {
@@ -202,7 +240,9 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
     specs.push_back(id);
   }
   const int warehouse = batch.warehouse = GetCtrlInt(this, "#warehouse", 0);
-  const std::set<std::string> shown = trade_manual::ManualShownColumns(batch.templ, true);
+  // With a warehouse every cell a picked row fills gets the sheet's texts or the amounts
+  // after them: the goods row's texts for those cells are not made.
+  const std::set<std::string> shown = trade_manual::ManualShownColumns(batch.templ, warehouse < 0);
   try {
     for (std::size_t at = 0; at < specs.size(); at += kImportIdChunk) {
       const std::vector<int> ids(specs.begin() + static_cast<std::ptrdiff_t>(at),
@@ -231,11 +271,15 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
     for (auto at = batch.goods.bySpec.begin(); at != batch.goods.bySpec.end();)
       at = batch.asked.count(at->first) ? std::next(at) : batch.goods.bySpec.erase(at);
   }
-  if (!batch.asked.empty()) batch.layout = std::make_unique<trade_manual::ManualLineLayout>(batch.templ, batch.goods);
+  if (batch.asked.empty()) return;
+  auto ahead = std::make_shared<ManualAheadGoods>();
+  ahead->goods = std::move(batch.goods);
+  ahead->layout = std::make_unique<trade_manual::ManualLineLayout>(batch.templ, ahead->goods);
+  batch.ahead = std::move(ahead);
 }
 
 std::wstring CTradeManualWindow::ImportGoodsRow(const std::map<std::wstring, std::wstring>& row) {
-  const std::wstring code = ImportCell(row, L"SpecBarcode");
+  const std::wstring& code = ImportCell(row, kImportCode);
   ImportBatch::Code hit;
   const auto known = importBatch_ ? importBatch_->codes.find(code) : std::map<std::wstring, ImportBatch::Code>::iterator();
   if (importBatch_ && known != importBatch_->codes.end()) {
@@ -251,9 +295,9 @@ std::wstring CTradeManualWindow::ImportGoodsRow(const std::map<std::wstring, std
         },
         {db::SqlValue(qv::WideToUtf8(code))});
   }
-  if (!hit.found) return code + L"****" + ImportCell(row, L"GoodsName") + L"*** ***未找到商品编码对应的货品";
-  AddImportedGoodsLine(hit.fit != 0 ? hit.goodsId : hit.specId, hit.fit != 0, ImportCell(row, L"Price"),
-                       ImportCell(row, L"num"), ImportCell(row, L"Remark"), ImportCell(row, L"SellDis"));
+  if (!hit.found) return code + L"****" + ImportCell(row, kImportName) + L"*** ***未找到商品编码对应的货品";
+  AddImportedGoodsLine(hit.fit != 0 ? hit.goodsId : hit.specId, hit.fit != 0, ImportCell(row, kImportPrice),
+                       ImportCell(row, kImportCount), ImportCell(row, kImportRemark), ImportCell(row, kImportRate));
   return std::wstring();
 }
 
@@ -273,10 +317,12 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
     return;
   }
   try {
+    if (AddAheadGoodsLine(id, pack, price, count, remark, rate)) return;
     // A SKU read ahead is bound from its texts; anything else from its own statement.
-    const trade_manual::ManualLineLayout* ahead =
-        !pack && importBatch_ && importBatch_->layout && importBatch_->asked.count(id) ? importBatch_->layout.get()
-                                                                                       : nullptr;
+    const trade_manual::ManualLineLayout* ahead = !pack && importBatch_ && importBatch_->ahead &&
+                                                          importBatch_->asked.count(id)
+                                                      ? importBatch_->ahead->layout.get()
+                                                      : nullptr;
     json::value goods;
     if (!ahead)
       ForEachServerRow(
@@ -299,7 +345,7 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
       ~Join() { (*this)(); }
     } join{goodsTable_, importBatch_ ? line : element()};
     if (ahead)
-      trade_manual::BindManualLineTexts(line, importBatch_->goods, *ahead, id, true);
+      trade_manual::BindManualLineTexts(line, importBatch_->ahead->goods, *ahead, id, true);
     else
       BindLineRow(line, goods);
     auto put = [&](const wchar_t* field, const std::wstring& text) {
@@ -352,4 +398,43 @@ void CTradeManualWindow::AddImportedGoodsLine(int id, bool pack, const std::wstr
   } catch (const std::exception& e) {
     Message(db::ErrorMessageW(e));
   }
+}
+
+bool CTradeManualWindow::AddAheadGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
+                                           const std::wstring& remark, const std::wstring& rate) {
+  // Anything that would end otherwise than with every cell written (no warehouse, its
+  // stock or row not read, a template whose amounts are not worked out from the texts)
+  // is made as before.
+  if (pack || !importBatch_ || !importBatch_->ahead || !importBatch_->asked.count(id) ||
+      importBatch_->warehouse < 0 || !goodsTable_)
+    return false;
+  const std::shared_ptr<const ManualAheadGoods>& ahead = importBatch_->ahead;
+  const trade_manual::ManualLineLayout& layout = *ahead->layout;
+  const auto stock = importBatch_->stock.find(id);
+  const auto row = ahead->goods.bySpec.find(id);
+  if (!layout.textsReadBack || stock == importBatch_->stock.end() || row == ahead->goods.bySpec.end()) return false;
+  ManualAheadLine given{id, stock->second.ToWString(4), price, count, remark};
+  given.rate = (Trim(rate).empty() ? decimal(1) : decimal(Trim(rate))).ToWString(0);
+  given.amounts = trade_manual::MadeAmounts(count, price, given.rate);
+  const GivenAmounts kept{given.amounts.count, given.amounts.count * given.amounts.price, given.amounts.total};
+  element line;
+  if (importBatch_->madeOne) {
+    line = importBatch_->waiting.MakeWaiting(
+        [ahead, given = std::move(given)](const element& l) { FillManualAheadLine(l, *ahead, given); });
+    if (!line) return false;
+    trade_manual::BindManualLineAttributes(line, row->second, layout);
+  } else {
+    // Filled before it joins the table, so the table is not restyled for every cell.
+    line = NewLineFromTemplate(importBatch_->templ, false);
+    if (!line) return false;
+    trade_manual::BindManualLineAttributes(line, row->second, layout);
+    FillManualAheadLine(line, *ahead, given);
+    importBatch_->madeOne = true;
+  }
+  importBatch_->lines.emplace(
+      std::make_pair(line.get_attribute_int(L"data-bFit", 0) == 1, line.get_attribute_int(L"data-SpecID", 0)), line);
+  goodsTable_.append(line);
+  // one the page made as it joined reads as it shows
+  if (line.kids_pending()) waitingAmounts_[line.uid()] = kept;
+  return true;
 }

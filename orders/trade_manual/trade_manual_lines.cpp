@@ -651,6 +651,9 @@ ManualLineLayout::ManualLineLayout(const element& templ, const ManualGoodsTexts&
                                       std::pair{L"SellDis", sellDis}, std::pair{L"SellTotal", sellTotal},
                                       std::pair{L"PriceDetailDis", priceDis}})
     amountsPlaced = amountsPlaced && placed && trade_info::RowCell(templ, field) == At(templ, *placed);
+  // a plain cell keeps its text as set, a text edit gives back the text it was given
+  const auto readBack = [](const Cell* c) { return c && (c->inner < 0 || c->ctl == htmlayout::CTL_EDIT); };
+  textsReadBack = amountsPlaced && readBack(sellCount) && readBack(price) && readBack(sellDis);
 }
 
 element ManualLineLayout::At(const element& line, const Cell& c) {
@@ -679,21 +682,39 @@ void BindManualLineTexts(const element& line, const ManualGoodsTexts& goods, con
   const auto row = goods.bySpec.find(specId);
   if (row == goods.bySpec.end()) return;
   const std::vector<std::wstring>& texts = row->second;
+  BindManualLineCells(line, texts, layout, pickedToo);
+  BindManualLineAttributes(line, texts, layout);
+}
+
+namespace {
+
+const std::wstring& ManualColumnText(const std::vector<std::wstring>& texts, const std::size_t* column) {
   static const std::wstring kNone;
-  auto text = [&](const std::size_t* column) -> const std::wstring& {
-    return column && *column < texts.size() ? texts[*column] : kNone;
-  };
-  line.set_attribute(L"rec_id", texts.empty() ? std::wstring() : texts[0]);
-  for (const ManualLineLayout::Cell& c : layout.goodsCells) ManualLineLayout::Put(line, c, text(c.column));
+  return column && *column < texts.size() ? texts[*column] : kNone;
+}
+
+}  // namespace
+
+void BindManualLineCells(const element& line, const std::vector<std::wstring>& texts, const ManualLineLayout& layout,
+                         bool pickedToo) {
+  for (const ManualLineLayout::Cell& c : layout.goodsCells)
+    ManualLineLayout::Put(line, c, ManualColumnText(texts, c.column));
   if (pickedToo)
-    for (const ManualLineLayout::Cell& c : layout.pickedCells) ManualLineLayout::Put(line, c, text(c.column));
+    for (const ManualLineLayout::Cell& c : layout.pickedCells)
+      ManualLineLayout::Put(line, c, ManualColumnText(texts, c.column));
+}
+
+void BindManualLineAttributes(const element& line, const std::vector<std::wstring>& texts,
+                              const ManualLineLayout& layout) {
+  // rec_id first, as a bound line has its attributes
+  line.set_attribute(L"rec_id", texts.empty() ? std::wstring() : texts[0]);
   if (!layout.dataAppended) {
-    for (const auto& [attr, column] : layout.dataAttrs) line.set_attribute(attr, text(column));
+    for (const auto& [attr, column] : layout.dataAttrs) line.set_attribute(attr, ManualColumnText(texts, column));
     return;
   }
   line.reserve_attributes(static_cast<unsigned>(layout.dataKeys.size()));
   for (std::size_t i = 0; i < layout.dataKeys.size(); ++i)
-    htmlayout::dom::append_new_attribute(line, layout.dataKeys[i], text(layout.dataAttrs[i].second));
+    htmlayout::dom::append_new_attribute(line, layout.dataKeys[i], ManualColumnText(texts, layout.dataAttrs[i].second));
 }
 
 }  // namespace trade_manual

@@ -14,6 +14,7 @@
 // holds what the pick and the sheet share to bind many new lines at once.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/registry/window_classes.h"
@@ -101,6 +102,10 @@ class CTradeManualWindow : public CBaseWindow {
   struct ImportBatch;
   void ReadImportAhead(const std::vector<std::map<std::wstring, std::wstring>>& rows, ImportBatch& batch);
   htmlayout::dom::element ImportedLine(bool pack, int id) const;
+  // A line of a SKU read ahead, its cells waiting after the import's first; false when
+  // the line is to be made as a single row's is.
+  bool AddAheadGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
+                         const std::wstring& remark, const std::wstring& rate);
   void OnFlagManager();
   void OnBarcode();
   void OnSave(const htmlayout::dom::element& button);
@@ -131,6 +136,12 @@ class CTradeManualWindow : public CBaseWindow {
   bool closeAfterSave_ = false;
   unsigned lastEditedCell_ = 0;  // UID of the last edited line cell; 0 none
   ImportBatch* importBatch_ = nullptr;  // while a sheet's rows are taken
+  // What an import gave each line whose cells still wait, by the line's UID: the order's
+  // totals take it rather than make the line to read it back.
+  struct GivenAmounts {
+    decimal count, goods, total;
+  };
+  std::unordered_map<unsigned, GivenAmounts> waitingAmounts_;
 };
 
 namespace trade_manual {

@@ -3,6 +3,8 @@
 // archives, outsourced and customs orders, logistics sync and the downloads.
 #include "window_gallery_fixture.h"
 
+#include "orders/trade_manual/trade_manual_window.h"
+
 // Last: the X headers define short macro names.
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
@@ -206,6 +208,54 @@ TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansFollowsTypedCountsAndSa
   EXPECT_EQ(stored, std::vector<std::string>{"1|16201|1|3"});
   for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_extend", "g_trade_tradelist"})
     ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID>" + last);
+  CloseAll();
+}
+
+// A sheet of demo SKUs imported into the manual order's tab: the lines come into view
+// with their cells, the last one too once scrolled to, the goods total on screen is the
+// lines' sum, and the tab keeps the rules.
+TEST_F(WindowGallery, TheManualOrdersImportedLinesAreDrawnWithTheirCells) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  auto* form = dynamic_cast<CTradeManualWindow*>(OpenTabWithData(main, L"#li_m_li_newtrade_manual", "TradeManualWindow"));
+  ASSERT_NE(form, nullptr);
+  const win::HWND h = form->hwnd();
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#warehouse"), json::value(1)));
+  std::vector<std::map<std::wstring, std::wstring>> rows;
+  ForEachServerRow(
+      "SELECT MIN(gs.SpecBarcode) FROM g_goods_goodsspec gs JOIN g_goods_goodslist gg ON gg.GoodsID=gs.GoodsID WHERE "
+      "gs.SpecBarcode<>'' AND gg.bFit=0 GROUP BY gs.SpecID ORDER BY gs.SpecID LIMIT 60",
+      [&](const soci::row& r) {
+        rows.push_back({{L"SpecBarcode", qv::Utf8ToWide(db::CellText(r, 0))}, {L"num", L"2"}, {L"Price", L"1.5"}});
+        return true;
+      });
+  ASSERT_GE(rows.size(), 20u);
+  form->ImportGoodsRows(rows);
+  form->RecalcOrderAmounts();
+  qvview::Pump();
+  const element list = form->root().find_first(L"#tradegoods");
+  const unsigned lines = list.children_count() - 1;
+  ASSERT_GE(lines, 20u);
+  const element goods = form->root().find_first(L"#edt_goodstotal");
+  const std::string total = qv::WideToUtf8((decimal(3) * decimal(static_cast<int>(lines))).ToWString(4));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, goods, "e.value") == total; }, kWait))
+      << InView(h, goods, "e.value") << " for " << lines << " lines";
+  const element last = list.child(lines);
+  last.scroll_to_view();
+  qvview::Pump();
+  win::RECT row{};
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::ElementScreenRect(h, last, &row) && row.bottom - row.top >= 16; }, kWait))
+      << "the last line is drawn as a list row";
+  const element lastTotal = last.find_first(L"[field=SellTotal]");
+  ASSERT_TRUE(lastTotal);
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, lastTotal, "e.value") == "3.0000"; }, kWait))
+      << InView(h, lastTotal, "e.value");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeManualWindow-imported.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradeManualWindow imported")) ADD_FAILURE() << b;
   CloseAll();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "orders/trade_manual/trade_manual_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "services/list_import/import_excel.h"
 #include "services/field_transform/transforms.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
@@ -123,6 +125,7 @@ class TradeManualTest : public ServicesWindowTest {
     RewriteWhen("FN_GET_FITGOODS_STOCK", "SELECT 4 WHERE :FitID IS NOT NULL AND :WarehouseIDList IS NOT NULL");
   }
   void TearDown() override {
+    ListImport::SetImportChoices({});
     CloseLocalConfigDb();
     ServicesWindowTest::TearDown();
   }
@@ -191,6 +194,24 @@ class TradeManualTest : public ServicesWindowTest {
     std::size_t n = 0;
     for (const DtiRequest& r : Requests()) n += r.sql.find(part) != std::string::npos;
     return n;
+  }
+  // The goods import's sheet as a CSV file, its columns mapped by their captions.
+  void Sheet(const std::string& text) {
+    const std::string path = (dir_.path() / "goods.csv").string();
+    std::ofstream(path, std::ios::binary) << text;
+    ListImport::ImportChoices choices;
+    choices.selectFile = [path](win::HWND, const std::wstring&, std::wstring* p, int* sheet) {
+      *p = qv::Utf8ToWide(path);
+      *sheet = 0;
+      return true;
+    };
+    choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                            const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+      std::wstring missing;
+      *chosen = ListImport::PresetMapping(columns, headings, &missing);
+      return missing.empty();
+    };
+    ListImport::SetImportChoices(choices);
   }
   void ExpectBox(const std::wstring& text, int answer = win::IDOK) { boxes_.ExpectMessageBox(answer).Text(text); }
 

@@ -28,28 +28,6 @@ class TradeManualImportTest : public TradeManualTest {
       for (const std::wstring& r : list->Rows) report_.push_back(r);
     });
   }
-  void TearDown() override {
-    ListImport::SetImportChoices({});
-    TradeManualTest::TearDown();
-  }
-  // The sheet as a CSV file, its columns mapped by their captions.
-  void Sheet(const std::string& text) {
-    const std::string path = (dir_.path() / "goods.csv").string();
-    std::ofstream(path, std::ios::binary) << text;
-    ListImport::ImportChoices choices;
-    choices.selectFile = [path](win::HWND, const std::wstring&, std::wstring* p, int* sheet) {
-      *p = qv::Utf8ToWide(path);
-      *sheet = 0;
-      return true;
-    };
-    choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                            const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-      std::wstring missing;
-      *chosen = ListImport::PresetMapping(columns, headings, &missing);
-      return missing.empty();
-    };
-    ListImport::SetImportChoices(choices);
-  }
   std::vector<std::wstring> report_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/error_list.h"
 #include "tests/orders/trade_manual_fixture.h"
 
 namespace in = htmlayout::input;
@@ -329,6 +330,136 @@ TEST_F(TradeManualSaveTest, NoDocumentNumberStoresNoOrder) {
   EXPECT_EQ(Count("select count(*) from g_trade_log"), 0);
   EXPECT_FALSE(Locked(w));
   win::DestroyWindow(w->hwnd());
+}
+
+// A sheet's lines read ahead wait with their cells unmade until something reads them,
+// yet end as the lines its rows make one by one: the totals after the import, after a
+// line read back, after an edit and after a second import into the lines there (adding
+// to one still waiting), the weight the postage is asked for, the refused row, every
+// line's html and the rows the save writes.
+TEST_F(TradeManualSaveTest, ImportedLinesThatWaitEndAsLinesMadeRowByRow) {
+  for (int id = 3001; id <= 3041; ++id)
+    db_.Exec("insert into g_goods_goodsspec(SpecID, GoodsID, SpecName, SpecCode, SpecBarcode, SpecWeight) values(" +
+             std::to_string(id) + ", 21, 'S" + std::to_string(id) + "', 'E', 'N-" + std::to_string(id) +
+             "', 0.2); insert into g_stock_spec(SpecID, WarehouseID, Stock) values(" + std::to_string(id) + ", 1, 60)");
+  RewriteWhen("FN_CALC_POST_COST_I",
+              "SELECT 12.5 WHERE :MatchID IS NOT NULL AND :LogisticID IS NOT NULL AND :Province IS NOT NULL AND "
+              ":City IS NOT NULL AND :Town IS NOT NULL AND :Weight IS NOT NULL");
+  std::vector<std::wstring> report;
+  standIns_.Register("ErrorListWindow", 1, [&report](const StandInRun&, void* param) {
+    for (const std::wstring& r : static_cast<const CErrorList*>(param)->Rows) report.push_back(r);
+  });
+  using Rows = std::vector<std::vector<std::wstring>>;  // code, name, count, rate, price, remark
+  // A line already there and new ones with rates empty, given and bad, an empty count, an
+  // unknown code and a row adding to a line of the sheet.
+  Rows first = {{L"A-101", L"保温杯", L"1", L"", L"10", L""}};
+  const wchar_t* prices[] = {L"8.5", L"4", L"7.25", L"3", L"20"};
+  for (int i = 1; i <= 40; ++i) {
+    first.push_back({L"N-" + std::to_wstring(3000 + i), L"货" + std::to_wstring(i), i == 39 ? L"" : std::to_wstring(1 + i % 3),
+                     i % 5 == 0 ? L"0.9" : i % 11 == 0 ? L"abc" : L"", prices[i % 5], i % 4 == 0 ? L"红" : L""});
+    if (i == 10) first.push_back({L"X-9", L"未知", L"1", L"", L"5", L""});
+    if (i == 20) first.push_back({L"N-3002", L"货2", L"2", L"0.5", L"99", L"蓝"});
+  }
+  first.push_back({L"A-102", L"保温杯", L"2", L"0.75", L"20", L""});
+  const Rows second = {{L"N-3039", L"货39", L"4", L"", L"1", L""}, {L"N-3041", L"货41", L"1", L"", L"9", L"新"},
+                       {L"A-101", L"保温杯", L"1", L"", L"10", L""}};
+  // which lines still wait, one letter each: "w" waiting, "-" made
+  auto waitingLines = [](CTradeManualWindow* w) {
+    std::string out;
+    for (const element& line : Lines(w)) out += line.kids_pending() ? 'w' : '-';
+    return out;
+  };
+  auto totals = [](CTradeManualWindow* w) {
+    return qv::WideToUtf8(Ctrl(w, "#edt_goodstotal") + L"|" + Ctrl(w, "#edt_favtotal") + L"|" +
+                          Ctrl(w, "#goodstotalcount") + L"|" + Ctrl(w, "#alltotal"));
+  };
+  auto importInto = [&](CTradeManualWindow* w, const Rows& sheet, bool waiting) {
+    if (waiting) {
+      std::string csv = "商家编码,货品名称,数量,折扣,单价,备注\n";
+      for (const auto& r : sheet)
+        csv += qv::WideToUtf8(r[0] + L"," + r[1] + L"," + r[2] + L"," + r[3] + L"," + r[4] + L"," + r[5]) + "\n";
+      Sheet(csv);
+      ASSERT_TRUE(in::Click(Find(w, L"#btn_import_goods")));
+      qvview::Pump();
+      return;
+    }
+    for (const auto& r : sheet) {
+      const std::wstring error = w->ImportGoodsRow({{L"SpecBarcode", r[0]}, {L"GoodsName", r[1]}, {L"num", r[2]},
+                                                   {L"SellDis", r[3]}, {L"Price", r[4]}, {L"Remark", r[5]}});
+      if (!error.empty()) report.push_back(error);
+    }
+    w->RecalcOrderAmounts();
+  };
+  struct Seen {
+    std::vector<std::string> figures, lines, report;
+    std::string saved;
+    std::string waitingAfterImport, waitingAfterTotals, waitingAfterEdit;
+  };
+  auto run = [&](bool waiting) {
+    Seen seen;
+    report.clear();
+    CTradeManualWindow* w = FilledForm();
+    EXPECT_NE(w, nullptr);
+    if (!w) return seen;
+    importInto(w, first, waiting);
+    seen.waitingAfterImport = waitingLines(w);
+    seen.figures.push_back(totals(w));
+    w->RecalcOrderAmounts();
+    // the postage from the lines' weight
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#logistic"), json::value(1)));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_calc_postcost")));
+    qvview::Pump();
+    std::string weight;
+    for (const DtiRequest& r : Requests())
+      if (r.sql.find("FN_CALC_POST_COST_I") != std::string::npos) weight = r.UseTexts().back();
+    seen.figures.push_back(weight);
+    seen.waitingAfterTotals = waitingLines(w);
+    // a late line read back, then one edited
+    const element back = Lines(w)[35];
+    seen.figures.push_back(qv::WideToUtf8(CellText(back, L"SellTotal") + L"|" + CellText(back, L"GoodsName")));
+    Edit(Cell(Lines(w)[37], L"SellCount"), L"1.5");
+    seen.waitingAfterEdit = waitingLines(w);
+    seen.figures.push_back(totals(w));
+    if (waiting) ExpectBox(L"导入成功");
+    importInto(w, second, waiting);
+    seen.figures.push_back(totals(w));
+    Edit(Find(w, L"#edt_nickname"), L"buyer7");
+    w->LookupCustomerByNickname();
+    qvview::Pump();
+    ExpectBox(L"新建订单成功!");
+    Save(w);
+    const std::string id = Text("select max(TradeID) from g_trade_tradelist where TradeFrom=2");
+    seen.saved = Text("select GoodsTotal || '|' || RcvTotal || '|' || FavourableTotal from g_trade_tradelist where "
+                      "TradeID=" + id) + " " +
+                 Text("select group_concat(SpecID || ':' || SellCount || ':' || SellPrice || ':' || DiscountMoney || "
+                      "':' || Remark, ',') from (select * from g_trade_goodslist where TradeID=" + id +
+                      " order by RecID)");
+    for (const element& line : Lines(w)) seen.lines.push_back(qv::WideToUtf8(line.html(true)));
+    for (const std::wstring& r : report) seen.report.push_back(qv::WideToUtf8(r));
+    win::DestroyWindow(w->hwnd());
+    return seen;
+  };
+  const Seen eager = run(false), deferred = run(true);
+  EXPECT_EQ(deferred.figures, eager.figures);
+  EXPECT_EQ(deferred.report, eager.report);
+  EXPECT_EQ(deferred.saved, eager.saved);
+  ASSERT_EQ(deferred.lines.size(), eager.lines.size());
+  for (std::size_t i = 0; i < eager.lines.size(); ++i) EXPECT_EQ(deferred.lines[i], eager.lines[i]) << "line " << i;
+  // what both give, so they cannot agree on nothing
+  EXPECT_EQ(eager.lines.size(), 44u);
+  EXPECT_EQ(eager.report, (std::vector<std::string>{"X-9****未知*** ***未找到商品编码对应的货品"}));
+  EXPECT_EQ(eager.waitingAfterImport, std::string(43, '-'));
+  ASSERT_GE(eager.figures.size(), 2u);
+  EXPECT_EQ(eager.figures[1].substr(eager.figures[1].find(':') + 1), "19.2000") << "the weight sent";
+  // The sheet's last lines wait after the import; the totals worked out again and the
+  // postage from the lines' weight make none; a line read back or edited is made, the
+  // lines below it still wait.
+  ASSERT_EQ(deferred.waitingAfterImport.size(), 43u);
+  EXPECT_EQ(deferred.waitingAfterImport.substr(35), "wwwwwwww") << deferred.waitingAfterImport;
+  EXPECT_EQ(deferred.waitingAfterTotals, deferred.waitingAfterImport);
+  EXPECT_EQ(deferred.waitingAfterEdit[35], '-');
+  EXPECT_EQ(deferred.waitingAfterEdit[37], '-');
+  EXPECT_EQ(deferred.waitingAfterEdit.substr(38), "wwwww") << deferred.waitingAfterEdit;
 }
 
 }  // namespace
