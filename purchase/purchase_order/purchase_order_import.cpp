@@ -8,6 +8,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -364,6 +365,11 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
   const bool figuresFromSheet = cells->FiguresFromSheet();
   const std::wstring templateDis = figuresFromSheet ? cells->TemplateDiscount() : std::wstring();
   const bool pictures = ShowsPictures();
+  struct LastFigures {
+    std::wstring price, dis, num;
+    purchase_import::SheetFigures figures;
+  };
+  std::optional<LastFigures> lastFigures;
   ForEachServerRow(
       NewLinesStatement(JoinIntsA(",", ids), im.warehouses, im.source),
       [&](const soci::row& r) {
@@ -382,8 +388,12 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
         }
         std::size_t at = 0;
         if (figuresFromSheet && !row.price.empty() && plan->planned() && kept->Keep(r, &at)) {
-          const purchase_import::SheetFigures figures =
-              purchase_import::FiguresOfSheet(row.price, row.dis, templateDis, decimal(row.num));
+          // Sheets repeat their figures: the last line's are taken again for the same texts.
+          if (!lastFigures || lastFigures->price != row.price || lastFigures->dis != row.dis ||
+              lastFigures->num != row.num)
+            lastFigures = LastFigures{row.price, row.dis, row.num,
+                                      purchase_import::FiguresOfSheet(row.price, row.dis, templateDis, decimal(row.num))};
+          const purchase_import::SheetFigures& figures = lastFigures->figures;
           const element line = AppendWaitingLine(
               kLineTemplate, r, *plan,
               [plan, kept, at, shape, cells, pictures, figures, price = row.price, dis = row.dis,
@@ -393,9 +403,9 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
                   if (pictures) ShowPicture(l, values);
                 });
                 purchase_import::WriteImportedLine(*cells, l, price, dis, figures, remark);
-              });
+              },
+              true);
           if (!line) return true;
-          line.remove_attribute(L"data-SpecID");
           im.sums.Add(figures.numShown, figures.amount);
           KeepWaitingShare(line, figures.numShown, figures.amount);
           added.push_back(spec);

@@ -358,7 +358,7 @@ void CPurchaseOrderWindow::ShowPicture(const element& line, const soci::row& row
 }
 
 element CPurchaseOrderWindow::AppendWaitingLine(const char* templ, const soci::row& row, RowBindPlan& plan,
-                                                TemplateLines::Fill cells) {
+                                                TemplateLines::Fill cells, bool single) {
   const TemplateLines& shape = LineShape(templ);
   if (!shape || !list_ || !plan.planned()) return element();
   // A picture gets its src when its cell is made.
@@ -366,8 +366,9 @@ element CPurchaseOrderWindow::AppendWaitingLine(const char* templ, const soci::r
   list_.append(line);
   plan.BindLine(row, line);
   const std::wstring spec = qv::Utf8ToWide(db::CellText(row, 0));
-  line.set_attribute(L"rec_id", spec);
-  line.set_attribute(L"data-SpecID", spec);
+  if (line.get_attribute(L"rec_id", L"") != spec) line.set_attribute(L"rec_id", spec);
+  // a single SKU's line would have it taken away at once
+  if (!single) line.set_attribute(L"data-SpecID", spec);
   return line;
 }
 

@@ -142,9 +142,10 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   // AppendLine's line with its cells waiting, for a plan an earlier line of the same
   // statement made: the bind's part on the line and AppendLine's attributes at once;
   // `cells` (the bind's cells, ShowPicture, what the caller writes into them) when
-  // something reads them. Null without a made plan.
+  // something reads them. Null without a made plan. `single`: the line as AppendLine
+  // leaves it once its data-SpecID is removed.
   htmlayout::dom::element AppendWaitingLine(const char* templ, const soci::row& row, RowBindPlan& plan,
-                                            TemplateLines::Fill cells);
+                                            TemplateLines::Fill cells, bool single = false);
   static void ShowPicture(const htmlayout::dom::element& line, const soci::row& row);
   bool ShowsPictures() const { return showPictures_; }
   // The page's line template of that selector, searched for once (it stands after the
