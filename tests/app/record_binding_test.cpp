@@ -47,6 +47,21 @@ class RecordBinding : public ::testing::Test {
   void TearDown() override { ClearNamedFunctions(); }
 
   void Load(const char* html) { doc.LoadHtml(html); }
+  // Rows whose cells go from null to a value and back, and a line template with an edit
+  // inside a cell and a not_bind cell holding a field; #made and #each to bind into.
+  void LoadLines() {
+    peer.db().Exec(
+        "insert into g_goods_goodslist values(8, null, '2024-12-31 23:59:59', null, null, '-0.5', 0, 0, -1, "
+        "'备注', 0, null);"
+        "insert into g_goods_goodslist values(9, 'G-009', null, '2020-01-01 00:00:00', 0.125, null, 12, 1, 0, "
+        "'', 1, 7);");
+    Load(R"(<html><head><style>td.h { -after-bind: mark_hook }</style></head><body>
+<table id="t"><tr id="tpl">
+<td field="GoodsNO" class="h"></td><td><div><input type="text" field="Weight"></div></td>
+<td field="Price" style="-format: 0.1f"></td><td field="NewTime" convert="Date"></td>
+<td field="Qty" not_bind><span field="Big"></span></td><td field="bMultiSpec"></td></tr></table>
+<table id="made"></table><table id="each"></table></body></html>)");
+  }
   element Find(const wchar_t* sel) { return doc.root().find_first(sel); }
   std::wstring Text(const wchar_t* sel) { return Find(sel).text(); }
 
@@ -216,17 +231,7 @@ tr.alt .h { -after-bind: second_hook }
 // bound by a search, over rows whose cells go from null to a value and back, with an
 // edit inside a cell and a not_bind cell holding a field.
 TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
-  peer.db().Exec(
-      "insert into g_goods_goodslist values(8, null, '2024-12-31 23:59:59', null, null, '-0.5', 0, 0, -1, "
-      "'备注', 0, null);"
-      "insert into g_goods_goodslist values(9, 'G-009', null, '2020-01-01 00:00:00', 0.125, null, 12, 1, 0, "
-      "'', 1, 7);");
-  Load(R"(<html><head><style>td.h { -after-bind: mark_hook }</style></head><body>
-<table id="t"><tr id="tpl">
-<td field="GoodsNO" class="h"></td><td><div><input type="text" field="Weight"></div></td>
-<td field="Price" style="-format: 0.1f"></td><td field="NewTime" convert="Date"></td>
-<td field="Qty" not_bind><span field="Big"></span></td><td field="bMultiSpec"></td></tr></table>
-<table id="made"></table><table id="each"></table></body></html>)");
+  LoadLines();
   const char* key = "goods_mgr__all_goodslist";
   const element templ = Find(L"#tpl"), made = Find(L"#made"), each = Find(L"#each");
   const TemplateLines lines(templ);
@@ -260,19 +265,9 @@ TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
 // when they are made, from its row kept meanwhile: read then, in any order, every line
 // is what one whole bind makes.
 TEST_F(RecordBinding, ALineBoundInTwoPartsReadsAsOneBoundWhole) {
-  peer.db().Exec(
-      "insert into g_goods_goodslist values(8, null, '2024-12-31 23:59:59', null, null, '-0.5', 0, 0, -1, "
-      "'备注', 0, null);"
-      "insert into g_goods_goodslist values(9, 'G-009', null, '2020-01-01 00:00:00', 0.125, null, 12, 1, 0, "
-      "'', 1, 7);");
-  Load(R"(<html><head><style>td.h { -after-bind: mark_hook }</style></head><body>
-<table id="t"><tr id="tpl">
-<td field="GoodsNO" class="h"></td><td><div><input type="text" field="Weight"></div></td>
-<td field="Price" style="-format: 0.1f"></td><td field="NewTime" convert="Date"></td>
-<td field="Qty" not_bind><span field="Big"></span></td><td field="bMultiSpec"></td></tr></table>
-<table id="parts"></table><table id="whole"></table></body></html>)");
+  LoadLines();
   const char* key = "goods_mgr__all_goodslist";
-  const element parts = Find(L"#parts"), whole = Find(L"#whole");
+  const element parts = Find(L"#made"), whole = Find(L"#each");
   const TemplateLines lines(Find(L"#tpl"));
   RowBindPlan plan(key, {"FlagID"}), wholePlan(key, {"FlagID"});
   db::KeptRows kept;
