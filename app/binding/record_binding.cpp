@@ -131,9 +131,9 @@ void SetText(const element& e, const std::wstring& text) {
 
 // The row's id from its first column: text and the integer types other than
 // unsigned 32-bit; false for other types and null.
-bool RecIdText(const soci::row& row, std::wstring& out) {
+bool RecIdText(const soci::row& row, std::wstring& out, int type = -1) {
   if (row.size() == 0 || row.get_indicator(0) == soci::i_null) return false;
-  switch (db::ColumnType(row, 0)) {
+  switch (type >= 0 ? type : db::ColumnType(row, 0)) {
     case db::dt_string:
       out = row.get<std::wstring>(0);
       return true;
@@ -277,13 +277,16 @@ void RowBindPlan::TypesOf(const soci::row& row) {
     // Another row object may hold another statement's columns: their types are read again.
     for (Cell& c : cells_) c.column.type = -1;
     for (DataColumn& d : data_) d.column.type = -1;
+    recIdType_ = -1;
     typedRow_ = &row;
   }
 }
 
 void RowBindPlan::BindRecId(const soci::row& row, const element& container) {
+  if (row.size() == 0) return;
+  if (recIdType_ < 0 || rowSize_ != row.size()) recIdType_ = db::ColumnType(row, 0);
   std::wstring recId;
-  if (RecIdText(row, recId)) container.set_attribute(L"rec_id", recId);
+  if (RecIdText(row, recId, recIdType_)) container.set_attribute(L"rec_id", recId);
 }
 
 int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems,

@@ -91,6 +91,7 @@ class RowBindPlan {
   std::size_t elemCount_ = 0;
   std::size_t rowSize_ = 0;
   const soci::row* typedRow_ = nullptr;  // the row object the columns' types were read from
+  int recIdType_ = -1;                    // its first column's, the rec_id's
   unsigned long long containerCls_ = 0;
   std::wstring dataDoubleFormat_;
   std::vector<DataColumn> data_;
