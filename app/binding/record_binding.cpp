@@ -131,9 +131,9 @@ void SetText(const element& e, const std::wstring& text) {
 
 // The row's id from its first column: text and the integer types other than
 // unsigned 32-bit; false for other types and null.
-bool RecIdText(const soci::row& row, std::wstring& out) {
+bool RecIdText(const soci::row& row, std::wstring& out, int type = -1) {
   if (row.size() == 0 || row.get_indicator(0) == soci::i_null) return false;
-  switch (db::ColumnType(row, 0)) {
+  switch (type >= 0 ? type : db::ColumnType(row, 0)) {
     case db::dt_string:
       out = row.get<std::wstring>(0);
       return true;
@@ -248,14 +248,50 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
   return BindElements(row, line, elems, true, writtenAfter);
 }
 
-int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems,
-                              bool placed, std::string_view writtenAfter) {
+// The line's own part and its cells' part of a binding: one bind writes the rec_id,
+// then the cells, then the data columns; a line whose cells wait gets the first and
+// the last at once and the cells when they are made.
+int RowBindPlan::BindLine(const soci::row& row, const element& line) {
+  if (!planned_) return 0;
+  TypesOf(row);
+  BindRecId(row, line);
+  BindData(row, line);
+  rowSize_ = row.size();
+  return 1;
+}
+
+int RowBindPlan::BindCells(const soci::row& row, const element& line, const TemplateLines& made,
+                           std::string_view writtenAfter) {
+  std::vector<element> elems;
+  const bool placed = made.BoundCells(line, elems);
+  if (!placed) elems = FieldElements(line, false);
+  if (collect_) {
+    const wchar_t* own = line.get_attribute(L"field");
+    if (own && *own && !line.has_attribute(L"not_bind")) elems.push_back(line);
+  }
+  return BindElements(row, line, elems, placed, writtenAfter, false);
+}
+
+void RowBindPlan::TypesOf(const soci::row& row) {
   if (&row != typedRow_) {
     // Another row object may hold another statement's columns: their types are read again.
     for (Cell& c : cells_) c.column.type = -1;
     for (DataColumn& d : data_) d.column.type = -1;
+    recIdType_ = -1;
     typedRow_ = &row;
   }
+}
+
+void RowBindPlan::BindRecId(const soci::row& row, const element& container) {
+  if (row.size() == 0) return;
+  if (recIdType_ < 0 || rowSize_ != row.size()) recIdType_ = db::ColumnType(row, 0);
+  std::wstring recId;
+  if (RecIdText(row, recId, recIdType_)) container.set_attribute(L"rec_id", recId);
+}
+
+int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems,
+                              bool placed, std::string_view writtenAfter, bool withLine) {
+  TypesOf(row);
   if (planned_) {
     // Lines of one template name the same fields; a container that does not is bound
     // on its own, as a first row would be.
@@ -268,7 +304,9 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
     }
     if (!same) {
       RowBindPlan own(key_.c_str(), dataNames_, collect_ ? std::vector<std::string>() : fields_);
-      return own.Bind(row, container);
+      if (withLine) return own.Bind(row, container);
+      std::vector<element> found = FieldElements(container, collect_);
+      return own.BindElements(row, container, found, false, {}, false);
     }
   } else {
     if (!CollectFieldNames(elems, fields_) || fields_.empty()) return 0;
@@ -291,8 +329,7 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
       if (fields_[i] == writtenAfter && TextOnly(i)) writtenAt_ = i;
   }
 
-  std::wstring recId;
-  if (RecIdText(row, recId)) container.set_attribute(L"rec_id", recId);
+  if (withLine) BindRecId(row, container);
 
   TransformRowRecord record{&row, nullptr};
   {
@@ -339,6 +376,12 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
     }
   }
 
+  if (withLine) BindData(row, container);
+  rowSize_ = row.size();
+  return 1;
+}
+
+void RowBindPlan::BindData(const soci::row& row, const element& container) {
   const unsigned long long containerCls = container.style_class_key();
   if (!(containerCls != 0 && containerCls == containerCls_)) {
     dataDoubleFormat_ = SafeDoubleFormat(StyleText(container, L"-format"), L"%0.4f");
@@ -364,8 +407,6 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
     std::wstring text;
     if (FormatCellText(row, pos, TypeOf(row, d.column), dataFormat, text)) container.set_attribute(d.attribute, text);
   }
-  rowSize_ = row.size();
-  return 1;
 }
 
 int BindRowFields(std::vector<std::string>& fields, const char* key, const soci::row& row,

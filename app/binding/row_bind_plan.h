@@ -28,6 +28,15 @@ class RowBindPlan {
   // as made where nothing but its text would come of the bind (no transform, no hook).
   int Bind(const soci::row& row, const htmlayout::dom::element& line, const TemplateLines& made,
            std::string_view writtenAfter = {});
+  // The same bind in two parts, for a line whose cells are made later: BindLine writes
+  // what the bind writes to the line itself (its rec_id, its data columns), BindCells
+  // what it writes to its cells. Together they leave the line as Bind does. BindLine
+  // needs a plan made by an earlier bind (0, writing nothing, without one); the row
+  // BindCells is given must be of the same statement.
+  int BindLine(const soci::row& row, const htmlayout::dom::element& line);
+  int BindCells(const soci::row& row, const htmlayout::dom::element& line, const TemplateLines& made,
+                std::string_view writtenAfter = {});
+  bool planned() const { return planned_; }
   const std::vector<std::string>& fields() const { return fields_; }
   const std::set<std::string>& dataColumns() const { return dataNames_; }
 
@@ -63,8 +72,13 @@ class RowBindPlan {
   std::size_t Column(const soci::row& row, Place& place, const std::string& name);
   int TypeOf(const soci::row& row, Place& place) const;
   bool TextOnly(std::size_t field) const;
+  // `withLine`: the line's own part too (rec_id before the cells, data columns after).
   int BindElements(const soci::row& row, const htmlayout::dom::element& container,
-                   std::vector<htmlayout::dom::element>& elems, bool placed, std::string_view writtenAfter = {});
+                   std::vector<htmlayout::dom::element>& elems, bool placed, std::string_view writtenAfter = {},
+                   bool withLine = true);
+  void TypesOf(const soci::row& row);
+  void BindRecId(const soci::row& row, const htmlayout::dom::element& container);
+  void BindData(const soci::row& row, const htmlayout::dom::element& container);
 
   std::string key_;
   bool collect_;
@@ -77,6 +91,7 @@ class RowBindPlan {
   std::size_t elemCount_ = 0;
   std::size_t rowSize_ = 0;
   const soci::row* typedRow_ = nullptr;  // the row object the columns' types were read from
+  int recIdType_ = -1;                    // its first column's, the rec_id's
   unsigned long long containerCls_ = 0;
   std::wstring dataDoubleFormat_;
   std::vector<DataColumn> data_;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <typeinfo>
 
+#include "db/soci/kept_rows.h"
 #include "platform/base/textconv.h"
 
 namespace soci {
@@ -323,6 +324,10 @@ data_type ColumnType(const soci::row& r, std::size_t pos) {
     if (auto it = index.find(soci::TypeKey(pos)); it != index.end()) return static_cast<data_type>(it->second);
   }
   return FromSociDataType(described);
+}
+
+void CopyColumnIndex(const soci::row& from, soci::row& to) {
+  to.*soci::RowIndexOf(soci::RowIndexTag{}) = from.*soci::RowIndexOf(soci::RowIndexTag{});
 }
 
 decimal CellDecimal(const soci::row& r, std::size_t pos) { return detail::CellDecimalOf(r, pos); }

@@ -989,7 +989,9 @@ const Node* Cousin(Node* n) {
   const Node* up = nullptr;
   for (size_t i = p->pos; i-- > 0 && !up;)
     if (!p->parent->kids()[i]->text_node) up = p->parent->kids()[i];
-  if (!up) return nullptr;
+  // a row whose cells wait is no guide: reading them would make it, and the row above
+  // it, up the list
+  if (!up || up->pending) return nullptr;
   dom::IndexKids(p);
   if (n->pos >= up->kids().size()) return nullptr;
   const Node* c = up->kids()[n->pos];

@@ -7,6 +7,8 @@
 #include <cwctype>
 #include <exception>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/common/list_io.h"
 #include "app/common/progress_window.h"
 #include "db/soci/db_error.h"
+#include "db/soci/kept_rows.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -95,6 +98,10 @@ class ImportedLineCells {
   const element& operator[](Field f) const { return cells_[f]; }
   // The template's cell there is an edit, which gives back the text it was given.
   bool Edit(Field f) const { return edit_[f]; }
+  // Every figure a line's amount and share come from is an edit: they follow from the
+  // sheet's texts alone, the discount the sheet leaves out from the template's own.
+  bool FiguresFromSheet() const { return edit_[kNum] && edit_[kPrice] && edit_[kDis] && edit_[kAmount]; }
+  std::wstring TemplateDiscount() const { return CellText(placed_.Placed(placed_.templ(), fields_[kDis]), L"0.0"); }
 
  private:
   static constexpr const wchar_t* kNames[kFields] = {L"num", L"Price", L"PriceDis", L"Amount", L"Remark"};
@@ -141,6 +148,39 @@ void FillImportedLine(ImportedLineCells& cells, const element& line, const std::
   const std::wstring amount = (decimal(priceText) * decimal(disText) * CountOfText(numShown)).ToWString(4);
   SetCellText(cells[F::kAmount], amount);
   if (sums) sums->Add(numShown, shown(F::kAmount, amount, L"0.0"));
+}
+
+// FillImportedLine's texts for a line of the template's shape whose figures are edits,
+// without the line: its count and amount as written, and its share of the totals.
+struct SheetFigures {
+  std::wstring num, amount;
+  std::wstring numShown;  // as the count's edit gives it back
+};
+SheetFigures FiguresOfSheet(const std::wstring& price, const std::wstring& dis, const std::wstring& templateDis,
+                            const decimal& count) {
+  const auto shown = [](const std::wstring& text, const wchar_t* def) {
+    const std::wstring trimmed = ::Trim(text);
+    return trimmed.empty() ? std::wstring(def) : trimmed;
+  };
+  SheetFigures f;
+  f.num = BasicTools::FormatGoodsCount(count.ToWString(4, true));
+  const std::wstring disText = dis.empty() ? templateDis : shown(dis, L"0.0");
+  f.numShown = shown(f.num, L"0");
+  f.amount = (decimal(shown(price, L"0.0")) * decimal(disText) * CountOfText(f.numShown)).ToWString(4);
+  return f;
+}
+
+// FillImportedLine's writes, their texts worked out before. The cells are the caller's
+// copy: a line made while this one is written finds its own.
+void WriteImportedLine(ImportedLineCells cells, const element& line, const std::wstring& price,
+                       const std::wstring& dis, const SheetFigures& figures, const std::wstring& remark) {
+  using F = ImportedLineCells;
+  cells.Find(line);
+  if (!price.empty()) SetCellText(cells[F::kPrice], price);
+  if (!dis.empty()) SetCellText(cells[F::kDis], dis);
+  SetCellText(cells[F::kNum], figures.num);
+  SetCellText(cells[F::kRemark], remark);
+  SetCellText(cells[F::kAmount], figures.amount);
 }
 
 }  // namespace purchase_import
@@ -315,7 +355,21 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
   for (const std::wstring& code : im.order)
     if (const auto f = found.find(code); f != found.end()) ids.push_back(f->second);
   std::vector<int> added;
-  RowBindPlan plan(kImportCountKey);
+  // The batch's first line is bound and filled as it comes; the later ones join with
+  // their own attributes and keep their row, their cells made when something reads
+  // them. A line without a sheet price shows the bound one: it is made at once.
+  const auto plan = std::make_shared<RowBindPlan>(kImportCountKey);
+  const auto kept = std::make_shared<db::KeptRows>();
+  const auto shape = std::make_shared<const TemplateLines>(PlacedLines());
+  const auto cells = std::make_shared<ImportedLineCells>(*shape);
+  const bool figuresFromSheet = cells->FiguresFromSheet();
+  const std::wstring templateDis = figuresFromSheet ? cells->TemplateDiscount() : std::wstring();
+  const bool pictures = ShowsPictures();
+  struct LastFigures {
+    std::wstring price, dis, num;
+    purchase_import::SheetFigures figures;
+  };
+  std::optional<LastFigures> lastFigures;
   ForEachServerRow(
       NewLinesStatement(JoinIntsA(",", ids), im.warehouses, im.source),
       [&](const soci::row& r) {
@@ -332,8 +386,34 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
             return true;
           }
         }
+        std::size_t at = 0;
+        if (figuresFromSheet && !row.price.empty() && plan->planned() && kept->Keep(r, &at)) {
+          // Sheets repeat their figures: the last line's are taken again for the same texts.
+          if (!lastFigures || lastFigures->price != row.price || lastFigures->dis != row.dis ||
+              lastFigures->num != row.num)
+            lastFigures = LastFigures{row.price, row.dis, row.num,
+                                      purchase_import::FiguresOfSheet(row.price, row.dis, templateDis, decimal(row.num))};
+          const purchase_import::SheetFigures& figures = lastFigures->figures;
+          const element line = AppendWaitingLine(
+              kLineTemplate, r, *plan,
+              [plan, kept, at, shape, cells, pictures, figures, price = row.price, dis = row.dis,
+               remark = row.remark](const element& l) {
+                kept->Read(at, [&](const soci::row& values) {
+                  plan->BindCells(values, l, *shape, "Price");
+                  if (pictures) ShowPicture(l, values);
+                });
+                purchase_import::WriteImportedLine(*cells, l, price, dis, figures, remark);
+              },
+              true);
+          if (!line) return true;
+          im.sums.Add(figures.numShown, figures.amount);
+          KeepWaitingShare(line, figures.numShown, figures.amount);
+          added.push_back(spec);
+          im.last = line;
+          return true;
+        }
         // The sheet's price, where it gives one, is the line's.
-        const element line = AppendLine(kLineTemplate, kImportCountKey, r, &plan, row.price.empty() ? "" : "Price");
+        const element line = AppendLine(kLineTemplate, kImportCountKey, r, plan.get(), row.price.empty() ? "" : "Price");
         if (!line) return true;
         // An imported line is always a single SKU.
         line.remove_attribute(L"data-SpecID");

@@ -412,6 +412,10 @@ void PurchaseLineSums::Add(const std::wstring& num, const std::wstring& amount) 
 
 void CPurchaseOrderWindow::UpdateTotals() { ShowTotals(SumLines()); }
 
+void CPurchaseOrderWindow::KeepWaitingShare(const element& line, std::wstring num, std::wstring amount) {
+  waitingShares_[line.uid()] = {std::move(num), std::move(amount)};
+}
+
 PurchaseLineSums CPurchaseOrderWindow::SumLines() {
   PurchaseLineSums sums;
   // One walk of each line: a sheet of thousands of lines is summed after every import.
@@ -419,6 +423,13 @@ PurchaseLineSums CPurchaseOrderWindow::SumLines() {
   const TemplateLines& placed = PlacedLines();
   const TemplateLines::Field numField = placed.FieldOf(L"num"), amountField = placed.FieldOf(L"Amount");
   for (const element& line : Lines()) {
+    // A line whose cells wait is summed from what the import wrote, not made to be read.
+    if (line.kids_pending()) {
+      if (const auto kept = waitingShares_.find(line.uid()); kept != waitingShares_.end()) {
+        sums.Add(kept->second.first, kept->second.second);
+        continue;
+      }
+    }
     element num = placed.Placed(line, numField), amount = placed.Placed(line, amountField);
     if (!num || !amount) {
       const std::vector<element> cells = LineCells(line, fields);

@@ -436,7 +436,7 @@ void CPurchaseOrderWindow::SetSavedState(bool saved) {
   if (saved) return;
   InitNewOrderHeader();
   if (element p = FindCtrl(this, "#sel_provider")) p.set_value(json::value(0));
-  SetCtrlText(this, "[field=WarehouseIDList]", L"");
+  SetWarehouseList(L"");
   SetCtrlText(this, "#ware", L"未选择仓库");
   SetCtrlText(this, "#edit_barcode", L"");
   SetCtrlText(this, "#goodstotalcount", L"0");

@@ -77,7 +77,17 @@ CPurchaseOrderWindow::~CPurchaseOrderWindow() {
 int CPurchaseOrderWindow::PriceSource() const { return GetCtrlInt(this, "#sel_price", 2); }
 int CPurchaseOrderWindow::Provider() const { return GetCtrlInt(this, "#sel_provider", 0); }
 std::wstring CPurchaseOrderWindow::WarehouseList() const {
-  return GetCtrlText(this, "[field=WarehouseIDList]", L"");
+  const element e = WarehouseIds();
+  return e ? ValueToText(GetElementValue(e), L"", false) : std::wstring();
+}
+
+void CPurchaseOrderWindow::SetWarehouseList(const std::wstring& ids) {
+  if (const element e = WarehouseIds()) e.set_value(json::value(ids));
+}
+
+element CPurchaseOrderWindow::WarehouseIds() const {
+  if (!warehouseIds_ || !warehouseIds_.is_connected()) warehouseIds_ = FindCtrl(this, "[field=WarehouseIDList]");
+  return warehouseIds_;
 }
 
 std::vector<element> CPurchaseOrderWindow::Lines() const {
@@ -116,6 +126,7 @@ void CPurchaseOrderWindow::MarkChanged(bool header, bool lines) {
 void CPurchaseOrderWindow::OnCreate(void* param) {
   list_ = FindCtrl(this, "#purchase_list");
   header_ = FindCtrl(this, "#purchase_new");
+  WarehouseIds();
   try {
     showPictures_ = BasicTools::GetSysConfigInt("trade_bPurchaseOrderImage") == 1;
   } catch (const std::exception&) {
@@ -202,7 +213,7 @@ void CPurchaseOrderWindow::ShowWarehouses(const std::wstring& warehouseIds) {
     text = L"共" + std::to_wstring(ids.size()) + L"个仓库";
   }
   SetCtrlText(this, "#ware", text);
-  SetCtrlText(this, "[field=WarehouseIDList]", warehouseIds);
+  SetWarehouseList(warehouseIds);
 }
 
 void CPurchaseOrderWindow::OpenStored(bool editable) {
@@ -334,13 +345,30 @@ element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, con
   const std::wstring spec = qv::Utf8ToWide(db::CellText(row, 0));
   line.set_attribute(L"rec_id", spec);
   line.set_attribute(L"data-SpecID", spec);
-  if (showPictures_) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (!SameColumnName(row.get_properties(i).get_name(), L"PicName")) continue;
-      if (const element pic = line.find_first(L"picture"))
-        GetLocalPicturePath(qv::Utf8ToWide(db::CellText(row, i)), pic, true, true, true);
-    }
+  if (showPictures_) ShowPicture(line, row);
+  return line;
+}
+
+void CPurchaseOrderWindow::ShowPicture(const element& line, const soci::row& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (!SameColumnName(row.get_properties(i).get_name(), L"PicName")) continue;
+    if (const element pic = line.find_first(L"picture"))
+      GetLocalPicturePath(qv::Utf8ToWide(db::CellText(row, i)), pic, true, true, true);
   }
+}
+
+element CPurchaseOrderWindow::AppendWaitingLine(const char* templ, const soci::row& row, RowBindPlan& plan,
+                                                TemplateLines::Fill cells, bool single) {
+  const TemplateLines& shape = LineShape(templ);
+  if (!shape || !list_ || !plan.planned()) return element();
+  // A picture gets its src when its cell is made.
+  const element line = shape.MakeWaiting(std::move(cells), {L"src"});
+  list_.append(line);
+  plan.BindLine(row, line);
+  const std::wstring spec = qv::Utf8ToWide(db::CellText(row, 0));
+  if (line.get_attribute(L"rec_id", L"") != spec) line.set_attribute(L"rec_id", spec);
+  // a single SKU's line would have it taken away at once
+  if (!single) line.set_attribute(L"data-SpecID", spec);
   return line;
 }
 
@@ -506,7 +534,7 @@ void CPurchaseOrderWindow::OnSaveWarehouseListSwitched() {
     return;
   }
   SetCtrlText(this, "#ware", L"未选择仓库");
-  SetCtrlText(this, "[field=WarehouseIDList]", L"");
+  SetWarehouseList(L"");
 }
 
 void CPurchaseOrderWindow::OnEditFlags() {

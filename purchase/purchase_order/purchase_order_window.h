@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/base/embedded_window.h"
@@ -137,6 +139,15 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   // `writtenAfter`: a field the caller writes right after (RowBindPlan::Bind).
   htmlayout::dom::element AppendLine(const char* templ, const char* key, const soci::row& row,
                                      RowBindPlan* plan = nullptr, std::string_view writtenAfter = {});
+  // AppendLine's line with its cells waiting, for a plan an earlier line of the same
+  // statement made: the bind's part on the line and AppendLine's attributes at once;
+  // `cells` (the bind's cells, ShowPicture, what the caller writes into them) when
+  // something reads them. Null without a made plan. `single`: the line as AppendLine
+  // leaves it once its data-SpecID is removed.
+  htmlayout::dom::element AppendWaitingLine(const char* templ, const soci::row& row, RowBindPlan& plan,
+                                            TemplateLines::Fill cells, bool single = false);
+  static void ShowPicture(const htmlayout::dom::element& line, const soci::row& row);
+  bool ShowsPictures() const { return showPictures_; }
   // The page's line template of that selector, searched for once (it stands after the
   // list, so a search per line walks every line made before it), its cells placed once.
   // Fields are found in any case, as LineCell finds them.
@@ -146,12 +157,19 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void RecomputeAmount(const htmlayout::dom::element& line);
   void RaiseCount(const htmlayout::dom::element& line);
   std::vector<htmlayout::dom::element> Lines() const;
+  // A waiting line's share of the totals, as the import worked it out: its cells, once
+  // made, hold what gave it until they are edited.
+  void KeepWaitingShare(const htmlayout::dom::element& line, std::wstring num, std::wstring amount);
   std::vector<htmlayout::dom::element> NewLines() const;
   htmlayout::dom::element LineOfSpec(int specId) const;
   htmlayout::dom::element LineOfRecId(int specId) const;
   int PriceSource() const;
   int Provider() const;
   std::wstring WarehouseList() const;
+  // The header's warehouse ids, found before any line joined: a search of the page by
+  // field would make every line whose cells wait.
+  htmlayout::dom::element WarehouseIds() const;
+  void SetWarehouseList(const std::wstring& ids);
   // Saving.
   void OnSave();
   void SaveModified();
@@ -167,6 +185,7 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   htmlayout::dom::element list_;
   htmlayout::dom::element header_;
   std::map<std::string, TemplateLines> templates_;
+  mutable htmlayout::dom::element warehouseIds_;
   htmlayout::dom::element otherFee_;  // the header's fee, which totals read after every import
   // The totals' fields, found before an import's lines: they stand after the list, so a
   // search for one walks every line.
@@ -178,4 +197,6 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   PurchaseOrderEditorMode mode_ = PurchaseOrderEditorMode::kNew;
   bool saved_ = false;
   bool showPictures_ = false;
+  // By the line's uid; read only while the line's cells wait.
+  std::unordered_map<unsigned, std::pair<std::wstring, std::wstring>> waitingShares_;
 };

@@ -9,6 +9,7 @@
 #include "app/elements/template_lines.h"
 #include "db/decimal.h"
 #include "db/sql/statement_helpers.h"
+#include "db/soci/kept_rows.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
@@ -46,6 +47,21 @@ class RecordBinding : public ::testing::Test {
   void TearDown() override { ClearNamedFunctions(); }
 
   void Load(const char* html) { doc.LoadHtml(html); }
+  // Rows whose cells go from null to a value and back, and a line template with an edit
+  // inside a cell and a not_bind cell holding a field; #made and #each to bind into.
+  void LoadLines() {
+    peer.db().Exec(
+        "insert into g_goods_goodslist values(8, null, '2024-12-31 23:59:59', null, null, '-0.5', 0, 0, -1, "
+        "'备注', 0, null);"
+        "insert into g_goods_goodslist values(9, 'G-009', null, '2020-01-01 00:00:00', 0.125, null, 12, 1, 0, "
+        "'', 1, 7);");
+    Load(R"(<html><head><style>td.h { -after-bind: mark_hook }</style></head><body>
+<table id="t"><tr id="tpl">
+<td field="GoodsNO" class="h"></td><td><div><input type="text" field="Weight"></div></td>
+<td field="Price" style="-format: 0.1f"></td><td field="NewTime" convert="Date"></td>
+<td field="Qty" not_bind><span field="Big"></span></td><td field="bMultiSpec"></td></tr></table>
+<table id="made"></table><table id="each"></table></body></html>)");
+  }
   element Find(const wchar_t* sel) { return doc.root().find_first(sel); }
   std::wstring Text(const wchar_t* sel) { return Find(sel).text(); }
 
@@ -215,17 +231,7 @@ tr.alt .h { -after-bind: second_hook }
 // bound by a search, over rows whose cells go from null to a value and back, with an
 // edit inside a cell and a not_bind cell holding a field.
 TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
-  peer.db().Exec(
-      "insert into g_goods_goodslist values(8, null, '2024-12-31 23:59:59', null, null, '-0.5', 0, 0, -1, "
-      "'备注', 0, null);"
-      "insert into g_goods_goodslist values(9, 'G-009', null, '2020-01-01 00:00:00', 0.125, null, 12, 1, 0, "
-      "'', 1, 7);");
-  Load(R"(<html><head><style>td.h { -after-bind: mark_hook }</style></head><body>
-<table id="t"><tr id="tpl">
-<td field="GoodsNO" class="h"></td><td><div><input type="text" field="Weight"></div></td>
-<td field="Price" style="-format: 0.1f"></td><td field="NewTime" convert="Date"></td>
-<td field="Qty" not_bind><span field="Big"></span></td><td field="bMultiSpec"></td></tr></table>
-<table id="made"></table><table id="each"></table></body></html>)");
+  LoadLines();
   const char* key = "goods_mgr__all_goodslist";
   const element templ = Find(L"#tpl"), made = Find(L"#made"), each = Find(L"#each");
   const TemplateLines lines(templ);
@@ -253,6 +259,48 @@ TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
   EXPECT_EQ(made.child(1).find_first(L"input").get_value().to_string(), L"");
   EXPECT_EQ(made.child(2).find_first(L"span").text(), L"0");
   EXPECT_EQ(made.child(1).get_attribute(L"data-FlagID"), nullptr);
+}
+
+// A line whose cells wait gets the bind's part on the line at once and its cells' part
+// when they are made, from its row kept meanwhile: read then, in any order, every line
+// is what one whole bind makes.
+TEST_F(RecordBinding, ALineBoundInTwoPartsReadsAsOneBoundWhole) {
+  LoadLines();
+  const char* key = "goods_mgr__all_goodslist";
+  const element parts = Find(L"#made"), whole = Find(L"#each");
+  const TemplateLines lines(Find(L"#tpl"));
+  RowBindPlan plan(key, {"FlagID"}), wholePlan(key, {"FlagID"});
+  db::KeptRows kept;
+  EXPECT_EQ(plan.BindLine(Fetch(), parts), 0);  // no plan yet: nothing written
+  EXPECT_FALSE(parts.has_attribute(L"rec_id"));
+  ForEachRow("select * from g_goods_goodslist order by GoodsID", peer.session(), [&](const soci::row& r) -> bool {
+    const element one = lines.Make();
+    whole.append(one);
+    EXPECT_EQ(wholePlan.Bind(r, one, lines), 1);
+    if (!plan.planned()) {
+      const element first = lines.Make();
+      parts.append(first);
+      EXPECT_EQ(plan.Bind(r, first, lines), 1);
+      return true;
+    }
+    std::size_t at = 0;
+    EXPECT_TRUE(kept.Keep(r, &at));
+    const element line = lines.MakeWaiting(
+        [&, at](const element& l) {
+          kept.Read(at, [&](const soci::row& values) { EXPECT_EQ(plan.BindCells(values, l, lines), 1); });
+        },
+        {L"hooked", L"hook_row"});
+    parts.append(line);
+    EXPECT_EQ(plan.BindLine(r, line), 1);
+    return true;
+  });
+  ASSERT_EQ(parts.children_count(), 3u);
+  ASSERT_EQ(whole.children_count(), 3u);
+  EXPECT_TRUE(parts.child(2).kids_pending());
+  EXPECT_EQ(parts.child(2).get_attribute(L"rec_id", L""), L"9");
+  EXPECT_EQ(parts.child(2).get_attribute(L"data-FlagID", L""), L"7");
+  for (unsigned i : {2u, 0u, 1u}) EXPECT_EQ(parts.child(i).html(), whole.child(i).html()) << "line " << i;
+  EXPECT_EQ(parts.child(2).find_first(L"[hooked]").get_attribute(L"hook_row", L""), L"1");
 }
 
 // A field the caller writes right after its bind may be left unbound, but only where the

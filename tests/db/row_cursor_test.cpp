@@ -16,6 +16,7 @@
 
 #include "db/decimal.h"
 #include "db/dti/dti_backend.h"
+#include "db/soci/kept_rows.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/row_cursor.h"
@@ -337,6 +338,69 @@ TEST(RowCursorOverSqlite, GivesWhatTheRowGives) {
   while (c.Next()) own.push_back(Readings(c));
   ASSERT_EQ(own.size(), 5u);
   EXPECT_EQ(own, general);
+}
+
+// Rows kept after their statement moved on read back, loaded into the shared row, as
+// the rows themselves read: values, nulls, names and the reply's own column types,
+// whichever row was loaded before.
+TEST_F(RowCursorOverDti, KeptRowsReadBackAsTheRowsRead) {
+  Serve(EdgeCells());
+  for (bool fold : {false, true}) {
+    SCOPED_TRACE(fold ? "folded names" : "names as sent");
+    sql_.uppercase_column_names(fold);
+    std::vector<std::vector<std::string>> general;
+    db::KeptRows kept;
+    soci::rowset<soci::row> rs = (sql_.prepare << "select edge cells");
+    for (const soci::row& r : rs) {
+      general.push_back(Readings(r));
+      std::size_t at = 99;
+      ASSERT_TRUE(kept.Keep(r, &at));
+      EXPECT_EQ(at, general.size() - 1);
+    }
+    ASSERT_EQ(kept.size(), 11u);
+    // the row of nulls between others: a null cell must not show the value before it
+    for (std::size_t i : {2u, 10u, 0u, 10u, 3u, 1u, 4u, 5u, 6u, 7u, 8u, 9u, 2u}) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(kept.Read(i, [&](const soci::row& r) {
+        EXPECT_EQ(Readings(r), general[i]);
+        ExpectHolderReadsAsGet(r);
+      }));
+    }
+    // A row read while another is: each reads as its own.
+    EXPECT_TRUE(kept.Read(0, [&](const soci::row& outer) {
+      EXPECT_TRUE(kept.Read(2, [&](const soci::row& inner) {
+        EXPECT_TRUE(kept.Read(10, [&](const soci::row& third) { EXPECT_EQ(Readings(third), general[10]); }));
+        EXPECT_EQ(Readings(inner), general[2]);
+      }));
+      EXPECT_EQ(Readings(outer), general[0]);
+    }));
+    EXPECT_FALSE(kept.Read(11, [](const soci::row&) { ADD_FAILURE() << "past the last row"; }));
+  }
+}
+
+TEST(KeptRowsOverSqlite, RowsOfOtherColumnsAreNotKept) {
+  db::RegisterSqliteBackend();
+  soci::session local("sqlite3://db=:memory:");
+  local << "create table t(TradeNo varchar(20), Qty int, Price double)";
+  local << "insert into t values('T1', 3, 2.5)";
+  local << "insert into t values(null, -1, null)";
+  db::KeptRows kept;
+  std::vector<std::vector<std::string>> general;
+  {
+    soci::rowset<soci::row> rs = (local.prepare << "select * from t");
+    for (const soci::row& r : rs) {
+      general.push_back(Readings(r));
+      EXPECT_TRUE(kept.Keep(r));
+    }
+  }
+  for (const char* other : {"select TradeNo, Qty from t", "select Qty, TradeNo, Price from t",
+                            "select TradeNo, Qty, Price AS Cost from t"}) {
+    SCOPED_TRACE(other);
+    soci::rowset<soci::row> rs = (local.prepare << other);
+    EXPECT_FALSE(kept.Keep(*rs.begin()));
+  }
+  ASSERT_EQ(kept.size(), 2u);
+  for (std::size_t i : {1u, 0u}) kept.Read(i, [&](const soci::row& r) { EXPECT_EQ(Readings(r), general[i]); });
 }
 
 }  // namespace

@@ -297,6 +297,83 @@ TEST_F(PurchaseOrderImport, ASecondImportCountsTheLinesAlreadyThereAsTheyStandIn
   EXPECT_EQ(totals, L"70.0000|7|72.5000");
 }
 
+// Lines after the first of a batch join with their cells waiting until something reads
+// them. Imported a row a sheet, every line is the first of its batch and made at once:
+// both ways the lines, the totals, the refusals and the saved order must be the same.
+TEST_F(PurchaseOrderImport, LinesWhoseCellsWaitEndAsLinesMadeAtOnce) {
+  BulkSkus();
+  std::vector<SheetRow> first = {CodeRow(L"QVBB-25750", L"3", L"10", L"0.9"),
+                                 CodeRow(L"QVBB-25751", L"2.5", L"12.5"),
+                                 CodeRow(L"QVBB-NONE", L"1", L"1", L"", L"无此货"),
+                                 CodeRow(L"QVBB-25752", L"1", L""),  // no price: the bound one
+                                 CodeRow(L"QVBB-25753", L"4", L" 7 ", L"1", L"毛巾"),
+                                 CodeRow(L"QVBB-25754", L"1", L"8", L" ")};
+  first[4][L"Remark"] = L"O'Neil\\ 首批";
+  // Past the few lines a page's lookups index as they join, lines stay unmade.
+  for (int id = 25760; id < 25800; ++id)
+    first.push_back(CodeRow(L"QVBB-" + std::to_wstring(id), std::to_wstring(id % 3 + 1), L"2.5"));
+  const std::vector<SheetRow> second = {CodeRow(L"QVBB-25755", L"2", L"3.5", L"0.5"),
+                                        CodeRow(L"QVBB-25750", L"1", L"1", L"", L"又一次"),
+                                        CodeRow(L"QVBB-25756", L"6", L"2")};
+  struct Outcome {
+    std::vector<std::wstring> lines;
+    std::wstring totals;
+    std::vector<std::string> stored;
+    std::vector<std::wstring> errors;
+    std::vector<int> waiting, firstWaiting;  // lines still unmade once both sheets are in, after the first
+  };
+  const auto unmade = [](const element& list) {
+    std::vector<int> ids;
+    for (unsigned i = 1; i < list.children_count(); ++i)
+      if (list.child(i).kids_pending()) ids.push_back(list.child(i).get_attribute_int(L"rec_id", 0));
+    return ids;
+  };
+  const auto run = [&](bool whole) {
+    Outcome o;
+    errors_.clear();
+    const auto importAll = [&](htmlayout::CCoolWindow* w, const std::vector<SheetRow>& rows) {
+      const std::size_t sheets = whole ? 1 : rows.size();
+      for (std::size_t i = 0; i < sheets; ++i) {
+        PriceQuestions(false);
+        g_sheet = whole ? rows : std::vector<SheetRow>{rows[i]};
+        Import(w);
+      }
+    };
+    Edit([&](htmlayout::CCoolWindow* w) {
+      Open(w, kBulkProvider);
+      importAll(w, first);
+      o.firstWaiting = unmade(Find(w, L"#purchase_list"));
+      // A count typed over an imported one before the next sheet comes.
+      TypeInto(Line(w, 25751), L"num", L"5");
+      importAll(w, second);
+      const element list = Find(w, L"#purchase_list");
+      o.waiting = unmade(list);
+      o.totals = Text(w, "#goods_count") + L"|" + Text(w, "#goodstotalcount") + L"|" + Text(w, "#total_count");
+      for (unsigned i = 1; i < list.children_count(); ++i) o.lines.push_back(list.child(i).html());
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"新建成功");
+      Save(w);
+    });
+    o.stored = StoredLines(LastNewOrder());
+    o.errors = errors_;
+    return o;
+  };
+  const Outcome eager = run(false);
+  const Outcome waiting = run(true);
+  EXPECT_TRUE(eager.waiting.empty());
+  // Neither the typed count's totals nor the second sheet made a line of the first.
+  EXPECT_GT(waiting.firstWaiting.size(), 20u);
+  EXPECT_EQ(waiting.waiting, waiting.firstWaiting);
+  ASSERT_EQ(waiting.lines.size(), 47u);
+  EXPECT_EQ(waiting.lines, eager.lines);
+  EXPECT_EQ(waiting.totals, eager.totals);
+  EXPECT_EQ(waiting.totals, L"340.5000|103|340.5000");
+  EXPECT_EQ(waiting.stored, eager.stored);
+  EXPECT_EQ(waiting.stored.size(), 47u);
+  EXPECT_EQ(waiting.errors, eager.errors);
+  EXPECT_EQ(waiting.errors, (std::vector<std::wstring>{L"QVBB-NONE***无此货*** ***未找到该商家编码对应的单品",
+                                                       L"QVBB-25750***又一次*** ***商家编码有重复记录"}));
+}
+
 TEST_F(PurchaseOrderImport, LinesOfTheBatchesBeforeAFailedOneCountInTheTotalsAndTheSave) {
   BulkSkus();
   struct Case {
