@@ -1,5 +1,6 @@
 // The new-return window's goods import: a sheet of merchant codes replaces the rows of
 // the returned or the exchange list, each row checked before it becomes a goods row.
+#include <charconv>
 #include <exception>
 #include <map>
 #include <memory>
@@ -93,6 +94,13 @@ struct ImportCells {
 namespace {
 
 bool importLinesWait = true;
+
+// As std::to_wstring writes it, without its formatted print.
+std::wstring Digits(int v) {
+  char buf[16];
+  const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return std::wstring(static_cast<const char*>(buf), end);
+}
 
 // A found code's texts as an imported line's cells show them, written in this order.
 struct LineTexts {
@@ -211,7 +219,7 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportShee
     const auto it = row.find(key);
     return it == row.end() ? std::wstring() : it->second;
   };
-  const std::wstring code = cell(L"SpecBarcode"), count = cell(L"SellCount"), remark = cell(L"Remark");
+  std::wstring code = cell(L"SpecBarcode"), count = cell(L"SellCount"), remark = cell(L"Remark");
   std::wstring dis = cell(L"SellDis"), price = cell(L"SellPrice");
   if (Trim(dis).empty()) dis = L"1.0000";
   if (Trim(price).empty()) price = L"0.0000";
@@ -228,15 +236,20 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportShee
   // The edits hold the texts as written: the total is worked out from them, not read
   // back, and the line's cells can wait until something reads them.
   const bool waits = cells.edits && importLinesWait;
-  LineTexts texts{sheet.cells, sheet.found, &f, code, count, dis, price, remark,
-                  cells.edits ? RowTotal(count, price, dis).ToWString(4) : std::wstring()};
-  const WrittenSums written{NumberOf(texts.total), NumberOf(count)};
+  const decimal number = NumberOf(count);
+  std::wstring total;
+  if (cells.edits) total = (number * NumberOf(price) * NumberOf(dis)).ToWString(4);
+  // summed as the total's text shows it, to four places
+  const WrittenSums written{cells.edits ? decimal(total) : decimal(0), number};
+  LineTexts texts{sheet.cells,       sheet.found,      &f,
+                  std::move(code),   std::move(count), std::move(dis),
+                  std::move(price),  std::move(remark), std::move(total)};
   const element line = waits ? lines.MakeWaiting(std::move(texts)) : lines.Make();
   list.append(line);
   // A combination goods is known by its goods id, as the pickers give it.
-  const std::wstring id = std::to_wstring(f.fit == 1 ? f.goods : f.spec);
-  const std::wstring multi = std::to_wstring(f.multi);
-  cells.SetAttributes(line, {id, id, std::to_wstring(f.goods), multi, multi, std::to_wstring(f.fit), L"0",
+  const std::wstring id = Digits(f.fit == 1 ? f.goods : f.spec);
+  const std::wstring multi = Digits(f.multi);
+  cells.SetAttributes(line, {id, id, Digits(f.goods), multi, multi, Digits(f.fit), L"0",
                              list == send_ ? L"1" : L"0"});
   if (waits) {
     written_[line.uid()] = written;
