@@ -215,21 +215,26 @@ void CSellbackNewWindow::OnImport(const element& list) {
 
 std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportSheet& sheet,
                                            const std::map<std::wstring, std::wstring>& row, FilledSums& sums) {
-  const auto cell = [&](const wchar_t* key) {
+  // the keys made once: a name past a short text's room is allocated per lookup
+  static const std::wstring kCode = L"SpecBarcode", kCount = L"SellCount", kRemark = L"Remark", kDis = L"SellDis",
+                            kPrice = L"SellPrice";
+  const auto cell = [&](const std::wstring& key) {
     const auto it = row.find(key);
     return it == row.end() ? std::wstring() : it->second;
   };
-  std::wstring code = cell(L"SpecBarcode"), count = cell(L"SellCount"), remark = cell(L"Remark");
-  std::wstring dis = cell(L"SellDis"), price = cell(L"SellPrice");
+  std::wstring code = cell(kCode), count = cell(kCount), remark = cell(kRemark);
+  std::wstring dis = cell(kDis), price = cell(kPrice);
   if (Trim(dis).empty()) dis = L"1.0000";
   if (Trim(price).empty()) price = L"0.0000";
   const auto hit = sheet.found->find(code);
   if (hit == sheet.found->end()) return code + L"*** *** ***未找到该商家编码对应的单品";
   const FoundSpec& f = hit->second;
-  const std::wstring who = code + L"***" + f.goodsName + L"***" + f.specName + L"***";
-  if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return who + count + L"--货品数量不合法";
-  if (!BasicTools::IsDecimalText(dis)) return who + dis + L"--货品折扣不合法";
-  if (!BasicTools::IsDecimalText(price)) return who + price + L"--货品价格价格不合法";
+  const auto refused = [&](const std::wstring& text, const wchar_t* why) {
+    return code + L"***" + f.goodsName + L"***" + f.specName + L"***" + text + why;
+  };
+  if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return refused(count, L"--货品数量不合法");
+  if (!BasicTools::IsDecimalText(dis)) return refused(dis, L"--货品折扣不合法");
+  if (!BasicTools::IsDecimalText(price)) return refused(price, L"--货品价格价格不合法");
   const ImportCells& cells = *sheet.cells;
   const TemplateLines& lines = cells.lines;
   if (!lines) return L"";
