@@ -26,6 +26,24 @@ namespace {
 using WStrings = std::vector<std::wstring>;
 using Strings = std::vector<std::string>;
 
+// A user choosing the file at `sheet` (as it is when the import asks), its first sheet,
+// and the columns the headings name.
+ListImport::ImportChoices SheetChoices(const std::filesystem::path& sheet) {
+  ListImport::ImportChoices c;
+  c.selectFile = [&sheet](win::HWND, const std::wstring&, std::wstring* path, int* s) {
+    *path = qv::Utf8ToWide(sheet.string());
+    *s = 0;
+    return true;
+  };
+  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return true;
+  };
+  return c;
+}
+
 TEST(SellbackNewRules, TheGoodsSummaryKeepsItsShortStartAndNeverOutgrowsItsColumn) {
   using sellback_new::GoodsListText;
   EXPECT_EQ(GoodsListText({}), L"");
@@ -476,18 +494,7 @@ TEST_F(SellbackNew, ASheetReplacesTheReturnedGoodsAndListsItsRefusals) {
            "TH28104,1,199,1,整套\n"
            "TH28103,1,abc,1,\n";
   }
-  ListImport::ImportChoices c;
-  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* s) {
-    *path = qv::Utf8ToWide(sheet.string());
-    *s = 0;
-    return true;
-  };
-  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-    std::wstring missing;
-    *chosen = ListImport::PresetMapping(columns, headings, &missing);
-    return true;
-  };
+  const ListImport::ImportChoices c = SheetChoices(sheet);
   std::vector<std::wstring> refused;
   standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
     if (auto* list = static_cast<CErrorList*>(param)) refused.insert(refused.end(), list->Rows.begin(), list->Rows.end());
@@ -529,18 +536,7 @@ TEST_F(SellbackNew, ASheetsCodesAreLookedUpAHundredToAStatementInRowOrder) {
       if (i == 120) out << "TH28102,2\nth28102,1\n";
     }
   }
-  ListImport::ImportChoices c;
-  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* s) {
-    *path = qv::Utf8ToWide(sheet.string());
-    *s = 0;
-    return true;
-  };
-  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-    std::wstring missing;
-    *chosen = ListImport::PresetMapping(columns, headings, &missing);
-    return true;
-  };
+  const ListImport::ImportChoices c = SheetChoices(sheet);
   std::vector<std::wstring> refused;
   standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
     if (auto* list = static_cast<CErrorList*>(param)) refused.insert(refused.end(), list->Rows.begin(), list->Rows.end());
@@ -577,18 +573,7 @@ TEST_F(SellbackNew, SixtyLinesFromASheetAreSavedWithASummaryWithinItsColumn) {
   // 30 of them name a second SKU through its own merchant code.
   Exec("UPDATE g_goods_goodsspec SET SpecBarcode='TH28113X' WHERE SpecID=28113");
   Exec("UPDATE g_goods_goodslist SET GoodsName='退换演示帽子加长加长加长加长加长加长加长加长加长加长' WHERE GoodsID=28102");
-  ListImport::ImportChoices c;
-  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* s) {
-    *path = qv::Utf8ToWide(sheet.string());
-    *s = 0;
-    return true;
-  };
-  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-    std::wstring missing;
-    *chosen = ListImport::PresetMapping(columns, headings, &missing);
-    return true;
-  };
+  const ListImport::ImportChoices c = SheetChoices(sheet);
   boxes_.ExpectMessageBox(win::IDYES).Text(L"该操作将会清除列表中已有的数据,是否继续?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"导入成功");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
@@ -633,18 +618,7 @@ TEST_F(SellbackNew, ImportedLinesThatWaitEndAsLinesWrittenAtOnce) {
                                              "TH28103,1,abc,1,\n"
                                              "TH28103,2,10,0.9,\n");
   std::filesystem::path sheet;
-  ListImport::ImportChoices c;
-  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* s) {
-    *path = qv::Utf8ToWide(sheet.string());
-    *s = 0;
-    return true;
-  };
-  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-    std::wstring missing;
-    *chosen = ListImport::PresetMapping(columns, headings, &missing);
-    return true;
-  };
+  const ListImport::ImportChoices c = SheetChoices(sheet);
   std::vector<std::wstring> refused;
   standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
     if (auto* list = static_cast<CErrorList*>(param)) refused.insert(refused.end(), list->Rows.begin(), list->Rows.end());
