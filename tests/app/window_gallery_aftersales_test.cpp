@@ -167,17 +167,9 @@ TEST_F(WindowGallery, TheNewReturnShowsTheLinesOfASheetItImported) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   qvdisplay::Flush(true);
-  ASSERT_TRUE(main->OpenMenuItem(main->root().find_first(L"#li_sellback #li_m_newsellback")));
-  ASSERT_TRUE(qvdisplay::RunUntil(
-      [&] {
-        DrainGuiTasks();
-        CBaseWindow* t = main->ActiveTabWindow();
-        return t && GetWindowRegistryName(t) == "SellbackNewWindow";
-      },
-      kWait));
-  CBaseWindow* w = main->ActiveTabWindow();
+  CBaseWindow* w = OpenTabWithData(main, L"#li_sellback #li_m_newsellback", "SellbackNewWindow");
+  ASSERT_TRUE(w);
   const win::HWND h = w->hwnd();
-  WaitForData(h, w->root());
   const qvtest::TempDir dir;
   const std::filesystem::path sheet = dir / "goods.csv";
   {
