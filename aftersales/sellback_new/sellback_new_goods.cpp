@@ -293,9 +293,20 @@ void CSellbackNewWindow::RecalcListTotal(const element& list, const FilledSums* 
     return;
   }
   decimal sum(0);
-  const TemplateLines& lines = Lines();
-  for (const element& row : rows) sum += NumberOf(CellText(lines.Cell(row, L"SellTotal")));
+  for (const element& row : rows) sum += LineTotal(row);
   SetTotalsText(target, sum.ToWString(4));
+}
+
+decimal CSellbackNewWindow::LineTotal(const element& row) {
+  if (row.kids_pending())
+    if (const auto it = written_.find(row.uid()); it != written_.end()) return it->second.total;
+  return NumberOf(CellText(Lines().Cell(row, L"SellTotal")));
+}
+
+decimal CSellbackNewWindow::LineCount(const element& row) {
+  if (row.kids_pending())
+    if (const auto it = written_.find(row.uid()); it != written_.end()) return it->second.count;
+  return NumberOf(CellText(Lines().Cell(row, L"SellCount")));
 }
 
 void CSellbackNewWindow::RecalcMoneyTotals() { RecalcMoneyTotalsAfter(nullptr); }
@@ -309,11 +320,10 @@ void CSellbackNewWindow::RecalcMoneyTotalsAfter(const FilledSums* filled) {
 }
 
 void CSellbackNewWindow::RecalcCounts(const FilledSums* filled) {
-  const TemplateLines& lines = Lines();
   const auto count = [&](const element& list) {
     if (filled && filled->list == list && filled->rows > 0) return filled->count;
     decimal sum(0);
-    for (const element& row : Rows(list)) sum += NumberOf(CellText(lines.Cell(row, L"SellCount")));
+    for (const element& row : Rows(list)) sum += LineCount(row);
     return sum;
   };
   SetTotalsText("#goods_num", count(back_).ToWString(4));
@@ -351,6 +361,7 @@ void CSellbackNewWindow::ResetForm() {
   }
   ClearListElement(back_, true);
   ClearListElement(send_, true);
+  written_.clear();
   SetCtrlText(this, "#btn_save", L"保存");
   if (element save = FindCtrl(this, "#btn_save")) save.set_text(L"保存");
   SetCtrlText(this, "#histradecount", L"0");

@@ -1,7 +1,9 @@
 // The new-return window's goods import: a sheet of merchant codes replaces the rows of
 // the returned or the exchange list, each row checked before it becomes a goods row.
+#include <charconv>
 #include <exception>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,8 +29,10 @@ struct FoundSpec {
   std::wstring goodsNo, goodsName, specCode, specName;
 };
 struct ImportCells {
+  // The template's places are kept with the cells: a waiting line is filled after the
+  // import, whatever the window's own template lines became since.
   explicit ImportCells(const TemplateLines& l) : lines(l) {}
-  const TemplateLines& lines;
+  const TemplateLines lines;
   const TemplateLines::Field code = lines.FieldOf(L"SpecBarCode"), goodsNo = lines.FieldOf(L"GoodsNO"),
                              goodsName = lines.FieldOf(L"GoodsName"), specCode = lines.FieldOf(L"SpecCode"),
                              specName = lines.FieldOf(L"SpecName"), count = lines.FieldOf(L"SellCount"),
@@ -89,6 +93,43 @@ struct ImportCells {
 
 namespace {
 
+bool importLinesWait = true;
+
+// As std::to_wstring writes it, without its formatted print.
+std::wstring Digits(int v) {
+  char buf[16];
+  const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return std::wstring(static_cast<const char*>(buf), end);
+}
+
+// A found code's texts as an imported line's cells show them, written in this order.
+struct LineTexts {
+  std::shared_ptr<const ImportCells> cells;
+  std::shared_ptr<const std::map<std::wstring, FoundSpec>> found;  // keeps `f`
+  const FoundSpec* f = nullptr;
+  std::wstring code, count, dis, price, remark, total;
+
+  void operator()(const element& line) const {
+    const TemplateLines& lines = cells->lines;
+    const auto put = [&](const TemplateLines::Field& field, const std::wstring& text) {
+      SetCellText(lines.Cell(line, field), text);
+    };
+    put(cells->code, code);
+    put(cells->goodsNo, f->goodsNo);
+    put(cells->goodsName, f->goodsName);
+    put(cells->specCode, f->specCode);
+    put(cells->specName, f->specName);
+    put(cells->count, count);
+    put(cells->dis, dis);
+    put(cells->price, price);
+    put(cells->fit, f->fit == 1 ? L"是" : L"否");
+    put(cells->multi, f->multi == 1 ? L"是" : L"否");
+    put(cells->gift, L"否");
+    put(cells->remark, remark);
+    if (!total.empty()) put(cells->total, total);
+  }
+};
+
 constexpr std::size_t kCodesPerLookup = 100;
 
 // The goods rows of the sheet's codes, 100 codes a statement. The server compares each
@@ -127,9 +168,20 @@ std::map<std::wstring, FoundSpec> LookUpCodes(const std::vector<std::map<std::ws
 
 }  // namespace
 
+namespace sellback_new {
+struct ImportSheet {
+  std::shared_ptr<const ImportCells> cells;
+  std::shared_ptr<const std::map<std::wstring, FoundSpec>> found;
+};
+
+void SetImportLinesWaitForTest(bool wait) { importLinesWait = wait; }
+}  // namespace sellback_new
+
 void CSellbackNewWindow::OnImport(const element& list) {
   if (!list) return;
-  if (!Rows(list).empty() && !Ask(hwnd(), L"该操作将会清除列表中已有的数据,是否继续?")) return;
+  const std::vector<element> before = Rows(list);
+  if (!before.empty() && !Ask(hwnd(), L"该操作将会清除列表中已有的数据,是否继续?")) return;
+  for (const element& row : before) written_.erase(row.uid());
   ClearListElement(list, true);
   // Found now, the search passes no line of the sheet.
   FindTotalsFields();
@@ -145,11 +197,11 @@ void CSellbackNewWindow::OnImport(const element& list) {
         L"(SellCount,数量)(SellPrice,价格)(SellDis,折扣)(Remark,备注)",
         L"SpecBarcode,SellCount", L"商家编码***货品名称***规格***错误原因", L"",
         [this, list, &sums](std::vector<std::map<std::wstring, std::wstring>>& rows) {
-          const std::map<std::wstring, FoundSpec> found = LookUpCodes(rows);
-          const ImportCells cells(Lines());
+          const ImportSheet sheet{std::make_shared<const ImportCells>(Lines()),
+                                  std::make_shared<const std::map<std::wstring, FoundSpec>>(LookUpCodes(rows))};
           std::vector<std::wstring> errors;
           errors.reserve(rows.size());
-          for (const auto& row : rows) errors.push_back(ImportRow(list, cells, found, row, sums));
+          for (const auto& row : rows) errors.push_back(ImportRow(list, sheet, row, sums));
           return errors;
         });
     const FilledSums* filled = emptied ? &sums : nullptr;
@@ -161,56 +213,60 @@ void CSellbackNewWindow::OnImport(const element& list) {
   }
 }
 
-std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportCells& cells,
-                                           const std::map<std::wstring, FoundSpec>& found,
+std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportSheet& sheet,
                                            const std::map<std::wstring, std::wstring>& row, FilledSums& sums) {
-  const auto cell = [&](const wchar_t* key) {
+  // the keys made once: a name past a short text's room is allocated per lookup
+  static const std::wstring kCode = L"SpecBarcode", kCount = L"SellCount", kRemark = L"Remark", kDis = L"SellDis",
+                            kPrice = L"SellPrice";
+  const auto cell = [&](const std::wstring& key) {
     const auto it = row.find(key);
     return it == row.end() ? std::wstring() : it->second;
   };
-  const std::wstring code = cell(L"SpecBarcode"), count = cell(L"SellCount"), remark = cell(L"Remark");
-  std::wstring dis = cell(L"SellDis"), price = cell(L"SellPrice");
+  std::wstring code = cell(kCode), count = cell(kCount), remark = cell(kRemark);
+  std::wstring dis = cell(kDis), price = cell(kPrice);
   if (Trim(dis).empty()) dis = L"1.0000";
   if (Trim(price).empty()) price = L"0.0000";
-  const auto hit = found.find(code);
-  if (hit == found.end()) return code + L"*** *** ***未找到该商家编码对应的单品";
+  const auto hit = sheet.found->find(code);
+  if (hit == sheet.found->end()) return code + L"*** *** ***未找到该商家编码对应的单品";
   const FoundSpec& f = hit->second;
-  const std::wstring who = code + L"***" + f.goodsName + L"***" + f.specName + L"***";
-  if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return who + count + L"--货品数量不合法";
-  if (!BasicTools::IsDecimalText(dis)) return who + dis + L"--货品折扣不合法";
-  if (!BasicTools::IsDecimalText(price)) return who + price + L"--货品价格价格不合法";
+  const auto refused = [&](const std::wstring& text, const wchar_t* why) {
+    return code + L"***" + f.goodsName + L"***" + f.specName + L"***" + text + why;
+  };
+  if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return refused(count, L"--货品数量不合法");
+  if (!BasicTools::IsDecimalText(dis)) return refused(dis, L"--货品折扣不合法");
+  if (!BasicTools::IsDecimalText(price)) return refused(price, L"--货品价格价格不合法");
+  const ImportCells& cells = *sheet.cells;
   const TemplateLines& lines = cells.lines;
   if (!lines) return L"";
-  // Each cell is written by its place in the template.
-  const element line = lines.Make();
+  // The edits hold the texts as written: the total is worked out from them, not read
+  // back, and the line's cells can wait until something reads them.
+  const bool waits = cells.edits && importLinesWait;
+  const decimal number = NumberOf(count);
+  std::wstring total;
+  if (cells.edits) total = (number * NumberOf(price) * NumberOf(dis)).ToWString(4);
+  // summed as the total's text shows it, to four places
+  const WrittenSums written{cells.edits ? decimal(total) : decimal(0), number};
+  LineTexts texts{sheet.cells,       sheet.found,      &f,
+                  std::move(code),   std::move(count), std::move(dis),
+                  std::move(price),  std::move(remark), std::move(total)};
+  const element line = waits ? lines.MakeWaiting(std::move(texts)) : lines.Make();
   list.append(line);
   // A combination goods is known by its goods id, as the pickers give it.
-  const std::wstring id = std::to_wstring(f.fit == 1 ? f.goods : f.spec);
-  const std::wstring multi = std::to_wstring(f.multi);
-  cells.SetAttributes(line, {id, id, std::to_wstring(f.goods), multi, multi, std::to_wstring(f.fit), L"0",
+  const std::wstring id = Digits(f.fit == 1 ? f.goods : f.spec);
+  const std::wstring multi = Digits(f.multi);
+  cells.SetAttributes(line, {id, id, Digits(f.goods), multi, multi, Digits(f.fit), L"0",
                              list == send_ ? L"1" : L"0"});
-  const auto put = [&](const TemplateLines::Field& field, const std::wstring& text) {
-    SetCellText(lines.Cell(line, field), text);
-  };
-  put(cells.code, code);
-  put(cells.goodsNo, f.goodsNo);
-  put(cells.goodsName, f.goodsName);
-  put(cells.specCode, f.specCode);
-  put(cells.specName, f.specName);
-  put(cells.count, count);
-  put(cells.dis, dis);
-  put(cells.price, price);
-  put(cells.fit, f.fit == 1 ? L"是" : L"否");
-  put(cells.multi, f.multi == 1 ? L"是" : L"否");
-  put(cells.gift, L"否");
-  put(cells.remark, remark);
-  // The edits hold the texts as written: the total is worked out from them, not read back.
+  if (waits) {
+    written_[line.uid()] = written;
+    sums.total += written.total;
+    sums.count += written.count;
+    ++sums.rows;
+    return L"";
+  }
+  texts(line);
   if (!cells.edits) RecalcRowTotal(line);
-  const std::wstring total =
-      cells.edits ? RowTotal(count, price, dis).ToWString(4) : CellText(lines.Cell(line, cells.total));
-  if (cells.edits) put(cells.total, total);
-  sums.total += NumberOf(total);
-  sums.count += NumberOf(cells.edits ? count : CellText(lines.Cell(line, cells.count)));
+  sums.total += cells.edits ? written.total : NumberOf(CellText(lines.Cell(line, cells.total)));
+  sums.count += cells.edits ? written.count : NumberOf(CellText(lines.Cell(line, cells.count)));
   ++sums.rows;
   return L"";
 }

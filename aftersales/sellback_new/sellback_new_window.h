@@ -6,6 +6,7 @@
 // review); reviews at once when the server setting asks.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/base/base_window.h"
@@ -20,6 +21,7 @@ class row;
 namespace sellback_new {
 struct FoundSpec;  // a merchant code's goods row, as the import looked it up
 struct ImportCells;  // the goods row's cells an imported line fills, placed once
+struct ImportSheet;  // those cells and the sheet's found codes, kept by its waiting lines
 
 // An amount as the return stores it: its own value rounded half up to two decimals.
 decimal StoredAmount(const std::wstring& text);
@@ -27,6 +29,9 @@ decimal StoredAmount(const std::wstring& text);
 // text is at most 40 characters, then "..." per further line, cut at the column's
 // 255 characters.
 std::wstring GoodsListText(const std::vector<std::wstring>& names);
+// Whether an imported line's cells wait until something reads them (the default) or
+// are written as the line joins its list, for a test comparing the two.
+void SetImportLinesWaitForTest(bool wait);
 
 }  // namespace sellback_new
 
@@ -73,6 +78,10 @@ class CSellbackNewWindow : public CBaseWindow {
     std::size_t rows = 0;
   };
   void RecalcListTotal(const htmlayout::dom::element& list, const FilledSums* filled = nullptr);
+  // A line's total and count as its cells show them; a line whose cells still wait
+  // gives what the import wrote into them, without making them.
+  decimal LineTotal(const htmlayout::dom::element& row);
+  decimal LineCount(const htmlayout::dom::element& row);
   void RecalcMoneyTotals();
   void RecalcMoneyTotalsAfter(const FilledSums* filled);
   void RecalcCounts(const FilledSums* filled = nullptr);
@@ -89,8 +98,7 @@ class CSellbackNewWindow : public CBaseWindow {
   const TemplateLines& Lines();
   // Import.
   void OnImport(const htmlayout::dom::element& list);
-  std::wstring ImportRow(const htmlayout::dom::element& list, const sellback_new::ImportCells& cells,
-                         const std::map<std::wstring, sellback_new::FoundSpec>& found,
+  std::wstring ImportRow(const htmlayout::dom::element& list, const sellback_new::ImportSheet& sheet,
                          const std::map<std::wstring, std::wstring>& row, FilledSums& sums);
   // Save.
   void OnSave();
@@ -108,4 +116,9 @@ class CSellbackNewWindow : public CBaseWindow {
   int prebackRegisteId_ = 0;
   TemplateLines lines_;
   std::map<std::string, htmlayout::dom::element> totalsFields_;
+  // What the import wrote into its waiting lines, by the line's uid.
+  struct WrittenSums {
+    decimal total{0}, count{0};
+  };
+  std::unordered_map<unsigned, WrittenSums> written_;
 };

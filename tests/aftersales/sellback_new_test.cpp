@@ -26,6 +26,24 @@ namespace {
 using WStrings = std::vector<std::wstring>;
 using Strings = std::vector<std::string>;
 
+// A user choosing the file at `sheet` (as it is when the import asks), its first sheet,
+// and the columns the headings name.
+ListImport::ImportChoices SheetChoices(const std::filesystem::path& sheet) {
+  ListImport::ImportChoices c;
+  c.selectFile = [&sheet](win::HWND, const std::wstring&, std::wstring* path, int* s) {
+    *path = qv::Utf8ToWide(sheet.string());
+    *s = 0;
+    return true;
+  };
+  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return true;
+  };
+  return c;
+}
+
 TEST(SellbackNewRules, TheGoodsSummaryKeepsItsShortStartAndNeverOutgrowsItsColumn) {
   using sellback_new::GoodsListText;
   EXPECT_EQ(GoodsListText({}), L"");
@@ -476,18 +494,7 @@ TEST_F(SellbackNew, ASheetReplacesTheReturnedGoodsAndListsItsRefusals) {
            "TH28104,1,199,1,整套\n"
            "TH28103,1,abc,1,\n";
   }
-  ListImport::ImportChoices c;
-  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* s) {
-    *path = qv::Utf8ToWide(sheet.string());
-    *s = 0;
-    return true;
-  };
-  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-    std::wstring missing;
-    *chosen = ListImport::PresetMapping(columns, headings, &missing);
-    return true;
-  };
+  const ListImport::ImportChoices c = SheetChoices(sheet);
   std::vector<std::wstring> refused;
   standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
     if (auto* list = static_cast<CErrorList*>(param)) refused.insert(refused.end(), list->Rows.begin(), list->Rows.end());
@@ -529,18 +536,7 @@ TEST_F(SellbackNew, ASheetsCodesAreLookedUpAHundredToAStatementInRowOrder) {
       if (i == 120) out << "TH28102,2\nth28102,1\n";
     }
   }
-  ListImport::ImportChoices c;
-  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* s) {
-    *path = qv::Utf8ToWide(sheet.string());
-    *s = 0;
-    return true;
-  };
-  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-    std::wstring missing;
-    *chosen = ListImport::PresetMapping(columns, headings, &missing);
-    return true;
-  };
+  const ListImport::ImportChoices c = SheetChoices(sheet);
   std::vector<std::wstring> refused;
   standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
     if (auto* list = static_cast<CErrorList*>(param)) refused.insert(refused.end(), list->Rows.begin(), list->Rows.end());
@@ -577,18 +573,7 @@ TEST_F(SellbackNew, SixtyLinesFromASheetAreSavedWithASummaryWithinItsColumn) {
   // 30 of them name a second SKU through its own merchant code.
   Exec("UPDATE g_goods_goodsspec SET SpecBarcode='TH28113X' WHERE SpecID=28113");
   Exec("UPDATE g_goods_goodslist SET GoodsName='退换演示帽子加长加长加长加长加长加长加长加长加长加长' WHERE GoodsID=28102");
-  ListImport::ImportChoices c;
-  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* s) {
-    *path = qv::Utf8ToWide(sheet.string());
-    *s = 0;
-    return true;
-  };
-  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-    std::wstring missing;
-    *chosen = ListImport::PresetMapping(columns, headings, &missing);
-    return true;
-  };
+  const ListImport::ImportChoices c = SheetChoices(sheet);
   boxes_.ExpectMessageBox(win::IDYES).Text(L"该操作将会清除列表中已有的数据,是否继续?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"导入成功");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
@@ -611,6 +596,122 @@ TEST_F(SellbackNew, SixtyLinesFromASheetAreSavedWithASummaryWithinItsColumn) {
   EXPECT_EQ(Column("SELECT CONCAT(SpecID, ':', CAST(SellCount AS CHAR)) FROM g_sellback_goodslist WHERE SellbackID=" +
                    id + " ORDER BY SpecID"),
             (Strings{"28111:30.0000", "28113:30.0000"}));
+}
+
+// Imported lines whose cells wait end as lines written at once: every line's html, the
+// totals after each step, the refusals and the stored rows are the same both ways, and
+// the window itself reads no waiting line (only the one read back and the one edited
+// are made before the save).
+TEST_F(SellbackNew, ImportedLinesThatWaitEndAsLinesWrittenAtOnce) {
+  const auto write = [&](const char* name, const char* rows) {
+    const std::filesystem::path path = root.path() / name;
+    std::ofstream(path, std::ios::binary) << "商家编码,数量,价格,折扣,备注\n" << rows;
+    return path;
+  };
+  const std::filesystem::path send = write("send.csv", "TH28101-RM,1,50,1,\n");
+  const std::filesystem::path first = write("first.csv", "TH28103,4,10,1,\nTH28102,1,,,\n");
+  const std::filesystem::path second = write("second.csv",
+                                             "TH28101-RM,3.,50,0.5,大码\n"
+                                             "TH-NONE,1,1,1,\n"
+                                             "TH28102,2,,,\n"
+                                             "TH28104,1,199,1,整套\n"
+                                             "TH28103,1,abc,1,\n"
+                                             "TH28103,2,10,0.9,\n");
+  std::filesystem::path sheet;
+  const ListImport::ImportChoices c = SheetChoices(sheet);
+  std::vector<std::wstring> refused;
+  standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
+    if (auto* list = static_cast<CErrorList*>(param)) refused.insert(refused.end(), list->Rows.begin(), list->Rows.end());
+  });
+  struct Seen {
+    WStrings totals, html, refused;
+    std::vector<std::size_t> made;  // lines of both lists whose cells were made, after each step
+    bool untouched = false;
+    Strings stored;
+  };
+  const auto lines = [](htmlayout::CCoolWindow* w) {
+    std::vector<element> all = RowsOf(Back(w));
+    for (const element& r : RowsOf(Send(w))) all.push_back(r);
+    return all;
+  };
+  const auto run = [&](bool wait, bool again) {
+    sellback_new::SetImportLinesWaitForTest(wait);
+    refused.clear();
+    Seen seen;
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"导入成功");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"该操作将会清除列表中已有的数据,是否继续?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"导入成功");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"该操作将会清除列表中已有的数据,是否继续?");
+    if (again) boxes_.ExpectMessageBox(win::IDYES).Text(L"该订单下已存在退换单,确定要继续创建？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    const int result = OpenForOrder(kOrderDone, [&](htmlayout::CCoolWindow* w) {
+      ListImport::InstallListImport();
+      ListImport::SetImportChoices(c);
+      const auto step = [&] {
+        seen.totals.push_back(Text(w, "#goodstotal_pay") + L"|" + Text(w, "#goodstotal_rcv") + L"|" +
+                              Text(w, "#alltotal_pay") + L"|" + Text(w, "#goods_num") + L"|" +
+                              Text(w, "#goods_num_send"));
+        std::size_t made = 0;
+        for (const element& r : lines(w)) made += r.kids_pending() ? 0 : 1;
+        seen.made.push_back(made);
+      };
+      ChooseReason(w);
+      sheet = send;
+      Click(w, L"#btn_import_sendback");
+      step();
+      // the order's lines give way to the sheet's, then those to a second sheet's
+      sheet = first;
+      Click(w, L"#btn_import");
+      step();
+      sheet = second;
+      Click(w, L"#btn_import");
+      step();
+      EXPECT_EQ(CellOf(RowOf(Back(w), kSet, 1), L"GoodsName"), L"退换演示套装");
+      TypeInto(RowOf(Back(w), kRedM), L"SellCount", L"5");
+      step();
+      // the line after the one read back and the exchange line: the edit's totals
+      // took what the import wrote into them
+      seen.untouched = RowOf(Back(w), kSocks).kids_pending() && RowsOf(Send(w)).at(0).kids_pending();
+      for (const element& r : lines(w)) seen.html.push_back(r.html());
+      for (const StandInRun& r : standIns_.Runs())
+        if (r.hwnd && win::IsWindow(r.hwnd)) win::DestroyWindow(r.hwnd);
+      Click(w, L"#btn_save");
+    });
+    EXPECT_EQ(result, 1);
+    const std::string id = LastReturn();
+    seen.stored.push_back(One("SELECT CONCAT_WS('|', CAST(GoodsTotalPay AS CHAR), CAST(GoodsTotalRcv AS CHAR), "
+                              "CAST(AllTotalPay AS CHAR), GoodsList) FROM g_sellback_list WHERE SellbackID=" + id));
+    for (const char* table : {"g_sellback_goodslist", "g_sellback_goodslist_out"})
+      for (const std::string& row :
+           Column(std::string("SELECT CONCAT_WS(':', GoodsID, SpecID, CAST(SellCount AS CHAR), CAST(SellPrice AS CHAR), "
+                              "CAST(SellDis AS CHAR), Remark) FROM ") +
+                  table + " WHERE SellbackID=" + id + " ORDER BY RecID"))
+        seen.stored.push_back(std::string(table) + "|" + row);
+    seen.refused = refused;
+    return seen;
+  };
+  const Seen eager = run(false, false);
+  const Seen waiting = run(true, true);
+  sellback_new::SetImportLinesWaitForTest(true);
+  ListImport::SetImportChoices({});
+
+  EXPECT_EQ(eager.totals, (WStrings{L"389.0000|50.0000|339.0000|5.0000|1.0000",
+                                    L"40.0000|50.0000|-10.0000|5.0000|1.0000",
+                                    L"292.0000|50.0000|242.0000|8.0000|1.0000",
+                                    L"342.0000|50.0000|292.0000|10.0000|1.0000"}));
+  EXPECT_EQ(waiting.totals, eager.totals);
+  EXPECT_EQ(waiting.html, eager.html);
+  ASSERT_EQ(eager.html.size(), 5u);
+  EXPECT_EQ(waiting.refused, eager.refused);
+  EXPECT_EQ(eager.refused, (WStrings{L"TH-NONE*** *** ***未找到该商家编码对应的单品",
+                                     L"TH28103***退换演示袜子***标准***abc--货品价格价格不合法"}));
+  EXPECT_EQ(waiting.stored, eager.stored);
+  EXPECT_EQ(eager.stored.size(), 6u);
+  EXPECT_EQ(eager.made, (std::vector<std::size_t>{5, 3, 5, 5}));
+  // the order's own lines, then none: the imports and their totals read no line
+  EXPECT_EQ(waiting.made, (std::vector<std::size_t>{4, 0, 0, waiting.made.back()}));
+  EXPECT_TRUE(waiting.untouched);
+  EXPECT_FALSE(eager.untouched);
 }
 
 TEST_F(SellbackNew, AReplyLostAfterTheCommitIsReadBackAndNeverSentTwice) {

@@ -1,5 +1,10 @@
 // The 售 后 menu on the gallery's screen: service cases, returns with their stock-ins and
 // settlements, returned parcels, repairs, faults and refunds.
+#include <fstream>
+
+#include "services/list_import/import_excel.h"
+#include "services/list_import/import_run.h"
+#include "support/test_paths.h"
 #include "window_gallery_fixture.h"
 
 namespace qvgallery {
@@ -151,6 +156,65 @@ TEST_F(WindowGallery, TheNewReturnFromTheAftersalesMenuFillsFromAnOrderAndSaves)
   for (const char* t : {"g_sellback_goodslist", "g_sellback_goodslist_out", "g_sellback_log"})
     ExecuteSql(std::string("DELETE FROM ") + t + " WHERE SellbackID>" + last);
   ExecuteSql("DELETE FROM g_sellback_list WHERE SellbackID>" + last);
+  CloseAll();
+}
+
+// A sheet of 60 lines imported into the new return from the menu, its columns taken in
+// the real dialog: the lines in view show what the sheet gave, the totals follow it, and
+// the window passes the gallery's rules.
+TEST_F(WindowGallery, TheNewReturnShowsTheLinesOfASheetItImported) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  CBaseWindow* w = OpenTabWithData(main, L"#li_sellback #li_m_newsellback", "SellbackNewWindow");
+  ASSERT_TRUE(w);
+  const win::HWND h = w->hwnd();
+  const qvtest::TempDir dir;
+  const std::filesystem::path sheet = dir / "goods.csv";
+  {
+    std::ofstream out(sheet, std::ios::binary);
+    out << "商家编码,数量,价格,折扣,备注\n";
+    for (int i = 0; i < 30; ++i) out << "TH28101-RM,1,50,1,大码\nTH28103,2,10,0.9,\n";
+  }
+  bool fieldsSeen = false;
+  ListImport::InstallListImport();
+  ListImport::SetImportChoices({[&](win::HWND, const std::wstring&, std::wstring* path, int* at) {
+                                  *path = qv::Utf8ToWide(sheet.string());
+                                  *at = 0;
+                                  WhenOpen(
+                                      "ImportFieldWindow",
+                                      [](htmlayout::CCoolWindow* f) {
+                                        htmlayout::input::Click(f->root().find_first(L"#btn_ok"));
+                                        qvview::Pump();
+                                      },
+                                      &fieldsSeen);
+                                  return true;
+                                },
+                                nullptr});
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_import")));
+  qvview::Pump();
+  ListImport::SetImportChoices({});
+  EXPECT_TRUE(fieldsSeen);
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"导入成功"});
+  EXPECT_EQ(GetCtrlText(w, "#goodstotal_pay", L""), L"2040.0000");
+  EXPECT_EQ(GetCtrlText(w, "#goods_num", L""), L"90.0000");
+  WaitForData(h, w->root());
+  std::string shown;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(
+                   h, "document.querySelector('#sellback_backgoods > tr:nth-child(2) [field=SellTotal]').value",
+                   &shown) &&
+               shown == "50.0000";
+      },
+      kWait))
+      << "the first line's total in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackNewWindow-imported.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackNewWindow with a sheet's lines")) ADD_FAILURE() << b;
   CloseAll();
 }
 
