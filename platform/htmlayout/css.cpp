@@ -13,6 +13,7 @@
 #include "platform/htmlayout/journal.h"
 #include "platform/htmlayout/lifetime.h"
 #include "platform/htmlayout/sel.h"
+#include "platform/htmlayout/shape_key.h"
 
 namespace htmlayout {
 namespace css {
@@ -1507,6 +1508,51 @@ bool element::is_visible() const {
       return false;
   }
   return true;
+}
+
+namespace {
+
+void PutWord(std::wstring& out, unsigned long long v) {
+  static_assert(sizeof(wchar_t) == 4);
+  out.push_back(static_cast<wchar_t>(v & 0xFFFFFFFFu));
+  out.push_back(static_cast<wchar_t>(v >> 32));
+}
+
+void PutText(std::wstring& out, std::wstring_view t) {
+  PutWord(out, t.size());
+  out.append(t);
+}
+
+void ShapeKeyBelow(const Node* n, std::wstring& out) {
+  for (const Node* k : n->kids()) {
+    if (k->text_node) continue;
+    // each element opens with its tag and state and closes once its kids are written
+    PutWord(out, reinterpret_cast<std::uintptr_t>(k->tag.stored()));
+    PutWord(out, k->state);
+    PutWord(out, k->attrs.size());
+    for (const Attr& a : k->attrs) {
+      PutWord(out, reinterpret_cast<std::uintptr_t>(a.first.stored()));
+      PutText(out, a.second.view());
+    }
+    PutWord(out, k->runtime_style.size());
+    for (const auto& [name, value] : k->runtime_style) PutText(out, name), PutText(out, value);
+    ShapeKeyBelow(k, out);
+    PutWord(out, ~0ULL);
+  }
+}
+
+}  // namespace
+
+void shape_key(const element& e, std::wstring& out) {
+  out.clear();
+  if (const Node* n = e.node(); n && !n->text_node) ShapeKeyBelow(n, out);
+}
+
+unsigned long long sheets_stamp(const element& e) {
+  const Node* n = e.node();
+  if (!n || !n->doc) return 0;
+  css::TraitsOf(n->doc);  // sets global_at on first use
+  return (static_cast<unsigned long long>(n->doc->global_at) << 32) | css::G().gen.load();
 }
 
 bool element::may_ever_have_property(const std::wstring& name) const {
