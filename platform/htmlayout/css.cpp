@@ -1512,40 +1512,67 @@ bool element::is_visible() const {
 
 namespace {
 
-void PutWord(std::wstring& out, unsigned long long v) {
-  static_assert(sizeof(wchar_t) == 4);
-  out.push_back(static_cast<wchar_t>(v & 0xFFFFFFFFu));
-  out.push_back(static_cast<wchar_t>(v >> 32));
-}
+// Writes a shape key, or compares one as it would be written, stopping at the first
+// difference: a list asks every bind whether its template is as it was.
+struct KeySink {
+  std::wstring* out = nullptr;
+  std::wstring_view want;
+  size_t at = 0;
+  bool same = true;
+  void Word(unsigned long long v) {
+    static_assert(sizeof(wchar_t) == 4);
+    const wchar_t w[2] = {static_cast<wchar_t>(v & 0xFFFFFFFFu), static_cast<wchar_t>(v >> 32)};
+    Put(std::wstring_view(w, 2));
+  }
+  void Text(std::wstring_view t) {
+    Word(t.size());
+    Put(t);
+  }
+  void Put(std::wstring_view t) {
+    if (out) {
+      out->append(t);
+    } else if (same) {
+      same = want.substr(at, t.size()) == t;
+      at += t.size();
+    }
+  }
+};
 
-void PutText(std::wstring& out, std::wstring_view t) {
-  PutWord(out, t.size());
-  out.append(t);
-}
-
-void ShapeKeyBelow(const Node* n, std::wstring& out) {
+bool ShapeKeyBelow(const Node* n, KeySink& sink) {
   for (const Node* k : n->kids()) {
     if (k->text_node) continue;
     // each element opens with its tag and state and closes once its kids are written
-    PutWord(out, reinterpret_cast<std::uintptr_t>(k->tag.stored()));
-    PutWord(out, k->state);
-    PutWord(out, k->attrs.size());
+    sink.Word(reinterpret_cast<std::uintptr_t>(k->tag.stored()));
+    sink.Word(k->state);
+    sink.Word(k->attrs.size());
     for (const Attr& a : k->attrs) {
-      PutWord(out, reinterpret_cast<std::uintptr_t>(a.first.stored()));
-      PutText(out, a.second.view());
+      sink.Word(reinterpret_cast<std::uintptr_t>(a.first.stored()));
+      sink.Text(a.second.view());
     }
-    PutWord(out, k->runtime_style.size());
-    for (const auto& [name, value] : k->runtime_style) PutText(out, name), PutText(out, value);
-    ShapeKeyBelow(k, out);
-    PutWord(out, ~0ULL);
+    sink.Word(k->runtime_style.size());
+    for (const auto& [name, value] : k->runtime_style) sink.Text(name), sink.Text(value);
+    if (!ShapeKeyBelow(k, sink)) return false;
+    sink.Word(~0ULL);
+    if (!sink.same) return false;
   }
+  return true;
 }
 
 }  // namespace
 
 void shape_key(const element& e, std::wstring& out) {
   out.clear();
-  if (const Node* n = e.node(); n && !n->text_node) ShapeKeyBelow(n, out);
+  KeySink sink;
+  sink.out = &out;
+  if (const Node* n = e.node(); n && !n->text_node) ShapeKeyBelow(n, sink);
+}
+
+bool has_shape_key(const element& e, std::wstring_view key) {
+  const Node* n = e.node();
+  if (!n || n->text_node) return false;
+  KeySink sink;
+  sink.want = key;
+  return ShapeKeyBelow(n, sink) && sink.same && sink.at == key.size();
 }
 
 unsigned long long sheets_stamp(const element& e) {

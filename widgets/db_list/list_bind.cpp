@@ -577,10 +577,9 @@ class WaitingCells : public htmlayout::dom::kid_maker {
 // or hooks ran on the first row, which may have changed its cells as no template says.
 std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& templ, const element& firstRow,
                                              bool hooked) {
-  std::wstring key;
-  htmlayout::dom::shape_key(templ, key);
   const unsigned long long sheets = htmlayout::dom::sheets_stamp(firstRow);
-  if (const auto& k = q.template_shape; k && !hooked && k->templ == templ && k->sheets == sheets && k->key == key)
+  if (const auto& k = q.template_shape;
+      k && !hooked && k->templ == templ && k->sheets == sheets && htmlayout::dom::has_shape_key(templ, k->key))
     return k;
   auto made = std::make_shared<TemplateShape>();
   made->canWait = WaitingRows::CanWait(firstRow);
@@ -588,7 +587,7 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
   if (hooked) return made;
   made->templ = templ;
   made->sheets = sheets;
-  made->key = std::move(key);
+  htmlayout::dom::shape_key(templ, made->key);
   q.template_shape = made;
   return made;
 }
