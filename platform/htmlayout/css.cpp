@@ -1522,7 +1522,13 @@ struct KeySink {
   void Word(unsigned long long v) {
     static_assert(sizeof(wchar_t) == 4);
     const wchar_t w[2] = {static_cast<wchar_t>(v & 0xFFFFFFFFu), static_cast<wchar_t>(v >> 32)};
-    Put(std::wstring_view(w, 2));
+    if (out) {
+      out->append(w, 2);
+    } else if (same) {
+      // most of a key is words: compared in place, not through a call per word
+      same = at + 2 <= want.size() && want[at] == w[0] && want[at + 1] == w[1];
+      at += 2;
+    }
   }
   void Text(std::wstring_view t) {
     Word(t.size());
