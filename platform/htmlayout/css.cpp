@@ -13,6 +13,7 @@
 #include "platform/htmlayout/journal.h"
 #include "platform/htmlayout/lifetime.h"
 #include "platform/htmlayout/sel.h"
+#include "platform/htmlayout/shape_key.h"
 
 namespace htmlayout {
 namespace css {
@@ -1509,6 +1510,84 @@ bool element::is_visible() const {
       return false;
   }
   return true;
+}
+
+namespace {
+
+// Writes a shape key, or compares one as it would be written, stopping at the first
+// difference: a list asks every bind whether its template is as it was.
+struct KeySink {
+  std::wstring* out = nullptr;
+  std::wstring_view want;
+  size_t at = 0;
+  bool same = true;
+  void Word(unsigned long long v) {
+    static_assert(sizeof(wchar_t) == 4);
+    const wchar_t w[2] = {static_cast<wchar_t>(v & 0xFFFFFFFFu), static_cast<wchar_t>(v >> 32)};
+    if (out) {
+      out->append(w, 2);
+    } else if (same) {
+      // most of a key is words: compared in place, not through a call per word
+      same = at + 2 <= want.size() && want[at] == w[0] && want[at + 1] == w[1];
+      at += 2;
+    }
+  }
+  void Text(std::wstring_view t) {
+    Word(t.size());
+    Put(t);
+  }
+  void Put(std::wstring_view t) {
+    if (out) {
+      out->append(t);
+    } else if (same) {
+      same = want.substr(at, t.size()) == t;
+      at += t.size();
+    }
+  }
+};
+
+bool ShapeKeyBelow(const Node* n, KeySink& sink) {
+  for (const Node* k : n->kids()) {
+    if (k->text_node) continue;
+    // each element opens with its tag and state and closes once its kids are written
+    sink.Word(reinterpret_cast<std::uintptr_t>(k->tag.stored()));
+    sink.Word(k->state);
+    sink.Word(k->attrs.size());
+    for (const Attr& a : k->attrs) {
+      sink.Word(reinterpret_cast<std::uintptr_t>(a.first.stored()));
+      sink.Text(a.second.view());
+    }
+    sink.Word(k->runtime_style.size());
+    for (const auto& [name, value] : k->runtime_style) sink.Text(name), sink.Text(value);
+    if (!ShapeKeyBelow(k, sink)) return false;
+    sink.Word(~0ULL);
+    if (!sink.same) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void shape_key(const element& e, std::wstring& out) {
+  out.clear();
+  KeySink sink;
+  sink.out = &out;
+  if (const Node* n = e.node(); n && !n->text_node) ShapeKeyBelow(n, sink);
+}
+
+bool has_shape_key(const element& e, std::wstring_view key) {
+  const Node* n = e.node();
+  if (!n || n->text_node) return false;
+  KeySink sink;
+  sink.want = key;
+  return ShapeKeyBelow(n, sink) && sink.same && sink.at == key.size();
+}
+
+unsigned long long sheets_stamp(const element& e) {
+  const Node* n = e.node();
+  if (!n || !n->doc) return 0;
+  css::TraitsOf(n->doc);  // sets global_at on first use
+  return (static_cast<unsigned long long>(n->doc->global_at) << 32) | css::G().gen.load();
 }
 
 bool element::may_ever_have_property(const std::wstring& name) const {

@@ -1,5 +1,6 @@
 // Filling rows: cell texts and marks, typed filters, and the repeat after a lost
 // connection.
+#include <functional>
 #include <map>
 #include <typeinfo>
 
@@ -583,6 +584,66 @@ TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {
   EXPECT_EQ(list.html(), fresh);
 }
 
+
+// Whether a list's cells may wait, and what they may hold for a search, is kept between
+// binds: a rebind after its template or the sheets changed waits or not, and shows and
+// finds by a search, as a list of the same template whose rows are made at once.
+TEST_F(DbListFill, ARebindAfterItsTemplateOrSheetsChangedShowsWhatRowsMadeAtOnceShow) {
+  std::string values;
+  for (int i = 1; i <= 30; ++i)
+    values += std::string(values.empty() ? "" : ",") + "(" + std::to_string(i) + ", 'N" + std::to_string(i) + "', " +
+              std::to_string(i % 2) + ")";
+  db_.Exec("create table t_sh(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT); insert into t_sh values" + values);
+  const std::string page =
+      R"(<html><head><style>td[kind=box] { behavior: checkbox; }</style></head><body>)"
+      R"(<table class="listview" id="now" fixedrows="1" row_template="#tpls > tr" no_speed_up>)"
+      R"(<tr class="header"><td>a</td><td>b</td></tr></table>)"
+      R"(<table class="listview" id="later" fixedrows="1" row_template="#tpls > tr">)"
+      R"(<tr class="header"><td>a</td><td>b</td></tr></table>)"
+      R"(<table id="tpls"><tr><td field="Name"></td><td field="Flag"></td></tr></table></body></html>)";
+  const json::value sql("select ID, Name, Flag from t_sh order by ID");
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool waits;
+  } cases[] = {
+      {"a sheet gives a cell a behavior", [&] { doc_->AppendStyleSheet("td[field=Name] { behavior: checkbox; }"); },
+       false},
+      {"a template cell takes an attribute a rule reads",
+       [&] { E("#tpls > tr").child(1).set_attribute(L"kind", L"box"); }, false},
+      {"a template cell takes an attribute no rule reads",
+       [&] { E("#tpls > tr").child(0).set_attribute(L"mark", L"1"); }, true},
+      {"a template cell holds a control",
+       [&] {
+         element td = element::create(*doc_, L"td", L"");
+         td.append(element::create(*doc_, L"input", L""));
+         td.set_attribute(L"mark", L"2");
+         E("#tpls > tr").append(td);
+       },
+       false},
+  };
+  auto bindBoth = [&] {
+    for (const char* list : {"#now", "#later"})
+      ASSERT_EQ(Call(list, "xbind", {sql, json::value("")}), json::value(true)) << list;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(page);
+    bindBoth();
+    ASSERT_TRUE(E("#later").child(30).kids_pending());
+    c.change();
+    bindBoth();
+    const element now = E("#now"), later = E("#later");
+    ASSERT_EQ(later.children_count(), 31u);
+    EXPECT_EQ(later.child(30).kids_pending(), c.waits);
+    // a search before any read makes the cells
+    EXPECT_EQ(later.select_all(L"td[mark]").size(), now.select_all(L"td[mark]").size());
+    unsigned differs = 0;  // the first row shown otherwise, if any
+    for (unsigned r = 1; r < 31 && !differs; ++r)
+      if (later.child(r).html() != now.child(r).html()) differs = r;
+    EXPECT_EQ(differs, 0u) << (differs ? qv::WideToUtf8(later.child(differs).html()) : "");
+  }
+}
 
 // A list made from its captions keeps its template between binds of the same columns:
 // each bind's marks must be its own, so a page bound again shows what a fresh page

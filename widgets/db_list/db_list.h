@@ -25,6 +25,7 @@ namespace dblist {
 struct BindText;
 struct FillNames;
 struct ParsedColumns;
+struct TemplateShape;
 }
 
 namespace htmlayout {
@@ -78,6 +79,8 @@ class db_list_behavior : public behavior {
     std::shared_ptr<const dblist::BindText> bind_text;
     // What the last fill took from its statement and columns alone (list_internal.h).
     std::shared_ptr<dblist::FillNames> fill_names;
+    // What the last fill worked out from its template and the sheets (list_internal.h).
+    std::shared_ptr<const dblist::TemplateShape> template_shape;
   };
 
   db_list_behavior();

@@ -22,6 +22,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/row_kids.h"
+#include "platform/htmlayout/shape_key.h"
 #include "platform/htmlayout/select_outside.h"
 #include "platform/win/win.h"
 #include "widgets/db_list/list_events.h"
@@ -406,8 +407,8 @@ struct WaitingRows {
   // be read is asked once for them all, as for a fill made at once, and the closing
   // calls come when the last of the rows goes.
   std::vector<wchar_t*> states;
-  std::vector<std::wstring> tags, attrs;  // of the template's cells and what they hold
-  unsigned heldStates = 0;  // the state bits any of them has, which a copy takes
+  // the tags, attribute names and states of the template's cells, which a copy takes
+  std::shared_ptr<const TemplateShape> shape;
   std::size_t kidCount = 0;  // the template's cells
   bool byPosition = false;   // every written cell found by its place among them
 
@@ -453,27 +454,31 @@ struct WaitingRows {
 
   // Each name once: a search asks every waiting row it passes, and a row of thirty
   // cells named "td" thirty times.
-  void NoteShape() {
-    kidCount = templ.children_count();
-    byPosition = true;
-    for (std::size_t f = 0; f < fields.size(); ++f)
-      if (columnOf[f] >= 0 && cellIndex[f] < 0) byPosition = false;
+  static void NoteShape(const element& templ, TemplateShape& into) {
     auto add = [](std::vector<std::wstring>& to, std::wstring name) {
       if (std::find(to.begin(), to.end(), name) == to.end()) to.push_back(std::move(name));
     };
     EachBelow(templ, [&](const element& e) {
-      heldStates |= e.get_state();
-      add(tags, e.tag());
+      into.heldStates |= e.get_state();
+      add(into.tags, e.tag());
       for (unsigned i = 0; i < e.attribute_count(); ++i) {
         std::wstring name = e.attribute_name(i);
         // names are kept lowered in ASCII: the locale's table only for the rest
         for (auto& c : name)
           if (c >= 0x80) c = static_cast<wchar_t>(std::towlower(c));
           else if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-        add(attrs, std::move(name));
+        add(into.attrs, std::move(name));
       }
       return true;
     });
+  }
+
+  // Whether every written cell is found by its place among the template's cells.
+  void NotePlaces() {
+    kidCount = templ.children_count();
+    byPosition = true;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      if (columnOf[f] >= 0 && cellIndex[f] < 0) byPosition = false;
   }
 
   void Make(const element& tr, std::size_t index) {
@@ -549,7 +554,7 @@ class WaitingCells : public htmlayout::dom::kid_maker {
   WaitingCells(std::shared_ptr<WaitingRows> rows, std::size_t index) : rows_(std::move(rows)), index_(index) {}
   void make(const element& e) override { rows_->Make(e, index_); }
   bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
-    const auto& in = tag.empty() ? rows_->attrs : rows_->tags;
+    const auto& in = tag.empty() ? rows_->shape->attrs : rows_->shape->tags;
     const std::wstring_view want = tag.empty() ? attr : tag;
     // asked for every waiting row a search passes: lowered once, compared whole
     wchar_t low[64];
@@ -560,12 +565,32 @@ class WaitingCells : public htmlayout::dom::kid_maker {
       if (t == lowered) return true;
     return false;
   }
-  bool may_have_state(unsigned bits) const override { return (bits & ~rows_->heldStates) == 0; }
+  bool may_have_state(unsigned bits) const override { return (bits & ~rows_->shape->heldStates) == 0; }
 
  private:
   std::shared_ptr<WaitingRows> rows_;
   std::size_t index_;
 };
+
+// Whether the rows of a fill may wait, worked out from its first row (made from templ)
+// when the list's last answer no longer holds: the template or the sheets changed since,
+// or hooks ran on the first row, which may have changed its cells as no template says.
+std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& templ, const element& firstRow,
+                                             bool hooked) {
+  const unsigned long long sheets = htmlayout::dom::sheets_stamp(firstRow);
+  if (const auto& k = q.template_shape;
+      k && !hooked && k->templ == templ && k->sheets == sheets && htmlayout::dom::has_shape_key(templ, k->key))
+    return k;
+  auto made = std::make_shared<TemplateShape>();
+  made->canWait = WaitingRows::CanWait(firstRow);
+  if (made->canWait) WaitingRows::NoteShape(templ, *made);
+  if (hooked) return made;
+  made->templ = templ;
+  made->sheets = sheets;
+  htmlayout::dom::shape_key(templ, made->key);
+  q.template_shape = made;
+  return made;
+}
 
 // A row id as text: std::to_wstring goes through swprintf and its locale, a tenth of a
 // fill's time.
@@ -1010,6 +1035,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // front, or drawn as they come, are made whole at once.
     const bool mayWait = list.tag() == L"table" && !reverse && !speedText && !redrawEach;
     std::shared_ptr<WaitingRows> waiting;
+    bool firstHooked = false;  // a hook of the first row or its cells ran
     const unsigned ownAttrs = templ.attribute_count();
     // what a waiting row carries after its template's attributes, in the order written,
     // each name looked up once for all the rows
@@ -1110,13 +1136,21 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         }
         if (null) continue;  // a null cell runs no hook
         const unsigned long long cls = cell.style_class_key();
-        if (cls == 0 || cls != hooklessClass[f])
-          hooklessClass[f] = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f], cls) ? 0 : cls;
+        if (cls == 0 || cls != hooklessClass[f]) {
+          const bool ran = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f], cls);
+          hooklessClass[f] = ran ? 0 : cls;
+          firstHooked = firstHooked || (first && ran);
+        }
       }
 
-      if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass)
-        hooklessRowClass = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls) ? 0 : cls;
-      if (first && mayWait && WaitingRows::CanWait(tr) && row.KeepRows()) {
+      if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass) {
+        const bool ran = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls);
+        hooklessRowClass = ran ? 0 : cls;
+        firstHooked = firstHooked || (first && ran);
+      }
+      std::shared_ptr<const TemplateShape> shape;
+      if (first && mayWait) shape = ShapeOf(q, templ, tr, firstHooked);
+      if (shape && shape->canWait && row.KeepRows()) {
         waiting = std::make_shared<WaitingRows>();
         waiting->cursor = std::move(cursor);
         waiting->templ = templ;
@@ -1132,7 +1166,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         waiting->states = tf.states;
         waiting->states.resize(fields.size(), nullptr);
         std::fill(tf.states.begin(), tf.states.end(), nullptr);
-        waiting->NoteShape();
+        waiting->shape = std::move(shape);
+        waiting->NotePlaces();
       }
       first = false;
     } while (row.Next());

@@ -69,6 +69,18 @@ struct FillNames {
   unsigned registryAt = 0;
   std::vector<FieldTransformFn> fns;
 };
+// What a fill works out from its template's cells and the sheets alone, kept with the
+// list while neither changes (the template's shape key and the sheets' stamp say so):
+// whether rows may keep their cells as data, and the tags, attribute names (lower case
+// in ASCII) and states those cells hold, which a search asks of every waiting row.
+struct TemplateShape {
+  element templ;
+  unsigned long long sheets = 0;
+  std::wstring key;
+  bool canWait = false;
+  std::vector<std::wstring> tags, attrs;
+  unsigned heldStates = 0;
+};
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
 // A character of an id or tag name in the selectors a list keeps what it found by.
 inline bool IsSelectorNameChar(wchar_t c) {
