@@ -360,8 +360,11 @@ TEST_F(PurchaseOrderImport, LinesWhoseCellsWaitEndAsLinesMadeAtOnce) {
   const Outcome eager = run(false);
   const Outcome waiting = run(true);
   EXPECT_TRUE(eager.waiting.empty());
+  // Of the first sheet's 45 lines, the batch's first and the one without a price are made
+  // at once, and a page's attribute index, when a lookup left one, takes in (so makes) up
+  // to 32 appended lines: at least 11 wait, whatever looked up before.
+  EXPECT_GE(waiting.firstWaiting.size(), 11u);
   // Neither the typed count's totals nor the second sheet made a line of the first.
-  EXPECT_GT(waiting.firstWaiting.size(), 20u);
   EXPECT_EQ(waiting.waiting, waiting.firstWaiting);
   ASSERT_EQ(waiting.lines.size(), 47u);
   EXPECT_EQ(waiting.lines, eager.lines);
