@@ -55,8 +55,32 @@ pid_t SpawnProgram(const std::vector<std::string>& argv, int fd3) {
   return rc == 0 ? pid : -1;
 }
 
+// The screen's programs and the views' processes run on the real clock: no case reads
+// theirs, and the test clock's library, handed down through LD_PRELOAD, once deadlocked
+// a view's process in its own lock (a script then waited for it past the case's time).
+// This process keeps it: it was loaded at start.
+static void KeepTestClockToThisProcess() {
+  const char* preload = std::getenv("LD_PRELOAD");
+  if (!preload) return;
+  std::string kept, entry;
+  const std::string all = std::string(preload) + ":";
+  for (char c : all) {
+    if (c != ':' && c != ' ') {
+      entry += c;
+      continue;
+    }
+    if (!entry.empty() && entry.find("libfaketime") == std::string::npos) kept += (kept.empty() ? "" : ":") + entry;
+    entry.clear();
+  }
+  if (kept.empty())
+    unsetenv("LD_PRELOAD");
+  else
+    setenv("LD_PRELOAD", kept.c_str(), 1);
+}
+
 // Xvfb picks a free display itself and writes its number to fd 3.
 bool XvfbServer::Start() {
+  KeepTestClockToThisProcess();
   int fds[2];
   if (pipe(fds) != 0) return false;
   pid_ = SpawnProgram({"Xvfb", "-displayfd", "3", "-screen", "0", screen_, "-nolisten", "tcp", "-noreset"},
