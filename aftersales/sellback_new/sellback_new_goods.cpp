@@ -293,20 +293,13 @@ void CSellbackNewWindow::RecalcListTotal(const element& list, const FilledSums* 
     return;
   }
   decimal sum(0);
-  for (const element& row : rows) sum += LineTotal(row);
+  for (const element& row : rows) sum += LineFigure(row, &WrittenSums::total, L"SellTotal");
   SetTotalsText(target, sum.ToWString(4));
 }
 
-decimal CSellbackNewWindow::LineTotal(const element& row) {
-  if (row.kids_pending())
-    if (const auto it = written_.find(row.uid()); it != written_.end()) return it->second.total;
-  return NumberOf(CellText(Lines().Cell(row, L"SellTotal")));
-}
-
-decimal CSellbackNewWindow::LineCount(const element& row) {
-  if (row.kids_pending())
-    if (const auto it = written_.find(row.uid()); it != written_.end()) return it->second.count;
-  return NumberOf(CellText(Lines().Cell(row, L"SellCount")));
+decimal CSellbackNewWindow::LineFigure(const element& row, decimal WrittenSums::*figure, const wchar_t* field) {
+  if (const WrittenSums* given = written_.Given(row)) return given->*figure;
+  return NumberOf(CellText(Lines().Cell(row, field)));
 }
 
 void CSellbackNewWindow::RecalcMoneyTotals() { RecalcMoneyTotalsAfter(nullptr); }
@@ -323,7 +316,7 @@ void CSellbackNewWindow::RecalcCounts(const FilledSums* filled) {
   const auto count = [&](const element& list) {
     if (filled && filled->list == list && filled->rows > 0) return filled->count;
     decimal sum(0);
-    for (const element& row : Rows(list)) sum += LineCount(row);
+    for (const element& row : Rows(list)) sum += LineFigure(row, &WrittenSums::count, L"SellCount");
     return sum;
   };
   SetTotalsText("#goods_num", count(back_).ToWString(4));
@@ -361,7 +354,7 @@ void CSellbackNewWindow::ResetForm() {
   }
   ClearListElement(back_, true);
   ClearListElement(send_, true);
-  written_.clear();
+  written_.Clear();
   SetCtrlText(this, "#btn_save", L"保存");
   if (element save = FindCtrl(this, "#btn_save")) save.set_text(L"保存");
   SetCtrlText(this, "#histradecount", L"0");

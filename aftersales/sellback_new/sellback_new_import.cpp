@@ -181,7 +181,7 @@ void CSellbackNewWindow::OnImport(const element& list) {
   if (!list) return;
   const std::vector<element> before = Rows(list);
   if (!before.empty() && !Ask(hwnd(), L"该操作将会清除列表中已有的数据,是否继续?")) return;
-  for (const element& row : before) written_.erase(row.uid());
+  for (const element& row : before) written_.Forget(row);
   ClearListElement(list, true);
   // Found now, the search passes no line of the sheet.
   FindTotalsFields();
@@ -257,7 +257,7 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportShee
   cells.SetAttributes(line, {id, id, Digits(f.goods), multi, multi, Digits(f.fit), L"0",
                              list == send_ ? L"1" : L"0"});
   if (waits) {
-    written_[line.uid()] = written;
+    written_.Keep(line, written);
     sums.total += written.total;
     sums.count += written.count;
     ++sums.rows;

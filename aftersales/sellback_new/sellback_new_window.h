@@ -6,11 +6,11 @@
 // review); reviews at once when the server setting asks.
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/base/base_window.h"
 #include "app/elements/template_lines.h"
+#include "app/elements/waiting_figures.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 
@@ -78,10 +78,6 @@ class CSellbackNewWindow : public CBaseWindow {
     std::size_t rows = 0;
   };
   void RecalcListTotal(const htmlayout::dom::element& list, const FilledSums* filled = nullptr);
-  // A line's total and count as its cells show them; a line whose cells still wait
-  // gives what the import wrote into them, without making them.
-  decimal LineTotal(const htmlayout::dom::element& row);
-  decimal LineCount(const htmlayout::dom::element& row);
   void RecalcMoneyTotals();
   void RecalcMoneyTotalsAfter(const FilledSums* filled);
   void RecalcCounts(const FilledSums* filled = nullptr);
@@ -116,9 +112,12 @@ class CSellbackNewWindow : public CBaseWindow {
   int prebackRegisteId_ = 0;
   TemplateLines lines_;
   std::map<std::string, htmlayout::dom::element> totalsFields_;
-  // What the import wrote into its waiting lines, by the line's uid.
+  // What the import wrote into its waiting lines.
   struct WrittenSums {
     decimal total{0}, count{0};
   };
-  std::unordered_map<unsigned, WrittenSums> written_;
+  WaitingFigures<WrittenSums> written_;
+  // A line's total or count as its cells show it; a line whose cells still wait gives
+  // what the import wrote into them, without making them.
+  decimal LineFigure(const htmlayout::dom::element& row, decimal WrittenSums::*figure, const wchar_t* field);
 };

@@ -184,18 +184,11 @@ void CTradeManualWindow::RecalcOrderAmounts() {
   decimal goods, favourable, quantity;
   ManualCellAt countAt(L"SellCount"), priceAt(L"PriceDetail"), totalAt(L"SellTotal");
   for (const element& line : Lines()) {
-    if (!waitingAmounts_.empty()) {
-      const auto given = waitingAmounts_.find(line.uid());
-      if (given != waitingAmounts_.end()) {
-        // a line made since reads as it shows, whatever has been typed into it
-        if (line.kids_pending()) {
-          goods += given->second.goods;
-          favourable += given->second.goods - given->second.total;
-          quantity += given->second.count;
-          continue;
-        }
-        waitingAmounts_.erase(given);
-      }
+    if (const GivenAmounts* given = waitingAmounts_.Given(line)) {
+      goods += given->goods;
+      favourable += given->goods - given->total;
+      quantity += given->count;
+      continue;
     }
     const decimal count = ManualCellDecimal(countAt.In(line), L"0.0");
     const decimal price = ManualCellDecimal(priceAt.In(line), L"0.0");
@@ -311,8 +304,8 @@ void CTradeManualWindow::OnCalcPostage() {
   decimal weight;
   for (const element& line : Lines()) {
     // a line still waiting has the count the import gave it
-    const auto given = line.kids_pending() ? waitingAmounts_.find(line.uid()) : waitingAmounts_.end();
-    const decimal count = given != waitingAmounts_.end() ? given->second.count : RowDecimal(line, L"SellCount", L"0");
+    const GivenAmounts* given = waitingAmounts_.Given(line);
+    const decimal count = given ? given->count : RowDecimal(line, L"SellCount", L"0");
     weight += decimal(Trim(line.get_attribute(L"data-SpecWeight", L"0"))) * count;
   }
   const int logistic = GetCtrlInt(this, "#logistic", 0);
@@ -367,7 +360,7 @@ void CTradeManualWindow::ResetForm() {
   customerId_ = 0;
   for (const char* sel : {"#province", "#city", "#district"}) SetCtrlText(this, sel, L"无");
   if (goodsTable_) goodsTable_.xcall("clear_all", {});
-  waitingAmounts_.clear();
+  waitingAmounts_.Clear();
   SetCtrlInt(this, "#histotal", 0);
   SetCtrlInt(this, "#goodstotalcount", 0);
   SetCtrlText(this, "#hisbarcode", L"");

@@ -435,6 +435,6 @@ bool CTradeManualWindow::AddAheadGoodsLine(int id, bool pack, const std::wstring
       std::make_pair(line.get_attribute_int(L"data-bFit", 0) == 1, line.get_attribute_int(L"data-SpecID", 0)), line);
   goodsTable_.append(line);
   // one the page made as it joined reads as it shows
-  if (line.kids_pending()) waitingAmounts_[line.uid()] = kept;
+  waitingAmounts_.Keep(line, kept);
   return true;
 }

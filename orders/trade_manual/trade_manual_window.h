@@ -14,9 +14,9 @@
 // holds what the pick and the sheet share to bind many new lines at once.
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "app/elements/waiting_figures.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 #include "orders/common/order_customer_save.h"
@@ -141,7 +141,7 @@ class CTradeManualWindow : public CBaseWindow {
   struct GivenAmounts {
     decimal count, goods, total;
   };
-  std::unordered_map<unsigned, GivenAmounts> waitingAmounts_;
+  WaitingFigures<GivenAmounts> waitingAmounts_;
 };
 
 namespace trade_manual {

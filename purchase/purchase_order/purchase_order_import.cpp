@@ -407,7 +407,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
               true);
           if (!line) return true;
           im.sums.Add(figures.numShown, figures.amount);
-          KeepWaitingShare(line, figures.numShown, figures.amount);
+          waitingShares_.Keep(line, {figures.numShown, figures.amount});
           added.push_back(spec);
           im.last = line;
           return true;

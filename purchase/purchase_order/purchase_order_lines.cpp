@@ -412,10 +412,6 @@ void PurchaseLineSums::Add(const std::wstring& num, const std::wstring& amount) 
 
 void CPurchaseOrderWindow::UpdateTotals() { ShowTotals(SumLines()); }
 
-void CPurchaseOrderWindow::KeepWaitingShare(const element& line, std::wstring num, std::wstring amount) {
-  waitingShares_[line.uid()] = {std::move(num), std::move(amount)};
-}
-
 PurchaseLineSums CPurchaseOrderWindow::SumLines() {
   PurchaseLineSums sums;
   // One walk of each line: a sheet of thousands of lines is summed after every import.
@@ -424,11 +420,9 @@ PurchaseLineSums CPurchaseOrderWindow::SumLines() {
   const TemplateLines::Field numField = placed.FieldOf(L"num"), amountField = placed.FieldOf(L"Amount");
   for (const element& line : Lines()) {
     // A line whose cells wait is summed from what the import wrote, not made to be read.
-    if (line.kids_pending()) {
-      if (const auto kept = waitingShares_.find(line.uid()); kept != waitingShares_.end()) {
-        sums.Add(kept->second.first, kept->second.second);
-        continue;
-      }
+    if (const auto* given = waitingShares_.Given(line)) {
+      sums.Add(given->first, given->second);
+      continue;
     }
     element num = placed.Placed(line, numField), amount = placed.Placed(line, amountField);
     if (!num || !amount) {

@@ -415,6 +415,7 @@ void CPurchaseOrderWindow::SaveNew(bool autoOrder) {
 
 void CPurchaseOrderWindow::ShowStoredLines(int orderId) {
   for (const element& line : Lines()) line.destroy();
+  waitingShares_.Clear();
   std::string ids;
   if (!PurchaseUtils::ParseWarehouseIdList(WarehouseList(), ids)) ids = "0";
   const int keep = orderId_;
@@ -447,6 +448,7 @@ void CPurchaseOrderWindow::SetSavedState(bool saved) {
     if (const element head = FindCtrl(this, "table.first > tr")) list_.append(head.clone());
     list_.set_attribute(L"fixedrows", L"1");
     list_.remove_attribute(L"changed");
+    waitingShares_.Clear();
   }
   SetCtrlText(this, "#goods_count", L"0.0000");
   SetCtrlText(this, "#total_count", L"0.0000");

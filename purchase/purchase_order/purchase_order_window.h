@@ -8,12 +8,12 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "app/base/embedded_window.h"
 #include "app/elements/template_lines.h"
+#include "app/elements/waiting_figures.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 
@@ -157,9 +157,6 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void RecomputeAmount(const htmlayout::dom::element& line);
   void RaiseCount(const htmlayout::dom::element& line);
   std::vector<htmlayout::dom::element> Lines() const;
-  // A waiting line's share of the totals, as the import worked it out: its cells, once
-  // made, hold what gave it until they are edited.
-  void KeepWaitingShare(const htmlayout::dom::element& line, std::wstring num, std::wstring amount);
   std::vector<htmlayout::dom::element> NewLines() const;
   htmlayout::dom::element LineOfSpec(int specId) const;
   htmlayout::dom::element LineOfRecId(int specId) const;
@@ -197,6 +194,6 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   PurchaseOrderEditorMode mode_ = PurchaseOrderEditorMode::kNew;
   bool saved_ = false;
   bool showPictures_ = false;
-  // By the line's uid; read only while the line's cells wait.
-  std::unordered_map<unsigned, std::pair<std::wstring, std::wstring>> waitingShares_;
+  // A waiting line's count and amount texts, as the import worked them out.
+  WaitingFigures<std::pair<std::wstring, std::wstring>> waitingShares_;
 };

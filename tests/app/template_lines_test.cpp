@@ -1,4 +1,5 @@
 #include "app/elements/template_lines.h"
+#include "app/elements/waiting_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,39 @@ TEST_F(TemplateLinesTest, AWaitingLineIsMadeWhenReadAsAMadeLineWouldBe) {
   list.append(gone);
   gone.destroy();
   EXPECT_EQ(fills, 2);
+}
+
+// What an editor sums is what a line shows: the figures given while it waits, its cells
+// once it has been made (an edit typed into it since then counts), nothing for a line
+// made at once or dropped.
+TEST_F(TemplateLinesTest, AWaitingLinesFiguresAreGivenOnlyWhileItWaits) {
+  const TemplateLines lines(Templ());
+  const element list = doc.root().find_first(L"#list");
+  const auto fill = [&](const element& line) { lines.Cell(line, L"Count").set_value(json::value(L"3")); };
+  WaitingFigures<int> figures;
+  const element made = lines.Make();
+  list.append(made);
+  figures.Keep(made, 3);
+  EXPECT_EQ(figures.Given(made), nullptr);
+
+  const element waiting = lines.MakeWaiting(fill), other = lines.MakeWaiting(fill), dropped = lines.MakeWaiting(fill);
+  for (const element& line : {waiting, other, dropped}) list.append(line);
+  figures.Keep(waiting, 3);
+  figures.Keep(other, 4);
+  figures.Keep(dropped, 5);
+  ASSERT_NE(figures.Given(waiting), nullptr);
+  EXPECT_EQ(*figures.Given(waiting), 3);
+  EXPECT_TRUE(waiting.kids_pending());
+  figures.Forget(dropped);
+  EXPECT_EQ(figures.Given(dropped), nullptr);
+
+  // read, then edited: the cells say what it holds from now on, even once it waits no more
+  lines.Cell(waiting, L"Count").set_value(json::value(L"7"));
+  EXPECT_EQ(figures.Given(waiting), nullptr);
+  EXPECT_EQ(*figures.Given(other), 4);
+  figures.Clear();
+  EXPECT_EQ(figures.Given(other), nullptr);
+  EXPECT_TRUE(other.kids_pending());
 }
 
 }  // namespace
