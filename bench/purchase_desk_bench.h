@@ -36,6 +36,8 @@ inline void RowClickAgainstItsStatements(benchmark::State& state, const DeskRun&
         ok = false;
         return;
       }
+      // laid out before the user can click it, as a shown window is
+      row.get_location();
       const auto t0 = Clock::now();
       htmlayout::input::Click(row);
       qvview::Pump();

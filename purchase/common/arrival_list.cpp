@@ -216,9 +216,12 @@ void ArrivalListDesk::Attach(element root, win::HWND owner, ArrivalListSetup set
   notes_ = FindElem(root_, "#purchase_notelist");
   summary_ = FindElem(root_, "#purchase_alldetail");
   stockins_ = FindElem(root_, "#stockin_detail");
+  // found once: a search of the page after a bind walks every row again
+  flag_ = FindElem(root_, "#set_flag");
 }
 
 void ArrivalListDesk::Release() {
+  flag_ = element();
   stockins_ = element();
   summary_ = element();
   notes_ = element();
@@ -310,8 +313,8 @@ bool ArrivalListDesk::OnRowClick(void* params) {
   if (setup_.stockinTab && arrivalId_ <= 0) return true;
   try {
     if (detail_) detail_.set_attribute(L"loaded", L"1");
-    if (const element flag = FindElem(root_, "#set_flag"))
-      flag.set_value(json::value(row.get_attribute(L"data-FlagID", L"0")));
+    if (flag_)
+      flag_.set_value(json::value(row.get_attribute(L"data-FlagID", L"0")));
     if (log_) {
       log_.set_attribute(L"loaded", L"0");
       log_.xcall("bind", {json::value("purchase_mgr__get_arrivallog_list"), json::value(arrivalId_)});

@@ -114,7 +114,7 @@ class ArrivalListDesk {
   void ExportList(const htmlayout::dom::element& list);
   void ClearDetailLists();
 
-  htmlayout::dom::element detail_, log_, notes_, summary_, stockins_;
+  htmlayout::dom::element detail_, log_, notes_, summary_, stockins_, flag_;
 
  private:
   void Tell(const std::wstring& text) const;

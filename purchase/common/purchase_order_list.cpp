@@ -345,10 +345,12 @@ void OrderListDesk::Attach(element root, win::HWND owner, ListSetup setup) {
   log_ = FindElem(root_, "#log_detail");
   notes_ = FindElem(root_, "#purchase_notelist");
   stockins_ = FindElem(root_, "#stockin_detail");
+  // found once: a search of the page after a bind walks every row again
+  flag_ = FindElem(root_, "#set_flag");
 }
 
 void OrderListDesk::Release() {
-  stockins_ = notes_ = log_ = detail_ = list_ = body_ = root_ = element();
+  flag_ = stockins_ = notes_ = log_ = detail_ = list_ = body_ = root_ = element();
 }
 
 void OrderListDesk::Tell(const std::wstring& text) const { ShowMessage(false, text, owner_); }
@@ -446,8 +448,8 @@ bool OrderListDesk::OnRowClick(void* params) {
   orderId_ = id;
   state_ = IntAttr(row, L"data-CurStatus");
   try {
-    if (const element flag = FindElem(root_, "#set_flag"))
-      flag.set_value(json::value(row.get_attribute(L"data-FlagID", L"0")));
+    if (flag_)
+      flag_.set_value(json::value(row.get_attribute(L"data-FlagID", L"0")));
     if (log_) {
       log_.set_attribute(L"loaded", L"0");
       log_.xcall("bind", {json::value("purchase_mgr__get_log_list"), json::value(orderId_)});

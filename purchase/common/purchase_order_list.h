@@ -113,7 +113,7 @@ class OrderListDesk {
   // Fills the fault-template submenu from the server's fault rules.
   void FillFaultRules(const htmlayout::dom::element& menu);
 
-  htmlayout::dom::element detail_, log_, notes_, stockins_;
+  htmlayout::dom::element detail_, log_, notes_, stockins_, flag_;
 
  private:
   void Tell(const std::wstring& text) const;
