@@ -227,15 +227,16 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportShee
   // the row is not read again: its texts move into the line
   std::wstring code = row.Take(sheet.code), count = row.Take(sheet.count), remark = row.Take(sheet.remark);
   std::wstring dis = row.Take(sheet.dis), price = row.Take(sheet.price);
-  if (Trim(dis).empty()) dis = L"1.0000";
-  if (Trim(price).empty()) price = L"0.0000";
+  // The sheet's texts come trimmed, so a checked one is read as it is.
+  if (dis.empty()) dis = L"1.0000";
+  if (price.empty()) price = L"0.0000";
   const auto hit = sheet.found->find(code);
   if (hit == sheet.found->end()) return code + L"*** *** ***未找到该商家编码对应的单品";
   const FoundSpec& f = hit->second;
   const auto refused = [&](const std::wstring& text, const wchar_t* why) {
     return code + L"***" + f.goodsName + L"***" + f.specName + L"***" + text + why;
   };
-  if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return refused(count, L"--货品数量不合法");
+  if (count.empty() || !BasicTools::IsDecimalText(count)) return refused(count, L"--货品数量不合法");
   if (!BasicTools::IsDecimalText(dis)) return refused(dis, L"--货品折扣不合法");
   if (!BasicTools::IsDecimalText(price)) return refused(price, L"--货品价格价格不合法");
   const ImportCells& cells = *sheet.cells;
@@ -244,9 +245,9 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportShee
   // The edits hold the texts as written: the total is worked out from them, not read
   // back, and the line's cells can wait until something reads them.
   const bool waits = cells.edits && importLinesWait;
-  const decimal number = NumberOf(count);
+  const decimal number(count);
   std::wstring total;
-  if (cells.edits) total = (number * NumberOf(price) * NumberOf(dis)).ToWString(4);
+  if (cells.edits) total = (number * decimal(price) * decimal(dis)).ToWString(4);
   // summed as the total's text shows it, to four places
   const WrittenSums written{cells.edits ? decimal(total) : decimal(0), number};
   LineTexts texts{sheet.cells,       sheet.found,      &f,
