@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aftersales/sellback_new/sellback_new_shared.h"
@@ -137,7 +138,7 @@ constexpr std::size_t kCodesPerLookup = 100;
 // row; a code's first row counts.
 std::map<std::wstring, FoundSpec> LookUpCodes(const ListImport::SheetRows& rows, std::size_t codeRank) {
   std::vector<std::string> codes;
-  std::set<std::wstring> seen;
+  std::set<std::wstring_view> seen;  // the rows outlive it
   if (codeRank != ListImport::SheetFields::npos)
     for (const auto& row : rows.rows) {
       const std::wstring& code = row.Text(codeRank);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -187,7 +188,7 @@ std::vector<std::wstring> CTradeManualWindow::ImportGoodsRows(const ListImport::
 
 void CTradeManualWindow::ReadImportAhead(const ListImport::SheetRows& rows, ImportBatch& batch) {
   std::vector<std::wstring> codes;
-  std::set<std::wstring> seen;
+  std::set<std::wstring_view> seen;  // the rows outlive it
   const std::size_t codeRank = rows.Rank(kImportCode);
   for (const auto& row : rows.rows) {
     const std::wstring& code = row.Text(codeRank);
