@@ -16,7 +16,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,7 @@
 #include "orders/trade_manual/trade_manual_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "services/list_import/import_excel.h"
 #include "services/list_import/sheet_reader.h"
 
 namespace {
@@ -118,12 +118,15 @@ void BM_Import1000(benchmark::State& state) {
         const auto c0 = Cpu::now();
         ListImport::Sheet sheet;
         ok = ok && ReadSheet(server.csvPath, sheet);
-        // The columns as the import's heading map names them.
-        const wchar_t* fields[] = {L"SpecBarcode", L"GoodsName", L"num", L"Price", L"SellDis", L"Remark"};
-        std::vector<std::map<std::wstring, std::wstring>> rows;
+        // The columns as the import's heading map names them, read as the import reads them.
+        const std::vector<std::vector<std::wstring>> chosen = {{L"SpecBarcode"}, {L"GoodsName"}, {L"num"},
+                                                               {L"Price"},       {L"SellDis"},   {L"Remark"}};
+        const ListImport::SheetRowReader reader(sheet, {}, chosen, true);
+        ListImport::SheetRows rows;
+        rows.fields = reader.Fields();
         for (int r = 1; r < sheet.RowCount(); ++r) {
-          std::map<std::wstring, std::wstring>& row = rows.emplace_back();
-          for (int c = 0; c < 6; ++c) row[fields[c]] = BasicTools::GetExcelCellText(sheet, r, c);
+          ListImport::SheetRow row(*rows.fields);
+          if (reader.Read(r, &row)) rows.rows.push_back(std::move(row));
         }
         // The rows together, as the import hands them over once the sheet is read.
         for (const std::wstring& error : form->ImportGoodsRows(rows)) ok = ok && error.empty();

@@ -64,6 +64,7 @@ set(QV_FUZZ_REPLAY_SOURCES
   services/list_import/import_excel.cpp
   services/list_import/import_windows.cpp
   services/list_import/sheet_reader.cpp
+  services/list_import/sheet_rows.cpp
   services/pictures/goods_pictures.cpp
   services/pictures/picture_codec.cpp
   services/pictures/upload_answer.cpp

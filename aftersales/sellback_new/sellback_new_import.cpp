@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aftersales/sellback_new/sellback_new_shared.h"
@@ -135,13 +136,14 @@ constexpr std::size_t kCodesPerLookup = 100;
 // The goods rows of the sheet's codes, 100 codes a statement. The server compares each
 // typed code with its collation, as a lookup of one code did, and answers it with the
 // row; a code's first row counts.
-std::map<std::wstring, FoundSpec> LookUpCodes(const std::vector<std::map<std::wstring, std::wstring>>& rows) {
+std::map<std::wstring, FoundSpec> LookUpCodes(const ListImport::SheetRows& rows, std::size_t codeRank) {
   std::vector<std::string> codes;
-  std::set<std::wstring> seen;
-  for (const auto& row : rows) {
-    const auto it = row.find(L"SpecBarcode");
-    if (it != row.end() && seen.insert(it->second).second) codes.push_back(qv::WideToUtf8(it->second));
-  }
+  std::set<std::wstring_view> seen;  // the rows outlive it
+  if (codeRank != ListImport::SheetFields::npos)
+    for (const auto& row : rows.rows) {
+      const std::wstring& code = row.Text(codeRank);
+      if (seen.insert(code).second) codes.push_back(qv::WideToUtf8(code));
+    }
   std::map<std::wstring, FoundSpec> found;
   for (std::size_t at = 0; at < codes.size(); at += kCodesPerLookup) {
     std::string typed;
@@ -172,6 +174,8 @@ namespace sellback_new {
 struct ImportSheet {
   std::shared_ptr<const ImportCells> cells;
   std::shared_ptr<const std::map<std::wstring, FoundSpec>> found;
+  // the sheet's fields by their rank in its rows
+  std::size_t code, count, remark, dis, price;
 };
 
 void SetImportLinesWaitForTest(bool wait) { importLinesWait = wait; }
@@ -196,12 +200,18 @@ void CSellbackNewWindow::OnImport(const element& list) {
         L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
         L"(SellCount,数量)(SellPrice,价格)(SellDis,折扣)(Remark,备注)",
         L"SpecBarcode,SellCount", L"商家编码***货品名称***规格***错误原因", L"",
-        [this, list, &sums](std::vector<std::map<std::wstring, std::wstring>>& rows) {
+        [this, list, &sums](ListImport::SheetRows& rows) {
+          const std::size_t code = rows.Rank(L"SpecBarcode");
           const ImportSheet sheet{std::make_shared<const ImportCells>(Lines()),
-                                  std::make_shared<const std::map<std::wstring, FoundSpec>>(LookUpCodes(rows))};
+                                  std::make_shared<const std::map<std::wstring, FoundSpec>>(LookUpCodes(rows, code)),
+                                  code,
+                                  rows.Rank(L"SellCount"),
+                                  rows.Rank(L"Remark"),
+                                  rows.Rank(L"SellDis"),
+                                  rows.Rank(L"SellPrice")};
           std::vector<std::wstring> errors;
-          errors.reserve(rows.size());
-          for (const auto& row : rows) errors.push_back(ImportRow(list, sheet, row, sums));
+          errors.reserve(rows.rows.size());
+          for (auto& row : rows.rows) errors.push_back(ImportRow(list, sheet, row, sums));
           return errors;
         });
     const FilledSums* filled = emptied ? &sums : nullptr;
@@ -214,25 +224,20 @@ void CSellbackNewWindow::OnImport(const element& list) {
 }
 
 std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportSheet& sheet,
-                                           const std::map<std::wstring, std::wstring>& row, FilledSums& sums) {
-  // the keys made once: a name past a short text's room is allocated per lookup
-  static const std::wstring kCode = L"SpecBarcode", kCount = L"SellCount", kRemark = L"Remark", kDis = L"SellDis",
-                            kPrice = L"SellPrice";
-  const auto cell = [&](const std::wstring& key) {
-    const auto it = row.find(key);
-    return it == row.end() ? std::wstring() : it->second;
-  };
-  std::wstring code = cell(kCode), count = cell(kCount), remark = cell(kRemark);
-  std::wstring dis = cell(kDis), price = cell(kPrice);
-  if (Trim(dis).empty()) dis = L"1.0000";
-  if (Trim(price).empty()) price = L"0.0000";
+                                           ListImport::SheetRow& row, FilledSums& sums) {
+  // the row is not read again: its texts move into the line
+  std::wstring code = row.Take(sheet.code), count = row.Take(sheet.count), remark = row.Take(sheet.remark);
+  std::wstring dis = row.Take(sheet.dis), price = row.Take(sheet.price);
+  // The sheet's texts come trimmed, so a checked one is read as it is.
+  if (dis.empty()) dis = L"1.0000";
+  if (price.empty()) price = L"0.0000";
   const auto hit = sheet.found->find(code);
   if (hit == sheet.found->end()) return code + L"*** *** ***未找到该商家编码对应的单品";
   const FoundSpec& f = hit->second;
   const auto refused = [&](const std::wstring& text, const wchar_t* why) {
     return code + L"***" + f.goodsName + L"***" + f.specName + L"***" + text + why;
   };
-  if (Trim(count).empty() || !BasicTools::IsDecimalText(count)) return refused(count, L"--货品数量不合法");
+  if (count.empty() || !BasicTools::IsDecimalText(count)) return refused(count, L"--货品数量不合法");
   if (!BasicTools::IsDecimalText(dis)) return refused(dis, L"--货品折扣不合法");
   if (!BasicTools::IsDecimalText(price)) return refused(price, L"--货品价格价格不合法");
   const ImportCells& cells = *sheet.cells;
@@ -241,9 +246,9 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportShee
   // The edits hold the texts as written: the total is worked out from them, not read
   // back, and the line's cells can wait until something reads them.
   const bool waits = cells.edits && importLinesWait;
-  const decimal number = NumberOf(count);
+  const decimal number(count);
   std::wstring total;
-  if (cells.edits) total = (number * NumberOf(price) * NumberOf(dis)).ToWString(4);
+  if (cells.edits) total = (number * decimal(price) * decimal(dis)).ToWString(4);
   // summed as the total's text shows it, to four places
   const WrittenSums written{cells.edits ? decimal(total) : decimal(0), number};
   LineTexts texts{sheet.cells,       sheet.found,      &f,

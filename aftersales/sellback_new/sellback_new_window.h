@@ -18,6 +18,10 @@ namespace soci {
 class row;
 }
 
+namespace ListImport {
+class SheetRow;
+}
+
 namespace sellback_new {
 struct FoundSpec;  // a merchant code's goods row, as the import looked it up
 struct ImportCells;  // the goods row's cells an imported line fills, placed once
@@ -95,7 +99,7 @@ class CSellbackNewWindow : public CBaseWindow {
   // Import.
   void OnImport(const htmlayout::dom::element& list);
   std::wstring ImportRow(const htmlayout::dom::element& list, const sellback_new::ImportSheet& sheet,
-                         const std::map<std::wstring, std::wstring>& row, FilledSums& sums);
+                         ListImport::SheetRow& row, FilledSums& sums);
   // Save.
   void OnSave();
   bool ValidateNewSellback();

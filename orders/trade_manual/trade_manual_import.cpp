@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,10 +42,8 @@ constexpr char kImportSpecByCodeSql[] =
 const std::wstring kImportCode = L"SpecBarcode", kImportName = L"GoodsName", kImportPrice = L"Price",
                    kImportCount = L"num", kImportRemark = L"Remark", kImportRate = L"SellDis";
 
-const std::wstring& ImportCell(const std::map<std::wstring, std::wstring>& row, const std::wstring& key) {
-  static const std::wstring kNone;
-  const auto it = row.find(key);
-  return it == row.end() ? kNone : it->second;
+const std::wstring& ImportCell(const ListImport::SheetRow& row, const std::wstring& key) {
+  return row[key];
 }
 
 // Digits from the start; anything else ends the number ("1.5" is 1, "x" is 0).
@@ -160,7 +159,7 @@ void CTradeManualWindow::OnImportGoods() {
         L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecName,规格名称)(SpecCode,规格码)(num,数量)"
         L"(SellDis,折扣)(Price,单价)(Remark,备注)",
         L"SpecBarcode,Price,num", L"商家编码***货品名称***规格***错误原因", L"",
-        [this](const std::vector<std::map<std::wstring, std::wstring>>& rows) { return ImportGoodsRows(rows); });
+        [this](const ListImport::SheetRows& rows) { return ImportGoodsRows(rows); });
   } catch (const std::exception&) {
     Message(L"网络错误，请重试");
   }
@@ -169,8 +168,7 @@ void CTradeManualWindow::OnImportGoods() {
   if (goodsTable_) goodsTable_.set_attribute(L"changed", L"true");
 }
 
-std::vector<std::wstring> CTradeManualWindow::ImportGoodsRows(
-    const std::vector<std::map<std::wstring, std::wstring>>& rows) {
+std::vector<std::wstring> CTradeManualWindow::ImportGoodsRows(const ListImport::SheetRows& rows) {
   ImportBatch batch;
   for (const element& line : Lines())
     batch.lines.emplace(
@@ -183,17 +181,17 @@ std::vector<std::wstring> CTradeManualWindow::ImportGoodsRows(
     ~Current() { at = nullptr; }
   } current{importBatch_ = &batch};
   std::vector<std::wstring> errors;
-  errors.reserve(rows.size());
-  for (const auto& row : rows) errors.push_back(ImportGoodsRow(row));
+  errors.reserve(rows.rows.size());
+  for (const auto& row : rows.rows) errors.push_back(ImportGoodsRow(row));
   return errors;
 }
 
-void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring, std::wstring>>& rows,
-                                         ImportBatch& batch) {
+void CTradeManualWindow::ReadImportAhead(const ListImport::SheetRows& rows, ImportBatch& batch) {
   std::vector<std::wstring> codes;
-  std::set<std::wstring> seen;
-  for (const auto& row : rows) {
-    const std::wstring& code = ImportCell(row, kImportCode);
+  std::set<std::wstring_view> seen;  // the rows outlive it
+  const std::size_t codeRank = rows.Rank(kImportCode);
+  for (const auto& row : rows.rows) {
+    const std::wstring& code = row.Text(codeRank);
     if (seen.insert(code).second) codes.push_back(code);
   }
   try {
@@ -278,7 +276,7 @@ void CTradeManualWindow::ReadImportAhead(const std::vector<std::map<std::wstring
   batch.ahead = std::move(ahead);
 }
 
-std::wstring CTradeManualWindow::ImportGoodsRow(const std::map<std::wstring, std::wstring>& row) {
+std::wstring CTradeManualWindow::ImportGoodsRow(const ListImport::SheetRow& row) {
   const std::wstring& code = ImportCell(row, kImportCode);
   ImportBatch::Code hit;
   const auto known = importBatch_ ? importBatch_->codes.find(code) : std::map<std::wstring, ImportBatch::Code>::iterator();

@@ -25,6 +25,10 @@
 namespace trade_manual {
 struct ManualLineLayout;
 }
+namespace ListImport {
+class SheetRow;
+struct SheetRows;
+}
 
 class CTradeManualWindow : public CBaseWindow {
  public:
@@ -59,10 +63,10 @@ class CTradeManualWindow : public CBaseWindow {
   void ResetForm();
 
   // Goods import: one sheet row; empty text when taken, else its line of the report.
-  std::wstring ImportGoodsRow(const std::map<std::wstring, std::wstring>& row);
+  std::wstring ImportGoodsRow(const ListImport::SheetRow& row);
   // All rows of a sheet, their codes, goods and stock read in a few statements; the
   // same texts in row order as ImportGoodsRow row after row.
-  std::vector<std::wstring> ImportGoodsRows(const std::vector<std::map<std::wstring, std::wstring>>& rows);
+  std::vector<std::wstring> ImportGoodsRows(const ListImport::SheetRows& rows);
   void AddImportedGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
                             const std::wstring& remark, const std::wstring& rate);
 
@@ -100,7 +104,7 @@ class CTradeManualWindow : public CBaseWindow {
   void OnDeleteGoods();
   void OnImportGoods();
   struct ImportBatch;
-  void ReadImportAhead(const std::vector<std::map<std::wstring, std::wstring>>& rows, ImportBatch& batch);
+  void ReadImportAhead(const ListImport::SheetRows& rows, ImportBatch& batch);
   htmlayout::dom::element ImportedLine(bool pack, int id) const;
   // A line of a SKU read ahead, its cells waiting after the import's first; false when
   // the line is to be made as a single row's is.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cwctype>
 #include <exception>
-#include <iterator>
 #include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
 
 #include "app/common/dialogs.h"
 #include "app/common/error_list.h"
@@ -18,11 +20,32 @@ namespace ListImport {
 
 namespace {
 
-std::wstring Trim(const std::wstring& s) {
+std::wstring_view TrimView(std::wstring_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e && std::iswspace(s[b])) ++b;
   while (e > b && std::iswspace(s[e - 1])) --e;
   return s.substr(b, e - b);
+}
+
+std::wstring Trim(const std::wstring& s) {
+  return std::wstring(TrimView(s));
+}
+
+void TrimInPlace(std::wstring& s) {
+  const std::wstring_view t = TrimView(s);
+  if (t.size() == s.size()) return;
+  const std::size_t b = static_cast<std::size_t>(t.data() - s.data()), n = t.size();
+  s.erase(0, b);
+  s.resize(n);
+}
+
+// A text cell's trimmed text is made once, not copied out whole and then trimmed.
+std::wstring TrimmedCellText(const Sheet& sheet, int row, int column) {
+  const SheetCell* cell = sheet.Cell(row, column);
+  if (cell && cell->kind == SheetCell::Text) return cell->text ? std::wstring(TrimView(*cell->text)) : std::wstring();
+  std::wstring text = BasicTools::GetExcelCellText(sheet, row, column);
+  TrimInPlace(text);
+  return text;
 }
 
 bool DefaultSelectFile(win::HWND owner, const std::wstring& templatePath, std::wstring* path, int* sheet) {
@@ -105,6 +128,39 @@ void SetImportChoices(ImportChoices choices) {
   g_choices = std::move(choices);
 }
 
+SheetRowReader::SheetRowReader(const Sheet& sheet, const std::vector<ImportColumn>& columns,
+                               const std::vector<std::vector<std::wstring>>& chosen, bool csv)
+    : sheet_(sheet), csv_(csv), ranks_(chosen.size()) {
+  std::vector<std::wstring> names;
+  for (const auto& c : columns) names.push_back(c.name);
+  for (const auto& headingNames : chosen) names.insert(names.end(), headingNames.begin(), headingNames.end());
+  fields_ = std::make_shared<const SheetFields>(std::move(names));
+  for (std::size_t h = 0; h < chosen.size(); ++h)
+    for (const auto& name : chosen[h]) ranks_[h].push_back(fields_->Rank(name));
+}
+
+bool SheetRowReader::Read(int r, SheetRow* row) const {
+  bool blank = true;
+  for (std::size_t h = 0; h < ranks_.size(); ++h) {
+    const std::vector<std::size_t>& ranks = ranks_[h];
+    // an unmapped cell only tells whether the row is blank
+    if (ranks.empty() && !blank) continue;
+    std::wstring text = TrimmedCellText(sheet_, r, static_cast<int>(h));
+    blank = blank && text.empty();
+    if (ranks.empty()) continue;
+    // The export guard against formulas is taken off again; the text behind it is
+    // trimmed like any cell.
+    if (csv_ && !text.empty() && text[0] == L'\'') {
+      text.erase(0, 1);
+      TrimInPlace(text);
+    }
+    // a name mapped from two headings keeps the later one's text
+    for (std::size_t i = 0; i + 1 < ranks.size(); ++i) row->TextAt(ranks[i]) = text;
+    row->TextAt(ranks.back()) = std::move(text);
+  }
+  return !blank;
+}
+
 namespace {
 
 // Either callback takes the rows: one at a time, or all of them after the sheet is read.
@@ -171,39 +227,20 @@ bool RunImport(win::HWND owner, const std::wstring& columnsText, const std::wstr
   errors.SetHeaderText(header);
   ShowProgress(L"正在导入...", owner);
   int blankRows = 0;
-  std::vector<std::map<std::wstring, std::wstring>> rows;
-  // Every row holds the same names: a row starts as a copy of an empty one, and each
-  // chosen name's entry is reached by its rank among them, not looked up per cell.
-  std::map<std::wstring, std::wstring> emptyRow;
-  for (const auto& c : columns) emptyRow[c.name];
-  for (const auto& names : chosen)
-    for (const auto& name : names) emptyRow[name];
-  std::vector<std::vector<std::size_t>> ranks(chosen.size());
-  for (std::size_t h = 0; h < chosen.size(); ++h)
-    for (const auto& name : chosen[h])
-      ranks[h].push_back(static_cast<std::size_t>(std::distance(emptyRow.begin(), emptyRow.find(name))));
-  std::vector<std::map<std::wstring, std::wstring>::iterator> entries;
+  const SheetRowReader reader(sheet, columns, chosen, csv);
+  SheetRows rows;
+  rows.fields = reader.Fields();
+  if (rowsCallback) rows.rows.reserve(static_cast<std::size_t>(last));
   try {
     for (int r = 1; r <= last; ++r) {
-      std::map<std::wstring, std::wstring> row = emptyRow;
-      entries.clear();
-      for (auto it = row.begin(); it != row.end(); ++it) entries.push_back(it);
-      bool blank = true;
-      for (std::size_t h = 0; h < headings.size(); ++h) {
-        std::wstring text = Trim(BasicTools::GetExcelCellText(sheet, r, static_cast<int>(h)));
-        blank = blank && text.empty();
-        if (chosen[h].empty()) continue;
-        // The export guard against formulas is taken off again; the text behind it is
-        // trimmed like any cell.
-        if (csv && !text.empty() && text[0] == L'\'') text = Trim(text.substr(1));
-        for (const std::size_t rank : ranks[h]) entries[rank]->second = text;
-      }
+      SheetRow row(*rows.fields);
+      const bool blank = !reader.Read(r, &row);
       if (blank) {
         ++blankRows;
       } else if (rowsCallback) {
-        rows.push_back(std::move(row));
+        rows.rows.push_back(std::move(row));
       } else {
-        std::wstring error = rowCallback ? rowCallback(row) : std::wstring();
+        std::wstring error = rowCallback ? rowCallback(row.TakeMap()) : std::wstring();
         if (!error.empty()) errors.AddLine(error);
       }
       // (sheet row x 100 - 100) / (last sheet row - 1), sheet rows counted from 1.

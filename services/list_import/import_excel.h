@@ -3,11 +3,13 @@
 // the caller's fields, then every data row goes to the caller's callback.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/common/list_io.h"
 #include "platform/win/win.h"
+#include "services/list_import/sheet_rows.h"
 
 namespace ListImport {
 
@@ -47,12 +49,33 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columns, const std::ws
 // As ImportExcelFile, but the rows (blank ones left out) reach the callback together once
 // the sheet is read, so it can look them up in a few statements rather than one per row.
 // It answers one error text per row, empty for a row taken; they are listed in row order.
-// The rows are the callback's to keep: it may move them away.
-using ImportRowsCallback =
-    std::function<std::vector<std::wstring>(std::vector<std::map<std::wstring, std::wstring>>& rows)>;
+// Every row holds every field of `columns` and of the mapping, a field no heading was
+// mapped to as the empty text. The rows are the callback's to keep: it may move them away.
+using ImportRowsCallback = std::function<std::vector<std::wstring>(SheetRows& rows)>;
 bool ImportExcelRows(win::HWND owner, const std::wstring& columns, const std::wstring& requiredFields,
                      const std::wstring& header, const std::wstring& templatePath,
                      const ImportRowsCallback& rowsCallback);
+
+class Sheet;
+
+// Reads a sheet's data rows into rows of the import's fields: the names of `columns`
+// and of `chosen` (one entry per heading, as mapColumns answers), each cell trimmed,
+// and in a CSV file without the guard against formulas.
+class SheetRowReader {
+ public:
+  SheetRowReader(const Sheet& sheet, const std::vector<ImportColumn>& columns,
+                 const std::vector<std::vector<std::wstring>>& chosen, bool csv);
+  const std::shared_ptr<const SheetFields>& Fields() const { return fields_; }
+  // Sheet row `r` (0 is the headings) into `row`, a fresh row of Fields(). False when
+  // every cell is blank, mapped or not.
+  bool Read(int r, SheetRow* row) const;
+
+ private:
+  const Sheet& sheet_;
+  bool csv_;
+  std::shared_ptr<const SheetFields> fields_;
+  std::vector<std::vector<std::size_t>> ranks_;  // per heading
+};
 
 // Installs ImportExcelFile behind the common seam (a start-up step).
 void InstallListImport();

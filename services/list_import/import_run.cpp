@@ -168,7 +168,7 @@ void RunProcedure(const ImportMember& member, ImportRunContext& context, ServerS
 
 // Everything the run sends, on the calling thread's session: the copy, the start step,
 // the rows in their batches, the procedure and the end step. No page is touched here.
-void RunServerSteps(const ImportMember& member, std::vector<ImportRow>& rows,
+void RunServerSteps(const ImportMember& member, SheetRows& rows,
                     std::optional<ImportRunContext>& context, ServerSteps& steps) {
   soci::session& session = *CreateDbConnection();
   context.emplace(session, member.table, member.columns, member.form, member.batchRows);
@@ -178,14 +178,15 @@ void RunServerSteps(const ImportMember& member, std::vector<ImportRow>& rows,
   try {
     if (member.staged) staged.emplace(session, member.table);
     if (member.start) member.start(*context);
-    for (const ImportRow& row : rows) member.appendRow(*context, row);
+    // The members read rows as maps; each is made as its row is taken.
+    for (SheetRow& row : rows.rows) member.appendRow(*context, row.TakeMap());
   } catch (const std::exception& e) {
     LogFailure(member.table, e, "failed");
     steps.outcome = ServerSteps::kStartFailed;
     return;
   }
   // The cells are bound by now; the sheet's texts need not wait for the server.
-  std::vector<ImportRow>().swap(rows);
+  std::vector<SheetRow>().swap(rows.rows);
   context->Flush();
   if (context->Failed()) {
     steps.outcome = ServerSteps::kBatchRefused;
@@ -199,9 +200,9 @@ void RunServerSteps(const ImportMember& member, std::vector<ImportRow>& rows,
 ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
   // The sheet is read here, where the choices are made; nothing reaches the server
   // before it is read to the end, so a cancelled choice sends nothing.
-  std::vector<ImportRow> rows;
+  SheetRows rows;
   const bool read = ImportExcelRows(owner, member.headings, member.required, L"", L"",
-                                    [&](std::vector<ImportRow>& sheetRows) {
+                                    [&](SheetRows& sheetRows) {
                                       rows = std::move(sheetRows);
                                       return std::vector<std::wstring>();
                                     });

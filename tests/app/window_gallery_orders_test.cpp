@@ -4,6 +4,7 @@
 #include "window_gallery_fixture.h"
 
 #include "orders/trade_manual/trade_manual_window.h"
+#include "services/list_import/sheet_rows.h"
 
 // Last: the X headers define short macro names.
 #include <X11/Xlib.h>
@@ -232,7 +233,7 @@ TEST_F(WindowGallery, TheManualOrdersImportedLinesAreDrawnWithTheirCells) {
         return true;
       });
   ASSERT_GE(rows.size(), 20u);
-  form->ImportGoodsRows(rows);
+  form->ImportGoodsRows(ListImport::SheetRowsOf(rows));
   form->RecalcOrderAmounts();
   qvview::Pump();
   const element list = form->root().find_first(L"#tradegoods");

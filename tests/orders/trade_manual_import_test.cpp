@@ -10,6 +10,7 @@
 
 #include "app/common/error_list.h"
 #include "services/list_import/import_excel.h"
+#include "services/list_import/sheet_rows.h"
 #include "tests/orders/trade_manual_fixture.h"
 
 namespace in = htmlayout::input;
@@ -118,10 +119,11 @@ TEST_F(TradeManualImportTest, SheetReadAheadGivesWhatRowByRowGives) {
     w->AddGoodsLineById(102, false);
     const std::size_t single = Sent("SpecBarCode=:Barcode");
     if (readAhead) {
-      errors = w->ImportGoodsRows(rows);
+      errors = w->ImportGoodsRows(ListImport::SheetRowsOf(rows));
       EXPECT_EQ(Sent("SpecBarCode=:Barcode"), single) << "no code is looked up alone";
     } else {
-      for (const auto& r : rows) errors.push_back(w->ImportGoodsRow(r));
+      for (const auto& r : ListImport::SheetRowsOf(rows).rows)  // lives to the loop's end
+        errors.push_back(w->ImportGoodsRow(r));
     }
     w->RecalcOrderAmounts();
     std::vector<std::string> out = LineFigures(w);

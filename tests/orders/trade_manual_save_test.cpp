@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/common/error_list.h"
+#include "services/list_import/sheet_rows.h"
 #include "tests/orders/trade_manual_fixture.h"
 
 namespace in = htmlayout::input;
@@ -384,8 +385,10 @@ TEST_F(TradeManualSaveTest, ImportedLinesThatWaitEndAsLinesMadeRowByRow) {
       return;
     }
     for (const auto& r : sheet) {
-      const std::wstring error = w->ImportGoodsRow({{L"SpecBarcode", r[0]}, {L"GoodsName", r[1]}, {L"num", r[2]},
-                                                   {L"SellDis", r[3]}, {L"Price", r[4]}, {L"Remark", r[5]}});
+      const ListImport::SheetRows one = ListImport::SheetRowsOf({{{L"SpecBarcode", r[0]}, {L"GoodsName", r[1]},
+                                                                  {L"num", r[2]}, {L"SellDis", r[3]},
+                                                                  {L"Price", r[4]}, {L"Remark", r[5]}}});
+      const std::wstring error = w->ImportGoodsRow(one.rows[0]);
       if (!error.empty()) report.push_back(error);
     }
     w->RecalcOrderAmounts();

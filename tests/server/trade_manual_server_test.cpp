@@ -15,6 +15,7 @@
 #include "goods/picker_fixture.h"
 #include "orders/trade_manual/trade_manual_window.h"
 #include "services/goods_utils/picker_params.h"
+#include "services/list_import/sheet_rows.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -199,9 +200,10 @@ TEST_F(TradeManualOnServer, SheetReadAheadMatchesCodesAsTheServerDoes) {
       EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(1)));
       qvview::Pump();
       if (readAhead)
-        errors = m->ImportGoodsRows(rows);
+        errors = m->ImportGoodsRows(ListImport::SheetRowsOf(rows));
       else
-        for (const auto& r : rows) errors.push_back(m->ImportGoodsRow(r));
+        for (const auto& r : ListImport::SheetRowsOf(rows).rows)  // lives to the loop's end
+          errors.push_back(m->ImportGoodsRow(r));
       m->RecalcOrderAmounts();
       for (const element& l : Lines(w))
         out.push_back(qv::WideToUtf8(l.get_attribute(L"data-SpecID", L"") + L":" + l.get_attribute(L"data-bFit", L"") +

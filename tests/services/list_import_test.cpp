@@ -653,6 +653,83 @@ TEST_F(ImportRun, SheetAboveTheEntryCapGetsTheTooLargeMessage) {
   EXPECT_EQ(calls, 0);
 }
 
+// The rows the sheet-at-once import hands over hold what the row-by-row import's maps
+// hold, read by name or by rank.
+TEST_F(ImportRun, SheetRowsHoldWhatTheRowMapsHold) {
+  // Headings: 物流公司 -> LogisticName, 省份 -> ProvinceName and Alias, 备注 -> nothing,
+  // 别名 -> Alias again (a later heading of a name wins, even blank).
+  file = Csv("rows.csv",
+             "物流公司,省份,备注,别名\r\n"
+             "顺丰, 广东 ,x,粤\r\n"
+             "'=韵达,' 浙江,,\r\n"
+             " , ,\r\n"
+             ",,只有未映射的列有字,\r\n"
+             "中通,上海,,\r\n");
+  ListImport::ImportChoices c;
+  c.selectFile = [this](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+    *path = file;
+    *sheet = 0;
+    return true;
+  };
+  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>&, const std::vector<std::wstring>& headings,
+                    std::vector<std::vector<std::wstring>>* chosen) {
+    EXPECT_EQ(headings.size(), 4u);
+    *chosen = {{L"LogisticName"}, {L"ProvinceName", L"Alias"}, {}, {L"Alias"}};
+    return true;
+  };
+  ListImport::SetImportChoices(c);
+
+  ListImport::SheetRows sheet;
+  boxes.ExpectMessageBox(win::IDOK).Text(L"已跳过1个空行");
+  EXPECT_TRUE(ListImport::ImportExcelRows(nullptr, kColumns, L"", L"物流公司***原因", L"",
+                                          [&](ListImport::SheetRows& rows) {
+                                            sheet = std::move(rows);
+                                            return std::vector<std::wstring>(sheet.rows.size());
+                                          }));
+  std::vector<Row> maps;
+  boxes.ExpectMessageBox(win::IDOK).Text(L"已跳过1个空行");
+  EXPECT_TRUE(Run([&](const Row& r) {
+    maps.push_back(r);
+    return L"";
+  }));
+
+  struct Case {
+    const wchar_t* name;
+    std::vector<std::wstring> texts;  // per kept row; empty: the import holds no such field
+  } cases[] = {
+      {L"LogisticName", {L"顺丰", L"=韵达", L"", L"中通"}},
+      {L"ProvinceName", {L"广东", L"浙江", L"", L"上海"}},
+      {L"Alias", {L"粤", L"", L"", L""}},
+      {L"Remark", {L"", L"", L"", L""}},  // a column no heading was mapped to
+      {L"Tel", {L"", L"", L"", L""}},
+      {L"Count", {}},
+  };
+  ASSERT_EQ(sheet.rows.size(), 4u) << "a row with text only in an unmapped column is not blank";
+  ASSERT_EQ(maps.size(), sheet.rows.size());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(k.name));
+    const std::size_t rank = sheet.Rank(k.name);
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+      const ListImport::SheetRow& row = sheet.rows[r];
+      if (k.texts.empty()) {
+        EXPECT_EQ(rank, ListImport::SheetFields::npos);
+        EXPECT_EQ(row.find(k.name), nullptr);
+        EXPECT_THROW(row.at(k.name), std::out_of_range);
+        EXPECT_EQ(row[k.name], L"");
+        EXPECT_EQ(row.Text(rank), L"");
+        EXPECT_EQ(maps[r].count(k.name), 0u);
+        continue;
+      }
+      ASSERT_NE(row.find(k.name), nullptr);
+      EXPECT_EQ(row.at(k.name), k.texts[r]);
+      EXPECT_EQ(row[k.name], k.texts[r]);
+      EXPECT_EQ(row.Text(rank), k.texts[r]);
+      EXPECT_EQ(maps[r].at(k.name), k.texts[r]);
+    }
+  }
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) EXPECT_EQ(sheet.rows[r].TakeMap(), maps[r]);
+}
+
 // The two windows of an import, driven as a user would; each test stands in for the
 // other window's choice, since one posted step serves one modal window.
 class ImportWindows : public qvtest::AppTest {
