@@ -221,7 +221,10 @@ bool ReconnectSessionQuietly(soci::session& session) {
 }
 
 bool ReconnectDb() {
-  if (ReconnectSessionQuietly(MainServerSession())) return true;
+  // The thread's own session: a worker reopening the UI thread's would use it from two
+  // threads at once and leave its own broken.
+  soci::session* own = Slot().session;
+  if (own ? ReconnectSessionQuietly(*own) : OpenThreadDbConnection()) return true;
   win::MessageBoxW(nullptr, L"连接数据库失败", L"错误", win::MB_ICONERROR);
   return false;
 }

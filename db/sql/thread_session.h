@@ -36,8 +36,9 @@ bool OpenThreadDbConnection();
 // deleted). 0 when the thread had none, non-zero otherwise.
 int CloseDbConnection();
 
-// Reconnects MainServerSession in place (login again with the reconnect flag).
-// On failure shows "连接数据库失败" and returns false.
+// Reconnects the calling thread's session in place (login again with the reconnect
+// flag): MainServerSession on the UI thread, a worker's or a bound session elsewhere;
+// a thread without one opens it. On failure shows "连接数据库失败" and returns false.
 bool ReconnectDb();
 
 // Reconnects `session` in place as ReconnectDb does, without a message: false when it

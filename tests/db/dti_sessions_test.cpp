@@ -138,6 +138,28 @@ TEST_F(ServerSessions, ReconnectLogsInAgainWithTheReconnectFlag) {
   ASSERT_TRUE(peer_->WaitEnded(0));
 }
 
+// A worker reopens its own session: the UI thread's stays as it was, in use by that thread.
+TEST_F(ServerSessions, AWorkersReconnectReopensItsOwnSessionAndNotTheMainOne) {
+  ConnectServerDb(Text());
+  EXPECT_EQ(SelectOne(MainServerSession()), 1);
+  std::async(std::launch::async, [] {
+    soci::session* own = CreateDbConnection();
+    EXPECT_EQ(SelectOne(*own), 1);
+    EXPECT_TRUE(ReconnectDb());
+    EXPECT_EQ(CreateDbConnection(), own);
+    EXPECT_EQ(SelectOne(*own), 1);
+  }).get();
+  EXPECT_EQ(SelectOne(MainServerSession()), 1);
+  // Main, the worker's first connection, its reopened one: each statement where its
+  // session was.
+  const auto c = peer_->Connections();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].decoded.size(), 2u) << "the main session went on on its connection";
+  EXPECT_EQ(c[1].decoded.size(), 1u);
+  EXPECT_EQ(c[2].decoded.size(), 1u);
+  EXPECT_TRUE(c[2].logins.at(0).reconnect);
+}
+
 TEST_F(ServerSessions, FailedReconnectShowsItsMessageAndCanBeTriedAgain) {
   ConnectServerDb(Text());
   peer_.reset();  // the server goes away

@@ -47,12 +47,18 @@ class PurchaseCheckOnServer : public PickerOnServer {
   void TearDown() override {
     win::SetSoundService(previousSound_);
     ShippingDesk::SetDeskSoundFolderForTest(L"");
-    Exec("DROP TRIGGER IF EXISTS qv_test_tally_refuses");
-    Exec("UPDATE g_sys_noplan SET _FieldName='AOrderNO' WHERE _TableName='g_purchase_arrivalorder' AND "
-         "_FieldName='AOrderNO_off'");
-    RestoreDemo();
-    // The demo keeps its goods blocked, away from the goods lists' cases.
-    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (25501, 25502, 25503, 25505)");
+    // A case that lost its session still closes its windows below: views left open at
+    // exit outlive the page caches they release into.
+    try {
+      Exec("DROP TRIGGER IF EXISTS qv_test_tally_refuses");
+      Exec("UPDATE g_sys_noplan SET _FieldName='AOrderNO' WHERE _TableName='g_purchase_arrivalorder' AND "
+           "_FieldName='AOrderNO_off'");
+      RestoreDemo();
+      // The demo keeps its goods blocked, away from the goods lists' cases.
+      Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (25501, 25502, 25503, 25505)");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the demo rows were not restored: " << e.what();
+    }
     PickerOnServer::TearDown();
   }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The program's own server session (the thread's main session, so ReconnectDb works on
-// it) on a peer of the private MariaDB that, once armed, loses the reply of the next
+// The program's own server session (the thread's main session, or one of its own) on a
+// peer of the private MariaDB that, once armed, loses the reply of the next
 // COMMIT after the server ran it: a save whose commit arrived but whose answer did not
 // (or, armed before the commit, one whose commit never arrived). ArmAfter and ArmOn do
 // the same for another request. The thread goes back to `restore` when the object ends.
@@ -9,6 +9,9 @@
 #include <mutex>
 #include <string>
 
+#include <soci/session.h>
+
+#include "db/dti/dti_backend.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/worker_sessions.h"
 #include "support/test_db.h"
@@ -20,7 +23,10 @@ namespace qvtest {
 
 class LostCommitSession {
  public:
-  explicit LostCommitSession(soci::session* restore) : restore_(restore), restoreText_(ServerConnectString()) {
+  // With `ownSession` the thread is bound to a session of its own on the peer instead of
+  // the main session, as a worker's thread or a window under test is.
+  explicit LostCommitSession(soci::session* restore, bool ownSession = false)
+      : restore_(restore), restoreText_(ServerConnectString()) {
     DevLoginSettings settings;
     settings.target = TestDb();
     settings.account = "demo";
@@ -46,7 +52,16 @@ class LostCommitSession {
       return out;
     };
     peer_ = std::make_unique<DtiPeer>(o);
-    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    const std::string text = "dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin");
+    if (!ownSession) {
+      ConnectServerDb(text);
+      return;
+    }
+    own_ = std::make_unique<soci::session>();
+    soci::dti::OpenSession(*own_, text.substr(6));
+    own_->uppercase_column_names(true);
+    SetThreadDbSession(own_.get());
+    RestoreServerConnectStringForTest(text);
   }
   ~LostCommitSession() {
     CloseDbConnection();
@@ -116,6 +131,7 @@ class LostCommitSession {
   };
   std::shared_ptr<Target> target_ = std::make_shared<Target>();
   std::unique_ptr<DtiPeer> peer_;
+  std::unique_ptr<soci::session> own_;
 };
 
 }  // namespace qvtest

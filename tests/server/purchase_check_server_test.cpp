@@ -1,7 +1,7 @@
 // The arrival check end to end on the developer's server: a demo order picked in the
-// real picker, scanned and saved, everything it writes read back; and two sessions
+// real picker, scanned and saved, everything it writes read back; two sessions
 // checking one order, where the second is told the counts changed and nothing is
-// counted twice.
+// counted twice; and a save whose connection breaks on the way.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 
 #include "db/sql/transaction_guard.h"
 #include "purchase/purchase_check_fixture.h"
+#include "server/lost_commit_session.h"
 #include "services/purchase_utils/arrival_create.h"
 
 namespace qvtest {
@@ -17,6 +18,15 @@ namespace {
 
 class PurchaseCheckServer : public PurchaseCheckOnServer {
  protected:
+  void SetUp() override {
+    PurchaseCheckOnServer::SetUp();
+    // A save waits for another session's lock as long as the program's sessions wait for
+    // any reply; the tests' few seconds were less than that wait on a loaded machine.
+    soci::dti::Settings settings = DtiTestSettings();
+    settings.session_timeout_ms = soci::dti::Settings().session_timeout_ms;
+    soci::dti::SetSettings(settings);
+    LogInAs("admin", "demo-admin", 1);
+  }
   std::unique_ptr<soci::session> OpenOwnSession() {
     auto s = std::make_unique<soci::session>();
     soci::dti::OpenSession(*s, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
@@ -118,6 +128,48 @@ TEST_F(PurchaseCheckServer, TwoSessionsCheckingOneOrderNeverCountItTwice) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=25501"), "2");
   EXPECT_EQ(OrderLines(25501).front(), "25501:5/2/3");
   EXPECT_EQ(OnOrder(25501), "8");
+}
+
+// The connection breaks in the middle of the save, on the desk's own session: the desk
+// says the outcome is unknown, reads what the server kept, and a piece is counted once
+// whether the server kept the arrival or rolled it back.
+TEST_F(PurchaseCheckServer, ASaveWhoseConnectionBreaksCountsThePieceOnce) {
+  struct Case {
+    const char* what;
+    void (*arm)(LostCommitSession&);
+    bool kept;  // the server kept the arrival; otherwise the desk saves once more
+  } cases[] = {
+      {"the commit ran, its reply lost", [](LostCommitSession& l) { l.Arm(); }, true},
+      {"the commit never arrived", [](LostCommitSession& l) { l.ArmBeforeCommit(); }, false},
+      {"lost after the arrival's lines", [](LostCommitSession& l) { l.ArmOn("INTO g_purchase_arrivalorderdetail("); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestoreDemo();
+    {
+      LostCommitSession lost(&s_, true);
+      OpenDesk([&](htmlayout::CCoolWindow* w) {
+        PickOrder(w, 25501);
+        Scan(w, kRed);
+        c.arm(lost);
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+        Click(w, L"#btn_save");
+        EXPECT_TRUE(lost.Dropped());
+        EXPECT_EQ(boxes_.PendingSteps(), 0u);
+        if (c.kept) return;
+        EXPECT_EQ(Count(w, 25501), L"1.0000") << "the count stays for another try";
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+        Click(w, L"#btn_save");
+      });
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=25501"), "1");
+    const int aorder = NewestArrival(25501);
+    EXPECT_EQ(ArrivalLines(aorder),
+              (std::vector<std::string>{"25501:1/15/1/15|", "25502:0/15/1/0|", "25503:0/25/1/0|易皱"}));
+    EXPECT_EQ(OrderLines(25501).front(), "25501:5/4/1");
+    EXPECT_EQ(OnOrder(25501), "10");
+  }
 }
 
 }  // namespace
