@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "app/binding/cell_format.h"
@@ -572,6 +573,51 @@ class WaitingCells : public htmlayout::dom::kid_maker {
   std::size_t index_;
 };
 
+// What every page's lists worked out, by the sheets' content key and the template's
+// shape key: a window opened again, or another of the same template, binds its first
+// page without the walks. Entries hold no element of any page.
+class SharedShapes {
+ public:
+  static SharedShapes& Get() {
+    static SharedShapes* s = new SharedShapes;  // lists may bind until the last static goes
+    return *s;
+  }
+  std::shared_ptr<const TemplateShape> Find(const std::wstring& key) {
+    std::lock_guard<std::mutex> lk(mu_);
+    const auto it = shapes_.find(key);
+    return it == shapes_.end() ? nullptr : it->second;
+  }
+  void Keep(std::wstring key, std::shared_ptr<const TemplateShape> shape) {
+    std::lock_guard<std::mutex> lk(mu_);
+    // a program has a few dozen list templates: more means sheets made on the fly
+    if (shapes_.size() >= 512) shapes_.clear();
+    shapes_[std::move(key)] = std::move(shape);
+  }
+
+ private:
+  std::mutex mu_;
+  std::unordered_map<std::wstring, std::shared_ptr<const TemplateShape>> shapes_;
+};
+
+// The process-wide key: the sheets' content, then the template's shape below the row.
+std::wstring SharedShapeKey(const element& row, const std::wstring& shapeKey) {
+  const htmlayout::dom::content_key sheets = htmlayout::dom::sheets_content_key(row);
+  std::wstring key;
+  key.reserve(shapeKey.size() + 4);
+  for (const unsigned long long v : {sheets.a, sheets.b})
+    key.push_back(static_cast<wchar_t>(v & 0xFFFFFFFFu)), key.push_back(static_cast<wchar_t>(v >> 32));
+  key += shapeKey;
+  return key;
+}
+
+// A caption's control type reads its parent's: for a cell of the row, the row itself,
+// which no shape key below it holds.
+bool HoldsCaptionCell(const element& templ) {
+  for (unsigned i = 0, n = templ.children_count(); i < n; ++i)
+    if (templ.child(i).tag() == L"caption") return true;
+  return false;
+}
+
 // Whether the rows of a fill may wait, worked out from its first row (made from templ)
 // when the list's last answer no longer holds: the template or the sheets changed since,
 // or hooks ran on the first row, which may have changed its cells as no template says.
@@ -582,12 +628,33 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
       k && !hooked && k->templ == templ && k->sheets == sheets && htmlayout::dom::has_shape_key(templ, k->key))
     return k;
   auto made = std::make_shared<TemplateShape>();
-  made->canWait = WaitingRows::CanWait(firstRow);
-  if (made->canWait) WaitingRows::NoteShape(templ, *made);
-  if (hooked) return made;
+  if (hooked) {
+    made->canWait = WaitingRows::CanWait(firstRow);
+    if (made->canWait) WaitingRows::NoteShape(templ, *made);
+    return made;
+  }
+  htmlayout::dom::shape_key(templ, made->key);
+  const bool shared = !HoldsCaptionCell(templ);
+  std::wstring sharedKey = shared ? SharedShapeKey(firstRow, made->key) : std::wstring();
+  if (const auto found = shared ? SharedShapes::Get().Find(sharedKey) : nullptr) {
+    made->canWait = found->canWait;
+    made->tags = found->tags;
+    made->attrs = found->attrs;
+    made->heldStates = found->heldStates;
+  } else {
+    made->canWait = WaitingRows::CanWait(firstRow);
+    if (made->canWait) WaitingRows::NoteShape(templ, *made);
+    if (shared) {
+      auto kept = std::make_shared<TemplateShape>();
+      kept->canWait = made->canWait;
+      kept->tags = made->tags;
+      kept->attrs = made->attrs;
+      kept->heldStates = made->heldStates;
+      SharedShapes::Get().Keep(std::move(sharedKey), std::move(kept));
+    }
+  }
   made->templ = templ;
   made->sheets = sheets;
-  htmlayout::dom::shape_key(templ, made->key);
   q.template_shape = made;
   return made;
 }
