@@ -1210,10 +1210,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         }
       }
 
-      if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass) {
-        const bool ran = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls);
-        hooklessRowClass = ran ? 0 : cls;
-        firstHooked = firstHooked || (first && ran);
+      // A row no rule may give a hook to needs no class of its own to say so: most rows
+      // of a waiting page are styled only if they come into view.
+      static const std::wstring kAfterBind = L"-after-bind";
+      if (tr.may_ever_have_property(kAfterBind)) {
+        if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass) {
+          const bool ran = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls);
+          hooklessRowClass = ran ? 0 : cls;
+          firstHooked = firstHooked || (first && ran);
+        }
       }
       std::shared_ptr<const TemplateShape> shape;
       if (first && mayWait) shape = ShapeOf(q, templ, tr, firstHooked);
