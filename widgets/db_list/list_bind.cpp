@@ -1000,13 +1000,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<int> types(fields.size(), -1);
     std::vector<long> columnOf(fields.size(), -1), foundAt(fields.size(), -1);
     const std::vector<std::string> leftOut = LeftOutColumns(list);
-    // The reply's columns by name, looked up once each: a name given otherwise than
-    // the reply spells it goes the long way.
+    // The reply's columns by name, the first of a name kept, looked up once each: as
+    // db::FindColumn finds them (the name as given, then folded as a session that folds
+    // its columns' names gives them) without its walks over the columns.
     std::unordered_map<std::string, std::size_t> columnAt;
     for (std::size_t i = row.size(); i-- > 0;) columnAt[row.get_properties(i).get_name()] = i;
     auto findColumn = [&](const std::string& name, std::size_t& pos) {
-      const auto it = columnAt.find(name);
-      if (it == columnAt.end()) return db::FindColumn(row, name, pos);
+      auto it = columnAt.find(name);
+      if (it == columnAt.end()) it = columnAt.find(db::FoldName(name));
+      if (it == columnAt.end()) return false;
       pos = it->second;
       return true;
     };
