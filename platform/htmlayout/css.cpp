@@ -322,11 +322,14 @@ const StyleSheet& UserAgent() {
 }
 
 bool IsInherited(const std::wstring& p) {
-  static const wchar_t* list[] = {L"visibility", L"color",       L"font",       L"font-family",
-                                  L"font-size",  L"font-weight", L"font-style", L"white-space",
-                                  L"text-align", L"cursor",      L"direction",  L"line-height"};
-  for (auto* x : list)
-    if (p == x) return true;
+  // as views, so that most names are told apart by their length alone
+  using namespace std::string_view_literals;
+  static constexpr std::wstring_view list[] = {L"visibility"sv, L"color"sv,       L"font"sv,       L"font-family"sv,
+                                               L"font-size"sv,  L"font-weight"sv, L"font-style"sv, L"white-space"sv,
+                                               L"text-align"sv, L"cursor"sv,      L"direction"sv,  L"line-height"sv};
+  const std::wstring_view v = p;
+  for (const std::wstring_view x : list)
+    if (v == x) return true;
   return false;
 }
 
