@@ -1,8 +1,8 @@
 // Style sheets and the cascade of the properties pages read back.
 #include <algorithm>
-#include <bit>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
