@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -39,6 +40,10 @@ struct StyleSheet {
   std::vector<RuleEntry> rules;
   std::map<std::wstring, std::vector<RuleEntry>> sets;
   SheetTraits traits;
+  // What the sheet was made from (its text, base and imported sheets), hashed: equal
+  // sheets of two pages give equal keys.
+  dom::content_key content;
+  std::vector<dom::content_key> imported;  // in the order the text imports them
 };
 
 namespace {
@@ -274,6 +279,7 @@ struct SheetParser {
     std::string bytes;
     if (!doc->LoadResource(full, bytes)) return;
     auto sub = ParseStyleSheet(qv::Utf8ToWide(bytes), doc, full, depth + 1);
+    sheet.imported.push_back(sub->content);
     sheet.traits.combinators = sheet.traits.combinators || sub->traits.combinators;
     sheet.traits.positions = sheet.traits.positions || sub->traits.positions;
     sheet.traits.empty = sheet.traits.empty || sub->traits.empty;
@@ -316,11 +322,14 @@ const StyleSheet& UserAgent() {
 }
 
 bool IsInherited(const std::wstring& p) {
-  static const wchar_t* list[] = {L"visibility", L"color",       L"font",       L"font-family",
-                                  L"font-size",  L"font-weight", L"font-style", L"white-space",
-                                  L"text-align", L"cursor",      L"direction",  L"line-height"};
-  for (auto* x : list)
-    if (p == x) return true;
+  // as views, so that most names are told apart by their length alone
+  using namespace std::string_view_literals;
+  static constexpr std::wstring_view list[] = {L"visibility"sv, L"color"sv,       L"font"sv,       L"font-family"sv,
+                                               L"font-size"sv,  L"font-weight"sv, L"font-style"sv, L"white-space"sv,
+                                               L"text-align"sv, L"cursor"sv,      L"direction"sv,  L"line-height"sv};
+  const std::wstring_view v = p;
+  for (const std::wstring_view x : list)
+    if (v == x) return true;
   return false;
 }
 
@@ -402,12 +411,33 @@ std::vector<Declaration> ParseDeclarations(std::wstring_view text) {
   return out;
 }
 
+namespace {
+// Two lanes of different mixes, so that texts of equal key are, in practice, equal.
+struct ContentHasher {
+  dom::content_key key{0xcbf29ce484222325ULL, 0x9e3779b97f4a7c15ULL};
+  void Word(unsigned long long v) {
+    key.a = (key.a ^ v) * 0x100000001b3ULL;
+    key.b = std::rotl((key.b ^ v) * 0xff51afd7ed558ccdULL, 29) + 0xc4ceb9fe1a85ec53ULL;
+  }
+  void Text(std::wstring_view t) {
+    Word(t.size());
+    for (wchar_t c : t) Word(static_cast<unsigned long long>(c));
+  }
+  void Key(const dom::content_key& k) { Word(k.a), Word(k.b); }
+};
+}  // namespace
+
 std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
                                             const std::wstring& base, int depth) {
   auto sheet = std::make_shared<StyleSheet>();
   std::wstring clean = StripComments(text);
   SheetParser p{doc, base, depth, *sheet};
   p.Block(clean, 3, nullptr);
+  ContentHasher h;
+  h.Text(clean);
+  h.Text(base);
+  for (const dom::content_key& k : sheet->imported) h.Key(k);
+  sheet->content = h.key;
   return sheet;
 }
 
@@ -1581,6 +1611,25 @@ bool has_shape_key(const element& e, std::wstring_view key) {
   KeySink sink;
   sink.want = key;
   return ShapeKeyBelow(n, sink) && sink.same && sink.at == key.size();
+}
+
+content_key sheets_content_key(const element& e) {
+  const Node* n = e.node();
+  if (!n || !n->doc) return {};
+  DocumentImpl* d = n->doc;
+  css::TraitsOf(d);  // sets global_at on first use
+  const unsigned master = css::G().gen.load();
+  if (d->content_at != d->global_at || d->content_master != master || d->content_at == 0) {
+    css::ContentHasher h;
+    h.Word(master);
+    h.Text(d->media);
+    h.Word(d->sheets.size());
+    for (const auto& sh : d->sheets) h.Key(sh->content);
+    d->content = h.key;
+    d->content_at = d->global_at;
+    d->content_master = master;
+  }
+  return d->content;
 }
 
 unsigned long long sheets_stamp(const element& e) {

@@ -263,6 +263,29 @@ Pool& GeometryPool() {
 }
 thread_local FreeList t_free_nodes, t_free_geometry;
 
+// A free slot holds the list's next slot, a word the trim uses, and the slots 2 to
+// kAhead after it: a page's first nodes come from slots no cache holds, and a slot read
+// only as it is taken would stall every node made. A slot's followers do not change
+// while it is in the list (slots come and go at the head), so each stays good.
+constexpr size_t kAhead = 5;
+static_assert(sizeof(Geometry) >= (kAhead + 1) * sizeof(void*) && sizeof(Node) >= (kAhead + 1) * sizeof(void*));
+
+void Link(FreeList& fl, void* p) {
+  void** s = static_cast<void**>(p);
+  void** const h = static_cast<void**>(fl.head);
+  s[0] = h;
+  for (size_t k = 2; k <= kAhead; ++k) s[k] = h ? h[k == 2 ? 0 : k - 1] : nullptr;
+  fl.head = p;
+}
+
+// The followers of every slot, from the list as it now stands.
+void Relink(FreeList& fl) {
+  std::vector<void*> slots;
+  for (void* p = fl.head; p; p = *static_cast<void**>(p)) slots.push_back(p);
+  for (size_t i = 0; i < slots.size(); ++i)
+    for (size_t k = 2; k <= kAhead; ++k) static_cast<void**>(slots[i])[k] = i + k < slots.size() ? slots[i + k] : nullptr;
+}
+
 void* Take(Pool& pool, FreeList& fl, size_t size) {
   if (!fl.head) {
     char* chunk = static_cast<char*>(::operator new(kPerChunk * size));
@@ -270,23 +293,20 @@ void* Take(Pool& pool, FreeList& fl, size_t size) {
       std::lock_guard<std::mutex> lk(pool.mu);
       pool.chunks.push_back(chunk);
     }
-    for (size_t i = kPerChunk; i-- > 0;) {
-      void* slot = chunk + i * size;
-      *static_cast<void**>(slot) = fl.head;
-      fl.head = slot;
-    }
+    for (size_t i = kPerChunk; i-- > 0;) Link(fl, chunk + i * size);
     fl.count += kPerChunk;
   }
-  void* r = fl.head;
-  fl.head = *static_cast<void**>(r);
+  void** const r = static_cast<void**>(fl.head);
+  fl.head = r[0];
   if (--fl.count < fl.trimmed_at) fl.trimmed_at = fl.count;  // the low-water mark since
-  if (fl.head) __builtin_prefetch(fl.head, 1);  // the next node made will be written there
+  // the next node made will be written at the head; the ones after it are fetched ahead
+  if (fl.head) __builtin_prefetch(fl.head, 1);
+  if (r[kAhead]) __builtin_prefetch(r[kAhead], 1);
   return r;
 }
 
 void Give(FreeList& fl, void* p) {
-  *static_cast<void**>(p) = fl.head;
-  fl.head = p;
+  Link(fl, p);
   ++fl.count;
 }
 
@@ -324,6 +344,7 @@ size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
   *tail = nullptr;
   fl.head = head;
   fl.count = count;
+  Relink(fl);
   size_t w = 0;
   for (size_t c = 0; c < chunks.size(); ++c) {
     if (drop[c])

@@ -518,7 +518,11 @@ static bool SyncBehaviors(DocumentImpl* d) {
       for (size_t k = kids.size(); k-- > 0;)
         if (!kids[k]->text_node) st.push_back(kids[k]);
       ++d->work.synced;
-      if (n->handlers.empty() && css::ComputedLight(n).behaviors.empty()) continue;
+      // Where no rule, inline or runtime style may name a behavior for it (the cells and
+      // rows of most lists), its style is not worked out to say so.
+      static const std::wstring kBehavior = L"behavior";
+      if (n->handlers.empty() && (!css::MayHaveProperty(n, kBehavior, true) || css::ComputedLight(n).behaviors.empty()))
+        continue;
       all.emplace_back(n);
     }
   }

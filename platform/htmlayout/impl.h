@@ -12,6 +12,7 @@
 
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/events.h"
+#include "platform/htmlayout/shape_key.h"
 
 namespace htmlayout {
 
@@ -696,6 +697,9 @@ struct DocumentImpl {
   std::vector<std::shared_ptr<css::StyleSheet>> declared_master_sheets;
   std::shared_ptr<css::StyleShare> share;  // made on first use, rebuilt with the sheets
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
+  // dom::sheets_content_key, as of global_at and the master generation it was taken at
+  unsigned content_at = 0, content_master = 0;
+  dom::content_key content;
   // The layout holds until something that may move a box changes: the tree's elements
   // (box_gen), fixed rectangles, the view or the sheets (layout_dirty), or the box style
   // of an element restyled since (restyled, checked before the layout is trusted). A

@@ -16,6 +16,17 @@ void shape_key(const element& e, std::wstring& out);
 // Whether shape_key(e) would write `key`, found without writing it.
 bool has_shape_key(const element& e, std::wstring_view key);
 
+// A 128-bit hash of what made the styles of a document: its sheets' texts, bases and
+// imports, the master sheets' generation and the media type. Two documents, or one
+// before and after a change, with equal keys style equal elements alike.
+struct content_key {
+  unsigned long long a = 0, b = 0;
+  friend bool operator==(const content_key&, const content_key&) = default;
+};
+// Worked out once per set of sheets in force, then a look-up. {} for an element of no
+// document.
+content_key sheets_content_key(const element& e);
+
 // A stamp of the sheets in force in e's document (its own and the master sheets): a
 // change of either, or of the media type, gives another. 0 for an element of no document.
 unsigned long long sheets_stamp(const element& e);

@@ -645,6 +645,83 @@ TEST_F(DbListFill, ARebindAfterItsTemplateOrSheetsChangedShowsWhatRowsMadeAtOnce
   }
 }
 
+// What one page's list worked out from its template and sheets serves the first page
+// of a list in a page opened later only where both are alike: a later page whose sheets
+// or template differ waits or not, and shows, as a list of its own whose rows are made
+// at once.
+TEST_F(DbListFill, AFirstPageAfterAnotherPageOfOtherSheetsOrTemplateShowsWhatRowsMadeAtOnceShow) {
+  std::string values;
+  for (int i = 1; i <= 30; ++i)
+    values += std::string(values.empty() ? "" : ",") + "(" + std::to_string(i) + ", 'N" + std::to_string(i) + "', " +
+              std::to_string(i % 2) + ")";
+  db_.Exec("create table t_sp(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT); insert into t_sp values" + values);
+  auto page = [](const std::string& style, const std::string& cells) {
+    return "<html><head><style>td[kind=box] { color: red; }" + style + "</style></head><body>" +
+           R"(<table class="listview" id="now" fixedrows="1" row_template="#tpls > tr" no_speed_up>)"
+           R"(<tr class="header"><td>a</td><td>b</td></tr></table>)"
+           R"(<table class="listview" id="later" fixedrows="1" row_template="#tpls > tr">)"
+           R"(<tr class="header"><td>a</td><td>b</td></tr></table>)"
+           R"(<table id="tpls"><tr>)" +
+           cells + "</tr></table></body></html>";
+  };
+  const std::string plainCells = R"(<td field="Name"></td><td field="Flag"></td>)";
+  const std::string plain = page("", plainCells);
+  const json::value sql("select ID, Name, Flag from t_sp order by ID");
+  struct Case {
+    const char* name;
+    std::string first, then;
+    std::function<void()> change;  // on the later page, before its first bind
+    bool waits;
+    // what the pages' `@import url(more.css)` reads, on the first page and the later one
+    const char* firstImport = "";
+    const char* thenImport = "";
+  } cases[] = {
+      {"the later page's sheet gives a cell a behavior", plain,
+       page("td[kind=box] { behavior: checkbox; }", R"(<td field="Name"></td><td field="Flag" kind="box"></td>)"),
+       nullptr, false},
+      {"a sheet appended to the later page gives a cell a behavior", plain, plain,
+       [&] { doc_->AppendStyleSheet("td[field=Name] { behavior: checkbox; }"); }, false},
+      {"the later page imports another text from the same address", page("@import url(more.css);", plainCells),
+       page("@import url(more.css);", plainCells), nullptr, false, "td { color: blue; }",
+       "td[field=Flag] { behavior: checkbox; }"},
+      {"the later page's template cell has an attribute a rule gives a behavior",
+       page("td[kind=tick] { behavior: checkbox; }", plainCells),
+       page("td[kind=tick] { behavior: checkbox; }", R"(<td field="Name" kind="tick"></td><td field="Flag"></td>)"),
+       nullptr, false},
+      {"the later page's template cell holds a control", plain,
+       page("", R"(<td field="Name"></td><td field="Flag"></td><td><input mark="2"></td>)"), nullptr, false},
+      {"a first page that could not wait, then a plain one",
+       page("", R"(<td field="Name"></td><td field="Flag"></td><td><input></td>)"), plain, nullptr, true},
+      {"two pages alike", plain, plain, nullptr, true},
+  };
+  auto importing = [](const char* text) {
+    return [text = std::string(text)](const std::wstring& url, std::string& bytes) {
+      if (url.find(L"more.css") == std::wstring::npos) return false;
+      bytes = text;
+      return true;
+    };
+  };
+  auto bindBoth = [&] {
+    for (const char* list : {"#now", "#later"})
+      ASSERT_EQ(Call(list, "xbind", {sql, json::value("")}), json::value(true)) << list;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.first, importing(c.firstImport));
+    bindBoth();
+    Load(c.then, importing(c.thenImport));
+    if (c.change) c.change();
+    bindBoth();
+    const element now = E("#now"), later = E("#later");
+    ASSERT_EQ(later.children_count(), 31u);
+    EXPECT_EQ(later.child(30).kids_pending(), c.waits);
+    unsigned differs = 0;  // the first row shown otherwise, if any
+    for (unsigned r = 1; r < 31 && !differs; ++r)
+      if (later.child(r).html() != now.child(r).html()) differs = r;
+    EXPECT_EQ(differs, 0u) << (differs ? qv::WideToUtf8(later.child(differs).html()) : "");
+  }
+}
+
 // A list made from its captions keeps its template between binds of the same columns:
 // each bind's marks must be its own, so a page bound again shows what a fresh page
 // bound once shows, in either order and on the rows whose cells wait. A column the

@@ -85,8 +85,9 @@ class DbListTest : public ::testing::Test {
   }
 
   // Loads a page with the shared listview sheet.
-  void Load(const std::string& html) {
-    doc_ = std::make_unique<htmlayout::Document>();
+  // `loader` reads what the page links or imports
+  void Load(const std::string& html, htmlayout::LoadCallback loader = {}) {
+    doc_ = std::make_unique<htmlayout::Document>(std::move(loader));
     doc_->LoadHtml(html);
     doc_->AppendStyleSheet(ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css"));
     doc_->UpdateBehaviors();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "app/binding/cell_format.h"
@@ -572,6 +573,51 @@ class WaitingCells : public htmlayout::dom::kid_maker {
   std::size_t index_;
 };
 
+// What every page's lists worked out, by the sheets' content key and the template's
+// shape key: a window opened again, or another of the same template, binds its first
+// page without the walks. Entries hold no element of any page.
+class SharedShapes {
+ public:
+  static SharedShapes& Get() {
+    static SharedShapes* s = new SharedShapes;  // lists may bind until the last static goes
+    return *s;
+  }
+  std::shared_ptr<const TemplateShape> Find(const std::wstring& key) {
+    std::lock_guard<std::mutex> lk(mu_);
+    const auto it = shapes_.find(key);
+    return it == shapes_.end() ? nullptr : it->second;
+  }
+  void Keep(std::wstring key, std::shared_ptr<const TemplateShape> shape) {
+    std::lock_guard<std::mutex> lk(mu_);
+    // a program has a few dozen list templates: more means sheets made on the fly
+    if (shapes_.size() >= 512) shapes_.clear();
+    shapes_[std::move(key)] = std::move(shape);
+  }
+
+ private:
+  std::mutex mu_;
+  std::unordered_map<std::wstring, std::shared_ptr<const TemplateShape>> shapes_;
+};
+
+// The process-wide key: the sheets' content, then the template's shape below the row.
+std::wstring SharedShapeKey(const element& row, const std::wstring& shapeKey) {
+  const htmlayout::dom::content_key sheets = htmlayout::dom::sheets_content_key(row);
+  std::wstring key;
+  key.reserve(shapeKey.size() + 4);
+  for (const unsigned long long v : {sheets.a, sheets.b})
+    key.push_back(static_cast<wchar_t>(v & 0xFFFFFFFFu)), key.push_back(static_cast<wchar_t>(v >> 32));
+  key += shapeKey;
+  return key;
+}
+
+// A caption's control type reads its parent's: for a cell of the row, the row itself,
+// which no shape key below it holds.
+bool HoldsCaptionCell(const element& templ) {
+  for (unsigned i = 0, n = templ.children_count(); i < n; ++i)
+    if (templ.child(i).tag() == L"caption") return true;
+  return false;
+}
+
 // Whether the rows of a fill may wait, worked out from its first row (made from templ)
 // when the list's last answer no longer holds: the template or the sheets changed since,
 // or hooks ran on the first row, which may have changed its cells as no template says.
@@ -582,12 +628,33 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
       k && !hooked && k->templ == templ && k->sheets == sheets && htmlayout::dom::has_shape_key(templ, k->key))
     return k;
   auto made = std::make_shared<TemplateShape>();
-  made->canWait = WaitingRows::CanWait(firstRow);
-  if (made->canWait) WaitingRows::NoteShape(templ, *made);
-  if (hooked) return made;
+  if (hooked) {
+    made->canWait = WaitingRows::CanWait(firstRow);
+    if (made->canWait) WaitingRows::NoteShape(templ, *made);
+    return made;
+  }
+  htmlayout::dom::shape_key(templ, made->key);
+  const bool shared = !HoldsCaptionCell(templ);
+  std::wstring sharedKey = shared ? SharedShapeKey(firstRow, made->key) : std::wstring();
+  if (const auto found = shared ? SharedShapes::Get().Find(sharedKey) : nullptr) {
+    made->canWait = found->canWait;
+    made->tags = found->tags;
+    made->attrs = found->attrs;
+    made->heldStates = found->heldStates;
+  } else {
+    made->canWait = WaitingRows::CanWait(firstRow);
+    if (made->canWait) WaitingRows::NoteShape(templ, *made);
+    if (shared) {
+      auto kept = std::make_shared<TemplateShape>();
+      kept->canWait = made->canWait;
+      kept->tags = made->tags;
+      kept->attrs = made->attrs;
+      kept->heldStates = made->heldStates;
+      SharedShapes::Get().Keep(std::move(sharedKey), std::move(kept));
+    }
+  }
   made->templ = templ;
   made->sheets = sheets;
-  htmlayout::dom::shape_key(templ, made->key);
   q.template_shape = made;
   return made;
 }
@@ -933,13 +1000,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<int> types(fields.size(), -1);
     std::vector<long> columnOf(fields.size(), -1), foundAt(fields.size(), -1);
     const std::vector<std::string> leftOut = LeftOutColumns(list);
-    // The reply's columns by name, looked up once each: a name given otherwise than
-    // the reply spells it goes the long way.
+    // The reply's columns by name, the first of a name kept, looked up once each: as
+    // db::FindColumn finds them (the name as given, then folded as a session that folds
+    // its columns' names gives them) without its walks over the columns.
     std::unordered_map<std::string, std::size_t> columnAt;
     for (std::size_t i = row.size(); i-- > 0;) columnAt[row.get_properties(i).get_name()] = i;
     auto findColumn = [&](const std::string& name, std::size_t& pos) {
-      const auto it = columnAt.find(name);
-      if (it == columnAt.end()) return db::FindColumn(row, name, pos);
+      auto it = columnAt.find(name);
+      if (it == columnAt.end()) it = columnAt.find(db::FoldName(name));
+      if (it == columnAt.end()) return false;
       pos = it->second;
       return true;
     };
@@ -1143,10 +1212,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         }
       }
 
-      if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass) {
-        const bool ran = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls);
-        hooklessRowClass = ran ? 0 : cls;
-        firstHooked = firstHooked || (first && ran);
+      // A row no rule may give a hook to needs no class of its own to say so: most rows
+      // of a waiting page are styled only if they come into view.
+      static const std::wstring kAfterBind = L"-after-bind";
+      if (tr.may_ever_have_property(kAfterBind)) {
+        if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass) {
+          const bool ran = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls);
+          hooklessRowClass = ran ? 0 : cls;
+          firstHooked = firstHooked || (first && ran);
+        }
       }
       std::shared_ptr<const TemplateShape> shape;
       if (first && mayWait) shape = ShapeOf(q, templ, tr, firstHooked);
