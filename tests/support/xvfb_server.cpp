@@ -128,12 +128,23 @@ bool XvfbServer::StartWindowManager(const std::string& name) {
   return up;
 }
 
+namespace {
+// Asked to end, then made to: a window manager was seen to outlive its SIGTERM, and the
+// run then hung after its last case.
+void EndProgram(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+}  // namespace
+
 void XvfbServer::Stop() {
   for (pid_t* p : {&wmPid_, &pid_}) {
-    if (*p > 0) {
-      kill(*p, SIGTERM);
-      waitpid(*p, nullptr, 0);
-    }
+    if (*p > 0) EndProgram(*p);
     *p = -1;
   }
 }
