@@ -646,30 +646,43 @@ std::shared_ptr<SelectorList> ParseSelector(std::wstring_view text) {
   return SelParser(text).List(false);
 }
 
-std::shared_ptr<SelectorList> CachedSelector(std::wstring_view text) {
-  // Process-wide rather than thread_local: a thread_local with a destructor would
-  // pin the library in memory and defeat the launcher's reload.
-  static std::mutex mutex;
-  static std::unordered_map<std::wstring, std::shared_ptr<SelectorList>> cache;
+namespace {
+struct SelectorCache {
+  std::mutex mutex;
+  std::unordered_map<std::wstring, std::shared_ptr<SelectorList>> lists;
   // A walk tests every element against one selector: the last one answers without a
   // hash of its text.
-  static std::wstring last_text;
-  static std::shared_ptr<SelectorList> last;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (last && text == last_text) return last;
+  std::wstring last_text;
+  std::shared_ptr<SelectorList> last;
+  ~SelectorCache();
+};
+// Constant-initialised, so it outlives every static with a destructor: pages still open
+// at exit are released by statics destroyed after the cache, and their searches then
+// parse their selectors anew.
+bool g_selector_cache_gone = false;
+SelectorCache::~SelectorCache() { g_selector_cache_gone = true; }
+}  // namespace
+
+std::shared_ptr<SelectorList> CachedSelector(std::wstring_view text) {
+  if (g_selector_cache_gone) return ParseSelector(text);
+  // Process-wide rather than thread_local: a thread_local with a destructor would
+  // pin the library in memory and defeat the launcher's reload.
+  static SelectorCache cache;
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (cache.last && text == cache.last_text) return cache.last;
   std::wstring key(text);
-  auto it = cache.find(key);
+  auto it = cache.lists.find(key);
   std::shared_ptr<SelectorList> l;
-  if (it != cache.end()) {
+  if (it != cache.lists.end()) {
     l = it->second;
   } else {
-    if (cache.size() > 1024) cache.clear();
+    if (cache.lists.size() > 1024) cache.lists.clear();
     l = ParseSelector(text);
-    cache.emplace(key, l);
+    cache.lists.emplace(key, l);
   }
   if (l) {
-    last_text = std::move(key);
-    last = l;
+    cache.last_text = std::move(key);
+    cache.last = l;
   }
   return l;
 }

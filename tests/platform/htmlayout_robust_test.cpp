@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/input.h"
@@ -240,6 +247,42 @@ TEST(HtmlRobustness, RandomInputOnAControlsPage) {
       doc.DoPostedEvents();
     }
   }
+}
+
+// A page still open when the program ends is released by a static destroyed after the
+// engine's selector cache: its searches then must still find what they look for. Run in
+// a fresh process of this program, so the page's holder comes before the cache.
+struct PageAtExit {
+  std::unique_ptr<Document> doc = std::make_unique<Document>();
+  ~PageAtExit() {
+    // a selector the cache never held, so a dead cache would take it in
+    const bool found = static_cast<bool>(doc->root().find_first(L"#late > span.kept"));
+    std::_Exit(found ? 0 : 3);
+  }
+};
+
+TEST(HtmlRobustness, APageSearchedAsTheProgramEndsFindsItsElements) {
+  if (std::getenv("QV_PAGE_AT_EXIT_CHILD")) {
+    static PageAtExit page;
+    page.doc->LoadHtmlW(L"<html><body><div id=late><span class=kept>x</span></div></body></html>");
+    ASSERT_TRUE(page.doc->root().find_first(L"div#late"));
+    return;
+  }
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=HtmlRobustness.APageSearchedAsTheProgramEndsFindsItsElements";
+  std::string brief = "--gtest_brief=1";
+  char* args[] = {self.data(), filter.data(), brief.data(), nullptr};
+  std::vector<std::string> envText{"QV_PAGE_AT_EXIT_CHILD=1"};
+  for (char** e = environ; *e; ++e) envText.push_back(*e);
+  std::vector<char*> env;
+  for (auto& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, env.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "the program ended on a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
