@@ -2,8 +2,6 @@
 // unload it and load it again; the second load starts with fresh globals.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,21 +50,7 @@ TEST(LibraryReload, CallUnloadReloadStartsFresh) {
     LoadCallUnloadTwice();
     return;
   }
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=LibraryReload.CallUnloadReloadStartsFresh";
-  std::string brief = "--gtest_brief=1";
-  char* args[] = {self.data(), filter.data(), brief.data(), nullptr};
-  std::vector<std::string> envText{"QV_RELOAD_CHILD=1"};
-  for (char** e = environ; *e; ++e) envText.push_back(*e);
-  std::vector<char*> env;
-  for (auto& e : envText) env.push_back(e.data());
-  env.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, env.data()), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(qvtest::RunCaseInFreshProcess("LibraryReload.CallUnloadReloadStartsFresh", "QV_RELOAD_CHILD=1"), 0);
 }
 
 // The C runtime keeps a library loaded for as long as a thread that touched one of

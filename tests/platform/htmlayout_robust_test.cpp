@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
-#include <string>
-#include <vector>
 
 #include "htmlayout_fixture.h"
+#include "support/test_paths.h"
 #include "platform/htmlayout/input.h"
 
 using htmlayout::Document;
@@ -268,21 +264,9 @@ TEST(HtmlRobustness, APageSearchedAsTheProgramEndsFindsItsElements) {
     ASSERT_TRUE(page.doc->root().find_first(L"div#late"));
     return;
   }
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=HtmlRobustness.APageSearchedAsTheProgramEndsFindsItsElements";
-  std::string brief = "--gtest_brief=1";
-  char* args[] = {self.data(), filter.data(), brief.data(), nullptr};
-  std::vector<std::string> envText{"QV_PAGE_AT_EXIT_CHILD=1"};
-  for (char** e = environ; *e; ++e) envText.push_back(*e);
-  std::vector<char*> env;
-  for (auto& e : envText) env.push_back(e.data());
-  env.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, env.data()), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "the program ended on a signal";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(qvtest::RunCaseInFreshProcess("HtmlRobustness.APageSearchedAsTheProgramEndsFindsItsElements",
+                                          "QV_PAGE_AT_EXIT_CHILD=1"),
+            0);
 }
 
 }  // namespace

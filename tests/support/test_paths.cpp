@@ -1,9 +1,15 @@
 #include "support/test_paths.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
+
+extern char** environ;
 
 namespace qvtest {
 
@@ -31,6 +37,23 @@ void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + p.string());
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunCaseInFreshProcess(const std::string& caseName, const std::string& setting) {
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=" + caseName;
+  std::string brief = "--gtest_brief=1";
+  char* args[] = {self.data(), filter.data(), brief.data(), nullptr};
+  std::vector<std::string> envText{setting};
+  for (char** e = environ; *e; ++e) envText.push_back(*e);
+  std::vector<char*> env;
+  for (auto& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, env.data()) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace qvtest

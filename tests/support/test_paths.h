@@ -23,4 +23,9 @@ private:
 std::string ReadFileBytes(const std::filesystem::path& p);
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes);
 
+// Runs one case of this test program in a fresh process of it, with `setting`
+// ("NAME=value") added to its environment, and answers its exit status: -1 when it
+// could not start or ended on a signal.
+int RunCaseInFreshProcess(const std::string& caseName, const std::string& setting);
+
 }  // namespace qvtest
