@@ -14,6 +14,7 @@
 #include "app/elements/element_helpers.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/attribute_key.h"
 #include "platform/base/textconv.h"
@@ -152,15 +153,21 @@ std::map<std::wstring, FoundSpec> LookUpCodes(const ListImport::SheetRows& rows,
       typed += (i == at ? "SELECT :c" : " UNION ALL SELECT :c") + std::to_string(i - at) + (i == at ? " AS Code" : "");
       values.push_back(codes[i]);
     }
-    ForEachServerRow(
+    ForEachServerCursorRow(
         "SELECT t.Code, gs.SpecID, gs.GoodsID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, g.bMultiSpec, g.bFit "
         "FROM (" + typed + ") t JOIN g_goods_goodsspec gs ON gs.SpecBarcode=t.Code JOIN g_goods_goodslist g ON "
         "g.GoodsID=gs.GoodsID",
-        [&](const soci::row& r) {
-          const auto text = [&](std::size_t i) { return qv::Utf8ToWide(db::CellText(r, i)); };
-          found.emplace(text(0), FoundSpec{static_cast<int>(db::CellInt(r, 1)), static_cast<int>(db::CellInt(r, 2)),
-                                           static_cast<int>(db::CellInt(r, 7)), static_cast<int>(db::CellInt(r, 8)),
-                                           text(3), text(4), text(5), text(6)});
+        [&](const db::RowCursor& r) {
+          // a text cell straight from the reply's bytes; any other as CellText gives it
+          const auto text = [&](std::size_t i) {
+            std::string_view bytes;
+            return r.TextCell(i, bytes) ? qv::Utf8ToWide(bytes) : qv::Utf8ToWide(db::CellText(r, i));
+          };
+          const auto [at, added] = found.try_emplace(text(0));
+          if (!added) return true;  // a code's first row counts
+          at->second = FoundSpec{static_cast<int>(db::CellInt(r, 1)), static_cast<int>(db::CellInt(r, 2)),
+                                 static_cast<int>(db::CellInt(r, 7)), static_cast<int>(db::CellInt(r, 8)),
+                                 text(3), text(4), text(5), text(6)};
           return true;
         },
         values);

@@ -13,6 +13,9 @@ class row;
 namespace db {
 class RowCursor;
 }
+namespace json {
+class value;
+}
 
 struct CellFormat {
   bool zeroDateAsNone;          // the all-zero date shows as "无"
@@ -53,3 +56,7 @@ std::wstring FormatDouble(double v, const wchar_t* format);
 // A decimal the server sent as text, formatted by `pattern` (a decimal::Format pattern) as
 // FormatCellText writes it: every digit it has when the pattern is empty.
 std::wstring DecimalCellText(std::string_view text, const char* pattern);
+
+// A cursor's cell as RowCellToJson (record_binding.h) gives a row's: the value a row's map
+// holds for it, for a column whose db::ColumnType the caller read once.
+json::value RowCellToJson(const db::RowCursor& row, std::size_t i, int type);

@@ -12,6 +12,7 @@
 #include "db/decimal.h"
 #include "db/soci/json_values.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/typed_value.h"
@@ -456,32 +457,41 @@ int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const js
 
 json::value RowCellToJson(const soci::row& row, std::size_t i) { return RowCellToJson(row, i, db::ColumnType(row, i)); }
 
-json::value RowCellToJson(const soci::row& row, std::size_t i, int type) {
+namespace {
+
+// One rule for rows and cursors, so a map made from either holds the same values.
+template <typename Row>
+json::value CellJsonOf(const Row& row, std::size_t i, int type) {
   if (row.get_indicator(i) == soci::i_null) return json::value();
   switch (type) {
     case db::dt_string:
-      return json::value(row.get<std::wstring>(i));
+      return json::value(row.template get<std::wstring>(i));
     case db::dt_date: {
-      const std::tm t = row.get<std::tm>(i);
+      const std::tm t = row.template get<std::tm>(i);
       if (t.tm_mon + 1 == 0 || t.tm_mday == 0) return json::value(L"无");
       return soci::JsonDate(t);
     }
     case db::dt_double:
-      return json::value(row.get<double>(i));
+      return json::value(row.template get<double>(i));
     case db::dt_decimal:
       return json::value(db::CellDecimal(row, i).ToString(4));
     case db::dt_integer:
-      return json::value(row.get<int>(i));
+      return json::value(row.template get<int>(i));
     case db::dt_unsigned_long:
-      return json::value(row.get<long long>(i));
+      return json::value(row.template get<long long>(i));
     case db::dt_long_long:
-      return json::value(std::to_string(row.get<long long>(i)));
+      return json::value(std::to_string(row.template get<long long>(i)));
     case db::dt_unsigned_long_long:
-      return json::value(std::to_string(row.get<unsigned long long>(i)));
+      return json::value(std::to_string(row.template get<unsigned long long>(i)));
     default:
       return json::value();
   }
 }
+
+}  // namespace
+
+json::value RowCellToJson(const soci::row& row, std::size_t i, int type) { return CellJsonOf(row, i, type); }
+json::value RowCellToJson(const db::RowCursor& row, std::size_t i, int type) { return CellJsonOf(row, i, type); }
 
 void RowToJson(const soci::row& row, json::value& map) {
   for (std::size_t i = 0; i < row.size(); ++i) map.set_item(row.get_properties(i).get_name(), RowCellToJson(row, i));

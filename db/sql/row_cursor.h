@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,7 @@
 #include "db/dti/dti_values.h"
 #include "db/soci/soci_adapter.h"
 #include "db/soci/type_codes.h"
+#include "db/sql/sql_value.h"
 
 namespace db {
 
@@ -238,3 +240,9 @@ T RowGet(const RowCursor& r, std::string_view name, const T& nullValue) {
 }
 
 }  // namespace db
+
+// ForEachServerRow (db/sql/statement_helpers.h) reading the cells where the reply holds
+// them: no row's holders are filled for cells the caller never reads.
+using CursorCallback = std::function<bool(const db::RowCursor&)>;
+void ForEachServerCursorRow(std::string_view keyOrSql, const CursorCallback& onRow,
+                            const db::SqlValues& values = {});

@@ -9,6 +9,7 @@
 
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_statement.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/thread_session.h"
@@ -249,6 +250,19 @@ void ForEachRow(std::string_view keyOrSql, soci::session& session, const RowCall
 
 void ForEachServerRow(std::string_view keyOrSql, const RowCallback& onRow, const db::SqlValues& values) {
   ForEachRow(keyOrSql, *CreateDbConnection(), onRow, values);
+}
+
+void ForEachServerCursorRow(std::string_view keyOrSql, const CursorCallback& onRow, const db::SqlValues& values) {
+  soci::session& session = *CreateDbConnection();
+  CAnyTypeHolderList holders;  // outlives the statement
+  auto st = std::make_unique<soci::statement>(session);
+  BindPositional(*st, holders, values);
+  st->alloc();
+  st->prepare(ResolveSql(keyOrSql));
+  st->define_and_bind();
+  db::RowCursor cursor(session, std::move(st));
+  while (cursor.Next())
+    if (!onRow(cursor)) return;
 }
 
 namespace {

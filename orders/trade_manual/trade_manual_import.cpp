@@ -18,6 +18,7 @@
 #include "app/elements/template_lines.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/trade_info/trade_info_shared.h"
@@ -203,9 +204,9 @@ void CTradeManualWindow::ReadImportAhead(const ListImport::SheetRows& rows, Impo
         for (int twice = 0; twice < 2; ++twice)
           for (const std::wstring& code : pending) values.push_back(db::SqlValue(qv::WideToUtf8(code)));
         std::vector<bool> answered(pending.size(), false);
-        ForEachServerRow(
+        ForEachServerCursorRow(
             ImportSpecByCodesSql(pending.size()),
-            [&](const soci::row& r) {
+            [&](const db::RowCursor& r) {
               const long long n = db::CellInt(r, 0);
               if (n < 1 || n > static_cast<long long>(pending.size()) || answered[n - 1]) return true;
               answered[n - 1] = true;
@@ -251,9 +252,9 @@ void CTradeManualWindow::ReadImportAhead(const ListImport::SheetRows& rows, Impo
         db::SqlFilter stockIds;
         stockIds.AddIdList("SpecID", ids);
         for (int id : ids) stock[id] = decimal();
-        ForEachServerRow(
+        ForEachServerCursorRow(
             ReplaceWhereMarker(kImportStockBySpecsSql, stockIds.text()),
-            [&](const soci::row& r) {
+            [&](const db::RowCursor& r) {
               const int id = static_cast<int>(db::CellInt(r, 0));
               if (stock.count(id)) stock[id] = decimal(db::CellText(r, 1));
               return true;

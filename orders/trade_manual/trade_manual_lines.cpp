@@ -20,6 +20,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/trade_info/trade_info_shared.h"
@@ -569,7 +570,7 @@ void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::s
   if (specIds.empty()) return;
   std::vector<bool> wanted;  // by column: the first (the line's rec_id) and the shown ones
   std::vector<int> types;    // by column, read once for the statement
-  ForEachServerRow(GoodsBySpecIdsSql(specIds), [&](const soci::row& r) {
+  ForEachServerCursorRow(GoodsBySpecIdsSql(specIds), [&](const db::RowCursor& r) {
     if (wanted.empty()) {
       wanted.assign(r.size(), false);
       types.assign(r.size(), -1);
@@ -588,13 +589,11 @@ void ReadManualGoodsTexts(const std::vector<int>& specIds, const std::set<std::s
     std::vector<std::wstring> texts(r.size());
     for (std::size_t i = 0; i < r.size(); ++i) {
       if (!wanted[i] || r.get_indicator(i) == soci::i_null) continue;
-      // A text column's text is the map's string as it is: no map made for it.
-      if (types[i] == db::dt_string) {
-        texts[i] = r.get<std::wstring>(i);
+      // Texts, decimals and integers go from the reply's bytes to the map's text, no map
+      // made for them; dates and doubles take the map's own rules.
+      if (types[i] != db::dt_date && types[i] != db::dt_double &&
+          FormatCellText(r, i, types[i], kRecordDataFormat, texts[i]))
         continue;
-      }
-      // A decimal's four places as the map writes them, most without the decimal type.
-      if (types[i] == db::dt_decimal && FormatCellText(r, i, types[i], kRecordDataFormat, texts[i])) continue;
       const json::value v = RowCellToJson(r, i, types[i]);
       if (!v.is_undefined() && !v.is_null()) texts[i] = ValueToText(v, L"", false);
     }

@@ -6,8 +6,10 @@
 #include "app/binding/record_binding.h"
 #include "app/binding/row_bind_plan.h"
 #include "app/core/named_objects.h"
+#include "app/elements/element_helpers.h"
 #include "app/elements/template_lines.h"
 #include "db/decimal.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/statement_helpers.h"
 #include "db/soci/kept_rows.h"
 #include "db/soci/soci_adapter.h"
@@ -397,6 +399,49 @@ TEST(DecimalCellText, ShortcutTextsMatchTheDecimalFormatting) {
       EXPECT_EQ(DecimalCellText(t, pattern), want) << "text \"" << t << "\" pattern " << (pattern ? pattern : "(none)");
     }
   }
+}
+
+// A cursor reads its cells from the reply without the row's holders: every cell of every
+// type gives the value map's value and the texts a row gives, nulls and zero dates too.
+TEST_F(RecordBinding, ACursorsCellsBecomeTheValuesAndTextsOfTheRows) {
+  peer.db().Exec(
+      "create table cells(Name varchar(40), Day date, Stamp datetime, Weight double, Price dectext, Qty int,"
+      " Flags unsigned int, Big bigint, Huge unsigned bigint);"
+      "insert into cells values('G-001 货品', '2024-03-05', '2024-03-05 06:07:08', 12.5, '1234567.125', -3,"
+      " 4000000000, 9007199254740993, 12345);"
+      "insert into cells values('', '0000-00-00', '0000-00-00 00:00:00', -0.125, '-0.5', 0, 0, -1, 0);"
+      "insert into cells values('x', '1999-12-31', '2020-02-29 23:59:59', 1e300, '12..5', 2147483647, 1, 0, 7);"
+      "insert into cells values(null, null, null, null, null, null, null, null, null);");
+  // Each cell as its json type and text, then its text in each cell format.
+  const auto readings = [](const auto& r, std::vector<std::string>& out) {
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      const int type = db::ColumnType(r, i);
+      const json::value v = RowCellToJson(r, i, type);
+      out.push_back(std::to_string(i) + " " + std::to_string(v.type()) + " " + v.to_utf8(json::CVT_JSON_LITERAL));
+      if (r.get_indicator(i) == soci::i_null) continue;
+      // the goods lines take a text, an integer or a decimal as the map's text
+      std::wstring record;
+      if (type != db::dt_date && type != db::dt_double && FormatCellText(r, i, type, kRecordDataFormat, record))
+        EXPECT_EQ(qv::WideToUtf8(record), qv::WideToUtf8(ValueToText(v, L"", false))) << i;
+      for (const CellFormat* f : {&kRecordDataFormat, &kListCellFormat, &kFormFieldFormat}) {
+        std::wstring text;
+        const bool shown = FormatCellText(r, i, type, *f, text);
+        out.push_back(std::to_string(i) + (shown ? " = " : " none ") + qv::WideToUtf8(text));
+      }
+    }
+    return true;
+  };
+  std::vector<std::string> byRow, byCursor;
+  ForEachServerRow("select * from cells", [&](const soci::row& r) { return readings(r, byRow); });
+  ForEachServerCursorRow("select * from cells", [&](const db::RowCursor& r) {
+    EXPECT_EQ(r.sociRow(), nullptr);  // read from the reply itself
+    return readings(r, byCursor);
+  });
+  ASSERT_EQ(byRow.size(), 4u * 9 + 3 * 9 * 3);  // nine columns, three rows not null
+  EXPECT_EQ(byCursor, byRow);
+  // the readings are the ones meant
+  for (const char* seen : {"0 = G-001 货品", "4 = 1234567.1250", "4 = -0.5000", "8 = 12345"})
+    EXPECT_NE(std::find(byCursor.begin(), byCursor.end(), seen), byCursor.end()) << seen;
 }
 
 TEST_F(RecordBinding, TheContainerIsTheLastFieldAndGivenListsMatchByPosition) {

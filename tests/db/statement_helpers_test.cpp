@@ -4,6 +4,7 @@
 
 #include <soci/sqlite3/soci-sqlite3.h>
 
+#include "db/sql/row_cursor.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/sql_filter.h"
 #include "platform/htmlayout/value.h"
@@ -256,6 +257,17 @@ TEST_F(StatementHelpersTest, RowLoopsStopOnFalseAndUseFoldedNames) {
       },
       {1});
   EXPECT_EQ(seen, (std::vector<std::string>{"x", "y"}));
+  // the same reading its cells in place
+  seen.clear();
+  ForEachServerCursorRow(
+      "select a AS TradeID, b from t where a >= ? order by a",
+      [&](const db::RowCursor& r) {
+        EXPECT_EQ(r.get_properties(0).get_name(), "TRADEID");
+        seen.push_back(db::RowGet<std::string>(r, "b"));
+        return seen.size() < 2;
+      },
+      {2});
+  EXPECT_EQ(seen, (std::vector<std::string>{"y", "z"}));
 
   SetThreadDbSession(nullptr);
   try {
