@@ -247,6 +247,10 @@ TEST_F(DbListColumns, ARebindShowsTheHeaderAFreshPageShows) {
   auto shown = [&] {
     std::wstring out;
     for (const element& row : E("#goods").select_all(L":root > tr")) out += row.html();
+    // widths are styles set at run time, which the markup does not show
+    const element header = E("#goods").child(0);
+    for (unsigned i = 0; i < header.children_count(); ++i)
+      out += L"|" + header.child(i).get_style_attribute(L"width") + L":" + std::to_wstring(header.child(i).get_state());
     return out;
   };
   std::vector<std::wstring> fresh;
