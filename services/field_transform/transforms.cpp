@@ -359,17 +359,38 @@ void FreeSlot(wchar_t** state) {
   }
 }
 
-// The kept map, or null when it cannot be loaded. A failed load marks the
-// column's slot so the rest of the bind does not ask the server for every cell;
-// the closing call frees the mark and the next bind asks again.
-std::shared_ptr<const CMapValue> LoadMap(const MapSource& source, wchar_t** state) {
-  if (state && *state) return nullptr;
-  try {
-    return GetMapValue(source.mapName, source.key);
-  } catch (const std::exception&) {
-    if (state) *state = new wchar_t[1]{};
-    return nullptr;
+// What an id column's slot keeps through one fill: the map its first cell took, or
+// none when it could not be read. Cells ask the kept map, not the cache (a lock and
+// a freshness check each); the closing call lets go of it, so the next fill sees a
+// map refreshed or dropped meanwhile. A failed load is asked once per fill, not once
+// per cell of a server that does not answer.
+struct MapSlot {
+  std::shared_ptr<const CMapValue> map;
+};
+
+void FreeMapSlot(wchar_t** state) {
+  if (state && *state) {
+    delete reinterpret_cast<MapSlot*>(*state);
+    *state = nullptr;
   }
+}
+
+// The map of the fill, or null when it cannot be loaded. Without a slot (a single
+// text) the cache is asked each time.
+const CMapValue* LoadMap(const MapSource& source, wchar_t** state, std::shared_ptr<const CMapValue>& held) {
+  if (state && *state) return reinterpret_cast<MapSlot*>(*state)->map.get();
+  std::shared_ptr<const CMapValue> map;
+  try {
+    map = GetMapValue(source.mapName, source.key);
+  } catch (const std::exception&) {
+  }
+  if (!state) {
+    held = std::move(map);
+    return held.get();
+  }
+  auto* slot = new MapSlot{std::move(map)};
+  *state = reinterpret_cast<wchar_t*>(slot);
+  return slot->map.get();
 }
 
 bool HasDigit(std::wstring_view text) {
@@ -404,11 +425,12 @@ template <const MapSource& S>
 std::wstring IdTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
                          wchar_t** state) {
   if (!column) {
-    FreeSlot(state);
+    FreeMapSlot(state);
     return {};
   }
   if (!value) return {};
-  auto map = LoadMap(S, state);
+  std::shared_ptr<const CMapValue> held;
+  const CMapValue* map = LoadMap(S, state, held);
   return map ? map->GetValue(ReadCellCode(value)) : Raw(value);
 }
 
@@ -416,11 +438,12 @@ template <const MapSource& S>
 std::wstring IdListTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
                              wchar_t** state) {
   if (!column) {
-    FreeSlot(state);
+    FreeMapSlot(state);
     return {};
   }
   if (!value) return {};
-  auto map = LoadMap(S, state);
+  std::shared_ptr<const CMapValue> held;
+  const CMapValue* map = LoadMap(S, state, held);
   return map ? NameList(*map, value) : Raw(value);
 }
 
@@ -624,7 +647,7 @@ bool SameName(const char* a, const char* b) {
 std::wstring GiftSetting(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
                          wchar_t** state) {
   if (!column) {
-    FreeSlot(state);
+    FreeMapSlot(state);  // only the shops' column keeps a slot
     return {};
   }
   if (!value) return {};
@@ -633,7 +656,8 @@ std::wstring GiftSetting(const wchar_t* value, const char* column, int, Transfor
   if (SameName(column, "CountType")) return Lookup(kGiftCountType, Unknown::kEmpty, value);
   if (SameName(column, "Priority")) return Lookup(kGiftPriority, Unknown::kEmpty, value);
   if (SameName(column, "ShopIDList")) {
-    auto map = LoadMap(kShops, state);
+    std::shared_ptr<const CMapValue> held;
+    const CMapValue* map = LoadMap(kShops, state, held);
     return map ? NameList(*map, value) : Raw(value);
   }
   const std::wstring text(value);

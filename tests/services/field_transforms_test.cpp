@@ -2,11 +2,13 @@
 // over the test peer.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "db/catalog/catalog_table.h"
 #include "services/api_utils/stock_sync_mode.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/record_flag.h"
+#include "services/field_transform/map_value.h"
 #include "services/field_transform/transforms.h"
 #include "widgets/db_list_fixture.h"
 #include "widgets/layouts/cache_items.h"
@@ -329,6 +331,42 @@ TEST_F(FieldTransforms, NamesAreReadAgainAfterAWriteToTheirTableOrACatalogueChan
   htmlayout::RemoveRowCaches();
   EXPECT_EQ(Show("warehouse", {"1"}), std::vector<std::wstring>{L"再改名"});
   EXPECT_EQ(reads(), 3u);
+}
+
+// A fill takes each id column's names once, for all its rows (those whose cells wait
+// until shown too); whatever refreshes or drops the names in between two fills shows
+// in every row of the next.
+TEST_F(FieldTransforms, AFillShowsTheNamesInForceWhenItStarts) {
+  const std::vector<const char*> cells(40, "1");
+  struct Refresh {
+    const char* what;
+    std::function<void()> run;
+    const wchar_t* name;
+  } refreshes[] = {
+      {"a write through the client",
+       [] { ExecuteSql("update g_cfg_warehouselist set WarehouseName='新总仓' where WarehouseID=1"); }, L"新总仓"},
+      {"a catalogue window forgetting",
+       [this] {
+         db_.Exec("update g_cfg_warehouselist set WarehouseName='再改名' where WarehouseID=1");
+         htmlayout::RemoveRowCaches();
+       },
+       L"再改名"},
+      {"the logout",
+       [this] {
+         db_.Exec("update g_cfg_warehouselist set WarehouseName='三改' where WarehouseID=1");
+         FieldTransform::ClearMapValues();
+       },
+       L"三改"},
+  };
+  ClearRequests();
+  EXPECT_EQ(Show("warehouse", cells), std::vector<std::wstring>(40, L"总仓"));
+  EXPECT_EQ(Asked("g_cfg_warehouselist"), 1u) << "one read for the fill";
+  for (const Refresh& r : refreshes) {
+    SCOPED_TRACE(r.what);
+    r.run();
+    EXPECT_EQ(Show("warehouse", cells), std::vector<std::wstring>(40, r.name));
+    EXPECT_EQ(Show("warehouse", cells), std::vector<std::wstring>(40, r.name));
+  }
 }
 
 TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {

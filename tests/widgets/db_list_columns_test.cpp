@@ -209,6 +209,75 @@ TEST_F(DbListColumns, ABindOfTheSameTextsGivesTheHeaderAsMade) {
   }
 }
 
+// Whatever binds came before on the page (other layouts, a header the user changed, a
+// statement of other columns), a bind shows the header and rows a fresh page shows.
+TEST_F(DbListColumns, ARebindShowsTheHeaderAFreshPageShows) {
+  AddGoods(2);
+  const std::string order = ColumnOrderLayoutName("goods_mgr__all_goodslist");
+  const std::string widths = ColumnWidthLayoutName("goods_mgr__all_goodslist");
+  auto save = [&](const std::string& name, const char* data) {
+    db_.Exec("delete from g_cfg_ui_layout where UserID=5 and LayoutName='" + name + "'");
+    if (*data) SaveLayout(name, data);
+    RemoveTimedObject(name);
+  };
+  const char* kPage = R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)";
+  auto bind = [&] { return Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")}); };
+  struct Step {
+    const char *what, *order, *widths;
+    std::function<void(const element& list)> before;  // done on the page bound so far
+  };
+  const auto none = [](const element&) {};
+  const Step steps[] = {
+      {"no layout", "", "", none},
+      {"the same again", "", "", none},
+      {"widths saved", "", "(GoodsNO,120)(GoodsName,*)", none},
+      {"a width dragged", "", "(GoodsNO,120)(GoodsName,*)",
+       [](const element& l) { l.child(0).child(0).set_style_attribute(L"width", L"60px"); }},
+      {"an order saved", "(PriceDetail,价格)(GoodsNO,货品编号)", "(GoodsNO,120)", none},
+      {"a sort mark", "(PriceDetail,价格)(GoodsNO,货品编号)", "(GoodsNO,120)",
+       [](const element& l) { l.child(0).child(1).set_attribute(L"sort", L"desc"); }},
+      {"widths dropped", "(PriceDetail,价格)(GoodsNO,货品编号)", "", none},
+      {"after other columns", "(PriceDetail,价格)(GoodsNO,货品编号)", "",
+       [this](const element&) {
+         ASSERT_EQ(Call("#goods", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+       }},
+      {"the order dropped", "", "(GoodsName,200)", none},
+      {"emptied with its header", "", "(GoodsName,200)", [](const element& l) { l.clear_children(); }},
+  };
+  auto shown = [&] {
+    std::wstring out;
+    for (const element& row : E("#goods").select_all(L":root > tr")) out += row.html();
+    // widths are styles set at run time, which the markup does not show
+    const element header = E("#goods").child(0);
+    for (unsigned i = 0; i < header.children_count(); ++i)
+      out += L"|" + header.child(i).get_style_attribute(L"width") + L":" + std::to_wstring(header.child(i).get_state());
+    return out;
+  };
+  std::vector<std::wstring> fresh;
+  for (const Step& s : steps) {
+    save(order, s.order);
+    save(widths, s.widths);
+    Load(kPage);
+    ASSERT_EQ(bind(), json::value(true)) << s.what;
+    fresh.push_back(shown());
+  }
+  save(order, "");
+  save(widths, "");
+  Load(kPage);
+  ASSERT_EQ(bind(), json::value(true));
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(s.what);
+    save(order, s.order);
+    save(widths, s.widths);
+    s.before(E("#goods"));
+    ASSERT_EQ(bind(), json::value(true));
+    EXPECT_EQ(shown(), fresh[i]);
+    ASSERT_EQ(bind(), json::value(true));
+    EXPECT_EQ(shown(), fresh[i]) << "bound once more";
+  }
+}
+
 TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
   db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
   SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Status,当前状态)");

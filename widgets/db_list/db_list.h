@@ -67,6 +67,8 @@ class db_list_behavior : public behavior {
       // what the columns were made from, and the header as it was once widths were set:
       // a bind reading the same texts takes a copy without parsing them again
       std::wstring captions_text, order_text, width_text;
+      bool shown = false;  // the texts above are set
+      // the header before widths, and with them; made by the first rebind needing them
       dom::element shown_header;
     };
     std::shared_ptr<BuiltColumns> built_columns;

@@ -191,34 +191,71 @@ void MarkFirst(const element& e, bool first) {
     e.remove_attribute(L"first");
 }
 
-// Whether a width was written.
-bool ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
-                 const std::wstring& captions) {
-  element header = list.find_first(L":root > tr:first-child.header");
-  if (!header || captions.empty()) return false;
-  const LayoutGroups widths =
-      LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key, layoutKey, captions)));
+// Whether a width of the layout text was written on the header.
+bool ApplyWidthText(const element& header, const std::wstring& widthText) {
   bool wrote = false;
-  for (const LayoutGroup& g : *widths) {
+  for (const LayoutGroup& g : *LayoutGroupsOf(widthText)) {
     element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.field) + L"]");
     if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str()), wrote = true;
   }
   return wrote;
 }
 
+// Whether a width was written.
+bool ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
+                 const std::wstring& captions) {
+  element header = list.find_first(L":root > tr:first-child.header");
+  if (!header || captions.empty()) return false;
+  return ApplyWidthText(header, LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key, layoutKey, captions)));
+}
+
 // Whether the list's only row is still the copy of the header the last bind of the same
 // texts showed, the marks of its fill aside (which the next fill sets or clears): kept,
 // rather than dropped for another copy. A header the user or the window changed (widths,
 // sort marks, states, handles kept) is made again.
-bool ShowsHeaderOf(const element& list, const db_list_behavior::query_params::BuiltColumns& b) {
+bool ShowsHeaderOf(const element& list, const element& shown) {
   static constexpr std::wstring_view kFillMarks[] = {L"data_type", L"transform"};
-  return list.children_count() == 1 && htmlayout::dom::same_as_clone_of(list.child(0), b.shown_header, kFillMarks);
+  return list.children_count() == 1 && htmlayout::dom::same_as_clone_of(list.child(0), shown, kFillMarks);
 }
 
 element NewHeaderCell(htmlayout::Document& doc, const std::string& column, const std::wstring& caption) {
   element td = element::create(doc, L"td", caption);
   td.set_attribute(L"hf", qv::Utf8ToWide(column));
   return td;
+}
+
+// The header a first bind of these columns makes, before its widths; null when a
+// column has no caption (such a bind fails).
+element NewHeader(htmlayout::Document& doc, const ParsedColumns& columns) {
+  element header = element::create(doc, L"tr");
+  header.set_attribute(L"class", L"header");
+  for (const auto* part : {&columns.visible, &columns.hidden}) {
+    for (const std::string& column : *part) {
+      auto it = columns.captions.find(column);
+      if (it == columns.captions.end()) return element();
+      element td = NewHeaderCell(doc, column, it->second);
+      if (part == &columns.hidden) td.set_attribute(L"hidden", L"");
+      header.append(td);
+    }
+  }
+  return header;
+}
+
+// The copies a rebind compares with and shows are made by the first rebind that needs
+// them, not by every first bind: most lists of a window opened for one look (a row
+// click's detail lists) are bound once. Made from the same columns and texts, they are
+// what the first bind made.
+const element& KeptHeader(htmlayout::Document& doc, db_list_behavior::query_params::BuiltColumns& b) {
+  if (!b.header) b.header = NewHeader(doc, *b.columns);
+  return b.header;
+}
+
+const element& ShownHeader(htmlayout::Document& doc, db_list_behavior::query_params::BuiltColumns& b) {
+  if (!b.shown_header) {
+    element made = KeptHeader(doc, b).clone();
+    b.shown_header = made && ApplyWidthText(made, b.width_text) ? made : b.header;
+  }
+  return b.shown_header;
 }
 
 }  // namespace
@@ -359,13 +396,12 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
 
   std::wstring orderText = LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, q.statement, layoutKey, caps));
   std::wstring widthText = LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, q.statement, layoutKey, caps));
-  if (const auto& b = q.built_columns; b && b->shown_header && b->statement == q.statement &&
-                                       b->shown_header.document() == &doc && b->templ.document() == &doc &&
-                                       b->captions_text == caps &&
+  if (const auto& b = q.built_columns; b && b->shown && b->statement == q.statement &&
+                                       b->templ.document() == &doc && b->captions_text == caps &&
                                        b->order_text == orderText && b->width_text == widthText) {
-    if (!ShowsHeaderOf(list, *b)) {
+    if (const element& shown = ShownHeader(doc, *b); !ShowsHeaderOf(list, shown)) {
       list.clear_children();
-      list.append(b->shown_header.clone());
+      list.append(shown.clone());
     }
     templ = b->templ;
     fields = b->fields;
@@ -373,11 +409,12 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   }
   // Kept once the widths are set, for the next bind reading the same texts: the header
   // as made when no width changed it (both are only ever copied).
-  auto keepShown = [&](query_params::BuiltColumns& b, bool widthsWritten) {
+  auto keepShown = [&](query_params::BuiltColumns& b) {
     b.captions_text = caps;
     b.order_text = std::move(orderText);
     b.width_text = std::move(widthText);
-    b.shown_header = widthsWritten ? list.find_first(L":root > tr:first-child.header").clone() : b.header;
+    b.shown_header = element();
+    b.shown = true;
   };
   const ColumnsOf parsed = caps.empty() ? nullptr : ParseColumns(orderText, caps);
   if (!parsed || parsed->visible.empty()) {
@@ -389,15 +426,17 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   const std::map<std::string, std::wstring>& captions = parsed->captions;
   // The same columns as the last bind made: a copy of the header it made, and its template.
   if (const auto& b = q.built_columns;
-      b && b->statement == q.statement && b->header.document() == &doc && b->templ.document() == &doc &&
+      b && b->statement == q.statement && b->templ.document() == &doc &&
       (b->columns == parsed || (b->columns->visible == visible && b->columns->hidden == hidden &&
                                 b->columns->captions == captions))) {
+    const element& kept = KeptHeader(doc, *b);
     b->columns = parsed;
     list.clear_children();
-    list.append(b->header.clone());
+    list.append(kept.clone());
     templ = b->templ;
     fields = b->fields;
-    keepShown(*b, ApplyWidths(list, q.statement, layoutKey, caps));
+    ApplyWidthText(list.child(0), widthText);
+    keepShown(*b);
     return true;
   }
   element header = element::create(doc, L"tr");
@@ -431,10 +470,10 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   auto built = std::make_shared<query_params::BuiltColumns>();
   built->statement = q.statement;
   built->columns = parsed;
-  built->header = header.clone();
   built->templ = templ;
   built->fields = fields;
-  keepShown(*built, ApplyWidths(list, q.statement, layoutKey, caps));
+  ApplyWidthText(header, widthText);
+  keepShown(*built);
   q.built_columns = std::move(built);
   return true;
 }
