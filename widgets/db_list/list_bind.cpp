@@ -627,32 +627,26 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
   if (const auto& k = q.template_shape;
       k && !hooked && k->templ == templ && k->sheets == sheets && htmlayout::dom::has_shape_key(templ, k->key))
     return k;
-  auto made = std::make_shared<TemplateShape>();
-  if (hooked) {
+  auto workOut = [&] {
+    auto made = std::make_shared<TemplateShape>();
     made->canWait = WaitingRows::CanWait(firstRow);
     if (made->canWait) WaitingRows::NoteShape(templ, *made);
     return made;
-  }
-  htmlayout::dom::shape_key(templ, made->key);
+  };
+  if (hooked) return workOut();
+  std::wstring key;
+  htmlayout::dom::shape_key(templ, key);
   const bool shared = !HoldsCaptionCell(templ);
-  std::wstring sharedKey = shared ? SharedShapeKey(firstRow, made->key) : std::wstring();
+  std::wstring sharedKey = shared ? SharedShapeKey(firstRow, key) : std::wstring();
+  std::shared_ptr<TemplateShape> made;
   if (const auto found = shared ? SharedShapes::Get().Find(sharedKey) : nullptr) {
-    made->canWait = found->canWait;
-    made->tags = found->tags;
-    made->attrs = found->attrs;
-    made->heldStates = found->heldStates;
+    made = std::make_shared<TemplateShape>(*found);
   } else {
-    made->canWait = WaitingRows::CanWait(firstRow);
-    if (made->canWait) WaitingRows::NoteShape(templ, *made);
-    if (shared) {
-      auto kept = std::make_shared<TemplateShape>();
-      kept->canWait = made->canWait;
-      kept->tags = made->tags;
-      kept->attrs = made->attrs;
-      kept->heldStates = made->heldStates;
-      SharedShapes::Get().Keep(std::move(sharedKey), std::move(kept));
-    }
+    made = workOut();
+    // kept before the page's own parts are written: an entry holds no element
+    if (shared) SharedShapes::Get().Keep(std::move(sharedKey), std::make_shared<TemplateShape>(*made));
   }
+  made->key = std::move(key);
   made->templ = templ;
   made->sheets = sheets;
   q.template_shape = made;
