@@ -607,7 +607,23 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
       for (auto& r : sh.rules)
         for (auto& d : *r.decls) {
           auto& by = names[d.name];
-          if (by.selectors.empty() || by.selectors.back() != r.sel) by.selectors.push_back(r.sel);
+          if (by.last == r.sel) continue;
+          by.last = r.sel;
+          if (r.sel->parts.empty()) {
+            by.any.push_back(r.sel);
+            continue;
+          }
+          const Compound& p = r.sel->parts.back();
+          if (!p.ids.empty())
+            by.by_id[p.ids.front()].push_back(r.sel);
+          else if (!p.classes.empty())
+            by.by_class[p.classes.front()].push_back(r.sel);
+          else if (!p.attrs.empty())
+            by.by_attr[p.attrs.front().key.stored()].push_back(r.sel);
+          else if (!p.tag.empty())
+            by.by_tag[dom::Name(p.tag).stored()].push_back(r.sel);
+          else
+            by.any.push_back(r.sel);
         }
       for (auto& [set, rules] : sh.sets)
         for (auto& r : rules)
@@ -654,8 +670,36 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   const Node* root = doc->root;
   if (!root)
     for (root = n; root->parent;) root = root->parent;
-  for (const Complex* sel : it->second.selectors)
-    if (shape_only ? !sel->parts.empty() && ShapeMayMatch(sel->parts.back(), n) : Matches(*sel, n, root)) return true;
+  const DeclaredBy& by = it->second;
+  auto may = [&](const std::vector<const Complex*>& sels) {
+    for (const Complex* sel : sels)
+      if (shape_only ? !sel->parts.empty() && ShapeMayMatch(sel->parts.back(), n) : Matches(*sel, n, root))
+        return true;
+    return false;
+  };
+  if (may(by.any)) return true;
+  if (const auto t = by.by_tag.find(n->tag.stored()); t != by.by_tag.end() && may(t->second)) return true;
+  if (!by.by_attr.empty())
+    for (const auto& a : n->attrs)
+      if (const auto t = by.by_attr.find(a.first.stored()); t != by.by_attr.end() && may(t->second)) return true;
+  if (!by.by_id.empty()) {
+    static const dom::Name kId(L"id");
+    bool has = false;
+    const std::wstring_view id = dom::AttrOfName(n, kId, &has);
+    if (const auto t = by.by_id.find(id); has && t != by.by_id.end() && may(t->second)) return true;
+  }
+  if (!by.by_class.empty()) {
+    static const dom::Name kClass(L"class");
+    bool has = false;
+    const std::wstring_view cl = dom::AttrOfName(n, kClass, &has);
+    for (size_t i = 0; has && i < cl.size();) {
+      while (i < cl.size() && IsSpace(cl[i])) ++i;
+      const size_t b = i;
+      while (i < cl.size() && !IsSpace(cl[i])) ++i;
+      if (i == b) continue;
+      if (const auto t = by.by_class.find(cl.substr(b, i - b)); t != by.by_class.end() && may(t->second)) return true;
+    }
+  }
   return false;
 }
 

@@ -28,7 +28,18 @@ struct Complex;
 // have it from a sheet. `scoped` when a style-set rule declares it (those match only
 // under their set's owner, so no selector can rule it out).
 struct DeclaredBy {
-  std::vector<const Complex*> selectors;
+  // The declaring selectors by what their last compound asks of an element (an id, else
+  // a class, else an attribute, else a tag; attribute names and tags interned), the rest
+  // apart: an element is matched only against those it can meet.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view v) const { return std::hash<std::wstring_view>()(v); }
+  };
+  using ByText = std::unordered_map<std::wstring, std::vector<const Complex*>, TextHash, std::equal_to<>>;
+  ByText by_id, by_class;
+  std::unordered_map<const std::wstring*, std::vector<const Complex*>> by_attr, by_tag;
+  std::vector<const Complex*> any;
+  const Complex* last = nullptr;
   bool scoped = false;
   std::vector<const Complex*> scoped_selectors;  // of those style-set rules
 };

@@ -283,6 +283,57 @@ TEST_F(HtmlBehaviors, BehaviorsFollowClassAndStyleChanges) {
   EXPECT_EQ(live, 0);
 }
 
+// Whatever a rule's last compound asks of an element (an id, one class of several, an
+// attribute, a tag, nothing), the elements it matches get its behavior and no others.
+TEST(HtmlBehaviorRules, EachRuleReachesTheElementsItsSelectorMatches) {
+  static int live = 0;
+  struct Counting : behavior {
+    Counting() : behavior(HANDLE_BEHAVIOR_EVENT, "test-rule-counting") {}
+    void attached(element he) override { ++live, he.set_attribute(L"attached", L""); }
+    void detached(element he) override { --live, he.remove_attribute(L"attached"); }
+  } counting;
+  struct Case {
+    const char* selector;
+    const wchar_t* attached;  // ids of the elements that get the behavior, in page order
+  };
+  const Case cases[] = {
+      {"#b", L"b"},
+      {".second", L"b c"},
+      {"td.second", L"c"},
+      {".first.second", L"b"},
+      {"[data-k]", L"a c"},
+      {"[data-k=\"2\"]", L"c"},
+      {"span", L"a b"},
+      {"tr > td", L"c d"},
+      {"*.third", L"c"},
+      {":root", L"root"},
+      {"div span[data-k]", L"a"},
+      {"#none, em", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selector);
+    live = 0;
+    Document doc;
+    doc.LoadHtml(
+        "<html id=root><body><div><span id=a data-k=1>a</span><span id=b class=\"first second\">b</span></div>"
+        "<table><tr><td id=c class=\"x second  third\" data-k=2>c</td><td id=d>d</td></tr></table></body></html>");
+    doc.AppendStyleSheet(std::string(c.selector) + " { behavior: ~test-rule-counting }");
+    doc.UpdateBehaviors();
+    std::vector<element> all{doc.root()};
+    for (const element& e : doc.root().select_all(L"*")) all.push_back(e);
+    std::wstring got;
+    int count = 0;
+    for (const element& e : all) {
+      if (!e.has_attribute(L"attached")) continue;
+      ++count;
+      EXPECT_TRUE(e.may_ever_have_property(L"behavior"));
+      got += (got.empty() ? L"" : L" ") + std::wstring(e.get_attribute(L"id", L"?"));
+    }
+    EXPECT_EQ(qv::WideToUtf8(got), qv::WideToUtf8(c.attached));
+    EXPECT_EQ(live, count);
+  }
+}
+
 TEST(HtmlPrint, RecordingDocumentLaysOutPrintMedia) {
   RecordingPrintDocument pd;
   pd.SetLoader([](const std::wstring& url, std::string& bytes) {

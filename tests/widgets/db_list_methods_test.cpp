@@ -177,5 +177,65 @@ TEST_F(DbListMethods, StatusQueriesAndDependentViews) {
   EXPECT_EQ(E("#goods").children_count(), 1u);
 }
 
+// A rebind clears the views the page holds at that moment: one put in place of a view
+// cleared before, one the page gained since, none of those taken out of it.
+TEST_F(DbListMethods, EveryBindClearsTheCascadeViewsThePageHoldsThen) {
+  AddGoods(3);
+  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1" cascade_view="#detail, #note,#later"></table>
+<table class="listview" id="detail" fixedrows="1"></table><div id="box"><span id="note">备注</span></div></body></html>)");
+  auto fillViews = [&] {
+    Call("#detail", "bind", {json::value(kGoodsKey)});
+    for (const element& e : doc_->root().select_all(L"#note, #later")) e.set_text(L"上一行");
+  };
+  fillViews();
+  Call("#goods", "bind", {json::value(kGoodsKey)});
+  ASSERT_EQ(E("#detail").children_count(), 1u);
+  ASSERT_EQ(E("#note").text(), L"");
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  element taken;
+  auto span = [&](const wchar_t* id) {
+    element e = element::create(*doc_, L"span");
+    e.set_attribute(L"id", id);
+    return e;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}},
+      {"the note replaced",
+       [&] {
+         taken = E("#note");
+         taken.detach();
+         E("#box").append(span(L"note"));
+       }},
+      {"a view the page did not hold at the last bind",
+       [&] {
+         E("#box").append(span(L"later"));
+       }},
+      {"the detail list's id moved to another element",
+       [&] {
+         E("#detail").set_attribute(L"id", L"was_detail");
+         element t = element::create(*doc_, L"table");
+         t.set_attribute(L"id", L"detail");
+         t.set_attribute(L"class", L"listview");
+         t.set_attribute(L"fixedrows", L"1");
+         E("#box").append(t);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    fillViews();
+    if (taken) taken.set_text(L"已移出");
+    Call("#goods", "bind", {json::value(kGoodsKey)});
+    EXPECT_EQ(E("#detail").children_count(), 1u);
+    EXPECT_EQ(E("#note").text(), L"");
+    if (element later = E("#later")) EXPECT_EQ(later.text(), L"");
+    if (taken) EXPECT_EQ(taken.text(), L"已移出") << "an element out of the page is left alone";
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

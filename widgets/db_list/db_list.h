@@ -76,6 +76,10 @@ class db_list_behavior : public behavior {
     // selector that found it: while one still matches there it is taken again, not
     // looked for by a walk of the page on every bind.
     std::vector<std::pair<std::wstring, dom::element>> outside_found;
+    // The cascade views as the walk for `cascade_of` (ids alone) found them, in page
+    // order, each with its id selector; taken again while every one is still in place.
+    std::wstring cascade_of;
+    std::vector<std::pair<std::wstring, dom::element>> cascade_found;
     // The statement texts of the bind under way, built once for its refusal check, its
     // count and its rows; null between binds.
     std::shared_ptr<const dblist::BindText> bind_text;

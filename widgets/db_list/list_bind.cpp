@@ -183,18 +183,69 @@ bool IsIdSelector(std::wstring_view sel) {
 
 // What a walk outside the list's rows would find first for the id selector `sel`, when
 // the element found before is still there: in the page, outside the rows and matching.
-element KeptOutside(const element& list, const query_params& q, std::wstring_view sel) {
-  for (const auto& [kept, e] : q.outside_found) {
-    if (kept != sel) continue;
-    if (!e.is_connected() || e.document() != list.document() || !e.test(sel)) return element();
-    if (e != list && e.is_inside(list)) {
-      element below = e;
-      while (below.parent() != list) below = below.parent();
-      if (below.index() >= RowsFrom(list)) return element();
-    }
-    return e;
+bool StillFoundOutside(const element& list, const element& e, std::wstring_view sel) {
+  if (!e.is_connected() || e.document() != list.document() || !e.test(sel)) return false;
+  if (e != list && e.is_inside(list)) {
+    element below = e;
+    while (below.parent() != list) below = below.parent();
+    if (below.index() >= RowsFrom(list)) return false;
   }
+  return true;
+}
+
+element KeptOutside(const element& list, const query_params& q, std::wstring_view sel) {
+  for (const auto& [kept, e] : q.outside_found)
+    if (kept == sel) return StillFoundOutside(list, e, sel) ? e : element();
   return element();
+}
+
+// The id selectors of a comma-separated list naming ids and nothing else; none otherwise.
+std::vector<std::wstring> IdSelectorsOf(std::wstring_view sel) {
+  std::vector<std::wstring> ids;
+  for (std::size_t at = 0; at <= sel.size();) {
+    std::size_t end = sel.find(L',', at);
+    if (end == std::wstring_view::npos) end = sel.size();
+    std::wstring_view one = sel.substr(at, end - at);
+    while (!one.empty() && one.front() == L' ') one.remove_prefix(1);
+    while (!one.empty() && one.back() == L' ') one.remove_suffix(1);
+    if (!IsIdSelector(one)) return {};
+    ids.emplace_back(one);
+    at = end + 1;
+  }
+  return ids;
+}
+
+// A list's cascade views. Named by ids alone and each found once by the last walk, they
+// are the same elements while each is still in place outside the rows (page ids being
+// unique), so a rebind does not walk the page for them again.
+std::vector<element> CascadeViews(const element& list, std::wstring_view sel) {
+  auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
+  if (q && !q->cascade_found.empty() && q->cascade_of == sel &&
+      std::all_of(q->cascade_found.begin(), q->cascade_found.end(),
+                  [&](const auto& kept) { return StillFoundOutside(list, kept.second, kept.first); })) {
+    std::vector<element> views;
+    for (const auto& kept : q->cascade_found) views.push_back(kept.second);
+    return views;
+  }
+  std::vector<element> found = SelectOutsideRows(list, sel, false);
+  if (!q) return found;
+  q->cascade_of.clear();
+  q->cascade_found.clear();
+  const std::vector<std::wstring> ids = IdSelectorsOf(sel);
+  if (ids.empty() || found.size() != ids.size()) return found;
+  std::vector<bool> taken(ids.size(), false);
+  for (const element& e : found) {
+    std::size_t i = 0;
+    while (i < ids.size() && (taken[i] || !e.test(ids[i]))) ++i;
+    if (i == ids.size()) {
+      q->cascade_found.clear();
+      return found;
+    }
+    taken[i] = true;
+    q->cascade_found.emplace_back(ids[i], e);
+  }
+  q->cascade_of = sel;
+  return found;
 }
 
 void KeepOutside(query_params& q, const std::wstring& sel, const element& e) {
@@ -758,7 +809,7 @@ void db_list_behavior::SetListStatus(const element& list, const char* name, int 
 
 void db_list_behavior::ClearCascadeViews(const element& list) {
   if (const wchar_t* sel = list.get_attribute(L"cascade_view")) {
-    for (const element& view : SelectOutsideRows(list, sel, false)) {
+    for (const element& view : CascadeViews(list, sel)) {
       if (view.children_count() > 0)
         view.xcall("clear_all", {});
       else
