@@ -41,6 +41,22 @@ class DbListColumns : public DbListTest {
              std::to_string(user) + ", '" + name + "', '" + data + "')");
     RemoveTimedObject(name);
   }
+  // The user's layout of that name as `data` says, or none for an empty text.
+  void ReplaceLayout(const std::string& name, const char* data) {
+    db_.Exec("delete from g_cfg_ui_layout where UserID=5 and LayoutName='" + name + "'");
+    if (*data) SaveLayout(name, data);
+    RemoveTimedObject(name);
+  }
+  // A list's rows as markup, then each header cell's width (a style set at run time,
+  // which the markup does not show) and state.
+  std::wstring Shown(const char* list) {
+    std::wstring out;
+    for (const element& row : E(list).select_all(L":root > tr")) out += row.html();
+    const element header = E(list).child(0);
+    for (unsigned i = 0; i < header.children_count(); ++i)
+      out += L"|" + header.child(i).get_style_attribute(L"width") + L":" + std::to_wstring(header.child(i).get_state());
+    return out;
+  }
 };
 
 TEST_F(DbListColumns, CaptionsWithoutLayoutOrTemplate) {
@@ -215,11 +231,6 @@ TEST_F(DbListColumns, ARebindShowsTheHeaderAFreshPageShows) {
   AddGoods(2);
   const std::string order = ColumnOrderLayoutName("goods_mgr__all_goodslist");
   const std::string widths = ColumnWidthLayoutName("goods_mgr__all_goodslist");
-  auto save = [&](const std::string& name, const char* data) {
-    db_.Exec("delete from g_cfg_ui_layout where UserID=5 and LayoutName='" + name + "'");
-    if (*data) SaveLayout(name, data);
-    RemoveTimedObject(name);
-  };
   const char* kPage = R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)";
   auto bind = [&] { return Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")}); };
   struct Step {
@@ -244,37 +255,28 @@ TEST_F(DbListColumns, ARebindShowsTheHeaderAFreshPageShows) {
       {"the order dropped", "", "(GoodsName,200)", none},
       {"emptied with its header", "", "(GoodsName,200)", [](const element& l) { l.clear_children(); }},
   };
-  auto shown = [&] {
-    std::wstring out;
-    for (const element& row : E("#goods").select_all(L":root > tr")) out += row.html();
-    // widths are styles set at run time, which the markup does not show
-    const element header = E("#goods").child(0);
-    for (unsigned i = 0; i < header.children_count(); ++i)
-      out += L"|" + header.child(i).get_style_attribute(L"width") + L":" + std::to_wstring(header.child(i).get_state());
-    return out;
-  };
   std::vector<std::wstring> fresh;
   for (const Step& s : steps) {
-    save(order, s.order);
-    save(widths, s.widths);
+    ReplaceLayout(order, s.order);
+    ReplaceLayout(widths, s.widths);
     Load(kPage);
     ASSERT_EQ(bind(), json::value(true)) << s.what;
-    fresh.push_back(shown());
+    fresh.push_back(Shown("#goods"));
   }
-  save(order, "");
-  save(widths, "");
+  ReplaceLayout(order, "");
+  ReplaceLayout(widths, "");
   Load(kPage);
   ASSERT_EQ(bind(), json::value(true));
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const Step& s = steps[i];
     SCOPED_TRACE(s.what);
-    save(order, s.order);
-    save(widths, s.widths);
+    ReplaceLayout(order, s.order);
+    ReplaceLayout(widths, s.widths);
     s.before(E("#goods"));
     ASSERT_EQ(bind(), json::value(true));
-    EXPECT_EQ(shown(), fresh[i]);
+    EXPECT_EQ(Shown("#goods"), fresh[i]);
     ASSERT_EQ(bind(), json::value(true));
-    EXPECT_EQ(shown(), fresh[i]) << "bound once more";
+    EXPECT_EQ(Shown("#goods"), fresh[i]) << "bound once more";
   }
 }
 
@@ -287,11 +289,6 @@ TEST_F(DbListColumns, ANewPageShowsTheLayoutSavedBeforeItOpened) {
   AddGoods(2);
   const std::string order = ColumnOrderLayoutName("goods_mgr__all_goodslist");
   const std::string widths = ColumnWidthLayoutName("goods_mgr__all_goodslist");
-  auto save = [&](const std::string& name, const char* data) {
-    db_.Exec("delete from g_cfg_ui_layout where UserID=5 and LayoutName='" + name + "'");
-    if (*data) SaveLayout(name, data);
-    RemoveTimedObject(name);
-  };
   const char* kPlain = "goods_mgr__all_goodslist";
   const char* kByClass = "goods_mgr__all_goodslist_byclass";  // the plain list's captions and layouts
   const char* kAll = "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase";
@@ -320,21 +317,13 @@ TEST_F(DbListColumns, ANewPageShowsTheLayoutSavedBeforeItOpened) {
       {"the order dropped", kPlain, "", "(GoodsNO,60)(PriceDetail,*)", "", none, kAll, "60px"},
       {"both dropped", kPlain, "", "", "", none, kAll, ""},
   };
-  auto shown = [&] {
-    std::wstring out;
-    for (const element& row : E("#goods").select_all(L":root > tr")) out += row.html();
-    const element header = E("#goods").child(0);
-    for (unsigned i = 0; i < header.children_count(); ++i)
-      out += L"|" + header.child(i).get_style_attribute(L"width") + L":" + std::to_wstring(header.child(i).get_state());
-    return out;
-  };
   std::vector<std::wstring> first;
   for (int round = 0; round < 2; ++round) {
     for (std::size_t i = 0; i < std::size(steps); ++i) {
       const Step& s = steps[i];
       SCOPED_TRACE(std::string(s.what) + (round ? " (again)" : ""));
-      save(order, s.order);
-      save(widths, s.widths);
+      ReplaceLayout(order, s.order);
+      ReplaceLayout(widths, s.widths);
       Load(std::string("<html><head><style>") + s.sheet +
            R"(</style></head><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
       std::vector<json::value> argv{json::value(s.statement)};
@@ -351,9 +340,9 @@ TEST_F(DbListColumns, ANewPageShowsTheLayoutSavedBeforeItOpened) {
       EXPECT_EQ(Fields(E("#goods").child(1), L"field", false), s.shown);
       EXPECT_EQ(E("#goods").children_count(), 3u);
       if (round == 0)
-        first.push_back(shown());
+        first.push_back(Shown("#goods"));
       else
-        EXPECT_EQ(shown(), first[i]);
+        EXPECT_EQ(Shown("#goods"), first[i]);
       s.after(E("#goods"));
     }
   }
