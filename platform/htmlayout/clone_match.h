@@ -1,6 +1,7 @@
 #pragma once
 // For code that shows a copy of one model again and again (a list's header row): whether
-// what it shows is still what a fresh copy would be, so that no copy need be made.
+// what it shows is still what a fresh copy would be, so that no copy need be made, and a
+// model kept for the pages of a whole run.
 #include <span>
 #include <string_view>
 
@@ -14,5 +15,21 @@ namespace htmlayout::dom {
 // takes, with nothing but the tree and the caller's one handle holding e or its nodes,
 // no handlers or expandos on them and no kids waiting to be made.
 bool same_as_clone_of(const element& e, const element& model, std::span<const std::wstring_view> extra);
+
+// A copy of an element and its kids whose nodes belong to no document: a model worked out
+// on one page and copied into later ones, holding nothing of the page it was made from.
+// Copies are what model.clone() would have made, in the document given. Never changed once
+// made, so threads may copy it at once.
+class free_copy {
+ public:
+  explicit free_copy(const element& model);
+  free_copy(const free_copy&) = delete;
+  free_copy& operator=(const free_copy&) = delete;
+  ~free_copy();
+  element clone_into(Document& doc) const;
+
+ private:
+  Node* n_ = nullptr;
+};
 
 }  // namespace htmlayout::dom

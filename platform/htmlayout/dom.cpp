@@ -1300,6 +1300,18 @@ element element::clone() const {
   return element(CloneNode(n_, n_->doc));
 }
 
+free_copy::free_copy(const element& model) : n_(model.node() ? CloneNode(model.node(), nullptr) : nullptr) {
+  AddRef(n_);
+}
+
+free_copy::~free_copy() {
+  Release(n_);
+}
+
+element free_copy::clone_into(Document& doc) const {
+  return n_ ? element(CloneNode(n_, doc.impl())) : element();
+}
+
 // same_as_clone_of for a node held by the tree and `handles` element handles.
 static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<const std::wstring_view> extra) {
   if (e->refs != 1 + handles || !e->handlers.empty() || !e->expandos.empty() || e->pending) return false;

@@ -41,6 +41,22 @@ class DbListColumns : public DbListTest {
              std::to_string(user) + ", '" + name + "', '" + data + "')");
     RemoveTimedObject(name);
   }
+  // The user's layout of that name as `data` says, or none for an empty text.
+  void ReplaceLayout(const std::string& name, const char* data) {
+    db_.Exec("delete from g_cfg_ui_layout where UserID=5 and LayoutName='" + name + "'");
+    if (*data) SaveLayout(name, data);
+    RemoveTimedObject(name);
+  }
+  // A list's rows as markup, then each header cell's width (a style set at run time,
+  // which the markup does not show) and state.
+  std::wstring Shown(const char* list) {
+    std::wstring out;
+    for (const element& row : E(list).select_all(L":root > tr")) out += row.html();
+    const element header = E(list).child(0);
+    for (unsigned i = 0; i < header.children_count(); ++i)
+      out += L"|" + header.child(i).get_style_attribute(L"width") + L":" + std::to_wstring(header.child(i).get_state());
+    return out;
+  }
 };
 
 TEST_F(DbListColumns, CaptionsWithoutLayoutOrTemplate) {
@@ -215,11 +231,6 @@ TEST_F(DbListColumns, ARebindShowsTheHeaderAFreshPageShows) {
   AddGoods(2);
   const std::string order = ColumnOrderLayoutName("goods_mgr__all_goodslist");
   const std::string widths = ColumnWidthLayoutName("goods_mgr__all_goodslist");
-  auto save = [&](const std::string& name, const char* data) {
-    db_.Exec("delete from g_cfg_ui_layout where UserID=5 and LayoutName='" + name + "'");
-    if (*data) SaveLayout(name, data);
-    RemoveTimedObject(name);
-  };
   const char* kPage = R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)";
   auto bind = [&] { return Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")}); };
   struct Step {
@@ -244,37 +255,96 @@ TEST_F(DbListColumns, ARebindShowsTheHeaderAFreshPageShows) {
       {"the order dropped", "", "(GoodsName,200)", none},
       {"emptied with its header", "", "(GoodsName,200)", [](const element& l) { l.clear_children(); }},
   };
-  auto shown = [&] {
-    std::wstring out;
-    for (const element& row : E("#goods").select_all(L":root > tr")) out += row.html();
-    // widths are styles set at run time, which the markup does not show
-    const element header = E("#goods").child(0);
-    for (unsigned i = 0; i < header.children_count(); ++i)
-      out += L"|" + header.child(i).get_style_attribute(L"width") + L":" + std::to_wstring(header.child(i).get_state());
-    return out;
-  };
   std::vector<std::wstring> fresh;
   for (const Step& s : steps) {
-    save(order, s.order);
-    save(widths, s.widths);
+    ReplaceLayout(order, s.order);
+    ReplaceLayout(widths, s.widths);
     Load(kPage);
     ASSERT_EQ(bind(), json::value(true)) << s.what;
-    fresh.push_back(shown());
+    fresh.push_back(Shown("#goods"));
   }
-  save(order, "");
-  save(widths, "");
+  ReplaceLayout(order, "");
+  ReplaceLayout(widths, "");
   Load(kPage);
   ASSERT_EQ(bind(), json::value(true));
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const Step& s = steps[i];
     SCOPED_TRACE(s.what);
-    save(order, s.order);
-    save(widths, s.widths);
+    ReplaceLayout(order, s.order);
+    ReplaceLayout(widths, s.widths);
     s.before(E("#goods"));
     ASSERT_EQ(bind(), json::value(true));
-    EXPECT_EQ(shown(), fresh[i]);
+    EXPECT_EQ(Shown("#goods"), fresh[i]);
     ASSERT_EQ(bind(), json::value(true));
-    EXPECT_EQ(shown(), fresh[i]) << "bound once more";
+    EXPECT_EQ(Shown("#goods"), fresh[i]) << "bound once more";
+  }
+}
+
+// Pages opened one after another, each bound once: every page shows the layout saved
+// before it opened, whatever a page of other texts showed, whatever an earlier page did to
+// its own header and template (a width dragged, a sort mark, its fill's marks), under its
+// own sheets and for its own statement. The same steps again, each page now after pages of
+// all the texts, show what they showed the first time.
+TEST_F(DbListColumns, ANewPageShowsTheLayoutSavedBeforeItOpened) {
+  AddGoods(2);
+  const std::string order = ColumnOrderLayoutName("goods_mgr__all_goodslist");
+  const std::string widths = ColumnWidthLayoutName("goods_mgr__all_goodslist");
+  const char* kPlain = "goods_mgr__all_goodslist";
+  const char* kByClass = "goods_mgr__all_goodslist_byclass";  // the plain list's captions and layouts
+  const char* kAll = "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase";
+  const char* kOrder = "(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)";
+  struct Step {
+    const char *what, *statement, *order, *widths, *sheet;
+    std::function<void(const element& list)> after;  // done on the page once bound
+    const char *shown, *goodsNoWidth;
+  };
+  const auto none = [](const element&) {};
+  const auto drag = [](const element& l) {
+    l.child(0).find_first(L"[hf=GoodsNO]").set_style_attribute(L"width", L"60px");
+    l.child(0).child(0).set_attribute(L"sort", L"desc");
+    l.child(1).child(0).set_attribute(L"class", L"picked");
+  };
+  const Step steps[] = {
+      {"no layout", kPlain, "", "", "", drag, kAll, ""},
+      {"an order saved", kPlain, kOrder, "", "", none, "PriceDetail GoodsNO", ""},
+      {"widths saved", kPlain, kOrder, "(GoodsNO,120)(PriceDetail,*)", "", drag, "PriceDetail GoodsNO", "120px"},
+      {"after a page whose widths were dragged", kPlain, kOrder, "(GoodsNO,120)(PriceDetail,*)", "", none,
+       "PriceDetail GoodsNO", "120px"},
+      {"the drag saved", kPlain, kOrder, "(GoodsNO,60)(PriceDetail,*)", "", none, "PriceDetail GoodsNO", "60px"},
+      {"another sheet", kPlain, kOrder, "(GoodsNO,60)(PriceDetail,*)", "td[hf] { color: #c00 } td[first] { behavior: check }",
+       drag, "PriceDetail GoodsNO", "60px"},
+      {"another statement", kByClass, kOrder, "(GoodsNO,60)(PriceDetail,*)", "", none, "PriceDetail GoodsNO", "60px"},
+      {"the order dropped", kPlain, "", "(GoodsNO,60)(PriceDetail,*)", "", none, kAll, "60px"},
+      {"both dropped", kPlain, "", "", "", none, kAll, ""},
+  };
+  std::vector<std::wstring> first;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      const Step& s = steps[i];
+      SCOPED_TRACE(std::string(s.what) + (round ? " (again)" : ""));
+      ReplaceLayout(order, s.order);
+      ReplaceLayout(widths, s.widths);
+      Load(std::string("<html><head><style>") + s.sheet +
+           R"(</style></head><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
+      std::vector<json::value> argv{json::value(s.statement)};
+      if (s.statement == kByClass) {
+        db::SqlFilter filter;
+        filter.AddIdList("g.ClassID", {1});
+        argv.push_back(filter.ToValue());
+      }
+      ASSERT_EQ(Call("#goods", "page_bind", argv), json::value(true));
+      const element header = E("#goods").child(0);
+      EXPECT_EQ(Fields(header, L"hf", false), s.shown);
+      EXPECT_EQ(header.find_first(L"[hf=GoodsNO]").get_style_attribute(L"width"), qv::Utf8ToWide(s.goodsNoWidth));
+      EXPECT_FALSE(header.find_first(L"[sort]"));
+      EXPECT_EQ(Fields(E("#goods").child(1), L"field", false), s.shown);
+      EXPECT_EQ(E("#goods").children_count(), 3u);
+      if (round == 0)
+        first.push_back(Shown("#goods"));
+      else
+        EXPECT_EQ(Shown("#goods"), first[i]);
+      s.after(E("#goods"));
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/clone_match.h"
+#include "platform/htmlayout/shape_key.h"
 #include "widgets/db_list/list_internal.h"
 #include "widgets/layouts/column_layout.h"
 
@@ -258,6 +259,51 @@ const element& ShownHeader(htmlayout::Document& doc, db_list_behavior::query_par
   return b.shown_header;
 }
 
+// The header (with its widths) and template a first bind made for one statement, its
+// captions and saved layouts and the sheets in force, for the first bind of every later
+// page: a window opened again, or a row click's detail list in a window just opened, takes
+// copies instead of making them cell by cell. Keyed by the texts themselves, so a layout
+// saved (the column settings, widths dragged and saved: each drops the text it wrote) or
+// other captions or sheets find no entry. Entries hold no element of any page.
+class SharedColumns {
+ public:
+  struct Entry {
+    ColumnsOf columns;
+    std::vector<std::string> fields;
+    htmlayout::dom::free_copy header, templ;
+    Entry(ColumnsOf c, std::vector<std::string> f, const element& h, const element& t)
+        : columns(std::move(c)), fields(std::move(f)), header(h), templ(t) {}
+  };
+  using Ptr = std::shared_ptr<const Entry>;
+
+  static SharedColumns& Get() {
+    static SharedColumns* s = new SharedColumns;  // lists may bind until the last static goes
+    return *s;
+  }
+  Ptr Find(const std::string& statement, const std::wstring& caps, const std::wstring& order,
+           const std::wstring& widths, htmlayout::dom::content_key sheets) {
+    const LookKey look{statement, caps, order, widths, sheets.a, sheets.b};
+    std::lock_guard<std::mutex> lk(mu_);
+    const auto it = entries_.find(look);
+    return it == entries_.end() ? nullptr : it->second;
+  }
+  void Keep(const std::string& statement, const std::wstring& caps, const std::wstring& order,
+            const std::wstring& widths, htmlayout::dom::content_key sheets, Ptr entry) {
+    std::lock_guard<std::mutex> lk(mu_);
+    // a program has a few hundred lists at most: more means layouts saved over and over
+    if (entries_.size() >= 512) entries_.clear();
+    entries_[Key{statement, caps, order, widths, sheets.a, sheets.b}] = std::move(entry);
+  }
+
+ private:
+  using Key = std::tuple<std::string, std::wstring, std::wstring, std::wstring, unsigned long long,
+                         unsigned long long>;
+  using LookKey = std::tuple<std::string_view, std::wstring_view, std::wstring_view, std::wstring_view,
+                             unsigned long long, unsigned long long>;
+  std::mutex mu_;
+  std::map<Key, Ptr, std::less<>> entries_;
+};
+
 }  // namespace
 
 namespace htmlayout {
@@ -416,6 +462,16 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     b.shown_header = element();
     b.shown = true;
   };
+  // What a first bind keeps with the list, the copies a rebind compares with left unmade.
+  auto keepBuilt = [&](ColumnsOf columns) {
+    auto built = std::make_shared<query_params::BuiltColumns>();
+    built->statement = q.statement;
+    built->columns = std::move(columns);
+    built->templ = templ;
+    built->fields = fields;
+    keepShown(*built);
+    q.built_columns = std::move(built);
+  };
   const ColumnsOf parsed = caps.empty() ? nullptr : ParseColumns(orderText, caps);
   if (!parsed || parsed->visible.empty()) {
     result = json::value(false);
@@ -437,6 +493,16 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     fields = b->fields;
     ApplyWidthText(list.child(0), widthText);
     keepShown(*b);
+    return true;
+  }
+  // A new page: what another page made for the same texts and sheets.
+  const htmlayout::dom::content_key sheets = htmlayout::dom::sheets_content_key(list);
+  if (const SharedColumns::Ptr shared = SharedColumns::Get().Find(q.statement, caps, orderText, widthText, sheets)) {
+    list.clear_children();
+    list.append(shared->header.clone_into(doc));
+    templ = shared->templ.clone_into(doc);
+    fields = shared->fields;
+    keepBuilt(shared->columns);
     return true;
   }
   element header = element::create(doc, L"tr");
@@ -467,14 +533,11 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       templ.append(t);
     }
   }
-  auto built = std::make_shared<query_params::BuiltColumns>();
-  built->statement = q.statement;
-  built->columns = parsed;
-  built->templ = templ;
-  built->fields = fields;
   ApplyWidthText(header, widthText);
-  keepShown(*built);
-  q.built_columns = std::move(built);
+  // copied before a fill marks the template
+  SharedColumns::Get().Keep(q.statement, caps, orderText, widthText, sheets,
+                            std::make_shared<const SharedColumns::Entry>(parsed, fields, header, templ));
+  keepBuilt(parsed);
   return true;
 }
 
