@@ -142,12 +142,16 @@ bool KeptRows::Keep(const soci::row& r, std::size_t* index) { return KeepValues(
 
 bool KeptRows::Keep(const RowCursor& r, std::size_t* index) {
   if (const soci::row* row = r.sociRow()) return Keep(*row, index);
-  return KeepValues(r, index);
+  // A cursor's columns are those of its first row: they are compared once.
+  const bool checked = shared_ && r.serial() == checkedCursor_;
+  if (!KeepValues(r, index, checked)) return false;
+  checkedCursor_ = r.serial();
+  return true;
 }
 
 template <typename Row>
-bool KeptRows::KeepValues(const Row& r, std::size_t* index) {
-  if (!SameColumns(r)) return false;
+bool KeptRows::KeepValues(const Row& r, std::size_t* index, bool checked) {
+  if (!checked && !SameColumns(r)) return false;
   const std::size_t start = bytes_.size();
   try {
     for (std::size_t i = 0; i < r.size(); ++i) {

@@ -44,9 +44,10 @@ class KeptRows {
   template <typename Row>
   bool SameColumns(const Row& r);
   template <typename Row>
-  bool KeepValues(const Row& r, std::size_t* index);
+  bool KeepValues(const Row& r, std::size_t* index, bool checked = false);
   std::unique_ptr<Shared> shared_;
   std::string bytes_;  // every row's cells, one after the other
+  std::uint64_t checkedCursor_ = 0;  // the serial of the cursor whose columns were found the same
   std::vector<std::uint32_t> starts_;
 };
 

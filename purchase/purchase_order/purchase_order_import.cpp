@@ -376,7 +376,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
       NewLinesStatement(JoinIntsA(",", ids), im.warehouses, im.source),
       [&](const db::RowCursor& r) {
         const int spec = static_cast<int>(db::CellInt(r, 0));
-        const std::wstring stored = qv::Utf8ToWide(db::CellText(r, 1));
+        const std::wstring stored = db::CellWideText(r, 1);
         const auto it = im.batch.find(stored);
         if (it == im.batch.end()) return true;
         const PurchaseCodeImport::Row& row = it->second;

@@ -366,7 +366,7 @@ element CPurchaseOrderWindow::AppendWaitingLine(const char* templ, const db::Row
   const element line = shape.MakeWaiting(std::move(cells), {L"src"});
   list_.append(line);
   plan.BindLine(row, line);
-  const std::wstring spec = qv::Utf8ToWide(db::CellText(row, 0));
+  const std::wstring spec = db::CellWideText(row, 0);
   if (line.get_attribute(L"rec_id", L"") != spec) line.set_attribute(L"rec_id", spec);
   // a single SKU's line would have it taken away at once
   if (!single) line.set_attribute(L"data-SpecID", spec);
