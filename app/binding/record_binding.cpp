@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <ctime>
 #include <cwctype>
 
@@ -130,6 +131,15 @@ void SetText(const element& e, const std::wstring& text) {
   e.set_value_text(text);
 }
 
+// std::to_wstring's digits without its wide printf, which costs more than the rest of a
+// line's id.
+template <typename T>
+std::wstring WideDigits(T v) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  return std::wstring(static_cast<const char*>(digits), end);
+}
+
 // The row's id from its first column: text and the integer types other than
 // unsigned 32-bit; false for other types and null.
 template <typename Row>
@@ -140,13 +150,13 @@ bool RecIdText(const Row& row, std::wstring& out, int type = -1) {
       out = row.template get<std::wstring>(0);
       return true;
     case db::dt_integer:
-      out = std::to_wstring(row.template get<int>(0));
+      out = WideDigits(row.template get<int>(0));
       return true;
     case db::dt_long_long:
-      out = std::to_wstring(row.template get<long long>(0));
+      out = WideDigits(row.template get<long long>(0));
       return true;
     case db::dt_unsigned_long_long:
-      out = std::to_wstring(row.template get<unsigned long long>(0));
+      out = WideDigits(row.template get<unsigned long long>(0));
       return true;
     default:
       return false;
@@ -388,6 +398,7 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
 
 template <typename Row>
 void RowBindPlan::BindData(const Row& row, const element& container) {
+  if (dataNames_.empty()) return;  // nothing to write: the container's style is not worked out
   const unsigned long long containerCls = container.style_class_key();
   if (!(containerCls != 0 && containerCls == containerCls_)) {
     dataDoubleFormat_ = SafeDoubleFormat(StyleText(container, L"-format"), L"%0.4f");
