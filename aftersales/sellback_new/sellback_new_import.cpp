@@ -158,16 +158,12 @@ std::map<std::wstring, FoundSpec> LookUpCodes(const ListImport::SheetRows& rows,
         "FROM (" + typed + ") t JOIN g_goods_goodsspec gs ON gs.SpecBarcode=t.Code JOIN g_goods_goodslist g ON "
         "g.GoodsID=gs.GoodsID",
         [&](const db::RowCursor& r) {
-          // a text cell straight from the reply's bytes; any other as CellText gives it
-          const auto text = [&](std::size_t i) {
-            std::string_view bytes;
-            return r.TextCell(i, bytes) ? qv::Utf8ToWide(bytes) : qv::Utf8ToWide(db::CellText(r, i));
-          };
-          const auto [at, added] = found.try_emplace(text(0));
+          const auto [at, added] = found.try_emplace(db::CellWideText(r, 0));
           if (!added) return true;  // a code's first row counts
           at->second = FoundSpec{static_cast<int>(db::CellInt(r, 1)), static_cast<int>(db::CellInt(r, 2)),
                                  static_cast<int>(db::CellInt(r, 7)), static_cast<int>(db::CellInt(r, 8)),
-                                 text(3), text(4), text(5), text(6)};
+                                 db::CellWideText(r, 3), db::CellWideText(r, 4), db::CellWideText(r, 5),
+                                 db::CellWideText(r, 6)};
           return true;
         },
         values);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <ctime>
 #include <cwctype>
 
@@ -130,22 +131,32 @@ void SetText(const element& e, const std::wstring& text) {
   e.set_value_text(text);
 }
 
+// std::to_wstring's digits without its wide printf, which costs more than the rest of a
+// line's id.
+template <typename T>
+std::wstring WideDigits(T v) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  return std::wstring(static_cast<const char*>(digits), end);
+}
+
 // The row's id from its first column: text and the integer types other than
 // unsigned 32-bit; false for other types and null.
-bool RecIdText(const soci::row& row, std::wstring& out, int type = -1) {
+template <typename Row>
+bool RecIdText(const Row& row, std::wstring& out, int type = -1) {
   if (row.size() == 0 || row.get_indicator(0) == soci::i_null) return false;
   switch (type >= 0 ? type : db::ColumnType(row, 0)) {
     case db::dt_string:
-      out = row.get<std::wstring>(0);
+      out = row.template get<std::wstring>(0);
       return true;
     case db::dt_integer:
-      out = std::to_wstring(row.get<int>(0));
+      out = WideDigits(row.template get<int>(0));
       return true;
     case db::dt_long_long:
-      out = std::to_wstring(row.get<long long>(0));
+      out = WideDigits(row.template get<long long>(0));
       return true;
     case db::dt_unsigned_long_long:
-      out = std::to_wstring(row.get<unsigned long long>(0));
+      out = WideDigits(row.template get<unsigned long long>(0));
       return true;
     default:
       return false;
@@ -223,7 +234,8 @@ std::size_t RowBindPlan::Column(const soci::row& row, Place& place, const std::s
   return place.pos;
 }
 
-int RowBindPlan::TypeOf(const soci::row& row, Place& place) const {
+template <typename Row>
+int RowBindPlan::TypeOf(const Row& row, Place& place) const {
   if (place.type < 0) place.type = db::ColumnType(row, place.pos);
   return place.type;
 }
@@ -252,9 +264,10 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
 // The line's own part and its cells' part of a binding: one bind writes the rec_id,
 // then the cells, then the data columns; a line whose cells wait gets the first and
 // the last at once and the cells when they are made.
-int RowBindPlan::BindLine(const soci::row& row, const element& line) {
+template <typename Row>
+int RowBindPlan::BindLineOf(const Row& row, const element& line) {
   if (!planned_) return 0;
-  TypesOf(row);
+  TypesOf(&row);
   BindRecId(row, line);
   BindData(row, line);
   rowSize_ = row.size();
@@ -273,17 +286,18 @@ int RowBindPlan::BindCells(const soci::row& row, const element& line, const Temp
   return BindElements(row, line, elems, placed, writtenAfter, false);
 }
 
-void RowBindPlan::TypesOf(const soci::row& row) {
-  if (&row != typedRow_) {
+void RowBindPlan::TypesOf(const void* row) {
+  if (row != typedRow_) {
     // Another row object may hold another statement's columns: their types are read again.
     for (Cell& c : cells_) c.column.type = -1;
     for (DataColumn& d : data_) d.column.type = -1;
     recIdType_ = -1;
-    typedRow_ = &row;
+    typedRow_ = row;
   }
 }
 
-void RowBindPlan::BindRecId(const soci::row& row, const element& container) {
+template <typename Row>
+void RowBindPlan::BindRecId(const Row& row, const element& container) {
   if (row.size() == 0) return;
   if (recIdType_ < 0 || rowSize_ != row.size()) recIdType_ = db::ColumnType(row, 0);
   std::wstring recId;
@@ -292,7 +306,7 @@ void RowBindPlan::BindRecId(const soci::row& row, const element& container) {
 
 int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems,
                               bool placed, std::string_view writtenAfter, bool withLine) {
-  TypesOf(row);
+  TypesOf(&row);
   if (planned_) {
     // Lines of one template name the same fields; a container that does not is bound
     // on its own, as a first row would be.
@@ -382,7 +396,9 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
   return 1;
 }
 
-void RowBindPlan::BindData(const soci::row& row, const element& container) {
+template <typename Row>
+void RowBindPlan::BindData(const Row& row, const element& container) {
+  if (dataNames_.empty()) return;  // nothing to write: the container's style is not worked out
   const unsigned long long containerCls = container.style_class_key();
   if (!(containerCls != 0 && containerCls == containerCls_)) {
     dataDoubleFormat_ = SafeDoubleFormat(StyleText(container, L"-format"), L"%0.4f");
@@ -409,6 +425,9 @@ void RowBindPlan::BindData(const soci::row& row, const element& container) {
     if (FormatCellText(row, pos, TypeOf(row, d.column), dataFormat, text)) container.set_attribute(d.attribute, text);
   }
 }
+
+int RowBindPlan::BindLine(const soci::row& row, const element& line) { return BindLineOf(row, line); }
+int RowBindPlan::BindLine(const db::RowCursor& row, const element& line) { return BindLineOf(row, line); }
 
 int BindRowFields(std::vector<std::string>& fields, const char* key, const soci::row& row,
                   const element& container, std::set<std::string>& dataColumns) {

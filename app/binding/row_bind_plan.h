@@ -16,6 +16,9 @@
 // container whose fields differ from the first one's is bound on its own, so each row
 // shows what BindRowFields would show.
 class TemplateLines;
+namespace db {
+class RowCursor;
+}
 
 class RowBindPlan {
  public:
@@ -34,6 +37,8 @@ class RowBindPlan {
   // needs a plan made by an earlier bind (0, writing nothing, without one); the row
   // BindCells is given must be of the same statement.
   int BindLine(const soci::row& row, const htmlayout::dom::element& line);
+  // BindLine from a cursor's current row, as from the row a rowset gives for it.
+  int BindLine(const db::RowCursor& row, const htmlayout::dom::element& line);
   int BindCells(const soci::row& row, const htmlayout::dom::element& line, const TemplateLines& made,
                 std::string_view writtenAfter = {});
   bool planned() const { return planned_; }
@@ -70,15 +75,21 @@ class RowBindPlan {
     Place column;
   };
   std::size_t Column(const soci::row& row, Place& place, const std::string& name);
-  int TypeOf(const soci::row& row, Place& place) const;
+  template <typename Row>
+  int TypeOf(const Row& row, Place& place) const;
   bool TextOnly(std::size_t field) const;
   // `withLine`: the line's own part too (rec_id before the cells, data columns after).
   int BindElements(const soci::row& row, const htmlayout::dom::element& container,
                    std::vector<htmlayout::dom::element>& elems, bool placed, std::string_view writtenAfter = {},
                    bool withLine = true);
-  void TypesOf(const soci::row& row);
-  void BindRecId(const soci::row& row, const htmlayout::dom::element& container);
-  void BindData(const soci::row& row, const htmlayout::dom::element& container);
+  // `row`: the row object (or cursor) about to be read.
+  void TypesOf(const void* row);
+  template <typename Row>
+  int BindLineOf(const Row& row, const htmlayout::dom::element& line);
+  template <typename Row>
+  void BindRecId(const Row& row, const htmlayout::dom::element& container);
+  template <typename Row>
+  void BindData(const Row& row, const htmlayout::dom::element& container);
 
   std::string key_;
   bool collect_;
@@ -90,7 +101,7 @@ class RowBindPlan {
   std::vector<Cell> cells_;
   std::size_t elemCount_ = 0;
   std::size_t rowSize_ = 0;
-  const soci::row* typedRow_ = nullptr;  // the row object the columns' types were read from
+  const void* typedRow_ = nullptr;        // the row object (or cursor) the types were read from
   int recIdType_ = -1;                    // its first column's, the rec_id's
   unsigned long long containerCls_ = 0;
   std::wstring dataDoubleFormat_;

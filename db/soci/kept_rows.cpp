@@ -3,8 +3,10 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <string_view>
 
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 
 namespace db {
 
@@ -40,7 +42,9 @@ bool Kept(soci::data_type t) {
   }
 }
 
-std::unique_ptr<Slot> SlotLike(const soci::row& like) {
+// A slot of `like`'s columns; its reply types are the caller's to record.
+template <typename Row>
+std::unique_ptr<Slot> DescribedLike(const Row& like) {
   auto s = std::make_unique<Slot>();
   for (std::size_t i = 0; i < like.size(); ++i) {
     const soci::column_properties& p = like.get_properties(i);
@@ -54,7 +58,18 @@ std::unique_ptr<Slot> SlotLike(const soci::row& like) {
       default: AddHolder<unsigned long long>(*s); break;
     }
   }
+  return s;
+}
+
+std::unique_ptr<Slot> SlotLike(const soci::row& like) {
+  auto s = DescribedLike(like);
   CopyColumnIndex(like, s->row);
+  return s;
+}
+
+std::unique_ptr<Slot> SlotLike(const RowCursor& like) {
+  auto s = DescribedLike(like);
+  for (std::size_t i = 0; i < like.size(); ++i) SetReplyColumnType(s->row, i, like.column_type(i));
   return s;
 }
 
@@ -70,6 +85,25 @@ T Take(const char*& at) {
   return v;
 }
 
+// A cell's value as its holder gives it.
+template <typename T>
+T ValueOf(const soci::row& r, std::size_t i) {
+  return detail::HolderGet<T>(r, i);
+}
+template <typename T>
+T ValueOf(const RowCursor& r, std::size_t i) {
+  return r.get<T>(i);
+}
+std::string_view TextOf(const soci::row& r, std::size_t i, std::string& copy) {
+  return copy = detail::HolderGet<std::string>(r, i);
+}
+// A text, or a decimal whose server text is what the holder gets, from its bytes in the reply.
+std::string_view TextOf(const RowCursor& r, std::size_t i, std::string& copy) {
+  std::string_view bytes;
+  if (r.TextCell(i, bytes) || r.DecimalTextCell(i, bytes)) return bytes;
+  return copy = r.get<std::string>(i);
+}
+
 }  // namespace
 
 struct KeptRows::Shared {
@@ -81,7 +115,9 @@ struct KeptRows::Shared {
 KeptRows::KeptRows() = default;
 KeptRows::~KeptRows() = default;
 
-bool KeptRows::Keep(const soci::row& r, std::size_t* index) {
+// The first row kept gives the columns; a later one must have the same.
+template <typename Row>
+bool KeptRows::SameColumns(const Row& r) {
   if (!shared_) {
     auto s = std::make_unique<Shared>();
     for (std::size_t i = 0; i < r.size(); ++i) {
@@ -91,14 +127,31 @@ bool KeptRows::Keep(const soci::row& r, std::size_t* index) {
     }
     s->slots.push_back(SlotLike(r));
     shared_ = std::move(s);
-  } else {
-    const soci::row& first = shared_->slots[0]->row;
-    if (r.size() != shared_->types.size()) return false;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-      const soci::column_properties& p = r.get_properties(i);
-      if (p.get_data_type() != shared_->types[i] || p.get_name() != first.get_properties(i).get_name()) return false;
-    }
+    return true;
   }
+  const soci::row& first = shared_->slots[0]->row;
+  if (r.size() != shared_->types.size()) return false;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const soci::column_properties& p = r.get_properties(i);
+    if (p.get_data_type() != shared_->types[i] || p.get_name() != first.get_properties(i).get_name()) return false;
+  }
+  return true;
+}
+
+bool KeptRows::Keep(const soci::row& r, std::size_t* index) { return KeepValues(r, index); }
+
+bool KeptRows::Keep(const RowCursor& r, std::size_t* index) {
+  if (const soci::row* row = r.sociRow()) return Keep(*row, index);
+  // A cursor's columns are those of its first row: they are compared once.
+  const bool checked = shared_ && r.serial() == checkedCursor_;
+  if (!KeepValues(r, index, checked)) return false;
+  checkedCursor_ = r.serial();
+  return true;
+}
+
+template <typename Row>
+bool KeptRows::KeepValues(const Row& r, std::size_t* index, bool checked) {
+  if (!checked && !SameColumns(r)) return false;
   const std::size_t start = bytes_.size();
   try {
     for (std::size_t i = 0; i < r.size(); ++i) {
@@ -107,16 +160,17 @@ bool KeptRows::Keep(const soci::row& r, std::size_t* index) {
       if (ind == soci::i_null) continue;
       switch (shared_->types[i]) {
         case soci::dt_string: {
-          const std::string v = detail::HolderGet<std::string>(r, i);
+          std::string copy;
+          const std::string_view v = TextOf(r, i, copy);
           Put(bytes_, static_cast<std::uint32_t>(v.size()));
           bytes_ += v;
           break;
         }
-        case soci::dt_date: Put(bytes_, detail::HolderGet<std::tm>(r, i)); break;
-        case soci::dt_double: Put(bytes_, detail::HolderGet<double>(r, i)); break;
-        case soci::dt_integer: Put(bytes_, detail::HolderGet<int>(r, i)); break;
-        case soci::dt_long_long: Put(bytes_, detail::HolderGet<long long>(r, i)); break;
-        default: Put(bytes_, detail::HolderGet<unsigned long long>(r, i)); break;
+        case soci::dt_date: Put(bytes_, ValueOf<std::tm>(r, i)); break;
+        case soci::dt_double: Put(bytes_, ValueOf<double>(r, i)); break;
+        case soci::dt_integer: Put(bytes_, ValueOf<int>(r, i)); break;
+        case soci::dt_long_long: Put(bytes_, ValueOf<long long>(r, i)); break;
+        default: Put(bytes_, ValueOf<unsigned long long>(r, i)); break;
       }
     }
   } catch (const std::exception&) {

@@ -16,6 +16,7 @@ class row;
 }
 
 namespace db {
+class RowCursor;
 
 class KeptRows {
  public:
@@ -28,6 +29,9 @@ class KeptRows {
   // nothing, for a row of other columns than the first or of a column type kept rows
   // do not hold (anything but text, date, double and the integers).
   bool Keep(const soci::row& r, std::size_t* index = nullptr);
+  // The same for a cursor's current row, its cells taken where the reply holds them:
+  // read back, it reads as the row a rowset would have given for it.
+  bool Keep(const RowCursor& r, std::size_t* index = nullptr);
   std::size_t size() const { return starts_.size(); }
   // Runs `use` with row `index`'s values loaded into a row object of the batch, read as
   // the row kept was read (values, nulls, names, db::ColumnType). A `use` that loads
@@ -37,8 +41,13 @@ class KeptRows {
 
  private:
   struct Shared;  // the columns and the row their values are loaded into
+  template <typename Row>
+  bool SameColumns(const Row& r);
+  template <typename Row>
+  bool KeepValues(const Row& r, std::size_t* index, bool checked = false);
   std::unique_ptr<Shared> shared_;
   std::string bytes_;  // every row's cells, one after the other
+  std::uint64_t checkedCursor_ = 0;  // the serial of the cursor whose columns were found the same
   std::vector<std::uint32_t> starts_;
 };
 
@@ -46,5 +55,8 @@ class KeptRows {
 // columns (their properties added in order): db::ColumnType then reads `to` as
 // `from`. Defined where the row's index is reached (soci_adapter.cpp).
 void CopyColumnIndex(const soci::row& from, soci::row& to);
+// Records `type` (a db::data_type) as the reply's own type of `to`'s column `pos`, where
+// it differs from the column's described one, as a fetch records it.
+void SetReplyColumnType(soci::row& to, std::size_t pos, int type);
 
 }  // namespace db

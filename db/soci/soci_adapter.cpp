@@ -330,6 +330,12 @@ void CopyColumnIndex(const soci::row& from, soci::row& to) {
   to.*soci::RowIndexOf(soci::RowIndexTag{}) = from.*soci::RowIndexOf(soci::RowIndexTag{});
 }
 
+void SetReplyColumnType(soci::row& to, std::size_t pos, int type) {
+  const soci::data_type described = to.get_properties(pos).get_data_type();
+  if (type >= 0 && type != FromSociDataType(described))
+    (to.*soci::RowIndexOf(soci::RowIndexTag{}))[soci::TypeKey(pos)] = static_cast<std::size_t>(type);
+}
+
 decimal CellDecimal(const soci::row& r, std::size_t pos) { return detail::CellDecimalOf(r, pos); }
 
 template <typename T>

@@ -5,6 +5,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/soci/type_codes.h"
 #include "db/sql/row_cursor.h"
+#include "platform/base/textconv.h"
 
 namespace db {
 
@@ -72,6 +73,11 @@ std::string CellText(const soci::row& r, std::size_t pos) {
 }
 std::string CellText(const RowCursor& r, std::size_t pos) {
   return TextOf(r, pos);
+}
+
+std::wstring CellWideText(const RowCursor& r, std::size_t pos) {
+  std::string_view bytes;
+  return r.TextCell(pos, bytes) ? qv::Utf8ToWide(bytes) : qv::Utf8ToWide(TextOf(r, pos));
 }
 
 long long CellInt(const soci::row& r, std::size_t pos, long long nullValue) {

@@ -1,5 +1,7 @@
 #include "db/sql/row_cursor.h"
 
+#include <atomic>
+
 #include "db/dti/dti_statement.h"
 
 namespace db {
@@ -7,6 +9,8 @@ namespace db {
 namespace {
 
 // The exchange type SOCI binds a dynamic row's holder of each column type with.
+std::atomic<std::uint64_t> g_cursors{0};
+
 int HolderExchangeType(soci::data_type holder) {
   switch (holder) {
     case soci::dt_date:
@@ -27,12 +31,12 @@ int HolderExchangeType(soci::data_type holder) {
 }  // namespace
 
 RowCursor::RowCursor(soci::session& session, const soci::details::prepare_temp_type& prep)
-    : statement_(std::make_unique<soci::statement>(prep)) {
+    : statement_(std::make_unique<soci::statement>(prep)), serial_(++g_cursors) {
   Start(session);
 }
 
 RowCursor::RowCursor(soci::session& session, std::unique_ptr<soci::statement> prepared)
-    : statement_(std::move(prepared)) {
+    : statement_(std::move(prepared)), serial_(++g_cursors) {
   Start(session);
 }
 

@@ -71,6 +71,9 @@ class RowCursor {
   // the last. Only on kept rows.
   bool Seek(std::size_t index);
   std::size_t RowCount() const { return rows_ ? rows_->size() : 0; }
+  // This cursor among all the process made (from 1): its columns stay as they are for
+  // the whole of its life, so a reader of many rows checks them once per cursor.
+  std::uint64_t serial() const { return serial_; }
   // The current row's index, or -1 without one (kept rows only).
   long CurrentIndex() const {
     return kept_ && cells_ && rows_->columns ? static_cast<long>((cells_ - rows_->starts.get()) / rows_->columns) : -1;
@@ -158,6 +161,7 @@ class RowCursor {
   std::vector<Column> columns_;
   std::vector<soci::column_properties> properties_;
   std::vector<data_type> types_;
+  std::uint64_t serial_;
 };
 
 template <typename T>
@@ -246,3 +250,6 @@ T RowGet(const RowCursor& r, std::string_view name, const T& nullValue) {
 using CursorCallback = std::function<bool(const db::RowCursor&)>;
 void ForEachServerCursorRow(std::string_view keyOrSql, const CursorCallback& onRow,
                             const db::SqlValues& values = {});
+// The same on `session` (ForEachRow).
+void ForEachCursorRow(std::string_view keyOrSql, soci::session& session, const CursorCallback& onRow,
+                      const db::SqlValues& values = {});

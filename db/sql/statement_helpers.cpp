@@ -253,7 +253,11 @@ void ForEachServerRow(std::string_view keyOrSql, const RowCallback& onRow, const
 }
 
 void ForEachServerCursorRow(std::string_view keyOrSql, const CursorCallback& onRow, const db::SqlValues& values) {
-  soci::session& session = *CreateDbConnection();
+  ForEachCursorRow(keyOrSql, *CreateDbConnection(), onRow, values);
+}
+
+void ForEachCursorRow(std::string_view keyOrSql, soci::session& session, const CursorCallback& onRow,
+                      const db::SqlValues& values) {
   CAnyTypeHolderList holders;  // outlives the statement
   auto st = std::make_unique<soci::statement>(session);
   BindPositional(*st, holders, values);

@@ -21,6 +21,7 @@
 #include "db/soci/kept_rows.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
@@ -61,7 +62,8 @@ std::wstring FoldedCode(std::wstring s) {
   return s;
 }
 
-std::string NamedCell(const soci::row& r, const char* name) {
+template <typename Row>
+std::string NamedCell(const Row& r, const char* name) {
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::string n = r.get_properties(i).get_name();
     if (n.size() == std::strlen(name) && std::equal(n.begin(), n.end(), name, [](char a, char b) {
@@ -370,11 +372,11 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
     purchase_import::SheetFigures figures;
   };
   std::optional<LastFigures> lastFigures;
-  ForEachServerRow(
+  ForEachServerCursorRow(
       NewLinesStatement(JoinIntsA(",", ids), im.warehouses, im.source),
-      [&](const soci::row& r) {
+      [&](const db::RowCursor& r) {
         const int spec = static_cast<int>(db::CellInt(r, 0));
-        const std::wstring stored = qv::Utf8ToWide(db::CellText(r, 1));
+        const std::wstring stored = db::CellWideText(r, 1);
         const auto it = im.batch.find(stored);
         if (it == im.batch.end()) return true;
         const PurchaseCodeImport::Row& row = it->second;
@@ -412,8 +414,16 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
           im.last = line;
           return true;
         }
-        // The sheet's price, where it gives one, is the line's.
-        const element line = AppendLine(kLineTemplate, kImportCountKey, r, plan.get(), row.price.empty() ? "" : "Price");
+        // The sheet's price, where it gives one, is the line's. The bind reads a row
+        // object: the cursor's own through SOCI, else its row kept and loaded into one.
+        element line;
+        const auto append = [&](const soci::row& values) {
+          line = AppendLine(kLineTemplate, kImportCountKey, values, plan.get(), row.price.empty() ? "" : "Price");
+        };
+        if (const soci::row* values = r.sociRow())
+          append(*values);
+        else if (!kept->Keep(r, &at) || !kept->Read(at, append))
+          db::ThrowDbError(db::kErrUsage, "The goods row could not be kept.");
         if (!line) return true;
         // An imported line is always a single SKU.
         line.remove_attribute(L"data-SpecID");

@@ -19,6 +19,7 @@
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -357,7 +358,7 @@ void CPurchaseOrderWindow::ShowPicture(const element& line, const soci::row& row
   }
 }
 
-element CPurchaseOrderWindow::AppendWaitingLine(const char* templ, const soci::row& row, RowBindPlan& plan,
+element CPurchaseOrderWindow::AppendWaitingLine(const char* templ, const db::RowCursor& row, RowBindPlan& plan,
                                                 TemplateLines::Fill cells, bool single) {
   const TemplateLines& shape = LineShape(templ);
   if (!shape || !list_ || !plan.planned()) return element();
@@ -365,7 +366,7 @@ element CPurchaseOrderWindow::AppendWaitingLine(const char* templ, const soci::r
   const element line = shape.MakeWaiting(std::move(cells), {L"src"});
   list_.append(line);
   plan.BindLine(row, line);
-  const std::wstring spec = qv::Utf8ToWide(db::CellText(row, 0));
+  const std::wstring spec = db::CellWideText(row, 0);
   if (line.get_attribute(L"rec_id", L"") != spec) line.set_attribute(L"rec_id", spec);
   // a single SKU's line would have it taken away at once
   if (!single) line.set_attribute(L"data-SpecID", spec);

@@ -17,6 +17,9 @@
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 
+namespace db {
+class RowCursor;
+}
 namespace soci {
 class session;
 class row;
@@ -144,7 +147,7 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   // `cells` (the bind's cells, ShowPicture, what the caller writes into them) when
   // something reads them. Null without a made plan. `single`: the line as AppendLine
   // leaves it once its data-SpecID is removed.
-  htmlayout::dom::element AppendWaitingLine(const char* templ, const soci::row& row, RowBindPlan& plan,
+  htmlayout::dom::element AppendWaitingLine(const char* templ, const db::RowCursor& row, RowBindPlan& plan,
                                             TemplateLines::Fill cells, bool single = false);
   static void ShowPicture(const htmlayout::dom::element& line, const soci::row& row);
   bool ShowsPictures() const { return showPictures_; }

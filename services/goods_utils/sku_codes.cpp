@@ -3,7 +3,7 @@
 #include <set>
 
 #include "db/sql/row_cells.h"
-#include "db/sql/statement_helpers.h"
+#include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
 
 namespace GoodsUtils {
@@ -25,18 +25,18 @@ void ForEachSpecByCodes(soci::session& session, const std::vector<std::wstring>&
       values.push_back(distinct[i]);
     }
     sql += ")";
-    ForEachRow(
+    ForEachCursorRow(
         sql, session,
-        [&](const soci::row& r) {
+        [&](const db::RowCursor& r) {
           SpecCodeRow row;
-          row.code = qv::Utf8ToWide(db::CellText(r, 0));
+          row.code = db::CellWideText(r, 0);
           row.specId = static_cast<int>(db::CellInt(r, 1));
           row.blocked = db::CellInt(r, 2) == 1 || db::CellInt(r, 3) == 1;
           row.fit = db::CellInt(r, 4) == 1;
-          row.goodsNo = qv::Utf8ToWide(db::CellText(r, 5));
-          row.goodsName = qv::Utf8ToWide(db::CellText(r, 6));
-          row.specCode = qv::Utf8ToWide(db::CellText(r, 7));
-          row.specName = qv::Utf8ToWide(db::CellText(r, 8));
+          row.goodsNo = db::CellWideText(r, 5);
+          row.goodsName = db::CellWideText(r, 6);
+          row.specCode = db::CellWideText(r, 7);
+          row.specName = db::CellWideText(r, 8);
           each(row);
           return true;
         },

@@ -224,6 +224,7 @@ TEST_F(RowCursorOverDti, EveryReadingOfEveryCellGivesWhatTheRowGives) {
                           c.get_properties(pos).get_data_type() == soci::dt_string && (pos == 0 || pos == 8);
         ASSERT_EQ(c.TextCell(pos, bytes), text) << "row " << own.size() << " column " << pos;
         if (text) EXPECT_EQ(std::string(bytes), c.get<std::string>(pos));
+        if (pos < c.size()) EXPECT_EQ(db::CellWideText(c, pos), qv::Utf8ToWide(db::CellText(c, pos)));
         // A decimal's bytes in place only where get<std::string> gives them unchanged.
         if (c.DecimalTextCell(pos, bytes)) {
           EXPECT_EQ(pos, 3u);
@@ -342,39 +343,65 @@ TEST(RowCursorOverSqlite, GivesWhatTheRowGives) {
 
 // Rows kept after their statement moved on read back, loaded into the shared row, as
 // the rows themselves read: values, nulls, names and the reply's own column types,
-// whichever row was loaded before.
+// whichever row was loaded before; kept from a rowset's rows or from a cursor's cells.
 TEST_F(RowCursorOverDti, KeptRowsReadBackAsTheRowsRead) {
   Serve(EdgeCells());
   for (bool fold : {false, true}) {
-    SCOPED_TRACE(fold ? "folded names" : "names as sent");
-    sql_.uppercase_column_names(fold);
     std::vector<std::vector<std::string>> general;
-    db::KeptRows kept;
+    {
+      sql_.uppercase_column_names(fold);
+      soci::rowset<soci::row> rs = (sql_.prepare << "select edge cells");
+      for (const soci::row& r : rs) general.push_back(Readings(r));
+    }
+    for (bool fromCursor : {false, true}) {
+      SCOPED_TRACE(std::string(fold ? "folded names" : "names as sent") + (fromCursor ? ", cursor" : ", rowset"));
+      db::KeptRows kept;
+      std::size_t rows = 0;
+      const auto keep = [&](const auto& r) {
+        std::size_t at = 99;
+        ASSERT_TRUE(kept.Keep(r, &at));
+        EXPECT_EQ(at, rows++);
+      };
+      if (fromCursor) {
+        db::RowCursor c(sql_, (sql_.prepare << "select edge cells"));
+        ASSERT_EQ(c.sociRow(), nullptr);
+        while (c.Next()) keep(c);
+        // kept by value: the reply they came from is gone
+      } else {
+        soci::rowset<soci::row> rs = (sql_.prepare << "select edge cells");
+        for (const soci::row& r : rs) keep(r);
+      }
+      ASSERT_EQ(kept.size(), 11u);
+      // the row of nulls between others: a null cell must not show the value before it
+      for (std::size_t i : {2u, 10u, 0u, 10u, 3u, 1u, 4u, 5u, 6u, 7u, 8u, 9u, 2u}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(kept.Read(i, [&](const soci::row& r) {
+          EXPECT_EQ(Readings(r), general[i]);
+          ExpectHolderReadsAsGet(r);
+        }));
+      }
+      // A row read while another is: each reads as its own.
+      EXPECT_TRUE(kept.Read(0, [&](const soci::row& outer) {
+        EXPECT_TRUE(kept.Read(2, [&](const soci::row& inner) {
+          EXPECT_TRUE(kept.Read(10, [&](const soci::row& third) { EXPECT_EQ(Readings(third), general[10]); }));
+          EXPECT_EQ(Readings(inner), general[2]);
+        }));
+        EXPECT_EQ(Readings(outer), general[0]);
+      }));
+      EXPECT_FALSE(kept.Read(11, [](const soci::row&) { ADD_FAILURE() << "past the last row"; }));
+    }
+    // A cursor's row goes with a rowset's of the same columns, not with one named otherwise.
+    db::KeptRows mixed;
     soci::rowset<soci::row> rs = (sql_.prepare << "select edge cells");
-    for (const soci::row& r : rs) {
-      general.push_back(Readings(r));
-      std::size_t at = 99;
-      ASSERT_TRUE(kept.Keep(r, &at));
-      EXPECT_EQ(at, general.size() - 1);
-    }
-    ASSERT_EQ(kept.size(), 11u);
-    // the row of nulls between others: a null cell must not show the value before it
-    for (std::size_t i : {2u, 10u, 0u, 10u, 3u, 1u, 4u, 5u, 6u, 7u, 8u, 9u, 2u}) {
-      SCOPED_TRACE(i);
-      EXPECT_TRUE(kept.Read(i, [&](const soci::row& r) {
-        EXPECT_EQ(Readings(r), general[i]);
-        ExpectHolderReadsAsGet(r);
-      }));
-    }
-    // A row read while another is: each reads as its own.
-    EXPECT_TRUE(kept.Read(0, [&](const soci::row& outer) {
-      EXPECT_TRUE(kept.Read(2, [&](const soci::row& inner) {
-        EXPECT_TRUE(kept.Read(10, [&](const soci::row& third) { EXPECT_EQ(Readings(third), general[10]); }));
-        EXPECT_EQ(Readings(inner), general[2]);
-      }));
-      EXPECT_EQ(Readings(outer), general[0]);
-    }));
-    EXPECT_FALSE(kept.Read(11, [](const soci::row&) { ADD_FAILURE() << "past the last row"; }));
+    ASSERT_TRUE(mixed.Keep(*rs.begin()));
+    db::RowCursor same(sql_, (sql_.prepare << "select edge cells"));
+    ASSERT_TRUE(same.Next());
+    EXPECT_TRUE(mixed.Keep(same));
+    sql_.uppercase_column_names(!fold);
+    db::RowCursor renamed(sql_, (sql_.prepare << "select edge cells"));
+    ASSERT_TRUE(renamed.Next());
+    EXPECT_FALSE(mixed.Keep(renamed));
+    EXPECT_EQ(mixed.size(), 2u);
   }
 }
 
