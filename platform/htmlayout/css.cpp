@@ -853,6 +853,9 @@ struct StyleShare {
   struct NameAnswer {
     const std::wstring* name = nullptr;
     bool reads = false;
+    bool is_id = false, is_class = false;
+    unsigned index_at = 0;  // DocumentImpl::attr_index_names `indexed` was found for, + 1
+    bool indexed = false;
   };
   std::array<NameAnswer, 64> answered{};
   // looked up by an attribute's value as it is stored, without a copy
@@ -914,11 +917,21 @@ bool ReadsName(const StyleShare& sh, std::wstring_view name) {
   return false;
 }
 
-bool ReadsName(StyleShare& sh, const dom::Name& name) {
+StyleShare::NameAnswer& AnswerFor(StyleShare& sh, const dom::Name& name) {
   const std::wstring* s = name.stored();
   StyleShare::NameAnswer& a = sh.answered[(reinterpret_cast<uintptr_t>(s) >> 4) & (sh.answered.size() - 1)];
-  if (a.name != s) a = {s, ReadsName(static_cast<const StyleShare&>(sh), std::wstring_view(*s))};
-  return a.reads;
+  if (a.name != s) {
+    a = {};
+    a.name = s;
+    a.reads = ReadsName(static_cast<const StyleShare&>(sh), std::wstring_view(*s));
+    a.is_id = *s == L"id";
+    a.is_class = *s == L"class";
+  }
+  return a;
+}
+
+bool ReadsName(StyleShare& sh, const dom::Name& name) {
+  return AnswerFor(sh, name).reads;
 }
 
 void NoteNames(const SelectorList& l, StyleShare& sh) {
@@ -998,14 +1011,43 @@ struct ClassKey {
   bool filled = false;
 };
 
-bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, StyleShare& sh) {
+// The attributes of an element that count for its class, gathered once for the classes
+// it is compared with (its own, the element before it, those of its hash): a row of a
+// list carries tens of data attributes, of which a rule reads a few.
+class CountedOf {
+ public:
+  CountedOf(const Node* n, StyleShare& sh) : n_(n), sh_(sh) {}
+  // f(name, value) for each, in order
+  template <class F>
+  void each(F&& f) {
+    if (!gathered_) {
+      gathered_ = true;
+      CountedAttrs(n_, sh_, [&](const dom::Name& a, std::wstring_view v) {
+        if (size_ < kMax) found_[size_] = {&a, v};
+        ++size_;
+      });
+    }
+    if (size_ > kMax) return CountedAttrs(n_, sh_, f);
+    for (size_t i = 0; i < size_; ++i) f(*found_[i].first, found_[i].second);
+  }
+
+ private:
+  static constexpr size_t kMax = 16;
+  const Node* n_;
+  StyleShare& sh_;
+  bool gathered_ = false;
+  size_t size_ = 0;
+  std::pair<const dom::Name*, std::wstring_view> found_[kMax];
+};
+
+bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, CountedOf& counted) {
   if (c.parent != k.parent || c.root != k.root || c.state != n->state || c.eidx != k.eidx ||
       c.count != k.count || c.filled != k.filled || !(c.tag == n->tag))
     return false;
   if (n->attrs.shares_with(c.seen)) return true;
   size_t i = 0;
   bool same = true;
-  CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) {
+  counted.each([&](const dom::Name& a, std::wstring_view v) {
     same = same && i < c.attrs.size() && c.attrs[i].first == a && c.attrs[i].second == v;
     ++i;
   });
@@ -1059,7 +1101,8 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     if (n->parent && n->pos_stamp == n->parent->kids_stamp)
       for (size_t p = n->pos; p-- > 0 && !prev;)
         if (!n->parent->kids()[p]->text_node) prev = n->parent->kids()[p];
-    auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
+    CountedOf counted(n, sh);
+    auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, counted); };
     if (fits(n->cls)) {
       id = n->cls;
     } else if (cousin && fits(cousin->cls)) {
@@ -1070,18 +1113,18 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
       auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
       mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
-      CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) {
+      counted.each([&](const dom::Name& a, std::wstring_view v) {
         mix(reinterpret_cast<uintptr_t>(a.stored()));  // one stored copy per name
         h = HashText(v, h ^ 0x3d);
       });
       auto range = sh.by_hash.equal_range(h);
       for (auto it = range.first; it != range.second && !id; ++it)
-        if (IsClass(sh.classes[it->second - 1], n, k, sh)) id = it->second;
+        if (IsClass(sh.classes[it->second - 1], n, k, counted)) id = it->second;
       if (!id && sh.classes.size() < kMaxClasses) {
         StyleShare::Class c;
         c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
         c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
-        CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); });
+        counted.each([&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); });
         sh.classes.push_back(std::move(c));
         id = unsigned(sh.classes.size());
         sh.by_hash.emplace(h, id);
@@ -1105,10 +1148,15 @@ bool SelectorsRead(DocumentImpl* doc, std::wstring_view name) {
   return ReadsName(static_cast<const StyleShare&>(ShareOf(doc)), name);
 }
 
-bool SelectorsReadName(DocumentImpl* doc, const dom::Name& name) {
-  if (!doc) return true;
-  if (name.size() == 2 && name[0] == L'i' && name[1] == L'd') return true;
-  return ReadsName(ShareOf(doc), name);
+NameUse UseOfName(DocumentImpl* doc, const dom::Name& name) {
+  if (!doc) return {true, false, false};
+  StyleShare::NameAnswer& a = AnswerFor(ShareOf(doc), name);
+  if (a.index_at != doc->attr_index_names + 1) {
+    a.indexed = std::any_of(doc->attr_index.begin(), doc->attr_index.end(),
+                            [&](const auto& e) { return e.second.name == a.name; });
+    a.index_at = doc->attr_index_names + 1;
+  }
+  return {a.reads || a.is_id, a.is_class, a.indexed};
 }
 
 namespace {
