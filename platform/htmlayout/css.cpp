@@ -849,15 +849,19 @@ struct StyleShare {
   std::vector<std::wstring> names;          // attributes selectors read, lower case (a few)
   uint64_t name_bits[4] = {};               // NameBit of each of them: most other names miss at once
   // ReadsName's answers by stored name (names are kept once per process): a row's
-  // attributes are asked about on every row, by the same few names.
+  // attributes are asked about on every row, by the same few tens of names. Probed in
+  // turn from the name's slot, so that two names of one slot do not put each other out
+  // on every row; emptied when it is three quarters full.
   struct NameAnswer {
     const std::wstring* name = nullptr;
+    unsigned gen = 0;  // names_gen it was answered for; an older one is an empty slot
     bool reads = false;
     bool is_id = false, is_class = false;
     unsigned index_at = 0;  // DocumentImpl::attr_index_names `indexed` was found for, + 1
     bool indexed = false;
   };
-  std::array<NameAnswer, 64> answered{};
+  std::array<NameAnswer, 256> answered{};
+  unsigned names_gen = 1, answered_count = 0;
   // looked up by an attribute's value as it is stored, without a copy
   struct TextHash {
     using is_transparent = void;
@@ -904,7 +908,8 @@ void NoteName(StyleShare& sh, const std::wstring& name) {
     sh.names.push_back(name);
     const unsigned bit = NameBit(name);
     sh.name_bits[bit >> 6] |= uint64_t(1) << (bit & 63);
-    sh.answered = {};
+    ++sh.names_gen;  // every answer goes, without clearing the table
+    sh.answered_count = 0;
   }
 }
 
@@ -919,14 +924,24 @@ bool ReadsName(const StyleShare& sh, std::wstring_view name) {
 
 StyleShare::NameAnswer& AnswerFor(StyleShare& sh, const dom::Name& name) {
   const std::wstring* s = name.stored();
-  StyleShare::NameAnswer& a = sh.answered[(reinterpret_cast<uintptr_t>(s) >> 4) & (sh.answered.size() - 1)];
-  if (a.name != s) {
-    a = {};
-    a.name = s;
-    a.reads = ReadsName(static_cast<const StyleShare&>(sh), std::wstring_view(*s));
-    a.is_id = *s == L"id";
-    a.is_class = *s == L"class";
+  constexpr size_t kSlots = std::tuple_size_v<decltype(sh.answered)>;
+  const size_t first = size_t((uint64_t(reinterpret_cast<uintptr_t>(s)) * 0x9e3779b97f4a7c15ull) >> 56) & (kSlots - 1);
+  size_t i = first;
+  for (; sh.answered[i].gen == sh.names_gen; i = (i + 1) & (kSlots - 1))
+    if (sh.answered[i].name == s) return sh.answered[i];
+  if (sh.answered_count >= kSlots * 3 / 4) {
+    ++sh.names_gen;
+    sh.answered_count = 0;
+    i = first;
   }
+  ++sh.answered_count;
+  StyleShare::NameAnswer& a = sh.answered[i];
+  a = {};
+  a.name = s;
+  a.gen = sh.names_gen;
+  a.reads = ReadsName(static_cast<const StyleShare&>(sh), std::wstring_view(*s));
+  a.is_id = s->size() == 2 && *s == L"id";
+  a.is_class = s->size() == 5 && *s == L"class";
   return a;
 }
 
@@ -1023,12 +1038,12 @@ class CountedOf {
     if (!gathered_) {
       gathered_ = true;
       CountedAttrs(n_, sh_, [&](const dom::Name& a, std::wstring_view v) {
-        if (size_ < kMax) found_[size_] = {&a, v};
+        if (size_ < kMax) found_[size_] = {&a, v.data(), v.size()};
         ++size_;
       });
     }
     if (size_ > kMax) return CountedAttrs(n_, sh_, f);
-    for (size_t i = 0; i < size_; ++i) f(*found_[i].first, found_[i].second);
+    for (size_t i = 0; i < size_; ++i) f(*found_[i].name, std::wstring_view(found_[i].text, found_[i].size));
   }
 
  private:
@@ -1037,7 +1052,13 @@ class CountedOf {
   StyleShare& sh_;
   bool gathered_ = false;
   size_t size_ = 0;
-  std::pair<const dom::Name*, std::wstring_view> found_[kMax];
+  // plain parts, left unset until gathered: a class look-up of an element asks for them
+  struct Found {
+    const dom::Name* name;
+    const wchar_t* text;
+    size_t size;
+  };
+  Found found_[kMax];
 };
 
 bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, CountedOf& counted) {

@@ -464,7 +464,8 @@ TEST(HtmlStyleSharing, ClonedCellsTakeTheClassOfTheirOwnRow) {
 }
 
 // Elements alike but for one of many attributes the rules read (more than a class keeps
-// gathered at once) take classes of their own, whichever is styled first.
+// gathered at once), among more names than the answers by name hold, take classes of
+// their own, whichever is styled first.
 TEST(HtmlStyleSharing, ManyReadAttributesStillTellElementsApart) {
   htmlayout::ClearMasterCSS();
   std::wstring css = L"<style>";
@@ -472,6 +473,7 @@ TEST(HtmlStyleSharing, ManyReadAttributesStillTellElementsApart) {
   std::wstring html = css + L"</style><table id=t>";
   for (int last : {19, 17, 0, 19}) {  // the one attribute of the row that is not 1
     html += L"<tr";
+    for (int i = 0; i < 300; ++i) html += L" u" + std::to_wstring(i) + L"=1";  // read by no rule
     for (int i = 0; i < 20; ++i) html += L" a" + std::to_wstring(i) + (i == last ? L"=0" : L"=1");
     html += L"><td>x</tr>";
   }
