@@ -1026,49 +1026,14 @@ struct ClassKey {
   bool filled = false;
 };
 
-// The attributes of an element that count for its class, gathered once for the classes
-// it is compared with (its own, the element before it, those of its hash): a row of a
-// list carries tens of data attributes, of which a rule reads a few.
-class CountedOf {
- public:
-  CountedOf(const Node* n, StyleShare& sh) : n_(n), sh_(sh) {}
-  // f(name, value) for each, in order
-  template <class F>
-  void each(F&& f) {
-    if (!gathered_) {
-      gathered_ = true;
-      CountedAttrs(n_, sh_, [&](const dom::Name& a, std::wstring_view v) {
-        if (size_ < kMax) found_[size_] = {&a, v.data(), v.size()};
-        ++size_;
-      });
-    }
-    if (size_ > kMax) return CountedAttrs(n_, sh_, f);
-    for (size_t i = 0; i < size_; ++i) f(*found_[i].name, std::wstring_view(found_[i].text, found_[i].size));
-  }
-
- private:
-  static constexpr size_t kMax = 16;
-  const Node* n_;
-  StyleShare& sh_;
-  bool gathered_ = false;
-  size_t size_ = 0;
-  // plain parts, left unset until gathered: a class look-up of an element asks for them
-  struct Found {
-    const dom::Name* name;
-    const wchar_t* text;
-    size_t size;
-  };
-  Found found_[kMax];
-};
-
-bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, CountedOf& counted) {
+bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, StyleShare& sh) {
   if (c.parent != k.parent || c.root != k.root || c.state != n->state || c.eidx != k.eidx ||
       c.count != k.count || c.filled != k.filled || !(c.tag == n->tag))
     return false;
   if (n->attrs.shares_with(c.seen)) return true;
   size_t i = 0;
   bool same = true;
-  counted.each([&](const dom::Name& a, std::wstring_view v) {
+  CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) {
     same = same && i < c.attrs.size() && c.attrs[i].first == a && c.attrs[i].second == v;
     ++i;
   });
@@ -1122,8 +1087,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     if (n->parent && n->pos_stamp == n->parent->kids_stamp)
       for (size_t p = n->pos; p-- > 0 && !prev;)
         if (!n->parent->kids()[p]->text_node) prev = n->parent->kids()[p];
-    CountedOf counted(n, sh);
-    auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, counted); };
+    auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
     if (fits(n->cls)) {
       id = n->cls;
     } else if (cousin && fits(cousin->cls)) {
@@ -1134,18 +1098,18 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
       auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
       mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
-      counted.each([&](const dom::Name& a, std::wstring_view v) {
+      CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) {
         mix(reinterpret_cast<uintptr_t>(a.stored()));  // one stored copy per name
         h = HashText(v, h ^ 0x3d);
       });
       auto range = sh.by_hash.equal_range(h);
       for (auto it = range.first; it != range.second && !id; ++it)
-        if (IsClass(sh.classes[it->second - 1], n, k, counted)) id = it->second;
+        if (IsClass(sh.classes[it->second - 1], n, k, sh)) id = it->second;
       if (!id && sh.classes.size() < kMaxClasses) {
         StyleShare::Class c;
         c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
         c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
-        counted.each([&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); });
+        CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); });
         sh.classes.push_back(std::move(c));
         id = unsigned(sh.classes.size());
         sh.by_hash.emplace(h, id);

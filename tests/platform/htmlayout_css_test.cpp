@@ -463,9 +463,8 @@ TEST(HtmlStyleSharing, ClonedCellsTakeTheClassOfTheirOwnRow) {
   EXPECT_EQ(Join(rows[1].child(1).behaviors()), L"");
 }
 
-// Elements alike but for one of many attributes the rules read (more than a class keeps
-// gathered at once), among more names than the answers by name hold, take classes of
-// their own, whichever is styled first.
+// Elements alike but for one of many attributes the rules read, among more names than
+// the answers by name hold at once, take classes of their own, whichever is styled first.
 TEST(HtmlStyleSharing, ManyReadAttributesStillTellElementsApart) {
   htmlayout::ClearMasterCSS();
   std::wstring css = L"<style>";
