@@ -1040,14 +1040,6 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
   set_attribute(name, std::wstring_view(value));
 }
 
-// Nothing of n was styled or laid out yet, and nothing under it was made (a row a fill
-// writes before it comes into view): no style of its own or below it can be stale. With
-// a sibling combinator in force its siblings' styles may read its attributes.
-static bool NeverStyled(const Node* n) {
-  return !n->cls_stamp && !n->style_stamp && !n->light_stamp && !n->box_stamp && !n->geo && n->raw_kids().empty() &&
-         !css::TraitsOf(n->doc).combinators;
-}
-
 // After a change of the attribute `name` (lower case). One that no selector reads (the
 // data a list keeps on its rows) leaves every style and behavior as it was. Lookups by
 // another attribute keep their index; a class may make a table a list.
@@ -1062,7 +1054,7 @@ static void AttributeChanged(Node* n, const Name& name) {
     for (auto& [key, idx] : doc->attr_index)
       if (idx.name == name.stored()) idx.gen = 0;
   if (use.reads) {
-    if (!NeverStyled(n)) Restyle(n);
+    Restyle(n);
     Dirty(n);
   }
   Note(n, 2);
