@@ -893,12 +893,19 @@ struct StyleShare {
   std::vector<std::wstring> names;          // attributes selectors read, lower case (a few)
   uint64_t name_bits[4] = {};               // NameBit of each of them: most other names miss at once
   // ReadsName's answers by stored name (names are kept once per process): a row's
-  // attributes are asked about on every row, by the same few names.
+  // attributes are asked about on every row, by the same few tens of names. Probed in
+  // turn from the name's slot, so that two names of one slot do not put each other out
+  // on every row; emptied when it is three quarters full.
   struct NameAnswer {
     const std::wstring* name = nullptr;
+    unsigned gen = 0;  // names_gen it was answered for; an older one is an empty slot
     bool reads = false;
+    bool is_id = false, is_class = false;
+    unsigned index_at = 0;  // DocumentImpl::attr_index_names `indexed` was found for, + 1
+    bool indexed = false;
   };
-  std::array<NameAnswer, 64> answered{};
+  std::array<NameAnswer, 256> answered{};
+  unsigned names_gen = 1, answered_count = 0;
   // looked up by an attribute's value as it is stored, without a copy
   struct TextHash {
     using is_transparent = void;
@@ -945,7 +952,8 @@ void NoteName(StyleShare& sh, const std::wstring& name) {
     sh.names.push_back(name);
     const unsigned bit = NameBit(name);
     sh.name_bits[bit >> 6] |= uint64_t(1) << (bit & 63);
-    sh.answered = {};
+    ++sh.names_gen;  // every answer goes, without clearing the table
+    sh.answered_count = 0;
   }
 }
 
@@ -958,11 +966,31 @@ bool ReadsName(const StyleShare& sh, std::wstring_view name) {
   return false;
 }
 
-bool ReadsName(StyleShare& sh, const dom::Name& name) {
+StyleShare::NameAnswer& AnswerFor(StyleShare& sh, const dom::Name& name) {
   const std::wstring* s = name.stored();
-  StyleShare::NameAnswer& a = sh.answered[(reinterpret_cast<uintptr_t>(s) >> 4) & (sh.answered.size() - 1)];
-  if (a.name != s) a = {s, ReadsName(static_cast<const StyleShare&>(sh), std::wstring_view(*s))};
-  return a.reads;
+  constexpr size_t kSlots = std::tuple_size_v<decltype(sh.answered)>;
+  const size_t first = size_t((uint64_t(reinterpret_cast<uintptr_t>(s)) * 0x9e3779b97f4a7c15ull) >> 56) & (kSlots - 1);
+  size_t i = first;
+  for (; sh.answered[i].gen == sh.names_gen; i = (i + 1) & (kSlots - 1))
+    if (sh.answered[i].name == s) return sh.answered[i];
+  if (sh.answered_count >= kSlots * 3 / 4) {
+    ++sh.names_gen;
+    sh.answered_count = 0;
+    i = first;
+  }
+  ++sh.answered_count;
+  StyleShare::NameAnswer& a = sh.answered[i];
+  a = {};
+  a.name = s;
+  a.gen = sh.names_gen;
+  a.reads = ReadsName(static_cast<const StyleShare&>(sh), std::wstring_view(*s));
+  a.is_id = s->size() == 2 && *s == L"id";
+  a.is_class = s->size() == 5 && *s == L"class";
+  return a;
+}
+
+bool ReadsName(StyleShare& sh, const dom::Name& name) {
+  return AnswerFor(sh, name).reads;
 }
 
 void NoteNames(const SelectorList& l, StyleShare& sh) {
@@ -1149,10 +1177,15 @@ bool SelectorsRead(DocumentImpl* doc, std::wstring_view name) {
   return ReadsName(static_cast<const StyleShare&>(ShareOf(doc)), name);
 }
 
-bool SelectorsReadName(DocumentImpl* doc, const dom::Name& name) {
-  if (!doc) return true;
-  if (name.size() == 2 && name[0] == L'i' && name[1] == L'd') return true;
-  return ReadsName(ShareOf(doc), name);
+NameUse UseOfName(DocumentImpl* doc, const dom::Name& name) {
+  if (!doc) return {true, false, false};
+  StyleShare::NameAnswer& a = AnswerFor(ShareOf(doc), name);
+  if (a.index_at != doc->attr_index_names + 1) {
+    a.indexed = std::any_of(doc->attr_index.begin(), doc->attr_index.end(),
+                            [&](const auto& e) { return e.second.name == a.name; });
+    a.index_at = doc->attr_index_names + 1;
+  }
+  return {a.reads || a.is_id, a.is_class, a.indexed};
 }
 
 namespace {

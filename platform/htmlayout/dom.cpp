@@ -149,20 +149,6 @@ void TouchText(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
 
-// Lookups by another attribute keep their index. A class may make a table a list.
-void TouchAttr(DocumentImpl* doc, const Name& name) {
-  if (!doc) return;
-  ++doc->gen;
-  // by the names' stored copies: a fill writes thousands of row attributes
-  static const Name kClass(L"class");
-  if (name == kClass) {
-    ++doc->tree_gen;
-    return;
-  }
-  for (auto& [key, idx] : doc->attr_index)
-    if (idx.name == name.stored()) idx.gen = 0;
-}
-
 // A row added below a list's last moves nothing above it: it is laid out on its own
 // when it can be (layout.cpp), past a few hundred the page is laid out once.
 void TouchAppended(Node* n) {
@@ -1055,10 +1041,19 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
 }
 
 // After a change of the attribute `name` (lower case). One that no selector reads (the
-// data a list keeps on its rows) leaves every style and behavior as it was.
+// data a list keeps on its rows) leaves every style and behavior as it was. Lookups by
+// another attribute keep their index; a class may make a table a list.
 static void AttributeChanged(Node* n, const Name& name) {
-  TouchAttr(n->doc, name);
-  if (css::SelectorsReadName(n->doc, name)) {
+  DocumentImpl* doc = n->doc;
+  if (!doc) return;
+  const css::NameUse use = css::UseOfName(doc, name);
+  ++doc->gen;
+  if (use.is_class)
+    ++doc->tree_gen;
+  else if (use.indexed)
+    for (auto& [key, idx] : doc->attr_index)
+      if (idx.name == name.stored()) idx.gen = 0;
+  if (use.reads) {
     Restyle(n);
     Dirty(n);
   }
@@ -1788,6 +1783,7 @@ Document::~Document() {
   impl_->drag = DocumentImpl::DragState();
   impl_->lists.clear();
   impl_->attr_index.clear();
+  ++impl_->attr_index_names;
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   impl_->nodes.for_each([](dom::Node* n) { n->doc = nullptr; });
   impl_->nodes.clear();

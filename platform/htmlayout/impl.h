@@ -132,8 +132,14 @@ struct StyleShare;
 // Whether a selector in force may read the attribute (name in lower case): a change of
 // one no selector reads restyles nothing and can bring no other behavior.
 bool SelectorsRead(DocumentImpl* doc, std::wstring_view name);
-// The same for a stored name, answered from what was asked before without reading its text.
-bool SelectorsReadName(DocumentImpl* doc, const dom::Name& name);
+// What a change of the attribute `name` (a stored name) touches: whether a selector in
+// force may read it, whether it is `class`, whether a lookup index of the document is
+// built for it. Known once per name for a set of sheets and of indexes: a fill writes the
+// same few names on every row.
+struct NameUse {
+  bool reads = false, is_class = false, indexed = false;
+};
+NameUse UseOfName(DocumentImpl* doc, const dom::Name& name);
 // Whether a property can have a value on the element: some rule in force, its style
 // attribute or its runtime style names it, or it inherits. No means the cascade would
 // leave it unset, so asking for it need not compute the element's style.
@@ -589,7 +595,6 @@ void RemoveChild(Node* child);                // keeps the node alive only throu
 void Touch(DocumentImpl* doc);                // a change of attributes or of a text in place
 void TouchTree(DocumentImpl* doc);            // elements came, went or moved: boxes may move
 void TouchText(DocumentImpl* doc);            // texts only: no element came, went or moved
-void TouchAttr(DocumentImpl* doc, const Name& name);          // an attribute changed
 void TouchAppended(Node* n);                  // n went to the end of its parent's kids
 void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
 void Dirty(Node* n);                          // its subtree may need other behaviors
@@ -767,6 +772,7 @@ struct DocumentImpl {
     std::unordered_map<std::wstring, std::vector<dom::Node*>> by_value;  // in document order
   };
   std::unordered_map<std::wstring, AttrIndex> attr_index;
+  unsigned attr_index_names = 0;  // bumped when a name's index is made or all are dropped
   unsigned index_want_gen = 0;  // tree_gen of the last indexable lookup
   unsigned long long indexed = 0;  // elements walked to build or extend those indexes
   unsigned index_kept_changes = 0;  // appends and removals the indexes took since the last indexed lookup

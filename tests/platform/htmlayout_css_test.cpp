@@ -463,6 +463,34 @@ TEST(HtmlStyleSharing, ClonedCellsTakeTheClassOfTheirOwnRow) {
   EXPECT_EQ(Join(rows[1].child(1).behaviors()), L"");
 }
 
+// Elements alike but for one of many attributes the rules read, among more names than
+// the answers by name hold at once, take classes of their own, whichever is styled first.
+TEST(HtmlStyleSharing, ManyReadAttributesStillTellElementsApart) {
+  htmlayout::ClearMasterCSS();
+  std::wstring css = L"<style>";
+  for (int i = 0; i < 20; ++i) css += L"tr[a" + std::to_wstring(i) + L"='1'] > td { behavior: ~a" + std::to_wstring(i) + L" } ";
+  std::wstring html = css + L"</style><table id=t>";
+  for (int last : {19, 17, 0, 19}) {  // the one attribute of the row that is not 1
+    html += L"<tr";
+    for (int i = 0; i < 300; ++i) html += L" u" + std::to_wstring(i) + L"=1";  // read by no rule
+    for (int i = 0; i < 20; ++i) html += L" a" + std::to_wstring(i) + (i == last ? L"=0" : L"=1");
+    html += L"><td>x</tr>";
+  }
+  Document doc;
+  doc.LoadHtmlW(html + L"</table>");
+  element t = doc.root().find_first(L"#t");
+  auto want = [](int last) {
+    std::wstring w;
+    for (int i = 0; i < 20; ++i)
+      if (i != last) w += (w.empty() ? L"a" : L" a") + std::to_wstring(i);
+    return w;
+  };
+  const int lasts[] = {19, 17, 0, 19};
+  for (unsigned r : {3u, 1u, 0u, 2u}) EXPECT_EQ(Join(t.child(r).child(0).behaviors()), want(lasts[r])) << r;
+  EXPECT_EQ(t.child(0).child(0).style_class_key(), t.child(3).child(0).style_class_key());
+  EXPECT_NE(t.child(0).child(0).style_class_key(), t.child(1).child(0).style_class_key());
+}
+
 // Appending at the end of a list restyles only what can see it: the rules on the last
 // rows follow, the others keep their cached answers.
 TEST(HtmlStyleSharing, AppendedRowsMoveTheLastRowRules) {

@@ -702,4 +702,121 @@ TEST(HtmlWaitingKids, CellsMadeAlikeTakeTheBoxesOfTheirOwnRow) {
   same("after a state and a write");
 }
 
+
+// Data written to a list's rows as a fill writes it (by key, the same names on every
+// row) shows and is found as on the same rows parsed with those attributes: whether or
+// not a rule reads the names, written before the rows were styled, after they were laid
+// out as placeholders or after they were shown, a sheet added after the names were
+// written and asked about, a sibling rule, and a lookup index built before the writes.
+TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
+  struct Maker : dom::kid_maker {
+    Maker(element tpl, int row) : tpl(std::move(tpl)), row(row) {}
+    void make(const element& e) override {
+      const std::wstring a = std::to_wstring(row);
+      const std::wstring_view texts[] = {a, L"b"};
+      dom::append_kid_clones(e, tpl, true, texts);
+    }
+    bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
+      return tag.empty() ? attr == L"field" : tag == L"td";
+    }
+    element tpl;
+    int row;
+  };
+  const struct {
+    const char* name;
+    const wchar_t* css;
+    const char* later;  // appended after the first writes
+  } cases[] = {
+      {"a rule reads the flag", L"tr[data-flag='1'] > td:first-child { padding-left: 7px; behavior: ~flagged }"
+                                L" tr[data-flag='1'] { height: 14px }", nullptr},
+      {"no rule reads them", L"td { padding-left: 2px }", nullptr},
+      {"a sheet that reads the flag comes later", L"td { padding-left: 2px }",
+       "tr[data-flag='1'] > td { padding-left: 7px; behavior: ~flagged } tr[data-flag='1'] { height: 14px }"},
+      {"a rule on the row after a flagged one", L"tr[data-flag='1'] + tr > td { padding-left: 5px; behavior: ~next }",
+       nullptr},
+  };
+  enum When { kBeforeStyled, kAfterLaidOut, kAfterShown };
+  constexpr int kRows = 40;  // more elements than a lookup walks before it takes the index
+  const dom::attribute_key no(L"data-no"), flag(L"data-flag");
+  auto flagged = [](int i, bool second) { return (second ? i % 3 == 2 : i % 3 == 1) ? L"1" : L"0"; };
+  for (const auto& c : cases)
+    for (When when : {kBeforeStyled, kAfterLaidOut, kAfterShown}) {
+      SCOPED_TRACE(std::string(c.name) + ", second writes " +
+                   (when == kBeforeStyled ? "before any style" : when == kAfterLaidOut ? "after layout" : "after shown"));
+      const std::wstring head = L"<style>table.listview { height: 2000px } td { height: 10px } " +
+                                std::wstring(c.css) + L"</style>";
+      Document made;
+      made.LoadHtmlW(head + L"<table id=t class=listview></table><table hidden><tr id=tpl><td field=a><td field=b>"
+                            L"</tr></table>");
+      element tpl = made.root().find_first(L"#tpl"), list = made.root().find_first(L"#t");
+      std::vector<element> rows;
+      for (int i = 0; i < kRows; ++i) {
+        rows.push_back(tpl.clone_without_kids(std::make_unique<Maker>(tpl, i)));
+        rows.back().remove_attribute(L"id");
+        list.append(rows.back());
+        dom::append_new_attribute(rows.back(), no, std::to_wstring(i));
+        dom::append_new_attribute(rows.back(), flag, flagged(i, false));
+      }
+      // the index of the name is built (at the second lookup) before the second writes
+      for (int twice = 0; twice < 2; ++twice) ASSERT_EQ(made.root().find_first(L"[data-no='3']"), rows[3]);
+      if (when == kAfterLaidOut) (void)list.get_location();
+      if (when == kAfterShown) ASSERT_EQ(list.row_window().end, unsigned(kRows));
+      if (c.later) made.AppendStyleSheet(c.later);
+      for (int i = 0; i < kRows; ++i) {
+        dom::set_attribute_at(rows[size_t(i)], 0, no, std::to_wstring(i + 100));
+        dom::set_attribute_at(rows[size_t(i)], 1, flag, flagged(i, true));
+      }
+      // the same rows parsed; with_first: a row 99 flagged in front of them
+      auto parse = [&](Document& parsed, bool with_first) {
+        std::wstring html = head + (c.later ? L"<style>" + qv::Utf8ToWide(c.later) + L"</style>" : L"") +
+                            L"<table id=t class=listview>";
+        if (with_first) html += L"<tr data-no=99 data-flag=1><td field=a>-1<td field=b>b</tr>";
+        for (int i = 0; i < kRows; ++i)
+          html += L"<tr data-no=" + std::to_wstring(i + 100) + L" data-flag=" + flagged(i, true) + L"><td field=a>" +
+                  std::to_wstring(i) + L"<td field=b>b</tr>";
+        parsed.LoadHtmlW(html + L"</table>");
+        return parsed.root().find_first(L"#t");
+      };
+      Document parsed;
+      element other = parse(parsed, false);
+      ASSERT_EQ(list.row_window().end, unsigned(kRows));
+      auto same = [](const element& x, const element& y) {
+        const Rect a = x.get_location(), b = y.get_location();
+        return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
+               x.behaviors() == y.behaviors() &&
+               x.get_style_attribute(L"padding-left") == y.get_style_attribute(L"padding-left");
+      };
+      auto same_rows = [&](const element& other, unsigned from, unsigned end) {
+        for (unsigned r = from; r < end; ++r) {
+          EXPECT_TRUE(same(list.child(r), other.child(r))) << "row " << r;
+          for (unsigned k = 0; k < 2; ++k)
+            EXPECT_TRUE(same(list.child(r).child(k), other.child(r).child(k))) << r << "/" << k;
+        }
+      };
+      same_rows(other, 0, kRows);
+      for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(made.root().find_first(L"[data-no='103']"), rows[3]);
+        EXPECT_FALSE(made.root().find_first(L"[data-no='3']"));
+      }
+      std::vector<unsigned> found, want;
+      for (const element& e : made.root().select_all(L"tr[data-flag='1']")) found.push_back(e.index());
+      for (const element& e : parsed.root().select_all(L"tr[data-flag='1']")) want.push_back(e.index());
+      EXPECT_EQ(found, want);
+      EXPECT_FALSE(want.empty());
+      // a row put in front, flagged after the row behind it was styled
+      element first = tpl.clone_without_kids(std::make_unique<Maker>(tpl, -1));
+      first.remove_attribute(L"id");
+      list.insert(first, 0);
+      dom::append_new_attribute(first, no, L"99");
+      dom::append_new_attribute(first, flag, L"0");
+      (void)list.child(1).child(0).get_style_attribute(L"padding-left");
+      (void)list.child(1).child(0).behaviors();
+      dom::set_attribute_at(first, 1, flag, L"1");
+      Document parsed_first;
+      const element with_first = parse(parsed_first, true);
+      ASSERT_EQ(list.row_window().end, unsigned(kRows + 1));
+      same_rows(with_first, 0, 3);
+    }
+}
+
 }  // namespace
