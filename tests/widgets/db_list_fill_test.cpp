@@ -216,8 +216,8 @@ TEST_F(DbListFill, ExplicitTransformsAndAfterBindHandlers) {
 TEST_F(DbListFill, AFillsTextsReadFromItsReplyAreWhatItsCellsShow) {
   std::string values;
   for (int i = 1; i <= 60; ++i)
-    values += std::string(values.empty() ? "" : ",") + "('CK" + std::to_string(i) + "', " + std::to_string(i % 3) +
-              ", " + (i % 4 ? "'备注" + std::to_string(i) + "'" : "null") + ", " +
+    values += std::string(values.empty() ? "" : ",") + "('CK" + std::to_string(i) + "', " +
+              std::to_string(i % 3) + ", " + (i % 4 ? "'备注" + std::to_string(i) + "'" : "null") + ", " +
               (i % 5 ? "'2026-03-04 05:06:07'" : "'0000-00-00 00:00:00'") + ")";
   db_.Exec("insert into g_stock_stockout(StockoutNO, Status, Remark, CreateTime) values" + values);
   const std::string page = R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
@@ -233,19 +233,22 @@ TEST_F(DbListFill, AFillsTextsReadFromItsReplyAreWhatItsCellsShow) {
   ASSERT_TRUE(list.child(60).kids_pending());
   std::vector<std::vector<std::wstring>> read(6);
   for (unsigned pos = 0; pos < read.size(); ++pos)
-    EXPECT_TRUE(htmlayout::db_list_behavior::EachFilledText(
-        list, pos, [&](const std::wstring& text) { read[pos].push_back(text); }))
-        << pos;
+    EXPECT_TRUE(htmlayout::db_list_behavior::EachFilledText(list, pos, [&](const std::wstring& text) {
+      read[pos].push_back(text);
+    })) << pos;
   EXPECT_TRUE(list.child(60).kids_pending()) << "the texts come from the reply, not from cells made";
   EXPECT_TRUE(read[5].empty()) << "no row has a sixth cell";
   for (unsigned pos = 0; pos < 5; ++pos) {
     ASSERT_EQ(list.child(1).children_count(), 5u);
     ASSERT_EQ(read[pos].size(), 60u) << pos;
-    for (unsigned r = 1; r <= 60; ++r) EXPECT_EQ(read[pos][r - 1], list.child(r).child(pos).text()) << r << "," << pos;
+    for (unsigned r = 1; r <= 60; ++r)
+      EXPECT_EQ(read[pos][r - 1], list.child(r).child(pos).text()) << r << "," << pos;
   }
   EXPECT_EQ(read[2][3], L"") << "a null cell";
   EXPECT_EQ(read[1][0], L"是") << "through the column's transform";
-  EXPECT_EQ(std::count_if(read.begin(), read.end(), [](const auto& texts) { return !texts.empty() && texts.back() == L"模板"; }), 1)
+  EXPECT_EQ(std::count_if(read.begin(), read.end(),
+                          [](const auto& texts) { return !texts.empty() && texts.back() == L"模板"; }),
+            1)
       << "a cell no field is written to keeps the template's text";
 
   auto anyText = [&] {
@@ -256,7 +259,8 @@ TEST_F(DbListFill, AFillsTextsReadFromItsReplyAreWhatItsCellsShow) {
   Load(page);
   ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
   E("#l").append(E("#tpl").clone());
-  EXPECT_FALSE(htmlayout::db_list_behavior::EachFilledText(E("#l"), 0, [](const std::wstring&) {})) << "a row added";
+  EXPECT_FALSE(htmlayout::db_list_behavior::EachFilledText(E("#l"), 0, [](const std::wstring&) {}))
+      << "a row added";
   Load(std::string(page).replace(page.find("fixedrows"), 0, "no_speed_up "));
   ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
   EXPECT_FALSE(htmlayout::db_list_behavior::EachFilledText(E("#l"), 0, [](const std::wstring&) {}))

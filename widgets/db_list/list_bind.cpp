@@ -563,7 +563,8 @@ struct WaitingRows {
       if (f < fields.size() && row.Seek(i)) {
         text.clear();
         try {
-          written = CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec, &states[f], text);
+          written = CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec,
+                                &states[f], text);
         } catch (const std::exception&) {
         }
       }
