@@ -9,6 +9,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/value.h"
 #include "statistics/common/sales_scope.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -304,15 +305,27 @@ void BuildColumns(htmlayout::Document& doc, const element& header, const element
 
 void AppendTotalRow(const element& table, const element& templ, size_t groupCount, size_t columnCount) {
   std::vector<decimal> sums(columnCount > groupCount ? columnCount - groupCount : 0, decimal(0));
-  for (unsigned r = 1; r < table.children_count(); ++r) {
-    const element row = table.child(r);
-    for (size_t c = groupCount; c < columnCount && c < row.children_count(); ++c) {
-      try {
-        sums[c - groupCount] += decimal::Parse(qv::WideToUtf8(Trim(row.child(static_cast<unsigned>(c)).text())));
-      } catch (const std::exception&) {
-        // An empty or unreadable cell adds nothing.
-      }
+  auto add = [](decimal& sum, const std::wstring& text) {
+    try {
+      sum += decimal::Parse(qv::WideToUtf8(Trim(text)));
+    } catch (const std::exception&) {
+      // An empty or unreadable cell adds nothing.
     }
+  };
+  // The texts from the list's reply where it has them: reading the cells would make
+  // every row's, which the view makes only for the rows it shows.
+  std::vector<bool> fromCells(sums.size(), false);
+  bool anyFromCells = false;
+  for (size_t c = groupCount; c < columnCount; ++c) {
+    decimal& sum = sums[c - groupCount];
+    if (!htmlayout::db_list_behavior::EachFilledText(table, static_cast<unsigned>(c),
+                                                     [&](const std::wstring& text) { add(sum, text); }))
+      fromCells[c - groupCount] = anyFromCells = true;
+  }
+  for (unsigned r = 1; anyFromCells && r < table.children_count(); ++r) {
+    const element row = table.child(r);
+    for (size_t c = groupCount; c < columnCount && c < row.children_count(); ++c)
+      if (fromCells[c - groupCount]) add(sums[c - groupCount], row.child(static_cast<unsigned>(c)).text());
   }
   element total = templ.clone();
   if (total.children_count()) total.child(0).set_text(L"合计");

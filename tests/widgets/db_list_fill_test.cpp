@@ -1,5 +1,6 @@
 // Filling rows: cell texts and marks, typed filters, and the repeat after a lost
 // connection.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <typeinfo>
@@ -209,6 +210,63 @@ TEST_F(DbListFill, ExplicitTransformsAndAfterBindHandlers) {
   EXPECT_EQ(calls, 4);
 }
 
+// What a fill's rows show in a column, read from the reply its waiting rows keep, is
+// what their cells show once made, row by row, and reading it makes no cell; a list whose
+// rows are no longer that fill's, or whose rows were made at once, has no such texts.
+TEST_F(DbListFill, AFillsTextsReadFromItsReplyAreWhatItsCellsShow) {
+  std::string values;
+  for (int i = 1; i <= 60; ++i)
+    values += std::string(values.empty() ? "" : ",") + "('CK" + std::to_string(i) + "', " +
+              std::to_string(i % 3) + ", " + (i % 4 ? "'备注" + std::to_string(i) + "'" : "null") + ", " +
+              (i % 5 ? "'2026-03-04 05:06:07'" : "'0000-00-00 00:00:00'") + ")";
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status, Remark, CreateTime) values" + values);
+  const std::string page = R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>状态</td><td>备注</td><td>说明</td><td>时间</td></tr></table>
+<table><tr id="tpl"><td field="StockoutNO"></td><td field="Status">?</td><td field="Remark">空</td>
+<td>模板</td><td field="CreateTime"></td></tr></table></body></html>)";
+  const json::value sql(
+      "select StockoutID, StockoutNO, Status, Remark, CreateTime from g_stock_stockout order by StockoutID");
+  Load(page);
+  ASSERT_EQ(Call("#l", "xbind", {sql, json::value("(Status,yesno)")}), json::value(true));
+  const element list = E("#l");
+  ASSERT_EQ(list.children_count(), 61u);
+  ASSERT_TRUE(list.child(60).kids_pending());
+  std::vector<std::vector<std::wstring>> read(6);
+  for (unsigned pos = 0; pos < read.size(); ++pos)
+    EXPECT_TRUE(htmlayout::db_list_behavior::EachFilledText(list, pos, [&](const std::wstring& text) {
+      read[pos].push_back(text);
+    })) << pos;
+  EXPECT_TRUE(list.child(60).kids_pending()) << "the texts come from the reply, not from cells made";
+  EXPECT_TRUE(read[5].empty()) << "no row has a sixth cell";
+  for (unsigned pos = 0; pos < 5; ++pos) {
+    ASSERT_EQ(list.child(1).children_count(), 5u);
+    ASSERT_EQ(read[pos].size(), 60u) << pos;
+    for (unsigned r = 1; r <= 60; ++r)
+      EXPECT_EQ(read[pos][r - 1], list.child(r).child(pos).text()) << r << "," << pos;
+  }
+  EXPECT_EQ(read[2][3], L"") << "a null cell";
+  EXPECT_EQ(read[1][0], L"是") << "through the column's transform";
+  EXPECT_EQ(std::count_if(read.begin(), read.end(),
+                          [](const auto& texts) { return !texts.empty() && texts.back() == L"模板"; }),
+            1)
+      << "a cell no field is written to keeps the template's text";
+
+  auto anyText = [&] {
+    return htmlayout::db_list_behavior::EachFilledText(list, 0, [](const std::wstring&) {});
+  };
+  list.child(60).destroy();
+  EXPECT_FALSE(anyText()) << "a row gone";
+  Load(page);
+  ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
+  E("#l").append(E("#tpl").clone());
+  EXPECT_FALSE(htmlayout::db_list_behavior::EachFilledText(E("#l"), 0, [](const std::wstring&) {}))
+      << "a row added";
+  Load(std::string(page).replace(page.find("fixedrows"), 0, "no_speed_up "));
+  ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
+  EXPECT_FALSE(htmlayout::db_list_behavior::EachFilledText(E("#l"), 0, [](const std::wstring&) {}))
+      << "rows made at once";
+}
+
 // The transforms a fill uses are those in force and named then: a transform registered
 // again, a list naming another column, or one dropped from the registry, changes the
 // next bind of the same statement.
@@ -323,7 +381,7 @@ TEST_F(DbListFill, ARowRunsTheHooksItsOwnStyleNames) {
 TEST_F(DbListFill, MissingColumnReportsTheErrorAndKeepsWhatWasFilled) {
   AddGoods(2);
   Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
-<tr class="header"><td>编号</td><td>无此列</td></tr></table>
+<tr class="header"><td>编号</td><td>说明</td></tr></table>
 <table><tr id="tpl"><td field="GoodsNO"></td><td field="NoSuchColumn"></td></tr></table></body></html>)");
   json::value r =
       Call("#l", "bind", {json::value("select GoodsID, GoodsNO from g_goods_goodslist order by GoodsID")});

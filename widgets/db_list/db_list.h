@@ -30,6 +30,8 @@ struct TemplateShape;
 
 namespace htmlayout {
 
+struct WaitingRows;  // list_bind.cpp
+
 enum ListBindMode : int { AllRows = 0, Paged = 1, Tree = 2, Dropdown = 3, Options = 4 };
 
 class db_list_behavior : public behavior {
@@ -87,6 +89,8 @@ class db_list_behavior : public behavior {
     std::shared_ptr<dblist::FillNames> fill_names;
     // What the last fill worked out from its template and the sheets (list_internal.h).
     std::shared_ptr<const dblist::TemplateShape> template_shape;
+    // The last fill's reply, which its rows whose cells wait read, while one of them is left.
+    std::weak_ptr<WaitingRows> waiting_rows;
   };
 
   db_list_behavior();
@@ -115,6 +119,13 @@ class db_list_behavior : public behavior {
                        bool* mayRepeat = nullptr);
   static bool FillRowsWithRetry(const dom::element& list, query_params& q, json::value& result);
   static void UpdatePagerButtons(query_params& q, const dom::element& list);
+  // Hands `each` the text the cell at `cellPos` of every row of the last fill shows, or
+  // shows once made, in the reply's order: read from the reply the waiting rows keep, so
+  // no waiting row's cells are made. False, nothing handed, where those rows have no
+  // such reply (made at once, all made since, another fill under way) or the list holds
+  // other rows than that fill's: the cells themselves hold the texts.
+  static bool EachFilledText(const dom::element& list, unsigned cellPos,
+                             const std::function<void(const std::wstring&)>& each);
   static void SetListStatus(const dom::element& list, const char* name, int value);
   static void ClearCascadeViews(const dom::element& list);
 

@@ -446,6 +446,8 @@ bool CellTextFor(const db::RowCursor& row, std::size_t pos, const std::string& f
   return true;
 }
 
+}  // namespace
+
 // What the rows of one fill whose cells wait share: the reply's rows, kept, and how
 // a row's cells are found and written.
 struct WaitingRows {
@@ -595,11 +597,44 @@ struct WaitingRows {
     }
   }
 
+  // The text the cell at `cellPos` of each row shows once made, as Make writes it:
+  // false where the cells are not all found by their place.
+  bool EachText(unsigned cellPos, const std::function<void(const std::wstring&)>& each) {
+    if (!byPosition) return false;
+    if (cellPos >= kidCount) return true;  // no row has that cell
+    std::size_t f = 0;
+    while (f < fields.size() && !(columnOf[f] >= 0 && cellIndex[f] == static_cast<long>(cellPos))) ++f;
+    const std::wstring kept = templ.child(cellPos).text();  // a cell no text is written to
+    db::RowCursor& row = *cursor;
+    const long back = row.CurrentIndex();
+    TransformRowRecord rec;
+    rec.cursor = &row;
+    for (std::size_t i = 0, n = row.RowCount(); i < n; ++i) {
+      bool written = false;
+      if (f < fields.size() && row.Seek(i)) {
+        text.clear();
+        try {
+          written = CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec,
+                                &states[f], text);
+        } catch (const std::exception&) {
+        }
+      }
+      each(written ? text : kept);
+    }
+    if (back >= 0)
+      row.Seek(static_cast<std::size_t>(back));
+    else
+      row.Seek(row.RowCount());
+    return true;
+  }
+
   // Buffers every made row reuses: most texts fit the room the last left.
   std::wstring text, texts;
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   std::vector<std::wstring_view> views;
 };
+
+namespace {
 
 class WaitingCells : public htmlayout::dom::kid_maker {
  public:
@@ -948,6 +983,7 @@ void db_list_behavior::UpdateServerPagingStatus(const element& list, query_param
 
 bool db_list_behavior::FillRows(const element& list, query_params& q, json::value& result, bool* mayRepeat) {
   if (mayRepeat) *mayRepeat = false;
+  q.waiting_rows.reset();
   db::ListStatement built;
   const db::ListStatement* text = nullptr;
   std::string sql;  // the rows' text, less the columns the window withholds
@@ -1287,6 +1323,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         std::fill(tf.states.begin(), tf.states.end(), nullptr);
         waiting->shape = std::move(shape);
         waiting->NotePlaces();
+        q.waiting_rows = waiting;
       }
       first = false;
     } while (row.Next());
@@ -1328,6 +1365,17 @@ bool db_list_behavior::FillRowsWithRetry(const element& list, query_params& q, j
   // The rows of the failed attempt go; the repeat fills the page anew.
   ClearListElement(list, false);
   return FillRows(list, q, result, nullptr);
+}
+
+bool db_list_behavior::EachFilledText(const element& list, unsigned cellPos,
+                                      const std::function<void(const std::wstring&)>& each) {
+  const query_params* q = GetQueryParams(list);
+  if (!q) return false;
+  const std::shared_ptr<WaitingRows> rows = q->waiting_rows.lock();
+  if (!rows || !rows->cursor) return false;
+  const unsigned from = RowsFrom(list), count = list.children_count();
+  if (count < from || count - from != rows->cursor->RowCount()) return false;
+  return rows->EachText(cellPos, each);
 }
 
 void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {
