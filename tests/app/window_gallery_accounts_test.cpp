@@ -68,11 +68,7 @@ TEST_F(WindowGalleryAccounts, OperatorsTabItsEditorAndThePasswordDialogs) {
       &seen);
   const element item = main->root().find_first(L"#li_setting #li_m_usermodipassword");
   ASSERT_TRUE(item);
-  EXPECT_TRUE(ClickAt(main->hwnd(), main->root().find_first(L"#li_setting")));
-  qvview::Pump();
-  ASSERT_TRUE(ClickAt(main->hwnd(), item));
-  qvview::Pump();
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(ClickMenuItem(main->hwnd(), main->root().find_first(L"#li_setting"), item, [&] { return seen; }));
   EXPECT_EQ(user, L"admin");
   for (const std::string& b : broken) ADD_FAILURE() << b;
 
@@ -95,11 +91,7 @@ TEST_F(WindowGalleryAccounts, OperatorsTabItsEditorAndThePasswordDialogs) {
       &seen);
   const element safe = main->root().find_first(L"#li_setting #li_m_safe_login_setting");
   ASSERT_TRUE(safe);
-  EXPECT_TRUE(ClickAt(main->hwnd(), main->root().find_first(L"#li_setting")));
-  qvview::Pump();
-  ASSERT_TRUE(ClickAt(main->hwnd(), safe));
-  qvview::Pump();
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(ClickMenuItem(main->hwnd(), main->root().find_first(L"#li_setting"), safe, [&] { return seen; }));
   for (const std::string& b : broken) ADD_FAILURE() << b;
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_NE(shown[0].find(L"192.168.1.0-192.168.1.255"), std::wstring::npos);

@@ -516,6 +516,25 @@ bool ClickAt(win::HWND h, const element& e) {
               "click", "1"});
 }
 
+bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const std::function<bool()>& done) {
+  bool shown = false;
+  for (int i = 0; i < 3 && !shown; ++i) {
+    if (!ClickAt(h, menu)) return false;
+    shown = qvdisplay::RunUntil(
+        [&] {
+          qvview::Pump();
+          return item.is_visible();
+        },
+        kWait / 3);
+  }
+  return shown && ClickAt(h, item) && qvdisplay::RunUntil(
+                                           [&] {
+                                             qvview::Pump();
+                                             return done();
+                                           },
+                                           kWait);
+}
+
 bool ScanInto(win::HWND h, const element& field, const std::string& text) {
   win::RECT at{};
   if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, field, &at) && at.right > at.left; }, kWait))

@@ -186,6 +186,11 @@ CBaseWindow* OpenOrderMenuTab(CMainWindow* main, const wchar_t* item, const char
 // A click with the pointer in the middle of the element, once the view has drawn it.
 bool ClickAt(win::HWND h, const element& e);
 
+// A menu's item clicked with the pointer: the menu clicked until the item shows, then the
+// item, waiting until `done` holds. A loaded machine can deliver a click after the pump
+// that should have taken it, so neither click is taken as done at once.
+bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const std::function<bool()>& done);
+
 // A scanner's keystrokes into the field: a click into it, the text, Enter.
 bool ScanInto(win::HWND h, const element& field, const std::string& text);
 

@@ -48,14 +48,11 @@ class WindowGalleryWarehouseRules : public WindowGallery {
       if (win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
     });
   }
-  // A settings menu item, clicked on the screen.
-  static void FromSettingsMenu(CMainWindow* main, const wchar_t* item) {
+  // A settings menu item, clicked on the screen, until its window was seen.
+  static void FromSettingsMenu(CMainWindow* main, const wchar_t* item, const bool* seen) {
     const element e = main->root().find_first(std::wstring(L"#li_setting ") + item);
     ASSERT_TRUE(e);
-    EXPECT_TRUE(ClickAt(main->hwnd(), main->root().find_first(L"#li_setting")));
-    qvview::Pump();
-    ASSERT_TRUE(ClickAt(main->hwnd(), e));
-    qvview::Pump();
+    EXPECT_TRUE(ClickMenuItem(main->hwnd(), main->root().find_first(L"#li_setting"), e, [seen] { return *seen; }));
   }
   static CMainWindow* Main() {
     auto* main =
@@ -88,7 +85,7 @@ TEST_F(WindowGalleryWarehouseRules, ShopWarehousesWithBothTabsAndTheDistrictAlia
                     (gd.get_state(htmlayout::STATE_INCOMPLETE) ? L"广东半" : L"广东?");
       },
       &seen);
-  FromSettingsMenu(main, L"#li_m_shop_warehouse");
+  FromSettingsMenu(main, L"#li_m_shop_warehouse", &seen);
   EXPECT_TRUE(seen);
   for (const std::string& b : broken) ADD_FAILURE() << b;
   EXPECT_NE(shopRows.find(L"杭州主仓"), std::wstring::npos) << qv::WideToUtf8(shopRows);
@@ -110,7 +107,7 @@ TEST_F(WindowGalleryWarehouseRules, ShopWarehousesWithBothTabsAndTheDistrictAlia
         alias = w->root().find_first(L"#edt_town_alias").get_value().to_string();
       },
       &seen);
-  FromSettingsMenu(main, L"#li_m_townalias");
+  FromSettingsMenu(main, L"#li_m_townalias", &seen);
   EXPECT_TRUE(seen);
   for (const std::string& b : broken) ADD_FAILURE() << b;
   EXPECT_EQ(alias, L"西湖");
