@@ -907,10 +907,6 @@ struct StyleShare {
   std::array<NameAnswer, 256> answered{};
   unsigned names_gen = 1, answered_count = 0;
   // looked up by an attribute's value as it is stored, without a copy
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::wstring_view v) const { return std::hash<std::wstring_view>{}(v); }
-  };
   std::unordered_set<std::wstring, TextHash, std::equal_to<>> ids;  // values #id selectors ask for
   // The parts right of a sibling combinator (`+`, `~`): an element they may match
   // follows its siblings, so it and what lies under it share nothing.
@@ -1178,7 +1174,6 @@ bool SelectorsRead(DocumentImpl* doc, std::wstring_view name) {
 }
 
 NameUse UseOfName(DocumentImpl* doc, const dom::Name& name) {
-  if (!doc) return {true, false, false};
   StyleShare::NameAnswer& a = AnswerFor(ShareOf(doc), name);
   if (a.index_at != doc->attr_index_names + 1) {
     a.indexed = std::any_of(doc->attr_index.begin(), doc->attr_index.end(),

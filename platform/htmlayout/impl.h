@@ -27,14 +27,15 @@ struct Complex;
 // The rules that declare one property: an element no selector of them matches cannot
 // have it from a sheet. `scoped` when a style-set rule declares it (those match only
 // under their set's owner, so no selector can rule it out).
+// A text's hash that looks up wide strings by a view, without a copy.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::wstring_view v) const { return std::hash<std::wstring_view>{}(v); }
+};
 struct DeclaredBy {
   // The declaring selectors by what their last compound asks of an element (an id, else
   // a class, else an attribute, else a tag; attribute names and tags interned), the rest
   // apart: an element is matched only against those it can meet.
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::wstring_view v) const { return std::hash<std::wstring_view>()(v); }
-  };
   using ByText = std::unordered_map<std::wstring, std::vector<const Complex*>, TextHash, std::equal_to<>>;
   ByText by_id, by_class;
   std::unordered_map<const std::wstring*, std::vector<const Complex*>> by_attr, by_tag;
@@ -132,7 +133,7 @@ struct StyleShare;
 // Whether a selector in force may read the attribute (name in lower case): a change of
 // one no selector reads restyles nothing and can bring no other behavior.
 bool SelectorsRead(DocumentImpl* doc, std::wstring_view name);
-// What a change of the attribute `name` (a stored name) touches: whether a selector in
+// What a change of the attribute `name` (a stored name) in `doc` touches: whether a selector in
 // force may read it, whether it is `class`, whether a lookup index of the document is
 // built for it. Known once per name for a set of sheets and of indexes: a fill writes the
 // same few names on every row.

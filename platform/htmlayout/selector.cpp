@@ -542,7 +542,10 @@ void WalkFor(const Node* root, const SelectorList& l, F&& cb) {
 // from the document's index of that attribute.
 const std::vector<Node*>* Candidates(DocumentImpl* doc, const std::wstring& name, const std::wstring& value) {
   auto& idx = doc->attr_index[name];
-  if (!idx.name) idx.name = dom::Name(name).stored(), ++doc->attr_index_names;
+  if (!idx.name) {
+    idx.name = dom::Name(name).stored();
+    ++doc->attr_index_names;
+  }
   if (idx.gen != doc->tree_gen) {
     idx.by_value.clear();
     Walk(

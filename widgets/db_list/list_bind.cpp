@@ -6,7 +6,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 
 #include "app/binding/cell_format.h"
@@ -181,8 +180,8 @@ bool IsIdSelector(std::wstring_view sel) {
   return std::all_of(sel.begin() + 1, sel.end(), dblist::IsSelectorNameChar);
 }
 
-// What a walk outside the list's rows would find first for the id selector `sel`, when
-// the element found before is still there: in the page, outside the rows and matching.
+// Whether e, found outside the list's rows by `sel`, is still there: in the page, outside
+// the rows and matching.
 bool StillFoundOutside(const element& list, const element& e, std::wstring_view sel) {
   if (!e.is_connected() || e.document() != list.document() || !e.test(sel)) return false;
   if (e != list && e.is_inside(list)) {
@@ -193,6 +192,8 @@ bool StillFoundOutside(const element& list, const element& e, std::wstring_view 
   return true;
 }
 
+// What a walk outside the list's rows would find first for the id selector `sel`, when
+// the element found before is still there.
 element KeptOutside(const element& list, const query_params& q, std::wstring_view sel) {
   for (const auto& [kept, e] : q.outside_found)
     if (kept == sel) return StillFoundOutside(list, e, sel) ? e : element();
@@ -535,9 +536,22 @@ struct WaitingRows {
       if (columnOf[f] >= 0 && cellIndex[f] < 0) byPosition = false;
   }
 
+  // Puts the cursor back where it stood (past the last row when it was there): rows are
+  // made and read while the fill still walks the reply.
+  struct PlaceKept {
+    db::RowCursor& row;
+    const long back = row.CurrentIndex();
+    ~PlaceKept() {
+      if (back >= 0)
+        row.Seek(static_cast<std::size_t>(back));
+      else
+        row.Seek(row.RowCount());
+    }
+  };
+
   void Make(const element& tr, std::size_t index) {
     db::RowCursor& row = *cursor;
-    const long back = row.CurrentIndex();
+    const PlaceKept keep{row};
     if (!byPosition || !row.Seek(index)) {
       MakeCellByCell(tr, index);
     } else {
@@ -567,10 +581,6 @@ struct WaitingRows {
       // CanWait found no behavior for any cell of the template: none needs a sync of its own
       htmlayout::dom::append_kid_clones(tr, templ, true, views);
     }
-    if (back >= 0)
-      row.Seek(static_cast<std::size_t>(back));
-    else
-      row.Seek(row.RowCount());
   }
 
   // Where a cell is found by a selector, each is written as the fill writes it.
@@ -606,7 +616,7 @@ struct WaitingRows {
     while (f < fields.size() && !(columnOf[f] >= 0 && cellIndex[f] == static_cast<long>(cellPos))) ++f;
     const std::wstring kept = templ.child(cellPos).text();  // a cell no text is written to
     db::RowCursor& row = *cursor;
-    const long back = row.CurrentIndex();
+    const PlaceKept keep{row};
     TransformRowRecord rec;
     rec.cursor = &row;
     for (std::size_t i = 0, n = row.RowCount(); i < n; ++i) {
@@ -621,10 +631,6 @@ struct WaitingRows {
       }
       each(written ? text : kept);
     }
-    if (back >= 0)
-      row.Seek(static_cast<std::size_t>(back));
-    else
-      row.Seek(row.RowCount());
     return true;
   }
 
@@ -662,28 +668,7 @@ class WaitingCells : public htmlayout::dom::kid_maker {
 // What every page's lists worked out, by the sheets' content key and the template's
 // shape key: a window opened again, or another of the same template, binds its first
 // page without the walks. Entries hold no element of any page.
-class SharedShapes {
- public:
-  static SharedShapes& Get() {
-    static SharedShapes* s = new SharedShapes;  // lists may bind until the last static goes
-    return *s;
-  }
-  std::shared_ptr<const TemplateShape> Find(const std::wstring& key) {
-    std::lock_guard<std::mutex> lk(mu_);
-    const auto it = shapes_.find(key);
-    return it == shapes_.end() ? nullptr : it->second;
-  }
-  void Keep(std::wstring key, std::shared_ptr<const TemplateShape> shape) {
-    std::lock_guard<std::mutex> lk(mu_);
-    // a program has a few dozen list templates: more means sheets made on the fly
-    if (shapes_.size() >= 512) shapes_.clear();
-    shapes_[std::move(key)] = std::move(shape);
-  }
-
- private:
-  std::mutex mu_;
-  std::unordered_map<std::wstring, std::shared_ptr<const TemplateShape>> shapes_;
-};
+using SharedShapes = dblist::RunWideTable<std::unordered_map<std::wstring, std::shared_ptr<const TemplateShape>>>;
 
 // The process-wide key: the sheets' content, then the template's shape below the row.
 std::wstring SharedShapeKey(const element& row, const std::wstring& shapeKey) {

@@ -276,23 +276,13 @@ class SharedColumns {
   };
   using Ptr = std::shared_ptr<const Entry>;
 
-  static SharedColumns& Get() {
-    static SharedColumns* s = new SharedColumns;  // lists may bind until the last static goes
-    return *s;
+  static Ptr Find(const std::string& statement, const std::wstring& caps, const std::wstring& order,
+                  const std::wstring& widths, htmlayout::dom::content_key sheets) {
+    return Table::Get().Find(LookKey{statement, caps, order, widths, sheets.a, sheets.b});
   }
-  Ptr Find(const std::string& statement, const std::wstring& caps, const std::wstring& order,
-           const std::wstring& widths, htmlayout::dom::content_key sheets) {
-    const LookKey look{statement, caps, order, widths, sheets.a, sheets.b};
-    std::lock_guard<std::mutex> lk(mu_);
-    const auto it = entries_.find(look);
-    return it == entries_.end() ? nullptr : it->second;
-  }
-  void Keep(const std::string& statement, const std::wstring& caps, const std::wstring& order,
-            const std::wstring& widths, htmlayout::dom::content_key sheets, Ptr entry) {
-    std::lock_guard<std::mutex> lk(mu_);
-    // a program has a few hundred lists at most: more means layouts saved over and over
-    if (entries_.size() >= 512) entries_.clear();
-    entries_[Key{statement, caps, order, widths, sheets.a, sheets.b}] = std::move(entry);
+  static void Keep(const std::string& statement, const std::wstring& caps, const std::wstring& order,
+                   const std::wstring& widths, htmlayout::dom::content_key sheets, Ptr entry) {
+    Table::Get().Keep(Key{statement, caps, order, widths, sheets.a, sheets.b}, std::move(entry));
   }
 
  private:
@@ -300,8 +290,7 @@ class SharedColumns {
                          unsigned long long>;
   using LookKey = std::tuple<std::string_view, std::wstring_view, std::wstring_view, std::wstring_view,
                              unsigned long long, unsigned long long>;
-  std::mutex mu_;
-  std::map<Key, Ptr, std::less<>> entries_;
+  using Table = dblist::RunWideTable<std::map<Key, Ptr, std::less<>>>;
 };
 
 }  // namespace
@@ -497,7 +486,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   }
   // A new page: what another page made for the same texts and sheets.
   const htmlayout::dom::content_key sheets = htmlayout::dom::sheets_content_key(list);
-  if (const SharedColumns::Ptr shared = SharedColumns::Get().Find(q.statement, caps, orderText, widthText, sheets)) {
+  if (const SharedColumns::Ptr shared = SharedColumns::Find(q.statement, caps, orderText, widthText, sheets)) {
     list.clear_children();
     list.append(shared->header.clone_into(doc));
     templ = shared->templ.clone_into(doc);
@@ -535,7 +524,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   }
   ApplyWidthText(header, widthText);
   // copied before a fill marks the template
-  SharedColumns::Get().Keep(q.statement, caps, orderText, widthText, sheets,
+  SharedColumns::Keep(q.statement, caps, orderText, widthText, sheets,
                             std::make_shared<const SharedColumns::Entry>(parsed, fields, header, templ));
   keepBuilt(parsed);
   return true;

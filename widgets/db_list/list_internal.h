@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -91,5 +93,34 @@ inline bool IsSelectorNameChar(wchar_t c) {
 // withholds them, so its statements are run without them and their cells stay empty.
 std::vector<std::string> LeftOutColumns(const element& list);
 void LeaveOutColumns(const element& list, std::string& sql);
+
+// What the lists of every page of a run share (a template's shape, a statement's header):
+// one table for the process, emptied once it holds 512 entries (more means sheets or
+// layouts made over and over). `Map` is a map to shared_ptrs; found by any key it takes.
+template <class Map>
+class RunWideTable {
+ public:
+  using Value = typename Map::mapped_type;
+  // Lists may bind until the last static goes: the table is never destroyed.
+  static RunWideTable& Get() {
+    static RunWideTable* t = new RunWideTable;
+    return *t;
+  }
+  template <class Key>
+  Value Find(const Key& key) {
+    std::lock_guard<std::mutex> lk(mu_);
+    const auto it = map_.find(key);
+    return it == map_.end() ? nullptr : it->second;
+  }
+  void Keep(typename Map::key_type key, Value value) {
+    std::lock_guard<std::mutex> lk(mu_);
+    if (map_.size() >= 512) map_.clear();
+    map_[std::move(key)] = std::move(value);
+  }
+
+ private:
+  std::mutex mu_;
+  Map map_;
+};
 
 }  // namespace dblist
