@@ -149,7 +149,7 @@ void BM_Prepare1000UcodeLabels(benchmark::State& state) {
       });
   if (state.iterations() > 0 && refCpu.count() > 0) {
     const double n = static_cast<double>(state.iterations());
-    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
+    qvbench::SetCpuCounters(state, ownCpu, refCpu, state.iterations());
     state.counters["statements_ns"] = std::chrono::duration<double, std::nano>(statementTime).count() / n;
     state.counters["file_ns"] = std::chrono::duration<double, std::nano>(fileTime).count() / n;
   }
