@@ -342,6 +342,7 @@ std::vector<UcodePrintRecord> ReadPickedUcodes(const std::vector<std::wstring>& 
   FillUcodePickTable(s, unique);
   std::shared_ptr<const std::vector<std::string>> columns;
   std::vector<char> dates;  // per column
+  std::wstring cell, line;  // reused for every row
   out.reserve(unique.size());
   ForEachCursorRow(sql, s, [&](const db::RowCursor& r) {
     if (!columns) {
@@ -354,15 +355,23 @@ std::vector<UcodePrintRecord> ReadPickedUcodes(const std::vector<std::wstring>& 
     }
     UcodePrintRecord& rec = out.emplace_back();
     rec.columns = columns;
-    rec.texts.resize(columns->size());
-    for (std::size_t i = 0; i < rec.texts.size(); ++i) {
-      if (r.get_indicator(i) == soci::i_null) continue;
-      // The plain cell reader has no text for a date; the trade time shows as the lists show it.
-      if (dates[i])
-        FormatCellText(r, i, db::dt_date, kListCellFormat, rec.texts[i]);
-      else
-        rec.texts[i] = db::CellWideText(r, i);
+    rec.ends.reserve(columns->size());
+    line.clear();
+    for (std::size_t i = 0; i < columns->size(); ++i) {
+      if (r.get_indicator(i) != soci::i_null) {
+        std::string_view bytes;
+        // The plain cell reader has no text for a date; the trade time shows as the lists show it.
+        if (dates[i])
+          FormatCellText(r, i, db::dt_date, kListCellFormat, cell);
+        else if (r.TextCell(i, bytes))
+          qv::AssignUtf8ToWide(cell, bytes);
+        else
+          qv::AssignUtf8ToWide(cell, db::CellText(r, i));
+        line += cell;
+      }
+      rec.ends.push_back(static_cast<std::uint32_t>(line.size()));
     }
+    rec.texts = line;
     return true;
   });
   return out;
@@ -381,16 +390,17 @@ std::vector<UcodePrintRecord> ReadUcodePickRows(const std::vector<std::wstring>&
   return ReadPickedUcodes(codes, GetCatalogSql("trade_qh_ucode_select_spec"));
 }
 
-const std::wstring& RecordText(const UcodePrintRecord& rec, std::string_view column) {
-  static const std::wstring kNone;
-  if (!rec.columns) return kNone;
+std::wstring_view RecordText(const UcodePrintRecord& rec, std::string_view column) {
+  if (!rec.columns) return {};
   const std::vector<std::string>& names = *rec.columns;
   const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-  for (std::size_t i = 0; i < names.size() && i < rec.texts.size(); ++i)
+  for (std::size_t i = 0; i < names.size() && i < rec.ends.size(); ++i)
     if (names[i].size() == column.size() &&
-        std::equal(column.begin(), column.end(), names[i].begin(), [&](char a, char b) { return fold(a) == fold(b); }))
-      return rec.texts[i];
-  return kNone;
+        std::equal(column.begin(), column.end(), names[i].begin(), [&](char a, char b) { return fold(a) == fold(b); })) {
+      const std::size_t from = i ? rec.ends[i - 1] : 0;
+      return std::wstring_view(rec.texts).substr(from, rec.ends[i] - from);
+    }
+  return {};
 }
 
 namespace {

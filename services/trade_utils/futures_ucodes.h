@@ -3,6 +3,7 @@
 // code picker and the code list, the arrival scan and its registration, the batch
 // invalidation, and the label run that moves printed codes on to 待验货. Nothing here
 // shows a box: each operation answers what the window tells the user.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,10 +93,12 @@ bool UcodeSortLevelRepeats(const int (&levels)[3], int k);
 
 // One row of the print list as the server gives it for a pick: the texts of the
 // code statement's columns as shown (LogisticID still an id), under the column
-// names of the statement, which all rows of one read share.
+// names of the statement, which all rows of one read share. A row's texts lie in
+// one buffer: a pick of a thousand codes reads twenty thousand cells.
 struct UcodePrintRecord {
   std::shared_ptr<const std::vector<std::string>> columns;
-  std::vector<std::wstring> texts;  // one per column
+  std::wstring texts;               // the columns' texts one after another
+  std::vector<std::uint32_t> ends;  // where each column's text ends in `texts`
 };
 // The rows for the picked codes in the order of the three sort levels, codes no
 // longer there left out. The codes reach the server through the session's own
@@ -105,7 +108,7 @@ std::vector<UcodePrintRecord> ReadUcodePrintRows(const std::vector<std::wstring>
 // The picker's rows for codes still waiting for their label, through the same table.
 std::vector<UcodePrintRecord> ReadUcodePickRows(const std::vector<std::wstring>& codes);
 // A column's text by name (ASCII case ignored); empty when the row has none.
-const std::wstring& RecordText(const UcodePrintRecord& rec, std::string_view column);
+std::wstring_view RecordText(const UcodePrintRecord& rec, std::string_view column);
 
 struct UcodeLabelRow {
   std::wstring Ucode;

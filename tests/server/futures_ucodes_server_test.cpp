@@ -128,7 +128,7 @@ TEST_F(FuturesUcodesOnServer, PrintRowsGiveEveryColumnsTextWithNullsAndSeparator
        L"", L"", L""},
   };
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    ASSERT_EQ(rows[r].texts.size(), std::size(columns));
+    ASSERT_EQ(rows[r].ends.size(), std::size(columns));
     for (std::size_t c = 0; c < std::size(columns); ++c)
       EXPECT_EQ(TradeUtils::RecordText(rows[r], columns[c]), expected[r][c]) << r << " " << columns[c];
   }
