@@ -154,7 +154,8 @@ void CTradeQhAddUcode::OnAdd() {
       if (!row) break;
       row.set_attribute(L"Ucode", code.c_str());
       for (const char* field : {"UCode", "TradeNO", "SpecBarcode", "GoodsNO", "GoodsName", "SpecCode", "SpecName"})
-        SetElemText(row, std::string("[field=") + field + "]", std::wstring(TradeUtils::RecordText(rec, field)));
+        SetElemText(row, std::string("[field=") + field + "]",
+                    std::wstring(TradeUtils::RecordText(rec, field)));
       last = row;
     }
     if (last) last.scroll_to_view();

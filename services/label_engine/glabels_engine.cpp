@@ -231,7 +231,8 @@ std::string LabelMergeText(const std::vector<std::pair<std::string, std::string>
   std::string out;
   out.reserve(size);
   using Part = std::string std::pair<std::string, std::string>::*;
-  for (const Part part : {&std::pair<std::string, std::string>::first, &std::pair<std::string, std::string>::second}) {
+  for (const Part part :
+       {&std::pair<std::string, std::string>::first, &std::pair<std::string, std::string>::second}) {
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (i) out += ',';
       AppendMergeCell(out, values[i].*part);

@@ -361,9 +361,9 @@ std::vector<UcodePrintRecord> ReadPickedUcodes(const std::vector<std::wstring>& 
       if (r.get_indicator(i) != soci::i_null) {
         std::string_view bytes;
         // The plain cell reader has no text for a date; the trade time shows as the lists show it.
-        if (dates[i])
-          FormatCellText(r, i, db::dt_date, kListCellFormat, cell);
-        else if (r.TextCell(i, bytes))
+        if (dates[i]) {
+          if (!FormatCellText(r, i, db::dt_date, kListCellFormat, cell)) cell.clear();
+        } else if (r.TextCell(i, bytes))
           qv::AssignUtf8ToWide(cell, bytes);
         else
           qv::AssignUtf8ToWide(cell, db::CellText(r, i));
@@ -395,8 +395,8 @@ std::wstring_view RecordText(const UcodePrintRecord& rec, std::string_view colum
   const std::vector<std::string>& names = *rec.columns;
   const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
   for (std::size_t i = 0; i < names.size() && i < rec.ends.size(); ++i)
-    if (names[i].size() == column.size() &&
-        std::equal(column.begin(), column.end(), names[i].begin(), [&](char a, char b) { return fold(a) == fold(b); })) {
+    if (names[i].size() == column.size() && std::equal(column.begin(), column.end(), names[i].begin(),
+                                                       [&](char a, char b) { return fold(a) == fold(b); })) {
       const std::size_t from = i ? rec.ends[i - 1] : 0;
       return std::wstring_view(rec.texts).substr(from, rec.ends[i] - from);
     }

@@ -107,26 +107,30 @@ TEST_F(FuturesUcodesOnServer, PickPrintRegisterAndInvalidateLeaveOneLogLineEach)
 // and of a code with neither goods nor order (every joined column null), then one
 // label set's merge text from them as a print names its cells.
 TEST_F(FuturesUcodesOnServer, PrintRowsGiveEveryColumnsTextWithNullsAndSeparators) {
-  s_ << "UPDATE g_goods_goodslist SET GoodsName='巾\"a\",b\r\n\tc\xF0\x9F\x98\x80', GoodsName2='' WHERE GoodsID=78002";
-  s_ << "INSERT INTO g_goods_ucode (SpecID, TradeID, bArrive, Status, Ucode, CreateTime, LastModifyTime) VALUES "
-        "(78002, 78004, 0, 1, 'UC78000-X1', '2026-12-20 08:09:10', NULL), (0, 0, 0, 1, 'UC78000-X2', NULL, NULL)";
+  s_ << "UPDATE g_goods_goodslist SET GoodsName='巾\"a\",b\r\n\tc\xF0\x9F\x98\x80', GoodsName2='' "
+        "WHERE GoodsID=78002";
+  s_ << "INSERT INTO g_goods_ucode (SpecID, TradeID, bArrive, Status, Ucode, CreateTime, LastModifyTime) "
+        "VALUES (78002, 78004, 0, 1, 'UC78000-X1', '2026-12-20 08:09:10', NULL), "
+        "(0, 0, 0, 1, 'UC78000-X2', NULL, NULL)";
   s_ << "INSERT INTO g_stock_spec (SpecID, WarehouseID, PriceCost) VALUES (78002, 75001, 12.345)";
   const std::vector<TradeUtils::UcodePrintRecord> rows =
       TradeUtils::ReadUcodePrintRows({L"UC78000-X2", L"UC78000-X1", L"UC78000-X2"}, 1, 0, 0);
   ASSERT_EQ(rows.size(), 2u);
-  const char* const columns[] = {"Ucode",        "CreateTime",     "LastModifyTime", "Status",        "TradeNO",
-                                 "SpecBarcode",  "SpecName",       "SpecCode",       "GoodsName",     "GoodsNO",
-                                 "GoodsName2",   "ClassName",      "Brand",          "PicName",       "WarehouseName",
-                                 "TradeID",      "SellSkuCount",   "GoodsTypeCount", "ProviderNames", "PriceCost",
-                                 "TradeTime",    "LogisticID"};
+  const char* const columns[] = {
+      "Ucode",         "CreateTime", "LastModifyTime", "Status",    "TradeNO",      "SpecBarcode",
+      "SpecName",      "SpecCode",   "GoodsName",      "GoodsNO",   "GoodsName2",   "ClassName",
+      "Brand",         "PicName",    "WarehouseName",  "TradeID",   "SellSkuCount", "GoodsTypeCount",
+      "ProviderNames", "PriceCost",  "TradeTime",      "LogisticID"};
   const std::wstring odd = L"巾\"a\",b\r\n\tc\U0001F600";
+  // clang-format off
   const std::vector<std::wstring> expected[] = {
-      {L"UC78000-X1", L"2026-12-20 08:09:10", L"", L"1", L"QH78004", L"6907800000003", L"灰色均码", L"WJ-F", odd,
-       L"QV7802", L"", L"服装", L"", L"", L"期货仓", L"78004", L"10", L"1", L"0", L"12.345", L"2026-12-18 10:04:00",
-       L"3"},
-      {L"UC78000-X2", L"", L"", L"1", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"0", L"", L"", L"0",
-       L"", L"", L""},
+      {L"UC78000-X1", L"2026-12-20 08:09:10", L"", L"1", L"QH78004", L"6907800000003", L"灰色均码", L"WJ-F",
+       odd, L"QV7802", L"", L"服装", L"", L"", L"期货仓", L"78004", L"10", L"1", L"0", L"12.345",
+       L"2026-12-18 10:04:00", L"3"},
+      {L"UC78000-X2", L"", L"", L"1", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"0", L"", L"",
+       L"0", L"", L"", L""},
   };
+  // clang-format on
   for (std::size_t r = 0; r < rows.size(); ++r) {
     ASSERT_EQ(rows[r].ends.size(), std::size(columns));
     for (std::size_t c = 0; c < std::size(columns); ++c)
@@ -137,7 +141,8 @@ TEST_F(FuturesUcodesOnServer, PrintRowsGiveEveryColumnsTextWithNullsAndSeparator
 
   std::vector<std::pair<std::string, std::string>> set;
   for (const char* c : {"Ucode", "GoodsName", "GoodsName2", "TradeTime"})
-    set.emplace_back(qv::WideToUtf8(L"列" + qv::Utf8ToWide(c)), qv::WideToUtf8(TradeUtils::RecordText(rows[0], c)));
+    set.emplace_back(qv::WideToUtf8(L"列" + qv::Utf8ToWide(c)),
+                     qv::WideToUtf8(TradeUtils::RecordText(rows[0], c)));
   EXPECT_EQ(LabelMergeText(set),
             "\"列Ucode\",\"列GoodsName\",\"列GoodsName2\",\"列TradeTime\"\n"
             "\"UC78000-X1\",\"巾\"\"a\"\",b   c\xF0\x9F\x98\x80\",\"\",\"2026-12-18 10:04:00\"\n");
