@@ -614,6 +614,22 @@ TEST_F(SumRow, ColumnsThatCannotBeSummedStayEmpty) {
             (std::vector<std::wstring>{L"合计:", L"", L"-100000000000000000000.0000", L"2.0000"}));
 }
 
+// A column's cell is the row's td at its place, as "td:nth-child" finds it: a th there
+// or a missing cell counts as no cell, and a row whose cells hold elements of their own
+// is searched as before (the first td at that place among its descendants).
+TEST_F(SumRow, EachColumnReadsTheCellAtItsPlace) {
+  element t = Table(
+      L"<tr><td>x</td><td>1</td><th>5</th><td>2</td></tr>"
+      L"<tr><td>y</td><td>2</td></tr>"
+      L"<tr><td>z</td><td>4</td><td>1</td><td><span>7</span></td></tr>"
+      L"<tr><td><table><tr><td>n</td><td>100</td></tr></table></td><td>8</td><td>3</td><td>1</td></tr>");
+  ASSERT_TRUE(AddTableSumRow(t, false));
+  // a: 1+2+4, +100 in the last row (the nested table's second cell comes first), +100 of
+  // the nested row itself (a row of the table's too); b: 0 (th) + 0 (none) + 1 + 3;
+  // c: 2 + 0 + 7 + 1
+  EXPECT_EQ(SumCells(t), (std::vector<std::wstring>{L"合计:", L"207.0000", L"4.0000", L"10.0000"}));
+}
+
 TEST_F(SumRow, OnlyTablesWithAHeaderThatAskForIt) {
   element t = Table(L"<tr><td>x</td><td>1</td><td>1</td><td>1</td></tr>", L"");
   EXPECT_FALSE(AddTableSumRow(t, false));
