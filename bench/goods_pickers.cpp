@@ -87,13 +87,15 @@ void BM_AddCheckedSkusToPricedList(benchmark::State& state) {
   Cpu::duration ownCpu{}, refCpu{};
   int64_t rounds = 0;
   for (auto _ : state) {
-    const htmlayout::dom::element list = doc->root().find_first(L"#spec_select_list");
     auto t0 = std::chrono::steady_clock::now();
     auto c0 = Cpu::now();
-    const goods_pick::PricedLoad load = goods_pick::LoadPricedRows(list, server.ids, 2, 0);
-    own += std::chrono::steady_clock::now() - t0;
-    ownCpu += Cpu::now() - c0;
-    ok = ok && load.ok && load.returned == kSkus && list.children_count() == kSkus + 1;
+    {
+      const htmlayout::dom::element list = doc->root().find_first(L"#spec_select_list");
+      const goods_pick::PricedLoad load = goods_pick::LoadPricedRows(list, server.ids, 2, 0);
+      own += std::chrono::steady_clock::now() - t0;
+      ownCpu += Cpu::now() - c0;
+      ok = ok && load.ok && load.returned == kSkus && list.children_count() == kSkus + 1;
+    }
     state.PauseTiming();
     open();
     state.ResumeTiming();
