@@ -108,16 +108,24 @@ namespace {
 
 // One SKU of a load as the statement gave it, kept until its row's cells are made.
 struct FoundSku {
-  std::string goodsNo, goodsName, specCode, specName, price;  // price: the server's text
+  std::string goodsNo, goodsName, specCode, specName;
+  decimal price;
 };
 struct FoundSkus {
   std::vector<FoundSku> rows;
-  bool priced = true;  // false for the source without a price
+  // Every row's price text where the rows carry none: 0.00 for the source without a
+  // price, empty where the reply lacks the source's column.
+  const wchar_t* fixedPrice = nullptr;
 };
 
-void FillChosenRow(const element& row, const FoundSku& f, bool priced) {
+// The price cell's number, as its text (CellText) reads.
+decimal PriceOf(const db::RowCursor& r, std::size_t pos) {
+  return db::ColumnType(r, pos) == db::dt_date ? decimal() : db::CellDecimal(r, pos);
+}
+
+void FillChosenRow(const element& row, const FoundSku& f, const wchar_t* fixedPrice) {
   const RowCells cells(row);
-  Put(cells.price, priced ? decimal(f.price).ToWString(4) : std::wstring(L"0.00"));
+  Put(cells.price, fixedPrice ? std::wstring(fixedPrice) : f.price.ToWString(4));
   Put(cells.goodsNo, qv::Utf8ToWide(f.goodsNo));
   Put(cells.goodsName, qv::Utf8ToWide(f.goodsName));
   Put(cells.specCode, qv::Utf8ToWide(f.specCode));
@@ -141,13 +149,13 @@ PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int 
   };
   std::vector<Own> own;
   auto found = std::make_shared<FoundSkus>();
-  found->priced = priceColumn != nullptr;
+  int priceAt = -1;
   const db::GuardedResult read = db::GuardedRead(key, [&] {
     own.clear();
     own.reserve(ids.size());
     found->rows.clear();
     found->rows.reserve(ids.size());
-    int priceAt = -1;
+    priceAt = -1;
     ForEachServerCursorRow(sql, [&](const db::RowCursor& r) {
       if (priceColumn && priceAt < 0) {
         // Server sessions fold result names to upper case.
@@ -161,7 +169,7 @@ PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int 
       FoundSku f{db::CellText(r, 3), db::CellText(r, 4), db::CellText(r, 5), db::CellText(r, 6), {}};
       if (priceAt >= 0) {
         o.priceNull = r.get_indicator(static_cast<std::size_t>(priceAt)) == soci::i_null;
-        if (!o.priceNull) f.price = db::CellText(r, static_cast<std::size_t>(priceAt));
+        if (!o.priceNull) f.price = PriceOf(r, static_cast<std::size_t>(priceAt));
       }
       own.push_back(std::move(o));
       found->rows.push_back(std::move(f));
@@ -175,6 +183,7 @@ PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int 
     return load;
   }
   load.returned = static_cast<int>(own.size());
+  found->fixedPrice = !priceColumn ? L"0.00" : priceAt < 0 ? L"" : nullptr;
   // Looked up once: a search of the whole page per row grows with the list.
   const TemplateLines lines(TemplateRow(list));
   const bool checkable = list.has_attribute(L"checkable");
@@ -187,12 +196,12 @@ PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int 
       break;
     }
     element row = lines.MakeWaiting(
-        [kept, i](const element& r) { FillChosenRow(r, kept->rows[i], kept->priced); });
+        [kept, i](const element& r) { FillChosenRow(r, kept->rows[i], kept->fixedPrice); });
     if (!row) break;
     list.append(row);
     if (checkable) row.set_attribute(L"check", L"0");
-    row.set_attribute(L"rec_id", std::to_wstring(o.specId));
-    row.set_attribute(L"data-GoodsID", std::to_wstring(o.goodsId));
+    row.set_attribute(L"rec_id", IntWideText(o.specId));
+    row.set_attribute(L"data-GoodsID", IntWideText(o.goodsId));
     row.set_attribute(L"data-SpecBarcode", o.barcode);
     load.last = row;
   }
