@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <memory>
+#include <unordered_map>
 
 #include "app/elements/element_helpers.h"
 #include "app/elements/template_lines.h"
@@ -389,16 +390,18 @@ void CGoodsSpecInfoSelectWindow::AddCheckedRows() {
     CloseWithResult(this, 1);
     return;
   }
+  // The chosen rows by id, the first of an id: found once, not once per checked row.
+  std::unordered_map<int, element> chosenById;
+  for (const element& c : DataRows(chosenList_)) chosenById.emplace(RowId(c), c);
   std::vector<int> ids;
   for (const element& row : rows) {
     const int id = RowId(row);
-    element chosen;
-    for (const element& c : DataRows(chosenList_))
-      if (!chosen && RowId(c) == id) chosen = c;
-    if (!chosen) {
+    const auto at = chosenById.find(id);
+    if (at == chosenById.end()) {
       ids.push_back(id);
       continue;
     }
+    const element& chosen = at->second;
     // Chosen already: one more of it, no statement.
     SetElemInt(chosen, "[field=Number]", GetElemInt(chosen, "[field=Number]", 0) + 1);
     RecalculateRow(chosen);
