@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,36 +81,20 @@ void BM_AddCheckedSkusToPricedList(benchmark::State& state) {
     doc->UpdateBehaviors();
   };
   open();
-  using Cpu = qvbench::ThreadCpuClock;
-  std::chrono::steady_clock::duration own{}, ref{};
-  Cpu::duration ownCpu{}, refCpu{};
-  int64_t rounds = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    auto c0 = Cpu::now();
-    {
-      const htmlayout::dom::element list = doc->root().find_first(L"#spec_select_list");
-      const goods_pick::PricedLoad load = goods_pick::LoadPricedRows(list, server.ids, 2, 0);
-      own += std::chrono::steady_clock::now() - t0;
-      ownCpu += Cpu::now() - c0;
-      ok = ok && load.ok && load.returned == kSkus && list.children_count() == kSkus + 1;
-    }
-    state.PauseTiming();
-    open();
-    state.ResumeTiming();
-    t0 = std::chrono::steady_clock::now();
-    c0 = Cpu::now();
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      cells += static_cast<long long>(r.size());
-      return true;
-    });
-    ref += std::chrono::steady_clock::now() - t0;
-    refCpu += Cpu::now() - c0;
-    ++rounds;
-  }
-  qvbench::SetRatioCounters(state, own, ref, rounds);
-  // The calling thread alone: the test peer serves both sides' statement on its own.
-  qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
+  qvbench::CompareOnBothClocks(
+      state,
+      [&] {
+        const htmlayout::dom::element list = doc->root().find_first(L"#spec_select_list");
+        const goods_pick::PricedLoad load = goods_pick::LoadPricedRows(list, server.ids, 2, 0);
+        ok = ok && load.ok && load.returned == kSkus && list.children_count() == kSkus + 1;
+      },
+      [&] {
+        ForEachServerRow(sql, [&](const soci::row& r) {
+          cells += static_cast<long long>(r.size());
+          return true;
+        });
+      },
+      open);
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("not every SKU was added");
 }

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -154,30 +153,13 @@ void BM_PickerFirstPage(benchmark::State& state) {
   open();
   bind();
   open();
-  using Cpu = qvbench::ThreadCpuClock;
-  std::chrono::steady_clock::duration own{}, ref{};
-  Cpu::duration ownCpu{}, refCpu{};
-  int64_t rounds = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    auto c0 = Cpu::now();
-    bind();
-    own += std::chrono::steady_clock::now() - t0;
-    ownCpu += Cpu::now() - c0;
-    state.PauseTiming();
-    open();
-    state.ResumeTiming();
-    t0 = std::chrono::steady_clock::now();
-    c0 = Cpu::now();
-    ForEachServerRow(ls.count_sql, [&](const soci::row& r) { return cells += r.size(), true; }, bound);
-    ForEachServerRow(page, [&](const soci::row& r) { return cells += r.size(), true; }, bound);
-    ref += std::chrono::steady_clock::now() - t0;
-    refCpu += Cpu::now() - c0;
-    ++rounds;
-  }
-  qvbench::SetRatioCounters(state, own, ref, rounds);
-  // The calling thread alone: the test peer serves both sides' statements on its own.
-  qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
+  qvbench::CompareOnBothClocks(
+      state, bind,
+      [&] {
+        ForEachServerRow(ls.count_sql, [&](const soci::row& r) { return cells += r.size(), true; }, bound);
+        ForEachServerRow(page, [&](const soci::row& r) { return cells += r.size(), true; }, bound);
+      },
+      open);
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the picker's list did not show the first page and the count");
 }
