@@ -491,7 +491,7 @@ static void Compute(Node* n, ComputedStyle* full, LightResult* ls) {
     }
   }
   std::vector<Declaration> runtime;
-  for (auto& [name, value] : n->runtime_style) runtime.push_back({name, value, false});
+  for (auto& [name, value] : n->runtime_style()) runtime.push_back({name, value, false});
   for (unsigned k = 0; k < runtime.size(); ++k) ap.push_back({(5ull << 56) | k, &runtime[k]});
 
   // the style set in force: the element's own, else the nearest ancestor's
@@ -643,7 +643,7 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
     doc->declared_at = doc->global_at;
     doc->declared_master = master;
   }
-  for (auto& [k, v] : n->runtime_style)
+  for (auto& [k, v] : n->runtime_style())
     if (k == name) return true;
   bool found = false;
   std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
@@ -1090,7 +1090,7 @@ const Node* Cousin(Node* n) {
     if (!p->parent->kids()[i]->text_node) up = p->parent->kids()[i];
   // a row whose cells wait is no guide: reading them would make it, and the row above
   // it, up the list
-  if (!up || up->pending) return nullptr;
+  if (!up || up->pending()) return nullptr;
   dom::IndexKids(p);
   if (n->pos >= up->kids().size()) return nullptr;
   const Node* c = up->kids()[n->pos];
@@ -1110,7 +1110,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     return std::any_of(sh.after_sibling.begin(), sh.after_sibling.end(),
                        [n](const Compound* p) { return ShapeMayMatch(*p, n); });
   };
-  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style.empty() && !follows_siblings()) {
+  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style().empty() && !follows_siblings()) {
     if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
       dom::IndexKids(n->parent);
       const unsigned at = n->eidx, count = n->parent->elem_count;
@@ -1224,7 +1224,7 @@ static void ComputeBox(Node* n, BoxStyle& out) {
     ap.push_back({(static_cast<unsigned long long>(d.important) << 62) | (4ull << 56) | k, &d});
   }
   std::vector<Declaration> runtime;
-  for (auto& [name, value] : n->runtime_style) runtime.push_back({name, value, false});
+  for (auto& [name, value] : n->runtime_style()) runtime.push_back({name, value, false});
   for (unsigned k = 0; k < runtime.size(); ++k) ap.push_back({(5ull << 56) | k, &runtime[k]});
   const LightStyle scope = ComputedLight(n);
   if (!scope.set.empty()) {
@@ -1312,7 +1312,7 @@ unsigned ClassIdOf(Node* n) {
 const BoxStyle* BoxLike(Node* n, const Node* like) {
   DocumentImpl* d = n->doc;
   if (!d || like->doc != d || n == like || n->text_node || like->text_node || n->style) return nullptr;
-  if (!n->runtime_style.empty() || !like->runtime_style.empty() || !like->geo || !like->cls) return nullptr;
+  if (!n->runtime_style().empty() || !like->runtime_style().empty() || !like->geo() || !like->cls) return nullptr;
   if (!(n->tag == like->tag) || n->state != like->state) return nullptr;
   if (!n->attrs.shares_with(like->attrs) && !(n->attrs.empty() && like->attrs.empty())) return nullptr;
   Node* p = n->parent;
@@ -1334,7 +1334,7 @@ const BoxStyle* BoxLike(Node* n, const Node* like) {
   n->cls = like->cls;
   n->cls_stamp = ++d->epoch;
   dom::Geometry& g = dom::Geo(n);
-  g.style = like->geo->style;
+  g.style = like->geo()->style;
   n->box_stamp = ++d->epoch;
   return g.style;
 }
@@ -1578,7 +1578,7 @@ std::wstring element::get_declared_style(std::wstring_view name) const {
 void element::set_style_attribute(std::wstring_view name, const wchar_t* value) const {
   if (!n_ || n_->text_node) return;
   std::wstring key = LowerAscii(name);
-  auto& v = n_->runtime_style;
+  auto v = n_->runtime_style();
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->first == key) {
       v.erase(it);
@@ -1659,8 +1659,8 @@ bool ShapeKeyBelow(const Node* n, KeySink& sink) {
       sink.Word(reinterpret_cast<std::uintptr_t>(a.first.stored()));
       sink.Text(a.second.view());
     }
-    sink.Word(k->runtime_style.size());
-    for (const auto& [name, value] : k->runtime_style) sink.Text(name), sink.Text(value);
+    sink.Word(k->runtime_style().size());
+    for (const auto& [name, value] : k->runtime_style()) sink.Text(name), sink.Text(value);
     if (!ShapeKeyBelow(k, sink)) return false;
     sink.Word(~0ULL);
     if (!sink.same) return false;

@@ -252,16 +252,14 @@ struct HandlerSlot {
   bool owned = false;    // made for this element by a factory; deleted on detach
 };
 
-// Layout in document coordinates (the unscrolled block model).
+// Layout in document coordinates (the unscrolled block model). Kept in its node, whose
+// making wrote it already: a cell's first layout touches no memory of its own. What
+// few boxes have (a scroll, a rectangle fixed by code) is in the node's side block.
 struct Geometry {
-  static void* operator new(size_t size);  // pooled like nodes
-  static void operator delete(void* p, size_t size);
   // what layout reads of the style (good with the node's box_stamp), shared
   const css::BoxStyle* style = css::BoxStyle::Plain();
   Rect box;  // border box
   int content_w = 0, content_h = 0;  // extent of the children
-  Point scroll;
-  Rect rect;               // the border box fixed by code, with the node's has_rect
   bool collapsed = false;  // hidden when laid out: a box without edges
   const css::Edges& margin() const { return collapsed ? kNoEdges : style->margin; }
   const css::Edges& border() const { return collapsed ? kNoEdges : style->border; }
@@ -329,57 +327,62 @@ struct Attr {
   }
 };
 
-// A vector that costs one pointer while it has never held anything: most nodes carry no
-// handlers, expandos or runtime styles. Once made, its storage stays until the node
-// goes, so a pointer to it (a dispatch in progress) stays good.
-template <class T>
-class ThinVec {
- public:
-  ThinVec() = default;
-  ThinVec(const ThinVec& o) : v_(o.empty() ? nullptr : new std::vector<T>(*o.v_)) {}
-  ThinVec(ThinVec&&) noexcept = default;
-  ThinVec& operator=(const ThinVec& o) {
-    if (this != &o) {
-      if (o.empty())
-        clear();
-      else
-        own() = *o.v_;
-    }
-    return *this;
-  }
-  ThinVec& operator=(ThinVec&&) noexcept = default;
+// What few nodes have, in one block made on first use and kept until the node goes (a
+// pointer to its handlers, held by a dispatch in progress, stays good): most nodes of a
+// page are cells and texts that carry none of it.
+struct NodeRare {
+  std::unique_ptr<kid_maker> pending;  // kids not made yet
+  std::vector<HandlerSlot> handlers;
+  std::vector<Expando> expandos;
+  std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
+  Point scroll;  // of the laid-out box
+  Rect rect;     // the border box fixed by code, with the node's has_rect
+};
 
-  T* begin() { return v_ ? v_->data() : nullptr; }
-  T* end() { return v_ ? v_->data() + v_->size() : nullptr; }
-  const T* begin() const { return v_ ? v_->data() : nullptr; }
-  const T* end() const { return v_ ? v_->data() + v_->size() : nullptr; }
-  size_t size() const { return v_ ? v_->size() : 0; }
-  bool empty() const { return !v_ || v_->empty(); }
-  T& operator[](size_t i) { return (*v_)[i]; }
-  const T& operator[](size_t i) const { return (*v_)[i]; }
-  T& back() { return v_->back(); }
-  void push_back(T x) { own().push_back(std::move(x)); }
+// One vector of a node's side block, read as empty while the block is not made.
+template <class T, std::vector<T> NodeRare::*M>
+class RareVec {
+ public:
+  explicit RareVec(std::unique_ptr<NodeRare>* rare) : rare_(rare) {}
+  RareVec(const RareVec&) = default;
+  RareVec& operator=(const RareVec&) = delete;  // a copy of the items is assign()
+  T* begin() const { return v() ? v()->data() : nullptr; }
+  T* end() const { return v() ? v()->data() + v()->size() : nullptr; }
+  size_t size() const { return v() ? v()->size() : 0; }
+  bool empty() const { return !v() || v()->empty(); }
+  T& operator[](size_t i) const { return (*v())[i]; }
+  T& back() const { return v()->back(); }
+  void push_back(T x) const { own().push_back(std::move(x)); }
   template <class... A>
-  T& emplace_back(A&&... a) {
+  T& emplace_back(A&&... a) const {
     return own().emplace_back(std::forward<A>(a)...);
   }
-  void pop_back() { v_->pop_back(); }
-  T* erase(const T* at) {
-    size_t i = size_t(at - v_->data());
-    v_->erase(v_->begin() + std::ptrdiff_t(i));
-    return v_->data() + i;
+  void pop_back() const { v()->pop_back(); }
+  T* erase(const T* at) const {
+    size_t i = size_t(at - v()->data());
+    v()->erase(v()->begin() + std::ptrdiff_t(i));
+    return v()->data() + i;
   }
-  void clear() {
-    if (v_) v_->clear();
+  void clear() const {
+    if (v()) v()->clear();
   }
-  // The vector itself (made on first use), for code that takes one.
-  std::vector<T>& own() {
-    if (!v_) v_ = std::make_unique<std::vector<T>>();
-    return *v_;
+  // o's items, with no block made for none.
+  template <class O>
+  void assign(const O& o) const {
+    if (o.empty())
+      clear();
+    else
+      own().assign(o.begin(), o.end());
+  }
+  // The vector itself (its block made on first use), for code that takes one.
+  std::vector<T>& own() const {
+    if (!*rare_) *rare_ = std::make_unique<NodeRare>();
+    return (*rare_).get()->*M;
   }
 
  private:
-  std::unique_ptr<std::vector<T>> v_;
+  std::vector<T>* v() const { return *rare_ ? &((*rare_).get()->*M) : nullptr; }
+  std::unique_ptr<NodeRare>* rare_;
 };
 
 // Attributes of a node, in order. Copies share one block until either side changes it:
@@ -539,32 +542,53 @@ struct Node {
   unsigned uid = 0;
   bool text_node = false;
   bool has_rect = false;
+  bool has_geo = false;  // laid out at least once since made or reset (geo_)
   unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
   // Elements and text nodes. kids() makes pending ones first; raw_kids() is for what
   // holds of the kids made so far only (release, restyles, layout, behaviours).
   KidList& kids() {
-    if (pending) MakeKids(this);
+    if (rare_ && rare_->pending) MakeKids(this);
     return kids_;
   }
   const KidList& kids() const { return const_cast<Node*>(this)->kids(); }
   KidList& raw_kids() { return kids_; }
   const KidList& raw_kids() const { return kids_; }
   KidList kids_;
-  std::unique_ptr<kid_maker> pending;
-  ThinVec<HandlerSlot> handlers;
-  ThinVec<Expando> expandos;
+  std::unique_ptr<NodeRare> rare_;
+  kid_maker* pending() const { return rare_ ? rare_->pending.get() : nullptr; }
+  std::unique_ptr<kid_maker> take_pending() { return rare_ ? std::move(rare_->pending) : nullptr; }
+  void set_pending(std::unique_ptr<kid_maker> m) {
+    if (m || rare_) rare().pending = std::move(m);
+  }
+  using Handlers = RareVec<HandlerSlot, &NodeRare::handlers>;
+  using Expandos = RareVec<Expando, &NodeRare::expandos>;
+  using RuntimeStyle = RareVec<std::pair<std::wstring, std::wstring>, &NodeRare::runtime_style>;
+  Handlers handlers() const { return Handlers(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
+  Expandos expandos() const { return Expandos(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
+  RuntimeStyle runtime_style() const { return RuntimeStyle(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
+  NodeRare& rare() {
+    if (!rare_) rare_ = std::make_unique<NodeRare>();
+    return *rare_;
+  }
   Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
   NodeText text;
-  ThinVec<std::pair<std::wstring, std::wstring>> runtime_style;
   std::unique_ptr<css::ComputedStyle> style;
-  // Layout, made when the element is first laid out (pages are parsed and dropped
-  // far more often than laid out).
-  std::unique_ptr<Geometry> geo;
   const css::LightParts* light = nullptr;  // with light_stamp
   const Node* light_owner = nullptr;
+  // Layout, good once the element is first laid out (has_geo; dom::Geo).
+  Geometry geo_;
+  const Geometry* geo() const { return has_geo ? &geo_ : nullptr; }
+  Geometry* geo() { return has_geo ? &geo_ : nullptr; }
+  // Back to no layout: no box, scroll or fixed rectangle.
+  void drop_geo() {
+    if (!has_geo) return;
+    geo_ = Geometry();
+    has_geo = false;
+    if (rare_) rare_->scroll = {}, rare_->rect = {};
+  }
   // What follows only a style or a layout reads: a release never touches it.
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
@@ -607,11 +631,15 @@ void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
 void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
 void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
-// made on first use; inline, as layout asks for it several times per box
+// good from the first use on; inline, as layout asks for it several times per box
 inline Geometry& Geo(const Node* n) {
   Node* m = const_cast<Node*>(n);
-  if (!m->geo) m->geo = std::make_unique<Geometry>();
-  return *m->geo;
+  m->has_geo = true;
+  return m->geo_;
+}
+// The scroll of a box, none while it has no side block.
+inline Point ScrollOf(const Node* n) {
+  return n->rare_ ? n->rare_->scroll : Point{};
 }
 std::wstring SerializeChildren(const Node* n);
 bool IsPreformatted(const Node* n);
