@@ -194,12 +194,15 @@ void TouchStyle(DocumentImpl* doc) {
 #endif
 #endif
 #if defined(QV_DOM_NO_POOL)
-void* Node::operator new(size_t size) {
-  return ::operator new(size);
+namespace {
+// A text node's slot is as large as its head: a read of an element's part goes past it.
+void* TakeSlot(bool text) {
+  return ::operator new(text ? sizeof(NodeHead) : sizeof(Node));
 }
-void Node::operator delete(void* p, size_t) {
+void GiveSlot(void* p, bool) {
   ::operator delete(p);
 }
+}  // namespace
 void TrimPools() {}
 #else
 namespace {
@@ -219,6 +222,7 @@ constexpr size_t kPerChunk = 1024;
 // Never destroyed before the last static object: nodes may be released until then.
 // The chunks go back at unload (ReleaseAtUnload).
 Pool* gNodePool = nullptr;
+Pool* gTextPool = nullptr;
 void ReleasePool(Pool*& pool) {
   for (char* chunk : pool->chunks) ::operator delete(chunk);
   delete pool;
@@ -232,14 +236,22 @@ Pool& NodePool() {
   }();
   return *p;
 }
-thread_local FreeList t_free_nodes;
+Pool& TextPool() {
+  static Pool* p = [] {
+    gTextPool = new Pool;
+    ReleaseAtUnload([] { ReleasePool(gTextPool); });
+    return gTextPool;
+  }();
+  return *p;
+}
+thread_local FreeList t_free_nodes, t_free_texts;
 
 // A free slot holds the list's next slot, a word the trim uses, and the slots 2 to
 // kAhead after it: a page's first nodes come from slots no cache holds, and a slot read
 // only as it is taken would stall every node made. A slot's followers do not change
 // while it is in the list (slots come and go at the head), so each stays good.
 constexpr size_t kAhead = 5;
-static_assert(sizeof(Node) >= (kAhead + 1) * sizeof(void*));
+static_assert(sizeof(NodeHead) >= (kAhead + 1) * sizeof(void*) && sizeof(NodeHead) % alignof(Node) == 0);
 
 void Link(FreeList& fl, void* p) {
   void** s = static_cast<void**>(p);
@@ -326,19 +338,15 @@ size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
   chunks.resize(w);
   return dropped * kPerChunk * size;
 }
+
+void* TakeSlot(bool text) {
+  return text ? Take(TextPool(), t_free_texts, sizeof(NodeHead)) : Take(NodePool(), t_free_nodes, sizeof(Node));
+}
+
+void GiveSlot(void* p, bool text) {
+  Give(text ? t_free_texts : t_free_nodes, p);
+}
 }  // namespace
-
-void* Node::operator new(size_t size) {
-  return size == sizeof(Node) ? Take(NodePool(), t_free_nodes, size) : ::operator new(size);
-}
-
-void Node::operator delete(void* p, size_t size) {
-  if (!p) return;
-  if (size == sizeof(Node))
-    Give(t_free_nodes, p);
-  else
-    ::operator delete(p);
-}
 
 void TrimPools() {
   // Pages of a few thousand nodes come and go all the time: only a large free list is
@@ -351,9 +359,26 @@ void TrimPools() {
     fl.trimmed_at = fl.count;
   };
   trim(NodePool(), t_free_nodes, sizeof(Node));
+  trim(TextPool(), t_free_texts, sizeof(NodeHead));
   if (freed >= (8u << 20)) malloc_trim(0);  // the heap's free pages go back to the system
 }
 #endif
+
+void Node::operator delete(Node* p, std::destroying_delete_t) {
+  const bool text = p->text_node;
+  if (text)
+    static_cast<NodeHead*>(p)->~NodeHead();
+  else
+    p->~Node();
+  GiveSlot(p, text);
+}
+
+Geometry& TextGeo(Node* n) {
+  NodeRare& r = n->rare();
+  if (!r.text_geo) r.text_geo = std::make_unique<Geometry>();
+  n->has_geo = true;
+  return *r.text_geo;
+}
 
 }  // namespace dom
 
@@ -499,7 +524,8 @@ void NoteTag(Node* n) {
 }
 
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
-  Node* n = new Node;
+  // a text node is made as no more than its head, its slot of that size
+  Node* n = text ? static_cast<Node*>(::new (TakeSlot(true)) NodeHead) : ::new (TakeSlot(false)) Node;
   n->text_node = text;
   if (text)
     n->text.assign(tag_or_text);
@@ -572,12 +598,14 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   if (n->doc) n->doc->nodes.erase(n->uid);
   n->doc = doc;
   NotePopupState(n);
-  // stamps count on the old document's clock
-  n->style_stamp = n->light_stamp = n->box_stamp = 0;
-  n->style_ok = n->light_ok = n->box_ok = 0;
-  n->cls_stamp = n->cls_ok = 0;
-  n->dirty_at = n->kids_at = 0;
-  n->sync_pass = n->dirty_round = 0;
+  // stamps count on the old document's clock (a text node has none)
+  if (!n->text_node) {
+    n->style_stamp = n->light_stamp = n->box_stamp = 0;
+    n->style_ok = n->light_ok = n->box_ok = 0;
+    n->cls_stamp = n->cls_ok = 0;
+    n->dirty_at = n->kids_at = 0;
+    n->sync_pass = n->dirty_round = 0;
+  }
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
@@ -1453,6 +1481,12 @@ static void ResetNode(Node* n, const Node* t) {
   n->state = ClonedState(t);
   NotePopupState(n);
   n->has_rect = false;
+  n->pos = n->eidx = n->pos_stamp = 0;
+  n->kids_stamp = 1;
+  if (n->text_node) {
+    n->drop_geo();
+    return;
+  }
   n->style.reset();
   n->drop_geo();
   n->light = nullptr;
@@ -1460,8 +1494,6 @@ static void ResetNode(Node* n, const Node* t) {
   n->style_stamp = n->light_stamp = n->box_stamp = 0;
   n->style_ok = n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;
-  n->pos = n->eidx = n->pos_stamp = 0;
-  n->kids_stamp = 1;
   n->elem_count = n->indexed_stamp = 0;
   n->sync_pass = n->dirty_round = 0;
   n->cls = n->cls_stamp = n->cls_ok = 0;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -337,6 +338,7 @@ struct NodeRare {
   std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
   Point scroll;  // of the laid-out box
   Rect rect;     // the border box fixed by code, with the node's has_rect
+  std::unique_ptr<Geometry> text_geo;  // a text node has no geometry of its own
 };
 
 // One vector of a node's side block, read as empty while the block is not made.
@@ -532,27 +534,23 @@ class KidList {
 struct Node;
 void MakeKids(Node* n);
 
-struct Node {
-  // Nodes come from a pool: pages make and drop them by the ten thousand.
-  static void* operator new(size_t size);
-  static void operator delete(void* p, size_t size);
+// What every node has. A text node is no more than this (NewNode makes it in a slot of
+// this size): it is half of a list's nodes, and reads nothing of what an element has.
+struct NodeHead {
   // What a walk of the tree and a release read comes first, so that it shares few cache
   // lines: a page's nodes run to megabytes and are mostly cold.
   int refs = 0;
   unsigned uid = 0;
   bool text_node = false;
   bool has_rect = false;
-  bool has_geo = false;  // laid out at least once since made or reset (geo_)
+  bool has_geo = false;  // laid out at least once since made or reset (dom::Geo)
   unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
   // Elements and text nodes. kids() makes pending ones first; raw_kids() is for what
   // holds of the kids made so far only (release, restyles, layout, behaviours).
-  KidList& kids() {
-    if (rare_ && rare_->pending) MakeKids(this);
-    return kids_;
-  }
-  const KidList& kids() const { return const_cast<Node*>(this)->kids(); }
+  inline KidList& kids();
+  const KidList& kids() const { return const_cast<NodeHead*>(this)->kids(); }
   KidList& raw_kids() { return kids_; }
   const KidList& raw_kids() const { return kids_; }
   KidList kids_;
@@ -575,18 +573,34 @@ struct Node {
   Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
   NodeText text;
+  // Position among the parent's kids, good while pos_stamp equals the parent's kids_stamp.
+  unsigned pos = 0, eidx = 0, pos_stamp = 0;
+  unsigned kids_stamp = 1;  // bumped by any change of the child list but an append
+};
+
+struct Node : NodeHead {
+  // Nodes come from a pool: pages make and drop them by the ten thousand. Only
+  // NewNode makes one, in a slot of its kind (a text node's is a NodeHead's); a delete
+  // gives the slot back by the kind.
+  static void* operator new(size_t size) = delete;
+  static void operator delete(Node* p, std::destroying_delete_t);
+
   std::unique_ptr<css::ComputedStyle> style;
   const css::LightParts* light = nullptr;  // with light_stamp
   const Node* light_owner = nullptr;
   // Layout, good once the element is first laid out (has_geo; dom::Geo).
   Geometry geo_;
-  const Geometry* geo() const { return has_geo ? &geo_ : nullptr; }
-  Geometry* geo() { return has_geo ? &geo_ : nullptr; }
+  const Geometry* geo() const { return has_geo ? text_node ? rare_->text_geo.get() : &geo_ : nullptr; }
+  Geometry* geo() { return has_geo ? text_node ? rare_->text_geo.get() : &geo_ : nullptr; }
   // Back to no layout: no box, scroll or fixed rectangle.
   void drop_geo() {
     if (!has_geo) return;
-    geo_ = Geometry();
     has_geo = false;
+    if (text_node) {
+      rare_->text_geo.reset();
+      return;
+    }
+    geo_ = Geometry();
     if (rare_) rare_->scroll = {}, rare_->rect = {};
   }
   // What follows only a style or a layout reads: a release never touches it.
@@ -597,9 +611,6 @@ struct Node {
   unsigned style_ok = 0, light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
-  // Position among the parent's kids, good while kids_stamp equals the parent's.
-  unsigned pos = 0, eidx = 0, pos_stamp = 0;
-  unsigned kids_stamp = 1;     // bumped by any change of the child list but an append
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
   unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
   unsigned sync_pass = 0;      // the document's behavior pass that last took it
@@ -607,6 +618,11 @@ struct Node {
   // Style class (css::StyleShare), good with cls_stamp like the styles; 0: shares nothing.
   unsigned cls = 0, cls_stamp = 0, cls_ok = 0;
 };
+
+inline KidList& NodeHead::kids() {
+  if (rare_ && rare_->pending) MakeKids(static_cast<Node*>(this));
+  return kids_;
+}
 
 void AddRef(Node* n);
 void Release(Node* n);
@@ -632,8 +648,10 @@ void KidsChanged(Node* parent);               // positions of the kids are stale
 void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
 void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
 // good from the first use on; inline, as layout asks for it several times per box
+Geometry& TextGeo(Node* n);  // a text node's, in its side block
 inline Geometry& Geo(const Node* n) {
   Node* m = const_cast<Node*>(n);
+  if (m->text_node) return TextGeo(m);
   m->has_geo = true;
   return m->geo_;
 }
