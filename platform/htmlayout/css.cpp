@@ -718,21 +718,29 @@ void NoteMaster(DocumentImpl* doc) {
 // A cached style is good when it was computed after every change that reaches it:
 // the document's sheets, its own restyles, its parent's child list, and after its
 // parent's own (good) style, which in turn checks its ancestors.
-bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
+template <class Stamp>
+bool FreshBy(const Node* n, Stamp stamp, unsigned Node::*ok) {
   const DocumentImpl* d = n->doc;
   const unsigned now = d->marks + 1;
   const Node* c = n;
   for (; c; c = c->parent) {
     if (c->*ok == now) break;  // found good since the last change, with all above it
-    unsigned st = c->*stamp;
+    unsigned st = stamp(c);
     if (st == 0 || st <= d->global_at || st <= c->dirty_at) return false;
     if (const Node* p = c->parent) {
       if (st <= p->kids_at) return false;
-      if (p->*stamp >= st) return false;
+      if (stamp(p) >= st) return false;
     }
   }
   for (const Node* x = n; x != c; x = x->parent) const_cast<Node*>(x)->*ok = now;
   return true;
+}
+bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
+  return FreshBy(n, [stamp](const Node* c) { return c->*stamp; }, ok);
+}
+// The box style's stamp is kept with the box it styles.
+bool FreshBox(const Node* n) {
+  return FreshBy(n, [](const Node* c) { return c->geo_.box_stamp; }, &Node::box_ok);
 }
 
 // A length in px: px or no unit, and mm, cm, in, pt, pc at 96 px per inch; other units
@@ -1286,7 +1294,7 @@ const BoxStyle& ComputedBox(Node* n) {
     return *g.style;
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::box_stamp, &Node::box_ok)) return *g.style;
+  if (FreshBox(n)) return *g.style;
   if (n->parent) ComputedBox(n->parent);
   if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
     g.style = BoxStyle::Intern(n->style->box);  // a good full cascade has the same answer
@@ -1299,7 +1307,7 @@ const BoxStyle& ComputedBox(Node* n) {
     ++d->work.styled;
     if ((c = SharedClass(n))) c->box_style = g.style, c->box = true;  // the table may have moved
   }
-  n->box_stamp = ++d->epoch;
+  n->geo_.box_stamp = ++d->epoch;
   return *g.style;
 }
 
@@ -1323,8 +1331,8 @@ const BoxStyle* BoxLike(Node* n, const Node* like) {
   if (!p->cls_stamp || !Fresh(p, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
   if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
   if (!like->cls_stamp || !Fresh(like, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
-  if (!like->box_stamp || !Fresh(like, &Node::box_stamp, &Node::box_ok)) return nullptr;
-  if (n->box_stamp && Fresh(n, &Node::box_stamp, &Node::box_ok)) return nullptr;
+  if (!like->geo_.box_stamp || !FreshBox(like)) return nullptr;
+  if (n->geo_.box_stamp && FreshBox(n)) return nullptr;
   // the place as far as any position selector could tell it, and :empty
   dom::IndexKids(p);
   dom::IndexKids(const_cast<Node*>(lp));
@@ -1335,7 +1343,7 @@ const BoxStyle* BoxLike(Node* n, const Node* like) {
   n->cls_stamp = ++d->epoch;
   dom::Geometry& g = dom::Geo(n);
   g.style = like->geo()->style;
-  n->box_stamp = ++d->epoch;
+  n->geo_.box_stamp = ++d->epoch;
   return g.style;
 }
 

@@ -600,7 +600,7 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   NotePopupState(n);
   // stamps count on the old document's clock (a text node has none)
   if (!n->text_node) {
-    n->style_stamp = n->light_stamp = n->box_stamp = 0;
+    n->style_stamp = n->light_stamp = n->geo_.box_stamp = 0;
     n->style_ok = n->light_ok = n->box_ok = 0;
     n->cls_stamp = n->cls_ok = 0;
     n->dirty_at = n->kids_at = 0;
@@ -1198,7 +1198,7 @@ std::wstring element::text() const {
 void element::clear_children() const {
   if (!n_) return;
   const bool waited = n_->pending() != nullptr;
-  n_->set_pending(nullptr);  // kids that were never made need no making to go
+  if (waited) n_->set_pending(nullptr);  // kids that were never made need no making to go
   if (n_->raw_kids().empty() && !waited) return;
   auto kids = std::move(n_->raw_kids());
   n_->raw_kids().clear();
@@ -1491,7 +1491,7 @@ static void ResetNode(Node* n, const Node* t) {
   n->drop_geo();
   n->light = nullptr;
   n->light_owner = nullptr;
-  n->style_stamp = n->light_stamp = n->box_stamp = 0;
+  n->style_stamp = n->light_stamp = n->geo_.box_stamp = 0;
   n->style_ok = n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;
   n->elem_count = n->indexed_stamp = 0;

@@ -257,10 +257,11 @@ struct HandlerSlot {
 // making wrote it already: a cell's first layout touches no memory of its own. What
 // few boxes have (a scroll, a rectangle fixed by code) is in the node's side block.
 struct Geometry {
-  // what layout reads of the style (good with the node's box_stamp), shared
+  // what layout reads of the style (good with box_stamp), shared
   const css::BoxStyle* style = css::BoxStyle::Plain();
   Rect box;  // border box
   int content_w = 0, content_h = 0;  // extent of the children
+  unsigned box_stamp = 0;  // restyling stamp of `style`, as the node's other stamps
   bool collapsed = false;  // hidden when laid out: a box without edges
   const css::Edges& margin() const { return collapsed ? kNoEdges : style->margin; }
   const css::Edges& border() const { return collapsed ? kNoEdges : style->border; }
@@ -332,7 +333,6 @@ struct Attr {
 // pointer to its handlers, held by a dispatch in progress, stays good): most nodes of a
 // page are cells and texts that carry none of it.
 struct NodeRare {
-  std::unique_ptr<kid_maker> pending;  // kids not made yet
   std::vector<HandlerSlot> handlers;
   std::vector<Expando> expandos;
   std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
@@ -555,11 +555,8 @@ struct NodeHead {
   const KidList& raw_kids() const { return kids_; }
   KidList kids_;
   std::unique_ptr<NodeRare> rare_;
-  kid_maker* pending() const { return rare_ ? rare_->pending.get() : nullptr; }
-  std::unique_ptr<kid_maker> take_pending() { return rare_ ? std::move(rare_->pending) : nullptr; }
-  void set_pending(std::unique_ptr<kid_maker> m) {
-    if (m || rare_) rare().pending = std::move(m);
-  }
+  // kids not made yet (an element's; a text node has none)
+  inline kid_maker* pending() const;
   using Handlers = RareVec<HandlerSlot, &NodeRare::handlers>;
   using Expandos = RareVec<Expando, &NodeRare::expandos>;
   using RuntimeStyle = RareVec<std::pair<std::wstring, std::wstring>, &NodeRare::runtime_style>;
@@ -585,6 +582,10 @@ struct Node : NodeHead {
   static void* operator new(size_t size) = delete;
   static void operator delete(Node* p, std::destroying_delete_t);
 
+  // A list's rows wait for their cells by the thousand: the maker is no rare part.
+  std::unique_ptr<kid_maker> pending_;
+  std::unique_ptr<kid_maker> take_pending() { return std::move(pending_); }
+  void set_pending(std::unique_ptr<kid_maker> m) { pending_ = std::move(m); }
   std::unique_ptr<css::ComputedStyle> style;
   const css::LightParts* light = nullptr;  // with light_stamp
   const Node* light_owner = nullptr;
@@ -606,7 +607,8 @@ struct Node : NodeHead {
   // What follows only a style or a layout reads: a release never touches it.
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
-  unsigned style_stamp = 0, light_stamp = 0, box_stamp = 0;
+  // (the box style's stamp is the geometry's box_stamp)
+  unsigned style_stamp = 0, light_stamp = 0;
   // marks + 1 of the document when each was last found good: good until the next mark
   unsigned style_ok = 0, light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
@@ -619,8 +621,11 @@ struct Node : NodeHead {
   unsigned cls = 0, cls_stamp = 0, cls_ok = 0;
 };
 
+inline kid_maker* NodeHead::pending() const {
+  return text_node ? nullptr : static_cast<const Node*>(this)->pending_.get();
+}
 inline KidList& NodeHead::kids() {
-  if (rare_ && rare_->pending) MakeKids(static_cast<Node*>(this));
+  if (!text_node && static_cast<Node*>(this)->pending_) MakeKids(static_cast<Node*>(this));
   return kids_;
 }
 
