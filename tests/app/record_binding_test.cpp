@@ -2,6 +2,9 @@
 // a record, and the sum row of tables.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <limits>
+
 #include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
 #include "app/binding/row_bind_plan.h"
@@ -397,6 +400,26 @@ TEST(DecimalCellText, ShortcutTextsMatchTheDecimalFormatting) {
       if (pattern && *pattern) want = d.Format(pattern);
       if (want.empty()) want = d.ToWString(0);
       EXPECT_EQ(DecimalCellText(t, pattern), want) << "text \"" << t << "\" pattern " << (pattern ? pattern : "(none)");
+    }
+  }
+}
+
+// A double's text in the lists' fixed formats skips the wide printf: it must read exactly
+// as printf writes it (ties, negative zero, the largest and smallest values), and every
+// other format and value must still go through printf.
+TEST(FormatDouble, FixedTextsMatchPrintf) {
+  const double values[] = {0.0,     -0.0,    12.5,    0.125,   0.375,    2.675,   1.005,     -0.00004,
+                           0.05,    0.15,    0.25,    0.35,    -12.34565, 99999.99995, 1e22, 1e-300,
+                           123456789012345678.0, 4.9e-324, 1.7976931348623157e308, -1.7976931348623157e308,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+  const wchar_t* formats[] = {L"%0.4f", L"%0.1f", L"%0.0f", L"%.2f", L"%0.9f", L"%8.2f", L"%0.4e", L"%0.4g",
+                              L"%0.10f", L"%0.2f kg", L"%+0.2f"};
+  for (const wchar_t* f : formats) {
+    for (const double v : values) {
+      wchar_t want[512];
+      ASSERT_GE(std::swprintf(want, 512, f, v), 0);
+      EXPECT_EQ(FormatDouble(v, f), want) << qv::WideToUtf8(f) << " " << v;
     }
   }
 }
