@@ -146,7 +146,8 @@ std::wstring FormatDouble(double v, const wchar_t* format) {
   // The lists' fixed formats without the wide printf: to_chars rounds as printf does.
   if (const int decimals = FixedFormatDecimals(format); decimals >= 0 && std::isfinite(v)) {
     char digits[400];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, decimals);
+    const auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, decimals);
     if (ec == std::errc()) return std::wstring(digits, end);
   }
   wchar_t buf[512];

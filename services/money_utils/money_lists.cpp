@@ -216,14 +216,17 @@ void MarkRowsWithPendingInOut(const element& table) {
   }
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  const auto byId = [](const std::pair<int, element>& a, const std::pair<int, element>& b) { return a.first < b.first; };
+  const auto byId = [](const std::pair<int, element>& a, const std::pair<int, element>& b) {
+    return a.first < b.first;
+  };
   std::stable_sort(rows.begin(), rows.end(), byId);
   const auto pending = PendingInOutCounts(ids);
   if (!pending) return;
   std::wstring text;
   long long textCount = -1;
   for (const auto& [dueId, count] : *pending) {
-    const auto it = std::lower_bound(rows.begin(), rows.end(), std::pair<int, element>(dueId, element()), byId);
+    const auto it =
+        std::lower_bound(rows.begin(), rows.end(), std::pair<int, element>(dueId, element()), byId);
     if (it == rows.end() || it->first != dueId) continue;
     // Most dues have the same few counts: the message is made once per count in turn.
     if (count != textCount) text = MoneyPendingInOutText(textCount = count);
