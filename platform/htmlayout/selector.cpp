@@ -770,23 +770,18 @@ element element::find_first(std::wstring_view selector) const {
 }
 
 void element::select(std::wstring_view selector, const std::function<bool(const element&)>& cb) const {
-  if (!n_) return;
-  auto l = css::CachedSelector(selector);
-  if (!l) return;
   // collect first so callbacks may change the tree
-  std::vector<element> hits;
-  css::WalkFor(n_, *l, [&](const Node* c) {
-    if (css::Matches(*l, c, n_)) hits.emplace_back(const_cast<Node*>(c));
-    return false;
-  });
-  for (auto& h : hits)
+  for (const element& h : select_all(selector))
     if (cb(h)) return;
 }
 
 std::vector<element> element::select_all(std::wstring_view selector) const {
   std::vector<element> r;
-  select(selector, [&](const element& e) {
-    r.push_back(e);
+  if (!n_) return r;
+  auto l = css::CachedSelector(selector);
+  if (!l) return r;
+  css::WalkFor(n_, *l, [&](const Node* c) {
+    if (css::Matches(*l, c, n_)) r.emplace_back(const_cast<Node*>(c));
     return false;
   });
   return r;

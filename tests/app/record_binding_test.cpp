@@ -2,6 +2,9 @@
 // a record, and the sum row of tables.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <limits>
+
 #include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
 #include "app/binding/row_bind_plan.h"
@@ -401,6 +404,27 @@ TEST(DecimalCellText, ShortcutTextsMatchTheDecimalFormatting) {
   }
 }
 
+// A double's text in the lists' fixed formats skips the wide printf: it must read exactly
+// as printf writes it (ties, negative zero, the largest and smallest values), and every
+// other format and value must still go through printf.
+TEST(FormatDouble, FixedTextsMatchPrintf) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double values[] = {0.0,    -0.0,     12.5, 0.125, 0.375,     2.675,       1.005, -0.00004,
+                           0.05,   0.15,     0.25, 0.35,  -12.34565, 99999.99995, 1e22,  1e-300,
+                           1.2e17, 4.9e-324, kMax, -kMax, kInf,      -kInf,       kNaN,  -kNaN};
+  const wchar_t* formats[] = {L"%0.4f", L"%0.1f", L"%0.0f",  L"%.2f",     L"%0.9f", L"%8.2f",
+                              L"%0.4e", L"%0.4g", L"%0.10f", L"%0.2f kg", L"%+0.2f"};
+  for (const wchar_t* f : formats) {
+    for (const double v : values) {
+      wchar_t want[512];
+      ASSERT_GE(std::swprintf(want, 512, f, v), 0);
+      EXPECT_EQ(FormatDouble(v, f), want) << qv::WideToUtf8(f) << " " << v;
+    }
+  }
+}
+
 // A cursor reads its cells from the reply without the row's holders: every cell of every
 // type gives the value map's value and the texts a row gives, nulls and zero dates too.
 TEST_F(RecordBinding, ACursorsCellsBecomeTheValuesAndTextsOfTheRows) {
@@ -410,7 +434,8 @@ TEST_F(RecordBinding, ACursorsCellsBecomeTheValuesAndTextsOfTheRows) {
       "insert into cells values('G-001 货品', '2024-03-05', '2024-03-05 06:07:08', 12.5, '1234567.125', -3,"
       " 4000000000, 9007199254740993, 12345);"
       "insert into cells values('', '0000-00-00', '0000-00-00 00:00:00', -0.125, '-0.5', 0, 0, -1, 0);"
-      "insert into cells values('x', '1999-12-31', '2020-02-29 23:59:59', 1e300, '12..5', 2147483647, 1, 0, 7);"
+      "insert into cells values('x', '1999-12-31', '2020-02-29 23:59:59', 1e300, '12..5', 2147483647, 1, 0, "
+      "7);"
       "insert into cells values(null, null, null, null, null, null, null, null, null);");
   // Each cell as its json type and text, then its text in each cell format.
   const auto readings = [](const auto& r, std::vector<std::string>& out) {
