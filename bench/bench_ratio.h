@@ -116,6 +116,35 @@ void CompareWithReferenceAndReset(benchmark::State& state, Own&& own, Ref&& ref,
   SetRatioCounters(state, ownTime, refTime, calls);
 }
 
+// One call of each per round, timed on the wall clock (time_ratio) and on the calling
+// thread's CPU (cpu_ratio, for a reference whose server works on other threads);
+// `between` runs after own, outside both clocks, to put back what own changed.
+template <typename Own, typename Ref, typename Between>
+void CompareOnBothClocks(benchmark::State& state, Own&& own, Ref&& ref, Between&& between) {
+  using Wall = std::chrono::steady_clock;
+  Wall::duration ownTime{}, refTime{};
+  ThreadCpuClock::duration ownCpu{}, refCpu{};
+  int64_t calls = 0;
+  for (auto _ : state) {
+    auto t0 = Wall::now();
+    auto c0 = ThreadCpuClock::now();
+    own();
+    ownTime += Wall::now() - t0;
+    ownCpu += ThreadCpuClock::now() - c0;
+    state.PauseTiming();
+    between();
+    state.ResumeTiming();
+    t0 = Wall::now();
+    c0 = ThreadCpuClock::now();
+    ref();
+    refTime += Wall::now() - t0;
+    refCpu += ThreadCpuClock::now() - c0;
+    ++calls;
+  }
+  SetRatioCounters(state, ownTime, refTime, calls);
+  SetCpuCounters(state, ownCpu, refCpu, calls);
+}
+
 // For a case whose one iteration is long and noisy (a fetch of 100,000 rows over a
 // socket): run it `reps` times and report min, median and max of the time and of every
 // counter (the ratios included) beside the runs, so that no single slow run decides.

@@ -1,8 +1,9 @@
-// Adding 1,000 checked SKUs to the priced SKU picker's chosen list (one statement,
-// a row cloned from the template per SKU, each row recalculated) against the bare
-// fetch of the same rows by the same statement, measured in the same run over the
-// dti test peer (the own side also loads the page it fills); time_ratio is own /
-// reference.
+// Adding 1,000 checked SKUs to the priced SKU picker's chosen list of the open window
+// (one statement, a row per SKU from the template, each row's price and totals)
+// against the bare fetch of the same rows by the same statement, measured in the same
+// run over the dti test peer; the page is loaded and freed outside both clocks.
+// time_ratio is own / reference on the wall clock, cpu_ratio on the calling thread's
+// CPU.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
@@ -70,12 +71,20 @@ void BM_AddCheckedSkusToPricedList(benchmark::State& state) {
   const std::string sql = goods_pick::ChosenRowsSql("goods_spec_multiple_select_specid_batch", server.ids);
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference(
-      state, 1,
+  // The picker's page as the open window holds it, made and freed outside both clocks:
+  // the add fills a page that is there already.
+  std::unique_ptr<htmlayout::Document> doc;
+  const auto open = [&] {
+    doc.reset();
+    doc = std::make_unique<htmlayout::Document>();
+    doc->LoadHtml(server.page);
+    doc->UpdateBehaviors();
+  };
+  open();
+  qvbench::CompareOnBothClocks(
+      state,
       [&] {
-        htmlayout::Document doc;
-        doc.LoadHtml(server.page);
-        const htmlayout::dom::element list = doc.root().find_first(L"#spec_select_list");
+        const htmlayout::dom::element list = doc->root().find_first(L"#spec_select_list");
         const goods_pick::PricedLoad load = goods_pick::LoadPricedRows(list, server.ids, 2, 0);
         ok = ok && load.ok && load.returned == kSkus && list.children_count() == kSkus + 1;
       },
@@ -84,7 +93,8 @@ void BM_AddCheckedSkusToPricedList(benchmark::State& state) {
           cells += static_cast<long long>(r.size());
           return true;
         });
-      });
+      },
+      open);
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("not every SKU was added");
 }

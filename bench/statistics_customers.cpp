@@ -1,10 +1,11 @@
 // The customer ranking's first page (1,000 customers) on a private MariaDB with 10,000
 // generated orders of 2,000 customers (bench/order_bench_server.h), through the
 // developer's server in this process: the count variable set and the page bound as the
-// window does, in the real page, against fetching the same count and page statements
-// with the same values through SOCI alone, in the same run. The clock is the calling
-// thread's CPU time: time_ratio = own / bare. Skipped with a message where no MariaDB can
-// be started.
+// window does, in the real page, against running the same three statements (the count
+// into its variable, the list's count of it, the page) with the same values through
+// SOCI alone, in the same run; the rows shown are counted outside both clocks. The clock
+// is the calling thread's CPU time: time_ratio = own / bare. Skipped with a message
+// where no MariaDB can be started.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/dom.h"
@@ -61,10 +63,13 @@ void BM_CustomerRankFirstPage(benchmark::State& state) {
   const std::string end = qv::WideToUtf8(GetDateText(0)) + " 23:59:59";
   const char* order = CCustomerRankWindow::SortOrder(1);
   const std::string period = " AND g.TradeTime BETWEEN :rank_begin AND :rank_end";
+  // The window's three statements: the count into the session's variable, the list's
+  // count reading it, and the page.
   const std::string count =
-      "SELECT COUNT(1) FROM (select 1 from g_trade_tradelist g LEFT JOIN g_customer_customerlist cc ON "
-      "cc.CustomerID = g.CustomerID WHERE cc.CustomerID > 0" +
+      "SELECT COUNT(1) INTO @CUSTOMERREANKWINCT FROM (select 1 from g_trade_tradelist g LEFT JOIN "
+      "g_customer_customerlist cc ON cc.CustomerID = g.CustomerID WHERE cc.CustomerID > 0" +
       period + " GROUP BY g.CustomerID) temp";
+  const std::string counted = GetCatalogCountSql("customer_rank__all_rank");
   const std::string page =
       ReplaceWhereMarker(
           ResolveSql("customer_rank__all_rank"),
@@ -75,15 +80,13 @@ void BM_CustomerRankFirstPage(benchmark::State& state) {
 
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
-      state, 1,
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
+      state, 1, [&] { ok = ok && !CCustomerRankWindow::BindRanking(list, &begin, &end, 0, order); },
       [&] {
-        ok = ok && !CCustomerRankWindow::BindRanking(list, &begin, &end, 0, order) &&
-             list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage);
+        ExecuteWithValues(*CreateDbConnection(), count, values);
+        cells += qvbench::FetchCells(counted) + qvbench::FetchCells(page, values);
       },
-      [&] {
-        for (const std::string* s : {&count, &page}) cells += qvbench::FetchCells(*s, values);
-      });
+      [&] { ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kPage); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full first page");
 }

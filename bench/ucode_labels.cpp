@@ -117,7 +117,8 @@ void BM_Prepare1000UcodeLabels(benchmark::State& state) {
           std::vector<std::pair<std::string, std::string>> values;
           for (std::size_t c = 0; c < std::size(kHeaders); ++c) {
             // The picture cell has no text; every label is printed once.
-            std::wstring text = *kColumns[c] ? TradeUtils::RecordText(rec, kColumns[c]) : std::wstring(c == 19 ? L"1" : L"");
+            std::wstring text = *kColumns[c] ? std::wstring(TradeUtils::RecordText(rec, kColumns[c]))
+                                             : std::wstring(c == 19 ? L"1" : L"");
             if (c == 8 && logistics) text = logistics(text.c_str(), "LogisticID", 0, nullptr, 0, nullptr);
             values.emplace_back(qv::WideToUtf8(kHeaders[c]), qv::WideToUtf8(text));
           }
@@ -149,7 +150,7 @@ void BM_Prepare1000UcodeLabels(benchmark::State& state) {
       });
   if (state.iterations() > 0 && refCpu.count() > 0) {
     const double n = static_cast<double>(state.iterations());
-    state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
+    qvbench::SetCpuCounters(state, ownCpu, refCpu, state.iterations());
     state.counters["statements_ns"] = std::chrono::duration<double, std::nano>(statementTime).count() / n;
     state.counters["file_ns"] = std::chrono::duration<double, std::nano>(fileTime).count() / n;
   }

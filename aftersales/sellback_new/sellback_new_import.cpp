@@ -1,6 +1,5 @@
 // The new-return window's goods import: a sheet of merchant codes replaces the rows of
 // the returned or the exchange list, each row checked before it becomes a goods row.
-#include <charconv>
 #include <exception>
 #include <map>
 #include <memory>
@@ -96,13 +95,6 @@ struct ImportCells {
 namespace {
 
 bool importLinesWait = true;
-
-// As std::to_wstring writes it, without its formatted print.
-std::wstring Digits(int v) {
-  char buf[16];
-  const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  return std::wstring(static_cast<const char*>(buf), end);
-}
 
 // A found code's texts as an imported line's cells show them, written in this order.
 struct LineTexts {
@@ -260,9 +252,9 @@ std::wstring CSellbackNewWindow::ImportRow(const element& list, const ImportShee
   const element line = waits ? lines.MakeWaiting(std::move(texts)) : lines.Make();
   list.append(line);
   // A combination goods is known by its goods id, as the pickers give it.
-  const std::wstring id = Digits(f.fit == 1 ? f.goods : f.spec);
-  const std::wstring multi = Digits(f.multi);
-  cells.SetAttributes(line, {id, id, Digits(f.goods), multi, multi, Digits(f.fit), L"0",
+  const std::wstring id = IntWideText(f.fit == 1 ? f.goods : f.spec);
+  const std::wstring multi = IntWideText(f.multi);
+  cells.SetAttributes(line, {id, id, IntWideText(f.goods), multi, multi, IntWideText(f.fit), L"0",
                              list == send_ ? L"1" : L"0"});
   if (waits) {
     written_.Keep(line, written);

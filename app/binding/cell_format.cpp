@@ -1,7 +1,8 @@
 #include "app/binding/cell_format.h"
 
 #include <algorithm>
-
+#include <charconv>
+#include <cmath>
 #include <ctime>
 #include <cwchar>
 #include <cwctype>
@@ -129,7 +130,26 @@ std::wstring SafeDoubleFormat(std::wstring_view style, const wchar_t* def) {
   return std::wstring(style);
 }
 
+namespace {
+
+// Decimals of a wide "%0.Nf" or "%.Nf" format; -1 for any other.
+int FixedFormatDecimals(const wchar_t* f) {
+  if (!f || f[0] != L'%') return -1;
+  std::size_t i = f[1] == L'0' ? 2 : 1;
+  if (f[i] != L'.' || f[i + 1] < L'0' || f[i + 1] > L'9' || f[i + 2] != L'f' || f[i + 3] != 0) return -1;
+  return f[i + 1] - L'0';
+}
+
+}  // namespace
+
 std::wstring FormatDouble(double v, const wchar_t* format) {
+  // The lists' fixed formats without the wide printf: to_chars rounds as printf does.
+  if (const int decimals = FixedFormatDecimals(format); decimals >= 0 && std::isfinite(v)) {
+    char digits[400];
+    const auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, decimals);
+    if (ec == std::errc()) return std::wstring(digits, end);
+  }
   wchar_t buf[512];
   const int n = std::swprintf(buf, 512, format, v);
   if (n < 0) {

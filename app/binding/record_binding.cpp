@@ -550,9 +550,18 @@ bool AddTableSumRow(const element& table, bool force) {
   std::vector<decimal> sums(columns);
   std::vector<bool> unsummable(columns, false);
   for (const element& r : rows) {
+    // In a row whose cells hold no elements (a list's rows), the cell the selector below
+    // finds is the row's kid at that place when it is a td: no selector is run per cell.
+    const unsigned kids = r.children_count();
+    bool flat = true;
+    for (unsigned i = 0; i < kids && flat; ++i) flat = r.child(i).children_count() == 0;
     for (unsigned j = 0; j < columns; ++j) {
       if (unsummable[j]) continue;
-      const element cell = r.find_first(L"td:nth-child(" + std::to_wstring(j + 2) + L")");
+      element cell;
+      if (!flat)
+        cell = r.find_first(L"td:nth-child(" + std::to_wstring(j + 2) + L")");
+      else if (j + 1 < kids && r.child(j + 1).tag() == L"td")
+        cell = r.child(j + 1);
       std::wstring text = L"0.00";
       if (cell) {
         const json::value v = cell.get_value();

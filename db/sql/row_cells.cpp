@@ -1,6 +1,8 @@
 #include "db/sql/row_cells.h"
 
 #include <cstdlib>
+#include <string_view>
+#include <type_traits>
 
 #include "db/soci/soci_adapter.h"
 #include "db/soci/type_codes.h"
@@ -47,8 +49,14 @@ std::string TextOf(const Row& r, std::size_t pos) {
       long long v = 0;
       if (ShortInteger(r, pos, v)) return std::to_string(v);
       // Every numeric kind goes through the exact decimal; "3.000000" of a double
-      // is 3 to the callers.
-      std::string t = db::CellDecimal(r, pos).ToString(0);
+      // is 3 to the callers. A decimal the server wrote as all its digits is that
+      // decimal's text already.
+      std::string t;
+      if constexpr (std::is_same_v<Row, RowCursor>) {
+        std::string_view digits;
+        if (r.DecimalTextCell(pos, digits)) t.assign(digits);
+      }
+      if (t.empty()) t = db::CellDecimal(r, pos).ToString(0);
       if (t.find('.') != std::string::npos) {
         while (!t.empty() && t.back() == '0') t.pop_back();
         if (!t.empty() && t.back() == '.') t.pop_back();

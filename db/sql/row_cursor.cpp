@@ -57,6 +57,10 @@ void RowCursor::Start(soci::session& session) {
   rows_ = &dti->rows();
   bytes_ = rows_->bytes;
   const bool fold = session.get_uppercase_column_names();
+  const std::size_t n = dti->columns().size();
+  columns_.reserve(n);
+  properties_.reserve(n);
+  types_.reserve(n);
   for (const soci::dti::DtiColumn& col : dti->columns()) {
     Column c;
     c.cell_type = col.type;

@@ -2,11 +2,16 @@
 
 #include <soci/soci.h>
 
+#include <memory>
+#include <unordered_map>
+
 #include "app/elements/element_helpers.h"
+#include "app/elements/template_lines.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/guarded_run.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "goods/common/picker_common.h"
@@ -100,41 +105,75 @@ void RecalculateRow(const element& row) { Recalculate(RowCells(row)); }
 
 namespace goods_pick {
 
+namespace {
+
+// One SKU of a load as the statement gave it, kept until its row's cells are made.
+struct FoundSku {
+  std::string goodsNo, goodsName, specCode, specName;
+  decimal price;
+};
+struct FoundSkus {
+  std::vector<FoundSku> rows;
+  // Every row's price text where the rows carry none: 0.00 for the source without a
+  // price, empty where the reply lacks the source's column.
+  const wchar_t* fixedPrice = nullptr;
+};
+
+// The price cell's number, as its text (CellText) reads.
+decimal PriceOf(const db::RowCursor& r, std::size_t pos) {
+  return db::ColumnType(r, pos) == db::dt_date ? decimal() : db::CellDecimal(r, pos);
+}
+
+void FillChosenRow(const element& row, const FoundSku& f, const wchar_t* fixedPrice) {
+  const RowCells cells(row);
+  Put(cells.price, fixedPrice ? std::wstring(fixedPrice) : f.price.ToWString(4));
+  Put(cells.goodsNo, qv::Utf8ToWide(f.goodsNo));
+  Put(cells.goodsName, qv::Utf8ToWide(f.goodsName));
+  Put(cells.specCode, qv::Utf8ToWide(f.specCode));
+  Put(cells.specName, qv::Utf8ToWide(f.specName));
+  Recalculate(cells);
+}
+
+}  // namespace
+
 PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int source, int providerId) {
   PricedLoad load;
   const char* key = source == 1 ? kProviderChosenKey : kInfoChosenKey;
   const std::string sql = ChosenRowsSql(key, ids, providerId);
   const char* priceColumn = PriceColumn(source);
-  struct Found {
+  // What a row carries at once: its own attributes (the checks, the save and a second
+  // add read them); its cells wait for the view, a search or a read of them.
+  struct Own {
     int specId = 0, goodsId = 0;
-    std::wstring barcode, goodsNo, goodsName, specCode, specName;
+    std::wstring barcode;
     bool priceNull = false;
-    std::wstring price;
   };
-  std::vector<Found> found;
+  std::vector<Own> own;
+  auto found = std::make_shared<FoundSkus>();
+  int priceAt = -1;
   const db::GuardedResult read = db::GuardedRead(key, [&] {
-    found.clear();
-    found.reserve(ids.size());
-    int priceAt = -1;
-    ForEachServerRow(sql, [&](const soci::row& r) {
+    own.clear();
+    own.reserve(ids.size());
+    found->rows.clear();
+    found->rows.reserve(ids.size());
+    priceAt = -1;
+    ForEachServerCursorRow(sql, [&](const db::RowCursor& r) {
       if (priceColumn && priceAt < 0) {
         // Server sessions fold result names to upper case.
         std::size_t c = 0;
         if (db::FindColumn(r, priceColumn, c)) priceAt = static_cast<int>(c);
       }
-      Found f;
-      f.specId = static_cast<int>(db::CellInt(r, 0));
-      f.goodsId = static_cast<int>(db::CellInt(r, 1));
-      f.barcode = qv::Utf8ToWide(db::CellText(r, 2));
-      f.goodsNo = qv::Utf8ToWide(db::CellText(r, 3));
-      f.goodsName = qv::Utf8ToWide(db::CellText(r, 4));
-      f.specCode = qv::Utf8ToWide(db::CellText(r, 5));
-      f.specName = qv::Utf8ToWide(db::CellText(r, 6));
+      Own o;
+      o.specId = static_cast<int>(db::CellInt(r, 0));
+      o.goodsId = static_cast<int>(db::CellInt(r, 1));
+      o.barcode = db::CellWideText(r, 2);
+      FoundSku f{db::CellText(r, 3), db::CellText(r, 4), db::CellText(r, 5), db::CellText(r, 6), {}};
       if (priceAt >= 0) {
-        f.priceNull = r.get_indicator(static_cast<std::size_t>(priceAt)) == soci::i_null;
-        if (!f.priceNull) f.price = decimal(db::CellText(r, static_cast<std::size_t>(priceAt))).ToWString(4);
+        o.priceNull = r.get_indicator(static_cast<std::size_t>(priceAt)) == soci::i_null;
+        if (!o.priceNull) f.price = PriceOf(r, static_cast<std::size_t>(priceAt));
       }
-      found.push_back(std::move(f));
+      own.push_back(std::move(o));
+      found->rows.push_back(std::move(f));
       return true;
     });
   });
@@ -144,27 +183,27 @@ PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int 
     load.error = read.message;
     return load;
   }
-  load.returned = static_cast<int>(found.size());
+  load.returned = static_cast<int>(own.size());
+  found->fixedPrice = !priceColumn ? L"0.00" : priceAt < 0 ? L"" : nullptr;
   // Looked up once: a search of the whole page per row grows with the list.
-  const element templ = TemplateRow(list);
-  for (const Found& f : found) {
+  const TemplateLines lines(TemplateRow(list));
+  const bool checkable = list.has_attribute(L"checkable");
+  std::shared_ptr<const FoundSkus> kept = std::move(found);
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    const Own& o = own[i];
     // A null price cannot be read as a number: the rows before it stay.
-    if (f.priceNull) {
+    if (o.priceNull) {
       load.nullPrice = true;
       break;
     }
-    element row = AppendTemplateRow(list, templ);
+    element row = lines.MakeWaiting(
+        [kept, i](const element& r) { FillChosenRow(r, kept->rows[i], kept->fixedPrice); });
     if (!row) break;
-    row.set_attribute(L"rec_id", std::to_wstring(f.specId));
-    row.set_attribute(L"data-GoodsID", std::to_wstring(f.goodsId));
-    row.set_attribute(L"data-SpecBarcode", f.barcode);
-    const RowCells cells(row);
-    Put(cells.price, priceColumn ? f.price : std::wstring(L"0.00"));
-    Put(cells.goodsNo, f.goodsNo);
-    Put(cells.goodsName, f.goodsName);
-    Put(cells.specCode, f.specCode);
-    Put(cells.specName, f.specName);
-    Recalculate(cells);
+    list.append(row);
+    if (checkable) row.set_attribute(L"check", L"0");
+    row.set_attribute(L"rec_id", IntWideText(o.specId));
+    row.set_attribute(L"data-GoodsID", IntWideText(o.goodsId));
+    row.set_attribute(L"data-SpecBarcode", o.barcode);
     load.last = row;
   }
   list.update();
@@ -351,16 +390,18 @@ void CGoodsSpecInfoSelectWindow::AddCheckedRows() {
     CloseWithResult(this, 1);
     return;
   }
+  // The chosen rows by id, the first of an id: found once, not once per checked row.
+  std::unordered_map<int, element> chosenById;
+  for (const element& c : DataRows(chosenList_)) chosenById.emplace(RowId(c), c);
   std::vector<int> ids;
   for (const element& row : rows) {
     const int id = RowId(row);
-    element chosen;
-    for (const element& c : DataRows(chosenList_))
-      if (!chosen && RowId(c) == id) chosen = c;
-    if (!chosen) {
+    const auto at = chosenById.find(id);
+    if (at == chosenById.end()) {
       ids.push_back(id);
       continue;
     }
+    const element& chosen = at->second;
     // Chosen already: one more of it, no statement.
     SetElemInt(chosen, "[field=Number]", GetElemInt(chosen, "[field=Number]", 0) + 1);
     RecalculateRow(chosen);

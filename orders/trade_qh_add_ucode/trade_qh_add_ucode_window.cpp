@@ -148,13 +148,14 @@ void CTradeQhAddUcode::OnAdd() {
     const element templ = root().find_first(L".spec_select_field > tr");
     element last;
     for (const TradeUtils::UcodePrintRecord& rec : found) {
-      const std::wstring code = TradeUtils::RecordText(rec, "Ucode");
+      const std::wstring code(TradeUtils::RecordText(rec, "Ucode"));
       if (Listed(code)) continue;
       element row = goods_pick::AppendTemplateRow(selected_, templ);
       if (!row) break;
       row.set_attribute(L"Ucode", code.c_str());
       for (const char* field : {"UCode", "TradeNO", "SpecBarcode", "GoodsNO", "GoodsName", "SpecCode", "SpecName"})
-        SetElemText(row, std::string("[field=") + field + "]", TradeUtils::RecordText(rec, field));
+        SetElemText(row, std::string("[field=") + field + "]",
+                    std::wstring(TradeUtils::RecordText(rec, field)));
       last = row;
     }
     if (last) last.scroll_to_view();

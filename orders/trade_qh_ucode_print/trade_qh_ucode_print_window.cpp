@@ -134,19 +134,19 @@ void CTradeQhUcodePrintWindow::OnAddUcode() {
     const element templ = root().find_first(L".temp > tr");
     const FieldTransformFn logistics = FindFieldTransform("logistics");
     for (const TradeUtils::UcodePrintRecord& rec : found) {
-      const std::wstring code = TradeUtils::RecordText(rec, "Ucode");
+      const std::wstring code(TradeUtils::RecordText(rec, "Ucode"));
       if (code.empty() || Listed(code) || !templ || !list_) continue;
       element row = templ.clone();
       list_.append(row);
       for (const char* field : kUcodePrintFields) {
-        std::wstring text = TradeUtils::RecordText(rec, field);
+        std::wstring text(TradeUtils::RecordText(rec, field));
         if (std::string_view(field) == "SellSkuCount") text = UcodeCountText(text);
         if (std::string_view(field) == "LogisticID" && logistics)
           text = logistics(text.c_str(), "LogisticID", 0, nullptr, 0, nullptr);
         SetElemText(row, std::string("[field=") + field + "]", text);
       }
       row.set_attribute(L"data-Ucode", code.c_str());
-      const std::wstring pic = TradeUtils::RecordText(rec, "PicName");
+      const std::wstring pic(TradeUtils::RecordText(rec, "PicName"));
       if (const element picture = row.find_first(L"picture"); picture && !pic.empty())
         GetLocalPicturePath(pic, picture, true, true, true);
     }

@@ -13,25 +13,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (!IsValidScalar(c)) c = kReplacement;
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // Decodes one scalar at s[i], advancing i; malformed input yields U+FFFD and
 // consumes one byte so decoding resynchronises.
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
@@ -130,13 +111,42 @@ void AssignUtf8ToWide(std::wstring& out, std::string_view s) {
 
 std::string WideToUtf8(std::wstring_view s) {
   std::string out;
-  out.reserve(s.size());
   AppendWideAsUtf8(out, s);
   return out;
 }
 
 void AppendWideAsUtf8(std::string& out, std::wstring_view s) {
-  for (wchar_t w : s) AppendUtf8(out, static_cast<char32_t>(w));
+  // Sized first and written in place: Chinese text takes three bytes a character,
+  // which growing byte by byte would reallocate for.
+  std::size_t bytes = 0;
+  for (wchar_t w : s) {
+    char32_t c = static_cast<char32_t>(w);
+    if (!IsValidScalar(c)) c = kReplacement;
+    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + bytes);
+  char* p = out.data() + at;
+  for (wchar_t w : s) {
+    char32_t c = static_cast<char32_t>(w);
+    if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+      continue;
+    }
+    if (!IsValidScalar(c)) c = kReplacement;
+    if (c < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+    } else {
+      if (c < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+      } else {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      }
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
 }
 
 std::u16string WideToUtf16(std::wstring_view s) {

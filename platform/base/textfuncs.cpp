@@ -1,5 +1,6 @@
 #include "platform/base/textfuncs.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <clocale>
@@ -365,6 +366,12 @@ std::wstring AddToNumberText(std::wstring_view text, int32_t amount) {
   const size_t width = text.size();
   if (sign.size() + digits.size() < width) digits.insert(0, width - sign.size() - digits.size(), L'0');
   return sign + digits;
+}
+
+std::wstring IntWideText(long long v) {
+  char buf[24];
+  const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return std::wstring(static_cast<const char*>(buf), end);
 }
 
 std::wstring PadWithZeros(std::wstring_view text, int width) {

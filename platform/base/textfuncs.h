@@ -70,6 +70,8 @@ wchar_t* FormatFixedPoint(int decimals, wchar_t* buffer, double value);
 // `amount` and pads the digits with leading zeros to the text's length; a longer
 // result is kept whole. The sum saturates at the 64-bit limits.
 std::wstring AddToNumberText(std::wstring_view text, int32_t amount);
+// The digits std::to_wstring writes, without its wide formatted print.
+std::wstring IntWideText(long long v);
 // Puts "0" in front until the text has `width` characters.
 std::wstring PadWithZeros(std::wstring_view text, int width);
 // The next document code: prefix, digit run, letter suffix; the last (at most

@@ -355,7 +355,7 @@ std::string ViewTag(const element& e, int ctl) {
 
 std::wstring RuntimeStyle(const dom::Node* n) {
   std::wstring r;
-  for (auto& [k, v] : n->runtime_style) r += k + L":" + v + L";";
+  for (auto& [k, v] : n->runtime_style()) r += k + L":" + v + L";";
   return r;
 }
 

@@ -491,7 +491,7 @@ static void Compute(Node* n, ComputedStyle* full, LightResult* ls) {
     }
   }
   std::vector<Declaration> runtime;
-  for (auto& [name, value] : n->runtime_style) runtime.push_back({name, value, false});
+  for (auto& [name, value] : n->runtime_style()) runtime.push_back({name, value, false});
   for (unsigned k = 0; k < runtime.size(); ++k) ap.push_back({(5ull << 56) | k, &runtime[k]});
 
   // the style set in force: the element's own, else the nearest ancestor's
@@ -643,7 +643,7 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
     doc->declared_at = doc->global_at;
     doc->declared_master = master;
   }
-  for (auto& [k, v] : n->runtime_style)
+  for (auto& [k, v] : n->runtime_style())
     if (k == name) return true;
   bool found = false;
   std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
@@ -718,21 +718,29 @@ void NoteMaster(DocumentImpl* doc) {
 // A cached style is good when it was computed after every change that reaches it:
 // the document's sheets, its own restyles, its parent's child list, and after its
 // parent's own (good) style, which in turn checks its ancestors.
-bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
+template <class Stamp>
+bool FreshBy(const Node* n, Stamp stamp, unsigned Node::*ok) {
   const DocumentImpl* d = n->doc;
   const unsigned now = d->marks + 1;
   const Node* c = n;
   for (; c; c = c->parent) {
     if (c->*ok == now) break;  // found good since the last change, with all above it
-    unsigned st = c->*stamp;
+    unsigned st = stamp(c);
     if (st == 0 || st <= d->global_at || st <= c->dirty_at) return false;
     if (const Node* p = c->parent) {
       if (st <= p->kids_at) return false;
-      if (p->*stamp >= st) return false;
+      if (stamp(p) >= st) return false;
     }
   }
   for (const Node* x = n; x != c; x = x->parent) const_cast<Node*>(x)->*ok = now;
   return true;
+}
+bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
+  return FreshBy(n, [stamp](const Node* c) { return c->*stamp; }, ok);
+}
+// The box style's stamp is kept with the box it styles.
+bool FreshBox(const Node* n) {
+  return FreshBy(n, [](const Node* c) { return c->geo_.box_stamp; }, &Node::box_ok);
 }
 
 // A length in px: px or no unit, and mm, cm, in, pt, pc at 96 px per inch; other units
@@ -1125,7 +1133,7 @@ const Node* Cousin(Node* n) {
     if (!p->parent->kids()[i]->text_node) up = p->parent->kids()[i];
   // a row whose cells wait is no guide: reading them would make it, and the row above
   // it, up the list
-  if (!up || up->pending) return nullptr;
+  if (!up || up->pending()) return nullptr;
   dom::IndexKids(p);
   if (n->pos >= up->kids().size()) return nullptr;
   const Node* c = up->kids()[n->pos];
@@ -1145,7 +1153,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     return std::any_of(sh.after_sibling.begin(), sh.after_sibling.end(),
                        [n](const Compound* p) { return ShapeMayMatch(*p, n); });
   };
-  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style.empty() && !follows_siblings()) {
+  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style().empty() && !follows_siblings()) {
     if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
       dom::IndexKids(n->parent);
       const unsigned at = n->eidx, count = n->parent->elem_count;
@@ -1264,7 +1272,7 @@ static void ComputeBox(Node* n, BoxStyle& out) {
     ap.push_back({(static_cast<unsigned long long>(d.important) << 62) | (4ull << 56) | k, &d});
   }
   std::vector<Declaration> runtime;
-  for (auto& [name, value] : n->runtime_style) runtime.push_back({name, value, false});
+  for (auto& [name, value] : n->runtime_style()) runtime.push_back({name, value, false});
   for (unsigned k = 0; k < runtime.size(); ++k) ap.push_back({(5ull << 56) | k, &runtime[k]});
   const LightStyle scope = ComputedLight(n);
   if (!scope.set.empty()) {
@@ -1326,7 +1334,7 @@ const BoxStyle& ComputedBox(Node* n) {
     return *g.style;
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::box_stamp, &Node::box_ok)) return *g.style;
+  if (FreshBox(n)) return *g.style;
   if (n->parent) ComputedBox(n->parent);
   if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
     g.style = BoxStyle::Intern(n->style->box);  // a good full cascade has the same answer
@@ -1339,7 +1347,7 @@ const BoxStyle& ComputedBox(Node* n) {
     ++d->work.styled;
     if ((c = SharedClass(n))) c->box_style = g.style, c->box = true;  // the table may have moved
   }
-  n->box_stamp = ++d->epoch;
+  n->geo_.box_stamp = ++d->epoch;
   return *g.style;
 }
 
@@ -1352,7 +1360,7 @@ unsigned ClassIdOf(Node* n) {
 const BoxStyle* BoxLike(Node* n, const Node* like) {
   DocumentImpl* d = n->doc;
   if (!d || like->doc != d || n == like || n->text_node || like->text_node || n->style) return nullptr;
-  if (!n->runtime_style.empty() || !like->runtime_style.empty() || !like->geo || !like->cls) return nullptr;
+  if (!n->runtime_style().empty() || !like->runtime_style().empty() || !like->geo() || !like->cls) return nullptr;
   if (!(n->tag == like->tag) || n->state != like->state) return nullptr;
   if (!n->attrs.shares_with(like->attrs) && !(n->attrs.empty() && like->attrs.empty())) return nullptr;
   Node* p = n->parent;
@@ -1363,8 +1371,8 @@ const BoxStyle* BoxLike(Node* n, const Node* like) {
   if (!p->cls_stamp || !Fresh(p, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
   if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
   if (!like->cls_stamp || !Fresh(like, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
-  if (!like->box_stamp || !Fresh(like, &Node::box_stamp, &Node::box_ok)) return nullptr;
-  if (n->box_stamp && Fresh(n, &Node::box_stamp, &Node::box_ok)) return nullptr;
+  if (!like->geo_.box_stamp || !FreshBox(like)) return nullptr;
+  if (n->geo_.box_stamp && FreshBox(n)) return nullptr;
   // the place as far as any position selector could tell it, and :empty
   dom::IndexKids(p);
   dom::IndexKids(const_cast<Node*>(lp));
@@ -1374,8 +1382,8 @@ const BoxStyle* BoxLike(Node* n, const Node* like) {
   n->cls = like->cls;
   n->cls_stamp = ++d->epoch;
   dom::Geometry& g = dom::Geo(n);
-  g.style = like->geo->style;
-  n->box_stamp = ++d->epoch;
+  g.style = like->geo()->style;
+  n->geo_.box_stamp = ++d->epoch;
   return g.style;
 }
 
@@ -1618,7 +1626,7 @@ std::wstring element::get_declared_style(std::wstring_view name) const {
 void element::set_style_attribute(std::wstring_view name, const wchar_t* value) const {
   if (!n_ || n_->text_node) return;
   std::wstring key = LowerAscii(name);
-  auto& v = n_->runtime_style;
+  auto v = n_->runtime_style();
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->first == key) {
       v.erase(it);
@@ -1699,8 +1707,8 @@ bool ShapeKeyBelow(const Node* n, KeySink& sink) {
       sink.Word(reinterpret_cast<std::uintptr_t>(a.first.stored()));
       sink.Text(a.second.view());
     }
-    sink.Word(k->runtime_style.size());
-    for (const auto& [name, value] : k->runtime_style) sink.Text(name), sink.Text(value);
+    sink.Word(k->runtime_style().size());
+    for (const auto& [name, value] : k->runtime_style()) sink.Text(name), sink.Text(value);
     if (!ShapeKeyBelow(k, sink)) return false;
     sink.Word(~0ULL);
     if (!sink.same) return false;

@@ -194,18 +194,15 @@ void TouchStyle(DocumentImpl* doc) {
 #endif
 #endif
 #if defined(QV_DOM_NO_POOL)
-void* Node::operator new(size_t size) {
-  return ::operator new(size);
+namespace {
+// A text node's slot is as large as its head: a read of an element's part goes past it.
+void* TakeSlot(bool text) {
+  return ::operator new(text ? sizeof(NodeHead) : sizeof(Node));
 }
-void Node::operator delete(void* p, size_t) {
+void GiveSlot(void* p, bool) {
   ::operator delete(p);
 }
-void* Geometry::operator new(size_t size) {
-  return ::operator new(size);
-}
-void Geometry::operator delete(void* p, size_t) {
-  ::operator delete(p);
-}
+}  // namespace
 void TrimPools() {}
 #else
 namespace {
@@ -225,7 +222,7 @@ constexpr size_t kPerChunk = 1024;
 // Never destroyed before the last static object: nodes may be released until then.
 // The chunks go back at unload (ReleaseAtUnload).
 Pool* gNodePool = nullptr;
-Pool* gGeometryPool = nullptr;
+Pool* gTextPool = nullptr;
 void ReleasePool(Pool*& pool) {
   for (char* chunk : pool->chunks) ::operator delete(chunk);
   delete pool;
@@ -239,22 +236,22 @@ Pool& NodePool() {
   }();
   return *p;
 }
-Pool& GeometryPool() {
+Pool& TextPool() {
   static Pool* p = [] {
-    gGeometryPool = new Pool;
-    ReleaseAtUnload([] { ReleasePool(gGeometryPool); });
-    return gGeometryPool;
+    gTextPool = new Pool;
+    ReleaseAtUnload([] { ReleasePool(gTextPool); });
+    return gTextPool;
   }();
   return *p;
 }
-thread_local FreeList t_free_nodes, t_free_geometry;
+thread_local FreeList t_free_nodes, t_free_texts;
 
 // A free slot holds the list's next slot, a word the trim uses, and the slots 2 to
 // kAhead after it: a page's first nodes come from slots no cache holds, and a slot read
 // only as it is taken would stall every node made. A slot's followers do not change
 // while it is in the list (slots come and go at the head), so each stays good.
 constexpr size_t kAhead = 5;
-static_assert(sizeof(Geometry) >= (kAhead + 1) * sizeof(void*) && sizeof(Node) >= (kAhead + 1) * sizeof(void*));
+static_assert(sizeof(NodeHead) >= (kAhead + 1) * sizeof(void*) && sizeof(NodeHead) % alignof(Node) == 0);
 
 void Link(FreeList& fl, void* p) {
   void** s = static_cast<void**>(p);
@@ -341,31 +338,15 @@ size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
   chunks.resize(w);
   return dropped * kPerChunk * size;
 }
+
+void* TakeSlot(bool text) {
+  return text ? Take(TextPool(), t_free_texts, sizeof(NodeHead)) : Take(NodePool(), t_free_nodes, sizeof(Node));
+}
+
+void GiveSlot(void* p, bool text) {
+  Give(text ? t_free_texts : t_free_nodes, p);
+}
 }  // namespace
-
-void* Node::operator new(size_t size) {
-  return size == sizeof(Node) ? Take(NodePool(), t_free_nodes, size) : ::operator new(size);
-}
-
-void Node::operator delete(void* p, size_t size) {
-  if (!p) return;
-  if (size == sizeof(Node))
-    Give(t_free_nodes, p);
-  else
-    ::operator delete(p);
-}
-
-void* Geometry::operator new(size_t size) {
-  return size == sizeof(Geometry) ? Take(GeometryPool(), t_free_geometry, size) : ::operator new(size);
-}
-
-void Geometry::operator delete(void* p, size_t size) {
-  if (!p) return;
-  if (size == sizeof(Geometry))
-    Give(t_free_geometry, p);
-  else
-    ::operator delete(p);
-}
 
 void TrimPools() {
   // Pages of a few thousand nodes come and go all the time: only a large free list is
@@ -378,10 +359,26 @@ void TrimPools() {
     fl.trimmed_at = fl.count;
   };
   trim(NodePool(), t_free_nodes, sizeof(Node));
-  trim(GeometryPool(), t_free_geometry, sizeof(Geometry));
+  trim(TextPool(), t_free_texts, sizeof(NodeHead));
   if (freed >= (8u << 20)) malloc_trim(0);  // the heap's free pages go back to the system
 }
 #endif
+
+void Node::operator delete(Node* p, std::destroying_delete_t) {
+  const bool text = p->text_node;
+  if (text)
+    static_cast<NodeHead*>(p)->~NodeHead();
+  else
+    p->~Node();
+  GiveSlot(p, text);
+}
+
+Geometry& TextGeo(Node* n) {
+  NodeRare& r = n->rare();
+  if (!r.text_geo) r.text_geo = std::make_unique<Geometry>();
+  n->has_geo = true;
+  return *r.text_geo;
+}
 
 }  // namespace dom
 
@@ -527,7 +524,8 @@ void NoteTag(Node* n) {
 }
 
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
-  Node* n = new Node;
+  // a text node is made as no more than its head, its slot of that size
+  Node* n = text ? static_cast<Node*>(::new (TakeSlot(true)) NodeHead) : ::new (TakeSlot(false)) Node;
   n->text_node = text;
   if (text)
     n->text.assign(tag_or_text);
@@ -550,7 +548,7 @@ void AddRef(Node* n) {
 
 void MakeKids(Node* n) {
   // taken first: what Make does reads the kids as they are
-  std::unique_ptr<kid_maker> p = std::move(n->pending);
+  std::unique_ptr<kid_maker> p = n->take_pending();
   element keep(n);
   try {
     p->make(keep);
@@ -560,15 +558,15 @@ void MakeKids(Node* n) {
 }
 
 static void RunFinalizers(Node* n) {
-  auto ex = std::move(n->expandos);
-  n->expandos.clear();
+  auto ex = std::move(n->expandos().own());
+  n->expandos().clear();
   for (auto& e : ex)
     if (e.finalizer && e.data) e.finalizer(e.data);
 }
 
 void Release(Node* n) {
   if (!n || --n->refs > 0) return;
-  if (!n->handlers.empty()) {
+  if (!n->handlers().empty()) {
     // handlers may take handles to the dying element during their detach notice
     n->refs = 1;
     ev::DetachAll(n);
@@ -586,7 +584,7 @@ void Release(Node* n) {
   }
   n->raw_kids().clear();
   KidsChanged(n);
-  if (!n->expandos.empty()) RunFinalizers(n);  // most nodes carry none
+  if (!n->expandos().empty()) RunFinalizers(n);  // most nodes carry none
   if (n->doc) n->doc->nodes.erase(n->uid);
   delete n;
 }
@@ -600,12 +598,14 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   if (n->doc) n->doc->nodes.erase(n->uid);
   n->doc = doc;
   NotePopupState(n);
-  // stamps count on the old document's clock
-  n->style_stamp = n->light_stamp = n->box_stamp = 0;
-  n->style_ok = n->light_ok = n->box_ok = 0;
-  n->cls_stamp = n->cls_ok = 0;
-  n->dirty_at = n->kids_at = 0;
-  n->sync_pass = n->dirty_round = 0;
+  // stamps count on the old document's clock (a text node has none)
+  if (!n->text_node) {
+    n->style_stamp = n->light_stamp = n->geo_.box_stamp = 0;
+    n->style_ok = n->light_ok = n->box_ok = 0;
+    n->cls_stamp = n->cls_ok = 0;
+    n->dirty_at = n->kids_at = 0;
+    n->sync_pass = n->dirty_round = 0;
+  }
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
@@ -1239,8 +1239,8 @@ std::wstring element::text() const {
 
 void element::clear_children() const {
   if (!n_) return;
-  const bool waited = n_->pending != nullptr;
-  n_->pending.reset();  // kids that were never made need no making to go
+  const bool waited = n_->pending() != nullptr;
+  if (waited) n_->set_pending(nullptr);  // kids that were never made need no making to go
   if (n_->raw_kids().empty() && !waited) return;
   auto kids = std::move(n_->raw_kids());
   n_->raw_kids().clear();
@@ -1262,9 +1262,9 @@ void element::set_text(std::wstring_view text) const {
   if (!n_ || n_->text_node) return;
   // A lone text node nothing else holds takes the text in place: a list cell bound
   // again makes and drops no node.
-  if (!text.empty() && !n_->pending && n_->raw_kids().size() == 1) {
+  if (!text.empty() && !n_->pending() && n_->raw_kids().size() == 1) {
     Node* k = n_->raw_kids()[0];
-    if (k->text_node && k->refs == 1 && k->handlers.empty() && k->expandos.empty()) {
+    if (k->text_node && k->refs == 1 && k->handlers().empty() && k->expandos().empty()) {
       if (k->text.view() != text) k->text = text;
       // No element came or went: no position changed, only :empty can see the text.
       if (n_->doc && css::TraitsOf(n_->doc).empty) Restyle(n_);
@@ -1322,7 +1322,7 @@ static Node* CloneOwn(const Node* s, DocumentImpl* doc) {
   n->attrs = s->attrs;
   n->state = ClonedState(s);
   NotePopupState(n);
-  n->runtime_style = s->runtime_style;
+  n->runtime_style().assign(s->runtime_style());
   return n;
 }
 
@@ -1351,7 +1351,7 @@ element free_copy::clone_into(Document& doc) const {
 
 // same_as_clone_of for a node held by the tree and `handles` element handles.
 static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<const std::wstring_view> extra) {
-  if (e->refs != 1 + handles || !e->handlers.empty() || !e->expandos.empty() || e->pending) return false;
+  if (e->refs != 1 + handles || !e->handlers().empty() || !e->expandos().empty() || e->pending()) return false;
   if (e->text_node != m->text_node) return false;
   if (e->text_node) return e->text.view() == m->text.view();
   if (!(e->tag == m->tag) || e->state != ClonedState(m)) return false;
@@ -1363,9 +1363,9 @@ static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<c
     for (size_t i = own; i < e->attrs.size(); ++i)
       if (std::find(extra.begin(), extra.end(), std::wstring_view(e->attrs[i].first)) == extra.end()) return false;
   }
-  if (e->runtime_style.size() != m->runtime_style.size()) return false;
-  for (size_t i = 0; i < e->runtime_style.size(); ++i)
-    if (e->runtime_style[i] != m->runtime_style[i]) return false;
+  if (e->runtime_style().size() != m->runtime_style().size()) return false;
+  for (size_t i = 0; i < e->runtime_style().size(); ++i)
+    if (e->runtime_style()[i] != m->runtime_style()[i]) return false;
   const KidList& ek = e->raw_kids();
   const KidList& mk = m->kids();
   if (ek.size() != mk.size()) return false;
@@ -1388,8 +1388,8 @@ element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
   n->attrs = n_->attrs;
   n->state = ClonedState(n_);
   NotePopupState(n);
-  n->runtime_style = n_->runtime_style;
-  n->pending = std::move(maker);
+  n->runtime_style().assign(n_->runtime_style());
+  n->set_pending(std::move(maker));
   return element(n);
 }
 
@@ -1399,7 +1399,7 @@ constexpr size_t kSpareRows = 256;
 
 // Whether nothing outside holds or watches n or what it holds.
 static bool HeldOnlyByTree(const Node* n) {
-  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->pending) return false;
+  if (n->refs != 1 || !n->handlers().empty() || !n->expandos().empty() || n->pending()) return false;
   for (const Node* k : n->raw_kids())
     if (!HeldOnlyByTree(k)) return false;
   return true;
@@ -1446,7 +1446,7 @@ void ReleaseSpareCells(DocumentImpl* doc) {
 template <class Same>
 static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>& maker, size_t count, Same&& same) {
   if (!n || !t || n == t || n->text_node || t->text_node || n->parent || n->doc != t->doc) return false;
-  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || !(n->tag == t->tag)) return false;
+  if (n->refs != 1 || !n->handlers().empty() || !n->expandos().empty() || !(n->tag == t->tag)) return false;
   const size_t own = t->attrs.size();
   if (n->attrs.size() != own + count) return false;
   for (size_t i = 0; i < own; ++i)
@@ -1455,16 +1455,16 @@ static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>&
     if (!same(i, n->attrs[own + i].first)) return false;
   // the kids made go (kept for the next row made from t); those never made need no
   // making to go
-  n->pending.reset();
+  n->set_pending(nullptr);
   KeepOrReleaseCells(n, t);
   if (DocumentImpl* doc = n->doc) {
     doc->nodes.erase(n->uid);
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
   }
-  if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+  if (!n->runtime_style().empty() || !t->runtime_style().empty()) n->runtime_style().assign(t->runtime_style());
   ResetNode(n, t);
-  n->pending = std::move(maker);
+  n->set_pending(std::move(maker));
   return true;
 }
 
@@ -1482,7 +1482,7 @@ bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<
 }
 
 bool element::kids_pending() const {
-  return n_ && n_->pending;
+  return n_ && n_->pending();
 }
 
 // An element n as CloneOwn(t) would make it, but for its kids: a fresh uid, t's
@@ -1495,14 +1495,14 @@ static void ResetOwnAs(Node* n, const Node* t) {
     NoteTag(n);
   }
   if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
-  if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+  if (!n->runtime_style().empty() || !t->runtime_style().empty()) n->runtime_style().assign(t->runtime_style());
   ResetNode(n, t);
 }
 
 // Whether n can be turned into a clone of t: nothing outside the tree holds or watches
 // one of its nodes, and it has t's shape.
 static bool ReusableAs(const Node* n, const Node* t) {
-  if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->pending) return false;
+  if (n->refs != 1 || !n->handlers().empty() || !n->expandos().empty() || n->pending()) return false;
   if (n->text_node != t->text_node || (!n->text_node && !(n->tag == t->tag))) return false;
   if (n->kids().size() != t->kids().size()) {
     // a cell the last fill emptied: it takes a copy of t's one text
@@ -1510,7 +1510,7 @@ static bool ReusableAs(const Node* n, const Node* t) {
     // a cell the last fill wrote: its one text goes
     if (!t->kids().empty() || n->kids().size() != 1) return false;
     const Node* k = n->kids()[0];
-    return k->text_node && k->refs == 1 && k->handlers.empty() && k->expandos.empty();
+    return k->text_node && k->refs == 1 && k->handlers().empty() && k->expandos().empty();
   }
   for (size_t i = 0; i < n->kids().size(); ++i)
     if (!ReusableAs(n->kids()[i], t->kids()[i])) return false;
@@ -1523,15 +1523,19 @@ static void ResetNode(Node* n, const Node* t) {
   n->state = ClonedState(t);
   NotePopupState(n);
   n->has_rect = false;
-  n->style.reset();
-  n->geo.reset();
-  n->light = nullptr;
-  n->light_owner = nullptr;
-  n->style_stamp = n->light_stamp = n->box_stamp = 0;
-  n->style_ok = n->light_ok = n->box_ok = 0;
-  n->dirty_at = n->kids_at = 0;
   n->pos = n->eidx = n->pos_stamp = 0;
   n->kids_stamp = 1;
+  if (n->text_node) {
+    n->drop_geo();
+    return;
+  }
+  n->style.reset();
+  n->drop_geo();
+  n->light = nullptr;
+  n->light_owner = nullptr;
+  n->style_stamp = n->light_stamp = n->geo_.box_stamp = 0;
+  n->style_ok = n->light_ok = n->box_ok = 0;
+  n->dirty_at = n->kids_at = 0;
   n->elem_count = n->indexed_stamp = 0;
   n->sync_pass = n->dirty_round = 0;
   n->cls = n->cls_stamp = n->cls_ok = 0;
@@ -1558,7 +1562,7 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
     if (n->text.view() != t->text.view()) n->text = t->text.view();
   } else {
     if (!n->attrs.shares_with(t->attrs)) n->attrs = t->attrs;
-    if (!n->runtime_style.empty() || !t->runtime_style.empty()) n->runtime_style = t->runtime_style;
+    if (!n->runtime_style().empty() || !t->runtime_style().empty()) n->runtime_style().assign(t->runtime_style());
   }
   ResetNode(n, t);
   if (emptied) {
@@ -1575,13 +1579,13 @@ bool element::reuse_as_clone_of(const element& templ) const {
   if (!n_ || !templ.n_ || n_ == templ.n_ || n_->parent || n_->doc != templ.n_->doc) return false;
   Node* n = n_;
   const Node* t = templ.n_;
-  if (n->pending) {
+  if (n->pending()) {
     // Kids never made are not made to be compared and dropped: the node takes fresh
     // clones of t's kids instead.
-    if (n->refs != 1 || !n->handlers.empty() || !n->expandos.empty() || n->text_node || t->text_node ||
+    if (n->refs != 1 || !n->handlers().empty() || !n->expandos().empty() || n->text_node || t->text_node ||
         !(n->tag == t->tag) || !n->raw_kids().empty())
       return false;
-    n->pending.reset();
+    n->set_pending(nullptr);
     ResetOwnAs(n, t);
     for (const Node* k : t->kids()) AppendChild(n, CloneNode(k, n->doc));
     return true;
@@ -1781,7 +1785,7 @@ void element::sort(unsigned start, unsigned end,
 
 void element::set_expando(const void* key, void* data, void (*fin)(void*)) const {
   if (!n_) return;
-  auto& v = n_->expandos;
+  auto v = n_->expandos();
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->key == key) {
       Expando old = *it;
@@ -1797,7 +1801,7 @@ void element::set_expando(const void* key, void* data, void (*fin)(void*)) const
 
 void* element::get_expando(const void* key) const {
   if (!n_) return nullptr;
-  for (auto& e : n_->expandos)
+  for (auto& e : n_->expandos())
     if (e.key == key) return e.data;
   return nullptr;
 }

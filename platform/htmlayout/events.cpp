@@ -116,9 +116,9 @@ static void Notify(event_handler* h, Node* n, unsigned cmd) {
 }
 
 void DetachAll(Node* n) {
-  while (!n->handlers.empty()) {
-    dom::HandlerSlot s = n->handlers.back();
-    n->handlers.pop_back();
+  while (!n->handlers().empty()) {
+    dom::HandlerSlot s = n->handlers().back();
+    n->handlers().pop_back();
     Notify(s.h, n, BEHAVIOR_DETACH);
     if (s.owned) delete s.h;
   }
@@ -149,14 +149,14 @@ bool Route(Node* target, unsigned group, unsigned* cmd, void* prm) {
   unsigned base = *cmd & ~unsigned(SINKING);
   *cmd = base | SINKING;
   for (size_t k = path.size(); k-- > 0;)
-    if (!path[k].node()->handlers.empty() &&
-        CallSlots(&path[k].node()->handlers.own(), path[k].node(), group, prm)) {
+    if (!path[k].node()->handlers().empty() &&
+        CallSlots(&path[k].node()->handlers().own(), path[k].node(), group, prm)) {
       *cmd = base;
       return true;
     }
   *cmd = base;
   for (auto& e : path)
-    if (!e.node()->handlers.empty() && CallSlots(&e.node()->handlers.own(), e.node(), group, prm)) return true;
+    if (!e.node()->handlers().empty() && CallSlots(&e.node()->handlers().own(), e.node(), group, prm)) return true;
   if (doc && doc->root && CallSlots(&doc->window_handlers, doc->root, group, prm)) return true;
   return false;
 }
@@ -172,7 +172,7 @@ bool DirectMethod(Node* n, void* prm) {
     if (may) SyncIfNeeded(n);
   }
   element keep(n);
-  if (!n->handlers.empty() && CallSlots(&n->handlers.own(), n, HANDLE_METHOD_CALL, prm)) return true;
+  if (!n->handlers().empty() && CallSlots(&n->handlers().own(), n, HANDLE_METHOD_CALL, prm)) return true;
   DocumentImpl* doc = n->doc;
   return doc && doc->root && CallSlots(&doc->window_handlers, n, HANDLE_METHOD_CALL, prm);
 }
@@ -180,14 +180,14 @@ bool DirectMethod(Node* n, void* prm) {
 bool HandlersAfterSync(Node* n) {
   if (!n) return false;
   SyncIfNeeded(n);
-  return !n->handlers.empty();
+  return !n->handlers().empty();
 }
 
 bool Direct(Node* n, unsigned group, void* prm, bool window_too) {
   if (!n) return false;
   SyncIfNeeded(n);
   element keep(n);
-  if (!n->handlers.empty() && CallSlots(&n->handlers.own(), n, group, prm)) return true;
+  if (!n->handlers().empty() && CallSlots(&n->handlers().own(), n, group, prm)) return true;
   DocumentImpl* doc = n->doc;
   if (window_too && doc && doc->root) return CallSlots(&doc->window_handlers, n, group, prm);
   return false;
@@ -199,18 +199,18 @@ namespace dom {
 
 void element::attach_event_handler(event_handler* h) const {
   if (!n_ || !h) return;
-  for (auto& s : n_->handlers)
+  for (auto& s : n_->handlers())
     if (s.h == h && s.behavior.empty()) return;
   HandlerSlot s;
   s.h = h;
   s.serial = ev::NextSerial();
-  n_->handlers.push_back(s);
+  n_->handlers().push_back(s);
   ev::Notify(h, n_, BEHAVIOR_ATTACH);
 }
 
 void element::detach_event_handler(event_handler* h) const {
   if (!n_) return;
-  auto& v = n_->handlers;
+  auto v = n_->handlers();
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->h == h && it->behavior.empty()) {
       HandlerSlot s = *it;
@@ -448,14 +448,14 @@ void Document::SetOwningBehaviorResolver(OwningBehaviorResolver resolver) {
   // behaviors resolved the old way go; the next update asks the new resolver
   std::vector<element> all;
   impl_->nodes.for_each([&all](dom::Node* n) {
-    if (!n->handlers.empty()) all.emplace_back(n);
+    if (!n->handlers().empty()) all.emplace_back(n);
   });
   for (auto& e : all) {
     Node* n = e.node();
-    for (size_t k = n->handlers.size(); k-- > 0;) {
-      if (k >= n->handlers.size() || n->handlers[k].behavior.empty()) continue;
-      auto s = n->handlers[k];
-      n->handlers.erase(n->handlers.begin() + k);
+    for (size_t k = n->handlers().size(); k-- > 0;) {
+      if (k >= n->handlers().size() || n->handlers()[k].behavior.empty()) continue;
+      auto s = n->handlers()[k];
+      n->handlers().erase(n->handlers().begin() + k);
       ev::Notify(s.h, n, BEHAVIOR_DETACH);
       if (s.owned) delete s.h;
     }
@@ -521,7 +521,7 @@ static bool SyncBehaviors(DocumentImpl* d) {
       // Where no rule, inline or runtime style may name a behavior for it (the cells and
       // rows of most lists), its style is not worked out to say so.
       static const std::wstring kBehavior = L"behavior";
-      if (n->handlers.empty() && (!css::MayHaveProperty(n, kBehavior, true) || css::ComputedLight(n).behaviors.empty()))
+      if (n->handlers().empty() && (!css::MayHaveProperty(n, kBehavior, true) || css::ComputedLight(n).behaviors.empty()))
         continue;
       all.emplace_back(n);
     }
@@ -532,20 +532,20 @@ static bool SyncBehaviors(DocumentImpl* d) {
     if (n->doc != d || (d->tree_gen != tree_at_start && !e.is_connected())) continue;
     std::vector<std::wstring> want = e.behaviors();
     // detach what the style no longer names
-    for (size_t k = n->handlers.size(); k-- > 0;) {
-      if (k >= n->handlers.size()) continue;
-      auto s = n->handlers[k];
+    for (size_t k = n->handlers().size(); k-- > 0;) {
+      if (k >= n->handlers().size()) continue;
+      auto s = n->handlers()[k];
       if (s.behavior.empty()) continue;
       std::wstring w = qv::Utf8ToWide(s.behavior);
       if (std::find(want.begin(), want.end(), w) != want.end()) continue;
-      n->handlers.erase(n->handlers.begin() + k);
+      n->handlers().erase(n->handlers().begin() + k);
       ev::Notify(s.h, n, BEHAVIOR_DETACH);
       if (s.owned) delete s.h;
     }
     for (auto& w : want) {
       std::string name = qv::WideToUtf8(w);
       bool have = false;
-      for (auto& s : n->handlers) have = have || s.behavior == name;
+      for (auto& s : n->handlers()) have = have || s.behavior == name;
       if (have) continue;
       event_handler* h = nullptr;
       bool owned = false;
@@ -562,7 +562,7 @@ static bool SyncBehaviors(DocumentImpl* d) {
       s.serial = ev::NextSerial();
       s.behavior = name;
       s.owned = owned;
-      n->handlers.push_back(s);
+      n->handlers().push_back(s);
       ev::Notify(h, n, BEHAVIOR_ATTACH);
     }
   }

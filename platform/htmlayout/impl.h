@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -255,16 +256,15 @@ struct HandlerSlot {
   bool owned = false;    // made for this element by a factory; deleted on detach
 };
 
-// Layout in document coordinates (the unscrolled block model).
+// Layout in document coordinates (the unscrolled block model). Kept in its node, whose
+// making wrote it already: a cell's first layout touches no memory of its own. What
+// few boxes have (a scroll, a rectangle fixed by code) is in the node's side block.
 struct Geometry {
-  static void* operator new(size_t size);  // pooled like nodes
-  static void operator delete(void* p, size_t size);
-  // what layout reads of the style (good with the node's box_stamp), shared
+  // what layout reads of the style (good with box_stamp), shared
   const css::BoxStyle* style = css::BoxStyle::Plain();
   Rect box;  // border box
   int content_w = 0, content_h = 0;  // extent of the children
-  Point scroll;
-  Rect rect;               // the border box fixed by code, with the node's has_rect
+  unsigned box_stamp = 0;  // restyling stamp of `style`, as the node's other stamps
   bool collapsed = false;  // hidden when laid out: a box without edges
   const css::Edges& margin() const { return collapsed ? kNoEdges : style->margin; }
   const css::Edges& border() const { return collapsed ? kNoEdges : style->border; }
@@ -332,57 +332,62 @@ struct Attr {
   }
 };
 
-// A vector that costs one pointer while it has never held anything: most nodes carry no
-// handlers, expandos or runtime styles. Once made, its storage stays until the node
-// goes, so a pointer to it (a dispatch in progress) stays good.
-template <class T>
-class ThinVec {
- public:
-  ThinVec() = default;
-  ThinVec(const ThinVec& o) : v_(o.empty() ? nullptr : new std::vector<T>(*o.v_)) {}
-  ThinVec(ThinVec&&) noexcept = default;
-  ThinVec& operator=(const ThinVec& o) {
-    if (this != &o) {
-      if (o.empty())
-        clear();
-      else
-        own() = *o.v_;
-    }
-    return *this;
-  }
-  ThinVec& operator=(ThinVec&&) noexcept = default;
+// What few nodes have, in one block made on first use and kept until the node goes (a
+// pointer to its handlers, held by a dispatch in progress, stays good): most nodes of a
+// page are cells and texts that carry none of it.
+struct NodeRare {
+  std::vector<HandlerSlot> handlers;
+  std::vector<Expando> expandos;
+  std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
+  Point scroll;  // of the laid-out box
+  Rect rect;     // the border box fixed by code, with the node's has_rect
+  std::unique_ptr<Geometry> text_geo;  // a text node has no geometry of its own
+};
 
-  T* begin() { return v_ ? v_->data() : nullptr; }
-  T* end() { return v_ ? v_->data() + v_->size() : nullptr; }
-  const T* begin() const { return v_ ? v_->data() : nullptr; }
-  const T* end() const { return v_ ? v_->data() + v_->size() : nullptr; }
-  size_t size() const { return v_ ? v_->size() : 0; }
-  bool empty() const { return !v_ || v_->empty(); }
-  T& operator[](size_t i) { return (*v_)[i]; }
-  const T& operator[](size_t i) const { return (*v_)[i]; }
-  T& back() { return v_->back(); }
-  void push_back(T x) { own().push_back(std::move(x)); }
+// One vector of a node's side block, read as empty while the block is not made.
+template <class T, std::vector<T> NodeRare::*M>
+class RareVec {
+ public:
+  explicit RareVec(std::unique_ptr<NodeRare>* rare) : rare_(rare) {}
+  RareVec(const RareVec&) = default;
+  RareVec& operator=(const RareVec&) = delete;  // a copy of the items is assign()
+  T* begin() const { return v() ? v()->data() : nullptr; }
+  T* end() const { return v() ? v()->data() + v()->size() : nullptr; }
+  size_t size() const { return v() ? v()->size() : 0; }
+  bool empty() const { return !v() || v()->empty(); }
+  T& operator[](size_t i) const { return (*v())[i]; }
+  T& back() const { return v()->back(); }
+  void push_back(T x) const { own().push_back(std::move(x)); }
   template <class... A>
-  T& emplace_back(A&&... a) {
+  T& emplace_back(A&&... a) const {
     return own().emplace_back(std::forward<A>(a)...);
   }
-  void pop_back() { v_->pop_back(); }
-  T* erase(const T* at) {
-    size_t i = size_t(at - v_->data());
-    v_->erase(v_->begin() + std::ptrdiff_t(i));
-    return v_->data() + i;
+  void pop_back() const { v()->pop_back(); }
+  T* erase(const T* at) const {
+    size_t i = size_t(at - v()->data());
+    v()->erase(v()->begin() + std::ptrdiff_t(i));
+    return v()->data() + i;
   }
-  void clear() {
-    if (v_) v_->clear();
+  void clear() const {
+    if (v()) v()->clear();
   }
-  // The vector itself (made on first use), for code that takes one.
-  std::vector<T>& own() {
-    if (!v_) v_ = std::make_unique<std::vector<T>>();
-    return *v_;
+  // o's items, with no block made for none.
+  template <class O>
+  void assign(const O& o) const {
+    if (o.empty())
+      clear();
+    else
+      own().assign(o.begin(), o.end());
+  }
+  // The vector itself (its block made on first use), for code that takes one.
+  std::vector<T>& own() const {
+    if (!*rare_) *rare_ = std::make_unique<NodeRare>();
+    return (*rare_).get()->*M;
   }
 
  private:
-  std::unique_ptr<std::vector<T>> v_;
+  std::vector<T>* v() const { return *rare_ ? &((*rare_).get()->*M) : nullptr; }
+  std::unique_ptr<NodeRare>* rare_;
 };
 
 // Attributes of a node, in order. Copies share one block until either side changes it:
@@ -532,53 +537,85 @@ class KidList {
 struct Node;
 void MakeKids(Node* n);
 
-struct Node {
-  // Nodes come from a pool: pages make and drop them by the ten thousand.
-  static void* operator new(size_t size);
-  static void operator delete(void* p, size_t size);
+// What every node has. A text node is no more than this (NewNode makes it in a slot of
+// this size): it is half of a list's nodes, and reads nothing of what an element has.
+struct NodeHead {
   // What a walk of the tree and a release read comes first, so that it shares few cache
   // lines: a page's nodes run to megabytes and are mostly cold.
   int refs = 0;
   unsigned uid = 0;
   bool text_node = false;
   bool has_rect = false;
+  bool has_geo = false;  // laid out at least once since made or reset (dom::Geo)
   unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
   // Elements and text nodes. kids() makes pending ones first; raw_kids() is for what
   // holds of the kids made so far only (release, restyles, layout, behaviours).
-  KidList& kids() {
-    if (pending) MakeKids(this);
-    return kids_;
-  }
-  const KidList& kids() const { return const_cast<Node*>(this)->kids(); }
+  inline KidList& kids();
+  const KidList& kids() const { return const_cast<NodeHead*>(this)->kids(); }
   KidList& raw_kids() { return kids_; }
   const KidList& raw_kids() const { return kids_; }
   KidList kids_;
-  std::unique_ptr<kid_maker> pending;
-  ThinVec<HandlerSlot> handlers;
-  ThinVec<Expando> expandos;
+  std::unique_ptr<NodeRare> rare_;
+  // kids not made yet (an element's; a text node has none)
+  inline kid_maker* pending() const;
+  using Handlers = RareVec<HandlerSlot, &NodeRare::handlers>;
+  using Expandos = RareVec<Expando, &NodeRare::expandos>;
+  using RuntimeStyle = RareVec<std::pair<std::wstring, std::wstring>, &NodeRare::runtime_style>;
+  Handlers handlers() const { return Handlers(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
+  Expandos expandos() const { return Expandos(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
+  RuntimeStyle runtime_style() const { return RuntimeStyle(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
+  NodeRare& rare() {
+    if (!rare_) rare_ = std::make_unique<NodeRare>();
+    return *rare_;
+  }
   Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
   NodeText text;
-  ThinVec<std::pair<std::wstring, std::wstring>> runtime_style;
+  // Position among the parent's kids, good while pos_stamp equals the parent's kids_stamp.
+  unsigned pos = 0, eidx = 0, pos_stamp = 0;
+  unsigned kids_stamp = 1;  // bumped by any change of the child list but an append
+};
+
+struct Node : NodeHead {
+  // Nodes come from a pool: pages make and drop them by the ten thousand. Only
+  // NewNode makes one, in a slot of its kind (a text node's is a NodeHead's); a delete
+  // gives the slot back by the kind.
+  static void* operator new(size_t size) = delete;
+  static void operator delete(Node* p, std::destroying_delete_t);
+
+  // A list's rows wait for their cells by the thousand: the maker is no rare part.
+  std::unique_ptr<kid_maker> pending_;
+  std::unique_ptr<kid_maker> take_pending() { return std::move(pending_); }
+  void set_pending(std::unique_ptr<kid_maker> m) { pending_ = std::move(m); }
   std::unique_ptr<css::ComputedStyle> style;
-  // Layout, made when the element is first laid out (pages are parsed and dropped
-  // far more often than laid out).
-  std::unique_ptr<Geometry> geo;
   const css::LightParts* light = nullptr;  // with light_stamp
   const Node* light_owner = nullptr;
+  // Layout, good once the element is first laid out (has_geo; dom::Geo).
+  Geometry geo_;
+  const Geometry* geo() const { return has_geo ? text_node ? rare_->text_geo.get() : &geo_ : nullptr; }
+  Geometry* geo() { return has_geo ? text_node ? rare_->text_geo.get() : &geo_ : nullptr; }
+  // Back to no layout: no box, scroll or fixed rectangle.
+  void drop_geo() {
+    if (!has_geo) return;
+    has_geo = false;
+    if (text_node) {
+      rare_->text_geo.reset();
+      return;
+    }
+    geo_ = Geometry();
+    if (rare_) rare_->scroll = {}, rare_->rect = {};
+  }
   // What follows only a style or a layout reads: a release never touches it.
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
-  unsigned style_stamp = 0, light_stamp = 0, box_stamp = 0;
+  // (the box style's stamp is the geometry's box_stamp)
+  unsigned style_stamp = 0, light_stamp = 0;
   // marks + 1 of the document when each was last found good: good until the next mark
   unsigned style_ok = 0, light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
-  // Position among the parent's kids, good while kids_stamp equals the parent's.
-  unsigned pos = 0, eidx = 0, pos_stamp = 0;
-  unsigned kids_stamp = 1;     // bumped by any change of the child list but an append
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
   unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
   unsigned sync_pass = 0;      // the document's behavior pass that last took it
@@ -586,6 +623,14 @@ struct Node {
   // Style class (css::StyleShare), good with cls_stamp like the styles; 0: shares nothing.
   unsigned cls = 0, cls_stamp = 0, cls_ok = 0;
 };
+
+inline kid_maker* NodeHead::pending() const {
+  return text_node ? nullptr : static_cast<const Node*>(this)->pending_.get();
+}
+inline KidList& NodeHead::kids() {
+  if (!text_node && static_cast<Node*>(this)->pending_) MakeKids(static_cast<Node*>(this));
+  return kids_;
+}
 
 void AddRef(Node* n);
 void Release(Node* n);
@@ -610,11 +655,17 @@ void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
 void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
 void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
-// made on first use; inline, as layout asks for it several times per box
+// good from the first use on; inline, as layout asks for it several times per box
+Geometry& TextGeo(Node* n);  // a text node's, in its side block
 inline Geometry& Geo(const Node* n) {
   Node* m = const_cast<Node*>(n);
-  if (!m->geo) m->geo = std::make_unique<Geometry>();
-  return *m->geo;
+  if (m->text_node) return TextGeo(m);
+  m->has_geo = true;
+  return m->geo_;
+}
+// The scroll of a box, none while it has no side block.
+inline Point ScrollOf(const Node* n) {
+  return n->rare_ ? n->rare_->scroll : Point{};
 }
 std::wstring SerializeChildren(const Node* n);
 bool IsPreformatted(const Node* n);

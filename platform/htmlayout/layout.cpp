@@ -73,7 +73,7 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
   if (cls) {
     const auto& [was, uid] = d->laid_rows[cls & 15];
     const Node* l = was == cls ? d->nodes.find(uid) : nullptr;
-    if (l && l != row && !l->pending && l->raw_kids().size() == kids.size()) like = l;
+    if (l && l != row && !l->pending() && l->raw_kids().size() == kids.size()) like = l;
   }
   for (size_t i = 0; i < kids.size(); ++i) {
     if (kids[i]->text_node || kids[i]->has_rect) continue;
@@ -140,7 +140,7 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth, const cs
   Rect b;
   int inner_w;
   if (n->has_rect) {
-    b = g.rect;
+    b = n->rare().rect;
     inner_w = std::max(0, b.width() - Inner(border, padding, true));
   } else {
     b.left = x + margin.left;
@@ -152,7 +152,7 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth, const cs
   }
   const int cx = b.left + border.left + padding.left, cy0 = b.top + border.top + padding.top;
   int cy = cy0, extent_w = 0;
-  if (n->pending) {
+  if (n->pending()) {
     // kids not made yet (a list's row out of view): as big as the row laid out before
     ++d->pending_placed;
     cy += d->row_h;
@@ -187,7 +187,7 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth, const cs
 }
 
 void LayoutRoot(Node* root, DocumentImpl* d) {
-  if (!root->has_rect) dom::Geo(root).rect = {0, 0, d->view_w, d->view_h};
+  if (!root->has_rect) root->rare().rect = {0, 0, d->view_w, d->view_h};
   bool fixed = root->has_rect;
   root->has_rect = true;  // the root covers the view
   d->row_h = d->row_w = 0;
@@ -209,14 +209,14 @@ struct Moved {
 };
 bool CollectMoved(Node* top, std::vector<Moved>* out) {
   for (const Node* a = top->parent; a; a = a->parent)
-    if (!a->geo) return false;
-    else if (a->geo->collapsed) return true;
+    if (!a->geo()) return false;
+    else if (a->geo()->collapsed) return true;
   std::vector<Node*> stack{top};
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    if (!n->geo) return false;
-    dom::Geometry& g = *n->geo;
+    if (!n->geo()) return false;
+    dom::Geometry& g = *n->geo();
     const css::BoxStyle* was = g.style;
     if (&css::ComputedBox(n) != was) out->push_back({n, was});
     if (g.collapsed) continue;  // laid out as hidden: its kids were not
@@ -236,7 +236,7 @@ bool PlaceMovedInPlace(DocumentImpl* d, const std::vector<Moved>& moved) {
     Node* a = m.n;
     for (;;) {
       Node* p = a->parent;
-      if (!p || !p->geo || p->geo->collapsed) return false;
+      if (!p || !p->geo() || p->geo()->collapsed) return false;
       if (p->tag != L"tr" && !css::ComputedBox(p).hflow) break;
       a = p;
     }
@@ -279,9 +279,9 @@ bool ShiftDown(Node* top, int dy) {
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    if (!n->geo) return false;
+    if (!n->geo()) return false;
     if (n->has_rect) continue;
-    n->geo->box.top += dy, n->geo->box.bottom += dy;
+    n->geo()->box.top += dy, n->geo()->box.bottom += dy;
     for (Node* k : n->raw_kids())
       if (!k->text_node) stack.push_back(k);
   }
@@ -294,7 +294,7 @@ bool ShiftDown(Node* top, int dy) {
 // anything else would change.
 bool PlaceAppended(DocumentImpl* d, Node* c) {
   Node* p = c->parent;
-  if (!p || c->pending || c->has_rect || !p->geo || p->geo->collapsed || p->pending) return false;
+  if (!p || c->pending() || c->has_rect || !p->geo() || p->geo()->collapsed || p->pending()) return false;
   if (p->tag == L"tr" || css::ComputedBox(p).hflow) return false;
   const css::BoxStyle& cs = css::ComputedBox(c);
   if (cs.absolute && !cs.none) return false;
@@ -315,22 +315,22 @@ bool PlaceAppended(DocumentImpl* d, Node* c) {
   constexpr int kUnset = -1;
   d->row_h = d->row_w = kUnset;
   const unsigned placeholders = d->pending_placed;
-  const int h = Place(c, content.left, content.top + p->geo->content_h, content.width(), d, depth);
+  const int h = Place(c, content.left, content.top + p->geo()->content_h, content.width(), d, depth);
   const int made_h = d->row_h, made_w = d->row_w;
   d->row_h = row_h, d->row_w = row_w;
   if (d->pending_placed != placeholders) return false;
   if (made_h != kUnset && d->layout_placeholders != 0) {
     // rows waiting for their cells further down take the size of the row laid out
     // before them: this one, where they took the one before it
-    const dom::Geometry* pg = prev && prev->tag == L"tr" && !prev->pending ? prev->geo.get() : nullptr;
+    const dom::Geometry* pg = prev && prev->tag == L"tr" && !prev->pending() ? prev->geo() : nullptr;
     if (!pg || pg->collapsed || pg->content_h != made_h || pg->content_w != made_w) return false;
   }
   const dom::Geometry& cg = dom::Geo(c);
-  dom::Geometry& g = *p->geo;
+  dom::Geometry& g = *p->geo();
   g.content_w = std::max(g.content_w, cg.box.right + cg.margin().right - content.left);
   int grow = h;
   for (Node* a = p;;) {
-    dom::Geometry& ag = *a->geo;
+    dom::Geometry& ag = *a->geo();
     if (a != p) ag.content_h += grow;
     else g.content_h += grow;
     const css::BoxStyle& as = css::ComputedBox(a);
@@ -345,13 +345,13 @@ bool PlaceAppended(DocumentImpl* d, Node* c) {
     ClampScroll(a);
     if (grow == 0) return true;
     Node* q = a->parent;
-    if (!q || as.absolute || !q->geo || q->geo->collapsed || q->tag == L"tr") return false;
+    if (!q || as.absolute || !q->geo() || q->geo()->collapsed || q->tag == L"tr") return false;
     if (css::ComputedBox(q).hflow) {
       // side by side nothing moves: the flow is as high as its highest child, so it
       // grows only by what this one now passes it by
       if (grow < 0) return false;  // it may have been the highest
       const int bottom = ag.box.bottom + ag.margin().bottom - ContentBox(q).top;
-      grow = std::max(0, bottom - q->geo->content_h);
+      grow = std::max(0, bottom - q->geo()->content_h);
       a = q;
       continue;
     }
@@ -457,8 +457,10 @@ int MaxScroll(const Node* n, bool vertical) {
 
 void ClampScroll(Node* n) {
   dom::Geometry& g = dom::Geo(n);
-  g.scroll.x = std::clamp(g.scroll.x, 0, MaxScroll(g, false));
-  g.scroll.y = std::clamp(g.scroll.y, 0, MaxScroll(g, true));
+  if (!n->rare_) return;  // never scrolled: at 0, which no box's scroll range leaves out
+  Point& s = n->rare_->scroll;
+  s.x = std::clamp(s.x, 0, MaxScroll(g, false));
+  s.y = std::clamp(s.y, 0, MaxScroll(g, true));
 }
 
 // Sum of the scroll positions of n's ancestors from `stop` (exclusive) down; the root's
@@ -468,8 +470,9 @@ Point ScrolledBy(const Node* n, const Node* stop, bool with_root) {
   const Node* root = n->doc ? n->doc->root : nullptr;
   for (const Node* a = n->parent; a && a != stop; a = a->parent) {
     if (a == root && !with_root) break;
-    s.x += dom::Geo(a).scroll.x;
-    s.y += dom::Geo(a).scroll.y;
+    const Point as = dom::ScrollOf(a);
+    s.x += as.x;
+    s.y += as.y;
   }
   return s;
 }
@@ -636,7 +639,8 @@ Rect element::get_location() const {
 void element::set_location(const Rect& r) const {
   if (!n_) return;
   n_->has_rect = true;
-  dom::Geo(n_).rect = r;
+  dom::Geo(n_);
+  n_->rare().rect = r;
   if (n_->doc) n_->doc->layout_dirty = true;
 }
 
@@ -658,7 +662,7 @@ bool element::get_scroll_info(Point& pos, Rect& view, Point& content) const {
   if (!n_ || n_->text_node || !n_->doc) return false;
   EnsureLayout(n_);
   Rect c = ContentBox(n_);
-  pos = dom::Geo(n_).scroll;
+  pos = dom::ScrollOf(n_);
   view = {0, 0, c.width(), c.height()};
   content = {dom::Geo(n_).content_w, dom::Geo(n_).content_h};
   return MaxScroll(n_, true) > 0 || MaxScroll(n_, false) > 0;
@@ -667,10 +671,11 @@ bool element::get_scroll_info(Point& pos, Rect& view, Point& content) const {
 void element::set_scroll_pos(Point pos, bool smooth) const {
   if (!n_ || n_->text_node || !n_->doc) return;
   EnsureLayout(n_);
-  Point old = dom::Geo(n_).scroll;
-  dom::Geo(n_).scroll = pos;
+  Point old = dom::ScrollOf(n_);
+  if (pos == old) return;
+  n_->rare().scroll = pos;
   ClampScroll(n_);
-  Point now = dom::Geo(n_).scroll;
+  Point now = dom::ScrollOf(n_);
   if (now == old) return;
   element keep(*this);
   for (bool vertical : {true, false}) {
@@ -695,7 +700,7 @@ void element::scroll_to_view(bool to_top, bool smooth) const {
     Point s = ScrolledBy(n_, a, true);
     Rect c = ContentBox(a);
     Rect r = Offset(dom::Geo(n_).box, -s.x - c.left, -s.y - c.top);
-    Point want = dom::Geo(a).scroll;
+    Point want = dom::ScrollOf(a);
     if (to_top) {
       want.y = r.top;
     } else {
@@ -721,12 +726,12 @@ RowWindow element::row_window() const {
     for (Node* a = n_->parent; a; a = a->parent) {
       Point s = ScrolledBy(a, nullptr, false);
       Rect c = Offset(ContentBox(a), -s.x, -s.y);
-      if (a == n_->doc->root) c = Offset(c, dom::Geo(a).scroll.x, dom::Geo(a).scroll.y);
+      if (a == n_->doc->root) c = Offset(c, dom::ScrollOf(a).x, dom::ScrollOf(a).y);
       region.top = std::max(region.top, c.top);
       region.bottom = std::min(region.bottom, c.bottom);
     }
     // rows in the same coordinates; their tops grow down the table
-    const int shift = -own.y - dom::Geo(n_).scroll.y;
+    const int shift = -own.y - dom::ScrollOf(n_).y;
     std::vector<Node*> rows = ElementKids(n_);
     auto first = std::lower_bound(rows.begin(), rows.end(), region.top, [&](const Node* r, int top) {
       return dom::Geo(r).box.bottom + shift <= top;
@@ -743,7 +748,7 @@ RowWindow element::row_window() const {
     RowsPlacedInPlace placed(n_, fresh);
     bool made = false;
     for (auto r = first; r != end; ++r)
-      if ((*r)->pending) {
+      if ((*r)->pending()) {
         const dom::Geometry before = dom::Geo(*r);
         (*r)->kids();
         placed.Made(*r, before);

@@ -498,8 +498,8 @@ const Node* DocRoot(const Node* n) {
 // item's last part names a tag, an attribute (an id, a class) or a state that nothing
 // of theirs can have. A walk for l need not make them.
 bool NoneCanMatchBelow(const SelectorList& l, const Node* n) {
-  if (!n->pending) return false;
-  const dom::kid_maker& p = *n->pending;
+  if (!n->pending()) return false;
+  const dom::kid_maker& p = *n->pending();
   for (const Complex& c : l.items) {
     if (c.parts.empty()) continue;
     const Compound& s = c.parts.back();
@@ -528,7 +528,7 @@ void Walk(const Node* root, F&& cb, P&& passed) {
     const Node* c = n->kids()[k++];
     if (c->text_node) continue;
     if (cb(c)) return;
-    if (c->pending && passed(c)) continue;
+    if (c->pending() && passed(c)) continue;
     if (!c->kids().empty()) st.push_back({c, 0});
   }
 }
@@ -557,7 +557,7 @@ const std::vector<Node*>* Candidates(DocumentImpl* doc, const std::wstring& name
           if (f) idx.by_value[std::wstring(v)].push_back(const_cast<Node*>(c));
           return false;
         },
-        [&](const Node* c) { return !c->pending->may_hold({}, name); });
+        [&](const Node* c) { return !c->pending()->may_hold({}, name); });
     idx.gen = doc->tree_gen;
   }
   auto it = idx.by_value.find(value);
@@ -602,9 +602,9 @@ void IndexAppended(Node* n, unsigned before) {
       if (f) found.push_back({v, const_cast<Node*>(c)});
       return false;
     };
-    const auto passed = [&](const Node* c) { return !c->pending->may_hold({}, name); };
+    const auto passed = [&](const Node* c) { return !c->pending()->may_hold({}, name); };
     take(n);
-    if (!(n->pending && passed(n))) Walk(n, take, passed);
+    if (!(n->pending() && passed(n))) Walk(n, take, passed);
     for (const auto& [value, node] : found) {
       std::vector<Node*>& list = idx.by_value[std::wstring(value)];
       // Nothing listed lies inside n's subtree; most often all of it comes before.
@@ -638,9 +638,9 @@ void IndexRemoved(Node* n, bool connected, unsigned before) {
       return false;
     };
     // The walks that made the entries passed the same pending rows.
-    const auto passed = [&](const Node* c) { return !c->pending->may_hold({}, name); };
+    const auto passed = [&](const Node* c) { return !c->pending()->may_hold({}, name); };
     drop(n);
-    if (!(n->pending && passed(n))) Walk(n, drop, passed);
+    if (!(n->pending() && passed(n))) Walk(n, drop, passed);
   }
 }
 
@@ -770,23 +770,18 @@ element element::find_first(std::wstring_view selector) const {
 }
 
 void element::select(std::wstring_view selector, const std::function<bool(const element&)>& cb) const {
-  if (!n_) return;
-  auto l = css::CachedSelector(selector);
-  if (!l) return;
   // collect first so callbacks may change the tree
-  std::vector<element> hits;
-  css::WalkFor(n_, *l, [&](const Node* c) {
-    if (css::Matches(*l, c, n_)) hits.emplace_back(const_cast<Node*>(c));
-    return false;
-  });
-  for (auto& h : hits)
+  for (const element& h : select_all(selector))
     if (cb(h)) return;
 }
 
 std::vector<element> element::select_all(std::wstring_view selector) const {
   std::vector<element> r;
-  select(selector, [&](const element& e) {
-    r.push_back(e);
+  if (!n_) return r;
+  auto l = css::CachedSelector(selector);
+  if (!l) return r;
+  css::WalkFor(n_, *l, [&](const Node* c) {
+    if (css::Matches(*l, c, n_)) r.emplace_back(const_cast<Node*>(c));
     return false;
   });
   return r;
@@ -835,7 +830,7 @@ struct OutsideWalk {
         out.emplace_back(k);
         if (first_only) return true;
       }
-      if (k->pending && css::NoneCanMatchBelow(list, k)) continue;
+      if (k->pending() && css::NoneCanMatchBelow(list, k)) continue;
       if (Below(k)) return true;
     }
     return false;
@@ -884,7 +879,7 @@ struct OutsideFirstEach {
       if (k->text_node) continue;
       if (p == cut && at >= cut_from) break;
       ++at;
-      bool below = !k->pending;
+      bool below = !k->pending();
       bool hasId = false;
       const std::wstring_view id = AttrOfName(k, css::IdName(), &hasId);
       for (size_t i = 0; i < lists.size(); ++i) {

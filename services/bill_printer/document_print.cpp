@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -96,42 +97,45 @@ void WaitForPictureDownloads(int maxMs) {
   }
 }
 
-json::value RowToPrintMap(const soci::row& row) {
+std::vector<PrintMapMember> PrintMapMembers(const std::vector<std::string>& names) {
   // Binding looks columns up by their upper-cased names, whatever case the server gave.
   // A name given twice keeps the place of its first column and the value of its last;
   // names alike but for case fold the same way into the first of them. Built in one
   // pass: a map set member by member searches its keys each time, which for a wide row
   // costs more than reading it.
-  const std::size_t n = row.size();
+  const std::size_t n = names.size();
   struct Columns {
     std::size_t first, last;
   };
-  std::unordered_map<std::string, Columns> byName;
+  std::unordered_map<std::string_view, Columns> byName;
   byName.reserve(n);
-  std::vector<const std::pair<const std::string, Columns>*> nameOf(n);
+  std::vector<const std::pair<const std::string_view, Columns>*> nameOf(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const auto [at, added] = byName.try_emplace(row.get_properties(i).get_name(), Columns{i, i});
+    const auto [at, added] = byName.try_emplace(names[i], Columns{i, i});
     if (!added) at->second.last = i;
     nameOf[i] = &*at;
   }
   std::unordered_map<std::string, std::size_t> slotOfUpper;
   slotOfUpper.reserve(n);
-  std::vector<std::string> keys;
-  std::vector<std::size_t> source;
+  std::vector<PrintMapMember> members;
   for (std::size_t i = 0; i < n; ++i) {
     const auto& [name, columns] = *nameOf[i];
     if (columns.first != i) continue;
     std::string upper = JsonRowKey(name);
-    const auto [at, added] = slotOfUpper.try_emplace(upper, keys.size());
-    if (added) {
-      keys.push_back(std::move(upper));
-      source.push_back(columns.last);
-    } else {
-      source[at->second] = columns.last;
-    }
+    const auto [at, added] = slotOfUpper.try_emplace(upper, members.size());
+    if (added)
+      members.push_back({std::move(upper), columns.last});
+    else
+      members[at->second].column = columns.last;
   }
+  return members;
+}
+
+json::value RowToPrintMap(const soci::row& row) {
+  std::vector<std::string> names(row.size());
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = row.get_properties(i).get_name();
   json::value map = json::value::make_map();
-  for (std::size_t k = 0; k < keys.size(); ++k) map.append_item(json::value(keys[k]), RowCellToJson(row, source[k]));
+  for (const PrintMapMember& m : PrintMapMembers(names)) map.append_item(json::value(m.key), RowCellToJson(row, m.column));
   return map;
 }
 

@@ -55,6 +55,14 @@ void WaitForPictureDownloads(int maxMs = 15000);
 // A fetched row as a value map keyed by upper-cased column names.
 json::value RowToPrintMap(const soci::row& row);
 
+// The members RowToPrintMap makes of a row with these column names, in its order: each
+// upper-cased key with the column its value comes from. A statement's rows share them.
+struct PrintMapMember {
+  std::string key;
+  std::size_t column;
+};
+std::vector<PrintMapMember> PrintMapMembers(const std::vector<std::string>& names);
+
 // Rows of a catalog statement with one bound id, each as a value map (throws on a
 // database failure). `seqNo` numbers the rows "SeqNO" from 1.
 std::vector<json::value> LoadRowsById(const char* key, const char* param, int id, bool seqNo);

@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "app/entry/startup_steps.h"
@@ -36,17 +37,19 @@ bool IsFormatFileName(const std::string& file) {
   return file.size() > ext && file[0] != '.' && file.compare(file.size() - ext, ext, kFormatExtension) == 0;
 }
 
-std::string MergeCell(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"')
-      out += "\"\"";
-    else if (c == '\n' || c == '\r' || c == '\t')
-      out += ' ';
-    else
-      out += c;
+void AppendMergeCell(std::string& out, std::string_view text) {
+  out += '"';
+  // Runs of plain bytes are copied whole.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '"' && c != '\n' && c != '\r' && c != '\t') continue;
+    out.append(text, from, i - from);
+    out += c == '"' ? std::string_view("\"\"") : std::string_view(" ");
+    from = i + 1;
   }
-  return out + "\"";
+  out.append(text, from);
+  out += '"';
 }
 
 // A private folder for one print, removed with the object.
@@ -223,13 +226,20 @@ bool LabelFormatPath(const std::string& folder, const std::string& name, std::st
 }
 
 std::string LabelMergeText(const std::vector<std::pair<std::string, std::string>>& values) {
-  std::string names, cells;
-  for (const auto& [name, value] : values) {
-    if (!names.empty()) names += ',', cells += ',';
-    names += MergeCell(name);
-    cells += MergeCell(value);
+  std::size_t size = 2;
+  for (const auto& [name, value] : values) size += name.size() + value.size() + 6;
+  std::string out;
+  out.reserve(size);
+  using Part = std::string std::pair<std::string, std::string>::*;
+  for (const Part part :
+       {&std::pair<std::string, std::string>::first, &std::pair<std::string, std::string>::second}) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i) out += ',';
+      AppendMergeCell(out, values[i].*part);
+    }
+    out += '\n';
   }
-  return names + "\n" + cells + "\n";
+  return out;
 }
 
 std::vector<std::string> GlabelsArguments(const GlabelsSettings& settings, const std::string& formatPath,

@@ -2,9 +2,13 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/base/validation.h"
 #include "app/elements/element_helpers.h"
@@ -158,11 +162,11 @@ MoneyResult CheckDuePendingInOut(int dueId) {
   return MakeMoneyResult(-1, MoneyPendingInOutText(count));
 }
 
-void CheckDuesPendingInOut(DuePendingMap& dues) {
-  if (dues.empty()) return;
-  std::vector<int> ids;
-  ids.reserve(dues.size());
-  for (const auto& entry : dues) ids.push_back(entry.first);
+namespace {
+
+// The unapproved bills of each due of `ids` that has any, from one grouped statement;
+// nothing when the statement fails.
+std::optional<std::vector<std::pair<int, long long>>> PendingInOutCounts(const std::vector<int>& ids) {
   const std::string sql = "SELECT DueID, COUNT(1) AS InOutCount FROM g_money_inout WHERE DueID IN (" +
                           JoinIntsA(", ", ids) + ") AND CurStatus=0 GROUP BY DueID";
   std::vector<std::pair<int, long long>> pending;
@@ -172,9 +176,21 @@ void CheckDuesPendingInOut(DuePendingMap& dues) {
       return true;
     });
   } catch (const std::exception&) {
-    return;
+    return std::nullopt;
   }
-  for (const auto& [dueId, count] : pending) {
+  return pending;
+}
+
+}  // namespace
+
+void CheckDuesPendingInOut(DuePendingMap& dues) {
+  if (dues.empty()) return;
+  std::vector<int> ids;
+  ids.reserve(dues.size());
+  for (const auto& entry : dues) ids.push_back(entry.first);
+  const auto pending = PendingInOutCounts(ids);
+  if (!pending) return;
+  for (const auto& [dueId, count] : *pending) {
     auto it = dues.find(dueId);
     if (it == dues.end()) continue;
     if (!it->second.is_map()) it->second = json::value::make_map();
@@ -185,21 +201,36 @@ void CheckDuesPendingInOut(DuePendingMap& dues) {
 
 void MarkRowsWithPendingInOut(const element& table) {
   if (!table) return;
-  DuePendingMap dues;
   // The first row of each id, as a lookup by "[rec_id='N']" finds it, taken in the
   // one walk over the rows: a search per marked row would walk the list again.
-  std::map<int, element> rows;
-  for (const element& row : table.select_all(L"tr:not(.header)")) {
+  const std::vector<element> all = table.select_all(L"tr:not(.header)");
+  if (all.empty()) return;
+  std::vector<int> ids;
+  std::vector<std::pair<int, element>> rows;
+  ids.reserve(all.size());
+  rows.reserve(all.size());
+  for (const element& row : all) {
     const int id = row.get_attribute_int(L"rec_id", 0);
-    dues.emplace(id, json::value::make_map());
-    if (row.has_attribute(L"rec_id")) rows.emplace(id, row);
+    ids.push_back(id);
+    if (row.has_attribute(L"rec_id")) rows.emplace_back(id, row);
   }
-  CheckDuesPendingInOut(dues);
-  for (const auto& [dueId, result] : dues) {
-    if (result.get_item("code").get(0) == 0) continue;
-    auto it = rows.find(dueId);
-    if (it == rows.end()) continue;
-    SetElemText(it->second, "[field='SaveResult']", result.get_item("msg").to_string());
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  const auto byId = [](const std::pair<int, element>& a, const std::pair<int, element>& b) {
+    return a.first < b.first;
+  };
+  std::stable_sort(rows.begin(), rows.end(), byId);
+  const auto pending = PendingInOutCounts(ids);
+  if (!pending) return;
+  std::wstring text;
+  long long textCount = -1;
+  for (const auto& [dueId, count] : *pending) {
+    const auto it =
+        std::lower_bound(rows.begin(), rows.end(), std::pair<int, element>(dueId, element()), byId);
+    if (it == rows.end() || it->first != dueId) continue;
+    // Most dues have the same few counts: the message is made once per count in turn.
+    if (count != textCount) text = MoneyPendingInOutText(textCount = count);
+    SetElemText(it->second, L"[field='SaveResult']", text);
     it->second.set_state(htmlayout::STATE_DISABLED);
   }
 }

@@ -2,12 +2,16 @@
 
 #include <soci/soci.h>
 
+#include <cstdint>
 #include <exception>
 #include <map>
+#include <set>
 
+#include "app/binding/cell_format.h"
 #include "app/common/dialogs.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/sys_config.h"
@@ -67,12 +71,39 @@ bool ProcedureRefused(const char* resultSql, std::wstring& msg) {
   return code != 0;
 }
 
-void ForEachRowMap(const std::string& sql, const std::function<void(const json::value&)>& onRow,
-                   const db::SqlValues& values = {}) {
-  ForEachServerRow(sql, [&](const soci::row& r) {
-    onRow(RowToPrintMap(r));
+// A statement's rows as RowToPrintMap makes them, read through the cursor and holding
+// only the members whose keys are in `keys`: a batch's orders are wide rows of which a
+// template reads a few fields.
+void ForEachRowMap(const std::string& sql, std::vector<std::string> keys,
+                   const std::function<void(json::value&&)>& onRow) {
+  keys.push_back("TRADEID");  // the batch's own key
+  std::set<std::wstring> kept;
+  // compared as the map's keys are: as values
+  for (const std::string& k : keys) kept.insert(json::value(k).get_chars());
+  struct Member {
+    json::value key;
+    std::size_t column;
+    int type;
+  };
+  std::vector<Member> members;
+  std::uint64_t columnsOf = 0;
+  ForEachServerCursorRow(sql, [&](const db::RowCursor& r) {
+    if (r.serial() != columnsOf) {
+      columnsOf = r.serial();
+      members.clear();
+      std::vector<std::string> names(r.size());
+      for (std::size_t i = 0; i < names.size(); ++i) names[i] = r.get_properties(i).get_name();
+      for (PrintMapMember& m : PrintMapMembers(names)) {
+        json::value key(m.key);
+        if (kept.count(key.get_chars()))
+          members.push_back({std::move(key), m.column, static_cast<int>(r.column_type(m.column))});
+      }
+    }
+    json::value map = json::value::make_map();
+    for (const Member& m : members) map.append_item(m.key, RowCellToJson(r, m.column, m.type));
+    onRow(std::move(map));
     return true;
-  }, values);
+  });
 }
 
 }  // namespace
@@ -86,6 +117,7 @@ json::value BuildComponentPrintDocuments(const DocumentRequest& req) {
     DocumentTemplate tpl = ReadTemplate(req.TemplateID);
     if (req.templateName) *req.templateName = tpl.name;
     const DocumentForm form = MakeDocumentForm(std::move(tpl), req.variant, shopAddress, req.taskId);
+    const KeysRead keys = KeysReadBy(form);
 
     const std::string ids = JoinIntsA(",", req.TradeIDs);
     std::map<int, std::string> printData;
@@ -105,8 +137,11 @@ json::value BuildComponentPrintDocuments(const DocumentRequest& req) {
     std::map<int, json::value> orders;
     std::map<int, std::vector<json::value>> goods;
     if (!ids.empty()) {
-      ForEachRowMap(ReplaceWhereMarker(ResolveSql("trade_print__get_tradeinfo_cainiao"), ids),
-                    [&](const json::value& row) { orders[RowInt(row, "TRADEID")] = row; });
+      ForEachRowMap(ReplaceWhereMarker(ResolveSql("trade_print__get_tradeinfo_cainiao"), ids), keys.order,
+                    [&](json::value&& row) {
+                      const int id = RowInt(row, "TRADEID");
+                      orders[id] = std::move(row);
+                    });
       const int sortType = BasicTools::GetSysConfigInt("trade_express_sorttype");
       std::string goodsSql;
       if (fitGoods == 0) {
@@ -129,7 +164,10 @@ json::value BuildComponentPrintDocuments(const DocumentRequest& req) {
           goodsSql = ResolveSql("trade_print__get_fit_goodsinfo_cainiao");
         }
       }
-      ForEachRowMap(goodsSql, [&](const json::value& row) { goods[RowInt(row, "TRADEID")].push_back(row); });
+      ForEachRowMap(goodsSql, keys.goods, [&](json::value&& row) {
+        const int id = RowInt(row, "TRADEID");
+        goods[id].push_back(std::move(row));
+      });
     }
 
     static const std::vector<json::value> kNoGoods;

@@ -127,6 +127,36 @@ DocumentForm MakeDocumentForm(DocumentTemplate tpl, DocumentVariant variant, boo
   return form;
 }
 
+KeysRead KeysReadBy(const DocumentForm& form) {
+  KeysRead keys;
+  // As RowText looks a name up.
+  auto add = [](std::vector<std::string>& to, const std::wstring& name) {
+    to.push_back(JsonRowKey(qv::WideToUtf8(name).c_str()));
+  };
+  keys.goods.push_back("SPECID");
+  if (form.shopAddress)
+    for (const wchar_t* name : {L"SELLERPROVINCE", L"SELLERCITY", L"SELLERTOWN", L"SELLERADR", L"CONTACT", L"TELNO"})
+      add(keys.order, name);
+  const json::value& customFields = form.customFields;
+  for (int i = 0; i < customFields.length(); ++i) {
+    const std::wstring key = ItemText(customFields.get_item(i), "key_name");
+    if (key.find(kGoodsDetailMarker) != std::wstring::npos) {
+      if (key.size() > kGoodsPrefixLength) add(keys.goods, key.substr(kGoodsPrefixLength));
+      continue;
+    }
+    if (key.size() <= kDataPrefix.size()) continue;
+    // A numbered or batch field reads nothing of the row; keeping its name costs nothing.
+    const std::wstring field = key.substr(kDataPrefix.size());
+    add(keys.order, field);
+    if (form.simpleList && field.find(L"simple_goods_detail_list") != std::wstring::npos)
+      for (int j = 0; form.simpleFields.is_array() && j < form.simpleFields.length(); ++j) {
+        const json::value f = form.simpleFields.get_item(j);
+        add(keys.goods, f.is_string() ? f.get_chars() : std::wstring());
+      }
+  }
+  return keys;
+}
+
 json::value ComposeDocument(const DocumentForm& form, int tradeId, int n, const std::string* storedPrintData,
                             const json::value& order, const std::vector<json::value>& lines) {
   const DocumentTemplate& tpl = form.tpl;

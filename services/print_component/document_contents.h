@@ -33,6 +33,13 @@ DocumentForm MakeDocumentForm(DocumentTemplate tpl, DocumentVariant variant, boo
 json::value ComposeDocument(const DocumentForm& form, int tradeId, int n, const std::string* storedPrintData,
                             const json::value& order, const std::vector<json::value>& lines);
 
+// The keys (upper-cased as GetJsonRowField folds a name) that ComposeDocument reads of
+// an order row and of a goods row for this form: a batch need keep no other member.
+struct KeysRead {
+  std::vector<std::string> order, goods;
+};
+KeysRead KeysReadBy(const DocumentForm& form);
+
 // A row's integer column (an int, or a text of at most nine digits); 0 otherwise.
 int RowInt(const json::value& row, const char* name);
 

@@ -1,8 +1,6 @@
 #include "services/trade_utils/futures_ucodes.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cwctype>
 #include <exception>
 #include <unordered_set>
 
@@ -11,6 +9,7 @@
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -36,7 +35,9 @@ std::string UcodePlaceholders(std::size_t n) {
 
 std::vector<std::wstring> UniqueUcodes(const std::vector<std::wstring>& codes) {
   std::vector<std::wstring> out;
-  std::unordered_set<std::wstring> seen;
+  std::unordered_set<std::wstring_view> seen;  // views of `codes`
+  seen.reserve(codes.size());
+  out.reserve(codes.size());
   for (const std::wstring& c : codes)
     if (seen.insert(c).second) out.push_back(c);
   return out;
@@ -339,18 +340,38 @@ std::vector<UcodePrintRecord> ReadPickedUcodes(const std::vector<std::wstring>& 
   if (unique.empty()) return out;
   soci::session& s = *CreateDbConnection();
   FillUcodePickTable(s, unique);
-  ForEachRow(sql, s, [&](const soci::row& r) {
-    UcodePrintRecord rec;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-      std::wstring text;
-      // The plain cell reader has no text for a date; the trade time shows as the lists show it.
-      if (r.get_indicator(i) != soci::i_null && db::ColumnType(r, i) == db::dt_date)
-        FormatCellText(r, i, db::dt_date, kListCellFormat, text);
-      else
-        text = qv::Utf8ToWide(db::CellText(r, i));
-      rec.emplace_back(r.get_properties(i).get_name(), std::move(text));
+  std::shared_ptr<const std::vector<std::string>> columns;
+  std::vector<char> dates;  // per column
+  std::wstring cell, line;  // reused for every row
+  out.reserve(unique.size());
+  ForEachCursorRow(sql, s, [&](const db::RowCursor& r) {
+    if (!columns) {
+      auto names = std::make_shared<std::vector<std::string>>();
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        names->push_back(r.get_properties(i).get_name());
+        dates.push_back(db::ColumnType(r, i) == db::dt_date);
+      }
+      columns = std::move(names);
     }
-    out.push_back(std::move(rec));
+    UcodePrintRecord& rec = out.emplace_back();
+    rec.columns = columns;
+    rec.ends.reserve(columns->size());
+    line.clear();
+    for (std::size_t i = 0; i < columns->size(); ++i) {
+      if (r.get_indicator(i) != soci::i_null) {
+        std::string_view bytes;
+        // The plain cell reader has no text for a date; the trade time shows as the lists show it.
+        if (dates[i]) {
+          if (!FormatCellText(r, i, db::dt_date, kListCellFormat, cell)) cell.clear();
+        } else if (r.TextCell(i, bytes))
+          qv::AssignUtf8ToWide(cell, bytes);
+        else
+          qv::AssignUtf8ToWide(cell, db::CellText(r, i));
+        line += cell;
+      }
+      rec.ends.push_back(static_cast<std::uint32_t>(line.size()));
+    }
+    rec.texts = line;
     return true;
   });
   return out;
@@ -369,14 +390,17 @@ std::vector<UcodePrintRecord> ReadUcodePickRows(const std::vector<std::wstring>&
   return ReadPickedUcodes(codes, GetCatalogSql("trade_qh_ucode_select_spec"));
 }
 
-std::wstring RecordText(const UcodePrintRecord& rec, std::string_view column) {
-  for (const auto& [name, text] : rec)
-    if (name.size() == column.size() &&
-        std::equal(name.begin(), name.end(), column.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                               std::tolower(static_cast<unsigned char>(b)); }))
-      return text;
-  return L"";
+std::wstring_view RecordText(const UcodePrintRecord& rec, std::string_view column) {
+  if (!rec.columns) return {};
+  const std::vector<std::string>& names = *rec.columns;
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+  for (std::size_t i = 0; i < names.size() && i < rec.ends.size(); ++i)
+    if (names[i].size() == column.size() && std::equal(column.begin(), column.end(), names[i].begin(),
+                                                       [&](char a, char b) { return fold(a) == fold(b); })) {
+      const std::size_t from = i ? rec.ends[i - 1] : 0;
+      return std::wstring_view(rec.texts).substr(from, rec.ends[i] - from);
+    }
+  return {};
 }
 
 namespace {

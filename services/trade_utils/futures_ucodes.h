@@ -3,6 +3,8 @@
 // code picker and the code list, the arrival scan and its registration, the batch
 // invalidation, and the label run that moves printed codes on to 待验货. Nothing here
 // shows a box: each operation answers what the window tells the user.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,9 +91,15 @@ std::string UcodePrintSortClause(int level1, int level2, int level3);
 // Whether level k (1-3) repeats one of the other two set levels.
 bool UcodeSortLevelRepeats(const int (&levels)[3], int k);
 
-// One row of the print list as the server gives it for a pick: the columns of
-// the code statement by name (texts as shown, LogisticID already a name).
-using UcodePrintRecord = std::vector<std::pair<std::string, std::wstring>>;
+// One row of the print list as the server gives it for a pick: the texts of the
+// code statement's columns as shown (LogisticID still an id), under the column
+// names of the statement, which all rows of one read share. A row's texts lie in
+// one buffer: a pick of a thousand codes reads twenty thousand cells.
+struct UcodePrintRecord {
+  std::shared_ptr<const std::vector<std::string>> columns;
+  std::wstring texts;               // the columns' texts one after another
+  std::vector<std::uint32_t> ends;  // where each column's text ends in `texts`
+};
 // The rows for the picked codes in the order of the three sort levels, codes no
 // longer there left out. The codes reach the server through the session's own
 // pick table. Throws on a database failure.
@@ -100,7 +108,7 @@ std::vector<UcodePrintRecord> ReadUcodePrintRows(const std::vector<std::wstring>
 // The picker's rows for codes still waiting for their label, through the same table.
 std::vector<UcodePrintRecord> ReadUcodePickRows(const std::vector<std::wstring>& codes);
 // A column's text by name (ASCII case ignored); empty when the row has none.
-std::wstring RecordText(const UcodePrintRecord& rec, std::string_view column);
+std::wstring_view RecordText(const UcodePrintRecord& rec, std::string_view column);
 
 struct UcodeLabelRow {
   std::wstring Ucode;

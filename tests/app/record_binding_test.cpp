@@ -2,6 +2,9 @@
 // a record, and the sum row of tables.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <limits>
+
 #include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
 #include "app/binding/row_bind_plan.h"
@@ -401,6 +404,27 @@ TEST(DecimalCellText, ShortcutTextsMatchTheDecimalFormatting) {
   }
 }
 
+// A double's text in the lists' fixed formats skips the wide printf: it must read exactly
+// as printf writes it (ties, negative zero, the largest and smallest values), and every
+// other format and value must still go through printf.
+TEST(FormatDouble, FixedTextsMatchPrintf) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double values[] = {0.0,    -0.0,     12.5, 0.125, 0.375,     2.675,       1.005, -0.00004,
+                           0.05,   0.15,     0.25, 0.35,  -12.34565, 99999.99995, 1e22,  1e-300,
+                           1.2e17, 4.9e-324, kMax, -kMax, kInf,      -kInf,       kNaN,  -kNaN};
+  const wchar_t* formats[] = {L"%0.4f", L"%0.1f", L"%0.0f",  L"%.2f",     L"%0.9f", L"%8.2f",
+                              L"%0.4e", L"%0.4g", L"%0.10f", L"%0.2f kg", L"%+0.2f"};
+  for (const wchar_t* f : formats) {
+    for (const double v : values) {
+      wchar_t want[512];
+      ASSERT_GE(std::swprintf(want, 512, f, v), 0);
+      EXPECT_EQ(FormatDouble(v, f), want) << qv::WideToUtf8(f) << " " << v;
+    }
+  }
+}
+
 // A cursor reads its cells from the reply without the row's holders: every cell of every
 // type gives the value map's value and the texts a row gives, nulls and zero dates too.
 TEST_F(RecordBinding, ACursorsCellsBecomeTheValuesAndTextsOfTheRows) {
@@ -410,7 +434,8 @@ TEST_F(RecordBinding, ACursorsCellsBecomeTheValuesAndTextsOfTheRows) {
       "insert into cells values('G-001 货品', '2024-03-05', '2024-03-05 06:07:08', 12.5, '1234567.125', -3,"
       " 4000000000, 9007199254740993, 12345);"
       "insert into cells values('', '0000-00-00', '0000-00-00 00:00:00', -0.125, '-0.5', 0, 0, -1, 0);"
-      "insert into cells values('x', '1999-12-31', '2020-02-29 23:59:59', 1e300, '12..5', 2147483647, 1, 0, 7);"
+      "insert into cells values('x', '1999-12-31', '2020-02-29 23:59:59', 1e300, '12..5', 2147483647, 1, 0, "
+      "7);"
       "insert into cells values(null, null, null, null, null, null, null, null, null);");
   // Each cell as its json type and text, then its text in each cell format.
   const auto readings = [](const auto& r, std::vector<std::string>& out) {
@@ -612,6 +637,22 @@ TEST_F(SumRow, ColumnsThatCannotBeSummedStayEmpty) {
   // 19 significant digits: the first column rounds beyond the limit, the second rounds.
   EXPECT_EQ(SumCells(big),
             (std::vector<std::wstring>{L"合计:", L"", L"-100000000000000000000.0000", L"2.0000"}));
+}
+
+// A column's cell is the row's td at its place, as "td:nth-child" finds it: a th there
+// or a missing cell counts as no cell, and a row whose cells hold elements of their own
+// is searched as before (the first td at that place among its descendants).
+TEST_F(SumRow, EachColumnReadsTheCellAtItsPlace) {
+  element t = Table(
+      L"<tr><td>x</td><td>1</td><th>5</th><td>2</td></tr>"
+      L"<tr><td>y</td><td>2</td></tr>"
+      L"<tr><td>z</td><td>4</td><td>1</td><td><span>7</span></td></tr>"
+      L"<tr><td><table><tr><td>n</td><td>100</td></tr></table></td><td>8</td><td>3</td><td>1</td></tr>");
+  ASSERT_TRUE(AddTableSumRow(t, false));
+  // a: 1+2+4, +100 in the last row (the nested table's second cell comes first), +100 of
+  // the nested row itself (a row of the table's too); b: 0 (th) + 0 (none) + 1 + 3;
+  // c: 2 + 0 + 7 + 1
+  EXPECT_EQ(SumCells(t), (std::vector<std::wstring>{L"合计:", L"207.0000", L"4.0000", L"10.0000"}));
 }
 
 TEST_F(SumRow, OnlyTablesWithAHeaderThatAskForIt) {

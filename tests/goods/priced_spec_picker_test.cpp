@@ -3,6 +3,7 @@
 // that carries the keyword.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "goods/goods_specinfo_select/goods_specinfo_select_window.h"
@@ -182,6 +183,69 @@ TEST_F(PricedPicker, ApplyToAllRowsAndTheRowsHandedBack) {
                       R"({"SpecID":72,"GoodsID":32,"Price":"79.0000","PriceDis":"39.5000","Number":"2",)"
                       R"("SellDis":"0.5000","SellTotal":"79.0000","Remark":"","SpecBarcode":"QV32-M"})",
                   }));
+}
+
+// Ticked rows added at once, more than the chosen list shows: the rows out of view
+// wait for their cells, and every row shows, counts and is handed back with its SKU's
+// texts, price and totals, in the statement's order; ticked again, each counts one more.
+TEST_F(PricedPicker, TickedRowsAddedAtOnce) {
+  std::vector<json::value> info;
+  SpecInfoPickParams p{true, &info, 2, 0};
+  std::vector<int> ticked;
+  int waiting = -1;
+  std::vector<std::string> first, second;
+  const auto rows = [](htmlayout::CCoolWindow* w) {
+    std::vector<std::string> out;
+    const element list = Chosen(w);
+    for (unsigned i = 1; i < list.children_count(); ++i) {
+      const element row = list.child(i);
+      std::wstring line = row.get_attribute(L"rec_id", L"") + L"|" + row.get_attribute(L"check", L"");
+      for (const char* f : {"GoodsNO", "GoodsName", "SpecCode", "SpecName", "Number", "Price", "SellDis", "PriceDis",
+                            "SellTotal"})
+        line += L"|" + GetElemText(row, (std::string("[field=") + f + "]").c_str(), L"");
+      out.push_back(qv::WideToUtf8(line));
+    }
+    return out;
+  };
+  const int result = Run(kPicker, &p, [&](htmlayout::CCoolWindow* w) {
+    const std::vector<int> page = Ids(List(w));
+    ticked.assign(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(12, page.size())));
+    Tick(List(w), ticked);
+    Menu(w, Row(List(w), ticked.back()), L"#mnu_add");
+    waiting = 0;
+    const element list = Chosen(w);
+    for (unsigned i = 1; i < list.children_count(); ++i) waiting += list.child(i).kids_pending();
+    first = rows(w);
+    Menu(w, Row(List(w), ticked.back()), L"#mnu_add");
+    second = rows(w);
+    in::Click(Find(w, L"#btn_save"));
+  });
+  ASSERT_EQ(ticked.size(), 12u);
+  EXPECT_GT(waiting, 0) << "every row was made at once";
+  std::string in;
+  for (int id : ticked) in += (in.empty() ? "" : ",") + std::to_string(id);
+  const auto want = [&](int count) {
+    const std::string n = std::to_string(count);
+    return Column("SELECT CONCAT(gs.SpecID, '|0|', g.GoodsNO, '|', g.GoodsName, '|', gs.SpecCode, '|', gs.SpecName, '|" +
+                  n + "|', CAST(IFNULL(gs.SpecPriceDetail, 1) AS DECIMAL(18,4)), '|1.00|', "
+                  "CAST(IFNULL(gs.SpecPriceDetail, 1) AS DECIMAL(18,4)), '|', CAST(" + n +
+                  " * IFNULL(gs.SpecPriceDetail, 1) AS DECIMAL(18,4))) FROM g_goods_goodsspec gs "
+                  "JOIN g_goods_goodslist g ON gs.GoodsID=g.GoodsID WHERE gs.SpecID IN (" + in +
+                  ") ORDER BY g.GoodsID, gs.SpecBarcode");
+  };
+  EXPECT_EQ(first, want(1));
+  EXPECT_EQ(second, want(2));
+  EXPECT_EQ(result, 1);
+  std::vector<std::string> saved;
+  for (const json::value& v : info)
+    saved.push_back(qv::WideToUtf8(ValueToText(v.get_item("SpecID"), L"", false)) + "|" +
+                    v.get_item("Number").to_utf8(json::CVT_JSON_LITERAL) + "|" +
+                    v.get_item("SellTotal").to_utf8(json::CVT_JSON_LITERAL) + "|" +
+                    v.get_item("SpecBarcode").to_utf8(json::CVT_JSON_LITERAL));
+  EXPECT_EQ(saved, Column("SELECT CONCAT(gs.SpecID, '|\"2\"|\"', CAST(2 * IFNULL(gs.SpecPriceDetail, 1) AS "
+                          "DECIMAL(18,4)), '\"|\"', gs.SpecBarcode, '\"') FROM g_goods_goodsspec gs JOIN "
+                          "g_goods_goodslist g ON gs.GoodsID=g.GoodsID WHERE gs.SpecID IN (" + in +
+                          ") ORDER BY g.GoodsID, gs.SpecBarcode"));
 }
 
 TEST_F(PricedPicker, SearchesThroughTheStandIn) {

@@ -376,6 +376,71 @@ TEST(HtmlDom, RowReusedAsCloneMatchesAFreshClone) {
   }
 }
 
+// What few nodes carry (a fixed box, a scroll, a runtime style, kids not made yet) is
+// their own: a clone takes its own copy of what it copies, and a row reused as a clone
+// keeps none of it, however many times it is reused.
+TEST(HtmlDom, ARowReusedAfterItsBoxesWereFixedAndScrolledLaysOutAsAFreshClone) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<table id=t style='width:300px'></table><table><tr id=tpl style='color:red'>"
+      L"<td id=c0>a</td><td id=c1 style='height:20px'><div style='height:100px'>b</div></td></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  element tpl = doc.root().find_first(L"#tpl");
+  auto relative = [](const element& cell) {
+    const Rect r = cell.get_location(), p = cell.parent().get_location();
+    return std::vector<int>{r.left - p.left, r.top - p.top, r.width(), r.height()};
+  };
+  auto scroll = [](const element& cell) {
+    Point pos, content;
+    Rect view;
+    cell.get_scroll_info(pos, view, content);
+    return std::vector<int>{pos.x, pos.y, content.x, content.y};
+  };
+  element fresh = tpl.clone();
+  t.append(fresh);
+  element row = tpl.clone();
+  t.append(row);
+  for (int round = 0; round < 3; ++round) {
+    row.child(0).set_location({5, 5, 50, 90});
+    row.child(1).set_scroll_pos({0, 40});
+    ASSERT_EQ(scroll(row.child(1))[1], 40) << round;
+    row.set_style_attribute(L"background-color", L"blue");
+    element copy = row.clone();
+    copy.set_style_attribute(L"background-color", L"green");
+    EXPECT_EQ(row.get_style_attribute(L"background-color"), L"blue") << round;
+    row.detach();
+    doc.UpdateBehaviors();
+    ASSERT_TRUE(row.reuse_as_clone_of(tpl)) << round;
+    t.append(row);
+    for (unsigned i = 0; i < 2; ++i) {
+      EXPECT_EQ(relative(row.child(i)), relative(fresh.child(i))) << round << " cell " << i;
+      EXPECT_EQ(scroll(row.child(i)), scroll(fresh.child(i))) << round << " cell " << i;
+    }
+    EXPECT_EQ(row.get_style_attribute(L"background-color"), fresh.get_style_attribute(L"background-color")) << round;
+    EXPECT_EQ(row.html(), fresh.html()) << round;
+  }
+  // a row whose kids wait, taken back with its kids still waiting, makes the new ones
+  struct Cells : htmlayout::dom::kid_maker {
+    Cells(element t, std::wstring s) : tpl(std::move(t)), text(std::move(s)) {}
+    void make(const element& e) override {
+      for (unsigned i = 0; i < tpl.children_count(); ++i) e.append(tpl.child(i).clone());
+      e.child(0).set_text(text);
+    }
+    bool may_hold(std::wstring_view, std::wstring_view) const override { return true; }
+    element tpl;
+    std::wstring text;
+  };
+  element waiting = tpl.clone_without_kids(std::make_unique<Cells>(tpl, L"first"));
+  ASSERT_TRUE(waiting.kids_pending());
+  std::unique_ptr<htmlayout::dom::kid_maker> next = std::make_unique<Cells>(tpl, L"second");
+  ASSERT_TRUE(waiting.reuse_without_kids(tpl, next, {}));
+  EXPECT_TRUE(waiting.kids_pending());
+  EXPECT_EQ(waiting.child(0).text(), L"second");
+  EXPECT_FALSE(waiting.kids_pending());
+  ASSERT_TRUE(waiting.reuse_as_clone_of(tpl));
+  EXPECT_EQ(waiting.html(), fresh.html());
+}
+
 // A reused row keeps each written cell's text node, emptied, for the next text: whatever
 // is then done to a cell, it reads, matches and styles as the same cell of a fresh clone.
 TEST(HtmlDom, CellsOfAReusedRowActAsThoseOfAFreshClone) {

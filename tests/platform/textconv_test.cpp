@@ -1,4 +1,5 @@
 #include "platform/base/textconv.h"
+#include "platform/base/utf8_append.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,36 @@ TEST(TextConv, MalformedInputBecomesReplacement) {
   EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), L"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
   EXPECT_EQ(Utf16ToWide(std::u16string(1, u'\xD800')), L"\uFFFD");
   EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
+}
+
+TEST(TextConv, WideToUtf8WritesEachLengthsBytesAndAppends) {
+  const struct {
+    wchar_t in;
+    const char* out;
+  } cases[] = {
+      {L'\x7F', "\x7F"},
+      {static_cast<wchar_t>(0x80), "\xC2\x80"},
+      {static_cast<wchar_t>(0x7FF), "\xDF\xBF"},
+      {static_cast<wchar_t>(0x800), "\xE0\xA0\x80"},
+      {L'雀', "\xE9\x9B\x80"},
+      {static_cast<wchar_t>(0xFFFF), "\xEF\xBF\xBF"},
+      {static_cast<wchar_t>(0x10000), "\xF0\x90\x80\x80"},
+      {static_cast<wchar_t>(0x10FFFF), "\xF4\x8F\xBF\xBF"},
+      {static_cast<wchar_t>(0xD800), "\xEF\xBF\xBD"},  // a lone surrogate
+      {static_cast<wchar_t>(0xDFFF), "\xEF\xBF\xBD"},
+      {static_cast<wchar_t>(-1), "\xEF\xBF\xBD"},
+  };
+  std::string all = "x";
+  std::wstring wide;
+  for (const auto& c : cases) {
+    EXPECT_EQ(WideToUtf8(std::wstring(1, c.in)), c.out) << static_cast<unsigned>(c.in);
+    all += c.out;
+    wide += c.in;
+  }
+  std::string appended = "x";
+  AppendWideAsUtf8(appended, wide);
+  EXPECT_EQ(appended, all);
+  EXPECT_EQ(WideToUtf8(wide), all.substr(1));
 }
 
 TEST(TextConv, SystemCodePageIsGbk) {

@@ -9,6 +9,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "platform/base/textconv.h"
 #include "services/print_component/component_documents.h"
+#include "services/print_component/document_contents.h"
 #include "services/trade_script_fixture.h"
 #include "support/win_responder.h"
 
@@ -326,6 +327,77 @@ TEST_F(ComponentDocumentsTest, MissingPrintDataIsToldAndPreviewsStopAtFive) {
     EXPECT_EQ(J(docs.get_item(c.documents - 1).get_item("contents").get_item(0)),
               IsPddForm(c.variant) ? R"({"templateUrl":"https://t/std"})" : R"({"templateURL":"https://t/std"})");
   }
+}
+
+// The batch keeps of its rows only the members the form reads: every document must be
+// the one the whole rows give, whatever the fields, variant and sender setting.
+TEST(ComponentDocumentKeys, RowsCutToTheKeysTheFormReadsMakeTheSameDocuments) {
+  const json::value order = json::value::parse_json(
+      R"({"TRADEID":501,"BUYER_NICK":"买家","RECEIVER_NAME":"李四","PAY_TIME":"2026-12-01","SELLERPROVINCE":"浙江",)"
+      R"("SELLERCITY":"杭州","SELLERTOWN":"西湖","SELLERADR":"文三路1号","CONTACT":"张三","TELNO":"0571-1",)"
+      R"("SIMPLE_GOODS_DETAIL_LIST":"列","ORDER_SEQ":"x","":"空名","GOODS_NAME":"订单的名"})");
+  std::vector<json::value> lines;
+  for (const char* line : {R"({"TRADEID":501,"SPECID":7,"GOODS_NAME":"Cup","NUM":"2","PRICE":"3.2000","SEQ":"s","":"e"})",
+                           R"({"TRADEID":501,"SPECID":8,"GOODS_NAME":"Lid","NUM":"1","SPEC_NAME":"红","BUYER_NICK":"b"})"})
+    lines.push_back(json::value::parse_json(line));
+  const char* fieldLists[] = {
+      "",
+      R"([{"key_name":"_data.buyer_nick"},{"key_name":"_data.Receiver_Name"},{"key_name":"_data.pay_time"}])",
+      R"([{"key_name":"_data.order_seq"},{"key_name":"_data.batch_no"},{"key_name":"_data.simple_goods_detail_list"},)"
+      R"({"key_name":"_data.goods.detail[i].seq"},{"key_name":"_data.goods.detail[i].Goods_Name"},)"
+      R"({"key_name":"_data.goods.detail[i].price"},{"key_name":"_data.goods.detail[i].spec_name"}])",
+      R"([{"key_name":""},{"key_name":"_data."},{"key_name":"_data.goods.detail[i]"},{"key_name":"_data.goods.detail[i].x"},)"
+      R"({"x":1},{"key_name":"_data.goods_name"},{"key_name":"_data.unknown"}])",
+  };
+  const char* simpleLists[] = {"[]", R"(["seq","goods_name",7,"num","buyer_nick"])", "not json"};
+  const DocumentVariant variants[] = {DocumentVariant::kBatchCainiao, DocumentVariant::kCainiaoPreview,
+                                      DocumentVariant::kBatchPdd, DocumentVariant::kPddPreview};
+  auto cut = [](const json::value& row, const std::vector<std::string>& keys) {
+    json::value kept = json::value::make_map();
+    for (const std::string& k : keys)
+      if (const json::value* v = row.find_item(json::value(k))) kept.set_item(json::value(k), *v);
+    return kept;
+  };
+  const std::string stored = R"({"encryptedData":"","data":{"recipient":"R"}})";
+  int compared = 0;
+  for (const char* fields : fieldLists)
+    for (const char* simple : simpleLists)
+      for (DocumentVariant variant : variants)
+        for (bool shopAddress : {false, true}) {
+          PrintComponent::DocumentTemplate t;
+          t.customFields = qv::Utf8ToWide(fields);
+          t.simpleGoods = qv::Utf8ToWide(simple);
+          t.fieldInterval = L"|";
+          t.goodsInterval = L";";
+          const PrintComponent::DocumentForm form = PrintComponent::MakeDocumentForm(t, variant, shopAddress, "TK1");
+          const PrintComponent::KeysRead keys = PrintComponent::KeysReadBy(form);
+          std::vector<json::value> cutLines;
+          for (const json::value& line : lines) cutLines.push_back(cut(line, keys.goods));
+          const std::string whole = J(PrintComponent::ComposeDocument(form, 501, 2, &stored, order, lines));
+          EXPECT_EQ(J(PrintComponent::ComposeDocument(form, 501, 2, &stored, cut(order, keys.order), cutLines)), whole)
+              << fields << " " << simple << " variant " << int(variant) << " shop address " << shopAddress;
+          ++compared;
+        }
+  EXPECT_EQ(compared, 4 * 3 * 4 * 2);
+}
+
+// Read through the cursor, the rows still fold as a print map does: names of any case
+// upper-cased, a name given twice (or alike but for case) answering its last column.
+TEST_F(ComponentDocumentsTest, ColumnsOfAnyCaseAndGivenTwiceFoldAsInAPrintMap) {
+  Template t;
+  t.customFields = R"([{"key_name":"_data.Buyer_Nick"},{"key_name":"_data.receiver_name"},)"
+                   R"({"key_name":"_data.goods.detail[i].goods_name"}])";
+  ExpectHead({}, t, PrintData({{501, "{}"}}),
+             Rows({{"TradeID", 6}, {"buyer_nick", 0}, {"Receiver_Name", 0}, {"BUYER_NICK", 0}, {"receiver_name", 0}},
+                  {{DtiValue::Int(501, 6), DtiValue::Str("first"), DtiValue::Str("R1"), DtiValue::Str("last"),
+                    DtiValue::Str("R2")}}));
+  script->Expect("", Rows({{"tradeid", 6}, {"SpecId", 4}, {"Goods_Name", 0}, {"goods_name", 0}},
+                          {{DtiValue::Int(501, 6), DtiValue::Int(7, 4), DtiValue::Str("Cup"), DtiValue::Str("Mug")}}));
+  const json::value docs = Build(DocumentVariant::kBatchCainiao, {501});
+  ExpectScriptDone();
+  ASSERT_EQ(docs.length(), 1);
+  EXPECT_EQ(J(docs.get_item(0).get_item("contents").get_item(1).get_item("data")),
+            R"({"Buyer_Nick":"last","receiver_name":"R2","goods":{"detail":[{"goods_name":"Mug"}]}})");
 }
 
 TEST_F(ComponentDocumentsTest, ADatabaseErrorIsShownAndAnswersWhatWasBuilt) {

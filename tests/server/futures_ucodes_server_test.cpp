@@ -1,18 +1,22 @@
 // Unique codes of futures orders on the private MariaDB with the demo data, logged in
 // as admin: three codes picked and printed through the recording label engine, two
 // of them registered as arrived, one invalidated, each step with its log line; the
-// picker's search takes a quote and a backslash literally. Rows changed here are put
-// back (the area shares one database).
+// picker's search takes a quote and a backslash literally; the print rows' texts of
+// every column, nulls and the merge file's separators included. Rows changed here are
+// put back (the area shares one database).
 #include <gtest/gtest.h>
 
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/sql/list_sql.h"
 #include "platform/base/textconv.h"
+#include "services/label_engine/glabels_engine.h"
 #include "services/label_engine/label_engine.h"
 #include "services/trade_utils/futures_ucodes.h"
 #include "support/recording_label_engine.h"
@@ -26,7 +30,9 @@ class FuturesUcodesOnServer : public AdminOnServer {
   void TearDown() override {
     s_ << "UPDATE g_goods_ucode SET Status=1, bArrive=0 WHERE Ucode IN ('UC78000-01','UC78000-02','UC78000-03')";
     s_ << "DELETE FROM g_goods_ucode_log WHERE Ucode LIKE 'UC78000-%'";
-    s_ << "UPDATE g_goods_goodslist SET GoodsName='期货围巾' WHERE GoodsID=78002";
+    s_ << "UPDATE g_goods_goodslist SET GoodsName='期货围巾', GoodsName2='围巾' WHERE GoodsID=78002";
+    s_ << "DELETE FROM g_goods_ucode WHERE Ucode LIKE 'UC78000-X%'";
+    s_ << "DELETE FROM g_stock_spec WHERE SpecID=78002 AND WarehouseID=75001";
     AdminOnServer::TearDown();
   }
   std::string One(const std::string& sql) {
@@ -94,6 +100,52 @@ TEST_F(FuturesUcodesOnServer, PickPrintRegisterAndInvalidateLeaveOneLogLineEach)
   EXPECT_EQ(log, (std::vector<std::string>{"UC78000-01:打印唯一码", "UC78000-01:采购到货唯一码登记",
                                            "UC78000-02:打印唯一码", "UC78000-02:采购到货唯一码登记",
                                            "UC78000-03:打印唯一码", "UC78000-03:批量作废唯一码"}));
+}
+
+// What the label preparation takes from the print rows: every column's text of a code
+// whose goods name holds the merge file's separators and a character outside the BMP,
+// and of a code with neither goods nor order (every joined column null), then one
+// label set's merge text from them as a print names its cells.
+TEST_F(FuturesUcodesOnServer, PrintRowsGiveEveryColumnsTextWithNullsAndSeparators) {
+  s_ << "UPDATE g_goods_goodslist SET GoodsName='巾\"a\",b\r\n\tc\xF0\x9F\x98\x80', GoodsName2='' "
+        "WHERE GoodsID=78002";
+  s_ << "INSERT INTO g_goods_ucode (SpecID, TradeID, bArrive, Status, Ucode, CreateTime, LastModifyTime) "
+        "VALUES (78002, 78004, 0, 1, 'UC78000-X1', '2026-12-20 08:09:10', NULL), "
+        "(0, 0, 0, 1, 'UC78000-X2', NULL, NULL)";
+  s_ << "INSERT INTO g_stock_spec (SpecID, WarehouseID, PriceCost) VALUES (78002, 75001, 12.345)";
+  const std::vector<TradeUtils::UcodePrintRecord> rows =
+      TradeUtils::ReadUcodePrintRows({L"UC78000-X2", L"UC78000-X1", L"UC78000-X2"}, 1, 0, 0);
+  ASSERT_EQ(rows.size(), 2u);
+  const char* const columns[] = {
+      "Ucode",         "CreateTime", "LastModifyTime", "Status",    "TradeNO",      "SpecBarcode",
+      "SpecName",      "SpecCode",   "GoodsName",      "GoodsNO",   "GoodsName2",   "ClassName",
+      "Brand",         "PicName",    "WarehouseName",  "TradeID",   "SellSkuCount", "GoodsTypeCount",
+      "ProviderNames", "PriceCost",  "TradeTime",      "LogisticID"};
+  const std::wstring odd = L"巾\"a\",b\r\n\tc\U0001F600";
+  // clang-format off
+  const std::vector<std::wstring> expected[] = {
+      {L"UC78000-X1", L"2026-12-20 08:09:10", L"", L"1", L"QH78004", L"6907800000003", L"灰色均码", L"WJ-F",
+       odd, L"QV7802", L"", L"服装", L"", L"", L"期货仓", L"78004", L"10", L"1", L"0", L"12.345",
+       L"2026-12-18 10:04:00", L"3"},
+      {L"UC78000-X2", L"", L"", L"1", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"0", L"", L"",
+       L"0", L"", L"", L""},
+  };
+  // clang-format on
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    ASSERT_EQ(rows[r].ends.size(), std::size(columns));
+    for (std::size_t c = 0; c < std::size(columns); ++c)
+      EXPECT_EQ(TradeUtils::RecordText(rows[r], columns[c]), expected[r][c]) << r << " " << columns[c];
+  }
+  EXPECT_EQ(TradeUtils::RecordText(rows[0], "goodsname"), odd);
+  EXPECT_EQ(TradeUtils::RecordText(rows[0], "NoSuchColumn"), L"");
+
+  std::vector<std::pair<std::string, std::string>> set;
+  for (const char* c : {"Ucode", "GoodsName", "GoodsName2", "TradeTime"})
+    set.emplace_back(qv::WideToUtf8(L"列" + qv::Utf8ToWide(c)),
+                     qv::WideToUtf8(TradeUtils::RecordText(rows[0], c)));
+  EXPECT_EQ(LabelMergeText(set),
+            "\"列Ucode\",\"列GoodsName\",\"列GoodsName2\",\"列TradeTime\"\n"
+            "\"UC78000-X1\",\"巾\"\"a\"\",b   c\xF0\x9F\x98\x80\",\"\",\"2026-12-18 10:04:00\"\n");
 }
 
 TEST_F(FuturesUcodesOnServer, PickerSearchFindsQuoteAndBackslashLiterally) {

@@ -112,7 +112,8 @@ TEST_F(MoneyListsTest, DueListRowsWithUnapprovedBillsAreMarkedFromOneGroupedStat
   doc.LoadHtmlW(
       L"<html><body><table id=t><tr class=header><th>单号</th></tr>"
       L"<tr rec_id=12><td field=SaveResult></td></tr><tr rec_id=3><td field=SaveResult></td></tr>"
-      L"<tr rec_id=7><td field=SaveResult>-</td></tr><tr><td field=SaveResult></td></tr></table>"
+      L"<tr rec_id=7><td field=SaveResult>-</td></tr><tr><td field=SaveResult></td></tr>"
+      L"<tr rec_id=3 id=again><td field=SaveResult>x</td></tr></table>"
       L"</body></html>");
   const element table = doc.root().find_first(L"#t");
   const char kGrouped[] =
@@ -133,6 +134,10 @@ TEST_F(MoneyListsTest, DueListRowsWithUnapprovedBillsAreMarkedFromOneGroupedStat
             L"该单存在 1 个未审核的收支单,请审核后再操作该单!");
   EXPECT_EQ(row(L"7").find_first(L"[field=SaveResult]").text(), L"-");
   EXPECT_FALSE(row(L"7").get_state(htmlayout::STATE_DISABLED));
+  // A second row of a marked id is left as it is: the first row of an id stands for it.
+  const element again = table.find_first(L"#again");
+  EXPECT_EQ(again.find_first(L"[field=SaveResult]").text(), L"x");
+  EXPECT_FALSE(again.get_state(htmlayout::STATE_DISABLED));
 
   // A failing server marks nothing; an empty table asks nothing.
   Document fresh;

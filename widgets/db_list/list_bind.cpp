@@ -1070,6 +1070,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // db::FindColumn finds them (the name as given, then folded as a session that folds
     // its columns' names gives them) without its walks over the columns.
     std::unordered_map<std::string, std::size_t> columnAt;
+    columnAt.reserve(row.size());
     for (std::size_t i = row.size(); i-- > 0;) columnAt[row.get_properties(i).get_name()] = i;
     auto findColumn = [&](const std::string& name, std::size_t& pos) {
       auto it = columnAt.find(name);
