@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "db/catalog/catalog_table.h"
 #include "db/soci/db_error.h"
@@ -114,10 +115,69 @@ std::map<std::string, std::string> ParseTransformList(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// A window opened again makes its lists anew, and each asks for the same columns'
+// transforms: the answers are kept by the explicit list, the key and the columns while
+// the registry stays as it was (the catalog's records are compiled in).
+struct AskedTransforms {
+  std::string list, key;
+  std::vector<std::string> columns;
+  std::vector<FieldTransformFn> fns;
+};
+struct AskedTable {
+  std::mutex mu;
+  unsigned registryAt = 0;
+  std::unordered_multimap<std::size_t, AskedTransforms> entries;
+};
+AskedTable& Asked() {
+  static AskedTable t;
+  return t;
+}
+constexpr std::size_t kAskedEntries = 256;
+
+std::size_t AskedHash(std::string_view list, std::string_view key, const std::vector<std::string>& columns) {
+  std::size_t h = std::hash<std::string_view>()(list) * 31 + std::hash<std::string_view>()(key);
+  for (const std::string& c : columns) h = h * 1000003u ^ std::hash<std::string_view>()(c);
+  return h;
+}
+
+void ColumnTransformsOf(const char* explicitList, std::vector<FieldTransformFn>& result, std::string_view key,
+                        const std::vector<std::string>& columns);
+
+}  // namespace
+
 void GetColumnTransforms(const char* explicitList, std::vector<FieldTransformFn>& result,
                          std::string_view key, const std::vector<std::string>& columns) {
   result.clear();
   if (columns.empty()) return;
+  const std::string_view list = explicitList ? explicitList : "";
+  const std::size_t h = AskedHash(list, key, columns);
+  AskedTable& t = Asked();
+  const unsigned at = g_registryChanges;
+  {
+    std::lock_guard<std::mutex> lock(t.mu);
+    if (t.registryAt != at) {
+      t.entries.clear();
+      t.registryAt = at;
+    }
+    for (auto [it, end] = t.entries.equal_range(h); it != end; ++it)
+      if (it->second.list == list && it->second.key == key && it->second.columns == columns) {
+        result = it->second.fns;
+        return;
+      }
+  }
+  ColumnTransformsOf(explicitList, result, key, columns);
+  std::lock_guard<std::mutex> lock(t.mu);
+  if (t.registryAt != at) return;  // registered meanwhile: not kept
+  if (t.entries.size() >= kAskedEntries) t.entries.clear();
+  t.entries.emplace(h, AskedTransforms{std::string(list), std::string(key), columns, result});
+}
+
+namespace {
+
+void ColumnTransformsOf(const char* explicitList, std::vector<FieldTransformFn>& result, std::string_view key,
+                        const std::vector<std::string>& columns) {
   const char* list = nullptr;
   std::string_view k = key;
   for (std::size_t hops = 0; hops <= catalog_table::kRecordCount; ++hops) {
@@ -159,6 +219,8 @@ void GetColumnTransforms(const char* explicitList, std::vector<FieldTransformFn>
     result.push_back(fn);
   }
 }
+
+}  // namespace
 
 bool RegisterFieldTransform(const char* name, FieldTransformFn fn) {
   Registry()[name] = fn;

@@ -21,9 +21,29 @@ class attribute_key {
   const std::wstring* s_;
 };
 
-// element::set_attribute_at, append_new_attribute and reuse_without_kids by key.
+// What writing each of a list of names touches in a document (whether a selector reads
+// it, whether it is `class`, whether a lookup index is built for it), asked once per name
+// and kept while the document's sheets, the names they read and its indexes stay as they
+// were: a fill writes the same names on each of its rows. Held by one writer at a time.
+class name_uses {
+ public:
+  explicit name_uses(size_t count) : uses_(count) {}
+
+ private:
+  friend struct NameUsesAccess;
+  std::vector<unsigned char> uses_;  // per name: 1 asked, 2 read, 4 class, 8 indexed
+  const void* doc_ = nullptr;
+  unsigned at_ = 0, index_at_ = 0;
+};
+
+// element::set_attribute_at, append_new_attribute and reuse_without_kids by key; given
+// `uses`, the key is its i-th name.
 void set_attribute_at(const element& e, unsigned at, const attribute_key& name, std::wstring_view value);
 void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value);
+void set_attribute_at(const element& e, unsigned at, const attribute_key& name, std::wstring_view value,
+                      name_uses& uses, size_t i);
+void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value, name_uses& uses,
+                          size_t i);
 bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<kid_maker>& maker,
                         const std::vector<attribute_key>& then);
 

@@ -914,6 +914,14 @@ struct StyleShare {
   };
   std::array<NameAnswer, 256> answered{};
   unsigned names_gen = 1, answered_count = 0;
+  // The names, in order, of the last long attribute list whose counted attributes were
+  // asked for, and the places of those: a list's rows carry the same tens of names in
+  // the same order, and their classes are looked for by them on every layout.
+  struct CountedPlaces {
+    size_t noted = 0;  // names.size() they were found for (names are only ever added)
+    std::vector<const std::wstring*> names;
+    std::vector<unsigned> places;  // kIdPlace marks an `id`: it counts by its value
+  } counted;
   // looked up by an attribute's value as it is stored, without a copy
   std::unordered_set<std::wstring, TextHash, std::equal_to<>> ids;  // values #id selectors ask for
   // The parts right of a sibling combinator (`+`, `~`): an element they may match
@@ -1044,10 +1052,37 @@ StyleShare& ShareOf(DocumentImpl* d) {
   return sh;
 }
 
+constexpr unsigned kIdPlace = 1u << 31;
+constexpr size_t kPlacesFrom = 8;  // attributes a list is long from
+
 // Calls f(name, value) for each attribute of n that matching can read.
 template <class F>
 void CountedAttrs(const Node* n, StyleShare& sh, F&& f) {
-  for (auto& [name, value] : n->attrs) {
+  const dom::AttrList& attrs = n->attrs;
+  if (attrs.size() >= kPlacesFrom) {
+    StyleShare::CountedPlaces& c = sh.counted;
+    bool same = c.noted == sh.names.size() && c.names.size() == attrs.size();
+    for (size_t i = 0; same && i < attrs.size(); ++i) same = attrs[i].first.stored() == c.names[i];
+    if (!same) {
+      c.names.clear();
+      c.places.clear();
+      for (size_t i = 0; i < attrs.size(); ++i) {
+        const dom::Name& name = attrs[i].first;
+        c.names.push_back(name.stored());
+        if (ReadsName(sh, name))
+          c.places.push_back(unsigned(i));
+        else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd')
+          c.places.push_back(unsigned(i) | kIdPlace);
+      }
+      c.noted = sh.names.size();
+    }
+    for (const unsigned p : c.places) {
+      const auto& [name, value] = attrs[p & ~kIdPlace];
+      if (!(p & kIdPlace) || sh.ids.count(value.view())) f(name, value);
+    }
+    return;
+  }
+  for (auto& [name, value] : attrs) {
     if (ReadsName(sh, name))
       f(name, value);
     else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd' && sh.ids.count(value.view()))
@@ -1189,6 +1224,11 @@ NameUse UseOfName(DocumentImpl* doc, const dom::Name& name) {
     a.index_at = doc->attr_index_names + 1;
   }
   return {a.reads || a.is_id, a.is_class, a.indexed};
+}
+
+unsigned NameUsesAt(DocumentImpl* doc) {
+  ShareOf(doc);  // a master sheet changed since moves global_at; the table follows it
+  return doc->global_at;
 }
 
 namespace {

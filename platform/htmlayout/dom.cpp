@@ -1043,10 +1043,8 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
 // After a change of the attribute `name` (lower case). One that no selector reads (the
 // data a list keeps on its rows) leaves every style and behavior as it was. Lookups by
 // another attribute keep their index; a class may make a table a list.
-static void AttributeChanged(Node* n, const Name& name) {
+static void AttributeChanged(Node* n, const Name& name, const css::NameUse& use) {
   DocumentImpl* doc = n->doc;
-  if (!doc) return;
-  const css::NameUse use = css::UseOfName(doc, name);
   ++doc->gen;
   if (use.is_class)
     ++doc->tree_gen;
@@ -1059,6 +1057,29 @@ static void AttributeChanged(Node* n, const Name& name) {
   }
   Note(n, 2);
 }
+
+static void AttributeChanged(Node* n, const Name& name) {
+  if (n->doc) AttributeChanged(n, name, css::UseOfName(n->doc, name));
+}
+
+struct NameUsesAccess {
+  static void Changed(Node* n, const Name& name, name_uses& u, size_t i) {
+    DocumentImpl* doc = n->doc;
+    if (!doc) return;
+    if (i >= u.uses_.size()) return AttributeChanged(n, name);
+    if (const unsigned at = css::NameUsesAt(doc);
+        u.doc_ != doc || u.at_ != at || u.index_at_ != doc->attr_index_names) {
+      std::fill(u.uses_.begin(), u.uses_.end(), 0);
+      u.doc_ = doc, u.at_ = at, u.index_at_ = doc->attr_index_names;
+    }
+    unsigned char& c = u.uses_[i];
+    if (!c) {
+      const css::NameUse use = css::UseOfName(doc, name);
+      c = static_cast<unsigned char>(1 | use.reads << 1 | use.is_class << 2 | use.indexed << 3);
+    }
+    AttributeChanged(n, name, {(c & 2) != 0, (c & 4) != 0, (c & 8) != 0});
+  }
+};
 
 void element::set_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
@@ -1107,6 +1128,27 @@ void append_new_attribute(const element& e, const attribute_key& name, std::wstr
   if (!n || n->text_node || name.str().empty()) return;
   n->attrs.push_back(Name::FromStored(name.stored()), value);
   AttributeChanged(n, n->attrs[n->attrs.size() - 1].first);
+}
+
+void set_attribute_at(const element& e, unsigned at, const attribute_key& name, std::wstring_view value,
+                      name_uses& uses, size_t i) {
+  Node* n = e.node();
+  if (n && !n->text_node && at < n->attrs.size() && n->attrs[at].first.stored() == name.stored()) {
+    if (n->attrs[at].second != value) {
+      n->attrs.set_value(at, value);
+      NameUsesAccess::Changed(n, n->attrs[at].first, uses, i);
+    }
+    return;
+  }
+  e.set_attribute(name.str(), value);
+}
+
+void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value, name_uses& uses,
+                          size_t i) {
+  Node* n = e.node();
+  if (!n || n->text_node || name.str().empty()) return;
+  n->attrs.push_back(Name::FromStored(name.stored()), value);
+  NameUsesAccess::Changed(n, n->attrs[n->attrs.size() - 1].first, uses, i);
 }
 
 void element::append_new_attribute(std::wstring_view name, std::wstring_view value) const {

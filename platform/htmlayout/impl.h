@@ -142,6 +142,9 @@ struct NameUse {
   bool reads = false, is_class = false, indexed = false;
 };
 NameUse UseOfName(DocumentImpl* doc, const dom::Name& name);
+// A stamp that holds while every UseOfName answer but `indexed` (which follows
+// DocumentImpl::attr_index_names) stays as it is: the sheets in force and the names they read.
+unsigned NameUsesAt(DocumentImpl* doc);
 // Whether a property can have a value on the element: some rule in force, its style
 // attribute or its runtime style names it, or it inherits. No means the cascade would
 // leave it unset, so asking for it need not compute the element's style.

@@ -144,11 +144,29 @@ TEST(SqlCatalogTransforms, ColumnTransformsFollowRecordsAndRules) {
       {"(A\n,trade_status)", {"A", "A\n"}, {&DefaultFieldTransform, &DefaultFieldTransform}},
       {"(A,trade_status)(B,trade\r_status)", {"A", "B"}, {&Status, &DefaultFieldTransform}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.explicitList ? c.explicitList : "(null)");
-    GetColumnTransforms(c.explicitList, out, "select 1", c.columns);
-    EXPECT_EQ(out, c.expected);
-  }
+  // asked again, each answer is what it was the first time
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.explicitList ? c.explicitList : "(null)") + ", round " + std::to_string(round));
+      GetColumnTransforms(c.explicitList, out, "select 1", c.columns);
+      EXPECT_EQ(out, c.expected);
+    }
+  // a transform registered again, or taken out, shows in the next answer for the same
+  // list, key and columns; other columns or another key are answers of their own
+  RegisterFieldTransform("trade_status", &Tagged);
+  GetColumnTransforms("(A,trade_status)", out, "select 1", {"A", "B"});
+  EXPECT_EQ(out, (std::vector<FieldTransformFn>{&Tagged, &DefaultFieldTransform}));
+  GetColumnTransforms("(A,trade_status)", out, "select 1", {"B", "A"});
+  EXPECT_EQ(out, (std::vector<FieldTransformFn>{&DefaultFieldTransform, &Tagged}));
+  // the record's own list, which names neither
+  GetColumnTransforms("(A,trade_status)", out, "goods_mgr__all_goodslist_byclass", {"A", "B"});
+  EXPECT_EQ(out, (std::vector<FieldTransformFn>{&DefaultFieldTransform, &DefaultFieldTransform}));
+  UnregisterFieldTransform("trade_status");
+  GetColumnTransforms("(A,trade_status)", out, "select 1", {"A", "B"});
+  EXPECT_EQ(out, (std::vector<FieldTransformFn>{&DefaultFieldTransform, &DefaultFieldTransform}));
+  RegisterFieldTransform("trade_status", &Status);
+  GetColumnTransforms("(A,trade_status)", out, "select 1", {"A", "B"});
+  EXPECT_EQ(out, (std::vector<FieldTransformFn>{&Status, &DefaultFieldTransform}));
 }
 
 TEST(SqlCatalogTransforms, YesNoAndDefault) {

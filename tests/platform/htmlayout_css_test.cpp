@@ -491,6 +491,56 @@ TEST(HtmlStyleSharing, ManyReadAttributesStillTellElementsApart) {
   EXPECT_NE(t.child(0).child(0).style_class_key(), t.child(1).child(0).style_class_key());
 }
 
+// Rows carrying tens of attributes (a list's data) take their class by the values of
+// the names rules read, wherever those stand among the others: rows of the same names in
+// another order, rows of other names as many, and an id among them that a rule asks for.
+TEST(HtmlStyleSharing, LongAttributeListsTellRowsApartByTheNamesRead) {
+  htmlayout::ClearMasterCSS();
+  // each row: the names a0..a9 in an order, flag at `at`, an id when given
+  const struct {
+    const wchar_t* id;
+    int at;          // place of flag among the names
+    bool reversed;   // a9..a0
+    const wchar_t* other;  // a name in place of a5
+    const wchar_t* flag;
+    const wchar_t* want;   // behaviors of the row's cell
+  } rows[] = {
+      {nullptr, 3, false, nullptr, L"1", L"f"},      {nullptr, 3, false, nullptr, L"0", L""},
+      {nullptr, 9, true, nullptr, L"1", L"f"},       {nullptr, 9, true, nullptr, L"0", L""},
+      {nullptr, 0, false, nullptr, L"1", L"f"},      {L"r7", 3, false, nullptr, L"0", L"seven"},
+      {L"r8", 3, false, nullptr, L"0", L""},         {nullptr, 3, false, L"b5", L"1", L"f"},
+      {nullptr, 3, false, nullptr, L"1", L"f"},      {L"r7", 9, true, nullptr, L"1", L"f seven"},
+  };
+  std::wstring html =
+      L"<style>tr[flag='1'] > td { behavior: ~f } #r7 > td { behavior: ~seven }</style><table id=t>";
+  for (const auto& r : rows) {
+    std::vector<std::wstring> names;
+    for (int k = 0; k < 10; ++k) names.push_back(L"a" + std::to_wstring(r.reversed ? 9 - k : k));
+    if (r.other) names[5] = r.other;
+    html += L"<tr";
+    if (r.id) html += std::wstring(L" id=") + r.id;
+    for (int k = 0; k < 10; ++k) {
+      if (k == r.at) html += std::wstring(L" flag=") + r.flag;
+      html += L" " + names[size_t(k)] + L"=x";
+    }
+    html += L"><td>x</tr>";
+  }
+  Document doc;
+  doc.LoadHtmlW(html + L"</table>");
+  const element t = doc.root().find_first(L"#t");
+  // styled from the last row up, then down, so that no order of lookups decides
+  for (unsigned i = unsigned(std::size(rows)); i-- > 0;)
+    EXPECT_EQ(Join(t.child(i).child(0).behaviors()), rows[i].want) << i;
+  for (unsigned i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(Join(t.child(i).child(0).behaviors()), rows[i].want) << i;
+  auto key = [&](unsigned i) { return t.child(i).style_class_key(); };
+  EXPECT_EQ(key(0), key(8));  // the same names and values
+  EXPECT_NE(key(0), key(1));
+  EXPECT_NE(key(2), key(3));
+  EXPECT_NE(key(5), key(6));  // an id a rule asks for
+  EXPECT_EQ(key(6), key(1));  // one none asks for
+}
+
 // Appending at the end of a list restyles only what can see it: the rules on the last
 // rows follow, the others keep their cached answers.
 TEST(HtmlStyleSharing, AppendedRowsMoveTheLastRowRules) {

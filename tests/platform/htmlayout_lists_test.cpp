@@ -704,10 +704,12 @@ TEST(HtmlWaitingKids, CellsMadeAlikeTakeTheBoxesOfTheirOwnRow) {
 
 
 // Data written to a list's rows as a fill writes it (by key, the same names on every
-// row) shows and is found as on the same rows parsed with those attributes: whether or
-// not a rule reads the names, written before the rows were styled, after they were laid
-// out as placeholders or after they were shown, a sheet added after the names were
-// written and asked about, a sibling rule, and a lookup index built before the writes.
+// row, what each touches asked once for all of them) shows and is found as on the same
+// rows parsed with those attributes: whether or not a rule reads the names, written
+// before the rows were styled, after they were laid out as placeholders or after they
+// were shown, a sheet added after the names were written and asked about, a sibling
+// rule, an id rule, a lookup index built before the writes; rows of two names and rows
+// of tens, the names read among them.
 TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
   struct Maker : dom::kid_maker {
     Maker(element tpl, int row) : tpl(std::move(tpl)), row(row) {}
@@ -734,15 +736,46 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
        "tr[data-flag='1'] > td { padding-left: 7px; behavior: ~flagged } tr[data-flag='1'] { height: 14px }"},
       {"a rule on the row after a flagged one", L"tr[data-flag='1'] + tr > td { padding-left: 5px; behavior: ~next }",
        nullptr},
+      {"an id rule and the flag's", L"#r7 > td { padding-left: 9px; behavior: ~seven } tr[data-flag='1'] > td"
+                                    L" { behavior: ~flagged }", nullptr},
   };
   enum When { kBeforeStyled, kAfterLaidOut, kAfterShown };
   constexpr int kRows = 40;  // more elements than a lookup walks before it takes the index
   const dom::attribute_key no(L"data-no"), flag(L"data-flag");
+  // the names long rows carry before those two: an id and names no rule reads
+  std::vector<dom::attribute_key> pads;
+  for (int k = 0; k < 10; ++k) pads.emplace_back(k == 5 ? std::wstring(L"id") : L"data-p" + std::to_wstring(k));
+  auto pad_value = [](int k, int i) { return k == 5 ? L"r" + std::to_wstring(i) : std::wstring(L"x"); };
   auto flagged = [](int i, bool second) { return (second ? i % 3 == 2 : i % 3 == 1) ? L"1" : L"0"; };
   for (const auto& c : cases)
+    for (const int shape : {0, 1, 2})  // short rows by key alone, then with the names' uses; long rows
     for (When when : {kBeforeStyled, kAfterLaidOut, kAfterShown}) {
-      SCOPED_TRACE(std::string(c.name) + ", second writes " +
+      const bool long_rows = shape == 2, with_uses = shape != 0;
+      SCOPED_TRACE(std::string(c.name) + (long_rows ? ", long rows" : with_uses ? ", short rows" : ", by key") +
+                   ", second writes " +
                    (when == kBeforeStyled ? "before any style" : when == kAfterLaidOut ? "after layout" : "after shown"));
+      const unsigned pad = long_rows ? unsigned(pads.size()) : 0;
+      dom::name_uses uses(pad + 2);  // the pads, then data-no and data-flag
+      auto append = [&](const element& row, const dom::attribute_key& name, std::wstring_view value, unsigned i) {
+        if (with_uses)
+          dom::append_new_attribute(row, name, value, uses, i);
+        else
+          dom::append_new_attribute(row, name, value);
+      };
+      auto set_at = [&](const element& row, unsigned at, const dom::attribute_key& name, std::wstring_view value) {
+        if (with_uses)
+          dom::set_attribute_at(row, at, name, value, uses, at);
+        else
+          dom::set_attribute_at(row, at, name, value);
+      };
+      auto write_pads = [&](const element& row, int i) {
+        for (unsigned k = 0; k < pad; ++k) append(row, pads[k], pad_value(int(k), i), k);
+      };
+      auto pad_text = [&](int i) {
+        std::wstring t;
+        for (unsigned k = 0; k < pad; ++k) t += L" " + pads[k].str() + L"=" + pad_value(int(k), i);
+        return t;
+      };
       const std::wstring head = L"<style>table.listview { height: 2000px } td { height: 10px } " +
                                 std::wstring(c.css) + L"</style>";
       Document made;
@@ -754,26 +787,32 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
         rows.push_back(tpl.clone_without_kids(std::make_unique<Maker>(tpl, i)));
         rows.back().remove_attribute(L"id");
         list.append(rows.back());
-        dom::append_new_attribute(rows.back(), no, std::to_wstring(i));
-        dom::append_new_attribute(rows.back(), flag, flagged(i, false));
+        write_pads(rows.back(), i);
+        append(rows.back(), no, std::to_wstring(i), pad);
+        append(rows.back(), flag, flagged(i, false), pad + 1);
       }
       // the index of the name is built (at the second lookup) before the second writes
       for (int twice = 0; twice < 2; ++twice) ASSERT_EQ(made.root().find_first(L"[data-no='3']"), rows[3]);
       if (when == kAfterLaidOut) (void)list.get_location();
       if (when == kAfterShown) ASSERT_EQ(list.row_window().end, unsigned(kRows));
-      if (c.later) made.AppendStyleSheet(c.later);
+      if (c.later) {
+        made.AppendStyleSheet(c.later);
+        // the rows styled by the sheet now in force before the second writes
+        if (when != kBeforeStyled)
+          for (const element& row : rows) (void)row.get_style_attribute(L"height");
+      }
       for (int i = 0; i < kRows; ++i) {
-        dom::set_attribute_at(rows[size_t(i)], 0, no, std::to_wstring(i + 100));
-        dom::set_attribute_at(rows[size_t(i)], 1, flag, flagged(i, true));
+        set_at(rows[size_t(i)], pad, no, std::to_wstring(i + 100));
+        set_at(rows[size_t(i)], pad + 1, flag, flagged(i, true));
       }
       // the same rows parsed; with_first: a row 99 flagged in front of them
       auto parse = [&](Document& parsed, bool with_first) {
         std::wstring html = head + (c.later ? L"<style>" + qv::Utf8ToWide(c.later) + L"</style>" : L"") +
                             L"<table id=t class=listview>";
-        if (with_first) html += L"<tr data-no=99 data-flag=1><td field=a>-1<td field=b>b</tr>";
+        if (with_first) html += L"<tr" + pad_text(-1) + L" data-no=99 data-flag=1><td field=a>-1<td field=b>b</tr>";
         for (int i = 0; i < kRows; ++i)
-          html += L"<tr data-no=" + std::to_wstring(i + 100) + L" data-flag=" + flagged(i, true) + L"><td field=a>" +
-                  std::to_wstring(i) + L"<td field=b>b</tr>";
+          html += L"<tr" + pad_text(i) + L" data-no=" + std::to_wstring(i + 100) + L" data-flag=" + flagged(i, true) +
+                  L"><td field=a>" + std::to_wstring(i) + L"<td field=b>b</tr>";
         parsed.LoadHtmlW(html + L"</table>");
         return parsed.root().find_first(L"#t");
       };
@@ -807,11 +846,12 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
       element first = tpl.clone_without_kids(std::make_unique<Maker>(tpl, -1));
       first.remove_attribute(L"id");
       list.insert(first, 0);
-      dom::append_new_attribute(first, no, L"99");
-      dom::append_new_attribute(first, flag, L"0");
+      write_pads(first, -1);
+      append(first, no, L"99", pad);
+      append(first, flag, L"0", pad + 1);
       (void)list.child(1).child(0).get_style_attribute(L"padding-left");
       (void)list.child(1).child(0).behaviors();
-      dom::set_attribute_at(first, 1, flag, L"1");
+      set_at(first, pad + 1, flag, L"1");
       Document parsed_first;
       const element with_first = parse(parsed_first, true);
       ASSERT_EQ(list.row_window().end, unsigned(kRows + 1));

@@ -1188,6 +1188,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       std::sort(names.begin(), names.end());
       appendToFresh = std::adjacent_find(names.begin(), names.end()) == names.end();
     }
+    // what writing each of those names touches, asked on the first row
+    htmlayout::dom::name_uses rowAttrUses(rowAttrs.size());
     std::wstring dataText;  // one buffer for every data text: most fit the room the last left
     std::wstring cellText;  // and one for the cells' texts of rows filled at once
     do {
@@ -1206,20 +1208,20 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
       if (fresh) tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
-      auto setRowAttr = [&](unsigned at, const htmlayout::dom::attribute_key& name, const std::wstring& value) {
+      auto setRowAttr = [&](unsigned at, std::size_t name, const std::wstring& value) {
         if (fresh)
-          htmlayout::dom::append_new_attribute(tr, name, value);
+          htmlayout::dom::append_new_attribute(tr, rowAttrs[name], value, rowAttrUses, name);
         else
-          htmlayout::dom::set_attribute_at(tr, at, name, value);
+          htmlayout::dom::set_attribute_at(tr, at, rowAttrs[name], value, rowAttrUses, name);
       };
       bool hasId = false;
       if (row.size() > 0) {
         const int t0 = db::ColumnType(row, 0);
         if (row.get_indicator(0) != soci::i_null) {
           if (t0 == db::dt_string)
-            setRowAttr(ownAttrs, rowAttrs[0], qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
+            setRowAttr(ownAttrs, 0, qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
           else if (IsIntegerType(t0))
-            setRowAttr(ownAttrs, rowAttrs[0], DecimalText(IntegralCell(row, 0))), hasId = true;
+            setRowAttr(ownAttrs, 0, DecimalText(IntegralCell(row, 0))), hasId = true;
         }
       }
       // a row taken back from the last fill may carry an id this one has not
@@ -1239,7 +1241,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (row.get_indicator(pos) != soci::i_null)
           FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, dataText);
         // where the rows before kept it: after the template's own and the id
-        setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), rowAttrs[d + 1], dataText);
+        setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), d + 1, dataText);
       }
 
       if (first) {
