@@ -643,6 +643,81 @@ TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {
 }
 
 
+// A bind of the statement and values the list's last bind passed takes that bind's
+// statement texts; another value, a value of another type, conditions in another order
+// or a bind that counts where the last did not builds them again: every bind of a row in
+// the sequence sends and shows what the same bind on a page just opened does.
+TEST_F(DbListFill, ABindAfterOtherValuesSendsAndShowsWhatAFreshPageDoes) {
+  db_.Exec(
+      "create table t_bv(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"
+      "insert into t_bv values(1, '甲', 1), (2, '乙', 0), (3, '丙', 1), (4, '丁', 0)");
+  const std::string page =
+      R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl" page_size="20">
+<tr class="header"><td>a</td><td>b</td></tr></table>
+<table><tr id="tpl"><td field="Name"></td><td field="Flag"></td></tr></table></body></html>)";
+  const json::value kByFilter("select ID, Name, Flag from t_bv where 1=1 $WHERE$ order by ID");
+  const json::value kAbove("select ID, Name, Flag from t_bv where ID > ? order by ID");
+  db::SqlFilter ids13, ids2, flagThenIds, idsThenFlag;
+  ids13.AddIdList("ID", {1, 3});
+  ids2.AddIdList("ID", {2});
+  flagThenIds.AddEquals("Flag", "f", db::SqlValue(1)).AddIdList("ID", {1, 2, 3});
+  idsThenFlag.AddIdList("ID", {1, 2, 3}).AddEquals("Flag", "f", db::SqlValue(1));
+  struct Bind {
+    const char* method;
+    json::value statement, value;
+  };
+  const std::vector<Bind> binds = {
+      {"bind", kByFilter, ids13.ToValue()},       {"bind", kByFilter, ids13.ToValue()},
+      {"bind", kByFilter, ids2.ToValue()},        {"bind", kByFilter, flagThenIds.ToValue()},
+      {"bind", kByFilter, idsThenFlag.ToValue()}, {"page_bind", kByFilter, idsThenFlag.ToValue()},
+      {"bind", kByFilter, idsThenFlag.ToValue()}, {"bind", kAbove, json::value(2)},
+      {"bind", kAbove, json::value(2.0)},         {"bind", kAbove, json::value(2)},
+      {"bind", kAbove, json::value(3)},           {"bind", kByFilter, ids13.ToValue()},
+  };
+  auto sent = [&] {
+    std::vector<std::string> out;
+    for (const auto& q : Requests())
+      if (q.sql.find("t_bv") != std::string::npos) {
+        std::string uses;
+        for (const std::string& u : q.UseTexts()) uses += u + ";";
+        out.push_back(q.sql + " | " + uses);
+      }
+    return out;
+  };
+  // the rows and header: a paged bind's status marks stay on the table after it
+  auto rows = [&] {
+    std::wstring out;
+    const element list = E("#l");
+    for (unsigned i = 0; i < list.children_count(); ++i) out += list.child(i).html();
+    return out;
+  };
+  std::vector<std::wstring> freshHtml;
+  std::vector<std::vector<std::string>> freshSent;
+  for (const Bind& b : binds) {
+    Load(page);
+    ClearRequests();
+    ASSERT_EQ(Call("#l", b.method, {b.statement, b.value}), json::value(true));
+    freshHtml.push_back(rows());
+    freshSent.push_back(sent());
+  }
+  Load(page);
+  for (std::size_t i = 0; i < binds.size(); ++i) {
+    ClearRequests();
+    ASSERT_EQ(Call("#l", binds[i].method, {binds[i].statement, binds[i].value}), json::value(true)) << i;
+    EXPECT_EQ(sent(), freshSent[i]) << i;
+    EXPECT_EQ(rows(), freshHtml[i]) << i;
+  }
+  EXPECT_NE(freshSent[3], freshSent[4]) << "the conditions' order is the text's";
+  EXPECT_NE(freshSent[7], freshSent[8]) << "an int and a float are bound as their types";
+
+  // A refused bind in between leaves the list's texts as they were for the next one.
+  ASSERT_NE(Call("#l", "bind", {kByFilter, json::value(" and Name like '%a%'")}), json::value(true));
+  ClearRequests();
+  ASSERT_EQ(Call("#l", "bind", {kByFilter, ids13.ToValue()}), json::value(true));
+  EXPECT_EQ(sent(), freshSent[0]);
+  EXPECT_EQ(rows(), freshHtml[0]);
+}
+
 // Whether a list's cells may wait, and what they may hold for a search, is kept between
 // binds: a rebind after its template or the sheets changed waits or not, and shows and
 // finds by a search, as a list of the same template whose rows are made at once.

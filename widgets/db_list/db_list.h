@@ -85,6 +85,9 @@ class db_list_behavior : public behavior {
     // The statement texts of the bind under way, built once for its refusal check, its
     // count and its rows; null between binds.
     std::shared_ptr<const dblist::BindText> bind_text;
+    // The last bind's texts that passed, taken by a bind of the same statement and
+    // values (as their types and member order, which the texts follow, are the same).
+    std::shared_ptr<const dblist::BindText> last_bind_text;
     // What the last fill took from its statement and columns alone (list_internal.h).
     std::shared_ptr<dblist::FillNames> fill_names;
     // What the last fill worked out from its template and the sheets (list_internal.h).

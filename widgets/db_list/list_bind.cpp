@@ -1399,19 +1399,69 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
 
 namespace {
 
+// Whether two values are one: of one type throughout, numbers bit for bit, map members
+// in one order. json's own equality takes 1 for 1.0 and maps in any order, which build
+// other statement texts.
+bool SameValue(const json::value& a, const json::value& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case json::T_UNDEFINED:
+    case json::T_NULL:
+      return true;
+    case json::T_BOOL:
+      return a.get(false) == b.get(false);
+    case json::T_INT:
+      return a.get(0LL) == b.get(0LL);
+    case json::T_FLOAT: {
+      const double x = a.get(0.0), y = b.get(0.0);
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case json::T_STRING:
+      return a.get_chars() == b.get_chars();
+    case json::T_DATE:
+      return a.get_date_ticks() == b.get_date_ticks() && a.get_date_units() == b.get_date_units();
+    case json::T_ARRAY:
+    case json::T_MAP: {
+      const int n = a.length();
+      if (n != b.length()) return false;
+      const bool map = a.is_map();
+      for (int i = 0; i < n; ++i)
+        if ((map && !SameValue(a.key(i), b.key(i))) || !SameValue(a.get_item(i), b.get_item(i))) return false;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Values that may not stand in the statement are refused before anything changes:
 // the list keeps its rows and its query. Texts that pass are the bind's (`keep`): its
-// count and fill use them rather than building them again.
-bool RefusedValues(const std::vector<json::value>& argv, int firstValue, bool withCount, json::value& result,
-                   std::shared_ptr<const BindText>& keep) {
-  std::vector<json::value> values(argv.begin() + std::min<std::ptrdiff_t>(firstValue, argv.size()),
-                                  argv.end());
+// count and fill use them rather than building them again. A bind of the statement
+// and values the list's last bind passed takes that bind's texts: building them
+// reads the filter back from its JSON, a small list's fixed cost.
+bool RefusedValues(query_params& q, const std::vector<json::value>& argv, int firstValue, bool withCount,
+                   json::value& result, std::shared_ptr<const BindText>& keep) {
+  const std::size_t from = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(firstValue, 1, argv.size()));
+  if (const auto& last = q.last_bind_text; last && last->counted == withCount &&
+                                            last->args.size() == argv.size() - from + 1 &&
+                                            SameValue(last->args[0], argv[0])) {
+    bool same = true;
+    for (std::size_t i = from; i < argv.size() && same; ++i) same = SameValue(last->args[i - from + 1], argv[i]);
+    if (same) {
+      keep = last;
+      return false;
+    }
+  }
+  std::vector<json::value> values(argv.begin() + static_cast<std::ptrdiff_t>(from), argv.end());
   try {
     auto text = std::make_shared<BindText>();
     text->ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values), withCount);
     text->counted = withCount;
     if (text->ls.error.empty()) {
-      keep = std::move(text);
+      text->args.reserve(values.size() + 1);
+      text->args.push_back(argv[0]);
+      for (json::value& v : values) text->args.push_back(std::move(v));
+      keep = text;
+      q.last_bind_text = std::move(text);
       return false;
     }
     result = ErrorResult(db::kErrUsage, text->ls.error);
@@ -1502,7 +1552,7 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
     return;
   }
   std::shared_ptr<const BindText> text;
-  if (RefusedValues(argv, firstValue, BindCounts(argv[0], mode), result, text)) return;
+  if (RefusedValues(*q, argv, firstValue, BindCounts(argv[0], mode), result, text)) return;
   const BindTextScope scope(*q);
   q->bind_text = std::move(text);
   ShowWaitCursor();
@@ -1556,7 +1606,7 @@ void db_list_behavior::NewPageBind(const element& list, const std::vector<json::
     return;
   }
   std::shared_ptr<const BindText> text;
-  if (RefusedValues(argv, 1, false, result, text)) return;
+  if (RefusedValues(*q, argv, 1, false, result, text)) return;
   const BindTextScope scope(*q);
   q->bind_text = std::move(text);
   ShowWaitCursor();

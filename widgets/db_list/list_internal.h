@@ -54,6 +54,8 @@ db::SqlValues ToSqlValues(const std::vector<json::value>& values);
 struct BindText {
   db::ListStatement ls;
   bool counted = false;
+  // The statement and values the texts were built from.
+  std::vector<json::value> args;
 };
 
 // What a fill takes from its statement and columns alone, kept with the list for the
