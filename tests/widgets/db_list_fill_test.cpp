@@ -575,7 +575,10 @@ TEST_F(DbListFill, ATemplateNamingTheRowDataGetsNoSecondAttribute) {
          R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
          R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td></tr></table>)"
          R"(</body></html>)");
-    for (int bind = 0; bind < 2; ++bind) {
+    // the third bind takes back rows that hold the second's data, which changed since
+    for (int bind = 0; bind < 3; ++bind) {
+      if (bind == 2) db_.Exec("update g_stock_stockout set Status = Status + 40, OperationType = OperationType + 10");
+      const std::wstring more = bind == 2 ? L"4" : L"", moreType = bind == 2 ? L"1" : L"";
       ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true)) << c.name;
       const element list = E("#out");
       ASSERT_EQ(list.children_count(), 3u) << c.name;
@@ -585,10 +588,12 @@ TEST_F(DbListFill, ATemplateNamingTheRowDataGetsNoSecondAttribute) {
         for (unsigned a = 0; a < row.attribute_count(); ++a) ++seen[row.attribute_name(a)];
         for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << c.name << " " << qv::WideToUtf8(name);
         EXPECT_EQ(row.get_attribute(L"rec_id", L""), i == 1 ? L"2" : L"1") << c.name;
-        EXPECT_EQ(row.get_attribute(L"data-status", L""), i == 1 ? L"0" : L"1") << c.name;
-        EXPECT_EQ(row.get_attribute(L"data-operationtype", L""), i == 1 ? L"3" : L"2") << c.name;
+        EXPECT_EQ(row.get_attribute(L"data-status", L""), more + (i == 1 ? L"0" : L"1")) << c.name << " " << bind;
+        EXPECT_EQ(row.get_attribute(L"data-operationtype", L""), moreType + (i == 1 ? L"3" : L"2"))
+            << c.name << " " << bind;
       }
     }
+    db_.Exec("update g_stock_stockout set Status = Status - 40, OperationType = OperationType - 10");
   }
 }
 

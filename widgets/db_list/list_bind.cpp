@@ -1227,7 +1227,12 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       // a row taken back from the last fill may carry an id this one has not
       if (!hasId && waiting && !fresh) tr.remove_attribute(L"rec_id");
 
-      if (!fresh) tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
+      // A row taken back from the last fill holds its id and data already: room for more
+      // would move its attribute block to a new one for every row of the page.
+      if (!fresh) {
+        const unsigned wanted = ownAttrs + (hasId ? 1u : 0u) + static_cast<unsigned>(dataColumns.size());
+        if (tr.attribute_count() < wanted) tr.reserve_attributes(wanted - tr.attribute_count());
+      }
       // The row's data before its cells: rules may read it, and a row whose attributes
       // changed after its cells were styled would have them styled again, and give the
       // next row's cells no class to share.
