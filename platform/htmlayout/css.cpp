@@ -1822,7 +1822,11 @@ int element::get_ctl_type() const {
       if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
     }
   }
-  // elements made into controls by their style: a standard style set or behavior
+  // elements made into controls by their style: a standard style set or behavior. A plain
+  // cell no rule can give either is told apart without computing its style.
+  static const std::wstring kStyleSet = L"style-set", kBehavior = L"behavior";
+  if (!css::MayHaveProperty(n_, kStyleSet, true) && !css::MayHaveProperty(n_, kBehavior, true))
+    return t == L"a"sv && has_attribute(L"href") ? CTL_HYPERLINK : CTL_NO;
   const auto ls = css::ComputedLight(n_);
   if (ls.owner == n_ && !ls.set.empty()) {
     if (ls.set == L"std-edit"sv) return CTL_EDIT;

@@ -161,16 +161,21 @@ bool Route(Node* target, unsigned group, unsigned* cmd, void* prm) {
   return false;
 }
 
-// A method is answered by its element's own behaviors: they can have changed only with a
-// restyle of the page or a change listed on the element or above it. The rows a bind made
-// wait for the next event, as the bind that follows mostly drops them unseen.
+// An element's own behaviors can have changed only with a restyle of the page or a change
+// listed on the element or above it: the rest of the page waits for the next event.
+static bool OwnBehaviorsMayHaveChanged(const Node* n) {
+  const DocumentImpl* d = n->doc;
+  if (!d || d->syncing) return false;
+  bool may = d->sync_all || d->synced_master_gen != css::MasterGeneration();
+  for (const Node* p = n; p && !may && !d->dirty.empty(); p = p->parent) may = p->dirty_round == d->dirty_round;
+  return may;
+}
+
+// A method is answered by its element's own behaviors. The rows a bind made wait for the
+// next event, as the bind that follows mostly drops them unseen.
 bool DirectMethod(Node* n, void* prm) {
   if (!n) return false;
-  if (const DocumentImpl* d = n->doc; d && !d->syncing) {
-    bool may = d->sync_all || d->synced_master_gen != css::MasterGeneration();
-    for (const Node* p = n; p && !may && !d->dirty.empty(); p = p->parent) may = p->dirty_round == d->dirty_round;
-    if (may) SyncIfNeeded(n);
-  }
+  if (OwnBehaviorsMayHaveChanged(n)) SyncIfNeeded(n);
   element keep(n);
   if (!n->handlers().empty() && CallSlots(&n->handlers().own(), n, HANDLE_METHOD_CALL, prm)) return true;
   DocumentImpl* doc = n->doc;
@@ -179,7 +184,8 @@ bool DirectMethod(Node* n, void* prm) {
 
 bool HandlersAfterSync(Node* n) {
   if (!n) return false;
-  SyncIfNeeded(n);
+  // A label's value set after a fill would otherwise bring the fill's rows up to date.
+  if (OwnBehaviorsMayHaveChanged(n)) SyncIfNeeded(n);
   return !n->handlers().empty();
 }
 

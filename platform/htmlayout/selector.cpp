@@ -717,22 +717,25 @@ element element::find_first(std::wstring_view selector) const {
   // more than the walk.
   DocumentImpl* d = n_->doc;
   const std::wstring* key = nullptr;
-  std::wstring name;
+  // Attribute names are lower-cased as the selector is parsed.
+  static const std::wstring kId = L"id";
+  const std::wstring* name = nullptr;
   if (d && l->items.size() == 1) {
     const css::Compound& last = l->items[0].parts.back();
     if (!last.ids.empty()) {
-      name = L"id", key = &last.ids[0];
+      name = &kId, key = &last.ids[0];
     } else {
       for (auto& a : last.attrs)
         if (a.op == css::AttrCond::kEquals && !a.nocase) {
-          name = LowerAscii(a.name), key = &a.value;
+          name = &a.name, key = &a.value;
           break;
         }
     }
   }
   if (key) {
     d->index_kept_changes = 0;
-    bool indexed = d->attr_index.count(name) && d->attr_index[name].gen == d->tree_gen;
+    auto at = d->attr_index.find(*name);
+    bool indexed = at != d->attr_index.end() && at->second.gen == d->tree_gen;
     indexed = indexed || d->index_want_gen == d->tree_gen;
     d->index_want_gen = d->tree_gen;
     if (indexed && is_connected()) {
@@ -748,7 +751,7 @@ element element::find_first(std::wstring_view selector) const {
         return false;
       });
       if (small) return element(const_cast<Node*>(near));
-      auto* cand = css::Candidates(d, name, *key);
+      auto* cand = css::Candidates(d, *name, *key);
       if (!cand) return {};
       for (Node* c : *cand) {
         if (c == n_ || !css::Matches(l->items[0], c, n_)) continue;

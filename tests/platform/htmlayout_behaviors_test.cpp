@@ -425,17 +425,23 @@ TEST(HtmlDrag, OptionsOfACheckListCanBePutInAnotherOrder) {
 
 }  // namespace
 
-// A method call answers with the behaviors its element's latest change gave it, though a
-// call on another element before it left the page's changes waiting; rows a bind appended
-// and dropped in between are not kept alive by that wait, so the next bind takes them back.
+// A method call or a value set answers with the behaviors its element's latest change
+// gave it, though a call or a value set on another element before it left the page's
+// changes waiting; rows a bind appended and dropped in between are not kept alive by that
+// wait, so the next bind takes them back.
 TEST(HtmlMethodCalls, AnElementAnswersWithTheBehaviorsItsChangeGaveIt) {
   struct Answering : behavior {
     Answering() : behavior(HANDLE_METHOD_CALL, "test-answering") {}
     bool handle_method_call(element, METHOD_PARAMS& p) override {
+      if (p.methodID == SET_VALUE) {
+        taken = static_cast<VALUE_PARAMS&>(p).val.to_string();
+        return true;
+      }
       if (p.methodID != XCALL) return false;
       static_cast<XCALL_PARAMS&>(p).retval = json::value(L"answered");
       return true;
     }
+    std::wstring taken;
   } answering;
   struct Case {
     const char* change;
@@ -472,18 +478,31 @@ TEST(HtmlMethodCalls, AnElementAnswersWithTheBehaviorsItsChangeGaveIt) {
          return d.root().find_first(L"#plain");
        }},
   };
-  for (const Case& c : cases) {
-    Document doc;
-    doc.LoadHtml("<html><body><div id=box><p id=plain>x</p></div><table id=list></table></body></html>");
-    doc.AppendStyleSheet(".answers, .answering-kids > p { behavior: test-answering }");
-    doc.UpdateBehaviors();
-    const element list = doc.root().find_first(L"#list");
-    const element e = c.make(doc);
-    list.xcall("nothing", {});
-    json::value r;
-    EXPECT_TRUE(e.xcall("who", {}, &r)) << c.change;
-    EXPECT_EQ(r.to_string(), L"answered") << c.change;
-  }
+  for (const bool by_value : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.change) + (by_value ? ", by value" : ", by call"));
+      Document doc;
+      doc.LoadHtml(
+          "<html><body><div id=box><p id=plain>x</p></div><table id=list></table><span id=label></span>"
+          "</body></html>");
+      doc.AppendStyleSheet(".answers, .answering-kids > p { behavior: test-answering }");
+      doc.UpdateBehaviors();
+      const element list = doc.root().find_first(L"#list");
+      const element e = c.make(doc);
+      if (by_value) {
+        // a pager's label set after a fill, then the element the change reached
+        doc.root().find_first(L"#label").set_value(json::value(L"1/3"));
+        answering.taken.clear();
+        e.set_value(json::value(L"given"));
+        EXPECT_EQ(answering.taken, L"given");
+        EXPECT_EQ(e.text(), c.change == std::string("a new element") ? L"new" : L"x");
+        continue;
+      }
+      list.xcall("nothing", {});
+      json::value r;
+      EXPECT_TRUE(e.xcall("who", {}, &r));
+      EXPECT_EQ(r.to_string(), L"answered");
+    }
 
   Document doc;
   doc.LoadHtml("<html><body><table id=list></table><table hidden><tr id=t><td>a</td></tr></table></body></html>");

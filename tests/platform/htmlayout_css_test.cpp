@@ -240,6 +240,52 @@ TEST(HtmlCascadeRules, PropertiesOfRulesAnElementComesToMatch) {
   EXPECT_EQ(d.get_style_attribute(L"-hook"), L"moved");
 }
 
+// A plain cell is told to be no control without its style; a rule, a sheet, an inline or
+// runtime style or a style set that comes later to give it a behavior or a standard set
+// makes it the control they name, and its value goes through that control.
+TEST(HtmlCascadeRules, ControlTypesOfCellsFromRulesAddedLater) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  doc.LoadHtmlW(
+      L"<head><style>@set boxed { td.in { behavior: checkbox } }</style></head>"
+      L"<body><table id=l><tr><td id=a>1</td><td id=b>2</td><td id=c>3</td><td id=d>4</td>"
+      L"<td id=e class=in>5</td><td id=f>6</td><td id=g>7</td></tr></table>"
+      L"<a id=h href=x>link</a><span id=lab>0</span></body>");
+  auto E = [&](const wchar_t* id) { return doc.root().find_first(std::wstring(L"#") + id); };
+  const struct {
+    const wchar_t* id;
+    std::function<void()> declare;
+    int type;
+  } cases[] = {
+      {L"a", [&] { doc.AppendStyleSheet("#a { behavior: edit }"); }, htmlayout::CTL_EDIT},
+      {L"b", [&] { htmlayout::AppendMasterCSS("td#b { behavior: checkbox }"); }, htmlayout::CTL_CHECKBOX},
+      {L"c", [&] { E(L"c").set_attribute(L"style", L"BEHAVIOR: button"); }, htmlayout::CTL_BUTTON},
+      {L"d", [&] { E(L"d").set_style_attribute(L"behavior", L"date"); }, htmlayout::CTL_DATE},
+      {L"e", [&] { doc.AppendStyleSheet("#l { style-set: boxed }"); }, htmlayout::CTL_CHECKBOX},
+      {L"f", [&] { doc.AppendStyleSheet("#f { style-set: std-edit }"); }, htmlayout::CTL_EDIT},
+      {L"g", [&] { E(L"g").set_attribute(L"class", L"in"); }, htmlayout::CTL_CHECKBOX},
+  };
+  EXPECT_EQ(E(L"h").get_ctl_type(), htmlayout::CTL_HYPERLINK);
+  for (auto& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.id));
+    const element e = E(c.id);
+    EXPECT_EQ(e.get_ctl_type(), htmlayout::CTL_NO);
+    e.set_value_text(L"plain");
+    EXPECT_EQ(e.text(), L"plain");
+    c.declare();
+    EXPECT_EQ(e.get_ctl_type(), c.type);
+  }
+  // a label given a behavior by a sheet after its first value takes later ones through it
+  const element lab = E(L"lab");
+  lab.set_value_text(L"1");
+  doc.AppendStyleSheet("#lab { behavior: number }");
+  EXPECT_EQ(lab.get_ctl_type(), htmlayout::CTL_NUMERIC);
+  lab.set_value(json::value(5));
+  EXPECT_EQ(lab.get_value().to_string(json::CVT_JSON_LITERAL), L"5");
+  htmlayout::ClearMasterCSS();
+  EXPECT_EQ(E(L"b").get_ctl_type(), htmlayout::CTL_NO);
+}
+
 // Elements alike to the cascade share one computed answer; a change to one of them, or
 // to what sets them apart, must reach that element only.
 TEST(HtmlStyleSharing, ClonedRowsKeepTheirOwnStyles) {

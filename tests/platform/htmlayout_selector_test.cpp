@@ -203,6 +203,36 @@ TEST(HtmlIndexedLookups, SeeEveryChangeOfTheirAttribute) {
   }
 }
 
+// Attribute names match in any case, whether the lookup walks, reads the page's index
+// or walks one row only; both spellings share the index of the one name.
+TEST(HtmlIndexedLookups, UpperCaseAttributeNamesFindTheirElements) {
+  Document doc;
+  std::wstring rows;
+  for (int i = 0; i < 60; ++i)
+    rows += L"<tr id=r" + std::to_wstring(i) + L" Data-Key=k" + std::to_wstring(i) + L"><td FIELD=f" +
+            std::to_wstring(i) + L">x</td></tr>";
+  doc.LoadHtmlW(L"<table id=list>" + rows + L"</table>");
+  const element list = doc.root().find_first(L"#list");
+  const element row = list.child(41);
+  const struct {
+    element under;
+    const wchar_t* sel;
+    const wchar_t* found;  // the found element's id, or its field
+  } cases[] = {
+      {doc.root(), L"[DATA-KEY='k7']", L"r7"},     {doc.root(), L"[data-key='k8']", L"r8"},
+      {doc.root(), L"[Data-Key=k9]", L"r9"},       {doc.root(), L"tr[DATA-key=k59]", L"r59"},
+      {row, L"[FIELD=f41]", L"f41"},               {row, L"[field=f41]", L"f41"},
+      {row, L"[FIELD=f42]", L"-"},                 {list, L"td[Field=f30]", L"f30"},
+      {doc.root(), L"[DATA-KEY='K7']", L"-"},      {doc.root(), L"[DATA-KEY='K7' i]", L"r7"},
+  };
+  for (int pass = 0; pass < 3; ++pass)  // the first walks, later ones read the index
+    for (const auto& c : cases) {
+      const element e = c.under.find_first(c.sel);
+      const std::wstring got = !e ? L"-" : e.get_attribute(L"id", L"") + e.get_attribute(L"field", L"");
+      EXPECT_EQ(got, c.found) << qv::WideToUtf8(c.sel) << " pass " << pass;
+    }
+}
+
 // A row appended at the end of its parent adds its own elements to the indexes kept
 // per attribute, where a walk of the page would find them: before anything that follows
 // its parent, after what comes before, inside the appended row as well as on it. One
