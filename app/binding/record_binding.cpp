@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <ctime>
 #include <cwctype>
 
@@ -15,6 +14,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/typed_value.h"
 #include "platform/htmlayout/value.h"
@@ -131,15 +131,6 @@ void SetText(const element& e, const std::wstring& text) {
   e.set_value_text(text);
 }
 
-// std::to_wstring's digits without its wide printf, which costs more than the rest of a
-// line's id.
-template <typename T>
-std::wstring WideDigits(T v) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-  return std::wstring(static_cast<const char*>(digits), end);
-}
-
 // The row's id from its first column: text and the integer types other than
 // unsigned 32-bit; false for other types and null.
 template <typename Row>
@@ -150,13 +141,13 @@ bool RecIdText(const Row& row, std::wstring& out, int type = -1) {
       out = row.template get<std::wstring>(0);
       return true;
     case db::dt_integer:
-      out = WideDigits(row.template get<int>(0));
+      out = IntWideText(row.template get<int>(0));
       return true;
     case db::dt_long_long:
-      out = WideDigits(row.template get<long long>(0));
+      out = IntWideText(row.template get<long long>(0));
       return true;
     case db::dt_unsigned_long_long:
-      out = WideDigits(row.template get<unsigned long long>(0));
+      out = UnsignedWideText(row.template get<unsigned long long>(0));
       return true;
     default:
       return false;

@@ -131,8 +131,8 @@ struct AskedTable {
   std::unordered_multimap<std::size_t, AskedTransforms> entries;
 };
 AskedTable& Asked() {
-  static AskedTable t;
-  return t;
+  static AskedTable* t = new AskedTable;  // lists may bind until the last static goes
+  return *t;
 }
 constexpr std::size_t kAskedEntries = 256;
 

@@ -8,9 +8,9 @@ namespace db {
 
 namespace {
 
-// The exchange type SOCI binds a dynamic row's holder of each column type with.
-std::atomic<std::uint64_t> g_cursors{0};
+std::atomic<std::uint64_t> g_cursors{0};  // made so far, for RowCursor::serial
 
+// The exchange type SOCI binds a dynamic row's holder of each column type with.
 int HolderExchangeType(soci::data_type holder) {
   switch (holder) {
     case soci::dt_date:

@@ -368,11 +368,17 @@ std::wstring AddToNumberText(std::wstring_view text, int32_t amount) {
   return sign + digits;
 }
 
-std::wstring IntWideText(long long v) {
+namespace {
+template <typename T>
+std::wstring DigitsOf(T v) {
   char buf[24];
   const char* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
   return std::wstring(static_cast<const char*>(buf), end);
 }
+}  // namespace
+
+std::wstring IntWideText(long long v) { return DigitsOf(v); }
+std::wstring UnsignedWideText(unsigned long long v) { return DigitsOf(v); }
 
 std::wstring PadWithZeros(std::wstring_view text, int width) {
   std::wstring out(text);

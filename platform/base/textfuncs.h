@@ -72,6 +72,7 @@ wchar_t* FormatFixedPoint(int decimals, wchar_t* buffer, double value);
 std::wstring AddToNumberText(std::wstring_view text, int32_t amount);
 // The digits std::to_wstring writes, without its wide formatted print.
 std::wstring IntWideText(long long v);
+std::wstring UnsignedWideText(unsigned long long v);
 // Puts "0" in front until the text has `width` characters.
 std::wstring PadWithZeros(std::wstring_view text, int width);
 // The next document code: prefix, digit run, letter suffix; the last (at most

@@ -1825,18 +1825,18 @@ int element::get_ctl_type() const {
   // elements made into controls by their style: a standard style set or behavior. A plain
   // cell no rule can give either is told apart without computing its style.
   static const std::wstring kStyleSet = L"style-set", kBehavior = L"behavior";
-  if (!css::MayHaveProperty(n_, kStyleSet, true) && !css::MayHaveProperty(n_, kBehavior, true))
-    return t == L"a"sv && has_attribute(L"href") ? CTL_HYPERLINK : CTL_NO;
-  const auto ls = css::ComputedLight(n_);
-  if (ls.owner == n_ && !ls.set.empty()) {
-    if (ls.set == L"std-edit"sv) return CTL_EDIT;
-    if (ls.set == L"std-checkbox"sv) return CTL_CHECKBOX;
-    if (ls.set == L"std-button"sv) return CTL_BUTTON;
-  }
-  for (auto& b : ls.behaviors) {
-    int c = by_type(LowerAscii(b), -1);
-    if (b == L"edit") c = CTL_EDIT;
-    if (c > CTL_UNKNOWN) return c;
+  if (css::MayHaveProperty(n_, kStyleSet, true) || css::MayHaveProperty(n_, kBehavior, true)) {
+    const auto ls = css::ComputedLight(n_);
+    if (ls.owner == n_ && !ls.set.empty()) {
+      if (ls.set == L"std-edit"sv) return CTL_EDIT;
+      if (ls.set == L"std-checkbox"sv) return CTL_CHECKBOX;
+      if (ls.set == L"std-button"sv) return CTL_BUTTON;
+    }
+    for (auto& b : ls.behaviors) {
+      int c = by_type(LowerAscii(b), -1);
+      if (b == L"edit") c = CTL_EDIT;
+      if (c > CTL_UNKNOWN) return c;
+    }
   }
   if (t == L"a"sv && has_attribute(L"href")) return CTL_HYPERLINK;
   return CTL_NO;

@@ -1111,44 +1111,51 @@ void element::set_attribute_at(unsigned at, std::wstring_view name, std::wstring
 
 attribute_key::attribute_key(std::wstring_view lower) : s_(Name(lower).stored()) {}
 
-void set_attribute_at(const element& e, unsigned at, const attribute_key& name, std::wstring_view value) {
+namespace {
+
+// By key, the name's change told by `changed(n, stored name)`.
+template <class Changed>
+void SetAttributeAt(const element& e, unsigned at, const attribute_key& name, std::wstring_view value,
+                    Changed&& changed) {
   Node* n = e.node();
   if (n && !n->text_node && at < n->attrs.size() && n->attrs[at].first.stored() == name.stored()) {
     if (n->attrs[at].second != value) {
       n->attrs.set_value(at, value);
-      AttributeChanged(n, n->attrs[at].first);
+      changed(n, n->attrs[at].first);
     }
     return;
   }
   e.set_attribute(name.str(), value);
 }
 
-void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value) {
+template <class Changed>
+void AppendNewAttribute(const element& e, const attribute_key& name, std::wstring_view value, Changed&& changed) {
   Node* n = e.node();
   if (!n || n->text_node || name.str().empty()) return;
   n->attrs.push_back(Name::FromStored(name.stored()), value);
-  AttributeChanged(n, n->attrs[n->attrs.size() - 1].first);
+  changed(n, n->attrs[n->attrs.size() - 1].first);
+}
+
+}  // namespace
+
+void set_attribute_at(const element& e, unsigned at, const attribute_key& name, std::wstring_view value) {
+  SetAttributeAt(e, at, name, value, [](Node* n, const Name& stored) { AttributeChanged(n, stored); });
+}
+
+void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value) {
+  AppendNewAttribute(e, name, value, [](Node* n, const Name& stored) { AttributeChanged(n, stored); });
 }
 
 void set_attribute_at(const element& e, unsigned at, const attribute_key& name, std::wstring_view value,
                       name_uses& uses, size_t i) {
-  Node* n = e.node();
-  if (n && !n->text_node && at < n->attrs.size() && n->attrs[at].first.stored() == name.stored()) {
-    if (n->attrs[at].second != value) {
-      n->attrs.set_value(at, value);
-      NameUsesAccess::Changed(n, n->attrs[at].first, uses, i);
-    }
-    return;
-  }
-  e.set_attribute(name.str(), value);
+  SetAttributeAt(e, at, name, value,
+                 [&](Node* n, const Name& stored) { NameUsesAccess::Changed(n, stored, uses, i); });
 }
 
 void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value, name_uses& uses,
                           size_t i) {
-  Node* n = e.node();
-  if (!n || n->text_node || name.str().empty()) return;
-  n->attrs.push_back(Name::FromStored(name.stored()), value);
-  NameUsesAccess::Changed(n, n->attrs[n->attrs.size() - 1].first, uses, i);
+  AppendNewAttribute(e, name, value,
+                     [&](Node* n, const Name& stored) { NameUsesAccess::Changed(n, stored, uses, i); });
 }
 
 void element::append_new_attribute(std::wstring_view name, std::wstring_view value) const {

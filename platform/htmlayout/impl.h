@@ -25,14 +25,14 @@ namespace css {
 struct SelectorList;
 struct StyleSheet;
 struct Complex;
-// The rules that declare one property: an element no selector of them matches cannot
-// have it from a sheet. `scoped` when a style-set rule declares it (those match only
-// under their set's owner, so no selector can rule it out).
 // A text's hash that looks up wide strings by a view, without a copy.
 struct TextHash {
   using is_transparent = void;
   size_t operator()(std::wstring_view v) const { return std::hash<std::wstring_view>{}(v); }
 };
+// The rules that declare one property: an element no selector of them matches cannot
+// have it from a sheet. `scoped` when a style-set rule declares it (those match only
+// under their set's owner, so no selector can rule it out).
 struct DeclaredBy {
   // The declaring selectors by what their last compound asks of an element (an id, else
   // a class, else an attribute, else a tag; attribute names and tags interned), the rest

@@ -525,7 +525,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   ApplyWidthText(header, widthText);
   // copied before a fill marks the template
   SharedColumns::Keep(q.statement, caps, orderText, widthText, sheets,
-                            std::make_shared<const SharedColumns::Entry>(parsed, fields, header, templ));
+                      std::make_shared<const SharedColumns::Entry>(parsed, fields, header, templ));
   keepBuilt(parsed);
   return true;
 }
