@@ -648,7 +648,9 @@ dom::content_key SheetsKey(DocumentImpl* d) {
   return d->content;
 }
 
-constexpr size_t kKeptKeys = 64;  // sets of sheets kept at a time; the table empties past it
+// Sets of sheets kept at a time (the table empties past it), and classes kept per set:
+// a page of more classes than that computes the rest itself, as it did before.
+constexpr size_t kKeptKeys = 32, kKeptClasses = 4096;
 
 // The kept work of the sheets in force in d, shared with the other documents of that key.
 const std::shared_ptr<KeptSheets>& KeptFor(DocumentImpl* d) {
@@ -1381,7 +1383,7 @@ unsigned KeptClassLocked(KeptSheets& k, StyleShare& sh, unsigned id) {
         o.count == c.count && o.filled == c.filled && o.attrs == c.attrs)
       return c.kept = it->second;
   }
-  if (k.classes.size() >= kMaxClasses) {
+  if (k.classes.size() >= kKeptClasses) {
     c.kept = kNotKept;
     return 0;
   }
