@@ -1417,23 +1417,6 @@ static void ForgetUids(Node* n, DocumentImpl* doc) {
   for (Node* k : n->raw_kids()) ForgetUids(k, doc);
 }
 
-// The cells of a row shown a page ago are cold, and HeldOnlyByTree reads each one's two
-// lines, its side block and its text's, one miss after the other: asked for a level at a
-// time, the misses of a row overlap.
-static void PrefetchCells(const KidList& cells) {
-  for (const Node* c : cells) {
-    __builtin_prefetch(c);
-    __builtin_prefetch(reinterpret_cast<const char*>(c) + sizeof(NodeHead));  // an element's pending_
-  }
-  for (const Node* c : cells) {
-    if (c->rare_) __builtin_prefetch(c->rare_.get());
-    for (const Node* k : c->raw_kids()) __builtin_prefetch(k);
-  }
-  for (const Node* c : cells)
-    for (const Node* k : c->raw_kids())
-      if (k->rare_) __builtin_prefetch(k->rare_.get());
-}
-
 // A reused row's made cells: kept for the next row made from t when nothing else holds
 // them, dropped otherwise.
 static void KeepOrReleaseCells(Node* n, const Node* t) {
@@ -1441,7 +1424,6 @@ static void KeepOrReleaseCells(Node* n, const Node* t) {
   if (kids.empty()) return;
   DocumentImpl* doc = n->doc;
   bool keep = doc && doc->spare_cells.size() < kSpareRows;
-  if (keep) PrefetchCells(kids);
   for (size_t i = 0; i < kids.size() && keep; ++i) keep = !kids[i]->text_node && HeldOnlyByTree(kids[i]);
   if (keep) {
     std::vector<Node*> cells(kids.begin(), kids.end());
