@@ -665,24 +665,29 @@ TEST_F(DbListFill, RowsMadeInViewAndTakenBackShowWhatAFreshPageShows) {
       R"(<table id="tpls"><tr><td field="Name"></td><td field="Flag">-</td><td class="k"><b>k</b></td></tr>)"
       R"(</table></body></html>)";
   const char* kAll = "select ID, Name, Flag from t_tb order by ID";
+  // The view's rows take the cells of the last rows taken back first: the edits are on
+  // rows whose cells the next page's rows in view take.
   struct Step {
     const char* name;
     const char* sql;
     std::function<void(const element&)> edit;  // on the list shown before the bind
   } steps[] = {
       {"the same again", kAll, [](const element&) {}},
-      {"after a cell was typed into", kAll, [](const element& l) { l.child(1).child(0).set_text(L"typed"); }},
+      {"after a cell was typed into", kAll, [](const element& l) {
+         l.child(1).child(0).set_text(L"typed");
+         l.child(36).child(0).set_text(L"typed");
+       }},
       {"a search, after cells were marked",
        "select ID, Name, Flag from t_tb where Flag = 1 order by ID desc",
        [](const element& l) {
-         l.child(2).child(1).set_attribute(L"mark", L"1");
-         l.child(4).child(1).set_attribute(L"field", L"Name");
-         l.child(5).child(2).set_attribute(L"class", L"sel");
-         l.child(3).child(2).child(0).set_text(L"x");
-         l.child(2).set_state(htmlayout::STATE_CHECKED);
+         l.child(13).child(1).set_attribute(L"mark", L"1");
+         l.child(12).child(1).set_attribute(L"field", L"Name");
+         l.child(11).child(2).set_attribute(L"class", L"sel");
+         l.child(10).child(2).child(0).set_text(L"x");
+         l.child(13).set_state(htmlayout::STATE_CHECKED);
        }},
       {"another page, after a cell was emptied", "select ID, Name, Flag from t_tb order by ID limit 10, 10",
-       [](const element& l) { l.child(1).child(1).set_text(L""); }},
+       [](const element& l) { l.child(9).child(1).set_text(L""); }},
       {"more rows than shown", kAll, [](const element& l) { l.child(2).child(2).destroy(); }},
       {"the first page, after another page", "select ID, Name, Flag from t_tb order by ID limit 0, 10",
        [](const element&) {}},
