@@ -648,6 +648,84 @@ TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {
 }
 
 
+// Rows whose cells wait and were then made by the view go back to the next fill with
+// their cells, which the rows it makes next take: a rebind, a search, another page, each
+// after the user typed into, marked or kept hold of cells shown, shows what the same bind
+// on a page just opened shows, and a cell kept keeps what it had.
+TEST_F(DbListFill, RowsMadeInViewAndTakenBackShowWhatAFreshPageShows) {
+  std::string values;
+  for (int i = 1; i <= 40; ++i)
+    values += std::string(values.empty() ? "" : ",") + "(" + std::to_string(i) + ", 'N" + std::to_string(i) +
+              "', " + std::to_string(i % 3) + ")";
+  db_.Exec("create table t_tb(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT); insert into t_tb values" + values);
+  const std::string page =
+      R"(<html><head><style>table#l { height: 200px } td { height: 20px }</style></head><body>)"
+      R"(<table class="listview" id="l" fixedrows="1" row_template="#tpls > tr">)"
+      R"(<tr class="header"><td>a</td><td>b</td><td>c</td></tr></table>)"
+      R"(<table id="tpls"><tr><td field="Name"></td><td field="Flag">-</td><td class="k"><b>k</b></td></tr>)"
+      R"(</table></body></html>)";
+  const char* kAll = "select ID, Name, Flag from t_tb order by ID";
+  // The view's rows take the cells of the last rows taken back first: the edits are on
+  // rows whose cells the next page's rows in view take.
+  struct Step {
+    const char* name;
+    const char* sql;
+    std::function<void(const element&)> edit;  // on the list shown before the bind
+  } steps[] = {
+      {"the same again", kAll, [](const element&) {}},
+      {"after a cell was typed into", kAll, [](const element& l) {
+         l.child(1).child(0).set_text(L"typed");
+         l.child(36).child(0).set_text(L"typed");
+       }},
+      {"a search, after cells were marked",
+       "select ID, Name, Flag from t_tb where Flag = 1 order by ID desc",
+       [](const element& l) {
+         l.child(13).child(1).set_attribute(L"mark", L"1");
+         l.child(12).child(1).set_attribute(L"field", L"Name");
+         l.child(11).child(2).set_attribute(L"class", L"sel");
+         l.child(10).child(2).child(0).set_text(L"x");
+         l.child(13).set_state(htmlayout::STATE_CHECKED);
+       }},
+      {"another page, after a cell was emptied", "select ID, Name, Flag from t_tb order by ID limit 10, 10",
+       [](const element& l) { l.child(9).child(1).set_text(L""); }},
+      {"more rows than shown", kAll, [](const element& l) { l.child(2).child(2).destroy(); }},
+      {"the first page, after another page", "select ID, Name, Flag from t_tb order by ID limit 0, 10",
+       [](const element&) {}},
+  };
+  auto bindShown = [](htmlayout::Document& doc, const char* sql) {
+    json::value r;
+    doc.root().find_first(L"#l").xcall("xbind", {json::value(sql), json::value("")}, &r);
+    EXPECT_EQ(r, json::value(true)) << sql;
+    doc.DoPostedEvents();
+  };
+  auto allHtml = [](const element& l) {
+    std::wstring out;
+    for (unsigned r = 0; r < l.children_count(); ++r) out += l.child(r).html() + L"\n";
+    return out;
+  };
+  Load(page);
+  const std::unique_ptr<htmlayout::Document> shown = std::move(doc_);
+  const element l = shown->root().find_first(L"#l");
+  bindShown(*shown, kAll);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_GT(l.children_count(), 3u);
+    ASSERT_FALSE(l.child(1).kids_pending());  // made by the view
+    // the first bind leaves the rows out of view waiting; each compare makes them all, so
+    // from the second on the fill takes back more made rows than the view takes cells from
+    if (&s == steps) ASSERT_TRUE(l.child(l.children_count() - 1).kids_pending());
+    s.edit(l);
+    const element kept = l.child(3).child(0);  // a window holds a cell of the page shown
+    const std::wstring keptHtml = kept.html();
+    bindShown(*shown, s.sql);
+    Load(page);
+    bindShown(*doc_, s.sql);
+    EXPECT_EQ(allHtml(l), allHtml(E("#l")));
+    EXPECT_EQ(kept.html(), keptHtml);
+    EXPECT_FALSE(kept.parent());
+  }
+}
+
 // A bind of the statement and values the list's last bind passed takes that bind's
 // statement texts; another value, a value of another type, conditions in another order
 // or a bind that counts where the last did not builds them again: every bind of a row in
