@@ -450,21 +450,26 @@ TEST_F(DbListColumns, EachBindTakesTheTemplateThePageHasThen) {
   struct Case {
     const char* what;
     const wchar_t* cells;  // of the row put first in the template table
-    bool replaceTable;
+    enum { kSameTable, kNewTable, kIdMoved } table;
     std::string row;
   };
   const Case cases[] = {
-      {"a row put before it", LR"(<td field="Remark" class="b"></td><td field="StockoutNO" class="b"></td>)", false,
-       "b b CK1加急"},
-      {"a new table of that id", LR"(<td field="StockoutNO" class="c"></td><td field="Remark" class="c"></td>)", true,
-       "c c CK1加急"},
+      {"a row put before it", LR"(<td field="Remark" class="b"></td><td field="StockoutNO" class="b"></td>)",
+       Case::kSameTable, "b b CK1加急"},
+      {"a new table of that id", LR"(<td field="StockoutNO" class="c"></td><td field="Remark" class="c"></td>)",
+       Case::kNewTable, "c c CK1加急"},
+      {"the id moved to a later table", LR"(<td field="Remark" class="d"></td><td field="StockoutNO" class="d"></td>)",
+       Case::kIdMoved, "d d CK1加急"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     element table = E("#tpls");
-    if (c.replaceTable) {
+    if (c.table != Case::kSameTable) {
       element fresh = element::create(*doc_, L"table", L"");
-      table.destroy();
+      if (c.table == Case::kNewTable)
+        table.destroy();
+      else
+        table.remove_attribute(L"id");
       fresh.set_attribute(L"id", L"tpls");
       doc_->root().find_first(L"body").append(fresh);
       table = fresh;
