@@ -218,8 +218,9 @@ bool ApplyWidthText(const element& header, const std::wstring& widthText) {
 // Whether a width was written.
 bool ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
                  const std::wstring& captions) {
+  if (captions.empty()) return false;
   element header = list.find_first(L":root > tr:first-child.header");
-  if (!header || captions.empty()) return false;
+  if (!header) return false;
   return ApplyWidthText(header, LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key, layoutKey, captions)));
 }
 
