@@ -25,7 +25,6 @@ namespace dblist {
 struct BindText;
 struct FillNames;
 struct ParsedColumns;
-struct TemplateColumns;
 struct TemplateShape;
 }
 
@@ -93,9 +92,6 @@ class db_list_behavior : public behavior {
     std::shared_ptr<dblist::FillNames> fill_names;
     // What the last fill worked out from its template and the sheets (list_internal.h).
     std::shared_ptr<const dblist::TemplateShape> template_shape;
-    // The columns the last bind took from its row template, with what it took them from
-    // (list_internal.h).
-    std::shared_ptr<dblist::TemplateColumns> template_columns;
     // The last fill's reply, which its rows whose cells wait read, while one of them is left.
     std::weak_ptr<WaitingRows> waiting_rows;
   };
@@ -149,9 +145,6 @@ class db_list_behavior : public behavior {
                                 std::map<std::string, std::wstring>& captions);
   static bool PrepareColumns(std::vector<std::string>& fields, dom::element& templateRow,
                              const dom::element& list, query_params& q, json::value& result);
-  // Called when a fill that ran no hook ends: what its row template's set-up took holds
-  // for the next bind while the template's and header rows' cells stay as they are now.
-  static void KeyTemplateColumns(query_params& q);
 
   // ---- trees, dropdowns and option lists ----
   // The rows of these binds are read whole (no paging). With useCache they are kept

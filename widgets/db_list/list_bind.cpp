@@ -1039,7 +1039,6 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     auto cursor = std::make_unique<db::RowCursor>(session, std::move(st));
     db::RowCursor& row = *cursor;
     if (!row.Next()) {
-      KeyTemplateColumns(q);
       list.update();
       result = json::value(true);
       return true;
@@ -1173,7 +1172,6 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     const bool mayWait = list.tag() == L"table" && !reverse && !speedText && !redrawEach;
     std::shared_ptr<WaitingRows> waiting;
     bool firstHooked = false;  // a hook of the first row or its cells ran
-    bool hookRan = false;      // any hook ran: it may have changed the template or header
     const unsigned ownAttrs = templ.attribute_count();
     // what a waiting row carries after its template's attributes, in the order written,
     // each name looked up once for all the rows
@@ -1285,7 +1283,6 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           const bool ran = RunAfterBindHooks(cell, fields[f], &rec, &cellHooks[f], cls);
           hooklessClass[f] = ran ? 0 : cls;
           firstHooked = firstHooked || (first && ran);
-          hookRan = hookRan || ran;
         }
       }
 
@@ -1297,7 +1294,6 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           const bool ran = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls);
           hooklessRowClass = ran ? 0 : cls;
           firstHooked = firstHooked || (first && ran);
-          hookRan = hookRan || ran;
         }
       }
       std::shared_ptr<const TemplateShape> shape;
@@ -1333,7 +1329,6 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
       UpdateServerPagingStatus(list, q, false);
     }
-    if (!hookRan) KeyTemplateColumns(q);
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
     if (mayRepeat) *mayRepeat = MayRepeatAfterReconnect(e, false);

@@ -307,39 +307,9 @@ class SharedColumns {
   using Table = dblist::RunWideTable<std::map<Key, Ptr, std::less<>>>;
 };
 
-// Whether a row template's set-up would take the fields it took last time and write
-// nothing: the same template, layout and header rows in place, and their cells as the
-// last fill left them.
-bool KeptColumnsHold(const TemplateColumns& k, const element& list, const element& templ, const wchar_t* sel,
-                     const ColumnsOf& layout, int fixedRows) {
-  if (!k.keyed || k.templ != templ || k.layout != layout || k.fixedRows != fixedRows || k.selector != sel)
-    return false;
-  if (list.child(0) != k.header || k.header.get_attribute(L"class", L"") != k.headerClass) return false;
-  if (CellField(templ) != k.templField || templ.has_attribute(L"not_bind") != k.templNotBind) return false;
-  const unsigned rows = static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count())));
-  if (rows != k.headerRows.size() || rows != k.headerKeys.size()) return false;
-  for (unsigned i = 0; i < rows; ++i)
-    if (list.child(i) != k.headerRows[i] || !htmlayout::dom::has_shape_key(k.headerRows[i], k.headerKeys[i]))
-      return false;
-  return htmlayout::dom::has_shape_key(templ, k.templKey);
-}
-
 }  // namespace
 
 namespace htmlayout {
-
-void db_list_behavior::KeyTemplateColumns(query_params& q) {
-  TemplateColumns* k = q.template_columns.get();
-  if (!k) return;
-  k->templKey.clear();
-  htmlayout::dom::shape_key(k->templ, k->templKey);
-  k->headerKeys.resize(k->headerRows.size());
-  for (std::size_t i = 0; i < k->headerRows.size(); ++i) {
-    k->headerKeys[i].clear();
-    htmlayout::dom::shape_key(k->headerRows[i], k->headerKeys[i]);
-  }
-  k->keyed = true;
-}
 
 bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std::string>& visible,
                                          std::vector<std::string>& hidden,
@@ -361,22 +331,15 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   const std::string layoutKey = CaptionsOf(q.statement, caps);
   const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
 
-  std::shared_ptr<TemplateColumns> kept = std::move(q.template_columns);
   if (const wchar_t* sel = list.get_attribute(L"row_template")) {
     templ = FindTemplate(list, sel);
     if (!templ) {
       result = json::value(false);
       return false;
     }
-    const ColumnsOf parsed = ColumnsOfKey(q.statement, layoutKey, caps);
-    if (kept && KeptColumnsHold(*kept, list, templ, sel, parsed, fixedRows)) {
-      fields = kept->fields;
-      q.template_columns = std::move(kept);
-      ApplyWidths(list, q.statement, layoutKey, caps);
-      return true;
-    }
     element header = list.find_first(L":root > tr:first-child.header");
     static const ParsedColumns kNone;
+    const ColumnsOf parsed = ColumnsOfKey(q.statement, layoutKey, caps);
     const ParsedColumns& layout = parsed ? *parsed : kNone;
     // The template's bound cells in their order, with their field names as stored: read
     // in one pass over its cells before anything is marked.
@@ -474,23 +437,8 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
         }
       }
     }
-    const std::wstring templField = CellField(templ);
-    const bool templNotBind = templ.has_attribute(L"not_bind");
-    if (!templField.empty() && !templNotBind) fields.push_back(qv::WideToUtf8(templField));
-    if (header) {
-      auto made = std::make_shared<TemplateColumns>();
-      made->selector = sel;
-      made->templ = templ;
-      made->header = header;
-      made->templField = templField;
-      made->headerClass = header.get_attribute(L"class", L"");
-      made->templNotBind = templNotBind;
-      made->fixedRows = fixedRows;
-      made->headerRows = std::move(headerRows);
-      made->layout = parsed;
-      made->fields = fields;
-      q.template_columns = std::move(made);
-    }
+    if (!CellField(templ).empty() && !templ.has_attribute(L"not_bind"))
+      fields.push_back(qv::WideToUtf8(CellField(templ)));
     ApplyWidths(list, q.statement, layoutKey, caps);
     return true;
   }

@@ -85,24 +85,6 @@ struct TemplateShape {
   std::vector<std::wstring> tags, attrs;
   unsigned heldStates = 0;
 };
-// The fields a bind took from its row template, with what it read to take them: the
-// template, its own field, the header rows in place, the layout parsed, and the shapes
-// of the template's and header rows' cells as the fill left them (its marks included,
-// which the set-up neither reads nor writes). While all of these hold, the set-up would
-// write nothing and take the same fields. `keyed` is set once a fill with no hook ended.
-struct TemplateColumns {
-  std::wstring selector;
-  element templ, header;
-  std::wstring templField, headerClass;
-  bool templNotBind = false;
-  int fixedRows = 0;
-  std::vector<element> headerRows;
-  std::shared_ptr<const ParsedColumns> layout;
-  std::vector<std::string> fields;
-  bool keyed = false;
-  std::wstring templKey;
-  std::vector<std::wstring> headerKeys;
-};
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
 // A character of an id or tag name in the selectors a list keeps what it found by.
 inline bool IsSelectorNameChar(wchar_t c) {
