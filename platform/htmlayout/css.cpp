@@ -1091,6 +1091,7 @@ void CountedAttrs(const Node* n, StyleShare& sh, F&& f) {
 }
 
 bool FilledForEmpty(const Node* n) {
+  if (n->held_text) return true;
   for (const Node* k : n->kids())
     if (!k->text_node || !k->text.empty()) return true;
   return false;
@@ -1697,7 +1698,7 @@ struct KeySink {
 };
 
 bool ShapeKeyBelow(const Node* n, KeySink& sink) {
-  for (const Node* k : n->kids()) {
+  for (const Node* k : n->element_kids()) {
     if (k->text_node) continue;
     // each element opens with its tag and state and closes once its kids are written
     sink.Word(reinterpret_cast<std::uintptr_t>(k->tag.stored()));
