@@ -1399,10 +1399,13 @@ static Node* CloneOwn(const Node* s, DocumentImpl* doc) {
 
 static Node* CloneNode(const Node* s, DocumentImpl* doc) {
   Node* n = CloneOwn(s, doc);
-  if (s->held_text)
+  if (s->held_text) {
     Hold(n, s->text);
-  else
-    for (const Node* k : s->kids()) AppendChild(n, CloneNode(k, doc));
+    return n;
+  }
+  // the room a row of cells needs, not the next step of a list's growth
+  n->raw_kids().reserve(s->kids().size());
+  for (const Node* k : s->kids()) AppendChild(n, CloneNode(k, doc));
   return n;
 }
 
@@ -1792,6 +1795,7 @@ void append_kid_clones(const element& e, const element& templ, bool inert, std::
   }
   DocumentImpl* doc = n->doc;
   IndexKids(n);
+  n->raw_kids().reserve(n->raw_kids().size() + t->kids().size());
   std::vector<Node*> spare = TakeSpareCells(doc, t);
   size_t made = 0;
   for (const Node* k : t->kids()) {
