@@ -629,8 +629,9 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   NotePopupState(n);
   // stamps count on the old document's clock (a text node has none)
   if (!n->text_node) {
-    n->style_stamp = n->light_stamp = n->geo_.box_stamp = 0;
-    n->style_ok = n->light_ok = n->box_ok = 0;
+    n->light_stamp = n->geo_.box_stamp = 0;
+    n->light_ok = n->box_ok = 0;
+    if (n->rare_) n->rare_->style_stamp = n->rare_->style_ok = 0;
     n->cls_stamp = n->cls_ok = 0;
     n->dirty_at = n->kids_at = 0;
     n->sync_pass = n->dirty_round = 0;
@@ -1619,12 +1620,15 @@ static void ResetNode(Node* n, const Node* t) {
     n->drop_geo();
     return;
   }
-  n->style.reset();
+  if (n->rare_) {
+    n->rare_->style.reset();
+    n->rare_->style_stamp = n->rare_->style_ok = 0;
+  }
   n->drop_geo();
   n->light = nullptr;
   n->light_owner = nullptr;
-  n->style_stamp = n->light_stamp = n->geo_.box_stamp = 0;
-  n->style_ok = n->light_ok = n->box_ok = 0;
+  n->light_stamp = n->geo_.box_stamp = 0;
+  n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;
   n->elem_count = n->indexed_stamp = 0;
   n->sync_pass = n->dirty_round = 0;

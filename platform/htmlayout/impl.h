@@ -342,6 +342,11 @@ struct NodeRare {
   Point scroll;  // of the laid-out box
   Rect rect;     // the border box fixed by code, with the node's has_rect
   std::unique_ptr<Geometry> text_geo;  // a text node has no geometry of its own
+  // The full cascade, made only for what asks for it (a style read, printing, the
+  // display's mirror): layout and behaviours are answered without it. Good while
+  // style_stamp is newer than every change that can reach it (Node's other stamps).
+  std::unique_ptr<css::ComputedStyle> style;
+  unsigned style_stamp = 0, style_ok = 0;
 };
 
 // One vector of a node's side block, read as empty while the block is not made.
@@ -599,7 +604,8 @@ struct Node : NodeHead {
   std::unique_ptr<kid_maker> pending_;
   std::unique_ptr<kid_maker> take_pending() { return std::move(pending_); }
   void set_pending(std::unique_ptr<kid_maker> m) { pending_ = std::move(m); }
-  std::unique_ptr<css::ComputedStyle> style;
+  // the full cascade, when one was made (NodeRare::style)
+  css::ComputedStyle* full_style() const { return rare_ ? rare_->style.get() : nullptr; }
   const css::LightParts* light = nullptr;  // with light_stamp
   const Node* light_owner = nullptr;
   // Layout, good once the element is first laid out (has_geo; dom::Geo).
@@ -621,9 +627,9 @@ struct Node : NodeHead {
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
   // (the box style's stamp is the geometry's box_stamp)
-  unsigned style_stamp = 0, light_stamp = 0;
+  unsigned light_stamp = 0;
   // marks + 1 of the document when each was last found good: good until the next mark
-  unsigned style_ok = 0, light_ok = 0, box_ok = 0;
+  unsigned light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
