@@ -724,7 +724,8 @@ bool FreshBy(const Node* n, Stamp stamp, Ok ok) {
   const unsigned now = d->marks + 1;
   const Node* c = n;
   for (; c; c = c->parent) {
-    if (const unsigned* o = ok(c); o && *o == now) break;  // found good since the last change, with all above it
+    // found good since the last change, with all above it
+    if (const unsigned* o = ok(c); o && *o == now) break;
     unsigned st = stamp(c);
     if (st == 0 || st <= d->global_at || st <= c->dirty_at) return false;
     if (const Node* p = c->parent) {
@@ -732,23 +733,27 @@ bool FreshBy(const Node* n, Stamp stamp, Ok ok) {
       if (stamp(p) >= st) return false;
     }
   }
-  // each of them has a stamp, so the place of its mark
+  // every node passed has a stamp, so a place for its mark
   for (const Node* x = n; x != c; x = x->parent) *ok(x) = now;
   return true;
 }
 bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
-  return FreshBy(n, [stamp](const Node* c) { return c->*stamp; }, [ok](const Node* c) { return &(const_cast<Node*>(c)->*ok); });
+  return FreshBy(
+      n, [stamp](const Node* c) { return c->*stamp; },
+      [ok](const Node* c) { return &(const_cast<Node*>(c)->*ok); });
 }
 // The box style's stamp is kept with the box it styles.
 bool FreshBox(const Node* n) {
-  return FreshBy(n, [](const Node* c) { return c->geo_.box_stamp; },
-                 [](const Node* c) { return &const_cast<Node*>(c)->box_ok; });
+  return FreshBy(
+      n, [](const Node* c) { return c->geo_.box_stamp; },
+      [](const Node* c) { return &const_cast<Node*>(c)->box_ok; });
 }
 // A full cascade's with it in the side block: an element without one has no stamp.
 bool FreshStyle(const Node* n) {
   return n->full_style() &&
-         FreshBy(n, [](const Node* c) { return c->full_style() ? c->rare_->style_stamp : 0u; },
-                 [](const Node* c) { return c->full_style() ? &c->rare_->style_ok : nullptr; });
+         FreshBy(
+             n, [](const Node* c) { return c->full_style() ? c->rare_->style_stamp : 0u; },
+             [](const Node* c) { return c->full_style() ? &c->rare_->style_ok : nullptr; });
 }
 
 // A length in px: px or no unit, and mm, cm, in, pt, pc at 96 px per inch; other units

@@ -741,6 +741,14 @@ static void EscapeText(std::wstring& out, std::wstring_view s, bool attr) {
   }
 }
 
+// An element's held text as its text node would be written.
+static void SerializeHeld(std::wstring& out, const Node* n, bool raw) {
+  if (raw)
+    out += n->text;
+  else
+    EscapeText(out, n->text, false);
+}
+
 static void Serialize(std::wstring& out, const Node* n, bool raw) {
   if (n->text_node) {
     if (raw)
@@ -761,10 +769,7 @@ static void Serialize(std::wstring& out, const Node* n, bool raw) {
   out += L'>';
   bool kraw = n->tag == L"script" || n->tag == L"style";
   if (n->held_text) {
-    if (kraw)
-      out += n->text;
-    else
-      EscapeText(out, n->text, false);
+    SerializeHeld(out, n, kraw);
   } else {
     if (IsVoid(n->tag) && n->kids().empty()) return;
     for (const Node* k : n->kids()) Serialize(out, k, kraw);
@@ -778,10 +783,7 @@ std::wstring SerializeChildren(const Node* n) {
   std::wstring out;
   bool raw = n->tag == L"script" || n->tag == L"style";
   if (n->held_text) {
-    if (raw)
-      out += n->text;
-    else
-      EscapeText(out, n->text, false);
+    SerializeHeld(out, n, raw);
     return out;
   }
   for (const Node* k : n->kids()) Serialize(out, k, raw);
@@ -1296,7 +1298,8 @@ void element::clear_children() const {
   if (!n_) return;
   const bool waited = n_->pending() != nullptr;
   if (waited) n_->set_pending(nullptr);  // kids that were never made need no making to go
-  if (n_->held_text) {  // no node went: no place changed
+  // no node goes with a held text: no place changes
+  if (n_->held_text) {
     DropHeld(n_);
     RestyleKids(n_);
     TouchText(n_->doc);
@@ -1662,7 +1665,11 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
   }
   ResetNode(n, t);
   if (held) {
-    const std::wstring_view tt = t->held_text ? t->text.view() : t->kids().empty() ? std::wstring_view() : t->kids()[0]->text.view();
+    std::wstring_view tt;  // t's one text, if it has one
+    if (t->held_text)
+      tt = t->text.view();
+    else if (!t->kids().empty())
+      tt = t->kids()[0]->text.view();
     if (tt.empty())
       DropHeld(n);
     else

@@ -654,7 +654,8 @@ inline KidList& NodeHead::kids() {
 // none, or kids not made yet.
 inline const NodeText* OnlyText(const NodeHead* n) {
   if (n->held_text) return &n->text;
-  if (n->text_node || n->pending() || n->raw_kids().size() != 1 || !n->raw_kids()[0]->text_node) return nullptr;
+  if (n->text_node || n->pending() || n->raw_kids().size() != 1 || !n->raw_kids()[0]->text_node)
+    return nullptr;
   return &n->raw_kids()[0]->text;
 }
 

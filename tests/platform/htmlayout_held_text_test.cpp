@@ -66,7 +66,9 @@ Seen SeenOf(Document& doc, const element& row) {
   return s;
 }
 
-bool Holds(const element& cell) { return cell.node()->held_text; }
+bool Holds(const element& cell) {
+  return cell.node()->held_text;
+}
 
 // Two pages alike: the cells' texts parsed as text nodes, and the same texts written by
 // code into empty cells.
@@ -122,8 +124,10 @@ TEST(HtmlHeldText, ChangesToAHeldTextActAsOnATextNode) {
       {"cleared", [](const element& c) { c.clear_children(); }, false},
       {"a value", [](const element& c) { c.set_value(json::value(L"12.50")); }, true},
       {"markup", [](const element& c) { c.set_html(L"<b>x</b>y"); }, false},
-      {"an element after it", [](const element& c) { c.append(element::create(*c.document(), L"i", L"y")); }, false},
-      {"an element before it", [](const element& c) { c.insert(element::create(*c.document(), L"i", L"y"), 0); }, false},
+      {"an element after it", [](const element& c) { c.append(element::create(*c.document(), L"i", L"y")); },
+       false},
+      {"an element before it",
+       [](const element& c) { c.insert(element::create(*c.document(), L"i", L"y"), 0); }, false},
       {"moved to another row", [](const element& c) { c.parent().parent().child(1).append(c); }, true},
       {"a clone appended", [](const element& c) { c.parent().append(c.clone()); }, true},
   };
@@ -159,8 +163,9 @@ TEST(HtmlHeldText, ChangesToAHeldTextActAsOnATextNode) {
 // rows taken back as clones of a template read as fresh clones of it.
 TEST(HtmlHeldText, ClonedAndReusedRowsReadAsFreshClones) {
   Document doc;
-  doc.LoadHtmlW(std::wstring(kSheet) +
-                L"<table id=t></table><table hidden><tr id=tpl><td>-</td><td></td><td><b>k</b></td></tr></table>");
+  doc.LoadHtmlW(
+      std::wstring(kSheet) +
+      L"<table id=t></table><table hidden><tr id=tpl><td>-</td><td></td><td><b>k</b></td></tr></table>");
   element t = doc.root().find_first(L"#t"), tpl = doc.root().find_first(L"#tpl");
   element row = tpl.clone();
   t.append(row);
@@ -191,7 +196,8 @@ TEST(HtmlHeldText, ClonedAndReusedRowsReadAsFreshClones) {
   const std::function<void(const element&)> before[] = {
       [](const element&) {},
       [](const element& r) { r.child(0).set_text(L""); },
-      [](const element& r) { r.child(0).set_text(L""), r.child(0).set_text(L"戊"); },  // held where t has a text
+      // held where t has a text
+      [](const element& r) { r.child(0).set_text(L""), r.child(0).set_text(L"戊"); },
       [](const element& r) { (void)r.child(1).node()->kids(); },
   };
   for (size_t i = 0; i < std::size(before); ++i) {
