@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/dom.h"
 
 namespace htmlayout::dom {
@@ -17,5 +18,17 @@ namespace htmlayout::dom {
 // a behavior sync of their own.
 void append_kid_clones(const element& e, const element& templ, bool inert,
                        std::span<const std::wstring_view> texts = {});
+
+// Whether rows made from templ (its clones, or rows taken back and given templ's
+// attributes and then the names `then`, holding their last values until written) can
+// be given a behavior now by a rule, inline or runtime style, their cells included: the
+// shape of templ's elements, and any selector reading one of `then`. False is the
+// answer for the sheets in force; a later sheet syncs the whole page.
+bool rows_may_have_behaviors(const element& templ, std::span<const attribute_key> then);
+
+// e.insert(row, index); with `inert` (rows_may_have_behaviors said false of row's
+// template) the row is not listed for a behavior sync of its own unless it holds
+// handlers: a later change of its attributes or style lists it as for any element.
+void insert_row(const element& e, const element& row, unsigned index, bool inert);
 
 }  // namespace htmlayout::dom

@@ -12,6 +12,7 @@
 #include "platform/base/textconv.h"
 #include "platform/win/headless.h"
 #include "support/win_responder.h"
+#include "widgets/db_list/list_events.h"
 #include "widgets/rows/transform_row.h"
 
 using htmlayout::dom::element;
@@ -896,6 +897,104 @@ TEST_F(DbListFill, ACaptionsListBoundAgainShowsTheMarksOfItsLastBind) {
     ASSERT_EQ(bind(leftOut), json::value(true)) << step;
     EXPECT_EQ(shown(), fresh[leftOut]) << step++;
   }
+}
+
+// The rows of a bind no rule can give a behavior are not synced at the event that ends
+// the bind: a rule, class, style or sheet that gives them one later still does, a rule
+// that gives them one already has them answer at that event, and the event's handlers
+// run. Each case binds twice, the second bind taking back the first's rows in another
+// order.
+TEST_F(DbListFill, RowsAnswerWithTheBehaviorsGivenThemBeforeOrAfterTheBind) {
+  AddGoods(40);
+  struct Answering : htmlayout::behavior {
+    Answering() : behavior(htmlayout::HANDLE_METHOD_CALL, "test-row-answering") {}
+    bool handle_method_call(element, htmlayout::METHOD_PARAMS& p) override {
+      if (p.methodID != htmlayout::XCALL) return false;
+      static_cast<htmlayout::XCALL_PARAMS&>(p).retval = json::value(L"answered");
+      return true;
+    }
+  } answering;
+  // At the bind's closing event: which rows answer.
+  struct Closing : htmlayout::event_handler {
+    Closing() : event_handler(htmlayout::HANDLE_BEHAVIOR_EVENT) {}
+    bool handle_event(element, htmlayout::BEHAVIOR_EVENT_PARAMS& p) override {
+      if ((p.cmd & htmlayout::SINKING) || p.cmd != htmlayout::kListReloadedEvent) return false;
+      ++events;
+      answered.clear();
+      const element list = p.heTarget;
+      for (unsigned i = 1; i < list.children_count(); ++i) {
+        json::value r;
+        if (list.child(i).xcall("who", {}, &r) && r.to_string() == L"answered")
+          answered.push_back(list.child(i).get_attribute(L"rec_id", L""));
+      }
+      return false;
+    }
+    int events = 0;
+    std::vector<std::wstring> answered;
+  } closing;
+  using Ids = std::vector<std::wstring>;
+  struct Case {
+    const char* what;
+    const char* sheet;                         // the page's own, before the binds
+    std::function<void(const element&)> then;  // given the list after the binds
+    Ids atClose, after;                        // rows answering, by id, at the event and after `then`
+  };
+  auto row = [](const element& list, const wchar_t* id) {
+    return list.find_first(std::wstring(L"tr[rec_id=\"") + id + L"\"]");
+  };
+  const Case cases[] = {
+      {"no rule", "", [](const element&) {}, {}, {}},
+      {"a rule on the rows' id", "#l tr[rec_id] { behavior: test-row-answering }", [](const element&) {}, {}, {}},
+      {"a rule on one id's value", R"(#l tr[rec_id="7"] { behavior: test-row-answering })",
+       [](const element&) {}, {L"7"}, {L"7"}},
+      {"a rule on the template's class", "#l tr.r { behavior: test-row-answering }", [](const element&) {}, {}, {}},
+      {"a sheet appended after", "",
+       [](const element& l) { l.root().find_first(L"#tpl").document()->AppendStyleSheet(
+                                  R"(#l tr[rec_id="5"] { behavior: test-row-answering })"); },
+       {}, {L"5"}},
+      {"a class set after", ".answers { behavior: test-row-answering }",
+       [&](const element& l) { row(l, L"9").set_attribute(L"class", L"r answers"); }, {}, {L"9"}},
+      {"an inline style set after", "",
+       [&](const element& l) { row(l, L"3").set_attribute(L"style", L"behavior: test-row-answering"); }, {},
+       {L"3"}},
+      {"a runtime style set after", "",
+       [&](const element& l) { row(l, L"4").set_style_attribute(L"behavior", L"test-row-answering"); }, {},
+       {L"4"}},
+      {"a data value a rule reads, written after", R"(#l tr[flag="x"] { behavior: test-row-answering })",
+       [&](const element& l) { row(l, L"6").set_attribute(L"flag", L"x"); }, {}, {L"6"}},
+  };
+  Ids all;
+  for (int i = 40; i >= 1; --i) all.push_back(std::to_wstring(i));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool everyRow = std::string(c.sheet).find("tr[rec_id]") != std::string::npos ||
+                          std::string(c.sheet).find("tr.r") != std::string::npos;
+    Load(std::string("<html><head><style>") + c.sheet +
+         R"(</style></head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">)"
+         R"(<tr class="header"><td>编号</td></tr></table>)"
+         R"(<table><tr id="tpl" class="r"><td field="GoodsNO"></td></tr></table></body></html>)");
+    doc_->root().attach_event_handler(&closing);
+    for (const char* order : {"GoodsID", "GoodsID desc"}) {
+      closing.events = 0;
+      ASSERT_EQ(Call("#l", "bind",
+                     {json::value(std::string("select GoodsID, GoodsNO from g_goods_goodslist order by ") + order)}),
+                json::value(true));
+      ASSERT_EQ(E("#l").children_count(), 41u);
+      EXPECT_EQ(closing.events, 1) << order;
+    }
+    EXPECT_EQ(closing.answered, everyRow ? all : c.atClose);
+    const element list = E("#l");
+    c.then(list);
+    Ids after;
+    for (unsigned i = 1; i < list.children_count(); ++i) {
+      json::value r;
+      if (list.child(i).xcall("who", {}, &r) && r.to_string() == L"answered")
+        after.push_back(list.child(i).get_attribute(L"rec_id", L""));
+    }
+    EXPECT_EQ(after, everyRow ? all : c.after);
+    doc_->root().detach_event_handler(&closing);
+  }
+  doc_.reset();  // before the behavior its rows hold
 }
 
 }  // namespace

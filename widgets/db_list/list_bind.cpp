@@ -1192,6 +1192,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     htmlayout::dom::name_uses rowAttrUses(rowAttrs.size());
     std::wstring dataText;  // one buffer for every data text: most fit the room the last left
     std::wstring cellText;  // and one for the cells' texts of rows filled at once
+    // Rows no rule can give a behavior wait for no sync at the event that ends the bind:
+    // asked once of the template, for every row of the fill.
+    const bool rowsInert = !htmlayout::dom::rows_may_have_behaviors(templ, rowAttrs);
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
@@ -1199,11 +1202,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
                                                              waiting, static_cast<std::size_t>(row.CurrentIndex())),
                                                          rowAttrs)
                            : PreviousRows::NewRow(list, templ);
-      if (reverse)
-        // Header rows stay on top; new rows go in front of the rows bound before.
-        list.insert(tr, static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))));
-      else
-        list.append(tr);
+      // Header rows stay on top; new rows go in front of the rows bound before.
+      htmlayout::dom::insert_row(
+          list, tr,
+          reverse ? static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))) : ~0u,
+          rowsInert);
       if (redrawEach) tr.update();
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
