@@ -1653,18 +1653,17 @@ void insert_row(const element& e, const element& row, unsigned index, bool inert
   InsertKid(e, row, index, !inert || (row.node() && HoldsHandlers(row.node())));
 }
 
-bool rows_may_have_behaviors(const element& templ, std::span<const attribute_key> then) {
+bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property) {
   Node* t = templ.node();
   if (!t || t->text_node || !t->doc) return true;
   // A name a selector reads may hold a value from the last fill that a rule matches.
   for (const attribute_key& k : then)
     if (css::UseOfName(t->doc, Name::FromStored(k.stored())).reads) return true;
-  static const std::wstring kBehavior = L"behavior";
   std::vector<Node*> st{t};
   while (!st.empty()) {
     Node* n = st.back();
     st.pop_back();
-    if (!n->handlers().empty() || css::MayHaveProperty(n, kBehavior, true)) return true;
+    if (!n->handlers().empty() || css::MayHaveProperty(n, property, true)) return true;
     for (Node* k : n->kids())
       if (!k->text_node) st.push_back(k);
   }

@@ -21,12 +21,13 @@ void append_kid_clones(const element& e, const element& templ, bool inert,
 
 // Whether rows made from templ (its clones, or rows taken back and given templ's
 // attributes and then the names `then`, holding their last values until written) can
-// be given a behavior now by a rule, inline or runtime style, their cells included: the
-// shape of templ's elements, and any selector reading one of `then`. False is the
-// answer for the sheets in force; a later sheet syncs the whole page.
-bool rows_may_have_behaviors(const element& templ, std::span<const attribute_key> then);
+// be given `property` (not inherited: `behavior`, `-after-bind`) now by a rule, inline
+// or runtime style, their cells included: the shape of templ's elements, and any
+// selector reading one of `then`; true too where templ or a cell holds a handler. False
+// holds for the sheets in force; a later sheet syncs the whole page.
+bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property);
 
-// e.insert(row, index); with `inert` (rows_may_have_behaviors said false of row's
+// e.insert(row, index); with `inert` (rows_may_have said no `behavior` of row's
 // template) the row is not listed for a behavior sync of its own unless it holds
 // handlers: a later change of its attributes or style lists it as for any element.
 void insert_row(const element& e, const element& row, unsigned index, bool inert);

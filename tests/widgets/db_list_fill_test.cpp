@@ -997,5 +997,53 @@ TEST_F(DbListFill, RowsAnswerWithTheBehaviorsGivenThemBeforeOrAfterTheBind) {
   doc_.reset();  // before the behavior its rows hold
 }
 
+// The rows of a page whose cells wait run the row hooks their template's class or their
+// data give them, also rows taken back that held other data, and none where no rule
+// names one for a row.
+TEST_F(DbListFill, WaitingRowsRunTheHooksTheirTemplateOrDataGivesThem) {
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime) values"
+      "('CK1', 1, 2, '2026-03-04 05:06:07'), ('CK2', 0, 3, '2026-03-05 05:06:07'), ('CK3', 1, 3, NULL),"
+      "('CK4', 0, 2, NULL), ('CK5', 2, 1, NULL), ('CK6', 1, 1, NULL)");
+  static std::vector<std::wstring> ran;
+  RegisterNamedFunction("qv_test_row_hook", [](const element& he, const std::string&, void*) {
+    ran.push_back(he.get_attribute(L"rec_id", L""));
+  });
+  using Ids = std::vector<std::wstring>;
+  struct Case {
+    const char* what;
+    const char* sheet;
+    Ids before, after;  // rows hooked, by id in order, before and after the data changed
+  };
+  const Case cases[] = {
+      {"none", "#out tr.other { -after-bind: qv_test_row_hook }", {}, {}},
+      {"the template's class", "#out tr.r { -after-bind: qv_test_row_hook }", {L"1", L"2", L"3", L"4", L"5", L"6"},
+       {L"1", L"2", L"3", L"4", L"5", L"6"}},
+      {"a data value", R"(#out tr[data-status="1"] { -after-bind: qv_test_row_hook })", {L"1", L"3", L"6"},
+       {L"2", L"4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(std::string("<html><head><style>") + c.sheet +
+         R"(</style></head><body><table class="listview" id="out" fixedrows="1" row_template="#tpl">)"
+         R"(<tr class="header"><td>a</td></tr></table><table><tr id="tpl" class="r">)"
+         R"(<td field="StockoutNO"></td><td field="WarehouseID"></td><td field="Status"></td>)"
+         R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
+         R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td></tr></table>)"
+         R"(</body></html>)");
+    for (int bind = 0; bind < 3; ++bind) {
+      // the third bind takes back rows whose status the rule read before
+      if (bind == 2) db_.Exec("update g_stock_stockout set Status = 1 - Status");
+      ran.clear();
+      ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}).to_string(), L"true");
+      ASSERT_EQ(E("#out").children_count(), 7u);
+      std::sort(ran.begin(), ran.end());
+      EXPECT_EQ(ran, bind == 2 ? c.after : c.before) << bind;
+      EXPECT_TRUE(E("#out").child(6).kids_pending()) << "the rows wait";
+    }
+    db_.Exec("update g_stock_stockout set Status = 1 - Status");
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -1194,7 +1194,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::wstring cellText;  // and one for the cells' texts of rows filled at once
     // Rows no rule can give a behavior wait for no sync at the event that ends the bind:
     // asked once of the template, for every row of the fill.
-    const bool rowsInert = !htmlayout::dom::rows_may_have_behaviors(templ, rowAttrs);
+    static const std::wstring kBehavior = L"behavior", kAfterBind = L"-after-bind";
+    const bool rowsInert = !htmlayout::dom::rows_may_have(templ, rowAttrs, kBehavior);
+    // Once rows wait no hook runs that could change a row's shape: when no rule can give
+    // their template a row hook, no waiting row is asked for one.
+    bool waitingHookless = false;
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
@@ -1291,8 +1295,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
       // A row no rule may give a hook to needs no class of its own to say so: most rows
       // of a waiting page are styled only if they come into view.
-      static const std::wstring kAfterBind = L"-after-bind";
-      if (tr.may_ever_have_property(kAfterBind)) {
+      if (!waitingHookless && tr.may_ever_have_property(kAfterBind)) {
         if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass) {
           const bool ran = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls);
           hooklessRowClass = ran ? 0 : cls;
@@ -1320,6 +1323,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         waiting->shape = std::move(shape);
         waiting->NotePlaces();
         q.waiting_rows = waiting;
+        waitingHookless = !htmlayout::dom::rows_may_have(templ, rowAttrs, kAfterBind);
       }
       first = false;
     } while (row.Next());
