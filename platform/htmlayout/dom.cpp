@@ -1655,19 +1655,11 @@ void insert_row(const element& e, const element& row, unsigned index, bool inert
 
 bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property) {
   Node* t = templ.node();
-  if (!t || t->text_node || !t->doc) return true;
+  if (!t || t->text_node || !t->doc || !t->handlers().empty()) return true;
   // A name a selector reads may hold a value from the last fill that a rule matches.
   for (const attribute_key& k : then)
     if (css::UseOfName(t->doc, Name::FromStored(k.stored())).reads) return true;
-  std::vector<Node*> st{t};
-  while (!st.empty()) {
-    Node* n = st.back();
-    st.pop_back();
-    if (!n->handlers().empty() || css::MayHaveProperty(n, property, true)) return true;
-    for (Node* k : n->kids())
-      if (!k->text_node) st.push_back(k);
-  }
-  return false;
+  return css::MayHaveProperty(t, property, true);
 }
 
 void element::append(const element& e) const {

@@ -1192,8 +1192,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     htmlayout::dom::name_uses rowAttrUses(rowAttrs.size());
     std::wstring dataText;  // one buffer for every data text: most fit the room the last left
     std::wstring cellText;  // and one for the cells' texts of rows filled at once
-    // Rows no rule can give a behavior wait for no sync at the event that ends the bind:
-    // asked once of the template, for every row of the fill.
+    // Waiting rows no rule can give a behavior (their cells can have none: CanWait) wait
+    // for no sync at the event that ends the bind: asked once of the template.
     static const std::wstring kBehavior = L"behavior", kAfterBind = L"-after-bind";
     const bool rowsInert = !htmlayout::dom::rows_may_have(templ, rowAttrs, kBehavior);
     // Once rows wait no hook runs that could change a row's shape: when no rule can give
@@ -1210,7 +1210,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       htmlayout::dom::insert_row(
           list, tr,
           reverse ? static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))) : ~0u,
-          rowsInert);
+          rowsInert && waiting);
       if (redrawEach) tr.update();
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
