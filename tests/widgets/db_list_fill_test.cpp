@@ -555,6 +555,19 @@ TEST_F(DbListFill, FillsTheSameCellsAndAttributes) {
 
 // A template row that already names the row's id or one of its data keeps one attribute
 // of each name, holding this row's value, on a fresh page and on a rebind alike.
+// The stock-out list's page: `sheet` in its head, when given, and the template row's
+// attributes `templAttrs`.
+std::string StockoutPage(const std::string& sheet, const std::string& templAttrs) {
+  return std::string("<html>") + (sheet.empty() ? "" : "<head><style>" + sheet + "</style></head>") +
+         R"(<body><table class="listview" id="out" fixedrows="1" row_template="#tpl">)"
+         R"(<tr class="header"><td>a</td></tr></table><table><tr id="tpl" )" +
+         templAttrs +
+         R"(><td field="StockoutNO"></td><td field="WarehouseID"></td><td field="Status"></td>)"
+         R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
+         R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td></tr></table>)"
+         R"(</body></html>)";
+}
+
 TEST_F(DbListFill, ATemplateNamingTheRowDataGetsNoSecondAttribute) {
   db_.Exec(
       "insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime) values"
@@ -569,13 +582,7 @@ TEST_F(DbListFill, ATemplateNamingTheRowDataGetsNoSecondAttribute) {
       {"both, other case", R"(data-OperationType="9" REC_ID="tpl")"},
   };
   for (const Case& c : cases) {
-    Load(std::string(R"(<html><body><table class="listview" id="out" fixedrows="1" row_template="#tpl">)"
-                     R"(<tr class="header"><td>a</td></tr></table><table><tr id="tpl" )") +
-         c.templAttrs +
-         R"(><td field="StockoutNO"></td><td field="WarehouseID"></td><td field="Status"></td>)"
-         R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
-         R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td></tr></table>)"
-         R"(</body></html>)");
+    Load(StockoutPage("", c.templAttrs));
     // the third bind takes back rows that hold the second's data, which changed since
     for (int bind = 0; bind < 3; ++bind) {
       if (bind == 2) db_.Exec("update g_stock_stockout set Status = Status + 40, OperationType = OperationType + 10");
@@ -1024,13 +1031,7 @@ TEST_F(DbListFill, WaitingRowsRunTheHooksTheirTemplateOrDataGivesThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Load(std::string("<html><head><style>") + c.sheet +
-         R"(</style></head><body><table class="listview" id="out" fixedrows="1" row_template="#tpl">)"
-         R"(<tr class="header"><td>a</td></tr></table><table><tr id="tpl" class="r">)"
-         R"(<td field="StockoutNO"></td><td field="WarehouseID"></td><td field="Status"></td>)"
-         R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
-         R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td></tr></table>)"
-         R"(</body></html>)");
+    Load(StockoutPage(c.sheet, R"(class="r")"));
     for (int bind = 0; bind < 3; ++bind) {
       // the third bind takes back rows whose status the rule read before
       if (bind == 2) db_.Exec("update g_stock_stockout set Status = 1 - Status");
