@@ -1206,7 +1206,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
                                                              waiting, static_cast<std::size_t>(row.CurrentIndex())),
                                                          rowAttrs)
                            : PreviousRows::NewRow(list, templ);
-      // Header rows stay on top; new rows go in front of the rows bound before.
+      // Reversed, new rows go in front of the rows bound before, the header rows on top.
       htmlayout::dom::insert_row(
           list, tr,
           reverse ? static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))) : ~0u,
