@@ -1707,36 +1707,64 @@ bool element::reuse_as_clone_of(const element& templ) const {
   return true;
 }
 
-void element::insert(const element& e, unsigned index) const {
-  if (!n_ || !e.n_ || n_->text_node || is_inside(e)) return;
+// Whether n or an element made below it holds handlers, which only a sync can take off.
+static bool HoldsHandlers(const Node* n) {
+  if (!n->handlers().empty()) return true;
+  for (const Node* k : n->raw_kids())
+    if (!k->text_node && HoldsHandlers(k)) return true;
+  return false;
+}
+
+// e put among p's kids; `listed`: for a behavior sync of its own.
+static void InsertKid(const element& p, const element& e, unsigned index, bool listed) {
+  Node* const pn = p.node();
+  Node* const en = e.node();
+  if (!pn || !en || pn->text_node || p.is_inside(e)) return;
   element keep(e);
-  if (e.n_->parent) RemoveChild(e.n_);
-  SetDoc(e.n_, n_->doc);
+  if (en->parent) RemoveChild(en);
+  SetDoc(en, pn->doc);
   // index counts element children; place before the index-th element child
-  IndexKids(n_);
-  const bool at_end = index >= n_->elem_count;
+  IndexKids(pn);
+  const bool at_end = index >= pn->elem_count;
   if (at_end) {
-    PushKid(n_, e.n_);
+    PushKid(pn, en);
   } else {
-    size_t pos = child(index).n_->pos;
-    e.n_->parent = n_;
-    n_->kids().insert(n_->kids().begin() + pos, e.n_);
-    KidsChanged(n_);
+    size_t pos = p.child(index).node()->pos;
+    en->parent = pn;
+    pn->kids().insert(pn->kids().begin() + pos, en);
+    KidsChanged(pn);
   }
-  AddRef(e.n_);
+  AddRef(en);
   if (at_end)
-    RestyleAppended(n_);
+    RestyleAppended(pn);
   else
-    RestyleKids(n_);
-  Restyle(e.n_);
-  if (e.n_->text_node)
-    Touch(n_->doc);
+    RestyleKids(pn);
+  Restyle(en);
+  if (en->text_node)
+    Touch(pn->doc);
   else if (at_end)
-    TouchAppended(e.n_);
+    TouchAppended(en);
   else
-    TouchTree(n_->doc);
-  Dirty(e.n_);
-  Note(n_, 1);
+    TouchTree(pn->doc);
+  if (listed) Dirty(en);
+  Note(pn, 1);
+}
+
+void element::insert(const element& e, unsigned index) const {
+  InsertKid(*this, e, index, true);
+}
+
+void insert_row(const element& e, const element& row, unsigned index, bool inert) {
+  InsertKid(e, row, index, !inert || (row.node() && HoldsHandlers(row.node())));
+}
+
+bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property) {
+  Node* t = templ.node();
+  if (!t || t->text_node || !t->doc || !t->handlers().empty()) return true;
+  // A name a selector reads may hold a value from the last fill that a rule matches.
+  for (const attribute_key& k : then)
+    if (css::UseOfName(t->doc, Name::FromStored(k.stored())).reads) return true;
+  return css::MayHaveProperty(t, property, true);
 }
 
 void element::append(const element& e) const {
