@@ -108,12 +108,11 @@ void BM_GoodsArchivePage(benchmark::State& state) {
   const htmlayout::dom::element list = doc.root().find_first(L"#goods_list");
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value r;
         list.xcall("page_bind", {json::value("goods_mgr__all_goodslist")}, &r);
-        ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
         doc.DoPostedEvents();
       },
       [&] {
@@ -125,7 +124,8 @@ void BM_GoodsArchivePage(benchmark::State& state) {
             return true;
           });
         }
-      });
+      },
+      [&] { ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1; });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }

@@ -1,10 +1,10 @@
 // The shipped-package analysis grouped by logistics company and shop over 10,000
 // generated shipped orders (bench/order_bench_server.h) on a private MariaDB, through the
 // developer's server in this process: the list's xbind of the composed statement with its
-// bound filter in the real page plus the total row, against fetching the same statement
-// with the same values through SOCI alone, in the same run. The clock is the calling
-// thread's CPU time: time_ratio = own / bare. Skipped with a message where no MariaDB can
-// be started.
+// bound filter in the real page, its columns built before and the total row after, as the
+// window's query after its first, against fetching the same statement with the same
+// values through SOCI alone, in the same run. The clock is the calling thread's CPU time:
+// time_ratio = own / bare. Skipped with a message where no MariaDB can be started.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,27 +44,32 @@ void BM_PackageAnalysisByTwoTiles(benchmark::State& state) {
   const std::vector<std::string> groups{"LogisticID", "ShopID"}, measures{"Num", "AllTotal", "SellSkuCount"};
   const auto st = std::get<sta_analysis::Statement>(
       sta_analysis::Compose(sta_analysis::Form::Package, groups, measures, in));
-  sta_analysis::BuildColumns(doc, header, templ, groups, measures, doc.root().find_first(L"#field_group"),
-                             doc.root().find_first(L"#field_data"));
   const std::string bare = ReplaceWhereMarker(st.sql, st.filter.text());
   db::SqlValues values;
   for (const auto& [name, v] : st.filter.values()) values.push_back(v);
 
+  const htmlayout::dom::element groupArea = doc.root().find_first(L"#field_group");
+  const htmlayout::dom::element dataArea = doc.root().find_first(L"#field_data");
+  // as the window's query: its columns built from the chosen tiles, the bind, the total
+  auto query = [&] {
+    sta_analysis::BuildColumns(doc, header, templ, groups, measures, groupArea, dataArea);
+    json::value result;
+    htmlayout::db_list_behavior::XBind(
+        list,
+        {json::value(st.sql), json::value(sta_analysis::Transforms(sta_analysis::Form::Package)),
+         st.filter.ToValue()},
+        result);
+    sta_analysis::AppendTotalRow(list, templ, groups.size(), groups.size() + measures.size());
+  };
+  // The window's page is opened once and queried again and again: its first query (a
+  // new list's first bind) is part of the opening, outside both clocks.
+  query();
+  doc.DoPostedEvents();
   bool ok = true;
   long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
-      state, 1,
-      [&] {
-        json::value result;
-        htmlayout::db_list_behavior::XBind(
-            list,
-            {json::value(st.sql), json::value(sta_analysis::Transforms(sta_analysis::Form::Package)),
-             st.filter.ToValue()},
-            result);
-        sta_analysis::AppendTotalRow(list, templ, groups.size(), groups.size() + measures.size());
-        ok = ok && list.children_count() > 2;
-      },
-      [&] { cells += qvbench::FetchCells(bare, values); });
+  qvbench::CompareWithReferenceAndCheck<qvbench::ThreadCpuClock>(
+      state, 1, query, [&] { cells += qvbench::FetchCells(bare, values); },
+      [&] { ok = ok && list.children_count() > 2; });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list showed no row");
 }

@@ -1472,8 +1472,9 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
     const dom::Node* n = todo.back();
     todo.pop_back();
     note(element(const_cast<dom::Node*>(n)));
-    for (size_t k = n->kids().size(); k-- > 0;)
-      if (!n->kids()[k]->text_node) todo.push_back(n->kids()[k]);
+    const auto& kids = n->element_kids();
+    for (size_t k = kids.size(); k-- > 0;)
+      if (!kids[k]->text_node) todo.push_back(kids[k]);
   }
 }
 

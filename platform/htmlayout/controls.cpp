@@ -427,7 +427,7 @@ static void InitStatesOf(dom::Node* n, std::vector<dom::element>& widgets) {
 
 static void InitStates(dom::Node* n, std::vector<dom::element>& widgets) {
   InitStatesOf(n, widgets);
-  for (dom::Node* k : n->kids())
+  for (dom::Node* k : n->element_kids())
     if (!k->text_node) InitStates(k, widgets);
 }
 

@@ -832,13 +832,14 @@ void NoteMaster(DocumentImpl* doc) {
 // A cached style is good when it was computed after every change that reaches it:
 // the document's sheets, its own restyles, its parent's child list, and after its
 // parent's own (good) style, which in turn checks its ancestors.
-template <class Stamp>
-bool FreshBy(const Node* n, Stamp stamp, unsigned Node::*ok) {
+template <class Stamp, class Ok>
+bool FreshBy(const Node* n, Stamp stamp, Ok ok) {
   const DocumentImpl* d = n->doc;
   const unsigned now = d->marks + 1;
   const Node* c = n;
   for (; c; c = c->parent) {
-    if (c->*ok == now) break;  // found good since the last change, with all above it
+    // found good since the last change, with all above it
+    if (const unsigned* o = ok(c); o && *o == now) break;
     unsigned st = stamp(c);
     if (st == 0 || st <= d->global_at || st <= c->dirty_at) return false;
     if (const Node* p = c->parent) {
@@ -846,15 +847,27 @@ bool FreshBy(const Node* n, Stamp stamp, unsigned Node::*ok) {
       if (stamp(p) >= st) return false;
     }
   }
-  for (const Node* x = n; x != c; x = x->parent) const_cast<Node*>(x)->*ok = now;
+  // every node passed has a stamp, so a place for its mark
+  for (const Node* x = n; x != c; x = x->parent) *ok(x) = now;
   return true;
 }
 bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
-  return FreshBy(n, [stamp](const Node* c) { return c->*stamp; }, ok);
+  return FreshBy(
+      n, [stamp](const Node* c) { return c->*stamp; },
+      [ok](const Node* c) { return &(const_cast<Node*>(c)->*ok); });
 }
 // The box style's stamp is kept with the box it styles.
 bool FreshBox(const Node* n) {
-  return FreshBy(n, [](const Node* c) { return c->geo_.box_stamp; }, &Node::box_ok);
+  return FreshBy(
+      n, [](const Node* c) { return c->geo_.box_stamp; },
+      [](const Node* c) { return &const_cast<Node*>(c)->box_ok; });
+}
+// A full cascade's with it in the side block: an element without one has no stamp.
+bool FreshStyle(const Node* n) {
+  return n->full_style() &&
+         FreshBy(
+             n, [](const Node* c) { return c->full_style() ? c->rare_->style_stamp : 0u; },
+             [](const Node* c) { return c->full_style() ? &c->rare_->style_ok : nullptr; });
 }
 
 // A length in px: px or no unit, and mm, cm, in, pt, pc at 96 px per inch; other units
@@ -1208,6 +1221,7 @@ void CountedAttrs(const Node* n, StyleShare& sh, F&& f) {
 }
 
 bool FilledForEmpty(const Node* n) {
+  if (n->held_text) return true;
   for (const Node* k : n->kids())
     if (!k->text_node || !k->text.empty()) return true;
   return false;
@@ -1504,8 +1518,8 @@ const BoxStyle& ComputedBox(Node* n) {
   NoteMaster(d);
   if (FreshBox(n)) return *g.style;
   if (n->parent) ComputedBox(n->parent);
-  if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
-    g.style = BoxStyle::Intern(n->style->box);  // a good full cascade has the same answer
+  if (FreshStyle(n)) {
+    g.style = BoxStyle::Intern(n->full_style()->box);  // a good full cascade has the same answer
   } else if (StyleShare::Class* c = SharedClass(n); c && c->box) {
     g.style = c->box_style;
   } else if (c && WithKept(n, [&g](const KeptSheets::Class& k) { return k.box && (g.style = k.box); })) {
@@ -1533,7 +1547,7 @@ unsigned ClassIdOf(Node* n) {
 
 const BoxStyle* BoxLike(Node* n, const Node* like) {
   DocumentImpl* d = n->doc;
-  if (!d || like->doc != d || n == like || n->text_node || like->text_node || n->style) return nullptr;
+  if (!d || like->doc != d || n == like || n->text_node || like->text_node || n->full_style()) return nullptr;
   if (!n->runtime_style().empty() || !like->runtime_style().empty() || !like->geo() || !like->cls) return nullptr;
   if (!(n->tag == like->tag) || n->state != like->state) return nullptr;
   if (!n->attrs.shares_with(like->attrs) && !(n->attrs.empty() && like->attrs.empty())) return nullptr;
@@ -1563,8 +1577,9 @@ const BoxStyle* BoxLike(Node* n, const Node* like) {
 
 // Elements outside a document are computed afresh each time.
 const ComputedStyle& Computed(Node* n) {
-  if (!n->style) n->style = std::make_unique<ComputedStyle>();
-  ComputedStyle& cs = *n->style;
+  dom::NodeRare& rare = n->rare();
+  if (!rare.style) rare.style = std::make_unique<ComputedStyle>();
+  ComputedStyle& cs = *rare.style;
   DocumentImpl* d = n->doc;
   if (!d) {
     Compute(n, &cs, nullptr);
@@ -1572,11 +1587,11 @@ const ComputedStyle& Computed(Node* n) {
     return cs;
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::style_stamp, &Node::style_ok)) return cs;
+  if (FreshStyle(n)) return cs;
   if (n->parent) Computed(n->parent);
   Compute(n, &cs, nullptr);
   FillBox(cs.props, cs.box);
-  n->style_stamp = ++d->epoch;
+  rare.style_stamp = ++d->epoch;
   ++d->work.styled;
   return cs;
 }
@@ -1623,9 +1638,9 @@ LightStyle ComputedLight(Node* n) {
   NoteMaster(d);
   if (Fresh(n, &Node::light_stamp, &Node::light_ok)) return view();
   if (n->parent) ComputedLight(n->parent);
-  if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
+  if (FreshStyle(n)) {
     // a good full cascade has the same answer
-    const ComputedStyle& cs = *n->style;
+    const ComputedStyle& cs = *n->full_style();
     n->light = LightParts::Intern(LightParts{cs.behaviors, cs.set_name});
     n->light_owner = cs.set_owner;
   } else if (StyleShare::Class* c = SharedClass(n); c && (c->light || WithKept(n, [c](const KeptSheets::Class& k) {
@@ -1892,7 +1907,7 @@ struct KeySink {
 };
 
 bool ShapeKeyBelow(const Node* n, KeySink& sink) {
-  for (const Node* k : n->kids()) {
+  for (const Node* k : n->element_kids()) {
     if (k->text_node) continue;
     // each element opens with its tag and state and closes once its kids are written
     sink.Word(reinterpret_cast<std::uintptr_t>(k->tag.stored()));

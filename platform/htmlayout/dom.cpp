@@ -486,6 +486,11 @@ void KidsChanged(Node* p) {
 
 void IndexKids(Node* p) {
   if (p->indexed_stamp == p->kids_stamp) return;
+  if (p->held_text) {  // one text and no element: nothing to make to say so
+    p->elem_count = 0;
+    p->indexed_stamp = p->kids_stamp;
+    return;
+  }
   unsigned count = 0;
   for (size_t k = 0; k < p->kids().size(); ++k) {
     Node* c = p->kids()[k];
@@ -546,6 +551,30 @@ void AddRef(Node* n) {
   if (n) ++n->refs;
 }
 
+void MakeHeldKid(NodeHead* h) {
+  Node* n = static_cast<Node*>(h);
+  n->held_text = false;
+  Node* k = NewNode(n->doc, true, std::wstring_view());
+  k->text = std::move(n->text);
+  k->parent = n;
+  AddRef(k);
+  n->raw_kids().push_back(k);
+  // the node is where the text was: no place among the kids moves
+  if (n->indexed_stamp == n->kids_stamp) k->pos = k->eidx = 0, k->pos_stamp = n->kids_stamp;
+}
+
+// Drops an element's held text, its room kept for the next text held.
+static void DropHeld(Node* n) {
+  n->held_text = false;
+  n->text.clear_keeping_room();
+}
+
+// An element with no kid takes `text` (not empty) as its held one.
+static void Hold(Node* n, std::wstring_view text) {
+  if (n->text.view() != text || !n->held_text) n->text = text;
+  n->held_text = true;
+}
+
 void MakeKids(Node* n) {
   // taken first: what Make does reads the kids as they are
   std::unique_ptr<kid_maker> p = n->take_pending();
@@ -600,8 +629,9 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   NotePopupState(n);
   // stamps count on the old document's clock (a text node has none)
   if (!n->text_node) {
-    n->style_stamp = n->light_stamp = n->geo_.box_stamp = 0;
-    n->style_ok = n->light_ok = n->box_ok = 0;
+    n->light_stamp = n->geo_.box_stamp = 0;
+    n->light_ok = n->box_ok = 0;
+    if (n->rare_) n->rare_->style_stamp = n->rare_->style_ok = 0;
     n->cls_stamp = n->cls_ok = 0;
     n->dirty_at = n->kids_at = 0;
     n->sync_pass = n->dirty_round = 0;
@@ -711,6 +741,14 @@ static void EscapeText(std::wstring& out, std::wstring_view s, bool attr) {
   }
 }
 
+// An element's held text as its text node would be written.
+static void SerializeHeld(std::wstring& out, const Node* n, bool raw) {
+  if (raw)
+    out += n->text;
+  else
+    EscapeText(out, n->text, false);
+}
+
 static void Serialize(std::wstring& out, const Node* n, bool raw) {
   if (n->text_node) {
     if (raw)
@@ -729,9 +767,13 @@ static void Serialize(std::wstring& out, const Node* n, bool raw) {
     out += L'"';
   }
   out += L'>';
-  if (IsVoid(n->tag) && n->kids().empty()) return;
   bool kraw = n->tag == L"script" || n->tag == L"style";
-  for (const Node* k : n->kids()) Serialize(out, k, kraw);
+  if (n->held_text) {
+    SerializeHeld(out, n, kraw);
+  } else {
+    if (IsVoid(n->tag) && n->kids().empty()) return;
+    for (const Node* k : n->kids()) Serialize(out, k, kraw);
+  }
   out += L"</";
   out += n->tag;
   out += L'>';
@@ -740,6 +782,10 @@ static void Serialize(std::wstring& out, const Node* n, bool raw) {
 std::wstring SerializeChildren(const Node* n) {
   std::wstring out;
   bool raw = n->tag == L"script" || n->tag == L"style";
+  if (n->held_text) {
+    SerializeHeld(out, n, raw);
+    return out;
+  }
   for (const Node* k : n->kids()) Serialize(out, k, raw);
   return out;
 }
@@ -1214,7 +1260,7 @@ std::vector<element> element::kids_marked(unsigned from, unsigned state_bits, st
   std::vector<element> out;
   if (!n_) return out;
   unsigned at = 0;
-  for (Node* k : n_->kids()) {
+  for (Node* k : n_->element_kids()) {
     if (k->text_node) continue;
     if (at++ < from) continue;
     bool carries = false;
@@ -1225,6 +1271,10 @@ std::vector<element> element::kids_marked(unsigned from, unsigned state_bits, st
 }
 
 static void CollectText(const Node* n, std::wstring& out) {
+  if (n->held_text) {
+    out += n->text;
+    return;
+  }
   for (const Node* k : n->kids()) {
     if (k->text_node)
       out += k->text;
@@ -1248,6 +1298,14 @@ void element::clear_children() const {
   if (!n_) return;
   const bool waited = n_->pending() != nullptr;
   if (waited) n_->set_pending(nullptr);  // kids that were never made need no making to go
+  // no node goes with a held text: no place changes
+  if (n_->held_text) {
+    DropHeld(n_);
+    RestyleKids(n_);
+    TouchText(n_->doc);
+    Note(n_, 1);
+    return;
+  }
   if (n_->raw_kids().empty() && !waited) return;
   auto kids = std::move(n_->raw_kids());
   n_->raw_kids().clear();
@@ -1267,6 +1325,13 @@ void element::clear_children() const {
 
 void element::set_text(std::wstring_view text) const {
   if (!n_ || n_->text_node) return;
+  if (n_->held_text && !text.empty()) {
+    Hold(n_, text);
+    if (n_->doc && css::TraitsOf(n_->doc).empty) Restyle(n_);
+    TouchText(n_->doc);
+    Note(n_, 1);
+    return;
+  }
   // A lone text node nothing else holds takes the text in place: a list cell bound
   // again makes and drops no node.
   if (!text.empty() && !n_->pending() && n_->raw_kids().size() == 1) {
@@ -1281,7 +1346,10 @@ void element::set_text(std::wstring_view text) const {
     }
   }
   clear_children();
-  if (!text.empty()) AppendChild(n_, NewNode(n_->doc, true, text));
+  if (!text.empty()) {
+    Hold(n_, text);
+    Note(n_, 1);
+  }
   RestyleKids(n_);
   TouchText(n_->doc);
 }
@@ -1335,6 +1403,12 @@ static Node* CloneOwn(const Node* s, DocumentImpl* doc) {
 
 static Node* CloneNode(const Node* s, DocumentImpl* doc) {
   Node* n = CloneOwn(s, doc);
+  if (s->held_text) {
+    Hold(n, s->text);
+    return n;
+  }
+  // the room a row of cells needs, not the next step of a list's growth
+  n->raw_kids().reserve(s->kids().size());
   for (const Node* k : s->kids()) AppendChild(n, CloneNode(k, doc));
   return n;
 }
@@ -1373,6 +1447,14 @@ static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<c
   if (e->runtime_style().size() != m->runtime_style().size()) return false;
   for (size_t i = 0; i < e->runtime_style().size(); ++i)
     if (e->runtime_style()[i] != m->runtime_style()[i]) return false;
+  if (e->held_text || m->held_text) {  // held or in a node, one text alike
+    if (!m->held_text) (void)m->kids();
+    const NodeText* et = OnlyText(e);
+    const NodeText* mt = OnlyText(m);
+    const Node* ekid = et && !e->held_text ? e->raw_kids()[0] : nullptr;
+    return et && mt && et->view() == mt->view() &&
+           (!ekid || (ekid->refs == 1 && ekid->handlers().empty() && ekid->expandos().empty()));
+  }
   const KidList& ek = e->raw_kids();
   const KidList& mk = m->kids();
   if (ek.size() != mk.size()) return false;
@@ -1420,6 +1502,7 @@ static void ForgetUids(Node* n, DocumentImpl* doc) {
 // A reused row's made cells: kept for the next row made from t when nothing else holds
 // them, dropped otherwise.
 static void KeepOrReleaseCells(Node* n, const Node* t) {
+  if (n->held_text) DropHeld(n);
   KidList& kids = n->raw_kids();
   if (kids.empty()) return;
   DocumentImpl* doc = n->doc;
@@ -1511,6 +1594,10 @@ static void ResetOwnAs(Node* n, const Node* t) {
 static bool ReusableAs(const Node* n, const Node* t) {
   if (n->refs != 1 || !n->handlers().empty() || !n->expandos().empty() || n->pending()) return false;
   if (n->text_node != t->text_node || (!n->text_node && !(n->tag == t->tag))) return false;
+  if (n->held_text) {  // a cell the last fill wrote: its text goes, or takes t's one text
+    if (t->held_text) return true;
+    return t->kids().empty() || (t->kids().size() == 1 && t->kids()[0]->text_node);
+  }
   if (n->kids().size() != t->kids().size()) {
     // a cell the last fill emptied: it takes a copy of t's one text
     if (n->kids().empty()) return t->kids().size() == 1 && t->kids()[0]->text_node;
@@ -1536,12 +1623,15 @@ static void ResetNode(Node* n, const Node* t) {
     n->drop_geo();
     return;
   }
-  n->style.reset();
+  if (n->rare_) {
+    n->rare_->style.reset();
+    n->rare_->style_stamp = n->rare_->style_ok = 0;
+  }
   n->drop_geo();
   n->light = nullptr;
   n->light_owner = nullptr;
-  n->style_stamp = n->light_stamp = n->geo_.box_stamp = 0;
-  n->style_ok = n->light_ok = n->box_ok = 0;
+  n->light_stamp = n->geo_.box_stamp = 0;
+  n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;
   n->elem_count = n->indexed_stamp = 0;
   n->sync_pass = n->dirty_round = 0;
@@ -1553,8 +1643,10 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
   // A cell the last fill wrote (ReusableAs allows no other difference) keeps its text
   // node, emptied, for the text the next fill writes; empty, it shows and matches as none.
   // One the last fill emptied takes a copy of t's text.
-  Node* kept = n->kids().size() == 1 && t->kids().empty() ? n->kids()[0] : nullptr;
-  const bool emptied = n->kids().empty() && !t->kids().empty();
+  // A cell holding its text takes t's as its own (ReusableAs allows one or none).
+  const bool held = n->held_text;
+  Node* kept = !held && n->kids().size() == 1 && t->kids().empty() ? n->kids()[0] : nullptr;
+  const bool emptied = !held && n->kids().empty() && !t->kids().empty();
   if (doc) {
     doc->nodes.erase(n->uid);
     n->uid = doc->next_uid++;
@@ -1572,6 +1664,19 @@ static void ResetAs(Node* n, const Node* t, DocumentImpl* doc) {
     if (!n->runtime_style().empty() || !t->runtime_style().empty()) n->runtime_style().assign(t->runtime_style());
   }
   ResetNode(n, t);
+  if (held) {
+    std::wstring_view tt;  // t's one text, if it has one
+    if (t->held_text)
+      tt = t->text.view();
+    else if (!t->kids().empty())
+      tt = t->kids()[0]->text.view();
+    if (tt.empty())
+      DropHeld(n);
+    else
+      Hold(n, tt);
+    Note(n, 1);
+    return;
+  }
   if (emptied) {
     AppendChild(n, CloneNode(t->kids()[0], doc));
     return;
@@ -1602,36 +1707,64 @@ bool element::reuse_as_clone_of(const element& templ) const {
   return true;
 }
 
-void element::insert(const element& e, unsigned index) const {
-  if (!n_ || !e.n_ || n_->text_node || is_inside(e)) return;
+// Whether n or an element made below it holds handlers, which only a sync can take off.
+static bool HoldsHandlers(const Node* n) {
+  if (!n->handlers().empty()) return true;
+  for (const Node* k : n->raw_kids())
+    if (!k->text_node && HoldsHandlers(k)) return true;
+  return false;
+}
+
+// e put among p's kids; `listed`: for a behavior sync of its own.
+static void InsertKid(const element& p, const element& e, unsigned index, bool listed) {
+  Node* const pn = p.node();
+  Node* const en = e.node();
+  if (!pn || !en || pn->text_node || p.is_inside(e)) return;
   element keep(e);
-  if (e.n_->parent) RemoveChild(e.n_);
-  SetDoc(e.n_, n_->doc);
+  if (en->parent) RemoveChild(en);
+  SetDoc(en, pn->doc);
   // index counts element children; place before the index-th element child
-  IndexKids(n_);
-  const bool at_end = index >= n_->elem_count;
+  IndexKids(pn);
+  const bool at_end = index >= pn->elem_count;
   if (at_end) {
-    PushKid(n_, e.n_);
+    PushKid(pn, en);
   } else {
-    size_t pos = child(index).n_->pos;
-    e.n_->parent = n_;
-    n_->kids().insert(n_->kids().begin() + pos, e.n_);
-    KidsChanged(n_);
+    size_t pos = p.child(index).node()->pos;
+    en->parent = pn;
+    pn->kids().insert(pn->kids().begin() + pos, en);
+    KidsChanged(pn);
   }
-  AddRef(e.n_);
+  AddRef(en);
   if (at_end)
-    RestyleAppended(n_);
+    RestyleAppended(pn);
   else
-    RestyleKids(n_);
-  Restyle(e.n_);
-  if (e.n_->text_node)
-    Touch(n_->doc);
+    RestyleKids(pn);
+  Restyle(en);
+  if (en->text_node)
+    Touch(pn->doc);
   else if (at_end)
-    TouchAppended(e.n_);
+    TouchAppended(en);
   else
-    TouchTree(n_->doc);
-  Dirty(e.n_);
-  Note(n_, 1);
+    TouchTree(pn->doc);
+  if (listed) Dirty(en);
+  Note(pn, 1);
+}
+
+void element::insert(const element& e, unsigned index) const {
+  InsertKid(*this, e, index, true);
+}
+
+void insert_row(const element& e, const element& row, unsigned index, bool inert) {
+  InsertKid(e, row, index, !inert || (row.node() && HoldsHandlers(row.node())));
+}
+
+bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property) {
+  Node* t = templ.node();
+  if (!t || t->text_node || !t->doc || !t->handlers().empty()) return true;
+  // A name a selector reads may hold a value from the last fill that a rule matches.
+  for (const attribute_key& k : then)
+    if (css::UseOfName(t->doc, Name::FromStored(k.stored())).reads) return true;
+  return css::MayHaveProperty(t, property, true);
 }
 
 void element::append(const element& e) const {
@@ -1666,7 +1799,11 @@ static bool ResetWritten(Node* c, const Node* k, std::wstring_view text, Documen
   Node* kept = c->raw_kids().empty() ? nullptr : c->raw_kids()[0];
   if (kept && !kept->text_node) return false;
   ResetOwnAs(c, k);
-  if (kept && text.empty()) {
+  if (c->held_text && text.empty()) {
+    DropHeld(c);
+  } else if (c->held_text) {
+    Hold(c, text);
+  } else if (kept && text.empty()) {
     c->raw_kids().clear();
     kept->parent = nullptr;
     Release(kept);
@@ -1678,7 +1815,7 @@ static bool ResetWritten(Node* c, const Node* k, std::wstring_view text, Documen
     ResetNode(kept, kept);
     if (kept->text.view() != text) kept->text = text;
   } else if (!text.empty()) {
-    AppendChild(c, NewNode(doc, true, text));
+    Hold(c, text);
   }
   return true;
 }
@@ -1697,6 +1834,7 @@ void append_kid_clones(const element& e, const element& templ, bool inert, std::
   }
   DocumentImpl* doc = n->doc;
   IndexKids(n);
+  n->raw_kids().reserve(n->raw_kids().size() + t->kids().size());
   std::vector<Node*> spare = TakeSpareCells(doc, t);
   size_t made = 0;
   for (const Node* k : t->kids()) {
@@ -1714,7 +1852,7 @@ void append_kid_clones(const element& e, const element& templ, bool inert, std::
       // what set_text would leave: the kid's own parts and the text alone, without a
       // copy of the template's text made to be dropped
       c = CloneOwn(k, doc);
-      if (!texts[made].empty()) AppendChild(c, NewNode(doc, true, texts[made]));
+      if (!texts[made].empty()) Hold(c, texts[made]);
     } else {
       c = CloneNode(k, doc);
     }

@@ -347,6 +347,11 @@ struct NodeRare {
   Point scroll;  // of the laid-out box
   Rect rect;     // the border box fixed by code, with the node's has_rect
   std::unique_ptr<Geometry> text_geo;  // a text node has no geometry of its own
+  // The full cascade, made only for what asks for it (a style read, printing, the
+  // display's mirror): layout and behaviours are answered without it. Good while
+  // style_stamp is newer than every change that can reach it (Node's other stamps).
+  std::unique_ptr<css::ComputedStyle> style;
+  unsigned style_stamp = 0, style_ok = 0;
 };
 
 // One vector of a node's side block, read as empty while the block is not made.
@@ -540,7 +545,9 @@ class KidList {
 };
 
 struct Node;
+struct NodeHead;
 void MakeKids(Node* n);
+void MakeHeldKid(NodeHead* n);
 
 // What every node has. A text node is no more than this (NewNode makes it in a slot of
 // this size): it is half of a list's nodes, and reads nothing of what an element has.
@@ -552,6 +559,11 @@ struct NodeHead {
   bool text_node = false;
   bool has_rect = false;
   bool has_geo = false;  // laid out at least once since made or reset (dom::Geo)
+  // An element whose only kid is one text, not empty, holds it in `text` rather than in
+  // a node: a list's cells are a third of its nodes' bytes that way. kids() makes the
+  // node (MakeHeldKid) for whatever walks nodes; texts, serialization and selectors read
+  // the held text as they read that node.
+  bool held_text = false;
   unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
@@ -561,6 +573,9 @@ struct NodeHead {
   const KidList& kids() const { return const_cast<NodeHead*>(this)->kids(); }
   KidList& raw_kids() { return kids_; }
   const KidList& raw_kids() const { return kids_; }
+  // The kids for a walk that skips texts: a held text is not made for it.
+  KidList& element_kids() { return held_text ? kids_ : kids(); }
+  const KidList& element_kids() const { return const_cast<NodeHead*>(this)->element_kids(); }
   KidList kids_;
   std::unique_ptr<NodeRare> rare_;
   // kids not made yet (an element's; a text node has none)
@@ -577,7 +592,7 @@ struct NodeHead {
   }
   Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
-  NodeText text;
+  NodeText text;  // a text node's, or an element's held text (held_text)
   // Position among the parent's kids, good while pos_stamp equals the parent's kids_stamp.
   unsigned pos = 0, eidx = 0, pos_stamp = 0;
   unsigned kids_stamp = 1;  // bumped by any change of the child list but an append
@@ -594,7 +609,8 @@ struct Node : NodeHead {
   std::unique_ptr<kid_maker> pending_;
   std::unique_ptr<kid_maker> take_pending() { return std::move(pending_); }
   void set_pending(std::unique_ptr<kid_maker> m) { pending_ = std::move(m); }
-  std::unique_ptr<css::ComputedStyle> style;
+  // the full cascade, when one was made (NodeRare::style)
+  css::ComputedStyle* full_style() const { return rare_ ? rare_->style.get() : nullptr; }
   const css::LightParts* light = nullptr;  // with light_stamp
   const Node* light_owner = nullptr;
   // Layout, good once the element is first laid out (has_geo; dom::Geo).
@@ -616,9 +632,9 @@ struct Node : NodeHead {
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
   // (the box style's stamp is the geometry's box_stamp)
-  unsigned style_stamp = 0, light_stamp = 0;
+  unsigned light_stamp = 0;
   // marks + 1 of the document when each was last found good: good until the next mark
-  unsigned style_ok = 0, light_ok = 0, box_ok = 0;
+  unsigned light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
@@ -633,8 +649,19 @@ inline kid_maker* NodeHead::pending() const {
   return text_node ? nullptr : static_cast<const Node*>(this)->pending_.get();
 }
 inline KidList& NodeHead::kids() {
-  if (!text_node && static_cast<Node*>(this)->pending_) MakeKids(static_cast<Node*>(this));
+  if (held_text)
+    MakeHeldKid(this);
+  else if (!text_node && static_cast<Node*>(this)->pending_)
+    MakeKids(static_cast<Node*>(this));
   return kids_;
+}
+// An element's only text, held or in its one text node; null when it has other kids,
+// none, or kids not made yet.
+inline const NodeText* OnlyText(const NodeHead* n) {
+  if (n->held_text) return &n->text;
+  if (n->text_node || n->pending() || n->raw_kids().size() != 1 || !n->raw_kids()[0]->text_node)
+    return nullptr;
+  return &n->raw_kids()[0]->text;
 }
 
 void AddRef(Node* n);

@@ -620,8 +620,8 @@ class RowsPlacedInPlace {
 // Rows of a table: its element children in order.
 std::vector<Node*> ElementKids(Node* n) {
   std::vector<Node*> v;
-  v.reserve(n->kids().size());
-  for (Node* k : n->kids())
+  v.reserve(n->element_kids().size());
+  for (Node* k : n->element_kids())
     if (!k->text_node) v.push_back(k);
   return v;
 }
@@ -782,7 +782,7 @@ dom::element Document::ElementAt(int x, int y) const {
   Point pt{x, y};
   for (int depth = 0; depth < 512; ++depth) {
     Node* next = nullptr;
-    for (Node* c : at->kids())  // the last one drawn wins
+    for (Node* c : at->element_kids())  // the last one drawn wins
       if (!c->text_node && dom::Geo(c).box.contains(pt) && element(c).is_visible()) next = c;
     if (!next) break;
     at = next;

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/dom.h"
 
 namespace htmlayout::dom {
@@ -17,5 +18,19 @@ namespace htmlayout::dom {
 // a behavior sync of their own.
 void append_kid_clones(const element& e, const element& templ, bool inert,
                        std::span<const std::wstring_view> texts = {});
+
+// Whether a row made from templ (a clone of it, or a row taken back and given templ's
+// attributes and then the names `then`, holding their last values until written) can
+// be given `property` (not inherited: `behavior`, `-after-bind`) now by a rule, inline
+// or runtime style: templ's own shape, and any selector reading one of `then`; true
+// too where templ holds a handler. The row alone: its cells are the caller's to answer
+// for. False holds for the sheets in force; a later sheet syncs the whole page.
+bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property);
+
+// e.insert(row, index); with `inert` (rows_may_have said no `behavior` of row's
+// template, and no cell row holds can be given one) the row is not listed for a
+// behavior sync of its own unless it or a cell holds handlers: a later change of its
+// attributes or style lists it as for any element.
+void insert_row(const element& e, const element& row, unsigned index, bool inert);
 
 }  // namespace htmlayout::dom

@@ -444,9 +444,11 @@ bool CompoundMatches(const Compound& p, const Node* n, const Node* root) {
   if ((n->state & p.state_on) != p.state_on || (n->state & p.state_off)) return false;
   if (p.root && n != root) return false;
   if (!ShapeMayMatch(p, n)) return false;
-  if (p.empty)
+  if (p.empty) {
+    if (n->held_text) return false;  // a held text is never empty
     for (const Node* k : n->kids())
       if (!k->text_node || !k->text.empty()) return false;
+  }
   if (p.first || p.last || !p.nth.empty() || !p.nth_last.empty()) {
     if (!n->parent) return false;
     int pos = 0, count = 0;
@@ -521,15 +523,15 @@ void Walk(const Node* root, F&& cb, P&& passed) {
   st.push_back({root, 0});
   while (!st.empty()) {
     auto& [n, k] = st.back();
-    if (k >= n->kids().size()) {
+    if (k >= n->element_kids().size()) {
       st.pop_back();
       continue;
     }
-    const Node* c = n->kids()[k++];
+    const Node* c = n->element_kids()[k++];
     if (c->text_node) continue;
     if (cb(c)) return;
     if (c->pending() && passed(c)) continue;
-    if (!c->kids().empty()) st.push_back({c, 0});
+    if (!c->element_kids().empty()) st.push_back({c, 0});
   }
 }
 
@@ -825,7 +827,7 @@ struct OutsideWalk {
   // True once the first is found with `first_only`.
   bool Below(const Node* p) const {
     unsigned at = 0;
-    for (Node* k : p->kids()) {
+    for (Node* k : p->element_kids()) {
       if (k->text_node) continue;
       if (p == cut && at >= cut_from) break;
       ++at;
@@ -878,7 +880,7 @@ struct OutsideFirstEach {
   // True once each has its element.
   bool Below(const Node* p) {
     unsigned at = 0;
-    for (Node* k : p->kids()) {
+    for (Node* k : p->element_kids()) {
       if (k->text_node) continue;
       if (p == cut && at >= cut_from) break;
       ++at;

@@ -450,21 +450,26 @@ TEST_F(DbListColumns, EachBindTakesTheTemplateThePageHasThen) {
   struct Case {
     const char* what;
     const wchar_t* cells;  // of the row put first in the template table
-    bool replaceTable;
+    enum { kSameTable, kNewTable, kIdMoved } table;
     std::string row;
   };
   const Case cases[] = {
-      {"a row put before it", LR"(<td field="Remark" class="b"></td><td field="StockoutNO" class="b"></td>)", false,
-       "b b CK1加急"},
-      {"a new table of that id", LR"(<td field="StockoutNO" class="c"></td><td field="Remark" class="c"></td>)", true,
-       "c c CK1加急"},
+      {"a row put before it", LR"(<td field="Remark" class="b"></td><td field="StockoutNO" class="b"></td>)",
+       Case::kSameTable, "b b CK1加急"},
+      {"a new table of that id", LR"(<td field="StockoutNO" class="c"></td><td field="Remark" class="c"></td>)",
+       Case::kNewTable, "c c CK1加急"},
+      {"the id moved to a later table", LR"(<td field="Remark" class="d"></td><td field="StockoutNO" class="d"></td>)",
+       Case::kIdMoved, "d d CK1加急"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     element table = E("#tpls");
-    if (c.replaceTable) {
+    if (c.table != Case::kSameTable) {
       element fresh = element::create(*doc_, L"table", L"");
-      table.destroy();
+      if (c.table == Case::kNewTable)
+        table.destroy();
+      else
+        table.remove_attribute(L"id");
       fresh.set_attribute(L"id", L"tpls");
       doc_->root().find_first(L"body").append(fresh);
       table = fresh;
@@ -474,6 +479,81 @@ TEST_F(DbListColumns, EachBindTakesTheTemplateThePageHasThen) {
     row.set_html(c.cells);
     ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
     EXPECT_EQ(firstRow(), c.row);
+  }
+}
+
+// A list of a row template bound again after its template, header or layout changed shows
+// what a page opened with the same markup and layout shows when first bound: the template
+// as marked, the header, the rows and the fields. Each step changes the page bound so far;
+// the fresh page is given the same changes before its one bind.
+TEST_F(DbListColumns, ARowTemplateRebindShowsWhatAFreshPageShows) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status, Remark) values('CK1', 2, '加急'), ('CK2', 1, '')");
+  const std::string order = ColumnOrderLayoutName("stock_io__stockoutlist_all");
+  const char* kPage = R"(<html><body><table class="listview" id="out" fixedrows="1" row_template="#tpls > tr">
+<tr class="header"><td>单号</td><td>状态</td><td>备注</td></tr></table>
+<table id="tpls"><tr><td field="StockoutNO"></td><td field="Status"></td><td field="Remark"></td></tr></table>
+</body></html>)";
+  using Change = std::function<void(const element& list, const element& templ)>;
+  struct Step {
+    const char* what;
+    const char* order;  // the template's three columns, or another layout
+    Change change;
+  };
+  const Change none = [](const element&, const element&) {};
+  const char* kAll = "(StockoutNO,出库单号)(Status,当前状态)(Remark,备注)";
+  const Step steps[] = {
+      {"bound again", kAll, none},
+      {"a template cell hidden", kAll, [](const element&, const element& t) { t.child(1).set_attribute(L"hidden", L""); }},
+      {"a header cell hidden", kAll, [](const element& l, const element&) { l.child(0).child(0).set_attribute(L"hidden", L""); }},
+      {"a header cell's width", kAll, [](const element& l, const element&) { l.child(0).child(2).set_style_attribute(L"width", L"40px"); }},
+      {"an order saved", "(Remark,备注)(StockoutNO,出库单号)", none},
+      {"a cell added to the template", kAll, [](const element&, const element& t) {
+         element td = element::create(*t.document(), L"td", L"");
+         t.append(td);
+         td.set_attribute(L"field", L"StockoutID");
+       }},
+      {"a field on the template row", kAll, [](const element&, const element& t) { t.set_attribute(L"field", L"Status"); }},
+      {"the header's class dropped", kAll, [](const element& l, const element&) { l.child(0).remove_attribute(L"class"); }},
+      {"the first layout again", kAll, none},
+  };
+  // Each cell's attributes (in any order: a rebind writes them in another) and text; a
+  // header cell's text aside, as its cells move with the template's from the order of the
+  // bind before.
+  auto cells = [](const element& row, bool texts) {
+    std::wstring out = L"[";
+    for (unsigned i = 0; i < row.children_count(); ++i) {
+      const element c = row.child(i);
+      std::vector<std::wstring> attrs;
+      for (unsigned a = 0; a < c.attribute_count(); ++a) attrs.push_back(c.attribute_name(a) + L"=" + c.get_attribute(c.attribute_name(a).c_str(), L""));
+      std::sort(attrs.begin(), attrs.end());
+      for (const std::wstring& a : attrs) out += a + L" ";
+      out += L"width=" + c.get_style_attribute(L"width") + (texts ? L" " + c.text() : L"") + L"|";
+    }
+    return out + L"]";
+  };
+  auto shown = [&] {
+    std::wstring out = cells(E("#tpls").child(0), true) + L"@" + E("#tpls").child(0).get_attribute(L"field", L"");
+    for (const element& row : E("#out").select_all(L":root > tr")) out += cells(row, row.index() > 0);
+    return out + qv::Utf8ToWide(Strings(Call("#out", "fields").get_item("fields")));
+  };
+  auto bind = [&] { return Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}); };
+  std::vector<std::wstring> fresh;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    ReplaceLayout(order, steps[i].order);
+    Load(kPage);
+    for (std::size_t j = 0; j <= i; ++j) steps[j].change(E("#out"), E("#tpls").child(0));
+    fresh.push_back(bind() == json::value(true) ? shown() : L"failed");
+  }
+  ReplaceLayout(order, kAll);
+  Load(kPage);
+  ASSERT_EQ(bind(), json::value(true));
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(s.what);
+    ReplaceLayout(order, s.order);
+    s.change(E("#out"), E("#tpls").child(0));
+    EXPECT_EQ(bind() == json::value(true) ? shown() : L"failed", fresh[i]);
+    EXPECT_EQ(bind() == json::value(true) ? shown() : L"failed", fresh[i]) << "bound once more";
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/base/textconv.h"
 #include "platform/win/headless.h"
 #include "support/win_responder.h"
+#include "widgets/db_list/list_events.h"
 #include "widgets/rows/transform_row.h"
 
 using htmlayout::dom::element;
@@ -554,6 +555,19 @@ TEST_F(DbListFill, FillsTheSameCellsAndAttributes) {
 
 // A template row that already names the row's id or one of its data keeps one attribute
 // of each name, holding this row's value, on a fresh page and on a rebind alike.
+// The stock-out list's page: `sheet` in its head, when given, and the template row's
+// attributes `templAttrs`.
+std::string StockoutPage(const std::string& sheet, const std::string& templAttrs) {
+  return std::string("<html>") + (sheet.empty() ? "" : "<head><style>" + sheet + "</style></head>") +
+         R"(<body><table class="listview" id="out" fixedrows="1" row_template="#tpl">)"
+         R"(<tr class="header"><td>a</td></tr></table><table><tr id="tpl" )" +
+         templAttrs +
+         R"(><td field="StockoutNO"></td><td field="WarehouseID"></td><td field="Status"></td>)"
+         R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
+         R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td></tr></table>)"
+         R"(</body></html>)";
+}
+
 TEST_F(DbListFill, ATemplateNamingTheRowDataGetsNoSecondAttribute) {
   db_.Exec(
       "insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime) values"
@@ -568,13 +582,7 @@ TEST_F(DbListFill, ATemplateNamingTheRowDataGetsNoSecondAttribute) {
       {"both, other case", R"(data-OperationType="9" REC_ID="tpl")"},
   };
   for (const Case& c : cases) {
-    Load(std::string(R"(<html><body><table class="listview" id="out" fixedrows="1" row_template="#tpl">)"
-                     R"(<tr class="header"><td>a</td></tr></table><table><tr id="tpl" )") +
-         c.templAttrs +
-         R"(><td field="StockoutNO"></td><td field="WarehouseID"></td><td field="Status"></td>)"
-         R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
-         R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td></tr></table>)"
-         R"(</body></html>)");
+    Load(StockoutPage("", c.templAttrs));
     // the third bind takes back rows that hold the second's data, which changed since
     for (int bind = 0; bind < 3; ++bind) {
       if (bind == 2) db_.Exec("update g_stock_stockout set Status = Status + 40, OperationType = OperationType + 10");
@@ -647,6 +655,84 @@ TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {
   EXPECT_EQ(list.html(), fresh);
 }
 
+
+// Rows whose cells wait and were then made by the view go back to the next fill with
+// their cells, which the rows it makes next take: a rebind, a search, another page, each
+// after the user typed into, marked or kept hold of cells shown, shows what the same bind
+// on a page just opened shows, and a cell kept keeps what it had.
+TEST_F(DbListFill, RowsMadeInViewAndTakenBackShowWhatAFreshPageShows) {
+  std::string values;
+  for (int i = 1; i <= 40; ++i)
+    values += std::string(values.empty() ? "" : ",") + "(" + std::to_string(i) + ", 'N" + std::to_string(i) +
+              "', " + std::to_string(i % 3) + ")";
+  db_.Exec("create table t_tb(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT); insert into t_tb values" + values);
+  const std::string page =
+      R"(<html><head><style>table#l { height: 200px } td { height: 20px }</style></head><body>)"
+      R"(<table class="listview" id="l" fixedrows="1" row_template="#tpls > tr">)"
+      R"(<tr class="header"><td>a</td><td>b</td><td>c</td></tr></table>)"
+      R"(<table id="tpls"><tr><td field="Name"></td><td field="Flag">-</td><td class="k"><b>k</b></td></tr>)"
+      R"(</table></body></html>)";
+  const char* kAll = "select ID, Name, Flag from t_tb order by ID";
+  // The view's rows take the cells of the last rows taken back first: the edits are on
+  // rows whose cells the next page's rows in view take.
+  struct Step {
+    const char* name;
+    const char* sql;
+    std::function<void(const element&)> edit;  // on the list shown before the bind
+  } steps[] = {
+      {"the same again", kAll, [](const element&) {}},
+      {"after a cell was typed into", kAll, [](const element& l) {
+         l.child(1).child(0).set_text(L"typed");
+         l.child(36).child(0).set_text(L"typed");
+       }},
+      {"a search, after cells were marked",
+       "select ID, Name, Flag from t_tb where Flag = 1 order by ID desc",
+       [](const element& l) {
+         l.child(13).child(1).set_attribute(L"mark", L"1");
+         l.child(12).child(1).set_attribute(L"field", L"Name");
+         l.child(11).child(2).set_attribute(L"class", L"sel");
+         l.child(10).child(2).child(0).set_text(L"x");
+         l.child(13).set_state(htmlayout::STATE_CHECKED);
+       }},
+      {"another page, after a cell was emptied", "select ID, Name, Flag from t_tb order by ID limit 10, 10",
+       [](const element& l) { l.child(9).child(1).set_text(L""); }},
+      {"more rows than shown", kAll, [](const element& l) { l.child(2).child(2).destroy(); }},
+      {"the first page, after another page", "select ID, Name, Flag from t_tb order by ID limit 0, 10",
+       [](const element&) {}},
+  };
+  auto bindShown = [](htmlayout::Document& doc, const char* sql) {
+    json::value r;
+    doc.root().find_first(L"#l").xcall("xbind", {json::value(sql), json::value("")}, &r);
+    EXPECT_EQ(r, json::value(true)) << sql;
+    doc.DoPostedEvents();
+  };
+  auto allHtml = [](const element& l) {
+    std::wstring out;
+    for (unsigned r = 0; r < l.children_count(); ++r) out += l.child(r).html() + L"\n";
+    return out;
+  };
+  Load(page);
+  const std::unique_ptr<htmlayout::Document> shown = std::move(doc_);
+  const element l = shown->root().find_first(L"#l");
+  bindShown(*shown, kAll);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_GT(l.children_count(), 3u);
+    ASSERT_FALSE(l.child(1).kids_pending());  // made by the view
+    // the first bind leaves the rows out of view waiting; each compare makes them all, so
+    // from the second on the fill takes back more made rows than the view takes cells from
+    if (&s == steps) ASSERT_TRUE(l.child(l.children_count() - 1).kids_pending());
+    s.edit(l);
+    const element kept = l.child(3).child(0);  // a window holds a cell of the page shown
+    const std::wstring keptHtml = kept.html();
+    bindShown(*shown, s.sql);
+    Load(page);
+    bindShown(*doc_, s.sql);
+    EXPECT_EQ(allHtml(l), allHtml(E("#l")));
+    EXPECT_EQ(kept.html(), keptHtml);
+    EXPECT_FALSE(kept.parent());
+  }
+}
 
 // A bind of the statement and values the list's last bind passed takes that bind's
 // statement texts; another value, a value of another type, conditions in another order
@@ -895,6 +981,146 @@ TEST_F(DbListFill, ACaptionsListBoundAgainShowsTheMarksOfItsLastBind) {
   for (const wchar_t* leftOut : {kAll, kWithheld, kWithheld, kAll, kWithheld}) {
     ASSERT_EQ(bind(leftOut), json::value(true)) << step;
     EXPECT_EQ(shown(), fresh[leftOut]) << step++;
+  }
+}
+
+// The rows of a bind no rule can give a behavior are not synced at the event that ends
+// the bind: a rule, class, style or sheet that gives them one later still does, a rule
+// that gives them one already has them answer at that event, and the event's handlers
+// run. Each case binds twice, the second bind taking back the first's rows in another
+// order.
+TEST_F(DbListFill, RowsAnswerWithTheBehaviorsGivenThemBeforeOrAfterTheBind) {
+  AddGoods(40);
+  struct Answering : htmlayout::behavior {
+    Answering() : behavior(htmlayout::HANDLE_METHOD_CALL, "test-row-answering") {}
+    bool handle_method_call(element, htmlayout::METHOD_PARAMS& p) override {
+      if (p.methodID != htmlayout::XCALL) return false;
+      static_cast<htmlayout::XCALL_PARAMS&>(p).retval = json::value(L"answered");
+      return true;
+    }
+  } answering;
+  // At the bind's closing event: which rows answer.
+  struct Closing : htmlayout::event_handler {
+    Closing() : event_handler(htmlayout::HANDLE_BEHAVIOR_EVENT) {}
+    bool handle_event(element, htmlayout::BEHAVIOR_EVENT_PARAMS& p) override {
+      if ((p.cmd & htmlayout::SINKING) || p.cmd != htmlayout::kListReloadedEvent) return false;
+      ++events;
+      answered.clear();
+      const element list = p.heTarget;
+      for (unsigned i = 1; i < list.children_count(); ++i) {
+        json::value r;
+        if (list.child(i).xcall("who", {}, &r) && r.to_string() == L"answered")
+          answered.push_back(list.child(i).get_attribute(L"rec_id", L""));
+      }
+      return false;
+    }
+    int events = 0;
+    std::vector<std::wstring> answered;
+  } closing;
+  using Ids = std::vector<std::wstring>;
+  struct Case {
+    const char* what;
+    const char* sheet;                         // the page's own, before the binds
+    std::function<void(const element&)> then;  // given the list after the binds
+    Ids atClose, after;                        // rows answering, by id, at the event and after `then`
+  };
+  auto row = [](const element& list, const wchar_t* id) {
+    return list.find_first(std::wstring(L"tr[rec_id=\"") + id + L"\"]");
+  };
+  const Case cases[] = {
+      {"no rule", "", [](const element&) {}, {}, {}},
+      {"a rule on the rows' id", "#l tr[rec_id] { behavior: test-row-answering }", [](const element&) {}, {}, {}},
+      {"a rule on one id's value", R"(#l tr[rec_id="7"] { behavior: test-row-answering })",
+       [](const element&) {}, {L"7"}, {L"7"}},
+      {"a rule on the template's class", "#l tr.r { behavior: test-row-answering }", [](const element&) {}, {}, {}},
+      {"a sheet appended after", "",
+       [](const element& l) { l.root().find_first(L"#tpl").document()->AppendStyleSheet(
+                                  R"(#l tr[rec_id="5"] { behavior: test-row-answering })"); },
+       {}, {L"5"}},
+      {"a class set after", ".answers { behavior: test-row-answering }",
+       [&](const element& l) { row(l, L"9").set_attribute(L"class", L"r answers"); }, {}, {L"9"}},
+      {"an inline style set after", "",
+       [&](const element& l) { row(l, L"3").set_attribute(L"style", L"behavior: test-row-answering"); }, {},
+       {L"3"}},
+      {"a runtime style set after", "",
+       [&](const element& l) { row(l, L"4").set_style_attribute(L"behavior", L"test-row-answering"); }, {},
+       {L"4"}},
+      {"a data value a rule reads, written after", R"(#l tr[flag="x"] { behavior: test-row-answering })",
+       [&](const element& l) { row(l, L"6").set_attribute(L"flag", L"x"); }, {}, {L"6"}},
+  };
+  Ids all;
+  for (int i = 40; i >= 1; --i) all.push_back(std::to_wstring(i));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool everyRow = std::string(c.sheet).find("tr[rec_id]") != std::string::npos ||
+                          std::string(c.sheet).find("tr.r") != std::string::npos;
+    Load(std::string("<html><head><style>") + c.sheet +
+         R"(</style></head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">)"
+         R"(<tr class="header"><td>编号</td></tr></table>)"
+         R"(<table><tr id="tpl" class="r"><td field="GoodsNO"></td></tr></table></body></html>)");
+    doc_->root().attach_event_handler(&closing);
+    for (const char* order : {"GoodsID", "GoodsID desc"}) {
+      closing.events = 0;
+      ASSERT_EQ(Call("#l", "bind",
+                     {json::value(std::string("select GoodsID, GoodsNO from g_goods_goodslist order by ") + order)}),
+                json::value(true));
+      ASSERT_EQ(E("#l").children_count(), 41u);
+      EXPECT_EQ(closing.events, 1) << order;
+    }
+    EXPECT_EQ(closing.answered, everyRow ? all : c.atClose);
+    const element list = E("#l");
+    c.then(list);
+    Ids after;
+    for (unsigned i = 1; i < list.children_count(); ++i) {
+      json::value r;
+      if (list.child(i).xcall("who", {}, &r) && r.to_string() == L"answered")
+        after.push_back(list.child(i).get_attribute(L"rec_id", L""));
+    }
+    EXPECT_EQ(after, everyRow ? all : c.after);
+    doc_->root().detach_event_handler(&closing);
+  }
+  doc_.reset();  // before the behavior its rows hold
+}
+
+// The rows of a page whose cells wait run the row hooks their template's class or their
+// data give them, also rows taken back that held other data, and none where no rule
+// names one for a row.
+TEST_F(DbListFill, WaitingRowsRunTheHooksTheirTemplateOrDataGivesThem) {
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime) values"
+      "('CK1', 1, 2, '2026-03-04 05:06:07'), ('CK2', 0, 3, '2026-03-05 05:06:07'), ('CK3', 1, 3, NULL),"
+      "('CK4', 0, 2, NULL), ('CK5', 2, 1, NULL), ('CK6', 1, 1, NULL)");
+  static std::vector<std::wstring> ran;
+  RegisterNamedFunction("qv_test_row_hook", [](const element& he, const std::string&, void*) {
+    ran.push_back(he.get_attribute(L"rec_id", L""));
+  });
+  using Ids = std::vector<std::wstring>;
+  struct Case {
+    const char* what;
+    const char* sheet;
+    Ids before, after;  // rows hooked, by id in order, before and after the data changed
+  };
+  const Case cases[] = {
+      {"none", "#out tr.other { -after-bind: qv_test_row_hook }", {}, {}},
+      {"the template's class", "#out tr.r { -after-bind: qv_test_row_hook }", {L"1", L"2", L"3", L"4", L"5", L"6"},
+       {L"1", L"2", L"3", L"4", L"5", L"6"}},
+      {"a data value", R"(#out tr[data-status="1"] { -after-bind: qv_test_row_hook })", {L"1", L"3", L"6"},
+       {L"2", L"4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(StockoutPage(c.sheet, R"(class="r")"));
+    for (int bind = 0; bind < 3; ++bind) {
+      // the third bind takes back rows whose status the rule read before
+      if (bind == 2) db_.Exec("update g_stock_stockout set Status = 1 - Status");
+      ran.clear();
+      ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}).to_string(), L"true");
+      ASSERT_EQ(E("#out").children_count(), 7u);
+      std::sort(ran.begin(), ran.end());
+      EXPECT_EQ(ran, bind == 2 ? c.after : c.before) << bind;
+      EXPECT_TRUE(E("#out").child(6).kids_pending()) << "the rows wait";
+    }
+    db_.Exec("update g_stock_stockout set Status = 1 - Status");
   }
 }
 

@@ -1192,6 +1192,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     htmlayout::dom::name_uses rowAttrUses(rowAttrs.size());
     std::wstring dataText;  // one buffer for every data text: most fit the room the last left
     std::wstring cellText;  // and one for the cells' texts of rows filled at once
+    // Waiting rows no rule can give a behavior (their cells can have none: CanWait) wait
+    // for no sync at the event that ends the bind: asked once of the template.
+    static const std::wstring kBehavior = L"behavior", kAfterBind = L"-after-bind";
+    const bool rowsInert = !htmlayout::dom::rows_may_have(templ, rowAttrs, kBehavior);
+    // Once rows wait no hook runs that could change a row's shape: when no rule can give
+    // their template a row hook, no waiting row is asked for one.
+    bool waitingHookless = false;
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
@@ -1199,11 +1206,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
                                                              waiting, static_cast<std::size_t>(row.CurrentIndex())),
                                                          rowAttrs)
                            : PreviousRows::NewRow(list, templ);
-      if (reverse)
-        // Header rows stay on top; new rows go in front of the rows bound before.
-        list.insert(tr, static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))));
-      else
-        list.append(tr);
+      // Reversed, new rows go in front of the rows bound before, the header rows on top.
+      htmlayout::dom::insert_row(
+          list, tr,
+          reverse ? static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))) : ~0u,
+          rowsInert && waiting);
       if (redrawEach) tr.update();
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
@@ -1288,8 +1295,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
       // A row no rule may give a hook to needs no class of its own to say so: most rows
       // of a waiting page are styled only if they come into view.
-      static const std::wstring kAfterBind = L"-after-bind";
-      if (tr.may_ever_have_property(kAfterBind)) {
+      if (!waitingHookless && tr.may_ever_have_property(kAfterBind)) {
         if (const unsigned long long cls = tr.style_class_key(); cls == 0 || cls != hooklessRowClass) {
           const bool ran = RunAfterBindHooks(tr, std::string(), &rec, &rowHooks, cls);
           hooklessRowClass = ran ? 0 : cls;
@@ -1317,6 +1323,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         waiting->shape = std::move(shape);
         waiting->NotePlaces();
         q.waiting_rows = waiting;
+        waitingHookless = !htmlayout::dom::rows_may_have(templ, rowAttrs, kAfterBind);
       }
       first = false;
     } while (row.Next());

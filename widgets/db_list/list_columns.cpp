@@ -111,8 +111,8 @@ ColumnsOf ColumnsOfKey(const std::string& key, const std::string& layoutKey, con
 
 // Whether a selector names the children of one tag under one id ("#trade_temp > tr"):
 // page ids being unique, its first match stays the first while it is in place, matches
-// and has no earlier sibling that matches.
-bool IsTagUnderId(std::wstring_view sel) {
+// and has no earlier sibling that matches. `id` and `tag` are set to its two names.
+bool IsTagUnderId(std::wstring_view sel, std::wstring_view* id = nullptr, std::wstring_view* tag = nullptr) {
   std::size_t i = 0;
   auto ident = [&] {
     const std::size_t from = i;
@@ -123,10 +123,14 @@ bool IsTagUnderId(std::wstring_view sel) {
     while (i < sel.size() && sel[i] == L' ') ++i;
   };
   if (sel.empty() || sel[i++] != L'#' || !ident()) return false;
+  if (id) *id = sel.substr(1, i - 1);
   spaces();
   if (i >= sel.size() || sel[i++] != L'>') return false;
   spaces();
-  return ident() && i == sel.size();
+  const std::size_t tagAt = i;
+  if (!ident() || i != sel.size()) return false;
+  if (tag) *tag = sel.substr(tagAt);
+  return true;
 }
 
 // The row template a list's last set-up found, with the selector that found it.
@@ -146,10 +150,19 @@ element FindTemplate(const element& list, const wchar_t* sel) {
   const std::wstring_view want(sel);
   auto* kept = static_cast<FoundTemplate*>(list.get_expando(&kFoundTemplateKey));
   if (kept && kept->templ && kept->selector == want) {
+    // what matching the selector asks, without it: the kept element's tag (the selector's
+    // lowered in ASCII), its parent's id, and no earlier sibling of the tag
+    std::wstring_view id, tagAsWritten;
+    IsTagUnderId(want, &id, &tagAsWritten);
+    std::wstring tag(tagAsWritten);
+    for (wchar_t& c : tag)
+      if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+    auto isTag = [&](const element& e) { return e.tag() == tag; };
     const element& e = kept->templ;
-    bool first = e.is_connected() && e.document() == list.document() && e.test(want);
-    for (element before = e.prev_sibling(); first && before; before = before.prev_sibling())
-      first = !before.test(want);
+    const element parent = e.parent();
+    const wchar_t* parentId = parent ? parent.get_attribute(L"id") : nullptr;
+    bool first = e.is_connected() && e.document() == list.document() && isTag(e) && parentId && id == parentId;
+    for (element before = e.prev_sibling(); first && before; before = before.prev_sibling()) first = !isTag(before);
     if (first) return e;
   }
   element found = list.root().find_first(want);
@@ -205,8 +218,9 @@ bool ApplyWidthText(const element& header, const std::wstring& widthText) {
 // Whether a width was written.
 bool ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
                  const std::wstring& captions) {
+  if (captions.empty()) return false;
   element header = list.find_first(L":root > tr:first-child.header");
-  if (!header || captions.empty()) return false;
+  if (!header) return false;
   return ApplyWidthText(header, LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key, layoutKey, captions)));
 }
 
