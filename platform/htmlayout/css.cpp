@@ -595,15 +595,119 @@ SheetTraits TraitsOf(DocumentImpl* doc) {
   return t;
 }
 
-bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
-  DocumentImpl* doc = n->doc;
-  if (!doc || ((name.empty() || name[0] != L'-') && IsInherited(name))) return true;
-  unsigned master = G().gen;
-  TraitsOf(doc);  // makes sure global_at is set
-  if (doc->declared_at != doc->global_at || doc->declared_master != master) {
-    auto& names = doc->declared;
-    names.clear();
-    auto add = [&names](const StyleSheet& sh) {
+struct Declared {
+  std::vector<std::shared_ptr<StyleSheet>> sheets;  // the selectors below lie in these
+  std::unordered_map<std::wstring, DeclaredBy> by_name;
+};
+
+// What the sheets in force alone decide, for every document whose sheets, master sheets
+// and media are the same (SheetsKey): each page of a window opened again, or of another
+// list on the same sheets, worked out anew which rules declare each property and the box
+// and behaviors of every style class it met. A style class is kept by what makes it (tag,
+// state, the attributes selectors read, place, and the parent's kept class), so one page's
+// class is the class of the same element on another. A page keeps its own table of
+// classes (StyleShare) and asks this one, under its lock, once for each class it has no
+// answer for yet.
+struct KeptSheets {
+  std::mutex mu;
+  std::shared_ptr<const Declared> declared;
+  struct Class {
+    unsigned parent = 0;  // the parent's kept class; 0 for the root
+    bool root = false;
+    dom::Name tag;
+    unsigned state = 0;
+    unsigned eidx = 0, count = 0;
+    bool filled = false;
+    std::vector<std::pair<dom::Name, std::wstring>> attrs;
+    const BoxStyle* box = nullptr;       // null until worked out
+    const LightParts* light = nullptr;   // null until worked out
+    int owner_up = -1;
+    std::vector<std::pair<std::wstring, std::wstring>> answers;  // get_style_attribute, by name
+  };
+  std::vector<Class> classes;  // by kept number - 1
+  std::unordered_multimap<size_t, unsigned> by_hash;
+};
+
+namespace {
+
+
+// dom::sheets_content_key of d.
+dom::content_key SheetsKey(DocumentImpl* d) {
+  TraitsOf(d);  // sets global_at on first use
+  const unsigned master = G().gen.load();
+  if (d->content_at != d->global_at || d->content_master != master || d->content_at == 0) {
+    ContentHasher h;
+    h.Word(master);
+    h.Text(d->media);
+    h.Word(d->sheets.size());
+    for (const auto& sh : d->sheets) h.Key(sh->content);
+    d->content = h.key;
+    d->content_at = d->global_at;
+    d->content_master = master;
+  }
+  return d->content;
+}
+
+// Sets of sheets kept at a time (the table empties past it), and classes kept per set:
+// a page of more classes than that computes the rest itself, as it did before.
+constexpr size_t kKeptKeys = 32, kKeptClasses = 4096;
+
+// The kept work of the sheets in force in d, shared with the other documents of that key.
+const std::shared_ptr<KeptSheets>& KeptFor(DocumentImpl* d) {
+  if (d->kept && d->kept_at == d->global_at && d->kept_master == G().gen.load()) return d->kept;
+  const dom::content_key key = SheetsKey(d);
+  struct KeyHash {
+    size_t operator()(const dom::content_key& k) const { return size_t(k.a ^ std::rotl(k.b, 17)); }
+  };
+  struct Table {
+    std::mutex mu;
+    unsigned master = 0;  // the newest master generation asked for: older keys are dropped
+    std::unordered_map<dom::content_key, std::shared_ptr<KeptSheets>, KeyHash> by_key;
+  };
+  // Handed back at unload; documents still open keep theirs.
+  static Table* t = [] {
+    ReleaseAtUnload([] { delete t; });
+    return new Table;
+  }();
+  {
+    std::lock_guard<std::mutex> lk(t->mu);
+    if (d->content_master > t->master) {
+      t->by_key.clear();
+      t->master = d->content_master;
+    }
+    if (d->content_master == t->master) {
+      auto it = t->by_key.find(key);
+      if (it == t->by_key.end()) {
+        if (t->by_key.size() >= kKeptKeys) t->by_key.clear();
+        it = t->by_key.emplace(key, std::make_shared<KeptSheets>()).first;
+      }
+      d->kept = it->second;
+    } else {
+      d->kept = std::make_shared<KeptSheets>();  // a master sheet changed since: its own
+    }
+  }
+  d->kept_at = d->content_at;
+  d->kept_master = d->content_master;
+  return d->kept;
+}
+
+// The rules in force declaring each property, built once for the pages of one key.
+std::shared_ptr<const Declared> DeclaredFor(DocumentImpl* doc) {
+  const std::shared_ptr<KeptSheets> kept = KeptFor(doc);
+  {
+    std::lock_guard<std::mutex> lk(kept->mu);
+    if (kept->declared) return kept->declared;
+  }
+  auto made = std::make_shared<Declared>();
+  unsigned master = 0;
+  {
+    std::lock_guard<std::mutex> lk(G().mu);
+    made->sheets = G().master;
+    master = G().gen.load();
+  }
+  made->sheets.insert(made->sheets.end(), doc->sheets.begin(), doc->sheets.end());
+  auto& names = made->by_name;
+  auto add = [&names](const StyleSheet& sh) {
       for (auto& r : sh.rules)
         for (auto& d : *r.decls) {
           auto& by = names[d.name];
@@ -633,13 +737,23 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
             if (by.scoped_selectors.empty() || by.scoped_selectors.back() != r.sel) by.scoped_selectors.push_back(r.sel);
           }
     };
-    add(UserAgent());
-    {
-      std::lock_guard<std::mutex> lk(G().mu);
-      doc->declared_master_sheets = G().master;
-    }
-    for (auto& m : doc->declared_master_sheets) add(*m);
-    for (auto& sh : doc->sheets) add(*sh);
+  add(UserAgent());
+  for (auto& sh : made->sheets) add(*sh);
+  if (master != doc->kept_master) return made;  // the master sheets moved on meanwhile
+  std::lock_guard<std::mutex> lk(kept->mu);
+  if (!kept->declared) kept->declared = std::move(made);
+  return kept->declared;
+}
+
+}  // namespace
+
+bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
+  DocumentImpl* doc = n->doc;
+  if (!doc || ((name.empty() || name[0] != L'-') && IsInherited(name))) return true;
+  unsigned master = G().gen;
+  TraitsOf(doc);  // makes sure global_at is set
+  if (doc->declared_at != doc->global_at || doc->declared_master != master || !doc->declared) {
+    doc->declared = DeclaredFor(doc);
     doc->declared_at = doc->global_at;
     doc->declared_master = master;
   }
@@ -652,8 +766,8 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
     std::wstring low = dom::LowerAscii(inl);
     if (low.find(name) != std::wstring::npos) return true;
   }
-  auto it = doc->declared.find(name);
-  if (it == doc->declared.end()) return false;
+  auto it = doc->declared->by_name.find(name);
+  if (it == doc->declared->by_name.end()) return false;
   if (it->second.scoped) {
     if (!shape_only) return true;
     // A set's rule reaches elements under an owner of the set; :root is the owner
@@ -908,6 +1022,7 @@ void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
 // rebuilt after any change of them.
 struct StyleShare {
   unsigned at = 0;  // global_at it was built for
+  std::shared_ptr<KeptSheets> kept;  // of the sheets it was built for: Class::kept counts in it
   // what of an element's place selectors in force read: :first, :last, :nth-child, :nth-last-child
   bool first = false, last = false, nth = false, nth_last = false;
   bool empty = false;  // :empty
@@ -958,6 +1073,7 @@ struct StyleShare {
     const LightParts* light_parts = nullptr;
     int owner_up = -1;  // the style set's owner: so many parents up; -1 none
     const BoxStyle* box_style = nullptr;
+    unsigned kept = 0;  // its class in `kept`, by number; 0 not looked for yet
   };
   std::vector<Class> classes;  // by class number - 1
   std::unordered_multimap<size_t, unsigned> by_hash;
@@ -1055,6 +1171,7 @@ StyleShare& ShareOf(DocumentImpl* d) {
   if (sh.at == d->global_at) return sh;
   sh = StyleShare();
   sh.at = d->global_at;
+  sh.kept = KeptFor(d);
   NoteName(sh, L"style");
   NoteSheet(UserAgent(), sh);
   {
@@ -1254,6 +1371,57 @@ StyleShare::Class* SharedClass(Node* n) {
   return c ? &sh.classes[c - 1] : nullptr;
 }
 
+constexpr unsigned kNotKept = ~0u;
+
+// The kept class of sh's class `id`, found or added with its parents' (the caller holds
+// k's lock); 0 when it cannot be kept.
+unsigned KeptClassLocked(KeptSheets& k, StyleShare& sh, unsigned id) {
+  StyleShare::Class& c = sh.classes[id - 1];
+  if (c.kept) return c.kept == kNotKept ? 0 : c.kept;
+  unsigned parent = 0;
+  if (!c.root && !(parent = KeptClassLocked(k, sh, c.parent))) {
+    c.kept = kNotKept;
+    return 0;
+  }
+  size_t h = HashText(c.tag, 0xcbf29ce484222325ull);
+  auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
+  mix(parent), mix(c.state), mix(c.eidx), mix(c.count), mix(c.root), mix(c.filled);
+  for (const auto& [name, value] : c.attrs) {
+    mix(reinterpret_cast<uintptr_t>(name.stored()));
+    h = HashText(value, h ^ 0x3d);
+  }
+  auto range = k.by_hash.equal_range(h);
+  for (auto it = range.first; it != range.second; ++it) {
+    const KeptSheets::Class& o = k.classes[it->second - 1];
+    if (o.parent == parent && o.root == c.root && o.tag == c.tag && o.state == c.state && o.eidx == c.eidx &&
+        o.count == c.count && o.filled == c.filled && o.attrs == c.attrs)
+      return c.kept = it->second;
+  }
+  if (k.classes.size() >= kKeptClasses) {
+    c.kept = kNotKept;
+    return 0;
+  }
+  KeptSheets::Class o;
+  o.parent = parent, o.root = c.root, o.tag = c.tag, o.state = c.state;
+  o.eidx = c.eidx, o.count = c.count, o.filled = c.filled, o.attrs = c.attrs;
+  k.classes.push_back(std::move(o));
+  c.kept = unsigned(k.classes.size());
+  k.by_hash.emplace(h, c.kept);
+  return c.kept;
+}
+
+// Calls f with the kept class of n's class, under the kept table's lock; false when n
+// shares nothing or its class is not kept, else what f returns.
+template <class F>
+bool WithKept(Node* n, F&& f) {
+  StyleShare& sh = ShareOf(n->doc);
+  const unsigned id = ClassOf(n, sh);
+  if (!id || !sh.kept) return false;
+  std::lock_guard<std::mutex> lk(sh.kept->mu);
+  const unsigned kept = KeptClassLocked(*sh.kept, sh, id);
+  return kept && f(sh.kept->classes[kept - 1]);
+}
+
 }  // namespace
 
 // Only what layout reads, from the rules that declare it (no inheritance: none of it
@@ -1354,12 +1522,18 @@ const BoxStyle& ComputedBox(Node* n) {
     g.style = BoxStyle::Intern(n->full_style()->box);  // a good full cascade has the same answer
   } else if (StyleShare::Class* c = SharedClass(n); c && c->box) {
     g.style = c->box_style;
+  } else if (c && WithKept(n, [&g](const KeptSheets::Class& k) { return k.box && (g.style = k.box); })) {
+    c = SharedClass(n);
+    c->box_style = g.style, c->box = true;
   } else {
     BoxStyle box;
     ComputeBox(n, box);
     g.style = BoxStyle::Intern(box);
     ++d->work.styled;
-    if ((c = SharedClass(n))) c->box_style = g.style, c->box = true;  // the table may have moved
+    if ((c = SharedClass(n))) {  // the table may have moved
+      c->box_style = g.style, c->box = true;
+      WithKept(n, [&g](KeptSheets::Class& k) { return (k.box = g.style); });
+    }
   }
   n->geo_.box_stamp = ++d->epoch;
   return *g.style;
@@ -1469,7 +1643,11 @@ LightStyle ComputedLight(Node* n) {
     const ComputedStyle& cs = *n->full_style();
     n->light = LightParts::Intern(LightParts{cs.behaviors, cs.set_name});
     n->light_owner = cs.set_owner;
-  } else if (StyleShare::Class* c = SharedClass(n); c && c->light) {
+  } else if (StyleShare::Class* c = SharedClass(n); c && (c->light || WithKept(n, [c](const KeptSheets::Class& k) {
+                                                           if (!k.light) return false;
+                                                           c->light_parts = k.light, c->owner_up = k.owner_up;
+                                                           return c->light = true;
+                                                         }))) {
     n->light = c->light_parts;
     n->light_owner = nullptr;
     if (c->owner_up >= 0) {
@@ -1491,6 +1669,10 @@ LightStyle ComputedLight(Node* n) {
         c->light_parts = n->light;
         c->owner_up = r.owner ? up : -1;
         c->light = true;
+        WithKept(n, [c](KeptSheets::Class& k) {
+          k.light = c->light_parts, k.owner_up = c->owner_up;
+          return true;
+        });
       }
     }
   }
@@ -1616,11 +1798,24 @@ std::wstring element::get_style_attribute(std::wstring_view name) const {
   // Elements alike get one answer, as they get one style: the cells of a column and the
   // rows of a list are asked once per bind, not each.
   constexpr size_t kAnswersKept = 16;
-  if (css::StyleShare::Class* c = css::SharedClass(n_))
-    for (auto& [k, v] : c->answers)
-      if (k == key) return v;
-  std::wstring v = StyleAttributeOf(n_, std::wstring(key));
-  if (css::StyleShare::Class* c = css::SharedClass(n_); c && c->answers.size() < kAnswersKept)
+  css::StyleShare::Class* c = css::SharedClass(n_);
+  if (!c) return StyleAttributeOf(n_, std::wstring(key));
+  for (auto& [k, v] : c->answers)
+    if (k == key) return v;
+  std::wstring v;
+  const auto kept = [&](const css::KeptSheets::Class& k) {
+    for (auto& [name, answer] : k.answers)
+      if (name == key) return v = answer, true;
+    return false;
+  };
+  if (!css::WithKept(n_, kept)) {
+    v = StyleAttributeOf(n_, std::wstring(key));
+    css::WithKept(n_, [&](css::KeptSheets::Class& k) {
+      if (k.answers.size() < kAnswersKept) k.answers.emplace_back(key, v);
+      return true;
+    });
+  }
+  if ((c = css::SharedClass(n_)) && c->answers.size() < kAnswersKept)
     c->answers.emplace_back(key, v);  // looked up again: the cascade may have moved the table
   return v;
 }
@@ -1751,20 +1946,7 @@ bool has_shape_key(const element& e, std::wstring_view key) {
 content_key sheets_content_key(const element& e) {
   const Node* n = e.node();
   if (!n || !n->doc) return {};
-  DocumentImpl* d = n->doc;
-  css::TraitsOf(d);  // sets global_at on first use
-  const unsigned master = css::G().gen.load();
-  if (d->content_at != d->global_at || d->content_master != master || d->content_at == 0) {
-    css::ContentHasher h;
-    h.Word(master);
-    h.Text(d->media);
-    h.Word(d->sheets.size());
-    for (const auto& sh : d->sheets) h.Key(sh->content);
-    d->content = h.key;
-    d->content_at = d->global_at;
-    d->content_master = master;
-  }
-  return d->content;
+  return css::SheetsKey(n->doc);
 }
 
 unsigned long long sheets_stamp(const element& e) {

@@ -131,6 +131,11 @@ struct SheetTraits {
 SheetTraits TraitsOf(DocumentImpl* doc);
 // Classes of elements the cascade cannot tell apart (css.cpp).
 struct StyleShare;
+// What the sheets in force alone decide, shared by the documents whose sheets are the
+// same (css.cpp).
+struct KeptSheets;
+// The declaring rules of each property name, with the sheets their selectors lie in.
+struct Declared;
 // Whether a selector in force may read the attribute (name in lower case): a change of
 // one no selector reads restyles nothing and can bring no other behavior.
 bool SelectorsRead(DocumentImpl* doc, std::wstring_view name);
@@ -789,11 +794,13 @@ struct DocumentImpl {
   unsigned traits_master = 0;  // master sheet generation of the traits
   css::SheetTraits traits;
   // property names any rule in force declares, with the rules' selectors, taken like
-  // the traits; the master sheets are held so the selectors outlive a master change
+  // the traits; it holds the sheets those lie in, and pages of the same sheets share it
   unsigned declared_at = 0, declared_master = 0;
-  std::unordered_map<std::wstring, css::DeclaredBy> declared;
-  std::vector<std::shared_ptr<css::StyleSheet>> declared_master_sheets;
+  std::shared_ptr<const css::Declared> declared;
   std::shared_ptr<css::StyleShare> share;  // made on first use, rebuilt with the sheets
+  // what pages of the same sheets worked out, as of global_at and the master generation
+  unsigned kept_at = 0, kept_master = 0;
+  std::shared_ptr<css::KeptSheets> kept;
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
   // dom::sheets_content_key, as of global_at and the master generation it was taken at
   unsigned content_at = 0, content_master = 0;

@@ -608,6 +608,98 @@ TEST(HtmlStyleSharing, AppendedRowsMoveTheLastRowRules) {
   }
 }
 
+// Pages of the same sheets, master sheets and media take the styles one of them worked
+// out; a page whose sheets, imported text, appended sheet, master sheet or media differ,
+// or changed after it was styled, shows its own. Each page is opened after pages of every
+// other kind, the one before it still open or already gone.
+TEST(HtmlStyleSharing, PagesTakeOnlyTheStylesOfTheirOwnSheets) {
+  htmlayout::ClearMasterCSS();
+  const std::wstring base =
+      L"tr { height: 20px } tr[flag='1'] { height: 30px; behavior: flagged } td { -hook: plain }"
+      L" div.boxed { style-set: \"boxed\" } @set boxed { p { behavior: in-set } :root > p { -hook: set } }"
+      L" @media print { tr { height: 25px } td { -hook: printed } }";
+  struct Seen {
+    int row = 0, flagged = 0;
+    std::wstring flagged_behaviors, hook, set_behaviors, set_hook, mark;
+    bool only = false;
+    bool operator==(const Seen&) const = default;
+  };
+  struct Case {
+    const char* name;
+    std::wstring sheet;
+    const char* imported = "";
+    const char* appended = nullptr;
+    const char* master = nullptr;
+    bool print = false;
+    Seen want;
+  };
+  const Seen plain{20, 30, L"flagged", L"plain", L"in-set", L"set", L"", false};
+  const Case cases[] = {
+      {"the sheets alone", base, "", nullptr, nullptr, false, plain},
+      {"other bytes in the page's sheet", base + L" tr[flag='1'] { height: 34px; behavior: other }", "", nullptr,
+       nullptr, false, {20, 34, L"other", L"plain", L"in-set", L"set", L"", false}},
+      {"a sheet appended after the page was styled", base, "", "tr { -only: 1; height: 22px } td { -hook: late }",
+       nullptr, false, {22, 30, L"flagged", L"late", L"in-set", L"set", L"", true}},
+      {"an imported text", L"@import url(more.css); " + base, "tr { -mark: one }", nullptr, nullptr, false,
+       {20, 30, L"flagged", L"plain", L"in-set", L"set", L"one", false}},
+      {"another text at the same address", L"@import url(more.css); " + base, "tr { -mark: two; -only: 2 }", nullptr,
+       nullptr, false, {20, 30, L"flagged", L"plain", L"in-set", L"set", L"two", true}},
+      {"the print media", base, "", nullptr, nullptr, true,
+       {25, 30, L"flagged", L"printed", L"in-set", L"set", L"", false}},
+      {"a master sheet", base, "", nullptr, "tr { -mark: master } tr[flag='1'] { behavior: mastered; height: 9px }",
+       false, {20, 30, L"flagged", L"plain", L"in-set", L"set", L"master", false}},
+  };
+  auto open = [&](const Case& c) {
+    auto doc = std::make_unique<Document>();
+    doc->SetLoader([text = std::string(c.imported)](const std::wstring& url, std::string& bytes) {
+      bytes = text;
+      return url.find(L"more.css") != std::wstring::npos;
+    });
+    if (c.master) htmlayout::AppendMasterCSS(c.master);
+    if (c.print) doc->SetMediaType(L"print");
+    doc->LoadHtmlW(L"<style>" + c.sheet +
+                   L"</style><table id=l><tr><td>a</td><td>b</td></tr><tr flag=1><td>c</td><td>d</td></tr></table>"
+                   L"<div class=boxed><p id=in>x</p></div>", L"app:/page.html");
+    return doc;
+  };
+  auto seen = [](Document& doc) {
+    const element l = doc.root().find_first(L"#l"), in = doc.root().find_first(L"#in");
+    auto height = [](const element& e) { return e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).height(); };
+    doc.UpdateBehaviors();
+    return Seen{height(l.child(0)),
+                height(l.child(1)),
+                Join(l.child(1).behaviors()),
+                l.child(1).child(1).get_style_attribute(L"-hook"),
+                Join(in.behaviors()),
+                in.get_style_attribute(L"-hook"),
+                l.child(0).get_style_attribute(L"-mark"),
+                l.child(0).may_ever_have_property(L"-only")};
+  };
+  auto check = [&](const Case& c, std::unique_ptr<Document>& kept) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Document> doc = open(c);
+    if (c.appended) {
+      EXPECT_TRUE(seen(*doc) == plain);
+      doc->AppendStyleSheet(c.appended);
+    }
+    const Seen s = seen(*doc);
+    EXPECT_TRUE(s == c.want) << s.row << " " << s.flagged << " " << qv::WideToUtf8(s.flagged_behaviors) << " "
+                             << qv::WideToUtf8(s.hook) << " " << qv::WideToUtf8(s.set_behaviors) << " "
+                             << qv::WideToUtf8(s.set_hook) << " " << qv::WideToUtf8(s.mark) << " " << s.only;
+    if (c.master) htmlayout::ClearMasterCSS();
+    kept = std::move(doc);  // the page before is gone from here on
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    std::unique_ptr<Document> last;
+    for (const Case& c : cases) {
+      check(c, last);
+      if (pass == 1) last.reset();
+    }
+    for (size_t i = std::size(cases); i-- > 0;) check(cases[i], last);
+  }
+}
+
 }  // namespace
 
 namespace {
