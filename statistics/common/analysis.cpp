@@ -7,6 +7,7 @@
 #include "orders/common/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/value.h"
 #include "statistics/common/sales_scope.h"
 #include "widgets/db_list/db_list.h"
@@ -287,20 +288,31 @@ void BuildColumns(htmlayout::Document& doc, const element& header, const element
                   const element& groupArea, const element& dataArea) {
   for (const element& row : {header, templ})
     while (row.children_count()) row.child(0).destroy();
-  auto add = [&](const std::string& name, const element& area, bool group) {
+  // Every query builds its columns anew: each area's tiles are walked once, not once
+  // per column, and the three names' uses are asked once.
+  static const htmlayout::dom::attribute_key kHf(L"hf"), kField(L"field"), kGroupBy(L"group_by");
+  htmlayout::dom::name_uses uses(3);
+  auto add = [&](const std::string& name, const std::vector<element>& tiles, bool group) {
     const std::wstring field = qv::Utf8ToWide(name);
-    element tile = area ? area.find_first(L"[field=\"" + field + L"\"]") : element();
-    const std::wstring caption = tile ? tile.text() : field;
+    // the first tile of the field in the page's order, as `[field="..."]` finds it
+    auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const element& t) {
+      const wchar_t* f = t.get_attribute(L"field");
+      return f && field == f;
+    });
+    const std::wstring caption = tile != tiles.end() ? tile->text() : field;
     element h = element::create(doc, L"td", caption);
     header.append(h);
-    h.set_attribute(L"hf", field);
+    htmlayout::dom::append_new_attribute(h, kHf, field, uses, 0);
     element c = element::create(doc, L"td", caption);
     templ.append(c);
-    c.set_attribute(L"field", field);
-    if (group) c.set_attribute(L"group_by", L"");
+    htmlayout::dom::append_new_attribute(c, kField, field, uses, 1);
+    if (group) htmlayout::dom::append_new_attribute(c, kGroupBy, L"", uses, 2);
   };
-  for (const std::string& g : groups) add(g, groupArea, true);
-  for (const std::string& m : measures) add(m, dataArea, false);
+  auto tilesOf = [](const element& area) { return area ? area.select_all(L"[field]") : std::vector<element>(); };
+  const std::vector<element> groupTiles = tilesOf(groupArea);
+  for (const std::string& g : groups) add(g, groupTiles, true);
+  const std::vector<element> dataTiles = tilesOf(dataArea);
+  for (const std::string& m : measures) add(m, dataTiles, false);
 }
 
 void AppendTotalRow(const element& table, const element& templ, size_t groupCount, size_t columnCount) {

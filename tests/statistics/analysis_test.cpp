@@ -216,4 +216,52 @@ TEST_F(AnalysisPage, TheTotalRowSumsTheMeasuresOfTheRowsShown) {
   EXPECT_EQ(total.child(2).text(), L"10.7500");
 }
 
+// The captions come from the first tile of each field in its own area, a field
+// without a tile shows its name, and a second query leaves only its own columns.
+TEST(AnalysisColumns, CaptionsComeFromEachAreasFirstTileOfTheField) {
+  htmlayout::Document doc;
+  doc.LoadHtml(R"(<html><body>
+<div id="field_group"><div><div field="ShopID">店铺</div></div><div field="ShopID">店铺二</div>
+  <div field="shopid">小写</div><div field="LogisticID">物流公司</div></div>
+<div id="field_data"><div field="Num">包裹数量</div><div field="ShopID">别处</div></div>
+<table id="trade_list"><tr class="header"><td>旧</td></tr></table>
+<table class="temp"><tr><td field="old">旧</td></tr></table>
+</body></html>)");
+  const element header = doc.root().find_first(L"#trade_list > tr.header");
+  const element templ = doc.root().find_first(L"table.temp > tr");
+  const element groupArea = doc.root().find_first(L"#field_group");
+  const element dataArea = doc.root().find_first(L"#field_data");
+  struct Query {
+    std::vector<std::string> groups, measures;
+    std::vector<std::wstring> captions;
+  };
+  const Query queries[] = {
+      {{"ShopID", "LogisticID"}, {"Num", "Weight"}, {L"店铺", L"物流公司", L"包裹数量", L"Weight"}},
+      {{"Weight"}, {"ShopID"}, {L"Weight", L"别处"}},
+      {{"shopid", "SHOPID"}, {"Num"}, {L"小写", L"SHOPID", L"包裹数量"}},
+  };
+  for (const Query& q : queries) {
+    sta_analysis::BuildColumns(doc, header, templ, q.groups, q.measures, groupArea, dataArea);
+    const size_t n = q.groups.size() + q.measures.size();
+    ASSERT_EQ(header.children_count(), n);
+    ASSERT_EQ(templ.children_count(), n);
+    for (unsigned i = 0; i < n; ++i) {
+      const std::string& name = i < q.groups.size() ? q.groups[i] : q.measures[i - q.groups.size()];
+      const std::wstring field(name.begin(), name.end());
+      const element h = header.child(i), c = templ.child(i);
+      SCOPED_TRACE(field);
+      EXPECT_EQ(h.text(), q.captions[i]);
+      EXPECT_EQ(c.text(), q.captions[i]);
+      EXPECT_EQ(h.get_attribute(L"hf", L"-"), field);
+      EXPECT_EQ(c.get_attribute(L"field", L"-"), field);
+      EXPECT_EQ(h.attribute_count(), 1u);
+      EXPECT_EQ(c.attribute_count(), i < q.groups.size() ? 2u : 1u);
+      EXPECT_EQ(c.has_attribute(L"group_by"), i < q.groups.size());
+      // the cells are found by their names as any page's are
+      EXPECT_EQ(templ.find_first(L"[field=\"" + field + L"\"]"), c);
+      EXPECT_EQ(header.find_first(L"[hf=\"" + field + L"\"]"), h);
+    }
+  }
+}
+
 }  // namespace

@@ -29,23 +29,25 @@ namespace {
 // Shared, not copied: a copy of every field and caption on each bind cost as much as
 // the look-up.
 using LayoutGroups = std::shared_ptr<const std::vector<LayoutGroup>>;
-LayoutGroups LayoutGroupsOf(const std::wstring& text) {
+LayoutGroups LayoutGroupsOf(std::wstring_view text) {
   static std::mutex mu;
   static std::map<std::wstring, LayoutGroups, std::less<>> parsed;
   std::lock_guard<std::mutex> lock(mu);
   auto it = parsed.find(text);
   if (it == parsed.end()) {
     if (parsed.size() >= 4096) parsed.clear();  // saved layouts come and go: no growth without end
-    it = parsed.emplace(text, std::make_shared<const std::vector<LayoutGroup>>(ParseLayoutText(text))).first;
+    it = parsed.emplace(std::wstring(text), std::make_shared<const std::vector<LayoutGroup>>(ParseLayoutText(text)))
+             .first;
   }
   return it->second;
 }
 
 // The layout key and its captions (following a captions text that names another key).
-std::string CaptionsOf(const std::string& key, std::wstring& captions) {
+// The captions are the compiled catalog's own text: a bind reads them without a copy.
+std::string CaptionsOf(const std::string& key, std::wstring_view& captions) {
   const wchar_t* caps = nullptr;
   const std::string layoutKey = LayoutKeyOf(key, &caps);
-  captions = caps ? caps : L"";
+  captions = caps ? std::wstring_view(caps) : std::wstring_view();
   return layoutKey;
 }
 
@@ -53,7 +55,7 @@ std::string CaptionsOf(const std::string& key, std::wstring& captions) {
 // otherwise compute twice each time. Kept per key, captions and naming rule.
 // `layoutKey` and `caps` are what CaptionsOf gives for the key, read once by a bind.
 std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::string& key,
-                         const std::string& layoutKey, const std::wstring& caps) {
+                         const std::string& layoutKey, std::wstring_view caps) {
   using NameFn = std::string (*)(const std::string&);
   using Key = std::tuple<NameFn, std::string, std::string, std::wstring>;
   static std::mutex mu;
@@ -63,7 +65,7 @@ std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::s
   auto it = names.find(look);
   if (it == names.end()) {
     if (names.size() >= 4096) names.clear();
-    it = names.emplace(Key{nameOf, key, layoutKey, caps}, nameOf(key)).first;
+    it = names.emplace(Key{nameOf, key, layoutKey, std::wstring(caps)}, nameOf(key)).first;
   }
   return it->second;
 }
@@ -71,7 +73,7 @@ std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::s
 
 using ColumnsOf = std::shared_ptr<const ParsedColumns>;
 
-ColumnsOf ParseColumns(const std::wstring& orderText, const std::wstring& caps) {
+ColumnsOf ParseColumns(const std::wstring& orderText, std::wstring_view caps) {
   static std::mutex mu;
   // by captions, then layout: looked up without a copy of either
   static std::map<std::wstring, std::map<std::wstring, ColumnsOf, std::less<>>, std::less<>> parsed;
@@ -100,11 +102,13 @@ ColumnsOf ParseColumns(const std::wstring& orderText, const std::wstring& caps) 
   }
   std::lock_guard<std::mutex> lock(mu);
   if (++count > 4096) parsed.clear(), count = 1;  // as the groups: no growth without end
-  return parsed[caps].emplace(orderText, std::move(out)).first->second;
+  auto byCaps = parsed.find(caps);
+  if (byCaps == parsed.end()) byCaps = parsed.emplace(std::wstring(caps), decltype(byCaps->second)()).first;
+  return byCaps->second.emplace(orderText, std::move(out)).first->second;
 }
 
 // The columns of a list key whose captions are `caps`, or null without captions.
-ColumnsOf ColumnsOfKey(const std::string& key, const std::string& layoutKey, const std::wstring& caps) {
+ColumnsOf ColumnsOfKey(const std::string& key, const std::string& layoutKey, std::wstring_view caps) {
   if (caps.empty()) return nullptr;
   return ParseColumns(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key, layoutKey, caps)), caps);
 }
@@ -217,7 +221,7 @@ bool ApplyWidthText(const element& header, const std::wstring& widthText) {
 
 // Whether a width was written.
 bool ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
-                 const std::wstring& captions) {
+                 std::wstring_view captions) {
   if (captions.empty()) return false;
   element header = list.find_first(L":root > tr:first-child.header");
   if (!header) return false;
@@ -290,13 +294,13 @@ class SharedColumns {
   };
   using Ptr = std::shared_ptr<const Entry>;
 
-  static Ptr Find(const std::string& statement, const std::wstring& caps, const std::wstring& order,
+  static Ptr Find(const std::string& statement, std::wstring_view caps, const std::wstring& order,
                   const std::wstring& widths, htmlayout::dom::content_key sheets) {
     return Table::Get().Find(LookKey{statement, caps, order, widths, sheets.a, sheets.b});
   }
-  static void Keep(const std::string& statement, const std::wstring& caps, const std::wstring& order,
+  static void Keep(const std::string& statement, std::wstring_view caps, const std::wstring& order,
                    const std::wstring& widths, htmlayout::dom::content_key sheets, Ptr entry) {
-    Table::Get().Keep(Key{statement, caps, order, widths, sheets.a, sheets.b}, std::move(entry));
+    Table::Get().Keep(Key{statement, std::wstring(caps), order, widths, sheets.a, sheets.b}, std::move(entry));
   }
 
  private:
@@ -314,7 +318,7 @@ namespace htmlayout {
 bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std::string>& visible,
                                          std::vector<std::string>& hidden,
                                          std::map<std::string, std::wstring>& captions) {
-  std::wstring caps;
+  std::wstring_view caps;
   const std::string layoutKey = CaptionsOf(key, caps);
   const ColumnsOf columns = ColumnsOfKey(key, layoutKey, caps);
   if (!columns) return false;
@@ -327,7 +331,7 @@ bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std
 bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element& templ, const element& list,
                                       query_params& q, json::value& result) {
   Document& doc = *list.document();
-  std::wstring caps;
+  std::wstring_view caps;
   const std::string layoutKey = CaptionsOf(q.statement, caps);
   const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
 
