@@ -1,0 +1,138 @@
+// Cells' texts and the attributes their clones share, as many live at once as a list
+// page holds: every text reads back as written through rewrites of other lengths, on
+// pages made after others went, and after a page large enough that its freed node
+// slots are trimmed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/htmlayout/impl.h"
+#include "platform/htmlayout/row_kids.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+
+namespace {
+
+// A text of n characters that tells cell i and pass p apart at every place, wide
+// characters among them.
+std::wstring TextOf(size_t i, size_t n, size_t p) {
+  std::wstring t;
+  for (size_t k = 0; k < n; ++k) t += wchar_t((k % 3 == 0 ? 0x4E00 : L'a') + (i * 7 + k * 13 + p * 29) % 26);
+  return t;
+}
+
+std::wstring Cells(size_t n) {
+  std::wstring s;
+  for (size_t i = 0; i < n; ++i) s += L"<td></td>";
+  return s;
+}
+
+// Short and long lengths, each next to the ones a rewrite in place or a new block takes.
+const size_t kLengths[] = {1, 2, 5, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 29, 30, 31, 32, 45, 61, 200};
+constexpr size_t kKinds = sizeof(kLengths) / sizeof(kLengths[0]);
+
+// Every cell of the row written with its pass's text; all of them then checked.
+void WriteAndCheck(const element& row, size_t pass, std::vector<std::wstring>& want) {
+  for (size_t i = 0; i < want.size(); ++i) {
+    want[i] = TextOf(i, kLengths[(i + pass * 5) % kKinds], pass);
+    row.child(unsigned(i)).set_text(want[i]);
+  }
+  for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(row.child(unsigned(i)).text(), want[i]) << "cell " << i << " pass " << pass;
+}
+
+TEST(HtmlTextBlocks, TextsOfEveryLengthReadBackThroughRewritesAndLaterPages) {
+  constexpr size_t kCells = 300;
+  for (int page = 0; page < 3; ++page) {
+    Document doc;
+    doc.LoadHtmlW(L"<table><tr id=r>" + Cells(kCells) + L"</tr></table>");
+    const element row = doc.root().find_first(L"#r");
+    std::vector<std::wstring> want(kCells);
+    // each pass gives most cells another length: longer, shorter, the same room
+    for (size_t pass = 0; pass < 6; ++pass) WriteAndCheck(row, pass + size_t(page), want);
+    // a text grown in place from the markup's text node, over the room it had
+    for (size_t i = 0; i < 40; ++i) {
+      const element c = row.child(unsigned(i));
+      c.set_html(L"<b>" + TextOf(i, 3, 9) + L"</b>" + TextOf(i, 1 + i, 9));
+      ASSERT_EQ(c.text(), TextOf(i, 3, 9) + TextOf(i, 1 + i, 9)) << i;
+    }
+    for (size_t i = 40; i < kCells; ++i) ASSERT_EQ(row.child(unsigned(i)).text(), want[i]) << i;
+    // emptied cells give their blocks back; the others keep theirs
+    for (size_t i = 40; i < kCells; i += 2) row.child(unsigned(i)).set_text(L"");
+    WriteAndCheck(row, 7, want);
+  }
+}
+
+TEST(HtmlTextBlocks, APageOfManyShortTextsGoneLeavesTheNextPagesTextsWhole) {
+  // enough cells that the page's freed node slots are trimmed as it goes
+  constexpr size_t kRows = 2400, kPerRow = 30;
+  const std::wstring row = L"<tr>" + Cells(kPerRow) + L"</tr>";
+  for (int page = 0; page < 2; ++page) {
+    std::wstring rows;
+    for (size_t r = 0; r < kRows; ++r) rows += row;
+    auto doc = std::make_unique<Document>();
+    doc->LoadHtmlW(L"<table id=t>" + rows + L"</table>");
+    const element t = doc->root().find_first(L"#t");
+    for (size_t r = 0; r < kRows; ++r) {
+      const element tr = t.child(unsigned(r));
+      for (size_t i = 0; i < kPerRow; ++i) tr.child(unsigned(i)).set_text(TextOf(r + i, 1 + (r + i) % 6, page));
+    }
+    for (size_t r = 0; r < kRows; r += 97) {
+      const element tr = t.child(unsigned(r));
+      for (size_t i = 0; i < kPerRow; ++i) ASSERT_EQ(tr.child(unsigned(i)).text(), TextOf(r + i, 1 + (r + i) % 6, page));
+    }
+    doc.reset();
+    // the next page's cells come from the slots the trim left: each its own node and text
+    constexpr size_t kNext = kRows * kPerRow;
+    Document next;
+    next.LoadHtmlW(L"<table><tr id=r>" + Cells(kNext) + L"</tr></table>");
+    const element nr = next.root().find_first(L"#r");
+    for (size_t i = 0; i < kNext; ++i) nr.child(unsigned(i)).set_text(TextOf(i, 1 + i % 6, 5));
+    for (size_t i = 0; i < kNext; ++i) ASSERT_EQ(nr.child(unsigned(i)).text(), TextOf(i, 1 + i % 6, 5)) << i;
+    std::vector<std::wstring> want(200);
+    WriteAndCheck(nr, size_t(page) + 3, want);
+  }
+}
+
+TEST(HtmlTextBlocks, CellsMadeFromATemplateKeepItsAttributesAfterItChangesOrGoes) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<table id=t><tr id=tpl><td class=a data-k=one>x</td><td class=b data-k=two></td><td class=c>z</td></tr></table>");
+  const element t = doc.root().find_first(L"#t");
+  element tpl = doc.root().find_first(L"#tpl");
+  const std::wstring before = L"<td class=\"a\" data-k=\"one\">";
+  std::vector<element> rows;
+  for (int r = 0; r < 50; ++r) {
+    element tr = element::create(doc, L"tr");
+    t.append(tr);
+    const std::wstring text = TextOf(size_t(r), 4, 0);
+    const std::wstring_view texts[] = {text, std::wstring_view(), text};
+    htmlayout::dom::append_kid_clones(tr, tpl, true, texts);
+    rows.push_back(tr);
+  }
+  // the template's cells written and dropped: each clone holds the values it was made with
+  tpl.child(0).set_attribute(L"data-k", L"changed");
+  tpl.child(2).set_attribute(L"class", L"other");
+  tpl.destroy();
+  tpl = element();
+  for (int r = 0; r < 50; ++r) {
+    const element tr = rows[size_t(r)];
+    ASSERT_EQ(tr.children_count(), 3u);
+    EXPECT_EQ(tr.child(0).get_attribute(L"data-k", L""), L"one") << r;
+    EXPECT_EQ(tr.child(0).get_attribute(L"class", L""), L"a") << r;
+    EXPECT_EQ(tr.child(1).get_attribute(L"data-k", L""), L"two") << r;
+    EXPECT_EQ(tr.child(2).get_attribute(L"class", L""), L"c") << r;
+    EXPECT_EQ(tr.child(0).text(), TextOf(size_t(r), 4, 0));
+    EXPECT_EQ(tr.child(1).text(), L"");
+    EXPECT_EQ(tr.child(0).html().substr(0, before.size()), before) << r;
+  }
+  // and a clone written keeps its siblings' blocks as they were
+  rows[0].child(0).set_attribute(L"data-k", L"mine");
+  EXPECT_EQ(rows[1].child(0).get_attribute(L"data-k", L""), L"one");
+  rows.clear();
+  EXPECT_EQ(t.children_count(), 50u);
+}
+
+}  // namespace
