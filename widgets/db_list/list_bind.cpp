@@ -732,7 +732,8 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
 
 // A row id as text: std::to_wstring goes through swprintf and its locale, a tenth of a
 // fill's time.
-std::wstring DecimalText(long long v) {
+// Into out's room: a row id of more than three digits is a heap block of its own.
+void AssignDecimalText(long long v, std::wstring& out) {
   wchar_t buf[24];
   wchar_t* const end = buf + 24;
   wchar_t* p = end;
@@ -742,7 +743,13 @@ std::wstring DecimalText(long long v) {
     u /= 10;
   } while (u);
   if (v < 0) *--p = L'-';
-  return std::wstring(p, end);
+  out.assign(p, end);
+}
+
+std::wstring DecimalText(long long v) {
+  std::wstring out;
+  AssignDecimalText(v, out);
+  return out;
 }
 
 long long IntegralCell(const db::RowCursor& r, std::size_t pos) {
@@ -1287,10 +1294,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       if (row.size() > 0) {
         const int t0 = db::ColumnType(row, 0);
         if (row.get_indicator(0) != soci::i_null) {
-          if (t0 == db::dt_string)
-            setRowAttr(ownAttrs, 0, qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
-          else if (IsIntegerType(t0))
-            setRowAttr(ownAttrs, 0, DecimalText(IntegralCell(row, 0))), hasId = true;
+          if (t0 == db::dt_string) {
+            qv::AssignUtf8ToWide(dataText, row.get<std::string>(0));
+            setRowAttr(ownAttrs, 0, dataText), hasId = true;
+          } else if (IsIntegerType(t0)) {
+            AssignDecimalText(IntegralCell(row, 0), dataText);
+            setRowAttr(ownAttrs, 0, dataText), hasId = true;
+          }
         }
       }
       // a row taken back from the last fill may carry an id this one has not
