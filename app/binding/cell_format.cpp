@@ -216,6 +216,20 @@ bool PlainDecimalText(std::string_view t, int decimals, std::wstring& out) {
   return true;
 }
 
+// DecimalCellText into out's room: a list writes a money text per row into one buffer.
+void DecimalCellTextInto(std::string_view text, const char* pattern, std::wstring& out) {
+  if (pattern && *pattern) {
+    if (PlainDecimalText(text, FixedDecimals(pattern), out)) return;
+  } else if (soci::dti::PrintsAsItself(text)) {
+    out.assign(text.begin(), text.end());  // all its digits: the text as stored
+    return;
+  }
+  const decimal d{std::string(text)};
+  out.clear();
+  if (pattern && *pattern) out = d.Format(pattern);
+  if (out.empty()) out = d.ToWString(0);
+}
+
 template <typename Row>
 bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
                 DateParts parts) {
@@ -229,7 +243,7 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
           if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
             out.assign(bytes.begin(), bytes.end());
           else
-            out = qv::Utf8ToWide(bytes);
+            qv::AssignUtf8ToWide(out, bytes);
           return true;
         }
       }
@@ -237,7 +251,10 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
       return true;
     case db::dt_date: {
       const std::tm t = r.template get<std::tm>(pos);
-      out = (f.zeroDateAsNone && IsZeroDate(t)) ? std::wstring(L"无") : DateText(t, parts);
+      if (f.zeroDateAsNone && IsZeroDate(t))
+        out.assign(L"无");
+      else if (!FastDateText(t, parts, out))
+        out = DateText(t, parts);
       return true;
     }
     case db::dt_double:
@@ -248,12 +265,12 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
       if constexpr (std::is_same_v<Row, db::RowCursor>) {
         std::string_view bytes;
         if (r.DecimalTextCell(pos, bytes)) {
-          out = DecimalCellText(bytes, f.decimalFormat);
+          DecimalCellTextInto(bytes, f.decimalFormat, out);
           return true;
         }
       }
       if (r.get_properties(pos).get_data_type() == soci::dt_string && r.get_indicator(pos) != soci::i_null) {
-        out = DecimalCellText(db::detail::CellGet<std::string>(r, pos), f.decimalFormat);
+        DecimalCellTextInto(db::detail::CellGet<std::string>(r, pos), f.decimalFormat, out);
         return true;
       }
       const decimal d = db::CellDecimal(r, pos);
@@ -281,14 +298,7 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
 
 std::wstring DecimalCellText(std::string_view text, const char* pattern) {
   std::wstring out;
-  if (pattern && *pattern) {
-    if (PlainDecimalText(text, FixedDecimals(pattern), out)) return out;
-  } else if (soci::dti::PrintsAsItself(text)) {
-    return std::wstring(text.begin(), text.end());  // all its digits: the text as stored
-  }
-  const decimal d{std::string(text)};
-  if (pattern && *pattern) out = d.Format(pattern);
-  if (out.empty()) out = d.ToWString(0);
+  DecimalCellTextInto(text, pattern, out);
   return out;
 }
 

@@ -469,6 +469,37 @@ TEST_F(RecordBinding, ACursorsCellsBecomeTheValuesAndTextsOfTheRows) {
     EXPECT_NE(std::find(byCursor.begin(), byCursor.end(), seen), byCursor.end()) << seen;
 }
 
+// A list's fill writes every cell's text into one buffer: each text ends as the text
+// written into a fresh one, after a longer text, a shorter one or a text of another kind.
+TEST_F(RecordBinding, CellTextsWrittenIntoOneBufferAreTheTextsWrittenIntoFreshOnes) {
+  peer.db().Exec(
+      "create table reuse(Name varchar(40), Stamp datetime, Day date, Price dectext, Qty int);"
+      "insert into reuse values('很长的一个货品名称，比后面的都长', '2024-03-05 06:07:08', '2024-03-05', '1234567.125',"
+      " 123456);"
+      "insert into reuse values('x', '0000-00-00 00:00:00', '0000-00-00', '12..5', -3);"
+      "insert into reuse values('', '2020-02-29 23:59:59', '1999-12-31', '-0.5', 0);"
+      "insert into reuse values('短', null, null, '1e3', null);"
+      "insert into reuse values('G-001', '2024-01-01 00:00:00', '2024-01-01', '7', 7);");
+  for (const CellFormat* f : {&kRecordDataFormat, &kListCellFormat, &kListDataFormat, &kFormFieldFormat}) {
+    std::wstring kept = L"a text longer than any cell's, left by the cell before";
+    std::size_t written = 0;
+    ForEachServerCursorRow("select Name, Price, Stamp, Qty, Day, Price, Name from reuse", [&](const db::RowCursor& r) {
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        if (r.get_indicator(i) == soci::i_null) continue;
+        const int type = db::ColumnType(r, i);
+        std::wstring fresh;
+        const bool shown = FormatCellText(r, i, type, *f, fresh);
+        const std::wstring before = kept;
+        EXPECT_EQ(FormatCellText(r, i, type, *f, kept), shown) << i;
+        EXPECT_EQ(qv::WideToUtf8(kept), qv::WideToUtf8(shown ? fresh : before)) << "column " << i;
+        written += shown;
+      }
+      return true;
+    });
+    EXPECT_GE(written, 28u);
+  }
+}
+
 TEST_F(RecordBinding, TheContainerIsTheLastFieldAndGivenListsMatchByPosition) {
   Load(R"(<html><body><p id="c" field="GoodsNO"><b id="x" field="Qty"></b></p></body></html>)");
   std::vector<std::string> fields;

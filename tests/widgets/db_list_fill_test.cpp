@@ -1124,5 +1124,74 @@ TEST_F(DbListFill, WaitingRowsRunTheHooksTheirTemplateOrDataGivesThem) {
   }
 }
 
+// A fill that knows from its last fill, or another page's, that its template's rows may
+// wait makes its first row from the reply as the view makes rows: read, every row is
+// what a fill that had to learn it from the first row made whole shows, and a column the
+// reply lacks fails the bind as it did, the first row kept.
+TEST_F(DbListFill, AFirstRowMadeFromAKnownAnswerShowsWhatTheRowMadeWholeShows) {
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutNO, WarehouseID, Status, OperationType, CreateTime, Remark) values"
+      "('CK1', 1, 1, 2, '2026-03-04 05:06:07', '备注'), ('CK2', 2, 0, 3, '0000-00-00 00:00:00', null),"
+      "('CK3', 0, 2, 1, null, 'r3'), ('CK4', 1, 1, 1, '2026-03-05 00:00:00', '')");
+  auto templated = [](const std::string& sheet, const std::string& cells) {
+    return "<html><head><style>" + sheet + "</style></head><body>" +
+           R"(<table class="listview" id="out" fixedrows="1" row_template="#tpl">)"
+           R"(<tr class="header"><td>a</td></tr></table><table><tr id="tpl">)" +
+           cells + "</tr></table></body></html>";
+  };
+  const std::string byPlace =
+      R"(<td field="StockoutNO"></td><td field="WarehouseID"></td><td field="Status">-</td>)"
+      R"(<td field="OperatorID"></td><td field="CHKOperatorID"></td><td field="CreateTime"></td>)"
+      R"(<td field="OperationType"></td><td field="TheCause"></td><td field="Remark"></td>)"
+      R"(<td class="k"><b>k</b></td>)";
+  const std::string reordered =
+      R"(<td class="k"><b>k</b></td><td field="Remark"></td><td field="TheCause"></td>)"
+      R"(<td field="OperationType"></td><td field="CreateTime"></td><td field="CHKOperatorID"></td>)"
+      R"(<td field="OperatorID"></td><td field="Status">-</td><td field="WarehouseID"></td>)"
+      R"(<td field="StockoutNO"></td><td field="Extra" hidden></td>)";
+  struct Case {
+    const char* name;
+    std::string page;
+  } cases[] = {
+      {"cells by their place", templated(".qv-first-a { color: red }", byPlace)},
+      {"cells the bind puts in the captions' order, a hidden one no column fills",
+       templated(".qv-first-b { color: red }", reordered)},
+      {"a list made from its captions",
+       R"(<html><head><style>.qv-first-c { color: red }</style></head><body>)"
+       R"(<table class="listview" id="out" fixedrows="1"></table></body></html>)"},
+  };
+  auto rows = [](const element& l) {
+    std::wstring out;
+    for (unsigned r = 1; r < l.children_count(); ++r) out += l.child(r).html() + L"\n";
+    return out;
+  };
+  const json::value statement("stock_io__stockoutlist_all");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.page);  // sheets no page had before: the first bind learns from its first row
+    ASSERT_EQ(Call("#out", "bind", {statement}), json::value(true));
+    ASSERT_EQ(E("#out").children_count(), 5u);
+    const std::wstring learnt = rows(E("#out"));
+    ASSERT_NE(learnt.find(L"CK3"), std::wstring::npos);
+    for (int page = 0; page < 2; ++page) {
+      if (page == 1) Load(c.page);  // another page of the same sheets and template
+      ASSERT_EQ(Call("#out", "bind", {statement}), json::value(true)) << page;
+      ASSERT_EQ(E("#out").children_count(), 5u);
+      EXPECT_FALSE(E("#out").child(1).kids_pending()) << page;
+      EXPECT_TRUE(E("#out").child(4).kids_pending()) << page;
+      EXPECT_EQ(rows(E("#out")), learnt) << page;
+    }
+  }
+  // the template names a column this statement's reply lacks
+  Load(templated(".qv-first-a { color: red }", byPlace));
+  ASSERT_EQ(Call("#out", "bind", {statement}), json::value(true));
+  const json::value r =
+      Call("#out", "bind", {json::value("select StockoutID, StockoutNO, Status from g_stock_stockout order by 1")});
+  ASSERT_TRUE(r.is_map());
+  EXPECT_NE(r.get_item("error").to_string().find(L"WarehouseID"), std::wstring::npos);
+  ASSERT_EQ(E("#out").children_count(), 2u);
+  EXPECT_EQ(CellText(E("#out").child(1), "StockoutNO"), L"CK1");
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -1,6 +1,7 @@
 // Binding a list: its query state, the count step, server paging, filling the rows,
 // status values and pager buttons.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <cwctype>
 #include <functional>
@@ -692,12 +693,15 @@ bool HoldsCaptionCell(const element& templ) {
 // Whether the rows of a fill may wait, worked out from its first row (made from templ)
 // when the list's last answer no longer holds: the template or the sheets changed since,
 // or hooks ran on the first row, which may have changed its cells as no template says.
+// `knownOnly` asks before the first row is made (firstRow is then any element of the
+// page): the list's last answer or another page's for the same shape and sheets, or null.
 std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& templ, const element& firstRow,
-                                             bool hooked) {
+                                             bool hooked, bool knownOnly = false) {
   const unsigned long long sheets = htmlayout::dom::sheets_stamp(firstRow);
   if (const auto& k = q.template_shape;
       k && !hooked && k->templ == templ && k->sheets == sheets && htmlayout::dom::has_shape_key(templ, k->key))
     return k;
+  if (knownOnly && hooked) return nullptr;
   auto workOut = [&] {
     auto made = std::make_shared<TemplateShape>();
     made->canWait = WaitingRows::CanWait(firstRow);
@@ -712,6 +716,8 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
   std::shared_ptr<TemplateShape> made;
   if (const auto found = shared ? SharedShapes::Get().Find(sharedKey) : nullptr) {
     made = std::make_shared<TemplateShape>(*found);
+  } else if (knownOnly) {
+    return nullptr;
   } else {
     made = workOut();
     // kept before the page's own parts are written: an entry holds no element
@@ -726,7 +732,8 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
 
 // A row id as text: std::to_wstring goes through swprintf and its locale, a tenth of a
 // fill's time.
-std::wstring DecimalText(long long v) {
+// Into out's room: a row id of more than three digits is a heap block of its own.
+void AssignDecimalText(long long v, std::wstring& out) {
   wchar_t buf[24];
   wchar_t* const end = buf + 24;
   wchar_t* p = end;
@@ -736,7 +743,13 @@ std::wstring DecimalText(long long v) {
     u /= 10;
   } while (u);
   if (v < 0) *--p = L'-';
-  return std::wstring(p, end);
+  out.assign(p, end);
+}
+
+std::wstring DecimalText(long long v) {
+  std::wstring out;
+  AssignDecimalText(v, out);
+  return out;
 }
 
 long long IntegralCell(const db::RowCursor& r, std::size_t pos) {
@@ -781,12 +794,16 @@ void AddPagingText(std::string& sql, const element& list, query_params& q) {
     return;
   }
   if (q.page_index < 0) q.page_index = std::max(0, list.get_attribute_int(L"page_no", 0));
-  if (q.page_index == 0)
-    std::snprintf(buf, sizeof buf, " LIMIT %d", q.page_size);
-  else
-    std::snprintf(buf, sizeof buf, " LIMIT %lld,%d", static_cast<long long>(q.page_index) * q.page_size,
-                  q.page_size);
-  sql += buf;
+  // digits by hand: a formatted print is a fixed cost of every page's bind
+  char* p = buf;
+  static constexpr char kLimit[] = " LIMIT ";
+  p = std::copy(kLimit, kLimit + sizeof kLimit - 1, p);
+  if (q.page_index != 0) {
+    p = std::to_chars(p, buf + sizeof buf, static_cast<long long>(q.page_index) * q.page_size).ptr;
+    *p++ = ',';
+  }
+  p = std::to_chars(p, buf + sizeof buf, q.page_size).ptr;
+  sql.append(buf, p);
 }
 
 }  // namespace
@@ -1199,6 +1216,58 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // Once rows wait no hook runs that could change a row's shape: when no rule can give
     // their template a row hook, no waiting row is asked for one.
     bool waitingHookless = false;
+    auto startWaiting = [&](std::shared_ptr<const TemplateShape> shape) {
+      waiting = std::make_shared<WaitingRows>();
+      waiting->cursor = std::move(cursor);
+      waiting->templ = templ;
+      waiting->fields = fields;
+      for (std::size_t f = 0; f < fields.size(); ++f)
+        waiting->selectors.push_back(cellIndex[f] < 0 ? L"[field=" + Quote(fields[f]) + L"]" : std::wstring());
+      waiting->cellIndex = cellIndex;
+      waiting->columnOf = columnOf;
+      waiting->fns = tf.fns;
+      waiting->fns.resize(fields.size(), nullptr);
+      // the fill's states go with the rows that wait (what the first row learnt holds
+      // for them), and the closing calls with the last of them
+      waiting->states = tf.states;
+      waiting->states.resize(fields.size(), nullptr);
+      std::fill(tf.states.begin(), tf.states.end(), nullptr);
+      waiting->shape = std::move(shape);
+      waiting->NotePlaces();
+      q.waiting_rows = waiting;
+    };
+    // The first row made whole tells whether the rows may wait. Where the answer is known
+    // for this template and sheets (the last fill's, another page's) and no rule can give
+    // a row a hook, nothing of the first row is needed to learn it: it waits as the others
+    // do, and its cells are made from the reply right away, as a row in view makes them
+    // (they can have no hook or behavior: that is what the answer says), without the
+    // whole row's clone, value writes and style look-ups.
+    bool firstWaits = false;
+    if (mayWait && !htmlayout::dom::rows_may_have(templ, rowAttrs, kAfterBind)) {
+      // each field's cell and column as the first row made whole finds them: its cells
+      // are the template's, and a cell no reply column names for it takes the walk below
+      std::unordered_map<std::wstring_view, unsigned> byName;
+      for (unsigned i = templ.children_count(); i-- > 0;)
+        if (const wchar_t* name = templ.child(i).get_attribute(L"field")) byName[name] = i;
+      std::vector<long> firstCells(fields.size(), -1), firstColumns = columnOf;
+      bool known = true;
+      for (std::size_t f = 0; f < fields.size() && known; ++f) {
+        const auto at = byName.find(wideFields[f]);
+        firstCells[f] = at == byName.end() ? -1 : static_cast<long>(at->second);
+        const element cell = firstCells[f] >= 0 ? templ.child(static_cast<unsigned>(firstCells[f]))
+                                                : templ.find_first(L"[field=" + Quote(fields[f]) + L"]");
+        if (!cell || firstColumns[f] == kAbsentColumn) continue;
+        if (firstColumns[f] < 0) firstColumns[f] = foundAt[f];
+        known = firstColumns[f] >= 0;
+      }
+      if (known)
+        if (auto shape = ShapeOf(q, templ, list, false, true); shape && shape->canWait && row.KeepRows()) {
+          cellIndex = std::move(firstCells);
+          columnOf = std::move(firstColumns);
+          startWaiting(std::move(shape));
+          waitingHookless = firstWaits = true;
+        }
+    }
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
@@ -1225,10 +1294,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       if (row.size() > 0) {
         const int t0 = db::ColumnType(row, 0);
         if (row.get_indicator(0) != soci::i_null) {
-          if (t0 == db::dt_string)
-            setRowAttr(ownAttrs, 0, qv::Utf8ToWide(row.get<std::string>(0))), hasId = true;
-          else if (IsIntegerType(t0))
-            setRowAttr(ownAttrs, 0, DecimalText(IntegralCell(row, 0))), hasId = true;
+          if (t0 == db::dt_string) {
+            qv::AssignUtf8ToWide(dataText, row.get<std::string>(0));
+            setRowAttr(ownAttrs, 0, dataText), hasId = true;
+          } else if (IsIntegerType(t0)) {
+            AssignDecimalText(IntegralCell(row, 0), dataText);
+            setRowAttr(ownAttrs, 0, dataText), hasId = true;
+          }
         }
       }
       // a row taken back from the last fill may carry an id this one has not
@@ -1256,7 +1328,10 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), d + 1, dataText);
       }
 
-      if (first) {
+      if (first && firstWaits) {
+        // the cells the view would make later: made now, as a row made whole would be
+        (void)tr.children_count();
+      } else if (first) {
         // each field's first cell among the row's cells, in one pass over them
         std::unordered_map<std::wstring_view, unsigned> byName;
         for (unsigned i = tr.children_count(); i-- > 0;)
@@ -1303,26 +1378,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         }
       }
       std::shared_ptr<const TemplateShape> shape;
-      if (first && mayWait) shape = ShapeOf(q, templ, tr, firstHooked);
+      if (first && mayWait && !waiting) shape = ShapeOf(q, templ, tr, firstHooked);
       if (shape && shape->canWait && row.KeepRows()) {
-        waiting = std::make_shared<WaitingRows>();
-        waiting->cursor = std::move(cursor);
-        waiting->templ = templ;
-        waiting->fields = fields;
-        for (std::size_t f = 0; f < fields.size(); ++f)
-          waiting->selectors.push_back(cellIndex[f] < 0 ? L"[field=" + Quote(fields[f]) + L"]" : std::wstring());
-        waiting->cellIndex = cellIndex;
-        waiting->columnOf = columnOf;
-        waiting->fns = tf.fns;
-        waiting->fns.resize(fields.size(), nullptr);
-        // the fill's states go with the rows that wait (what the first row learnt holds
-        // for them), and the closing calls with the last of them
-        waiting->states = tf.states;
-        waiting->states.resize(fields.size(), nullptr);
-        std::fill(tf.states.begin(), tf.states.end(), nullptr);
-        waiting->shape = std::move(shape);
-        waiting->NotePlaces();
-        q.waiting_rows = waiting;
+        startWaiting(std::move(shape));
         waitingHookless = !htmlayout::dom::rows_may_have(templ, rowAttrs, kAfterBind);
       }
       first = false;
