@@ -3,7 +3,7 @@
 // calling thread's CPU time for the pages):
 // - a page of 100, 1,000 and 3,000 rows of goods_mgr__all_goodslist bound into the
 //   open archive list through the db-list's page_bind (count, header from the captions,
-//   the warehouse names of each row, row attributes), against the bare fetch of its
+//   the warehouse names of each row, row attributes, the window's flag-colour row hook), against the bare fetch of its
 //   count and the same page;
 // - a batch search of 5,000 codes typed one per line (split at line breaks, commas and
 //   blanks, repeats left to the unique index, bound 500 to a statement), against
@@ -31,6 +31,7 @@
 #include "support/dti_sqlite_executor.h"
 #include "support/dti_test_keys.h"
 #include "support/test_paths.h"
+#include "widgets/decorators/after_bind.h"
 
 namespace {
 
@@ -84,7 +85,10 @@ struct ArchiveServer {
     o.on_request = [this](const qvtest::DtiBytes& body) { return db.Serve(body); };
     peer = std::make_unique<qvtest::DtiPeer>(o);
     ConnectServerDb("dti://" + peer->Parameters());
-    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css");
+    // the archive window's own row rule: every row is asked for its flag's colour after the bind
+    RegisterAfterBindHandlers();
+    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
+          "#goods_list > tr { -after-bind: bgcolor; -bgcolor-field: FlagID; }";
   }
 };
 
