@@ -752,6 +752,18 @@ std::wstring DecimalText(long long v) {
   return out;
 }
 
+// Each field's first cell among row's cells, by their `field`, in one pass over them;
+// -1 where no cell names it.
+std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
+  std::unordered_map<std::wstring_view, unsigned> byName;
+  for (unsigned i = row.children_count(); i-- > 0;)
+    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName[name] = i;
+  std::vector<long> cells(fields.size(), -1);
+  for (std::size_t f = 0; f < fields.size(); ++f)
+    if (const auto at = byName.find(fields[f]); at != byName.end()) cells[f] = static_cast<long>(at->second);
+  return cells;
+}
+
 long long IntegralCell(const db::RowCursor& r, std::size_t pos) {
   switch (r.get_properties(pos).get_data_type()) {
     case soci::dt_integer:
@@ -1246,14 +1258,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     if (mayWait && !htmlayout::dom::rows_may_have(templ, rowAttrs, kAfterBind)) {
       // each field's cell and column as the first row made whole finds them: its cells
       // are the template's, and a cell no reply column names for it takes the walk below
-      std::unordered_map<std::wstring_view, unsigned> byName;
-      for (unsigned i = templ.children_count(); i-- > 0;)
-        if (const wchar_t* name = templ.child(i).get_attribute(L"field")) byName[name] = i;
-      std::vector<long> firstCells(fields.size(), -1), firstColumns = columnOf;
+      std::vector<long> firstCells = FirstCellsByField(templ, wideFields), firstColumns = columnOf;
       bool known = true;
       for (std::size_t f = 0; f < fields.size() && known; ++f) {
-        const auto at = byName.find(wideFields[f]);
-        firstCells[f] = at == byName.end() ? -1 : static_cast<long>(at->second);
         const element cell = firstCells[f] >= 0 ? templ.child(static_cast<unsigned>(firstCells[f]))
                                                 : templ.find_first(L"[field=" + Quote(fields[f]) + L"]");
         if (!cell || firstColumns[f] == kAbsentColumn) continue;
@@ -1332,14 +1339,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         // the cells the view would make later: made now, as a row made whole would be
         (void)tr.children_count();
       } else if (first) {
-        // each field's first cell among the row's cells, in one pass over them
-        std::unordered_map<std::wstring_view, unsigned> byName;
-        for (unsigned i = tr.children_count(); i-- > 0;)
-          if (const wchar_t* name = tr.child(i).get_attribute(L"field")) byName[name] = i;
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-          const auto at = byName.find(wideFields[f]);
-          cellIndex[f] = at == byName.end() ? -1 : static_cast<long>(at->second);
-        }
+        cellIndex = FirstCellsByField(tr, wideFields);
       }
       for (std::size_t f = 0; f < fields.size() && !waiting; ++f) {
         element cell;
