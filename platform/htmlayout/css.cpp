@@ -598,6 +598,9 @@ SheetTraits TraitsOf(DocumentImpl* doc) {
 struct Declared {
   std::vector<std::shared_ptr<StyleSheet>> sheets;  // the selectors below lie in these
   std::unordered_map<std::wstring, DeclaredBy> by_name;
+  // By property, the attribute names its declaring selectors read in any compound, a
+  // :not() included (`id` for #ids, `class` for classes), stored.
+  std::unordered_map<std::wstring, std::vector<const std::wstring*>> reads;
 };
 
 // What the sheets in force alone decide, for every document whose sheets, master sheets
@@ -691,6 +694,21 @@ const std::shared_ptr<KeptSheets>& KeptFor(DocumentImpl* d) {
   return d->kept;
 }
 
+void NoteReads(const Complex& sel, std::vector<const std::wstring*>& into) {
+  static const dom::Name kId(L"id"), kClass(L"class");
+  auto note = [&into](const std::wstring* name) {
+    if (std::find(into.begin(), into.end(), name) == into.end()) into.push_back(name);
+  };
+  for (const Compound& p : sel.parts) {
+    if (!p.ids.empty()) note(kId.stored());
+    if (!p.classes.empty()) note(kClass.stored());
+    for (const AttrCond& a : p.attrs) note(a.key.stored());
+    for (const auto& n : p.nots)
+      if (n)
+        for (const Complex& c : n->items) NoteReads(c, into);
+  }
+}
+
 // The rules in force declaring each property, built once for the pages of one key.
 std::shared_ptr<const Declared> DeclaredFor(DocumentImpl* doc) {
   const std::shared_ptr<KeptSheets> kept = KeptFor(doc);
@@ -707,12 +725,14 @@ std::shared_ptr<const Declared> DeclaredFor(DocumentImpl* doc) {
   }
   made->sheets.insert(made->sheets.end(), doc->sheets.begin(), doc->sheets.end());
   auto& names = made->by_name;
-  auto add = [&names](const StyleSheet& sh) {
+  auto& reads = made->reads;
+  auto add = [&names, &reads](const StyleSheet& sh) {
       for (auto& r : sh.rules)
         for (auto& d : *r.decls) {
           auto& by = names[d.name];
           if (by.last == r.sel) continue;
           by.last = r.sel;
+          NoteReads(*r.sel, reads[d.name]);
           if (r.sel->parts.empty()) {
             by.any.push_back(r.sel);
             continue;
@@ -734,7 +754,10 @@ std::shared_ptr<const Declared> DeclaredFor(DocumentImpl* doc) {
           for (auto& d : *r.decls) {
             auto& by = names[d.name];
             by.scoped = true;
-            if (by.scoped_selectors.empty() || by.scoped_selectors.back() != r.sel) by.scoped_selectors.push_back(r.sel);
+            if (by.scoped_selectors.empty() || by.scoped_selectors.back() != r.sel) {
+              by.scoped_selectors.push_back(r.sel);
+              NoteReads(*r.sel, reads[d.name]);
+            }
           }
     };
   add(UserAgent());
@@ -747,9 +770,10 @@ std::shared_ptr<const Declared> DeclaredFor(DocumentImpl* doc) {
 
 }  // namespace
 
-bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
-  DocumentImpl* doc = n->doc;
-  if (!doc || ((name.empty() || name[0] != L'-') && IsInherited(name))) return true;
+namespace {
+
+// The declaring rules of the sheets in force in doc.
+const Declared& DeclaredIn(DocumentImpl* doc) {
   unsigned master = G().gen;
   TraitsOf(doc);  // makes sure global_at is set
   if (doc->declared_at != doc->global_at || doc->declared_master != master || !doc->declared) {
@@ -757,6 +781,22 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
     doc->declared_at = doc->global_at;
     doc->declared_master = master;
   }
+  return *doc->declared;
+}
+
+}  // namespace
+
+bool DeclaringRulesRead(DocumentImpl* doc, const std::wstring& property, const dom::Name& name) {
+  if (!doc || ((property.empty() || property[0] != L'-') && IsInherited(property))) return true;
+  const Declared& d = DeclaredIn(doc);
+  const auto it = d.reads.find(property);
+  return it != d.reads.end() && std::find(it->second.begin(), it->second.end(), name.stored()) != it->second.end();
+}
+
+bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
+  DocumentImpl* doc = n->doc;
+  if (!doc || ((name.empty() || name[0] != L'-') && IsInherited(name))) return true;
+  DeclaredIn(doc);
   for (auto& [k, v] : n->runtime_style())
     if (k == name) return true;
   bool found = false;

@@ -1761,9 +1761,16 @@ void insert_row(const element& e, const element& row, unsigned index, bool inert
 bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property) {
   Node* t = templ.node();
   if (!t || t->text_node || !t->doc || !t->handlers().empty()) return true;
-  // A name a selector reads may hold a value from the last fill that a rule matches.
-  for (const attribute_key& k : then)
-    if (css::UseOfName(t->doc, Name::FromStored(k.stored())).reads) return true;
+  // A name a selector reads may hold a value from the last fill that a rule matches:
+  // that counts where the rule can give the property, itself or through a style set
+  // (whose rules may give it to the row or its cells), wherever its selector reads it.
+  static const std::wstring kStyleSet = L"style-set";
+  for (const attribute_key& k : then) {
+    const Name name = Name::FromStored(k.stored());
+    if (css::UseOfName(t->doc, name).reads &&
+        (css::DeclaringRulesRead(t->doc, property, name) || css::DeclaringRulesRead(t->doc, kStyleSet, name)))
+      return true;
+  }
   return css::MayHaveProperty(t, property, true);
 }
 

@@ -156,6 +156,9 @@ unsigned NameUsesAt(DocumentImpl* doc);
 // With shape_only, a rule counts when its last part could match an element of n's tag
 // and attributes anywhere (ancestors, siblings and states unread).
 bool MayHaveProperty(dom::Node* n, const std::wstring& name, bool shape_only = false);
+// Whether a selector of a rule declaring `property` in the sheets in force reads the
+// attribute `name` (stored, lower case) anywhere in it; true for an inherited property.
+bool DeclaringRulesRead(DocumentImpl* doc, const std::wstring& property, const dom::Name& name);
 // The value the element's own style or a matching rule gives a property (a longhand
 // read from its shorthand too); empty when it is only inherited or initial.
 std::wstring DeclaredValue(dom::Node* n, const std::wstring& name);

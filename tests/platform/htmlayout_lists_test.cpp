@@ -703,6 +703,42 @@ TEST(HtmlWaitingKids, CellsMadeAlikeTakeTheBoxesOfTheirOwnRow) {
 }
 
 
+// Rows made from a template and then given data names can have a row's property only
+// where a rule that can give it (itself, or a style set that can) reads one of those
+// names, anywhere in its selector; a rule that reads them for another property, such
+// as a cell's colour, does not count; the template's own shape still does.
+TEST(HtmlRowData, RowsMayHaveAPropertyWhereARuleGivingItReadsTheirNames) {
+  const struct {
+    const char* name;
+    const wchar_t* css;
+    bool behavior, after_bind;
+  } cases[] = {
+      {"a colour rule reads the flag", L"tr[data-flag='1'] > td:first-child { color: red }", false, false},
+      {"a hook rule reads it", L"tr[data-flag='1'] { -after-bind: h }", false, true},
+      {"a cell's behavior reads it", L"tr[data-flag='1'] > td { behavior: b }", true, false},
+      {"the row after a flagged one", L"tr[data-flag='1'] + tr { -after-bind: h }", false, true},
+      {"rows without the flag", L"tr:not([data-flag='1']) { behavior: b }", true, false},
+      {"a style set given by the flag", L"tr[data-flag='1'] { style-set: s } @set s { :root { behavior: b } }", true,
+       true},
+      {"a style set's rule reads it", L"@set s { tr[data-flag='1'] { -after-bind: h } } table { style-set: s }",
+       false, true},
+      {"a name no row is given", L"tr[data-other='1'] { behavior: b; -after-bind: h }", false, false},
+      {"the template's class, the flag for colour", L"tr.r { -after-bind: h } tr[data-flag='1'] td { color: red }",
+       false, true},
+  };
+  const dom::attribute_key names[] = {dom::attribute_key(L"rec_id"), dom::attribute_key(L"data-flag")};
+  const std::wstring behavior = L"behavior", after_bind = L"-after-bind";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc;
+    doc.LoadHtmlW(L"<style>" + std::wstring(c.css) + L"</style><table id=t></table>"
+                  L"<table hidden><tr id=tpl class=r><td field=a><td field=b></tr></table>");
+    const element tpl = doc.root().find_first(L"#tpl");
+    EXPECT_EQ(dom::rows_may_have(tpl, names, behavior), c.behavior);
+    EXPECT_EQ(dom::rows_may_have(tpl, names, after_bind), c.after_bind);
+  }
+}
+
 // Data written to a list's rows as a fill writes it (by key, the same names on every
 // row, what each touches asked once for all of them) shows and is found as on the same
 // rows parsed with those attributes: whether or not a rule reads the names, written

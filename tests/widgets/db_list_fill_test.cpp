@@ -1106,6 +1106,11 @@ TEST_F(DbListFill, WaitingRowsRunTheHooksTheirTemplateOrDataGivesThem) {
        {L"1", L"2", L"3", L"4", L"5", L"6"}},
       {"a data value", R"(#out tr[data-status="1"] { -after-bind: qv_test_row_hook })", {L"1", L"3", L"6"},
        {L"2", L"4"}},
+      {"a data value not held", R"(#out tr:not([data-status="1"]) { -after-bind: qv_test_row_hook })",
+       {L"2", L"4", L"5"}, {L"1", L"3", L"5", L"6"}},
+      {"the template's class, a data value for a cell's colour",
+       R"(#out tr.r { -after-bind: qv_test_row_hook } #out tr[data-status="1"] > td { color: red })",
+       {L"1", L"2", L"3", L"4", L"5", L"6"}, {L"1", L"2", L"3", L"4", L"5", L"6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1159,10 +1164,13 @@ TEST_F(DbListFill, AFirstRowMadeFromAKnownAnswerShowsWhatTheRowMadeWholeShows) {
       {"a list made from its captions",
        R"(<html><head><style>.qv-first-c { color: red }</style></head><body>)"
        R"(<table class="listview" id="out" fixedrows="1"></table></body></html>)"},
+      {"a rule reads the rows' status for a cell's colour",
+       templated(R"(.qv-first-d { color: red } #out tr[data-status="1"] > td:first-child { color: #00f })", byPlace)},
   };
   auto rows = [](const element& l) {
     std::wstring out;
-    for (unsigned r = 1; r < l.children_count(); ++r) out += l.child(r).html() + L"\n";
+    for (unsigned r = 1; r < l.children_count(); ++r)
+      out += l.child(r).html() + L" " + l.child(r).child(0).get_style_attribute(L"color") + L"\n";
     return out;
   };
   const json::value statement("stock_io__stockoutlist_all");
