@@ -333,7 +333,7 @@ bool NamesField(const std::string& name, const wchar_t* field) {
   for (; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (c >= 0x80) return qv::Utf8ToWide(name) == field;
-    if (field[i] != static_cast<wchar_t>(c)) return false;
+    if (c == 0 || field[i] != static_cast<wchar_t>(c)) return false;  // a NUL names no tile
   }
   return field[i] == L'\0';
 }

@@ -361,6 +361,9 @@ TEST(AnalysisColumns, ASecondQueryShowsWhatARebuildShowsWhateverChangedBetween) 
   doc.root().find_first(L"table.temp").append(other);
   build(doc, Rows{r.header, other, r.groupArea, r.dataArea}, g, m);
   EXPECT_EQ(other.children_count(), 4u);
+  // A name holding a NUL is no tile's, even one it begins with: it shows as given.
+  build(doc, r, {std::string("ShopID\0x", 8)}, m);
+  EXPECT_EQ(r.header.child(0).text(), std::wstring(L"ShopID\0x", 8));
 }
 
 }  // namespace
