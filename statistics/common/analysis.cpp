@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "db/decimal.h"
 #include "orders/common/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/clone_match.h"
 #include "platform/htmlayout/value.h"
 #include "statistics/common/sales_scope.h"
 #include "widgets/db_list/db_list.h"
@@ -283,36 +286,112 @@ std::variant<std::wstring, Statement> Compose(Form form, const std::vector<std::
   return form == Form::Package ? PackageStatement(groups, measures, in) : TradeStatement(groups, measures, in);
 }
 
+namespace {
+
+// The cells the last query built, as built: the next query of the same columns keeps
+// them while they still are what a rebuild would make, but for the marks a bind sets.
+struct BuiltCells {
+  std::vector<std::string> groups, measures;
+  std::vector<std::wstring> captions;
+  element templ;                    // the template row they were built in
+  element headerModel, templModel;  // free copies of both rows as built
+};
+const int kBuiltCellsKey = 0;
+
+void DeleteBuiltCells(void* p) { delete static_cast<BuiltCells*>(p); }
+
+// What a bind writes on the header and template cells (the first column's mark, the
+// data type and transform marks): taken off, the next bind sets them as on new cells.
+constexpr std::wstring_view kBindMarks[] = {L"first", L"data_type", L"transform"};
+
+// Whether the cells of `row`, the bind's marks taken off, are what a clone of the
+// model's would be: a width dragged, a state, a handle held or a handler differs.
+bool KeepsCellsOf(const element& row, const element& model) {
+  const unsigned n = model.children_count();
+  if (row.children_count() != n) return false;
+  for (unsigned i = 0; i < n; ++i) {
+    const element c = row.child(i), m = model.child(i);
+    if (c.attribute_count() > m.attribute_count())
+      for (std::wstring_view mark : kBindMarks) c.remove_attribute(mark);
+    if (!htmlayout::dom::same_as_clone_of(c, m, {})) return false;
+  }
+  return true;
+}
+
+// The elements under `e` naming a field, in the page's order, as `[field]` selects them.
+void CollectTiles(const element& e, std::vector<element>& out) {
+  for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
+    element c = e.child(i);
+    if (c.get_attribute(L"field")) out.push_back(c);
+    CollectTiles(c, out);
+  }
+}
+
+// Whether a field named in UTF-8 is the one a tile names, compared whole, case kept.
+bool NamesField(const std::string& name, const wchar_t* field) {
+  std::size_t i = 0;
+  for (; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) return qv::Utf8ToWide(name) == field;
+    if (c == 0 || field[i] != static_cast<wchar_t>(c)) return false;  // a NUL names no tile
+  }
+  return field[i] == L'\0';
+}
+
+}  // namespace
+
 void BuildColumns(htmlayout::Document& doc, const element& header, const element& templ,
                   const std::vector<std::string>& groups, const std::vector<std::string>& measures,
                   const element& groupArea, const element& dataArea) {
+  // Each area's tiles are walked once, not once per column; a column's caption is its
+  // field's first tile's text, or the field's name where no tile names it.
+  std::vector<std::wstring> captions;
+  captions.reserve(groups.size() + measures.size());
+  std::vector<element> tiles;
+  for (const auto& [names, area] : {std::pair{&groups, &groupArea}, std::pair{&measures, &dataArea}}) {
+    tiles.clear();
+    if (*area) CollectTiles(*area, tiles);
+    for (const std::string& name : *names) {
+      auto tile = std::find_if(tiles.begin(), tiles.end(),
+                               [&](const element& t) { return NamesField(name, t.get_attribute(L"field")); });
+      captions.push_back(tile != tiles.end() ? tile->text() : qv::Utf8ToWide(name));
+    }
+  }
+
+  // The same columns as the last query, on cells nothing changed since: what a rebuild
+  // would show, without the cells made, styled and laid out again.
+  auto* kept = static_cast<BuiltCells*>(header.get_expando(&kBuiltCellsKey));
+  if (kept && kept->templ == templ && kept->groups == groups && kept->measures == measures &&
+      kept->captions == captions && KeepsCellsOf(header, kept->headerModel) &&
+      KeepsCellsOf(templ, kept->templModel))
+    return;
+
   for (const element& row : {header, templ})
     while (row.children_count()) row.child(0).destroy();
-  // Every query builds its columns anew: each area's tiles are walked once, not once
-  // per column, and the three names' uses are asked once.
+  // The three names' uses are asked once.
   static const htmlayout::dom::attribute_key kHf(L"hf"), kField(L"field"), kGroupBy(L"group_by");
   htmlayout::dom::name_uses uses(3);
-  auto add = [&](const std::string& name, const std::vector<element>& tiles, bool group) {
-    const std::wstring field = qv::Utf8ToWide(name);
-    // the first tile of the field in the page's order, as `[field="..."]` finds it
-    auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const element& t) {
-      const wchar_t* f = t.get_attribute(L"field");
-      return f && field == f;
-    });
-    const std::wstring caption = tile != tiles.end() ? tile->text() : field;
-    element h = element::create(doc, L"td", caption);
+  for (size_t i = 0; i < captions.size(); ++i) {
+    const bool group = i < groups.size();
+    const std::wstring field = qv::Utf8ToWide(group ? groups[i] : measures[i - groups.size()]);
+    element h = element::create(doc, L"td", captions[i]);
     header.append(h);
     htmlayout::dom::append_new_attribute(h, kHf, field, uses, 0);
-    element c = element::create(doc, L"td", caption);
+    element c = element::create(doc, L"td", captions[i]);
     templ.append(c);
     htmlayout::dom::append_new_attribute(c, kField, field, uses, 1);
     if (group) htmlayout::dom::append_new_attribute(c, kGroupBy, L"", uses, 2);
-  };
-  auto tilesOf = [](const element& area) { return area ? area.select_all(L"[field]") : std::vector<element>(); };
-  const std::vector<element> groupTiles = tilesOf(groupArea);
-  for (const std::string& g : groups) add(g, groupTiles, true);
-  const std::vector<element> dataTiles = tilesOf(dataArea);
-  for (const std::string& m : measures) add(m, dataTiles, false);
+  }
+  if (!kept) {
+    kept = new BuiltCells();
+    header.set_expando(&kBuiltCellsKey, kept, &DeleteBuiltCells);
+  }
+  kept->groups = groups;
+  kept->measures = measures;
+  kept->captions = std::move(captions);
+  kept->templ = templ;
+  kept->headerModel = header.clone();
+  kept->templModel = templ.clone();
 }
 
 void AppendTotalRow(const element& table, const element& templ, size_t groupCount, size_t columnCount) {

@@ -2,6 +2,7 @@
 // bound, the query's refusals, the total row, and restoring tiles from a stored group.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -262,6 +263,107 @@ TEST(AnalysisColumns, CaptionsComeFromEachAreasFirstTileOfTheField) {
       EXPECT_EQ(header.find_first(L"[hf=\"" + field + L"\"]"), h);
     }
   }
+}
+
+// A query of the columns the list holds keeps its cells only while they are what a
+// rebuild makes: after each change the header and template read, cell by cell, as on a
+// page that builds the second query's columns anew, and the marks the last bind set are
+// gone before the next bind sets them.
+TEST(AnalysisColumns, ASecondQueryShowsWhatARebuildShowsWhateverChangedBetween) {
+  const char* page = R"(<html><body>
+<div id="field_group"><div field="LogisticID">物流公司</div><div field="ShopID">店铺</div></div>
+<div id="field_data"><div field="Num">包裹数量</div><div field="AllTotal">应收合计</div><div field="ShopID">店铺</div></div>
+<table id="trade_list"><tr class="header"><td></td></tr></table>
+<table class="temp"><tr><td></td></tr></table>
+</body></html>)";
+  struct Rows {
+    element header, templ, groupArea, dataArea;
+  };
+  using Edit = std::function<void(const Rows&)>;
+  struct Case {
+    const char* name;
+    Edit change;                           // between the queries, on the queried page only
+    Edit tiles;                            // on both pages: what the tiles say
+    std::vector<std::string> groups, measures;  // the second query's
+    bool kept;
+  };
+  const std::vector<std::string> g{"LogisticID", "ShopID"}, m{"Num", "AllTotal"};
+  const Edit none = [](const Rows&) {};
+  const Case cases[] = {
+      {"nothing", none, none, g, m, true},
+      {"a width dragged", [](const Rows& r) { r.header.child(1).set_style_attribute(L"width", L"140px"); }, none, g, m,
+       false},
+      {"a template cell's style", [](const Rows& r) { r.templ.child(2).set_style_attribute(L"color", L"red"); }, none, g,
+       m, false},
+      {"a column hidden", [](const Rows& r) { r.header.child(3).set_attribute(L"hidden", L""); }, none, g, m, false},
+      {"a sort mark", [](const Rows& r) { r.header.child(0).set_attribute(L"sort", L"asc"); }, none, g, m, false},
+      {"a state", [](const Rows& r) { r.header.child(2).set_state(htmlayout::STATE_CHECKED); }, none, g, m, false},
+      {"a caption's text", [](const Rows& r) { r.header.child(0).set_text(L"改"); }, none, g, m, false},
+      {"a cell added", [](const Rows& r) { r.templ.append(element::create(*r.templ.document(), L"td", L"x")); }, none,
+       g, m, false},
+      {"a cell removed", [](const Rows& r) { r.header.child(3).destroy(); }, none, g, m, false},
+      {"a tile renamed", none, [](const Rows& r) { r.dataArea.child(0).set_text(L"包裹数"); }, g, m, false},
+      {"the order", none, none, {"ShopID", "LogisticID"}, m, false},
+      {"a grouping made a measure", none, none, {"LogisticID"}, {"ShopID", "Num", "AllTotal"}, false},
+      {"a column fewer", none, none, g, {"Num"}, false},
+  };
+  auto rowsOf = [](htmlayout::Document& doc) {
+    const element root = doc.root();
+    return Rows{root.find_first(L"#trade_list > tr.header"), root.find_first(L"table.temp > tr"),
+                root.find_first(L"#field_group"), root.find_first(L"#field_data")};
+  };
+  auto build = [](htmlayout::Document& doc, const Rows& r, const std::vector<std::string>& groups,
+                  const std::vector<std::string>& measures) {
+    sta_analysis::BuildColumns(doc, r.header, r.templ, groups, measures, r.groupArea, r.dataArea);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    htmlayout::Document doc, fresh;
+    doc.LoadHtml(page);
+    fresh.LoadHtml(page);
+    const Rows r = rowsOf(doc), f = rowsOf(fresh);
+    build(doc, r, g, m);
+    // as the bind marks them
+    for (const element& row : {r.header, r.templ}) {
+      row.child(0).set_attribute(L"first", L"");
+      for (unsigned i = 0; i < row.children_count(); ++i) row.child(i).set_attribute(L"data_type", L"integer");
+      row.child(1).set_attribute(L"transform", L"");
+    }
+    const unsigned firstCell = r.header.child(0).uid();
+    c.change(r);
+    c.tiles(r);
+    c.tiles(f);
+    build(doc, r, c.groups, c.measures);
+    build(fresh, f, c.groups, c.measures);
+    EXPECT_EQ(r.header.child(0).uid() == firstCell, c.kept);
+    for (const auto& [row, want] : {std::pair{r.header, f.header}, std::pair{r.templ, f.templ}}) {
+      ASSERT_EQ(row.children_count(), want.children_count());
+      for (unsigned i = 0; i < row.children_count(); ++i) {
+        const element a = row.child(i), b = want.child(i);
+        EXPECT_EQ(a.html(), b.html()) << i;
+        EXPECT_EQ(a.get_style_attribute(L"width"), b.get_style_attribute(L"width")) << i;
+        EXPECT_EQ(a.get_style_attribute(L"color"), b.get_style_attribute(L"color")) << i;
+        EXPECT_EQ(a.get_state(), b.get_state()) << i;
+      }
+    }
+  }
+  // A handle to a cell held outside: the cell leaves, as a rebuild's would.
+  htmlayout::Document doc;
+  doc.LoadHtml(page);
+  const Rows r = rowsOf(doc);
+  build(doc, r, g, m);
+  const element held = r.templ.child(1);
+  build(doc, r, g, m);
+  EXPECT_FALSE(held.parent());
+  EXPECT_EQ(r.templ.child(1).get_attribute(L"field", L""), L"ShopID");
+  // Another template row is built in, not the one the last query used.
+  const element other = element::create(doc, L"tr");
+  doc.root().find_first(L"table.temp").append(other);
+  build(doc, Rows{r.header, other, r.groupArea, r.dataArea}, g, m);
+  EXPECT_EQ(other.children_count(), 4u);
+  // A name holding a NUL is no tile's, even one it begins with: it shows as given.
+  build(doc, r, {std::string("ShopID\0x", 8)}, m);
+  EXPECT_EQ(r.header.child(0).text(), std::wstring(L"ShopID\0x", 8));
 }
 
 }  // namespace

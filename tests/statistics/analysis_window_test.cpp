@@ -267,5 +267,61 @@ TEST_F(AnalysisOnServer, TheTrackingTileFollowsTheSettingOfTheLoginAndTheCsvBoxS
   EXPECT_NE(csv.find("合计"), std::string::npos);
 }
 
+// The header each query shows is the one its columns build: a width dragged lasts until
+// the next query, another choice of tiles gets its own columns, and the same choice again
+// shows what it showed.
+TEST_F(AnalysisOnServer, EachQueryShowsItsColumnsAsBuiltAndADraggedWidthGoes) {
+  Run("SendPackageStatWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#trade_list");
+    const element header = Find(w, L"#trade_list > tr.header");
+    auto query = [&] {
+      ASSERT_TRUE(in::Click(Find(w, L"#btn_query")));
+      qvview::Pump();
+    };
+    auto captions = [&] {
+      std::wstring out;
+      for (unsigned i = 0; i < header.children_count(); ++i)
+        out += header.child(i).text() + L"=" + header.child(i).get_attribute(L"hf", L"") + L";";
+      return out;
+    };
+    query();
+    const std::wstring shown = header.html();
+    const int width = header.child(1).get_location().width();
+    std::wstring total;
+    const std::vector<std::wstring> counts = Cells(list, 1, &total);
+    ASSERT_FALSE(counts.empty());
+    // as the column resizer leaves a cell dragged wider
+    header.child(1).set_style_attribute(L"width", L"260px");
+    ASSERT_NE(header.child(1).get_location().width(), width);
+    query();
+    EXPECT_EQ(header.child(1).get_style_attribute(L"width"), L"");
+    EXPECT_EQ(header.child(1).get_location().width(), width);
+    EXPECT_EQ(header.html(), shown);
+    std::wstring again;
+    EXPECT_EQ(Cells(list, 1, &again), counts);
+    EXPECT_EQ(again, total);
+
+    // a tile dropped into the grouping area
+    Find(w, L"#field_group").append(Find(w, L"#field_ungroup > [field=ShopID]"));
+    query();
+    EXPECT_EQ(captions(), L"物流公司=LogisticID;店铺=ShopID;包裹数量=Num;应收合计=AllTotal;");
+    const std::wstring four = header.html();
+    ASSERT_GT(list.children_count(), 2u);
+    EXPECT_EQ(list.child(1).children_count(), 4u);
+    std::wstring fourTotal;
+    const std::vector<std::wstring> fourCounts = Cells(list, 2, &fourTotal);
+    EXPECT_EQ(fourTotal, total);
+    query();
+    EXPECT_EQ(header.html(), four);
+    EXPECT_EQ(Cells(list, 2, nullptr), fourCounts);
+
+    // and one taken back out: the columns of the first query again
+    Find(w, L"#field_ungroup").append(Find(w, L"#field_group > [field=ShopID]"));
+    query();
+    EXPECT_EQ(header.html(), shown);
+    EXPECT_EQ(Cells(list, 1, nullptr), counts);
+  });
+}
+
 }  // namespace
 }  // namespace qvtest
