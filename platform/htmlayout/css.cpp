@@ -1585,27 +1585,32 @@ unsigned ClassIdOf(Node* n) {
   return ClassOf(n, ShareOf(n->doc));
 }
 
-const BoxStyle* BoxLike(Node* n, const Node* like) {
+bool RowsAlike(Node* p, const Node* lp, bool* reads_empty) {
+  DocumentImpl* d = p->doc;
+  if (!d || lp->doc != d || p == lp || p->text_node || lp->text_node) return false;
+  if (!p->cls || p->cls != lp->cls) return false;
+  const StyleShare& sh = ShareOf(d);
+  if (!sh.after_sibling.empty()) return false;
+  *reads_empty = sh.empty;
+  if (!p->cls_stamp || !Fresh(p, &Node::cls_stamp, &Node::cls_ok)) return false;
+  if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, &Node::cls_ok)) return false;
+  dom::IndexKids(p);
+  dom::IndexKids(const_cast<Node*>(lp));
+  return p->elem_count == lp->elem_count;
+}
+
+const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {
   DocumentImpl* d = n->doc;
-  if (!d || like->doc != d || n == like || n->text_node || like->text_node || n->full_style()) return nullptr;
+  if (n == like || n->text_node || like->text_node || n->full_style()) return nullptr;
   if (!n->runtime_style().empty() || !like->runtime_style().empty() || !like->geo() || !like->cls) return nullptr;
   if (!(n->tag == like->tag) || n->state != like->state) return nullptr;
   if (!n->attrs.shares_with(like->attrs) && !(n->attrs.empty() && like->attrs.empty())) return nullptr;
-  Node* p = n->parent;
-  const Node* lp = like->parent;
-  if (!p || !lp || !p->cls || p->cls != lp->cls) return nullptr;
-  const StyleShare& sh = ShareOf(d);
-  if (!sh.after_sibling.empty()) return nullptr;
-  if (!p->cls_stamp || !Fresh(p, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
-  if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
   if (!like->cls_stamp || !Fresh(like, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
   if (!like->geo_.box_stamp || !FreshBox(like)) return nullptr;
   if (n->geo_.box_stamp && FreshBox(n)) return nullptr;
   // the place as far as any position selector could tell it, and :empty
-  dom::IndexKids(p);
-  dom::IndexKids(const_cast<Node*>(lp));
-  if (n->eidx != like->eidx || p->elem_count != lp->elem_count) return nullptr;
-  if (sh.empty && FilledForEmpty(n) != FilledForEmpty(like)) return nullptr;
+  if (n->eidx != like->eidx) return nullptr;
+  if (reads_empty && FilledForEmpty(n) != FilledForEmpty(like)) return nullptr;
   // what ClassOf and ComputedBox would find: one class answers every element of its key
   n->cls = like->cls;
   n->cls_stamp = ++d->epoch;
@@ -1613,6 +1618,14 @@ const BoxStyle* BoxLike(Node* n, const Node* like) {
   g.style = like->geo()->style;
   n->geo_.box_stamp = ++d->epoch;
   return g.style;
+}
+
+const BoxStyle* BoxLike(Node* n, const Node* like) {
+  Node* p = n->parent;
+  const Node* lp = like->parent;
+  bool reads_empty = true;
+  if (!n->doc || like->doc != n->doc || !p || !lp || !RowsAlike(p, lp, &reads_empty)) return nullptr;
+  return CellBoxLike(n, like, reads_empty);
 }
 
 // Elements outside a document are computed afresh each time.

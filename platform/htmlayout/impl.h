@@ -119,6 +119,11 @@ unsigned ClassIdOf(dom::Node* n);
 // is not shown, n left as it was; otherwise n takes like's class and box as ComputedBox
 // would give them.
 const BoxStyle* BoxLike(dom::Node* n, const dom::Node* like);
+// BoxLike in two steps for a row's cells: what it asks of their parents, once a row
+// (good until `DocumentImpl::marks` moves), then each cell against the cell in its place
+// in `like`; `reads_empty` (whether a sheet reads :empty) goes from the first to the second.
+bool RowsAlike(dom::Node* row, const dom::Node* like, bool* reads_empty);
+const BoxStyle* CellBoxLike(dom::Node* n, const dom::Node* like, bool reads_empty);
 // Whether any sheet in force matches by sibling position or emptiness (cheap after the
 // first call for a given set of sheets).
 struct SheetTraits {

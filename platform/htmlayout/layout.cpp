@@ -49,12 +49,15 @@ bool IsRow(const Node* n) {
 // Box styles of a row's children, each looked up once for all the passes over them.
 class KidStyles {
  public:
-  explicit KidStyles(size_t n) : many_(n > kFew ? n : 0) {}
+  explicit KidStyles(size_t n) : many_(n > kFew ? n : 0) {
+    if (many_.empty()) std::fill_n(few_, n, nullptr);
+  }
   const css::BoxStyle*& operator[](size_t i) { return many_.empty() ? few_[i] : many_[i]; }
 
  private:
-  static constexpr size_t kFew = 32;
-  const css::BoxStyle* few_[kFew] = {};
+  // a list's rows run to 40 and more columns: those are no heap block a row
+  static constexpr size_t kFew = 64;
+  const css::BoxStyle* few_[kFew];
   std::vector<const css::BoxStyle*> many_;
 };
 
@@ -75,9 +78,15 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
     const Node* l = was == cls ? d->nodes.find(uid) : nullptr;
     if (l && l != row && !l->pending() && l->raw_kids().size() == kids.size()) like = l;
   }
+  // the parents' part of the likeness is asked once, again only after a restyle
+  unsigned marks = d->marks;
+  bool reads_empty = true;
+  if (like && !css::RowsAlike(row, like, &reads_empty)) like = nullptr;
   for (size_t i = 0; i < kids.size(); ++i) {
     if (kids[i]->text_node || kids[i]->has_rect) continue;
-    if (like) styles[i] = css::BoxLike(kids[i], like->raw_kids()[i]);
+    if (like && d->marks != marks && !css::RowsAlike(row, like, &reads_empty)) like = nullptr;
+    marks = d->marks;
+    if (like) styles[i] = css::CellBoxLike(kids[i], like->raw_kids()[i], reads_empty);
     if (!styles[i]) styles[i] = &css::ComputedBox(kids[i]);
   }
   if (cls) d->laid_rows[cls & 15] = {cls, row->uid};

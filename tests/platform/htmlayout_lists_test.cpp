@@ -636,18 +636,21 @@ TEST(HtmlWaitingKids, RowsMadeInViewLieWhereAWholeLayoutPutsThem) {
 }
 
 // Cells made from one template under rows of several classes take the boxes their own
-// row, place, state, emptiness and later writes give them, as cells parsed one by one do.
+// row, place, state, emptiness and later writes give them, as cells parsed one by one do;
+// rows of a few cells and of as many as a wide list has, the parsed ones with a text
+// between their cells.
 TEST(HtmlWaitingKids, CellsMadeAlikeTakeTheBoxesOfTheirOwnRow) {
   const std::wstring css =
       L"<style>table.listview { height: 400px } td { height: 20px } tr[flag='1'] > td { padding-left: 7px }"
       L" td:first-child { width: 30px } td:empty { padding-right: 5px } td:current { margin-left: 3px }"
-      L" td.x { padding-right: 9px } td[field=c] { width: 41px }</style>";
+      L" td.x { padding-right: 9px } td[field=c] { width: 41px } td.n { width: 1px }</style>";
   struct Maker : dom::kid_maker {
-    Maker(element tpl, int row) : tpl(std::move(tpl)), row(row) {}
+    Maker(element tpl, int row, unsigned cols) : tpl(std::move(tpl)), row(row), cols(cols) {}
     void make(const element& e) override {
       // every third row leaves its second cell empty
       const std::wstring a = std::to_wstring(row), b = row % 3 == 2 ? L"" : L"b", c = L"c";
-      const std::wstring_view texts[] = {a, b, c, {}};
+      std::vector<std::wstring_view> texts(cols);
+      texts[0] = a, texts[1] = b, texts[2] = c;
       dom::append_kid_clones(e, tpl, true, texts);
     }
     bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
@@ -655,51 +658,59 @@ TEST(HtmlWaitingKids, CellsMadeAlikeTakeTheBoxesOfTheirOwnRow) {
     }
     element tpl;
     int row;
+    unsigned cols;
   };
   constexpr int kRows = 12;
   auto flag = [](int i) { return i % 4 == 1 || i % 4 == 2; };
-  Document made;
-  made.LoadHtmlW(css + L"<table id=t class=listview></table><table hidden><tr id=tpl><td field=a><td field=b>"
-                       L"<td field=c><td>t</tr></table>");
-  element tpl = made.root().find_first(L"#tpl"), list = made.root().find_first(L"#t");
-  for (int i = 0; i < kRows; ++i) {
-    element r = tpl.clone_without_kids(std::make_unique<Maker>(tpl, i));
-    r.remove_attribute(L"id");
-    if (flag(i)) r.set_attribute(L"flag", L"1");
-    list.append(r);
+  for (const unsigned cols : {4u, 40u, 70u}) {
+    std::wstring more, parsed_more;
+    for (unsigned c = 4; c < cols; ++c) more += L"<td class=n>t", parsed_more += L" <td o=1 class=n>t";
+    Document made;
+    made.LoadHtmlW(css + L"<table id=t class=listview></table><table hidden><tr id=tpl><td field=a><td field=b>"
+                         L"<td field=c><td>t" +
+                   more + L"</tr></table>");
+    element tpl = made.root().find_first(L"#tpl"), list = made.root().find_first(L"#t");
+    for (int i = 0; i < kRows; ++i) {
+      element r = tpl.clone_without_kids(std::make_unique<Maker>(tpl, i, cols));
+      r.remove_attribute(L"id");
+      if (flag(i)) r.set_attribute(L"flag", L"1");
+      list.append(r);
+    }
+    // the same rows parsed, each cell with attributes of its own
+    std::wstring html = css + L"<table id=t class=listview>";
+    for (int i = 0; i < kRows; ++i)
+      html += std::wstring(L"<tr") + (flag(i) ? L" flag=1" : L"") + L"><td o=1 field=a>" + std::to_wstring(i) +
+              L"<td o=1 field=b>" + (i % 3 == 2 ? L"" : L"b") + L"<td o=1 field=c>c<td o=1>t" + parsed_more +
+              L"</tr>";
+    Document parsed;
+    parsed.LoadHtmlW(html + L"</table>");
+    element other = parsed.root().find_first(L"#t");
+    auto same = [&](const char* when) {
+      ASSERT_EQ(other.child(0).children_count(), cols) << when;
+      for (unsigned r = 0; r < kRows; ++r)
+        for (unsigned c = 0; c < cols; ++c) {
+          const Rect x = list.child(r).child(c).get_location(), y = other.child(r).child(c).get_location();
+          const Rect xc = list.child(r).child(c).get_box(CONTENT_BOX, SELF_COORDS);
+          const Rect yc = other.child(r).child(c).get_box(CONTENT_BOX, SELF_COORDS);
+          EXPECT_TRUE(x.left == y.left && x.right == y.right && x.top == y.top && x.bottom == y.bottom &&
+                      xc.left == yc.left && xc.right == yc.right)
+              << when << ", " << cols << " cells: row " << r << ", cell " << c;
+        }
+    };
+    ASSERT_EQ(list.row_window().end, unsigned(kRows));
+    same("made in view");
+    // the fixture tells the cases apart: an empty cell and a flagged row's cell differ from
+    // the cell made before them from the same template cell
+    auto content = [&](unsigned r, unsigned c) { return list.child(r).child(c).get_box(CONTENT_BOX, SELF_COORDS); };
+    EXPECT_EQ(content(1, 1).right - content(2, 1).right, 5) << cols;
+    EXPECT_EQ(content(1, 2).left - content(0, 2).left, 7) << cols;
+    // a state and an own write set two cells apart from the others of their class
+    for (element* l : {&list, &other}) {
+      l->child(4).child(1).set_state(STATE_CURRENT);
+      l->child(5).child(0).set_attribute(L"class", L"x");
+    }
+    same("after a state and a write");
   }
-  // the same rows parsed, each cell with attributes of its own
-  std::wstring html = css + L"<table id=t class=listview>";
-  for (int i = 0; i < kRows; ++i)
-    html += std::wstring(L"<tr") + (flag(i) ? L" flag=1" : L"") + L"><td o=1 field=a>" + std::to_wstring(i) +
-            L"<td o=1 field=b>" + (i % 3 == 2 ? L"" : L"b") + L"<td o=1 field=c>c<td o=1>t</tr>";
-  Document parsed;
-  parsed.LoadHtmlW(html + L"</table>");
-  element other = parsed.root().find_first(L"#t");
-  auto same = [&](const char* when) {
-    for (unsigned r = 0; r < kRows; ++r)
-      for (unsigned c = 0; c < 4; ++c) {
-        const Rect x = list.child(r).child(c).get_location(), y = other.child(r).child(c).get_location();
-        const Rect xc = list.child(r).child(c).get_box(CONTENT_BOX, SELF_COORDS);
-        const Rect yc = other.child(r).child(c).get_box(CONTENT_BOX, SELF_COORDS);
-        EXPECT_TRUE(x.left == y.left && x.right == y.right && x.top == y.top && x.bottom == y.bottom &&
-                    xc.left == yc.left && xc.right == yc.right)
-            << when << ": row " << r << ", cell " << c;
-      }
-  };
-  ASSERT_EQ(list.row_window().end, unsigned(kRows));
-  same("made in view");
-  // the fixture tells the cases apart: an empty cell and a flagged row's cell differ from
-  // the cell made before them from the same template cell
-  auto content = [&](unsigned r, unsigned c) { return list.child(r).child(c).get_box(CONTENT_BOX, SELF_COORDS); };
-  EXPECT_EQ(content(1, 1).right - content(2, 1).right, 5);
-  EXPECT_EQ(content(1, 2).left - content(0, 2).left, 7);
-  // a state and an own write set two cells apart from the others of their class
-  for (element* l : {&list, &other}) {
-    l->child(4).child(1).set_state(STATE_CURRENT);
-    l->child(5).child(0).set_attribute(L"class", L"x");
-  }
-  same("after a state and a write");
 }
 
 
