@@ -401,8 +401,8 @@ bool HasDigit(std::wstring_view text) {
 
 // "3,1,9" -> the names of 3 and 1 when 9 is unknown, joined by ","; pieces
 // without digits and unknown ids are left out, so no comma leads or trails.
-std::wstring NameList(const CMapValue& map, const wchar_t* value) {
-  std::wstring out;
+void NameListInto(const CMapValue& map, const wchar_t* value, std::wstring& out) {
+  out.clear();
   std::wstring_view rest(value);
   while (true) {
     const std::size_t comma = rest.find(L',');
@@ -417,35 +417,68 @@ std::wstring NameList(const CMapValue& map, const wchar_t* value) {
     if (comma == std::wstring_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
+}
+
+std::wstring NameList(const CMapValue& map, const wchar_t* value) {
+  std::wstring out;
+  NameListInto(map, value, out);
   return out;
 }
 
 // An id to its name; an unknown id shows empty, an unreadable map the id itself.
 template <const MapSource& S>
-std::wstring IdTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
-                         wchar_t** state) {
+void IdTransformInto(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t** state,
+                     std::wstring& out) {
   if (!column) {
     FreeMapSlot(state);
-    return {};
+    out.clear();
+    return;
   }
-  if (!value) return {};
+  if (!value) {
+    out.clear();
+    return;
+  }
   std::shared_ptr<const CMapValue> held;
   const CMapValue* map = LoadMap(S, state, held);
-  return map ? map->GetValue(ReadCellCode(value)) : Raw(value);
+  if (map)
+    out.assign(map->GetValue(ReadCellCode(value)));
+  else
+    out.assign(value);
 }
 
 template <const MapSource& S>
-std::wstring IdListTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
-                             wchar_t** state) {
+void IdListTransformInto(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t** state,
+                         std::wstring& out) {
   if (!column) {
     FreeMapSlot(state);
-    return {};
+    out.clear();
+    return;
   }
-  if (!value) return {};
+  if (!value) {
+    out.clear();
+    return;
+  }
   std::shared_ptr<const CMapValue> held;
   const CMapValue* map = LoadMap(S, state, held);
-  return map ? NameList(*map, value) : Raw(value);
+  if (map)
+    NameListInto(*map, value, out);
+  else
+    out.assign(value);
 }
+
+// The registered form of a writer: the text as a string of its own.
+template <FieldTransformIntoFn Into>
+std::wstring ByValue(const wchar_t* value, const char* column, int type, TransformRowRecord* row, int controlKind,
+                     wchar_t** state) {
+  std::wstring out;
+  Into(value, column, type, row, controlKind, state, out);
+  return out;
+}
+
+template <const MapSource& S>
+constexpr FieldTransformFn IdTransform = &ByValue<&IdTransformInto<S>>;
+template <const MapSource& S>
+constexpr FieldTransformFn IdListTransform = &ByValue<&IdListTransformInto<S>>;
 
 // An order's flag id to the flag's name: 0 and unknown ids show empty, as a flag set
 // on the list does. Flags that cannot be read show the id, asked once per bind.
@@ -467,16 +500,22 @@ std::wstring FlagTransform(const wchar_t* value, const char* column, int, Transf
   }
 }
 
-constexpr Registration kMapTransforms[] = {
-    {"flag", &FlagTransform},
-    {"shop", &IdTransform<kShops>},
-    {"users", &IdTransform<kUsers>},
-    {"warehouse", &IdListTransform<kWarehouses>},
-    {"logistics", &IdTransform<kLogistics>},
-    {"goods_class", &IdTransform<kGoodsClasses>},
-    {"goods_brand", &IdTransform<kGoodsBrands>},
-    {"member_level", &IdTransform<kMemberLevels>},
-    {"moneyaccount", &IdTransform<kMoneyAccounts>},
+struct MapRegistration {
+  const char* name;
+  FieldTransformFn fn;
+  FieldTransformIntoFn into;
+};
+
+constexpr MapRegistration kMapTransforms[] = {
+    {"flag", &FlagTransform, nullptr},
+    {"shop", IdTransform<kShops>, &IdTransformInto<kShops>},
+    {"users", IdTransform<kUsers>, &IdTransformInto<kUsers>},
+    {"warehouse", IdListTransform<kWarehouses>, &IdListTransformInto<kWarehouses>},
+    {"logistics", IdTransform<kLogistics>, &IdTransformInto<kLogistics>},
+    {"goods_class", IdTransform<kGoodsClasses>, &IdTransformInto<kGoodsClasses>},
+    {"goods_brand", IdTransform<kGoodsBrands>, &IdTransformInto<kGoodsBrands>},
+    {"member_level", IdTransform<kMemberLevels>, &IdTransformInto<kMemberLevels>},
+    {"moneyaccount", IdTransform<kMoneyAccounts>, &IdTransformInto<kMoneyAccounts>},
 };
 
 // ---- Transforms that read the row, the settings or the user ---------------------
@@ -741,7 +780,7 @@ std::vector<std::string> RegisteredTransformNames() {
   std::vector<std::string> names;
   for (const Registration& r : kCodeTransforms) names.push_back(r.name);
   for (const char* n : kRawTransforms) names.push_back(n);
-  for (const Registration& r : kMapTransforms) names.push_back(r.name);
+  for (const MapRegistration& r : kMapTransforms) names.push_back(r.name);
   for (const Registration& r : kOtherTransforms) names.push_back(r.name);
   return names;
 }
@@ -749,7 +788,10 @@ std::vector<std::string> RegisteredTransformNames() {
 void RegisterTransforms() {
   for (const Registration& r : kCodeTransforms) RegisterFieldTransform(r.name, r.fn);
   for (const char* n : kRawTransforms) RegisterFieldTransform(n, &RawTransform);
-  for (const Registration& r : kMapTransforms) RegisterFieldTransform(r.name, r.fn);
+  for (const MapRegistration& r : kMapTransforms) {
+    RegisterFieldTransform(r.name, r.fn);
+    RegisterFieldTransformInto(r.fn, r.into);
+  }
   for (const Registration& r : kOtherTransforms) RegisterFieldTransform(r.name, r.fn);
 }
 
