@@ -51,8 +51,9 @@ using FieldTransformFn = std::wstring (*)(const wchar_t* value, const char* colu
                                           TransformRowRecord* row, int controlKind, wchar_t** state);
 // The same transform writing its text into `out` (its old content dropped) where a list
 // writes every cell into one buffer: a name longer than a string holds in place was a
-// heap block per cell. Shares the slot and closing call of the transform it goes with;
-// `value` never points into `out`.
+// heap block per cell. Shares the slot and closing call of the transform it goes with,
+// and its slot holds only what it reads for the fill, whatever the cells (a list's header
+// asks it about a 0 in the fill's slot); `value` never points into `out`.
 using FieldTransformIntoFn = void (*)(const wchar_t* value, const char* column, int type,
                                       TransformRowRecord* row, int controlKind, wchar_t** state,
                                       std::wstring& out);

@@ -380,10 +380,10 @@ TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {
   EXPECT_EQ(Show("shop", {"1", "2"}), (std::vector<std::wstring>{L"天猫店", L""}));
 }
 
-// Forms and exports take an id's name as a string of its own, a list has it written into
-// the buffer its last cell left: the same texts either way, the map read or not, for
-// cells with and without a slot of their fill.
-TEST_F(FieldTransforms, NamesWrittenIntoABufferAreTheNamesReturned) {
+// Forms and exports take a code's text or an id's name as a string of its own, a list has
+// it written into the buffer its last cell left: the same texts either way, the map read
+// or not, for cells with and without a slot of their fill.
+TEST_F(FieldTransforms, TextsWrittenIntoABufferAreTheTextsReturned) {
   struct Case {
     const char* transform;
     std::vector<std::pair<const wchar_t*, const wchar_t*>> cells;  // value (null: null cell), shown
@@ -394,6 +394,9 @@ TEST_F(FieldTransforms, NamesWrittenIntoABufferAreTheNamesReturned) {
         {L"", L""}, {nullptr, L""}, {L" 2,3x", L"外仓,退货仓"}}},
       {"shop", {{L"1", L"天猫店"}, {L"5", L"京东店"}, {L"4", L""}, {L"x", L""}, {nullptr, L""}}},
       {"users", {{L"42", L"张三"}, {L"99999999999999999999", L""}, {L"1", L"admin"}}},
+      {"repair_fromtype", {{L"1", L"用户送修"}, {L"7", L""}, {L"x", L"用户邮寄"}, {nullptr, L""}, {L"2", L"顺丰取货"}}},
+      {"shoptype", {{L"39", L"拼多多"}, {L"6", L"6"}, {nullptr, L""}, {L"abc", L"abc"}}},
+      {"outerstockorder_type", {{L"1", L"入库"}, {L"", L""}, {L"x", L"出库"}, {nullptr, L""}}},
   };
   const Case unreadable[] = {
       {"warehouse", {{L"1", L"1"}, {L"2,3", L"2,3"}, {nullptr, L""}, {L"", L""}}},
