@@ -769,12 +769,20 @@ std::wstring DecimalText(long long v) {
 // Each field's first cell among row's cells, by their `field`, in one pass over them;
 // -1 where no cell names it.
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
-  std::unordered_map<std::wstring_view, unsigned> byName;
-  for (unsigned i = row.children_count(); i-- > 0;)
-    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName[name] = i;
+  // sorted by name, then place: one block, no node or hash per cell of a row of fifty
+  std::vector<std::pair<std::wstring_view, unsigned>> byName;
+  const unsigned n = row.children_count();
+  byName.reserve(n);
+  for (unsigned i = 0; i < n; ++i)
+    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName.emplace_back(name, i);
+  std::sort(byName.begin(), byName.end());
   std::vector<long> cells(fields.size(), -1);
-  for (std::size_t f = 0; f < fields.size(); ++f)
-    if (const auto at = byName.find(fields[f]); at != byName.end()) cells[f] = static_cast<long>(at->second);
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const std::wstring_view want = fields[f];
+    const auto at = std::lower_bound(byName.begin(), byName.end(), want,
+                                     [](const auto& e, std::wstring_view w) { return e.first < w; });
+    if (at != byName.end() && at->first == want) cells[f] = static_cast<long>(at->second);
+  }
   return cells;
 }
 
@@ -1115,12 +1123,19 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // The reply's columns by name, the first of a name kept, looked up once each: as
     // db::FindColumn finds them (the name as given, then folded as a session that folds
     // its columns' names gives them) without its walks over the columns.
-    std::unordered_map<std::string, std::size_t> columnAt;
+    // Sorted by name, then place, in one block: a node and a hash per column cost more.
+    std::vector<std::pair<std::string, std::size_t>> columnAt;
     columnAt.reserve(row.size());
-    for (std::size_t i = row.size(); i-- > 0;) columnAt[row.get_properties(i).get_name()] = i;
+    for (std::size_t i = 0; i < row.size(); ++i) columnAt.emplace_back(row.get_properties(i).get_name(), i);
+    std::sort(columnAt.begin(), columnAt.end());
+    auto columnNamed = [&](std::string_view name) {
+      const auto it = std::lower_bound(columnAt.begin(), columnAt.end(), name,
+                                       [](const auto& e, std::string_view n) { return e.first < n; });
+      return it != columnAt.end() && it->first == name ? it : columnAt.end();
+    };
     auto findColumn = [&](const std::string& name, std::size_t& pos) {
-      auto it = columnAt.find(name);
-      if (it == columnAt.end()) it = columnAt.find(db::FoldName(name));
+      auto it = columnNamed(name);
+      if (it == columnAt.end()) it = columnNamed(db::FoldName(name));
       if (it == columnAt.end()) return false;
       pos = it->second;
       return true;
@@ -1181,9 +1196,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         tcell.set_attribute(L"data_type", mark);
         noteMark(tcell, kTypeMark);
         if (IsIntegerType(t) && f < tf.fns.size() && tf.fns[f]) {
-          wchar_t* probeState = nullptr;
-          const std::wstring shown = tf.fns[f](L"0", fields[f].c_str(), 4, &rec, 0, &probeState);
-          tf.fns[f](nullptr, nullptr, 0, nullptr, 0, &probeState);
+          // a writer asked in the fill's slot: the names it reads there are the cells'
+          std::wstring shown;
+          if (const FieldTransformIntoFn into = f < tf.intos.size() ? tf.intos[f] : nullptr) {
+            into(L"0", fields[f].c_str(), 4, &rec, 0, &tf.states[f], shown);
+          } else {
+            wchar_t* probeState = nullptr;
+            shown = tf.fns[f](L"0", fields[f].c_str(), 4, &rec, 0, &probeState);
+            tf.fns[f](nullptr, nullptr, 0, nullptr, 0, &probeState);
+          }
           if (shown != L"0") {
             hcell.set_attribute(L"transform", L"");
             tcell.set_attribute(L"transform", L"");
@@ -1228,9 +1249,14 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // square of its data columns per row.
     bool appendToFresh = true;
     {
-      std::vector<std::wstring> names(dataAttrs.begin(), dataAttrs.end());
+      // the fill's names read in place, only the template's own copied (room for all first:
+      // a view of a short name points into its string)
+      std::vector<std::wstring> own;
+      own.reserve(ownAttrs);
+      for (unsigned i = 0; i < ownAttrs; ++i) own.push_back(templ.attribute_name(i));
+      std::vector<std::wstring_view> names(dataAttrs.begin(), dataAttrs.end());
       names.push_back(rowAttrs[0].str());
-      for (unsigned i = 0; i < ownAttrs; ++i) names.push_back(templ.attribute_name(i));
+      names.insert(names.end(), own.begin(), own.end());
       std::sort(names.begin(), names.end());
       appendToFresh = std::adjacent_find(names.begin(), names.end()) == names.end();
     }
