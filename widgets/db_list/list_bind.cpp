@@ -769,20 +769,12 @@ std::wstring DecimalText(long long v) {
 // Each field's first cell among row's cells, by their `field`, in one pass over them;
 // -1 where no cell names it.
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
-  // sorted by name, then place: one block, no node or hash per cell of a row of fifty
-  std::vector<std::pair<std::wstring_view, unsigned>> byName;
-  const unsigned n = row.children_count();
-  byName.reserve(n);
-  for (unsigned i = 0; i < n; ++i)
-    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName.emplace_back(name, i);
-  std::sort(byName.begin(), byName.end());
+  std::unordered_map<std::wstring_view, unsigned> byName;
+  for (unsigned i = row.children_count(); i-- > 0;)
+    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName[name] = i;
   std::vector<long> cells(fields.size(), -1);
-  for (std::size_t f = 0; f < fields.size(); ++f) {
-    const std::wstring_view want = fields[f];
-    const auto at = std::lower_bound(byName.begin(), byName.end(), want,
-                                     [](const auto& e, std::wstring_view w) { return e.first < w; });
-    if (at != byName.end() && at->first == want) cells[f] = static_cast<long>(at->second);
-  }
+  for (std::size_t f = 0; f < fields.size(); ++f)
+    if (const auto at = byName.find(fields[f]); at != byName.end()) cells[f] = static_cast<long>(at->second);
   return cells;
 }
 
