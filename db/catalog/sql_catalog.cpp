@@ -240,6 +240,31 @@ FieldTransformFn FindFieldTransform(std::string_view name) {
   return it == registry.end() ? nullptr : it->second;
 }
 
+namespace {
+// by the transform's address: a few entries, asked when a list's transforms are looked up
+std::vector<std::pair<FieldTransformFn, FieldTransformIntoFn>>& IntoRegistry() {
+  static std::vector<std::pair<FieldTransformFn, FieldTransformIntoFn>> r;
+  return r;
+}
+}  // namespace
+
+void RegisterFieldTransformInto(FieldTransformFn fn, FieldTransformIntoFn into) {
+  auto& r = IntoRegistry();
+  auto it = std::find_if(r.begin(), r.end(), [fn](const auto& e) { return e.first == fn; });
+  if (it != r.end())
+    it->second = into;
+  else if (into)
+    r.emplace_back(fn, into);
+  ++g_registryChanges;
+}
+
+FieldTransformIntoFn FindFieldTransformInto(FieldTransformFn fn) {
+  if (!fn) return nullptr;
+  for (const auto& [f, into] : IntoRegistry())
+    if (f == fn) return into;
+  return nullptr;
+}
+
 std::wstring yesno(const wchar_t* value, const char* column, int, TransformRowRecord*,
                    int controlKind, wchar_t**) {
   if (!column) return std::wstring();

@@ -49,6 +49,14 @@ struct TransformRowRecord {
 // closing call (made after the last row with value, column and row null).
 using FieldTransformFn = std::wstring (*)(const wchar_t* value, const char* column, int type,
                                           TransformRowRecord* row, int controlKind, wchar_t** state);
+// The same transform writing its text into `out` (its old content dropped) where a list
+// writes every cell into one buffer: a name longer than a string holds in place was a
+// heap block per cell. Shares the slot and closing call of the transform it goes with,
+// and its slot holds only what it reads for the fill, whatever the cells (a list's header
+// asks it about a 0 in the fill's slot); `value` never points into `out`.
+using FieldTransformIntoFn = void (*)(const wchar_t* value, const char* column, int type,
+                                      TransformRowRecord* row, int controlKind, wchar_t** state,
+                                      std::wstring& out);
 
 // Registers the built-in transforms. The key index is compiled in; calling this
 // more than once is harmless.
@@ -82,6 +90,10 @@ void GetColumnTransforms(const char* explicitList, std::vector<FieldTransformFn>
 // Stores fn under name, replacing an earlier entry. Call during start-up only.
 bool RegisterFieldTransform(const char* name, FieldTransformFn fn);
 FieldTransformFn FindFieldTransform(std::string_view name);
+// Gives a registered transform its writer into a buffer (null takes it away); the
+// registry's count changes. Null for a transform that has none.
+void RegisterFieldTransformInto(FieldTransformFn fn, FieldTransformIntoFn into);
+FieldTransformIntoFn FindFieldTransformInto(FieldTransformFn fn);
 // Drops the entry again: a test that ran the whole start-up leaves later tests the
 // registry it found.
 void UnregisterFieldTransform(std::string_view name);

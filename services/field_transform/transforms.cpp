@@ -35,28 +35,72 @@ std::wstring Raw(const wchar_t* value) {
   return value ? value : L"";
 }
 
-std::wstring Lookup(std::span<const CodeText> table, Unknown unknown, const wchar_t* value) {
+void AssignRaw(const wchar_t* value, std::wstring& out) {
+  if (value)
+    out.assign(value);
+  else
+    out.clear();
+}
+
+void LookupInto(std::span<const CodeText> table, Unknown unknown, const wchar_t* value, std::wstring& out) {
   const int code = ReadCellCode(value);
   for (const CodeText& e : table) {
-    if (e.code == code) return e.text ? e.text : Raw(value);
+    if (e.code == code) {
+      if (e.text)
+        out.assign(e.text);
+      else
+        AssignRaw(value, out);
+      return;
+    }
   }
-  return unknown == Unknown::kRaw ? Raw(value) : std::wstring();
+  if (unknown == Unknown::kRaw)
+    AssignRaw(value, out);
+  else
+    out.clear();
+}
+
+std::wstring Lookup(std::span<const CodeText> table, Unknown unknown, const wchar_t* value) {
+  std::wstring out;
+  LookupInto(table, unknown, value, out);
+  return out;
 }
 
 // One registered function per table: the registry holds plain function pointers.
 template <const auto& Table, Unknown U = Unknown::kEmpty>
-std::wstring TableTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
-                            wchar_t**) {
-  if (!value || !column) return {};
-  return Lookup(Table, U, value);
+void TableTransformInto(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**,
+                        std::wstring& out) {
+  if (!value || !column) {
+    out.clear();
+    return;
+  }
+  LookupInto(Table, U, value, out);
+}
+
+template <const auto& Table, Unknown U = Unknown::kEmpty>
+std::wstring TableTransform(const wchar_t* value, const char* column, int type, TransformRowRecord* row,
+                            int controlKind, wchar_t** state) {
+  std::wstring out;
+  TableTransformInto<Table, U>(value, column, type, row, controlKind, state, out);
+  return out;
 }
 
 // Tables whose empty cell stays empty; text that is no number still reads as code 0.
 template <const auto& Table>
-std::wstring TableTransformEmptyKept(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
-                                     wchar_t**) {
-  if (!value || !column || !*value) return {};
-  return Lookup(Table, Unknown::kEmpty, value);
+void TableTransformEmptyKeptInto(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                                 wchar_t**, std::wstring& out) {
+  if (!value || !column || !*value) {
+    out.clear();
+    return;
+  }
+  LookupInto(Table, Unknown::kEmpty, value, out);
+}
+
+template <const auto& Table>
+std::wstring TableTransformEmptyKept(const wchar_t* value, const char* column, int type, TransformRowRecord* row,
+                                     int controlKind, wchar_t** state) {
+  std::wstring out;
+  TableTransformEmptyKeptInto<Table>(value, column, type, row, controlKind, state, out);
+  return out;
 }
 
 // Codes whose texts were never settled: the stored value, so no code is hidden.
@@ -228,94 +272,95 @@ std::wstring InterfaceTypeTransform(const wchar_t* value, const char* column, in
 struct Registration {
   const char* name;
   FieldTransformFn fn;
+  FieldTransformIntoFn into = nullptr;  // its writer into a list's buffer
 };
 
 // Every code-to-text transform. Names the stored records use are spelt as stored.
 constexpr Registration kCodeTransforms[] = {
-    {"trade_status", &TableTransform<kTradeStatus>},
+    {"trade_status", &TableTransform<kTradeStatus>, &TableTransformInto<kTradeStatus>},
     // The order lists' state column: the same names.
-    {"trade_status2", &TableTransform<kTradeStatus>},
-    {"tradetype", &TableTransform<kTradeType>},
-    {"tradefrom", &TableTransform<kTradeFrom>},
-    {"trade_charge_type", &TableTransform<kChargeType>},
-    {"trade_confirm_status", &TableTransform<kConfirmStatus>},
-    {"money_customertype", &TableTransform<kMoneyCustomerType>},
-    {"money_operationtype", &TableTransform<kMoneyOperationType>},
-    {"money_inouttype", &TableTransform<kMoneyInOutType>},
-    {"money_curstatus_chk", &TableTransform<kMoneyCheckStatus>},
-    {"money_curstatus_settle", &TableTransform<kMoneySettleStatus>},
-    {"money_curstatus_alipay", &TableTransform<kMoneyAgentStatus>},
-    {"money_log_billtype", &TableTransform<kMoneyBillType>},
-    {"money_log_result", &TableTransform<kMoneyLogResult>},
-    {"money_status_alipay", &TableTransform<kMoneyStatusAlipay>},
-    {"money_platform_type", &TableTransform<kMoneyPlatformType>},
-    {"money_writeoff_type", &TableTransform<kMoneyWriteOffType>},
-    {"outersystrade_status", &TableTransform<kPushStatus>},
-    {"logistic_status", &TableTransform<kPushStatus>},
-    {"stockin_push", &TableTransform<kPushStatus>},
-    {"classcondition", &TableTransform<kClassCondition>},
-    {"goodstype", &TableTransform<kGoodsType>},
-    {"frequencytype", &TableTransform<kFrequencyType>},
-    {"trade_curstatus", &TableTransform<kPlatformTradeStatus>},
-    {"trade_synstatus", &TableTransform<kTradeSynStatus>},
-    {"interface_trade_synstatus", &TableTransform<kInterfaceTradeSynStatus>},
-    {"trade_paystatus", &TableTransform<kTradePayStatus>},
-    {"TradeDown_way", &TableTransform<kTradeDownWay>},
-    {"history_type", &TableTransform<kHistoryType>},
-    {"traderefund_status", &TableTransform<kRefundStatus>},
-    {"traderefund_tradestatus", &TableTransform<kRefundTradeStatus>},
-    {"traderefund_goodsstatus", &TableTransform<kRefundGoodsStatus>},
-    {"logisticsno_status", &TableTransform<kLogisticsNoStatus>},
-    {"logistic_post_status", &TableTransform<kLogisticPostStatus>},
-    {"shoptype", &TableTransform<kShopType, Unknown::kRaw>},
-    {"goods_valid_status", &TableTransform<kGoodsValidStatus>},
-    {"spec_valid_status", &TableTransform<kSpecValidStatus>},
-    {"ucode_status", &TableTransform<kUcodeStatus>},
-    {"ucode_arrive_status", &TableTransform<kUcodeArriveStatus>},
-    {"outertrade_type", &TableTransform<kOuterTradeType>},
-    {"trade_hg_orderstatus", &TableTransform<kHgOrderStatus>},
-    {"trade_hg_specmatch_status", &TableTransform<kHgSpecMatchStatus>},
-    {"trade_hg_orderfrom", &TableTransform<kHgOrderFrom>},
-    {"trade_hg_customer_regstatus", &TableTransform<kHgRegStatus>},
-    {"sn_status", &TableTransform<kSnStatus>},
-    {"outersn_status", &TableTransform<kOuterSnStatus>},
-    {"outersn_type", &TableTransform<kOuterSnType>},
-    {"barcode_type", &TableTransform<kBarcodeType>},
-    {"wh_alarm", &TableTransform<kWhAlarm>},
-    {"stockin_status", &TableTransform<kStockinStatus>},
-    {"stockout_status", &TableTransform<kStockoutStatus>},
-    {"stockin_opertype", &TableTransform<kStockinOperType>},
-    {"stockout_opertype", &TableTransform<kStockoutOperType>},
-    {"pd_status", &TableTransform<kPdStatus>},
-    {"transfer_status", &TableTransform<kTransferStatus>},
-    {"pur_curstatus", &TableTransform<kPurchaseOrderStatus>},
-    {"pur_stockinstatus", &TableTransform<kPurchaseStockinStatus>},
-    {"pur_aorder_curstatus", &TableTransform<kArrivalOrderStatus>},
-    {"sellback_status", &TableTransform<kSellbackStatus>},
-    {"comment_Level", &TableTransform<kCommentLevel>},
-    {"CommentCase_Status", &TableTransform<kCommentCaseStatus>},
-    {"pur_return_curstatus", &TableTransform<kPurchaseReturnStatus>},
-    {"pur_return_flag", &TableTransform<kPurchaseReturnFlag>},
-    {"warehouse_type", &TableTransform<kWarehouseType>},
-    {"fault_source", &TableTransform<kFaultSource>},
-    {"servicescase_curstatus", &TableTransform<kServicesCaseStatus>},
-    {"repair_status", &TableTransform<kRepairStatus>},
-    {"repair_fromtype", &TableTransform<kRepairFromType>},
-    {"repair_handlestatus", &TableTransform<kRepairHandleStatus>},
-    {"distri_balance_status", &TableTransform<kDistriBalanceStatus>},
-    {"distri_balance_order_status", &TableTransform<kDistriBalanceOrderStatus>},
-    {"distribalanceiotype", &TableTransform<kDistriBalanceIoType>},
-    {"bBlack_Status", &TableTransform<kBlackStatus>},
-    {"stock_lock", &TableTransform<kStockLock>},
+    {"trade_status2", &TableTransform<kTradeStatus>, &TableTransformInto<kTradeStatus>},
+    {"tradetype", &TableTransform<kTradeType>, &TableTransformInto<kTradeType>},
+    {"tradefrom", &TableTransform<kTradeFrom>, &TableTransformInto<kTradeFrom>},
+    {"trade_charge_type", &TableTransform<kChargeType>, &TableTransformInto<kChargeType>},
+    {"trade_confirm_status", &TableTransform<kConfirmStatus>, &TableTransformInto<kConfirmStatus>},
+    {"money_customertype", &TableTransform<kMoneyCustomerType>, &TableTransformInto<kMoneyCustomerType>},
+    {"money_operationtype", &TableTransform<kMoneyOperationType>, &TableTransformInto<kMoneyOperationType>},
+    {"money_inouttype", &TableTransform<kMoneyInOutType>, &TableTransformInto<kMoneyInOutType>},
+    {"money_curstatus_chk", &TableTransform<kMoneyCheckStatus>, &TableTransformInto<kMoneyCheckStatus>},
+    {"money_curstatus_settle", &TableTransform<kMoneySettleStatus>, &TableTransformInto<kMoneySettleStatus>},
+    {"money_curstatus_alipay", &TableTransform<kMoneyAgentStatus>, &TableTransformInto<kMoneyAgentStatus>},
+    {"money_log_billtype", &TableTransform<kMoneyBillType>, &TableTransformInto<kMoneyBillType>},
+    {"money_log_result", &TableTransform<kMoneyLogResult>, &TableTransformInto<kMoneyLogResult>},
+    {"money_status_alipay", &TableTransform<kMoneyStatusAlipay>, &TableTransformInto<kMoneyStatusAlipay>},
+    {"money_platform_type", &TableTransform<kMoneyPlatformType>, &TableTransformInto<kMoneyPlatformType>},
+    {"money_writeoff_type", &TableTransform<kMoneyWriteOffType>, &TableTransformInto<kMoneyWriteOffType>},
+    {"outersystrade_status", &TableTransform<kPushStatus>, &TableTransformInto<kPushStatus>},
+    {"logistic_status", &TableTransform<kPushStatus>, &TableTransformInto<kPushStatus>},
+    {"stockin_push", &TableTransform<kPushStatus>, &TableTransformInto<kPushStatus>},
+    {"classcondition", &TableTransform<kClassCondition>, &TableTransformInto<kClassCondition>},
+    {"goodstype", &TableTransform<kGoodsType>, &TableTransformInto<kGoodsType>},
+    {"frequencytype", &TableTransform<kFrequencyType>, &TableTransformInto<kFrequencyType>},
+    {"trade_curstatus", &TableTransform<kPlatformTradeStatus>, &TableTransformInto<kPlatformTradeStatus>},
+    {"trade_synstatus", &TableTransform<kTradeSynStatus>, &TableTransformInto<kTradeSynStatus>},
+    {"interface_trade_synstatus", &TableTransform<kInterfaceTradeSynStatus>, &TableTransformInto<kInterfaceTradeSynStatus>},
+    {"trade_paystatus", &TableTransform<kTradePayStatus>, &TableTransformInto<kTradePayStatus>},
+    {"TradeDown_way", &TableTransform<kTradeDownWay>, &TableTransformInto<kTradeDownWay>},
+    {"history_type", &TableTransform<kHistoryType>, &TableTransformInto<kHistoryType>},
+    {"traderefund_status", &TableTransform<kRefundStatus>, &TableTransformInto<kRefundStatus>},
+    {"traderefund_tradestatus", &TableTransform<kRefundTradeStatus>, &TableTransformInto<kRefundTradeStatus>},
+    {"traderefund_goodsstatus", &TableTransform<kRefundGoodsStatus>, &TableTransformInto<kRefundGoodsStatus>},
+    {"logisticsno_status", &TableTransform<kLogisticsNoStatus>, &TableTransformInto<kLogisticsNoStatus>},
+    {"logistic_post_status", &TableTransform<kLogisticPostStatus>, &TableTransformInto<kLogisticPostStatus>},
+    {"shoptype", &TableTransform<kShopType, Unknown::kRaw>, &TableTransformInto<kShopType, Unknown::kRaw>},
+    {"goods_valid_status", &TableTransform<kGoodsValidStatus>, &TableTransformInto<kGoodsValidStatus>},
+    {"spec_valid_status", &TableTransform<kSpecValidStatus>, &TableTransformInto<kSpecValidStatus>},
+    {"ucode_status", &TableTransform<kUcodeStatus>, &TableTransformInto<kUcodeStatus>},
+    {"ucode_arrive_status", &TableTransform<kUcodeArriveStatus>, &TableTransformInto<kUcodeArriveStatus>},
+    {"outertrade_type", &TableTransform<kOuterTradeType>, &TableTransformInto<kOuterTradeType>},
+    {"trade_hg_orderstatus", &TableTransform<kHgOrderStatus>, &TableTransformInto<kHgOrderStatus>},
+    {"trade_hg_specmatch_status", &TableTransform<kHgSpecMatchStatus>, &TableTransformInto<kHgSpecMatchStatus>},
+    {"trade_hg_orderfrom", &TableTransform<kHgOrderFrom>, &TableTransformInto<kHgOrderFrom>},
+    {"trade_hg_customer_regstatus", &TableTransform<kHgRegStatus>, &TableTransformInto<kHgRegStatus>},
+    {"sn_status", &TableTransform<kSnStatus>, &TableTransformInto<kSnStatus>},
+    {"outersn_status", &TableTransform<kOuterSnStatus>, &TableTransformInto<kOuterSnStatus>},
+    {"outersn_type", &TableTransform<kOuterSnType>, &TableTransformInto<kOuterSnType>},
+    {"barcode_type", &TableTransform<kBarcodeType>, &TableTransformInto<kBarcodeType>},
+    {"wh_alarm", &TableTransform<kWhAlarm>, &TableTransformInto<kWhAlarm>},
+    {"stockin_status", &TableTransform<kStockinStatus>, &TableTransformInto<kStockinStatus>},
+    {"stockout_status", &TableTransform<kStockoutStatus>, &TableTransformInto<kStockoutStatus>},
+    {"stockin_opertype", &TableTransform<kStockinOperType>, &TableTransformInto<kStockinOperType>},
+    {"stockout_opertype", &TableTransform<kStockoutOperType>, &TableTransformInto<kStockoutOperType>},
+    {"pd_status", &TableTransform<kPdStatus>, &TableTransformInto<kPdStatus>},
+    {"transfer_status", &TableTransform<kTransferStatus>, &TableTransformInto<kTransferStatus>},
+    {"pur_curstatus", &TableTransform<kPurchaseOrderStatus>, &TableTransformInto<kPurchaseOrderStatus>},
+    {"pur_stockinstatus", &TableTransform<kPurchaseStockinStatus>, &TableTransformInto<kPurchaseStockinStatus>},
+    {"pur_aorder_curstatus", &TableTransform<kArrivalOrderStatus>, &TableTransformInto<kArrivalOrderStatus>},
+    {"sellback_status", &TableTransform<kSellbackStatus>, &TableTransformInto<kSellbackStatus>},
+    {"comment_Level", &TableTransform<kCommentLevel>, &TableTransformInto<kCommentLevel>},
+    {"CommentCase_Status", &TableTransform<kCommentCaseStatus>, &TableTransformInto<kCommentCaseStatus>},
+    {"pur_return_curstatus", &TableTransform<kPurchaseReturnStatus>, &TableTransformInto<kPurchaseReturnStatus>},
+    {"pur_return_flag", &TableTransform<kPurchaseReturnFlag>, &TableTransformInto<kPurchaseReturnFlag>},
+    {"warehouse_type", &TableTransform<kWarehouseType>, &TableTransformInto<kWarehouseType>},
+    {"fault_source", &TableTransform<kFaultSource>, &TableTransformInto<kFaultSource>},
+    {"servicescase_curstatus", &TableTransform<kServicesCaseStatus>, &TableTransformInto<kServicesCaseStatus>},
+    {"repair_status", &TableTransform<kRepairStatus>, &TableTransformInto<kRepairStatus>},
+    {"repair_fromtype", &TableTransform<kRepairFromType>, &TableTransformInto<kRepairFromType>},
+    {"repair_handlestatus", &TableTransform<kRepairHandleStatus>, &TableTransformInto<kRepairHandleStatus>},
+    {"distri_balance_status", &TableTransform<kDistriBalanceStatus>, &TableTransformInto<kDistriBalanceStatus>},
+    {"distri_balance_order_status", &TableTransform<kDistriBalanceOrderStatus>, &TableTransformInto<kDistriBalanceOrderStatus>},
+    {"distribalanceiotype", &TableTransform<kDistriBalanceIoType>, &TableTransformInto<kDistriBalanceIoType>},
+    {"bBlack_Status", &TableTransform<kBlackStatus>, &TableTransformInto<kBlackStatus>},
+    {"stock_lock", &TableTransform<kStockLock>, &TableTransformInto<kStockLock>},
     {"interface_type", &InterfaceTypeTransform},
-    {"bproduct", &TableTransform<kBProduct>},
-    {"sms_type", &TableTransform<kSmsType>},
-    {"crm_marketingtype", &TableTransform<kMarketingType>},
-    {"outerstockorder_status", &TableTransformEmptyKept<kOuterStockOrderStatus>},
-    {"outerstockorder_type", &TableTransformEmptyKept<kOuterStockOrderType>},
-    {"outerstockorder_subtype", &TableTransformEmptyKept<kOuterStockOrderSubType>},
-    {"outerstockorder_stockstatus", &TableTransformEmptyKept<kOuterStockOrderStockStatus>},
-    {"outerstock_binferior", &TableTransformEmptyKept<kOuterStockInferior>},
+    {"bproduct", &TableTransform<kBProduct>, &TableTransformInto<kBProduct>},
+    {"sms_type", &TableTransform<kSmsType>, &TableTransformInto<kSmsType>},
+    {"crm_marketingtype", &TableTransform<kMarketingType>, &TableTransformInto<kMarketingType>},
+    {"outerstockorder_status", &TableTransformEmptyKept<kOuterStockOrderStatus>, &TableTransformEmptyKeptInto<kOuterStockOrderStatus>},
+    {"outerstockorder_type", &TableTransformEmptyKept<kOuterStockOrderType>, &TableTransformEmptyKeptInto<kOuterStockOrderType>},
+    {"outerstockorder_subtype", &TableTransformEmptyKept<kOuterStockOrderSubType>, &TableTransformEmptyKeptInto<kOuterStockOrderSubType>},
+    {"outerstockorder_stockstatus", &TableTransformEmptyKept<kOuterStockOrderStockStatus>, &TableTransformEmptyKeptInto<kOuterStockOrderStockStatus>},
+    {"outerstock_binferior", &TableTransformEmptyKept<kOuterStockInferior>, &TableTransformEmptyKeptInto<kOuterStockInferior>},
 };
 
 // Names whose display texts were never settled: they show the stored value.
@@ -401,8 +446,8 @@ bool HasDigit(std::wstring_view text) {
 
 // "3,1,9" -> the names of 3 and 1 when 9 is unknown, joined by ","; pieces
 // without digits and unknown ids are left out, so no comma leads or trails.
-std::wstring NameList(const CMapValue& map, const wchar_t* value) {
-  std::wstring out;
+void NameListInto(const CMapValue& map, const wchar_t* value, std::wstring& out) {
+  out.clear();
   std::wstring_view rest(value);
   while (true) {
     const std::size_t comma = rest.find(L',');
@@ -417,35 +462,68 @@ std::wstring NameList(const CMapValue& map, const wchar_t* value) {
     if (comma == std::wstring_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
+}
+
+std::wstring NameList(const CMapValue& map, const wchar_t* value) {
+  std::wstring out;
+  NameListInto(map, value, out);
   return out;
 }
 
 // An id to its name; an unknown id shows empty, an unreadable map the id itself.
 template <const MapSource& S>
-std::wstring IdTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
-                         wchar_t** state) {
+void IdTransformInto(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t** state,
+                     std::wstring& out) {
   if (!column) {
     FreeMapSlot(state);
-    return {};
+    out.clear();
+    return;
   }
-  if (!value) return {};
+  if (!value) {
+    out.clear();
+    return;
+  }
   std::shared_ptr<const CMapValue> held;
   const CMapValue* map = LoadMap(S, state, held);
-  return map ? map->GetValue(ReadCellCode(value)) : Raw(value);
+  if (map)
+    out.assign(map->GetValue(ReadCellCode(value)));
+  else
+    out.assign(value);
 }
 
 template <const MapSource& S>
-std::wstring IdListTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
-                             wchar_t** state) {
+void IdListTransformInto(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t** state,
+                         std::wstring& out) {
   if (!column) {
     FreeMapSlot(state);
-    return {};
+    out.clear();
+    return;
   }
-  if (!value) return {};
+  if (!value) {
+    out.clear();
+    return;
+  }
   std::shared_ptr<const CMapValue> held;
   const CMapValue* map = LoadMap(S, state, held);
-  return map ? NameList(*map, value) : Raw(value);
+  if (map)
+    NameListInto(*map, value, out);
+  else
+    out.assign(value);
 }
+
+// The registered form of a writer: the text as a string of its own.
+template <FieldTransformIntoFn Into>
+std::wstring ByValue(const wchar_t* value, const char* column, int type, TransformRowRecord* row, int controlKind,
+                     wchar_t** state) {
+  std::wstring out;
+  Into(value, column, type, row, controlKind, state, out);
+  return out;
+}
+
+template <const MapSource& S>
+constexpr FieldTransformFn IdTransform = &ByValue<&IdTransformInto<S>>;
+template <const MapSource& S>
+constexpr FieldTransformFn IdListTransform = &ByValue<&IdListTransformInto<S>>;
 
 // An order's flag id to the flag's name: 0 and unknown ids show empty, as a flag set
 // on the list does. Flags that cannot be read show the id, asked once per bind.
@@ -467,16 +545,22 @@ std::wstring FlagTransform(const wchar_t* value, const char* column, int, Transf
   }
 }
 
-constexpr Registration kMapTransforms[] = {
-    {"flag", &FlagTransform},
-    {"shop", &IdTransform<kShops>},
-    {"users", &IdTransform<kUsers>},
-    {"warehouse", &IdListTransform<kWarehouses>},
-    {"logistics", &IdTransform<kLogistics>},
-    {"goods_class", &IdTransform<kGoodsClasses>},
-    {"goods_brand", &IdTransform<kGoodsBrands>},
-    {"member_level", &IdTransform<kMemberLevels>},
-    {"moneyaccount", &IdTransform<kMoneyAccounts>},
+struct MapRegistration {
+  const char* name;
+  FieldTransformFn fn;
+  FieldTransformIntoFn into;
+};
+
+constexpr MapRegistration kMapTransforms[] = {
+    {"flag", &FlagTransform, nullptr},
+    {"shop", IdTransform<kShops>, &IdTransformInto<kShops>},
+    {"users", IdTransform<kUsers>, &IdTransformInto<kUsers>},
+    {"warehouse", IdListTransform<kWarehouses>, &IdListTransformInto<kWarehouses>},
+    {"logistics", IdTransform<kLogistics>, &IdTransformInto<kLogistics>},
+    {"goods_class", IdTransform<kGoodsClasses>, &IdTransformInto<kGoodsClasses>},
+    {"goods_brand", IdTransform<kGoodsBrands>, &IdTransformInto<kGoodsBrands>},
+    {"member_level", IdTransform<kMemberLevels>, &IdTransformInto<kMemberLevels>},
+    {"moneyaccount", IdTransform<kMoneyAccounts>, &IdTransformInto<kMoneyAccounts>},
 };
 
 // ---- Transforms that read the row, the settings or the user ---------------------
@@ -741,15 +825,21 @@ std::vector<std::string> RegisteredTransformNames() {
   std::vector<std::string> names;
   for (const Registration& r : kCodeTransforms) names.push_back(r.name);
   for (const char* n : kRawTransforms) names.push_back(n);
-  for (const Registration& r : kMapTransforms) names.push_back(r.name);
+  for (const MapRegistration& r : kMapTransforms) names.push_back(r.name);
   for (const Registration& r : kOtherTransforms) names.push_back(r.name);
   return names;
 }
 
 void RegisterTransforms() {
-  for (const Registration& r : kCodeTransforms) RegisterFieldTransform(r.name, r.fn);
+  for (const Registration& r : kCodeTransforms) {
+    RegisterFieldTransform(r.name, r.fn);
+    RegisterFieldTransformInto(r.fn, r.into);
+  }
   for (const char* n : kRawTransforms) RegisterFieldTransform(n, &RawTransform);
-  for (const Registration& r : kMapTransforms) RegisterFieldTransform(r.name, r.fn);
+  for (const MapRegistration& r : kMapTransforms) {
+    RegisterFieldTransform(r.name, r.fn);
+    RegisterFieldTransformInto(r.fn, r.into);
+  }
   for (const Registration& r : kOtherTransforms) RegisterFieldTransform(r.name, r.fn);
 }
 

@@ -380,6 +380,52 @@ TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {
   EXPECT_EQ(Show("shop", {"1", "2"}), (std::vector<std::wstring>{L"天猫店", L""}));
 }
 
+// Forms and exports take a code's text or an id's name as a string of its own, a list has
+// it written into the buffer its last cell left: the same texts either way, the map read
+// or not, for cells with and without a slot of their fill.
+TEST_F(FieldTransforms, TextsWrittenIntoABufferAreTheTextsReturned) {
+  struct Case {
+    const char* transform;
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> cells;  // value (null: null cell), shown
+  };
+  const Case read[] = {
+      {"warehouse",
+       {{L"1", L"总仓"}, {L"2,3", L"外仓,退货仓"}, {L"1,,x,", L"总仓"}, {L"9", L""}, {L",", L""},
+        {L"", L""}, {nullptr, L""}, {L" 2,3x", L"外仓,退货仓"}}},
+      {"shop", {{L"1", L"天猫店"}, {L"5", L"京东店"}, {L"4", L""}, {L"x", L""}, {nullptr, L""}}},
+      {"users", {{L"42", L"张三"}, {L"99999999999999999999", L""}, {L"1", L"admin"}}},
+      {"repair_fromtype", {{L"1", L"用户送修"}, {L"7", L""}, {L"x", L"用户邮寄"}, {nullptr, L""}, {L"2", L"顺丰取货"}}},
+      {"shoptype", {{L"39", L"拼多多"}, {L"6", L"6"}, {nullptr, L""}, {L"abc", L"abc"}}},
+      {"outerstockorder_type", {{L"1", L"入库"}, {L"", L""}, {L"x", L"出库"}, {nullptr, L""}}},
+  };
+  const Case unreadable[] = {
+      {"warehouse", {{L"1", L"1"}, {L"2,3", L"2,3"}, {nullptr, L""}, {L"", L""}}},
+      {"shop", {{L"1", L"1"}, {L"x", L"x"}, {nullptr, L""}}},
+  };
+  const auto check = [](const Case& c) {
+    SCOPED_TRACE(c.transform);
+    const FieldTransformFn fn = FindFieldTransform(c.transform);
+    const FieldTransformIntoFn into = FindFieldTransformInto(fn);
+    ASSERT_NE(into, nullptr);
+    for (const bool slotted : {false, true}) {
+      wchar_t *byValue = nullptr, *written = nullptr;
+      std::wstring out = L"最后一格留下的一段很长的文字 1,2,3";
+      for (const auto& [value, shown] : c.cells) {
+        EXPECT_EQ(fn(value, "V", 4, nullptr, 0, slotted ? &byValue : nullptr), shown) << (value ? value : L"null");
+        into(value, "V", 4, nullptr, 0, slotted ? &written : nullptr, out);
+        EXPECT_EQ(out, shown) << (value ? value : L"null");
+      }
+      fn(nullptr, nullptr, 0, nullptr, 0, &byValue);
+      fn(nullptr, nullptr, 0, nullptr, 0, &written);
+      EXPECT_EQ(written, nullptr);
+    }
+  };
+  for (const Case& c : read) check(c);
+  db_.Exec("drop table g_cfg_shoplist; drop table g_cfg_warehouselist");
+  FieldTransform::ClearMapValues();
+  for (const Case& c : unreadable) check(c);
+}
+
 // The order lists' state and flag columns.
 TEST_F(FieldTransforms, OrderStateAndFlagShowTheirNames) {
   EXPECT_EQ(Show("trade_status2", {"0", "2", "4", "5", "8", "9", "10", "11", "3", nullptr}),

@@ -424,6 +424,7 @@ class PreviousRows {
 // The column's transform gets its closing call once the fill ends, also after a failure.
 struct TransformSet {
   std::vector<FieldTransformFn> fns;
+  std::vector<FieldTransformIntoFn> intos;
   std::vector<wchar_t*> states;
   ~TransformSet() {
     for (std::size_t i = 0; i < fns.size(); ++i) {
@@ -435,16 +436,26 @@ struct TransformSet {
 constexpr long kAbsentColumn = -3;
 
 // A cell's text from the current row, as the fill writes it; false leaves the cell as
-// the template made it. `fn` (may be null) gets the text, or null for a null cell.
+// the template made it. `fn` (may be null) gets the text, or null for a null cell;
+// its writer `into`, where it has one, writes the shown text by way of `spare`.
 bool CellTextFor(const db::RowCursor& row, std::size_t pos, const std::string& field, FieldTransformFn fn,
-                 TransformRowRecord& rec, wchar_t** state, std::wstring& text) {
+                 FieldTransformIntoFn into, TransformRowRecord& rec, wchar_t** state, std::wstring& text,
+                 std::wstring& spare) {
   const int type = db::ColumnType(row, pos);
   if (row.get_indicator(pos) == soci::i_null) {
-    text = fn ? fn(nullptr, field.c_str(), type, &rec, 0, state) : L"";
+    if (into)
+      into(nullptr, field.c_str(), type, &rec, 0, state, text);
+    else
+      text = fn ? fn(nullptr, field.c_str(), type, &rec, 0, state) : L"";
     return true;
   }
   if (!FormatCellText(row, pos, type, kListCellFormat, text)) return false;
-  if (fn) text = fn(text.c_str(), field.c_str(), type, &rec, 0, state);
+  if (into) {
+    into(text.c_str(), field.c_str(), type, &rec, 0, state, spare);
+    text.swap(spare);
+  } else if (fn) {
+    text = fn(text.c_str(), field.c_str(), type, &rec, 0, state);
+  }
   return true;
 }
 
@@ -459,6 +470,7 @@ struct WaitingRows {
   std::vector<std::wstring> selectors;  // of the cells not found by position
   std::vector<long> cellIndex, columnOf;
   std::vector<FieldTransformFn> fns;
+  std::vector<FieldTransformIntoFn> intos;
   // Each column's transform state lives as long as the rows that wait: a map that cannot
   // be read is asked once for them all, as for a fill made at once, and the closing
   // calls come when the last of the rows goes.
@@ -566,7 +578,8 @@ struct WaitingRows {
         if (columnOf[f] < 0 || cellIndex[f] < 0 || static_cast<std::size_t>(cellIndex[f]) >= kidCount) continue;
         text.clear();
         try {
-          if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec, &states[f], text)) {
+          if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec, &states[f], text,
+                          spare)) {
             spans[static_cast<std::size_t>(cellIndex[f])] = {texts.size(), text.size()};
             texts += text;
           }
@@ -601,7 +614,8 @@ struct WaitingRows {
       if (!cell) continue;
       text.clear();
       try {
-        if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec, &states[f], text))
+        if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec, &states[f], text,
+                          spare))
           cell.set_text(text);
       } catch (const std::exception&) {
       }
@@ -625,8 +639,8 @@ struct WaitingRows {
       if (f < fields.size() && row.Seek(i)) {
         text.clear();
         try {
-          written = CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], rec,
-                                &states[f], text);
+          written = CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec,
+                                &states[f], text, spare);
         } catch (const std::exception&) {
         }
       }
@@ -636,7 +650,7 @@ struct WaitingRows {
   }
 
   // Buffers every made row reuses: most texts fit the room the last left.
-  std::wstring text, texts;
+  std::wstring text, spare, texts;
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   std::vector<std::wstring_view> views;
 };
@@ -1083,8 +1097,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       names->registryAt = registryAt;
       names->transforms = q.transform_list;
       names->fields = fields;
+      names->intos.clear();
+      for (FieldTransformFn fn : names->fns) names->intos.push_back(FindFieldTransformInto(fn));
     }
     tf.fns = names->fns;
+    tf.intos = names->intos;
     tf.states.assign(tf.fns.size(), nullptr);
     // Where the default gives the text unchanged: no call, no copy.
     for (std::size_t f = 0; f < tf.fns.size() && f < fields.size(); ++f)
@@ -1098,12 +1115,19 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // The reply's columns by name, the first of a name kept, looked up once each: as
     // db::FindColumn finds them (the name as given, then folded as a session that folds
     // its columns' names gives them) without its walks over the columns.
-    std::unordered_map<std::string, std::size_t> columnAt;
+    // Sorted by name, then place, in one block: a node and a hash per column cost more.
+    std::vector<std::pair<std::string, std::size_t>> columnAt;
     columnAt.reserve(row.size());
-    for (std::size_t i = row.size(); i-- > 0;) columnAt[row.get_properties(i).get_name()] = i;
+    for (std::size_t i = 0; i < row.size(); ++i) columnAt.emplace_back(row.get_properties(i).get_name(), i);
+    std::sort(columnAt.begin(), columnAt.end());
+    auto columnNamed = [&](std::string_view name) {
+      const auto it = std::lower_bound(columnAt.begin(), columnAt.end(), name,
+                                       [](const auto& e, std::string_view n) { return e.first < n; });
+      return it != columnAt.end() && it->first == name ? it : columnAt.end();
+    };
     auto findColumn = [&](const std::string& name, std::size_t& pos) {
-      auto it = columnAt.find(name);
-      if (it == columnAt.end()) it = columnAt.find(db::FoldName(name));
+      auto it = columnNamed(name);
+      if (it == columnAt.end()) it = columnNamed(db::FoldName(name));
       if (it == columnAt.end()) return false;
       pos = it->second;
       return true;
@@ -1164,9 +1188,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         tcell.set_attribute(L"data_type", mark);
         noteMark(tcell, kTypeMark);
         if (IsIntegerType(t) && f < tf.fns.size() && tf.fns[f]) {
-          wchar_t* probeState = nullptr;
-          const std::wstring shown = tf.fns[f](L"0", fields[f].c_str(), 4, &rec, 0, &probeState);
-          tf.fns[f](nullptr, nullptr, 0, nullptr, 0, &probeState);
+          // a writer asked in the fill's slot: the names it reads there are the cells'
+          std::wstring shown;
+          if (const FieldTransformIntoFn into = f < tf.intos.size() ? tf.intos[f] : nullptr) {
+            into(L"0", fields[f].c_str(), 4, &rec, 0, &tf.states[f], shown);
+          } else {
+            wchar_t* probeState = nullptr;
+            shown = tf.fns[f](L"0", fields[f].c_str(), 4, &rec, 0, &probeState);
+            tf.fns[f](nullptr, nullptr, 0, nullptr, 0, &probeState);
+          }
           if (shown != L"0") {
             hcell.set_attribute(L"transform", L"");
             tcell.set_attribute(L"transform", L"");
@@ -1211,16 +1241,21 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // square of its data columns per row.
     bool appendToFresh = true;
     {
-      std::vector<std::wstring> names(dataAttrs.begin(), dataAttrs.end());
+      // the fill's names read in place, only the template's own copied (room for all first:
+      // a view of a short name points into its string)
+      std::vector<std::wstring> own;
+      own.reserve(ownAttrs);
+      for (unsigned i = 0; i < ownAttrs; ++i) own.push_back(templ.attribute_name(i));
+      std::vector<std::wstring_view> names(dataAttrs.begin(), dataAttrs.end());
       names.push_back(rowAttrs[0].str());
-      for (unsigned i = 0; i < ownAttrs; ++i) names.push_back(templ.attribute_name(i));
+      names.insert(names.end(), own.begin(), own.end());
       std::sort(names.begin(), names.end());
       appendToFresh = std::adjacent_find(names.begin(), names.end()) == names.end();
     }
     // what writing each of those names touches, asked on the first row
     htmlayout::dom::name_uses rowAttrUses(rowAttrs.size());
     std::wstring dataText;  // one buffer for every data text: most fit the room the last left
-    std::wstring cellText;  // and one for the cells' texts of rows filled at once
+    std::wstring cellText, spareText;  // and for the cells' texts of rows filled at once
     // Waiting rows no rule can give a behavior (their cells can have none: CanWait) wait
     // for no sync at the event that ends the bind: asked once of the template.
     static const std::wstring kBehavior = L"behavior", kAfterBind = L"-after-bind";
@@ -1239,6 +1274,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       waiting->columnOf = columnOf;
       waiting->fns = tf.fns;
       waiting->fns.resize(fields.size(), nullptr);
+      waiting->intos = tf.intos;
+      waiting->intos.resize(fields.size(), nullptr);
       // the fill's states go with the rows that wait (what the first row learnt holds
       // for them), and the closing calls with the last of them
       waiting->states = tf.states;
@@ -1350,10 +1387,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           columnOf[f] = foundAt[f] >= 0 ? foundAt[f] : static_cast<long>(db::ColumnIndex(row, fields[f]));
         const std::size_t pos = static_cast<std::size_t>(columnOf[f]);
         FieldTransformFn fn = f < tf.fns.size() ? tf.fns[f] : nullptr;
+        FieldTransformIntoFn into = fn && f < tf.intos.size() ? tf.intos[f] : nullptr;
         const bool null = row.get_indicator(pos) == soci::i_null;
         cellText.clear();
         std::wstring& text = cellText;
-        if (CellTextFor(row, pos, fields[f], fn, rec, &tf.states[f], text)) {
+        if (CellTextFor(row, pos, fields[f], fn, into, rec, &tf.states[f], text, spareText)) {
           if (speedText && !null)
             cell.append(element::create(*list.document(), L"text", text));
           else

@@ -72,6 +72,7 @@ struct FillNames {
   std::vector<std::string> fields;
   unsigned registryAt = 0;
   std::vector<FieldTransformFn> fns;
+  std::vector<FieldTransformIntoFn> intos;  // each one's writer into a buffer, or null
 };
 // What a fill works out from its template's cells and the sheets alone, kept with the
 // list while neither changes (the template's shape key and the sheets' stamp say so):
