@@ -65,6 +65,15 @@ std::wstring Lookup(std::span<const CodeText> table, Unknown unknown, const wcha
   return out;
 }
 
+// The registered form of a writer: the text as a string of its own.
+template <FieldTransformIntoFn Into>
+std::wstring ByValue(const wchar_t* value, const char* column, int type, TransformRowRecord* row, int controlKind,
+                     wchar_t** state) {
+  std::wstring out;
+  Into(value, column, type, row, controlKind, state, out);
+  return out;
+}
+
 // One registered function per table: the registry holds plain function pointers.
 template <const auto& Table, Unknown U = Unknown::kEmpty>
 void TableTransformInto(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**,
@@ -76,14 +85,6 @@ void TableTransformInto(const wchar_t* value, const char* column, int, Transform
   LookupInto(Table, U, value, out);
 }
 
-template <const auto& Table, Unknown U = Unknown::kEmpty>
-std::wstring TableTransform(const wchar_t* value, const char* column, int type, TransformRowRecord* row,
-                            int controlKind, wchar_t** state) {
-  std::wstring out;
-  TableTransformInto<Table, U>(value, column, type, row, controlKind, state, out);
-  return out;
-}
-
 // Tables whose empty cell stays empty; text that is no number still reads as code 0.
 template <const auto& Table>
 void TableTransformEmptyKeptInto(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
@@ -93,14 +94,6 @@ void TableTransformEmptyKeptInto(const wchar_t* value, const char* column, int, 
     return;
   }
   LookupInto(Table, Unknown::kEmpty, value, out);
-}
-
-template <const auto& Table>
-std::wstring TableTransformEmptyKept(const wchar_t* value, const char* column, int type, TransformRowRecord* row,
-                                     int controlKind, wchar_t** state) {
-  std::wstring out;
-  TableTransformEmptyKeptInto<Table>(value, column, type, row, controlKind, state, out);
-  return out;
 }
 
 // Codes whose texts were never settled: the stored value, so no code is hidden.
@@ -275,92 +268,102 @@ struct Registration {
   FieldTransformIntoFn into = nullptr;  // its writer into a list's buffer
 };
 
+// A code table's transform: its writer and the writer's by-value form.
+template <const auto& Table, Unknown U = Unknown::kEmpty>
+constexpr Registration Code(const char* name) {
+  return {name, &ByValue<&TableTransformInto<Table, U>>, &TableTransformInto<Table, U>};
+}
+template <const auto& Table>
+constexpr Registration CodeEmptyKept(const char* name) {
+  return {name, &ByValue<&TableTransformEmptyKeptInto<Table>>, &TableTransformEmptyKeptInto<Table>};
+}
+
 // Every code-to-text transform. Names the stored records use are spelt as stored.
 constexpr Registration kCodeTransforms[] = {
-    {"trade_status", &TableTransform<kTradeStatus>, &TableTransformInto<kTradeStatus>},
+    Code<kTradeStatus>("trade_status"),
     // The order lists' state column: the same names.
-    {"trade_status2", &TableTransform<kTradeStatus>, &TableTransformInto<kTradeStatus>},
-    {"tradetype", &TableTransform<kTradeType>, &TableTransformInto<kTradeType>},
-    {"tradefrom", &TableTransform<kTradeFrom>, &TableTransformInto<kTradeFrom>},
-    {"trade_charge_type", &TableTransform<kChargeType>, &TableTransformInto<kChargeType>},
-    {"trade_confirm_status", &TableTransform<kConfirmStatus>, &TableTransformInto<kConfirmStatus>},
-    {"money_customertype", &TableTransform<kMoneyCustomerType>, &TableTransformInto<kMoneyCustomerType>},
-    {"money_operationtype", &TableTransform<kMoneyOperationType>, &TableTransformInto<kMoneyOperationType>},
-    {"money_inouttype", &TableTransform<kMoneyInOutType>, &TableTransformInto<kMoneyInOutType>},
-    {"money_curstatus_chk", &TableTransform<kMoneyCheckStatus>, &TableTransformInto<kMoneyCheckStatus>},
-    {"money_curstatus_settle", &TableTransform<kMoneySettleStatus>, &TableTransformInto<kMoneySettleStatus>},
-    {"money_curstatus_alipay", &TableTransform<kMoneyAgentStatus>, &TableTransformInto<kMoneyAgentStatus>},
-    {"money_log_billtype", &TableTransform<kMoneyBillType>, &TableTransformInto<kMoneyBillType>},
-    {"money_log_result", &TableTransform<kMoneyLogResult>, &TableTransformInto<kMoneyLogResult>},
-    {"money_status_alipay", &TableTransform<kMoneyStatusAlipay>, &TableTransformInto<kMoneyStatusAlipay>},
-    {"money_platform_type", &TableTransform<kMoneyPlatformType>, &TableTransformInto<kMoneyPlatformType>},
-    {"money_writeoff_type", &TableTransform<kMoneyWriteOffType>, &TableTransformInto<kMoneyWriteOffType>},
-    {"outersystrade_status", &TableTransform<kPushStatus>, &TableTransformInto<kPushStatus>},
-    {"logistic_status", &TableTransform<kPushStatus>, &TableTransformInto<kPushStatus>},
-    {"stockin_push", &TableTransform<kPushStatus>, &TableTransformInto<kPushStatus>},
-    {"classcondition", &TableTransform<kClassCondition>, &TableTransformInto<kClassCondition>},
-    {"goodstype", &TableTransform<kGoodsType>, &TableTransformInto<kGoodsType>},
-    {"frequencytype", &TableTransform<kFrequencyType>, &TableTransformInto<kFrequencyType>},
-    {"trade_curstatus", &TableTransform<kPlatformTradeStatus>, &TableTransformInto<kPlatformTradeStatus>},
-    {"trade_synstatus", &TableTransform<kTradeSynStatus>, &TableTransformInto<kTradeSynStatus>},
-    {"interface_trade_synstatus", &TableTransform<kInterfaceTradeSynStatus>, &TableTransformInto<kInterfaceTradeSynStatus>},
-    {"trade_paystatus", &TableTransform<kTradePayStatus>, &TableTransformInto<kTradePayStatus>},
-    {"TradeDown_way", &TableTransform<kTradeDownWay>, &TableTransformInto<kTradeDownWay>},
-    {"history_type", &TableTransform<kHistoryType>, &TableTransformInto<kHistoryType>},
-    {"traderefund_status", &TableTransform<kRefundStatus>, &TableTransformInto<kRefundStatus>},
-    {"traderefund_tradestatus", &TableTransform<kRefundTradeStatus>, &TableTransformInto<kRefundTradeStatus>},
-    {"traderefund_goodsstatus", &TableTransform<kRefundGoodsStatus>, &TableTransformInto<kRefundGoodsStatus>},
-    {"logisticsno_status", &TableTransform<kLogisticsNoStatus>, &TableTransformInto<kLogisticsNoStatus>},
-    {"logistic_post_status", &TableTransform<kLogisticPostStatus>, &TableTransformInto<kLogisticPostStatus>},
-    {"shoptype", &TableTransform<kShopType, Unknown::kRaw>, &TableTransformInto<kShopType, Unknown::kRaw>},
-    {"goods_valid_status", &TableTransform<kGoodsValidStatus>, &TableTransformInto<kGoodsValidStatus>},
-    {"spec_valid_status", &TableTransform<kSpecValidStatus>, &TableTransformInto<kSpecValidStatus>},
-    {"ucode_status", &TableTransform<kUcodeStatus>, &TableTransformInto<kUcodeStatus>},
-    {"ucode_arrive_status", &TableTransform<kUcodeArriveStatus>, &TableTransformInto<kUcodeArriveStatus>},
-    {"outertrade_type", &TableTransform<kOuterTradeType>, &TableTransformInto<kOuterTradeType>},
-    {"trade_hg_orderstatus", &TableTransform<kHgOrderStatus>, &TableTransformInto<kHgOrderStatus>},
-    {"trade_hg_specmatch_status", &TableTransform<kHgSpecMatchStatus>, &TableTransformInto<kHgSpecMatchStatus>},
-    {"trade_hg_orderfrom", &TableTransform<kHgOrderFrom>, &TableTransformInto<kHgOrderFrom>},
-    {"trade_hg_customer_regstatus", &TableTransform<kHgRegStatus>, &TableTransformInto<kHgRegStatus>},
-    {"sn_status", &TableTransform<kSnStatus>, &TableTransformInto<kSnStatus>},
-    {"outersn_status", &TableTransform<kOuterSnStatus>, &TableTransformInto<kOuterSnStatus>},
-    {"outersn_type", &TableTransform<kOuterSnType>, &TableTransformInto<kOuterSnType>},
-    {"barcode_type", &TableTransform<kBarcodeType>, &TableTransformInto<kBarcodeType>},
-    {"wh_alarm", &TableTransform<kWhAlarm>, &TableTransformInto<kWhAlarm>},
-    {"stockin_status", &TableTransform<kStockinStatus>, &TableTransformInto<kStockinStatus>},
-    {"stockout_status", &TableTransform<kStockoutStatus>, &TableTransformInto<kStockoutStatus>},
-    {"stockin_opertype", &TableTransform<kStockinOperType>, &TableTransformInto<kStockinOperType>},
-    {"stockout_opertype", &TableTransform<kStockoutOperType>, &TableTransformInto<kStockoutOperType>},
-    {"pd_status", &TableTransform<kPdStatus>, &TableTransformInto<kPdStatus>},
-    {"transfer_status", &TableTransform<kTransferStatus>, &TableTransformInto<kTransferStatus>},
-    {"pur_curstatus", &TableTransform<kPurchaseOrderStatus>, &TableTransformInto<kPurchaseOrderStatus>},
-    {"pur_stockinstatus", &TableTransform<kPurchaseStockinStatus>, &TableTransformInto<kPurchaseStockinStatus>},
-    {"pur_aorder_curstatus", &TableTransform<kArrivalOrderStatus>, &TableTransformInto<kArrivalOrderStatus>},
-    {"sellback_status", &TableTransform<kSellbackStatus>, &TableTransformInto<kSellbackStatus>},
-    {"comment_Level", &TableTransform<kCommentLevel>, &TableTransformInto<kCommentLevel>},
-    {"CommentCase_Status", &TableTransform<kCommentCaseStatus>, &TableTransformInto<kCommentCaseStatus>},
-    {"pur_return_curstatus", &TableTransform<kPurchaseReturnStatus>, &TableTransformInto<kPurchaseReturnStatus>},
-    {"pur_return_flag", &TableTransform<kPurchaseReturnFlag>, &TableTransformInto<kPurchaseReturnFlag>},
-    {"warehouse_type", &TableTransform<kWarehouseType>, &TableTransformInto<kWarehouseType>},
-    {"fault_source", &TableTransform<kFaultSource>, &TableTransformInto<kFaultSource>},
-    {"servicescase_curstatus", &TableTransform<kServicesCaseStatus>, &TableTransformInto<kServicesCaseStatus>},
-    {"repair_status", &TableTransform<kRepairStatus>, &TableTransformInto<kRepairStatus>},
-    {"repair_fromtype", &TableTransform<kRepairFromType>, &TableTransformInto<kRepairFromType>},
-    {"repair_handlestatus", &TableTransform<kRepairHandleStatus>, &TableTransformInto<kRepairHandleStatus>},
-    {"distri_balance_status", &TableTransform<kDistriBalanceStatus>, &TableTransformInto<kDistriBalanceStatus>},
-    {"distri_balance_order_status", &TableTransform<kDistriBalanceOrderStatus>, &TableTransformInto<kDistriBalanceOrderStatus>},
-    {"distribalanceiotype", &TableTransform<kDistriBalanceIoType>, &TableTransformInto<kDistriBalanceIoType>},
-    {"bBlack_Status", &TableTransform<kBlackStatus>, &TableTransformInto<kBlackStatus>},
-    {"stock_lock", &TableTransform<kStockLock>, &TableTransformInto<kStockLock>},
+    Code<kTradeStatus>("trade_status2"),
+    Code<kTradeType>("tradetype"),
+    Code<kTradeFrom>("tradefrom"),
+    Code<kChargeType>("trade_charge_type"),
+    Code<kConfirmStatus>("trade_confirm_status"),
+    Code<kMoneyCustomerType>("money_customertype"),
+    Code<kMoneyOperationType>("money_operationtype"),
+    Code<kMoneyInOutType>("money_inouttype"),
+    Code<kMoneyCheckStatus>("money_curstatus_chk"),
+    Code<kMoneySettleStatus>("money_curstatus_settle"),
+    Code<kMoneyAgentStatus>("money_curstatus_alipay"),
+    Code<kMoneyBillType>("money_log_billtype"),
+    Code<kMoneyLogResult>("money_log_result"),
+    Code<kMoneyStatusAlipay>("money_status_alipay"),
+    Code<kMoneyPlatformType>("money_platform_type"),
+    Code<kMoneyWriteOffType>("money_writeoff_type"),
+    Code<kPushStatus>("outersystrade_status"),
+    Code<kPushStatus>("logistic_status"),
+    Code<kPushStatus>("stockin_push"),
+    Code<kClassCondition>("classcondition"),
+    Code<kGoodsType>("goodstype"),
+    Code<kFrequencyType>("frequencytype"),
+    Code<kPlatformTradeStatus>("trade_curstatus"),
+    Code<kTradeSynStatus>("trade_synstatus"),
+    Code<kInterfaceTradeSynStatus>("interface_trade_synstatus"),
+    Code<kTradePayStatus>("trade_paystatus"),
+    Code<kTradeDownWay>("TradeDown_way"),
+    Code<kHistoryType>("history_type"),
+    Code<kRefundStatus>("traderefund_status"),
+    Code<kRefundTradeStatus>("traderefund_tradestatus"),
+    Code<kRefundGoodsStatus>("traderefund_goodsstatus"),
+    Code<kLogisticsNoStatus>("logisticsno_status"),
+    Code<kLogisticPostStatus>("logistic_post_status"),
+    Code<kShopType, Unknown::kRaw>("shoptype"),
+    Code<kGoodsValidStatus>("goods_valid_status"),
+    Code<kSpecValidStatus>("spec_valid_status"),
+    Code<kUcodeStatus>("ucode_status"),
+    Code<kUcodeArriveStatus>("ucode_arrive_status"),
+    Code<kOuterTradeType>("outertrade_type"),
+    Code<kHgOrderStatus>("trade_hg_orderstatus"),
+    Code<kHgSpecMatchStatus>("trade_hg_specmatch_status"),
+    Code<kHgOrderFrom>("trade_hg_orderfrom"),
+    Code<kHgRegStatus>("trade_hg_customer_regstatus"),
+    Code<kSnStatus>("sn_status"),
+    Code<kOuterSnStatus>("outersn_status"),
+    Code<kOuterSnType>("outersn_type"),
+    Code<kBarcodeType>("barcode_type"),
+    Code<kWhAlarm>("wh_alarm"),
+    Code<kStockinStatus>("stockin_status"),
+    Code<kStockoutStatus>("stockout_status"),
+    Code<kStockinOperType>("stockin_opertype"),
+    Code<kStockoutOperType>("stockout_opertype"),
+    Code<kPdStatus>("pd_status"),
+    Code<kTransferStatus>("transfer_status"),
+    Code<kPurchaseOrderStatus>("pur_curstatus"),
+    Code<kPurchaseStockinStatus>("pur_stockinstatus"),
+    Code<kArrivalOrderStatus>("pur_aorder_curstatus"),
+    Code<kSellbackStatus>("sellback_status"),
+    Code<kCommentLevel>("comment_Level"),
+    Code<kCommentCaseStatus>("CommentCase_Status"),
+    Code<kPurchaseReturnStatus>("pur_return_curstatus"),
+    Code<kPurchaseReturnFlag>("pur_return_flag"),
+    Code<kWarehouseType>("warehouse_type"),
+    Code<kFaultSource>("fault_source"),
+    Code<kServicesCaseStatus>("servicescase_curstatus"),
+    Code<kRepairStatus>("repair_status"),
+    Code<kRepairFromType>("repair_fromtype"),
+    Code<kRepairHandleStatus>("repair_handlestatus"),
+    Code<kDistriBalanceStatus>("distri_balance_status"),
+    Code<kDistriBalanceOrderStatus>("distri_balance_order_status"),
+    Code<kDistriBalanceIoType>("distribalanceiotype"),
+    Code<kBlackStatus>("bBlack_Status"),
+    Code<kStockLock>("stock_lock"),
     {"interface_type", &InterfaceTypeTransform},
-    {"bproduct", &TableTransform<kBProduct>, &TableTransformInto<kBProduct>},
-    {"sms_type", &TableTransform<kSmsType>, &TableTransformInto<kSmsType>},
-    {"crm_marketingtype", &TableTransform<kMarketingType>, &TableTransformInto<kMarketingType>},
-    {"outerstockorder_status", &TableTransformEmptyKept<kOuterStockOrderStatus>, &TableTransformEmptyKeptInto<kOuterStockOrderStatus>},
-    {"outerstockorder_type", &TableTransformEmptyKept<kOuterStockOrderType>, &TableTransformEmptyKeptInto<kOuterStockOrderType>},
-    {"outerstockorder_subtype", &TableTransformEmptyKept<kOuterStockOrderSubType>, &TableTransformEmptyKeptInto<kOuterStockOrderSubType>},
-    {"outerstockorder_stockstatus", &TableTransformEmptyKept<kOuterStockOrderStockStatus>, &TableTransformEmptyKeptInto<kOuterStockOrderStockStatus>},
-    {"outerstock_binferior", &TableTransformEmptyKept<kOuterStockInferior>, &TableTransformEmptyKeptInto<kOuterStockInferior>},
+    Code<kBProduct>("bproduct"),
+    Code<kSmsType>("sms_type"),
+    Code<kMarketingType>("crm_marketingtype"),
+    CodeEmptyKept<kOuterStockOrderStatus>("outerstockorder_status"),
+    CodeEmptyKept<kOuterStockOrderType>("outerstockorder_type"),
+    CodeEmptyKept<kOuterStockOrderSubType>("outerstockorder_subtype"),
+    CodeEmptyKept<kOuterStockOrderStockStatus>("outerstockorder_stockstatus"),
+    CodeEmptyKept<kOuterStockInferior>("outerstock_binferior"),
 };
 
 // Names whose display texts were never settled: they show the stored value.
@@ -511,15 +514,6 @@ void IdListTransformInto(const wchar_t* value, const char* column, int, Transfor
     out.assign(value);
 }
 
-// The registered form of a writer: the text as a string of its own.
-template <FieldTransformIntoFn Into>
-std::wstring ByValue(const wchar_t* value, const char* column, int type, TransformRowRecord* row, int controlKind,
-                     wchar_t** state) {
-  std::wstring out;
-  Into(value, column, type, row, controlKind, state, out);
-  return out;
-}
-
 template <const MapSource& S>
 constexpr FieldTransformFn IdTransform = &ByValue<&IdTransformInto<S>>;
 template <const MapSource& S>
@@ -545,14 +539,8 @@ std::wstring FlagTransform(const wchar_t* value, const char* column, int, Transf
   }
 }
 
-struct MapRegistration {
-  const char* name;
-  FieldTransformFn fn;
-  FieldTransformIntoFn into;
-};
-
-constexpr MapRegistration kMapTransforms[] = {
-    {"flag", &FlagTransform, nullptr},
+constexpr Registration kMapTransforms[] = {
+    {"flag", &FlagTransform},
     {"shop", IdTransform<kShops>, &IdTransformInto<kShops>},
     {"users", IdTransform<kUsers>, &IdTransformInto<kUsers>},
     {"warehouse", IdListTransform<kWarehouses>, &IdListTransformInto<kWarehouses>},
@@ -825,22 +813,20 @@ std::vector<std::string> RegisteredTransformNames() {
   std::vector<std::string> names;
   for (const Registration& r : kCodeTransforms) names.push_back(r.name);
   for (const char* n : kRawTransforms) names.push_back(n);
-  for (const MapRegistration& r : kMapTransforms) names.push_back(r.name);
+  for (const Registration& r : kMapTransforms) names.push_back(r.name);
   for (const Registration& r : kOtherTransforms) names.push_back(r.name);
   return names;
 }
 
 void RegisterTransforms() {
-  for (const Registration& r : kCodeTransforms) {
+  auto add = [](const Registration& r) {
     RegisterFieldTransform(r.name, r.fn);
-    RegisterFieldTransformInto(r.fn, r.into);
-  }
+    if (r.into) RegisterFieldTransformInto(r.fn, r.into);
+  };
+  for (const Registration& r : kCodeTransforms) add(r);
   for (const char* n : kRawTransforms) RegisterFieldTransform(n, &RawTransform);
-  for (const MapRegistration& r : kMapTransforms) {
-    RegisterFieldTransform(r.name, r.fn);
-    RegisterFieldTransformInto(r.fn, r.into);
-  }
-  for (const Registration& r : kOtherTransforms) RegisterFieldTransform(r.name, r.fn);
+  for (const Registration& r : kMapTransforms) add(r);
+  for (const Registration& r : kOtherTransforms) add(r);
 }
 
 std::wstring ShownTel(const std::wstring& tel) { return ShowWholeTel() ? tel : BasicTools::MaskPhone(tel); }
