@@ -5,7 +5,6 @@
 #include <cwctype>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -793,36 +792,52 @@ std::wstring SerializeChildren(const Node* n) {
 
 // ---- attribute lists ----
 
-alignas(8) unsigned char AttrValue::table_[AttrValue::kTableSlots][AttrValue::kSlotBytes];
-
-// per slot of the table: 0 not made, 1 being made, 2 made
-std::atomic<unsigned char> AttrValue::table_made_[AttrValue::kTableSlots];
-
+// Values of one or two ASCII characters (flags, states, small ids) are one block per
+// process, held by this table while the library is loaded: a list's rows would otherwise
+// take one each.
 namespace {
-// never 1, so no holder writes a table block in place
-constexpr int kTableRefs = 1 << 30;
+constexpr size_t kShortValues = 128 + 128 * 128;
+std::atomic<void*> g_short_values[kShortValues];
+constexpr unsigned kTableRefs = 1u << 30;
 }  // namespace
 
+// The library can be unloaded and loaded again: the table gives up its share then, and
+// a block still held elsewhere goes with its last holder.
+struct ShortValuesRelease {
+  ~ShortValuesRelease() {
+    for (auto& slot : g_short_values) {
+      auto* b = static_cast<AttrValue::Block*>(slot.exchange(nullptr, std::memory_order_acq_rel));
+      if (b && b->refs.fetch_sub(int(kTableRefs), std::memory_order_acq_rel) == int(kTableRefs)) {
+        b->~Block();
+        ::operator delete(b);
+      }
+    }
+  }
+};
+static ShortValuesRelease g_short_values_release;
+
 AttrValue::Block* AttrValue::Make(std::wstring_view v) {
-  static_assert(sizeof(Block) + 3 * sizeof(wchar_t) <= kSlotBytes && alignof(Block) <= 8);
   if (v.empty()) return nullptr;
   if (v.size() <= 2 && std::all_of(v.begin(), v.end(), [](wchar_t c) { return c > 0 && c < 128; })) {
     const size_t at = v.size() == 1 ? size_t(v[0]) : 128 + size_t(v[0]) * 128 + size_t(v[1]);
-    Block* b = reinterpret_cast<Block*>(table_[at]);
-    std::atomic<unsigned char>& made = table_made_[at];
-    if (made.load(std::memory_order_acquire) != 2) {
-      unsigned char none = 0;
-      if (made.compare_exchange_strong(none, 1, std::memory_order_acquire)) {
-        b = new (table_[at]) Block;
-        b->refs.store(kTableRefs, std::memory_order_relaxed);
-        b->size = b->cap = unsigned(v.size());
-        std::copy(v.begin(), v.end(), b->chars());
-        b->chars()[v.size()] = L'\0';
-        made.store(2, std::memory_order_release);
+    auto* b = static_cast<Block*>(g_short_values[at].load(std::memory_order_acquire));
+    if (!b) {
+      void* mem = ::operator new(sizeof(Block) + 3 * sizeof(wchar_t));
+      Block* made = new (mem) Block;
+      made->refs.store(int(kTableRefs), std::memory_order_relaxed);  // the table's share
+      made->size = made->cap = unsigned(v.size());
+      std::copy(v.begin(), v.end(), made->chars());
+      made->chars()[v.size()] = L'\0';
+      void* none = nullptr;
+      if (g_short_values[at].compare_exchange_strong(none, made, std::memory_order_acq_rel)) {
+        b = made;
       } else {
-        while (made.load(std::memory_order_acquire) != 2) std::this_thread::yield();
+        made->~Block();
+        ::operator delete(made);
+        b = static_cast<Block*>(none);
       }
     }
+    b->refs.fetch_add(1, std::memory_order_relaxed);
     return b;
   }
   void* mem = ::operator new(sizeof(Block) + (v.size() + 1) * sizeof(wchar_t));
@@ -834,7 +849,7 @@ AttrValue::Block* AttrValue::Make(std::wstring_view v) {
 }
 
 void AttrValue::Drop(Block* b) {
-  if (!b || InTable(b) || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   b->~Block();
   ::operator delete(b);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <new>
@@ -294,7 +293,7 @@ class AttrValue {
   AttrValue() = default;
   AttrValue(std::wstring_view v) : b_(Make(v)) {}  // NOLINT: a value is its text
   AttrValue(const AttrValue& o) : b_(o.b_) {
-    if (b_ && !InTable(b_)) b_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (b_) b_->refs.fetch_add(1, std::memory_order_relaxed);
   }
   AttrValue(AttrValue&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
   AttrValue& operator=(const AttrValue& o) {
@@ -331,16 +330,7 @@ class AttrValue {
   };
   static Block* Make(std::wstring_view v);  // null for an empty value
   static void Drop(Block* b);
-  // Values of one or two ASCII characters (flags, states, small ids) are one block per
-  // process in the library's own storage, neither counted nor freed: a list's rows hold
-  // thousands of them, and a locked count per copy waited for every fresh write before it.
-  static constexpr size_t kTableSlots = 128 + 128 * 128;
-  static constexpr size_t kSlotBytes = 24;  // the block and three characters
-  static bool InTable(const Block* b) {
-    return reinterpret_cast<std::uintptr_t>(b) - reinterpret_cast<std::uintptr_t>(&table_[0][0]) < sizeof(table_);
-  }
-  alignas(8) static unsigned char table_[kTableSlots][kSlotBytes];
-  static std::atomic<unsigned char> table_made_[kTableSlots];
+  friend struct ShortValuesRelease;
   Block* b_ = nullptr;
 };
 
