@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/htmlayout/impl.h"
@@ -133,6 +134,69 @@ TEST(HtmlTextBlocks, CellsMadeFromATemplateKeepItsAttributesAfterItChangesOrGoes
   EXPECT_EQ(rows[1].child(0).get_attribute(L"data-k", L""), L"one");
   rows.clear();
   EXPECT_EQ(t.children_count(), 50u);
+}
+
+// Values of one or two ASCII characters are one block per process: a write to one holder's
+// value, in place where a block is its holder's alone, must never reach the others.
+TEST(HtmlTextBlocks, AShortValueWrittenLeavesEveryOtherHolderOfItsText) {
+  const std::wstring values[] = {L"1", L"0", L"ab", L"Z9", L"1\u4E00", L"\u4E00", L"123", L"x"};
+  for (const std::wstring& v : values)
+    for (const std::wstring& w : values) {
+      Document doc;
+      doc.LoadHtmlW(L"<table id=t><tr id=tpl><td>x</td></tr></table>");
+      const element t = doc.root().find_first(L"#t");
+      const element tpl = doc.root().find_first(L"#tpl");
+      tpl.set_attribute(L"data-k", v);
+      const element clone = tpl.clone();
+      t.append(clone);
+      const element other = element::create(doc, L"tr");
+      t.append(other);
+      other.set_attribute(L"data-k", v);
+      other.set_attribute(L"data-j", v);
+      // a written copy, by name and by key, and one written twice (its own block then)
+      const element mine = element::create(doc, L"tr");
+      t.append(mine);
+      mine.set_attribute(L"data-k", v);
+      mine.set_attribute(L"data-k", w);
+      static const htmlayout::dom::attribute_key key(L"data-k");
+      htmlayout::dom::set_attribute_at(clone, 0, key, w);
+      htmlayout::dom::set_attribute_at(clone, 0, key, v);
+      htmlayout::dom::set_attribute_at(clone, 0, key, w);
+      EXPECT_EQ(mine.get_attribute(L"data-k", L"-"), w) << v << " " << w;
+      EXPECT_EQ(clone.get_attribute(L"data-k", L"-"), w) << v << " " << w;
+      EXPECT_EQ(tpl.get_attribute(L"data-k", L"-"), v) << v << " " << w;
+      EXPECT_EQ(other.get_attribute(L"data-k", L"-"), v) << v << " " << w;
+      EXPECT_EQ(other.get_attribute(L"data-j", L"-"), v) << v << " " << w;
+      EXPECT_EQ(std::wstring(other.get_attribute(L"data-j")), v) << "terminated";
+    }
+  // a page gone leaves the values the next pages make, on this thread and on others at once
+  auto check = [](int seed) {
+    for (int page = 0; page < 3; ++page) {
+      Document doc;
+      doc.LoadHtmlW(L"<table id=t></table>");
+      const element t = doc.root().find_first(L"#t");
+      for (int i = 0; i < 300; ++i) {
+        const element tr = element::create(doc, L"tr");
+        t.append(tr);
+        const wchar_t a = wchar_t(33 + (i + seed + page) % 94), b = wchar_t(33 + (i * 7 + seed) % 94);
+        tr.set_attribute(L"data-a", std::wstring(1, a));
+        tr.set_attribute(L"data-b", std::wstring{a, b});
+      }
+      for (int i = 0; i < 300; ++i) {
+        const element tr = t.child(unsigned(i));
+        const wchar_t a = wchar_t(33 + (i + seed + page) % 94), b = wchar_t(33 + (i * 7 + seed) % 94);
+        if (tr.get_attribute(L"data-a", L"") != std::wstring(1, a) || tr.get_attribute(L"data-b", L"") != std::wstring{a, b})
+          return false;
+      }
+    }
+    return true;
+  };
+  bool ok[4] = {};
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 4; ++k) threads.emplace_back([&, k] { ok[k] = check(k * 11); });
+  for (auto& th : threads) th.join();
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(ok[k]) << k;
+  EXPECT_TRUE(check(5));
 }
 
 }  // namespace
