@@ -1079,6 +1079,7 @@ struct StyleShare {
     bool is_id = false, is_class = false;
     unsigned index_at = 0;  // DocumentImpl::attr_index_names `indexed` was found for, + 1
     bool indexed = false;
+    unsigned char behaviors = 0;  // NameUse::behaviors once asked: 1 no, 2 yes
   };
   std::array<NameAnswer, 256> answered{};
   unsigned names_gen = 1, answered_count = 0;
@@ -1394,7 +1395,14 @@ NameUse UseOfName(DocumentImpl* doc, const dom::Name& name) {
                             [&](const auto& e) { return e.second.name == a.name; });
     a.index_at = doc->attr_index_names + 1;
   }
-  return {a.reads || a.is_id, a.is_class, a.indexed};
+  const bool reads = a.reads || a.is_id;
+  if (reads && !a.behaviors) {
+    static const std::wstring kBehavior = L"behavior", kStyleSet = L"style-set";
+    const bool gives = *a.name == L"style" || DeclaringRulesRead(doc, kBehavior, name) ||
+                       DeclaringRulesRead(doc, kStyleSet, name);
+    a.behaviors = gives ? 2 : 1;
+  }
+  return {reads, a.is_class, a.indexed, a.behaviors != 1};
 }
 
 unsigned NameUsesAt(DocumentImpl* doc) {

@@ -1087,7 +1087,9 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
 }
 
 // After a change of the attribute `name` (lower case). One that no selector reads (the
-// data a list keeps on its rows) leaves every style and behavior as it was. Lookups by
+// data a list keeps on its rows) leaves every style and behavior as it was; one that only
+// rules giving neither a behavior nor a style set read (a row's flag its cells' colour
+// reads) leaves the behaviors, and the element waits for no sync. Lookups by
 // another attribute keep their index; a class may make a table a list.
 static void AttributeChanged(Node* n, const Name& name, const css::NameUse& use) {
   DocumentImpl* doc = n->doc;
@@ -1099,7 +1101,7 @@ static void AttributeChanged(Node* n, const Name& name, const css::NameUse& use)
       if (idx.name == name.stored()) idx.gen = 0;
   if (use.reads) {
     Restyle(n);
-    Dirty(n);
+    if (use.behaviors) Dirty(n);
   }
   Note(n, 2);
 }
@@ -1121,9 +1123,9 @@ struct NameUsesAccess {
     unsigned char& c = u.uses_[i];
     if (!c) {
       const css::NameUse use = css::UseOfName(doc, name);
-      c = static_cast<unsigned char>(1 | use.reads << 1 | use.is_class << 2 | use.indexed << 3);
+      c = static_cast<unsigned char>(1 | use.reads << 1 | use.is_class << 2 | use.indexed << 3 | use.behaviors << 4);
     }
-    AttributeChanged(n, name, {(c & 2) != 0, (c & 4) != 0, (c & 8) != 0});
+    AttributeChanged(n, name, {(c & 2) != 0, (c & 4) != 0, (c & 8) != 0, (c & 16) != 0});
   }
 };
 

@@ -150,6 +150,9 @@ bool SelectorsRead(DocumentImpl* doc, std::wstring_view name);
 // same few names on every row.
 struct NameUse {
   bool reads = false, is_class = false, indexed = false;
+  // Whether a change can give an element other behaviors: a rule declaring `behavior` or
+  // `style-set` reads it, or it is `style`. Only such a change lists it for a sync.
+  bool behaviors = true;
 };
 NameUse UseOfName(DocumentImpl* doc, const dom::Name& name);
 // A stamp that holds while every UseOfName answer but `indexed` (which follows

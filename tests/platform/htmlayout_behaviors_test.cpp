@@ -515,3 +515,66 @@ TEST(HtmlMethodCalls, AnElementAnswersWithTheBehaviorsItsChangeGaveIt) {
   std::unique_ptr<dom::kid_maker> maker;
   EXPECT_TRUE(row.reuse_without_kids(tpl, maker, {}));
 }
+
+// An attribute written after the page's last sync lists its element for the next one
+// where a rule giving a behavior or a style set reads it, in any part of its selector:
+// the element answers as a page loaded with the attribute already set does. A name only
+// a colour rule reads brings no behavior.
+TEST(HtmlMethodCalls, AnAttributeWrittenLaterGivesTheBehaviorsOfTheRulesReadingIt) {
+  struct Answering : behavior {
+    Answering() : behavior(HANDLE_METHOD_CALL, "test-flag-answering") {}
+    bool handle_method_call(element, METHOD_PARAMS& p) override {
+      if (p.methodID != XCALL) return false;
+      static_cast<XCALL_PARAMS&>(p).retval = json::value(L"answered");
+      return true;
+    }
+  } answering;
+  struct Case {
+    const char* what;
+    const char* sheet;
+    const wchar_t *on, *name, *value;  // the element written (#box or #plain) and its attribute
+    bool answers;
+  };
+  const Case cases[] = {
+      {"the element's own value", "p[flag=on] { behavior: test-flag-answering }", L"#plain", L"flag", L"on", true},
+      {"its parent's value", "div[flag=on] > p { behavior: test-flag-answering }", L"#box", L"flag", L"on", true},
+      {"a value a :not() reads", "p:not([flag=off]) { behavior: test-flag-answering }", L"#plain", L"flag", L"on",
+       true},
+      {"a style set given by the value", "@set s { p { behavior: test-flag-answering } } div[flag=on] { style-set: s }",
+       L"#box", L"flag", L"on", true},
+      {"a set's rule reading it", "@set s { div[flag=on] p { behavior: test-flag-answering } } body { style-set: s }",
+       L"#box", L"flag", L"on", true},
+      {"one value coloured, another given a behavior",
+       "p[flag=off] { color: red } p[flag=on] { behavior: test-flag-answering }", L"#plain", L"flag", L"on", true},
+      {"the style attribute", "p[flag] { color: red }", L"#plain", L"style", L"behavior: test-flag-answering", true},
+      {"a colour rule only", "p[flag=on] { color: red } .other { behavior: test-flag-answering }", L"#plain",
+       L"flag", L"on", false},
+  };
+  auto open = [](Document& doc, const Case& c, bool written) {
+    // #plain holds flag=off until written
+    const std::string name = qv::WideToUtf8(c.name), value = qv::WideToUtf8(c.value);
+    const bool onBox = std::wstring(c.on) == L"#box", flag = name == "flag";
+    const std::string box = written && onBox ? name + "=\"" + value + "\"" : "";
+    std::string plain = "flag=\"" + (written && !onBox && flag ? value : "off") + "\"";
+    if (written && !onBox && !flag) plain += " " + name + "=\"" + value + "\"";
+    doc.LoadHtml("<html><body><div id=box " + box + "><p id=plain " + plain +
+                 ">x</p></div><span id=label></span></body></html>");
+    doc.AppendStyleSheet(c.sheet);
+    doc.UpdateBehaviors();
+  };
+  auto answers = [](Document& doc) {
+    doc.root().find_first(L"#label").xcall("nothing", {});  // another element's call first
+    json::value r;
+    return doc.root().find_first(L"#plain").xcall("who", {}, &r) && r.to_string() == L"answered";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document loaded, written;
+    open(loaded, c, true);
+    open(written, c, false);
+    ASSERT_FALSE(answers(written));
+    written.root().find_first(c.on).set_attribute(c.name, c.value);
+    EXPECT_EQ(answers(loaded), c.answers);
+    EXPECT_EQ(answers(written), c.answers);
+  }
+}

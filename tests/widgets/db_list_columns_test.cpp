@@ -5,6 +5,7 @@
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
 #include "platform/base/textconv.h"
+#include "widgets/db_list/list_events.h"
 #include "widgets/layouts/column_layout.h"
 
 using htmlayout::dom::element;
@@ -344,6 +345,77 @@ TEST_F(DbListColumns, ANewPageShowsTheLayoutSavedBeforeItOpened) {
       else
         EXPECT_EQ(Shown("#goods"), first[i]);
       s.after(E("#goods"));
+    }
+  }
+}
+
+// A page whose header is a copy of another page's (the same statement, layouts and
+// sheets) answers with the behaviors its sheets give the header row and cells, at the
+// bind's closing event and after it, as the page that made the header does; a rule read
+// by a class set later still gives its cell one.
+TEST_F(DbListColumns, ACopiedHeaderAnswersWithTheBehaviorsItsSheetsGiveIt) {
+  AddGoods(2);
+  ReplaceLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"), "");
+  ReplaceLayout(ColumnWidthLayoutName("goods_mgr__all_goodslist"), "");
+  struct Answering : htmlayout::behavior {
+    Answering() : behavior(htmlayout::HANDLE_METHOD_CALL, "test-header-answering") {}
+    bool handle_method_call(element, htmlayout::METHOD_PARAMS& p) override {
+      if (p.methodID != htmlayout::XCALL) return false;
+      static_cast<htmlayout::XCALL_PARAMS&>(p).retval = json::value(L"answered");
+      return true;
+    }
+  } answering;
+  // The header's row and cells that answer, by their hf ("row" for the row).
+  auto answers = [](const element& header) {
+    std::string out;
+    auto ask = [&](const element& e, const std::string& name) {
+      json::value r;
+      if (e.xcall("who", {}, &r) && r.to_string() == L"answered") out += name + " ";
+    };
+    ask(header, "row");
+    for (unsigned i = 0; i < header.children_count(); ++i)
+      ask(header.child(i), qv::WideToUtf8(header.child(i).get_attribute(L"hf", L"")));
+    return out;
+  };
+  struct Closing : htmlayout::event_handler {
+    std::function<std::string(const element&)> ask;
+    std::string answered;
+    Closing() : event_handler(htmlayout::HANDLE_BEHAVIOR_EVENT) {}
+    bool handle_event(element, htmlayout::BEHAVIOR_EVENT_PARAMS& p) override {
+      if ((p.cmd & htmlayout::SINKING) || p.cmd != htmlayout::kListReloadedEvent) return false;
+      answered = ask(p.heTarget.child(0));
+      return false;
+    }
+  } closing;
+  closing.ask = answers;
+  const struct {
+    const char *what, *sheet;
+    std::function<void(const element&)> then;  // given the header after the bind
+    const char *atClose, *after;
+  } cases[] = {
+      {"no rule", "", [](const element&) {}, "", ""},
+      {"the header row", "#goods tr.header { behavior: test-header-answering }", [](const element&) {}, "row ",
+       "row "},
+      {"one header cell", "#goods td[hf=GoodsName] { behavior: test-header-answering }", [](const element&) {},
+       "GoodsName ", "GoodsName "},
+      {"a class set after", "td.answers { behavior: test-header-answering }",
+       [](const element& h) { h.find_first(L"[hf=Brand]").set_attribute(L"class", L"answers"); }, "", "Brand "},
+  };
+  for (const auto& c : cases) {
+    for (const char* page : {"the page making the header", "a page copying it"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + page);
+      Load(std::string("<html><head><style>") + c.sheet +
+           R"(</style></head><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
+      doc_->root().attach_event_handler(&closing);
+      closing.answered = "-";
+      ASSERT_EQ(Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist")}), json::value(true));
+      const element header = E("#goods").child(0);
+      ASSERT_TRUE(header.has_attribute(L"class"));
+      EXPECT_EQ(closing.answered, c.atClose);
+      c.then(header);
+      EXPECT_EQ(answers(header), c.after);
+      doc_->root().detach_event_handler(&closing);
+      doc_.reset();  // before the behavior its header holds
     }
   }
 }

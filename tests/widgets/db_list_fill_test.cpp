@@ -737,7 +737,9 @@ TEST_F(DbListFill, RowsMadeInViewAndTakenBackShowWhatAFreshPageShows) {
 // A bind of the statement and values the list's last bind passed takes that bind's
 // statement texts; another value, a value of another type, conditions in another order
 // or a bind that counts where the last did not builds them again: every bind of a row in
-// the sequence sends and shows what the same bind on a page just opened does.
+// the sequence sends and shows what the same bind on a page just opened does. The pages
+// just opened take the texts the pages before them built where their binds are the same,
+// so they must tell the same values apart as one list does.
 TEST_F(DbListFill, ABindAfterOtherValuesSendsAndShowsWhatAFreshPageDoes) {
   db_.Exec(
       "create table t_bv(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"

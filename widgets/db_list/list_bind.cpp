@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "app/binding/cell_format.h"
@@ -1541,23 +1542,61 @@ bool SameValue(const json::value& a, const json::value& b) {
   return false;
 }
 
+// Whether `text` was built from the statement and values argv holds from `from` on.
+bool BuiltFrom(const BindText& text, const std::vector<json::value>& argv, std::size_t from, bool withCount) {
+  if (text.counted != withCount || text.args.size() != argv.size() - from + 1 || !SameValue(text.args[0], argv[0]))
+    return false;
+  for (std::size_t i = from; i < argv.size(); ++i)
+    if (!SameValue(text.args[i - from + 1], argv[i])) return false;
+  return true;
+}
+
+// Texts that passed, for the lists of the process: a window opened again binds the
+// statement and values its last one did. A few, the newest replacing the oldest; an
+// entry is never changed, so a list may hold it while another takes it.
+class RecentBindTexts {
+ public:
+  // Lists may bind until the last static goes: never destroyed.
+  static RecentBindTexts& Get() {
+    static RecentBindTexts* t = new RecentBindTexts;
+    return *t;
+  }
+  std::shared_ptr<const BindText> Find(const std::vector<json::value>& argv, std::size_t from, bool withCount) {
+    std::lock_guard<std::mutex> lk(mu_);
+    for (const auto& t : texts_)
+      if (t && BuiltFrom(*t, argv, from, withCount)) return t;
+    return nullptr;
+  }
+  void Keep(std::shared_ptr<const BindText> text) {
+    std::lock_guard<std::mutex> lk(mu_);
+    texts_[next_] = std::move(text);
+    next_ = (next_ + 1) % kKept;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  std::mutex mu_;
+  std::shared_ptr<const BindText> texts_[kKept];
+  std::size_t next_ = 0;
+};
+
 // Values that may not stand in the statement are refused before anything changes:
 // the list keeps its rows and its query. Texts that pass are the bind's (`keep`): its
 // count and fill use them rather than building them again. A bind of the statement
-// and values the list's last bind passed takes that bind's texts: building them
-// reads the filter back from its JSON, a small list's fixed cost.
+// and values the list's last bind passed, or one of the process's recent binds, takes
+// that bind's texts: building them reads the filter back from its JSON, a small list's
+// fixed cost. The texts depend on nothing else (the catalog is compiled in).
 bool RefusedValues(query_params& q, const std::vector<json::value>& argv, int firstValue, bool withCount,
                    json::value& result, std::shared_ptr<const BindText>& keep) {
   const std::size_t from = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(firstValue, 1, argv.size()));
-  if (const auto& last = q.last_bind_text; last && last->counted == withCount &&
-                                            last->args.size() == argv.size() - from + 1 &&
-                                            SameValue(last->args[0], argv[0])) {
-    bool same = true;
-    for (std::size_t i = from; i < argv.size() && same; ++i) same = SameValue(last->args[i - from + 1], argv[i]);
-    if (same) {
-      keep = last;
-      return false;
-    }
+  if (q.last_bind_text && BuiltFrom(*q.last_bind_text, argv, from, withCount)) {
+    keep = q.last_bind_text;
+    return false;
+  }
+  if (auto recent = RecentBindTexts::Get().Find(argv, from, withCount)) {
+    keep = recent;
+    q.last_bind_text = std::move(recent);
+    return false;
   }
   std::vector<json::value> values(argv.begin() + static_cast<std::ptrdiff_t>(from), argv.end());
   try {
@@ -1569,6 +1608,7 @@ bool RefusedValues(query_params& q, const std::vector<json::value>& argv, int fi
       text->args.push_back(argv[0]);
       for (json::value& v : values) text->args.push_back(std::move(v));
       keep = text;
+      RecentBindTexts::Get().Keep(text);
       q.last_bind_text = std::move(text);
       return false;
     }

@@ -13,6 +13,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/clone_match.h"
+#include "platform/htmlayout/row_kids.h"
 #include "platform/htmlayout/shape_key.h"
 #include "widgets/db_list/list_internal.h"
 #include "widgets/layouts/column_layout.h"
@@ -283,14 +284,28 @@ const element& ShownHeader(htmlayout::Document& doc, db_list_behavior::query_par
 // copies instead of making them cell by cell. Keyed by the texts themselves, so a layout
 // saved (the column settings, widths dragged and saved: each drops the text it wrote) or
 // other captions or sheets find no entry. Entries hold no element of any page.
+// Whether neither e nor an element below it holds handlers or can be given a behavior
+// by its own tag, attributes and styles under its page's sheets. A copy of it on a page
+// of the same sheets answers the same: put in, it is left out of the next event's sync
+// (a later change a rule reads lists it as for any element).
+bool NeedsNoSync(const element& e) {
+  static const std::wstring kBehavior = L"behavior";
+  if (htmlayout::dom::rows_may_have(e, {}, kBehavior)) return false;
+  for (unsigned i = 0, n = e.children_count(); i < n; ++i)
+    if (!NeedsNoSync(e.child(i))) return false;
+  return true;
+}
+
 class SharedColumns {
  public:
   struct Entry {
     ColumnsOf columns;
     std::vector<std::string> fields;
     htmlayout::dom::free_copy header, templ;
+    // The header's answer under these sheets: a copy put in needs no behaviors sync.
+    bool headerInert;
     Entry(ColumnsOf c, std::vector<std::string> f, const element& h, const element& t)
-        : columns(std::move(c)), fields(std::move(f)), header(h), templ(t) {}
+        : columns(std::move(c)), fields(std::move(f)), header(h), templ(t), headerInert(NeedsNoSync(h)) {}
   };
   using Ptr = std::shared_ptr<const Entry>;
 
@@ -506,7 +521,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   const htmlayout::dom::content_key sheets = htmlayout::dom::sheets_content_key(list);
   if (const SharedColumns::Ptr shared = SharedColumns::Find(q.statement, caps, orderText, widthText, sheets)) {
     list.clear_children();
-    list.append(shared->header.clone_into(doc));
+    htmlayout::dom::insert_row(list, shared->header.clone_into(doc), ~0u, shared->headerInert);
     templ = shared->templ.clone_into(doc);
     fields = shared->fields;
     keepBuilt(shared->columns);
