@@ -278,12 +278,6 @@ const element& ShownHeader(htmlayout::Document& doc, db_list_behavior::query_par
   return b.shown_header;
 }
 
-// The header (with its widths) and template a first bind made for one statement, its
-// captions and saved layouts and the sheets in force, for the first bind of every later
-// page: a window opened again, or a row click's detail list in a window just opened, takes
-// copies instead of making them cell by cell. Keyed by the texts themselves, so a layout
-// saved (the column settings, widths dragged and saved: each drops the text it wrote) or
-// other captions or sheets find no entry. Entries hold no element of any page.
 // Whether neither e nor an element below it holds handlers or can be given a behavior
 // by its own tag, attributes and styles under its page's sheets. A copy of it on a page
 // of the same sheets answers the same: put in, it is left out of the next event's sync
@@ -296,6 +290,12 @@ bool NeedsNoSync(const element& e) {
   return true;
 }
 
+// The header (with its widths) and template a first bind made for one statement, its
+// captions and saved layouts and the sheets in force, for the first bind of every later
+// page: a window opened again, or a row click's detail list in a window just opened, takes
+// copies instead of making them cell by cell. Keyed by the texts themselves, so a layout
+// saved (the column settings, widths dragged and saved: each drops the text it wrote) or
+// other captions or sheets find no entry. Entries hold no element of any page.
 class SharedColumns {
  public:
   struct Entry {
