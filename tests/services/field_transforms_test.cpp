@@ -369,6 +369,62 @@ TEST_F(FieldTransforms, AFillShowsTheNamesInForceWhenItStarts) {
   }
 }
 
+// A fill's id columns each look a name up once per id: the same ids in columns of other
+// maps, ids that fall on one place of what a column remembers, and names changed between
+// two fills each show their own column's and fill's name, in the rows made at once and in
+// those whose cells wait.
+TEST_F(FieldTransforms, EachIdColumnShowsItsOwnMapsNamesInEveryRowOfAFill) {
+  db_.Exec(R"(create table ids(Seq INTEGER PRIMARY KEY, S INT, U INT, W VARCHAR(40));
+              insert into g_cfg_shoplist values (17, '拼多多店', 0), (33, '抖音店', 0);
+              insert into g_sys_userlist values (17, '李四', 0);
+              insert into g_cfg_warehouselist values (17, '南仓', 0);)");
+  // ids 1, 17 and 33 share a place among sixteen; -15 too, as an unsigned one
+  const char* const shops[] = {"1", "17", "33", "1", "-15", "5"};
+  const char* const users[] = {"1", "17", "42", "17", "1", "0"};
+  const char* const lists[] = {"1", "17,1", "1,17,1", "3,17", "17", ""};
+  for (int i = 0; i < 60; ++i)
+    db_.Exec("insert into ids values (" + std::to_string(i + 1) + ", " + shops[i % 6] + ", " + users[i % 6] +
+             ", '" + lists[i % 5] + "')");
+  Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>a</td><td>b</td><td>c</td><td>d</td></tr></table>
+<table><tr id="tpl"><td field="S"></td><td field="U"></td><td field="W"></td><td field="V"></td></tr></table>
+</body></html>)");
+  const auto shown = [this] {
+    // the same shop ids once more through the users' map: a column of its own
+    EXPECT_EQ(Call("#l", "xbind",
+                   {json::value("select Seq, S, U, W, S as V from ids order by Seq"),
+                    json::value("(S,shop)(U,users)(W,warehouse)(V,users)")}),
+              json::value(true));
+    std::vector<std::vector<std::wstring>> rows;
+    element l = E("#l");
+    for (unsigned i = 1; i < l.children_count(); ++i) {
+      std::vector<std::wstring> row;
+      for (unsigned c = 0; c < 4; ++c) row.push_back(l.child(i).child(c).text());
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  const auto expected = [](const std::vector<std::wstring>& shopNames, const std::vector<std::wstring>& userNames,
+                           const std::vector<std::wstring>& listNames, const std::vector<std::wstring>& shopsAsUsers) {
+    std::vector<std::vector<std::wstring>> rows;
+    for (int i = 0; i < 60; ++i) rows.push_back({shopNames[i % 6], userNames[i % 6], listNames[i % 5], shopsAsUsers[i % 6]});
+    return rows;
+  };
+  EXPECT_EQ(shown(), expected({L"天猫店", L"拼多多店", L"抖音店", L"天猫店", L"", L"京东店"},
+                              {L"admin", L"李四", L"张三", L"李四", L"admin", L""},
+                              {L"总仓", L"南仓,总仓", L"总仓,南仓,总仓", L"退货仓,南仓", L"南仓", L""},
+                              {L"admin", L"李四", L"", L"admin", L"", L""}));
+
+  // names changed between two fills show in every row of the next
+  ExecuteSql("update g_cfg_shoplist set ShopName='新天猫店' where ShopID=1");
+  ExecuteSql("update g_sys_userlist set UserName='王五' where Uid=17");
+  ExecuteSql("update g_cfg_warehouselist set WarehouseName='北仓' where WarehouseID=17");
+  EXPECT_EQ(shown(), expected({L"新天猫店", L"拼多多店", L"抖音店", L"新天猫店", L"", L"京东店"},
+                              {L"admin", L"王五", L"张三", L"王五", L"admin", L""},
+                              {L"总仓", L"北仓,总仓", L"总仓,北仓,总仓", L"退货仓,北仓", L"北仓", L""},
+                              {L"admin", L"王五", L"", L"admin", L"", L""}));
+}
+
 TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {
   db_.Exec("drop table g_cfg_shoplist");
   EXPECT_EQ(Show("shop", {"1", "2", "3"}), (std::vector<std::wstring>{L"1", L"2", L"3"}));
