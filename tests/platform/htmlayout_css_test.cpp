@@ -587,6 +587,103 @@ TEST(HtmlStyleSharing, LongAttributeListsTellRowsApartByTheNamesRead) {
   EXPECT_EQ(key(6), key(1));  // one none asks for
 }
 
+// A list's rows take turns among a few classes, each unlike the row before: a row alike
+// but for one read value, its length or its state to one of the classes met just before
+// takes a class of its own, in short and long attribute lists alike.
+TEST(HtmlStyleSharing, RowsTakingTurnsAmongClassesKeepTheirOwn) {
+  htmlayout::ClearMasterCSS();
+  const struct {
+    const wchar_t* a;
+    const wchar_t* b;
+    const wchar_t* c;
+    bool current;
+    const wchar_t* want;  // behaviors of the row's cell
+  } rows[] = {
+      {L"0", L"0", L"0", false, L""},    {L"0", L"0", L"1", false, L"c"},  {L"0", L"1", L"0", false, L"b"},
+      {L"1", L"0", L"0", false, L"a"},   {L"0", L"0", L"0", false, L""},   {L"0", L"0", L"1", false, L"c"},
+      {L"0", L"1", L"1", false, L"b c"}, {L"0", L"0", L"10", false, L""},  {L"0", L"1", L"0", false, L"b"},
+      {L"0", L"0", L"1", true, L"c cur"}, {L"1", L"0", L"0", false, L"a"}, {L"0", L"0", L"0", true, L"cur"},
+      {L"0", L"0", L"1", false, L"c"},   {L"1", L"0", L"1", false, L"a c"}, {L"0", L"0", L"0", false, L""},
+  };
+  for (const bool long_list : {false, true}) {
+    SCOPED_TRACE(long_list ? "long" : "short");
+    std::wstring html =
+        L"<style>tr[a='1'] > td { behavior: ~a } tr[b='1'] > td { behavior: ~b } tr[c='1'] > td { behavior: ~c }"
+        L" tr:current > td { behavior: ~cur }</style><table id=t>";
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      html += L"<tr";
+      // data no rule reads, between and after the names read
+      if (long_list) html += L" rec_id=" + std::to_wstring(i) + L" d1=x d2=y";
+      html += std::wstring(L" a=") + rows[i].a + L" b=" + rows[i].b;
+      if (long_list) html += L" d3=" + std::to_wstring(i % 3) + L" d4=z";
+      html += std::wstring(L" c=") + rows[i].c;
+      if (long_list) html += L" d5=w";
+      html += L"><td>x</tr>";
+    }
+    Document doc;
+    doc.LoadHtmlW(html + L"</table>");
+    element t = doc.root().find_first(L"#t");
+    for (unsigned i = 0; i < std::size(rows); ++i)
+      if (rows[i].current) t.child(i).set_state(htmlayout::STATE_CURRENT);
+    for (unsigned i = 0; i < std::size(rows); ++i) EXPECT_EQ(Join(t.child(i).child(0).behaviors()), rows[i].want) << i;
+    for (unsigned i = 0; i < std::size(rows); ++i)
+      for (unsigned j = 0; j < i; ++j) {
+        const bool alike = std::wstring_view(rows[i].a) == rows[j].a && std::wstring_view(rows[i].b) == rows[j].b &&
+                           std::wstring_view(rows[i].c) == rows[j].c && rows[i].current == rows[j].current;
+        EXPECT_EQ(t.child(i).style_class_key() == t.child(j).style_class_key(), alike) << i << " " << j;
+      }
+  }
+}
+
+// The cells of the first row of a row class are given classes of their own; a cell whose
+// attributes were written after the clone is not taken for the cell one row up.
+TEST(HtmlStyleSharing, CellsOfARowClassNewToThePageKeepTheirOwnAttributes) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>td[field=a] { behavior: fa } td[field=c] { behavior: fc } tr[flag='1'] > td { behavior: ~flagged }"
+      L" td[field=b] { height: 30px } td { height: 20px }</style>"
+      L"<table id=list></table><table><tr id=tpl><td field=a>1<td field=b>2<td>3</tr></table>");
+  element list = doc.root().find_first(L"#list");
+  element tpl = doc.root().find_first(L"#tpl");
+  const wchar_t* const flags[] = {L"0", L"1", L"2", L"1", L"2", L"0"};
+  std::vector<element> rows;
+  for (const wchar_t* f : flags) {
+    element r = tpl.clone();
+    r.remove_attribute(L"id");
+    r.set_attribute(L"flag", f);
+    list.append(r);
+    rows.push_back(r);
+  }
+  // written in the first row of its class, and in a later one
+  rows[1].child(0).set_attribute(L"field", L"c");
+  rows[4].child(1).set_attribute(L"field", L"a");
+  const struct {
+    int row, cell;
+    const wchar_t* behaviors;
+    int height;
+  } want[] = {{0, 0, L"fa", 20},        {0, 1, L"", 30},         {0, 2, L"", 20},  {1, 0, L"fc flagged", 20},
+              {1, 1, L"flagged", 30},   {1, 2, L"flagged", 20},  {2, 0, L"fa", 20}, {2, 1, L"", 30},
+              {3, 0, L"fa flagged", 20}, {3, 1, L"flagged", 30}, {4, 1, L"fa", 20}, {4, 0, L"fa", 20},
+              {5, 1, L"", 30}};
+  auto height = [](const element& e) { return e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).height(); };
+  // laid out first, top down, then asked in another order
+  for (auto& w : want) {
+    const element cell = rows[size_t(w.row)].child(unsigned(w.cell));
+    EXPECT_EQ(height(cell), w.height) << w.row << "/" << w.cell;
+  }
+  for (size_t i = std::size(want); i-- > 0;) {
+    const auto& w = want[i];
+    EXPECT_EQ(Join(rows[size_t(w.row)].child(unsigned(w.cell)).behaviors()), w.behaviors) << w.row << "/" << w.cell;
+  }
+  auto key = [&](int row, int cell) { return rows[size_t(row)].child(unsigned(cell)).style_class_key(); };
+  EXPECT_EQ(key(3, 0) == key(1, 0), false);
+  EXPECT_EQ(key(3, 1), key(1, 1));
+  EXPECT_EQ(key(4, 1) == key(2, 1), false);
+  EXPECT_EQ(key(4, 0), key(2, 0));
+  EXPECT_EQ(key(5, 0), key(0, 0));
+}
+
 // Appending at the end of a list restyles only what can see it: the rules on the last
 // rows follow, the others keep their cached answers.
 TEST(HtmlStyleSharing, AppendedRowsMoveTheLastRowRules) {
