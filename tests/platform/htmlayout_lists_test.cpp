@@ -787,7 +787,7 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
                                     L" { behavior: ~flagged }", nullptr},
   };
   enum When { kBeforeStyled, kAfterLaidOut, kAfterShown };
-  constexpr int kRows = 40;  // more elements than a lookup walks before it takes the index
+  constexpr int kRows = 50;  // more rows than a lookup walks before it takes the index, all in view
   const dom::attribute_key no(L"data-no"), flag(L"data-flag");
   // the names long rows carry before those two: an id and names no rule reads
   std::vector<dom::attribute_key> pads;
@@ -839,7 +839,11 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
         append(rows.back(), flag, flagged(i, false), pad + 1);
       }
       // the index of the name is built (at the second lookup) before the second writes
-      for (int twice = 0; twice < 2; ++twice) ASSERT_EQ(made.root().find_first(L"[data-no='3']"), rows[3]);
+      for (int twice = 0; twice < 2; ++twice) {
+        ASSERT_EQ(made.root().find_first(L"[data-no='3']"), rows[3]);
+        // past what a lookup walks first (the rows' cells not made yet): this one takes the index
+        ASSERT_EQ(made.root().find_first(L"[data-no='" + std::to_wstring(kRows - 1) + L"']"), rows[kRows - 1]);
+      }
       if (when == kAfterLaidOut) (void)list.get_location();
       if (when == kAfterShown) ASSERT_EQ(list.row_window().end, unsigned(kRows));
       if (c.later) {
@@ -852,6 +856,10 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
         set_at(rows[size_t(i)], pad, no, std::to_wstring(i + 100));
         set_at(rows[size_t(i)], pad + 1, flag, flagged(i, true));
       }
+      // the last row's new and old number by the index, before the layout makes the rows'
+      // cells: so many appends have the index built again, which would hide a stale one
+      EXPECT_EQ(made.root().find_first(L"[data-no='" + std::to_wstring(kRows + 99) + L"']"), rows[kRows - 1]);
+      EXPECT_FALSE(made.root().find_first(L"[data-no='" + std::to_wstring(kRows - 1) + L"']"));
       // the same rows parsed; with_first: a row 99 flagged in front of them
       auto parse = [&](Document& parsed, bool with_first) {
         std::wstring html = head + (c.later ? L"<style>" + qv::Utf8ToWide(c.later) + L"</style>" : L"") +
