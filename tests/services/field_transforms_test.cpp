@@ -369,16 +369,16 @@ TEST_F(FieldTransforms, AFillShowsTheNamesInForceWhenItStarts) {
   }
 }
 
-// A fill's id columns each look a name up once per id: the same ids in columns of other
-// maps, ids that fall on one place of what a column remembers, and names changed between
-// two fills each show their own column's and fill's name, in the rows made at once and in
-// those whose cells wait.
+// Every id column shows its own map's names: the same ids in columns of other maps, ids
+// alike modulo a small power of two (where a per-column memo of names would mix them up),
+// and names changed between two fills each show their own column's and fill's name, in
+// the rows made at once and in those whose cells wait.
 TEST_F(FieldTransforms, EachIdColumnShowsItsOwnMapsNamesInEveryRowOfAFill) {
   db_.Exec(R"(create table ids(Seq INTEGER PRIMARY KEY, S INT, U INT, W VARCHAR(40));
               insert into g_cfg_shoplist values (17, '拼多多店', 0), (33, '抖音店', 0);
               insert into g_sys_userlist values (17, '李四', 0);
               insert into g_cfg_warehouselist values (17, '南仓', 0);)");
-  // ids 1, 17 and 33 share a place among sixteen; -15 too, as an unsigned one
+  // 1, 17 and 33 are alike modulo 16; -15 too, read as unsigned
   const char* const shops[] = {"1", "17", "33", "1", "-15", "5"};
   const char* const users[] = {"1", "17", "42", "17", "1", "0"};
   const char* const lists[] = {"1", "17,1", "1,17,1", "3,17", "17", ""};
