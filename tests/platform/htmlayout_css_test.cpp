@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/events.h"
@@ -15,6 +16,20 @@ std::wstring Join(const std::vector<std::wstring>& v) {
   std::wstring r;
   for (auto& s : v) r += (r.empty() ? L"" : L" ") + s;
   return r;
+}
+
+// A clone of tpl, without its id, appended to list for each flag, given `flag=` that
+// value unless it is null: rows made as a list makes them.
+std::vector<element> AppendClones(const element& list, const element& tpl, std::initializer_list<const wchar_t*> flags) {
+  std::vector<element> rows;
+  for (const wchar_t* f : flags) {
+    element r = tpl.clone();
+    r.remove_attribute(L"id");
+    if (f) r.set_attribute(L"flag", f);
+    list.append(r);
+    rows.push_back(r);
+  }
+  return rows;
 }
 
 class HtmlCascade : public ::testing::Test {
@@ -298,13 +313,7 @@ TEST(HtmlStyleSharing, ClonedRowsKeepTheirOwnStyles) {
       L"<table id=list><tr id=tpl><td>a<td>b</tr></table>");
   element list = doc.root().find_first(L"#list");
   element tpl = doc.root().find_first(L"#tpl");
-  std::vector<element> rows;
-  for (int i = 0; i < 6; ++i) {
-    element r = tpl.clone();
-    r.remove_attribute(L"id");
-    list.append(r);
-    rows.push_back(r);
-  }
+  std::vector<element> rows = AppendClones(list, tpl, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
   auto height = [](const element& e) { return e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).height(); };
   auto icon = [](const element& e) { return e.get_box(htmlayout::ICON_BOX, htmlayout::DOCUMENT_COORDS).width() > 0; };
   // first cells are padded, second ones are not: a class keeps the place among siblings
@@ -478,14 +487,7 @@ TEST(HtmlStyleSharing, ClonedCellsTakeTheClassOfTheirOwnRow) {
       L"<table id=list></table><table><tr id=tpl><td field=a>1<td field=b>2</tr></table>");
   element list = doc.root().find_first(L"#list");
   element tpl = doc.root().find_first(L"#tpl");
-  std::vector<element> rows;
-  for (int i = 0; i < 6; ++i) {
-    element r = tpl.clone();
-    r.remove_attribute(L"id");
-    if (i % 2) r.set_attribute(L"flag", L"1");
-    list.append(r);
-    rows.push_back(r);
-  }
+  std::vector<element> rows = AppendClones(list, tpl, {nullptr, L"1", nullptr, L"1", nullptr, L"1"});
   rows[4].child(1).set_state(htmlayout::STATE_CURRENT);
   rows[5].child(0).set_attribute(L"class", L"x");
   const struct {
@@ -646,15 +648,7 @@ TEST(HtmlStyleSharing, CellsOfARowClassNewToThePageKeepTheirOwnAttributes) {
       L"<table id=list></table><table><tr id=tpl><td field=a>1<td field=b>2<td>3</tr></table>");
   element list = doc.root().find_first(L"#list");
   element tpl = doc.root().find_first(L"#tpl");
-  const wchar_t* const flags[] = {L"0", L"1", L"2", L"1", L"2", L"0"};
-  std::vector<element> rows;
-  for (const wchar_t* f : flags) {
-    element r = tpl.clone();
-    r.remove_attribute(L"id");
-    r.set_attribute(L"flag", f);
-    list.append(r);
-    rows.push_back(r);
-  }
+  std::vector<element> rows = AppendClones(list, tpl, {L"0", L"1", L"2", L"1", L"2", L"0"});
   // written in the first row of its class, and in a later one
   rows[1].child(0).set_attribute(L"field", L"c");
   rows[4].child(1).set_attribute(L"field", L"a");
