@@ -47,4 +47,32 @@ void append_new_attribute(const element& e, const attribute_key& name, std::wstr
 bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<kid_maker>& maker,
                         const std::vector<attribute_key>& then);
 
+// Whether a value of the i-th name of `uses` on e can wait for a tail: a `data-` name
+// that no selector of e's sheets reads, no lookup index is kept by and no behavior reads.
+// Asked again once the sheets or indexes change: a name read since never waits.
+bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& uses, size_t i);
+// Appends the name with a value that waits for the tail set_attribute_tail gives e: no
+// style, index or behavior changes by it (attribute_can_wait said so).
+void append_waiting_attribute(const element& e, const attribute_key& name);
+// The value of the attribute at `at`, when it is `name`, made one that waits for e's
+// tail (as append_waiting_attribute); false, and nothing changed, where `at` holds
+// another name.
+bool set_waiting_at(const element& e, unsigned at, const attribute_key& name);
+// A count of a tail held by its maker while rows still take it: a row that reads its
+// values lets its own count go, and the last one gone takes the tail with it.
+class attr_tail_hold {
+ public:
+  explicit attr_tail_hold(const attr_tail* tail);
+  ~attr_tail_hold();
+  attr_tail_hold(const attr_tail_hold&) = delete;
+  attr_tail_hold& operator=(const attr_tail_hold&) = delete;
+  const attr_tail* get() const { return t_; }
+
+ private:
+  const attr_tail* t_;
+};
+// The tail e's waiting values come from, as row `row` of it, the first time one of them
+// or all of e's attributes are read (a copy of e reads them). A tail e had goes.
+void set_attribute_tail(const element& e, const attr_tail* tail, unsigned row);
+
 }  // namespace htmlayout::dom

@@ -834,8 +834,9 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   if (may(by.any)) return true;
   if (const auto t = by.by_tag.find(n->tag.stored()); t != by.by_tag.end() && may(t->second)) return true;
   if (!by.by_attr.empty())
-    for (const auto& a : n->attrs)
-      if (const auto t = by.by_attr.find(a.first.stored()); t != by.by_attr.end() && may(t->second)) return true;
+    for (size_t i = 0, k = n->attrs.size(); i < k; ++i)  // the names alone
+      if (const auto t = by.by_attr.find(n->attrs.raw(i).first.stored()); t != by.by_attr.end() && may(t->second))
+        return true;
   if (!by.by_id.empty()) {
     static const dom::Name kId(L"id");
     bool has = false;
@@ -1233,12 +1234,12 @@ void CountedAttrs(const Node* n, StyleShare& sh, F&& f) {
   if (attrs.size() >= kPlacesFrom) {
     StyleShare::CountedPlaces& c = sh.counted;
     bool same = c.noted == sh.names.size() && c.names.size() == attrs.size();
-    for (size_t i = 0; same && i < attrs.size(); ++i) same = attrs[i].first.stored() == c.names[i];
+    for (size_t i = 0; same && i < attrs.size(); ++i) same = attrs.raw(i).first.stored() == c.names[i];
     if (!same) {
       c.names.clear();
       c.places.clear();
       for (size_t i = 0; i < attrs.size(); ++i) {
-        const dom::Name& name = attrs[i].first;
+        const dom::Name& name = attrs.raw(i).first;
         c.names.push_back(name.stored());
         if (ReadsName(sh, name))
           c.places.push_back(unsigned(i));
@@ -1248,16 +1249,21 @@ void CountedAttrs(const Node* n, StyleShare& sh, F&& f) {
       c.noted = sh.names.size();
     }
     for (const unsigned p : c.places) {
-      const auto& [name, value] = attrs[p & ~kIdPlace];
+      const auto& [name, value] = attrs.raw(p & ~kIdPlace);
+      // a name the sheets read since its value was left to wait
+      if (value.waiting()) attrs.Settle();
       if (!(p & kIdPlace) || sh.ids.count(value.view())) f(name, value);
     }
     return;
   }
-  for (auto& [name, value] : attrs) {
-    if (ReadsName(sh, name))
+  for (size_t i = 0, k = attrs.size(); i < k; ++i) {
+    const auto& [name, value] = attrs.raw(i);
+    if (ReadsName(sh, name)) {
+      if (value.waiting()) attrs.Settle();
       f(name, value);
-    else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd' && sh.ids.count(value.view()))
+    } else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd' && sh.ids.count(value.view())) {
       f(name, value);  // any other id matches no #id
+    }
   }
 }
 

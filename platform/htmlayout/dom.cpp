@@ -692,9 +692,10 @@ void RemoveChild(Node* child) {
 }
 
 std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found) {
-  for (auto& a : n->attrs)
-    if (EqualsNoCase(a.first, name)) {
+  for (size_t i = 0, k = n->attrs.size(); i < k; ++i)
+    if (const Attr& a = n->attrs.raw(i); EqualsNoCase(a.first, name)) {
       if (found) *found = true;
+      if (a.second.waiting()) n->attrs.Settle();
       return a.second;
     }
   if (found) *found = false;
@@ -848,6 +849,25 @@ AttrValue::Block* AttrValue::Make(std::wstring_view v) {
   return b;
 }
 
+AttrValue::Block* AttrValue::WaitingBlock() {
+  // never freed: its count starts where no copies can bring it to nothing
+  alignas(Block) static unsigned char mem[sizeof(Block) + sizeof(wchar_t)];
+  static Block* const b = [] {
+    Block* w = new (mem) Block;
+    w->refs.store(int(kTableRefs), std::memory_order_relaxed);
+    w->chars()[0] = L'\0';
+    return w;
+  }();
+  return b;
+}
+
+AttrValue AttrValue::Waiting() {
+  AttrValue v;
+  v.b_ = WaitingBlock();
+  v.b_->refs.fetch_add(1, std::memory_order_relaxed);
+  return v;
+}
+
 void AttrValue::Drop(Block* b) {
   if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   b->~Block();
@@ -874,9 +894,17 @@ AttrList::Block* AttrList::Make(size_t cap) {
   return b;
 }
 
+struct TailCount {
+  static void Add(const attr_tail* t) { t->refs_.fetch_add(1, std::memory_order_relaxed); }
+  static void Drop(const attr_tail* t) {
+    if (t && t->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete t;
+  }
+};
+
 void AttrList::Drop(Block* b) {
   if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   for (unsigned i = 0; i < b->size; ++i) b->items()[i].~Attr();
+  TailCount::Drop(b->tail);
   b->~Block();
   ::operator delete(b);
 }
@@ -894,9 +922,56 @@ void AttrList::Own(size_t cap) {
         new (nb->items() + i) Attr(from);
     }
     nb->size = b_->size;
+    if ((nb->tail = b_->tail)) {
+      nb->tail_row = b_->tail_row;
+      TailCount::Add(nb->tail);
+    }
   }
   Drop(b_);
   b_ = nb;
+}
+
+void AttrList::set_tail(const attr_tail* tail, unsigned row) {
+  if (tail) TailCount::Add(tail);  // first: the tail may be the one this list drops
+  drop_tail();
+  if (!tail) return;
+  Own(size());
+  b_->tail = tail;
+  b_->tail_row = row;
+}
+
+void AttrList::drop_tail() {
+  if (!b_ || !b_->tail) return;
+  const attr_tail* t = b_->tail;
+  b_->tail = nullptr;
+  TailCount::Drop(t);
+}
+
+void AttrList::Settle() const {
+  Block* b = b_;
+  const attr_tail* t = b ? b->tail : nullptr;
+  if (!t) return;
+  // off first: a read while the values come finds them as they stand
+  b->tail = nullptr;
+  size_t at = 0;
+  try {
+    t->each(b->tail_row, [&](const std::wstring* name, std::wstring_view v) {
+      // the names come in the order they were written: most are at the next place
+      for (size_t k = 0, n = b->size; k < n; ++k) {
+        Attr& a = b->items()[(at + k) % n];
+        if (a.first.stored() == name && a.second.waiting()) {
+          a.second.assign(v);
+          at = (at + k) % n + 1;
+          return;
+        }
+      }
+    });
+  } catch (...) {
+    // a value the tail could not give reads as empty, as below
+  }
+  for (unsigned i = 0; i < b->size; ++i)
+    if (b->items()[i].second.waiting()) b->items()[i].second = AttrValue();
+  TailCount::Drop(t);
 }
 
 void AttrList::assign(const std::vector<std::pair<std::wstring, std::wstring>>& v) {
@@ -914,6 +989,16 @@ void AttrList::push_back(Name name, std::wstring_view value) {
   Own(b_ && n + 1 <= b_->cap ? n + 1 : std::max<size_t>(2, n * 2));
   new (b_->items() + n) Attr(name, value);
   ++b_->size;
+}
+
+void AttrList::push_waiting(Name name) {
+  push_back(name, std::wstring_view());
+  b_->items()[b_->size - 1].second = AttrValue::Waiting();
+}
+
+void AttrList::set_waiting(size_t i) {
+  Own(size());
+  b_->items()[i].second = AttrValue::Waiting();
 }
 
 void AttrList::set_value(size_t i, std::wstring_view value) {
@@ -1044,7 +1129,7 @@ unsigned element::attribute_count() const {
   return n_ ? unsigned(n_->attrs.size()) : 0;
 }
 std::wstring element::attribute_name(unsigned i) const {
-  return n_ && i < n_->attrs.size() ? n_->attrs[i].first.str() : std::wstring();
+  return n_ && i < n_->attrs.size() ? n_->attrs.raw(i).first.str() : std::wstring();
 }
 std::wstring element::attribute_value(unsigned i) const {
   return n_ && i < n_->attrs.size() ? n_->attrs[i].second.str() : std::wstring();
@@ -1052,16 +1137,16 @@ std::wstring element::attribute_value(unsigned i) const {
 
 const wchar_t* element::get_attribute(std::wstring_view name) const {
   if (!n_) return nullptr;
-  for (auto& a : n_->attrs)
-    if (EqualsNoCase(a.first, name)) return a.second.c_str();
-  return nullptr;
+  bool found = false;
+  const std::wstring_view v = AttrOf(n_, name, &found);
+  return found ? v.data() ? v.data() : L"" : nullptr;
 }
 
 std::wstring element::get_attribute(std::wstring_view name, std::wstring_view def) const {
   // The whole value, a NUL in it too: an edit's text is its value attribute.
+  bool found = false;
   if (n_)
-    for (auto& a : n_->attrs)
-      if (EqualsNoCase(a.first, name)) return a.second.str();
+    if (const std::wstring_view v = AttrOf(n_, name, &found); found) return std::wstring(v);
   return std::wstring(def);
 }
 
@@ -1111,10 +1196,8 @@ static void AttributeChanged(Node* n, const Name& name) {
 }
 
 struct NameUsesAccess {
-  static void Changed(Node* n, const Name& name, name_uses& u, size_t i) {
-    DocumentImpl* doc = n->doc;
-    if (!doc) return;
-    if (i >= u.uses_.size()) return AttributeChanged(n, name);
+  // the i-th name's uses in n's document: 1 asked, 2 read, 4 class, 8 indexed, 16 behaviors
+  static unsigned char Of(DocumentImpl* doc, const Name& name, name_uses& u, size_t i) {
     if (const unsigned at = css::NameUsesAt(doc);
         u.doc_ != doc || u.at_ != at || u.index_at_ != doc->attr_index_names) {
       std::fill(u.uses_.begin(), u.uses_.end(), 0);
@@ -1125,7 +1208,21 @@ struct NameUsesAccess {
       const css::NameUse use = css::UseOfName(doc, name);
       c = static_cast<unsigned char>(1 | use.reads << 1 | use.is_class << 2 | use.indexed << 3 | use.behaviors << 4);
     }
+    return c;
+  }
+  static void Changed(Node* n, const Name& name, name_uses& u, size_t i) {
+    DocumentImpl* doc = n->doc;
+    if (!doc) return;
+    if (i >= u.uses_.size()) return AttributeChanged(n, name);
+    const unsigned char c = Of(doc, name, u, i);
     AttributeChanged(n, name, {(c & 2) != 0, (c & 4) != 0, (c & 8) != 0, (c & 16) != 0});
+  }
+  static bool CanWait(Node* n, const Name& name, name_uses& u, size_t i) {
+    static constexpr std::wstring_view kData = L"data-";
+    if (!n || n->text_node || !n->doc || i >= u.uses_.size() || !std::wstring_view(name).starts_with(kData))
+      return false;
+    // behaviors follow only what a selector reads
+    return (Of(n->doc, name, u, i) & (2 | 4 | 8)) == 0;
   }
 };
 
@@ -1135,8 +1232,8 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
   // is compared whole, and kept without a second copy made to lower it.
   const bool lower = std::none_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; });
   for (size_t i = 0; i < n_->attrs.size(); ++i)
-    if (const Attr& a = n_->attrs[i]; lower ? a.first == name : EqualsNoCase(a.first, name)) {
-      if (a.second != value) {
+    if (const Attr& a = n_->attrs.raw(i); lower ? a.first == name : EqualsNoCase(a.first, name)) {
+      if (a.second.waiting() || a.second != value) {
         n_->attrs.set_value(i, value);
         AttributeChanged(n_, n_->attrs[i].first);
       }
@@ -1147,8 +1244,8 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
 }
 
 void element::set_attribute_at(unsigned at, std::wstring_view name, std::wstring_view value) const {
-  if (n_ && !n_->text_node && at < n_->attrs.size() && n_->attrs[at].first == name) {
-    if (n_->attrs[at].second != value) {
+  if (n_ && !n_->text_node && at < n_->attrs.size() && n_->attrs.raw(at).first == name) {
+    if (const AttrValue& was = n_->attrs.raw(at).second; was.waiting() || was != value) {
       n_->attrs.set_value(at, value);
       AttributeChanged(n_, n_->attrs[at].first);
     }
@@ -1166,8 +1263,8 @@ template <class Changed>
 void SetAttributeAt(const element& e, unsigned at, const attribute_key& name, std::wstring_view value,
                     Changed&& changed) {
   Node* n = e.node();
-  if (n && !n->text_node && at < n->attrs.size() && n->attrs[at].first.stored() == name.stored()) {
-    if (n->attrs[at].second != value) {
+  if (n && !n->text_node && at < n->attrs.size() && n->attrs.raw(at).first.stored() == name.stored()) {
+    if (const AttrValue& was = n->attrs.raw(at).second; was.waiting() || was != value) {
       n->attrs.set_value(at, value);
       changed(n, n->attrs[at].first);
     }
@@ -1206,6 +1303,37 @@ void append_new_attribute(const element& e, const attribute_key& name, std::wstr
                      [&](Node* n, const Name& stored) { NameUsesAccess::Changed(n, stored, uses, i); });
 }
 
+bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& uses, size_t i) {
+  return NameUsesAccess::CanWait(e.node(), Name::FromStored(name.stored()), uses, i);
+}
+
+void append_waiting_attribute(const element& e, const attribute_key& name) {
+  Node* n = e.node();
+  if (!n || n->text_node || name.str().empty()) return;
+  // no rule, index or behavior reads it: nothing is told of it
+  n->attrs.push_waiting(Name::FromStored(name.stored()));
+}
+
+bool set_waiting_at(const element& e, unsigned at, const attribute_key& name) {
+  Node* n = e.node();
+  if (!n || n->text_node || at >= n->attrs.size() || n->attrs.raw(at).first.stored() != name.stored()) return false;
+  n->attrs.set_waiting(at);
+  // no rule, index or behavior reads it: told as such a change is
+  if (n->doc) AttributeChanged(n, n->attrs.raw(at).first, css::NameUse{});
+  return true;
+}
+
+attr_tail_hold::attr_tail_hold(const attr_tail* tail) : t_(tail) {
+  if (t_) TailCount::Add(t_);
+}
+attr_tail_hold::~attr_tail_hold() {
+  TailCount::Drop(t_);
+}
+
+void set_attribute_tail(const element& e, const attr_tail* tail, unsigned row) {
+  if (Node* n = e.node(); n && !n->text_node) n->attrs.set_tail(tail, row);
+}
+
 void element::append_new_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
   n_->attrs.push_back(Name(name), value);
@@ -1220,8 +1348,8 @@ void element::remove_attribute(std::wstring_view name) const {
   if (!n_) return;
   auto& v = n_->attrs;
   for (size_t i = 0; i < v.size(); ++i)
-    if (EqualsNoCase(v[i].first, name)) {
-      const std::wstring gone = v[i].first;
+    if (EqualsNoCase(v.raw(i).first, name)) {
+      const std::wstring gone = v.raw(i).first;
       v.erase(i);
       AttributeChanged(n_, gone);
       return;
@@ -1542,9 +1670,12 @@ static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>&
   const size_t own = t->attrs.size();
   if (n->attrs.size() != own + count) return false;
   for (size_t i = 0; i < own; ++i)
-    if (!(n->attrs[i].first == t->attrs[i].first) || n->attrs[i].second != t->attrs[i].second) return false;
+    if (const Attr& a = n->attrs.raw(i);
+        !(a.first == t->attrs[i].first) || a.second.waiting() || a.second != t->attrs[i].second)
+      return false;
   for (size_t i = 0; i < count; ++i)
-    if (!same(i, n->attrs[own + i].first)) return false;
+    if (!same(i, n->attrs.raw(own + i).first)) return false;
+
   // the kids made go (kept for the next row made from t); those never made need no
   // making to go
   n->set_pending(nullptr);

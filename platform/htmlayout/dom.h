@@ -2,6 +2,7 @@
 // Headless HTML engine: documents, elements and the selector/cascade queries on them.
 // Elements are reached through counted handles (dom::element); a node lives while it
 // is in a document tree or while any handle refers to it.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -122,6 +123,22 @@ class element;
 // The kids of an element made when they are first read: a list keeps its rows out of
 // view as data. make appends them to e with element calls and runs no handler, since
 // it may run in the middle of any read of the tree (a search, a style, a layout).
+// Values a list's rows carry as data that no rule, index or behavior reads, given to a
+// row's attributes only when something reads them: a page of rows of many data columns
+// is made without a block per value. Counted by the rows that wait for it.
+class attr_tail {
+ public:
+  virtual ~attr_tail() = default;
+  // Calls put(name, value) for each name (lower case, as attribute_key keeps it) whose
+  // value row `row` waits for, in the order they were written.
+  virtual void each(unsigned row,
+                    const std::function<void(const std::wstring* name, std::wstring_view value)>& put) const = 0;
+
+ private:
+  friend struct TailCount;
+  mutable std::atomic<long> refs_{0};
+};
+
 class kid_maker {
  public:
   virtual ~kid_maker() = default;

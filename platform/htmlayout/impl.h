@@ -317,6 +317,9 @@ class AttrValue {
   size_t size() const { return b_ ? b_->size : 0; }
   bool empty() const { return size() == 0; }
   bool shares_with(const AttrValue& o) const { return b_ && b_ == o.b_; }
+  // A value its list's tail gives when first read (AttrList::Settle); reads as "" until then.
+  static AttrValue Waiting();
+  bool waiting() const { return b_ == WaitingBlock(); }
   // In place when no other copy holds the block and it has room.
   void assign(std::wstring_view v);
   friend bool operator==(const AttrValue& a, const AttrValue& b) { return a.b_ == b.b_ || a.view() == b.view(); }
@@ -333,6 +336,7 @@ class AttrValue {
   };
   static Block* Make(std::wstring_view v);  // null for an empty value
   static void Drop(Block* b);
+  static Block* WaitingBlock();
   friend struct ShortValuesRelease;
   Block* b_ = nullptr;
 };
@@ -418,7 +422,10 @@ class AttrList {
   using const_iterator = const Attr*;
   AttrList() = default;
   AttrList(const AttrList& o) : b_(o.b_) {
-    if (b_) b_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (b_) {
+      if (b_->tail) o.Settle();  // a shared block waits for nothing
+      b_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
   }
   AttrList(AttrList&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
   AttrList& operator=(const AttrList& o) {
@@ -432,11 +439,30 @@ class AttrList {
   }
   ~AttrList() { Drop(b_); }
 
-  const Attr* begin() const { return b_ ? b_->items() : nullptr; }
-  const Attr* end() const { return b_ ? b_->items() + b_->size : nullptr; }
+  // A read of the values gives the waiting ones first.
+  const Attr* begin() const {
+    if (b_ && b_->tail) Settle();
+    return b_ ? b_->items() : nullptr;
+  }
+  const Attr* end() const {
+    if (b_ && b_->tail) Settle();
+    return b_ ? b_->items() + b_->size : nullptr;
+  }
   size_t size() const { return b_ ? b_->size : 0; }
   bool empty() const { return size() == 0; }
-  const Attr& operator[](size_t i) const { return b_->items()[i]; }
+  const Attr& operator[](size_t i) const {
+    if (b_->tail) Settle();
+    return b_->items()[i];
+  }
+  // As written, a waiting value reading as "": for what reads names, or values of names
+  // no value waits for (those the sheets read), and settles a waiting one it finds.
+  const Attr& raw(size_t i) const { return b_->items()[i]; }
+  // Values that wait for `tail` (row `row` of it) to give them; a list whose block no
+  // other holds (a copy takes the values first).
+  bool waits() const { return b_ && b_->tail; }
+  void set_tail(const attr_tail* tail, unsigned row);
+  void drop_tail();  // the waiting values then read as ""
+  void Settle() const;
   bool shares_with(const AttrList& o) const { return b_ && b_ == o.b_; }
   // Whether another list holds this block too (so neither may change it in place).
   bool shared() const { return b_ && b_->refs.load(std::memory_order_relaxed) > 1; }
@@ -445,6 +471,8 @@ class AttrList {
   void assign(const std::vector<std::pair<std::wstring, std::wstring>>& v);
   void reserve(size_t n);
   void push_back(Name name, std::wstring_view value);
+  void push_waiting(Name name);  // its value given by the tail (set_tail)
+  void set_waiting(size_t i);
   void set_value(size_t i, std::wstring_view value);
   void erase(size_t i);
   void clear();
@@ -453,6 +481,8 @@ class AttrList {
   struct alignas(Attr) Block {
     std::atomic<int> refs{1};
     unsigned size = 0, cap = 0;
+    unsigned tail_row = 0;
+    const attr_tail* tail = nullptr;  // a count of it held
     Attr* items() { return reinterpret_cast<Attr*>(this + 1); }
   };
   static Block* Make(size_t cap);
@@ -716,9 +746,10 @@ std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found);
 // AttrOf for a name in lower case, as every attribute's name is stored: one stored copy
 // per name, so each attribute costs one pointer comparison.
 inline std::wstring_view AttrOfName(const Node* n, const Name& lower, bool* found) {
-  for (auto& a : n->attrs)
-    if (a.first == lower) {
+  for (size_t i = 0, k = n->attrs.size(); i < k; ++i)
+    if (const Attr& a = n->attrs.raw(i); a.first == lower) {
       *found = true;
+      if (a.second.waiting()) n->attrs.Settle();
       return a.second;
     }
   *found = false;

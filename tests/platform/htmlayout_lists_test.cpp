@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/htmlayout.h"
@@ -911,6 +913,127 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
       const element with_first = parse(parsed_first, true);
       ASSERT_EQ(list.row_window().end, unsigned(kRows + 1));
       same_rows(with_first, 0, 3);
+    }
+}
+
+// Row data no rule reads can wait in its tail: every read of the row (a value by name or
+// place, a search, a copy, the markup, a sheet that reads the name later) finds what
+// writing it would have left, a write or removal before that read wins over the tail,
+// and the tail goes with the last row that waits for it.
+TEST(HtmlRowData, WaitingValuesReadAsWritten) {
+  struct Tail : dom::attr_tail {
+    Tail(int* alive, int* asked, bool throws) : alive(alive), asked(asked), throws(throws) { ++*alive; }
+    ~Tail() override { --*alive; }
+    void each(unsigned row, const std::function<void(const std::wstring*, std::wstring_view)>& put) const override {
+      ++*asked;
+      if (throws) throw std::runtime_error("the reply is gone");
+      put(dom::attribute_key(L"data-a").stored(), L"a" + std::to_wstring(row));
+      put(dom::attribute_key(L"data-b").stored(), row == 1 ? L"" : L"b" + std::to_wstring(row));
+    }
+    int *alive, *asked;
+    bool throws;
+  };
+  const dom::attribute_key rec(L"rec_id"), a(L"data-a"), flag(L"data-flag"), b(L"data-b");
+  const struct {
+    const char* name;
+    std::function<void(const std::vector<element>&, Document&)> read;
+    int asked;  // rows whose values came from the tail; -1: those the sheet styles
+  } cases[] = {
+      {"count and names alone", [](const std::vector<element>& r, Document&) {
+         ASSERT_EQ(r[2].attribute_count(), 4u);
+         EXPECT_EQ(r[2].attribute_name(1), L"data-a");
+         EXPECT_EQ(r[2].attribute_name(3), L"data-b");
+         EXPECT_EQ(r[2].get_attribute(L"rec_id", L""), L"2");
+         EXPECT_EQ(r[2].get_attribute(L"data-flag", L""), L"1");
+       }, 0},
+      {"a value by name, twice", [](const std::vector<element>& r, Document&) {
+         EXPECT_EQ(r[2].get_attribute(L"data-b", L"?"), L"b2");
+         EXPECT_STREQ(r[2].get_attribute(L"data-a"), L"a2");
+         EXPECT_TRUE(r[1].has_attribute(L"data-b"));
+         EXPECT_EQ(r[1].get_attribute(L"data-b", L"?"), L"");
+       }, 2},
+      {"a value by place", [](const std::vector<element>& r, Document&) {
+         EXPECT_EQ(r[3].attribute_value(1), L"a3");
+         EXPECT_EQ(r[3].attribute_value(3), L"b3");
+       }, 1},
+      {"a search by a waiting value", [](const std::vector<element>& r, Document& d) {
+         EXPECT_EQ(d.root().find_first(L"tr[data-a='a3']"), r[3]);
+         EXPECT_EQ(d.root().select_all(L"tr[data-b]").size(), r.size());
+       }, 5},
+      {"a copy and the markup", [](const std::vector<element>& r, Document&) {
+         const element copy = r[4].clone();
+         EXPECT_EQ(copy.get_attribute(L"data-a", L""), L"a4");
+         EXPECT_NE(r[0].html().find(L"data-b=\"b0\""), std::wstring::npos) << r[0].html();
+       }, 2},
+      {"written and removed before a read", [](const std::vector<element>& r, Document&) {
+         r[2].set_attribute(L"data-a", L"mine");
+         r[3].remove_attribute(L"data-b");
+         r[3].set_attribute(L"data-c", L"c");
+         EXPECT_EQ(r[2].get_attribute(L"data-a", L""), L"mine");
+         EXPECT_EQ(r[2].get_attribute(L"data-b", L""), L"b2");
+         EXPECT_FALSE(r[3].has_attribute(L"data-b"));
+         EXPECT_EQ(r[3].get_attribute(L"data-a", L""), L"a3");
+         EXPECT_EQ(r[3].attribute_count(), 4u);
+       }, 2},
+      {"a sheet read it later", [](const std::vector<element>& r, Document& d) {
+         d.AppendStyleSheet("tr[data-a='a2'] > td { padding-left: 7px }");
+         EXPECT_EQ(r[2].child(0).get_style_attribute(L"padding-left"), L"7px");
+         EXPECT_NE(r[1].child(0).get_style_attribute(L"padding-left"), L"7px");
+       }, -1},
+  };
+  for (const bool throws : {false, true})
+    for (const auto& c : cases) {
+      if (throws && c.asked == 0) continue;
+      SCOPED_TRACE(std::string(c.name) + (throws ? ", the tail fails" : ""));
+      int alive = 0, asked = 0, alive2 = 0, asked2 = 0;
+      {
+        Document doc;
+        doc.LoadHtmlW(L"<style>tr[data-flag='1'] > td { color: red }</style><table id=t class=listview></table>"
+                      L"<table hidden><tr id=tpl><td>x<td>y</tr></table>");
+        const element tpl = doc.root().find_first(L"#tpl"), list = doc.root().find_first(L"#t");
+        dom::name_uses uses(4);
+        const element probe = tpl.clone();
+        EXPECT_FALSE(dom::attribute_can_wait(probe, rec, uses, 0));   // no data
+        EXPECT_TRUE(dom::attribute_can_wait(probe, a, uses, 1));
+        EXPECT_FALSE(dom::attribute_can_wait(probe, flag, uses, 2));  // a rule reads it
+        auto* tail = new Tail(&alive, &asked, throws);
+        std::vector<element> rows;
+        for (unsigned i = 0; i < 5; ++i) {
+          element row = tpl.clone();
+          row.remove_attribute(L"id");
+          list.append(row);
+          dom::append_new_attribute(row, rec, std::to_wstring(i), uses, 0);
+          dom::append_waiting_attribute(row, a);
+          dom::append_new_attribute(row, flag, i == 2 ? L"1" : L"0", uses, 2);
+          dom::append_waiting_attribute(row, b);
+          dom::set_attribute_tail(row, tail, i);
+          rows.push_back(row);
+        }
+        EXPECT_EQ(rows[2].child(0).get_style_attribute(L"color"), L"red");
+        EXPECT_EQ(asked, 0) << "styling reads no waiting value";
+        if (throws) {
+          // what the tail could not give reads as empty, and nothing else is lost
+          EXPECT_EQ(rows[2].get_attribute(L"data-a", L"?"), L"");
+          EXPECT_EQ(rows[2].get_attribute(L"rec_id", L""), L"2");
+          EXPECT_EQ(rows[2].attribute_count(), 4u);
+          continue;
+        }
+        c.read(rows, doc);
+        if (c.asked >= 0)
+          EXPECT_EQ(asked, c.asked);
+        else
+          EXPECT_GE(asked, 2);
+        // rows given another tail let the first go, which no row waits for then
+        auto* next = new Tail(&alive2, &asked2, false);
+        for (unsigned i = 0; i < rows.size(); ++i) dom::set_attribute_tail(rows[i], next, i + 10);
+        EXPECT_EQ(alive, 0);
+        const std::wstring last = rows[4].get_attribute(L"data-a", L"");
+        EXPECT_EQ(last, asked2 ? L"a14" : L"a4");
+        rows.clear();
+        EXPECT_EQ(alive2, 1) << "the list's rows still hold it";
+      }
+      EXPECT_EQ(alive, 0);
+      EXPECT_EQ(alive2, 0) << "gone with the page";
     }
 }
 

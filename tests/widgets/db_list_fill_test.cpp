@@ -605,6 +605,62 @@ TEST_F(DbListFill, ATemplateNamingTheRowDataGetsNoSecondAttribute) {
   }
 }
 
+// A page's row data that no rule reads is kept in the reply until something reads it:
+// every row shows the values the statement gave, read by a row hook as each row is made,
+// by the program after the bind, in the markup, by a sheet's rule reading one of the
+// names, and again after a rebind that takes the rows back with changed data.
+TEST_F(DbListFill, RowDataLeftInTheReplyReadsAsTheStatementGaveIt) {
+  std::string values;
+  for (int i = 1; i <= 30; ++i)
+    values += std::string(values.empty() ? "" : ",") + "('CK" + std::to_string(i) + "', " + std::to_string(i % 4) +
+              ", " + std::to_string(i % 3 + 1) + ", '2026-03-04 05:06:07')";
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime) values" + values);
+  RegisterNamedFunction("qv_test_seen_status", [](const element& he, const std::string&, void*) {
+    he.set_attribute(L"seen", he.get_attribute(L"data-status", L"?"));
+  });
+  const struct {
+    const char* name;
+    const char* sheet;
+    bool hooked;
+  } cases[] = {
+      {"no rule reads them", "", false},
+      {"a row hook reads the status as each row is made", "#tpl { -after-bind: qv_test_seen_status }", true},
+      {"a rule reads the status", "tr[data-status='1'] > td { color: red }", false},
+  };
+  auto expect_rows = [&](const char* name, int add) {
+    const element list = E("#out");
+    ASSERT_EQ(list.children_count(), 31u) << name;
+    for (unsigned r = 1; r <= 30; ++r) {
+      const element row = list.child(r);
+      const int i = int(r);  // one time for all: in the order made
+      const std::wstring status = std::to_wstring(i % 4 + add), type = std::to_wstring(i % 3 + 1 + add);
+      EXPECT_EQ(row.get_attribute(L"rec_id", L""), std::to_wstring(i)) << name;
+      EXPECT_EQ(row.get_attribute(L"data-operationtype", L"?"), type) << name << " row " << r;
+      EXPECT_EQ(row.get_attribute(L"data-status", L"?"), status) << name << " row " << r;
+      const std::wstring html = row.html();
+      EXPECT_NE(html.find(L"data-status=\"" + status + L"\" data-operationtype=\"" + type + L"\""), std::wstring::npos)
+          << name << " " << qv::WideToUtf8(html.substr(0, 200));
+    }
+  };
+  for (const auto& c : cases) {
+    Load(StockoutPage(c.sheet, ""));
+    ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true)) << c.name;
+    const element list = E("#out");
+    if (c.hooked)
+      for (unsigned r = 1; r <= 30; ++r)
+        EXPECT_EQ(list.child(r).get_attribute(L"seen", L""), std::to_wstring(r % 4)) << c.name << " " << r;
+    if (std::string(c.sheet).find("color") != std::string::npos)
+      for (unsigned r = 1; r <= 30; ++r)
+        EXPECT_EQ(list.child(r).child(0).get_style_attribute(L"color") == L"red", r % 4 == 1) << r;
+    expect_rows(c.name, 0);
+    // the rows taken back by the next bind hold its data, not the last reply's
+    db_.Exec("update g_stock_stockout set Status = Status + 10, OperationType = OperationType + 10");
+    ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true)) << c.name;
+    expect_rows(c.name, 10);
+    db_.Exec("update g_stock_stockout set Status = Status - 10, OperationType = OperationType - 10");
+  }
+}
+
 // A rebind makes its rows from the rows it replaces where it can: what the hooks, the
 // user and the last page left on them must not show through.
 TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {

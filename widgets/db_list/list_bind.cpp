@@ -681,6 +681,35 @@ class WaitingCells : public htmlayout::dom::kid_maker {
   std::size_t index_;
 };
 
+// A waiting page's row data that no rule, index or behavior reads, as its reply holds it:
+// written into a row's attributes when something first reads them (the program's code
+// reading a row's data, a copy, the display showing it), as the fill would have written
+// it. Held by the rows that wait for it, with the reply.
+class WaitingData final : public htmlayout::dom::attr_tail {
+ public:
+  WaitingData(std::shared_ptr<WaitingRows> rows, std::vector<const std::wstring*> names,
+              std::vector<std::size_t> columns)
+      : rows_(std::move(rows)), names_(std::move(names)), columns_(std::move(columns)) {}
+  void each(unsigned index,
+            const std::function<void(const std::wstring* name, std::wstring_view value)>& put) const override {
+    db::RowCursor& row = *rows_->cursor;
+    const WaitingRows::PlaceKept keep{row};
+    if (!row.Seek(index)) return;
+    std::wstring text;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      text.clear();
+      const std::size_t pos = columns_[i];
+      if (row.get_indicator(pos) != soci::i_null) FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
+      put(names_[i], text);
+    }
+  }
+
+ private:
+  std::shared_ptr<WaitingRows> rows_;
+  std::vector<const std::wstring*> names_;
+  std::vector<std::size_t> columns_;
+};
+
 // What every page's lists worked out, by the sheets' content key and the template's
 // shape key: a window opened again, or another of the same template, binds its first
 // page without the walks. Entries hold no element of any page.
@@ -1255,6 +1284,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
     // what writing each of those names touches, asked on the first row
     htmlayout::dom::name_uses rowAttrUses(rowAttrs.size());
+    // the data a waiting page's rows leave in the reply, and which columns (asked once)
+    std::unique_ptr<htmlayout::dom::attr_tail_hold> dataTailHeld;
+    const WaitingData* dataTail = nullptr;
+    bool dataTailAsked = false;
+    std::vector<bool> waitsAt;
     std::wstring dataText;  // one buffer for every data text: most fit the room the last left
     std::wstring cellText, spareText;  // and for the cells' texts of rows filled at once
     // Waiting rows no rule can give a behavior (their cells can have none: CanWait) wait
@@ -1365,13 +1399,46 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           std::size_t pos = 0;
           dataPos[d] = static_cast<long>(findColumn(dataColumns[d], pos) ? pos : db::ColumnIndex(row, dataColumns[d]));
         }
+      }
+      // On a waiting row, what nothing reads waits in the reply until read.
+      const bool dataWaits = waiting && !dataColumns.empty();
+      if (dataWaits && !dataTail && !dataTailAsked) {
+        dataTailAsked = true;
+        std::vector<const std::wstring*> names;
+        std::vector<std::size_t> columns;
+        waitsAt.assign(dataColumns.size(), false);
+        for (std::size_t d = 0; d < dataColumns.size(); ++d)
+          if (dataPos[d] >= 0 && htmlayout::dom::attribute_can_wait(tr, rowAttrs[d + 1], rowAttrUses, d + 1)) {
+            waitsAt[d] = true;
+            names.push_back(rowAttrs[d + 1].stored());
+            columns.push_back(static_cast<std::size_t>(dataPos[d]));
+          }
+        if (!names.empty()) {
+          dataTail = new WaitingData(waiting, std::move(names), std::move(columns));
+          dataTailHeld = std::make_unique<htmlayout::dom::attr_tail_hold>(dataTail);
+        }
+      }
+      const bool tailed = dataWaits && dataTail;
+      for (std::size_t d = 0; d < dataColumns.size(); ++d) {
+        const unsigned at = static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d);
+        if (tailed && waitsAt[d]) {
+          // a row taken back holds the name where this row writes it
+          if (fresh) {
+            htmlayout::dom::append_waiting_attribute(tr, rowAttrs[d + 1]);
+            continue;
+          }
+          if (htmlayout::dom::set_waiting_at(tr, at, rowAttrs[d + 1])) continue;
+        }
         const std::size_t pos = static_cast<std::size_t>(dataPos[d]);
         dataText.clear();
         if (row.get_indicator(pos) != soci::i_null)
           FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, dataText);
         // where the rows before kept it: after the template's own and the id
-        setRowAttr(static_cast<unsigned>(ownAttrs + (hasId ? 1 : 0) + d), d + 1, dataText);
+        setRowAttr(at, d + 1, dataText);
       }
+      // a row taken back holds this fill's data now, not the last one's tail
+      if (tailed || !fresh)
+        htmlayout::dom::set_attribute_tail(tr, tailed ? dataTail : nullptr, static_cast<unsigned>(row.CurrentIndex()));
 
       if (first && firstWaits) {
         // the cells the view would make later: made now, as a row made whole would be
