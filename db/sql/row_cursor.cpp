@@ -1,5 +1,6 @@
 #include "db/sql/row_cursor.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "db/dti/dti_statement.h"
@@ -145,15 +146,40 @@ void RowCursor::NoCurrentRow() {
 }
 
 bool FindColumn(const RowCursor& r, std::string_view name, std::size_t& pos) {
-  for (const std::string& asked : {std::string(name), FoldName(name)}) {
-    for (std::size_t i = 0; i < r.size(); ++i) {
+  // A row hook asks the same few names of every row of a reply, and a cursor's columns
+  // stay as they are for its whole life: the last places found answer by its serial.
+  // Nothing a thread's end must destroy: a thread-local destructor would pin the
+  // library, which the launcher unloads.
+  struct Found {
+    std::uint64_t serial;
+    std::size_t pos, size;
+    char name[48];
+    std::string_view view() const { return {name, size}; }
+  };
+  thread_local Found found[4];
+  thread_local unsigned next = 0;
+  for (const Found& f : found)
+    if (f.serial == r.serial() && f.view() == name) {
+      pos = f.pos;
+      return true;
+    }
+  auto find = [&](std::string_view asked) {
+    for (std::size_t i = 0; i < r.size(); ++i)
       if (r.get_properties(i).get_name() == asked) {
         pos = i;
         return true;
       }
-    }
+    return false;
+  };
+  if (!find(name) && !find(FoldName(name))) return false;
+  if (name.size() <= sizeof(Found::name)) {
+    Found& f = found[next++ % std::size(found)];
+    f.serial = r.serial();
+    f.pos = pos;
+    f.size = name.size();
+    std::copy(name.begin(), name.end(), f.name);
   }
-  return false;
+  return true;
 }
 
 std::size_t ColumnIndex(const RowCursor& r, std::string_view name) {

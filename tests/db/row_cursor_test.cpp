@@ -290,6 +290,31 @@ TEST_F(RowCursorOverDti, AnEmptyReplyHasItsColumnsAndNoRow) {
   EXPECT_FALSE(c.Next());
 }
 
+// Each cursor finds a name among its own columns: two replies holding the same names in
+// other places, asked in turns as two lists' row hooks ask them, each as sent and folded.
+TEST_F(RowCursorOverDti, EachCursorFindsANameAmongItsOwnColumns) {
+  DtiResultSet ab, ba;
+  ab.columns = {{"TradeID", 4}, {"TradeNo", 0}};
+  ba.columns = {{"TradeNo", 0}, {"Extra", 0}, {"TradeID", 4}};
+  Serve(ab);
+  sql_.uppercase_column_names(true);
+  db::RowCursor first(sql_, (sql_.prepare << "select"));
+  reply_ = qvtest::EncodeDtiReply(ba);
+  db::RowCursor second(sql_, (sql_.prepare << "select"));
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    EXPECT_EQ(db::ColumnIndex(first, "tradeno"), 1u);
+    EXPECT_EQ(db::ColumnIndex(second, "tradeno"), 0u);
+    EXPECT_EQ(db::ColumnIndex(second, "TradeID"), 2u);
+    EXPECT_EQ(db::ColumnIndex(first, "TradeID"), 0u);
+    std::size_t pos = 99;
+    EXPECT_FALSE(db::FindColumn(first, "Extra", pos));
+    EXPECT_THROW(db::ColumnIndex(first, "extra"), soci::soci_error);
+    EXPECT_TRUE(db::FindColumn(second, "extra", pos));
+    EXPECT_EQ(pos, 1u);
+  }
+}
+
 // Bound values travel with the statement, and the server is asked for the rows
 // though nothing is bound into.
 TEST(RowCursorStatements, BindsValuesAndAsksForTheRows) {
