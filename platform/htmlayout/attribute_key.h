@@ -66,7 +66,6 @@ class attr_tail_hold {
   ~attr_tail_hold();
   attr_tail_hold(const attr_tail_hold&) = delete;
   attr_tail_hold& operator=(const attr_tail_hold&) = delete;
-  const attr_tail* get() const { return t_; }
 
  private:
   const attr_tail* t_;

@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/attribute_key.h"
@@ -933,18 +934,11 @@ void AttrList::Own(size_t cap) {
 
 void AttrList::set_tail(const attr_tail* tail, unsigned row) {
   if (tail) TailCount::Add(tail);  // first: the tail may be the one this list drops
-  drop_tail();
+  if (b_ && b_->tail) TailCount::Drop(std::exchange(b_->tail, nullptr));
   if (!tail) return;
   Own(size());
   b_->tail = tail;
   b_->tail_row = row;
-}
-
-void AttrList::drop_tail() {
-  if (!b_ || !b_->tail) return;
-  const attr_tail* t = b_->tail;
-  b_->tail = nullptr;
-  TailCount::Drop(t);
 }
 
 void AttrList::Settle() const {
@@ -1675,7 +1669,6 @@ static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>&
       return false;
   for (size_t i = 0; i < count; ++i)
     if (!same(i, n->attrs.raw(own + i).first)) return false;
-
   // the kids made go (kept for the next row made from t); those never made need no
   // making to go
   n->set_pending(nullptr);

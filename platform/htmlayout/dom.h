@@ -120,9 +120,6 @@ namespace dom {
 struct Node;  // engine-internal
 class element;
 
-// The kids of an element made when they are first read: a list keeps its rows out of
-// view as data. make appends them to e with element calls and runs no handler, since
-// it may run in the middle of any read of the tree (a search, a style, a layout).
 // Values a list's rows carry as data that no rule, index or behavior reads, given to a
 // row's attributes only when something reads them: a page of rows of many data columns
 // is made without a block per value. Counted by the rows that wait for it.
@@ -139,6 +136,9 @@ class attr_tail {
   mutable std::atomic<long> refs_{0};
 };
 
+// The kids of an element made when they are first read: a list keeps its rows out of
+// view as data. make appends them to e with element calls and runs no handler, since
+// it may run in the middle of any read of the tree (a search, a style, a layout).
 class kid_maker {
  public:
   virtual ~kid_maker() = default;

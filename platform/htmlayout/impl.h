@@ -458,10 +458,8 @@ class AttrList {
   // no value waits for (those the sheets read), and settles a waiting one it finds.
   const Attr& raw(size_t i) const { return b_->items()[i]; }
   // Values that wait for `tail` (row `row` of it) to give them; a list whose block no
-  // other holds (a copy takes the values first).
-  bool waits() const { return b_ && b_->tail; }
+  // other holds (a copy takes the values first). A tail it had goes.
   void set_tail(const attr_tail* tail, unsigned row);
-  void drop_tail();  // the waiting values then read as ""
   void Settle() const;
   bool shares_with(const AttrList& o) const { return b_ && b_ == o.b_; }
   // Whether another list holds this block too (so neither may change it in place).

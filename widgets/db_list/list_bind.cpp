@@ -681,6 +681,13 @@ class WaitingCells : public htmlayout::dom::kid_maker {
   std::size_t index_;
 };
 
+// A row's data text of the reply's column `pos`, as a row's attribute holds it: none
+// for a null cell.
+void AssignDataText(const db::RowCursor& row, std::size_t pos, std::wstring& text) {
+  text.clear();
+  if (row.get_indicator(pos) != soci::i_null) FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
+}
+
 // A waiting page's row data that no rule, index or behavior reads, as its reply holds it:
 // written into a row's attributes when something first reads them (the program's code
 // reading a row's data, a copy, the display showing it), as the fill would have written
@@ -697,9 +704,7 @@ class WaitingData final : public htmlayout::dom::attr_tail {
     if (!row.Seek(index)) return;
     std::wstring text;
     for (std::size_t i = 0; i < names_.size(); ++i) {
-      text.clear();
-      const std::size_t pos = columns_[i];
-      if (row.get_indicator(pos) != soci::i_null) FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
+      AssignDataText(row, columns_[i], text);
       put(names_[i], text);
     }
   }
@@ -1285,8 +1290,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // what writing each of those names touches, asked on the first row
     htmlayout::dom::name_uses rowAttrUses(rowAttrs.size());
     // the data a waiting page's rows leave in the reply, and which columns (asked once)
-    std::unique_ptr<htmlayout::dom::attr_tail_hold> dataTailHeld;
     const WaitingData* dataTail = nullptr;
+    std::unique_ptr<htmlayout::dom::attr_tail_hold> dataTailHeld;  // while rows take it
     bool dataTailAsked = false;
     std::vector<bool> waitsAt;
     std::wstring dataText;  // one buffer for every data text: most fit the room the last left
@@ -1402,7 +1407,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
       // On a waiting row, what nothing reads waits in the reply until read.
       const bool dataWaits = waiting && !dataColumns.empty();
-      if (dataWaits && !dataTail && !dataTailAsked) {
+      if (dataWaits && !dataTailAsked) {
         dataTailAsked = true;
         std::vector<const std::wstring*> names;
         std::vector<std::size_t> columns;
@@ -1429,10 +1434,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           }
           if (htmlayout::dom::set_waiting_at(tr, at, rowAttrs[d + 1])) continue;
         }
-        const std::size_t pos = static_cast<std::size_t>(dataPos[d]);
-        dataText.clear();
-        if (row.get_indicator(pos) != soci::i_null)
-          FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, dataText);
+        AssignDataText(row, static_cast<std::size_t>(dataPos[d]), dataText);
         // where the rows before kept it: after the template's own and the id
         setRowAttr(at, d + 1, dataText);
       }
