@@ -301,20 +301,17 @@ const int kBuiltCellsKey = 0;
 void DeleteBuiltCells(void* p) { delete static_cast<BuiltCells*>(p); }
 
 // What a bind writes on the header and template cells (the first column's mark, the
-// data type and transform marks): taken off, the next bind sets them as on new cells.
+// data type and transform marks): left on, since the next bind of the same columns
+// marks them alike, and what else a cell holds is compared.
 constexpr std::wstring_view kBindMarks[] = {L"first", L"data_type", L"transform"};
 
-// Whether the cells of `row`, the bind's marks taken off, are what a clone of the
-// model's would be: a width dragged, a state, a handle held or a handler differs.
+// Whether the cells of `row`, but for the bind's marks, are what a clone of the model's
+// would be: a width dragged, a state, a handle held or a handler differs.
 bool KeepsCellsOf(const element& row, const element& model) {
   const unsigned n = model.children_count();
   if (row.children_count() != n) return false;
-  for (unsigned i = 0; i < n; ++i) {
-    const element c = row.child(i), m = model.child(i);
-    if (c.attribute_count() > m.attribute_count())
-      for (std::wstring_view mark : kBindMarks) c.remove_attribute(mark);
-    if (!htmlayout::dom::same_as_clone_of(c, m, {})) return false;
-  }
+  for (unsigned i = 0; i < n; ++i)
+    if (!htmlayout::dom::same_as_clone_of(row.child(i), model.child(i), kBindMarks)) return false;
   return true;
 }
 

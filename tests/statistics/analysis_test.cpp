@@ -324,11 +324,15 @@ TEST(AnalysisColumns, ASecondQueryShowsWhatARebuildShowsWhateverChangedBetween) 
     const Rows r = rowsOf(doc), f = rowsOf(fresh);
     build(doc, r, g, m);
     // as the bind marks them
-    for (const element& row : {r.header, r.templ}) {
-      row.child(0).set_attribute(L"first", L"");
-      for (unsigned i = 0; i < row.children_count(); ++i) row.child(i).set_attribute(L"data_type", L"integer");
-      row.child(1).set_attribute(L"transform", L"");
-    }
+    auto mark = [](const Rows& rows) {
+      for (const element& row : {rows.header, rows.templ}) {
+        if (row.children_count() < 2) continue;
+        row.child(0).set_attribute(L"first", L"");
+        for (unsigned i = 0; i < row.children_count(); ++i) row.child(i).set_attribute(L"data_type", L"integer");
+        row.child(1).set_attribute(L"transform", L"");
+      }
+    };
+    mark(r);
     const unsigned firstCell = r.header.child(0).uid();
     c.change(r);
     c.tiles(r);
@@ -336,6 +340,8 @@ TEST(AnalysisColumns, ASecondQueryShowsWhatARebuildShowsWhateverChangedBetween) 
     build(doc, r, c.groups, c.measures);
     build(fresh, f, c.groups, c.measures);
     EXPECT_EQ(r.header.child(0).uid() == firstCell, c.kept);
+    mark(r);  // the second bind marks the same columns alike
+    mark(f);
     for (const auto& [row, want] : {std::pair{r.header, f.header}, std::pair{r.templ, f.templ}}) {
       ASSERT_EQ(row.children_count(), want.children_count());
       for (unsigned i = 0; i < row.children_count(); ++i) {

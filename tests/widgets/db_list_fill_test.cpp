@@ -103,7 +103,7 @@ TEST_F(DbListFill, RulesReadingTheRowsDataStyleItsCellsOnce) {
   EXPECT_LT(doc_->work().synced, cells * 3 / 2) << cells << " cells";
 }
 
-// A list keeps the cells of rows after its first as data until they are read; read,
+// A list keeps the cells of its rows as data until they are read; read,
 // every row is what a list filled at once (one drawn row by row) holds. Cells that could
 // take their text otherwise than as plain text (a behavior, a hook) never wait.
 TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
@@ -136,7 +136,9 @@ TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
       ASSERT_EQ(Call("#later", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
       element now = E("#now"), later = E("#later");
       ASSERT_EQ(later.children_count(), 41u);
-      EXPECT_FALSE(later.child(1).kids_pending());
+      // the first bind may make its first row whole to learn whether rows can wait; once
+      // that is known, the first row waits as the others do
+      if (round == 1) EXPECT_EQ(later.child(1).kids_pending(), c.waits);
       EXPECT_FALSE(now.child(40).kids_pending()) << "a list drawn row by row makes its cells at once";
       EXPECT_EQ(later.child(40).kids_pending(), c.waits);
       EXPECT_EQ(later.find_first(L"tr[rec_id='7']").index(), now.find_first(L"tr[rec_id='7']").index());
@@ -1188,7 +1190,7 @@ TEST_F(DbListFill, WaitingRowsRunTheHooksTheirTemplateOrDataGivesThem) {
 }
 
 // A fill that knows from its last fill, or another page's, that its template's rows may
-// wait makes its first row from the reply as the view makes rows: read, every row is
+// wait leaves its first row waiting as the others, made when read: read, every row is
 // what a fill that had to learn it from the first row made whole shows, and a column the
 // reply lacks fails the bind as it did, the first row kept.
 TEST_F(DbListFill, AFirstRowMadeFromAKnownAnswerShowsWhatTheRowMadeWholeShows) {
@@ -1243,7 +1245,7 @@ TEST_F(DbListFill, AFirstRowMadeFromAKnownAnswerShowsWhatTheRowMadeWholeShows) {
       if (page == 1) Load(c.page);  // another page of the same sheets and template
       ASSERT_EQ(Call("#out", "bind", {statement}), json::value(true)) << page;
       ASSERT_EQ(E("#out").children_count(), 5u);
-      EXPECT_FALSE(E("#out").child(1).kids_pending()) << page;
+      EXPECT_TRUE(E("#out").child(1).kids_pending()) << page;
       EXPECT_TRUE(E("#out").child(4).kids_pending()) << page;
       EXPECT_EQ(rows(E("#out")), learnt) << page;
     }

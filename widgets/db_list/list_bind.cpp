@@ -1442,10 +1442,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       if (tailed || !fresh)
         htmlayout::dom::set_attribute_tail(tr, tailed ? dataTail : nullptr, static_cast<unsigned>(row.CurrentIndex()));
 
-      if (first && firstWaits) {
-        // the cells the view would make later: made now, as a row made whole would be
-        (void)tr.children_count();
-      } else if (first) {
+      // a first row that waits is made as the others are: when read or shown
+      if (first && !firstWaits) {
         cellIndex = FirstCellsByField(tr, wideFields);
       }
       for (std::size_t f = 0; f < fields.size() && !waiting; ++f) {
