@@ -142,20 +142,63 @@ int FixedFormatDecimals(const wchar_t* f) {
 
 }  // namespace
 
-std::wstring FormatDouble(double v, const wchar_t* format) {
+namespace {
+
+// v at `decimals` places as printf writes it, from the integer nearest v * 10^decimals:
+// exact where that product is far from a half (its distance from the integer taken by
+// one fused multiply-add, which rounds once) and below 2^52. False elsewhere (a tie or
+// near one, large or odd values), which take the exact path.
+bool ScaledFixedText(double v, int decimals, std::wstring& out) {
+  static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (decimals < 0 || decimals > 6) return false;
+  const double scale = kScale[decimals];
+  const double scaled = v * scale;
+  if (!(std::fabs(scaled) < 4503599627370496.0)) return false;  // 2^52; also NaN
+  const double nearest = std::nearbyint(scaled);
+  // v * scale - nearest within a rounding of the true one: short of a half, nearest is
+  // the true product's own nearest integer
+  if (!(std::fabs(std::fma(v, scale, -nearest)) < 0.4999999)) return false;
+  unsigned long long n = static_cast<unsigned long long>(std::fabs(nearest));
+  wchar_t buf[32];
+  wchar_t* const end = buf + 32;
+  wchar_t* p = end;
+  for (int i = 0; i < decimals; ++i, n /= 10) *--p = wchar_t(L'0' + n % 10);
+  if (decimals > 0) *--p = L'.';
+  do {
+    *--p = wchar_t(L'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (std::signbit(v)) *--p = L'-';  // as printf: "-0.0000" for -0.0 and -0.00001
+  out.assign(p, end);
+  return true;
+}
+
+}  // namespace
+
+void FormatDoubleInto(double v, const wchar_t* format, std::wstring& out) {
   // The lists' fixed formats without the wide printf: to_chars rounds as printf does.
   if (const int decimals = FixedFormatDecimals(format); decimals >= 0 && std::isfinite(v)) {
+    if (ScaledFixedText(v, decimals, out)) return;
     char digits[400];
     const auto [end, ec] =
         std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, decimals);
-    if (ec == std::errc()) return std::wstring(digits, end);
+    if (ec == std::errc()) {
+      out.assign(digits, end);
+      return;
+    }
   }
   wchar_t buf[512];
   const int n = std::swprintf(buf, 512, format, v);
   if (n < 0) {
     std::swprintf(buf, 512, L"%0.4f", v);
   }
-  return buf;
+  out.assign(buf);
+}
+
+std::wstring FormatDouble(double v, const wchar_t* format) {
+  std::wstring out;
+  FormatDoubleInto(v, format, out);
+  return out;
 }
 
 namespace {
@@ -258,7 +301,7 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
       return true;
     }
     case db::dt_double:
-      out = FormatDouble(r.template get<double>(pos), f.doubleFormat);
+      FormatDoubleInto(r.template get<double>(pos), f.doubleFormat, out);
       return true;
     case db::dt_decimal: {
       // A list's money columns come as text: most need no decimal arithmetic to show.

@@ -52,6 +52,8 @@ bool FormatCellText(const db::RowCursor& r, std::size_t pos, int type, const Cel
 // it was not given.
 std::wstring SafeDoubleFormat(std::wstring_view style, const wchar_t* def);
 std::wstring FormatDouble(double v, const wchar_t* format);
+// The same into out's room.
+void FormatDoubleInto(double v, const wchar_t* format, std::wstring& out);
 
 // A decimal the server sent as text, formatted by `pattern` (a decimal::Format pattern) as
 // FormatCellText writes it: every digit it has when the pattern is empty.

@@ -2,8 +2,11 @@
 // a record, and the sum row of tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
@@ -423,6 +426,40 @@ TEST(FormatDouble, FixedTextsMatchPrintf) {
       EXPECT_EQ(FormatDouble(v, f), want) << qv::WideToUtf8(f) << " " << v;
     }
   }
+}
+
+// The fixed formats' texts made from the scaled integer: values a few units of the last
+// place either side of each half at every precision, and prices, weights and sums of
+// every size, read as printf writes them.
+TEST(FormatDouble, ScaledTextsMatchPrintfAroundEveryHalf) {
+  std::mt19937_64 gen(20270102);
+  std::vector<double> values;
+  for (int d = 0; d <= 7; ++d) {
+    const double scale = std::pow(10.0, d);
+    for (int i = 0; i < 400; ++i) {
+      const double half = (static_cast<double>(gen() % 2000000) - 1000000.0 + 0.5) / scale;
+      double v = half;
+      for (int k = 0; k < 4; ++k) v = std::nextafter(v, -1e300);
+      for (int k = 0; k < 9; ++k, v = std::nextafter(v, 1e300)) values.push_back(v);
+    }
+  }
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int e = -12; e <= 17; ++e)
+    for (int i = 0; i < 200; ++i) values.push_back(unit(gen) * std::pow(10.0, e));
+  for (const double v : {4503599627370495.5, 450359962737.04955, 0.00005, -0.00005, 1e-7, -1e-7, 0.99995})
+    values.push_back(v);
+  const wchar_t* formats[] = {L"%0.0f", L"%0.1f", L"%0.2f", L"%.3f", L"%0.4f", L"%0.6f", L"%0.7f"};
+  int wrong = 0;
+  for (const wchar_t* f : formats)
+    for (const double v : values) {
+      wchar_t want[512];
+      ASSERT_GE(std::swprintf(want, 512, f, v), 0);
+      const std::wstring got = FormatDouble(v, f);
+      if (got != want && ++wrong <= 10)
+        ADD_FAILURE() << qv::WideToUtf8(f) << " " << std::hexfloat << v << ": " << qv::WideToUtf8(got) << " for "
+                      << qv::WideToUtf8(want);
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 // A cursor reads its cells from the reply without the row's holders: every cell of every
