@@ -140,10 +140,6 @@ int FixedFormatDecimals(const wchar_t* f) {
   return f[i + 1] - L'0';
 }
 
-}  // namespace
-
-namespace {
-
 // v at `decimals` places as printf writes it, from the integer nearest v * 10^decimals:
 // exact where that product is far from a half (its distance from the integer taken by
 // one fused multiply-add, which rounds once) and below 2^52. False elsewhere (a tie or
