@@ -14,7 +14,21 @@ namespace {
 
 bool KeyLess(const char* a, std::string_view b) { return std::string_view(a) < b; }
 
+// The longest key of the catalog: an SQL text, longer, is told from a key without a
+// search, whose probes each read a key far from the last.
+std::size_t LongestKey() {
+  static const std::size_t longest = [] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < catalog_table::kKeyCount; ++i) n = std::max(n, std::strlen(catalog_table::kKeys[i]));
+    for (std::size_t i = 0; i < catalog_table::kRecordCount; ++i)
+      n = std::max(n, std::strlen(catalog_table::kRecords[i].Key));
+    return n;
+  }();
+  return longest;
+}
+
 const SqlCatalogRecord* FindRecord(std::string_view key) {
+  if (key.size() > LongestKey()) return nullptr;
   const SqlCatalogRecord* begin = catalog_table::kRecords;
   const SqlCatalogRecord* end = begin + catalog_table::kRecordCount;
   auto it = std::lower_bound(begin, end, key, [](const SqlCatalogRecord& r, std::string_view k) {
@@ -43,11 +57,14 @@ unsigned FieldTransformsChanges() {
 
 const SqlCatalogRecord* FindCatalogRecord(std::string_view key) { return FindRecord(key); }
 
+bool MayBeCatalogKey(std::size_t length) { return length <= LongestKey(); }
+
 std::span<const char* const> CatalogKeys() {
   return {catalog_table::kKeys, catalog_table::kKeyCount};
 }
 
 bool IsCatalogKey(std::string_view key) {
+  if (!MayBeCatalogKey(key.size())) return false;
   auto keys = CatalogKeys();
   auto it = std::lower_bound(keys.begin(), keys.end(), key, KeyLess);
   return it != keys.end() && key == *it;

@@ -66,6 +66,8 @@ void LoadSqlCatalog();
 const SqlCatalogRecord* FindCatalogRecord(std::string_view key);
 // Whether the catalog lists the key (with or without a record).
 bool IsCatalogKey(std::string_view key);
+// False for a text of this length (in bytes or wide characters): longer than every key.
+bool MayBeCatalogKey(std::size_t length);
 // All listed keys in byte order.
 std::span<const char* const> CatalogKeys();
 

@@ -51,8 +51,26 @@ bool IsIdentifier(std::string_view name) {
   return true;
 }
 
-// HMAC-SHA1 of the text under a key drawn once per process.
+std::string ComputeMarkOf(std::string_view text);
+
+// HMAC-SHA1 of the text under a key drawn once per process. A window queries with the
+// same filter again and again: the last text's mark is kept (not per thread: a
+// thread-local with a destructor would keep the library loaded).
 std::string MarkOf(std::string_view text) {
+  static std::mutex mu;
+  static std::string lastText, lastMark;
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    if (!lastMark.empty() && text == lastText) return lastMark;
+  }
+  std::string mark = ComputeMarkOf(text);
+  std::lock_guard<std::mutex> lk(mu);
+  lastText.assign(text);
+  lastMark = mark;
+  return mark;
+}
+
+std::string ComputeMarkOf(std::string_view text) {
   static std::uint8_t key[64];
   static std::once_flag drawn;
   std::call_once(drawn, [] {

@@ -1855,7 +1855,7 @@ std::wstring StyleAttributeOf(Node* n, const std::wstring& key) {
 }
 }  // namespace
 
-std::wstring element::get_style_attribute(std::wstring_view name) const {
+std::wstring element::get_style_attribute(wname name) const {
   if (!n_ || n_->text_node) return {};
   if (!n_->doc) return StyleAttributeOf(n_, LowerAscii(name));
   std::wstring lowered;
@@ -1895,12 +1895,12 @@ unsigned long long element::style_class_key() const {
   return c ? (static_cast<unsigned long long>(sh.at) << 32) | c : 0;
 }
 
-std::wstring element::get_declared_style(std::wstring_view name) const {
+std::wstring element::get_declared_style(wname name) const {
   if (!n_ || n_->text_node) return {};
   return css::DeclaredValue(n_, LowerAscii(name));
 }
 
-void element::set_style_attribute(std::wstring_view name, const wchar_t* value) const {
+void element::set_style_attribute(wname name, const wchar_t* value) const {
   if (!n_ || n_->text_node) return;
   std::wstring key = LowerAscii(name);
   auto v = n_->runtime_style();

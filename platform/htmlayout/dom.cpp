@@ -1129,14 +1129,14 @@ std::wstring element::attribute_value(unsigned i) const {
   return n_ && i < n_->attrs.size() ? n_->attrs[i].second.str() : std::wstring();
 }
 
-const wchar_t* element::get_attribute(std::wstring_view name) const {
+const wchar_t* element::get_attribute(wname name) const {
   if (!n_) return nullptr;
   bool found = false;
   const std::wstring_view v = AttrOf(n_, name, &found);
   return found ? v.data() ? v.data() : L"" : nullptr;
 }
 
-std::wstring element::get_attribute(std::wstring_view name, std::wstring_view def) const {
+std::wstring element::get_attribute(wname name, std::wstring_view def) const {
   // The whole value, a NUL in it too: an edit's text is its value attribute.
   bool found = false;
   if (n_)
@@ -1144,11 +1144,11 @@ std::wstring element::get_attribute(std::wstring_view name, std::wstring_view de
   return std::wstring(def);
 }
 
-bool element::has_attribute(std::wstring_view name) const {
+bool element::has_attribute(wname name) const {
   return get_attribute(name) != nullptr;
 }
 
-int element::get_attribute_int(std::wstring_view name, int def) const {
+int element::get_attribute_int(wname name, int def) const {
   const wchar_t* v = get_attribute(name);
   if (!v) return def;
   long r = std::wcstol(v, nullptr, 10);
@@ -1157,7 +1157,7 @@ int element::get_attribute_int(std::wstring_view name, int def) const {
   return int(r);
 }
 
-void element::set_attribute(std::wstring_view name, const wchar_t* value) const {
+void element::set_attribute(wname name, const wchar_t* value) const {
   if (!value) {
     remove_attribute(name);
     return;
@@ -1220,7 +1220,7 @@ struct NameUsesAccess {
   }
 };
 
-void element::set_attribute(std::wstring_view name, std::wstring_view value) const {
+void element::set_attribute(wname name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
   // Names are kept in lower case: one given so (a fill's row data, named once per list)
   // is compared whole, and kept without a second copy made to lower it.
@@ -1237,7 +1237,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
-void element::set_attribute_at(unsigned at, std::wstring_view name, std::wstring_view value) const {
+void element::set_attribute_at(unsigned at, wname name, std::wstring_view value) const {
   if (n_ && !n_->text_node && at < n_->attrs.size() && n_->attrs.raw(at).first == name) {
     if (const AttrValue& was = n_->attrs.raw(at).second; was.waiting() || was != value) {
       n_->attrs.set_value(at, value);
@@ -1328,7 +1328,7 @@ void set_attribute_tail(const element& e, const attr_tail* tail, unsigned row) {
   if (Node* n = e.node(); n && !n->text_node) n->attrs.set_tail(tail, row);
 }
 
-void element::append_new_attribute(std::wstring_view name, std::wstring_view value) const {
+void element::append_new_attribute(wname name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
   n_->attrs.push_back(Name(name), value);
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
@@ -1338,7 +1338,7 @@ void element::reserve_attributes(unsigned more) const {
   if (n_ && !n_->text_node && more) n_->attrs.reserve(n_->attrs.size() + more);
 }
 
-void element::remove_attribute(std::wstring_view name) const {
+void element::remove_attribute(wname name) const {
   if (!n_) return;
   auto& v = n_->attrs;
   for (size_t i = 0; i < v.size(); ++i)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace json {
@@ -15,6 +16,23 @@ class value;
 }
 
 namespace htmlayout {
+
+// A name or selector argument. A literal's length comes from its type: GCC calls wcslen
+// for every literal made into a wstring_view, and the look-ups of a bind name their
+// attributes by literal. An array whose text ends before its last place is measured.
+class wname : public std::wstring_view {
+ public:
+  template <std::size_t N>
+  constexpr wname(const wchar_t (&s)[N]) noexcept
+      : std::wstring_view(s, s[N - 1] == 0 && (N == 1 || s[N - 2] != 0) ? N - 1 : std::char_traits<wchar_t>::length(s)) {}
+  template <std::size_t N>
+  constexpr wname(wchar_t (&s)[N]) noexcept : std::wstring_view(s) {}
+  template <class P>
+    requires(std::is_same_v<P, const wchar_t*> || std::is_same_v<P, wchar_t*>)
+  constexpr wname(P s) noexcept : std::wstring_view(s) {}
+  constexpr wname(std::wstring_view s) noexcept : std::wstring_view(s) {}
+  wname(const std::wstring& s) noexcept : std::wstring_view(s) {}
+};
 
 class event_handler;
 struct BEHAVIOR_EVENT_PARAMS;
@@ -185,34 +203,34 @@ class element {
   unsigned attribute_count() const;
   std::wstring attribute_name(unsigned i) const;
   std::wstring attribute_value(unsigned i) const;
-  const wchar_t* get_attribute(std::wstring_view name) const;  // null when absent
-  std::wstring get_attribute(std::wstring_view name, std::wstring_view def) const;
-  bool has_attribute(std::wstring_view name) const;
+  const wchar_t* get_attribute(wname name) const;  // null when absent
+  std::wstring get_attribute(wname name, std::wstring_view def) const;
+  bool has_attribute(wname name) const;
   // Leading decimal integer of the attribute (0 without digits); def when absent.
-  int get_attribute_int(std::wstring_view name, int def) const;
-  void set_attribute(std::wstring_view name, const wchar_t* value) const;  // null removes
-  void set_attribute(std::wstring_view name, std::wstring_view value) const;
+  int get_attribute_int(wname name, int def) const;
+  void set_attribute(wname name, const wchar_t* value) const;  // null removes
+  void set_attribute(wname name, std::wstring_view value) const;
   // The same, looking first at the attribute at `at`, where rows alike keep it; `name`
   // in lower case.
-  void set_attribute_at(unsigned at, std::wstring_view name, std::wstring_view value) const;
+  void set_attribute_at(unsigned at, wname name, std::wstring_view value) const;
   // Adds an attribute the caller knows the element lacks (a fill that checked its
   // template's names once), without looking through the others; `name` in lower case.
-  void append_new_attribute(std::wstring_view name, std::wstring_view value) const;
-  void remove_attribute(std::wstring_view name) const;
+  void append_new_attribute(wname name, std::wstring_view value) const;
+  void remove_attribute(wname name) const;
   // Room for `more` attributes to come, set without a move of the others each.
   void reserve_attributes(unsigned more) const;
   void clear_attributes() const;
 
   // Styles: computed value of a property after the cascade (custom "-x" properties
   // included); empty when unset. set_style_attribute overrides for this element.
-  std::wstring get_style_attribute(std::wstring_view name) const;
+  std::wstring get_style_attribute(wname name) const;
   // Elements of one document with the same non-zero key have the same computed style
   // while it stays theirs; 0 for an element that shares its style with none.
   unsigned long long style_class_key() const;
-  void set_style_attribute(std::wstring_view name, const wchar_t* value) const;  // null clears
+  void set_style_attribute(wname name, const wchar_t* value) const;  // null clears
   // The value its own style or a matching rule declares (margin-top read from margin
   // too); empty when the value is only inherited or initial.
-  std::wstring get_declared_style(std::wstring_view name) const;
+  std::wstring get_declared_style(wname name) const;
   std::vector<std::wstring> behaviors() const;  // the cascaded `behavior` list
   bool is_visible() const;                      // display and visibility of itself and every ancestor
   int get_ctl_type() const;
@@ -274,13 +292,13 @@ class element {
   void* get_expando(const void* key = nullptr) const;
 
   // Selectors (first match in document order under this element, not itself).
-  element find_first(std::wstring_view selector) const;
+  element find_first(wname selector) const;
   // Calls cb for every match in document order; cb returns true to stop.
-  void select(std::wstring_view selector, const std::function<bool(const element&)>& cb) const;
-  std::vector<element> select_all(std::wstring_view selector) const;
+  void select(wname selector, const std::function<bool(const element&)>& cb) const;
+  std::vector<element> select_all(wname selector) const;
   // Closest ancestor-or-self matching the selector.
-  element find_nearest_parent(std::wstring_view selector) const;
-  bool test(std::wstring_view selector) const;  // matches itself (with :root = document root)
+  element find_nearest_parent(wname selector) const;
+  bool test(wname selector) const;  // matches itself (with :root = document root)
 
   // Events (events.h). Handlers are not owned; they get attach and detach notices.
   void attach_event_handler(event_handler* h) const;

@@ -709,7 +709,7 @@ namespace dom {
 // Nodes walked under an element before the page's index of a value is asked instead.
 constexpr int kScopedWalk = 48;
 
-element element::find_first(std::wstring_view selector) const {
+element element::find_first(wname selector) const {
   if (!n_) return {};
   auto l = css::CachedSelector(selector);
   if (!l) return {};
@@ -774,13 +774,13 @@ element element::find_first(std::wstring_view selector) const {
   return element(const_cast<Node*>(found));
 }
 
-void element::select(std::wstring_view selector, const std::function<bool(const element&)>& cb) const {
+void element::select(wname selector, const std::function<bool(const element&)>& cb) const {
   // collect first so callbacks may change the tree
   for (const element& h : select_all(selector))
     if (cb(h)) return;
 }
 
-std::vector<element> element::select_all(std::wstring_view selector) const {
+std::vector<element> element::select_all(wname selector) const {
   std::vector<element> r;
   if (!n_) return r;
   auto l = css::CachedSelector(selector);
@@ -792,7 +792,7 @@ std::vector<element> element::select_all(std::wstring_view selector) const {
   return r;
 }
 
-element element::find_nearest_parent(std::wstring_view selector) const {
+element element::find_nearest_parent(wname selector) const {
   if (!n_) return {};
   auto l = css::CachedSelector(selector);
   if (!l) return {};
@@ -934,7 +934,7 @@ std::vector<element> select_outside_first_each(const element& root, const std::v
   return out;
 }
 
-bool element::test(std::wstring_view selector) const {
+bool element::test(wname selector) const {
   if (!n_) return false;
   auto l = css::CachedSelector(selector);
   return l && css::Matches(*l, n_, css::DocRoot(n_));

@@ -838,6 +838,16 @@ value value::key(int index) const {
   return c_->keys[static_cast<size_t>(index)];
 }
 
+const value* value::item_at(int index) const {
+  if (index < 0 || index >= length()) return nullptr;
+  return &c_->items[static_cast<size_t>(index)];
+}
+
+const value* value::key_at(int index) const {
+  if (t_ != T_MAP || index < 0 || index >= length()) return nullptr;
+  return &c_->keys[static_cast<size_t>(index)];
+}
+
 void value::set_item(int index, const value& v) {
   if (index < 0) return;
   if (t_ == T_UNDEFINED || t_ == T_NULL) *this = make_array();

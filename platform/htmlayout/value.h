@@ -158,6 +158,9 @@ class value {
   const value* find_item(const value& key) const;
   // Map key by position; undefined when out of range or not a map.
   value key(int index) const;
+  // The stored item or map key at a position, or null: read without a copy.
+  const value* item_at(int index) const;
+  const value* key_at(int index) const;
   // Array: sets item index, growing the array with undefined items as needed
   // (an undefined or null value turns into an array first). Map: replaces the
   // member at that position when there is one. Negative index: nothing.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -52,6 +54,20 @@ TEST(SqlCatalogKeys, ListIsCompleteSortedAndUnique) {
     EXPECT_TRUE(IsCatalogKey(k)) << k;
   }
   EXPECT_FALSE(IsCatalogKey("sys_ext_cmd"));
+
+  // The longest keys are still keys; a text one byte longer is not, nor is any SQL text.
+  std::size_t longest = 0;
+  for (const char* k : keys) longest = std::max(longest, std::strlen(k));
+  for (const char* k : keys) {
+    if (std::strlen(k) != longest) continue;
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(IsCatalogKey(k));
+    EXPECT_TRUE(MayBeCatalogKey(longest));
+    EXPECT_FALSE(IsCatalogKey(std::string(k) + "x"));
+    EXPECT_EQ(FindCatalogRecord(std::string(k) + "x"), nullptr);
+  }
+  EXPECT_FALSE(MayBeCatalogKey(longest + 1));
+  EXPECT_EQ(GetCatalogCountSql(std::string(GetCatalogSql("stock_io__stockoutlist_all"))), nullptr);
 }
 
 TEST(SqlCatalogLookups, FullRecordsResolve) {

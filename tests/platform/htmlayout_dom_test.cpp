@@ -156,6 +156,16 @@ TEST(HtmlDom, AttributesStateAndIntegers) {
   htmlayout::dom::set_attribute_at(a, 0, key, L"9");
   EXPECT_EQ(a.attribute_count(), n + 2);
   EXPECT_EQ(a.get_attribute(L"data-key", L""), L"9");
+  // names held in arrays longer than their text, and in arrays that are changed
+  static const wchar_t kRoomy[16] = L"data-qty";
+  wchar_t typed[16] = L"data-key";
+  EXPECT_EQ(a.get_attribute(kRoomy, L""), L"7");
+  EXPECT_EQ(a.get_attribute(typed, L""), L"9");
+  typed[5] = L'q';
+  typed[6] = L't';
+  typed[7] = L'y';
+  EXPECT_EQ(a.get_attribute(typed, L""), L"7");
+  EXPECT_FALSE(a.has_attribute(L"data"));
 
   a.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_DISABLED);
   a.set_state(htmlayout::STATE_CURRENT, htmlayout::STATE_DISABLED);

@@ -124,6 +124,13 @@ TEST(Value, MapKeepsInsertionOrder) {
   EXPECT_EQ(m.key(2).get_chars(), L"MID");
   EXPECT_EQ(m.get_item(1).get(0), 20);
   EXPECT_EQ(m.get_item("MID").get(0), 3);
+  // In place, as stored: the same members, nothing past the end or before the start.
+  ASSERT_NE(m.key_at(1), nullptr);
+  EXPECT_EQ(m.key_at(1)->get_chars(), L"ALPHA");
+  EXPECT_EQ(m.item_at(1)->get(0), 20);
+  EXPECT_EQ(m.item_at(1), m.find_item(value("ALPHA")));
+  EXPECT_EQ(m.item_at(3), nullptr);
+  EXPECT_EQ(m.key_at(-1), nullptr);
   EXPECT_EQ(m.get_item(std::wstring(L"ZETA")).get(0), 1);
   EXPECT_TRUE(m.get_item("alpha").is_undefined());  // keys are exact
   EXPECT_TRUE(m.get_item(value(1)).is_undefined());
@@ -181,6 +188,9 @@ TEST(Value, ArrayItemsAndGrowth) {
   EXPECT_TRUE(a.get_item(7).is_undefined());
   EXPECT_TRUE(a.get_item(-1).is_undefined());
   EXPECT_EQ(a.get_item(value(2)).get_chars(), L"c");
+  EXPECT_EQ(a.item_at(2)->get_chars(), L"c");
+  EXPECT_EQ(a.key_at(2), nullptr);  // an array has no keys
+  EXPECT_EQ(value(7).item_at(0), nullptr);
   // Items without the brackets, as query texts use them.
   value ids = Json("[3,5]");
   EXPECT_EQ(ids.to_string(json::CVT_JSON_MAP), L"3,5");

@@ -1602,7 +1602,8 @@ bool SameValue(const json::value& a, const json::value& b) {
       if (n != b.length()) return false;
       const bool map = a.is_map();
       for (int i = 0; i < n; ++i)
-        if ((map && !SameValue(a.key(i), b.key(i))) || !SameValue(a.get_item(i), b.get_item(i))) return false;
+        if ((map && !SameValue(*a.key_at(i), *b.key_at(i))) || !SameValue(*a.item_at(i), *b.item_at(i)))
+          return false;
       return true;
     }
   }
@@ -1703,6 +1704,8 @@ class BindTextScope {
 // where its catalog key has a count statement.
 bool BindCounts(const json::value& statement, ListBindMode mode) {
   if (mode == Paged) return true;
+  // A UTF-8 text is at least as long as its wide one: a long SQL text is no key.
+  if (statement.is_string() && !MayBeCatalogKey(statement.get_chars().size())) return false;
   const char* countSql = GetCatalogCountSql(statement.to_utf8());
   return countSql && *countSql;
 }
