@@ -394,10 +394,23 @@ void BuildColumns(htmlayout::Document& doc, const element& header, const element
 void AppendTotalRow(const element& table, const element& templ, size_t groupCount, size_t columnCount) {
   std::vector<decimal> sums(columnCount > groupCount ? columnCount - groupCount : 0, decimal(0));
   auto add = [](decimal& sum, const std::wstring& text) {
+    // An empty or unreadable cell adds nothing. A number's text is ASCII: narrowed in
+    // place, not through two strings a cell.
+    std::wstring_view t = text;
+    while (!t.empty() && (t.back() == L' ' || t.back() == L'\t' || t.back() == L'\r' || t.back() == L'\n'))
+      t.remove_suffix(1);
+    while (!t.empty() && (t.front() == L' ' || t.front() == L'\t' || t.front() == L'\r' || t.front() == L'\n'))
+      t.remove_prefix(1);
+    if (t.empty()) return;
+    char narrow[64];
+    bool ascii = t.size() <= sizeof narrow;
+    for (std::size_t i = 0; ascii && i < t.size(); ++i) {
+      ascii = t[i] > 0 && t[i] < 0x80;
+      narrow[i] = static_cast<char>(t[i]);
+    }
     try {
-      sum += decimal::Parse(qv::WideToUtf8(Trim(text)));
+      sum += ascii ? decimal::Parse(std::string_view(narrow, t.size())) : decimal::Parse(qv::WideToUtf8(t));
     } catch (const std::exception&) {
-      // An empty or unreadable cell adds nothing.
     }
   };
   // The texts from the list's reply where it has them: reading the cells would make

@@ -204,7 +204,9 @@ TEST_F(AnalysisPage, TheTotalRowSumsTheMeasuresOfTheRowsShown) {
   EXPECT_EQ(E(L"#trade_list > tr.header").child(2).text(), L"应收合计");
   EXPECT_TRUE(templ.child(0).get_attribute(L"group_by"));
   EXPECT_FALSE(templ.child(1).get_attribute(L"group_by"));
-  const wchar_t* rows[][3] = {{L"顺丰", L"3", L"10.5000"}, {L"圆通", L"2", L""}, {L"韵达", L"1", L"0.25"}};
+  // blanks around a number count; empty, unreadable and wide-digit texts add nothing
+  const wchar_t* rows[][3] = {{L"顺丰", L"3", L"10.5000"}, {L"圆通", L"2", L""},       {L"韵达", L"1", L"0.25"},
+                              {L"中通", L" 4\t", L"-0.5\r\n"}, {L"申通", L"x", L"１"}, {L"极兔", L"  ", L"1e"}};
   for (const auto& r : rows) {
     element tr = templ.clone();
     for (unsigned i = 0; i < 3; ++i) tr.child(i).set_text(r[i]);
@@ -213,8 +215,8 @@ TEST_F(AnalysisPage, TheTotalRowSumsTheMeasuresOfTheRowsShown) {
   sta_analysis::AppendTotalRow(table, templ, 1, 3);
   const element total = table.child(table.children_count() - 1);
   EXPECT_EQ(total.child(0).text(), L"合计");
-  EXPECT_EQ(total.child(1).text(), L"6");
-  EXPECT_EQ(total.child(2).text(), L"10.7500");
+  EXPECT_EQ(total.child(1).text(), L"10");
+  EXPECT_EQ(total.child(2).text(), L"10.2500");
 }
 
 // The captions come from the first tile of each field in its own area, a field
