@@ -1832,6 +1832,22 @@ static std::wstring DefaultDisplay(const std::wstring& tag) {
   return L"inline";
 }
 
+// Whether no sheet in force declares visibility and neither n nor an ancestor sets it
+// inline or at run time: then only display hides n, which the boxes hold without the
+// full cascade (a click asks it of the element clicked and its ancestors).
+bool VisibilityUnset(Node* n) {
+  static const std::wstring kName = L"visibility";
+  if (DeclaredIn(n->doc).by_name.count(kName)) return false;
+  for (Node* p = n; p; p = p->parent) {
+    for (auto& [k, v] : p->runtime_style())
+      if (k == kName) return false;
+    bool found = false;
+    const std::wstring_view inl = dom::AttrOfName(p, StyleName(), &found);
+    if (found && dom::LowerAscii(inl).find(kName) != std::wstring::npos) return false;
+  }
+  return true;
+}
+
 }  // namespace css
 
 namespace dom {
@@ -1927,6 +1943,11 @@ std::vector<std::wstring> element::behaviors() const {
 
 bool element::is_visible() const {
   if (!n_ || !is_connected()) return false;
+  if (css::VisibilityUnset(n_)) {
+    for (Node* p = n_; p; p = p->parent)
+      if (css::ComputedBox(p).none) return false;
+    return true;
+  }
   for (Node* p = n_; p; p = p->parent) {
     const auto& cs = css::Computed(p);
     auto d = cs.props.find(L"display");

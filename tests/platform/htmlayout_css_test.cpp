@@ -107,6 +107,43 @@ TEST_F(HtmlCascade, HiddenRowsAndVisibilityIncludeAncestors) {
   EXPECT_TRUE(Id(L"chk").is_visible());
 }
 
+// A page whose sheets name no visibility answers from its boxes; inline and run-time
+// visibility, and a sheet added later that declares it, are still heeded.
+TEST(HtmlVisibility, WithoutVisibilityRulesDisplayAloneHides) {
+  Document doc;
+  doc.LoadHtmlW(LR"(<html><head><style>.gone { display: none } .shown { display: block }</style></head><body>
+<div id=outer><div id=mid><span id=leaf>x</span></div></div>
+<div class=gone><span id=under_gone>y</span></div><div id=hid hidden><b id=under_hid>z</b></div>
+<div id=styled style="display: none"><i id=under_styled>w</i></div></body></html>)");
+  auto id = [&](const wchar_t* name) { return doc.root().find_first(std::wstring(L"#") + name); };
+  EXPECT_TRUE(id(L"leaf").is_visible());
+  EXPECT_FALSE(id(L"under_gone").is_visible());
+  EXPECT_FALSE(id(L"under_hid").is_visible());
+  EXPECT_FALSE(id(L"under_styled").is_visible());
+  EXPECT_FALSE(doc.root().find_first(L"head").is_visible());
+  id(L"hid").remove_attribute(L"hidden");
+  EXPECT_TRUE(id(L"under_hid").is_visible());
+  id(L"mid").set_style_attribute(L"display", L"none");
+  EXPECT_FALSE(id(L"leaf").is_visible());
+  id(L"mid").set_style_attribute(L"display", nullptr);
+  EXPECT_TRUE(id(L"leaf").is_visible());
+  id(L"mid").set_attribute(L"class", L"gone");
+  EXPECT_FALSE(id(L"leaf").is_visible());
+  id(L"mid").set_attribute(L"class", L"shown");
+  EXPECT_TRUE(id(L"leaf").is_visible());
+
+  id(L"outer").set_style_attribute(L"visibility", L"hidden");
+  EXPECT_FALSE(id(L"leaf").is_visible());
+  id(L"outer").set_style_attribute(L"visibility", nullptr);
+  id(L"outer").set_attribute(L"style", L"VISIBILITY: collapse");
+  EXPECT_FALSE(id(L"leaf").is_visible());
+  id(L"outer").remove_attribute(L"style");
+  EXPECT_TRUE(id(L"leaf").is_visible());
+  doc.AppendStyleSheet("#mid { visibility: hidden }");
+  EXPECT_FALSE(id(L"leaf").is_visible());
+  EXPECT_TRUE(id(L"outer").is_visible());
+}
+
 TEST_F(HtmlCascade, CustomPropertiesReadByName) {
   element amount = Id(L"amount");
   EXPECT_EQ(amount.get_style_attribute(L"-format"), L"%0.2f");
