@@ -221,11 +221,15 @@ std::wstring MakeLikePattern(std::wstring_view text) {
 
 // ---- Text ----
 
-std::wstring Trim(std::wstring_view text) {
+std::wstring_view TrimView(std::wstring_view text) {
   size_t b = 0, e = text.size();
   while (e > b && IsBlank(text[e - 1])) --e;
   while (b < e && IsBlank(text[b])) ++b;
-  return std::wstring(text.substr(b, e - b));
+  return text.substr(b, e - b);
+}
+
+std::wstring Trim(std::wstring_view text) {
+  return std::wstring(TrimView(text));
 }
 
 std::wstring TrimChars(std::wstring_view set, std::wstring_view text) {

@@ -34,6 +34,8 @@ std::wstring FoldCase(std::wstring_view text);
 bool SameTextIgnoringCase(std::wstring_view a, std::wstring_view b);
 // Without blanks, tabs, CR and LF at both ends.
 std::wstring Trim(std::wstring_view text);
+// The same, as a view into text.
+std::wstring_view TrimView(std::wstring_view text);
 // Without characters of `set` at both ends.
 std::wstring TrimChars(std::wstring_view set, std::wstring_view text);
 // Trim of a zero-terminated text; a null pointer gives an empty text.

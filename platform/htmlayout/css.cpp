@@ -793,19 +793,25 @@ bool DeclaringRulesRead(DocumentImpl* doc, const std::wstring& property, const d
   return it != d.reads.end() && std::find(it->second.begin(), it->second.end(), name.stored()) != it->second.end();
 }
 
+namespace {
+
+// Whether n's run-time style or its style attribute may set the property: a plain search
+// of the attribute, where a hit may be a value, which only costs the full cascade.
+bool MaySetItself(Node* n, const std::wstring& name) {
+  for (auto& [k, v] : n->runtime_style())
+    if (k == name) return true;
+  bool found = false;
+  const std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
+  return found && dom::LowerAscii(inl).find(name) != std::wstring::npos;
+}
+
+}  // namespace
+
 bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   DocumentImpl* doc = n->doc;
   if (!doc || ((name.empty() || name[0] != L'-') && IsInherited(name))) return true;
   DeclaredIn(doc);
-  for (auto& [k, v] : n->runtime_style())
-    if (k == name) return true;
-  bool found = false;
-  std::wstring_view inl = dom::AttrOfName(n, StyleName(), &found);
-  if (found) {
-    // a plain search: a hit may be a value, which only costs the full cascade
-    std::wstring low = dom::LowerAscii(inl);
-    if (low.find(name) != std::wstring::npos) return true;
-  }
+  if (MaySetItself(n, name)) return true;
   auto it = doc->declared->by_name.find(name);
   if (it == doc->declared->by_name.end()) return false;
   if (it->second.scoped) {
@@ -1838,13 +1844,8 @@ static std::wstring DefaultDisplay(const std::wstring& tag) {
 bool VisibilityUnset(Node* n) {
   static const std::wstring kName = L"visibility";
   if (DeclaredIn(n->doc).by_name.count(kName)) return false;
-  for (Node* p = n; p; p = p->parent) {
-    for (auto& [k, v] : p->runtime_style())
-      if (k == kName) return false;
-    bool found = false;
-    const std::wstring_view inl = dom::AttrOfName(p, StyleName(), &found);
-    if (found && dom::LowerAscii(inl).find(kName) != std::wstring::npos) return false;
-  }
+  for (Node* p = n; p; p = p->parent)
+    if (MaySetItself(p, kName)) return false;
   return true;
 }
 

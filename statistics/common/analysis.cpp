@@ -396,11 +396,7 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
   auto add = [](decimal& sum, const std::wstring& text) {
     // An empty or unreadable cell adds nothing. A number's text is ASCII: narrowed in
     // place, not through two strings a cell.
-    std::wstring_view t = text;
-    while (!t.empty() && (t.back() == L' ' || t.back() == L'\t' || t.back() == L'\r' || t.back() == L'\n'))
-      t.remove_suffix(1);
-    while (!t.empty() && (t.front() == L' ' || t.front() == L'\t' || t.front() == L'\r' || t.front() == L'\n'))
-      t.remove_prefix(1);
+    const std::wstring_view t = TrimView(text);
     if (t.empty()) return;
     char narrow[64];
     bool ascii = t.size() <= sizeof narrow;
