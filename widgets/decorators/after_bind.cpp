@@ -139,7 +139,8 @@ void color_flag(const element& he, const std::string&, void* row) {
 
 void bgcolor(const element& he, const std::string&, void* row) {
   if (!row) return;
-  const std::wstring column = he.get_style_attribute(L"-bgcolor-field");
+  std::wstring spare;
+  const std::wstring& column = HookStyleAttribute(he, Record(row), L"-bgcolor-field", spare);
   if (column.empty()) return;
   const int id = GetTransformRowInt(qv::WideToUtf8(column).c_str(), Record(row));
   if (id < 1) return;
