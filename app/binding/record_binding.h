@@ -3,7 +3,7 @@
 // a `field` attribute (and no `not_bind`) shows the column of that name, through the
 // catalog's cell transforms and the element's after-bind hooks; extra "data
 // columns" of the record go into `data-` attributes of the container.
-#include <deque>
+#include <forward_list>
 #include <set>
 #include <string>
 #include <string_view>
@@ -51,11 +51,11 @@ json::value GetJsonRowField(const char* name, const json::value& map);
 // With the element's style class (`style_class_key`, 0 for none) an element of the class
 // the memo's hooks were read for runs them without reading its style again.
 // Style texts a fill's row hooks read, for the elements of style class `cls`: rows of
-// one class read each once (HookStyleAttribute). A deque: a text read stays where it is
-// while the next is added.
+// one class read each once (HookStyleAttribute). A list: a text read stays where it is
+// while the next is added, and a fill's memos for cells that read none take no room.
 struct HookStyleMemo {
   unsigned long long cls = 0;
-  std::deque<std::pair<std::wstring, std::wstring>> texts;
+  std::forward_list<std::pair<std::wstring, std::wstring>> texts;
 };
 // The hooks of such a class read their element's style through `styles`.
 struct AfterBindHooks {

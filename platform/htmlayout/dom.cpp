@@ -850,33 +850,22 @@ AttrValue::Block* AttrValue::Make(std::wstring_view v) {
   return b;
 }
 
-AttrValue::Block* AttrValue::WaitingBlock() {
-  // never freed: its count starts where no copies can bring it to nothing
-  alignas(Block) static unsigned char mem[sizeof(Block) + sizeof(wchar_t)];
-  static Block* const b = [] {
-    Block* w = new (mem) Block;
-    w->refs.store(int(kTableRefs), std::memory_order_relaxed);
-    w->chars()[0] = L'\0';
-    return w;
-  }();
-  return b;
-}
+constinit AttrValue::WaitingText AttrValue::waiting_text_;
 
 AttrValue AttrValue::Waiting() {
   AttrValue v;
   v.b_ = WaitingBlock();
-  v.b_->refs.fetch_add(1, std::memory_order_relaxed);
   return v;
 }
 
 void AttrValue::Drop(Block* b) {
-  if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (!Counted(b) || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   b->~Block();
   ::operator delete(b);
 }
 
 void AttrValue::assign(std::wstring_view v) {
-  if (b_ && b_->refs.load(std::memory_order_acquire) == 1 && v.size() <= b_->cap && !v.empty()) {
+  if (Counted(b_) && b_->refs.load(std::memory_order_acquire) == 1 && v.size() <= b_->cap && !v.empty()) {
     // v may lie in this block: copy_n forwards, as the text moves to its start or stays
     std::copy_n(v.data(), v.size(), b_->chars());
     b_->size = unsigned(v.size());

@@ -296,7 +296,7 @@ class AttrValue {
   AttrValue() = default;
   AttrValue(std::wstring_view v) : b_(Make(v)) {}  // NOLINT: a value is its text
   AttrValue(const AttrValue& o) : b_(o.b_) {
-    if (b_) b_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (Counted(b_)) b_->refs.fetch_add(1, std::memory_order_relaxed);
   }
   AttrValue(AttrValue&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
   AttrValue& operator=(const AttrValue& o) {
@@ -336,7 +336,16 @@ class AttrValue {
   };
   static Block* Make(std::wstring_view v);  // null for an empty value
   static void Drop(Block* b);
-  static Block* WaitingBlock();
+  // The one waiting value: its text empty, no room to write in, never freed, so never
+  // counted (a page's rows name it for each value they leave waiting).
+  struct WaitingText {
+    Block block;
+    wchar_t nul = L'\0';
+  };
+  static_assert(sizeof(WaitingText) == sizeof(Block) + sizeof(wchar_t), "the text follows the block");
+  static WaitingText waiting_text_;
+  static Block* WaitingBlock() { return &waiting_text_.block; }
+  static bool Counted(const Block* b) { return b && b != &waiting_text_.block; }
   friend struct ShortValuesRelease;
   Block* b_ = nullptr;
 };

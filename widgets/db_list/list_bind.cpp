@@ -801,15 +801,33 @@ std::wstring DecimalText(long long v) {
   return out;
 }
 
+// Names to places, the first place of a name kept. Sorted by name, then place, in one
+// block: a node and a hash per name cost more than the search.
+class FirstPlaceByName {
+ public:
+  explicit FirstPlaceByName(std::size_t room) { byName_.reserve(room); }
+  void Add(std::wstring_view name, std::size_t at) { byName_.emplace_back(name, at); }
+  void Sort() { std::sort(byName_.begin(), byName_.end()); }
+  long Find(std::wstring_view name) const {
+    const auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                                     [](const auto& e, std::wstring_view n) { return e.first < n; });
+    return it != byName_.end() && it->first == name ? static_cast<long>(it->second) : -1;
+  }
+
+ private:
+  std::vector<std::pair<std::wstring_view, std::size_t>> byName_;
+};
+
 // Each field's first cell among row's cells, by their `field`, in one pass over them;
 // -1 where no cell names it.
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
-  std::unordered_map<std::wstring_view, unsigned> byName;
-  for (unsigned i = row.children_count(); i-- > 0;)
-    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName[name] = i;
+  const unsigned count = row.children_count();
+  FirstPlaceByName byName(count);
+  for (unsigned i = 0; i < count; ++i)
+    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName.Add(name, i);
+  byName.Sort();
   std::vector<long> cells(fields.size(), -1);
-  for (std::size_t f = 0; f < fields.size(); ++f)
-    if (const auto at = byName.find(fields[f]); at != byName.end()) cells[f] = static_cast<long>(at->second);
+  for (std::size_t f = 0; f < fields.size(); ++f) cells[f] = byName.Find(fields[f]);
   return cells;
 }
 
@@ -1202,10 +1220,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       std::vector<element> tcells(fields.size());
       {
         const std::vector<element> named = templ.select_all(L"td[field]");
-        std::unordered_map<std::wstring_view, std::size_t> cellOf;
-        for (std::size_t i = 0; i < named.size(); ++i) cellOf.emplace(named[i].get_attribute(L"field"), i);
+        FirstPlaceByName cellOf(named.size());
+        for (std::size_t i = 0; i < named.size(); ++i) cellOf.Add(named[i].get_attribute(L"field"), i);
+        cellOf.Sort();
         for (std::size_t f = 0; f < fields.size(); ++f)
-          if (const auto it = cellOf.find(wideFields[f]); it != cellOf.end()) tcells[f] = named[it->second];
+          if (const long at = cellOf.Find(wideFields[f]); at >= 0) tcells[f] = named[static_cast<std::size_t>(at)];
       }
       for (std::size_t f = 0; f < fields.size(); ++f) {
         const element& tcell = tcells[f];

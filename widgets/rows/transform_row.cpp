@@ -48,8 +48,8 @@ const std::wstring& HookStyleAttribute(const htmlayout::dom::element& he, const 
   }
   for (const auto& [asked, text] : memo->texts)
     if (asked == name) return text;
-  memo->texts.emplace_back(name, he.get_style_attribute(name));
-  return memo->texts.back().second;
+  memo->texts.emplace_front(name, he.get_style_attribute(name));
+  return memo->texts.front().second;
 }
 
 int GetTransformRowInt(const char* name, const TransformRowRecord* row) {
