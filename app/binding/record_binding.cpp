@@ -183,42 +183,9 @@ void CollectDataColumns(const char* key, std::set<std::string>& dataColumns) {
   for (std::string& name : SplitNames(list, " \t\r\n\f\v,")) dataColumns.insert(std::move(name));
 }
 
-namespace {
-
-// The memo's style texts given to the hooks run for an element of class cls, for as
-// long as they run (a hook may bind another list with the same record).
-class HookStylesLent {
- public:
-  HookStylesLent(TransformRowRecord* row, AfterBindHooks* memo, unsigned long long cls)
-      : row_(row), before_(row ? row->styles : nullptr) {
-    if (!row_) return;
-    HookStyleMemo* lent = nullptr;
-    if (memo && cls != 0) {
-      if (memo->styles.cls != cls) {
-        memo->styles.texts.clear();
-        memo->styles.cls = cls;
-      }
-      lent = &memo->styles;
-    }
-    row_->styles = lent;
-  }
-  ~HookStylesLent() {
-    if (row_) row_->styles = before_;
-  }
-  HookStylesLent(const HookStylesLent&) = delete;
-  HookStylesLent& operator=(const HookStylesLent&) = delete;
-
- private:
-  TransformRowRecord* row_;
-  HookStyleMemo* before_;
-};
-
-}  // namespace
-
 bool RunAfterBindHooks(const element& he, const std::string& field, TransformRowRecord* row,
                        AfterBindHooks* memo, unsigned long long cls) {
   if (memo && cls != 0 && memo->cls == cls && !memo->fns.empty() && memo->changes == NamedFunctionsChanges()) {
-    const HookStylesLent lent(row, memo, cls);
     for (NamedFunction fn : memo->fns) fn(he, field, row);
     return true;
   }
@@ -234,7 +201,6 @@ bool RunAfterBindHooks(const element& he, const std::string& field, TransformRow
     m.changes = NamedFunctionsChanges();
   }
   m.cls = cls;
-  const HookStylesLent lent(row, memo, cls);
   for (NamedFunction fn : m.fns) fn(he, field, row);
   return true;
 }

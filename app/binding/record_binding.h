@@ -3,11 +3,9 @@
 // a `field` attribute (and no `not_bind`) shows the column of that name, through the
 // catalog's cell transforms and the element's after-bind hooks; extra "data
 // columns" of the record go into `data-` attributes of the container.
-#include <forward_list>
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/core/named_objects.h"
@@ -50,20 +48,11 @@ json::value GetJsonRowField(const char* name, const json::value& map);
 // A fill of many rows passes one memo: the rows name the same hooks, looked up once.
 // With the element's style class (`style_class_key`, 0 for none) an element of the class
 // the memo's hooks were read for runs them without reading its style again.
-// Style texts a fill's row hooks read, for the elements of style class `cls`: rows of
-// one class read each once (HookStyleAttribute). A list: a text read stays where it is
-// while the next is added, and a fill's memos for cells that read none take no room.
-struct HookStyleMemo {
-  unsigned long long cls = 0;
-  std::forward_list<std::pair<std::wstring, std::wstring>> texts;
-};
-// The hooks of such a class read their element's style through `styles`.
 struct AfterBindHooks {
   std::wstring text;
   unsigned changes = 0;
   unsigned long long cls = 0;
   std::vector<NamedFunction> fns;
-  HookStyleMemo styles;
 };
 bool RunAfterBindHooks(const htmlayout::dom::element& he, const std::string& field, TransformRowRecord* row,
                        AfterBindHooks* memo = nullptr, unsigned long long cls = 0);

@@ -35,14 +35,10 @@ class value;
 // columns: a cursor's current row (lists), a SOCI row (forms bound from SQL) or, when
 // both are null, a value map keyed by upper-case column names (rows given as data).
 // Not owned.
-struct HookStyleMemo;
 struct TransformRowRecord {
   const soci::row* row = nullptr;
   const json::value* map = nullptr;
   const db::RowCursor* cursor = nullptr;
-  // While a fill's hooks run for an element of a known style class: the style texts
-  // read for that class (HookStyleAttribute), else null.
-  HookStyleMemo* styles = nullptr;
 };
 
 // Display transform of one cell. value: the cell's text, null for a null cell and in

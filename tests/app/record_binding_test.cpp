@@ -24,7 +24,6 @@
 #include "platform/htmlayout/value.h"
 #include "services/bill_printer/document_print.h"
 #include "support/peer_db.h"
-#include "widgets/rows/transform_row.h"
 
 using htmlayout::dom::element;
 
@@ -38,16 +37,6 @@ void MarkHook(const element& he, const std::string& field, void* row) {
 }
 void SecondHook(const element& he, const std::string&, void*) {
   he.set_attribute(L"order", he.get_attribute(L"hooked") ? L"after" : L"before");
-}
-
-// Writes the element's -probe style, as a hook reads it, into its `probe` attribute.
-void ProbeHook(const element& he, const std::string&, void* row) {
-  std::wstring spare;
-  he.set_attribute(L"probe", HookStyleAttribute(he, static_cast<TransformRowRecord*>(row), L"-probe", spare));
-}
-// Gives an element marked `mine` a -probe of its own before the next hook reads it.
-void OwnProbeHook(const element& he, const std::string&, void*) {
-  if (he.has_attribute(L"mine")) he.set_style_attribute(L"-probe", L"own");
 }
 
 class RecordBinding : public ::testing::Test {
@@ -132,36 +121,6 @@ TEST_F(RecordBinding, HooksKeptForAFillFollowRegistrationsAndTheNamesAsked) {
   ClearNamedFunctions();
   RunAfterBindHooks(Find(L"#b"), "g", nullptr, &memo);
   EXPECT_EQ(Find(L"#b").get_attribute(L"hooked"), nullptr) << "cleared";
-}
-
-// Rows of one style class read a hook's style once a fill; each class, and an element
-// an earlier hook restyled, reads its own.
-TEST_F(RecordBinding, HooksReadTheStyleOfTheirOwnClass) {
-  RegisterNamedFunction("probe_hook", &ProbeHook);
-  RegisterNamedFunction("own_probe_hook", &OwnProbeHook);
-  Load(R"(<html><head><style>
-td { -after-bind: probe_hook; -probe: plain }
-td.b { -probe: second }
-td.own { -after-bind: own_probe_hook, probe_hook }
-</style></head><body><table><tr><td id=a1>1</td><td id=b1 class=b>2</td><td id=o1 class=own>3</td></tr>
-<tr><td id=a2>1</td><td id=b2 class=b>2</td><td id=o2 class=own mine>3</td></tr></table></body></html>)");
-  TransformRowRecord rec;
-  AfterBindHooks memo;
-  for (const wchar_t* id : {L"#a1", L"#b1", L"#a2", L"#b2", L"#o1", L"#o2", L"#a1"}) {
-    const element e = Find(id);
-    RunAfterBindHooks(e, "f", &rec, &memo, e.style_class_key());
-  }
-  EXPECT_EQ(rec.styles, nullptr) << "lent only while the hooks run";
-  for (const auto& [id, want] : std::vector<std::pair<const wchar_t*, const wchar_t*>>{
-           {L"#a1", L"plain"}, {L"#a2", L"plain"}, {L"#b1", L"second"}, {L"#b2", L"second"},
-           {L"#o1", L"plain"}, {L"#o2", L"own"}})
-    EXPECT_EQ(Find(id).get_attribute(L"probe", L"?"), want) << id;
-  // outside a run, and with no class given, the element itself is read
-  std::wstring spare;
-  EXPECT_EQ(HookStyleAttribute(Find(L"#b1"), &rec, L"-probe", spare), L"second");
-  Find(L"#a1").remove_attribute(L"probe");
-  RunAfterBindHooks(Find(L"#a1"), "f", &rec, &memo, 0);
-  EXPECT_EQ(Find(L"#a1").get_attribute(L"probe", L"?"), L"plain");
 }
 
 TEST_F(RecordBinding, EachColumnTypeShowsInItsFieldByTheElementsFormat) {

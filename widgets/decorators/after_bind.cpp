@@ -139,8 +139,7 @@ void color_flag(const element& he, const std::string&, void* row) {
 
 void bgcolor(const element& he, const std::string&, void* row) {
   if (!row) return;
-  std::wstring spare;
-  const std::wstring& column = HookStyleAttribute(he, Record(row), L"-bgcolor-field", spare);
+  const std::wstring column = he.get_style_attribute(L"-bgcolor-field");
   if (column.empty()) return;
   const int id = GetTransformRowInt(qv::WideToUtf8(column).c_str(), Record(row));
   if (id < 1) return;

@@ -7,7 +7,6 @@
 #include "app/binding/record_binding.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cursor.h"
-#include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
 
 namespace {
@@ -37,20 +36,6 @@ std::wstring RowCellText(const Row& r, const char* name) {
 }
 
 }  // namespace
-
-const std::wstring& HookStyleAttribute(const htmlayout::dom::element& he, const TransformRowRecord* row,
-                                       const wchar_t* name, std::wstring& spare) {
-  HookStyleMemo* memo = row ? row->styles : nullptr;
-  // the class asked again: an earlier hook may have given he a style of its own
-  if (!memo || memo->cls == 0 || he.style_class_key() != memo->cls) {
-    spare = he.get_style_attribute(name);
-    return spare;
-  }
-  for (const auto& [asked, text] : memo->texts)
-    if (asked == name) return text;
-  memo->texts.emplace_front(name, he.get_style_attribute(name));
-  return memo->texts.front().second;
-}
 
 int GetTransformRowInt(const char* name, const TransformRowRecord* row) {
   if (!row) return 0;

@@ -7,15 +7,6 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/decimal.h"
 
-namespace htmlayout::dom {
-class element;
-}
-
-// he.get_style_attribute(name) for a hook given `row`: read once per style class while
-// row->styles is set (RunAfterBindHooks with a memo), else from he (into `spare`).
-const std::wstring& HookStyleAttribute(const htmlayout::dom::element& he, const TransformRowRecord* row,
-                                       const wchar_t* name, std::wstring& spare);
-
 // Integer column (data type 4); another type raises std::bad_cast, a null cell
 // soci_error 41, a missing column the column-not-found error.
 int GetTransformRowInt(const char* name, const TransformRowRecord* row);
