@@ -980,8 +980,7 @@ void AttrList::push_waiting(Name name) {
 }
 
 void AttrList::set_waiting(size_t i) {
-  // a row taken back mostly waits there already: no copy of a shared block, no count
-  // taken and given back on the one waiting value
+  // a row taken back mostly waits there already: nothing to change, no block to copy
   if (b_->items()[i].second.waiting()) return;
   Own(size());
   b_->items()[i].second = AttrValue::Waiting();
