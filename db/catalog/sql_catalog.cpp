@@ -27,8 +27,14 @@ std::size_t LongestKey() {
   return longest;
 }
 
+}  // namespace
+
+bool MayBeCatalogKey(std::size_t length) { return length <= LongestKey(); }
+
+namespace {
+
 const SqlCatalogRecord* FindRecord(std::string_view key) {
-  if (key.size() > LongestKey()) return nullptr;
+  if (!MayBeCatalogKey(key.size())) return nullptr;
   const SqlCatalogRecord* begin = catalog_table::kRecords;
   const SqlCatalogRecord* end = begin + catalog_table::kRecordCount;
   auto it = std::lower_bound(begin, end, key, [](const SqlCatalogRecord& r, std::string_view k) {
@@ -56,8 +62,6 @@ unsigned FieldTransformsChanges() {
 }
 
 const SqlCatalogRecord* FindCatalogRecord(std::string_view key) { return FindRecord(key); }
-
-bool MayBeCatalogKey(std::size_t length) { return length <= LongestKey(); }
 
 std::span<const char* const> CatalogKeys() {
   return {catalog_table::kKeys, catalog_table::kKeyCount};

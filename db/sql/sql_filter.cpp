@@ -51,25 +51,7 @@ bool IsIdentifier(std::string_view name) {
   return true;
 }
 
-std::string ComputeMarkOf(std::string_view text);
-
-// HMAC-SHA1 of the text under a key drawn once per process. A window queries with the
-// same filter again and again: the last text's mark is kept (not per thread: a
-// thread-local with a destructor would keep the library loaded).
-std::string MarkOf(std::string_view text) {
-  static std::mutex mu;
-  static std::string lastText, lastMark;
-  {
-    std::lock_guard<std::mutex> lk(mu);
-    if (!lastMark.empty() && text == lastText) return lastMark;
-  }
-  std::string mark = ComputeMarkOf(text);
-  std::lock_guard<std::mutex> lk(mu);
-  lastText.assign(text);
-  lastMark = mark;
-  return mark;
-}
-
+// HMAC-SHA1 of the text under a key drawn once per process.
 std::string ComputeMarkOf(std::string_view text) {
   static std::uint8_t key[64];
   static std::once_flag drawn;
@@ -96,6 +78,23 @@ std::string ComputeMarkOf(std::string_view text) {
   std::string out;
   for (std::uint8_t b : outer) out += {kHex[b >> 4], kHex[b & 15]};
   return out;
+}
+
+// ComputeMarkOf's. A window queries with the same filter again and again: the last
+// text's mark is kept (not per thread: a thread-local with a destructor would keep the
+// library loaded).
+std::string MarkOf(std::string_view text) {
+  static std::mutex mu;
+  static std::string lastText, lastMark;
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    if (!lastMark.empty() && text == lastText) return lastMark;
+  }
+  std::string mark = ComputeMarkOf(text);
+  std::lock_guard<std::mutex> lk(mu);
+  lastText.assign(text);
+  lastMark = mark;
+  return mark;
 }
 
 bool SameMark(const std::string& a, const std::string& b) {
