@@ -1,8 +1,5 @@
 #include "app/core/thread_timers.h"
 
-#include <condition_variable>
-#include <mutex>
-
 namespace {
 thread_local ThreadTimerMap* t_timers = nullptr;
 }
@@ -71,19 +68,9 @@ win::UINT& ResetThreadTimer(win::UINT& holder, win::UINT id) {
 }
 
 std::thread StartComThread(std::function<void()> f) {
-  std::mutex mu;
-  std::condition_variable cv;
-  bool taken = false;
-  std::thread t([&mu, &cv, &taken, &f] {
-    std::function<void()> own = f;
-    {
-      std::lock_guard<std::mutex> lk(mu);
-      taken = true;
-    }
-    cv.notify_one();
+  // The worker's copy lives in its closure, made before it starts: no handshake whose
+  // notice could reach a condition the caller has already left and destroyed.
+  return std::thread([own = std::move(f)] {
     own();  // an empty function raises std::bad_function_call, as a call of one does
   });
-  std::unique_lock<std::mutex> lk(mu);
-  cv.wait(lk, [&] { return taken; });
-  return t;
 }

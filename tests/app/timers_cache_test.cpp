@@ -1,5 +1,6 @@
 // Thread timers on the UI loop, named functions and the timed object cache, all on
 // the fake clock.
+#include <atomic>
 #include <thread>
 
 #include "app/core/named_objects.h"
@@ -87,10 +88,14 @@ TEST_F(TimersTest, ReleaseKillsEverythingAndThreadsWithoutMapCannotSetTimers) {
 }
 
 TEST(StartComThread, RunsACopyOfATemporary) {
-  int value = 0;
-  std::thread t = StartComThread(std::function<void()>([&value] { value = 42; }));
-  t.join();
-  EXPECT_EQ(value, 42);
+  // many starts in a row: a start that still touched its own stack once returned
+  // crashed now and then
+  std::atomic<int> value{0};
+  for (int i = 0; i < 300; ++i) {
+    std::thread t = StartComThread(std::function<void()>([&value] { ++value; }));
+    t.join();
+  }
+  EXPECT_EQ(value, 300);
 }
 
 // ---- named functions ----
