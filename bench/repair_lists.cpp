@@ -11,10 +11,12 @@
 //   BM_RepairQueryRebind  the same page bound again in the page that shows it (search,
 //                         paging, 刷新: rows taken back, the column layout kept), the page
 //                         bind alone against the same statements.
+//   BM_RepairQueryShown   the first page with the update a desktop's view is then sent.
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "bench/bench_ratio.h"
@@ -22,7 +24,9 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/list_sql.h"
 #include "db/sql/sql_filter.h"
+#include "platform/display/mirror.h"
 #include "platform/htmlayout/htmlayout.h"
+#include "platform/htmlayout/journal.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -115,6 +119,56 @@ void BM_RepairQueryPage(benchmark::State& state) {
   if (!ok) state.SkipWithError("the page was not filled");
 }
 BENCHMARK(BM_RepairQueryPage)->Arg(100)->Arg(1000)->Arg(kRepairs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same first page as a desktop shows it: after the bind, the update its view is sent
+// (the back-end's text of the operations), with the page itself already in the view.
+// view_share is the update's part of the page's time.
+void BM_RepairQueryShown(benchmark::State& state) {
+  Server& server = TheServer();
+  const int rows = static_cast<int>(state.range(0));
+  const PageStatements bare(rows);
+  bool ok = true;
+  long long cells = 0;
+  std::unique_ptr<htmlayout::Document> doc;
+  std::unique_ptr<qvdisplay::MirrorState> shown;
+  auto open = [&] {
+    doc = OpenPage(server, rows);
+    doc->SetViewSize(1366, 768);
+    htmlayout::journal::Enable(*doc);
+    shown = std::make_unique<qvdisplay::MirrorState>();
+    qvdisplay::ApplyViewMessage(*doc, *shown, nlohmann::json{{"t", "ready"}});
+    ok = ok && qvdisplay::BuildOpsText(*doc, *shown) != "[]";
+  };
+  open();
+  qvbench::ThreadCpuClock::duration page{}, update{};
+  std::size_t sent = 0;
+  qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
+      state,
+      [&] {
+        const auto t0 = qvbench::ThreadCpuClock::now();
+        db::SqlFilter f;
+        f.Add(" AND rl.RepairID>300000");
+        const htmlayout::dom::element list = doc->root().find_first(L"#repair_list");
+        json::value r;
+        list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
+        ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
+        doc->DoPostedEvents();
+        const auto t1 = qvbench::ThreadCpuClock::now();
+        sent += qvdisplay::BuildOpsText(*doc, *shown).size();
+        page += t1 - t0;
+        update += qvbench::ThreadCpuClock::now() - t1;
+      },
+      [&] { cells += bare.Fetch(); },
+      [&] {
+        if (doc && doc->root().find_first(L"#repair_list").children_count() > 1) open();
+      });
+  benchmark::DoNotOptimize(cells);
+  if (const double total = static_cast<double>((page + update).count()); total > 0)
+    state.counters["view_share"] = static_cast<double>(update.count()) / total;
+  state.counters["sent_bytes"] = state.iterations() ? static_cast<double>(sent) / state.iterations() : 0;
+  if (!ok) state.SkipWithError("the page was not filled or not shown");
+}
+BENCHMARK(BM_RepairQueryShown)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RepairQueryRebind(benchmark::State& state) {
   Server& server = TheServer();

@@ -575,6 +575,29 @@ bool IsListTable(const dom::Node* n) {
   return list;
 }
 
+// A row whose cells still wait as data widens the columns by the texts its maker tells,
+// as the loop below would once the cells were made; false where the maker cannot tell.
+bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool checkable, int checkRoom,
+                       std::vector<int>& widths) {
+  const dom::kid_maker* m = r->pending();
+  if (!m) return false;
+  element like;
+  bool written = false;
+  std::wstring text;
+  for (unsigned at = 0; at < widths.size(); ++at) {
+    if (!m->peek_kid(at, like, written, text)) {
+      if (at == 0) return false;
+      break;  // no more cells
+    }
+    if (like.has_attribute(L"colspan")) continue;
+    const std::wstring t = written ? Trim(text) : WholeText(like.node());
+    if (t.empty() || !ReadWhole(t)) continue;
+    const int need = WholeTextWidth(t, fonts[at]) + 14 + (checkable && at == 0 ? checkRoom : 0);
+    widths[at] = std::max(widths[at], need);
+  }
+  return true;
+}
+
 ListColumns MeasureColumns(const element& table) {
   ListColumns c;
   element header = HeaderRowOf(table);
@@ -611,6 +634,7 @@ ListColumns MeasureColumns(const element& table) {
   for (const dom::Node* r : table.node()->kids()) {
     if (r->text_node || r->tag != L"tr" || row++ < fixed) continue;
     if (row > end) break;
+    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, c.widths)) continue;
     unsigned col = 0;
     for (const dom::Node* k : r->kids()) {
       if (k->text_node) continue;
@@ -1472,6 +1496,14 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
     const dom::Node* n = todo.back();
     todo.pop_back();
     note(element(const_cast<dom::Node*>(n)));
+    // a windowed list's view holds its rows in view only: the others, mostly rows whose
+    // cells still wait as data, are not made for a walk of what the view shows
+    if (auto w = st.windows.find(n->uid); w != st.windows.end() && WindowedList(n)) {
+      const element t(const_cast<dom::Node*>(n));
+      for (unsigned i = std::min(w->second.end, t.children_count()); i-- > w->second.first;)
+        todo.push_back(t.child(i).node());
+      continue;
+    }
     const auto& kids = n->element_kids();
     for (size_t k = kids.size(); k-- > 0;)
       if (!kids[k]->text_node) todo.push_back(kids[k]);

@@ -167,6 +167,14 @@ class kid_maker {
   // Whether an element make makes could have every one of these state bits as it is
   // made: a search for a state that none has (an open popup) passes e by.
   virtual bool may_have_state(unsigned) const { return true; }
+  // The element kid at `index` as make would make it, told without making any: `like`
+  // is the element it is a copy of and, when make writes it a text of its own
+  // (`written`), `text` is all it then holds. False where the maker cannot tell; a
+  // reader then makes the kids. For readers of many rows' texts (a view measuring its
+  // columns) that would otherwise make every row they read.
+  virtual bool peek_kid(unsigned /*index*/, element& /*like*/, bool& /*written*/, std::wstring& /*text*/) const {
+    return false;
+  }
 };
 
 class element {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <typeinfo>
 
 #include "app/core/named_objects.h"
@@ -10,6 +11,8 @@
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
 #include "platform/base/textconv.h"
+#include "platform/display/mirror.h"
+#include "platform/htmlayout/journal.h"
 #include "platform/win/headless.h"
 #include "support/win_responder.h"
 #include "widgets/db_list/list_events.h"
@@ -153,6 +156,51 @@ TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
       }
     }
   }
+}
+
+// A view showing a long page holds its rows in view only: the others' cells keep waiting
+// as data, and the columns are as wide as the texts of the rows measured, waiting or made.
+TEST_F(DbListFill, AViewShowingAPageMakesItsRowsInViewAndMeasuresTheOthersFromTheirData) {
+  std::string values;
+  for (int i = 1; i <= 300; ++i)
+    values += std::string(values.empty() ? "" : ",") + "('" +
+              (i == 60 ? std::string("CK60-A-LONG-CODE-FAR-DOWN-00000") : "CK" + std::to_string(i)) + "', " +
+              std::to_string(i % 3) + ", 2, '2026-03-04 05:06:07', 'r')";
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime, Remark) values" + values);
+  Load(R"(<html><head><style>table.listview { height: 300px }</style></head><body>)"
+       R"(<table class="listview" id="later" fixedrows="1"></table>)"
+       R"(<table class="listview" id="now" fixedrows="1" no_speed_up></table></body></html>)");
+  doc_->SetViewSize(1366, 768);
+  htmlayout::journal::Enable(*doc_);
+  ASSERT_EQ(Call("#now", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  ASSERT_EQ(Call("#later", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  const element now = E("#now"), later = E("#later");
+  ASSERT_EQ(later.children_count(), 301u);
+  ASSERT_TRUE(qvdisplay::IsWindowedList(later));
+  // the long code's row lies among the rows the view measures, far below those it shows
+  unsigned longRow = 0;
+  for (unsigned r = 1; r < now.children_count(); ++r)
+    if (CellText(now.child(r), "StockoutNO").size() > 20) longRow = r;
+  ASSERT_GT(longRow, 20u);
+  ASSERT_LE(longRow, 100u);
+  ASSERT_TRUE(later.child(longRow).kids_pending());
+
+  qvdisplay::MirrorState st;
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(*doc_, st, nlohmann::json{{"t", "ready"}}));
+  ASSERT_FALSE(qvdisplay::BuildOps(*doc_, st).empty());
+  const htmlayout::RowWindow w = later.row_window();
+  ASSERT_GT(w.end, w.first);
+  ASSERT_LT(w.end, longRow);
+  unsigned made = 0;
+  for (unsigned r = 1; r < later.children_count(); ++r) made += !later.child(r).kids_pending();
+  EXPECT_EQ(made, w.end - std::max(w.first, 1u)) << "only the rows in view are made";
+  const auto widths = [](const element& list) {
+    const std::string style = qvdisplay::ElementAttributes(list).value("style", "");
+    return style.substr(style.find("--qv-c1"));
+  };
+  EXPECT_EQ(widths(later), widths(now));
+  EXPECT_TRUE(later.child(longRow).kids_pending()) << "measuring reads the row's data";
+  EXPECT_EQ(CellText(later.child(longRow), "StockoutNO"), CellText(now.child(longRow), "StockoutNO"));
 }
 
 TEST_F(DbListFill, FlagTransformDecimalAndReverseOrder) {

@@ -623,6 +623,33 @@ struct WaitingRows {
     }
   }
 
+  // The cell at `cellPos` of the row at `index` as Make makes it, made not: false where
+  // the cells are not all found by their place or the row is not in the reply.
+  bool Peek(std::size_t index, unsigned cellPos, element& like, bool& written, std::wstring& out) {
+    if (!byPosition || cellPos >= kidCount) return false;
+    db::RowCursor& row = *cursor;
+    const PlaceKept keep{row};
+    if (!row.Seek(index)) return false;
+    like = templ.child(cellPos);
+    written = false;
+    TransformRowRecord rec;
+    rec.cursor = &row;
+    // as Make: of the fields of this cell, the last that writes a text
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      if (columnOf[f] < 0 || cellIndex[f] != static_cast<long>(cellPos)) continue;
+      text.clear();
+      try {
+        if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec, &states[f], text,
+                        spare)) {
+          written = true;
+          out.assign(text);
+        }
+      } catch (const std::exception&) {
+      }
+    }
+    return true;
+  }
+
   // The text the cell at `cellPos` of each row shows once made, as Make writes it:
   // false where the cells are not all found by their place.
   bool EachText(unsigned cellPos, const std::function<void(const std::wstring&)>& each) {
@@ -675,6 +702,9 @@ class WaitingCells : public htmlayout::dom::kid_maker {
     return false;
   }
   bool may_have_state(unsigned bits) const override { return (bits & ~rows_->shape->heldStates) == 0; }
+  bool peek_kid(unsigned index, element& like, bool& written, std::wstring& text) const override {
+    return rows_->Peek(index_, index, like, written, text);
+  }
 
  private:
   std::shared_ptr<WaitingRows> rows_;
