@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/textconv.h"
@@ -43,6 +44,7 @@ class Js {
   std::string s;
 
   void Str(std::wstring_view v) {
+    s.reserve(s.size() + v.size() + 2);  // most texts are ASCII or grow only here and there
     s += '"';
     for (wchar_t w : v) {
       const char32_t c = static_cast<char32_t>(w);
@@ -260,9 +262,9 @@ bool ShownAsPicture(const element& e) {
 }
 
 bool Skipped(const dom::Node* n) {
-  const std::wstring& t = n->tag;
-  return t == L"script" || t == L"style" || t == L"link" || t == L"meta" || t == L"title" || t == L"head" ||
-         t == L"base";
+  // names are kept once each: compared by where they are kept
+  static const dom::Name kSkipped[] = {L"script", L"style", L"link", L"meta", L"title", L"head", L"base"};
+  return std::find(std::begin(kSkipped), std::end(kSkipped), n->tag) != std::end(kSkipped);
 }
 
 // The control the view builds for the element. The engine also takes menu bars and
@@ -272,10 +274,10 @@ bool Skipped(const dom::Node* n) {
 bool CheckList(const element& e, int ctl);
 bool ListDropdown(const element& e, int ctl);
 
-int ViewCtl(const element& e);  // remembered during a build, below
+int ViewCtl(const element& e);    // remembered during a build, below
+int EngineCtl(const element& e);  // e.get_ctl_type(), the same
 
-int ViewCtlUncached(const element& e) {
-  int ctl = e.get_ctl_type();
+int ViewCtlOf(const element& e, int ctl) {
   if (ctl == CTL_DD_SELECT && e.tag() != L"select" && e.tag() != L"widget") return CTL_NO;
   if (CheckList(e, ctl) || ListDropdown(e, ctl)) return CTL_NO;
   // the typing place of an editable drop-down is a text field in the view
@@ -316,13 +318,15 @@ bool ListDropdown(const element& e, int ctl) {
 // made itself (a datalist) would offer only the options matching the text shown, so
 // the chosen option alone, and pick without telling the engine.
 bool EditableDropdown(const element& e) {
-  return e && e.tag() == L"widget" && e.get_ctl_type() == CTL_DD_SELECT && e.has_attribute(L"editable");
+  static const dom::Name kWidget(L"widget");
+  return e && e.node()->tag == kWidget && EngineCtl(e) == CTL_DD_SELECT && e.has_attribute(L"editable");
 }
 
 // Options outside a select (the nodes of a tree widget, the list of an editable
 // drop-down) are rows of the view's own.
 bool TreeOption(const element& e) {
-  if (e.tag() != L"option") return false;
+  static const dom::Name kOption(L"option");
+  if (!e || e.node()->tag != kOption) return false;
   element owner = ctl::OptionOwner(e);
   const int t = owner ? ViewCtl(owner) : CTL_NO;
   if (t == CTL_DD_SELECT) return EditableDropdown(owner);
@@ -331,9 +335,10 @@ bool TreeOption(const element& e) {
 
 
 std::string ViewTag(const element& e, int ctl) {
+  static const dom::Name kPicture(L"picture"), kSelect(L"select");
   if (TreeOption(e)) return "div";
-  if (e.tag() == L"picture") return "img";
-  if (ctl == CTL_NO && e.tag() == L"select") return "widget";  // a check list
+  if (e.node()->tag == kPicture) return "img";
+  if (ctl == CTL_NO && e.node()->tag == kSelect) return "widget";  // a check list
   switch (ctl) {
     case CTL_EDIT:
     case CTL_PASSWORD:
@@ -349,7 +354,7 @@ std::string ViewTag(const element& e, int ctl) {
     case CTL_DD_SELECT:
       return EditableDropdown(e) ? "widget" : "select";
     default:
-      return U8(e.tag());
+      return U8(e.node()->tag.str());
   }
 }
 
@@ -376,14 +381,21 @@ bool WindowedList(const dom::Node* n) {
 
 // The view forwards presses and moves over draggable or sizable content as raw pointer
 // input: the engine's drag and its sizer's grip take it from there.
-bool PointerForwarded(const element& e) {
+// `named` is e.behaviors().
+bool PointerForwarded(const element& e, const std::vector<std::wstring>& named) {
   if (const wchar_t* d = e.get_attribute(L"draggable")) return std::wstring_view(d) != L"false";
   if (css::ComputedBox(e.node()).draggable) return true;
-  const std::vector<std::wstring> named = e.behaviors();
   return std::find(named.begin(), named.end(), L"sizer") != named.end();
 }
 
+bool PointerForwarded(const element& e) {
+  return PointerForwarded(e, e.behaviors());
+}
+
 bool StarLength(std::wstring_view v, std::wstring* weight);
+
+// p's `flow`, lowered and trimmed; `read` holds it outside a build.
+const std::wstring& FlowOf(const element& p, std::wstring& read);
 
 // The engine's `*` lengths share what is left along the flow of the parent: a `width`
 // in a horizontal flow, a `height` in a vertical one; across the flow they stretch.
@@ -393,7 +405,8 @@ bool StarLength(std::wstring_view v, std::wstring* weight);
 std::wstring FlowShare(const element& e) {
   element p = e.parent();
   if (!p) return {};
-  const std::wstring flow = dom::LowerAscii(Trim(p.get_style_attribute(L"flow")));
+  std::wstring read;
+  const std::wstring& flow = FlowOf(p, read);
   const bool row = flow == L"horizontal" || flow == L"h-flow" || flow == L"horizontal-flow";
   const bool column = flow == L"vertical" || flow == L"v-flow" || flow == L"vertical-flow";
   if (!row && !column) return {};
@@ -455,6 +468,7 @@ int PxLength(const std::wstring& v, int fontPx) {
 }
 
 std::wstring WholeText(const dom::Node* n) {
+  if (n->held_text) return Trim(std::wstring_view(n->text));
   std::wstring t;
   // a list cell holds its text alone
   if (!n->text_node && n->tag != L"br" &&
@@ -538,9 +552,25 @@ element HeaderRowOf(const element& table) {
 struct BuildCache {
   std::map<const dom::Node*, ListColumns> columns;
   std::map<const dom::Node*, bool> listTables;
-  std::map<const dom::Node*, int> viewCtls;
+  struct Ctls {
+    int view, engine;
+  };
+  std::unordered_map<const dom::Node*, Ctls> ctls;
+  // the last parent whose flow FlowShare read: a row's cells ask it one after another
+  unsigned flowOf = 0;  // by uid
+  std::wstring flow;
 };
 BuildCache* g_build = nullptr;
+
+const std::wstring& FlowOf(const element& p, std::wstring& read) {
+  if (g_build && g_build->flowOf && g_build->flowOf == p.uid()) return g_build->flow;
+  read = dom::LowerAscii(Trim(p.get_style_attribute(L"flow")));
+  if (!g_build) return read;
+  g_build->flowOf = p.uid();
+  g_build->flow = std::move(read);
+  return g_build->flow;
+}
+
 struct BuildScope {
   BuildCache cache;
   bool owner = false;
@@ -557,11 +587,25 @@ struct BuildScope {
 
 // Every option of a drop-down asks for its owner's control, and telling a list
 // drop-down looks through its whole popup: a build asks once per element.
-int ViewCtl(const element& e) {
-  if (!g_build) return ViewCtlUncached(e);
-  auto [it, fresh] = g_build->viewCtls.try_emplace(e.node(), 0);
-  if (fresh) it->second = ViewCtlUncached(e);
+BuildCache::Ctls CtlsOf(const element& e) {
+  if (!g_build) {
+    const int engine = e.get_ctl_type();
+    return {ViewCtlOf(e, engine), engine};
+  }
+  auto [it, fresh] = g_build->ctls.try_emplace(e.node(), BuildCache::Ctls{0, 0});
+  if (fresh) {
+    const int engine = e.get_ctl_type();
+    it->second = {ViewCtlOf(e, engine), engine};
+  }
   return it->second;
+}
+
+int ViewCtl(const element& e) {
+  return CtlsOf(e).view;
+}
+
+int EngineCtl(const element& e) {
+  return CtlsOf(e).engine;
 }
 
 bool IsListTable(const dom::Node* n) {
@@ -692,10 +736,8 @@ element TabsOwner(const element& e) {
   return {};
 }
 
-bool HasTabsBehavior(const element& e) {
-  for (auto& b : e.behaviors())
-    if (b == L"tabs") return true;
-  return false;
+bool HasTabsBehavior(const std::vector<std::wstring>& named) {
+  return std::find(named.begin(), named.end(), L"tabs") != named.end();
 }
 
 // A date or time value as the view's field takes it ("YYYY-MM-DD", "HH:MM:SS"); what is
@@ -786,10 +828,10 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   if (n->tag == L"li" && e.find_first(L":root > menu")) a.Flag("data-qv-sub");
   if (TreeOption(e)) {
     a.Flag("data-qv-option");
-    if (element owner = ctl::OptionOwner(e); owner && CheckList(owner, owner.get_ctl_type())) a.Flag("data-qv-check");
+    if (element owner = ctl::OptionOwner(e); owner && CheckList(owner, EngineCtl(owner))) a.Flag("data-qv-check");
   }
   if (ctl == CTL_NO && (n->tag == L"widget" || n->tag == L"select")) {
-    const int own = e.get_ctl_type();
+    const int own = EngineCtl(e);
     if (CheckList(e, own)) {
       a.Flag("data-qv-checks");
       // more rows than it shows: its scroll bar is room of its own, beside the texts
@@ -833,16 +875,17 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
       if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a.Flag("data-qv-panel");
     }
   }
-  if (HasTabsBehavior(e)) a.Flag("data-qv-tabs");
-  for (const dom::Node* k : n->kids())
+  const std::vector<std::wstring> named = e.behaviors();
+  if (HasTabsBehavior(named)) a.Flag("data-qv-tabs");
+  for (const dom::Node* k : n->element_kids())
     if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
-      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(e)) a.Flag("data-qv-strip");
+      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(named)) a.Flag("data-qv-strip");
       break;
     }
-  if (PointerForwarded(e)) a.Flag("data-qv-drag");
+  if (PointerForwarded(e, named)) a.Flag("data-qv-drag");
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
-  const bool caption = e.get_ctl_type() == CTL_CAPTION;
+  const bool caption = EngineCtl(e) == CTL_CAPTION;
   if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea" &&
       !caption)
     a.Put("data-qv-ctl", e.tag() == L"div"                                ? "block"
@@ -912,6 +955,10 @@ void WriteOption(const element& o, Js& out) {
 // The children of `n` as items of `node`: texts and the elements the view shows (a
 // page's kids without a second body, which the view's own body stands for).
 void WriteKids(const dom::Node* n, MirrorState* st, JsArray& node, bool pageKids = false) {
+  if (n->held_text) {  // a cell's text, read where it is held rather than made a node
+    if (!n->text.empty()) node.Item().Str(std::wstring_view(n->text));
+    return;
+  }
   for (const dom::Node* k : n->kids()) {
     if (k->text_node) {
       if (!k->text.empty()) node.Item().Str(k->text);
