@@ -44,19 +44,23 @@ class Js {
   std::string s;
 
   void Str(std::wstring_view v) {
-    s.reserve(s.size() + v.size() + 2);  // most texts are ASCII or grow only here and there
     s += '"';
-    for (wchar_t w : v) {
-      const char32_t c = static_cast<char32_t>(w);
-      if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-        s += static_cast<char>(c);
+    const auto plain = [](wchar_t c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
+    for (size_t i = 0; i < v.size();) {
+      // a run written as it stands in one growth: most texts are codes, numbers, dates
+      size_t j = i;
+      while (j < v.size() && plain(v[j])) ++j;
+      if (j > i) {
+        const size_t at = s.size();
+        s.resize(at + (j - i));
+        for (char* out = s.data() + at; i < j; ++i) *out++ = static_cast<char>(v[i]);
         continue;
       }
-      if (c < 0x80) {
+      const char32_t c = static_cast<char32_t>(v[i++]);
+      if (c < 0x80)
         Escape(static_cast<unsigned char>(c));
-        continue;
-      }
-      Utf8(c);
+      else
+        Utf8(c);
     }
     s += '"';
   }
@@ -467,8 +471,16 @@ int PxLength(const std::wstring& v, int fontPx) {
   return static_cast<int>(n + 0.5);
 }
 
+// s without the blanks at either end, as Trim gives it
+std::wstring_view TrimmedView(std::wstring_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::iswspace(s[a])) ++a;
+  while (b > a && std::iswspace(s[b - 1])) --b;
+  return s.substr(a, b - a);
+}
+
 std::wstring WholeText(const dom::Node* n) {
-  if (n->held_text) return Trim(std::wstring_view(n->text));
+  if (n->held_text) return std::wstring(TrimmedView(n->text));
   std::wstring t;
   // a list cell holds its text alone
   if (!n->text_node && n->tag != L"br" &&
@@ -771,6 +783,9 @@ enum AttrExtras : unsigned {
 void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
   JsObject a(o);
   const dom::Node* n = e.node();
+  // every element asks these of its tag: names are kept once each, compared by where
+  static const dom::Name kLi(L"li"), kWidget(L"widget"), kSelect(L"select"), kTd(L"td"), kTh(L"th"),
+      kInput(L"input"), kTextarea(L"textarea");
   const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
   bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
               ctl == CTL_CURRENCY;
@@ -825,12 +840,12 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   if (WindowedList(n)) a.Flag("data-rw");
   if (extras & kAttrFramed) a.Flag("data-qv-framed");
   // a menu item that holds a submenu shows its arrow
-  if (n->tag == L"li" && e.find_first(L":root > menu")) a.Flag("data-qv-sub");
+  if (n->tag == kLi && e.find_first(L":root > menu")) a.Flag("data-qv-sub");
   if (TreeOption(e)) {
     a.Flag("data-qv-option");
     if (element owner = ctl::OptionOwner(e); owner && CheckList(owner, EngineCtl(owner))) a.Flag("data-qv-check");
   }
-  if (ctl == CTL_NO && (n->tag == L"widget" || n->tag == L"select")) {
+  if (ctl == CTL_NO && (n->tag == kWidget || n->tag == kSelect)) {
     const int own = EngineCtl(e);
     if (CheckList(e, own)) {
       a.Flag("data-qv-checks");
@@ -853,11 +868,12 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     if (only) a.Flag("data-qv-caption");
   }
   // a list cell shows one line: a text wider than its column shows whole in a tooltip
-  if ((n->tag == L"td" || n->tag == L"th") && !e.has_attribute(L"title")) {
+  if ((n->tag == kTd || n->tag == kTh) && !e.has_attribute(L"title")) {
     unsigned col = 0;
     if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
       const ListColumns& cols = ColumnsOf(list);
-      std::wstring text = WholeText(n);
+      std::wstring whole;
+      const std::wstring_view text = n->held_text ? TrimmedView(n->text) : std::wstring_view(whole = WholeText(n));
       if (col < cols.widths.size() && !text.empty()) {
         // the cell's font only where the answer hangs on it
         const int tenths = TextTenths(text);
@@ -869,7 +885,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   // the engine's tab strips: tabs, the strip holding them and the panels they select
   if (e.has_attribute(L"panel")) {
     if (TabsOwner(e)) a.Flag("data-qv-tab");
-  } else if (e.has_attribute(L"name") && n->tag != L"input" && n->tag != L"select" && n->tag != L"textarea") {
+  } else if (e.has_attribute(L"name") && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
     if (element owner = TabsOwner(e)) {
       const std::wstring name = e.get_attribute(L"name", L"");
       if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a.Flag("data-qv-panel");
@@ -886,7 +902,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
   const bool caption = EngineCtl(e) == CTL_CAPTION;
-  if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea" &&
+  if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && n->tag != kInput && n->tag != kTextarea &&
       !caption)
     a.Put("data-qv-ctl", e.tag() == L"div"                                ? "block"
                          : ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT ? "area"
@@ -904,14 +920,14 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     // the view's own date or time field, which shows and takes the engine's value; a
     // widget keeps its box (the pages size it) round the field
     a.Put("$date", PickerValue(e, ctl));
-    if (n->tag == L"input") {
+    if (n->tag == kInput) {
       a.Put("type", ctl == CTL_DATE ? "date" : "time");
       if (ctl == CTL_TIME) a.Put("step", "1");
     } else {
       a.Put("data-qv-picker", ctl == CTL_DATE ? "date" : "time");
     }
   }
-  if (ctl == CTL_SELECT_SINGLE && (e.tag() != L"select" || e.has_attribute(L"size"))) {
+  if (ctl == CTL_SELECT_SINGLE && (n->tag != kSelect || e.has_attribute(L"size"))) {
     // a list box: the engine's select widget, or a select the page gives a size; a
     // plain select is a drop-down, as the pages' toolbars and forms mean it
     int size = e.get_attribute_int(L"size", 0);
