@@ -15,6 +15,7 @@
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -79,38 +80,52 @@ std::unique_ptr<htmlayout::Document> OpenPage(const Server& server, int rows) {
   return doc;
 }
 
-void BM_RepairQueryPage(benchmark::State& state) {
-  Server& server = TheServer();
-  const int rows = static_cast<int>(state.range(0));
-  const PageStatements bare(rows);
-  bool ok = true;
+// The first page of the generated repairs bound into doc; whether it holds them all.
+bool BindPage(const htmlayout::Document& doc, int rows) {
+  db::SqlFilter f;
+  f.Add(" AND rl.RepairID>300000");
+  const htmlayout::dom::element list = doc.root().find_first(L"#repair_list");
+  json::value r;
+  list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
+  return list.children_count() == static_cast<unsigned>(rows) + 1;
+}
+
+// Rounds of `first` then `then`, each timed apart into a page just opened (opening and
+// closing it are not timed), against the bare statements.
+template <class First, class Then>
+void TimeRounds(benchmark::State& state, const PageStatements& bare, std::unique_ptr<htmlayout::Document>& doc,
+                const std::function<void()>& open, First first, Then then, qvbench::ThreadCpuClock::duration& firstTime,
+                qvbench::ThreadCpuClock::duration& thenTime) {
   long long cells = 0;
-  // each round binds into a page just opened; opening and closing it are not timed
-  std::unique_ptr<htmlayout::Document> doc;
-  auto open = [&] { doc = OpenPage(server, rows); };
-  open();
-  // The page bind and the rows in view made after it, apart.
-  qvbench::ThreadCpuClock::duration bind{}, view{};
   qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
       state,
       [&] {
         const auto t0 = qvbench::ThreadCpuClock::now();
-        db::SqlFilter f;
-        f.Add(" AND rl.RepairID>300000");
-        const htmlayout::dom::element list = doc->root().find_first(L"#repair_list");
-        json::value r;
-        list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
-        ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
+        first();
         const auto t1 = qvbench::ThreadCpuClock::now();
-        doc->DoPostedEvents();
-        bind += t1 - t0;
-        view += qvbench::ThreadCpuClock::now() - t1;
+        then();
+        firstTime += t1 - t0;
+        thenTime += qvbench::ThreadCpuClock::now() - t1;
       },
       [&] { cells += bare.Fetch(); },
       [&] {
         if (doc && doc->root().find_first(L"#repair_list").children_count() > 1) open();
       });
   benchmark::DoNotOptimize(cells);
+}
+
+void BM_RepairQueryPage(benchmark::State& state) {
+  Server& server = TheServer();
+  const int rows = static_cast<int>(state.range(0));
+  const PageStatements bare(rows);
+  bool ok = true;
+  std::unique_ptr<htmlayout::Document> doc;
+  const std::function<void()> open = [&] { doc = OpenPage(server, rows); };
+  open();
+  // The page bind and the rows in view made after it, apart.
+  qvbench::ThreadCpuClock::duration bind{}, view{};
+  TimeRounds(
+      state, bare, doc, open, [&] { ok = BindPage(*doc, rows) && ok; }, [&] { doc->DoPostedEvents(); }, bind, view);
   if (const double total = static_cast<double>((bind + view).count()); total > 0 && state.counters.count("ref_ns")) {
     const double refAll = state.counters["ref_ns"] * static_cast<double>(state.iterations());
     state.counters["bind_ratio"] = static_cast<double>(bind.count()) / refAll;
@@ -128,10 +143,9 @@ void BM_RepairQueryShown(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   const PageStatements bare(rows);
   bool ok = true;
-  long long cells = 0;
   std::unique_ptr<htmlayout::Document> doc;
   std::unique_ptr<qvdisplay::MirrorState> shown;
-  auto open = [&] {
+  const std::function<void()> open = [&] {
     doc = OpenPage(server, rows);
     doc->SetViewSize(1366, 768);
     htmlayout::journal::Enable(*doc);
@@ -142,27 +156,13 @@ void BM_RepairQueryShown(benchmark::State& state) {
   open();
   qvbench::ThreadCpuClock::duration page{}, update{};
   std::size_t sent = 0;
-  qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
-      state,
+  TimeRounds(
+      state, bare, doc, open,
       [&] {
-        const auto t0 = qvbench::ThreadCpuClock::now();
-        db::SqlFilter f;
-        f.Add(" AND rl.RepairID>300000");
-        const htmlayout::dom::element list = doc->root().find_first(L"#repair_list");
-        json::value r;
-        list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
-        ok = ok && list.children_count() == static_cast<unsigned>(rows) + 1;
+        ok = BindPage(*doc, rows) && ok;
         doc->DoPostedEvents();
-        const auto t1 = qvbench::ThreadCpuClock::now();
-        sent += qvdisplay::BuildOpsText(*doc, *shown).size();
-        page += t1 - t0;
-        update += qvbench::ThreadCpuClock::now() - t1;
       },
-      [&] { cells += bare.Fetch(); },
-      [&] {
-        if (doc && doc->root().find_first(L"#repair_list").children_count() > 1) open();
-      });
-  benchmark::DoNotOptimize(cells);
+      [&] { sent += qvdisplay::BuildOpsText(*doc, *shown).size(); }, page, update);
   if (const double total = static_cast<double>((page + update).count()); total > 0)
     state.counters["view_share"] = static_cast<double>(update.count()) / total;
   state.counters["sent_bytes"] = state.iterations() ? static_cast<double>(sent) / state.iterations() : 0;
