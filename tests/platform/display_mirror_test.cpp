@@ -967,6 +967,44 @@ TEST_F(DisplayWindowedList, ChangesGoOnlyWhereTheViewHoldsThem) {
   EXPECT_TRUE(st.windows.empty());
 }
 
+// A windowed list's fields: the view holds those of its rows in view, so only they hear
+// of the engine's changes; a row scrolled into view brings its field's text then.
+TEST(DisplayWindowedFields, OnlyFieldsInViewHearOfChangesAndRowsComingIntoViewBringTheirText) {
+  std::string html =
+      "<html><head><style>table.listview{height:400px} table.listview tr{height:20px}</style></head>"
+      "<body><table id=list class=listview>";
+  for (int i = 0; i < 300; ++i)
+    html += "<tr><td><input id=f" + std::to_string(i) + " value=v" + std::to_string(i) + "></tr>";
+  html += "</table></body></html>";
+  Page p;
+  p.Load(html);
+  p.doc.SetViewSize(800, 600);
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}}));
+  ASSERT_FALSE(qvdisplay::BuildOps(p.doc, st).empty());
+  const element list = p.Q(L"#list"), near = p.Q(L"#f3"), far = p.Q(L"#f250");
+  ASSERT_TRUE(qvdisplay::IsWindowedList(list));
+  const auto valueOps = [](const Json& ops, const element& f) {
+    std::vector<std::string> v;
+    for (auto& o : ops)
+      if (o["op"] == "value" && o["uid"] == f.uid()) v.push_back(o["value"]);
+    return v;
+  };
+  near.set_value(json::value(L"近"));
+  far.set_value(json::value(L"远"));
+  Json ops = qvdisplay::BuildOps(p.doc, st);
+  EXPECT_EQ(valueOps(ops, near), std::vector<std::string>{"近"}) << ops.dump();
+  EXPECT_TRUE(valueOps(ops, far).empty()) << "the view holds no such field";
+  // scrolled to it: the row comes with the text the engine holds, and hears of the next
+  ASSERT_TRUE(
+      qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "scroll"}, {"uid", list.uid()}, {"x", 0}, {"y", 250 * 20 - 100}}));
+  ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_NE(ops.dump().find("\"$value\":\"远\""), std::string::npos) << ops.dump();
+  far.set_value(json::value(L"又远"));
+  EXPECT_EQ(valueOps(qvdisplay::BuildOps(p.doc, st), far), std::vector<std::string>{"又远"});
+}
+
 // Menu bars are shown as they stand (the engine's `dropdown` behavior also makes it
 // take them for drop-down selects, which the view must not build): titles in a bar,
 // menus opened and closed by the engine, items clicked through to the window.
