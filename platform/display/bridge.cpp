@@ -126,13 +126,15 @@ function apply(ops, seq) {
         old.replaceWith(nu);
         if (had) focusable(nu).focus();
       } else if (op.op === 'rows') {
-        // a windowed list's rows in view: the table stays, and so does its scroll position
+        // a windowed list's rows in view: the table stays, and so does its scroll position;
+        // a row given by its uid alone is one it holds, kept as it stands
         const el = byUid.get(op.uid);
         if (!el) continue;
         const top = el.scrollTop, left = el.scrollLeft;
-        for (const k of Array.from(el.children)) forget(k);
+        const kept = new Set(op.kids.filter(k => typeof k === 'number'));
+        for (const k of Array.from(el.children)) if (!kept.has(uidOf(k))) forget(k);
         const had = el.contains(document.activeElement) ? uidOf(document.activeElement) : 0;
-        el.replaceChildren(...op.kids.map(build));
+        el.replaceChildren(...op.kids.map(k => typeof k === 'number' ? byUid.get(k) : build(k)).filter(k => k));
         setAttrs(el, op.attrs);
         el.scrollTop = top;
         el.scrollLeft = left;

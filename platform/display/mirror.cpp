@@ -948,13 +948,32 @@ void WriteSpacer(int height, Js& o) {
 }
 
 // The rows of a windowed list that are in view, between their spacers, as items of
-// `kids`; the window is noted as what the view holds.
-void WriteWindowKids(const element& table, MirrorState* st, JsArray& kids) {
+// `kids`; the window and its rows are noted as what the view holds. With `keepHeld` a
+// row the view already holds (the window moved, no row came or went) goes as its uid
+// alone, which the view keeps as it stands: its changes went as operations of their
+// own. `written` gets the rows written whole.
+void WriteWindowKids(const element& table, MirrorState* st, JsArray& kids, bool keepHeld = false,
+                     std::vector<element>* written = nullptr) {
   RowWindow w = table.row_window();
+  std::vector<unsigned> now;
+  std::vector<unsigned>* held = st ? &st->heldRows[table.uid()] : nullptr;
   if (w.space_before > 0) WriteSpacer(w.space_before, kids.Item());
-  for (unsigned i = w.first; i < w.end; ++i) WriteTree(table.child(i), st, kids.Item());
+  for (unsigned i = w.first; i < w.end; ++i) {
+    const element row = table.child(i);
+    now.push_back(row.uid());
+    if (keepHeld && held && std::binary_search(held->begin(), held->end(), row.uid())) {
+      kids.Item().Num(row.uid());
+      continue;
+    }
+    WriteTree(row, st, kids.Item());
+    if (written) written->push_back(row);
+  }
   if (w.space_after > 0) WriteSpacer(w.space_after, kids.Item());
-  if (st) st->windows[table.uid()] = w;
+  if (st) {
+    st->windows[table.uid()] = w;
+    std::sort(now.begin(), now.end());
+    *held = std::move(now);
+  }
 }
 
 // A native list holds its options flat: an option nested in another (a tree in a
@@ -1746,18 +1765,23 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
     const dom::Node* n = t ? t.node() : nullptr;
     if (!n || !t.is_connected() || trees.count(n) || HasAncestorIn(n, trees)) {
       if (!n || !t.is_connected() || !WindowedList(n))
-        it = st.windows.erase(it);
+        st.heldRows.erase(it->first), it = st.windows.erase(it);
       else
         ++it;  // sent whole this time
       continue;
     }
     if (!WindowedList(n)) {
+      st.heldRows.erase(it->first);
       it = st.windows.erase(it);
       WriteReplaceOp(t, st, ops.Item());
       NoteRenderedFields(t, st);
       continue;
     }
     if (rows.count(n) || t.row_window() != it->second) {
+      // Rows that came or went shift the others' places, by which their changes were
+      // judged in view or not: then every row goes whole.
+      const bool keepHeld = !rows.count(n);
+      std::vector<element> written;
       {
         JsObject op(ops.Item());
         op.Put("op", "rows");
@@ -1765,7 +1789,7 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
         WriteAttributes(t, ViewCtl(t), op.Key("attrs"));
         {
           JsArray kids(op.Key("kids"));
-          WriteWindowKids(t, &st, kids);
+          WriteWindowKids(t, &st, kids, keepHeld, &written);
         }
         // where the engine has scrolled it (keyboard navigation does); the view follows
         // unless the user is scrolling it right now
@@ -1773,7 +1797,9 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
         Rect view;
         if (t.get_scroll_info(pos, view, size)) WriteValue(json::array({pos.x, pos.y}), op.Key("scroll"));
       }
-      for (unsigned i = it->second.first; i < it->second.end; ++i) NoteRenderedFields(t.child(i), st);
+      // a kept row's fields are as the view holds them: what the engine changed in them
+      // goes as values below
+      for (const element& row : written) NoteRenderedFields(row, st);
     }
     ++it;
   }
@@ -1801,6 +1827,7 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
   if (ch.whole || !st.pageSent) {
     st.edits.clear();
     st.windows.clear();
+    st.heldRows.clear();
     WritePageOp(doc, st, true, ops.Item());
     st.pageSent = true;
     NoteRenderedFields(doc.root(), st);
@@ -1861,6 +1888,7 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
     if (page) {
       st.edits.clear();
       st.windows.clear();
+      st.heldRows.clear();
       WritePageOp(doc, st, std::hash<std::string>{}(PageStyleSheet(doc)) != st.cssHash, ops.Item());
       NoteRenderedFields(root, st);
     } else {

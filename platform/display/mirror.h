@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -71,6 +72,7 @@ struct MirrorState {
   };
   std::map<unsigned, Edit> edits;  // native text fields by uid
   std::map<unsigned, htmlayout::RowWindow> windows;  // windowed lists by uid: rows the view holds
+  std::map<unsigned, std::vector<unsigned>> heldRows;  // and those rows' uids, sorted
 };
 
 // Operations that bring the view up to date with the document's journal; an empty

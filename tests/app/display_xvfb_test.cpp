@@ -1278,6 +1278,19 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
     qvdisplay::RunViewScript(h, rowsInView, &shown);
     return !shown.empty() && shown == engineRows();
   };
+  // what the rows in view say, on the screen and in the engine: a row the view kept as
+  // the window moved shows what it showed
+  auto sameTexts = [&] {
+    std::string view;
+    qvdisplay::RunViewScript(h,
+                             "Array.from(document.querySelector('[data-rw]').children)"
+                             ".filter(e => e.hasAttribute('data-uid')).map(e => e.textContent).join('|')",
+                             &view);
+    htmlayout::RowWindow rw = list.row_window();
+    std::wstring engine;
+    for (unsigned i = rw.first; i < rw.end; ++i) engine += (i > rw.first ? L"|" : L"") + list.child(i).text();
+    return view == qv::WideToUtf8(engine);
+  };
   auto scrollY = [&] {
     htmlayout::Point pos, size;
     htmlayout::Rect view;
@@ -1311,6 +1324,7 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
       kWait))
       << shown;
   EXPECT_GT(list.row_window().first, 0u);
+  EXPECT_TRUE(sameTexts());
 
   // the engine scrolls it to the end (as End in the list does): the view goes along and
   // shows the last row
@@ -1328,6 +1342,7 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
       kWait))
       << lastShows << " " << shown;
   EXPECT_NE(shown.find(std::to_string(list.child(list.children_count() - 1).uid())), std::string::npos);
+  EXPECT_TRUE(sameTexts());
 }
 
 }  // namespace

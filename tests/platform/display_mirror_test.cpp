@@ -861,6 +861,10 @@ class DisplayWindowedList : public ::testing::Test {
   static Shown Read(const Json& kids, size_t from) {
     Shown r;
     for (size_t i = from; i < kids.size(); ++i) {
+      if (kids[i].is_number()) {  // a row the view holds, kept
+        r.rows.push_back(kids[i].get<unsigned>());
+        continue;
+      }
       const Json& a = kids[i][1];
       if (a.contains("data-rw-space")) {
         int h = std::stoi(a["style"].get<std::string>().substr(7));
@@ -934,6 +938,58 @@ TEST_F(DisplayWindowedList, ScrollingMovesTheWindowBothWays) {
   EXPECT_EQ(v.rows.front(), p.Q(L"#h").uid());
 }
 
+// A window that moves sends the rows it now shows, but those the view already holds go
+// by their uid alone and stay as the view holds them: their changes go on their own.
+TEST_F(DisplayWindowedList, AMovedWindowSendsOnlyTheRowsTheViewLacks) {
+  const auto rowsOp = [&](double y) {
+    EXPECT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "scroll"}, {"uid", list.uid()}, {"x", 0}, {"y", y}}));
+    return qvdisplay::BuildOps(p.doc, st);
+  };
+  const auto kinds = [](const Json& kids, int* kept, int* whole) {
+    *kept = *whole = 0;
+    for (auto& k : kids)
+      if (k.is_number()) ++*kept;
+      else if (!k[1].contains("data-rw-space")) ++*whole;
+  };
+  const Shown first = Read(shown, 2);
+  Json ops = rowsOp(100);  // five rows down
+  Json op = RowsOp(ops);
+  ASSERT_TRUE(op.is_object()) << ops.dump();
+  ExpectMatchesEngine(Read(op["kids"], 0));
+  int kept = 0, whole = 0;
+  kinds(op["kids"], &kept, &whole);
+  const htmlayout::RowWindow w = list.row_window();
+  EXPECT_EQ(kept, static_cast<int>(first.rows.size()) - 5);
+  EXPECT_EQ(kept + whole, static_cast<int>(w.end - w.first));
+  for (auto& k : op["kids"])
+    if (k.is_number())
+      EXPECT_NE(std::find(first.rows.begin(), first.rows.end(), k.get<unsigned>()), first.rows.end());
+
+  // a held row that changed as the window moved: its change goes as an operation of its
+  // own, and the row stays as the view holds it
+  element held = list.child(w.first + 3);
+  held.set_attribute(L"class", L"hot");
+  held.child(1).set_text(L"改");
+  ops = rowsOp(140);
+  op = RowsOp(ops);
+  ASSERT_TRUE(op.is_object()) << ops.dump();
+  EXPECT_NE(std::find(op["kids"].begin(), op["kids"].end(), Json(held.uid())), op["kids"].end()) << op.dump();
+  bool attrs = false, text = false;
+  for (auto& o : ops) {
+    attrs = attrs || (o["op"] == "attrs" && o["uid"] == held.uid() && o["attrs"]["class"] == "hot");
+    text = text || (o["op"] == "replace" && o.dump().find("改") != std::string::npos);
+  }
+  EXPECT_TRUE(attrs && text) << ops.dump();
+
+  // rows that came or went move the others' places: every row goes whole
+  list.child(1).destroy();
+  op = RowsOp(qvdisplay::BuildOps(p.doc, st));
+  ASSERT_TRUE(op.is_object());
+  kinds(op["kids"], &kept, &whole);
+  EXPECT_EQ(kept, 0);
+  ExpectMatchesEngine(Read(op["kids"], 0));
+}
+
 TEST_F(DisplayWindowedList, ChangesGoOnlyWhereTheViewHoldsThem) {
   element near = list.child(3), far = list.child(3000);
   far.set_attribute(L"class", L"hot");
@@ -1003,6 +1059,19 @@ TEST(DisplayWindowedFields, OnlyFieldsInViewHearOfChangesAndRowsComingIntoViewBr
   ASSERT_NE(ops.dump().find("\"$value\":\"远\""), std::string::npos) << ops.dump();
   far.set_value(json::value(L"又远"));
   EXPECT_EQ(valueOps(qvdisplay::BuildOps(p.doc, st), far), std::vector<std::string>{"又远"});
+  // scrolled on a little as the engine changes it: the view keeps the row as it holds
+  // it, and the field hears of the change
+  far.set_value(json::value(L"再远"));
+  ASSERT_TRUE(
+      qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "scroll"}, {"uid", list.uid()}, {"x", 0}, {"y", 250 * 20 - 60}}));
+  ops = qvdisplay::BuildOps(p.doc, st);
+  EXPECT_EQ(valueOps(ops, far), std::vector<std::string>{"再远"}) << ops.dump();
+  const unsigned farRow = far.parent().parent().uid();
+  bool keptRow = false;
+  for (auto& o : ops)
+    if (o["op"] == "rows")
+      for (auto& k : o["kids"]) keptRow = keptRow || (k.is_number() && k.get<unsigned>() == farRow);
+  EXPECT_TRUE(keptRow) << ops.dump();
 }
 
 // Menu bars are shown as they stand (the engine's `dropdown` behavior also makes it
