@@ -201,6 +201,22 @@ TEST_F(DbListFill, AViewShowingAPageMakesItsRowsInViewAndMeasuresTheOthersFromTh
   EXPECT_EQ(widths(later), widths(now));
   EXPECT_TRUE(later.child(longRow).kids_pending()) << "measuring reads the row's data";
   EXPECT_EQ(CellText(later.child(longRow), "StockoutNO"), CellText(now.child(longRow), "StockoutNO"));
+
+  // bound again over changed data (a search, 刷新): the rows the view holds are taken
+  // back for the new page's rows, so they go to the view whole, with the new texts
+  db_.Exec("update g_stock_stockout set StockoutNO = 'NEW' || StockoutNO");
+  ASSERT_EQ(Call("#later", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  const std::string ops = qvdisplay::BuildOpsText(*doc_, st);
+  const nlohmann::json parsed = nlohmann::json::parse(ops);
+  bool rows = false;
+  for (const auto& op : parsed)
+    if (op["op"] == "rows" && op["uid"] == later.uid()) {
+      rows = true;
+      for (const auto& k : op["kids"]) EXPECT_FALSE(k.is_number()) << "a row kept with its old texts: " << ops;
+    }
+  EXPECT_TRUE(rows || parsed.dump().find("\"replace\"") != std::string::npos) << ops;
+  EXPECT_NE(ops.find("NEWCK2\""), std::string::npos) << ops;
+  EXPECT_EQ(ops.find("\"CK2\""), std::string::npos) << ops;
 }
 
 TEST_F(DbListFill, FlagTransformDecimalAndReverseOrder) {
