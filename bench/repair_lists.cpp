@@ -168,7 +168,7 @@ void BM_RepairQueryShown(benchmark::State& state) {
   state.counters["sent_bytes"] = state.iterations() ? static_cast<double>(sent) / state.iterations() : 0;
   if (!ok) state.SkipWithError("the page was not filled or not shown");
 }
-BENCHMARK(BM_RepairQueryShown)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepairQueryShown)->Arg(100)->Arg(1000)->Arg(kRepairs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RepairQueryRebind(benchmark::State& state) {
   Server& server = TheServer();
