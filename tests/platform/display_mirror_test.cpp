@@ -830,19 +830,23 @@ TEST_F(DisplayOps, BoxesFromTheViewBecomeTheEnginesRectangles) {
 
 // ---------------- windowed lists ----------------
 
+// A page of the given list tables, each 400 px high with rows of 20 px.
+std::string WindowedListPage(const std::string& tables) {
+  return "<html><head><style>table.listview{height:400px} table.listview tr{height:20px}</style></head><body>" +
+         tables + "</body></html>";
+}
+
 // A long list is shown through the engine's row window: the rows in view between two
 // spacers for the others. The view scrolls it and the engine answers with the rows now
 // in view; changes reach the view only where it holds them.
 class DisplayWindowedList : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string html =
-        "<html><head><style>table.listview{height:400px} table.listview tr{height:20px}</style></head>"
-        "<body><table id=list class=listview><tr id=h><th>编号<th>名称</tr>";
+    std::string tables = "<table id=list class=listview><tr id=h><th>编号<th>名称</tr>";
     for (int i = 0; i < 5000; ++i)
-      html += "<tr><td>" + std::to_string(i) + "<td>货品" + std::to_string(i) + "</tr>";
-    html += "</table><table id=small class=listview><tr><td>1</tr></table></body></html>";
-    p.Load(html);
+      tables += "<tr><td>" + std::to_string(i) + "<td>货品" + std::to_string(i) + "</tr>";
+    tables += "</table><table id=small class=listview><tr><td>1</tr></table>";
+    p.Load(WindowedListPage(tables));
     p.doc.SetViewSize(800, 600);
     htmlayout::journal::Enable(p.doc);
     qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
@@ -1026,14 +1030,10 @@ TEST_F(DisplayWindowedList, ChangesGoOnlyWhereTheViewHoldsThem) {
 // A windowed list's fields: the view holds those of its rows in view, so only they hear
 // of the engine's changes; a row scrolled into view brings its field's text then.
 TEST(DisplayWindowedFields, OnlyFieldsInViewHearOfChangesAndRowsComingIntoViewBringTheirText) {
-  std::string html =
-      "<html><head><style>table.listview{height:400px} table.listview tr{height:20px}</style></head>"
-      "<body><table id=list class=listview>";
-  for (int i = 0; i < 300; ++i)
-    html += "<tr><td><input id=f" + std::to_string(i) + " value=v" + std::to_string(i) + "></tr>";
-  html += "</table></body></html>";
+  std::string rows;
+  for (int i = 0; i < 300; ++i) rows += "<tr><td><input id=f" + std::to_string(i) + " value=v" + std::to_string(i) + "></tr>";
   Page p;
-  p.Load(html);
+  p.Load(WindowedListPage("<table id=list class=listview>" + rows + "</table>"));
   p.doc.SetViewSize(800, 600);
   htmlayout::journal::Enable(p.doc);
   qvdisplay::MirrorState st;
