@@ -631,6 +631,14 @@ bool IsListTable(const dom::Node* n) {
   return list;
 }
 
+// Column `at` made as wide as a cell's text `t` needs, where it is read whole: the cell's
+// padding and borders, and a pixel on each side for the font's rounding.
+void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, const std::vector<int>& fonts,
+              bool checkable, int checkRoom) {
+  if (!ReadWhole(t)) return;
+  widths[at] = std::max(widths[at], WholeTextWidth(t, fonts[at]) + 14 + (checkable && at == 0 ? checkRoom : 0));
+}
+
 // A row whose cells still wait as data widens the columns by the texts its maker tells,
 // as the loop below would once the cells were made; false where the maker cannot tell.
 bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool checkable, int checkRoom,
@@ -646,10 +654,7 @@ bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool c
       break;  // no more cells
     }
     if (like.has_attribute(L"colspan")) continue;
-    const std::wstring t = written ? Trim(text) : WholeText(like.node());
-    if (t.empty() || !ReadWhole(t)) continue;
-    const int need = WholeTextWidth(t, fonts[at]) + 14 + (checkable && at == 0 ? checkRoom : 0);
-    widths[at] = std::max(widths[at], need);
+    WidenFor(widths, at, written ? Trim(text) : WholeText(like.node()), fonts, checkable, checkRoom);
   }
   return true;
 }
@@ -697,11 +702,7 @@ ListColumns MeasureColumns(const element& table) {
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
       if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
-      const std::wstring t = WholeText(k);
-      if (!ReadWhole(t)) continue;
-      // the cell's padding and borders, and a pixel on each side for the font's rounding
-      const int need = WholeTextWidth(t, fonts[at]) + 14 + (checkable && at == 0 ? checkRoom : 0);
-      c.widths[at] = std::max(c.widths[at], need);
+      WidenFor(c.widths, at, WholeText(k), fonts, checkable, checkRoom);
     }
   }
   std::wstring sum;
@@ -1073,10 +1074,7 @@ std::wstring StripComments(const std::wstring& s) {
 }
 
 std::wstring Trim(std::wstring_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && std::iswspace(s[a])) ++a;
-  while (b > a && std::iswspace(s[b - 1])) --b;
-  return std::wstring(s.substr(a, b - a));
+  return std::wstring(TrimmedView(s));
 }
 
 // Position of the '}' matching the '{' at `open`; npos when unbalanced.

@@ -563,6 +563,18 @@ struct WaitingRows {
     }
   };
 
+  // Field f's text of the row the cursor stands on, into `text`: false where it writes
+  // none (the cell keeps the template's) or its transform fails.
+  bool FieldText(const db::RowCursor& row, TransformRowRecord& rec, std::size_t f) {
+    text.clear();
+    try {
+      return CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec, &states[f], text,
+                         spare);
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
   void Make(const element& tr, std::size_t index) {
     db::RowCursor& row = *cursor;
     const PlaceKept keep{row};
@@ -577,14 +589,9 @@ struct WaitingRows {
       spans.assign(kidCount, {0, std::wstring::npos});
       for (std::size_t f = 0; f < fields.size(); ++f) {
         if (columnOf[f] < 0 || cellIndex[f] < 0 || static_cast<std::size_t>(cellIndex[f]) >= kidCount) continue;
-        text.clear();
-        try {
-          if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec, &states[f], text,
-                          spare)) {
-            spans[static_cast<std::size_t>(cellIndex[f])] = {texts.size(), text.size()};
-            texts += text;
-          }
-        } catch (const std::exception&) {
+        if (FieldText(row, rec, f)) {
+          spans[static_cast<std::size_t>(cellIndex[f])] = {texts.size(), text.size()};
+          texts += text;
         }
       }
       views.assign(kidCount, std::wstring_view());
@@ -613,13 +620,7 @@ struct WaitingRows {
       else
         cell = tr.find_first(selectors[f]);
       if (!cell) continue;
-      text.clear();
-      try {
-        if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec, &states[f], text,
-                          spare))
-          cell.set_text(text);
-      } catch (const std::exception&) {
-      }
+      if (FieldText(row, rec, f)) cell.set_text(text);
     }
   }
 
@@ -636,16 +637,9 @@ struct WaitingRows {
     rec.cursor = &row;
     // as Make: of the fields of this cell, the last that writes a text
     for (std::size_t f = 0; f < fields.size(); ++f) {
-      if (columnOf[f] < 0 || cellIndex[f] != static_cast<long>(cellPos)) continue;
-      text.clear();
-      try {
-        if (CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec, &states[f], text,
-                        spare)) {
-          written = true;
-          out.assign(text);
-        }
-      } catch (const std::exception&) {
-      }
+      if (columnOf[f] < 0 || cellIndex[f] != static_cast<long>(cellPos) || !FieldText(row, rec, f)) continue;
+      written = true;
+      out.assign(text);
     }
     return true;
   }
@@ -663,15 +657,7 @@ struct WaitingRows {
     TransformRowRecord rec;
     rec.cursor = &row;
     for (std::size_t i = 0, n = row.RowCount(); i < n; ++i) {
-      bool written = false;
-      if (f < fields.size() && row.Seek(i)) {
-        text.clear();
-        try {
-          written = CellTextFor(row, static_cast<std::size_t>(columnOf[f]), fields[f], fns[f], intos[f], rec,
-                                &states[f], text, spare);
-        } catch (const std::exception&) {
-        }
-      }
+      const bool written = f < fields.size() && row.Seek(i) && FieldText(row, rec, f);
       each(written ? text : kept);
     }
     return true;
