@@ -1,6 +1,7 @@
 // Binding a list: its query state, the count step, server paging, filling the rows,
 // status values and pager buttons.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cwctype>
@@ -817,31 +818,57 @@ std::wstring DecimalText(long long v) {
   return out;
 }
 
-// Names to places, the first place of a name kept. Sorted by name, then place, in one
-// block: a node and a hash per name cost more than the search.
+// Names to places, the first place of a name kept: open addressing in one block over
+// the names where their owners keep them (a node per name costs more than the look-up,
+// and sorting them more than hashing).
+template <class Char>
 class FirstPlaceByName {
  public:
-  explicit FirstPlaceByName(std::size_t room) { byName_.reserve(room); }
-  void Add(std::wstring_view name, std::size_t at) { byName_.emplace_back(name, at); }
-  void Sort() { std::sort(byName_.begin(), byName_.end()); }
-  long Find(std::wstring_view name) const {
-    const auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
-                                     [](const auto& e, std::wstring_view n) { return e.first < n; });
-    return it != byName_.end() && it->first == name ? static_cast<long>(it->second) : -1;
+  using View = std::basic_string_view<Char>;
+  explicit FirstPlaceByName(std::size_t room) : slots_(std::bit_ceil(std::max<std::size_t>(8, room * 2))) {}
+  void Add(View name, std::size_t at) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    Slot* s = SlotOf(name);
+    if (s->at != kNone) return;
+    *s = {name, at};
+    ++count_;
+  }
+  long Find(View name) const {
+    const Slot* s = const_cast<FirstPlaceByName*>(this)->SlotOf(name);
+    return s->at == kNone ? -1 : static_cast<long>(s->at);
   }
 
  private:
-  std::vector<std::pair<std::wstring_view, std::size_t>> byName_;
+  static constexpr std::size_t kNone = ~std::size_t(0);
+  struct Slot {
+    View name;
+    std::size_t at = kNone;
+  };
+  // the name's slot, or the free one where it would go
+  Slot* SlotOf(View name) {
+    std::size_t h = 0xcbf29ce484222325ull;
+    for (const Char c : name) h = (h ^ static_cast<std::make_unsigned_t<Char>>(c)) * 0x100000001b3ull;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = (h ^ (h >> 29)) & mask;; i = (i + 1) & mask)
+      if (slots_[i].at == kNone || slots_[i].name == name) return &slots_[i];
+  }
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.at != kNone) *SlotOf(s.name) = s;
+  }
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 // Each field's first cell among row's cells, by their `field`, in one pass over them;
 // -1 where no cell names it.
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
   const unsigned count = row.children_count();
-  FirstPlaceByName byName(count);
+  FirstPlaceByName<wchar_t> byName(count);
   for (unsigned i = 0; i < count; ++i)
     if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName.Add(name, i);
-  byName.Sort();
   std::vector<long> cells(fields.size(), -1);
   for (std::size_t f = 0; f < fields.size(); ++f) cells[f] = byName.Find(fields[f]);
   return cells;
@@ -1184,21 +1211,16 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // The reply's columns by name, the first of a name kept, looked up once each: as
     // db::FindColumn finds them (the name as given, then folded as a session that folds
     // its columns' names gives them) without its walks over the columns.
-    // Sorted by name, then place, in one block: a node and a hash per column cost more.
-    std::vector<std::pair<std::string, std::size_t>> columnAt;
-    columnAt.reserve(row.size());
-    for (std::size_t i = 0; i < row.size(); ++i) columnAt.emplace_back(row.get_properties(i).get_name(), i);
-    std::sort(columnAt.begin(), columnAt.end());
-    auto columnNamed = [&](std::string_view name) {
-      const auto it = std::lower_bound(columnAt.begin(), columnAt.end(), name,
-                                       [](const auto& e, std::string_view n) { return e.first < n; });
-      return it != columnAt.end() && it->first == name ? it : columnAt.end();
-    };
+    std::vector<std::string> columnNames;
+    columnNames.reserve(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) columnNames.push_back(row.get_properties(i).get_name());
+    FirstPlaceByName<char> columnAt(columnNames.size());
+    for (std::size_t i = 0; i < columnNames.size(); ++i) columnAt.Add(columnNames[i], i);
     auto findColumn = [&](const std::string& name, std::size_t& pos) {
-      auto it = columnNamed(name);
-      if (it == columnAt.end()) it = columnNamed(db::FoldName(name));
-      if (it == columnAt.end()) return false;
-      pos = it->second;
+      long at = columnAt.Find(name);
+      if (at < 0) at = columnAt.Find(db::FoldName(name));
+      if (at < 0) return false;
+      pos = static_cast<std::size_t>(at);
       return true;
     };
     for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -1236,9 +1258,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       std::vector<element> tcells(fields.size());
       {
         const std::vector<element> named = templ.select_all(L"td[field]");
-        FirstPlaceByName cellOf(named.size());
+        FirstPlaceByName<wchar_t> cellOf(named.size());
         for (std::size_t i = 0; i < named.size(); ++i) cellOf.Add(named[i].get_attribute(L"field"), i);
-        cellOf.Sort();
         for (std::size_t f = 0; f < fields.size(); ++f)
           if (const long at = cellOf.Find(wideFields[f]); at >= 0) tcells[f] = named[static_cast<std::size_t>(at)];
       }
