@@ -69,7 +69,10 @@ void BM_CustomsOrdersFirstPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
-BENCHMARK(BM_CustomsOrdersFirstPage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A first page of 100 rows takes well under a millisecond: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_CustomsOrdersFirstPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_CustomsOrdersFirstPage)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CustomsOrderGoodsTab(benchmark::State& state) {
   CustomsServer* server = qvbench::SharedServer<CustomsServer>();

@@ -71,7 +71,10 @@ void BM_FuturesFirstPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
-BENCHMARK(BM_FuturesFirstPage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A first page of 100 rows takes well under a millisecond: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_FuturesFirstPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_FuturesFirstPage)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FuturesDetailTabSwitch(benchmark::State& state) {
   FuturesServer* server = Server(state);

@@ -133,7 +133,10 @@ void BM_GoodsArchivePage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_GoodsArchivePage)->Arg(100)->Arg(1000)->Arg(kGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A first page of 100 rows takes well under a millisecond: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_GoodsArchivePage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_GoodsArchivePage)->Arg(1000)->Arg(kGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GoodsArchiveBatchSearch5000Codes(benchmark::State& state) {
   ArchiveServer& server = SharedArchive();

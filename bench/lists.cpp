@@ -367,7 +367,10 @@ void BM_PageBindList(benchmark::State& st) {
   st.counters["fetch_only_ms"] = fetch_only / n;
   st.counters["time_ratio"] = fetch_only > 0 ? full / fetch_only : 0;
 }
-BENCHMARK(BM_PageBindList)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+// A first page of 100 rows takes well under a millisecond: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_PageBindList)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_PageBindList)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 double HeapInUse() {
   struct mallinfo2 mi = mallinfo2();

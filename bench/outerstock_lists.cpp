@@ -90,6 +90,9 @@ void BM_QueryPage(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the page did not show its orders");
 }
-BENCHMARK(BM_QueryPage)->Arg(100)->Arg(1000)->Arg(kOrders)->Unit(benchmark::kMillisecond)->Iterations(3);
+// A first page of 100 rows takes well under a millisecond: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_QueryPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_QueryPage)->Arg(1000)->Arg(kOrders)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

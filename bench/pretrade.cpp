@@ -59,7 +59,9 @@ void PreFirstPage(benchmark::State& state, int pageSize) {
 
 void BM_PreTradeFirstPage100(benchmark::State& state) { PreFirstPage(state, 100); }
 void BM_PreTradeFirstPage1000(benchmark::State& state) { PreFirstPage(state, 1000); }
-BENCHMARK(BM_PreTradeFirstPage100)->Unit(benchmark::kMillisecond)->Iterations(20);
+// One page takes about a millisecond or less: it runs for enough rounds that its ratio
+// holds from one run to the next.
+BENCHMARK(BM_PreTradeFirstPage100)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_PreTradeFirstPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The goods tab of one generated pre-order with pictures off: the window's bind.

@@ -73,6 +73,8 @@ void BM_PackageAnalysisByTwoTiles(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list showed no row");
 }
-BENCHMARK(BM_PackageAnalysisByTwoTiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+// One query takes about a millisecond of this thread: it runs for enough rounds that
+// its ratio holds from one run to the next.
+BENCHMARK(BM_PackageAnalysisByTwoTiles)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -77,6 +77,8 @@ void BM_TradeLogProcedureFirstPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full first page");
 }
-BENCHMARK(BM_TradeLogProcedureFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+// One page takes about a millisecond or less: it runs for enough rounds that its ratio
+// holds from one run to the next.
+BENCHMARK(BM_TradeLogProcedureFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

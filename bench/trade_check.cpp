@@ -69,7 +69,10 @@ void PageBindVsFetch(benchmark::State& state) {
 }
 
 void BM_PageBind(benchmark::State& state) { PageBindVsFetch(state); }
-BENCHMARK(BM_PageBind)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+// A first page of 100 rows takes well under a millisecond: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_PageBind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_PageBind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ClickSixTabs(benchmark::State& state) {
   Server& server = TheServer();

@@ -60,6 +60,9 @@ void BM_ArchivedPageBind(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full first page");
 }
-BENCHMARK(BM_ArchivedPageBind)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+// A first page of 100 rows takes well under a millisecond: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_ArchivedPageBind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ArchivedPageBind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

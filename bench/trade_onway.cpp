@@ -69,7 +69,9 @@ void BM_OnwayFirstPage(benchmark::State& state) {
                          return list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kOnwayPageSize);
                        });
 }
-BENCHMARK(BM_OnwayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+// One page takes about a millisecond or less: it runs for enough rounds that its ratio
+// holds from one run to the next.
+BENCHMARK(BM_OnwayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The goods gather over the lines of the same orders: the all-goods tab's first page
 // bound with the status as a filter value, against the same statements with the
@@ -95,6 +97,6 @@ void BM_GatherFirstPage(benchmark::State& state) {
       written(ResolveSql(kGatherList)) + " LIMIT " + std::to_string(kOnwayPageSize),
       [](const htmlayout::dom::element& list) { return !list.select_all(L"tr[data-SpecID]").empty(); });
 }
-BENCHMARK(BM_GatherFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GatherFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

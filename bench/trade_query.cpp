@@ -57,7 +57,10 @@ void BM_QueryPageBind(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full first page");
 }
-BENCHMARK(BM_QueryPageBind)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+// A first page of 100 rows takes well under a millisecond: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_QueryPageBind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_QueryPageBind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_QueryDetailTabs(benchmark::State& state) {
   QueryServer* server = qvbench::SharedServer<QueryServer>();
@@ -104,6 +107,8 @@ void BM_QueryDetailTabs(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (views[0].select_all(L"tr:not(.header)").empty()) state.SkipWithError("the goods tab showed no row");
 }
-BENCHMARK(BM_QueryDetailTabs)->Unit(benchmark::kMillisecond)->Iterations(20);
+// One page takes about a millisecond or less: it runs for enough rounds that its ratio
+// holds from one run to the next.
+BENCHMARK(BM_QueryDetailTabs)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
