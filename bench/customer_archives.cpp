@@ -78,8 +78,8 @@ void ComparePage(benchmark::State& state, const char* key, const json::value& ar
 void BM_CustomerArchivesPage(benchmark::State& state) {
   ComparePage(state, "customer_archives__customer_list", json::value(), {});
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_CustomerArchivesPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // "bm1" matches 11,111 of the generated net names: the count runs over all of them.

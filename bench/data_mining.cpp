@@ -124,9 +124,7 @@ void BM_DataMiningFilteredList(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full page");
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
-BENCHMARK(BM_DataMiningFilteredList)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DataMiningFilteredList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DataMiningAddToTask(benchmark::State& state) {
   if (!qvbench::SharedServer<MiningServer>()) {

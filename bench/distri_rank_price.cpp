@@ -129,8 +129,8 @@ void BM_RankPricePage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its 3,000 rows");
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_RankPricePage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -71,8 +71,8 @@ void BM_GiftStrategiesPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its 500 rows");
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_GiftStrategiesPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -59,8 +59,8 @@ void PreFirstPage(benchmark::State& state, int pageSize) {
 
 void BM_PreTradeFirstPage100(benchmark::State& state) { PreFirstPage(state, 100); }
 void BM_PreTradeFirstPage1000(benchmark::State& state) { PreFirstPage(state, 1000); }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_PreTradeFirstPage100)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_PreTradeFirstPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

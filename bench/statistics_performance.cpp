@@ -70,8 +70,8 @@ void BM_ScannerPerformancePerDayFirstPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list showed no row");
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_ScannerPerformancePerDayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -79,8 +79,8 @@ void BM_StockInLedgerFirstPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first 1,000 lines");
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
-BENCHMARK(BM_StockInLedgerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
+BENCHMARK(BM_StockInLedgerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

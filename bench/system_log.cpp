@@ -72,8 +72,8 @@ void BM_SystemLogFilteredPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full first page");
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_SystemLogFilteredPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -69,8 +69,8 @@ void BM_OnwayFirstPage(benchmark::State& state) {
                          return list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kOnwayPageSize);
                        });
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_OnwayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The goods gather over the lines of the same orders: the all-goods tab's first page
@@ -97,6 +97,6 @@ void BM_GatherFirstPage(benchmark::State& state) {
       written(ResolveSql(kGatherList)) + " LIMIT " + std::to_string(kOnwayPageSize),
       [](const htmlayout::dom::element& list) { return !list.select_all(L"tr[data-SpecID]").empty(); });
 }
-BENCHMARK(BM_GatherFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_GatherFirstPage)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -107,8 +107,8 @@ void BM_QueryDetailTabs(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (views[0].select_all(L"tr:not(.header)").empty()) state.SkipWithError("the goods tab showed no row");
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_QueryDetailTabs)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -163,8 +163,8 @@ void BM_PickerFirstPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the picker's list did not show the first page and the count");
 }
-// One page takes about a millisecond or less: it runs for enough rounds that its ratio
-// holds from one run to the next.
+// One page takes this thread about a millisecond or less: it runs for enough rounds
+// that its ratio holds from one run to the next.
 BENCHMARK(BM_PickerFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
