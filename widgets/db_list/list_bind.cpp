@@ -828,14 +828,14 @@ class FirstPlaceByName {
   explicit FirstPlaceByName(std::size_t room) : slots_(std::bit_ceil(std::max<std::size_t>(8, room * 2))) {}
   void Add(View name, std::size_t at) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    Slot* s = SlotOf(name);
-    if (s->at != kNone) return;
-    *s = {name, at};
+    Slot& s = slots_[SlotOf(name)];
+    if (s.at != kNone) return;
+    s = {name, at};
     ++count_;
   }
   long Find(View name) const {
-    const Slot* s = const_cast<FirstPlaceByName*>(this)->SlotOf(name);
-    return s->at == kNone ? -1 : static_cast<long>(s->at);
+    const Slot& s = slots_[SlotOf(name)];
+    return s.at == kNone ? -1 : static_cast<long>(s.at);
   }
 
  private:
@@ -845,18 +845,18 @@ class FirstPlaceByName {
     std::size_t at = kNone;
   };
   // the name's slot, or the free one where it would go
-  Slot* SlotOf(View name) {
+  std::size_t SlotOf(View name) const {
     std::size_t h = 0xcbf29ce484222325ull;
     for (const Char c : name) h = (h ^ static_cast<std::make_unsigned_t<Char>>(c)) * 0x100000001b3ull;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = (h ^ (h >> 29)) & mask;; i = (i + 1) & mask)
-      if (slots_[i].at == kNone || slots_[i].name == name) return &slots_[i];
+      if (slots_[i].at == kNone || slots_[i].name == name) return i;
   }
   void Grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     for (const Slot& s : old)
-      if (s.at != kNone) *SlotOf(s.name) = s;
+      if (s.at != kNone) slots_[SlotOf(s.name)] = s;
   }
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
