@@ -1,6 +1,7 @@
 #include "db/decimal.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -441,6 +442,26 @@ struct DecimalOps {
       neg = s[i] == '-';
       ++i;
     }
+    // Amounts and counts are digits with at most one point: up to 18 digits are exact,
+    // in range and need nothing rounded or checked.
+    {
+      uint64_t c = 0;
+      size_t n = 0, frac = 0, k = i;
+      bool dot = false;
+      for (; k < s.size(); ++k) {
+        const char ch = s[k];
+        if (IsDigit(ch)) {
+          c = c * 10 + static_cast<unsigned>(ch - '0');
+          ++n;
+          frac += dot;
+        } else if (ch == '.' && !dot) {
+          dot = true;
+        } else {
+          break;
+        }
+      }
+      if (k == s.size() && n > 0 && n <= 18) return Make(neg, decimal::kFinite, c, -static_cast<int64_t>(frac));
+    }
     std::string_view t = s.substr(i);
     if (IEquals(t, "inf") || IEquals(t, "infinity")) return Inf(neg);
     if (IStartsWith(t, "nan") || IStartsWith(t, "snan")) {
@@ -761,7 +782,31 @@ std::string decimal::ToSci() const {
 }
 
 std::string decimal::ToString(int digits) const {
-  if (digits == 0) return FormatNarrow("f");
+  if (digits == 0) {
+    // All its digits, as "f" prints them, without reading a format: the point placed
+    // by the exponent, zeros filled in on either side.
+    if (kind_ != kFinite || exp_ < -60 || exp_ > 60) return FormatNarrow("f");
+    char coef[20];
+    const auto [end, ec] = std::to_chars(coef, coef + sizeof coef, coef_);
+    const int64_t n = end - coef;
+    const int64_t point = coef_ == 0 && exp_ > 0 ? 1 : n + exp_;  // digits before the point
+    std::string out;
+    out.reserve(static_cast<size_t>(n + (exp_ > 0 ? exp_ : -exp_) + 3));
+    if (neg_) out += '-';
+    if (point <= 0) {
+      out += "0.";
+      out.append(static_cast<size_t>(-point), '0');
+      out.append(coef, end);
+    } else if (point >= n) {
+      out.append(coef, end);
+      if (coef_ != 0) out.append(static_cast<size_t>(point - n), '0');
+    } else {
+      out.append(coef, static_cast<size_t>(point));
+      out += '.';
+      out.append(coef + point, end);
+    }
+    return out;
+  }
   if (digits == 2) return FormatNarrow("0.2f");
   if (digits == 4) return FormatNarrow("0.4f");
   return FormatNarrow("0." + std::to_string(digits) + "f");

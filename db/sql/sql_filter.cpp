@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 #include "db/sql/statement_helpers.h"
 #include "db/support/random.h"
@@ -162,12 +163,12 @@ SqlFilter& SqlFilter::AddIdList(std::string_view column, const std::vector<int>&
 }
 
 json::value SqlFilter::ToValue() const {
-  json::value values = json::value::make_map();
+  json::value values = json::value::make_map(values_.size());
   for (const auto& [name, v] : values_) values.set_item(name, ToJson(v));
-  json::value out = json::value::make_map();
-  out.set_item(kTextKey, json::value(text_));
-  out.set_item(kValuesKey, values);
-  out.set_item(kMarkKey, json::value(MarkOf(text_)));
+  json::value out = json::value::make_map(3);
+  out.append_item(json::value(kTextKey), json::value(text_));
+  out.append_item(json::value(kValuesKey), std::move(values));
+  out.append_item(json::value(kMarkKey), json::value(MarkOf(text_)));
   return out;
 }
 

@@ -4,6 +4,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace qv {
@@ -100,6 +102,17 @@ void AssignUtf8ToWide(std::wstring& out, std::string_view s) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
   size_t i = 0, n = s.size();
   while (i < n) {
+    // Statements and most names are ASCII: eight bytes at a time while no byte has its
+    // high bit, a loop the compiler widens in registers.
+    while (i + 8 <= n) {
+      std::uint64_t eight;
+      std::memcpy(&eight, p + i, sizeof eight);
+      if (eight & 0x8080808080808080ULL) break;
+      for (int k = 0; k < 8; ++k) w[k] = wchar_t(p[i + k]);
+      w += 8;
+      i += 8;
+    }
+    if (i >= n) break;
     if (p[i] < 0x80) {
       *w++ = wchar_t(p[i++]);
       continue;
@@ -127,6 +140,11 @@ void AppendWideAsUtf8(std::string& out, std::wstring_view s) {
   const std::size_t at = out.size();
   out.resize(at + bytes);
   char* p = out.data() + at;
+  if (bytes == s.size()) {
+    // Only ASCII (nothing took more than a byte, and a replacement takes three).
+    for (wchar_t w : s) *p++ = static_cast<char>(w);
+    return;
+  }
   for (wchar_t w : s) {
     char32_t c = static_cast<char32_t>(w);
     if (c < 0x80) {

@@ -576,10 +576,12 @@ value value::make_array(size_t n) {
   return v;
 }
 
-value value::make_map() {
+value value::make_map(size_t members) {
   value v;
   v.t_ = T_MAP;
   v.c_ = new compound();
+  v.c_->items.reserve(members);
+  v.c_->keys.reserve(members);
   return v;
 }
 
@@ -875,6 +877,13 @@ void value::append_item(const value& key, const value& v) {
   if (t_ != T_MAP) return;
   c_->keys.push_back(key);
   c_->items.push_back(v);
+}
+
+void value::append_item(value&& key, value&& v) {
+  if (t_ == T_UNDEFINED || t_ == T_NULL) *this = make_map();
+  if (t_ != T_MAP) return;
+  c_->keys.push_back(std::move(key));
+  c_->items.push_back(std::move(v));
 }
 
 void value::append(const value& v) {

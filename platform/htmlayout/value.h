@@ -88,7 +88,8 @@ class value {
 
   static value null();
   static value make_array(size_t n = 0);  // n undefined items
-  static value make_map();
+  // An empty map with room for `members` members.
+  static value make_map(size_t members = 0);
   // Calendar date and time; returns undefined when the fields are not a
   // valid date. units: combination of date_units.
   static value date(const date_time& dt, unsigned units = DT_HAS_DATE | DT_HAS_TIME | DT_HAS_SECONDS);
@@ -175,6 +176,7 @@ class value {
   // Map: appends a member whose key the caller knows the map does not hold yet (no
   // search of the keys); an undefined or null value turns into an empty map first.
   void append_item(const value& key, const value& v);
+  void append_item(value&& key, value&& v);
   // Array: appends (undefined and null turn into an array first).
   void append(const value& v);
   // Map: removes the member; true when there was one.

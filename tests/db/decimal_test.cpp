@@ -154,6 +154,46 @@ TEST(DecimalVectors, InlinePathsMatchGeneralArithmetic) {
   }
 }
 
+// Plain texts ("-12.50", "007", ".5", "5.") and the fixed text of a value have short
+// ways of their own: they must give what the general parse (the same text with an
+// exponent) and the general format ("f") give, the sign of zero and the exponent kept.
+TEST(DecimalVectors, ShortFormsMatchTheGeneralParseAndFormat) {
+  std::mt19937_64 rng(11);
+  for (int k = 0; k < 100000; ++k) {
+    const int digits = static_cast<int>(rng() % 21);
+    std::string body;
+    for (int d = 0; d < digits; ++d) body += static_cast<char>('0' + (rng() % 4 == 0 ? 0 : rng() % 10));
+    if (rng() % 3 && digits) body.insert(rng() % (body.size() + 1), ".");
+    const std::string text = (rng() % 3 == 0 ? "-" : rng() % 5 == 0 ? "+" : "") + body;
+    SCOPED_TRACE(text);
+    const std::string quiet = decimal(text).ToSci();
+    std::string viaExp;
+    try {
+      viaExp = decimal::Parse(text + "e0").ToSci();
+    } catch (const decimal_exception&) {
+      viaExp = "!";
+    }
+    std::string plain;
+    try {
+      plain = decimal::Parse(text).ToSci();
+    } catch (const decimal_exception&) {
+      plain = "!";
+    }
+    ASSERT_EQ(plain, viaExp);
+    ASSERT_EQ(quiet, viaExp == "!" ? "0" : viaExp);
+  }
+  for (int k = 0; k < 100000; ++k) {
+    const uint64_t bits = rng() % 64;
+    const uint64_t coef = bits == 0 ? 0 : rng() % (uint64_t{1} << bits);
+    const int exp = rng() % 4 == 0 ? static_cast<int>(rng() % 2101) - 1050 : static_cast<int>(rng() % 41) - 25;
+    const decimal v = decimal::Parse((rng() % 2 ? "-" : "") + std::to_string(coef) + "E" + std::to_string(exp));
+    SCOPED_TRACE(v.ToSci());
+    ASSERT_EQ(v.ToString(0), v.FormatNarrow("f"));
+  }
+  for (const char* special : {"Infinity", "-Infinity", "NaN", "-sNaN12"})
+    EXPECT_EQ(decimal(special).ToString(0), decimal(special).FormatNarrow("f")) << special;
+}
+
 std::filesystem::path VectorFile() {
   // A wider set made with gen_vectors.py can be checked without committing it.
   if (const char* alt = std::getenv("QV_DECIMAL_VECTORS")) return alt;

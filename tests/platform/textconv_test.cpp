@@ -54,6 +54,29 @@ TEST(TextConv, WideToUtf8WritesEachLengthsBytesAndAppends) {
   EXPECT_EQ(WideToUtf8(wide), all.substr(1));
 }
 
+// ASCII is converted whole runs at a time: a multi-byte or malformed character at any
+// place of a longer text, and a NUL inside a run, keep every character around them.
+TEST(TextConv, AsciiRunsAroundOtherCharactersAtEveryPlace) {
+  const std::string ascii = "select a,b from t where x=1 and y='z' order by 2";
+  const struct {
+    const char* utf8;
+    std::wstring wide;
+  } inserts[] = {{"\xE9\x9B\x80", L"雀"}, {"\xC2\x80", std::wstring(1, wchar_t(0x80))},
+                 {"\xF0\x9F\x98\x80", L"\U0001F600"}, {"\xFF", L"\uFFFD"}, {"\xE4\xB8", L"\uFFFD\uFFFD"}};
+  for (const auto& in : inserts) {
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+      const std::string text = ascii.substr(0, at) + in.utf8 + ascii.substr(at);
+      const std::wstring want = std::wstring(ascii.begin(), ascii.begin() + static_cast<long>(at)) + in.wide +
+                               std::wstring(ascii.begin() + static_cast<long>(at), ascii.end());
+      ASSERT_EQ(Utf8ToWide(text), want) << at;
+      if (in.wide != L"\uFFFD" && in.wide != L"\uFFFD\uFFFD") ASSERT_EQ(WideToUtf8(want), text) << at;
+    }
+  }
+  const std::string withNul = ascii + std::string(1, '\0') + ascii;
+  EXPECT_EQ(Utf8ToWide(withNul), std::wstring(ascii.begin(), ascii.end()) + L'\0' + std::wstring(ascii.begin(), ascii.end()));
+  EXPECT_EQ(WideToUtf8(Utf8ToWide(withNul)), withNul);
+}
+
 TEST(TextConv, SystemCodePageIsGbk) {
   EXPECT_EQ(WideToAnsi(L"中文"), "\xD6\xD0\xCE\xC4");
   EXPECT_EQ(AnsiToWide("\xD6\xD0\xCE\xC4" "a"), L"中文a");
