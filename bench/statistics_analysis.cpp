@@ -51,14 +51,11 @@ void BM_PackageAnalysisByTwoTiles(benchmark::State& state) {
   const htmlayout::dom::element groupArea = doc.root().find_first(L"#field_group");
   const htmlayout::dom::element dataArea = doc.root().find_first(L"#field_data");
   // as the window's query: its columns built from the chosen tiles, the bind, the total
+  sta_analysis::BindArgs args;
   auto query = [&] {
     sta_analysis::BuildColumns(doc, header, templ, groups, measures, groupArea, dataArea);
     json::value result;
-    htmlayout::db_list_behavior::XBind(
-        list,
-        {json::value(st.sql), json::value(sta_analysis::Transforms(sta_analysis::Form::Package)),
-         st.filter.ToValue()},
-        result);
+    htmlayout::db_list_behavior::XBind(list, args.For(sta_analysis::Form::Package, st), result);
     sta_analysis::AppendTotalRow(list, templ, groups.size(), groups.size() + measures.size());
   };
   // The window's page is opened once and queried again and again: its first query (a

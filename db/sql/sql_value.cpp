@@ -1,5 +1,7 @@
 #include "db/sql/sql_value.h"
 
+#include <cstring>
+
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/value.h"
 
@@ -62,6 +64,36 @@ SqlValue SqlValue::MakeUnsupported(std::string typeName) {
   v.kind_ = Unsupported;
   v.text_ = std::move(typeName);
   return v;
+}
+
+bool SameSqlValue(const SqlValue& a, const SqlValue& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case SqlValue::Bool:
+    case SqlValue::Int:
+    case SqlValue::Int64:
+      return a.AsInt64() == b.AsInt64();
+    case SqlValue::Float: {
+      const double x = a.AsFloat(), y = b.AsFloat();
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case SqlValue::Decimal:
+      return a.AsDecimal().ToSci() == b.AsDecimal().ToSci();
+    case SqlValue::String:
+    case SqlValue::Unsupported:
+      return a.AsText() == b.AsText();
+    case SqlValue::Map:
+      return SameSqlMembers(a.members(), b.members());
+    default:
+      return true;
+  }
+}
+
+bool SameSqlMembers(const SqlValue::Members& a, const SqlValue::Members& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].first != b[i].first || !SameSqlValue(a[i].second, b[i].second)) return false;
+  return true;
 }
 
 }  // namespace db

@@ -61,4 +61,10 @@ class SqlValue {
 
 using SqlValues = std::vector<SqlValue>;
 
+// Whether two values bind alike: one kind, numbers bit for bit, decimals with the same
+// digits and exponent (1.50 is not 1.5), texts and map members in one order.
+bool SameSqlValue(const SqlValue& a, const SqlValue& b);
+// The same for lists of named values: one order, names and values alike.
+bool SameSqlMembers(const SqlValue::Members& a, const SqlValue::Members& b);
+
 }  // namespace db

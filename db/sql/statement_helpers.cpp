@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <ostream>
 
 #include "db/catalog/sql_catalog.h"
@@ -82,10 +83,9 @@ bool SameAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && db::FoldName(a) == db::FoldName(b);
 }
 
-// The spellings of the placeholder :name outside quoted text, each once: whole
-// names only, compared without regard to ASCII case.
-std::vector<std::string> SqlPlaceholderSpellings(std::string_view sql, std::string_view name) {
-  std::vector<std::string> out;
+// Calls `each` with every placeholder's name outside quoted text, in order.
+template <class Each>
+void ForEachPlaceholder(std::string_view sql, Each each) {
   char quote = 0;
   for (std::size_t i = 0; i < sql.size(); ++i) {
     const char c = sql[i];
@@ -105,20 +105,49 @@ std::vector<std::string> SqlPlaceholderSpellings(std::string_view sql, std::stri
     if (i > 0 && sql[i - 1] == ':') continue;  // a "::" cast
     std::size_t end = i + 1;
     while (end < sql.size() && IsNameChar(sql[end])) ++end;
-    const std::string_view found = sql.substr(i + 1, end - i - 1);
-    if (SameAsciiCase(found, name) && std::find(out.begin(), out.end(), found) == out.end()) out.emplace_back(found);
+    each(sql.substr(i + 1, end - i - 1));
     i = end - 1;
   }
+}
+
+// The spellings of the placeholder :name outside quoted text, each once: whole
+// names only, compared without regard to ASCII case.
+std::vector<std::string> SqlPlaceholderSpellings(std::string_view sql, std::string_view name) {
+  std::vector<std::string> out;
+  ForEachPlaceholder(sql, [&](std::string_view found) {
+    if (SameAsciiCase(found, name) && std::find(out.begin(), out.end(), found) == out.end()) out.emplace_back(found);
+  });
   return out;
 }
 
 bool SqlHasPlaceholder(std::string_view sql, std::string_view name) { return !SqlPlaceholderSpellings(sql, name).empty(); }
 
+// Whether the text names the placeholder as SqlHasPlaceholder finds it. A bind asks this
+// for each of its filter's values of one long text, and a window binds the same text
+// again and again: the last text's names are kept, folded, found in one walk.
+bool KeptTextHasPlaceholder(const std::string& sql, std::string_view name) {
+  static std::mutex mu;
+  static std::string lastSql;
+  static std::vector<std::string> lastNames;
+  const std::string folded = db::FoldName(name);
+  std::lock_guard<std::mutex> lock(mu);
+  if (lastNames.empty() || sql != lastSql) {
+    lastNames.clear();
+    lastSql = sql;
+    ForEachPlaceholder(sql, [&](std::string_view found) {
+      std::string f = db::FoldName(found);
+      if (std::find(lastNames.begin(), lastNames.end(), f) == lastNames.end()) lastNames.push_back(std::move(f));
+    });
+    // a text without placeholders is walked again next time: the empty list marks none kept
+  }
+  return std::find(lastNames.begin(), lastNames.end(), folded) != lastNames.end();
+}
+
 // Whether the prepared statement names the parameter; true when the backend
 // cannot tell, so that the value is bound as before.
 bool StatementNames(soci::details::statement_impl& st, const std::string& name) {
   soci::details::statement_backend* backend = st.get_backend();
-  if (auto* dti = dynamic_cast<soci::dti_statement_backend*>(backend)) return SqlHasPlaceholder(dti->query(), name);
+  if (auto* dti = dynamic_cast<soci::dti_statement_backend*>(backend)) return KeptTextHasPlaceholder(dti->query(), name);
   if (st.session_.get_backend_name() == "sqlite3") {
     auto* lite = static_cast<soci::sqlite3_statement_backend*>(backend);
     return lite->stmt_ && sqlite_api::sqlite3_bind_parameter_index(lite->stmt_, (":" + name).c_str()) > 0;

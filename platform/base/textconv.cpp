@@ -15,6 +15,25 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
+// The UTF-8 bytes of a character at or beyond U+0080 (an invalid one as U+FFFD) at p;
+// returns the end.
+char* EncodeBeyondAscii(char32_t c, char* p) {
+  if (!IsValidScalar(c)) c = kReplacement;
+  if (c < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    if (c < 0x10000) {
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+    } else {
+      *p++ = static_cast<char>(0xF0 | (c >> 18));
+      *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    }
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  return p;
+}
+
 // Decodes one scalar at s[i], advancing i; malformed input yields U+FFFD and
 // consumes one byte so decoding resynchronises.
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
@@ -151,20 +170,25 @@ void AppendWideAsUtf8(std::string& out, std::wstring_view s) {
       *p++ = static_cast<char>(c);
       continue;
     }
-    if (!IsValidScalar(c)) c = kReplacement;
-    if (c < 0x800) {
-      *p++ = static_cast<char>(0xC0 | (c >> 6));
-    } else {
-      if (c < 0x10000) {
-        *p++ = static_cast<char>(0xE0 | (c >> 12));
-      } else {
-        *p++ = static_cast<char>(0xF0 | (c >> 18));
-        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      }
-      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    p = EncodeBeyondAscii(c, p);
   }
+}
+
+bool SameAsWideToUtf8(std::wstring_view wide, std::string_view utf8) {
+  std::size_t at = 0;
+  for (wchar_t w : wide) {
+    const char32_t c = static_cast<char32_t>(w);
+    if (c < 0x80) {
+      if (at >= utf8.size() || utf8[at] != static_cast<char>(c)) return false;
+      ++at;
+      continue;
+    }
+    char bytes[4];
+    const std::size_t n = static_cast<std::size_t>(EncodeBeyondAscii(c, bytes) - bytes);
+    if (utf8.substr(at, n) != std::string_view(bytes, n)) return false;
+    at += n;
+  }
+  return at == utf8.size();
 }
 
 std::u16string WideToUtf16(std::wstring_view s) {

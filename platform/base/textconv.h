@@ -14,6 +14,8 @@ std::wstring Utf8ToWide(std::string_view s);
 void AssignUtf8ToWide(std::wstring& out, std::string_view s);
 // Lone surrogates and values beyond U+10FFFF become U+FFFD.
 std::string WideToUtf8(std::wstring_view s);
+// Whether WideToUtf8(wide) would give `utf8`, without making it.
+bool SameAsWideToUtf8(std::wstring_view wide, std::string_view utf8);
 
 std::u16string WideToUtf16(std::wstring_view s);
 // Unpaired surrogates become U+FFFD.

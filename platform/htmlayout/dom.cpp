@@ -693,12 +693,19 @@ void RemoveChild(Node* child) {
 }
 
 std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found) {
-  for (size_t i = 0, k = n->attrs.size(); i < k; ++i)
-    if (const Attr& a = n->attrs.raw(i); EqualsNoCase(a.first, name)) {
-      if (found) *found = true;
-      if (a.second.waiting()) n->attrs.Settle();
-      return a.second;
-    }
+  // A list carries tens of attributes and is asked for many: most differ in length or
+  // first letter, told apart here without the call that compares whole names.
+  const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
+  const wchar_t first = name.empty() ? L'\0' : fold(name[0]);
+  for (size_t i = 0, k = n->attrs.size(); i < k; ++i) {
+    const Attr& a = n->attrs.raw(i);
+    const std::wstring& have = a.first.str();
+    if (have.size() != name.size() || (!have.empty() && fold(have[0]) != first) || !EqualsNoCase(have, name))
+      continue;
+    if (found) *found = true;
+    if (a.second.waiting()) n->attrs.Settle();
+    return a.second;
+  }
   if (found) *found = false;
   return {};
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <span>
+#include <string_view>
 
 #include "app/entry/startup_steps.h"
 #include "db/catalog/sql_catalog.h"
@@ -385,8 +386,8 @@ constexpr const char* kRawTransforms[] = {
 // ---- Id-to-name transforms -----------------------------------------------------
 
 struct MapSource {
-  const char* mapName;
-  const char* key;
+  std::string_view mapName;  // measured once, not at every fill
+  std::string_view key;
 };
 
 // Blocked entries stay in every map: old documents still name them.

@@ -273,6 +273,16 @@ const char* Transforms(Form form) {
                "(ClassID,goods_class)(TradeFrom,tradefrom)(TradeType,tradetype)";
 }
 
+const std::vector<json::value>& BindArgs::For(Form form, const Statement& st) {
+  if (form_ == form && last_.sql == st.sql && last_.filter.text() == st.filter.text() &&
+      db::SameSqlMembers(last_.filter.values(), st.filter.values()))
+    return args_;
+  args_ = {json::value(st.sql), json::value(Transforms(form)), st.filter.ToValue()};
+  form_ = form;
+  last_ = st;
+  return args_;
+}
+
 std::variant<std::wstring, Statement> Compose(Form form, const std::vector<std::string>& groups,
                                               const std::vector<std::string>& measures, const FilterInput& in) {
   if (!RangeSet(in.send) && !RangeSet(in.trade) && !RangeSet(in.check) && !RangeSet(in.pay))

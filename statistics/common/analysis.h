@@ -11,6 +11,7 @@
 
 #include "db/sql/sql_filter.h"
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/value.h"
 
 namespace sta_analysis {
 
@@ -56,6 +57,19 @@ std::variant<std::wstring, Statement> Compose(Form form, const std::vector<std::
 
 // The cell-transform list handed to the list with the statement.
 const char* Transforms(Form form);
+
+// The list's xbind arguments (statement, transforms, filter) of a query. A window
+// queries the same again and again (refreshed, or back to the columns it had): the
+// last query's are kept while the statement, its filter values and the form are the same.
+class BindArgs {
+ public:
+  const std::vector<json::value>& For(Form form, const Statement& st);
+
+ private:
+  std::optional<Form> form_;
+  Statement last_;
+  std::vector<json::value> args_;
+};
 
 // Rebuilds the header row and the row template for the chosen tiles, captions taken
 // from the tiles in `groupArea` and `dataArea`.

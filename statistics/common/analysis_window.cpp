@@ -110,7 +110,7 @@ void ReadAreas(const CBaseWindow* w, std::vector<std::string>& groups, std::vect
     measures.push_back(qv::WideToUtf8(t.get_attribute(L"field", L"")));
 }
 
-void RunQuery(CBaseWindow* w, Form form, const FilterInput& in) {
+void RunQuery(CBaseWindow* w, Form form, const FilterInput& in, BindArgs& args) {
   if (BasicTools::RefuseHeavyQueryInBusinessHours(w->hwnd())) return;
   std::vector<std::string> groups, measures;
   ReadAreas(w, groups, measures);
@@ -124,7 +124,7 @@ void RunQuery(CBaseWindow* w, Form form, const FilterInput& in) {
   BuildColumns(*list.document(), header, templ, groups, measures, FindCtrl(w, "#field_group"),
                FindCtrl(w, "#field_data"));
   json::value result;
-  list.xcall("xbind", {json::value(st.sql), json::value(Transforms(form)), st.filter.ToValue()}, &result);
+  list.xcall("xbind", args.For(form, st), &result);
   const bool failed = result == json::value(false) ||
                       (result.is_map() && !result.get_item("code").is_undefined() && result.get_item("code").get(0) != 0);
   if (failed) return;
@@ -231,7 +231,7 @@ bool CAnalysisWindow::HandleEvent(const element& he, unsigned group, void* prm) 
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
-void CAnalysisWindow::OnQuery() { sta_analysis::RunQuery(this, form_, Filter()); }
+void CAnalysisWindow::OnQuery() { sta_analysis::RunQuery(this, form_, Filter(), bindArgs_); }
 
 void CAnalysisWindow::OnExport() { ExportFixedRowsByExcelApp(FindCtrl(this, "#trade_list"), hwnd(), L"", nullptr); }
 

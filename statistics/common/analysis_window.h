@@ -18,7 +18,8 @@ FilterInput ReadFilter(const CBaseWindow* w, Form form);
 // The tiles of the grouping and measures areas, in document order.
 void ReadAreas(const CBaseWindow* w, std::vector<std::string>& groups, std::vector<std::string>& measures);
 // 开始统计 with the filter read (the order window adds its SKU lists).
-void RunQuery(CBaseWindow* w, Form form, const FilterInput& in);
+// `args` keeps the window's last xbind arguments.
+void RunQuery(CBaseWindow* w, Form form, const FilterInput& in, BindArgs& args);
 void LoadGroupTags(CBaseWindow* w, Form form);
 void SaveGroup(CBaseWindow* w, Form form);
 void RestoreGroup(CBaseWindow* w, Form form, const std::wstring& name);
@@ -49,5 +50,6 @@ class CAnalysisWindow : public CBaseWindow {
 
   const sta_analysis::Form form_;
   htmlayout::dom::element filterTags_;
+  sta_analysis::BindArgs bindArgs_;
 };
 

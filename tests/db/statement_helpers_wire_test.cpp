@@ -78,30 +78,45 @@ TEST(StatementHelpersWire, ExecutorsAskForNoRowsRowLoopsDo) {
   soci::dti::SetSettings(soci::dti::Settings());
 }
 
+// Statements in turn, one named twice apart: each sends the members it names, none
+// another text named before.
 TEST(StatementHelpersWire, MapMembersGoOnlyWhereTheStatementNamesThem) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
-  const std::string sql = "select * from t where a = :ShopId and b = ':Skip' and c = :KEYWORD";
+  const std::string first = "select * from t where a = :ShopId and b = ':Skip' and c = :KEYWORD";
+  const struct {
+    std::string sql;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {first, {"ShopId=3:7", "Keyword=1:x"}},
+      {"select * from t where b = :skip", {"Skip=3:1"}},
+      {"select * from t", {}},
+      {first, {"ShopId=3:7", "Keyword=1:x"}},
+      {"select * from t where b = :skip", {"Skip=3:1"}},
+  };
   qvtest::DtiScript script;
-  script.Expect(sql);
+  for (const auto& c : cases) script.Expect(c.sql);
   qvtest::DtiPeer::Options o;
   o.on_request = script.Handler();
   qvtest::DtiPeer peer(o);
   {
     soci::session s;
     soci::dti::OpenSession(s, peer.Parameters());
-    CAnyTypeHolderList holders;
-    soci::statement st(s);
-    BindJsonValue("", st, holders,
-                  db::SqlValue::MakeMap({{"ShopId", 7}, {"Skip", 1}, {"Keyword", "x"},
-                                         {"When", db::SqlValue::MakeUnsupported("date")}}));
-    st.alloc();
-    st.prepare(sql);
-    st.define_and_bind();
-    st.execute(true);
+    for (const auto& c : cases) {
+      CAnyTypeHolderList holders;
+      soci::statement st(s);
+      BindJsonValue("", st, holders,
+                    db::SqlValue::MakeMap({{"ShopId", 7}, {"Skip", 1}, {"Keyword", "x"},
+                                           {"When", db::SqlValue::MakeUnsupported("date")}}));
+      st.alloc();
+      st.prepare(c.sql);
+      st.define_and_bind();
+      st.execute(true);
+    }
   }
   ASSERT_TRUE(script.Failures().empty()) << script.Failures()[0];
-  ASSERT_EQ(script.Requests().size(), 1u);
-  EXPECT_EQ(script.Requests()[0].UseTexts(), (std::vector<std::string>{"ShopId=3:7", "Keyword=1:x"}));
+  ASSERT_EQ(script.Requests().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(script.Requests()[i].UseTexts(), cases[i].sent) << cases[i].sql;
   soci::dti::SetSettings(soci::dti::Settings());
 }
 

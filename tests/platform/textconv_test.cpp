@@ -77,6 +77,22 @@ TEST(TextConv, AsciiRunsAroundOtherCharactersAtEveryPlace) {
   EXPECT_EQ(WideToUtf8(Utf8ToWide(withNul)), withNul);
 }
 
+// The comparison agrees with the conversion, invalid characters compared as their
+// replacement, a text that is a prefix of the other told apart.
+TEST(TextConv, SameAsWideToUtf8AgreesWithTheConversion) {
+  const std::wstring wides[] = {L"", L"select 1", L"雀洛", L"a\U0001F600b", std::wstring(1, wchar_t(0xD800)),
+                                std::wstring(1, L'\0') + L"x", L"select 雀 from t"};
+  for (const std::wstring& w : wides)
+    for (const std::wstring& v : wides) {
+      const std::string utf8 = WideToUtf8(v);
+      EXPECT_EQ(SameAsWideToUtf8(w, utf8), WideToUtf8(w) == utf8) << WideToUtf8(w) << " / " << utf8;
+      for (std::size_t cut = 0; cut < utf8.size(); ++cut)
+        EXPECT_EQ(SameAsWideToUtf8(w, utf8.substr(0, cut)), WideToUtf8(w) == utf8.substr(0, cut));
+    }
+  EXPECT_TRUE(SameAsWideToUtf8(std::wstring(1, wchar_t(0xD800)), "\xEF\xBF\xBD"));
+  EXPECT_FALSE(SameAsWideToUtf8(L"abc", "abd"));
+}
+
 TEST(TextConv, SystemCodePageIsGbk) {
   EXPECT_EQ(WideToAnsi(L"中文"), "\xD6\xD0\xCE\xC4");
   EXPECT_EQ(AnsiToWide("\xD6\xD0\xCE\xC4" "a"), L"中文a");

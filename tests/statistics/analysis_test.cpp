@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "db/decimal.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "statistics/common/analysis.h"
@@ -99,6 +100,43 @@ TEST(AnalysisStatement, FilterValuesAreBoundInTheirOrderAndEmptyControlsAddNothi
   EXPECT_EQ(Value(st.filter, "pay_begin"), "2026-12-01 08:30:00");
   EXPECT_EQ(Value(st.filter, "pay_end"), "2026-12-31 18:00:00");
   EXPECT_EQ(Value(st.filter, "province1"), "x') OR ('1");
+}
+
+// After one query, each next gets what a window's first query of it would get: the
+// kept arguments only where nothing differs, not where the statement, a bound value (a
+// decimal's digits too) or the form does.
+TEST(AnalysisStatement, TheBindArgumentsAreKeptOnlyForTheSameQuery) {
+  const sta_analysis::Statement base = Composed(Form::Package, {"LogisticID"}, {"Num"}, Today());
+  const auto priced = [&](const char* cost) {
+    sta_analysis::Statement st = base;
+    st.filter.Add(" and x>:cost", {{"cost", db::SqlValue(decimal(cost))}});
+    return st;
+  };
+  sta_analysis::Statement longer = base;
+  longer.sql += " ";
+  sta_analysis::FilterInput yesterday = Today();
+  yesterday.send.dateBegin = L"2026-12-30";
+  const struct {
+    const char* what;
+    Form form;
+    sta_analysis::Statement st;
+  } cases[] = {
+      {"the same query", Form::Package, base},
+      {"another statement", Form::Package, longer},
+      {"another day", Form::Package, Composed(Form::Package, {"LogisticID"}, {"Num"}, yesterday)},
+      {"another form", Form::Trade, base},
+      {"a value more", Form::Package, priced("1.50")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sta_analysis::BindArgs args;
+    args.For(Form::Package, base);
+    EXPECT_EQ(args.For(c.form, c.st), sta_analysis::BindArgs().For(c.form, c.st));
+  }
+  sta_analysis::BindArgs args;
+  args.For(Form::Package, priced("1.50"));
+  EXPECT_EQ(args.For(Form::Package, priced("1.5")), sta_analysis::BindArgs().For(Form::Package, priced("1.5")));
+  EXPECT_NE(args.For(Form::Package, priced("1.5")), sta_analysis::BindArgs().For(Form::Package, priced("1.50")));
 }
 
 TEST(AnalysisStatement, OrderGoodsConditionsWithThreeStateBoxesAndSkuLists) {

@@ -982,7 +982,9 @@ void db_list_behavior::ClearCascadeViews(const element& list) {
 bool db_list_behavior::SetQuery(const element& list, query_params& q, const json::value& statement,
                                 ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
                                 json::value& result, bool* mayRepeat) {
-  q.statement = statement.to_utf8();
+  // A window querying again passes the same text: compared, not converted again.
+  if (!statement.is_string() || !qv::SameAsWideToUtf8(statement.get_chars(), q.statement))
+    q.statement = statement.to_utf8();
   q.mode = mode;
   q.page_index = 0;
   // A bind that does not page on the server must not inherit an earlier server paging.
@@ -1616,12 +1618,19 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
                {L"last_page_btn", false}, {L"next_page_btn", false}};
   }
   std::vector<std::wstring> sels;
+  bool any = false;
   for (const Button& b : buttons) {
     const wchar_t* sel = list.get_attribute(b.attr);
+    any = any || sel;
     sels.push_back(sel ? sel : L"");
   }
   const std::size_t status = sels.size();
   sels.push_back(q.mode == Paged ? StatusSelector(list, L"current_page") : std::wstring());
+  // A list without a pager (most reports) has nothing to find outside it.
+  if (!any && sels.back().empty()) {
+    if (q.mode == Paged) SetListStatusOn(list, L"current_page", q.page_index + 1, element());
+    return;
+  }
   const OutsideTargets targets(list, q, std::move(sels), status);
   for (std::size_t i = 0; i < buttons.size(); ++i) SetButtonEnabled(targets.Get(i), buttons[i].enabled);
   if (q.mode == Paged) SetListStatusOn(list, L"current_page", q.page_index + 1, targets.Get(status));
