@@ -325,11 +325,12 @@ bool KeepsCellsOf(const element& row, const element& model) {
   return true;
 }
 
-// The elements under `e` naming a field, in the page's order, as `[field]` selects them.
-void CollectTiles(const element& e, std::vector<element>& out) {
+// The elements under `e` naming a field, with the field, in the page's order, as
+// `[field]` selects them.
+void CollectTiles(const element& e, std::vector<std::pair<element, const wchar_t*>>& out) {
   for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
     element c = e.child(i);
-    if (c.get_attribute(L"field")) out.push_back(c);
+    if (const wchar_t* field = c.get_attribute(L"field")) out.emplace_back(c, field);
     CollectTiles(c, out);
   }
 }
@@ -354,14 +355,14 @@ void BuildColumns(htmlayout::Document& doc, const element& header, const element
   // field's first tile's text, or the field's name where no tile names it.
   std::vector<std::wstring> captions;
   captions.reserve(groups.size() + measures.size());
-  std::vector<element> tiles;
+  // (the fields read in place: nothing changes the tiles meanwhile)
+  std::vector<std::pair<element, const wchar_t*>> tiles;
   for (const auto& [names, area] : {std::pair{&groups, &groupArea}, std::pair{&measures, &dataArea}}) {
     tiles.clear();
     if (*area) CollectTiles(*area, tiles);
     for (const std::string& name : *names) {
-      auto tile = std::find_if(tiles.begin(), tiles.end(),
-                               [&](const element& t) { return NamesField(name, t.get_attribute(L"field")); });
-      captions.push_back(tile != tiles.end() ? tile->text() : qv::Utf8ToWide(name));
+      auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const auto& t) { return NamesField(name, t.second); });
+      captions.push_back(tile != tiles.end() ? tile->first.text() : qv::Utf8ToWide(name));
     }
   }
 
