@@ -6,6 +6,7 @@
 #include "db_list_fixture.h"
 #include "platform/base/textconv.h"
 #include "widgets/db_list/list_events.h"
+#include "widgets/db_list/list_internal.h"
 #include "widgets/layouts/column_layout.h"
 
 using htmlayout::dom::element;
@@ -659,6 +660,34 @@ TEST_F(DbListColumns, AttachPreparesColumnsWithoutRunning) {
   EXPECT_EQ(htmlayout::db_list_behavior::GetQueryParams(E("#goods"))->page_size, 30);
   // Without captions the columns cannot be prepared.
   EXPECT_EQ(Call("#goods", "attach", {json::value("select 1")}), json::value(false));
+}
+
+// The first row and the header row as their selectors find them: the first child only,
+// a row only, and "header" as a whole class among others.
+TEST(DbListRows, FirstAndHeaderRowsAsTheirSelectorsFindThem) {
+  const struct {
+    const wchar_t* rows;
+    bool first, header;
+  } cases[] = {
+      {L"<tr class=header><td>h</td></tr><tr><td>1</td></tr>", true, true},
+      {L"<tr class=\"a  header\tb\"><td>h</td></tr>", true, true},
+      {L"<tr class=headers><td>h</td></tr>", true, false},
+      {L"<tr class=Header><td>h</td></tr>", true, false},
+      {L"<tr><td>1</td></tr><tr class=header><td>h</td></tr>", true, false},
+      {L"", false, false},
+      {L"text<tr class=header><td>h</td></tr>", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.rows));
+    htmlayout::Document doc;
+    doc.LoadHtmlW(std::wstring(L"<body><table id=list>") + c.rows + L"</table></body>");
+    const element list = doc.root().find_first(L"#list");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(dblist::FirstRow(list), list.find_first(L":root > tr:first-child"));
+    EXPECT_EQ(dblist::FirstHeaderRow(list), list.find_first(L":root > tr:first-child.header"));
+    EXPECT_EQ(bool(dblist::FirstRow(list)), c.first);
+    EXPECT_EQ(bool(dblist::FirstHeaderRow(list)), c.header);
+  }
 }
 
 }  // namespace

@@ -1253,7 +1253,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     auto noteMark = [&](const element& tcell, unsigned char bit) {
       if (const unsigned at = tcell.index(); at < marked.size()) marked[at] |= bit;
     };
-    element firstRow = list.find_first(L":root > tr:first-child");
+    element firstRow = FirstRow(list);
     if (fixedRows != 0 && firstRow) {
       // each field's first cell in the template, found in one walk, all before any is
       // marked (the names are looked up where the cells keep them)

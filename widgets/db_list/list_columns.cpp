@@ -224,7 +224,7 @@ bool ApplyWidthText(const element& header, const std::wstring& widthText) {
 bool ApplyWidths(const element& list, const std::string& key, const std::string& layoutKey,
                  std::wstring_view captions) {
   if (captions.empty()) return false;
-  element header = list.find_first(L":root > tr:first-child.header");
+  element header = FirstHeaderRow(list);
   if (!header) return false;
   return ApplyWidthText(header, LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key, layoutKey, captions)));
 }
@@ -356,7 +356,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       result = json::value(false);
       return false;
     }
-    element header = list.find_first(L":root > tr:first-child.header");
+    element header = FirstHeaderRow(list);
     static const ParsedColumns kNone;
     const ColumnsOf parsed = ColumnsOfKey(q.statement, layoutKey, caps);
     const ParsedColumns& layout = parsed ? *parsed : kNone;

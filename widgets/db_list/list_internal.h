@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/catalog/sql_catalog.h"
@@ -30,6 +31,28 @@ struct ParsedColumns {
 // before is remembered process-wide and restored.
 void ShowWaitCursor();
 void RestoreCursor();
+
+// The list's first child when it is a row, as ":root > tr:first-child" finds it, without
+// the selector's look-up (tags are kept in lower case).
+inline element FirstRow(const element& list) {
+  element first = list.child(0);
+  return first && first.tag() == L"tr" ? first : element();
+}
+
+// FirstRow when it is of class "header", as ":root > tr:first-child.header" finds it.
+inline element FirstHeaderRow(const element& list) {
+  element first = FirstRow(list);
+  const wchar_t* cls = first ? first.get_attribute(L"class") : nullptr;
+  for (std::wstring_view rest = cls ? cls : L""; !rest.empty();) {
+    const std::size_t from = rest.find_first_not_of(L" \t\r\n\f");
+    if (from == std::wstring_view::npos) break;
+    rest.remove_prefix(from);
+    const std::size_t end = std::min(rest.find_first_of(L" \t\r\n\f"), rest.size());
+    if (rest.substr(0, end) == L"header") return first;
+    rest.remove_prefix(end);
+  }
+  return element();
+}
 
 // Lists with db_src "config" read the local configuration file.
 bool IsConfigList(const element& list);

@@ -196,7 +196,7 @@ bool RefreshColumns(const element& list, const query_params& q) {
   std::vector<std::string> visible, hidden;
   std::map<std::string, std::wstring> captions;
   db_list_behavior::ParseColumnLayout(q.statement, visible, hidden, captions);
-  element firstRow = list.find_first(L":root > tr:first-child");
+  element firstRow = FirstRow(list);
   if (visible.empty() || !firstRow) return false;
   unsigned target = 0;
   bool firstFound = true;
@@ -245,7 +245,7 @@ bool Fields(const element& list, const query_params& q, json::value& result) {
     }
   } else {
     element templ = templSel ? list.root().find_first(templSel) : element();
-    element header = list.find_first(L":root > tr:first-child");
+    element header = FirstRow(list);
     if (templ) {
       for (const element& cell : templ.select_all(L"[field]:not([not_bind])")) {
         const std::string field = qv::WideToUtf8(cell.get_attribute(L"field", L""));
