@@ -214,6 +214,8 @@ class element {
   const wchar_t* get_attribute(wname name) const;  // null when absent
   std::wstring get_attribute(wname name, std::wstring_view def) const;
   bool has_attribute(wname name) const;
+  // Whether the class attribute holds `name` as a whole word, as ".name" matches it.
+  bool has_class(std::wstring_view name) const;
   // Leading decimal integer of the attribute (0 without digits); def when absent.
   int get_attribute_int(wname name, int def) const;
   void set_attribute(wname name, const wchar_t* value) const;  // null removes

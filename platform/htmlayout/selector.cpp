@@ -958,5 +958,13 @@ std::wstring QuoteSelectorValue(std::wstring_view value) {
   return r;
 }
 
+bool element::has_class(std::wstring_view name) const {
+  if (!n_) return false;
+  static const Name kClass(L"class");
+  bool found = false;
+  const std::wstring_view classes = AttrOfName(n_, kClass, &found);
+  return found && css::HasWord(classes, name);
+}
+
 }  // namespace dom
 }  // namespace htmlayout

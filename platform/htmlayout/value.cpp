@@ -872,12 +872,7 @@ void value::set_item(const value& key, const value& v) {
   c_->items.push_back(v);
 }
 
-void value::append_item(const value& key, const value& v) {
-  if (t_ == T_UNDEFINED || t_ == T_NULL) *this = make_map();
-  if (t_ != T_MAP) return;
-  c_->keys.push_back(key);
-  c_->items.push_back(v);
-}
+void value::append_item(const value& key, const value& v) { append_item(value(key), value(v)); }
 
 void value::append_item(value&& key, value&& v) {
   if (t_ == T_UNDEFINED || t_ == T_NULL) *this = make_map();

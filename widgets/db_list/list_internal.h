@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "db/catalog/sql_catalog.h"
@@ -42,16 +41,7 @@ inline element FirstRow(const element& list) {
 // FirstRow when it is of class "header", as ":root > tr:first-child.header" finds it.
 inline element FirstHeaderRow(const element& list) {
   element first = FirstRow(list);
-  const wchar_t* cls = first ? first.get_attribute(L"class") : nullptr;
-  for (std::wstring_view rest = cls ? cls : L""; !rest.empty();) {
-    const std::size_t from = rest.find_first_not_of(L" \t\r\n\f");
-    if (from == std::wstring_view::npos) break;
-    rest.remove_prefix(from);
-    const std::size_t end = std::min(rest.find_first_of(L" \t\r\n\f"), rest.size());
-    if (rest.substr(0, end) == L"header") return first;
-    rest.remove_prefix(end);
-  }
-  return element();
+  return first && first.has_class(L"header") ? first : element();
 }
 
 // Lists with db_src "config" read the local configuration file.
