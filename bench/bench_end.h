@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -52,6 +54,22 @@ S& Shared() {
     AtBenchEnd([] { SharedSlot<S>().reset(); });
   }
   return *slot;
+}
+
+// A folder of this run's own for what a benchmark writes (sheets, caches), under the
+// temporary folder and removed at the end of main: nothing is left in the build folder.
+inline const std::string& ScratchFolder() {
+  static const std::string folder = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvbench-XXXXXX";
+    if (!::mkdtemp(name.data())) throw std::runtime_error("no scratch folder for the benchmark");
+    AtBenchEnd([name] {
+      std::error_code ec;
+      std::filesystem::remove_all(name, ec);
+    });
+    return name;
+  }();
+  return folder;
 }
 
 // As Shared, but null (tried once) when S cannot be made here, such as when no

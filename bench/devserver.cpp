@@ -50,6 +50,7 @@ constexpr int kPage = 25000;  // the rows of one reply: a page must fit a frame
 const char kFolder[] = QV_BINARY_DIR "/bench-devdb";
 const char kProgram[] = QV_BINARY_DIR "/devserver/qv-devserver";
 const char kPassword[] = "bench-pass";
+const char kDatabase[] = "quorv";
 
 std::string PageSql(int page) {
   return "select TradeID, TradeNo, Created, Amount, Weight, Flags, SpecID, Remark, Qty, GoodsName "
@@ -88,7 +89,7 @@ struct DevServer {
       std::freopen(log.c_str(), "w", stdout);
       std::freopen(log.c_str(), "a", stderr);
       execl(kProgram, kProgram, "--port", "0", "--port-file", port_file.c_str(), "--devdb", kFolder, "--db-name",
-            "qvbench", "--account", "bench", "--compress-from", compress_from.c_str(), nullptr);
+            kDatabase, "--account", "bench", "--compress-from", compress_from.c_str(), nullptr);
       _exit(127);
     }
     for (int i = 0; i < 200 && port == 0; ++i) {
@@ -113,14 +114,14 @@ struct Fixture {
 
   Fixture() {
     Shell(std::string("bash " QV_SOURCE_DIR "/scripts/devdb.sh start ") + kFolder + " >/dev/null");
+    // The login reads and writes the server's own tables (users, the address log, the
+    // settings): they come from its schema files, as the server is loaded, so the
+    // bench follows whatever the login comes to need. The demo rows are left out.
+    Shell(std::string("cd " QV_SOURCE_DIR " && bash scripts/devdb.sh run ") + kFolder +
+          " $(bash scripts/devdb.sh files server | grep /schema/) >/dev/null");
     qvtest::DtiMariadbExecutor setup(qvtest::MariadbTarget::FromDevDb(kFolder, ""));
-    setup.Exec("DROP DATABASE IF EXISTS qvbench");
-    setup.Exec("CREATE DATABASE qvbench DEFAULT CHARACTER SET utf8mb4");
-    setup.Exec("USE qvbench");
-    setup.Exec(
-        "CREATE TABLE g_sys_userlist (Uid INT PRIMARY KEY, UserName VARCHAR(40), PassWord VARCHAR(200), "
-        "bBlockUp TINYINT DEFAULT 0)");
-    setup.Exec("INSERT INTO g_sys_userlist VALUES (1, 'bench', '" +
+    setup.Exec("USE " + std::string(kDatabase));
+    setup.Exec("INSERT INTO g_sys_userlist (Uid, UserName, PassWord, bBlockUp) VALUES (1, 'bench', '" +
                qvtest::HashDevPassword(kPassword, "0123456789abcdef", 1000) + "', 0)");
     setup.Exec(
         "CREATE TABLE bench_trade (TradeID INT PRIMARY KEY, TradeNo VARCHAR(40), Created DATETIME, "
@@ -134,10 +135,10 @@ struct Fixture {
         "IF(seq % 3, NULL, '加急'), 1 + seq % 5, CONCAT('商品', seq % 5000) FROM seq_0_to_99999");
     compressing = std::make_unique<DevServer>("compressing", "16384");
     plain = std::make_unique<DevServer>("plain", "0");
-    const qvtest::MariadbTarget t = qvtest::MariadbTarget::FromDevDb(kFolder, "qvbench");
+    const qvtest::MariadbTarget t = qvtest::MariadbTarget::FromDevDb(kFolder, kDatabase);
     db = mysql_init(nullptr);
     mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(db, nullptr, t.user.c_str(), t.password.c_str(), "qvbench", 0, t.socket.c_str(), 0))
+    if (!mysql_real_connect(db, nullptr, t.user.c_str(), t.password.c_str(), kDatabase, 0, t.socket.c_str(), 0))
       throw std::runtime_error(std::string("cannot connect: ") + mysql_error(db));
   }
   ~Fixture() {

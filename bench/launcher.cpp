@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
 #include "db/support/signature.h"
 #include "launcher/entry_abi.h"
@@ -79,12 +80,31 @@ void BM_SignatureCheckVsReadingTheLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_SignatureCheckVsReadingTheLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The launcher keeps its cache folders beside itself: it runs from a copy in the
+// run's scratch folder (hard links where the file system allows), so the build folder
+// stays as it was. The images folder comes along for the display start.
+std::filesystem::path ScratchLauncher() {
+  namespace fs = std::filesystem;
+  const fs::path from = fs::path(QV_BENCH_SIGNED_LIBRARY).parent_path();
+  const fs::path to = fs::path(qvbench::ScratchFolder()) / "launcher";
+  if (!fs::exists(to / "quorvane")) {
+    fs::create_directories(to);
+    for (const char* name : {"quorvane", "libQuorvane.so", "libQuorvaneDisplay.so"}) {
+      std::error_code ec;
+      fs::create_hard_link(from / name, to / name, ec);
+      if (ec) fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing);
+    }
+    if (fs::exists(from / "images")) fs::copy(from / "images", to / "images", fs::copy_options::recursive);
+  }
+  return to / "quorvane";
+}
+
 // The launcher in a fresh process, as the user starts it, up to the library's entry.
 // The environment is this one's, with QV_DISPLAY as given (null: unset).
 class FreshLauncher {
  public:
   explicit FreshLauncher(const char* qvDisplay) {
-    launcher_ = std::filesystem::path(QV_BENCH_SIGNED_LIBRARY).parent_path() / "quorvane";
+    launcher_ = ScratchLauncher();
     args_ = {launcher_.string(), "--exit-after-start"};
     for (char** e = environ; *e; ++e)
       if (std::string(*e).rfind("QV_DISPLAY=", 0) != 0) env_.push_back(*e);

@@ -76,7 +76,7 @@ struct Server : qvbench::OrderBenchServer {
     return n;
   }
   qvbench::WindowBench windows;
-  std::string sheet = QV_BINARY_DIR "/bench-platform-import.csv";
+  std::string sheet = qvbench::ScratchFolder() + "/bench-platform-import.csv";
 };
 
 Server& TheServer() {

@@ -47,7 +47,7 @@ struct Server : qvbench::OrderBenchServer {
     ExecuteSql("INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode, SpecPriceDetail) "
                "WITH RECURSIVE n AS (SELECT " + first + " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + last +
                ") SELECT i, i, 'C', '默认', CONCAT('BMS-', i), 19.9 FROM n");
-    std::filesystem::create_directories(QV_BINARY_DIR "/bench-sellbackimport-sheet");
+    std::filesystem::create_directories(qvbench::ScratchFolder() + "/bench-sellbackimport-sheet");
     std::ofstream csv(csvPath);
     csv << "商家编码,数量,价格,折扣,备注\n";
     for (int i = 0; i < kRows; ++i) {
@@ -70,7 +70,7 @@ struct Server : qvbench::OrderBenchServer {
     ListImport::SetImportChoices(c);
   }
   ~Server() { ListImport::SetImportChoices({}); }
-  const std::string csvPath = QV_BINARY_DIR "/bench-sellbackimport-sheet/goods.csv";
+  const std::string csvPath = qvbench::ScratchFolder() + "/bench-sellbackimport-sheet/goods.csv";
   std::vector<std::wstring> codes;
   qvbench::WindowBench windows;
 };

@@ -54,12 +54,12 @@ struct Server : qvbench::OrderBenchServer {
                last + ") SELECT i, i, 'C', '默认', CONCAT('BMI-', i), 19.9, 0.3 FROM n");
     ExecuteSql("INSERT INTO g_stock_spec (SpecID, WarehouseID, Stock) WITH RECURSIVE n AS (SELECT " + first +
                " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + last + ") SELECT i, 1, 100 FROM n");
-    std::filesystem::create_directories(QV_BINARY_DIR "/bench-trademanualimport-sheet");
+    std::filesystem::create_directories(qvbench::ScratchFolder() + "/bench-trademanualimport-sheet");
     std::ofstream csv(csvPath);
     csv << "商家编码,货品名称,数量,单价,折扣,备注\n";
     for (int i = 0; i < kRows; ++i) csv << "BMI-" << kFirstSku + i << ",导入货品" << kFirstSku + i << ",2,19.9,,\n";
   }
-  const std::string csvPath = QV_BINARY_DIR "/bench-trademanualimport-sheet/goods.csv";
+  const std::string csvPath = qvbench::ScratchFolder() + "/bench-trademanualimport-sheet/goods.csv";
   qvbench::WindowBench windows;
 };
 
