@@ -50,6 +50,7 @@ set(QV_FUZZ_REPLAY_SOURCES
   services/api_utils/download_answers.cpp
   services/basic_tools/bound_insert.cpp
   services/basic_tools/current_user.cpp
+  services/basic_tools/main_window_link.cpp
   services/basic_tools/sys_config.cpp
   widgets/layouts/cache_items.cpp
   services/basic_tools/text_tools.cpp

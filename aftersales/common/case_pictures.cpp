@@ -18,7 +18,7 @@
 #include "services/pictures/goods_pictures.h"
 #include "services/sales_service_utils/aftersales_openers.h"
 #include "services/sales_service_utils/sellback_types.h"
-#include "shell/messages/message_utils.h"
+#include "services/message_utils/message_utils.h"
 
 using htmlayout::dom::element;
 

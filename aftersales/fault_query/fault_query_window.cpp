@@ -8,7 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/sql/statement_helpers.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

@@ -29,7 +29,7 @@
 #include "services/sales_service_utils/service_case_types.h"
 #include "services/sales_service_utils/sellback_types.h"
 #include "services/trade_utils/trade_dialogs.h"
-#include "shell/messages/message_utils.h"
+#include "services/message_utils/message_utils.h"
 
 using htmlayout::dom::element;
 

@@ -3,7 +3,9 @@
 #include <cstddef>
 
 #include "launcher/entry_abi.h"
+#include "platform/base/client_data_folder.h"
 #include "platform/base/textconv.h"
+#include "platform/base/user_folders.h"
 
 namespace {
 std::filesystem::path g_launcherFolder;
@@ -20,4 +22,10 @@ void SetLauncherInstance(const void* launcherInstance) {
 
 std::filesystem::path LauncherFolder() {
   return g_launcherFolder;
+}
+
+std::filesystem::path GetClientDataFolder() {
+  std::filesystem::path data;
+  if (!qv::PrepareClientDataFolder(LauncherFolder(), std::filesystem::path(qv::LocalDataFolder()), data)) return {};
+  return data;
 }

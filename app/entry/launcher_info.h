@@ -7,3 +7,8 @@
 void SetLauncherInstance(const void* launcherInstance);
 // The launcher's folder; empty when the entry was not called by the launcher.
 std::filesystem::path LauncherFolder();
+
+// The client data folder, by the launcher's own rule: the launcher's folder when its
+// cache folders can be written there, else "Quorvane" under the local application
+// data. Empty when neither can be prepared.
+std::filesystem::path GetClientDataFolder();

@@ -12,7 +12,7 @@
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/named_record.h"
+#include "widgets/db_info/named_record.h"
 
 using htmlayout::dom::element;
 

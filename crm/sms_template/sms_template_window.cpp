@@ -7,7 +7,7 @@
 #include "crm/common/sms_text.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

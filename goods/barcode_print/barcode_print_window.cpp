@@ -19,7 +19,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/catalog/sql_catalog.h"
 #include "goods/common/label_print_run.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/goods_utils/picker_params.h"

@@ -2,7 +2,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "platform/htmlayout/events.h"
 #include "services/goods_utils/picker_params.h"
 

@@ -1,6 +1,6 @@
 #include "goods/common/chosen_rows.h"
 
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 
 using htmlayout::dom::element;
 

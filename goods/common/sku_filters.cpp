@@ -1,6 +1,6 @@
 #include "goods/common/sku_filters.h"
 
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 
 namespace goods_pick {
 

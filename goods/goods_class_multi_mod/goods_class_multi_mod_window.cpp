@@ -11,7 +11,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "platform/htmlayout/events.h"
 #include "services/api_utils/stock_sync.h"
 #include "services/basic_tools/lookups.h"

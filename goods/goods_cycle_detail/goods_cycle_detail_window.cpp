@@ -64,7 +64,7 @@ std::wstring CycleFirstText(const char* sql, const db::SqlValues& values) {
   return out;
 }
 
-bool IsDropdown(const element& e) { return e.get_attribute(L"type", L"") == std::wstring(L"select-dropdown"); }
+bool IsDropdownInput(const element& e) { return e.get_attribute(L"type", L"") == std::wstring(L"select-dropdown"); }
 
 // A drop-down's shown text: its current option's.
 std::wstring DropdownText(const element& e) {
@@ -171,7 +171,7 @@ void CGoodsCycleDetailWindow::LoadRecord() {
 void CGoodsCycleDetailWindow::RecordOpeningValues() {
   for (const element& e : root().select_all(L"[ct]")) {
     if (e.tag() == L"input") e.set_attribute(L"orig_value", ElementValueText(e, L"").c_str());
-    else if (IsDropdown(e)) e.set_attribute(L"orig_value", DropdownText(e).c_str());
+    else if (IsDropdownInput(e)) e.set_attribute(L"orig_value", DropdownText(e).c_str());
   }
 }
 
@@ -185,7 +185,7 @@ std::vector<goods_cycle::CycleInput> CGoodsCycleDetailWindow::Inputs() const {
     if (e.tag() == L"input") {
       in.password = e.get_attribute(L"type", L"") == std::wstring(L"password");
       in.now = ElementValueText(e, L"");
-    } else if (IsDropdown(e)) {
+    } else if (IsDropdownInput(e)) {
       in.now = DropdownText(e);
       // The send day stays "每月1日" while days are not used; it counts as unset then.
       if (in.now == L"每月1日" && frequencyType == 1) in.now = L" ";

@@ -4,7 +4,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 

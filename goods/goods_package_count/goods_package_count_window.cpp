@@ -11,13 +11,13 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/list_export/list_export.h"
 #include "services/money_utils/money_lists.h"
-#include "stock/common/stock_documents_list.h"
+#include "widgets/list_rows/row_reading.h"
 #include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;
@@ -144,7 +144,7 @@ void CGoodsPackageCountWindow::OnReset() {
 }
 
 bool CGoodsPackageCountWindow::OnRowDoubleClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
+  const element row = list_rows::EventRow(prm);
   const int packageId = row ? row.get_attribute_int(L"rec_id", 0) : 0;
   if (packageId < 0) {
     goods_package_count::Tell(nullptr, L"无效的包装ID!");

@@ -11,7 +11,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/goods_process_rules/process_import.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

@@ -5,7 +5,7 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/sql/statement_helpers.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "platform/htmlayout/events.h"
 
 using htmlayout::dom::element;

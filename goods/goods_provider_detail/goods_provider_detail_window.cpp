@@ -17,7 +17,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/ext_command/ext_command.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 
 using htmlayout::dom::element;
 

@@ -20,7 +20,7 @@
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/lookups.h"
 #include "services/goods_utils/goods_queries.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 
 using htmlayout::dom::element;
 

@@ -7,7 +7,7 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/sql/sql_filter.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 

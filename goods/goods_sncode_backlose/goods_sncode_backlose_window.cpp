@@ -10,7 +10,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/goods_sncode_backlose/sncode_staging.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"

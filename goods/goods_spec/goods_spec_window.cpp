@@ -13,7 +13,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/batch_lookup.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/goods_spec/sku_list_actions.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"

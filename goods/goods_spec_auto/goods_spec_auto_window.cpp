@@ -27,7 +27,7 @@
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/lookups.h"
 #include "services/goods_utils/goods_queries.h"
-#include "stock/common/stock_documents_list.h"
+#include "widgets/list_rows/row_reading.h"
 #include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;
@@ -203,7 +203,7 @@ void CGoodsSpecAutoWindow::OnGenerate() {
 }
 
 bool CGoodsSpecAutoWindow::OnRowDoubleClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
+  const element row = list_rows::EventRow(prm);
   if (!row || row.get_attribute(L"class", L"") == L"header") return true;
   if (goods_spec_auto::SpecAsk(hwnd(), L"是否删除该条记录?")) row.destroy();
   return true;

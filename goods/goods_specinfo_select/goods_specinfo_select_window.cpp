@@ -14,7 +14,7 @@
 #include "db/sql/row_cursor.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/common/sku_filters.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"

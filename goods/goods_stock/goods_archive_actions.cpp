@@ -6,7 +6,7 @@
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/transaction_guard.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 

@@ -6,7 +6,7 @@
 #include "app/common/error_list.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/goods_stock/goods_archive_actions.h"
 #include "goods/goods_stock/goods_stock_window.h"
 #include "platform/win/dialogs.h"

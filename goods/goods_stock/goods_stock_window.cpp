@@ -16,7 +16,7 @@
 #include "db/sql/transaction_guard.h"
 #include "goods/common/batch_lookup.h"
 #include "goods/common/chosen_rows.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/goods_stock/goods_archive_actions.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"

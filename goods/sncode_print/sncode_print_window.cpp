@@ -16,7 +16,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/label_print_run.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/sncode_print/sncode_print_marks.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"

@@ -9,7 +9,7 @@
 #include "app/base/embedded_window.h"
 #include "db/sql/sql_filter.h"
 #include "money/common/money_list_frame.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 
 namespace due_ledger {
 

@@ -15,7 +15,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/trade_batch_frame.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"

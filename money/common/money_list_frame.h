@@ -13,7 +13,7 @@
 
 #include "app/base/embedded_window.h"
 #include "db/sql/sql_filter.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
 #include "services/money_utils/money_types.h"

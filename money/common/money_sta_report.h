@@ -7,7 +7,7 @@
 #include <string>
 
 #include "db/sql/sql_filter.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/htmlayout/dom.h"
 
 class CBaseWindow;

@@ -3,7 +3,7 @@
 #include "app/base/base_window.h"
 #include "app/elements/element_helpers.h"
 #include "db/decimal.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 

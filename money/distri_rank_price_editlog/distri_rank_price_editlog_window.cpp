@@ -6,7 +6,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/list_export/list_export.h"

@@ -10,7 +10,7 @@
 
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/htmlayout/value.h"
 #include "services/field_transform/map_value.h"
 

@@ -15,7 +15,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "money/common/login_distributor.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/platform_order_list.h"
 #include "orders/common/trade_menu_bodies.h"
 #include "platform/base/textconv.h"

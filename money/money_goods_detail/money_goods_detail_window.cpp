@@ -14,7 +14,7 @@
 #include "db/sql/thread_session.h"
 #include "goods/common/sku_filters.h"
 #include "money/common/platform_account.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/value.h"

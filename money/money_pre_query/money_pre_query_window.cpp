@@ -10,7 +10,7 @@
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "money/common/money_entry_form.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/trade_batch_frame.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"

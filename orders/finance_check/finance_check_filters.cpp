@@ -12,7 +12,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/processing_list_filters.h"
 #include "orders/finance_check/finance_check_window.h"
 #include "platform/base/textconv.h"

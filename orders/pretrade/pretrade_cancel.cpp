@@ -14,7 +14,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/trade_batch_frame.h"
 #include "orders/common/trade_undo_actions.h"
 #include "orders/pretrade/pretrade_window.h"

@@ -16,7 +16,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/processing_list_filters.h"
 #include "orders/pretrade/pretrade_window.h"
 #include "platform/base/textconv.h"

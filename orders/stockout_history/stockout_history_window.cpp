@@ -8,7 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "goods/common/tree_dropdown.h"
+#include "widgets/fields/tree_dropdown.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

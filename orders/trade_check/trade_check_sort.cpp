@@ -15,7 +15,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"

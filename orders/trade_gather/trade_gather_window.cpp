@@ -7,7 +7,7 @@
 #include "app/elements/element_helpers.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

@@ -11,7 +11,7 @@
 #include "app/registry/window_registry.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

@@ -13,7 +13,7 @@
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "orders/common/hg_filters.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

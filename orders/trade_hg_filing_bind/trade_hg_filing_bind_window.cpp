@@ -7,7 +7,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "orders/common/hg_bind_panel.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"

@@ -12,7 +12,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/common/keyword_search.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/trade_menu_bodies.h"
 #include "orders/trade_hg_order/trade_hg_order_window.h"
 #include "platform/base/textconv.h"

@@ -12,7 +12,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/order_list_events.h"
 #include "orders/common/trade_contact.h"
 #include "orders/common/trade_menu_bodies.h"

@@ -8,7 +8,7 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "db/sql/statement_helpers.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/trade_outsend/trade_outsend_window.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

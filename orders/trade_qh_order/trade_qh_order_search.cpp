@@ -10,7 +10,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/common/keyword_search.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/processing_list_filters.h"
 #include "orders/trade_qh_order/trade_qh_order_window.h"
 #include "platform/base/textconv.h"

@@ -14,7 +14,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/common/keyword_search.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/trade_query/trade_query_window.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"

@@ -6,7 +6,7 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

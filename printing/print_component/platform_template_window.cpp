@@ -17,7 +17,7 @@
 #include "services/ext_command/ext_command.h"
 #include "services/pictures/goods_pictures.h"
 #include "services/print_component/printer_manager.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;

@@ -10,7 +10,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/lookups.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

@@ -16,7 +16,7 @@
 #include "platform/htmlayout/value.h"
 #include "platform/win/dialogs.h"
 #include "purchase/purchase_select_warehouse/purchase_select_warehouse_window.h"
-#include "shell/main/main_window.h"
+#include "services/basic_tools/main_window_link.h"
 #include "services/basic_tools/sys_config.h"
 
 using htmlayout::dom::element;
@@ -208,7 +208,7 @@ void CPurchaseAutoWindow::OnSave() {
   }
   if (htmlayout::CCoolWindow* open = FindOpenWindow("PurchaseAutoOrderWindow", false)) {
     win::SendMessageW(open->hwnd(), kReloadConditionMessage, 0, 0);
-  } else if (!CMainWindow::OpenTab("PurchaseAutoOrderWindow", nullptr, L"PurchaseAutoOrderWindow", L"智能采购")) {
+  } else if (!BasicTools::OpenMainTab("PurchaseAutoOrderWindow", L"PurchaseAutoOrderWindow", L"智能采购")) {
     // no main window (the dialog run on its own): the suggestions open as a window of their own
     OpenWindowByName(nullptr, "PurchaseAutoOrderWindow", "PurchaseAutoOrderWindow", nullptr, true, L"智能采购");
   }

@@ -31,7 +31,7 @@
 #include "services/purchase_utils/purchase_params.h"
 #include "services/purchase_utils/purchase_records.h"
 #include "services/stock_utils/document_notes.h"
-#include "stock/common/stock_documents_list.h"
+#include "widgets/list_rows/row_reading.h"
 
 using htmlayout::dom::element;
 using purchase_check::CellDecimal;
@@ -200,7 +200,7 @@ void CPurchaseCheckWindow::OnTakeExpectedCounts() {
 // ---- deleting, leaving a count, clearing a tally ----
 
 void CPurchaseCheckWindow::OnDelete() {
-  const std::vector<element> chosen = stock_documents_list::SelectedRows(goods_);
+  const std::vector<element> chosen = list_rows::SelectedRows(goods_);
   if (chosen.empty() || !chosen.front().has_attribute(L"new")) {
     Tell(hwnd(), L"非到货入库界面添加的货品，不能删除");
     return;
@@ -212,7 +212,7 @@ void CPurchaseCheckWindow::OnDelete() {
 
 bool CPurchaseCheckWindow::OnRowDoubleClick(const element&, void* prm) {
   if (checkedMode_) return true;
-  const element row = stock_documents_list::EventRow(prm);
+  const element row = list_rows::EventRow(prm);
   if (!row || !row.has_attribute(L"new")) return true;
   if (!Ask(hwnd(), L"你确定删除此货品?")) return true;
   row.destroy();
@@ -321,7 +321,7 @@ void CPurchaseCheckWindow::AddNote(win::HWND owner, int orderId, const element& 
 void CPurchaseCheckWindow::OnChangeNote() { ModifyNote(hwnd(), notes_); }
 
 void CPurchaseCheckWindow::ModifyNote(win::HWND owner, const element& notes) {
-  const std::vector<element> chosen = stock_documents_list::SelectedRows(notes);
+  const std::vector<element> chosen = list_rows::SelectedRows(notes);
   if (chosen.empty()) {
     Tell(owner, L"请选择要修改的便签!");
     return;
@@ -345,7 +345,7 @@ void CPurchaseCheckWindow::ModifyNote(win::HWND owner, const element& notes) {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     // The statement keeps another user's note unchanged, whatever the page says.
-    if (!StockUtils::ChangeDocumentNote(kCheckNoteType, stock_documents_list::RowId(note), text)) {
+    if (!StockUtils::ChangeDocumentNote(kCheckNoteType, list_rows::RowId(note), text)) {
       guard.Rollback();
       Tell(owner, kNotYours);
       return;

@@ -29,7 +29,7 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/text_tools.h"
 #include "services/goods_utils/goods_queries.h"
-#include "stock/common/stock_documents_list.h"
+#include "widgets/list_rows/row_reading.h"
 
 using htmlayout::dom::element;
 using purchase_check::CellDecimal;
@@ -346,7 +346,7 @@ void CPurchaseCheckBatchWindow::ShowOrderDetail() {
 }
 
 bool CPurchaseCheckBatchWindow::OnOrderRowClick(const element&, void* prm) {
-  const element row = stock_documents_list::EventRow(prm);
+  const element row = list_rows::EventRow(prm);
   if (!row || row.tag() != L"tr") return true;
   currentOrderRow_ = row;
   ShowOrderDetail();

@@ -24,7 +24,7 @@
 #include "services/goods_utils/goods_queries.h"
 #include "services/purchase_utils/purchase_params.h"
 #include "services/purchase_utils/purchase_records.h"
-#include "stock/common/stock_documents_list.h"
+#include "widgets/list_rows/row_reading.h"
 
 using htmlayout::dom::element;
 using purchase_check::CellDecimal;
@@ -210,7 +210,7 @@ void CPurchaseCheckSNWindow::Choose(const element& row) {
 }
 
 bool CPurchaseCheckSNWindow::ChooseGoodsRow(const element&, void* prm) {
-  if (const element row = stock_documents_list::EventRow(prm)) Choose(row);
+  if (const element row = list_rows::EventRow(prm)) Choose(row);
   return true;
 }
 

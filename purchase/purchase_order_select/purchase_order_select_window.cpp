@@ -20,7 +20,7 @@
 #include "platform/htmlayout/events.h"
 #include "purchase/purchase_order/purchase_order_text.h"
 #include "services/purchase_utils/purchase_records.h"
-#include "stock/common/stock_documents_list.h"
+#include "widgets/list_rows/row_reading.h"
 
 using htmlayout::dom::element;
 using purchase_text::Tell;
@@ -70,7 +70,7 @@ void BindOrderList(const element& list, const element& body, const db::SqlFilter
 
 bool ShowOrderLines(const element& lines, const element& body, const element& row) {
   if (!row || row.tag() != L"tr") return false;
-  if (lines) lines.xcall("bind", {json::value(OrderLinesKey(body)), json::value(stock_documents_list::RowId(row))});
+  if (lines) lines.xcall("bind", {json::value(OrderLinesKey(body)), json::value(list_rows::RowId(row))});
   return true;
 }
 
@@ -128,7 +128,7 @@ bool CPurchaseOrderSelectWindow::HandleEvent(const element& he, unsigned group, 
 }
 
 bool CPurchaseOrderSelectWindow::OnOrderRowClick(const element&, void* prm) {
-  if (!purchase_order_select::ShowOrderLines(detail_, body_, stock_documents_list::EventRow(prm)))
+  if (!purchase_order_select::ShowOrderLines(detail_, body_, list_rows::EventRow(prm)))
     Tell(hwnd(), L"请选择采购单");
   return true;
 }
@@ -177,7 +177,7 @@ void CPurchaseOrderSelectWindow::OnSearch() {
   }
   // Typed text travels as a bound value only. The server's LIKE takes a backslash as
   // its escape, so a typed one is doubled to match itself; % and _ keep their meaning.
-  const std::wstring pattern = L"%" + stock_documents_list::DoubledBackslashes(text) + L"%";
+  const std::wstring pattern = L"%" + list_rows::DoubledBackslashes(text) + L"%";
   const int kind = GetCtrlInt(this, "#search_cause", 0);
   const char* lookup = nullptr;
   json::value arg;
@@ -249,12 +249,12 @@ bool CPurchaseOrderSelectWindow::CheckOrder(int orderId, const std::wstring& whi
 bool CPurchaseOrderSelectWindow::OnOrderRowDoubleClick(const element&, void* prm) {
   using purchase_order_select::AttrInt;
   using purchase_order_select::AttrText;
-  const element row = stock_documents_list::EventRow(prm);
+  const element row = list_rows::EventRow(prm);
   if (!row || row.tag() != L"tr") {
     Tell(hwnd(), L"请选择采购单");
     return true;
   }
-  const int orderId = stock_documents_list::RowId(row);
+  const int orderId = list_rows::RowId(row);
   if (!CheckOrder(orderId, L"该采购单", L"没有货品，请重新选择")) return true;
   if (param_ && param_->is_map()) {
     param_->set_item("OrderID", json::value(orderId));

@@ -20,7 +20,7 @@
 #include "platform/htmlayout/events.h"
 #include "purchase/purchase_order/purchase_order_text.h"
 #include "services/purchase_utils/purchase_records.h"
-#include "stock/common/stock_documents_list.h"
+#include "widgets/list_rows/row_reading.h"
 
 using htmlayout::dom::element;
 using purchase_text::Tell;
@@ -117,7 +117,7 @@ bool CPurchaseOrderSelectBatchWindow::Confirm() {
   }
   std::wstring result;
   for (const element& row : ticked) {
-    const int orderId = stock_documents_list::RowId(row);
+    const int orderId = list_rows::RowId(row);
     const std::wstring which = L"采购单" + GetElemText(row, "td[field=OrderNO]", L"");
     if (!CheckOrder(orderId, which, L"没有货品，请重新选择，批量验货不支持使用空采购单")) return true;
     if (!result.empty()) result += L",";

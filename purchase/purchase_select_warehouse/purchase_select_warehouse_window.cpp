@@ -17,7 +17,7 @@
 #include "platform/win/dialogs.h"
 #include "purchase/purchase_alarm/purchase_alarm_window.h"
 #include "services/basic_tools/sys_config.h"
-#include "shell/main/main_window.h"
+#include "services/basic_tools/main_window_link.h"
 
 using htmlayout::dom::element;
 
@@ -156,7 +156,7 @@ void CPurchaseSelectWarehouseWindow::OnSave() {
   // One alarm tab: an open one reloads with the new setting.
   if (auto* open = dynamic_cast<CPurchaseAlarmWindow*>(FindOpenWindow("PurchaseAlarmWindow", false))) {
     open->LoadAlarmList();
-  } else if (!CMainWindow::OpenTab("PurchaseAlarmWindow", nullptr, L"PurchaseAlarmWindow", L"每日预警")) {
+  } else if (!BasicTools::OpenMainTab("PurchaseAlarmWindow", L"PurchaseAlarmWindow", L"每日预警")) {
     // no main window (a picker run on its own): the alarm opens as a window of its own
     OpenWindowByName(nullptr, "PurchaseAlarmWindow", "PurchaseAlarmWindow", nullptr, true, L"每日预警");
   }

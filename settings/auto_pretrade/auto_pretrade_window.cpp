@@ -12,7 +12,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/sys_config.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

@@ -11,7 +11,7 @@
 #include "app/registry/window_registry.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/pickers.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "widgets/layouts/cache_items.h"
 
 using htmlayout::dom::element;

@@ -18,7 +18,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/stock_utils/position_imports.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

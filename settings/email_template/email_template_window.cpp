@@ -13,7 +13,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/named_record.h"
+#include "widgets/db_info/named_record.h"
 
 using htmlayout::dom::element;
 

@@ -23,7 +23,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/system_log.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "settings/common/gift_strategy.h"
 
 using htmlayout::dom::element;

@@ -14,7 +14,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/sys_config.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "widgets/layouts/cache_items.h"
 
 using htmlayout::dom::element;

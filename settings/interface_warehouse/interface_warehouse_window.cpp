@@ -17,7 +17,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/field_transform/interface_types.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;

@@ -16,7 +16,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/system_log.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "settings/login_iplist_detail/ip_text.h"
 #include "widgets/layouts/cache_items.h"
 

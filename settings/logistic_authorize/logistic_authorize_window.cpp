@@ -15,7 +15,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

@@ -11,7 +11,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/current_user.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

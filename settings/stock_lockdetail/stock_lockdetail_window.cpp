@@ -28,7 +28,7 @@
 #include "services/basic_tools/system_log.h"
 #include "services/basic_tools/text_tools.h"
 #include "services/goods_utils/pickers.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

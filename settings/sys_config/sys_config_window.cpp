@@ -23,7 +23,7 @@
 #include "services/basic_tools/system_log.h"
 #include "services/ext_command/ext_command.h"
 #include "settings/common/settings_form.h"
-#include "shell/update/client_update.h"
+#include "app/entry/launcher_info.h"
 
 using htmlayout::dom::element;
 

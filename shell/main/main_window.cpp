@@ -16,6 +16,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/main_window_link.h"
 #include "services/crm_utils/crm_macros.h"
 #include "shell/login/user_rights.h"
 #include "shell/push/push_service.h"
@@ -196,6 +197,23 @@ bool CMainWindow::OnMenuItemClick(const element&, void* params) {
   OpenMenuItem(item);
   return true;
 }
+
+namespace {
+// The areas reach the main window through these; it sits above them all.
+const bool g_linked = [] {
+  BasicTools::MainWindowCalls calls;
+  calls.openTab = [](const char* name, const std::wstring& tabId, const std::wstring& caption) {
+    return CMainWindow::OpenTab(name, nullptr, tabId, caption);
+  };
+  calls.root = [] {
+    CMainWindow* main = CMainWindow::Instance();
+    return main ? main->root() : element();
+  };
+  calls.mayOpenMenuItem = &CMainWindow::MayOpenMenuItem;
+  BasicTools::SetMainWindowCalls(calls);
+  return true;
+}();
+}  // namespace
 
 bool CMainWindow::MayOpenMenuItem(const element& item) {
   const std::wstring id = item ? item.get_attribute(L"id", L"") : std::wstring();

@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "app/common/dialogs.h"
+#include "app/core/thread_timers.h"
 #include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
@@ -12,7 +14,7 @@
 #include "services/basic_tools/current_user.h"
 #include "db/sql/row_cells.h"
 #include "shell/main/main_window.h"
-#include "shell/messages/message_utils.h"
+#include "services/message_utils/message_utils.h"
 
 using htmlayout::dom::element;
 
@@ -253,3 +255,24 @@ void CAnnouncementEditWindow::OnCancel() {
 QV_REGISTER_WINDOW(CSystemAnnouncementWindow);
 QV_REGISTER_WINDOW(CMessageSortWindow);
 QV_REGISTER_WINDOW(CAnnouncementEditWindow);
+
+namespace MessageUtils {
+
+void ShowAnnouncement(const json::value& announcement) {
+  if (htmlayout::CCoolWindow* open = FindOpenWindow(kSystemAnnouncementName, false))
+    if (open->hwnd() && win::IsWindow(open->hwnd())) win::DestroyWindow(open->hwnd());
+  // The window copies the map while it is created; this copy lives until then.
+  SetTimeout(200, [copy = announcement]() mutable {
+    OpenWindowByName(nullptr, kSystemAnnouncementName, kSystemAnnouncementName, &copy, false, nullptr);
+  });
+}
+
+void OpenMessageSortWindow(win::HWND parent) {
+  if (auto* open = dynamic_cast<CMessageSortWindow*>(FindOpenWindow(kMessageSortName, true))) {
+    open->Refresh();
+    return;
+  }
+  OpenWindowByName(parent, kMessageSortName, kMessageSortName, nullptr, true, nullptr);
+}
+
+}  // namespace MessageUtils

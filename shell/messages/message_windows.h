@@ -53,3 +53,14 @@ class CAnnouncementEditWindow : public CBaseWindow {
   void OnSend();
   void OnCancel();
 };
+
+namespace MessageUtils {
+
+// Closes an open announcement pop-up and opens one for the map {MsgTitle, MsgBody,
+// MsgUrl, WindowTitle} 200 ms later (UI thread; its timers must exist).
+void ShowAnnouncement(const json::value& announcement);
+
+// Refreshes the open message window, or opens it modeless.
+void OpenMessageSortWindow(win::HWND parent);
+
+}  // namespace MessageUtils

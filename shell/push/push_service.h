@@ -27,20 +27,9 @@
 
 #include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
+#include "services/message_utils/push_message_types.h"
 
 class CBaseWindow;
-
-// The integer member "type" of a pushed JSON object.
-namespace PushMessageType {
-constexpr int KeepAlive = 0;
-constexpr int ClientUpdate = 2;     // a new client version is out
-constexpr int TradeDownload = 7;    // answer of an order download
-constexpr int TradeReview = 8;      // an order waits for review
-constexpr int GoodsDownload = 9;    // answer of a goods download
-constexpr int InternalFirst = 100;  // internal messages: 100..500
-constexpr int Announcement = 300;
-constexpr int InternalLast = 500;
-}  // namespace PushMessageType
 
 // Splits the received byte stream into payloads and frames outgoing ones.
 class PushFraming {

@@ -237,12 +237,6 @@ const wchar_t* SplitPackage(const fs::path& package, std::uint64_t size, std::ve
   return nullptr;
 }
 
-fs::path GetClientDataFolder() {
-  fs::path data;
-  if (!qv::PrepareClientDataFolder(LauncherFolder(), fs::path(qv::LocalDataFolder()), data)) return {};
-  return data;
-}
-
 bool PrepareClientVersion(std::uint32_t version, bool move) {
   if (!qv::IsLoadableVersion(version)) return false;
   const fs::path data = GetClientDataFolder();

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/entry/launcher_info.h"
 #include "app/entry/startup_services.h"
 #include "db/support/http.h"
 #include "platform/win/win.h"
@@ -34,10 +35,6 @@ const wchar_t* SplitPackage(const std::filesystem::path& package, std::uint64_t 
                             std::vector<std::filesystem::path>& written, std::filesystem::path& library,
                             std::filesystem::path& module);
 
-// The client data folder, by the launcher's own rule: the launcher's folder when its
-// cache folders can be written there, else "Quorvane" under the local application
-// data. Empty when neither can be prepared.
-std::filesystem::path GetClientDataFolder();
 
 // True when <data>/<%010u>/libQuorvane.so and libQuorvaneDisplay.so of that version
 // both pass the signature check. With `move`, a copy in cache/preload/<%010u> is

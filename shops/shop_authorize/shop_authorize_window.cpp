@@ -16,7 +16,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/shop_auth/embedded_auth_view.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
 

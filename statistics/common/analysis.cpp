@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "db/decimal.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/attribute_key.h"

@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "app/elements/element_helpers.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "statistics/common/performance.h"

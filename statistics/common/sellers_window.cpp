@@ -8,7 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/platform_order_list.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

@@ -2,7 +2,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textfuncs.h"
 
 const WindowClassRegistration& CDaySellWindow::Registration() {

@@ -14,7 +14,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "shell/main/main_window.h"
+#include "services/basic_tools/main_window_link.h"
 
 using htmlayout::dom::element;
 
@@ -166,16 +166,14 @@ bool CSchedulesWindow::OnOpenQueue(const element& he, void* params) {
   if (span && !span.test(L"[target]")) span = span.find_nearest_parent(L"[target]");
   const std::wstring target = span ? span.get_attribute(L"target", L"") : std::wstring();
   if (target.empty()) return false;
-  CMainWindow* main = CMainWindow::Instance();
-  const element item =
-      main ? main->root().find_first(L"[id=" + htmlayout::dom::QuoteSelectorValue(target) + L"]") : element();
+  const element item = BasicTools::MainMenuItem(target);
   if (!item) {
     ShowMessage(false, L"无明细界面", hwnd());
     return true;
   }
   // The same check the main window makes when the item is chosen; the page's hiding
   // of the item is only its look.
-  if (!CMainWindow::MayOpenMenuItem(item)) {
+  if (!BasicTools::MayOpenMainMenuItem(item)) {
     ShowMessage(false, L"权限不足！", hwnd());
     return true;
   }
@@ -184,9 +182,8 @@ bool CSchedulesWindow::OnOpenQueue(const element& he, void* params) {
 }
 
 void CSchedulesWindow::OnSettlement() {
-  CMainWindow* main = CMainWindow::Instance();
-  const element item = main ? main->root().find_first(L"#li_m_purchasebalance") : element();
-  if (item && !CMainWindow::MayOpenMenuItem(item)) {
+  const element item = BasicTools::MainMenuItem(L"li_m_purchasebalance");
+  if (item && !BasicTools::MayOpenMainMenuItem(item)) {
     ShowMessage(false, L"权限不足！", hwnd());
     return;
   }

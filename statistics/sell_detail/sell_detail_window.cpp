@@ -14,7 +14,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/platform_order_list.h"
 #include "orders/common/trade_menu_bodies.h"
 #include "platform/base/textconv.h"

@@ -8,7 +8,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/common/platform_order_list.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"

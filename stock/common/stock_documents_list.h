@@ -10,20 +10,16 @@
 #include "platform/win/win.h"
 #include "services/stock_utils/document_notes.h"
 #include "services/stock_utils/stock_documents.h"
+#include "widgets/list_rows/row_reading.h"
 
 namespace stock_documents_list {
 
-// The row a list's behaviour event names; none when it is no table row.
-htmlayout::dom::element EventRow(void* params);
-// The row's rec_id as an integer; 0 when missing.
-int RowId(const htmlayout::dom::element& row);
+using list_rows::DoubledBackslashes;
+using list_rows::EventRow;
+using list_rows::RowId;
+using list_rows::SelectedRows;
 // The document number the row shows.
 std::wstring RowNumber(const htmlayout::dom::element& row);
-// Rows highlighted or ticked (tr:checked, tr[check=1]), in list order, each once.
-std::vector<htmlayout::dom::element> SelectedRows(const htmlayout::dom::element& list);
-
-// The server's LIKE takes a backslash as its escape: doubled, a typed one matches itself.
-std::wstring DoubledBackslashes(const std::wstring& text);
 
 // The body attribute by which the user's rights hide stock-in prices.
 inline constexpr wchar_t kHidePriceRight[] = L"show_stockindetail_price";

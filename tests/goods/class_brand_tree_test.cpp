@@ -5,7 +5,7 @@
 // rows are put back after each case.
 #include <gtest/gtest.h>
 
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "picker_fixture.h"
 #include "server/lost_commit_session.h"
 #include "support/goods_archive_demo.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "goods/common/cycle_periods.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/goods_cycle/goods_cycle_window.h"
 #include "goods/goods_cycle_detail/goods_cycle_detail_window.h"
 #include "spec_list_fixture.h"

@@ -4,7 +4,7 @@
 // stock-rule recalculation.
 #include <gtest/gtest.h>
 
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "picker_fixture.h"
 #include "platform/htmlayout/htmlayout.h"
 #include "support/goods_archive_demo.h"

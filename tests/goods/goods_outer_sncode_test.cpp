@@ -7,7 +7,7 @@
 
 #include "app/common/error_list.h"
 #include "app/core/gui_task.h"
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "server/lost_commit_session.h"
 #include "spec_list_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 #include "goods/goodsfit_block/goodsfit_block_window.h"
 #include "goods/goodsfit_stock/goodsfit_stock_window.h"
 #include "printing/goodsfit_print/goodsfit_print.h"

@@ -8,7 +8,7 @@
 #include "db/sql/sql_filter.h"
 #include "money/common/login_distributor.h"
 #include "money/distri_rank_price_editlog/distri_rank_price_editlog_window.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "tests/money/rank_price_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/elements/element_helpers.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/original_trade/original_trade_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"

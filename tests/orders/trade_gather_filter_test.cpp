@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/trade_gather/trade_gather_window.h"
 
 namespace {

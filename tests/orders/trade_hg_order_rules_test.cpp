@@ -3,7 +3,7 @@
 // bound value, the filter panel's pieces and the export's texts.
 #include <gtest/gtest.h>
 
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/trade_hg_order/trade_hg_order_window.h"
 #include "platform/base/textconv.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/trade_history/trade_history_window.h"
 #include "platform/base/textconv.h"
 

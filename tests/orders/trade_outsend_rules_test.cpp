@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/trade_outsend/trade_outsend_window.h"
 
 namespace qvtest {

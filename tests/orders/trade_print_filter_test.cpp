@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "orders/common/goods_condition_set.h"
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "tests/orders/trade_print_fixture.h"
 
 namespace in = htmlayout::input;

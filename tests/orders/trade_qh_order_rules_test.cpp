@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 #include "orders/trade_qh_order/trade_qh_order_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"

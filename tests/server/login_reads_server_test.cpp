@@ -13,7 +13,7 @@
 #include "goods/picker_fixture.h"
 #include "services/basic_tools/decorator_seam.h"
 #include "services/basic_tools/sys_config.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "widgets/decorators/after_bind.h"
 #include "widgets/decorators/decorator_services.h"
 #include "widgets/layouts/cache_items.h"

@@ -14,7 +14,7 @@
 #include "support/test_db.h"
 #include "services/basic_tools/current_user.h"
 #include "db/sql/row_cells.h"
-#include "shell/messages/message_utils.h"
+#include "services/message_utils/message_utils.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_keys.h"

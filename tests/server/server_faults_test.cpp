@@ -21,7 +21,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "support/test_db.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_keys.h"

@@ -8,7 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 #include "settings_fixture.h"
 
 using htmlayout::dom::element;

@@ -16,7 +16,7 @@
 #include "platform/htmlayout/input.h"
 #include "platform/win/shell.h"
 #include "services/basic_tools/current_user.h"
-#include "shell/messages/message_utils.h"
+#include "services/message_utils/message_utils.h"
 #include "shell/messages/message_windows.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"

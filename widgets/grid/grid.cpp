@@ -1,5 +1,7 @@
 #include "widgets/grid/grid.h"
 
+#include "widgets/list_rows/row_reading.h"
+
 #include <algorithm>
 
 #include "app/base/table_text.h"
@@ -16,9 +18,7 @@ sortable_grid g_sortableGrid;
 
 enum : unsigned { VK_A = 0x41, VK_C = 0x43 };
 
-int FixedRows(const element& table) {
-  return std::max(0, table.get_attribute_int(L"fixedrows", 0));
-}
+using list_rows::FixedRows;
 
 bool Multiple(const element& table) {
   return table.has_attribute(L"multiple");

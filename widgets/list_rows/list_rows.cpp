@@ -1,5 +1,7 @@
 #include "widgets/list_rows/list_rows.h"
 
+#include "widgets/list_rows/row_reading.h"
+
 #include <algorithm>
 
 #include "widgets/behaviors/behaviors.h"
@@ -14,9 +16,7 @@ canvas_factory<listview_select_behavior> g_listviewSelect("listview-select");
 canvas_factory<listview_dragcheck_behavior> g_listviewDragcheck("listview-dragcheck");
 listview_edit_movefocus_behavior g_listviewEditMovefocus;
 
-int FixedRows(const element& table) {
-  return std::max(0, table.get_attribute_int(L"fixedrows", 0));
-}
+using list_rows::FixedRows;
 
 // The ancestor-or-self of e whose parent is p.
 element ChildOf(element e, const element& p) {

@@ -1,4 +1,4 @@
-#include "goods/common/tree_dropdown.h"
+#include "widgets/fields/tree_dropdown.h"
 
 #include <functional>
 #include <set>

@@ -1,4 +1,4 @@
-#include "goods/common/picker_common.h"
+#include "widgets/pickers/picker_common.h"
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"

@@ -1,4 +1,4 @@
-#include "settings/common/catalog_helpers.h"
+#include "services/basic_tools/catalog_helpers.h"
 
 #include <soci/soci.h>
 

@@ -1,4 +1,4 @@
-#include "settings/common/named_record.h"
+#include "widgets/db_info/named_record.h"
 
 #include "platform/htmlayout/value.h"
 

@@ -1,10 +1,10 @@
 #pragma once
-// Internal messages and announcements: writing one (and pushing it to the
-// receivers), the announcement pop-up and the message window.
+// Internal messages and announcements: writing one (and pushing it to the receivers).
+// The pop-up and the message window that show them are the main window's
+// (shell/messages/message_windows.h).
 #include <string>
 
 #include "platform/htmlayout/value.h"
-#include "platform/win/win.h"
 
 namespace MessageUtils {
 
@@ -15,13 +15,6 @@ namespace MessageUtils {
 // procedure's code and message. A database failure raises.
 json::value WriteAnnouncement(const std::wstring& title, const std::wstring& body, int msgType,
                               int receiverUid, bool push);
-
-// Closes an open announcement pop-up and opens one for the map {MsgTitle, MsgBody,
-// MsgUrl, WindowTitle} 200 ms later (UI thread; its timers must exist).
-void ShowAnnouncement(const json::value& announcement);
-
-// Refreshes the open message window, or opens it modeless.
-void OpenMessageSortWindow(win::HWND parent);
 
 // True for an address the browser may be given: http or https, nothing else.
 bool IsWebLink(const std::wstring& url);

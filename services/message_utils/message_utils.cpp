@@ -1,10 +1,8 @@
-#include "shell/messages/message_utils.h"
+#include "services/message_utils/message_utils.h"
 
 #include <cwctype>
 #include <string>
 
-#include "app/core/thread_timers.h"
-#include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -12,8 +10,7 @@
 #include "platform/base/textconv.h"
 #include "services/basic_tools/current_user.h"
 #include "db/sql/row_cells.h"
-#include "shell/messages/message_windows.h"
-#include "shell/push/push_service.h"
+#include "services/message_utils/push_message_types.h"
 
 namespace MessageUtils {
 
@@ -68,23 +65,6 @@ json::value WriteAnnouncement(const std::wstring& title, const std::wstring& bod
     RunSql(s, kMarkSentSql), soci::use(id, "MsgID");
   }
   return Result(0, qv::Utf8ToWide(msg));
-}
-
-void ShowAnnouncement(const json::value& announcement) {
-  if (htmlayout::CCoolWindow* open = FindOpenWindow(kSystemAnnouncementName, false))
-    if (open->hwnd() && win::IsWindow(open->hwnd())) win::DestroyWindow(open->hwnd());
-  // The window copies the map while it is created; this copy lives until then.
-  SetTimeout(200, [copy = announcement]() mutable {
-    OpenWindowByName(nullptr, kSystemAnnouncementName, kSystemAnnouncementName, &copy, false, nullptr);
-  });
-}
-
-void OpenMessageSortWindow(win::HWND parent) {
-  if (auto* open = dynamic_cast<CMessageSortWindow*>(FindOpenWindow(kMessageSortName, true))) {
-    open->Refresh();
-    return;
-  }
-  OpenWindowByName(parent, kMessageSortName, kMessageSortName, nullptr, true, nullptr);
 }
 
 bool IsWebLink(const std::wstring& url) {

@@ -1,4 +1,4 @@
-#include "orders/common/order_filter_text.h"
+#include "widgets/fields/order_filter_text.h"
 
 #include <cstdio>
 #include <exception>
