@@ -366,6 +366,17 @@ std::shared_ptr<litehtml::element> SharedStyleElement(const char* tag, const std
   return nullptr;
 }
 
+// The CJK fonts' localized forms (their digits in a Latin run, shaped for English)
+// are glyphs no character maps to: a PostScript conversion of the page, as a
+// CUPS-PDF queue or a PostScript printer makes, names them by number and their text
+// is lost. Every run takes the font's own glyph of each character.
+void SameGlyphsEverywhere(PangoLayout* layout) {
+  PangoAttrList* attrs = pango_attr_list_new();
+  pango_attr_list_insert(attrs, pango_attr_font_features_new("locl 0"));
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+}
+
 class Container : public litehtml::document_container {
  public:
   explicit Container(const Document* doc) : doc_(doc) {
@@ -377,6 +388,7 @@ class Container : public litehtml::document_container {
     pango_cairo_context_set_font_options(measure_, fo);
     cairo_font_options_destroy(fo);
     layout_ = pango_layout_new(measure_);
+    SameGlyphsEverywhere(layout_);
   }
   ~Container() {
     batch_.Clear();
@@ -741,6 +753,7 @@ class Container : public litehtml::document_container {
     auto [it, added] = f.drawn.try_emplace(text);
     if (added) {
       PangoLayout* layout = pango_layout_new(draw_);
+      SameGlyphsEverywhere(layout);
       pango_layout_set_font_description(layout, f.desc);
       pango_layout_set_text(layout, text, -1);
       it->second.layout = layout;

@@ -658,7 +658,10 @@ TEST_F(PrintPages, ARealCupsQueueTakesTheJob) {
   std::wstring fallback;
   EXPECT_TRUE(win::GetDefaultPrinterW(&fallback));
   EXPECT_EQ(fallback, L"QvPDF");
-  auto doc = Load("<html><body><h1>DELIVERY-NOTE</h1>" + Rows(15) + "</body></html>");
+  // digits alone, after Chinese and in a Latin word: one glyph each, which the
+  // queue's PostScript keeps as text
+  auto doc = Load("<html><body><h1>DELIVERY-NOTE</h1><p>13895010001</p><p>文三路13500号</p><p>EMS9501</p>" +
+                  Rows(15) + "</body></html>");
   int job = PrintHtmlOnPrinter(*doc, L"QvPDF");
   win::SetPrinterService(service_.get());
   ASSERT_GT(job, 0);
@@ -668,6 +671,7 @@ TEST_F(PrintPages, ARealCupsQueueTakesTheJob) {
   EXPECT_GE(PdfPages(pdf), 1);
   std::string text = PdfText(pdf, 1);
   EXPECT_NE(text.find("DELIVERY-NOTE"), std::string::npos) << text;
+  for (const char* want : {"13895010001", "文三路13500号", "EMS9501"}) EXPECT_NE(text.find(want), std::string::npos) << text;
   ASSERT_FALSE(RowsIn(text).empty()) << text;
   EXPECT_EQ(RowsIn(text).front(), 1);
   auto size = PdfPageSize(pdf, 1);

@@ -276,6 +276,16 @@ TEST_F(WaybillPrintRunTest, RunsThatStopWriteNothing) {
       {"paper below 1", R"({"width":400,"height":300,"page_width":"0.05","sprites":[]})", L"PDF",
        L"打印纸大小未设置", {}},
       {"job refused", kTemplate, L"PDF", kPrintJobFailedText, {"1"}, true},
+      // templates that would print a blank waybill
+      {"no sprites", R"({"width":400,"height":300,"sprites":[]})", L"PDF", L"模板没有可打印的内容", {}},
+      {"a column the rows lack",
+       R"({"width":100,"height":150,"sprites":[{"field":"ReceiverName","left":0.05,"top":0.1,"width":0.4,"height":0.05}]})",
+       L"PDF", L"模板没有可打印的内容", {}},
+      {"fixed texts, lines and dates only",
+       R"({"width":400,"height":300,"sprites":[{"field":"StaticText","desc":"收件人","left":0.1,"top":0.1,"width":0.3,)"
+       R"("height":0.1},{"field":"line","left":0.1,"top":0.3,"width":0.8,"height":0.01},{"field":"PrintDate","left":0.1,)"
+       R"("top":0.5,"width":0.5,"height":0.1},{"field":"","left":0.1,"top":0.7,"width":0.5,"height":0.1}]})",
+       L"PDF", L"模板没有可打印的内容", {}},
   };
   bool first = true;
   for (const auto& c : cases) {
