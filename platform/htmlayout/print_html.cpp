@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/base/textconv.h"
@@ -343,10 +344,49 @@ class SharedStyle final : public Base {
     Base::parse_styles(is_reparse);
     this->m_attrs["style"] = std::move(text);
   }
+  int render(int x, int y, int max_width, bool second_pass) override {
+    int height = Base::render(x, y, max_width, second_pass);
+    if constexpr (std::is_same_v<Base, litehtml::el_table>) {
+      if (SpreadAutoColumns()) height = Base::render(x, y, max_width, second_pass);
+    }
+    return height;
+  }
 
  private:
+  // A table of a given width whose columns have none: litehtml leaves them at their
+  // content's width, packed to the left, where the screen spreads them over the table
+  // in proportion to their content. They get those proportions as their widths; a
+  // table with a column of its own length width is left as it is.
+  bool SpreadAutoColumns() {
+    if constexpr (std::is_same_v<Base, litehtml::el_table>) {
+      if (spread_ || !this->m_grid || this->m_css_width.is_predefined()) return false;
+      litehtml::table_grid& grid = *this->m_grid;
+      const int cols = grid.cols_count();
+      if (cols <= 0) return false;
+      float fixedPercent = 0;
+      long long autoMax = 0;
+      for (int c = 0; c < cols; ++c) {
+        const litehtml::css_length& w = grid.column(c).css_width;
+        if (w.is_predefined()) autoMax += std::max(grid.column(c).max_width, 1);
+        else if (w.units() == litehtml::css_units_percentage) fixedPercent += w.val();
+        else return false;
+      }
+      if (autoMax == 0 || fixedPercent >= 100) return false;
+      spread_ = true;
+      for (int c = 0; c < cols; ++c) {
+        litehtml::table_column& col = grid.column(c);
+        if (!col.css_width.is_predefined()) continue;
+        col.css_width.set_value((100 - fixedPercent) * std::max(col.max_width, 1) / static_cast<float>(autoMax),
+                                litehtml::css_units_percentage);
+      }
+      return true;
+    }
+    return false;
+  }
+
   const litehtml::style* master_;
   StyleCache* cache_;
+  bool spread_ = false;
 };
 
 std::shared_ptr<litehtml::element> SharedStyleElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
@@ -839,9 +879,32 @@ bool Skipped(const dom::Node* n) {
   return kSkip.count(n->tag) > 0;
 }
 
+// Whether the text's line breaks are its own (white-space pre, pre-wrap, pre-line):
+// litehtml runs them into one line, where the screen breaks there.
+bool KeepsLineBreaks(dom::Node* text) {
+  if (!text->parent || text->parent->text_node) return false;
+  const css::ComputedStyle& cs = css::Computed(text->parent);
+  auto ws = cs.props.find(L"white-space");
+  return ws != cs.props.end() && (ws->second == L"pre" || ws->second == L"pre-wrap" || ws->second == L"pre-line");
+}
+
 void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   if (n->text_node) {
-    EscapeText(n->text.str(), out);
+    const std::wstring& text = n->text.str();
+    if (text.find(L'\n') == std::wstring::npos || !KeepsLineBreaks(n)) {
+      EscapeText(text, out);
+      return;
+    }
+    std::wstring line;
+    for (size_t i = 0; i <= text.size(); ++i) {
+      if (i < text.size() && text[i] != L'\n') {
+        if (text[i] != L'\r') line += text[i];
+        continue;
+      }
+      EscapeText(line, out);
+      line.clear();
+      if (i < text.size()) out += "<br>";
+    }
     return;
   }
   if (Skipped(n)) return;

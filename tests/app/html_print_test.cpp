@@ -429,6 +429,58 @@ TEST_F(PrintContent, ElementsOfOneStyleEachPrintWithIt) {
   EXPECT_NEAR(words["LINEB"].x, words["REF"].x, 0.5);
 }
 
+// A table of a given width lays its columns out as the screen does: columns without a
+// width share the table in proportion to their content, beside those with a share of
+// their own; a table without a width keeps its content's.
+TEST_F(PrintContent, ColumnsWithoutAWidthSpreadOverTheirTable) {
+  // contents of one width: the shares are equal
+  struct Case {
+    const char* table;
+    const char* first;  // the first column's cell
+    double b, c;        // where the second and third columns start, as parts of the page
+  } cases[] = {
+      {"width:100%", "", 1 / 3.0, 2 / 3.0},
+      {"width:50%", "", 1 / 6.0, 1 / 3.0},
+      {"width:100%;border-collapse:collapse", "", 1 / 3.0, 2 / 3.0},
+      {"width:100%", " style='width:50%'", 0.5, 0.75},
+      {"", "", -1, -1},  // packed: where its content ends
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    auto doc = Load(std::string("<html><body style='margin:0'><table style='") + c.table + "'><tr><td" + c.first +
+                    ">甲甲</td><td>乙乙</td><td>丙丙</td></tr></table></body></html>");
+    const int job = Print(*doc);
+    ASSERT_GT(job, 0);
+    const double page = PdfPageSize(Pdf(job), 1).first;
+    auto words = WordBoxes(Pdf(job));
+    ASSERT_EQ(words.count("乙乙") + words.count("丙丙"), 2u) << PdfText(Pdf(job), 1);
+    if (c.b < 0) {
+      EXPECT_LT(words["丙丙"].x, page * 0.2);
+      continue;
+    }
+    EXPECT_NEAR(words["乙乙"].x, page * c.b, page * 0.02);
+    EXPECT_NEAR(words["丙丙"].x, page * c.c, page * 0.02);
+  }
+}
+
+// A text that keeps its line breaks (a remark of two lines) breaks where it says, as
+// on the screen; elsewhere a line break is a space.
+TEST_F(PrintContent, TextsThatKeepTheirLineBreaksBreakThere) {
+  for (const char* ws : {"pre-line", "pre-wrap", "normal"}) {
+    SCOPED_TRACE(ws);
+    auto doc = Load(std::string("<html><body style='margin:0'><div style='white-space:") + ws + "'></div></body></html>");
+    doc->root().find_first(L"div").set_text(L"第一行\r\n第二行");
+    const int job = Print(*doc);
+    ASSERT_GT(job, 0);
+    auto words = WordBoxes(Pdf(job));
+    ASSERT_EQ(words.count("第一行") + words.count("第二行"), 2u) << PdfText(Pdf(job), 1);
+    if (std::string(ws) == "normal")
+      EXPECT_NEAR(words["第二行"].y, words["第一行"].y, 1);
+    else
+      EXPECT_GT(words["第二行"].y, words["第一行"].y + 5);
+  }
+}
+
 TEST_F(PrintContent, ChinesePagesEmbedACjkFontAndGiveTheirTextBack) {
   auto doc = Load(
       "<html><head><style>body { font-family: 宋体 } .b { font-family: \"微软雅黑\"; }</style></head><body>"
