@@ -154,7 +154,8 @@ TEST_F(WaybillQueueOnServer, EveryDemoCourierPrintsItsOrdersWaybillOnThePdfQueue
 }
 
 // The layouts the demo once had for 顺丰速运: no sprites, or one of a column the print
-// data does not give. Neither reaches the queue, and the order stays unprinted.
+// data does not give. Neither reaches the queue, and the order stays unprinted; its
+// own layout then prints it.
 TEST_F(WaybillQueueOnServer, ALayoutThatPrintsNothingIsRefusedAndTheOrderStaysUnprinted) {
   const std::string kept = Layout(1, 0);
   struct Restore {
@@ -175,6 +176,16 @@ TEST_F(WaybillQueueOnServer, ALayoutThatPrintsNothingIsRefusedAndTheOrderStaysUn
     EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log WHERE RecID > " + lastLog_).at(0), "0");
   }
   EXPECT_EQ(server_->CompletedJobs(server_->queue()), completed);
+
+  ExecuteWithValues(s_, "UPDATE g_cfg_logisticlist SET BillData=? WHERE LogisticID=1", {db::SqlValue(kept)});
+  const size_t before = server_->Pdfs().size();
+  ASSERT_EQ(Print(1, 0, 13007), 1);
+  const std::vector<std::filesystem::path> out = server_->WaitForPdfs(before + 1);
+  ASSERT_EQ(out.size(), before + 1) << server_->Log();
+  const std::string text = QueueText(out.back());
+  for (const char* want : {"顺丰速运", "林晓", "13913000000", "文三路130号", "纯棉T恤", "YT1300000007", "QVCK13007"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+  EXPECT_EQ(Column("SELECT bPrintExpress FROM g_trade_tradelist WHERE TradeID=13007").at(0), "1");
 }
 
 }  // namespace
