@@ -353,10 +353,11 @@ class SharedStyle final : public Base {
   }
 
  private:
-  // A table of a given width whose columns have none: litehtml leaves them at their
-  // content's width, packed to the left, where the screen spreads them over the table
-  // in proportion to their content. They get those proportions as their widths; a
-  // table with a column of its own length width is left as it is.
+  // A table of a given width whose columns have none: when their content fits,
+  // litehtml leaves them at its width, packed to the left, where the screen spreads
+  // them over the table in proportion to their content. They get those proportions as
+  // their widths; a table with a column of its own length width, or whose content had
+  // to be squeezed, is left as litehtml made it.
   bool SpreadAutoColumns() {
     if constexpr (std::is_same_v<Base, litehtml::el_table>) {
       if (spread_ || !this->m_grid || this->m_css_width.is_predefined()) return false;
@@ -367,6 +368,7 @@ class SharedStyle final : public Base {
       long long autoMax = 0;
       for (int c = 0; c < cols; ++c) {
         const litehtml::css_length& w = grid.column(c).css_width;
+        if (w.is_predefined() && grid.column(c).width < grid.column(c).max_width) return false;
         if (w.is_predefined()) autoMax += std::max(grid.column(c).max_width, 1);
         else if (w.units() == litehtml::css_units_percentage) fixedPercent += w.val();
         else return false;
@@ -879,32 +881,9 @@ bool Skipped(const dom::Node* n) {
   return kSkip.count(n->tag) > 0;
 }
 
-// Whether the text's line breaks are its own (white-space pre, pre-wrap, pre-line):
-// litehtml runs them into one line, where the screen breaks there.
-bool KeepsLineBreaks(dom::Node* text) {
-  if (!text->parent || text->parent->text_node) return false;
-  const css::ComputedStyle& cs = css::Computed(text->parent);
-  auto ws = cs.props.find(L"white-space");
-  return ws != cs.props.end() && (ws->second == L"pre" || ws->second == L"pre-wrap" || ws->second == L"pre-line");
-}
-
 void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   if (n->text_node) {
-    const std::wstring& text = n->text.str();
-    if (text.find(L'\n') == std::wstring::npos || !KeepsLineBreaks(n)) {
-      EscapeText(text, out);
-      return;
-    }
-    std::wstring line;
-    for (size_t i = 0; i <= text.size(); ++i) {
-      if (i < text.size() && text[i] != L'\n') {
-        if (text[i] != L'\r') line += text[i];
-        continue;
-      }
-      EscapeText(line, out);
-      line.clear();
-      if (i < text.size()) out += "<br>";
-    }
+    EscapeText(n->text.str(), out);
     return;
   }
   if (Skipped(n)) return;

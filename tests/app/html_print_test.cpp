@@ -463,24 +463,6 @@ TEST_F(PrintContent, ColumnsWithoutAWidthSpreadOverTheirTable) {
   }
 }
 
-// A text that keeps its line breaks (a remark of two lines) breaks where it says, as
-// on the screen; elsewhere a line break is a space.
-TEST_F(PrintContent, TextsThatKeepTheirLineBreaksBreakThere) {
-  for (const char* ws : {"pre-line", "pre-wrap", "normal"}) {
-    SCOPED_TRACE(ws);
-    auto doc = Load(std::string("<html><body style='margin:0'><div style='white-space:") + ws + "'></div></body></html>");
-    doc->root().find_first(L"div").set_text(L"第一行\r\n第二行");
-    const int job = Print(*doc);
-    ASSERT_GT(job, 0);
-    auto words = WordBoxes(Pdf(job));
-    ASSERT_EQ(words.count("第一行") + words.count("第二行"), 2u) << PdfText(Pdf(job), 1);
-    if (std::string(ws) == "normal")
-      EXPECT_NEAR(words["第二行"].y, words["第一行"].y, 1);
-    else
-      EXPECT_GT(words["第二行"].y, words["第一行"].y + 5);
-  }
-}
-
 TEST_F(PrintContent, ChinesePagesEmbedACjkFontAndGiveTheirTextBack) {
   auto doc = Load(
       "<html><head><style>body { font-family: 宋体 } .b { font-family: \"微软雅黑\"; }</style></head><body>"
