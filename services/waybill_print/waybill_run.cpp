@@ -51,7 +51,10 @@ bool SpritesPrintData(const json::value& sprites, const std::vector<json::value>
     const json::value field = sprite.is_map() ? sprite.get_item("field") : json::value();
     if (!field.is_string()) continue;
     const std::wstring upper = Upper(field.get_chars());
-    if (upper.empty() || FixedKind(upper)) continue;
+    // a barcode shows the row's value of its field, whatever the field is called
+    const json::value barcode = sprite.get_item("barcode");
+    const bool coded = (barcode.is_int() && barcode.get(0) != 0) || (barcode.is_bool() && barcode.get(false));
+    if (upper.empty() || (!coded && FixedKind(upper))) continue;
     for (const json::value& row : rows) {
       const json::value v = row.is_map() ? row.get_item(upper) : json::value();
       if (!v.is_undefined()) return true;

@@ -259,6 +259,34 @@ TEST_F(WaybillPrintRunTest, DocumentModePrintsThenMarks) {
 
 // Everything that stops a run before the printer took the job: nothing marked, the
 // window stays open.
+// What counts as printing something of the documents: a text or barcode sprite of a
+// column the rows hold (on the waybill or its add-on page), in any case of its name;
+// fixed kinds only as barcodes of such a column.
+TEST(WaybillTemplatePrints, ColumnsOfTheRowsCountFixedKindsDoNot) {
+  bool ok = false;
+  json::value row = json::value::parse_json(R"({"SNDTO":"林晓","STATICPICTURE":"P1","POSTID":null})", &ok);
+  ASSERT_TRUE(ok);
+  const struct {
+    const char* sprites;
+    bool prints;
+  } cases[] = {
+      {R"("sprites":[{"field":"sndto"}])", true},
+      {R"("sprites":[{"field":"PostID","barcode":1}])", true},  // an empty number is still the column
+      {R"("sprites":[{"field":"StaticPicture","barcode":1}])", true},
+      {R"("sprites":[{"field":"StaticPicture","desc":"a.png"},{"field":"PrintDate"},{"field":"Line"}])", false},
+      {R"("sprites":[{"field":"ReceiverName"},{"field":""},{"field":3}])", false},
+      {R"("sprites":[],"addinfo":{"sprites":[{"field":"SndTo"}]})", true},
+      {R"("sprites":"SndTo")", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sprites);
+    const json::value tmpl = json::value::parse_json(std::string(R"({"width":400,"height":300,)") + c.sprites + "}", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(WaybillTemplatePrintsData(tmpl, {row}), c.prints);
+  }
+  EXPECT_TRUE(WaybillTemplatePrintsData(json::value(), {})) << "no rows: the empty run says so itself";
+}
+
 TEST_F(WaybillPrintRunTest, RunsThatStopWriteNothing) {
   struct Case {
     const char* name;
