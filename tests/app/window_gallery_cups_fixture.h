@@ -101,16 +101,7 @@ class CupsPrintingXvfb : public WindowGallery {
     return shown;
   }
 
-  // The barcodes on the PDF's pages, read from a picture of them ("CODE-128:QVD...").
-  static std::string PdfBarcodes(const std::filesystem::path& pdf) {
-    qvtest::TempDir pictures;
-    printtest::Shell("pdftoppm -r 200 -png " + printtest::Quote(pdf.string()) + " " +
-                     printtest::Quote((pictures / "page").string()));
-    std::string codes;
-    for (const auto& e : std::filesystem::directory_iterator(pictures.path()))
-      codes += printtest::Shell("zbarimg -q " + printtest::Quote(e.path().string()));
-    return codes;
-  }
+  static std::string PdfBarcodes(const std::filesystem::path& pdf) { return printtest::PdfBarcodes(pdf); }
 
   static std::string LocalText(const std::string& key) {
     std::string v;

@@ -185,6 +185,8 @@ TEST_F(WaybillQueueOnServer, ALayoutThatPrintsNothingIsRefusedAndTheOrderStaysUn
   const std::string text = QueueText(out.back());
   for (const char* want : {"顺丰速运", "林晓", "13913000000", "文三路130号", "纯棉T恤", "YT1300000007", "QVCK13007"})
     EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+  EXPECT_NE(printtest::PdfBarcodes(out.back()).find("CODE-128:YT1300000007"), std::string::npos)
+      << "the number's barcode reads";
   EXPECT_EQ(Column("SELECT bPrintExpress FROM g_trade_tradelist WHERE TradeID=13007").at(0), "1");
 }
 
