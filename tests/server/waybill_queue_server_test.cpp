@@ -3,7 +3,8 @@
 // the queue wrote (not the program's own job file): each courier's layout prints its
 // order's receiver, phone, address and goods as stored, and its waybill number as
 // text; the PDF keeps its fonts. A layout that prints nothing is refused before
-// anything reaches the queue, and the order stays unprinted. Orders are put back.
+// anything reaches the queue, and the order stays unprinted. Orders, their log lines
+// and the status reports are put back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +48,7 @@ class WaybillQueueOnServer : public PickerOnServer {
     cups_ = std::make_unique<win::CupsPrinterService>(win::MakeLibCupsApi());
     previous_ = win::SetPrinterService(cups_.get());
     lastLog_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log").at(0);
+    lastCmd_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log").at(0);
     ExecuteWithValues(s_, "DROP TABLE IF EXISTS qv_waybill_queue_backup");
     ExecuteWithValues(s_, "CREATE TABLE qv_waybill_queue_backup AS SELECT * FROM g_trade_tradelist");
   }
@@ -58,6 +60,7 @@ class WaybillQueueOnServer : public PickerOnServer {
                           "t.PrintOrder=b.PrintOrder");
     ExecuteWithValues(s_, "DROP TABLE qv_waybill_queue_backup");
     ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > " + lastLog_);
+    ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_log WHERE RecID > " + lastCmd_);
     PickerOnServer::TearDown();
   }
 
@@ -116,7 +119,7 @@ class WaybillQueueOnServer : public PickerOnServer {
   static inline std::unique_ptr<CupsServer> server_;
   std::unique_ptr<win::CupsPrinterService> cups_;
   win::PrinterService* previous_ = nullptr;
-  std::string lastLog_;
+  std::string lastLog_, lastCmd_;
 };
 
 TEST_F(WaybillQueueOnServer, EveryDemoCourierPrintsItsOrdersWaybillOnThePdfQueue) {
