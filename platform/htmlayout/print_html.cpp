@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/base/textconv.h"
@@ -343,10 +344,51 @@ class SharedStyle final : public Base {
     Base::parse_styles(is_reparse);
     this->m_attrs["style"] = std::move(text);
   }
+  int render(int x, int y, int max_width, bool second_pass) override {
+    int height = Base::render(x, y, max_width, second_pass);
+    if constexpr (std::is_same_v<Base, litehtml::el_table>) {
+      if (SpreadAutoColumns()) height = Base::render(x, y, max_width, second_pass);
+    }
+    return height;
+  }
 
  private:
+  // A table of a given width whose columns have none: when their content fits,
+  // litehtml leaves them at its width, packed to the left, where the screen spreads
+  // them over the table in proportion to their content. They get those proportions as
+  // their widths; a table with a column of its own length width, or whose content had
+  // to be squeezed, is left as litehtml made it.
+  bool SpreadAutoColumns() {
+    if constexpr (std::is_same_v<Base, litehtml::el_table>) {
+      if (spread_ || !this->m_grid || this->m_css_width.is_predefined()) return false;
+      litehtml::table_grid& grid = *this->m_grid;
+      const int cols = grid.cols_count();
+      if (cols <= 0) return false;
+      float fixedPercent = 0;
+      long long autoMax = 0;
+      for (int c = 0; c < cols; ++c) {
+        const litehtml::css_length& w = grid.column(c).css_width;
+        if (w.is_predefined() && grid.column(c).width < grid.column(c).max_width) return false;
+        if (w.is_predefined()) autoMax += std::max(grid.column(c).max_width, 1);
+        else if (w.units() == litehtml::css_units_percentage) fixedPercent += w.val();
+        else return false;
+      }
+      if (autoMax == 0 || fixedPercent >= 100) return false;
+      spread_ = true;
+      for (int c = 0; c < cols; ++c) {
+        litehtml::table_column& col = grid.column(c);
+        if (!col.css_width.is_predefined()) continue;
+        col.css_width.set_value((100 - fixedPercent) * std::max(col.max_width, 1) / static_cast<float>(autoMax),
+                                litehtml::css_units_percentage);
+      }
+      return true;
+    }
+    return false;
+  }
+
   const litehtml::style* master_;
   StyleCache* cache_;
+  bool spread_ = false;
 };
 
 std::shared_ptr<litehtml::element> SharedStyleElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
@@ -366,6 +408,17 @@ std::shared_ptr<litehtml::element> SharedStyleElement(const char* tag, const std
   return nullptr;
 }
 
+// The CJK fonts' localized forms (their digits in a Latin run, shaped for English)
+// are glyphs no character maps to: a PostScript conversion of the page, as a
+// CUPS-PDF queue or a PostScript printer makes, names them by number and their text
+// is lost. Every run takes the font's own glyph of each character.
+void SameGlyphsEverywhere(PangoLayout* layout) {
+  PangoAttrList* attrs = pango_attr_list_new();
+  pango_attr_list_insert(attrs, pango_attr_font_features_new("locl 0"));
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+}
+
 class Container : public litehtml::document_container {
  public:
   explicit Container(const Document* doc) : doc_(doc) {
@@ -377,6 +430,7 @@ class Container : public litehtml::document_container {
     pango_cairo_context_set_font_options(measure_, fo);
     cairo_font_options_destroy(fo);
     layout_ = pango_layout_new(measure_);
+    SameGlyphsEverywhere(layout_);
   }
   ~Container() {
     batch_.Clear();
@@ -741,6 +795,7 @@ class Container : public litehtml::document_container {
     auto [it, added] = f.drawn.try_emplace(text);
     if (added) {
       PangoLayout* layout = pango_layout_new(draw_);
+      SameGlyphsEverywhere(layout);
       pango_layout_set_font_description(layout, f.desc);
       pango_layout_set_text(layout, text, -1);
       it->second.layout = layout;

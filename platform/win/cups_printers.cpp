@@ -177,6 +177,11 @@ CupsApi::Options CupsPrinterService::JobOptions(const DEVMODEW& dm) {
   if (!media.empty()) options.emplace_back("media", media);
   options.emplace_back("orientation-requested", dm.orientation == DMORIENT_LANDSCAPE ? "4" : "3");
   options.emplace_back("copies", std::to_string(std::max<short>(1, dm.copies)));
+  // A queue that wants PostScript (CUPS-PDF, PostScript printers) converts the PDF
+  // with Ghostscript unless told otherwise, which draws the glyphs as outlines: the
+  // PDF such a queue writes has no text left. Cairo's PostScript keeps the embedded
+  // fonts; queues that take the PDF as it is ignore the option.
+  options.emplace_back("pdftops-renderer", "pdftocairo");
   return options;
 }
 

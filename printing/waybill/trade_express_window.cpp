@@ -38,6 +38,7 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr const wchar_t* kNetworkError = L"网络错误，请重试";
+constexpr const wchar_t* kNothingInTemplate = L"模板没有可打印的内容";
 constexpr const wchar_t* kNothingToPrint = L"没有可打印的物流单";
 constexpr const wchar_t* kMarksLost = L"物流单已打印，但打印标记保存失败，请勿重复打印";
 constexpr const wchar_t* kUnknownOrders = L"以下订单已不存在，未保存打印标记：";
@@ -335,6 +336,11 @@ bool CTradeExpressWindow::PrintPreamble() {
   // the paper goes to the printer in tenths of a millimetre as a short
   if (paper.paperWidth < 1 || paper.paperHeight < 1 || paper.paperWidth > 32767 || paper.paperHeight > 32767) {
     Tell(L"打印纸大小未设置");
+    return false;
+  }
+  // a waybill with no receiver and no number on it is no waybill: nothing is sent or marked
+  if (!WaybillTemplatePrintsData(template_, orderRows_)) {
+    Tell(kNothingInTemplate);
     return false;
   }
   run_.paperWidth = paper.paperWidth;

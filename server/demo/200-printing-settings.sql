@@ -25,7 +25,8 @@ INSERT INTO `g_trade_extend` (`TradeID`, `SimpleGoods`) VALUES
   (4, '蓝色衬衫x1;红色袜子x2');
 
 -- The companies' own waybill layouts and pictures (a new named template copies them),
--- named waybill templates of companies 1 and 3, and two delivery-note templates.
+-- named waybill templates of companies 1 and 3, and two delivery-note templates. The
+-- layouts here print nothing; 885-printing-courier-waybills.sql gives them real ones.
 UPDATE `g_cfg_logisticlist` SET `billStyle` = 'sf.jpg',
   `BillData` = '{"width":100,"height":150,"sprites":[{"left":0.05,"top":0.1,"width":0.4,"height":0.05,"field":"ReceiverName","desc":"收件人"}]}'
   WHERE `LogisticID` = 1;

@@ -437,13 +437,25 @@ bool CListPrint::PrintPanel(PrintJobRecord& record, win::HDC dc) {
 }
 
 void CListPrint::LayoutPage(PrintJobRecord& record) {
-  const int W = record.layoutWidth;
-  const int H = static_cast<int>(W * aspectRatio_);
-  record.layoutHeight = H;
+  // One scale across and down, as the preview draws the design: a panel stretched to
+  // the paper's other proportions draws its glyphs squeezed and their digits apart. The
+  // panel fills the sheet; a design taller than the paper is shrunk to fit it.
+  const int pageW = record.layoutWidth;
+  if (aspectRatio_ <= 0)
+    record.layoutHeight = 0;  // a design without height has nothing to lay out: no sheet
+  else if (record.layoutHeight <= 0)
+    record.layoutHeight = static_cast<int>(pageW * aspectRatio_);
+  const int pageH = record.layoutHeight;
+  int W = pageW;
+  int H = static_cast<int>(W * aspectRatio_);
+  if (H > pageH && aspectRatio_ > 0) {
+    H = pageH;
+    W = static_cast<int>(H / aspectRatio_);
+  }
   if (!root()) return;
   for (const element& panel : root().select_all(L"body > .panel")) {
-    panel.set_style_attribute(L"width", PxText(W).c_str());
-    panel.set_style_attribute(L"height", PxText(H).c_str());
+    panel.set_style_attribute(L"width", PxText(pageW).c_str());
+    panel.set_style_attribute(L"height", PxText(pageH).c_str());
     long long flag = 0;
     const bool overflow =
         ReadWholeNumber(json::value(panel.get_attribute(L"baddinfo", L"")), &flag) && flag != 0;
@@ -466,7 +478,7 @@ void CListPrint::LayoutPage(PrintJobRecord& record) {
       int height = static_cast<int>(TemplateNumber(s.get_item("height")) * H) -
                    static_cast<int>(TemplateNumber(s.get_item("yoff")) * H);
       // a sprite reaching the bottom would push the panel onto a second page
-      if (top + height >= H) height = H - top - 1;
+      if (top + height >= pageH) height = pageH - top - 1;
       el.set_style_attribute(L"left", PxText(left).c_str());
       el.set_style_attribute(L"top", PxText(top).c_str());
       el.set_style_attribute(L"width", PxText(width).c_str());

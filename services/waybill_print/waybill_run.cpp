@@ -30,7 +30,48 @@ int Clamp(long long v) {
   return static_cast<int>(v);
 }
 
+std::wstring Upper(std::wstring s) {
+  for (auto& c : s) c = static_cast<wchar_t>(std::towupper(c));
+  return s;
+}
+
+// The sprite kinds that show nothing of the document's columns.
+bool FixedKind(const std::wstring& upper) {
+  static const wchar_t* const kFixed[] = {L"STATICTEXT", L"STATICPICTURE", L"TOPPACKAGECODE", L"WATERREMARK",
+                                          L"PRINTDATE",  L"PRINTCURRENTDATE", L"PRINTCURRENTTIME", L"LINE"};
+  for (const wchar_t* k : kFixed)
+    if (upper == k) return true;
+  return false;
+}
+
+bool SpritesPrintData(const json::value& sprites, const std::vector<json::value>& rows) {
+  if (!sprites.is_array()) return false;
+  for (int i = 0; i < sprites.length(); ++i) {
+    const json::value sprite = sprites.get_item(i);
+    const json::value field = sprite.is_map() ? sprite.get_item("field") : json::value();
+    if (!field.is_string()) continue;
+    const std::wstring upper = Upper(field.get_chars());
+    // a barcode shows the row's value of its field, whatever the field is called
+    const json::value barcode = sprite.get_item("barcode");
+    const bool coded = (barcode.is_int() && barcode.get(0) != 0) || (barcode.is_bool() && barcode.get(false));
+    if (upper.empty() || (!coded && FixedKind(upper))) continue;
+    for (const json::value& row : rows) {
+      const json::value v = row.is_map() ? row.get_item(upper) : json::value();
+      if (!v.is_undefined()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool WaybillTemplatePrintsData(const json::value& waybillTemplate, const std::vector<json::value>& rows) {
+  if (rows.empty()) return true;
+  if (!waybillTemplate.is_map()) return false;
+  if (SpritesPrintData(waybillTemplate.get_item("sprites"), rows)) return true;
+  const json::value addinfo = waybillTemplate.get_item("addinfo");
+  return addinfo.is_map() && SpritesPrintData(addinfo.get_item("sprites"), rows);
+}
 
 long long ScaledDecimal(const std::wstring& text, int digits) {
   std::size_t i = 0;

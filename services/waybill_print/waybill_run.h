@@ -3,6 +3,7 @@
 // the document name, the progress traces sent to the server, and the two server
 // settings a run reads once per login.
 #include <string>
+#include <vector>
 
 #include "platform/htmlayout/value.h"
 
@@ -32,3 +33,9 @@ bool WaybillPrintPerOrder();
 // print_postorder_cutstring != 0 (one page per waybill panel), read once per login the
 // same way.
 bool WaybillCutPerPanel();
+
+// Whether the template prints something of the documents: a sprite (text or barcode)
+// of a column the print rows hold, on the waybill or on its goods add-on page. Fixed
+// texts, pictures, lines and dates alone make a waybill without receiver or number.
+// No rows: true, there is nothing to judge by.
+bool WaybillTemplatePrintsData(const json::value& waybillTemplate, const std::vector<json::value>& rows);

@@ -429,6 +429,40 @@ TEST_F(PrintContent, ElementsOfOneStyleEachPrintWithIt) {
   EXPECT_NEAR(words["LINEB"].x, words["REF"].x, 0.5);
 }
 
+// A table of a given width lays its columns out as the screen does: columns without a
+// width share the table in proportion to their content, beside those with a share of
+// their own; a table without a width keeps its content's.
+TEST_F(PrintContent, ColumnsWithoutAWidthSpreadOverTheirTable) {
+  // contents of one width: the shares are equal
+  struct Case {
+    const char* table;
+    const char* first;  // the first column's cell
+    double b, c;        // where the second and third columns start, as parts of the page
+  } cases[] = {
+      {"width:100%", "", 1 / 3.0, 2 / 3.0},
+      {"width:50%", "", 1 / 6.0, 1 / 3.0},
+      {"width:100%;border-collapse:collapse", "", 1 / 3.0, 2 / 3.0},
+      {"width:100%", " style='width:50%'", 0.5, 0.75},
+      {"", "", -1, -1},  // packed: where its content ends
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    auto doc = Load(std::string("<html><body style='margin:0'><table style='") + c.table + "'><tr><td" + c.first +
+                    ">甲甲</td><td>乙乙</td><td>丙丙</td></tr></table></body></html>");
+    const int job = Print(*doc);
+    ASSERT_GT(job, 0);
+    const double page = PdfPageSize(Pdf(job), 1).first;
+    auto words = WordBoxes(Pdf(job));
+    ASSERT_EQ(words.count("乙乙") + words.count("丙丙"), 2u) << PdfText(Pdf(job), 1);
+    if (c.b < 0) {
+      EXPECT_LT(words["丙丙"].x, page * 0.2);
+      continue;
+    }
+    EXPECT_NEAR(words["乙乙"].x, page * c.b, page * 0.02);
+    EXPECT_NEAR(words["丙丙"].x, page * c.c, page * 0.02);
+  }
+}
+
 TEST_F(PrintContent, ChinesePagesEmbedACjkFontAndGiveTheirTextBack) {
   auto doc = Load(
       "<html><head><style>body { font-family: 宋体 } .b { font-family: \"微软雅黑\"; }</style></head><body>"
@@ -658,7 +692,10 @@ TEST_F(PrintPages, ARealCupsQueueTakesTheJob) {
   std::wstring fallback;
   EXPECT_TRUE(win::GetDefaultPrinterW(&fallback));
   EXPECT_EQ(fallback, L"QvPDF");
-  auto doc = Load("<html><body><h1>DELIVERY-NOTE</h1>" + Rows(15) + "</body></html>");
+  // digits alone, after Chinese and in a Latin word: one glyph each, which the
+  // queue's PostScript keeps as text
+  auto doc = Load("<html><body><h1>DELIVERY-NOTE</h1><p>13895010001</p><p>文三路13500号</p><p>EMS9501</p>" +
+                  Rows(15) + "</body></html>");
   int job = PrintHtmlOnPrinter(*doc, L"QvPDF");
   win::SetPrinterService(service_.get());
   ASSERT_GT(job, 0);
@@ -668,6 +705,7 @@ TEST_F(PrintPages, ARealCupsQueueTakesTheJob) {
   EXPECT_GE(PdfPages(pdf), 1);
   std::string text = PdfText(pdf, 1);
   EXPECT_NE(text.find("DELIVERY-NOTE"), std::string::npos) << text;
+  for (const char* want : {"13895010001", "文三路13500号", "EMS9501"}) EXPECT_NE(text.find(want), std::string::npos) << text;
   ASSERT_FALSE(RowsIn(text).empty()) << text;
   EXPECT_EQ(RowsIn(text).front(), 1);
   auto size = PdfPageSize(pdf, 1);

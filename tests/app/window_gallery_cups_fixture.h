@@ -5,6 +5,9 @@
 // the PDFs the queues wrote read back.
 #include "window_gallery_fixture.h"
 
+#include <map>
+#include <regex>
+
 #include "support/cups_server.h"
 
 namespace qvgallery {
@@ -98,16 +101,7 @@ class CupsPrintingXvfb : public WindowGallery {
     return shown;
   }
 
-  // The barcodes on the PDF's pages, read from a picture of them ("CODE-128:QVD...").
-  static std::string PdfBarcodes(const std::filesystem::path& pdf) {
-    qvtest::TempDir pictures;
-    printtest::Shell("pdftoppm -r 200 -png " + printtest::Quote(pdf.string()) + " " +
-                     printtest::Quote((pictures / "page").string()));
-    std::string codes;
-    for (const auto& e : std::filesystem::directory_iterator(pictures.path()))
-      codes += printtest::Shell("zbarimg -q " + printtest::Quote(e.path().string()));
-    return codes;
-  }
+  static std::string PdfBarcodes(const std::filesystem::path& pdf) { return printtest::PdfBarcodes(pdf); }
 
   static std::string LocalText(const std::string& key) {
     std::string v;
@@ -116,12 +110,69 @@ class CupsPrintingXvfb : public WindowGallery {
     return ind == soci::i_ok ? v : std::string();
   }
 
-  // The PDF's text without white space: the queue's PDF sets the digits of a number
-  // apart.
+  // The PDF's text with its lines joined: a field wrapped in its box reads whole, while
+  // the digits of a number set apart still show their gaps.
   static std::string PdfText(const std::filesystem::path& pdf) {
     std::string text = printtest::Shell("pdftotext -raw " + printtest::Quote(pdf.string()) + " -");
-    text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }), text.end());
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\f'; }), text.end());
     return text;
+  }
+
+  // How many fonts the PDF lists.
+  static int PdfFonts(const std::filesystem::path& pdf) {
+    const std::string list = printtest::Shell("pdffonts " + printtest::Quote(pdf.string()));
+    return static_cast<int>(std::count(list.begin(), list.end(), '\n')) - 2;  // less the header and its rule
+  }
+
+  // Where the first word starting with each text begins on the PDF's first page, as
+  // parts of the width the delivery note's first header row spans ("收货人：" at its
+  // left, "手机：" at its middle): -1 for a text not found.
+  static std::map<std::string, double> PdfColumns(const std::filesystem::path& pdf,
+                                                  const std::vector<std::string>& texts) {
+    const std::string html = printtest::Shell("pdftotext -bbox -f 1 -l 1 " + printtest::Quote(pdf.string()) + " -");
+    std::map<std::string, double> x;
+    std::regex word("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+      const std::string w = (*it)[2];
+      for (const std::string& t : texts)
+        if (w.rfind(t, 0) == 0 && !x.count(t)) x[t] = std::stod((*it)[1]);
+    }
+    return Columns(x, texts);
+  }
+  // The same of the preview's view (`e` the bills' container).
+  static std::map<std::string, double> PreviewColumns(win::HWND h, const element& e,
+                                                      const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& t : texts) list += (list.empty() ? "'" : ",'") + t + "'";
+    const std::string js =
+        "(() => { const want = [" + list + "]; const out = []; "
+        "const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n; "
+        "while ((n = w.nextNode())) { const t = n.textContent.trim(); const k = want.find(p => t.startsWith(p)); "
+        "if (k !== undefined && !out.some(o => o[0] === k)) { const r = document.createRange(); "
+        "r.selectNodeContents(n); out.push([k, r.getBoundingClientRect().left]); } } "
+        "return out.map(o => o[0] + '=' + o[1]).join('\\n'); })()";
+    std::map<std::string, double> x;
+    const std::string got = InView(h, e, js);
+    for (size_t at = 0; at < got.size();) {
+      size_t end = got.find('\n', at);
+      if (end == std::string::npos) end = got.size();
+      const std::string line = got.substr(at, end - at);
+      const size_t eq = line.rfind('=');
+      if (eq != std::string::npos) x[line.substr(0, eq)] = std::atof(line.c_str() + eq + 1);
+      at = end + 1;
+    }
+    return Columns(x, texts);
+  }
+  static std::map<std::string, double> Columns(const std::map<std::string, double>& x,
+                                               const std::vector<std::string>& texts) {
+    std::map<std::string, double> out;
+    const auto left = x.find("收货人："), middle = x.find("手机：");
+    const double span = left != x.end() && middle != x.end() ? 2 * (middle->second - left->second) : 0;
+    for (const std::string& t : texts) {
+      const auto it = x.find(t);
+      out[t] = it == x.end() || span <= 0 ? -1 : (it->second - left->second) / span;
+    }
+    return out;
   }
 
   // The goods' line shows the quantity after the name (within the line's few cells).

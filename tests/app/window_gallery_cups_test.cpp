@@ -59,7 +59,8 @@ TEST_F(CupsPrintingXvfb, ThePrinterSettingsShowEveryRowAndStoreTheQueuePickedInT
 }
 
 // 打印发货单 in the print centre: the preview's 打印 asks for the printer, the queue
-// picked there (not the default) takes the job, and the delivery notes carry the orders.
+// picked there (not the default) takes the job, and the delivery notes carry the orders
+// with their goods columns where the preview shows them.
 TEST_F(CupsPrintingXvfb, ADeliveryNoteFromThePrintCentreReachesTheQueuePickedInItsDialog) {
   CMainWindow* main = nullptr;
   CBaseWindow* centre = PrintCentreWithTwoOrders(&main, 12000);
@@ -68,10 +69,14 @@ TEST_F(CupsPrintingXvfb, ADeliveryNoteFromThePrintCentreReachesTheQueuePickedInI
   ExecuteSql("UPDATE g_trade_tradelist SET bPrintSndBill=0 WHERE TradeID IN (12000, 12001)");
   std::string picked;
   bool dialog = false, preview = false;
+  // the goods columns, as parts of the width the first header row spans
+  const std::vector<std::string> columns{"收货人：", "手机：", "货品编号", "货品名称", "数量"};
+  std::map<std::string, double> shown;
   WhenActive(
       "PrintSendBillWindow",
       [&](htmlayout::CCoolWindow* w) {
         WaitForData(w->hwnd(), w->root());
+        shown = PreviewColumns(w->hwnd(), w->root().find_first(L"#trade_list"), columns);
         WhenActive("select_printer", [&](htmlayout::CCoolWindow* p) { AnswerPrinterDialog(p, L"#sendbill_printer", "QvArchive", &picked); },
                    &dialog);
         ClickOn(w->hwnd(), w->root().find_first(L"#btn_print"));
@@ -97,13 +102,22 @@ TEST_F(CupsPrintingXvfb, ADeliveryNoteFromThePrintCentreReachesTheQueuePickedInI
   const size_t bar = goods.find('|');
   ASSERT_NE(bar, std::string::npos) << goods;
   EXPECT_TRUE(QuantityAfter(text, goods.substr(0, bar), goods.substr(bar + 1))) << goods << "\n" << text;
+  // the printed columns stand where the preview shows them (the screen's Latin font
+  // measures the goods numbers a little differently: 5% of the row)
+  const std::map<std::string, double> printed = PdfColumns(pdfs[0], columns);
+  for (const char* column : {"货品编号", "货品名称", "数量"}) {
+    ASSERT_GE(shown[column], 0) << column << " in the preview";
+    ASSERT_GE(printed.at(column), 0) << column << " on paper";
+    EXPECT_NEAR(printed.at(column), shown[column], 0.05) << column;
+  }
+  EXPECT_GT(printed.at("数量"), 0.5) << "the last column in the right half, as in the preview";
   RestoreOrders();
   CloseAll();
 }
 
 // 打印物流单 in the print centre: the waybill preview shows the orders, the queue is
-// picked in its drop-down in the view, and the waybills carry receiver, address and
-// waybill number.
+// picked in its drop-down in the view, and the waybills carry receiver, phone, address
+// and waybill number as text, and the number's barcode.
 TEST_F(CupsPrintingXvfb, AWaybillFromThePrintCentreShowsItsPreviewAndReachesThePickedQueue) {
   CMainWindow* main = nullptr;
   CBaseWindow* centre = PrintCentreWithTwoOrders(&main);
@@ -148,9 +162,14 @@ TEST_F(CupsPrintingXvfb, AWaybillFromThePrintCentreShowsItsPreviewAndReachesTheP
   std::vector<std::filesystem::path> pdfs = NewPdfs(1);
   ASSERT_EQ(pdfs.size(), 1u) << server_->Log();
   const std::string text = PdfText(pdfs[0]);
-  for (const char* want : {"林一12100", "浙江省杭州市西湖区文三路12100号", "王二12101", "浙江省杭州市西湖区文三路12101号"})
+  // receivers, phones, addresses and waybill numbers as stored, each in one piece
+  for (const std::string& want :
+       {std::string("林一12100"), std::string("139000012100"), std::string("浙江省杭州市西湖区文三路12100号"), postId,
+        std::string("王二12101"), std::string("139000012101"), std::string("浙江省杭州市西湖区文三路12101号"),
+        ServerText("SELECT PostID FROM g_trade_tradelist WHERE TradeID=12101")})
     EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
-  // the waybill number is printed as its barcode
+  EXPECT_GE(PdfFonts(pdfs[0]), 1) << "the queue's PDF keeps its fonts";
+  // the waybill number is printed as its barcode too
   ASSERT_FALSE(postId.empty());
   const std::string codes = PdfBarcodes(pdfs[0]);
   EXPECT_NE(codes.find(postId), std::string::npos) << codes;

@@ -206,7 +206,10 @@ TEST_F(TheWarehouseDay, OneOrderFromReviewToShippedAndTheStockOfTheDay) {
   pdfs = NewPdfs(1);
   ASSERT_EQ(pdfs.size(), 1u) << server_->Log();
   text = PdfText(pdfs[0]);
-  EXPECT_NE(text.find("林一日13500"), std::string::npos) << text;
+  // what the queue wrote reads as stored: no digits set apart, the number as text too
+  for (const char* want : {"林一日13500", "139000013500", "浙江省杭州市西湖区文三路13500号", "纯棉T恤", "QVD00013500"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+  EXPECT_GE(PdfFonts(pdfs[0]), 1) << "the queue's PDF keeps its fonts";
   EXPECT_NE(PdfBarcodes(pdfs[0]).find("QVD00013500"), std::string::npos) << "the waybill number's barcode";
   EXPECT_EQ(Order("bPrintSndBill, bPrintExpress"), "1:1");
   for (const std::wstring& b : boxes_.boxes) ADD_FAILURE() << "printing said " << qv::WideToUtf8(b);

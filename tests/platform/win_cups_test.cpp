@@ -124,18 +124,20 @@ TEST_F(Cups, QueueDefaultsBecomeSettingsAndSettingsBecomeJobOptions) {
     }
     return d;
   };
+  // the PostScript a queue makes of the PDF keeps its text
+  const std::pair<std::string, std::string> kKeepsText{"pdftops-renderer", "pdftocairo"};
   struct Case {
     win::DEVMODEW settings;
     CupsApi::Options options;
   } cases[] = {
       {dm(win::DMPAPER_A4, 0, 0, win::DMORIENT_PORTRAIT, 1),
-       {{"media", "iso_a4_210x297mm"}, {"orientation-requested", "3"}, {"copies", "1"}}},
+       {{"media", "iso_a4_210x297mm"}, {"orientation-requested", "3"}, {"copies", "1"}, kKeepsText}},
       {dm(win::DMPAPER_A5, 0, 0, win::DMORIENT_LANDSCAPE, 3),
-       {{"media", "iso_a5_148x210mm"}, {"orientation-requested", "4"}, {"copies", "3"}}},
+       {{"media", "iso_a5_148x210mm"}, {"orientation-requested", "4"}, {"copies", "3"}, kKeepsText}},
       {dm(win::DMPAPER_LETTER, 0, 0, win::DMORIENT_PORTRAIT, 0),
-       {{"media", "na_letter_8.5x11in"}, {"orientation-requested", "3"}, {"copies", "1"}}},
+       {{"media", "na_letter_8.5x11in"}, {"orientation-requested", "3"}, {"copies", "1"}, kKeepsText}},
       {dm(win::DMPAPER_USER, 1000, 1505, win::DMORIENT_PORTRAIT, 1),
-       {{"media", "Custom.100x150.5mm"}, {"orientation-requested", "3"}, {"copies", "1"}}},
+       {{"media", "Custom.100x150.5mm"}, {"orientation-requested", "3"}, {"copies", "1"}, kKeepsText}},
   };
   for (auto& c : cases) EXPECT_EQ(win::CupsPrinterService::JobOptions(c.settings), c.options);
 
@@ -145,7 +147,7 @@ TEST_F(Cups, QueueDefaultsBecomeSettingsAndSettingsBecomeJobOptions) {
   EXPECT_EQ(job, 42);
   EXPECT_EQ(cups->log.back(), "create Label 发货单");
   EXPECT_EQ(cups->lastOptions,
-            (CupsApi::Options{{"media", "iso_a4_210x297mm"}, {"orientation-requested", "3"}, {"copies", "2"}}));
+            (CupsApi::Options{{"media", "iso_a4_210x297mm"}, {"orientation-requested", "3"}, {"copies", "2"}, kKeepsText}));
 }
 
 TEST_F(Cups, MediaMarginsAndResolutionGiveTheDeviceCaps) {

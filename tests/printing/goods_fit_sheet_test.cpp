@@ -3,6 +3,7 @@
 // sheets printed on the PDF printer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -281,7 +282,14 @@ TEST_F(GoodsFitPacks, PrintAtOncePrintsEverySheet) {
   // three sheets of the large pack and one of the small, each on its own page
   EXPECT_EQ(printtest::PdfPages(PdfOf(0)), 4);
   const std::string text = PdfAllText(0);
-  EXPECT_NE(text.find("第一行\n第二行"), std::string::npos) << text;
+  // the remark's line break is kept: its second line starts a line of its own
+  const std::string words = printtest::Shell("pdftotext -bbox -f 1 -l 1 " + printtest::Quote(PdfOf(0)) + " -");
+  auto top = [&](const std::string& word) {
+    const size_t at = words.find(">" + word + "</word>");
+    const size_t y = at == std::string::npos ? at : words.rfind("yMin=\"", at);
+    return y == std::string::npos ? -1.0 : std::atof(words.c_str() + y + 6);
+  };
+  EXPECT_GT(top("第二行"), top("备注：第一行") + 5) << words;
   EXPECT_NE(text.find("货品125"), std::string::npos);
   EXPECT_NE(text.find("小套装"), std::string::npos);
 

@@ -147,36 +147,50 @@ TEST_F(ListPrintTest, SpritesAreLaidOutAsFractionsOfThePanel) {
   doc.AddWaybillPages(Map({{"RECEIVERNAME", json::value("李四")}}), W(tmpl), {});
   doc.AddWaybillPages(Map({{"RECEIVERNAME", json::value("王五")}}), W(tmpl), {});
 
-  PrintJobRecord r;
-  r.layoutWidth = 800;
-  r.layoutHeight = 1200;  // the paper's length does not count
-  doc.LayoutPage(r);
-  EXPECT_EQ(r.layoutHeight, 480);
-  auto panels = Panels(doc);
-  ASSERT_EQ(panels.size(), 2u);
-  for (const auto& panel : panels) {
-    EXPECT_EQ(panel.get_style_attribute(L"width"), L"800px");
-    EXPECT_EQ(panel.get_style_attribute(L"height"), L"480px");
-    element name = Sprite(panel, 0);
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name.get_style_attribute(L"left"), L"80px");
-    EXPECT_EQ(name.get_style_attribute(L"top"), L"96px");
-    EXPECT_EQ(name.get_style_attribute(L"width"), L"360px");  // 400 - 40
-    EXPECT_EQ(name.get_style_attribute(L"height"), L"96px");  // 120 - 24
-    EXPECT_EQ(name.child(0).get_style_attribute(L"width"), L"80px");
-    EXPECT_EQ(name.child(0).get_style_attribute(L"height"), L"24px");
-    EXPECT_EQ(name.get_style_attribute(L"font-size"), L"14px");
-    EXPECT_EQ(name.get_style_attribute(L"font-weight"), L"bold");
-    EXPECT_EQ(name.get_style_attribute(L"font-style"), L"italic");
-    EXPECT_EQ(name.get_style_attribute(L"text-decoration"), L"");
-    EXPECT_EQ(name.get_style_attribute(L"font-family"), L"宋体");
-    // 432 + 96 would reach the bottom: cut one pixel above it
-    element bottom = Sprite(panel, 1);
-    EXPECT_EQ(bottom.get_style_attribute(L"top"), L"432px");
-    EXPECT_EQ(bottom.get_style_attribute(L"height"), L"47px");
+  // The design keeps its proportions on any paper (one scale across and down, as the
+  // preview draws it) and the panel fills the sheet; a design taller than the paper is
+  // shrunk to fit its height.
+  struct Case {
+    int paperWidth, paperHeight;
+    const wchar_t *left, *top, *width, *height, *indent, *indentY, *bottomTop, *bottomHeight;
+  } cases[] = {
+      {800, 1200, L"80px", L"96px", L"360px", L"96px", L"80px", L"24px", L"432px", L"96px"},
+      // 480 high exactly: the bottom sprite is cut one pixel above the sheet's edge
+      {800, 480, L"80px", L"96px", L"360px", L"96px", L"80px", L"24px", L"432px", L"47px"},
+      {800, 300, L"50px", L"60px", L"225px", L"60px", L"50px", L"15px", L"270px", L"29px"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.paperWidth) + "x" + std::to_string(c.paperHeight));
+    PrintJobRecord r;
+    r.layoutWidth = c.paperWidth;
+    r.layoutHeight = c.paperHeight;
+    doc.LayoutPage(r);
+    EXPECT_EQ(r.layoutHeight, c.paperHeight);
+    auto panels = Panels(doc);
+    ASSERT_EQ(panels.size(), 2u);
+    for (const auto& panel : panels) {
+      EXPECT_EQ(panel.get_style_attribute(L"width"), std::to_wstring(c.paperWidth) + L"px");
+      EXPECT_EQ(panel.get_style_attribute(L"height"), std::to_wstring(c.paperHeight) + L"px");
+      element name = Sprite(panel, 0);
+      ASSERT_TRUE(name);
+      EXPECT_EQ(name.get_style_attribute(L"left"), c.left);
+      EXPECT_EQ(name.get_style_attribute(L"top"), c.top);
+      EXPECT_EQ(name.get_style_attribute(L"width"), c.width);    // less xoff
+      EXPECT_EQ(name.get_style_attribute(L"height"), c.height);  // less yoff
+      EXPECT_EQ(name.child(0).get_style_attribute(L"width"), c.indent);
+      EXPECT_EQ(name.child(0).get_style_attribute(L"height"), c.indentY);
+      EXPECT_EQ(name.get_style_attribute(L"font-size"), L"14px");
+      EXPECT_EQ(name.get_style_attribute(L"font-weight"), L"bold");
+      EXPECT_EQ(name.get_style_attribute(L"font-style"), L"italic");
+      EXPECT_EQ(name.get_style_attribute(L"text-decoration"), L"");
+      EXPECT_EQ(name.get_style_attribute(L"font-family"), L"宋体");
+      element bottom = Sprite(panel, 1);
+      EXPECT_EQ(bottom.get_style_attribute(L"top"), c.bottomTop);
+      EXPECT_EQ(bottom.get_style_attribute(L"height"), c.bottomHeight);
+    }
   }
-  EXPECT_EQ(Sprite(panels[0], 0).find_first(L"p").text(), L"李四");
-  EXPECT_EQ(Sprite(panels[1], 0).find_first(L"p").text(), L"王五");
+  EXPECT_EQ(Sprite(Panels(doc)[0], 0).find_first(L"p").text(), L"李四");
+  EXPECT_EQ(Sprite(Panels(doc)[1], 0).find_first(L"p").text(), L"王五");
 }
 
 // ---- what the fields show ----
@@ -573,6 +587,48 @@ TEST_F(ListPrintTest, SpritesPrintWhereTheTemplatePutsThemShiftedByTheOffsets) {
     double boxTop = size.second * 0.3 + c.top / 100.0 * kPtPerMm;
     EXPECT_GE(words[0].yMin, boxTop - kPtPerMm);
     EXPECT_LE(words[0].yMin, boxTop + 3 * kPtPerMm);
+  }
+}
+
+// A design of other proportions than its paper (400x300 on 100x150 mm) prints as the
+// preview draws it: the digits of a number stay together in one word, a long text fits
+// its box, and each field sits at its fractions of the design.
+TEST_F(ListPrintTest, ADesignOfOtherProportionsThanThePaperKeepsItsTextWhole) {
+  std::string tmpl = TemplateJson(
+      {SpriteJson("SndTo", ",\"size\":\"12pt\"", 0.05, 0.05, 0.4, 0.08),
+       SpriteJson("Tel", "", 0.5, 0.05, 0.45, 0.08), SpriteJson("Adr", "", 0.05, 0.15, 0.9, 0.1),
+       SpriteJson("StaticText", ",\"desc\":\"QVD00013500\"", 0.05, 0.6, 0.5, 0.08)},
+      "", "\"width\":400,\"height\":300");
+  CListPrint doc;
+  ASSERT_TRUE(doc.LoadPage(Json(tmpl)));
+  doc.AddWaybillPages(Map({{"SNDTO", json::value(L"林一日13500")},
+                           {"TEL", json::value(L"139000013500")},
+                           {"ADR", json::value(L"浙江省杭州市西湖区文三路13500号")}}),
+                      W(tmpl), {});
+  win::DEVMODEW paper = Paper(win::DMPAPER_USER, 1000, 1500);
+  win::HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterByName(&h, L"Label"));
+  int job = doc.PrintDocument(L"面单", h, &paper, 0, 0);
+  ClosePrinterHandle(&h);
+  ASSERT_GT(job, 0);
+  ASSERT_EQ(PdfPages(Pdf(job)), 1);
+  const auto size = PdfPageSize(Pdf(job), 1);
+  const double designHeight = size.first * 300 / 400;
+  struct Want {
+    const char* text;
+    double left, top;
+  } wants[] = {{"林一日13500", 0.05, 0.05},
+               {"139000013500", 0.5, 0.05},
+               {"浙江省杭州市西湖区文三路13500号", 0.05, 0.15},
+               {"QVD00013500", 0.05, 0.6}};
+  const auto words = Words(Pdf(job), 1);
+  ASSERT_EQ(words.size(), std::size(wants)) << PdfText(Pdf(job), 1);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    SCOPED_TRACE(wants[i].text);
+    EXPECT_EQ(words[i].text, wants[i].text);
+    EXPECT_NEAR(words[i].xMin, size.first * wants[i].left, kPtPerMm);
+    EXPECT_GE(words[i].yMin, designHeight * wants[i].top - kPtPerMm);
+    EXPECT_LE(words[i].yMin, designHeight * wants[i].top + 3 * kPtPerMm);
   }
 }
 

@@ -259,6 +259,34 @@ TEST_F(WaybillPrintRunTest, DocumentModePrintsThenMarks) {
 
 // Everything that stops a run before the printer took the job: nothing marked, the
 // window stays open.
+// What counts as printing something of the documents: a text or barcode sprite of a
+// column the rows hold (on the waybill or its add-on page), in any case of its name;
+// fixed kinds only as barcodes of such a column.
+TEST(WaybillTemplatePrints, ColumnsOfTheRowsCountFixedKindsDoNot) {
+  bool ok = false;
+  json::value row = json::value::parse_json(R"({"SNDTO":"林晓","STATICPICTURE":"P1","POSTID":null})", &ok);
+  ASSERT_TRUE(ok);
+  const struct {
+    const char* sprites;
+    bool prints;
+  } cases[] = {
+      {R"("sprites":[{"field":"sndto"}])", true},
+      {R"("sprites":[{"field":"PostID","barcode":1}])", true},  // an empty number is still the column
+      {R"("sprites":[{"field":"StaticPicture","barcode":1}])", true},
+      {R"("sprites":[{"field":"StaticPicture","desc":"a.png"},{"field":"PrintDate"},{"field":"Line"}])", false},
+      {R"("sprites":[{"field":"ReceiverName"},{"field":""},{"field":3}])", false},
+      {R"("sprites":[],"addinfo":{"sprites":[{"field":"SndTo"}]})", true},
+      {R"("sprites":"SndTo")", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sprites);
+    const json::value tmpl = json::value::parse_json(std::string(R"({"width":400,"height":300,)") + c.sprites + "}", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(WaybillTemplatePrintsData(tmpl, {row}), c.prints);
+  }
+  EXPECT_TRUE(WaybillTemplatePrintsData(json::value(), {})) << "no rows: the empty run says so itself";
+}
+
 TEST_F(WaybillPrintRunTest, RunsThatStopWriteNothing) {
   struct Case {
     const char* name;
@@ -276,6 +304,16 @@ TEST_F(WaybillPrintRunTest, RunsThatStopWriteNothing) {
       {"paper below 1", R"({"width":400,"height":300,"page_width":"0.05","sprites":[]})", L"PDF",
        L"打印纸大小未设置", {}},
       {"job refused", kTemplate, L"PDF", kPrintJobFailedText, {"1"}, true},
+      // templates that would print a blank waybill
+      {"no sprites", R"({"width":400,"height":300,"sprites":[]})", L"PDF", L"模板没有可打印的内容", {}},
+      {"a column the rows lack",
+       R"({"width":100,"height":150,"sprites":[{"field":"ReceiverName","left":0.05,"top":0.1,"width":0.4,"height":0.05}]})",
+       L"PDF", L"模板没有可打印的内容", {}},
+      {"fixed texts, lines and dates only",
+       R"({"width":400,"height":300,"sprites":[{"field":"StaticText","desc":"收件人","left":0.1,"top":0.1,"width":0.3,)"
+       R"("height":0.1},{"field":"line","left":0.1,"top":0.3,"width":0.8,"height":0.01},{"field":"PrintDate","left":0.1,)"
+       R"("top":0.5,"width":0.5,"height":0.1},{"field":"","left":0.1,"top":0.7,"width":0.5,"height":0.1}]})",
+       L"PDF", L"模板没有可打印的内容", {}},
   };
   bool first = true;
   for (const auto& c : cases) {

@@ -288,10 +288,9 @@ bool CupsServer::WriteConfiguration() {
 
 bool CupsServer::AddQueue(const std::string& name) {
   std::string out;
-  // Ghostscript's PostScript would draw the text as outlines; cairo's keeps it text, so
-  // that the PDF the queue writes reads back
-  if (RunCaptured({"lpadmin", "-p", name, "-E", "-v", uri_, "-P", kDriver, "-o", "pdftops-renderer-default=pdftocairo"},
-                  &out) != 0) {
+  // The queue as a user adds it, with the driver's own defaults: whether its PDFs keep
+  // their text is up to the jobs the program sends.
+  if (RunCaptured({"lpadmin", "-p", name, "-E", "-v", uri_, "-P", kDriver}, &out) != 0) {
     why_ = "lpadmin could not add " + name + ": " + out;
     return false;
   }

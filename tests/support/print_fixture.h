@@ -14,6 +14,7 @@
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
 #include "platform/win/printer.h"
+#include "support/test_paths.h"
 
 namespace printtest {
 
@@ -46,6 +47,16 @@ inline std::pair<double, double> PdfPageSize(const std::string& pdf, int page) {
   double w = 0, h = 0;
   std::sscanf(info.c_str() + at + key.size(), " %lf x %lf", &w, &h);
   return {w, h};
+}
+
+// The barcodes on the PDF's pages, read from a picture of them ("CODE-128:QVD...").
+inline std::string PdfBarcodes(const std::filesystem::path& pdf) {
+  qvtest::TempDir pictures;
+  Shell("pdftoppm -r 200 -png " + Quote(pdf.string()) + " " + Quote((pictures / "page").string()));
+  std::string codes;
+  for (const auto& e : std::filesystem::directory_iterator(pictures.path()))
+    codes += Shell("zbarimg -q " + Quote(e.path().string()));
+  return codes;
 }
 
 inline std::string PdfText(const std::string& pdf, int page) {
