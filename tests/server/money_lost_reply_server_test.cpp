@@ -246,3 +246,104 @@ TEST_F(MoneyLostReplyOnServer, ALookUpOnADroppedSessionReadsAgain) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Two editors of one record: the second saves first, and the first one's save is refused
+// with a clear message instead of silently putting back what the second changed. A
+// change of what the editor does not save (a recharge of the balances) is no conflict.
+class MoneyTwoEditorsOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    restore_ = Column(
+        "SELECT CONCAT('UPDATE g_cfg_distributorlist SET LinkMan=', QUOTE(LinkMan), ', Tel=', QUOTE(Tel), "
+        "', Balance=', Balance, ' WHERE DistributorID=', DistributorID) FROM g_cfg_distributorlist WHERE "
+        "DistributorID=31101");
+    for (const std::string& u :
+         Column("SELECT CONCAT('UPDATE g_cfg_inoutaccountlist SET AccountName=', QUOTE(AccountName), ', OrderPos=', "
+                "OrderPos, ' WHERE AccountID=', AccountID) FROM g_cfg_inoutaccountlist WHERE AccountID=32100"))
+      restore_.push_back(u);
+  }
+  void TearDown() override {
+    for (const std::string& u : restore_) s_ << u;
+    PickerOnServer::TearDown();
+  }
+  static void Retype(htmlayout::CCoolWindow* w, const char* sel, const wchar_t* text) {
+    SetCtrlText(w, sel, L"");
+    in::TypeText(FindCtrl(w, sel), text);
+    qvview::Pump();
+  }
+  std::string One(const std::string& sql) {
+    const auto c = Column(sql);
+    return c.empty() ? std::string() : c.front();
+  }
+  std::vector<std::string> restore_;
+};
+
+TEST_F(MoneyTwoEditorsOnServer, TheLaterSaveOfAStaleEditorIsRefused) {
+  struct Case {
+    const char* what;
+    const char* window;
+    int id;
+    // The other editor's change, made while the first editor is open: through a second
+    // window of the same editor, or (a recharge) straight on the server.
+    std::function<void(htmlayout::CCoolWindow*)> other;
+    const char* otherSql;
+    const char* field;  // what the first editor changes
+    const wchar_t* typed;
+    std::vector<const wchar_t*> told;  // the first editor's save says
+    const char* check;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"distributor editor, the other changed the contact", "DistributorDetailWindow", 31101,
+       [](htmlayout::CCoolWindow* b) {
+         Retype(b, "[field='LinkMan']", L"李娜");
+         in::Click(FindCtrl(b, "#btn_save"));
+       },
+       nullptr, "[field='Tel']", L"13900000000", {L"该分销商已被他人修改，请关闭后重新打开再保存!"},
+       "SELECT CONCAT(LinkMan, '|', Tel) FROM g_cfg_distributorlist WHERE DistributorID=31101",
+       "李娜|13900031101"},
+      {"distributor editor, a recharge meanwhile", "DistributorDetailWindow", 31101, nullptr,
+       "UPDATE g_cfg_distributorlist SET Balance=Balance+100 WHERE DistributorID=31101", "[field='Tel']",
+       L"13900000000", {},
+       "SELECT CONCAT(LinkMan, '|', Tel, '|', Balance) FROM g_cfg_distributorlist WHERE DistributorID=31101",
+       "王磊|13900000000|5100.0000"},
+      {"money account editor, the other renamed it", "InOutAccountWindow", 32100,
+       [this](htmlayout::CCoolWindow* b) {
+         Retype(b, "#edt_accountname", L"工商银行基本户");
+         boxes_.ExpectMessageBox(win::IDOK).Text(L"保存账户信息成功!");
+         in::Click(FindCtrl(b, "#btn_save"));
+       },
+       nullptr, "#edt_orderpos", L"9", {L"该账户已被他人修改，请关闭后重新打开再保存!"},
+       "SELECT CONCAT(AccountName, '|', OrderPos) FROM g_cfg_inoutaccountlist WHERE AccountID=32100",
+       "工商银行基本户|0"},
+      {"money account editor, nobody else", "InOutAccountWindow", 32100, nullptr, nullptr, "#edt_orderpos", L"9",
+       {L"保存账户信息成功!"},
+       "SELECT CONCAT(AccountName, '|', OrderPos) FROM g_cfg_inoutaccountlist WHERE AccountID=32100",
+       "工商银行账户|9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& u : restore_) s_ << u;
+    int id = c.id;
+    Run(c.window, &id, [&](htmlayout::CCoolWindow* a) {
+      if (c.other) {
+        int same = c.id;
+        RunOver(c.window, &same, c.other);
+      }
+      if (c.otherSql) s_ << c.otherSql;
+      Retype(a, c.field, c.typed);
+      for (const wchar_t* text : c.told) boxes_.ExpectMessageBox(win::IDOK).Text(text);
+      in::Click(FindCtrl(a, "#btn_save"));
+      qvview::Pump();
+      EXPECT_EQ(boxes_.PendingSteps(), 0u);
+    });
+    EXPECT_EQ(One(c.check), c.stored);
+  }
+}
+
+}  // namespace
+}  // namespace qvtest
