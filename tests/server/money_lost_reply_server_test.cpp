@@ -11,6 +11,7 @@
 #include "app/elements/element_helpers.h"
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
+#include "services/money_utils/money_params.h"
 #include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
@@ -106,7 +107,7 @@ TEST_F(MoneyLostReplyOnServer, ASaveWhoseReplyIsLostIsReadBackAndNeverBookedTwic
   struct Case {
     const char* what;
     const char* window;
-    int param;
+    void* param;
     std::function<void(htmlayout::CCoolWindow*)> fill;
     const char* press;
     Arm arm;
@@ -117,6 +118,13 @@ TEST_F(MoneyLostReplyOnServer, ASaveWhoseReplyIsLostIsReadBackAndNeverBookedTwic
     const char* table;
     const char* columns;
     const char* stored;  // the rows added, after both presses
+    bool closes = false;  // the first press closes the window: there is no second
+  };
+  int distributor = 31101;
+  QuickDueParam quick{32304, L"应付"};
+  const auto quickBill = [](htmlayout::CCoolWindow* w) {
+    Choose(Find(w, L"#sel_account"), json::value(32100));
+    Choose(Find(w, L"#sel_itemtype"), json::value(32102));
   };
   const auto otherIn = [](htmlayout::CCoolWindow* w) {
     Choose(Find(w, L"#sel_account"), json::value(32100));
@@ -136,7 +144,7 @@ TEST_F(MoneyLostReplyOnServer, ASaveWhoseReplyIsLostIsReadBackAndNeverBookedTwic
   };
   const wchar_t* const kAsk = L"确定给该分销商充值？充值金额：200.00,收款账户：星河分销收款账户";
   const Case cases[] = {
-      {"其它收款, line 1's commit ran, its reply lost", "MoneyInOtherInWindow", 0, otherIn, "#btn_save", kCommitRan,
+      {"其它收款, line 1's commit ran, its reply lost", "MoneyInOtherInWindow", nullptr, otherIn, "#btn_save", kCommitRan,
        nullptr, {{win::IDOK, kUnknown}}, {},
        [](htmlayout::CCoolWindow* w) {
          EXPECT_EQ(OtherResult(w, 0), L"保存成功!");
@@ -144,14 +152,14 @@ TEST_F(MoneyLostReplyOnServer, ASaveWhoseReplyIsLostIsReadBackAndNeverBookedTwic
          EXPECT_EQ(Find(w, L"#btn_save").text(), L"新建");
        },
        "g_money_inout", "AmountIn, CustomerID, InOutType", "15.0000/32100/3,20.5000/32100/3"},
-      {"其它收款, line 1's commit never arrived", "MoneyInOtherInWindow", 0, otherIn, "#btn_save", kCommitLost,
+      {"其它收款, line 1's commit never arrived", "MoneyInOtherInWindow", nullptr, otherIn, "#btn_save", kCommitLost,
        nullptr, {{win::IDOK, kUnknown}}, {{win::IDOK, L"保存成功!"}},
        [](htmlayout::CCoolWindow* w) {
          EXPECT_EQ(OtherResult(w, 0), kNotStored);
          EXPECT_EQ(OtherResult(w, 1), L"保存成功!");
        },
        "g_money_inout", "AmountIn, CustomerID, InOutType", "20.5000/32100/3,15.0000/32100/3"},
-      {"其它付款, the procedure's reply lost", "MoneyOutOtherOutWindow", 0,
+      {"其它付款, the procedure's reply lost", "MoneyOutOtherOutWindow", nullptr,
        [](htmlayout::CCoolWindow* w) {
          Choose(Find(w, L"#sel_account"), json::value(32100));
          Choose(Find(w, L"#sel_type"), json::value(5));
@@ -160,7 +168,7 @@ TEST_F(MoneyLostReplyOnServer, ASaveWhoseReplyIsLostIsReadBackAndNeverBookedTwic
        },
        "#btn_save", kCallLost, "call SP_MONEY_WRITE_INOUT", {{win::IDOK, kUnknown}}, {{win::IDOK, L"保存成功!"}},
        nullptr, "g_money_inout", "AmountOut, CustomerType, InOutType", "8.0000/5/6"},
-      {"其它收款 from the pre-deposit, its commit's reply lost", "MoneyInOtherInWindow", 0,
+      {"其它收款 from the pre-deposit, its commit's reply lost", "MoneyInOtherInWindow", nullptr,
        [](htmlayout::CCoolWindow* w) {
          Choose(Find(w, L"#sel_account"), json::value(32100));
          Choose(Find(w, L"#sel_type"), json::value(2));
@@ -170,43 +178,48 @@ TEST_F(MoneyLostReplyOnServer, ASaveWhoseReplyIsLostIsReadBackAndNeverBookedTwic
        },
        "#btn_save", kCommitRan, nullptr, {{win::IDOK, kUnknown}}, {}, nullptr, "g_money_prelog",
        "PreMoney, CustomerID, Balance", "-15.0000/32100/85.0000"},
-      {"账户转账, its commit's reply lost", "MoneyInOutTransferWindow", 0, transfer, "#btn_save", kCommitRan, nullptr,
+      {"账户转账, its commit's reply lost", "MoneyInOutTransferWindow", nullptr, transfer, "#btn_save", kCommitRan, nullptr,
        {{win::IDOK, kUnknown}}, {}, nullptr, "g_money_inout", "AccountID, AmountIn, AmountOut, CurStatus",
        "32100/0.0000/50.0000/1,5501/50.0000/0.0000/1"},
-      {"账户转账, its commit never arrived", "MoneyInOutTransferWindow", 0, transfer, "#btn_save", kCommitLost,
+      {"账户转账, its commit never arrived", "MoneyInOutTransferWindow", nullptr, transfer, "#btn_save", kCommitLost,
        nullptr, {{win::IDOK, kNotStored}}, {{win::IDOK, L"转账成功!"}}, nullptr, "g_money_inout",
        "AccountID, AmountIn, AmountOut, CurStatus", "32100/0.0000/50.0000/1,5501/50.0000/0.0000/1"},
-      {"收应收款, the bill's commit reply lost", "MoneyInReceivablesWindow", 0,
+      {"收应收款, the bill's commit reply lost", "MoneyInReceivablesWindow", nullptr,
        [](htmlayout::CCoolWindow* w) { Dues(w, 2, L"应收款老客户", 32100, L"100"); }, "#btn_save", kCommitRan,
        nullptr, {{win::IDOK, kUnknown}}, {},
        [](htmlayout::CCoolWindow* w) { EXPECT_EQ(Find(w, L"#btn_save").text(), L"新建"); }, "g_money_inout",
        "DueID, AmountIn, InOutType, CurStatus", "32300/100.0000/1/0"},
-      {"付应付款, the log row's reply lost", "MoneyOutPayableWindow", 0,
+      {"付应付款, the log row's reply lost", "MoneyOutPayableWindow", nullptr,
        [](htmlayout::CCoolWindow* w) { Dues(w, 1, L"应付款供货商", 32102, L"60"); }, "#btn_save", kCallLost,
        "g_money_log", {{win::IDOK, kUnknown}}, {{win::IDOK, L"付款完成,付款结果请查看行尾记录!"}}, nullptr,
        "g_money_inout", "DueID, AmountOut, InOutType, (SELECT COUNT(*) FROM g_money_log l WHERE l.BillID=InOutID)",
        "32304/60.0000/4/1"},
-      {"distributor recharge, its commit's reply lost", "DistributorDetailWindow", 31101, recharge, "#btn_rechange",
+      {"distributor recharge, its commit's reply lost", "DistributorDetailWindow", &distributor, recharge, "#btn_rechange",
        kCommitRan, nullptr, {{win::IDYES, kAsk}, {win::IDOK, kUnknown}}, {{win::IDOK, L"请输入充值金额"}},
        [](htmlayout::CCoolWindow* w) {
          EXPECT_EQ(GetCtrlText(w, "[field='Balance']"), L"5200.00");
          EXPECT_EQ(GetCtrlText(w, "#changefee"), L"");
        },
        "g_distri_validbalance_chglog", "DistributorID, Eachfee, Balance", "31101/200.0000/5200.0000"},
-      {"distributor recharge, its commit never arrived", "DistributorDetailWindow", 31101, recharge,
+      {"distributor recharge, its commit never arrived", "DistributorDetailWindow", &distributor, recharge,
        "#btn_rechange", kCommitLost, nullptr,
        {{win::IDYES, kAsk}, {win::IDOK, L"网络中断，充值未保存，已重新连接，请重新充值"}},
        {{win::IDYES, kAsk}, {win::IDOK, L"充值成功"}},
        [](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "[field='Balance']"), L"5000.00"); },
        "g_distri_validbalance_chglog", "DistributorID, Eachfee, Balance", "31101/200.0000/5200.0000"},
+      {"quick payment of a due, its commit's reply lost", "MoneyQuickPayableWindow", &quick, quickBill, "#btn_save",
+       kCommitRan, nullptr, {{win::IDOK, kUnknown}}, {}, nullptr, "g_money_inout", "DueID, AmountOut, InOutType",
+       "32304/60.0000/4", true},
+      {"quick payment of a due, its commit never arrived", "MoneyQuickPayableWindow", &quick, quickBill,
+       "#btn_save", kCommitLost, nullptr, {{win::IDOK, kNotStored}}, {{win::IDOK, L"操作成功!"}}, nullptr,
+       "g_money_inout", "DueID, AmountOut, InOutType", "32304/60.0000/4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restore();
     {
       LostCommitSession lost(&s_, true);
-      int param = c.param;
-      Run(c.window, param ? &param : nullptr, [&](htmlayout::CCoolWindow* w) {
+      Run(c.window, c.param, [&](htmlayout::CCoolWindow* w) {
         c.fill(w);
         if (c.arm == kCommitRan) lost.Arm();
         if (c.arm == kCommitLost) lost.ArmBeforeCommit();
@@ -217,6 +230,10 @@ TEST_F(MoneyLostReplyOnServer, ASaveWhoseReplyIsLostIsReadBackAndNeverBookedTwic
         EXPECT_TRUE(lost.Dropped());
         EXPECT_EQ(boxes_.PendingSteps(), 0u);
         if (c.after) c.after(w);
+        if (c.closes) {
+          EXPECT_EQ(w->ModalResult, 1);
+          return;
+        }
         for (const auto& [button, text] : c.second) boxes_.ExpectMessageBox(button).Text(text);
         in::Click(FindCtrl(w, c.press));
         qvview::Pump();
