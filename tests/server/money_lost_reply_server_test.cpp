@@ -29,7 +29,7 @@ class MoneyLostReplyOnServer : public PickerOnServer {
     PickerOnServer::SetUp();
     since_ = Column("SELECT NOW()").at(0);
     for (const char* t : {"g_money_inout|InOutID", "g_money_log|RecID", "g_money_prelog|RecID",
-                          "g_distri_validbalance_chglog|RecID"}) {
+                          "g_distri_validbalance_chglog|RecID", "g_money_due|DueID", "g_money_duecharge|RecID"}) {
       const std::string s(t);
       const std::string table = s.substr(0, s.find('|')), key = s.substr(s.find('|') + 1);
       tops_.push_back({table, key, Column("SELECT IFNULL(MAX(" + key + "), 0) FROM " + table).at(0)});
@@ -207,6 +207,42 @@ TEST_F(MoneyLostReplyOnServer, ASaveWhoseReplyIsLostIsReadBackAndNeverBookedTwic
        {{win::IDYES, kAsk}, {win::IDOK, L"充值成功"}},
        [](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "[field='Balance']"), L"5000.00"); },
        "g_distri_validbalance_chglog", "DistributorID, Eachfee, Balance", "31101/200.0000/5200.0000"},
+      {"期初建帐, its commit's reply lost", "MoneyDueInitWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         Find(w, L"#sel_customer > caption").set_text(L"预付款供货商");
+         Find(w, L"#tb_list").select_all(L"tr:not(.header)").at(0).find_first(L"input.money").set_value(
+             json::value(L"100"));
+       },
+       "#btn_save", kCommitRan, nullptr, {{win::IDOK, kUnknown}}, {}, nullptr, "g_money_due",
+       "CustomerID, OperationType, MoneyTotal, (SELECT COUNT(*) FROM g_money_log l WHERE l.BillType=3 AND "
+       "l.BillID=DueID)",
+       "32100/7/-100.0000/1"},
+      {"收预收款, its commit never arrived", "MoneyInPreInWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         Choose(Find(w, L"#sel_customertype"), json::value(2));
+         Find(w, L"#sel_customer > caption").set_text(L"预存款老客户");
+         Choose(Find(w, L"#sel_account"), json::value(32100));
+         Choose(Find(w, L"#sel_itemtype"), json::value(32101));
+         in::TypeText(Find(w, L"#edt_money_total"), L"30");
+       },
+       "#btn_save", kCommitLost, nullptr, {{win::IDOK, kNotStored}}, {{win::IDOK, L"建预收款单成功!"}}, nullptr,
+       "g_money_inout",
+       "CustomerID, InOutType, AmountIn, (SELECT COUNT(*) FROM g_money_log l WHERE l.BillType=5 AND "
+       "l.BillID=InOutID)",
+       "32100/2/30.0000/1"},
+      {"往来对冲, its commit's reply lost", "MoneyDueChargeWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         Find(w, L"#sel_customer > caption").set_text(L"应收款老客户");
+         const element show = Find(w, L"#btn_show");
+         show.send_event(htmlayout::BUTTON_CLICK, 0, show);
+         qvview::Pump();
+         Find(w, L"#tb_inout_recvable_list").select_all(L"tr:not(.header)").at(2).find_first(
+             L"[field='CurMoney']").set_value(json::value(L"30"));
+         Find(w, L"#tb_inout_payable_list").select_all(L"tr:not(.header)").at(0).find_first(
+             L"[field='CurMoney']").set_value(json::value(L"30"));
+       },
+       "#btn_save", kCommitRan, nullptr, {{win::IDOK, kUnknown}}, {}, nullptr, "g_money_duecharge",
+       "DueID, MoneyTotal", "32302/30.0000,32303/-30.0000"},
       {"quick payment of a due, its commit's reply lost", "MoneyQuickPayableWindow", &quick, quickBill, "#btn_save",
        kCommitRan, nullptr, {{win::IDOK, kUnknown}}, {}, nullptr, "g_money_inout", "DueID, AmountOut, InOutType",
        "32304/60.0000/4", true},
