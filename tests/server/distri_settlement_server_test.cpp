@@ -250,6 +250,38 @@ TEST_F(SettlementOnServer, ASettlementWhoseReplyIsLostIsToldAndMadeOnce) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_balance_order WHERE OrderID > 31999"), c.stored);
     EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_validbalance_chglog WHERE OperationType=18 AND DistributorID=31101"),
               c.stored);
+    if (!c.commitRan) continue;
+    // The stored settlement cancelled in the history, the cancellation's reply lost: told,
+    // the list read again, the balance back once; cancelling again is refused.
+    const std::string order = One("SELECT MAX(OrderID) FROM g_distri_balance_order WHERE OrderID > 31999");
+    {
+      LostCommitSession lost(&s_, true);
+      Run("DistriBalanceHistoryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        const element list = Find(w, L"#order_list");
+        const std::wstring sel = L"tr[data-OrderID='" + qv::Utf8ToWide(order) + L"']";
+        const element row = list.find_first(sel);
+        ASSERT_TRUE(row);
+        row.set_state(htmlayout::STATE_CHECKED);
+        lost.Arm();
+        boxes.ExpectMessageBox(win::IDYES).Text(L"确定取消该分销结算单？");
+        boxes.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+        in::Click(Find(w, L"#btn_cancel"));
+        qvview::Pump();
+        EXPECT_TRUE(lost.Dropped());
+        const element again = list.find_first(sel);
+        ASSERT_TRUE(again);
+        EXPECT_NE(again.text().find(L"已取消"), std::wstring::npos);
+        again.set_state(htmlayout::STATE_CHECKED);
+        boxes.ExpectMessageBox(win::IDYES).Text(L"确定取消该分销结算单？");
+        boxes.ExpectMessageBox(win::IDOK);
+        in::Click(Find(w, L"#btn_cancel"));
+        qvview::Pump();
+        EXPECT_EQ(boxes.PendingSteps(), 0u);
+      });
+    }
+    EXPECT_EQ(One("SELECT CurStatus FROM g_distri_balance_order WHERE OrderID=" + order), "-1");
+    EXPECT_EQ(One("SELECT CONCAT(Balance, '|', ValidBalance) FROM g_cfg_distributorlist WHERE DistributorID=31101"),
+              "5000.0000|4200.0000");
   }
 }
 
