@@ -63,7 +63,8 @@ MoneyResult MarkDueSettled(int dueId, int operatorId, const std::wstring& summar
 // reply is lost, the key is looked up on the reopened session, so the booking is known
 // stored or not. The caller keeps the key of a booking whose outcome stayed unknown and
 // gives it again: a stored key is found before anything is sent, and its unique index
-// refuses a second copy even so.
+// refuses a second copy even so. The calling thread must hold no transaction: the
+// booking's commit is its own.
 struct BookingOutcome {
   enum Kind {
     kBooked,     // committed (also when found by its key after a lost reply)
