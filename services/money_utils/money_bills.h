@@ -62,9 +62,9 @@ MoneyResult MarkDueSettled(int dueId, int operatorId, const std::wstring& summar
 // the wrappers let database errors through instead of making codes of them. When the
 // reply is lost, the key is looked up on the reopened session, so the booking is known
 // stored or not. The caller keeps the key of a booking whose outcome stayed unknown and
-// gives it again: a stored key is found before anything is sent, and its unique index
-// refuses a second copy even so. The calling thread must hold no transaction: the
-// booking's commit is its own.
+// gives it again: a stored key stops the booking at its first statement (the key's unique
+// index refuses a second copy), before the booking is sent. The calling thread must hold
+// no transaction: the booking's commit is its own.
 struct BookingOutcome {
   enum Kind {
     kBooked,     // committed (also when found by its key after a lost reply)
