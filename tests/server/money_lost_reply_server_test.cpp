@@ -11,6 +11,7 @@
 #include "app/elements/element_helpers.h"
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
+#include "services/money_utils/money_bills.h"
 #include "services/money_utils/money_params.h"
 #include "tests/server/lost_commit_session.h"
 
@@ -396,6 +397,34 @@ TEST_F(MoneyTwoEditorsOnServer, TheLaterSaveOfAStaleEditorIsRefused) {
     });
     EXPECT_EQ(One(c.check), c.stored);
   }
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The press after an outcome that stayed unknown sends the same key: the stored booking is
+// found by it and nothing is booked again; a new key books anew.
+TEST_F(MoneyLostReplyOnServer, AKeySentAgainFindsItsBookingAndBooksNothing) {
+  int calls = 0;
+  const auto receipt = [&] {
+    ++calls;
+    return MoneyUtils::WriteInOut(32100, 0, 32100, 2, 32100, 1, MoneyUtils::kOpOtherInOut, 0,
+                                  MoneyUtils::kInOutOtherIncome, decimal(7), decimal(0), 0, L"同一张");
+  };
+  const std::string key = MoneyUtils::NewBookingKey();
+  const MoneyUtils::BookingOutcome first = MoneyUtils::BookOnce(key, receipt);
+  EXPECT_EQ(first.kind, MoneyUtils::BookingOutcome::kBooked);
+  EXPECT_FALSE(first.lostReply);
+  const MoneyUtils::BookingOutcome again = MoneyUtils::BookOnce(key, receipt);
+  EXPECT_EQ(again.kind, MoneyUtils::BookingOutcome::kBooked);
+  EXPECT_TRUE(again.lostReply) << "told as read back";
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(MoneyUtils::IsBooked(key));
+  EXPECT_EQ(MoneyUtils::BookOnce(MoneyUtils::NewBookingKey(), receipt).kind, MoneyUtils::BookingOutcome::kBooked);
+  EXPECT_EQ(New("g_money_inout", "AmountIn, Summary"), "7.0000/同一张,7.0000/同一张");
 }
 
 }  // namespace
