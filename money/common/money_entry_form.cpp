@@ -2,6 +2,7 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/money_utils/counterparts.h"
 #include "services/money_utils/money_lists.h"
@@ -141,6 +142,8 @@ void LineTable::MarkSaved(const element& row) {
 void LineTable::ClearRows(const std::vector<const char*>& cells) const {
   for (const element& row : Rows()) {
     row.set_state(0, htmlayout::STATE_DISABLED);
+    // A cleared line is a new booking.
+    row.remove_attribute(L"booking");
     for (const char* cell : cells) SetElemText(row, cell, L"");
     SetElemText(row, resultSel_, L"");
   }
@@ -148,6 +151,25 @@ void LineTable::ClearRows(const std::vector<const char*>& cells) const {
 
 decimal LineTable::Sum(const wchar_t* amountSel) const {
   return MoneyUtils::SumAmounts(table_, amountSel);
+}
+
+MoneyUtils::BookingOutcome BookKept(std::string& key, const std::function<MoneyUtils::MoneyResult()>& book,
+                                    const wchar_t* failedText) {
+  if (key.empty()) key = MoneyUtils::NewBookingKey();
+  const MoneyUtils::BookingOutcome out = MoneyUtils::BookOnce(key, book, failedText);
+  if (out.kind != MoneyUtils::BookingOutcome::kUnknown) key.clear();
+  return out;
+}
+
+MoneyUtils::BookingOutcome BookKept(const element& holder, const std::function<MoneyUtils::MoneyResult()>& book,
+                                    const wchar_t* failedText) {
+  std::string key = qv::WideToUtf8(holder.get_attribute(L"booking", L""));
+  const MoneyUtils::BookingOutcome out = BookKept(key, book, failedText);
+  if (key.empty())
+    holder.remove_attribute(L"booking");
+  else
+    holder.set_attribute(L"booking", qv::Utf8ToWide(key));
+  return out;
 }
 
 bool IsLocked(CBaseWindow* w) {

@@ -2,12 +2,14 @@
 // What the money entry windows share: the counterpart selector (kind, name, pick
 // button, pre-deposit area), the numbered line table with a result cell per line,
 // and the save button's save-then-lock switch (`bnew`).
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/base/base_window.h"
 #include "db/decimal.h"
 #include "platform/htmlayout/dom.h"
+#include "services/money_utils/money_bills.h"
 
 namespace money_entry {
 
@@ -82,6 +84,22 @@ class LineTable {
 bool IsLocked(CBaseWindow* w);
 void LockAfterSave(CBaseWindow* w);
 void Unlock(CBaseWindow* w, const wchar_t* saveText = L"保存");
+
+// What a money form says after a reply was lost; the form then shows what is stored.
+inline constexpr wchar_t kOutcomeUnknown[] = L"操作结果未知，已重新读取，请核对";
+// A line's result when its booking is known not stored after a lost reply.
+inline constexpr wchar_t kLineNotStored[] = L"网络中断，未保存，已重新连接，请重新保存";
+
+// One booking sent at most once (MoneyUtils::BookOnce) under the key `holder` keeps
+// in its attribute "booking": a booking whose outcome stayed unknown goes again under
+// the same key, so a stored one is found and not booked twice. The key is dropped once
+// the outcome is known.
+MoneyUtils::BookingOutcome BookKept(const htmlayout::dom::element& holder,
+                                    const std::function<MoneyUtils::MoneyResult()>& book,
+                                    const wchar_t* failedText = L"执行发生异常!");
+// The same with the key in a variable of the window's.
+MoneyUtils::BookingOutcome BookKept(std::string& key, const std::function<MoneyUtils::MoneyResult()>& book,
+                                    const wchar_t* failedText = L"执行发生异常!");
 
 // The trimmed text of an element under `root`.
 std::wstring TrimmedText(const htmlayout::dom::element& root, const char* sel);

@@ -138,32 +138,53 @@ bool RunBatch(CBaseWindow* w, const element& list, const BatchTexts& texts, cons
   CErrorList errors(texts.errorTitle);
   errors.SetHeader(texts.idHeader, L"错误原因");
   const int operatorId = BasicTools::GetCurrentUserId();
+  bool lost = false, told = false;
   {
     ProgressShown progress(texts.progressTitle, w->hwnd());
     for (std::size_t k = 0; k < n; ++k) {
       const element& row = rows[k];
       const int billId = RowBillId(row);
-      const MoneyUtils::MoneyResult r = call(billId, reason);
-      if (!r.get_item("code").is_int() || MoneyUtils::ResultCode(r) != 0) {
-        errors.AddRow(std::to_wstring(billId), MoneyUtils::ResultMsg(r));
-      } else {
+      std::wstring logError;
+      // The change and its log row are one booking: after a lost reply the change is read
+      // back by its key instead of being told as failed (or sent again).
+      const MoneyUtils::BookingOutcome b = money_entry::BookKept(row, [&] {
+        logError.clear();
+        MoneyUtils::MoneyResult r = call(billId, reason);
+        if (!r.get_item("code").is_int()) r = MoneyUtils::MakeMoneyResult(-1, MoneyUtils::ResultMsg(r));
+        if (MoneyUtils::ResultCode(r) != 0) return r;
         try {
           MoneyUtils::WriteMoneyLog(operatorId, texts.billType, billId, 2,
                                     texts.logQuestion ? question : std::wstring(texts.logText), 0);
         } catch (const std::exception& e) {
+          if (db::IsConnectionLost(db::ErrorCode(e))) throw;
           // The bill did change: its row goes as the others', the missing log row is told.
-          errors.AddRow(std::to_wstring(billId), L"操作已完成,但写入日志失败:" + db::ErrorMessageW(e));
+          logError = L"操作已完成,但写入日志失败:" + db::ErrorMessageW(e);
         }
+        return r;
+      });
+      lost = lost || b.lostReply;
+      told = told || b.reconnectFailed;
+      if (b.kind == MoneyUtils::BookingOutcome::kBooked) {
+        if (!logError.empty()) errors.AddRow(std::to_wstring(billId), logError);
         done(row);
+      } else {
+        errors.AddRow(std::to_wstring(billId),
+                      b.kind == MoneyUtils::BookingOutcome::kRefused     ? MoneyUtils::ResultMsg(b.result)
+                      : b.kind == MoneyUtils::BookingOutcome::kNotStored ? std::wstring(money_entry::kLineNotStored)
+                                                                         : std::wstring(money_entry::kOutcomeUnknown));
+        // Nothing more is sent while a bill's outcome is not known.
+        if (b.kind == MoneyUtils::BookingOutcome::kUnknown) break;
       }
       UpdateProgress(static_cast<int>((k + 1) * 100 / n));
     }
   }
   if (afterLoop) afterLoop();
-  if (errors.Rows.empty())
-    money_entry::Say(w, texts.success);
-  else
+  if (!errors.Rows.empty())
     ShowErrorList(errors, w->hwnd());
+  else if (lost && !told)
+    money_entry::Say(w, money_entry::kOutcomeUnknown);
+  else if (!lost)
+    money_entry::Say(w, texts.success);
   return true;
 }
 

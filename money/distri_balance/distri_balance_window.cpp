@@ -19,6 +19,7 @@
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/text_tools.h"
+#include "services/money_utils/money_bills.h"
 #include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;
@@ -292,6 +293,13 @@ void CDistriBalanceWindow::OnSettle() {
   };
   try {
     StoreShops(shops);
+  } catch (const std::exception&) {
+    return Say(L"网络错误，请重试");
+  }
+  // The settlement joins the booking's transaction, with the booking's key: after a lost
+  // reply it is read back, never settled twice.
+  std::string key = MoneyUtils::NewBookingKey();
+  const MoneyUtils::BookingOutcome b = MoneyUtils::BookOnce(key, [&] {
     ExecuteWithValues(
         *CreateDbConnection(),
         "CALL SP_DISTRIBUT_BALANCE(@resultcode,@resultmsg,:p1,:p2,:p3,:p4,:p5,:p6,:p7,:p8,:p9,:p10)",
@@ -301,9 +309,37 @@ void CDistriBalanceWindow::OnSettle() {
          db::SqlValue(GetCtrlText(this, "#edt_summary", L"")), db::SqlValue(fromBalance),
          db::SqlValue(account)});
     std::wstring message;
-    if (!BalanceProcedureAccepted("SELECT @resultcode", "SELECT @resultmsg", message)) return Say(message);
-  } catch (const std::exception& e) {
-    return Say(db::ErrorMessageW(e));
+    if (!BalanceProcedureAccepted("SELECT @resultcode", "SELECT @resultmsg", message))
+      return MoneyUtils::MakeMoneyResult(-1, message);
+    return MoneyUtils::MakeMoneyResult(0, L"");
+  });
+  switch (b.kind) {
+    case MoneyUtils::BookingOutcome::kBooked:
+      break;
+    case MoneyUtils::BookingOutcome::kRefused:
+      return Say(MoneyUtils::ResultMsg(b.result));
+    default:
+      // The session's work table went with the connection: the orders are listed again
+      // by a new filter.
+      ClearList();
+      ClearTotals();
+      if (b.reconnectFailed) return;
+      return Say(b.kind == MoneyUtils::BookingOutcome::kNotStored
+                     ? L"网络中断，结算未保存，已重新连接，请重新筛选后结算"
+                     : L"操作结果未知，已重新读取，请核对");
+  }
+  if (b.lostReply) {
+    Say(L"操作结果未知，已重新读取，请核对");
+    ClearList();
+    ClearTotals();
+    SetCtrlText(this, "#edt_moneypay", L"");
+    SetCtrlText(this, "#edt_summary", L"");
+    try {
+      ShowBalance();
+    } catch (const std::exception&) {
+      // The balance shown stays; the settlement is told.
+    }
+    return;
   }
   Say(L"结算成功!");
   ClearList();

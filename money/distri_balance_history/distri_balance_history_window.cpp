@@ -19,6 +19,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/list_export/list_export.h"
+#include "services/money_utils/money_bills.h"
 
 using htmlayout::dom::element;
 
@@ -189,7 +190,9 @@ void CDistriBalanceHistoryWindow::OnCancelSettlement() {
   const int id = TradeBatch::LeadingIntAttr(row, L"data-OrderID");
   if (id == 0) return;
   if (!AskYesNo(kHistoryCaption, hwnd(), L"确定取消该分销结算单？")) return;
-  try {
+  // The cancellation gives money back: it joins a booking, so a lost reply is read back
+  // by the booking's key instead of showing the driver's text.
+  const MoneyUtils::BookingOutcome b = MoneyUtils::BookOnce(MoneyUtils::NewBookingKey(), [&] {
     soci::session& s = *CreateDbConnection();
     ExecuteWithValues(s, "CALL SP_DISTRIBUT_BALANCE_WRITEOFF(@resultcode,@resultmsg,:OrderID,:OperatorID )",
                       {db::SqlValue(id), db::SqlValue(BasicTools::GetCurrentUserId())});
@@ -198,19 +201,30 @@ void CDistriBalanceHistoryWindow::OnCancelSettlement() {
       code = qv::Utf8ToWide(db::CellText(r, 0));
       return false;
     });
-    if (Trim(code) != L"0") {
-      ForEachRow("SELECT @resultmsg", s, [&](const soci::row& r) {
-        msg = qv::Utf8ToWide(db::CellText(r, 0));
-        return false;
-      });
-      return Say(msg);
-    }
+    if (Trim(code) == L"0") return MoneyUtils::MakeMoneyResult(0, L"");
+    ForEachRow("SELECT @resultmsg", s, [&](const soci::row& r) {
+      msg = qv::Utf8ToWide(db::CellText(r, 0));
+      return false;
+    });
+    return MoneyUtils::MakeMoneyResult(-1, msg);
+  }, L"网络错误，请重试");
+  if (b.kind == MoneyUtils::BookingOutcome::kRefused) return Say(MoneyUtils::ResultMsg(b.result));
+  if (b.kind == MoneyUtils::BookingOutcome::kNotStored) {
+    if (!b.reconnectFailed) Say(L"网络中断，未保存，已重新连接，请重新保存");
+    return;
+  }
+  // Stored, or not known: the list shows what the server holds now.
+  try {
     orders_.xcall("refresh", {});
-  } catch (const std::exception& e) {
-    return Say(db::ErrorMessageW(e));
+  } catch (const std::exception&) {
+    // The list keeps what it showed; the outcome is told below.
   }
   if (details_) ClearListElement(details_, true);
-  Say(L"操作成功");
+  if (b.kind == MoneyUtils::BookingOutcome::kUnknown) {
+    if (!b.reconnectFailed) Say(L"操作结果未知，已重新读取，请核对");
+    return;
+  }
+  Say(b.lostReply ? L"操作结果未知，已重新读取，请核对" : L"操作成功");
 }
 
 QV_REGISTER_WINDOW(CDistriBalanceHistoryWindow);

@@ -20,6 +20,7 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr wchar_t kPriceRowGone[] = L"该记录已不存在，请刷新后重试";
+constexpr wchar_t kPriceChanged[] = L"该价格已被他人修改，请刷新后重试";
 
 struct CurrentPrice {
   std::wstring code, rankName;
@@ -53,20 +54,23 @@ const wchar_t* CDistriRankPriceWindow::ChangeRankPrice(soci::session& s, int ran
                                                        const std::wstring& oldText, const std::wstring& newText,
                                                        int operatorId) {
   CTransactionGuard guard(&s);
-  const long long changed =
-      ExecuteCountingRows(s, "UPDATE g_distri_rankspec_price SET RankPrice = :p1 WHERE SpecID=:p2 AND RankID=:p3",
-                          {decimal(newText), specId, rankId});
-  if (changed == 0) {
-    // A server may count only rows whose value changed: the row decides, not the count.
-    bool present = false;
-    ForEachRow(
-        "SELECT 1 FROM g_distri_rankspec_price WHERE RankID=:p1 AND SpecID=:p2", s,
-        [&](const soci::row&) { return present = true, false; }, {rankId, specId});
-    if (!present) {
-      guard.Rollback();
-      return kPriceRowGone;
-    }
+  // The price is read again under its row lock: a price another user changed since it was
+  // shown is not overwritten (nor logged with a wrong old price).
+  std::optional<std::wstring> stored;
+  ForEachRow(
+      "SELECT RankPrice FROM g_distri_rankspec_price WHERE RankID=:p1 AND SpecID=:p2 FOR UPDATE", s,
+      [&](const soci::row& r) { return stored = decimal(db::CellText(r, 0)).ToWString(2), false; },
+      {rankId, specId});
+  if (!stored) {
+    guard.Rollback();
+    return kPriceRowGone;
   }
+  if (*stored != oldText) {
+    guard.Rollback();
+    return kPriceChanged;
+  }
+  ExecuteWithValues(s, "UPDATE g_distri_rankspec_price SET RankPrice = :p1 WHERE SpecID=:p2 AND RankID=:p3",
+                    {decimal(newText), specId, rankId});
   ExecuteWithValues(s,
                     "INSERT INTO g_distri_rankspec_price_editlog (RankID,SpecID,OperatorID,LogDetail) "
                     "VALUES( :P1,:P2,:P3,:P4)",

@@ -25,7 +25,8 @@ class CDistriRankPriceWindow : public CEmbeddedWindow {
   // for text that is no plain number (a leading minus allowed).
   static bool PriceEntryText(const std::wstring& entered, std::wstring& priceText);
   // Sets one price and logs the change in one transaction; the refusal's text when the
-  // price row is gone (nothing written), nullptr when done. Failures raise.
+  // price row is gone or no longer holds `oldText` (nothing written), nullptr when done.
+  // Failures raise.
   static const wchar_t* ChangeRankPrice(soci::session& s, int rankId, int specId, const std::wstring& oldText,
                                         const std::wstring& newText, int operatorId);
 

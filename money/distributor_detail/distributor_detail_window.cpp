@@ -28,6 +28,7 @@ namespace {
 
 constexpr wchar_t kCaption[] = L"雀洛管理系统";
 constexpr wchar_t kSameName[] = L"已存在同名的分销商，请重新输入!";
+constexpr wchar_t kChangedMeanwhile[] = L"该分销商已被他人修改，请关闭后重新打开再保存!";
 constexpr int kServerDuplicateKey = 1062;
 
 // The text fields the record is saved from, in the statements' order.
@@ -82,6 +83,47 @@ void Claim(const Owned& o, int distributorId, const std::vector<int>& ids, bool 
   ExecuteWithValues(
       s, std::string("UPDATE ") + o.table + " SET bDistribute=1,DistributorID=:p1 WHERE TRUE" + f.text(),
       {distributorId});
+}
+
+// The fields a save writes, as one text: what the editor loaded is compared with what
+// the server holds when it saves, so a second editor's change is never overwritten.
+// Balances are not among them: a recharge meanwhile is no conflict.
+const char kSavedFieldsSql[] =
+    "SELECT DistributorName, DistributorNO, RankID, LinkMan, Tel, Zip, Province, City, Town, Adr, Fax, QQ, Email, "
+    "Remark, bBlockUp, ShopIDList, bDisablelackfee, UIDList, AccountIDList FROM g_cfg_distributorlist WHERE "
+    "DistributorID=:p1";
+
+// False when the distributor does not exist.
+bool ReadSavedFields(int id, bool lock, std::wstring& fields) {
+  bool found = false;
+  ForEachServerRow(std::string(kSavedFieldsSql) + (lock ? " FOR UPDATE" : ""),
+                   [&](const soci::row& r) {
+                     found = true;
+                     fields.clear();
+                     for (std::size_t i = 0; i < r.size(); ++i)
+                       fields += (i ? L"\x1" : L"") + qv::Utf8ToWide(db::CellText(r, i));
+                     return false;
+                   },
+                   {id});
+  return found;
+}
+
+// The distributor holding just what a save wrote (the values in the statements'
+// order), for reading a save back after a lost reply; 0 when none.
+int StoredAs(int id, const db::SqlValues& record) {
+  std::string sql = "SELECT DistributorID FROM g_cfg_distributorlist WHERE ";
+  db::SqlValues values = record;
+  const char* const kOtherFields[] = {"bBlockUp", "ShopIDList", "bDisablelackfee", "UIDList", "AccountIDList"};
+  int n = 0;
+  for (const char* field : kTextFields) sql += (n++ ? " AND " : "") + std::string(field) + "=:v" + std::to_string(n);
+  for (const char* field : kOtherFields) sql += " AND " + std::string(field) + "=:v" + std::to_string(++n);
+  if (id > 0) {
+    sql += " AND DistributorID=:id";
+    values.emplace_back(id);
+  }
+  long long found = 0;
+  ForEachServerRow(sql, [&](const soci::row& r) { return found = db::CellInt(r, 0), false; }, values);
+  return static_cast<int>(found);
 }
 
 // The amount as booked: two decimals, half up; zero for a text that is no number.
@@ -143,6 +185,8 @@ void CDistributorDetailWindow::OnCreate(void* param) {
       }
     }
   }
+  if (distributorId_ > 0)
+    db::GuardedRead("distributor fields", [&] { ReadSavedFields(distributorId_, false, loaded_); });
   form_.remove_attribute(L"changed");
 }
 
@@ -203,9 +247,17 @@ void CDistributorDetailWindow::SaveDistributor() {
   record.emplace_back(IdText(accounts));
 
   const wchar_t* refusal = nullptr;
+  int storedId = 0;
   const db::GuardedResult r = db::GuardedChange("distributor save", [&] {
     refusal = nullptr;
     CTransactionGuard guard(CreateDbConnection());
+    if (distributorId_ > 0) {
+      std::wstring now;
+      if (!ReadSavedFields(distributorId_, true, now) || now != loaded_) {
+        refusal = kChangedMeanwhile;
+        return;
+      }
+    }
     long long sameName = 0;
     ForEachServerRow("select DistributorID from g_cfg_distributorlist where DistributorName=:p1 FOR UPDATE",
                      [&](const soci::row& row) { return sameName = db::CellInt(row, 0), false; },
@@ -245,16 +297,24 @@ void CDistributorDetailWindow::SaveDistributor() {
     Claim(kUsers, id, users, edit);
     Claim(kAccounts, id, accounts, edit);
     guard.Commit();
-  });
+  }, [&] { return (storedId = StoredAs(distributorId_, record)) > 0; });
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
       break;
     case db::GuardedOutcome::kFailed:
-      if (!r.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(r.message), hwnd());
+      if (r.reconnectFailed) return;
+      ShowMessage(false, r.readBack ? L"网络中断，分销商未保存，已重新连接，请重新保存" : qv::Utf8ToWide(r.message),
+                  hwnd());
       return;
     default:
       if (!r.reconnectFailed) ShowMessage(false, kOutcomeNotKnown, hwnd());
       return;
+  }
+  if (r.readBack) {
+    // Read back as stored: what this editor holds is the record now.
+    distributorId_ = storedId;
+    ShowMessage(false, kOutcomeNotKnown, hwnd());
+    return CloseWithResult(this, 1);
   }
   if (refusal) {
     ShowMessage(false, refusal, hwnd());
@@ -281,41 +341,51 @@ void CDistributorDetailWindow::RechargeDistributor() {
 
   const int itemId = MoneyUtils::GetMoneyItemId(L"分销商充值", 0);
   const int operatorId = BasicTools::GetCurrentUserId();
-  std::wstring receiptRefusal;
-  const db::GuardedResult r = db::GuardedChange("distributor recharge", [&] {
-    receiptRefusal.clear();
-    CTransactionGuard guard(CreateDbConnection());
-    const MoneyUtils::MoneyResult receipt =
-        MoneyUtils::WriteInOut(account, 0, itemId, MoneyUtils::kCustomerDistributor, distributorId_,
-                               operatorId, MoneyUtils::kOpDistributorRecharge, 0,
-                               MoneyUtils::kInOutOtherIncome, amount, decimal(0), 0, L"分销商充值");
-    if (MoneyUtils::ResultCode(receipt) != 0) {
-      receiptRefusal = MoneyUtils::ResultMsg(receipt);
-      if (receiptRefusal.empty()) receiptRefusal = L" ";
-      return;
-    }
-    const std::string amountValue = amount.ToString(2);
-    ExecuteSql(
-        " UPDATE g_cfg_distributorlist SET Balance =Balance + :Amount,ValidBalance =ValidBalance + :Amount2 "
-        "WHERE DistributorID =:DistributorID ",
-        {amountValue, amountValue, distributorId_});
-    ExecuteSql(
-        " INSERT INTO g_distri_validbalance_chglog "
-        "(DistributorID,OperatorID,Balance,ValidBalance,UnPayTradeFee,Eachfee,IOType,Remark,OperationType) "
-        " SELECT :Distributor,:OperatorID,Balance,ValidBalance,Balance-ValidBalance,:Amount,1,:Remark,1 "
-        "FROM g_cfg_distributorlist WHERE  DistributorID = :DistributorID",
-        {distributorId_, operatorId, amountValue, std::wstring(L"充值"), distributorId_});
-    guard.Commit();
-  });
-  if (r.outcome == db::GuardedOutcome::kFailed) {
-    if (!r.reconnectFailed) ShowMessage(false, L"充值失败" + qv::Utf8ToWide(r.message), hwnd());
-    return;
+  // The receipt, both balances and their log line are one booking: after a lost reply
+  // it is found by its key, and a press after an unknown outcome sends the same key.
+  const MoneyUtils::BookingOutcome b = MoneyUtils::BookOnce(
+      recharge_.empty() ? (recharge_ = MoneyUtils::NewBookingKey()) : recharge_, [&] {
+        const MoneyUtils::MoneyResult receipt =
+            MoneyUtils::WriteInOut(account, 0, itemId, MoneyUtils::kCustomerDistributor, distributorId_,
+                                   operatorId, MoneyUtils::kOpDistributorRecharge, 0,
+                                   MoneyUtils::kInOutOtherIncome, amount, decimal(0), 0, L"分销商充值");
+        if (MoneyUtils::ResultCode(receipt) != 0) return receipt;
+        const std::string amountValue = amount.ToString(2);
+        ExecuteSql(
+            " UPDATE g_cfg_distributorlist SET Balance =Balance + :Amount,ValidBalance =ValidBalance + :Amount2 "
+            "WHERE DistributorID =:DistributorID ",
+            {amountValue, amountValue, distributorId_});
+        ExecuteSql(
+            " INSERT INTO g_distri_validbalance_chglog "
+            "(DistributorID,OperatorID,Balance,ValidBalance,UnPayTradeFee,Eachfee,IOType,Remark,OperationType) "
+            " SELECT :Distributor,:OperatorID,Balance,ValidBalance,Balance-ValidBalance,:Amount,1,:Remark,1 "
+            "FROM g_cfg_distributorlist WHERE  DistributorID = :DistributorID",
+            {distributorId_, operatorId, amountValue, std::wstring(L"充值"), distributorId_});
+        return receipt;
+      });
+  if (b.kind != MoneyUtils::BookingOutcome::kUnknown) recharge_.clear();
+  switch (b.kind) {
+    case MoneyUtils::BookingOutcome::kBooked:
+      break;
+    case MoneyUtils::BookingOutcome::kRefused:
+      if (MoneyUtils::ResultCode(b.result) == -99) return ShowMessage(false, L"充值失败", hwnd());
+      return ShowMessage(false, L"分销商充值失败:" + Trim(MoneyUtils::ResultMsg(b.result)), hwnd());
+    default:
+      // Not stored, or not known: the amount stays for the user to check against what
+      // the server now shows.
+      if (b.reconnectFailed) return;
+      ShowStoredBalances();
+      return ShowMessage(false,
+                         b.kind == MoneyUtils::BookingOutcome::kNotStored
+                             ? L"网络中断，充值未保存，已重新连接，请重新充值"
+                             : kOutcomeNotKnown,
+                         hwnd());
   }
-  if (r.outcome != db::GuardedOutcome::kDone) {
-    if (!r.reconnectFailed) ShowMessage(false, kOutcomeNotKnown, hwnd());
-    return;
+  if (b.lostReply) {
+    ShowStoredBalances();
+    SetCtrlText(this, "#changefee", L"");
+    return ShowMessage(false, kOutcomeNotKnown, hwnd());
   }
-  if (!receiptRefusal.empty()) return ShowMessage(false, L"分销商充值失败:" + Trim(receiptRefusal), hwnd());
 
   // Showing the new sums is no edit of the record.
   const bool wasChanged = form_ && form_.get_attribute(L"changed");
@@ -324,6 +394,26 @@ void CDistributorDetailWindow::RechargeDistributor() {
   SetCtrlText(this, "#changefee", L"");
   if (form_ && !wasChanged) form_.remove_attribute(L"changed");
   ShowMessage(false, L"充值成功", hwnd());
+}
+
+void CDistributorDetailWindow::ShowStoredBalances() {
+  std::wstring balance, valid;
+  bool found = false;
+  const db::GuardedResult read = db::GuardedRead("distributor balances", [&] {
+    ForEachServerRow("SELECT Balance, ValidBalance FROM g_cfg_distributorlist WHERE DistributorID=:p1",
+                     [&](const soci::row& r) {
+                       found = true;
+                       balance = decimal(db::CellText(r, 0)).ToWString(2);
+                       valid = decimal(db::CellText(r, 1)).ToWString(2);
+                       return false;
+                     },
+                     {distributorId_});
+  });
+  if (read.outcome != db::GuardedOutcome::kDone || !found) return;
+  const bool wasChanged = form_ && form_.get_attribute(L"changed");
+  SetCtrlText(this, "[field='Balance']", balance);
+  SetCtrlText(this, "[field='ValidBalance']", valid);
+  if (form_ && !wasChanged) form_.remove_attribute(L"changed");
 }
 
 QV_REGISTER_WINDOW(CDistributorDetailWindow);

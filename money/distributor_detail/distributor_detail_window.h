@@ -24,7 +24,13 @@ class CDistributorDetailWindow : public CBaseWindow {
   void MarkChanged(const htmlayout::BEHAVIOR_EVENT_PARAMS& p);
   std::vector<int> Ticked(const char* selector);
   void FillChecks(const char* selector, const char* key);
+  // The balances as the server has them now.
+  void ShowStoredBalances();
 
   int distributorId_ = 0;
   htmlayout::dom::element form_;
+  // The key of a recharge whose outcome stayed unknown: sent again under it.
+  std::string recharge_;
+  // The saved fields as loaded (a save is refused once they changed); empty for a new one.
+  std::wstring loaded_;
 };

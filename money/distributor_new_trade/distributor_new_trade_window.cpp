@@ -20,6 +20,7 @@
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "money/common/login_distributor.h"
@@ -143,8 +144,10 @@ void CDistributorNewTradeWindow::OnCityChanged() {
 void CDistributorNewTradeWindow::OnLookupNickname() {
   const std::wstring nickname = Trim(GetCtrlText(this, "#edt_nickname", L""));
   if (nickname.empty()) return Message(L"网名为空");
-  try {
-    int count = 0, found = 0;
+  int count = 0, found = 0;
+  // A dropped session is reopened and the look-up read again; what still fails is told
+  // in words, never as the driver's text.
+  const db::GuardedResult read = db::GuardedRead("distribution customer", [&] {
     ForEachServerRow(
         "SELECT count(*), ifnull(CustomerID, 0) from g_customer_customerlist where NickName=:NickName",
         [&](const soci::row& r) {
@@ -153,15 +156,18 @@ void CDistributorNewTradeWindow::OnLookupNickname() {
           return false;
         },
         {db::SqlValue(qv::WideToUtf8(GetCtrlText(this, "#edt_nickname", L"")))});
-    if (count < 1) return Message(L"网名不存在");
-    if (const element form = FindCtrl(this, "#customerinfo")) {
-      const json::value r = form.xcall("bind", {json::value("distri_newtrade__customerinfo"), json::value(found)});
-      if (r.is_map()) throw std::runtime_error(qv::WideToUtf8(ValueToText(r.get_item("error"), L"", false)));
-    }
-    customerId_ = found;
-  } catch (const std::exception& e) {
-    Message(db::ErrorMessageW(e));
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) Message(L"网络错误，请重试");
+    return;
   }
+  if (count < 1) return Message(L"网名不存在");
+  if (const element form = FindCtrl(this, "#customerinfo")) {
+    // The form reopens a dropped session itself; an error it still gives is a failed load.
+    const json::value r = form.xcall("bind", {json::value("distri_newtrade__customerinfo"), json::value(found)});
+    if (r.is_map()) return Message(L"网络错误，请重试");
+  }
+  customerId_ = found;
 }
 
 void CDistributorNewTradeWindow::OnSelectGoods() {

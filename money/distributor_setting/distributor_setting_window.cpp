@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -125,13 +126,16 @@ void CDistributorSettingWindow::OnModify() {
 void CDistributorSettingWindow::OnBlockUp() {
   const int id = FirstTickedId();
   if (id < 0) return ShowMessage(false, L"请选择要停用的分销商", hwnd());
-  try {
-    ExecuteSql("update g_cfg_distributorlist set bBlockUp=1 where DistributorID=:DistributorID", {id});
-  } catch (const std::exception&) {
-    return ShowMessage(false, L"网络错误，请重试", hwnd());
-  }
-  ShowMessage(false, L"停用成功", hwnd());
-  BindAll();
+  const db::GuardedResult r = db::GuardedChange(
+      "distributor block",
+      [&] { ExecuteSql("update g_cfg_distributorlist set bBlockUp=1 where DistributorID=:DistributorID", {id}); },
+      [&] {
+        return change_outcome::HasRow("SELECT 1 FROM g_cfg_distributorlist WHERE DistributorID=:p1 AND bBlockUp=1",
+                                      {id});
+      });
+  const change_outcome::Told told = change_outcome::Tell(
+      hwnd(), r, {L"停用成功", L"网络中断，停用未保存，已重新连接，请重试", L"网络错误，请重试", true});
+  if (told != change_outcome::Told::kNotDone) BindAll();
 }
 
 void CDistributorSettingWindow::OnSearch() {

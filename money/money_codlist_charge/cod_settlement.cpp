@@ -19,8 +19,12 @@ namespace CodCharge {
 SettleResult Settle(const SettleRequest& q) {
   SettleResult result;
   if (q.chargeIds.empty()) return result.message = L"要结算的物流单列表为空!", result;
+  // The receivable the settlement made, read inside its transaction: after a lost reply
+  // the settlement is stored exactly when that due is.
+  int madeDue = 0;
   const db::GuardedResult r = db::GuardedChange("cod settlement", [&] {
     result = SettleResult{};
+    madeDue = 0;
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     std::map<int, int> status;
@@ -54,11 +58,26 @@ SettleResult Settle(const SettleRequest& q) {
     }
     const json::value insertId = due.get_item("insert_id");
     result.dueId = insertId.is_undefined() ? 0 : insertId.get(0);
+    madeDue = result.dueId;
     guard.Commit();
     result.done = true;
     result.message = kSettled;
+  }, [&] {
+    bool found = false;
+    if (madeDue > 0)
+      ForEachRow("SELECT 1 FROM g_money_due WHERE DueID=:DueID", *CreateDbConnection(),
+                 [&](const soci::row&) { return found = true, false; }, {madeDue});
+    return found;
   });
-  if (r.outcome != db::GuardedOutcome::kDone && !r.reconnectFailed) {
+  if (r.readBack || r.outcome == db::GuardedOutcome::kUnknown || r.outcome == db::GuardedOutcome::kUnknownDown) {
+    // The reply was lost: the window is told so, with what the server kept.
+    result = SettleResult{};
+    result.done = r.outcome == db::GuardedOutcome::kDone;
+    result.dueId = result.done ? madeDue : 0;
+    if (!r.reconnectFailed)
+      result.message = r.outcome == db::GuardedOutcome::kFailed ? L"网络中断，未保存，已重新连接，请重新保存"
+                                                                 : L"操作结果未知，已重新读取，请核对";
+  } else if (r.outcome != db::GuardedOutcome::kDone && !r.reconnectFailed) {
     result = SettleResult{};
     result.message = L"结算过程发生异常!";
   }

@@ -210,8 +210,12 @@ void CMoneyDueChargeWindow::OnSave() {
   if (money_entry::IsLocked(this)) return OnReset();
   if (!ValidateOffsets()) return;
   const int op = GetCtrlInt(this, "#sel_operator", 0);
-  try {
-    CTransactionGuard guard(CreateDbConnection());
+  element refusedRow;
+  bool refusedRecv = false;
+  // Every offset and its log row are one booking (its key on the save button): all are
+  // booked or none, and after a lost reply the server's answer is read back by the key.
+  const MoneyUtils::BookingOutcome b = money_entry::BookKept(FindCtrl(this, "#btn_save"), [&] {
+    refusedRow = element();
     for (const element& list : {recvList_, payList_}) {
       const bool recv = IsReceivables(list);
       for (const element& row : DataRows(list)) {
@@ -222,25 +226,43 @@ void CMoneyDueChargeWindow::OnSave() {
         const MoneyUtils::MoneyResult r =
             MoneyUtils::ChargeAgainstDue(dueId, op, amount, GetElemText(row, "[field='CurSummary']", L""));
         if (r.get_item("code").get(-1) != 0) {
-          SetElemText(row, "[field='SaveResult']", MoneyUtils::ResultMsg(r));
-          guard.Rollback();
-          MoneyUtils::WriteMoneyLog(op, 3, dueId, 2, L"对冲失败,之前操作取消!", 1);
-          return Say(this, recv ? L"应收冲账失败,操作已取消,失败原因请查看行尾描述!"
-                                : L"应付冲账失败,操作已取消,失败原因请查看行尾描述!");
+          refusedRow = row;
+          refusedRecv = recv;
+          return r;
         }
         MoneyUtils::WriteMoneyLog(op, 3, dueId, 2, L"往来冲账-冲账金额:" + money_entry::Amount4(amount), 0);
       }
     }
-    guard.Commit();
-  } catch (const std::exception&) {
-    return Say(this, L"网络错误，请重试");
+    return MoneyUtils::MakeMoneyResult(0, L"");
+  });
+  switch (b.kind) {
+    case MoneyUtils::BookingOutcome::kBooked:
+      break;
+    case MoneyUtils::BookingOutcome::kRefused:
+      if (!refusedRow) return Say(this, L"网络错误，请重试");
+      SetElemText(refusedRow, "[field='SaveResult']", MoneyUtils::ResultMsg(b.result));
+      try {
+        MoneyUtils::WriteMoneyLog(op, 3, refusedRow.get_attribute_int(L"rec_id", 0), 2, L"对冲失败,之前操作取消!", 1);
+      } catch (const std::exception&) {
+        // The refusal is told all the same.
+      }
+      return Say(this, refusedRecv ? L"应收冲账失败,操作已取消,失败原因请查看行尾描述!"
+                                   : L"应付冲账失败,操作已取消,失败原因请查看行尾描述!");
+    case MoneyUtils::BookingOutcome::kNotStored:
+      if (!b.reconnectFailed) Say(this, money_entry::kLineNotStored);
+      return;
+    case MoneyUtils::BookingOutcome::kUnknown:
+      if (!b.reconnectFailed) Say(this, money_entry::kOutcomeUnknown);
+      return;
   }
   money_entry::LockAfterSave(this);
-  Say(this, L"往来对冲成功!");
+  Say(this, b.lostReply ? money_entry::kOutcomeUnknown : L"往来对冲成功!");
 }
 
 void CMoneyDueChargeWindow::OnReset() {
   money_entry::Unlock(this);
+  // What is typed next is a new booking.
+  if (const element save = FindCtrl(this, "#btn_save")) save.remove_attribute(L"booking");
   for (const char* total : {"#sp_rcv_total", "#sp_pay_total", "#sp_rcvcharge_total", "#sp_paycharge_total"})
     SetCtrlText(this, total, L"0.0000");
   SetCtrlText(this, "#sel_customer>caption", L"");

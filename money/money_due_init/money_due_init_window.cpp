@@ -102,6 +102,7 @@ void CMoneyDueInitWindow::OnSave() {
   lines_.ClearSelection();
   const int op = GetCtrlInt(this, "#sel_operator", 0);
   const bool receivable = GetCtrlInt(this, "#sel_inout_type", 0) == 0;
+  bool lost = false, told = false, open = false;
   for (const element& row : lines_.OpenRows()) {
     const std::wstring text = money_entry::TrimmedText(row, "input.money");
     if (text.empty()) continue;
@@ -110,22 +111,46 @@ void CMoneyDueInitWindow::OnSave() {
     // Receivables are kept negative, payables positive.
     if (receivable) amount = -amount;
     const std::wstring summary = GetElemText(row, "input.summary") + L"[期初建帐]";
-    const MoneyUtils::MoneyResult r =
-        MoneyUtils::WriteDue(kind, customerId, MoneyUtils::kOpOpeningBalance, 0, op, amount, summary);
-    if (MoneyUtils::ResultCode(r) != 0) {
-      lines_.SetResult(row, MoneyUtils::ResultMsg(r));
+    std::wstring logError;
+    // The log row goes with the due: a due read back after a lost reply has it. A log
+    // the server refuses leaves the due made.
+    const MoneyUtils::BookingOutcome b = money_entry::BookKept(row, [&] {
+      logError.clear();
+      const MoneyUtils::MoneyResult r =
+          MoneyUtils::WriteDue(kind, customerId, MoneyUtils::kOpOpeningBalance, 0, op, amount, summary);
+      if (MoneyUtils::ResultCode(r) != 0) return r;
+      try {
+        MoneyUtils::WriteMoneyLog(op, MoneyUtils::kBillDue, r.get_item("insert_id").get(0), 1,
+                                  L"期初建帐, 金额:" + money_entry::Amount4(amount), 0);
+      } catch (const std::exception& e) {
+        if (db::IsConnectionLost(db::ErrorCode(e))) throw;
+        logError = db::ErrorMessageW(e);
+      }
+      return r;
+    });
+    lost = lost || b.lostReply;
+    told = told || b.reconnectFailed;
+    if (b.kind == MoneyUtils::BookingOutcome::kRefused) {
+      lines_.SetResult(row, MoneyUtils::ResultMsg(b.result));
       continue;
     }
-    std::wstring result = L"保存成功!";
-    money_entry::LineTable::MarkSaved(row);
-    try {
-      MoneyUtils::WriteMoneyLog(op, MoneyUtils::kBillDue, r.get_item("insert_id").get(0), 1,
-                                L"期初建帐, 金额:" + money_entry::Amount4(amount), 0);
-    } catch (const std::exception& e) {
-      // The due is made; the line tells that its log row is missing.
-      result += db::ErrorMessageW(e);
+    if (b.kind != MoneyUtils::BookingOutcome::kBooked) {
+      open = true;
+      lines_.SetResult(row, b.kind == MoneyUtils::BookingOutcome::kNotStored ? money_entry::kLineNotStored
+                                                                             : money_entry::kOutcomeUnknown);
+      // Nothing more is sent while a line's outcome is not known.
+      if (b.kind == MoneyUtils::BookingOutcome::kUnknown) break;
+      continue;
     }
-    lines_.SetResult(row, result);
+    money_entry::LineTable::MarkSaved(row);
+    // The due is made; the line tells that its log row is missing.
+    lines_.SetResult(row, L"保存成功!" + logError);
+  }
+  if (lost) {
+    // The lines not stored stay open for another press.
+    if (!open) money_entry::LockAfterSave(this);
+    if (!told) Say(this, money_entry::kOutcomeUnknown);
+    return;
   }
   money_entry::LockAfterSave(this);
   Say(this, L"建账完成,保存结果请查看行尾描述!");

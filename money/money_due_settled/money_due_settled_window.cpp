@@ -10,6 +10,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "money/common/money_entry_form.h"
 #include "orders/common/trade_batch_frame.h"
 #include "services/basic_tools/current_user.h"
 #include "services/money_utils/money_bills.h"
@@ -88,6 +89,7 @@ void CMoneyDueSettledWindow::OnWriteOff() {
   CErrorList errors(L"应收应付核销失败信息");
   errors.SetHeader(L"应收应付单号", L"错误原因");
   const int user = BasicTools::GetCurrentUserId();
+  bool lost = false, told = false;
   for (const element& row : rows) {
     const int id = money_list::RowBillId(row);
     const wchar_t* status = row.get_attribute(L"data-CurStatus");
@@ -95,24 +97,43 @@ void CMoneyDueSettledWindow::OnWriteOff() {
       errors.AddRow(std::to_wstring(id), L"无效的应收应付单状态!");
       continue;
     }
-    const MoneyUtils::MoneyResult r = MoneyUtils::WriteOffDue(id, user, reason);
-    if (!r.get_item("code").is_int() || MoneyUtils::ResultCode(r) != 0) {
-      errors.AddRow(std::to_wstring(id), MoneyUtils::ResultMsg(r));
+    std::wstring logError;
+    // The write-off and its log row are one booking: a lost reply is read back by its key.
+    const MoneyUtils::BookingOutcome b = money_entry::BookKept(row, [&] {
+      logError.clear();
+      MoneyUtils::MoneyResult r = MoneyUtils::WriteOffDue(id, user, reason);
+      if (!r.get_item("code").is_int()) r = MoneyUtils::MakeMoneyResult(-1, MoneyUtils::ResultMsg(r));
+      if (MoneyUtils::ResultCode(r) != 0) return r;
+      try {
+        // The write-off answers no id of its own: the log row names the due.
+        MoneyUtils::WriteMoneyLog(user, MoneyUtils::kBillDue, id, 2, L"核销应收应付,单号:" + std::to_wstring(id), 0);
+      } catch (const std::exception& e) {
+        if (db::IsConnectionLost(db::ErrorCode(e))) throw;
+        logError = L"操作已完成,但写入日志失败:" + db::ErrorMessageW(e);
+      }
+      return r;
+    }, L"核销应收应付单发生异常,核销失败!");
+    lost = lost || b.lostReply;
+    told = told || b.reconnectFailed;
+    if (b.kind != MoneyUtils::BookingOutcome::kBooked) {
+      errors.AddRow(std::to_wstring(id),
+                    b.kind == MoneyUtils::BookingOutcome::kRefused     ? MoneyUtils::ResultMsg(b.result)
+                    : b.kind == MoneyUtils::BookingOutcome::kNotStored ? std::wstring(money_entry::kLineNotStored)
+                                                                       : std::wstring(money_entry::kOutcomeUnknown));
+      // Nothing more is sent while a write-off's outcome is not known.
+      if (b.kind == MoneyUtils::BookingOutcome::kUnknown) break;
       continue;
     }
-    try {
-      // The write-off answers no id of its own: the log row names the due.
-      MoneyUtils::WriteMoneyLog(user, MoneyUtils::kBillDue, id, 2, L"核销应收应付,单号:" + std::to_wstring(id), 0);
-    } catch (const std::exception& e) {
-      errors.AddRow(std::to_wstring(id), L"操作已完成,但写入日志失败:" + db::ErrorMessageW(e));
-    }
+    if (!logError.empty()) errors.AddRow(std::to_wstring(id), logError);
     row.set_attribute(L"data-CurStatus", L"3");
     SetElemText(row, "[field='CurStatus']", L"已核销");
   }
-  if (errors.Rows.empty())
-    Say(L"核销应收应付单成功!");
-  else
+  if (!errors.Rows.empty())
     ShowErrorList(errors, hwnd());
+  else if (lost && !told)
+    Say(money_entry::kOutcomeUnknown);
+  else if (!lost)
+    Say(L"核销应收应付单成功!");
 }
 
 QV_REGISTER_WINDOW(CMoneyDueSettledWindow);

@@ -132,26 +132,41 @@ void CMoneyInOtherInWindow::OnSave() {
   const int account = GetCtrlInt(this, "#sel_account", 0);
   const bool usePre = GetCtrlBool(this, "#chk_busepre", false);
   int found = 0, failed = 0;
+  bool lost = false, told = false;
   for (const element& row : lines_.table().select_all(L"tr[bvalid='1']")) {
     if (row.get_state(htmlayout::STATE_DISABLED)) continue;
     ++found;
     const int itemId = GetElemInt(row, "[data='itemtype']", 0);
     const decimal amount(money_entry::TrimmedText(row, "[data='money']"));
     const std::wstring summary = GetElemText(row, "[data='summary']");
-    const MoneyUtils::MoneyResult r =
-        usePre ? MoneyUtils::WriteOtherPreCharge(op, kind, customerId, side_.PreTotal(amount), summary)
-               : MoneyUtils::WriteInOut(account, 0, itemId, kind, customerId, op, MoneyUtils::kOpOtherInOut,
-                                        0, side_.inOutType, side_.direction == 0 ? amount : decimal(0),
-                                        side_.direction == 0 ? decimal(0) : amount, 0, summary);
-    if (MoneyUtils::ResultCode(r) != 0) {
-      lines_.SetResult(row, MoneyUtils::ResultMsg(r));
+    const MoneyUtils::BookingOutcome b = money_entry::BookKept(row, [&] {
+      return usePre ? MoneyUtils::WriteOtherPreCharge(op, kind, customerId, side_.PreTotal(amount), summary)
+                    : MoneyUtils::WriteInOut(account, 0, itemId, kind, customerId, op, MoneyUtils::kOpOtherInOut,
+                                             0, side_.inOutType, side_.direction == 0 ? amount : decimal(0),
+                                             side_.direction == 0 ? decimal(0) : amount, 0, summary);
+    }, usePre ? L"操作发送异常!" : L"执行发生异常!");
+    lost = lost || b.lostReply;
+    told = told || b.reconnectFailed;
+    if (b.kind != MoneyUtils::BookingOutcome::kBooked) {
+      const bool refused = b.kind == MoneyUtils::BookingOutcome::kRefused;
+      lines_.SetResult(row, refused ? MoneyUtils::ResultMsg(b.result)
+                            : b.kind == MoneyUtils::BookingOutcome::kNotStored ? money_entry::kLineNotStored
+                                                                               : money_entry::kOutcomeUnknown);
       row.set_state(htmlayout::STATE_CHECKED);
       ++failed;
+      // Nothing more is sent while a line's outcome is not known.
+      if (b.kind == MoneyUtils::BookingOutcome::kUnknown) break;
       continue;
     }
     lines_.SetResult(row, L"保存成功!");
     money_entry::LineTable::MarkSaved(row);
     row.set_attribute(L"bvalid", L"0");
+  }
+  if (lost) {
+    counterpart_.ShowBalance(kind, customerId, false);
+    if (!told) Say(this, money_entry::kOutcomeUnknown);
+    if (failed == 0) money_entry::LockAfterSave(this);
+    return;
   }
   if (failed > 0) {
     counterpart_.ShowBalance(kind, customerId, false);

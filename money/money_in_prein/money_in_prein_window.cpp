@@ -184,26 +184,51 @@ void CMoneyInPreInWindow::OnSave() {
   }
   const decimal amount(Trim(GetCtrlText(this, "#edt_money_total", L"0")));
   const std::wstring summary = GetCtrlText(this, "#edt_summary");
-  const MoneyUtils::MoneyResult r = MoneyUtils::WriteInOut(
-      account, 0, itemId, kind, customerId, op, operationType, operationId,
-      side_.payments ? MoneyUtils::kInOutPayAdvance : MoneyUtils::kInOutCollectAdvance,
-      side_.payments ? decimal(0) : amount, side_.payments ? amount : decimal(0), 0, summary);
-  if (MoneyUtils::ResultCode(r) != 0) return Say(this, MoneyUtils::ResultMsg(r));
   std::wstring logError;
-  try {
-    MoneyUtils::WriteMoneyLog(
-        op, MoneyUtils::kBillInOut, r.get_item("insert_id").get(0), 1,
-        (side_.payments ? L"新建预付款, 金额:" : L"新建预收款, 金额:") + money_entry::Amount4(amount), 0);
-  } catch (const std::exception& e) {
-    logError = db::ErrorMessageW(e);
+  // The bill and its log row are one booking, its key kept on the save button: a press
+  // after an unknown outcome finds a stored bill instead of making a second.
+  const MoneyUtils::BookingOutcome b = money_entry::BookKept(FindCtrl(this, "#btn_save"), [&] {
+    logError.clear();
+    const MoneyUtils::MoneyResult r = MoneyUtils::WriteInOut(
+        account, 0, itemId, kind, customerId, op, operationType, operationId,
+        side_.payments ? MoneyUtils::kInOutPayAdvance : MoneyUtils::kInOutCollectAdvance,
+        side_.payments ? decimal(0) : amount, side_.payments ? amount : decimal(0), 0, summary);
+    if (MoneyUtils::ResultCode(r) != 0) return r;
+    try {
+      MoneyUtils::WriteMoneyLog(
+          op, MoneyUtils::kBillInOut, r.get_item("insert_id").get(0), 1,
+          (side_.payments ? L"新建预付款, 金额:" : L"新建预收款, 金额:") + money_entry::Amount4(amount), 0);
+    } catch (const std::exception& e) {
+      // A log the server refuses leaves the bill made.
+      if (db::IsConnectionLost(db::ErrorCode(e))) throw;
+      logError = db::ErrorMessageW(e);
+    }
+    return r;
+  });
+  switch (b.kind) {
+    case MoneyUtils::BookingOutcome::kBooked:
+      break;
+    case MoneyUtils::BookingOutcome::kRefused:
+      return Say(this, MoneyUtils::ResultMsg(b.result));
+    case MoneyUtils::BookingOutcome::kNotStored:
+      if (!b.reconnectFailed) Say(this, money_entry::kLineNotStored);
+      return;
+    case MoneyUtils::BookingOutcome::kUnknown:
+      if (!b.reconnectFailed) Say(this, money_entry::kOutcomeUnknown);
+      return;
   }
   const std::wstring done = side_.payments ? L"建预付款单成功!" : L"建预收款单成功!";
-  Say(this, logError.empty() ? done : done + L"\n" + logError);
+  if (b.lostReply)
+    Say(this, money_entry::kOutcomeUnknown);
+  else
+    Say(this, logError.empty() ? done : done + L"\n" + logError);
   money_entry::LockAfterSave(this);
 }
 
 void CMoneyInPreInWindow::OnReset() {
   money_entry::Unlock(this);
+  // What is typed next is a new booking.
+  if (const element save = FindCtrl(this, "#btn_save")) save.remove_attribute(L"booking");
   SetCtrlText(this, "#edt_money_total", L"");
   SetCtrlText(this, "#edt_summary", L"");
   SetCtrlText(this, "#edt_operationno", L"");

@@ -7,6 +7,8 @@
 
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
@@ -42,17 +44,19 @@ struct DueRecord {
   int operationId = 0;
 };
 
-// Empty when the due no longer exists; database errors raise.
-std::optional<DueRecord> ReadDue(int dueId) {
-  std::optional<DueRecord> due;
-  ForEachServerRow("money_due_record_info",
-                   [&](const soci::row& r) {
-                     due = DueRecord{static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 1)),
-                                     static_cast<int>(db::CellInt(r, 2)), static_cast<int>(db::CellInt(r, 3))};
-                     return false;
-                   },
-                   {dueId});
-  return due;
+// Empty when the due no longer exists; false when it cannot be read.
+bool ReadDue(int dueId, std::optional<DueRecord>& due) {
+  const db::GuardedResult read = db::GuardedRead("due record", [&] {
+    due.reset();
+    ForEachServerRow("money_due_record_info",
+                     [&](const soci::row& r) {
+                       due = DueRecord{static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 1)),
+                                       static_cast<int>(db::CellInt(r, 2)), static_cast<int>(db::CellInt(r, 3))};
+                       return false;
+                     },
+                     {dueId});
+  });
+  return read.outcome == db::GuardedOutcome::kDone;
 }
 
 }  // namespace
@@ -334,42 +338,68 @@ void CMoneyInReceivablesWindow::OnSave() {
   const int item = GetCtrlInt(this, "#sel_itemtype", 0);
   const bool usePre = GetCtrlBool(this, "#chk_busepre", false);
   const std::string amountSel = qv::WideToUtf8(AmountSel());
-  try {
-    for (const element& row : list_.select_all(L"tr:not(.header)")) {
-      if (row.get_state(htmlayout::STATE_DISABLED)) continue;
-      const std::wstring text = Trim(GetElemText(row, amountSel, L""));
-      if (text.empty()) continue;
-      const decimal amount(text);
-      if (amount == decimal(0)) continue;
-      const std::wstring summary =
-          GetElemText(row, "[field='Summary']", L"") + L";" + GetElemText(row, "[field='CurSummary']", L"");
-      const int dueId = row.get_attribute_int(L"rec_id", 0);
-      // A due deleted since the list was shown is this row's failure only.
-      const std::optional<DueRecord> due = ReadDue(dueId);
-      if (!due) {
-        SetElemText(row, "[field='SaveResult']", L"不存在的应收应付单!");
-        continue;
-      }
-      const MoneyUtils::MoneyResult r =
-          usePre ? MoneyUtils::WritePreCharge(op, dueId, side_.Payables() ? amount : -amount, summary)
-                 : MoneyUtils::WriteInOut(account, 0, item, due->customerType, due->customerId, op,
-                                          due->operationType, due->operationId, side_.Payables() ? 4 : 1,
-                                          side_.Payables() ? decimal(0) : amount,
-                                          side_.Payables() ? amount : decimal(0), dueId, summary, L"");
-      if (r.get_item("code").get(-1) != 0) {
-        SetElemText(row, "[field='SaveResult']", MoneyUtils::ResultMsg(r));
-        row.set_state(0, htmlayout::STATE_DISABLED);
-        continue;
-      }
-      if (side_.Payables())
-        MoneyUtils::WriteMoneyLog(op, 5, r.get_item("insert_id").get(0), 1,
-                                  L"付应付款, 金额:" + money_entry::Amount4(amount), 0);
+  // `failed`: a row whose bill is not stored for want of a connection, to be sent again.
+  bool lost = false, told = false, failed = false;
+  for (const element& row : list_.select_all(L"tr:not(.header)")) {
+    if (row.get_state(htmlayout::STATE_DISABLED)) continue;
+    const std::wstring text = Trim(GetElemText(row, amountSel, L""));
+    if (text.empty()) continue;
+    const decimal amount(text);
+    if (amount == decimal(0)) continue;
+    const std::wstring summary =
+        GetElemText(row, "[field='Summary']", L"") + L";" + GetElemText(row, "[field='CurSummary']", L"");
+    const int dueId = row.get_attribute_int(L"rec_id", 0);
+    // A due deleted since the list was shown is this row's failure only.
+    std::optional<DueRecord> due;
+    if (!ReadDue(dueId, due)) {
+      failed = true;
+      SetElemText(row, "[field='SaveResult']", L"网络错误，请重试");
+      break;
+    }
+    if (!due) {
+      SetElemText(row, "[field='SaveResult']", L"不存在的应收应付单!");
+      continue;
+    }
+    // The log row goes with the bill: a bill read back after a lost reply has it.
+    const MoneyUtils::BookingOutcome b = money_entry::BookKept(
+        row,
+        [&] {
+          const MoneyUtils::MoneyResult r =
+              usePre ? MoneyUtils::WritePreCharge(op, dueId, side_.Payables() ? amount : -amount, summary)
+                     : MoneyUtils::WriteInOut(account, 0, item, due->customerType, due->customerId, op,
+                                              due->operationType, due->operationId, side_.Payables() ? 4 : 1,
+                                              side_.Payables() ? decimal(0) : amount,
+                                              side_.Payables() ? amount : decimal(0), dueId, summary, L"");
+          if (MoneyUtils::ResultCode(r) == 0 && side_.Payables())
+            MoneyUtils::WriteMoneyLog(op, 5, r.get_item("insert_id").get(0), 1,
+                                      L"付应付款, 金额:" + money_entry::Amount4(amount), 0);
+          return r;
+        },
+        usePre ? L"操作发送异常!" : L"执行发生异常!");
+    lost = lost || b.lostReply;
+    told = told || b.reconnectFailed;
+    if (b.kind == MoneyUtils::BookingOutcome::kBooked) {
       row.set_state(htmlayout::STATE_DISABLED);
       SetElemText(row, "[field='SaveResult']", side_.rowSaved);
+      continue;
     }
-  } catch (const std::exception&) {
-    return Say(this, L"网络错误，请重试");
+    // A refused bill is the row's result only; the save goes on and locks.
+    failed = failed || b.kind != MoneyUtils::BookingOutcome::kRefused;
+    SetElemText(row, "[field='SaveResult']",
+                b.kind == MoneyUtils::BookingOutcome::kRefused     ? MoneyUtils::ResultMsg(b.result)
+                : b.kind == MoneyUtils::BookingOutcome::kNotStored ? std::wstring(money_entry::kLineNotStored)
+                                                                   : std::wstring(money_entry::kOutcomeUnknown));
+    row.set_state(0, htmlayout::STATE_DISABLED);
+    // Nothing more is sent while a bill's outcome is not known.
+    if (b.kind == MoneyUtils::BookingOutcome::kUnknown) break;
   }
+  if (lost) {
+    if (!told) Say(this, money_entry::kOutcomeUnknown);
+    if (!failed) money_entry::LockAfterSave(this);
+    return;
+  }
+  if (failed && !told) return Say(this, L"网络错误，请重试");
+  if (failed) return;
   Say(this, side_.done);
   money_entry::LockAfterSave(this);
 }

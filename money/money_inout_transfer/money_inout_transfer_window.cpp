@@ -60,28 +60,47 @@ void CMoneyTransferWindow::OnSave() {
   if (!ValidateTransfer()) return;
   const int from = GetCtrlInt(this, "#sel_account_out", 0), to = GetCtrlInt(this, "#sel_account_in", 0);
   const std::wstring summary = GetCtrlText(this, "#edt_summary");
-  MoneyUtils::MoneyResult r;
-  try {
-    // The check allows blanks around the number; the amount is read without them.
-    r = MoneyUtils::TransferBetweenAccounts(
-        from, to, decimal(Trim(GetCtrlText(this, "#edt_money", L"0.0000"))), summary);
-  } catch (const std::exception&) {
-    return Say(this, L"处理发送异常!");
-  }
-  if (MoneyUtils::ResultCode(r) != 0) return Say(this, MoneyUtils::ResultMsg(r));
+  const decimal amount(Trim(GetCtrlText(this, "#edt_money", L"0.0000")));
   std::wstring logError;
-  try {
-    MoneyUtils::WriteMoneyLog(GetCtrlInt(this, "#sel_operator", 0), MoneyUtils::kBillInOut,
-                              r.get_item("insert_id").get(0), 1, L"内部转账", 0);
-  } catch (const std::exception& e) {
-    logError = db::ErrorMessageW(e);
+  // The log row goes with the transfer: a transfer read back after a lost reply has it.
+  // A log the server refuses leaves the transfer made.
+  const MoneyUtils::BookingOutcome b = money_entry::BookKept(booking_, [&] {
+    logError.clear();
+    // The check allows blanks around the number; the amount is read without them.
+    const MoneyUtils::MoneyResult r = MoneyUtils::TransferBetweenAccounts(from, to, amount, summary);
+    if (MoneyUtils::ResultCode(r) != 0) return r;
+    try {
+      MoneyUtils::WriteMoneyLog(GetCtrlInt(this, "#sel_operator", 0), MoneyUtils::kBillInOut,
+                                r.get_item("insert_id").get(0), 1, L"内部转账", 0);
+    } catch (const std::exception& e) {
+      if (db::IsConnectionLost(db::ErrorCode(e))) throw;
+      logError = db::ErrorMessageW(e);
+    }
+    return r;
+  });
+  switch (b.kind) {
+    case MoneyUtils::BookingOutcome::kBooked:
+      break;
+    case MoneyUtils::BookingOutcome::kRefused:
+      return Say(this, MoneyUtils::ResultMsg(b.result));
+    case MoneyUtils::BookingOutcome::kNotStored:
+      if (!b.reconnectFailed) Say(this, money_entry::kLineNotStored);
+      return;
+    case MoneyUtils::BookingOutcome::kUnknown:
+      if (!b.reconnectFailed) Say(this, money_entry::kOutcomeUnknown);
+      return;
   }
-  Say(this, logError.empty() ? std::wstring(L"转账成功!") : L"转账成功!\n" + logError);
+  if (b.lostReply) {
+    Say(this, money_entry::kOutcomeUnknown);
+  } else {
+    Say(this, logError.empty() ? std::wstring(L"转账成功!") : L"转账成功!\n" + logError);
+  }
   money_entry::LockAfterSave(this);
 }
 
 void CMoneyTransferWindow::OnReset() {
   money_entry::Unlock(this, L"确定");
+  booking_.clear();
   SetCtrlText(this, "#edt_money", L"");
   SetCtrlText(this, "#edt_summary", L"");
 }

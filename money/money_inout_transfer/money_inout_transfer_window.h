@@ -2,6 +2,8 @@
 // "MoneyInOutTransferWindow" (内部转账): moves an amount from one money account to
 // another in one server transaction, then logs it under the chosen 经办人. Opened
 // from the menu as a tab; no parameter, nothing returned.
+#include <string>
+
 #include "app/registry/window_classes.h"
 #include "money/common/money_entry_form.h"
 
@@ -15,4 +17,7 @@ class CMoneyTransferWindow : public CBaseWindow {
   void OnSave();
   void OnReset();
   bool ValidateTransfer();
+
+  // The key of a transfer whose outcome stayed unknown: sent again under it.
+  std::string booking_;
 };

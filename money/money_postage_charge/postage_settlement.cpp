@@ -36,6 +36,9 @@ constexpr const char* kPeriodBills =
 
 }  // namespace
 
+const wchar_t kUnknownOutcomeText[] = L"操作结果未知，已重新读取，请核对";
+const wchar_t kNotStoredText[] = L"网络中断，未保存，已重新连接，请重新保存";
+
 void PrepareImportTable(soci::session& session) {
   ExecuteWithValues(session, kCreateImportTable);
   ExecuteWithValues(session, "DELETE FROM temp_import_money_postage");
@@ -67,7 +70,12 @@ ListImport::ImportMember PostageImport() {
 
 SettleResult Settle(const SettleRequest& q) {
   SettleResult result;
+  // The payable the settlement made, read inside its transaction: after a lost reply the
+  // settlement is stored exactly when that due is.
+  int madeDue = 0;
   const db::GuardedResult r = db::GuardedChange("postage settlement", [&] {
+    madeDue = 0;
+    result = SettleResult{};
     CTransactionGuard guard(CreateDbConnection());
     std::vector<int> ids;
     std::set<int> companies;
@@ -91,6 +99,7 @@ SettleResult Settle(const SettleRequest& q) {
     }
     const json::value insertId = due.get_item("insert_id");
     const int dueId = insertId.is_undefined() ? 0 : insertId.get(0);
+    madeDue = dueId;
     // The ids were read from the server as integers; the texts are bound.
     const long long marked =
         ExecuteCountingRows(*CreateDbConnection(),
@@ -105,7 +114,22 @@ SettleResult Settle(const SettleRequest& q) {
     result.done = true;
     result.dueId = dueId;
     result.message = L"邮资结算,建应付单成功!";
+  }, [&] {
+    bool found = false;
+    if (madeDue > 0)
+      ForEachServerRow("SELECT 1 FROM g_money_due WHERE DueID=:DueID",
+                       [&](const soci::row&) { return found = true, false; }, {madeDue});
+    return found;
   });
+  if (r.readBack || r.outcome == db::GuardedOutcome::kUnknown || r.outcome == db::GuardedOutcome::kUnknownDown) {
+    // The reply was lost: the window is told so, with what the server kept.
+    result = SettleResult{};
+    result.done = r.outcome == db::GuardedOutcome::kDone;
+    result.dueId = result.done ? madeDue : 0;
+    if (!r.reconnectFailed)
+      result.message = r.outcome == db::GuardedOutcome::kFailed ? kNotStoredText : kUnknownOutcomeText;
+    return result;
+  }
   if (r.outcome != db::GuardedOutcome::kDone && !r.reconnectFailed) {
     result = SettleResult{};
     result.message = L"结算过程发生异常!";

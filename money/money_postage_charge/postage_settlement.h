@@ -32,6 +32,11 @@ struct SettleRequest {
   int operatorId = 0;
 };
 
+// What a settlement whose reply was lost is told: read back as stored (or not known), or
+// read back as not stored.
+extern const wchar_t kUnknownOutcomeText[];
+extern const wchar_t kNotStoredText[];
+
 struct SettleResult {
   bool done = false;
   int dueId = 0;

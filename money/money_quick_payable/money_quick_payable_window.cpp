@@ -8,6 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -117,10 +118,22 @@ void CMoneyQuickPayableWindow::OnSave() {
   const decimal amount(GetCtrlText(this, "#edt_cur_money_fee", L"0.0"));
   const std::wstring payTime = GetCtrlText(this, "#pay_datetime", L"0000-00-00 00:00:00");
   const std::wstring remark = GetCtrlText(this, "#edt_cursummary", L"");
-  try {
-    bool found = false;
-    std::wstring summary;
-    int kind = 0, customer = 0, opType = 0, opId = 0;
+  // A bill whose outcome stayed unknown is looked up first: found, it is the one saved.
+  bool booked = false;
+  if (!booking_.empty() &&
+      db::GuardedRead("quick bill", [&] { booked = MoneyUtils::IsBooked(booking_); }).outcome ==
+          db::GuardedOutcome::kDone &&
+      booked) {
+    booking_.clear();
+    Say(this, money_entry::kOutcomeUnknown);
+    return CloseWithResult(this, 1);
+  }
+  bool found = false;
+  std::wstring summary;
+  int kind = 0, customer = 0, opType = 0, opId = 0;
+  MoneyUtils::MoneyResult pending;
+  const db::GuardedResult read = db::GuardedRead("quick bill due", [&] {
+    found = false;
     ForEachServerRow("money_due_record_info",
                      [&](const soci::row& r) {
                        found = true;
@@ -132,26 +145,43 @@ void CMoneyQuickPayableWindow::OnSave() {
                        return false;
                      },
                      {dueId_});
-    if (!found) return Say(this, L"不存在的应收应付单！");
-    summary += L";" + remark;
-    const MoneyUtils::MoneyResult pending = MoneyUtils::CheckDuePendingInOut(dueId_);
-    if (pending.get_item("code").get(-1) != 0) return Say(this, MoneyUtils::ResultMsg(pending));
-    const bool usePre = GetCtrlBool(this, "#chk_busepre", false);
-    if (usePre) ShowBalance();
-    CTransactionGuard guard(CreateDbConnection());
-    const MoneyUtils::MoneyResult r =
-        usePre ? MoneyUtils::WritePreCharge(op, dueId_, Payable() ? amount : -amount, summary)
-               : MoneyUtils::WriteInOut(account, 0, item, kind, customer, op, opType, opId, Payable() ? 4 : 1,
-                                        Payable() ? decimal(0) : amount, Payable() ? amount : decimal(0), dueId_,
-                                        summary, payTime);
-    if (r.get_item("code").get(-1) != 0) {
-      guard.Rollback();
-      return Say(this, MoneyUtils::ResultMsg(r));
-    }
-    guard.Commit();
-  } catch (const std::exception&) {
-    // The guard has rolled back; the dialog keeps its values for another try.
-    return Say(this, L"网络错误，请重试");
+    if (found) pending = MoneyUtils::CheckDuePendingInOut(dueId_);
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) Say(this, L"网络错误，请重试");
+    return;
+  }
+  if (!found) return Say(this, L"不存在的应收应付单！");
+  summary += L";" + remark;
+  if (pending.get_item("code").get(-1) != 0) return Say(this, MoneyUtils::ResultMsg(pending));
+  const bool usePre = GetCtrlBool(this, "#chk_busepre", false);
+  if (usePre) ShowBalance();
+  // Sent once: a bill whose reply was lost is read back by its key, never booked again.
+  const MoneyUtils::BookingOutcome b = money_entry::BookKept(
+      booking_,
+      [&] {
+        return usePre ? MoneyUtils::WritePreCharge(op, dueId_, Payable() ? amount : -amount, summary)
+                      : MoneyUtils::WriteInOut(account, 0, item, kind, customer, op, opType, opId,
+                                               Payable() ? 4 : 1, Payable() ? decimal(0) : amount,
+                                               Payable() ? amount : decimal(0), dueId_, summary, payTime);
+      },
+      usePre ? L"操作发送异常!" : L"执行发生异常!");
+  switch (b.kind) {
+    case MoneyUtils::BookingOutcome::kBooked:
+      break;
+    case MoneyUtils::BookingOutcome::kRefused:
+      // The dialog keeps its values for another try.
+      return Say(this, MoneyUtils::ResultMsg(b.result));
+    case MoneyUtils::BookingOutcome::kNotStored:
+      if (!b.reconnectFailed) Say(this, money_entry::kLineNotStored);
+      return;
+    case MoneyUtils::BookingOutcome::kUnknown:
+      if (!b.reconnectFailed) Say(this, money_entry::kOutcomeUnknown);
+      return;
+  }
+  if (b.lostReply) {
+    Say(this, money_entry::kOutcomeUnknown);
+    return CloseWithResult(this, 1);
   }
   Say(this, L"操作成功!");
   CloseWithResult(this, 1);

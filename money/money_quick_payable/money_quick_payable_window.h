@@ -22,4 +22,6 @@ class CMoneyQuickPayableWindow : public CBaseWindow {
   std::wstring dueType_;
   int customerType_ = 0;
   int customerId_ = 0;
+  // The key of a bill whose outcome stayed unknown: looked up, and sent again under it.
+  std::string booking_;
 };

@@ -41,6 +41,14 @@ CREATE TABLE `g_money_agent` (
   PRIMARY KEY (`AgentID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- One row per money booking a client sent, under the key the client made for it: a
+-- booking whose reply was lost is found by its key, and the key refuses a second copy.
+CREATE TABLE `g_money_booking` (
+  `ClientKey` VARCHAR(64) NOT NULL,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`ClientKey`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE `g_money_codlist` (
   `ChargeID` INT NOT NULL AUTO_INCREMENT,
   `LogisticID` INT NULL DEFAULT 0,

@@ -8,6 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -55,12 +56,14 @@ const MoneyCounterpartKind* MoneyCounterpartOf(int customerType) {
 
 std::wstring MoneyCounterpartNameQuery(const char* sql, int id) {
   std::wstring name;
-  ForEachRow(sql, *CreateDbConnection(),
-             [&](const soci::row& r) {
-               name = qv::Utf8ToWide(db::CellText(r, 0));
-               return false;
-             },
-             {id});
+  db::GuardedRead("counterpart name", [&] {
+    ForEachRow(sql, *CreateDbConnection(),
+               [&](const soci::row& r) {
+                 name = qv::Utf8ToWide(db::CellText(r, 0));
+                 return false;
+               },
+               {id});
+  });
   return name;
 }
 
@@ -80,13 +83,19 @@ MoneyResult ResolveCounterpart(const std::wstring& name, int customerType) {
   if (Trim(name).empty()) return MakeMoneyResult(-2, L"对象名称为空!");
   long long count = 0;
   int id = 0;
-  ForEachRow(kind->resolveSql, *CreateDbConnection(),
-             [&](const soci::row& r) {
-               count = db::CellInt(r, 0);
-               id = static_cast<int>(db::CellInt(r, 1));
-               return false;
-             },
-             {name});
+  // A press right after the connection dropped reopens it: a read may run again.
+  const db::GuardedResult read = db::GuardedRead("counterpart", [&] {
+    count = 0;
+    id = 0;
+    ForEachRow(kind->resolveSql, *CreateDbConnection(),
+               [&](const soci::row& r) {
+                 count = db::CellInt(r, 0);
+                 id = static_cast<int>(db::CellInt(r, 1));
+                 return false;
+               },
+               {name});
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) return MakeMoneyResult(-4, L"网络错误，请重试");
   if (count <= 0) return MakeMoneyResult(-3, L"不存在该对象名称!");
   MoneyResult r = json::value::make_map();
   r.set_item("customertype", json::value(customerType));
@@ -100,12 +109,15 @@ int GetCounterpartId(int customerType, const std::wstring& name) {
   const MoneyCounterpartKind* kind = MoneyCounterpartOf(customerType);
   if (!kind) return 0;
   int id = 0;
-  ForEachRow(kind->idSql, *CreateDbConnection(),
-             [&](const soci::row& r) {
-               id = static_cast<int>(db::CellInt(r, 0));
-               return false;
-             },
-             {name});
+  db::GuardedRead("counterpart id", [&] {
+    id = 0;
+    ForEachRow(kind->idSql, *CreateDbConnection(),
+               [&](const soci::row& r) {
+                 id = static_cast<int>(db::CellInt(r, 0));
+                 return false;
+               },
+               {name});
+  });
   return id;
 }
 
@@ -150,20 +162,20 @@ bool PickCounterpartName(win::HWND owner, int customerType, int& id, std::wstrin
 
 bool GetCounterpartBalance(int customerType, int id, decimal& balance) {
   if (id <= 0 || !MoneyCounterpartOf(customerType)) return false;
-  try {
+  bool found = false;
+  decimal value;
+  const db::GuardedResult read = db::GuardedRead("counterpart balance", [&] {
     soci::session& s = *CreateDbConnection();
     int type = customerType, counterpart = id;
-    decimal value;
     soci::indicator ind = soci::i_null;
     // The id stands five times: both values go by name.
     RunSql(s, kCounterpartBalanceSql), soci::use(type, "CustomerType"), soci::use(counterpart, "CustomerID"),
         soci::into(value, ind);
-    if (!s.got_data() || ind != soci::i_ok) return false;
-    balance = value;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+    found = s.got_data() && ind == soci::i_ok;
+  });
+  if (read.outcome != db::GuardedOutcome::kDone || !found) return false;
+  balance = value;
+  return true;
 }
 
 bool IsProviderBalanceEnough(const decimal& amount, int providerId) {

@@ -12,9 +12,10 @@
 namespace MoneyUtils {
 
 // {customertype, customerid, code 0} for a name that exists exactly as given (only
-// the emptiness check trims it); -1 kind outside 1..5, -2 empty, -3 unknown name.
+// the emptiness check trims it); -1 kind outside 1..5, -2 empty, -3 unknown name, -4
+// "网络错误，请重试" when it cannot be read (a dropped session is reopened first).
 MoneyResult ResolveCounterpart(const std::wstring& name, int customerType);
-// The first id of the name; 0 when none or the kind is outside 1..5.
+// The first id of the name; 0 when none, the kind is outside 1..5 or it cannot be read.
 int GetCounterpartId(int customerType, const std::wstring& name);
 // Fills the dropdown's options with the kind's counterparts (its popup gets an
 // optgroup once) and clears the shown choice; false when it cannot.

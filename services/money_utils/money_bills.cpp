@@ -2,11 +2,14 @@
 
 #include <soci/soci.h>
 
+#include <cstdio>
 #include <exception>
+#include <random>
 #include <string>
 
 #include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -41,6 +44,16 @@ MoneyResult MoneyFromReadBack(const MoneyReadBack& b, bool withId) {
   return withId ? MakeMoneyResult(b.id, b.code, b.msg) : MakeMoneyResult(b.code, b.msg);
 }
 
+// Set while BookOnce runs a booking: the wrappers let database errors through, so a
+// lost reply is read back instead of being told as a failure.
+thread_local bool tMoneyRaise = false;
+
+struct MoneyRaiseScope {
+  bool was = tMoneyRaise;
+  MoneyRaiseScope() { tMoneyRaise = true; }
+  ~MoneyRaiseScope() { tMoneyRaise = was; }
+};
+
 const wchar_t kMoneyExecFailed[] = L"执行发生异常!";
 const wchar_t kMoneyPreFailed[] = L"操作发送异常!";
 
@@ -51,6 +64,7 @@ MoneyResult MoneyCallAsValues(const char* call, const db::SqlValues& values, con
     ExecuteSql(call, values);
     return MoneyFromReadBack(MoneyReadOutputs(*CreateDbConnection(), select), withId);
   } catch (const std::exception&) {
+    if (tMoneyRaise) throw;
     return MakeMoneyResult(-99, kMoneyExecFailed);
   }
 }
@@ -63,6 +77,7 @@ MoneyResult MoneyCallTyped(const char* call, const db::SqlValues& values, const 
     ExecuteWithValues(s, call, values);
     return MoneyFromReadBack(MoneyReadOutputs(s, select), false);
   } catch (const std::exception&) {
+    if (tMoneyRaise) throw;
     return MakeMoneyResult(errCode, errMsg);
   }
 }
@@ -207,6 +222,7 @@ MoneyResult TransferBetweenAccounts(int accountFrom, int accountTo, const decima
       guard.Rollback();
     return MoneyFromReadBack(b, false);
   } catch (const std::exception&) {
+    if (tMoneyRaise) throw;
     // The guard has rolled back on its way out.
     return MakeMoneyResult(-99, kMoneyExecFailed);
   }
@@ -276,6 +292,7 @@ MoneyResult ChargeAgainstDue(int dueId, int operatorId, const decimal& amount, c
     guard.Commit();
     return MakeMoneyResult(recId, 0, L"往来对冲成功!");
   } catch (const std::exception&) {
+    if (tMoneyRaise) throw;
     try {
       guard.Rollback();
     } catch (const std::exception&) {
@@ -316,8 +333,73 @@ MoneyResult MarkDueSettled(int dueId, int operatorId, const std::wstring& summar
     guard.Commit();
     return MakeMoneyResult(0, L"标记为已结算成功!");
   } catch (const std::exception& e) {
+    if (tMoneyRaise) throw;
     return MakeMoneyResult(-99, db::ErrorMessageW(e));
   }
+}
+
+std::string NewBookingKey() {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  char text[40];
+  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
+                static_cast<unsigned long long>(random()));
+  return text;
+}
+
+bool IsBooked(const std::string& key) {
+  bool found = false;
+  ForEachRow("SELECT 1 FROM g_money_booking WHERE ClientKey=:ClientKey", *CreateDbConnection(),
+             [&](const soci::row&) { return found = true, false; }, {key});
+  return found;
+}
+
+BookingOutcome BookOnce(const std::string& key, const std::function<MoneyResult()>& book,
+                        const wchar_t* failedText) {
+  constexpr int kDuplicateKey = 1062;
+  BookingOutcome out;
+  bool already = false;
+  const db::GuardedResult g = db::GuardedChange(
+      "money booking",
+      [&] {
+        already = false;
+        out.result = MakeMoneyResult(-99, kMoneyExecFailed);
+        soci::session& s = *CreateDbConnection();
+        CTransactionGuard guard(&s);
+        try {
+          ExecuteWithValues(s, "INSERT INTO g_money_booking(ClientKey) VALUES (:ClientKey)", {key});
+        } catch (const std::exception& e) {
+          // Stored by an earlier press whose reply was lost.
+          if (db::ErrorCode(e) != kDuplicateKey) throw;
+          already = true;
+          return;
+        }
+        MoneyRaiseScope raise;
+        out.result = book();
+        if (ResultCode(out.result) == 0) guard.Commit();
+      },
+      [&] { return IsBooked(key); });
+  out.reconnectFailed = g.reconnectFailed;
+  out.lostReply = g.readBack || already;
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      out.kind = already || g.readBack || ResultCode(out.result) == 0 ? BookingOutcome::kBooked
+                                                                       : BookingOutcome::kRefused;
+      if (out.lostReply) out.result = MakeMoneyResult(0, L"");
+      break;
+    case db::GuardedOutcome::kFailed:
+      if (g.readBack || g.reconnectFailed) {
+        out.kind = BookingOutcome::kNotStored;
+      } else {
+        out.kind = BookingOutcome::kRefused;
+        out.result = MakeMoneyResult(-99, failedText);
+      }
+      break;
+    default:
+      out.kind = BookingOutcome::kUnknown;
+      out.lostReply = true;
+      break;
+  }
+  return out;
 }
 
 }  // namespace MoneyUtils

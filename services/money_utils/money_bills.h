@@ -4,6 +4,7 @@
 // statement sequences; the money log, item lookup and the open bill of an
 // operation. Everything runs on the calling thread's server session and joins a
 // transaction that thread already holds.
+#include <functional>
 #include <string>
 
 #include "db/decimal.h"
@@ -54,5 +55,34 @@ MoneyResult ChargeAgainstDue(int dueId, int operatorId, const decimal& amount, c
 
 // Marks an open due settled by hand; -99 with the error's text on a database error.
 MoneyResult MarkDueSettled(int dueId, int operatorId, const std::wstring& summary);
+
+// A booking that reaches the books at most once, whatever happens to the reply.
+// BookOnce runs `book` (the wrappers above and the rows that belong with the booking)
+// in a transaction of its own that also stores `key` in g_money_booking; inside it
+// the wrappers let database errors through instead of making codes of them. When the
+// reply is lost, the key is looked up on the reopened session, so the booking is known
+// stored or not. The caller keeps the key of a booking whose outcome stayed unknown and
+// gives it again: a stored key stops the booking at its first statement (the key's unique
+// index refuses a second copy), before the booking is sent. The calling thread must hold
+// no transaction: the booking's commit is its own.
+struct BookingOutcome {
+  enum Kind {
+    kBooked,     // committed (also when found by its key after a lost reply)
+    kRefused,    // the procedure's code was not 0, or the server refused a statement
+    kNotStored,  // the reply was lost and the key is not on file: nothing was booked
+    kUnknown,    // the reply was lost and the key could not be looked up
+  } kind = kUnknown;
+  // The wrapper's result (kBooked when the reply came, kRefused); for a statement the
+  // server refused, code -99 with `failedText`.
+  MoneyResult result;
+  bool lostReply = false;        // the window says the outcome was read back
+  bool reconnectFailed = false;  // the session could not be reopened; that was said
+};
+// A key no other booking has.
+std::string NewBookingKey();
+BookingOutcome BookOnce(const std::string& key, const std::function<MoneyResult()>& book,
+                        const wchar_t* failedText = L"执行发生异常!");
+// Whether the booking of `key` is stored; database errors reach the caller.
+bool IsBooked(const std::string& key);
 
 }  // namespace MoneyUtils

@@ -221,10 +221,14 @@ TEST_F(DistriBalanceTest, SettlementChecksAmountBalanceAndAccount) {
   });
   EXPECT_EQ(balanceAfter, L"0");
   EXPECT_EQ(payAfter, L"");
+  // The refused settlement (an empty amount sent as 0) was rolled back with its booking.
   EXPECT_EQ(Calls("balance_calls"),
             "5,2026-12-01 00:00:00,2026-12-31 23:59:59,5000,19.00,190.00,209.00,,1,0 / "
-            "5,2026-12-01 00:00:00,2026-12-31 23:59:59,0,19.00,190.00,209.00,,1,0 / "
             "5,2026-12-01 00:00:00,2026-12-31 23:59:59,209.00,19.00,190.00,209.00,,0,41");
+  size_t sent = 0;
+  for (const auto& c : peer_->Connections())
+    for (const auto& q : c.decoded) sent += q.sql.find("CALL SP_DISTRIBUT_BALANCE") != std::string::npos;
+  EXPECT_EQ(sent, 3u);
 }
 
 TEST_F(DistriBalanceTest, ASettlementNeedsTheListOfItsDistributor) {

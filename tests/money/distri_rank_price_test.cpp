@@ -218,6 +218,12 @@ TEST_F(RankPriceWindowTest, AVanishedPriceRowIsToldAndGetsNoLog) {
   // An unchanged value still matches its row.
   EXPECT_EQ(CDistriRankPriceWindow::ChangeRankPrice(MainServerSession(), 1, 11, L"90.00", L"90.00", 21), nullptr);
   EXPECT_EQ(LogCount(), "4");
+  // Another user set 80 since 90 was shown: the stale change is refused, 80 stays.
+  db_.Exec("update g_distri_rankspec_price set RankPrice=80 where RankID=1 and SpecID=11");
+  EXPECT_EQ(CDistriRankPriceWindow::ChangeRankPrice(MainServerSession(), 1, 11, L"90.00", L"1.00", 21),
+            std::wstring(L"该价格已被他人修改，请刷新后重试"));
+  EXPECT_EQ(Prices(1).substr(0, 8), "11=80.00");
+  EXPECT_EQ(LogCount(), "4");
 }
 
 TEST_F(RankPriceWindowTest, AFailedLogRowTakesThePriceBack) {

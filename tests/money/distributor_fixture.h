@@ -35,6 +35,7 @@ create table g_distri_validbalance_chglog(RecID INTEGER PRIMARY KEY AUTOINCREMEN
   CreateTime DATETIME DEFAULT CURRENT_TIMESTAMP, Eachfee DECIMAL(19,4) DEFAULT 0, IOType INT DEFAULT 0,
   OperationType INT DEFAULT 0, Remark VARCHAR(255) DEFAULT '', UnPayTradeFee DECIMAL(19,4) DEFAULT 0,
   ValidBalance DECIMAL(19,4) DEFAULT 0);
+create table g_money_booking(ClientKey VARCHAR(64) PRIMARY KEY, CreateTime DATETIME DEFAULT CURRENT_TIMESTAMP);
 create table g_money_inout(InOutID INTEGER PRIMARY KEY, AccountID INT, ShopID INT, ItemID INT, CustomerType INT,
   CustomerID INT, Operator VARCHAR(255), OperationType INT, OperationID INT, InOutType INT, AmountIn DECIMAL,
   AmountOut DECIMAL, DueID INT, Summary VARCHAR(1024), PayTime VARCHAR(64), CreateTime DATETIME);

@@ -265,6 +265,33 @@ TEST_F(DistributorNewTradeTest, NicknameLookupLinksTheCustomerAndResetForgetsIt)
   win::DestroyWindow(w->hwnd());
 }
 
+// The look-up's connection drops: the session is reopened and the name read again; when
+// that fails too the user is told in words, never the driver's text.
+TEST_F(DistributorNewTradeTest, ANicknameLookUpOnADroppedConnectionReadsAgainOrSaysSo) {
+  const struct {
+    const char* what;
+    int drops;
+    const wchar_t* told;  // nullptr: linked silently
+    int customer;
+  } cases[] = {
+      {"dropped once", 1, nullptr, 7},
+      {"dropped again after the reconnection", 2, L"网络错误，请重试", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDistributorNewTradeWindow* w = OpenTab();
+    ASSERT_NE(w, nullptr);
+    Edit(Find(w, L"#edt_nickname"), L"buyer7");
+    DropWhen("from g_customer_customerlist where NickName", true, c.drops);
+    if (c.told) ExpectBox(c.told);
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_nickname")));
+    qvview::Pump();
+    EXPECT_EQ(w->customerId(), c.customer);
+    EXPECT_EQ(boxes_.PendingSteps(), 0u);
+    win::DestroyWindow(w->hwnd());
+  }
+}
+
 TEST_F(DistributorNewTradeTest, PickedGoodsComeInOneBoundStatementAndMissingOnesAreListed) {
   CDistributorNewTradeWindow* w = OpenTab();
   ASSERT_NE(w, nullptr);

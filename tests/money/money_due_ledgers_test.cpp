@@ -234,7 +234,8 @@ TEST_F(MoneyDueLedgerTest, WritingOffThreeWithTheSecondRefusedRemovesAndLogsTheO
   // In list order, newest first.
   EXPECT_EQ(Rows("g_money_log", "BillType||'|'||BillID||'|'||LogType||'|'||LogDetail||'|'||OptResult"),
             "3|1004|2|确定要核销选中的 3 个应收应付单!|0;3|1002|2|确定要核销选中的 3 个应收应付单!|0");
-  EXPECT_EQ(Rows("t_duecalls", "DueID||'|'||Summary"), "1004|对账差异;1003|对账差异;1002|对账差异");
+  // All three were sent (`seen`); the refused one was rolled back with its booking.
+  EXPECT_EQ(Rows("t_duecalls", "DueID||'|'||Summary"), "1004|对账差异;1002|对账差异");
 }
 
 // A refused term and a refused log row: the server's text is shown, the progress closes

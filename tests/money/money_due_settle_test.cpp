@@ -325,7 +325,9 @@ TEST_F(MoneyDueSettleTest, ARefusedDueKeepsItsRowOpenWithTheProceduresMessage) {
   });
   EXPECT_EQ(results[2], L"账户已停用");
   EXPECT_EQ(disabled, (std::vector<bool>{true, true, false, true}));
-  EXPECT_EQ(Query("select group_concat(DueID) from t_inout"), "1001,1002,1003");
+  // The refused bill was sent and rolled back with its booking.
+  EXPECT_EQ(Query("select group_concat(DueID) from t_inout"), "1001,1003");
+  EXPECT_EQ(Sent("SP_MONEY_WRITE_INOUT"), 3u);
 }
 
 TEST_F(MoneyDueSettleTest, ADatabaseErrorEndsTheSaveWithoutLocking) {

@@ -27,6 +27,7 @@ class MoneyEntryTest : public SettingsTest {
         LogDetail VARCHAR(255), OptResult INT);
       create table g_purchase_order(OrderID INTEGER PRIMARY KEY, OrderNo VARCHAR(255));
       create table g_money_inout(InOutID INTEGER PRIMARY KEY, InOutType INT, OperationType INT, OperationID INT);
+      create table g_money_booking(ClientKey VARCHAR(64) PRIMARY KEY, CreateTime DATETIME DEFAULT CURRENT_TIMESTAMP);
       create table t_inout(AccountID INT, ShopID INT, ItemID INT, CustomerType INT, CustomerID INT, Operator INT,
         OperationType INT, OperationID INT, InOutType INT, AmountIn TEXT, AmountOut TEXT, DueID INT, Summary TEXT,
         PayTime TEXT);

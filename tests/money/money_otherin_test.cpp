@@ -222,8 +222,9 @@ TEST_F(MoneyOtherInOutTest, APartialSaveKeepsTheFailedLineForTheNextSaveAndLocks
                  "AccountID||'|'||ShopID||'|'||ItemID||'|'||CustomerType||'|'||CustomerID||'|'||Operator||"
                  "'|'||OperationType||'|'||OperationID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut||'|'||"
                  "DueID||'|'||Summary||'|'||PayTime"),
-            "1|0|11|2|41|8|8|0|3|100.0000|0.0000|0|三月房租|;1|0|12|2|41|8|8|0|3|20.0000|0.0000|0|拒收|;"
+            "1|0|11|2|41|8|8|0|3|100.0000|0.0000|0|三月房租|;"
             "1|0|11|2|41|8|8|0|3|30.5000|0.0000|0||;1|0|12|2|41|8|8|0|3|20.0000|0.0000|0|利息|");
+  // The refused line was sent and rolled back with its booking.
   EXPECT_EQ(Sent("SP_MONEY_WRITE_INOUT"), 4u);
 }
 
@@ -238,9 +239,14 @@ TEST_F(MoneyOtherInOutTest, EveryLineRefusedSaysSoAndPaymentsBookExpense) {
     in::Click(Find(w, L"#btn_save"));
     EXPECT_FALSE(Disabled(Find(w, L"#main_div")));
   });
-  EXPECT_EQ(Rows("t_inout",
-                 "ItemID||'|'||CustomerType||'|'||CustomerID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut"),
-            "21|5|51|6|0.0000|8.0000");
+  EXPECT_EQ(Rows("t_inout", "InOutType"), "") << "a refused booking is rolled back";
+  std::string uses;
+  for (const auto& c : peer_->Connections())
+    for (const auto& q : c.decoded)
+      if (q.sql.find("SP_MONEY_WRITE_INOUT") != std::string::npos)
+        for (const std::string& u : q.UseTexts()) uses += u + ";";
+  // Item, counterpart kind and id, operator, operation type and id, other expense, in and out.
+  EXPECT_NE(uses.find("=3:21;=3:5;=3:51;=3:8;=3:8;=3:0;=3:6;=1:0.0000;=1:8.0000;"), std::string::npos) << uses;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "tests/server/import_samples_fixture.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace qvtest {
 namespace {
@@ -105,6 +106,40 @@ TEST_F(CodSettlementOnServer, OneReceivableOfTheAmountReceivedAndEveryBillSettle
                    "FROM (SELECT * FROM g_money_log ORDER BY RecID DESC LIMIT 3) l"),
             Rows{"2:32550:货到付款结算,单号:32550|2:32551:货到付款结算,单号:32551|3:" + std::to_string(r.dueId) +
                  ":货到付款结算建单:中通快递"});
+}
+
+// The settlement's commit reply lost: read back by the receivable it made, the settlement
+// is told as stored or not, and settling the same bills again never makes a second one.
+TEST_F(CodSettlementOnServer, ASettlementWhoseReplyIsLostIsReadBackAndMadeOnce) {
+  const struct {
+    const char* what;
+    bool commitRan;
+    const wchar_t* message;
+    bool againDone;
+  } cases[] = {
+      {"the commit ran", true, L"操作结果未知，已重新读取，请核对", false},
+      {"the commit never arrived", false, L"网络中断，未保存，已重新连接，请重新保存", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      LostCommitSession lost(&s_, true);
+      if (c.commitRan)
+        lost.Arm();
+      else
+        lost.ArmBeforeCommit();
+      const CodCharge::SettleResult first = CodCharge::Settle(Request({32550, 32551}, "100"));
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_EQ(first.done, c.commitRan);
+      EXPECT_EQ(first.message, c.message);
+      const CodCharge::SettleResult again = CodCharge::Settle(Request({32550, 32551}, "100"));
+      EXPECT_EQ(again.done, c.againDone);
+      if (!c.againDone) EXPECT_EQ(again.notOpen, (std::vector<int>{32550, 32551}));
+    }
+    EXPECT_EQ(NewDues(), 1);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(CodSettlementOnServer, ABillNoLongerOpenStopsTheWholeSettlement) {

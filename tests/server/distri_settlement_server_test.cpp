@@ -20,6 +20,7 @@
 #include "services/field_transform/transforms.h"
 #include "support/win_responder.h"
 #include "tests/server/admin_session_fixture.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -201,6 +202,87 @@ TEST_F(SettlementOnServer, SettledFromTheBalanceThenCancelledInTheHistory) {
   EXPECT_EQ(
       One("SELECT CONCAT(Balance, '|', ValidBalance) FROM g_cfg_distributorlist WHERE DistributorID=31101"),
       "5000.0000|4200.0000");
+}
+
+// The settlement's commit reply lost: the window says the outcome was read back and
+// empties its list (the session's work table went with the connection); the server holds
+// one settlement or none, and 结算 again settles nothing a second time.
+TEST_F(SettlementOnServer, ASettlementWhoseReplyIsLostIsToldAndMadeOnce) {
+  Undo([this] { RestoreSettlements(); });
+  const struct {
+    const char* what;
+    bool commitRan;
+    const wchar_t* message;
+    const char* stored;
+  } cases[] = {
+      {"the commit ran", true, L"操作结果未知，已重新读取，请核对", "1"},
+      {"the commit never arrived", false, L"网络中断，结算未保存，已重新连接，请重新筛选后结算", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestoreSettlements();
+    {
+      LostCommitSession lost(&s_, true);
+      Run("DistriBalanceWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_distributor"), json::value(31101)));
+        qvview::Pump();
+        Toggle(w, L"#sel_shop", {31101, 31102});
+        SetCtrlText(w, "#date_begin", GetDateText(-6));
+        SetCtrlText(w, "#date_end", GetDateText(0));
+        in::Click(Find(w, L"#btn_sort"));
+        qvview::Pump();
+        in::TypeText(Find(w, L"#edt_moneypay"), GetCtrlText(w, "#edt_alltotal"));
+        if (c.commitRan)
+          lost.Arm();
+        else
+          lost.ArmBeforeCommit();
+        boxes.ExpectMessageBox(win::IDOK).Text(c.message);
+        in::Click(Find(w, L"#btn_save"));
+        qvview::Pump();
+        EXPECT_TRUE(lost.Dropped());
+        EXPECT_TRUE(Find(w, L"#ban_list").select_all(L"tr[rec_id]").empty());
+        boxes.ExpectMessageBox(win::IDOK).Text(L"要结算的分销订单货品列表为空!");
+        in::Click(Find(w, L"#btn_save"));
+        qvview::Pump();
+        EXPECT_EQ(boxes.PendingSteps(), 0u);
+      });
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_balance_order WHERE OrderID > 31999"), c.stored);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_validbalance_chglog WHERE OperationType=18 AND DistributorID=31101"),
+              c.stored);
+    if (!c.commitRan) continue;
+    // The stored settlement cancelled in the history, the cancellation's reply lost: told,
+    // the list read again, the balance back once; cancelling again is refused.
+    const std::string order = One("SELECT MAX(OrderID) FROM g_distri_balance_order WHERE OrderID > 31999");
+    {
+      LostCommitSession lost(&s_, true);
+      Run("DistriBalanceHistoryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        const element list = Find(w, L"#order_list");
+        const std::wstring sel = L"tr[data-OrderID='" + qv::Utf8ToWide(order) + L"']";
+        const element row = list.find_first(sel);
+        ASSERT_TRUE(row);
+        row.set_state(htmlayout::STATE_CHECKED);
+        lost.Arm();
+        boxes.ExpectMessageBox(win::IDYES).Text(L"确定取消该分销结算单？");
+        boxes.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+        in::Click(Find(w, L"#btn_cancel"));
+        qvview::Pump();
+        EXPECT_TRUE(lost.Dropped());
+        const element again = list.find_first(sel);
+        ASSERT_TRUE(again);
+        EXPECT_NE(again.text().find(L"已取消"), std::wstring::npos);
+        again.set_state(htmlayout::STATE_CHECKED);
+        boxes.ExpectMessageBox(win::IDYES).Text(L"确定取消该分销结算单？");
+        boxes.ExpectMessageBox(win::IDOK);
+        in::Click(Find(w, L"#btn_cancel"));
+        qvview::Pump();
+        EXPECT_EQ(boxes.PendingSteps(), 0u);
+      });
+    }
+    EXPECT_EQ(One("SELECT CurStatus FROM g_distri_balance_order WHERE OrderID=" + order), "-1");
+    EXPECT_EQ(One("SELECT CONCAT(Balance, '|', ValidBalance) FROM g_cfg_distributorlist WHERE DistributorID=31101"),
+              "5000.0000|4200.0000");
+  }
 }
 
 TEST_F(SettlementOnServer, HistorySearchesAQuotedNumberAndRefusesAPoint) {

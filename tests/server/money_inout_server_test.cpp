@@ -17,6 +17,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "support/stand_in_windows.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -112,6 +113,51 @@ TEST_F(MoneyInOutOnServer, AnApprovalMovesTheAccountAndTheLedgerWritesItOffAgain
   EXPECT_EQ(decimal(One("SELECT Balance FROM g_cfg_inoutaccountlist WHERE AccountID=32100")), before);
   EXPECT_EQ(One("SELECT LogDetail FROM g_money_log WHERE RecID > " + log_ + " ORDER BY RecID DESC LIMIT 1"),
             "核销收支单");
+}
+
+// An approval whose commit reply is lost is read back: told as unknown and taken off the
+// list when it is stored, listed as not stored otherwise, and the account moves once.
+TEST_F(MoneyInOutOnServer, AnApprovalWhoseReplyIsLostMovesTheAccountOnce) {
+  const struct {
+    const char* what;
+    bool commitRan;
+  } cases[] = {{"the commit ran", true}, {"the commit never arrived", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const decimal before(One("SELECT Balance FROM g_cfg_inoutaccountlist WHERE AccountID=32100"));
+    reports_.clear();
+    {
+      LostCommitSession lost(&s_, true);
+      Run("MoneyInOutChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        Tick(List(w), {32204});
+        if (c.commitRan)
+          lost.Arm();
+        else
+          lost.ArmBeforeCommit();
+        boxes_.ExpectMessageBox(win::IDYES).Text(L"确定审核通过选中的 1 条收支单");
+        if (c.commitRan) boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+        in::Click(Find(w, L"#btn_chk"));
+        EXPECT_TRUE(lost.Dropped());
+        EXPECT_EQ(static_cast<bool>(Row(List(w), 32204)), !c.commitRan);
+        if (c.commitRan) return CloseThroughFrame(w);
+        ASSERT_EQ(reports_.size(), 1u);
+        ASSERT_EQ(reports_[0].Rows.size(), 1u);
+        EXPECT_NE(reports_[0].Rows[0].find(L"网络中断，未保存，已重新连接，请重新保存"), std::wstring::npos);
+        // Approved once more (the row is still ticked): the bill is stored now.
+        boxes_.ExpectMessageBox(win::IDYES).Text(L"确定审核通过选中的 1 条收支单");
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"审核收支单成功!");
+        in::Click(Find(w, L"#btn_chk"));
+        EXPECT_FALSE(Row(List(w), 32204));
+        CloseThroughFrame(w);
+      });
+    }
+    EXPECT_EQ(decimal(One("SELECT Balance FROM g_cfg_inoutaccountlist WHERE AccountID=32100")) - before,
+              decimal("35.5"));
+    EXPECT_EQ(Column("SELECT CONCAT_WS('|', BillID, LogDetail) FROM g_money_log WHERE RecID > " + log_),
+              (std::vector<std::string>{"32204|审核收支单"}));
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(MoneyInOutOnServer, ACancelledPendingBillIsStoredAsCancelled) {

@@ -13,6 +13,7 @@
 #include "money/money_postage_charge/postage_settlement.h"
 #include "services/list_import/import_run.h"
 #include "tests/server/import_samples_fixture.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace {
 
@@ -149,6 +150,42 @@ TEST_F(PostageSettlementOnServer, FilterModeSettlesTheWholePeriodAndOnlyOnce) {
   EXPECT_FALSE(second.done);
   EXPECT_EQ(second.message, L"要结算的物流单列表为空!");
   EXPECT_EQ(Dues(), before + 1);
+}
+
+// The settlement's commit reply lost: read back by the payable it made, the settlement is
+// told as stored or not, and settling again never makes a second payable.
+TEST_F(PostageSettlementOnServer, ASettlementWhoseReplyIsLostIsReadBackAndMadeOnce) {
+  const struct {
+    const char* what;
+    bool commitRan;
+    const wchar_t* message;
+    const wchar_t* again;  // what settling the period again says
+  } cases[] = {
+      {"the commit ran", true, L"操作结果未知，已重新读取，请核对", L"要结算的物流单列表为空!"},
+      {"the commit never arrived", false, L"网络中断，未保存，已重新连接，请重新保存", L"邮资结算,建应付单成功!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = Dues();
+    {
+      qvtest::LostCommitSession lost(&s_, true);
+      if (c.commitRan)
+        lost.Arm();
+      else
+        lost.ArmBeforeCommit();
+      const PostageCharge::SettleResult first = PostageCharge::Settle(Period(3));
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_EQ(first.done, c.commitRan);
+      EXPECT_EQ(first.message, c.message);
+      EXPECT_EQ(PostageCharge::Settle(Period(3)).message, c.again);
+    }
+    EXPECT_EQ(Dues(), before + 1);
+    EXPECT_EQ(Column("SELECT COUNT(DISTINCT DueID) FROM g_money_postagecharge WHERE ChargeID IN (32504, 32505) AND "
+                     "CurStatus=1"),
+              Texts{"1"});
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(PostageSettlementOnServer, RefusalsRollEverythingBack) {
