@@ -50,16 +50,9 @@ TEST_F(WindowGalleryMoneyEntry, TwoReceiptLinesTypedAndSavedWaitForTheirCheck) {
   // Picked with the customer chooser, found by net name (the drop-down holds only the
   // newest customers): the customer's pre-deposit shows beside the name.
   bool picked = false;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* box = nullptr;
-    qvdisplay::RunUntil(
-        [&] {
-          box = reinterpret_cast<htmlayout::CCoolWindow*>(
-              win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-          return box && GetWindowRegistryName(box) == "CrmCustomerListWindow";
-        },
-        kWait);
-    if (!box || GetWindowRegistryName(box) != "CrmCustomerListWindow") return;
+  // Looked for on each turn of the loop: under load the click can open the chooser
+  // before a step that waits for it has begun, and a chooser nobody closes would hang.
+  qvtest::WhenWindowOpens("CrmCustomerListWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     EXPECT_TRUE(htmlayout::input::ChooseOption(box->root().find_first(L"#search_cause"), json::value(1)));
     EXPECT_TRUE(ClickAt(box->hwnd(), box->root().find_first(L"#search_item")));
@@ -149,10 +142,7 @@ TEST_F(WindowGalleryMoneyEntry, AnAdvanceOnTheDemoOrderATransferAndOpeningLines)
   EXPECT_TRUE(htmlayout::input::TypeText(pay->root().find_first(L"#edt_money_total"), L"60"));
   choose(pay, L"#sel_operationtype", 1);
   bool picked = false;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "PurchaseOrderSelectWindow") return;
+  qvtest::WhenWindowOpens("PurchaseOrderSelectWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     const element row = box->root().find_first(L"#purchase_order_list > tr[rec_id='32100']");
     if (row) {
