@@ -13,6 +13,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
 using htmlayout::CCoolWindow;
