@@ -261,11 +261,13 @@ void CSmsSendWindow::QueueDistinctNumbers(const std::wstring& text) {
   FinishSend(batch, static_cast<int>(numbers.size()));
 }
 
-void CSmsSendWindow::FinishSend(const std::wstring& batchNo, int queued) {
+void CSmsSendWindow::FinishSend(const std::wstring& batchNo, int queued, const std::vector<std::wstring>& refused) {
   int status = 0, sent = 0;
   std::wstring message;
   CrmUtils::SendSmsBatch(batchNo, status, sent, message);
-  ShowMessage(false, crm_sms::SendResultText(batchNo, queued, sent), hwnd());
+  std::wstring told = crm_sms::SendResultText(batchNo, queued, sent);
+  if (!refused.empty()) told += L"\n未写入短信记录的号码: " + JoinStrings(L",", refused);
+  ShowMessage(false, told, hwnd());
   CloseWithResult(this, 1);
 }
 
@@ -298,9 +300,11 @@ void CSmsSendWindow::SendToCustomersWithMacros(const std::wstring& text, const s
   } catch (const std::exception&) {
     return ShowMessage(true, crm_sms::kNetworkError, hwnd());
   }
-  // Row by row outside a transaction: a refused row is missing and counts as failed.
-  crm_sms::QueueCustomerTexts(textsByNumber_, batch, SmsType(), TargetId());
-  FinishSend(batch, static_cast<int>(textsByNumber_.size()));
+  // Row by row outside a transaction: a refused row is missing and counts as failed,
+  // and its number is named, as the SMS log has no row of it.
+  std::vector<std::wstring> refused;
+  crm_sms::QueueCustomerTexts(textsByNumber_, batch, SmsType(), TargetId(), &refused);
+  FinishSend(batch, static_cast<int>(textsByNumber_.size()), refused);
 }
 
 void CSmsSendWindow::SendToTels(const std::wstring& text) {
