@@ -243,21 +243,22 @@ void CSmsSendWindow::QueueDistinctNumbers(const std::wstring& text) {
   std::wstring batch;
   try {
     batch = CrmUtils::NewSmsBatchNo();
-    CTransactionGuard guard(CreateDbConnection());
-    switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
-      case crm_sms::QueueEnd::kFullRowRefused:
-        guard.Rollback();
-        return ShowMessage(true, L"发送短信时,数据库交互失败!", hwnd());
-      case crm_sms::QueueEnd::kLastRowRefused:
-        guard.Rollback();
-        return ShowMessage(true, L"发送短信过程中,数据库交互失败,发送失败!", hwnd());
-      case crm_sms::QueueEnd::kQueued:
-        break;
-    }
-    guard.Commit();
   } catch (const std::exception&) {
     return ShowMessage(true, crm_sms::kNetworkError, hwnd());
   }
+  const crm_sms::BatchQueue queued = crm_sms::QueueBatch(hwnd(), batch, [&]() -> std::wstring {
+    switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
+      case crm_sms::QueueEnd::kFullRowRefused:
+        return L"发送短信时,数据库交互失败!";
+      case crm_sms::QueueEnd::kLastRowRefused:
+        return L"发送短信过程中,数据库交互失败,发送失败!";
+      case crm_sms::QueueEnd::kQueued:
+        break;
+    }
+    return {};
+  });
+  if (queued == crm_sms::BatchQueue::kUnknown) return CloseWithResult(this, 1);
+  if (queued != crm_sms::BatchQueue::kQueued) return;
   FinishSend(batch, static_cast<int>(numbers.size()));
 }
 
@@ -339,26 +340,24 @@ void CSmsSendWindow::SendToTrades(const std::wstring& text, bool withMacros) {
   std::wstring batch;
   try {
     batch = CrmUtils::NewSmsBatchNo();
-    CTransactionGuard guard(CreateDbConnection());
+  } catch (const std::exception& e) {
+    return ShowMessage(true, L"短信发送出现异常:" + db::ErrorMessageW(e), hwnd());
+  }
+  const crm_sms::BatchQueue queued = crm_sms::QueueBatch(hwnd(), batch, [&]() -> std::wstring {
     if (!withMacros) {
       std::vector<std::wstring> numbers;
       for (const auto& m : messages) numbers.push_back(m.first);
       switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
         case crm_sms::QueueEnd::kFullRowRefused:
-          guard.Rollback();
-          return ShowMessage(true, L"发送短信过程中,发送短信时,数据库交互失败!", hwnd());
+          return L"发送短信过程中,发送短信时,数据库交互失败!";
         case crm_sms::QueueEnd::kLastRowRefused:
-          guard.Rollback();
-          return ShowMessage(true, L"发送短信过程中,数据库交互失败,发送失败!", hwnd());
+          return L"发送短信过程中,数据库交互失败,发送失败!";
         case crm_sms::QueueEnd::kQueued:
           break;
       }
     } else {
       for (const auto& m : messages)
-        if (!crm_sms::HasUnsubscribePhrase(m.second)) {
-          guard.Rollback();
-          return ShowMessage(true, kSmsNoPhrase, hwnd());
-        }
+        if (!crm_sms::HasUnsubscribePhrase(m.second)) return kSmsNoPhrase;
       const int uid = BasicTools::GetCurrentUserId();
       std::vector<db::SqlValues> rows;
       rows.reserve(messages.size());
@@ -370,10 +369,10 @@ void CSmsSendWindow::SendToTrades(const std::wstring& text, bool withMacros) {
                                   {"OperatorID", "Phones", "Msg", "SmsType", "TargetID", "CurStatus", "SmsCount", "BatchNO"},
                                   rows, 100, form);
     }
-    guard.Commit();
-  } catch (const std::exception& e) {
-    return ShowMessage(true, L"短信发送出现异常:" + db::ErrorMessageW(e), hwnd());
-  }
+    return {};
+  }, L"短信发送出现异常:");
+  if (queued == crm_sms::BatchQueue::kUnknown) return CloseWithResult(this, 1);
+  if (queued != crm_sms::BatchQueue::kQueued) return;
   FinishSend(batch, static_cast<int>(messages.size()));
 }
 
