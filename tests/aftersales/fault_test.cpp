@@ -370,6 +370,26 @@ class ServicesRuleOnServer : public FaultOnServer {
   std::string lastRule_;
 };
 
+// A new template whose insert reply is lost is read back by its name and text: told
+// stored, kept once, never refused afterwards as a name already taken by itself.
+TEST_F(ServicesRuleOnServer, ANewTemplateWhoseReplyIsLostIsReadBackAndStoredOnce) {
+  json::value params = Rule(3, 0);
+  int result = 0;
+  {
+    LostCommitSession lost(&s_, true);
+    result = Run("ServicesRuleDetailWindow", &params, [&](htmlayout::CCoolWindow* w) {
+      Find(w, L"#edt_rulename").set_value(json::value(std::wstring(L"丢失回复模板")));
+      Type(w, L"#edt_ruleinfo", L"内容");
+      lost.ArmOn("INSERT INTO g_services_rule");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_services_rule WHERE RuleName='丢失回复模板'"), "1");
+}
+
 TEST_F(ServicesRuleOnServer, EditorRefusesBlankAndTakenNamesAndWritesOnlyChanges) {
   struct Case {
     const char* name;
