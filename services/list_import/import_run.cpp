@@ -310,7 +310,9 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
     case ServerSteps::kFailed:
     case ServerSteps::kNotKnown: {
       const bool unknown = steps.outcome == ServerSteps::kNotKnown;
-      const std::wstring text = unknown ? std::wstring(kOutcomeNotKnown) : Wide(steps.message);
+      const std::wstring text = unknown                       ? std::wstring(kOutcomeNotKnown)
+                                : !member.failedText.empty() ? member.failedText
+                                                             : Wide(steps.message);
       if (member.closeProgressLast) {
         ShowMessage(true, text, owner);
         if (owner) win::SetFocus(owner);

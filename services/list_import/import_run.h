@@ -134,6 +134,9 @@ struct ImportMember {
   // The message once the procedure ran; `doneMessage`, when set, composes it after the
   // end step (a member whose summary holds what the procedure reported).
   std::wstring doneText = L"处理完成！";
+  // Told when the procedure or the steps around it failed; empty: the failure's own
+  // message. The failure is logged either way.
+  std::wstring failedText;
   std::function<std::wstring(const ImportRunContext&)> doneMessage;
 };
 
