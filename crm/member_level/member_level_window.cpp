@@ -4,10 +4,12 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textfuncs.h"
@@ -80,16 +82,37 @@ void CMemberLevelWindows::OnSave() {
   // The form writes its fields as they stand: the trimmed name, and 0 for empty points.
   SetCtrlText(this, kLevelName, name);
   if (Trim(GetCtrlText(this, kLevelPoints, L"")).empty()) SetCtrlText(this, kLevelPoints, L"0");
-  json::value result;
-  if (levelId_ != 0)
-    form_.xcall("update", {json::value("cfg_member_level_update"), json::value(levelId_)}, &result);
-  else
-    form_.xcall("insert", {json::value("cfg_member_level_insert")}, &result);
-  const int code = settings::FormResultCode(result);
-  if (code == -2) return ShowMessage(true, L"该单位名已存在!", hwnd());
-  if (code != 0) return ShowMessage(true, L"保存失败!", hwnd());
-  ShowMessage(true, L"保存成功!", hwnd());
-  CloseWithResult(this, 1);
+  // A lost reply is read back by the level's name (unique, and checked above), so the
+  // level is never stored twice nor refused afterwards as a name taken by itself.
+  int code = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      "member level save",
+      [&] {
+        json::value result;
+        if (levelId_ != 0)
+          form_.xcall("update", {json::value("cfg_member_level_update"), json::value(levelId_)}, &result);
+        else
+          form_.xcall("insert", {json::value("cfg_member_level_insert")}, &result);
+        code = settings::FormResultCode(result);
+        if (db::IsConnectionLost(code)) change_outcome::RaiseOnFormFailure(result);
+      },
+      [&] {
+        return levelId_ != 0
+                   ? change_outcome::HasRow(
+                         "SELECT 1 FROM g_customer_memberlevel WHERE LevelID=:LevelID AND LevelName=:LevelName",
+                         {levelId_, name})
+                   : change_outcome::HasRow("SELECT 1 FROM g_customer_memberlevel WHERE LevelName=:LevelName", {name});
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) {
+    if (code == -2) return ShowMessage(true, L"该单位名已存在!", hwnd());
+    if (code != 0) return ShowMessage(true, L"保存失败!", hwnd());
+  }
+  switch (change_outcome::Tell(hwnd(), r, {L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存", L"保存失败!", true})) {
+    case change_outcome::Told::kNotDone:
+      return;
+    default:
+      CloseWithResult(this, 1);
+  }
 }
 
 QV_REGISTER_WINDOW(CMemberLevelWindows);

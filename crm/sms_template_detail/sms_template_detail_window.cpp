@@ -4,9 +4,11 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "crm/common/sms_text.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -103,19 +105,39 @@ void CSmsTemplateEditor::OnSave() {
   if (!crm_sms::HasUnsubscribePhrase(content))
     return ShowMessage(true, L"保存失败：模板内容必须包含'回T退订'或者'退订回T'", hwnd());
   const int group = GetCtrlBool(this, "#chk_bgroupby_tradeno2", false) ? 1 : 0;
+  const bool adding = templateId_ <= 0;
   try {
-    if (templateId_ <= 0) {
+    if (adding) {
       if (SmsTemplateNameTaken(name)) return ShowMessage(true, L"该模板名已存在!", hwnd());
-      ExecuteSql(afterSales_ ? kSmsTemplateInsertAfterSales : kSmsTemplateInsert, {name, content, group});
-      return CloseWithResult(this, 1);
+    } else {
+      if (!form_ || !form_.has_attribute(L"changed")) return CloseWithResult(this, 2);
+      const std::wstring orig = GetCtrlAttr(this, "[field='TemplateName']", L"origvalue").value_or(L"");
+      if (name != orig && SmsTemplateNameTaken(name)) return ShowMessage(true, L"该模板名已存在!", hwnd());
     }
-    if (!form_ || !form_.has_attribute(L"changed")) return CloseWithResult(this, 2);
-    const std::wstring orig = GetCtrlAttr(this, "[field='TemplateName']", L"origvalue").value_or(L"");
-    if (name != orig && SmsTemplateNameTaken(name)) return ShowMessage(true, L"该模板名已存在!", hwnd());
-    ExecuteSql(kSmsTemplateUpdate, {name, content, group, templateId_});
   } catch (const std::exception&) {
     return ShowMessage(true, L"网络错误，请重试", hwnd());
   }
+  // One statement: a lost reply is read back by the row holding what was sent, so the
+  // template is never stored twice nor refused afterwards as a name taken by itself.
+  const db::GuardedResult r = db::GuardedChange(
+      "sms template save",
+      [&] {
+        if (adding)
+          ExecuteSql(afterSales_ ? kSmsTemplateInsertAfterSales : kSmsTemplateInsert, {name, content, group});
+        else
+          ExecuteSql(kSmsTemplateUpdate, {name, content, group, templateId_});
+      },
+      [&] {
+        return adding ? change_outcome::HasRow("SELECT 1 FROM g_sms_template WHERE TemplateName=:p1 AND Msg=:p2",
+                                               {name, content})
+                      : change_outcome::HasRow(
+                            "SELECT 1 FROM g_sms_template WHERE TemplateID=:p1 AND TemplateName=:p2 AND Msg=:p3",
+                            {templateId_, name, content});
+      });
+  if (change_outcome::Tell(hwnd(), r,
+                           {L"保存成功", L"网络中断，短信模板未保存，已重新连接，请重新保存", L"网络错误，请重试", false}) ==
+      change_outcome::Told::kNotDone)
+    return;
   CloseWithResult(this, 1);
 }
 

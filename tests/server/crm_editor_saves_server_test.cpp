@@ -38,6 +38,7 @@ struct Save {
   std::function<int()> copies;
   std::wstring done;       // after a plain save; empty: nothing is told
   std::wstring notStored;  // after a commit that never arrived
+  const char* statement = nullptr;  // a change in autocommit: the statement; else the COMMIT
 };
 
 class CrmEditorSavesOnServer : public PickerOnServer {
@@ -61,6 +62,8 @@ class CrmEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_sys_noplan", "_FieldName='MemberNO'");
     keep_->Keep("g_cfg_giftsetting", "1=1");
     keep_->Keep("g_sys_systemlog", "Modual='赠品策略'");
+    keep_->Keep("g_sms_template", "TemplateName LIKE 'lost_reply%'");
+    keep_->Keep("g_customer_memberlevel", "LevelName LIKE 'lost_reply%'");
   }
   std::vector<Save> Saves();
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
@@ -145,6 +148,20 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
          return rows == logs ? rows : -1;
        },
        L"", L"网络中断，赠品策略未保存，已重新连接，请重新保存"},
+      {"new SMS template", "SmsTemplateDetailWindow", [] { return nullptr; },
+       [](CCoolWindow* w) {
+         SetCtrlText(w, "[field='TemplateName']", L"lost_reply_template");
+         SetCtrlText(w, "[field='Msg']", L"新年好 退订回T");
+       },
+       [this] { return Count("SELECT COUNT(*) FROM g_sms_template WHERE TemplateName='lost_reply_template'"); }, L"",
+       L"网络中断，短信模板未保存，已重新连接，请重新保存", "INSERT INTO g_sms_template"},
+      {"new member level", "MemberLevelWindows", [] { return nullptr; },
+       [](CCoolWindow* w) {
+         SetCtrlText(w, "[field='LevelName']", L"lost_reply_level");
+         SetCtrlText(w, "[field='PriceDis']", L"0.9");
+       },
+       [this] { return Count("SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelName='lost_reply_level'"); },
+       L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存", "INSERT INTO g_customer_memberlevel"},
   };
 }
 
@@ -160,10 +177,16 @@ TEST_F(CrmEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
           ASSERT_TRUE(w);
           save.fill(w);
           if (arrived) {
-            lost.Arm();
+            if (save.statement)
+              lost.ArmOn(save.statement);
+            else
+              lost.Arm();
             boxes_.ExpectMessageBox(win::IDOK).Text(kStored + (save.done.empty() ? L"保存成功" : save.done));
           } else {
-            lost.ArmBeforeCommit();
+            if (save.statement)
+              lost.ArmBefore(save.statement);
+            else
+              lost.ArmBeforeCommit();
             boxes_.ExpectMessageBox(win::IDOK).Text(save.notStored);
           }
           Click(w, L"#btn_save");
