@@ -12,6 +12,8 @@
 #include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "settings/common/named_record.h"
@@ -50,6 +52,14 @@ void CMemberLevelWindows::OnCreate(void* param) {
     json::value answer;
     if (form_) form_.xcall("bind", {json::value("cfg_member_level"), json::value(levelId_)}, &answer);
     if (answer.is_map() && answer.get_item("code").get(0) != 0) ShowMessage(true, L"网络错误，请重试", hwnd());
+    loaded_ = change_outcome::LoadedRecord(
+        "SELECT LevelName, PoitsMin, PriceDis, Remark, bBlockUp FROM g_customer_memberlevel WHERE LevelID=:LevelID",
+        {levelId_});
+    try {
+      loaded_.Load();
+    } catch (const std::exception&) {
+      // A level never read refuses its save as changed rather than overwrite it.
+    }
   }
   if (const element name = FindCtrl(this, kLevelName)) name.set_attribute(L"orig_value", ElementValueText(name, L""));
 }
@@ -85,9 +95,13 @@ void CMemberLevelWindows::OnSave() {
   // A lost reply is read back by the level's name (unique, and checked above), so the
   // level is never stored twice nor refused afterwards as a name taken by itself.
   int code = 0;
+  bool changedMeanwhile = false;
   const db::GuardedResult r = db::GuardedChange(
       "member level save",
       [&] {
+        CTransactionGuard guard(CreateDbConnection());
+        changedMeanwhile = levelId_ != 0 && !loaded_.StillAsLoaded();
+        if (changedMeanwhile) return;
         json::value result;
         if (levelId_ != 0)
           form_.xcall("update", {json::value("cfg_member_level_update"), json::value(levelId_)}, &result);
@@ -95,6 +109,7 @@ void CMemberLevelWindows::OnSave() {
           form_.xcall("insert", {json::value("cfg_member_level_insert")}, &result);
         code = settings::FormResultCode(result);
         if (db::IsConnectionLost(code)) change_outcome::RaiseOnFormFailure(result);
+        if (code == 0) guard.Commit();
       },
       [&] {
         return levelId_ != 0
@@ -104,6 +119,7 @@ void CMemberLevelWindows::OnSave() {
                    : change_outcome::HasRow("SELECT 1 FROM g_customer_memberlevel WHERE LevelName=:LevelName", {name});
       });
   if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) {
+    if (changedMeanwhile) return ShowMessage(true, L"会员等级已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
     if (code == -2) return ShowMessage(true, L"该单位名已存在!", hwnd());
     if (code != 0) return ShowMessage(true, L"保存失败!", hwnd());
   }

@@ -38,7 +38,6 @@ struct Save {
   std::function<int()> copies;
   std::wstring done;       // after a plain save; empty: nothing is told
   std::wstring notStored;  // after a commit that never arrived
-  const char* statement = nullptr;  // a change in autocommit: the statement; else the COMMIT
 };
 
 class CrmEditorSavesOnServer : public PickerOnServer {
@@ -62,8 +61,8 @@ class CrmEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_sys_noplan", "_FieldName='MemberNO'");
     keep_->Keep("g_cfg_giftsetting", "1=1");
     keep_->Keep("g_sys_systemlog", "Modual='赠品策略'");
-    keep_->Keep("g_sms_template", "TemplateName LIKE 'lost_reply%'");
-    keep_->Keep("g_customer_memberlevel", "LevelName LIKE 'lost_reply%'");
+    keep_->Keep("g_sms_template", "TemplateName LIKE 'lost_reply%' OR TemplateID=34100");
+    keep_->Keep("g_customer_memberlevel", "LevelName LIKE 'lost_reply%' OR LevelID=33503");
   }
   std::vector<Save> Saves();
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
@@ -154,14 +153,14 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
          SetCtrlText(w, "[field='Msg']", L"新年好 退订回T");
        },
        [this] { return Count("SELECT COUNT(*) FROM g_sms_template WHERE TemplateName='lost_reply_template'"); }, L"",
-       L"网络中断，短信模板未保存，已重新连接，请重新保存", "INSERT INTO g_sms_template"},
+       L"网络中断，短信模板未保存，已重新连接，请重新保存"},
       {"new member level", "MemberLevelWindows", [] { return nullptr; },
        [](CCoolWindow* w) {
          SetCtrlText(w, "[field='LevelName']", L"lost_reply_level");
          SetCtrlText(w, "[field='PriceDis']", L"0.9");
        },
        [this] { return Count("SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelName='lost_reply_level'"); },
-       L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存", "INSERT INTO g_customer_memberlevel"},
+       L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存"},
   };
 }
 
@@ -177,16 +176,10 @@ TEST_F(CrmEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
           ASSERT_TRUE(w);
           save.fill(w);
           if (arrived) {
-            if (save.statement)
-              lost.ArmOn(save.statement);
-            else
-              lost.Arm();
+            lost.Arm();
             boxes_.ExpectMessageBox(win::IDOK).Text(kStored + (save.done.empty() ? L"保存成功" : save.done));
           } else {
-            if (save.statement)
-              lost.ArmBefore(save.statement);
-            else
-              lost.ArmBeforeCommit();
+            lost.ArmBeforeCommit();
             boxes_.ExpectMessageBox(win::IDOK).Text(save.notStored);
           }
           Click(w, L"#btn_save");
@@ -208,7 +201,7 @@ TEST_F(CrmEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
 // Another editor (or the system) stores a change of the record while this one is open:
 // this editor's save is refused with the record's own text, and the other change stays.
 TEST_F(CrmEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
-  static int customer = 33301, member = 33506;
+  static int customer = 33301, member = 33506, smsTemplate = 34100, level = 33503;
   static gift_strategy::GiftEditorParams gift{38400, 0};
   struct Case {
     const char* what;
@@ -241,6 +234,18 @@ TEST_F(CrmEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        [](CCoolWindow* w) { Type(w, L"[field=GroupName]", L"两个编辑"); },
        L"赠品策略已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_cfg_giftsetting WHERE RecID=38400 AND GroupName<>'两个编辑'"},
+      {"SMS template", "SmsTemplateDetailWindow", &smsTemplate,
+       "UPDATE g_sms_template SET Msg='别人改的 回T退订' WHERE TemplateID=34100",
+       [](CCoolWindow* w) {
+         Type(w, L"[field='Msg']", L"两个编辑 回T退订");
+       },
+       L"短信模板已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_sms_template WHERE TemplateID=34100 AND Msg='别人改的 回T退订'"},
+      {"member level", "MemberLevelWindows", &level,
+       "UPDATE g_customer_memberlevel SET Remark='别人改的' WHERE LevelID=33503",
+       [](CCoolWindow* w) { SetCtrlText(w, "[field='PriceDis']", L"0.8"); },
+       L"会员等级已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelID=33503 AND Remark='别人改的' AND PriceDis=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

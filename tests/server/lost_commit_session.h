@@ -106,13 +106,6 @@ class LostCommitSession {
   // Once the armed reply is lost, the reply of the next statement holding `part` is lost
   // too (the read back of a change whose reply was lost).
   void ThenOn(const std::string& part) { then_->Put(part); }
-  // The connection drops before the next statement holding `part` runs (a change of
-  // one statement in autocommit that never arrived).
-  void ArmBefore(const std::string& part) {
-    target_->Set(part, Target::kPart);
-    before_->store(true);
-    armed_->store(true);
-  }
   // The armed COMMIT ran and its reply was lost.
   bool Dropped() const { return !armed_->load(); }
   // The index of the first connection that sent a statement holding `part` (the first is
