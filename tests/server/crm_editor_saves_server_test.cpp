@@ -63,6 +63,7 @@ class CrmEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_sys_systemlog", "Modual='赠品策略'");
     keep_->Keep("g_sms_template", "TemplateName LIKE 'lost_reply%' OR TemplateID=34100");
     keep_->Keep("g_customer_memberlevel", "LevelName LIKE 'lost_reply%' OR LevelID=33503");
+    keep_->Keep("g_sms_rule", "RuleID=34100");
   }
   std::vector<Save> Saves();
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
@@ -75,7 +76,7 @@ class CrmEditorSavesOnServer : public PickerOnServer {
 };
 
 std::vector<Save> CrmEditorSavesOnServer::Saves() {
-  static int customer = 33301, member = 33506;
+  static int customer = 33301, member = 33506, rule = 34100;
   static gift_strategy::GiftEditorParams copy{38400, 1}, edit{38400, 0};
   const auto text = [](const char* selector, const wchar_t* value) {
     return [selector, value](CCoolWindow* w) {
@@ -161,6 +162,13 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
        },
        [this] { return Count("SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelName='lost_reply_level'"); },
        L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存"},
+      {"SMS rule edit", "SmsRuleDetailWindow", [] { return &rule; },
+       [](CCoolWindow* w) {
+         SetCtrlText(w, "[field='SndDelay']", L"25");
+         Find(w, L"#tb_rule_info").set_attribute(L"changed", L"true");
+       },
+       [this] { return Count("SELECT COUNT(*) FROM g_sms_rule WHERE RuleID=34100 AND SndDelay=25"); }, L"",
+       L"网络中断，短信发送策略未保存，已重新连接，请重新保存"},
   };
 }
 
@@ -201,7 +209,7 @@ TEST_F(CrmEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
 // Another editor (or the system) stores a change of the record while this one is open:
 // this editor's save is refused with the record's own text, and the other change stays.
 TEST_F(CrmEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
-  static int customer = 33301, member = 33506, smsTemplate = 34100, level = 33503;
+  static int customer = 33301, member = 33506, smsTemplate = 34100, level = 33503, rule = 34100;
   static gift_strategy::GiftEditorParams gift{38400, 0};
   struct Case {
     const char* what;
@@ -246,6 +254,13 @@ TEST_F(CrmEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        [](CCoolWindow* w) { SetCtrlText(w, "[field='PriceDis']", L"0.8"); },
        L"会员等级已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelID=33503 AND Remark='别人改的' AND PriceDis=1"},
+      {"SMS rule", "SmsRuleDetailWindow", &rule, "UPDATE g_sms_rule SET bBlockUp=1 WHERE RuleID=34100",
+       [](CCoolWindow* w) {
+         SetCtrlText(w, "[field='SndDelay']", L"26");
+         Find(w, L"#tb_rule_info").set_attribute(L"changed", L"true");
+       },
+       L"短信发送策略已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_sms_rule WHERE RuleID=34100 AND bBlockUp=1 AND SndDelay=10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
