@@ -101,13 +101,7 @@ void CCrmCustomerMemberDetailWindow::OnCreate(void* param) {
       customerId_ = static_cast<int>(MdCountOf("SELECT CustomerID FROM g_customer_memberlist WHERE MemberID=:MemberID",
                                              {db::SqlValue(memberId_)}));
       BindForm();
-      memberRecord_ = change_outcome::LoadedRecord(
-          "SELECT CustomerID, MemberClassID, Poits, PointsCanUsed, LevelID FROM g_customer_memberlist "
-          "WHERE MemberID=:MemberID",
-          {memberId_});
-      customerRecord_ = customer_form::CustomerRecord(customerId_);
-      memberRecord_.Load();
-      customerRecord_.Load();
+      LoadRecords();
       customer_form::FillCities(this, true);
       customer_form::ShowRecommender(this);
     } catch (const std::exception&) {
@@ -145,6 +139,17 @@ std::wstring CCrmCustomerMemberDetailWindow::FieldValues() const {
   if (form_)
     for (const element& e : form_.select_all(L"[field]")) out += ValueToText(e.get_value(), L"", false) + L'\x1f';
   return out;
+}
+
+// What the form shows of the stored member and customer, for the save to compare.
+void CCrmCustomerMemberDetailWindow::LoadRecords() {
+  memberRecord_ = change_outcome::LoadedRecord(
+      "SELECT CustomerID, MemberClassID, Poits, PointsCanUsed, LevelID FROM g_customer_memberlist "
+      "WHERE MemberID=:MemberID",
+      {memberId_});
+  customerRecord_ = customer_form::CustomerRecord(customerId_);
+  memberRecord_.Load();
+  customerRecord_.Load();
 }
 
 void CCrmCustomerMemberDetailWindow::BindForm() {
@@ -378,7 +383,10 @@ bool CCrmCustomerMemberDetailWindow::OnTab(const element&, void* params) {
   if (memberId_ < 1) return true;
   const std::wstring panel = tab.get_attribute(L"panel", L"");
   try {
-    if (!customer_form::LoadPanel(this, panel, customerId_, notes_) && panel == L"p_baseinfo") BindForm();
+    if (!customer_form::LoadPanel(this, panel, customerId_, notes_) && panel == L"p_baseinfo") {
+      BindForm();
+      LoadRecords();
+    }
   } catch (const std::exception&) {
     ShowMessage(true, kMdNetworkError, hwnd());
   }

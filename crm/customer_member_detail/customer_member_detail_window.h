@@ -26,6 +26,7 @@ class CCrmCustomerMemberDetailWindow : public CBaseWindow {
 
  private:
   void BindForm();
+  void LoadRecords();
   void MarkChanged();
   std::wstring FieldValues() const;
   void HideBlockedLevels();

@@ -370,7 +370,7 @@ class ServicesRuleOnServer : public FaultOnServer {
   std::string lastRule_;
 };
 
-// A new template whose insert reply is lost is read back by its name and text: told
+// A new template whose commit reply is lost is read back by its name and text: told
 // stored, kept once, never refused afterwards as a name already taken by itself.
 TEST_F(ServicesRuleOnServer, ANewTemplateWhoseReplyIsLostIsReadBackAndStoredOnce) {
   json::value params = Rule(3, 0);
@@ -380,7 +380,7 @@ TEST_F(ServicesRuleOnServer, ANewTemplateWhoseReplyIsLostIsReadBackAndStoredOnce
     result = Run("ServicesRuleDetailWindow", &params, [&](htmlayout::CCoolWindow* w) {
       Find(w, L"#edt_rulename").set_value(json::value(std::wstring(L"丢失回复模板")));
       Type(w, L"#edt_ruleinfo", L"内容");
-      lost.ArmOn("INSERT INTO g_services_rule");
+      lost.Arm();
       boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
       Click(w, L"#btn_save");
       EXPECT_TRUE(lost.Dropped());
@@ -388,6 +388,21 @@ TEST_F(ServicesRuleOnServer, ANewTemplateWhoseReplyIsLostIsReadBackAndStoredOnce
   }
   EXPECT_EQ(result, 1);
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_services_rule WHERE RuleName='丢失回复模板'"), "1");
+}
+
+// Another user changes the template while this editor is open: the save is refused and
+// the other change stays.
+TEST_F(ServicesRuleOnServer, AnEditOverAChangeMadeSinceOpeningIsRefused) {
+  json::value params = Rule(3, 29403);
+  const int result = Run("ServicesRuleDetailWindow", &params, [&](htmlayout::CCoolWindow* w) {
+    Exec("UPDATE g_services_rule SET RuleInfo='别人改的' WHERE RuleID=29403");
+    Type(w, L"#edt_ruleinfo", L"我改的");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"模板已经被系统或者其它人员修改，请重新打开后再修改！");
+    Click(w, L"#btn_save");
+    EXPECT_EQ(w->ModalResult, -1);
+  });
+  EXPECT_NE(result, 1);
+  EXPECT_EQ(One("SELECT RuleInfo FROM g_services_rule WHERE RuleID=29403"), "别人改的");
 }
 
 TEST_F(ServicesRuleOnServer, EditorRefusesBlankAndTakenNamesAndWritesOnlyChanges) {
