@@ -167,24 +167,25 @@ void CFaultNewWindow::OnSave() {
       "fault save",
       [&] {
         if (modify_)
-          ExecuteSql("services_fault_modify", {f.FaultType, f.FaultManType, f.FaultManID, f.FaultInfo, f.OperatorID,
-                                               f.FaultManName, f.FaultMoney, faultId_});
+          ExecuteSql("services_fault_modify", {f.FaultType, f.FaultManType, f.FaultManID, f.FaultInfo,
+                                               f.OperatorID, f.FaultManName, f.FaultMoney, faultId_});
         else
-          ExecuteSql("services_fault_new", {f.FaultType, f.FaultNO, f.FaultManType, f.FaultManID, f.FaultInfo,
-                                            sourceType_, sourceId_, f.OperatorID, f.FaultManName, sourceNo_,
-                                            f.FaultMoney});
+          ExecuteSql("services_fault_new",
+                     {f.FaultType, f.FaultNO, f.FaultManType, f.FaultManID, f.FaultInfo, sourceType_,
+                      sourceId_, f.OperatorID, f.FaultManName, sourceNo_, f.FaultMoney});
       },
       [&] {
         if (!modify_)
-          return change_outcome::HasRow("SELECT 1 FROM g_services_faultlist WHERE FaultNO=:FaultNO", {f.FaultNO});
+          return change_outcome::HasRow("SELECT 1 FROM g_services_faultlist WHERE FaultNO=:FaultNO",
+                                        {f.FaultNO});
         return change_outcome::HasRow(
             "SELECT 1 FROM g_services_faultlist WHERE FaultID=:FaultID AND FaultType=:FaultType AND "
             "FaultManType=:FaultManType AND FaultManID=:FaultManID AND FaultInfo=:FaultInfo AND "
             "FaultManName=:FaultManName AND FaultMoney=:FaultMoney",
             {faultId_, f.FaultType, f.FaultManType, f.FaultManID, f.FaultInfo, f.FaultManName, f.FaultMoney});
       });
-  switch (change_outcome::Tell(hwnd(), r,
-                               {L"保存成功!", L"网络中断，追责单未保存，已重新连接，请重新保存", L"", false})) {
+  switch (change_outcome::Tell(
+      hwnd(), r, {L"保存成功!", L"网络中断，追责单未保存，已重新连接，请重新保存", L"", false})) {
     case change_outcome::Told::kNotDone:
       return;
     case change_outcome::Told::kUnknown:

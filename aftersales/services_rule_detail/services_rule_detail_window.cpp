@@ -135,20 +135,22 @@ void CServicesRuleDetailWindow::OnSave() {
           if (ruleId_ > 0) {
             // What another user stored since this editor read the template is not overwritten.
             bool same = false;
-            ForEachServerRow(
-                "SELECT RuleName,RuleInfo FROM g_services_rule WHERE RuleID=:RuleID FOR UPDATE",
-                [&](const soci::row& row) {
-                  same = qv::Utf8ToWide(db::CellText(row, 0)) == loadedName_ &&
-                         qv::Utf8ToWide(db::CellText(row, 1)) == loadedInfo_;
-                  return false;
-                },
-                {ruleId_});
+            ForEachServerRow("SELECT RuleName,RuleInfo FROM g_services_rule WHERE RuleID=:RuleID FOR UPDATE",
+                             [&](const soci::row& row) {
+                               same = qv::Utf8ToWide(db::CellText(row, 0)) == loadedName_ &&
+                                      qv::Utf8ToWide(db::CellText(row, 1)) == loadedInfo_;
+                               return false;
+                             },
+                             {ruleId_});
             if ((changedMeanwhile = !same)) return;
-            ExecuteSql("UPDATE g_services_rule SET RuleName=:RuleName, RuleInfo=:RuleInfo WHERE RuleID=:RuleID",
-                       {name, info, ruleId_});
+            ExecuteSql(
+                "UPDATE g_services_rule SET RuleName=:RuleName, RuleInfo=:RuleInfo WHERE RuleID=:RuleID",
+                {name, info, ruleId_});
           } else {
-            ExecuteSql("INSERT INTO g_services_rule(RuleName,RuleInfo,RuleType) VALUES(:RuleName,:RuleInfo,:RuleType) ",
-                       {name, info, ruleType_});
+            ExecuteSql(
+                "INSERT INTO g_services_rule(RuleName,RuleInfo,RuleType) "
+                "VALUES(:RuleName,:RuleInfo,:RuleType) ",
+                {name, info, ruleType_});
           }
         } catch (const std::exception& e) {
           // Two users saving the same new name at once: the server's unique key decides.
@@ -159,16 +161,18 @@ void CServicesRuleDetailWindow::OnSave() {
         guard.Commit();
       },
       [&] {
-        return change_outcome::HasRow(
-            ruleId_ > 0 ? "SELECT 1 FROM g_services_rule WHERE RuleID=:RuleID AND RuleName=:RuleName AND RuleInfo=:RuleInfo"
-                        : "SELECT 1 FROM g_services_rule WHERE RuleType=:RuleType AND RuleName=:RuleName AND RuleInfo=:RuleInfo",
-            {ruleId_ > 0 ? ruleId_ : ruleType_, name, info});
+        return change_outcome::HasRow(ruleId_ > 0 ? "SELECT 1 FROM g_services_rule WHERE RuleID=:RuleID AND "
+                                                    "RuleName=:RuleName AND RuleInfo=:RuleInfo"
+                                                  : "SELECT 1 FROM g_services_rule WHERE RuleType=:RuleType "
+                                                    "AND RuleName=:RuleName AND RuleInfo=:RuleInfo",
+                                      {ruleId_ > 0 ? ruleId_ : ruleType_, name, info});
       });
   if (duplicate && r.outcome == db::GuardedOutcome::kDone && !r.readBack) return Say(kRuleNameExists);
   if (changedMeanwhile && r.outcome == db::GuardedOutcome::kDone && !r.readBack)
     return Say(L"模板已经被系统或者其它人员修改，请重新打开后再修改！");
-  switch (change_outcome::Tell(hwnd(), r,
-                               {L"保存成功!", L"网络中断，模板未保存，已重新连接，请重新保存", L"网络错误，请重试", false})) {
+  switch (change_outcome::Tell(
+      hwnd(), r,
+      {L"保存成功!", L"网络中断，模板未保存，已重新连接，请重新保存", L"网络错误，请重试", false})) {
     case change_outcome::Told::kNotDone:
       return;
     default:

@@ -184,7 +184,8 @@ void WriteAddress(CBaseWindow* w, int customerId) {
 
 change_outcome::LoadedRecord CustomerRecord(int customerId) {
   return change_outcome::LoadedRecord(
-      "SELECT NickName, CustomerName, Tel, QQ, EMail, Remark, Adr, Zip, sex, BirthDay, age, PowerID, ScoreTotal, "
+      "SELECT NickName, CustomerName, Tel, QQ, EMail, Remark, Adr, Zip, sex, BirthDay, age, PowerID, "
+      "ScoreTotal, "
       "CreditAmount, RecommenderID, RebateCoefficient, bBlack, ClassID, UserDefineField1, UserDefineField2, "
       "UserDefineField3, UserDefineField4, UserDefineField5, UserDefineField6, Province, city, Town "
       "FROM g_customer_customerlist WHERE CustomerID=:CustomerID",

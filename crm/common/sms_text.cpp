@@ -8,9 +8,9 @@
 #include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -127,8 +127,8 @@ void WriteViewingLog(const std::vector<std::wstring>& numbers) {
   BasicTools::InsertRowsBound(*CreateDbConnection(), "g_sys_seetellog", {"modual", "Tel", "Uid"}, rows, 100, form);
 }
 
-BatchQueue QueueBatch(win::HWND owner, const std::wstring& batchNo, const std::function<std::wstring()>& queue,
-                      const std::wstring& failedPrefix) {
+BatchQueue QueueBatch(win::HWND owner, const std::wstring& batchNo,
+                      const std::function<std::wstring()>& queue, const std::wstring& failedPrefix) {
   std::wstring refused;
   const db::GuardedResult r = db::GuardedChange(
       "sms batch",
@@ -154,8 +154,10 @@ BatchQueue QueueBatch(win::HWND owner, const std::wstring& batchNo, const std::f
       if (r.readBack)
         ShowMessage(true, L"网络中断，短信未发送，已重新连接，请重新发送", owner);
       else
-        ShowMessage(true, failedPrefix.empty() ? std::wstring(kNetworkError) : failedPrefix + qv::Utf8ToWide(r.message),
-                    owner);
+        ShowMessage(
+            true,
+            failedPrefix.empty() ? std::wstring(kNetworkError) : failedPrefix + qv::Utf8ToWide(r.message),
+            owner);
       return BatchQueue::kNotQueued;
     case db::GuardedOutcome::kUnknown:
     case db::GuardedOutcome::kUnknownDown:

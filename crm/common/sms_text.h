@@ -65,8 +65,8 @@ enum class BatchQueue {
 // text (told; the transaction rolled back) or an empty text. A lost reply is read back
 // by the batch number, so a batch is never queued twice. A failure is told with
 // `failedPrefix` and the server's message, or "网络错误，请重试" without a prefix.
-BatchQueue QueueBatch(win::HWND owner, const std::wstring& batchNo, const std::function<std::wstring()>& queue,
-                      const std::wstring& failedPrefix = {});
+BatchQueue QueueBatch(win::HWND owner, const std::wstring& batchNo,
+                      const std::function<std::wstring()>& queue, const std::wstring& failedPrefix = {});
 
 // One viewing-log row ("发送短信查看") per number, 100 to a statement, all values bound.
 void WriteViewingLog(const std::vector<std::wstring>& numbers);

@@ -410,9 +410,9 @@ void CCrmCustomerArchivesWindow::OnBatchFlag() {
       },
       [&] {
         long long labelled = 0;
-        ForEachServerRow(
-            "SELECT COUNT(*) FROM g_customer_customerlist WHERE ClassID = :ClassID" + f.text(),
-            [&](const soci::row& row) { return labelled = db::CellInt(row, 0), false; }, {db::SqlValue(classId)});
+        ForEachServerRow("SELECT COUNT(*) FROM g_customer_customerlist WHERE ClassID = :ClassID" + f.text(),
+                         [&](const soci::row& row) { return labelled = db::CellInt(row, 0), false; },
+                         {db::SqlValue(classId)});
         return labelled == static_cast<long long>(ids.size());
       });
   const change_outcome::Told told = change_outcome::Tell(

@@ -13,8 +13,8 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
-#include "db/sql/stored_check.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -229,7 +229,8 @@ bool CCrmCustomerMemberDetailWindow::Save() {
         customerId = customerId_;
         memberId = memberId_;
         focus = nullptr;
-        if ((memberId >= 1 && !memberRecord_.StillAsLoaded()) || (customerId >= 1 && !customerRecord_.StillAsLoaded()))
+        if ((memberId >= 1 && !memberRecord_.StillAsLoaded()) ||
+            (customerId >= 1 && !customerRecord_.StillAsLoaded()))
           return L"会员资料已经被系统或者其它人员修改，请重新打开后再修改！";
         json::value answer;
         if (customerId >= 1) {
@@ -237,7 +238,8 @@ bool CCrmCustomerMemberDetailWindow::Save() {
             focus = kMdNickField;
             return memberId < 1 ? L"该网名已存在!如需使用此网名请直接关联对应客户信息" : L"该网名已存在!";
           }
-          form_.xcall("update", {json::value("customer_detail__update_customer"), json::value(customerId)}, &answer);
+          form_.xcall("update", {json::value("customer_detail__update_customer"), json::value(customerId)},
+                      &answer);
           change_outcome::RaiseOnFormFailure(answer);
         } else {
           if (customer_form::NickNameTaken(nick, 0)) {
@@ -259,13 +261,12 @@ bool CCrmCustomerMemberDetailWindow::Save() {
         std::wstring log;
         if (memberId >= 1) {
           customer_member_detail::Points before;
-          ForEachServerRow(
-              "SELECT Poits,PointsCanUsed FROM g_customer_memberlist WHERE MemberID=:MemberID",
-              [&](const soci::row& row) {
-                before = {db::CellInt(row, 0), db::CellInt(row, 1)};
-                return false;
-              },
-              {db::SqlValue(memberId)});
+          ForEachServerRow("SELECT Poits,PointsCanUsed FROM g_customer_memberlist WHERE MemberID=:MemberID",
+                           [&](const soci::row& row) {
+                             before = {db::CellInt(row, 0), db::CellInt(row, 1)};
+                             return false;
+                           },
+                           {db::SqlValue(memberId)});
           ExecuteSql("customer_member_detail_update",
                      {db::SqlValue(customerId), db::SqlValue(classId), db::SqlValue(after.total),
                       db::SqlValue(after.usable), db::SqlValue(levelId), db::SqlValue(memberId)});
@@ -280,9 +281,10 @@ bool CCrmCustomerMemberDetailWindow::Save() {
           memberId = static_cast<int>(MdCountOf("SELECT LAST_INSERT_ID();", {}));
           log = customer_member_detail::LogText(nullptr, after);
         }
-        ExecuteSql("INSERT INTO g_customer_memberlog(MemberID,OperatorID,LogDetail) VALUES "
-                   "(:MemberID,FN_CUR_USER_ID(),:LogDetail)",
-                   {db::SqlValue(memberId), db::SqlValue(log)});
+        ExecuteSql(
+            "INSERT INTO g_customer_memberlog(MemberID,OperatorID,LogDetail) VALUES "
+            "(:MemberID,FN_CUR_USER_ID(),:LogDetail)",
+            {db::SqlValue(memberId), db::SqlValue(log)});
         // A lost reply is read back from this very row, so the member is never stored twice.
         change_outcome::NoteLogRow();
         return {};
@@ -293,8 +295,9 @@ bool CCrmCustomerMemberDetailWindow::Save() {
     if (focus) customer_form::FocusField(this, focus);
     return false;
   }
-  switch (change_outcome::Tell(hwnd(), r,
-                               {L"保存成功!", L"网络中断，会员资料未保存，已重新连接，请重新保存", kMdNetworkError, true})) {
+  switch (change_outcome::Tell(
+      hwnd(), r,
+      {L"保存成功!", L"网络中断，会员资料未保存，已重新连接，请重新保存", kMdNetworkError, true})) {
     case change_outcome::Told::kDone:
       customerId_ = customerId;
       memberId_ = memberId;

@@ -53,7 +53,8 @@ void CMemberLevelWindows::OnCreate(void* param) {
     if (form_) form_.xcall("bind", {json::value("cfg_member_level"), json::value(levelId_)}, &answer);
     if (answer.is_map() && answer.get_item("code").get(0) != 0) ShowMessage(true, L"网络错误，请重试", hwnd());
     loaded_ = change_outcome::LoadedRecord(
-        "SELECT LevelName, PoitsMin, PriceDis, Remark, bBlockUp FROM g_customer_memberlevel WHERE LevelID=:LevelID",
+        "SELECT LevelName, PoitsMin, PriceDis, Remark, bBlockUp FROM g_customer_memberlevel WHERE "
+        "LevelID=:LevelID",
         {levelId_});
     try {
       loaded_.Load();
@@ -112,18 +113,21 @@ void CMemberLevelWindows::OnSave() {
         if (code == 0) guard.Commit();
       },
       [&] {
-        return levelId_ != 0
-                   ? change_outcome::HasRow(
-                         "SELECT 1 FROM g_customer_memberlevel WHERE LevelID=:LevelID AND LevelName=:LevelName",
-                         {levelId_, name})
-                   : change_outcome::HasRow("SELECT 1 FROM g_customer_memberlevel WHERE LevelName=:LevelName", {name});
+        return levelId_ != 0 ? change_outcome::HasRow(
+                                   "SELECT 1 FROM g_customer_memberlevel WHERE LevelID=:LevelID AND "
+                                   "LevelName=:LevelName",
+                                   {levelId_, name})
+                             : change_outcome::HasRow(
+                                   "SELECT 1 FROM g_customer_memberlevel WHERE LevelName=:LevelName", {name});
       });
   if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) {
-    if (changedMeanwhile) return ShowMessage(true, L"会员等级已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+    if (changedMeanwhile)
+      return ShowMessage(true, L"会员等级已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
     if (code == -2) return ShowMessage(true, L"该单位名已存在!", hwnd());
     if (code != 0) return ShowMessage(true, L"保存失败!", hwnd());
   }
-  switch (change_outcome::Tell(hwnd(), r, {L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存", L"保存失败!", true})) {
+  switch (change_outcome::Tell(
+      hwnd(), r, {L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存", L"保存失败!", true})) {
     case change_outcome::Told::kNotDone:
       return;
     default:

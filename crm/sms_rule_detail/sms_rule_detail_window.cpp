@@ -34,7 +34,8 @@ const char kSmsRuleCells[] =
     "WHERE RuleID=:p1";
 // The rules holding the values a save sends.
 const char kSmsRulesAlike[] =
-    " FROM g_sms_rule WHERE ShopID=:p1 AND ActiveStep=:p2 AND SndDelay=:p3 AND TemplateID=:p4 AND bBlockUp=:p5 AND "
+    " FROM g_sms_rule WHERE ShopID=:p1 AND ActiveStep=:p2 AND SndDelay=:p3 AND TemplateID=:p4 AND "
+    "bBlockUp=:p5 AND "
     "MinSndDelay=:p6 AND MaxSndDelay=:p7";
 
 // Parcel tracking's switch, read by the first editor of a login.
@@ -149,7 +150,9 @@ void CSmsRuleDetailWindow::OnSave() {
   bool changedMeanwhile = false;
   const auto alike = [&] {
     long long n = 0;
-    ForEachServerRow(std::string("SELECT COUNT(*)") + kSmsRulesAlike, [&n](const soci::row& r) { return n = db::CellInt(r, 0), false; }, values);
+    ForEachServerRow(
+        std::string("SELECT COUNT(*)") + kSmsRulesAlike,
+        [&n](const soci::row& r) { return n = db::CellInt(r, 0), false; }, values);
     return n;
   };
   const db::GuardedResult r = db::GuardedChange(
@@ -177,8 +180,8 @@ void CSmsRuleDetailWindow::OnSave() {
   if (changedMeanwhile && r.outcome == db::GuardedOutcome::kDone && !r.readBack)
     return ShowMessage(true, L"短信发送策略已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
   if (change_outcome::Tell(hwnd(), r,
-                           {L"保存成功", L"网络中断，短信发送策略未保存，已重新连接，请重新保存", L"网络错误，请重试",
-                            false}) == change_outcome::Told::kNotDone)
+                           {L"保存成功", L"网络中断，短信发送策略未保存，已重新连接，请重新保存",
+                            L"网络错误，请重试", false}) == change_outcome::Told::kNotDone)
     return;
   CloseWithResult(this, 1);
 }

@@ -29,8 +29,8 @@ CustomerTexts FillCustomerTexts(const std::vector<int>& customerIds, const std::
   return out;
 }
 
-int QueueCustomerTexts(const std::map<std::wstring, std::wstring>& byNumber, const std::wstring& batchNo, int smsType,
-                       int targetId, std::vector<std::wstring>* refused) {
+int QueueCustomerTexts(const std::map<std::wstring, std::wstring>& byNumber, const std::wstring& batchNo,
+                       int smsType, int targetId, std::vector<std::wstring>* refused) {
   int queued = 0;
   for (const auto& [number, filled] : byNumber)
     if (CrmUtils::InsertSmsSend(targetId, 1, number, filled, batchNo, smsType))

@@ -262,7 +262,8 @@ void CSmsSendWindow::QueueDistinctNumbers(const std::wstring& text) {
   FinishSend(batch, static_cast<int>(numbers.size()));
 }
 
-void CSmsSendWindow::FinishSend(const std::wstring& batchNo, int queued, const std::vector<std::wstring>& refused) {
+void CSmsSendWindow::FinishSend(const std::wstring& batchNo, int queued,
+                                const std::vector<std::wstring>& refused) {
   int status = 0, sent = 0;
   std::wstring message;
   CrmUtils::SendSmsBatch(batchNo, status, sent, message);
@@ -343,34 +344,39 @@ void CSmsSendWindow::SendToTrades(const std::wstring& text, bool withMacros) {
   } catch (const std::exception& e) {
     return ShowMessage(true, L"短信发送出现异常:" + db::ErrorMessageW(e), hwnd());
   }
-  const crm_sms::BatchQueue queued = crm_sms::QueueBatch(hwnd(), batch, [&]() -> std::wstring {
-    if (!withMacros) {
-      std::vector<std::wstring> numbers;
-      for (const auto& m : messages) numbers.push_back(m.first);
-      switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
-        case crm_sms::QueueEnd::kFullRowRefused:
-          return L"发送短信过程中,发送短信时,数据库交互失败!";
-        case crm_sms::QueueEnd::kLastRowRefused:
-          return L"发送短信过程中,数据库交互失败,发送失败!";
-        case crm_sms::QueueEnd::kQueued:
-          break;
-      }
-    } else {
-      for (const auto& m : messages)
-        if (!crm_sms::HasUnsubscribePhrase(m.second)) return kSmsNoPhrase;
-      const int uid = BasicTools::GetCurrentUserId();
-      std::vector<db::SqlValues> rows;
-      rows.reserve(messages.size());
-      for (const auto& m : messages)
-        rows.push_back({uid, m.first, m.second, SmsType(), TargetId(), static_cast<int>(CrmUtils::kSmsWaitingNow), 1, batch});
-      BasicTools::InsertForm form;
-      form.codeColumns = {{"CreateTime", "NOW()"}};
-      BasicTools::InsertRowsBound(*CreateDbConnection(), "g_sms_send",
-                                  {"OperatorID", "Phones", "Msg", "SmsType", "TargetID", "CurStatus", "SmsCount", "BatchNO"},
-                                  rows, 100, form);
-    }
-    return {};
-  }, L"短信发送出现异常:");
+  const crm_sms::BatchQueue queued = crm_sms::QueueBatch(
+      hwnd(), batch,
+      [&]() -> std::wstring {
+        if (!withMacros) {
+          std::vector<std::wstring> numbers;
+          for (const auto& m : messages) numbers.push_back(m.first);
+          switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
+            case crm_sms::QueueEnd::kFullRowRefused:
+              return L"发送短信过程中,发送短信时,数据库交互失败!";
+            case crm_sms::QueueEnd::kLastRowRefused:
+              return L"发送短信过程中,数据库交互失败,发送失败!";
+            case crm_sms::QueueEnd::kQueued:
+              break;
+          }
+        } else {
+          for (const auto& m : messages)
+            if (!crm_sms::HasUnsubscribePhrase(m.second)) return kSmsNoPhrase;
+          const int uid = BasicTools::GetCurrentUserId();
+          std::vector<db::SqlValues> rows;
+          rows.reserve(messages.size());
+          for (const auto& m : messages)
+            rows.push_back({uid, m.first, m.second, SmsType(), TargetId(),
+                            static_cast<int>(CrmUtils::kSmsWaitingNow), 1, batch});
+          BasicTools::InsertForm form;
+          form.codeColumns = {{"CreateTime", "NOW()"}};
+          BasicTools::InsertRowsBound(
+              *CreateDbConnection(), "g_sms_send",
+              {"OperatorID", "Phones", "Msg", "SmsType", "TargetID", "CurStatus", "SmsCount", "BatchNO"},
+              rows, 100, form);
+        }
+        return {};
+      },
+      L"短信发送出现异常:");
   if (queued == crm_sms::BatchQueue::kUnknown) return CloseWithResult(this, 1);
   if (queued != crm_sms::BatchQueue::kQueued) return;
   FinishSend(batch, static_cast<int>(messages.size()));

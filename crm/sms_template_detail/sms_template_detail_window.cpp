@@ -142,17 +142,18 @@ void CSmsTemplateEditor::OnSave() {
         guard.Commit();
       },
       [&] {
-        return adding ? change_outcome::HasRow("SELECT 1 FROM g_sms_template WHERE TemplateName=:p1 AND Msg=:p2",
-                                               {name, content})
-                      : change_outcome::HasRow(
-                            "SELECT 1 FROM g_sms_template WHERE TemplateID=:p1 AND TemplateName=:p2 AND Msg=:p3",
-                            {templateId_, name, content});
+        return adding
+                   ? change_outcome::HasRow("SELECT 1 FROM g_sms_template WHERE TemplateName=:p1 AND Msg=:p2",
+                                            {name, content})
+                   : change_outcome::HasRow(
+                         "SELECT 1 FROM g_sms_template WHERE TemplateID=:p1 AND TemplateName=:p2 AND Msg=:p3",
+                         {templateId_, name, content});
       });
   if (changedMeanwhile && r.outcome == db::GuardedOutcome::kDone && !r.readBack)
     return ShowMessage(true, L"短信模板已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
   if (change_outcome::Tell(hwnd(), r,
-                           {L"保存成功", L"网络中断，短信模板未保存，已重新连接，请重新保存", L"网络错误，请重试", false}) ==
-      change_outcome::Told::kNotDone)
+                           {L"保存成功", L"网络中断，短信模板未保存，已重新连接，请重新保存",
+                            L"网络错误，请重试", false}) == change_outcome::Told::kNotDone)
     return;
   CloseWithResult(this, 1);
 }

@@ -25,7 +25,9 @@ bool IsDataRow(const element& list, const element& row) {
 
 void Say(win::HWND owner, const std::wstring& text) { ShowMessage(false, text, owner); }
 
-void RaiseOnFormFailure(const json::value& answer) { change_outcome::RaiseOnFormFailure(answer); }
+void RaiseOnFormFailure(const json::value& answer) {
+  change_outcome::RaiseOnFormFailure(answer);
+}
 
 bool Ask(win::HWND owner, const std::wstring& text) { return AskYesNo(kCaption, owner, text); }
 

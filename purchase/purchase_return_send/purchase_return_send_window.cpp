@@ -228,7 +228,8 @@ void CPurchaseReturnSendWindow::OnPrintBills() {
     };
     db::GuardedResult r = logLines();
     if (r.outcome == db::GuardedOutcome::kFailed && r.readBack) r = logLines();
-    if (r.outcome == db::GuardedOutcome::kUnknown) Tell(hwnd(), change_outcome::kUnknown);
+    if (r.outcome == db::GuardedOutcome::kUnknown)
+      Tell(hwnd(), change_outcome::kUnknown);
     else if (r.outcome == db::GuardedOutcome::kFailed && !r.reconnectFailed)
       Tell(hwnd(), L"打印退货单的日志未能保存：" + qv::Utf8ToWide(r.message));
   }

@@ -198,8 +198,8 @@ void RunServerSteps(const ImportMember& member, SheetRows& rows,
 
 // The sheet in parts (ImportMember::partRows): each part staged, run by the procedure
 // and emptied from the session's copy. Refused parts are named with their rows.
-void RunServerStepsInParts(const ImportMember& member, SheetRows& rows, std::optional<ImportRunContext>& context,
-                           ServerSteps& steps) {
+void RunServerStepsInParts(const ImportMember& member, SheetRows& rows,
+                           std::optional<ImportRunContext>& context, ServerSteps& steps) {
   soci::session& session = *CreateDbConnection();
   context.emplace(session, member.table, member.columns, member.form, member.batchRows);
   SetCaptions(context->Errors(), member.captions);
@@ -310,7 +310,7 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
     case ServerSteps::kFailed:
     case ServerSteps::kNotKnown: {
       const bool unknown = steps.outcome == ServerSteps::kNotKnown;
-      const std::wstring text = unknown                       ? std::wstring(kOutcomeNotKnown)
+      const std::wstring text = unknown                      ? std::wstring(kOutcomeNotKnown)
                                 : !member.failedText.empty() ? member.failedText
                                                              : Wide(steps.message);
       if (member.closeProgressLast) {

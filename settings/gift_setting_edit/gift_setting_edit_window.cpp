@@ -650,8 +650,8 @@ void CGiftSettingEditWindow::OnSave() {
       [&] { return isNew ? named() > namedBefore : loaded_.Changed(); });
   if (changedMeanwhile && g.outcome == db::GuardedOutcome::kDone && !g.readBack)
     return Say(L"赠品策略已经被系统或者其它人员修改，请重新打开后再修改！");
-  switch (change_outcome::Tell(hwnd(), g,
-                               {L"保存成功", L"网络中断，赠品策略未保存，已重新连接，请重新保存", L"", false})) {
+  switch (change_outcome::Tell(
+      hwnd(), g, {L"保存成功", L"网络中断，赠品策略未保存，已重新连接，请重新保存", L"", false})) {
     case change_outcome::Told::kNotDone:
       return;
     default:

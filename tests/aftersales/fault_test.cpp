@@ -8,8 +8,8 @@
 
 #include "aftersales/fault/fault_record.h"
 #include "aftersales/service_case_fixture.h"
-#include "tests/server/lost_commit_session.h"
 #include "services/sales_service_utils/aftersales_openers.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -139,7 +139,9 @@ TEST_F(FaultOnServer, ASaveWhoseReplyIsLostIsReadBackAndStoredOnce) {
       });
     }
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(One("SELECT COUNT(*) FROM g_services_faultlist WHERE FaultInfo='" + qv::WideToUtf8(c.info) + "'"), "1");
+    EXPECT_EQ(
+        One("SELECT COUNT(*) FROM g_services_faultlist WHERE FaultInfo='" + qv::WideToUtf8(c.info) + "'"),
+        "1");
     EXPECT_EQ(LastFault() == before, c.edit) << "a new fault is added once, an edit adds none";
   }
 }

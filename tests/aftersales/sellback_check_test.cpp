@@ -712,7 +712,8 @@ TEST_F(SellbackLineEdits, AFlagIsSetOnTheCheckedReturnsAndANewFlagRefreshesTheCh
 // editor says so and closes (the list reads the return again) instead of offering the
 // same line once more; the line is there once.
 TEST_F(SellbackLineEdits, ALineAddWhoseOutcomeIsUnknownClosesTheEditorAndIsNotOfferedAgain) {
-  const std::string lines = "SELECT COUNT(*) FROM g_sellback_goodslist_out WHERE SellbackID=" + std::to_string(kKejie);
+  const std::string lines =
+      "SELECT COUNT(*) FROM g_sellback_goodslist_out WHERE SellbackID=" + std::to_string(kKejie);
   const std::string before = One(lines);
   json::value param = Param(1, 0, kKejie);
   int result = 0;

@@ -37,9 +37,15 @@ const char* kGuardPage = R"(<html><body>
 class CGuardSampleWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{
-        "QvGuardSampleWindow", "CGuardSampleWindow", L"test/guard.html", L"样例", 400, 300, 0x92C80000,
-        0x92C80000, 0};
+    static const WindowClassRegistration r{"QvGuardSampleWindow",
+                                           "CGuardSampleWindow",
+                                           L"test/guard.html",
+                                           L"样例",
+                                           400,
+                                           300,
+                                           0x92C80000,
+                                           0x92C80000,
+                                           0};
     return r;
   }
   bool HandleEvent(const element& he, unsigned group, void* prm) override {
@@ -65,7 +71,9 @@ class HandlerGuard : public qvtest::BaseWindowTest {
     BaseWindowTest::SetUp();
     ServePages({{L"test/guard.html", kGuardPage}});
   }
-  CBaseWindow* Open() { return OpenWindowByName(nullptr, "guard", "QvGuardSampleWindow", nullptr, true, nullptr); }
+  CBaseWindow* Open() {
+    return OpenWindowByName(nullptr, "guard", "QvGuardSampleWindow", nullptr, true, nullptr);
+  }
 };
 
 TEST_F(HandlerGuard, APressOnADroppedConnectionIsToldAndTheNextPressWorks) {

@@ -460,13 +460,13 @@ TEST_F(SmsSendTest, SingleWindowTakesTheChosenCustomersNumber) {
   EXPECT_EQ(Query("select group_concat(Tel) from g_sys_seetellog"), "13900000001");
 }
 
-
 // A customer's row the server refuses is named in the result: the SMS log has no row
 // of it, and "发送失败: 1 条" alone left the user without the number.
 TEST_F(SmsSendTest, ACustomerTextTheServerRefusesIsNamedByItsNumber) {
   Customers({{1, "13900000001"}, {2, "13900000002"}});
-  db_.Exec("create trigger no_second before insert on g_sms_send when new.Phones = '13900000002' "
-           "begin select raise(abort, 'refused'); end;");
+  db_.Exec(
+      "create trigger no_second before insert on g_sms_send when new.Phones = '13900000002' "
+      "begin select raise(abort, 'refused'); end;");
   CrmUtils::SmsSendParams p;
   p.type = L"customers";
   p.customerIds = {1, 2};

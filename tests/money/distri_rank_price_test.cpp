@@ -362,7 +362,8 @@ TEST_F(RankPriceBulkTest, AFailedBatchImportsNothing) {
 // The procedure itself fails: the window's own text, never the server's.
 TEST_F(RankPriceBulkTest, AFailedProcedureIsToldInTheWindowsWords) {
   Sheet(ValidRows(3));
-  FailWhere([](const DtiRequest& r) { return r.sql.find("SP_IMPORT_UPDATE_DISTRI_PRICE") != std::string::npos; });
+  FailWhere(
+      [](const DtiRequest& r) { return r.sql.find("SP_IMPORT_UPDATE_DISTRI_PRICE") != std::string::npos; });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"导入分销价格失败，请稍后重试");
   Import();
   FailWhere(nullptr);

@@ -228,7 +228,7 @@ TEST(PlatformGoodsConditions, AJsonObjectOfValuesWithTreeIds) {
   // A typed text the procedure could not hold is told, never sent: 20,000 characters
   // used to come back as the server's "Data too long for column".
   for (std::wstring W::FilterForm::*field : {&W::FilterForm::tradeNo, &W::FilterForm::nickName,
-                                            &W::FilterForm::goodsNo, &W::FilterForm::ptTitle}) {
+                                             &W::FilterForm::goodsNo, &W::FilterForm::ptTitle}) {
     W::FilterForm longer = f;
     longer.*field = std::wstring(20000, L'长');
     refusal.clear();

@@ -97,9 +97,11 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
          return Count("SELECT COUNT(*) FROM g_customer_customerlist WHERE NickName='lost_reply_customer'");
        },
        L"保存成功!", L"网络中断，客户资料未保存，已重新连接，请重新保存"},
-      {"customer edit", "CrmCustomerDetailWindow", [] { return &customer; }, text("[field='Tel']", L"13900000281"),
+      {"customer edit", "CrmCustomerDetailWindow", [] { return &customer; },
+       text("[field='Tel']", L"13900000281"),
        [this] {
-         return Count("SELECT COUNT(*) FROM g_customer_customerlist WHERE CustomerID=33301 AND Tel='13900000281'");
+         return Count(
+             "SELECT COUNT(*) FROM g_customer_customerlist WHERE CustomerID=33301 AND Tel='13900000281'");
        },
        L"保存成功!", L"网络中断，客户资料未保存，已重新连接，请重新保存"},
       {"new member", "CrmCustomerMemberDetailWindow", [] { return nullptr; },
@@ -111,10 +113,12 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
        },
        [this] {
          const int members = Count(
-             "SELECT COUNT(*) FROM g_customer_memberlist m JOIN g_customer_customerlist c ON c.CustomerID=m.CustomerID "
+             "SELECT COUNT(*) FROM g_customer_memberlist m JOIN g_customer_customerlist c ON "
+             "c.CustomerID=m.CustomerID "
              "WHERE c.NickName='lost_reply_member'");
          const int logs = Count(
-             "SELECT COUNT(*) FROM g_customer_memberlog l JOIN g_customer_memberlist m ON m.MemberID=l.MemberID JOIN "
+             "SELECT COUNT(*) FROM g_customer_memberlog l JOIN g_customer_memberlist m ON "
+             "m.MemberID=l.MemberID JOIN "
              "g_customer_customerlist c ON c.CustomerID=m.CustomerID WHERE c.NickName='lost_reply_member'");
          return members == logs ? members : -1;
        },
@@ -122,10 +126,12 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
       {"member edit", "CrmCustomerMemberDetailWindow", [] { return &member; },
        [](CCoolWindow* w) { SetCtrlText(w, "[field='PointsCanUsed']", L"451"); },
        [this] {
-         const int logs = Count("SELECT COUNT(*) FROM g_customer_memberlog WHERE MemberID=33506 AND "
-                                "LogDetail LIKE '%为 451'");
-         const int stored = Count("SELECT COUNT(*) FROM g_customer_memberlist WHERE MemberID=33506 AND "
-                                    "PointsCanUsed='451'");
+         const int logs = Count(
+             "SELECT COUNT(*) FROM g_customer_memberlog WHERE MemberID=33506 AND "
+             "LogDetail LIKE '%为 451'");
+         const int stored = Count(
+             "SELECT COUNT(*) FROM g_customer_memberlist WHERE MemberID=33506 AND "
+             "PointsCanUsed='451'");
          return logs == stored ? logs : -1;
        },
        L"保存成功!", L"网络中断，会员资料未保存，已重新连接，请重新保存"},
@@ -133,18 +139,21 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
        typed(L"[field=SettingName]", L"lost_reply_copy"),
        [this] {
          const int rows = Count("SELECT COUNT(*) FROM g_cfg_giftsetting WHERE SettingName='lost_reply_copy'");
-         const int logs = Count("SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='赠品策略' AND "
-                                  "Events='新建赠品策略:lost_reply_copy'");
+         const int logs = Count(
+             "SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='赠品策略' AND "
+             "Events='新建赠品策略:lost_reply_copy'");
          return rows == logs ? rows : -1;
        },
        L"", L"网络中断，赠品策略未保存，已重新连接，请重新保存"},
       {"gift strategy edit", "GiftSettingEditWindow", [] { return &edit; },
        typed(L"[field=GroupName]", L"lost_reply_group"),
        [this] {
-         const int rows = Count("SELECT COUNT(*) FROM g_cfg_giftsetting WHERE RecID=38400 AND "
-                                  "GroupName='lost_reply_group'");
-         const int logs = Count("SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='赠品策略' AND "
-                                  "Events LIKE '%lost_reply_group%'");
+         const int rows = Count(
+             "SELECT COUNT(*) FROM g_cfg_giftsetting WHERE RecID=38400 AND "
+             "GroupName='lost_reply_group'");
+         const int logs = Count(
+             "SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='赠品策略' AND "
+             "Events LIKE '%lost_reply_group%'");
          return rows == logs ? rows : -1;
        },
        L"", L"网络中断，赠品策略未保存，已重新连接，请重新保存"},
@@ -153,14 +162,18 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
          SetCtrlText(w, "[field='TemplateName']", L"lost_reply_template");
          SetCtrlText(w, "[field='Msg']", L"新年好 退订回T");
        },
-       [this] { return Count("SELECT COUNT(*) FROM g_sms_template WHERE TemplateName='lost_reply_template'"); }, L"",
-       L"网络中断，短信模板未保存，已重新连接，请重新保存"},
+       [this] {
+         return Count("SELECT COUNT(*) FROM g_sms_template WHERE TemplateName='lost_reply_template'");
+       },
+       L"", L"网络中断，短信模板未保存，已重新连接，请重新保存"},
       {"new member level", "MemberLevelWindows", [] { return nullptr; },
        [](CCoolWindow* w) {
          SetCtrlText(w, "[field='LevelName']", L"lost_reply_level");
          SetCtrlText(w, "[field='PriceDis']", L"0.9");
        },
-       [this] { return Count("SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelName='lost_reply_level'"); },
+       [this] {
+         return Count("SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelName='lost_reply_level'");
+       },
        L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存"},
       {"SMS rule edit", "SmsRuleDetailWindow", [] { return &rule; },
        [](CCoolWindow* w) {
@@ -175,7 +188,8 @@ std::vector<Save> CrmEditorSavesOnServer::Saves() {
 TEST_F(CrmEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
   for (const Save& save : Saves()) {
     for (const bool arrived : {true, false}) {
-      SCOPED_TRACE(std::string(save.what) + (arrived ? ": the commit ran, its reply lost" : ": the commit never arrived"));
+      SCOPED_TRACE(std::string(save.what) +
+                   (arrived ? ": the commit ran, its reply lost" : ": the commit never arrived"));
       KeepRows();
       int result = 0;
       {
@@ -230,12 +244,14 @@ TEST_F(CrmEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        "UPDATE g_customer_memberlist SET Poits='999' WHERE MemberID=33506",
        [](CCoolWindow* w) { SetCtrlText(w, "[field='PointsCanUsed']", L"452"); },
        L"会员资料已经被系统或者其它人员修改，请重新打开后再修改！",
-       "SELECT COUNT(*) FROM g_customer_memberlist WHERE MemberID=33506 AND Poits='999' AND PointsCanUsed<>'452'"},
+       "SELECT COUNT(*) FROM g_customer_memberlist WHERE MemberID=33506 AND Poits='999' AND "
+       "PointsCanUsed<>'452'"},
       {"the member's customer", "CrmCustomerMemberDetailWindow", &member,
        "UPDATE g_customer_customerlist SET Remark='别人改的' WHERE CustomerID=33106",
        [](CCoolWindow* w) { SetCtrlText(w, "[field='PointsCanUsed']", L"452"); },
        L"会员资料已经被系统或者其它人员修改，请重新打开后再修改！",
-       "SELECT COUNT(*) FROM g_customer_customerlist c JOIN g_customer_memberlist m ON m.CustomerID=c.CustomerID "
+       "SELECT COUNT(*) FROM g_customer_customerlist c JOIN g_customer_memberlist m ON "
+       "m.CustomerID=c.CustomerID "
        "WHERE m.MemberID=33506 AND c.Remark='别人改的' AND m.PointsCanUsed<>'452'"},
       {"gift strategy", "GiftSettingEditWindow", &gift,
        "UPDATE g_cfg_giftsetting SET Priority=Priority+7 WHERE RecID=38400",
@@ -244,16 +260,15 @@ TEST_F(CrmEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        "SELECT COUNT(*) FROM g_cfg_giftsetting WHERE RecID=38400 AND GroupName<>'两个编辑'"},
       {"SMS template", "SmsTemplateDetailWindow", &smsTemplate,
        "UPDATE g_sms_template SET Msg='别人改的 回T退订' WHERE TemplateID=34100",
-       [](CCoolWindow* w) {
-         Type(w, L"[field='Msg']", L"两个编辑 回T退订");
-       },
+       [](CCoolWindow* w) { Type(w, L"[field='Msg']", L"两个编辑 回T退订"); },
        L"短信模板已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_sms_template WHERE TemplateID=34100 AND Msg='别人改的 回T退订'"},
       {"member level", "MemberLevelWindows", &level,
        "UPDATE g_customer_memberlevel SET Remark='别人改的' WHERE LevelID=33503",
        [](CCoolWindow* w) { SetCtrlText(w, "[field='PriceDis']", L"0.8"); },
        L"会员等级已经被系统或者其它人员修改，请重新打开后再修改！",
-       "SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelID=33503 AND Remark='别人改的' AND PriceDis=1"},
+       "SELECT COUNT(*) FROM g_customer_memberlevel WHERE LevelID=33503 AND Remark='别人改的' AND "
+       "PriceDis=1"},
       {"SMS rule", "SmsRuleDetailWindow", &rule, "UPDATE g_sms_rule SET bBlockUp=1 WHERE RuleID=34100",
        [](CCoolWindow* w) {
          SetCtrlText(w, "[field='SndDelay']", L"26");

@@ -111,14 +111,18 @@ TEST_F(CustomerDetailOnServer, TheBatchLabelReachesTheThreeMarkedRows) {
     std::vector<int> labelled;
   } cases[] = {
       {"stored", nullptr, false, L"修改成功!", {33302, 33303, 33304}},
-      {"refused", "CREATE TRIGGER qv_test_no_label BEFORE UPDATE ON g_customer_customerlist FOR EACH ROW "
-                  "BEGIN IF NEW.CustomerID = 33303 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '不许'; END IF; END",
-       false, L"数据库操作失败", {}},
+      {"refused",
+       "CREATE TRIGGER qv_test_no_label BEFORE UPDATE ON g_customer_customerlist FOR EACH ROW "
+       "BEGIN IF NEW.CustomerID = 33303 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '不许'; END IF; END",
+       false,
+       L"数据库操作失败",
+       {}},
       {"reply lost", nullptr, true, L"网络中断，已重新连接并核对：修改成功!", {33302, 33303, 33304}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET ClassID=0 WHERE CustomerID IN (33302, 33303, 33304)");
+    ExecuteWithValues(
+        s_, "UPDATE g_customer_customerlist SET ClassID=0 WHERE CustomerID IN (33302, 33303, 33304)");
     if (c.trigger) ExecuteWithValues(s_, c.trigger);
     std::unique_ptr<LostCommitSession> lost;
     if (c.lost) lost = std::make_unique<LostCommitSession>(&s_, true);
@@ -142,9 +146,10 @@ TEST_F(CustomerDetailOnServer, TheBatchLabelReachesTheThreeMarkedRows) {
     });
     lost.reset();
     if (c.trigger) ExecuteWithValues(s_, "DROP TRIGGER qv_test_no_label");
-    EXPECT_EQ(IntColumn("SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33106 AND CustomerID>=33300 "
-                         "ORDER BY CustomerID"),
-              c.labelled);
+    EXPECT_EQ(
+        IntColumn("SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33106 AND CustomerID>=33300 "
+                  "ORDER BY CustomerID"),
+        c.labelled);
   }
 }
 

@@ -296,9 +296,9 @@ TEST(DevServerProgram, SlowStrangersHoldingLongFramesLeaveRoomForLogins) {
   for (int i = 0; i < 300; ++i) {
     const int fd = ConnectTo(port);
     ASSERT_GE(fd, 0);
-    std::vector<unsigned char> bytes = {static_cast<unsigned char>(kFrame >> 24),
-                                        static_cast<unsigned char>(kFrame >> 16),
-                                        static_cast<unsigned char>(kFrame >> 8), static_cast<unsigned char>(kFrame)};
+    std::vector<unsigned char> bytes = {
+        static_cast<unsigned char>(kFrame >> 24), static_cast<unsigned char>(kFrame >> 16),
+        static_cast<unsigned char>(kFrame >> 8), static_cast<unsigned char>(kFrame)};
     bytes.resize(4 + 1024, 0x41);
     ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     slow.push_back(fd);
@@ -311,8 +311,8 @@ TEST(DevServerProgram, SlowStrangersHoldingLongFramesLeaveRoomForLogins) {
   for (int i = 0; i < 50; ++i) {
     try {
       soci::session s;
-      soci::dti::OpenSession(
-          s, "host=127.0.0.1 port=" + std::to_string(port) + " user=zhangmin account=shop7 pass='demo-clerk'");
+      soci::dti::OpenSession(s, "host=127.0.0.1 port=" + std::to_string(port) +
+                                    " user=zhangmin account=shop7 pass='demo-clerk'");
       int one = 0;
       s << "select 1", soci::into(one);
       logged += one;

@@ -98,34 +98,36 @@ TEST_F(SmsWindowsOnServer, ASendWhoseCommitReplyIsLostQueuesItsBatchOnce) {
       int result = 0;
       {
         LostCommitSession lost(&s_, true);
-        result = Run(marketing ? "SmsSendMarketingWindow" : "SmsSendWindow",
-                     marketing ? static_cast<void*>(&task) : static_cast<void*>(&bulk), [&](CCoolWindow* w) {
-                       ASSERT_TRUE(w);
-                       SetCtrlText(w, "#pt_msg", L"服务端测试 丢失回复 退订回T");
-                       boxes_.ExpectMessageBox(win::IDYES);
-                       if (c.arrived) {
-                         lost.Arm();
-                         boxes_.ExpectMessageBox(win::IDOK);  // the send's result
-                       } else {
-                         lost.ArmBeforeCommit();
-                         boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，短信未发送，已重新连接，请重新发送");
-                       }
-                       in::Click(FindCtrl(w, "#btn_save"));
-                       EXPECT_TRUE(lost.Dropped());
-                       EXPECT_EQ(boxes_.PendingSteps(), 0u);
-                       if (c.arrived) return;
-                       EXPECT_EQ(w->ModalResult, -1);
-                       EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"), "0");
-                       boxes_.ExpectMessageBox(win::IDYES);
-                       boxes_.ExpectMessageBox(win::IDOK);
-                       in::Click(FindCtrl(w, "#btn_save"));
-                     });
+        result =
+            Run(marketing ? "SmsSendMarketingWindow" : "SmsSendWindow",
+                marketing ? static_cast<void*>(&task) : static_cast<void*>(&bulk), [&](CCoolWindow* w) {
+                  ASSERT_TRUE(w);
+                  SetCtrlText(w, "#pt_msg", L"服务端测试 丢失回复 退订回T");
+                  boxes_.ExpectMessageBox(win::IDYES);
+                  if (c.arrived) {
+                    lost.Arm();
+                    boxes_.ExpectMessageBox(win::IDOK);  // the send's result
+                  } else {
+                    lost.ArmBeforeCommit();
+                    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，短信未发送，已重新连接，请重新发送");
+                  }
+                  in::Click(FindCtrl(w, "#btn_save"));
+                  EXPECT_TRUE(lost.Dropped());
+                  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+                  if (c.arrived) return;
+                  EXPECT_EQ(w->ModalResult, -1);
+                  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"), "0");
+                  boxes_.ExpectMessageBox(win::IDYES);
+                  boxes_.ExpectMessageBox(win::IDOK);
+                  in::Click(FindCtrl(w, "#btn_save"));
+                });
       }
       EXPECT_EQ(result, 1);
       const auto shown = boxes_.Boxes();
       ASSERT_FALSE(shown.empty());
       EXPECT_NE(shown.back().text.find(L"发送批号"), std::wstring::npos) << qv::WideToUtf8(shown.back().text);
-      EXPECT_EQ(One("SELECT CONCAT(COUNT(DISTINCT BatchNO), ':', SUM(SmsCount), ':', MIN(CurStatus)) FROM g_sms_send "
+      EXPECT_EQ(One("SELECT CONCAT(COUNT(DISTINCT BatchNO), ':', SUM(SmsCount), ':', MIN(CurStatus)) FROM "
+                    "g_sms_send "
                     "WHERE Msg LIKE '%服务端测试%'"),
                 marketing ? "1:200:3" : "1:2:3")
           << "one batch, sent";

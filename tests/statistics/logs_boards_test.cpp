@@ -48,7 +48,8 @@ TEST(TradeLogFilter, DatesAloneNeedNoProcedureAndTheRangeIsAtMostOneMonth) {
       {{L"2026-03-05", L"2026-03-05", -1, {}, false, L" 审核 "}, nullptr, true},
       // The procedure's text holds 1024 characters: more is told, never sent.
       {{L"2026-03-05", L"2026-03-05", -1, {}, false, std::wstring(1024, L'审')}, nullptr, true},
-      {{L"2026-03-05", L"2026-03-05", -1, {}, false, std::wstring(20000, L'审')}, L"筛选内容过长，最多1024个字",
+      {{L"2026-03-05", L"2026-03-05", -1, {}, false, std::wstring(20000, L'审')},
+       L"筛选内容过长，最多1024个字",
        false},
   };
   for (const Case& c : cases) {

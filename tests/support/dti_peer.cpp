@@ -383,7 +383,8 @@ void DtiPeer::Serve(size_t index, int fd) {
       const size_t cap = options_.login_memory_cap;
       if (len > options_.login_text_frame) {
         const size_t half = cap / 2;
-        const size_t share = std::max(options_.login_text_frame, half / std::max<size_t>(1, strangers_.load()));
+        const size_t share =
+            std::max(options_.login_text_frame, half / std::max<size_t>(1, strangers_.load()));
         if (len > share) throw Abort();
         hold.long_n = len;
         if (login_long_bytes_.fetch_add(len) + len > half) throw Abort();
