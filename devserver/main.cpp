@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
   // login every connection is a stranger, held briefly and in little memory.
   o.io_timeout_ms = 10000;
   o.login_timeout_ms = login_timeout_s * 1000;
+  // Long frames (beyond a login's short texts) share half of it, each stranger its
+  // part: slow strangers cannot take the room every login needs.
   o.login_memory_cap = 16 * 1024 * 1024;
   // A person may leave the program idle for hours: a logged-in session waits
   // long, while keepalive probes drop one whose client has vanished.

@@ -67,7 +67,7 @@ EditResult RunEdit(const char* what, int sellbackId, const wchar_t* failed, cons
     case db::GuardedOutcome::kFailed:
       return {-3, r.readBack ? kLostNotStored : failed};
     default:
-      return {-7, kUnknownOutcome};
+      return {kEditOutcomeUnknown, kUnknownOutcome};
   }
 }
 

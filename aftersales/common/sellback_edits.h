@@ -20,6 +20,10 @@ inline constexpr wchar_t kLastReturnedLine[] = L"退货货品删除后将为空�
 
 enum Side { kReturnedLine = 0, kExchangeLine = 1 };
 
+// The code of an edit whose reply was lost and could not be read back: it may be
+// stored, so the caller reads the return again and never offers the same edit twice.
+inline constexpr int kEditOutcomeUnknown = -7;
+
 struct EditResult {
   int code = 0;  // 0 done
   std::wstring msg;

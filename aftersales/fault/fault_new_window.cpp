@@ -4,9 +4,12 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -150,20 +153,48 @@ void CFaultNewWindow::OnSave() {
   try {
     const std::wstring refusal = fault::CheckFaultForm(form, f);
     if (!refusal.empty()) return Say(refusal);
-    if (modify_) {
-      ExecuteSql("services_fault_modify", {f.FaultType, f.FaultManType, f.FaultManID, f.FaultInfo, f.OperatorID,
-                                           f.FaultManName, f.FaultMoney, faultId_});
-    } else {
+    if (!modify_) {
       f.FaultNO = BasicTools::GenerateDocumentNo(L"g_services_faultlist", L"FaultNO");
       if (f.FaultNO.empty()) return;
-      ExecuteSql("services_fault_new", {f.FaultType, f.FaultNO, f.FaultManType, f.FaultManID, f.FaultInfo,
-                                        sourceType_, sourceId_, f.OperatorID, f.FaultManName, sourceNo_, f.FaultMoney});
     }
   } catch (const std::exception& e) {
-    return Say(qv::Utf8ToWide(e.what()));
+    // The text without the statement's bound values.
+    return Say(db::ErrorMessageW(e));
+  }
+  // One statement: a lost reply is read back, a new record by its number, a change by
+  // the row holding what was sent, so a second press never stores a second record.
+  const db::GuardedResult r = db::GuardedChange(
+      "fault save",
+      [&] {
+        if (modify_)
+          ExecuteSql("services_fault_modify", {f.FaultType, f.FaultManType, f.FaultManID, f.FaultInfo,
+                                               f.OperatorID, f.FaultManName, f.FaultMoney, faultId_});
+        else
+          ExecuteSql("services_fault_new",
+                     {f.FaultType, f.FaultNO, f.FaultManType, f.FaultManID, f.FaultInfo, sourceType_,
+                      sourceId_, f.OperatorID, f.FaultManName, sourceNo_, f.FaultMoney});
+      },
+      [&] {
+        if (!modify_)
+          return change_outcome::HasRow("SELECT 1 FROM g_services_faultlist WHERE FaultNO=:FaultNO",
+                                        {f.FaultNO});
+        return change_outcome::HasRow(
+            "SELECT 1 FROM g_services_faultlist WHERE FaultID=:FaultID AND FaultType=:FaultType AND "
+            "FaultManType=:FaultManType AND FaultManID=:FaultManID AND FaultInfo=:FaultInfo AND "
+            "FaultManName=:FaultManName AND FaultMoney=:FaultMoney",
+            {faultId_, f.FaultType, f.FaultManType, f.FaultManID, f.FaultInfo, f.FaultManName, f.FaultMoney});
+      });
+  switch (change_outcome::Tell(
+      hwnd(), r, {L"保存成功!", L"网络中断，追责单未保存，已重新连接，请重新保存", L"", false})) {
+    case change_outcome::Told::kNotDone:
+      return;
+    case change_outcome::Told::kUnknown:
+      return CloseWithResult(this, 1);
+    case change_outcome::Told::kDone:
+      break;
   }
   CloseWithResult(this, 1);
-  Say(L"保存成功!");
+  if (!r.readBack) Say(L"保存成功!");
 }
 
 void CFaultNewWindow::OnOpenFault() {

@@ -150,6 +150,12 @@ void CSellbackCheckGoodsDetailWindow::OnSave() {
   line.dis = decimal(dis);
   line.remark = FieldText(L"Remark");
   const sbe::EditResult r = sbe::SaveLine(sellbackId_, line);
+  if (r.code == sbe::kEditOutcomeUnknown) {
+    // Perhaps stored: the return's lines are read again behind, and this dialog's save
+    // is not offered again, so the line cannot go in twice.
+    sbl::Tell(hwnd(), r.msg);
+    return htmlayout::CCoolWindow::CloseWithResult(this, 1);
+  }
   if (r.code != 0) return Refuse(r.msg, nullptr);
   SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
   sbl::Tell(hwnd(), L"保存成功!");

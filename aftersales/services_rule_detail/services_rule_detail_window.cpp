@@ -4,12 +4,16 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -116,17 +120,64 @@ void CServicesRuleDetailWindow::OnSave() {
   if (ruleId_ > 0 && name == loadedName_ && info == loadedInfo_) return CloseWithResult(this, 2);
   try {
     if (NameTaken(name, ruleId_ > 0 ? ruleId_ : 0)) return Say(kRuleNameExists);
-    if (ruleId_ > 0)
-      ExecuteSql("UPDATE g_services_rule SET RuleName=:RuleName, RuleInfo=:RuleInfo WHERE RuleID=:RuleID",
-                 {name, info, ruleId_});
-    else
-      ExecuteSql("INSERT INTO g_services_rule(RuleName,RuleInfo,RuleType) VALUES(:RuleName,:RuleInfo,:RuleType) ",
-                 {name, info, ruleType_});
-  } catch (const std::exception& e) {
-    // Two users saving the same new name at once: the server's unique key decides.
-    return Say(db::ErrorCode(e) == 1062 ? kRuleNameExists : L"网络错误，请重试");
+  } catch (const std::exception&) {
+    return Say(L"网络错误，请重试");
   }
-  CloseWithResult(this, 1);
+  // One statement: a lost reply is read back by the row holding what was sent (the
+  // name is unique), so the template is never stored twice nor refused as its own name.
+  int duplicate = 0;
+  bool changedMeanwhile = false;
+  const db::GuardedResult r = db::GuardedChange(
+      "rule save",
+      [&] {
+        CTransactionGuard guard(CreateDbConnection());
+        try {
+          if (ruleId_ > 0) {
+            // What another user stored since this editor read the template is not overwritten.
+            bool same = false;
+            ForEachServerRow("SELECT RuleName,RuleInfo FROM g_services_rule WHERE RuleID=:RuleID FOR UPDATE",
+                             [&](const soci::row& row) {
+                               same = qv::Utf8ToWide(db::CellText(row, 0)) == loadedName_ &&
+                                      qv::Utf8ToWide(db::CellText(row, 1)) == loadedInfo_;
+                               return false;
+                             },
+                             {ruleId_});
+            if ((changedMeanwhile = !same)) return;
+            ExecuteSql(
+                "UPDATE g_services_rule SET RuleName=:RuleName, RuleInfo=:RuleInfo WHERE RuleID=:RuleID",
+                {name, info, ruleId_});
+          } else {
+            ExecuteSql(
+                "INSERT INTO g_services_rule(RuleName,RuleInfo,RuleType) "
+                "VALUES(:RuleName,:RuleInfo,:RuleType) ",
+                {name, info, ruleType_});
+          }
+        } catch (const std::exception& e) {
+          // Two users saving the same new name at once: the server's unique key decides.
+          if (db::ErrorCode(e) != 1062) throw;
+          duplicate = 1;
+          return;
+        }
+        guard.Commit();
+      },
+      [&] {
+        return change_outcome::HasRow(ruleId_ > 0 ? "SELECT 1 FROM g_services_rule WHERE RuleID=:RuleID AND "
+                                                    "RuleName=:RuleName AND RuleInfo=:RuleInfo"
+                                                  : "SELECT 1 FROM g_services_rule WHERE RuleType=:RuleType "
+                                                    "AND RuleName=:RuleName AND RuleInfo=:RuleInfo",
+                                      {ruleId_ > 0 ? ruleId_ : ruleType_, name, info});
+      });
+  if (duplicate && r.outcome == db::GuardedOutcome::kDone && !r.readBack) return Say(kRuleNameExists);
+  if (changedMeanwhile && r.outcome == db::GuardedOutcome::kDone && !r.readBack)
+    return Say(L"模板已经被系统或者其它人员修改，请重新打开后再修改！");
+  switch (change_outcome::Tell(
+      hwnd(), r,
+      {L"保存成功!", L"网络中断，模板未保存，已重新连接，请重新保存", L"网络错误，请重试", false})) {
+    case change_outcome::Told::kNotDone:
+      return;
+    default:
+      CloseWithResult(this, 1);
+  }
 }
 
 QV_REGISTER_WINDOW(CServicesRuleDetailWindow);

@@ -5,8 +5,14 @@
 // unknown (the caller reads its data again).
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <soci/soci.h>
 
 #include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "db/dti/dti_backend.h"
+#include "db/soci/db_error.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_value.h"
@@ -59,6 +65,46 @@ void NoteLogRow();
 // read back through their own wrapper; the note is cleared.
 long long TakeNotedLogRow();
 
+// A form's insert or update answers its failure as a map ({code, error}): raised here
+// with the form's code, a lost connection as a lost reply (the change may have run, so
+// it is read back, never sent again), so a guarded change tells it as any other.
+void RaiseOnFormFailure(const json::value& answer);
+
+// What an editor loaded of the record it rewrites: the cells of the row `sql` finds
+// (its values bound in order), read at opening and again, locked, in the save's
+// transaction. A record changed meanwhile, by a person or by the system, is refused
+// instead of overwritten; after a lost reply a row that differs from the loaded one
+// tells an update stored.
+class LoadedRecord {
+ public:
+  LoadedRecord() = default;
+  LoadedRecord(std::string sql, db::SqlValues values) : sql_(std::move(sql)), values_(std::move(values)) {}
+  // Reads the row (raises on a database error); none read leaves the record empty.
+  void Load() { cells_ = Read(sql_); }
+  bool Loaded() const { return !sql_.empty(); }
+  // Inside the save's transaction: false when the stored row is no longer the one loaded.
+  bool StillAsLoaded() const { return Read(sql_ + " FOR UPDATE") == cells_; }
+  // After a lost reply: the stored row is another than the one loaded.
+  bool Changed() const { return Read(sql_) != cells_; }
+
+ private:
+  std::vector<std::string> Read(const std::string& sql) const {
+    std::vector<std::string> cells;
+    ForEachServerRow(
+        sql,
+        [&cells](const soci::row& r) {
+          for (std::size_t i = 0; i < r.size(); ++i)
+            cells.push_back(r.get_indicator(i) == soci::i_null ? std::string("\x01") : db::CellText(r, i));
+          return false;
+        },
+        values_);
+    return cells;
+  }
+  std::string sql_;
+  db::SqlValues values_;
+  std::vector<std::string> cells_;
+};
+
 // Defined here, not in a source of their own: one more source in app/ would regroup
 // its unity batches.
 
@@ -91,6 +137,15 @@ inline Told Tell(win::HWND owner, const db::GuardedResult& r, const Texts& texts
       return Told::kUnknown;
   }
   return Told::kUnknown;
+}
+
+inline void RaiseOnFormFailure(const json::value& answer) {
+  const int code = ValueToInt(answer.get_item("code"), -1);
+  if (code == 0) return;
+  std::wstring text = ValueToText(answer.get_item("error"), L"", false);
+  if (text.empty()) text = L"保存失败";
+  if (db::IsConnectionLost(code)) throw soci::dti::ReplyError(qv::WideToUtf8(text), code);
+  throw db::DbError(qv::WideToUtf8(text), code);
 }
 
 inline long long LastInsertId() {

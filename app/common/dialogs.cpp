@@ -1,8 +1,12 @@
 #include "app/common/dialogs.h"
 
+#include <cstdio>
 #include <cwctype>
 
+#include "app/core/handler_guard.h"
+#include "db/soci/db_error.h"
 #include "db/sql/guarded_run.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/win/dialogs.h"
 
@@ -81,6 +85,30 @@ std::wstring ChooseFileToSave(const wchar_t* pattern, win::HWND owner, const wch
 void ShowMessage(bool warning, const std::wstring& text, win::HWND owner) {
   win::MessageBoxW(owner, text.c_str(), kDialogCaption, win::MB_OK | (warning ? win::MB_ICONWARNING : 0));
   FocusBack(owner);
+}
+
+void ReportHandlerFailure(win::HWND owner, const char* where, const std::exception_ptr& e) noexcept {
+  try {
+    std::string logged = "unknown exception";
+    std::wstring told = L"执行发生异常!";
+    bool tell = true;
+    try {
+      std::rethrow_exception(e);
+    } catch (const soci::soci_error& err) {
+      logged = db::ErrorMessage(err);
+      told = L"网络错误，请重试";
+      // A dropped session stays dropped until someone reconnects it; reconnecting
+      // tells its own failure, so the box would say it twice.
+      if (db::IsConnectionLost(db::ErrorCode(err))) tell = ReconnectDb();
+    } catch (const std::exception& err) {
+      logged = err.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "quorvane: %s handler failed: %s\n", where ? where : "", logged.c_str());
+    if (tell) ShowMessage(true, told, owner && win::IsWindow(owner) ? owner : nullptr);
+  } catch (...) {
+    // Nothing more can be told: the handler's failure is not to end the program.
+  }
 }
 
 void ShowMessageA(bool warning, const std::string& text, win::HWND owner) {

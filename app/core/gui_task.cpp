@@ -1,5 +1,7 @@
 #include "app/core/gui_task.h"
 
+#include "app/core/handler_guard.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -74,7 +76,7 @@ void DrainGuiTasks() {
       if (!q.head) q.tail = nullptr;
     }
     std::unique_ptr<gui_task> owned(t);
-    owned->run();
+    RunGuarded(nullptr, "task", [&] { owned->run(); });
   }
 }
 

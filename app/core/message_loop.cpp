@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "app/core/gui_task.h"
+#include "app/core/handler_guard.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "app/host/ax_host.h"
@@ -39,10 +40,14 @@ int RunMessageLoop() {
     if (got == 0) break;
     if (got < 0) continue;
     DrainGuiTasks();
-    if (RouteAxHostAccelerator(&m)) continue;
-    win::TranslateMessage(&m);
-    win::DispatchMessageW(&m);
-    qvview::Pump();
+    // Window handlers guard themselves; this catches what an element's behavior or
+    // a hosted control throws, so that nothing ends the program's loop.
+    RunGuarded(m.hwnd, "message", [&] {
+      if (RouteAxHostAccelerator(&m)) return;
+      win::TranslateMessage(&m);
+      win::DispatchMessageW(&m);
+      qvview::Pump();
+    });
   }
   return static_cast<int>(m.wParam);
 }

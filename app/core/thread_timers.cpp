@@ -1,5 +1,7 @@
 #include "app/core/thread_timers.h"
 
+#include "app/core/handler_guard.h"
+
 namespace {
 thread_local ThreadTimerMap* t_timers = nullptr;
 }
@@ -27,7 +29,7 @@ void OnceTimerProc(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
   // The call may set or kill timers; it runs from a copy with its entry gone.
   std::function<void()> f = std::move(it->second);
   t_timers->erase(it);
-  if (f) f();
+  if (f) RunGuarded(nullptr, "timer", f);
 }
 
 void RepeatTimerProc(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
@@ -35,7 +37,7 @@ void RepeatTimerProc(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
   auto it = t_timers->find(static_cast<win::UINT>(id));
   if (it == t_timers->end()) return;
   std::function<void()> f = it->second;
-  if (f) f();
+  if (f) RunGuarded(nullptr, "timer", f);
 }
 
 static win::UINT StartTimer(win::UINT ms, std::function<void()> f, win::TIMERPROC proc) {

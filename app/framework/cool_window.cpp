@@ -125,8 +125,10 @@ CCoolWindow::~CCoolWindow() {
 }
 
 bool CCoolWindow::MethodCallSink::handle_method_call(dom::element he, METHOD_PARAMS& p) {
-  if (p.methodID == XCALL) return owner->OnScriptCall(he, static_cast<XCALL_PARAMS&>(p));
-  return owner->OnMethodCall(he, p);
+  return RunGuardedOr(owner->hwnd(), "call", true, [&] {
+    if (p.methodID == XCALL) return owner->OnScriptCall(he, static_cast<XCALL_PARAMS&>(p));
+    return owner->OnMethodCall(he, p);
+  });
 }
 
 bool CCoolWindow::OnScriptCall(const dom::element& he, XCALL_PARAMS& p) {
@@ -318,7 +320,7 @@ void AdjustCustomFrame(win::HWND hwnd, win::NCCALCSIZE_PARAMS* p) {
 
 win::LRESULT CoolWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
   CCoolWindow* w = WindowOf(hwnd);
-  if (w && w->OnMessage(msg, wParam, lParam)) return 0;
+  if (w && RunGuardedOr(hwnd, "message", true, [&] { return w->OnMessage(msg, wParam, lParam); })) return 0;
   win::LRESULT engineResult = 0;
   if (qvview::ProcND(hwnd, msg, wParam, lParam, &engineResult)) return engineResult;
   if (!w) {
@@ -475,7 +477,8 @@ int RunModalLoop(CCoolWindow* w) {
       }
       DrainGuiTasks();
       win::TranslateMessage(&m);
-      win::DispatchMessageW(&m);
+      // What an element's behavior throws (a list's bind) ends here too.
+      RunGuarded(m.hwnd, "message", [&] { win::DispatchMessageW(&m); });
       qvview::Pump();
       if (!win::IsWindow(hwnd)) break;
     }

@@ -4,6 +4,7 @@
 // element events to HandleEvent; CCoolWindow adds the window itself.
 #include <string>
 
+#include "app/core/handler_guard.h"
 #include "app/framework/view.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
@@ -49,9 +50,9 @@ class CCoolComponent : public event_handler {
   const dom::element& root() const { return root_; }
   win::HWND hwnd() const { return hwnd_; }
 
-  // Every event of the page's elements goes to HandleEvent.
+  // Every event of the page's elements goes to HandleEvent; what it throws ends here.
   bool handle(dom::element he, unsigned group, void* params) override {
-    return HandleEvent(he, group, params);
+    return RunGuardedOr(hwnd_, "event", true, [&] { return HandleEvent(he, group, params); });
   }
 
  protected:

@@ -182,6 +182,16 @@ void WriteAddress(CBaseWindow* w, int customerId) {
               db::SqlValue(RegionText(w, "#district_dropdown")), db::SqlValue(customerId)});
 }
 
+change_outcome::LoadedRecord CustomerRecord(int customerId) {
+  return change_outcome::LoadedRecord(
+      "SELECT NickName, CustomerName, Tel, QQ, EMail, Remark, Adr, Zip, sex, BirthDay, age, PowerID, "
+      "ScoreTotal, "
+      "CreditAmount, RecommenderID, RebateCoefficient, bBlack, ClassID, UserDefineField1, UserDefineField2, "
+      "UserDefineField3, UserDefineField4, UserDefineField5, UserDefineField6, Province, city, Town "
+      "FROM g_customer_customerlist WHERE CustomerID=:CustomerID",
+      {customerId});
+}
+
 bool NickNameTaken(const std::wstring& nickName, int customerId) {
   long long count = 0;
   const auto take = [&](const soci::row& r) { return count = db::CellInt(r, 0), false; };

@@ -4,6 +4,7 @@
 // and the address step of the save.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 namespace customer_form {
@@ -34,6 +35,12 @@ void FillDistricts(CBaseWindow* w);
 std::wstring RegionText(CBaseWindow* w, const char* dropdown);
 // The address step inside the caller's transaction; raises on database errors.
 void WriteAddress(CBaseWindow* w, int customerId);
+
+// The customer's cells the editors write; the editor reads them (Load) as it shows
+// them. One never read compares as changed: such a save is refused, not let through.
+change_outcome::LoadedRecord CustomerRecord(int customerId);
+// What a save refused because the customer changed since the editor loaded it.
+inline constexpr wchar_t kCustomerChanged[] = L"客户资料已经被系统或者其它人员修改，请重新打开后再修改！";
 
 // True when a customer other than `customerId` (any when below 1) has the nick name.
 bool NickNameTaken(const std::wstring& nickName, int customerId);

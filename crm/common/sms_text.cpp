@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/current_user.h"
@@ -122,6 +125,46 @@ void WriteViewingLog(const std::vector<std::wstring>& numbers) {
   BasicTools::InsertForm form;
   form.codeColumns = {{"CreateTime", "NOW()"}};
   BasicTools::InsertRowsBound(*CreateDbConnection(), "g_sys_seetellog", {"modual", "Tel", "Uid"}, rows, 100, form);
+}
+
+BatchQueue QueueBatch(win::HWND owner, const std::wstring& batchNo,
+                      const std::function<std::wstring()>& queue, const std::wstring& failedPrefix) {
+  std::wstring refused;
+  const db::GuardedResult r = db::GuardedChange(
+      "sms batch",
+      [&] {
+        refused.clear();
+        CTransactionGuard guard(CreateDbConnection());
+        refused = queue();
+        if (refused.empty()) guard.Commit();
+      },
+      [&] {
+        return change_outcome::HasRow("SELECT 1 FROM g_sms_send WHERE BatchNO=:BatchNO LIMIT 1",
+                                      {db::SqlValue(batchNo)});
+      });
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      if (!r.readBack && !refused.empty()) {
+        ShowMessage(true, refused, owner);
+        return BatchQueue::kNotQueued;
+      }
+      return BatchQueue::kQueued;
+    case db::GuardedOutcome::kFailed:
+      if (r.reconnectFailed) return BatchQueue::kNotQueued;
+      if (r.readBack)
+        ShowMessage(true, L"网络中断，短信未发送，已重新连接，请重新发送", owner);
+      else
+        ShowMessage(
+            true,
+            failedPrefix.empty() ? std::wstring(kNetworkError) : failedPrefix + qv::Utf8ToWide(r.message),
+            owner);
+      return BatchQueue::kNotQueued;
+    case db::GuardedOutcome::kUnknown:
+    case db::GuardedOutcome::kUnknownDown:
+      if (!r.reconnectFailed) ShowMessage(true, change_outcome::kUnknown, owner);
+      return BatchQueue::kUnknown;
+  }
+  return BatchQueue::kUnknown;
 }
 
 }  // namespace crm_sms

@@ -2,6 +2,7 @@
 // What the three SMS sending windows share: the length counters under the text, the
 // SMS count of a text, the known macros it uses, the question before a long text, the
 // template choice and the result texts.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,19 @@ enum class QueueEnd { kQueued, kFullRowRefused, kLastRowRefused };
 // transaction.
 QueueEnd QueueNumbersInRows(const std::vector<std::wstring>& numbers, const std::wstring& text,
                             const std::wstring& batchNo, int smsType, int targetId);
+
+// How writing a batch's queue rows ended.
+enum class BatchQueue {
+  kQueued,     // stored (read back after a lost reply or not): send it
+  kNotQueued,  // refused or not stored: told, nothing queued
+  kUnknown,    // may be stored: "操作结果未知，已重新读取，请核对" told; not to be sent again
+};
+// Writes a batch's rows in one transaction: `queue` writes them and answers a refusal's
+// text (told; the transaction rolled back) or an empty text. A lost reply is read back
+// by the batch number, so a batch is never queued twice. A failure is told with
+// `failedPrefix` and the server's message, or "网络错误，请重试" without a prefix.
+BatchQueue QueueBatch(win::HWND owner, const std::wstring& batchNo,
+                      const std::function<std::wstring()>& queue, const std::wstring& failedPrefix = {});
 
 // One viewing-log row ("发送短信查看") per number, 100 to a statement, all values bound.
 void WriteViewingLog(const std::vector<std::wstring>& numbers);

@@ -61,6 +61,9 @@ ListImport::ImportMember HisCallImport() {
   m.resultCodeVariable = "@HISCALL_ResultCode";
   m.messageVariable = "@HISCALL_ErrorMsg";
   m.reportedPrefix = L"***";
+  // The server turns about a few thousand staged calls a second into calls and notes:
+  // a part of this many finishes far within the reply time-out, whatever the sheet.
+  m.partRows = kHisCallPartRows;
   return m;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
@@ -399,14 +400,24 @@ void CCrmCustomerArchivesWindow::OnBatchFlag() {
     return;
   db::SqlFilter f;
   f.AddIdList("CustomerID", ids);
-  try {
-    ExecuteSql("update  g_customer_customerlist set ClassID = :ClassID where TRUE" + f.text(),
-               {db::SqlValue(classId)});
-  } catch (const std::exception&) {
-    return ShowMessage(true, kArchivesNetworkError, hwnd());
-  }
-  ShowMessage(false, L"修改成功!", hwnd());
-  if (customers_) customers_.xcall("refresh", {});
+  // One statement that sets one value: a lost reply is read back by the customers
+  // holding the label, a refusal is the server's, not the network's.
+  const db::GuardedResult r = db::GuardedChange(
+      "customer label",
+      [&] {
+        ExecuteSql("update  g_customer_customerlist set ClassID = :ClassID where TRUE" + f.text(),
+                   {db::SqlValue(classId)});
+      },
+      [&] {
+        long long labelled = 0;
+        ForEachServerRow("SELECT COUNT(*) FROM g_customer_customerlist WHERE ClassID = :ClassID" + f.text(),
+                         [&](const soci::row& row) { return labelled = db::CellInt(row, 0), false; },
+                         {db::SqlValue(classId)});
+        return labelled == static_cast<long long>(ids.size());
+      });
+  const change_outcome::Told told = change_outcome::Tell(
+      hwnd(), r, {L"修改成功!", L"网络中断，客户标签未修改，已重新连接，请重试", L"数据库操作失败", true});
+  if (told != change_outcome::Told::kNotDone && customers_) customers_.xcall("refresh", {});
 }
 
 void CCrmCustomerArchivesWindow::MarkBlack(int status, bool refreshAlways) {

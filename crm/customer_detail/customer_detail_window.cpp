@@ -10,8 +10,10 @@
 #include "app/registry/window_registry.h"
 #include "crm/common/customer_form.h"
 #include "db/decimal.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -77,6 +79,12 @@ void CCrmCustomerDetailWindow::BindForm() {
   json::value answer;
   form_.xcall("bind", {json::value("customer_detail__all_info"), json::value(customerId_)}, &answer);
   if (answer.is_map() && answer.get_item("code").get(0) != 0) ShowMessage(true, kNetworkError, hwnd());
+  loaded_ = customer_form::CustomerRecord(customerId_);
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // The form's bind has told it; a record never read refuses the save as changed.
+  }
 }
 
 bool CCrmCustomerDetailWindow::HandleEvent(const element& he, unsigned group, void* params) {
@@ -98,53 +106,70 @@ bool CCrmCustomerDetailWindow::HandleEvent(const element& he, unsigned group, vo
 
 void CCrmCustomerDetailWindow::OnSave() {
   SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
-  const bool saved = Save();
+  const change_outcome::Told told = Save();
   SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
-  if (!saved) return;
-  ShowMessage(false, L"保存成功!", hwnd());
-  CloseWithResult(this, 1);
+  // Perhaps stored: the list behind reads it again, and a second press cannot store it twice.
+  if (told != change_outcome::Told::kNotDone) CloseWithResult(this, 1);
 }
 
-bool CCrmCustomerDetailWindow::Save() {
+change_outcome::Told CCrmCustomerDetailWindow::Save() {
+  using change_outcome::Told;
   if (const customer_form::FieldCheck* failed = customer_form::FirstFailedCheck(this)) {
     customer_form::RefuseCheck(this, *failed);
-    return false;
+    return Told::kNotDone;
   }
   const std::wstring nick = Trim(GetCtrlText(this, kNickField, L""));
-  if (!form_) return false;
+  if (!form_) return Told::kNotDone;
+  const bool isNew = customerId_ < 1;
+  std::wstring refused;
+  const char* focus = nullptr;
   int id = customerId_;
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    if (customer_form::NickNameTaken(nick, id)) {
-      ShowMessage(true, L"该网名已存在!", hwnd());
-      customer_form::FocusField(this, kNickField);
-      return false;
-    }
-    json::value answer;
-    if (id < 1)
-      form_.xcall("insert", {json::value("customer_detail__insert_customer")}, &answer);
-    else
-      form_.xcall("update", {json::value("customer_detail__update_customer"), json::value(id)}, &answer);
-    // The form reports its own database errors: an unstored row has no id to go on with.
-    if (FailedAnswer(answer)) {
-      ShowMessage(true, kNetworkError, hwnd());
-      return false;
-    }
-    if (id < 1) id = static_cast<int>(answer.get_item("insert_id").get(0));
-    try {
-      customer_form::WriteAddress(this, id);
-    } catch (const std::exception&) {
-      ShowMessage(true, kNetworkError, hwnd());
-      ShowMessage(true, L"保存客户地址信息失败,操作失败!", hwnd());
-      return false;
-    }
-    guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(true, kNetworkError, hwnd());
-    return false;
+  const db::GuardedResult r = db::GuardedChange(
+      "customer save",
+      [&] {
+        refused.clear();
+        focus = nullptr;
+        id = customerId_;
+        CTransactionGuard guard(CreateDbConnection());
+        if (!isNew && !loaded_.StillAsLoaded()) {
+          refused = customer_form::kCustomerChanged;
+          return;
+        }
+        if (customer_form::NickNameTaken(nick, id)) {
+          refused = L"该网名已存在!";
+          focus = kNickField;
+          return;
+        }
+        json::value answer;
+        if (isNew)
+          form_.xcall("insert", {json::value("customer_detail__insert_customer")}, &answer);
+        else
+          form_.xcall("update", {json::value("customer_detail__update_customer"), json::value(id)}, &answer);
+        change_outcome::RaiseOnFormFailure(answer);
+        if (isNew) id = static_cast<int>(answer.get_item("insert_id").get(0));
+        try {
+          customer_form::WriteAddress(this, id);
+        } catch (const std::exception& e) {
+          if (db::IsLostReply(e)) throw;
+          refused = L"保存客户地址信息失败,操作失败!";
+          return;
+        }
+        guard.Commit();
+      },
+      // No other customer had the nick name: one with it now is this one. An edit
+      // stored leaves another row than the one loaded.
+      [&] { return isNew ? customer_form::NickNameTaken(nick, 0) : loaded_.Changed(); });
+  if (r.outcome == db::GuardedOutcome::kDone && !refused.empty() && !r.readBack) {
+    // The address step's failure is a database error like any other, then named.
+    if (!focus && refused != customer_form::kCustomerChanged) ShowMessage(true, kNetworkError, hwnd());
+    ShowMessage(true, refused, hwnd());
+    if (focus) customer_form::FocusField(this, focus);
+    return Told::kNotDone;
   }
-  customerId_ = id;
-  return true;
+  const Told told = change_outcome::Tell(
+      hwnd(), r, {L"保存成功!", L"网络中断，客户资料未保存，已重新连接，请重新保存", kNetworkError, true});
+  if (told == Told::kDone) customerId_ = id;
+  return told;
 }
 
 void CCrmCustomerDetailWindow::OnRecommender() { customer_form::ToggleRecommender(this); }

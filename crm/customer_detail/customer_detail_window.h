@@ -2,6 +2,7 @@
 // "CrmCustomerDetailWindow": one customer's base data, consumption statistics, ratings
 // and notes. Run modally with the address of an int CustomerID (null: a new customer);
 // 1 after a save.
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CCrmCustomerDetailWindow : public CBaseWindow {
@@ -14,8 +15,8 @@ class CCrmCustomerDetailWindow : public CBaseWindow {
  private:
   void BindForm();
   void OnSave();
-  // The save's checks and writes; false with the message shown when it must not go on.
-  bool Save();
+  // The save's checks and writes, told; kUnknown when the list must be read again.
+  change_outcome::Told Save();
   void OnRecommender();
   void OnProvince();
   void OnCity();
@@ -26,4 +27,5 @@ class CCrmCustomerDetailWindow : public CBaseWindow {
 
   htmlayout::dom::element form_, notes_;
   int customerId_ = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored customer as the form shows it
 };

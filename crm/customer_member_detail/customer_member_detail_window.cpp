@@ -5,13 +5,16 @@
 #include <exception>
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "crm/common/customer_form.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -98,6 +101,7 @@ void CCrmCustomerMemberDetailWindow::OnCreate(void* param) {
       customerId_ = static_cast<int>(MdCountOf("SELECT CustomerID FROM g_customer_memberlist WHERE MemberID=:MemberID",
                                              {db::SqlValue(memberId_)}));
       BindForm();
+      LoadRecords();
       customer_form::FillCities(this, true);
       customer_form::ShowRecommender(this);
     } catch (const std::exception&) {
@@ -135,6 +139,17 @@ std::wstring CCrmCustomerMemberDetailWindow::FieldValues() const {
   if (form_)
     for (const element& e : form_.select_all(L"[field]")) out += ValueToText(e.get_value(), L"", false) + L'\x1f';
   return out;
+}
+
+// What the form shows of the stored member and customer, for the save to compare.
+void CCrmCustomerMemberDetailWindow::LoadRecords() {
+  memberRecord_ = change_outcome::LoadedRecord(
+      "SELECT CustomerID, MemberClassID, Poits, PointsCanUsed, LevelID FROM g_customer_memberlist "
+      "WHERE MemberID=:MemberID",
+      {memberId_});
+  customerRecord_ = customer_form::CustomerRecord(customerId_);
+  memberRecord_.Load();
+  customerRecord_.Load();
 }
 
 void CCrmCustomerMemberDetailWindow::BindForm() {
@@ -203,70 +218,96 @@ bool CCrmCustomerMemberDetailWindow::Save() {
   if (FieldValues() != loaded_) MarkChanged();
   if (!form_.has_attribute(L"changed")) return true;
 
+  // A refusal already told (the number generator's).
+  static const std::wstring kTold = L"\x01";
   int customerId = customerId_, memberId = memberId_;
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    const auto stop = [&](const MdRefused& r) {
-      ShowMessage(true, r.message, hwnd());
-      if (r.focus) customer_form::FocusField(this, r.focus);
-      return false;  // the guard rolls back
-    };
-    json::value answer;
-    if (customerId >= 1) {
-      if (customer_form::NickNameTaken(nick, customerId))
-        return stop({memberId < 1 ? L"该网名已存在!如需使用此网名请直接关联对应客户信息" : L"该网名已存在!", kMdNickField});
-      form_.xcall("update", {json::value("customer_detail__update_customer"), json::value(customerId)}, &answer);
-      if (MdFailedAnswer(answer)) return stop({kMdNetworkError, nullptr});
-    } else {
-      if (customer_form::NickNameTaken(nick, 0)) return stop({L"该网名已存在!", kMdNickField});
-      form_.xcall("insert", {json::value("customer_detail__insert_customer")}, &answer);
-      // An unstored customer has no id for the member to point at.
-      if (MdFailedAnswer(answer)) return stop({kMdNetworkError, nullptr});
-      customerId = static_cast<int>(answer.get_item("insert_id").get(0));
-    }
-    try {
-      customer_form::WriteAddress(this, customerId);
-    } catch (const std::exception&) {
-      return stop({L"保存客户地址信息失败,操作失败!", nullptr});
-    }
-    const int classId = GetCtrlInt(this, "[field='MemberClassID']", 0);
-    const int levelId = GetCtrlInt(this, "[field='LevelID']", 0);
-    std::wstring log;
-    if (memberId >= 1) {
-      customer_member_detail::Points before;
-      ForEachServerRow(
-          "SELECT Poits,PointsCanUsed FROM g_customer_memberlist WHERE MemberID=:MemberID",
-          [&](const soci::row& r) {
-            before = {db::CellInt(r, 0), db::CellInt(r, 1)};
-            return false;
-          },
-          {db::SqlValue(memberId)});
-      ExecuteSql("customer_member_detail_update",
-                 {db::SqlValue(customerId), db::SqlValue(classId), db::SqlValue(after.total),
-                  db::SqlValue(after.usable), db::SqlValue(levelId), db::SqlValue(memberId)});
-      log = customer_member_detail::LogText(&before, after);
-    } else {
-      // The generator has told the user; a member without a number is not stored.
-      const std::wstring number = BasicTools::GenerateDocumentNo(L"g_customer_memberlist", L"MemberNO");
-      if (number.empty()) return false;
-      ExecuteSql("customer_member_detail_insert",
-                 {db::SqlValue(number), db::SqlValue(customerId), db::SqlValue(classId), db::SqlValue(after.total),
-                  db::SqlValue(after.usable), db::SqlValue(levelId)});
-      memberId = static_cast<int>(MdCountOf("SELECT LAST_INSERT_ID();", {}));
-      log = customer_member_detail::LogText(nullptr, after);
-    }
-    ExecuteSql("INSERT INTO g_customer_memberlog(MemberID,OperatorID,LogDetail) VALUES "
-               "(:MemberID,FN_CUR_USER_ID(),:LogDetail)",
-               {db::SqlValue(memberId), db::SqlValue(log)});
-    guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(true, kMdNetworkError, hwnd());
+  const char* focus = nullptr;
+  std::wstring refused;
+  const db::GuardedResult r = change_outcome::RunLogged(
+      "member save", "g_customer_memberlog",
+      [&]() -> std::wstring {
+        customerId = customerId_;
+        memberId = memberId_;
+        focus = nullptr;
+        if ((memberId >= 1 && !memberRecord_.StillAsLoaded()) ||
+            (customerId >= 1 && !customerRecord_.StillAsLoaded()))
+          return L"会员资料已经被系统或者其它人员修改，请重新打开后再修改！";
+        json::value answer;
+        if (customerId >= 1) {
+          if (customer_form::NickNameTaken(nick, customerId)) {
+            focus = kMdNickField;
+            return memberId < 1 ? L"该网名已存在!如需使用此网名请直接关联对应客户信息" : L"该网名已存在!";
+          }
+          form_.xcall("update", {json::value("customer_detail__update_customer"), json::value(customerId)},
+                      &answer);
+          change_outcome::RaiseOnFormFailure(answer);
+        } else {
+          if (customer_form::NickNameTaken(nick, 0)) {
+            focus = kMdNickField;
+            return L"该网名已存在!";
+          }
+          form_.xcall("insert", {json::value("customer_detail__insert_customer")}, &answer);
+          change_outcome::RaiseOnFormFailure(answer);
+          customerId = static_cast<int>(answer.get_item("insert_id").get(0));
+        }
+        try {
+          customer_form::WriteAddress(this, customerId);
+        } catch (const std::exception& e) {
+          if (db::IsLostReply(e)) throw;
+          return L"保存客户地址信息失败,操作失败!";
+        }
+        const int classId = GetCtrlInt(this, "[field='MemberClassID']", 0);
+        const int levelId = GetCtrlInt(this, "[field='LevelID']", 0);
+        std::wstring log;
+        if (memberId >= 1) {
+          customer_member_detail::Points before;
+          ForEachServerRow("SELECT Poits,PointsCanUsed FROM g_customer_memberlist WHERE MemberID=:MemberID",
+                           [&](const soci::row& row) {
+                             before = {db::CellInt(row, 0), db::CellInt(row, 1)};
+                             return false;
+                           },
+                           {db::SqlValue(memberId)});
+          ExecuteSql("customer_member_detail_update",
+                     {db::SqlValue(customerId), db::SqlValue(classId), db::SqlValue(after.total),
+                      db::SqlValue(after.usable), db::SqlValue(levelId), db::SqlValue(memberId)});
+          log = customer_member_detail::LogText(&before, after);
+        } else {
+          // The generator has told the user; a member without a number is not stored.
+          const std::wstring number = BasicTools::GenerateDocumentNo(L"g_customer_memberlist", L"MemberNO");
+          if (number.empty()) return kTold;
+          ExecuteSql("customer_member_detail_insert",
+                     {db::SqlValue(number), db::SqlValue(customerId), db::SqlValue(classId),
+                      db::SqlValue(after.total), db::SqlValue(after.usable), db::SqlValue(levelId)});
+          memberId = static_cast<int>(MdCountOf("SELECT LAST_INSERT_ID();", {}));
+          log = customer_member_detail::LogText(nullptr, after);
+        }
+        ExecuteSql(
+            "INSERT INTO g_customer_memberlog(MemberID,OperatorID,LogDetail) VALUES "
+            "(:MemberID,FN_CUR_USER_ID(),:LogDetail)",
+            {db::SqlValue(memberId), db::SqlValue(log)});
+        // A lost reply is read back from this very row, so the member is never stored twice.
+        change_outcome::NoteLogRow();
+        return {};
+      },
+      refused);
+  if (r.outcome == db::GuardedOutcome::kDone && !refused.empty()) {
+    if (refused != kTold) ShowMessage(true, refused, hwnd());
+    if (focus) customer_form::FocusField(this, focus);
     return false;
   }
-  customerId_ = customerId;
-  memberId_ = memberId;
-  ShowMessage(false, L"保存成功!", hwnd());
-  return true;
+  switch (change_outcome::Tell(
+      hwnd(), r,
+      {L"保存成功!", L"网络中断，会员资料未保存，已重新连接，请重新保存", kMdNetworkError, true})) {
+    case change_outcome::Told::kDone:
+      customerId_ = customerId;
+      memberId_ = memberId;
+      return true;
+    case change_outcome::Told::kUnknown:
+      // Perhaps stored: the list reads it again, and no second press can store it twice.
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CCrmCustomerMemberDetailWindow::OnRecommender() {
@@ -284,6 +325,8 @@ void CCrmCustomerMemberDetailWindow::OnLinkCustomer() {
     if (MdCountOf("SELECT COUNT(1) FROM g_customer_memberlist WHERE CustomerID=:CustomerID", {db::SqlValue(chosen)}) > 0)
       return ShowMessage(true, L"已经有会员在使用这个客户信息!", hwnd());
     ShowCustomer(chosen);
+    customerRecord_ = customer_form::CustomerRecord(chosen);
+    customerRecord_.Load();
   } catch (const std::exception&) {
     return ShowMessage(true, kMdNetworkError, hwnd());
   }
@@ -343,7 +386,10 @@ bool CCrmCustomerMemberDetailWindow::OnTab(const element&, void* params) {
   if (memberId_ < 1) return true;
   const std::wstring panel = tab.get_attribute(L"panel", L"");
   try {
-    if (!customer_form::LoadPanel(this, panel, customerId_, notes_) && panel == L"p_baseinfo") BindForm();
+    if (!customer_form::LoadPanel(this, panel, customerId_, notes_) && panel == L"p_baseinfo") {
+      BindForm();
+      LoadRecords();
+    }
   } catch (const std::exception&) {
     ShowMessage(true, kMdNetworkError, hwnd());
   }

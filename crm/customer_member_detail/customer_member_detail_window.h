@@ -4,6 +4,7 @@
 // of an int MemberID (null: a new member); 1 after a save, also when nothing was changed.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 namespace customer_member_detail {
@@ -25,6 +26,7 @@ class CCrmCustomerMemberDetailWindow : public CBaseWindow {
 
  private:
   void BindForm();
+  void LoadRecords();
   void MarkChanged();
   std::wstring FieldValues() const;
   void HideBlockedLevels();
@@ -44,4 +46,6 @@ class CCrmCustomerMemberDetailWindow : public CBaseWindow {
   int customerId_ = 0;
   int memberId_ = 0;
   std::wstring loaded_;  // the field values as opened
+  // The stored member and customer as the form shows them.
+  change_outcome::LoadedRecord memberRecord_, customerRecord_;
 };

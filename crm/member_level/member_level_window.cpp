@@ -4,12 +4,16 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "widgets/db_info/named_record.h"
@@ -48,6 +52,15 @@ void CMemberLevelWindows::OnCreate(void* param) {
     json::value answer;
     if (form_) form_.xcall("bind", {json::value("cfg_member_level"), json::value(levelId_)}, &answer);
     if (answer.is_map() && answer.get_item("code").get(0) != 0) ShowMessage(true, L"网络错误，请重试", hwnd());
+    loaded_ = change_outcome::LoadedRecord(
+        "SELECT LevelName, PoitsMin, PriceDis, Remark, bBlockUp FROM g_customer_memberlevel WHERE "
+        "LevelID=:LevelID",
+        {levelId_});
+    try {
+      loaded_.Load();
+    } catch (const std::exception&) {
+      // A level never read refuses its save as changed rather than overwrite it.
+    }
   }
   if (const element name = FindCtrl(this, kLevelName)) name.set_attribute(L"orig_value", ElementValueText(name, L""));
 }
@@ -80,16 +93,46 @@ void CMemberLevelWindows::OnSave() {
   // The form writes its fields as they stand: the trimmed name, and 0 for empty points.
   SetCtrlText(this, kLevelName, name);
   if (Trim(GetCtrlText(this, kLevelPoints, L"")).empty()) SetCtrlText(this, kLevelPoints, L"0");
-  json::value result;
-  if (levelId_ != 0)
-    form_.xcall("update", {json::value("cfg_member_level_update"), json::value(levelId_)}, &result);
-  else
-    form_.xcall("insert", {json::value("cfg_member_level_insert")}, &result);
-  const int code = settings::FormResultCode(result);
-  if (code == -2) return ShowMessage(true, L"该单位名已存在!", hwnd());
-  if (code != 0) return ShowMessage(true, L"保存失败!", hwnd());
-  ShowMessage(true, L"保存成功!", hwnd());
-  CloseWithResult(this, 1);
+  // A lost reply is read back by the level's name (unique, and checked above), so the
+  // level is never stored twice nor refused afterwards as a name taken by itself.
+  int code = 0;
+  bool changedMeanwhile = false;
+  const db::GuardedResult r = db::GuardedChange(
+      "member level save",
+      [&] {
+        CTransactionGuard guard(CreateDbConnection());
+        changedMeanwhile = levelId_ != 0 && !loaded_.StillAsLoaded();
+        if (changedMeanwhile) return;
+        json::value result;
+        if (levelId_ != 0)
+          form_.xcall("update", {json::value("cfg_member_level_update"), json::value(levelId_)}, &result);
+        else
+          form_.xcall("insert", {json::value("cfg_member_level_insert")}, &result);
+        code = settings::FormResultCode(result);
+        if (db::IsConnectionLost(code)) change_outcome::RaiseOnFormFailure(result);
+        if (code == 0) guard.Commit();
+      },
+      [&] {
+        return levelId_ != 0 ? change_outcome::HasRow(
+                                   "SELECT 1 FROM g_customer_memberlevel WHERE LevelID=:LevelID AND "
+                                   "LevelName=:LevelName",
+                                   {levelId_, name})
+                             : change_outcome::HasRow(
+                                   "SELECT 1 FROM g_customer_memberlevel WHERE LevelName=:LevelName", {name});
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack) {
+    if (changedMeanwhile)
+      return ShowMessage(true, L"会员等级已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+    if (code == -2) return ShowMessage(true, L"该单位名已存在!", hwnd());
+    if (code != 0) return ShowMessage(true, L"保存失败!", hwnd());
+  }
+  switch (change_outcome::Tell(
+      hwnd(), r, {L"保存成功!", L"网络中断，会员等级未保存，已重新连接，请重新保存", L"保存失败!", true})) {
+    case change_outcome::Told::kNotDone:
+      return;
+    default:
+      CloseWithResult(this, 1);
+  }
 }
 
 QV_REGISTER_WINDOW(CMemberLevelWindows);

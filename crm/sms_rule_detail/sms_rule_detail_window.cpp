@@ -8,8 +8,11 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
@@ -25,6 +28,15 @@ const char kSmsRuleInsert[] =
     "INSERT INTO g_sms_rule SET ShopID=:p1, ActiveStep=:p2, SndDelay=:p3, TemplateID=:p4, bBlockUp=:p5, "
     "MinSndDelay=:p6, MaxSndDelay=:p7 ";
 constexpr int kSmsUnpaidReminder = 11;
+// What the editor writes of a rule.
+const char kSmsRuleCells[] =
+    "SELECT ShopID, ActiveStep, SndDelay, TemplateID, bBlockUp, MinSndDelay, MaxSndDelay FROM g_sms_rule "
+    "WHERE RuleID=:p1";
+// The rules holding the values a save sends.
+const char kSmsRulesAlike[] =
+    " FROM g_sms_rule WHERE ShopID=:p1 AND ActiveStep=:p2 AND SndDelay=:p3 AND TemplateID=:p4 AND "
+    "bBlockUp=:p5 AND "
+    "MinSndDelay=:p6 AND MaxSndDelay=:p7";
 
 // Parcel tracking's switch, read by the first editor of a login.
 std::optional<std::string>& SmsParcelTracking() {
@@ -56,6 +68,12 @@ void CSmsRuleDetailWindow::OnCreate(void* param) {
     SetTitle(L"修改短信发送策略");
     ruleId_ = *static_cast<const int*>(param);
     if (form_) form_.xcall("bind", {json::value("cfg_sms_rule_info_id"), json::value(ruleId_)});
+    loaded_ = change_outcome::LoadedRecord(kSmsRuleCells, {ruleId_});
+    try {
+      loaded_.Load();
+    } catch (const std::exception&) {
+      // A rule never read refuses its save as changed rather than overwrite it.
+    }
     SetForType(GetCtrlInt(this, "[field='ActiveStep']", 0));
     // Filling the form is no edit of the user's.
     if (form_) form_.remove_attribute(L"changed");
@@ -121,15 +139,50 @@ void CSmsRuleDetailWindow::OnSave() {
           [&](const soci::row& r) { return afterSales = db::CellInt(r, 0), false; }, {templ});
       if (afterSales != 1) return ShowMessage(true, L"请选择售后短信模板!", hwnd());
     }
-    if (ruleId_ >= 1) {
-      if (!form_ || !form_.has_attribute(L"changed")) return CloseWithResult(this, 2);
-      ExecuteSql(kSmsRuleUpdate, {shop, step, delay, templ, blocked, minDelay, maxDelay, ruleId_});
-    } else {
-      ExecuteSql(kSmsRuleInsert, {shop, step, delay, templ, blocked, minDelay, maxDelay});
-    }
+    if (ruleId_ >= 1 && (!form_ || !form_.has_attribute(L"changed"))) return CloseWithResult(this, 2);
   } catch (const std::exception&) {
     return ShowMessage(true, L"网络错误，请重试", hwnd());
   }
+  // A lost reply is read back (a new rule by one more rule of these values, an edit by
+  // the rule holding them), never sent again; a rule changed meanwhile is refused.
+  const db::SqlValues values{shop, step, delay, templ, blocked, minDelay, maxDelay};
+  long long alikeBefore = 0;
+  bool changedMeanwhile = false;
+  const auto alike = [&] {
+    long long n = 0;
+    ForEachServerRow(
+        std::string("SELECT COUNT(*)") + kSmsRulesAlike,
+        [&n](const soci::row& r) { return n = db::CellInt(r, 0), false; }, values);
+    return n;
+  };
+  const db::GuardedResult r = db::GuardedChange(
+      "sms rule save",
+      [&] {
+        CTransactionGuard guard(CreateDbConnection());
+        if (ruleId_ >= 1) {
+          changedMeanwhile = !loaded_.StillAsLoaded();
+          if (changedMeanwhile) return;
+          db::SqlValues update = values;
+          update.emplace_back(ruleId_);
+          ExecuteSql(kSmsRuleUpdate, update);
+        } else {
+          alikeBefore = alike();
+          ExecuteSql(kSmsRuleInsert, values);
+        }
+        guard.Commit();
+      },
+      [&] {
+        if (ruleId_ < 1) return alike() > alikeBefore;
+        db::SqlValues held = values;
+        held.emplace_back(ruleId_);
+        return change_outcome::HasRow(std::string("SELECT 1") + kSmsRulesAlike + " AND RuleID=:p8", held);
+      });
+  if (changedMeanwhile && r.outcome == db::GuardedOutcome::kDone && !r.readBack)
+    return ShowMessage(true, L"短信发送策略已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+  if (change_outcome::Tell(hwnd(), r,
+                           {L"保存成功", L"网络中断，短信发送策略未保存，已重新连接，请重新保存",
+                            L"网络错误，请重试", false}) == change_outcome::Told::kNotDone)
+    return;
   CloseWithResult(this, 1);
 }
 

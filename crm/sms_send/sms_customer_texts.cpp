@@ -29,11 +29,14 @@ CustomerTexts FillCustomerTexts(const std::vector<int>& customerIds, const std::
   return out;
 }
 
-int QueueCustomerTexts(const std::map<std::wstring, std::wstring>& byNumber, const std::wstring& batchNo, int smsType,
-                       int targetId) {
+int QueueCustomerTexts(const std::map<std::wstring, std::wstring>& byNumber, const std::wstring& batchNo,
+                       int smsType, int targetId, std::vector<std::wstring>* refused) {
   int queued = 0;
   for (const auto& [number, filled] : byNumber)
-    if (CrmUtils::InsertSmsSend(targetId, 1, number, filled, batchNo, smsType)) ++queued;
+    if (CrmUtils::InsertSmsSend(targetId, 1, number, filled, batchNo, smsType))
+      ++queued;
+    else if (refused)
+      refused->push_back(number);
   return queued;
 }
 

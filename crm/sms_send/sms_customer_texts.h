@@ -21,8 +21,9 @@ CustomerTexts FillCustomerTexts(const std::vector<int>& customerIds, const std::
                                 const CrmUtils::TemplateMacroNames& macros, const std::function<void(int)>& progress);
 
 // One queue row per number with its own text, outside a transaction; a refused row is
-// left out. Returns the rows queued.
-int QueueCustomerTexts(const std::map<std::wstring, std::wstring>& byNumber, const std::wstring& batchNo, int smsType,
-                       int targetId);
+// left out and its number added to `refused`, so the user is told which numbers have
+// no row in the SMS log. Returns the rows queued.
+int QueueCustomerTexts(const std::map<std::wstring, std::wstring>& byNumber, const std::wstring& batchNo,
+                       int smsType, int targetId, std::vector<std::wstring>* refused = nullptr);
 
 }  // namespace crm_sms

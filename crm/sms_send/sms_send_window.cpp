@@ -243,29 +243,33 @@ void CSmsSendWindow::QueueDistinctNumbers(const std::wstring& text) {
   std::wstring batch;
   try {
     batch = CrmUtils::NewSmsBatchNo();
-    CTransactionGuard guard(CreateDbConnection());
-    switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
-      case crm_sms::QueueEnd::kFullRowRefused:
-        guard.Rollback();
-        return ShowMessage(true, L"发送短信时,数据库交互失败!", hwnd());
-      case crm_sms::QueueEnd::kLastRowRefused:
-        guard.Rollback();
-        return ShowMessage(true, L"发送短信过程中,数据库交互失败,发送失败!", hwnd());
-      case crm_sms::QueueEnd::kQueued:
-        break;
-    }
-    guard.Commit();
   } catch (const std::exception&) {
     return ShowMessage(true, crm_sms::kNetworkError, hwnd());
   }
+  const crm_sms::BatchQueue queued = crm_sms::QueueBatch(hwnd(), batch, [&]() -> std::wstring {
+    switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
+      case crm_sms::QueueEnd::kFullRowRefused:
+        return L"发送短信时,数据库交互失败!";
+      case crm_sms::QueueEnd::kLastRowRefused:
+        return L"发送短信过程中,数据库交互失败,发送失败!";
+      case crm_sms::QueueEnd::kQueued:
+        break;
+    }
+    return {};
+  });
+  if (queued == crm_sms::BatchQueue::kUnknown) return CloseWithResult(this, 1);
+  if (queued != crm_sms::BatchQueue::kQueued) return;
   FinishSend(batch, static_cast<int>(numbers.size()));
 }
 
-void CSmsSendWindow::FinishSend(const std::wstring& batchNo, int queued) {
+void CSmsSendWindow::FinishSend(const std::wstring& batchNo, int queued,
+                                const std::vector<std::wstring>& refused) {
   int status = 0, sent = 0;
   std::wstring message;
   CrmUtils::SendSmsBatch(batchNo, status, sent, message);
-  ShowMessage(false, crm_sms::SendResultText(batchNo, queued, sent), hwnd());
+  std::wstring told = crm_sms::SendResultText(batchNo, queued, sent);
+  if (!refused.empty()) told += L"\n未写入短信记录的号码: " + JoinStrings(L",", refused);
+  ShowMessage(false, told, hwnd());
   CloseWithResult(this, 1);
 }
 
@@ -298,9 +302,11 @@ void CSmsSendWindow::SendToCustomersWithMacros(const std::wstring& text, const s
   } catch (const std::exception&) {
     return ShowMessage(true, crm_sms::kNetworkError, hwnd());
   }
-  // Row by row outside a transaction: a refused row is missing and counts as failed.
-  crm_sms::QueueCustomerTexts(textsByNumber_, batch, SmsType(), TargetId());
-  FinishSend(batch, static_cast<int>(textsByNumber_.size()));
+  // Row by row outside a transaction: a refused row is missing and counts as failed,
+  // and its number is named, as the SMS log has no row of it.
+  std::vector<std::wstring> refused;
+  crm_sms::QueueCustomerTexts(textsByNumber_, batch, SmsType(), TargetId(), &refused);
+  FinishSend(batch, static_cast<int>(textsByNumber_.size()), refused);
 }
 
 void CSmsSendWindow::SendToTels(const std::wstring& text) {
@@ -335,41 +341,44 @@ void CSmsSendWindow::SendToTrades(const std::wstring& text, bool withMacros) {
   std::wstring batch;
   try {
     batch = CrmUtils::NewSmsBatchNo();
-    CTransactionGuard guard(CreateDbConnection());
-    if (!withMacros) {
-      std::vector<std::wstring> numbers;
-      for (const auto& m : messages) numbers.push_back(m.first);
-      switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
-        case crm_sms::QueueEnd::kFullRowRefused:
-          guard.Rollback();
-          return ShowMessage(true, L"发送短信过程中,发送短信时,数据库交互失败!", hwnd());
-        case crm_sms::QueueEnd::kLastRowRefused:
-          guard.Rollback();
-          return ShowMessage(true, L"发送短信过程中,数据库交互失败,发送失败!", hwnd());
-        case crm_sms::QueueEnd::kQueued:
-          break;
-      }
-    } else {
-      for (const auto& m : messages)
-        if (!crm_sms::HasUnsubscribePhrase(m.second)) {
-          guard.Rollback();
-          return ShowMessage(true, kSmsNoPhrase, hwnd());
-        }
-      const int uid = BasicTools::GetCurrentUserId();
-      std::vector<db::SqlValues> rows;
-      rows.reserve(messages.size());
-      for (const auto& m : messages)
-        rows.push_back({uid, m.first, m.second, SmsType(), TargetId(), static_cast<int>(CrmUtils::kSmsWaitingNow), 1, batch});
-      BasicTools::InsertForm form;
-      form.codeColumns = {{"CreateTime", "NOW()"}};
-      BasicTools::InsertRowsBound(*CreateDbConnection(), "g_sms_send",
-                                  {"OperatorID", "Phones", "Msg", "SmsType", "TargetID", "CurStatus", "SmsCount", "BatchNO"},
-                                  rows, 100, form);
-    }
-    guard.Commit();
   } catch (const std::exception& e) {
     return ShowMessage(true, L"短信发送出现异常:" + db::ErrorMessageW(e), hwnd());
   }
+  const crm_sms::BatchQueue queued = crm_sms::QueueBatch(
+      hwnd(), batch,
+      [&]() -> std::wstring {
+        if (!withMacros) {
+          std::vector<std::wstring> numbers;
+          for (const auto& m : messages) numbers.push_back(m.first);
+          switch (crm_sms::QueueNumbersInRows(numbers, text, batch, SmsType(), TargetId())) {
+            case crm_sms::QueueEnd::kFullRowRefused:
+              return L"发送短信过程中,发送短信时,数据库交互失败!";
+            case crm_sms::QueueEnd::kLastRowRefused:
+              return L"发送短信过程中,数据库交互失败,发送失败!";
+            case crm_sms::QueueEnd::kQueued:
+              break;
+          }
+        } else {
+          for (const auto& m : messages)
+            if (!crm_sms::HasUnsubscribePhrase(m.second)) return kSmsNoPhrase;
+          const int uid = BasicTools::GetCurrentUserId();
+          std::vector<db::SqlValues> rows;
+          rows.reserve(messages.size());
+          for (const auto& m : messages)
+            rows.push_back({uid, m.first, m.second, SmsType(), TargetId(),
+                            static_cast<int>(CrmUtils::kSmsWaitingNow), 1, batch});
+          BasicTools::InsertForm form;
+          form.codeColumns = {{"CreateTime", "NOW()"}};
+          BasicTools::InsertRowsBound(
+              *CreateDbConnection(), "g_sms_send",
+              {"OperatorID", "Phones", "Msg", "SmsType", "TargetID", "CurStatus", "SmsCount", "BatchNO"},
+              rows, 100, form);
+        }
+        return {};
+      },
+      L"短信发送出现异常:");
+  if (queued == crm_sms::BatchQueue::kUnknown) return CloseWithResult(this, 1);
+  if (queued != crm_sms::BatchQueue::kQueued) return;
   FinishSend(batch, static_cast<int>(messages.size()));
 }
 

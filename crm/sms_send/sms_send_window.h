@@ -38,7 +38,8 @@ class CSmsSendWindow : public CBaseWindow {
   // Numbers of the distinct-number map in rows of 100 in a transaction, then the
   // result; the two refusal messages differ by row.
   void QueueDistinctNumbers(const std::wstring& text);
-  void FinishSend(const std::wstring& batchNo, int queued);
+  // Sends the batch and tells its counts; `refused` numbers got no queue row.
+  void FinishSend(const std::wstring& batchNo, int queued, const std::vector<std::wstring>& refused = {});
   int SmsType() const;
   int TargetId() const;
 

@@ -172,15 +172,22 @@ void CSmsSendMarketingWindow::OnSend() {
   std::wstring batch;
   try {
     batch = CrmUtils::NewSmsBatchNo();
-    CTransactionGuard guard(CreateDbConnection());
-    if (crm_sms::QueueNumbersInRows(numbers, text, batch, kSmsTypeMarketing, marketingId_) !=
-        crm_sms::QueueEnd::kQueued) {
-      guard.Rollback();
-      return ShowMessage(true, L"发送短信过程中,数据库交互失败,发送失败!", hwnd());
-    }
-    guard.Commit();
   } catch (const std::exception&) {
     return ShowMessage(true, crm_sms::kNetworkError, hwnd());
+  }
+  switch (crm_sms::QueueBatch(hwnd(), batch, [&]() -> std::wstring {
+    if (crm_sms::QueueNumbersInRows(numbers, text, batch, kSmsTypeMarketing, marketingId_) !=
+        crm_sms::QueueEnd::kQueued)
+      return L"发送短信过程中,数据库交互失败,发送失败!";
+    return {};
+  })) {
+    case crm_sms::BatchQueue::kQueued:
+      break;
+    case crm_sms::BatchQueue::kUnknown:
+      // Perhaps queued: never queued again from here; the SMS log shows what it holds.
+      return CloseWithResult(this, 1);
+    case crm_sms::BatchQueue::kNotQueued:
+      return;
   }
   int status = 0, sent = 0;
   std::wstring message;

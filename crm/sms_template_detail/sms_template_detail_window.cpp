@@ -4,10 +4,14 @@
 
 #include <exception>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "crm/common/sms_text.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 
@@ -67,6 +71,13 @@ void CSmsTemplateEditor::OnCreate(void* param) {
   templateId_ = *static_cast<const int*>(param);
   SetTitle(L"修改短信模板");
   if (form_) form_.xcall("bind", {json::value("cfg_sms_template_info_id"), json::value(templateId_)});
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT TemplateName, Msg, bGroupByTradeNO2 FROM g_sms_template WHERE TemplateID=:p1", {templateId_});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // A template never read refuses its save as changed rather than overwrite it.
+  }
   SetCtrlAttr(this, "[field='TemplateName']", L"origvalue", GetCtrlText(this, "[field='TemplateName']", L""));
   // Filling the form is no edit of the user's.
   if (form_) form_.remove_attribute(L"changed");
@@ -103,19 +114,47 @@ void CSmsTemplateEditor::OnSave() {
   if (!crm_sms::HasUnsubscribePhrase(content))
     return ShowMessage(true, L"保存失败：模板内容必须包含'回T退订'或者'退订回T'", hwnd());
   const int group = GetCtrlBool(this, "#chk_bgroupby_tradeno2", false) ? 1 : 0;
+  const bool adding = templateId_ <= 0;
   try {
-    if (templateId_ <= 0) {
+    if (adding) {
       if (SmsTemplateNameTaken(name)) return ShowMessage(true, L"该模板名已存在!", hwnd());
-      ExecuteSql(afterSales_ ? kSmsTemplateInsertAfterSales : kSmsTemplateInsert, {name, content, group});
-      return CloseWithResult(this, 1);
+    } else {
+      if (!form_ || !form_.has_attribute(L"changed")) return CloseWithResult(this, 2);
+      const std::wstring orig = GetCtrlAttr(this, "[field='TemplateName']", L"origvalue").value_or(L"");
+      if (name != orig && SmsTemplateNameTaken(name)) return ShowMessage(true, L"该模板名已存在!", hwnd());
     }
-    if (!form_ || !form_.has_attribute(L"changed")) return CloseWithResult(this, 2);
-    const std::wstring orig = GetCtrlAttr(this, "[field='TemplateName']", L"origvalue").value_or(L"");
-    if (name != orig && SmsTemplateNameTaken(name)) return ShowMessage(true, L"该模板名已存在!", hwnd());
-    ExecuteSql(kSmsTemplateUpdate, {name, content, group, templateId_});
   } catch (const std::exception&) {
     return ShowMessage(true, L"网络错误，请重试", hwnd());
   }
+  // One statement: a lost reply is read back by the row holding what was sent, so the
+  // template is never stored twice nor refused afterwards as a name taken by itself.
+  bool changedMeanwhile = false;
+  const db::GuardedResult r = db::GuardedChange(
+      "sms template save",
+      [&] {
+        CTransactionGuard guard(CreateDbConnection());
+        changedMeanwhile = !adding && !loaded_.StillAsLoaded();
+        if (changedMeanwhile) return;
+        if (adding)
+          ExecuteSql(afterSales_ ? kSmsTemplateInsertAfterSales : kSmsTemplateInsert, {name, content, group});
+        else
+          ExecuteSql(kSmsTemplateUpdate, {name, content, group, templateId_});
+        guard.Commit();
+      },
+      [&] {
+        return adding
+                   ? change_outcome::HasRow("SELECT 1 FROM g_sms_template WHERE TemplateName=:p1 AND Msg=:p2",
+                                            {name, content})
+                   : change_outcome::HasRow(
+                         "SELECT 1 FROM g_sms_template WHERE TemplateID=:p1 AND TemplateName=:p2 AND Msg=:p3",
+                         {templateId_, name, content});
+      });
+  if (changedMeanwhile && r.outcome == db::GuardedOutcome::kDone && !r.readBack)
+    return ShowMessage(true, L"短信模板已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+  if (change_outcome::Tell(hwnd(), r,
+                           {L"保存成功", L"网络中断，短信模板未保存，已重新连接，请重新保存",
+                            L"网络错误，请重试", false}) == change_outcome::Told::kNotDone)
+    return;
   CloseWithResult(this, 1);
 }
 

@@ -6,6 +6,7 @@
 // edit changed nothing or was cancelled.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CSmsTemplateEditor : public CBaseWindow {
@@ -23,6 +24,7 @@ class CSmsTemplateEditor : public CBaseWindow {
 
   const bool afterSales_;
   int templateId_ = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored template as the form shows it
   htmlayout::dom::element form_;
 };
 

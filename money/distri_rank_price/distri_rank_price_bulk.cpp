@@ -66,6 +66,9 @@ ListImport::ImportMember CDistriRankPriceWindow::PriceImportMember(int operatorI
   m.procedure = "call SP_IMPORT_UPDATE_DISTRI_PRICE(:OperatorID)";
   m.procedureValues = {operatorId};
   m.resultColumns = {"RankName", "SpecBarcode", "ErrorMsg"};
+  // Refused rows come back as rows; a failure of the run itself is the server's, in
+  // the server's words: told in the window's, and logged.
+  m.failedText = L"导入分销价格失败，请稍后重试";
   m.end = [](ImportRunContext& c) { ExecuteWithValues(c.Session(), "TRUNCATE TABLE temp_import_distri_updateprice"); };
   return m;
 }

@@ -28,6 +28,7 @@ namespace {
 
 constexpr char kGoodsFilterCall[] = "CALL SP_API_TRADE_GOODS_FILTER(:SqlWhere)";
 constexpr char kGoodsDetailKey[] = "money_alipay_apitrade_goodsdetail";
+constexpr std::size_t kTypedLimit = 1024;
 
 json::value GoodsDetailIdArray(const std::vector<int>& ids) {
   json::value a = json::value::make_array();
@@ -60,6 +61,17 @@ std::string CMoneyGoodsDetailWindow::Conditions(const FilterForm& f, std::wstrin
     refusal = L"请准确输入起止时间段!";
     return {};
   }
+  // The procedure reads each typed value into 1024 characters: a longer one is told
+  // here, never by the server's error. Patterns count with their wildcards.
+  const std::wstring title = Trim(f.ptTitle), name = Trim(f.goodsName);
+  const std::wstring titlePattern = title.empty() ? std::wstring() : MakeLikePattern(title);
+  const std::wstring namePattern = name.empty() ? std::wstring() : MakeLikePattern(name);
+  for (const std::wstring& typed :
+       {Trim(f.tradeNo), Trim(f.nickName), Trim(f.ptGoodsNo), Trim(f.goodsNo), titlePattern, namePattern})
+    if (typed.size() > kTypedLimit) {
+      refusal = L"筛选内容过长，最多1024个字";
+      return {};
+    }
   json::value q = json::value::make_map();
   const bool timed = f.timeType == 1 || f.timeType == 2 || f.timeType == 4 || f.timeType == 5;
   q.set_item("timeType", json::value(timed ? f.timeType : 0));
@@ -72,9 +84,8 @@ std::string CMoneyGoodsDetailWindow::Conditions(const FilterForm& f, std::wstrin
   text("nickName", f.nickName);
   text("ptGoodsNo", f.ptGoodsNo);
   text("goodsNo", f.goodsNo);
-  const std::wstring title = Trim(f.ptTitle), name = Trim(f.goodsName);
-  q.set_item("ptTitle", json::value(title.empty() ? std::wstring() : MakeLikePattern(title)));
-  q.set_item("goodsName", json::value(name.empty() ? std::wstring() : MakeLikePattern(name)));
+  q.set_item("ptTitle", json::value(titlePattern));
+  q.set_item("goodsName", json::value(namePattern));
   q.set_item("shops", GoodsDetailIdArray(f.shops));
   q.set_item("flags", GoodsDetailIdArray(f.flags));
   q.set_item("classes", GoodsDetailIdArray(f.classes));

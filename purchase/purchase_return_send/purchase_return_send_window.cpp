@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -212,11 +213,25 @@ void CPurchaseReturnSendWindow::OnPrintBills() {
     }
   const std::vector<int> ids = SendIds(rows);
   if (PrintReturnBills(ids, hwnd())) {
-    try {
-      for (int id : ids) PurchaseUtils::InsertReturnLog(id, L"打印退货单");
-    } catch (const std::exception& e) {
-      Tell(hwnd(), db::ErrorMessageW(e));
-    }
+    // The bills' log lines together: a lost reply is read back from the last of them,
+    // so they are written once; when not stored they go once more.
+    const auto logLines = [&] {
+      std::wstring refused;
+      return change_outcome::RunLogged(
+          "return print log", "g_purchasereturn_log",
+          [&] {
+            for (int id : ids) PurchaseUtils::InsertReturnLog(id, L"打印退货单");
+            change_outcome::NoteLogRow();
+            return std::wstring();
+          },
+          refused);
+    };
+    db::GuardedResult r = logLines();
+    if (r.outcome == db::GuardedOutcome::kFailed && r.readBack) r = logLines();
+    if (r.outcome == db::GuardedOutcome::kUnknown)
+      Tell(hwnd(), change_outcome::kUnknown);
+    else if (r.outcome == db::GuardedOutcome::kFailed && !r.reconnectFailed)
+      Tell(hwnd(), L"打印退货单的日志未能保存：" + qv::Utf8ToWide(r.message));
   }
   RefreshLog();
 }

@@ -134,7 +134,11 @@ CREATE FUNCTION `FN_STANDIN_HISCALL_NO_TIME`(`t` VARCHAR(64)) RETURNS INT DETERM
 -- A time that cannot be read refuses the whole import before anything is written (code
 -- 1, "第N行…时间无法识别：…"); rows without a number are left out. The operator is found
 -- by user name, the call type by its name in list type 10 (unknown: 0), the customer by
--- net name, else by number; the handling text becomes the call's first note.
+-- net name, else by number; the handling text becomes the call's first note. The rows
+-- are written in one transaction: a row the server refuses takes the whole run back
+-- (code 2, "第N行导入失败，本批未导入：…"). A call already stored (same number, times,
+-- handling text, operator and customer) is skipped, so a run repeated after a lost reply
+-- stores nothing twice.
 DROP PROCEDURE IF EXISTS `SP_IMPORT_HISCALL`$$
 CREATE PROCEDURE `SP_IMPORT_HISCALL`(OUT `HISCALL_ResultCode` INT, OUT `HISCALL_ErrorMsg` VARCHAR(1024))
 BEGIN
@@ -144,6 +148,14 @@ BEGIN
   DECLARE vCall INT;
   DECLARE cur CURSOR FOR SELECT ImportRowID, BusTime, LastHandleTime FROM g_tmp_hiscalllist ORDER BY ImportRowID;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    GET DIAGNOSTICS CONDITION 1 @hiscall_error = MESSAGE_TEXT;
+    ROLLBACK;
+    DROP TEMPORARY TABLE IF EXISTS tmp_hiscall_rows;
+    SET `HISCALL_ResultCode` = 2,
+        `HISCALL_ErrorMsg` = LEFT(CONCAT('第', IFNULL(vRow, 0), '行导入失败，本批未导入：', @hiscall_error), 1024);
+  END;
   SET `HISCALL_ResultCode` = 0;
   SET `HISCALL_ErrorMsg` = '';
   OPEN cur;
@@ -163,7 +175,7 @@ BEGIN
   IF `HISCALL_ResultCode` = 0 THEN
     DROP TEMPORARY TABLE IF EXISTS tmp_hiscall_rows;
     CREATE TEMPORARY TABLE tmp_hiscall_rows (Pos INT PRIMARY KEY, CallID INT DEFAULT 0, BusAt DATETIME,
-      LastAt DATETIME, OperatorID INT, TelTypeID INT, CustomerID INT);
+      LastAt DATETIME, OperatorID INT, TelTypeID INT, CustomerID INT, bStored TINYINT DEFAULT 0);
     INSERT INTO tmp_hiscall_rows (Pos, BusAt, LastAt, OperatorID, TelTypeID, CustomerID)
       SELECT t.ImportRowID, FN_STANDIN_HISCALL_TIME(t.BusTime), FN_STANDIN_HISCALL_TIME(t.LastHandleTime),
         IFNULL((SELECT u.Uid FROM g_sys_userlist u WHERE u.UserName = t.Operator ORDER BY u.Uid LIMIT 1), 0),
@@ -173,9 +185,15 @@ BEGIN
                        ORDER BY c.CustomerID LIMIT 1),
                       (SELECT c.CustomerID FROM g_customer_customerlist c WHERE c.Tel = t.Tel ORDER BY c.CustomerID LIMIT 1)), 0)
       FROM g_tmp_hiscalllist t WHERE IFNULL(t.Tel, '') <> '';
+    UPDATE tmp_hiscall_rows r JOIN g_tmp_hiscalllist t ON t.ImportRowID = r.Pos
+      SET r.bStored = 1
+      WHERE EXISTS (SELECT 1 FROM g_callcenter_list c WHERE c.Tel = t.Tel AND c.BusTime <=> DATE(r.BusAt)
+                      AND c.LastHandleTime <=> r.LastAt AND c.HandleInfo = LEFT(IFNULL(t.HandleInfo, ''), 255)
+                      AND c.OperatorID = r.OperatorID AND c.CustomerID = r.CustomerID);
     SET vDone = 0;
+    START TRANSACTION;
     BEGIN
-      DECLARE rows_cur CURSOR FOR SELECT Pos FROM tmp_hiscall_rows ORDER BY Pos;
+      DECLARE rows_cur CURSOR FOR SELECT Pos FROM tmp_hiscall_rows WHERE bStored = 0 ORDER BY Pos;
       DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
       OPEN rows_cur;
       rows_loop: LOOP
@@ -199,6 +217,7 @@ BEGIN
       END LOOP;
       CLOSE rows_cur;
     END;
+    COMMIT;
     DROP TEMPORARY TABLE IF EXISTS tmp_hiscall_rows;
   END IF;
 END$$

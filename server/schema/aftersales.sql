@@ -35,7 +35,9 @@ CREATE TABLE `g_callcenter_list` (
   `Reserve19` VARCHAR(255) NULL DEFAULT '',
   `Reserve20` VARCHAR(255) NULL DEFAULT '',
   `Tel` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- Calls are found by number: the search, and the import's look-up of calls already stored.
+  KEY `IDX_Tel` (`Tel`(32))
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_repair_handlelist` (

@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -195,6 +196,67 @@ void RunServerSteps(const ImportMember& member, SheetRows& rows,
   RunProcedure(member, *context, steps);
 }
 
+// The sheet in parts (ImportMember::partRows): each part staged, run by the procedure
+// and emptied from the session's copy. Refused parts are named with their rows.
+void RunServerStepsInParts(const ImportMember& member, SheetRows& rows,
+                           std::optional<ImportRunContext>& context, ServerSteps& steps) {
+  soci::session& session = *CreateDbConnection();
+  context.emplace(session, member.table, member.columns, member.form, member.batchRows);
+  SetCaptions(context->Errors(), member.captions);
+  if (!member.errorTitle.empty()) context->Errors().Title = member.errorTitle;
+  std::optional<SessionImportTable> staged;
+  try {
+    if (member.staged) staged.emplace(session, member.table);
+    if (member.start) member.start(*context);
+  } catch (const std::exception& e) {
+    LogFailure(member.table, e, "failed");
+    steps.outcome = ServerSteps::kStartFailed;
+    return;
+  }
+  const std::size_t total = rows.rows.size();
+  for (std::size_t first = 0; first < total; first += member.partRows) {
+    const std::size_t end = std::min(total, first + member.partRows);
+    try {
+      for (std::size_t i = first; i < end; ++i) member.appendRow(*context, rows.rows[i].TakeMap());
+    } catch (const std::exception& e) {
+      LogFailure(member.table, e, "failed");
+      steps.outcome = ServerSteps::kStartFailed;
+      return;
+    }
+    context->Flush();
+    if (context->Failed()) {
+      steps.outcome = ServerSteps::kBatchRefused;
+      return;
+    }
+    ServerSteps part;
+    RunProcedure(member, *context, part);
+    if (part.outcome != ServerSteps::kDone) {
+      steps = part;
+      return;
+    }
+    // A sheet of one part reads as one without parts.
+    const bool parts = total > member.partRows;
+    if (!part.reported.empty())
+      context->Errors().AddLine(member.reportedPrefix +
+                                (parts ? L"第" + std::to_wstring(first + 1) + L"至" + std::to_wstring(end) +
+                                             L"行未导入（其余各行已导入）："
+                                       : std::wstring()) +
+                                part.reported);
+    // The last part's rows go with the copy.
+    if (end == total) break;
+    try {
+      ExecuteWithValues(session, "DELETE FROM " + member.table);
+    } catch (const std::exception& e) {
+      LogFailure(member.table, e, "failed");
+      steps.outcome = db::IsConnectionLost(db::ErrorCode(e)) ? ServerSteps::kNotKnown : ServerSteps::kFailed;
+      steps.message = db::ErrorMessage(e);
+      return;
+    }
+  }
+  std::vector<SheetRow>().swap(rows.rows);
+  steps.outcome = ServerSteps::kDone;
+}
+
 }  // namespace
 
 ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
@@ -211,7 +273,10 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
   std::optional<ImportRunContext> context;
   ServerSteps steps;
   const auto work = [&](win::HWND) {
-    RunServerSteps(member, rows, context, steps);
+    if (member.partRows)
+      RunServerStepsInParts(member, rows, context, steps);
+    else
+      RunServerSteps(member, rows, context, steps);
     return steps.outcome == ServerSteps::kDone;
   };
   if (member.progress && !member.callingThread) {
@@ -245,7 +310,9 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
     case ServerSteps::kFailed:
     case ServerSteps::kNotKnown: {
       const bool unknown = steps.outcome == ServerSteps::kNotKnown;
-      const std::wstring text = unknown ? std::wstring(kOutcomeNotKnown) : Wide(steps.message);
+      const std::wstring text = unknown                      ? std::wstring(kOutcomeNotKnown)
+                                : !member.failedText.empty() ? member.failedText
+                                                             : Wide(steps.message);
       if (member.closeProgressLast) {
         ShowMessage(true, text, owner);
         if (owner) win::SetFocus(owner);

@@ -87,6 +87,13 @@ struct ImportMember {
   std::vector<std::string> columns;
   BasicTools::InsertForm form;
   std::size_t batchRows = kImportBatchRows;  // rows per statement
+  // 0: the procedure runs once over the whole sheet. Else it runs over parts of this
+  // many rows, each staged, run and emptied from the session's copy before the next,
+  // so that no run outgrows the reply time-out: a part the procedure refuses is named
+  // in the report (its rows, then its text) and the other parts go on. The procedure
+  // must take each part as a whole and skip what an earlier run stored, so a run
+  // started again after an unknown outcome stores nothing twice.
+  std::size_t partRows = 0;
   std::function<void(ImportRunContext&, const ImportRow&)> appendRow;
 
   // Steps on the session's copy: once it is made, before the first row (a failure
@@ -127,6 +134,9 @@ struct ImportMember {
   // The message once the procedure ran; `doneMessage`, when set, composes it after the
   // end step (a member whose summary holds what the procedure reported).
   std::wstring doneText = L"处理完成！";
+  // Told when the procedure or the steps around it failed; empty: the failure's own
+  // message. The failure is logged either way.
+  std::wstring failedText;
   std::function<std::wstring(const ImportRunContext&)> doneMessage;
 };
 

@@ -12,8 +12,11 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "widgets/fields/tree_dropdown.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -134,7 +137,16 @@ void CGiftSettingEditWindow::OnCreate(void* param) {
   }
   RecordOriginalValues();
   if (form_) form_.remove_attribute(L"changed");
-  if (copy) recId_ = 0;
+  if (copy) {
+    recId_ = 0;
+    return;
+  }
+  loaded_ = change_outcome::LoadedRecord("SELECT * FROM g_cfg_giftsetting WHERE RecID=:RecID", {recId_});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // A strategy never read refuses its save as changed rather than overwrite it.
+  }
 }
 
 bool CGiftSettingEditWindow::Load() {
@@ -602,18 +614,50 @@ void CGiftSettingEditWindow::OnSave() {
   const std::wstring changes = isNew ? std::wstring() : ChangeText();
   SetCtrlText(this, "[field=Start]", start);
   SetCtrlText(this, "[field=End]", end);
-  json::value r;
-  if (isNew)
-    form_.xcall("insert", {json::value("setting_gift__setting_insert")}, &r);
-  else
-    form_.xcall("update", {json::value("setting_gift__setting_update"), json::value(recId_)}, &r);
-  if (!r.is_map() || ValueToInt(r.get_item("code"), -1) != 0)
-    return Say(r.is_map() ? ValueToText(r.get_item("error"), L"", false) : std::wstring(L"数据库错误"));
-  if (isNew)
-    BasicTools::WriteSystemLog(gift_strategy::kModule, L"新建赠品策略:" + name);
-  else if (!changes.empty())
-    BasicTools::WriteSystemLog(gift_strategy::kModule, name + L":" + changes);
-  CloseWithResult(this, 1);
+  // The strategy and its log line in one transaction. A lost reply is read back, never
+  // sent again: a new strategy by one more of its name, an edit by the stored row.
+  constexpr char kNamed[] = "SELECT COUNT(*) FROM g_cfg_giftsetting WHERE SettingName=:SettingName";
+  long long namedBefore = 0;
+  bool changedMeanwhile = false;
+  const auto named = [&] {
+    long long n = 0;
+    ForEachServerRow(kNamed, [&n](const soci::row& row) { return n = db::CellInt(row, 0), false; }, {name});
+    return n;
+  };
+  const db::GuardedResult g = db::GuardedChange(
+      "gift strategy save",
+      [&] {
+        changedMeanwhile = false;
+        CTransactionGuard guard(CreateDbConnection());
+        if (!isNew && !loaded_.StillAsLoaded()) {
+          changedMeanwhile = true;
+          return;
+        }
+        json::value r;
+        if (isNew) {
+          namedBefore = named();
+          form_.xcall("insert", {json::value("setting_gift__setting_insert")}, &r);
+        } else {
+          form_.xcall("update", {json::value("setting_gift__setting_update"), json::value(recId_)}, &r);
+        }
+        change_outcome::RaiseOnFormFailure(r);
+        if (isNew)
+          BasicTools::WriteSystemLogOrRaise(gift_strategy::kModule, L"新建赠品策略:" + name);
+        else if (!changes.empty())
+          BasicTools::WriteSystemLogOrRaise(gift_strategy::kModule, name + L":" + changes);
+        guard.Commit();
+      },
+      [&] { return isNew ? named() > namedBefore : loaded_.Changed(); });
+  if (changedMeanwhile && g.outcome == db::GuardedOutcome::kDone && !g.readBack)
+    return Say(L"赠品策略已经被系统或者其它人员修改，请重新打开后再修改！");
+  switch (change_outcome::Tell(
+      hwnd(), g, {L"保存成功", L"网络中断，赠品策略未保存，已重新连接，请重新保存", L"", false})) {
+    case change_outcome::Told::kNotDone:
+      return;
+    default:
+      // Stored, or perhaps: the list reads it again, and no second press stores it twice.
+      CloseWithResult(this, 1);
+  }
 }
 
 QV_REGISTER_WINDOW(CGiftSettingEditWindow);

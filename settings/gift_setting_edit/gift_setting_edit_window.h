@@ -4,6 +4,7 @@
 // ends with 1 after a save, 2 when an unchanged strategy is saved or the dialog closed.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CGiftSettingEditWindow : public CBaseWindow {
@@ -43,4 +44,5 @@ class CGiftSettingEditWindow : public CBaseWindow {
 
   htmlayout::dom::element form_;
   int recId_ = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored strategy as the form shows it
 };

@@ -71,6 +71,8 @@ void CTradeLogMgrWindow::OnSearch() {
   if (failed) ShowMessage(false, L"获取数据失败：" + *failed, hwnd());
 }
 
+static constexpr std::size_t kLogTextLimit = 1024;
+
 CTradeLogMgrWindow::Query CTradeLogMgrWindow::BuildQuery(const FilterInput& in) {
   Query q;
   if (Trim(in.begin).empty() || Trim(in.end).empty()) {
@@ -90,6 +92,12 @@ CTradeLogMgrWindow::Query CTradeLogMgrWindow::BuildQuery(const FilterInput& in) 
   }
   if (days < 0) {
     q.refusal = L"开始时间不能晚于截止时间！";
+    return q;
+  }
+  // The procedure takes the text into 1024 characters: a longer one is told here, in
+  // the window's words, not by the server's error.
+  if (Trim(in.text).size() > kLogTextLimit) {
+    q.refusal = L"筛选内容过长，最多1024个字";
     return q;
   }
   q.start = begin;

@@ -9,6 +9,7 @@
 #include "aftersales/fault/fault_record.h"
 #include "aftersales/service_case_fixture.h"
 #include "services/sales_service_utils/aftersales_openers.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -100,6 +101,48 @@ TEST_F(FaultOnServer, NewFaultIsRefusedInOrderOrStoredExactlyAsTyped) {
     EXPECT_EQ(result, 1);
     ASSERT_NE(LastFault(), before);
     EXPECT_EQ(Stored(LastFault()), c.stored);
+  }
+}
+
+// The statement ran and its reply was lost: the new fault is found by its number, the
+// edit by the row holding what was sent; either is told stored and kept once, and the
+// text shown never carries the statement's values.
+TEST_F(FaultOnServer, ASaveWhoseReplyIsLostIsReadBackAndStoredOnce) {
+  struct Case {
+    const char* what;
+    bool edit;
+    const char* statement;
+    const wchar_t* info;
+  } cases[] = {{"new fault", false, "INSERT INTO g_services_faultlist", L"丢失回复的新追责"},
+               {"edit", true, "UPDATE g_services_faultlist SET FaultType", L"丢失回复的修改"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = LastFault();
+    json::value params = Source(kFaultFromTrade, kSource);
+    if (c.edit) {
+      params.set_item("bModify", json::value(1));
+      params.set_item("FaultID", json::value(29406));
+    }
+    int result = 0;
+    {
+      LostCommitSession lost(&s_, true);
+      result = Run("FaultNewWindow", &params, [&](htmlayout::CCoolWindow* w) {
+        if (!c.edit) {
+          Choose(w, L"#flt_faulttype", 29400);
+          Party(w, L"admin");
+        }
+        Type(w, L"#flt_info", c.info);
+        lost.ArmOn(c.statement);
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+        Click(w, L"#btn_save");
+        EXPECT_TRUE(lost.Dropped());
+      });
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(
+        One("SELECT COUNT(*) FROM g_services_faultlist WHERE FaultInfo='" + qv::WideToUtf8(c.info) + "'"),
+        "1");
+    EXPECT_EQ(LastFault() == before, c.edit) << "a new fault is added once, an edit adds none";
   }
 }
 
@@ -328,6 +371,41 @@ class ServicesRuleOnServer : public FaultOnServer {
   std::string Rules() { return One("SELECT CONCAT(COUNT(*), '|', MAX(RuleID)) FROM g_services_rule"); }
   std::string lastRule_;
 };
+
+// A new template whose commit reply is lost is read back by its name and text: told
+// stored, kept once, never refused afterwards as a name already taken by itself.
+TEST_F(ServicesRuleOnServer, ANewTemplateWhoseReplyIsLostIsReadBackAndStoredOnce) {
+  json::value params = Rule(3, 0);
+  int result = 0;
+  {
+    LostCommitSession lost(&s_, true);
+    result = Run("ServicesRuleDetailWindow", &params, [&](htmlayout::CCoolWindow* w) {
+      Find(w, L"#edt_rulename").set_value(json::value(std::wstring(L"丢失回复模板")));
+      Type(w, L"#edt_ruleinfo", L"内容");
+      lost.Arm();
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_services_rule WHERE RuleName='丢失回复模板'"), "1");
+}
+
+// Another user changes the template while this editor is open: the save is refused and
+// the other change stays.
+TEST_F(ServicesRuleOnServer, AnEditOverAChangeMadeSinceOpeningIsRefused) {
+  json::value params = Rule(3, 29403);
+  const int result = Run("ServicesRuleDetailWindow", &params, [&](htmlayout::CCoolWindow* w) {
+    Exec("UPDATE g_services_rule SET RuleInfo='别人改的' WHERE RuleID=29403");
+    Type(w, L"#edt_ruleinfo", L"我改的");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"模板已经被系统或者其它人员修改，请重新打开后再修改！");
+    Click(w, L"#btn_save");
+    EXPECT_EQ(w->ModalResult, -1);
+  });
+  EXPECT_NE(result, 1);
+  EXPECT_EQ(One("SELECT RuleInfo FROM g_services_rule WHERE RuleID=29403"), "别人改的");
+}
 
 TEST_F(ServicesRuleOnServer, EditorRefusesBlankAndTakenNamesAndWritesOnlyChanges) {
   struct Case {

@@ -708,6 +708,34 @@ TEST_F(SellbackLineEdits, AFlagIsSetOnTheCheckedReturnsAndANewFlagRefreshesTheCh
 
 // The commit of one return's flag is lost: its log line read back says stored, the row
 // is painted and the next return flagged; each flag is logged once.
+// The commit's reply is lost and so is its read back: the line may be stored, so the
+// editor says so and closes (the list reads the return again) instead of offering the
+// same line once more; the line is there once.
+TEST_F(SellbackLineEdits, ALineAddWhoseOutcomeIsUnknownClosesTheEditorAndIsNotOfferedAgain) {
+  const std::string lines =
+      "SELECT COUNT(*) FROM g_sellback_goodslist_out WHERE SellbackID=" + std::to_string(kKejie);
+  const std::string before = One(lines);
+  json::value param = Param(1, 0, kKejie);
+  int result = 0;
+  {
+    LostCommitSession lost(&s_);
+    result = Run("SellbackCheckGoodsDetailWindow", &param, [&](htmlayout::CCoolWindow* w) {
+      Find(w, L"#sellback_goods_info [field='SpecBarCode']").set_value(json::value(std::wstring(L"TH28103")));
+      Field(w, L"SellCount", L"2");
+      Field(w, L"SellPrice", L"2.5");
+      Field(w, L"SellDis", L"1");
+      lost.Arm();
+      lost.ThenOn("FROM g_sellback_log WHERE RecID");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+      Press(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_NE(w->ModalResult, -1) << "the editor closed";
+    });
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(One(lines), std::to_string(std::stoi(before) + 1));
+}
+
 TEST_F(SellbackLineEdits, AFlagWhoseCommitReplyIsLostIsReadBackAndTheNextRowGoesOn) {
   const std::string before = One("SELECT IFNULL(MAX(RecID), 0) FROM g_sellback_log");
   std::wstring rowFlag;

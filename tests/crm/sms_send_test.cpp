@@ -460,6 +460,27 @@ TEST_F(SmsSendTest, SingleWindowTakesTheChosenCustomersNumber) {
   EXPECT_EQ(Query("select group_concat(Tel) from g_sys_seetellog"), "13900000001");
 }
 
+// A customer's row the server refuses is named in the result: the SMS log has no row
+// of it, and "发送失败: 1 条" alone left the user without the number.
+TEST_F(SmsSendTest, ACustomerTextTheServerRefusesIsNamedByItsNumber) {
+  Customers({{1, "13900000001"}, {2, "13900000002"}});
+  db_.Exec(
+      "create trigger no_second before insert on g_sms_send when new.Phones = '13900000002' "
+      "begin select raise(abort, 'refused'); end;");
+  CrmUtils::SmsSendParams p;
+  p.type = L"customers";
+  p.customerIds = {1, 2};
+  RunSend(p, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"{.客户网名.}新年好 回T退订");
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDOK).Text(
+        L"发送批号 DX1 \n共发出 2 条\n发送成功 0条 \n发送失败: 2 条 \n"
+        L"(若发送短信较多，请在短信发送详细中查看具体发送结果，请勿短时间内重复发送以免重发)"
+        L"\n未写入短信记录的号码: 13900000002");
+    Press(w, "#btn_save");
+  });
+  EXPECT_EQ(Query("select group_concat(Phones, ',') from g_sms_send"), "13900000001");
+}
 
 TEST_F(SmsSendTest, AnUnansweredSendLeavesTheRowsQueuedAndTellsAllFailed) {
   CrmUtils::SmsSendParams p;

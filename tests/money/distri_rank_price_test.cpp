@@ -365,6 +365,16 @@ TEST_F(RankPriceBulkTest, AFailedBatchImportsNothing) {
   EXPECT_NE(errorRows.front().find(L"金牌***X-100***"), std::wstring::npos);
 }
 
+// The procedure itself fails: the window's own text, never the server's.
+TEST_F(RankPriceBulkTest, AFailedProcedureIsToldInTheWindowsWords) {
+  Sheet(ValidRows(3));
+  FailWhere(
+      [](const DtiRequest& r) { return r.sql.find("SP_IMPORT_UPDATE_DISTRI_PRICE") != std::string::npos; });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"导入分销价格失败，请稍后重试");
+  Import();
+  FailWhere(nullptr);
+}
+
 TEST_F(RankPriceBulkTest, InitialisationGivesANewRankTheUsableSkusRetailPrices) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择分销级别！");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"该分销级别已初始化过价格！");

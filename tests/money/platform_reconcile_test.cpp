@@ -225,6 +225,16 @@ TEST(PlatformGoodsConditions, AJsonObjectOfValuesWithTreeIds) {
   EXPECT_EQ(q.get_item("shops").length(), 3);
   f.timeType = -1;
   EXPECT_EQ(json::value::parse_json(W::Conditions(f, refusal)).get_item("timeType").get(-9), 0);
+  // A typed text the procedure could not hold is told, never sent: 20,000 characters
+  // used to come back as the server's "Data too long for column".
+  for (std::wstring W::FilterForm::*field : {&W::FilterForm::tradeNo, &W::FilterForm::nickName,
+                                             &W::FilterForm::goodsNo, &W::FilterForm::ptTitle}) {
+    W::FilterForm longer = f;
+    longer.*field = std::wstring(20000, L'长');
+    refusal.clear();
+    EXPECT_EQ(W::Conditions(longer, refusal), "");
+    EXPECT_EQ(refusal, L"筛选内容过长，最多1024个字");
+  }
   f.beginDate.clear();
   EXPECT_EQ(W::Conditions(f, refusal), "");
   EXPECT_EQ(refusal, L"请准确输入起止时间段!");

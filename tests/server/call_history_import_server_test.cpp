@@ -1,8 +1,9 @@
 // The call history import on the private MariaDB with the procedure stand-in: the demo
 // sheet imported from the window becomes calls and their first notes, an unreadable
-// time refuses the whole import, and two sessions importing at once each import only
-// their own rows. Calls and notes added here are removed again: the area shares one
-// database.
+// time refuses the whole import, two sessions importing at once each import only
+// their own rows, a sheet goes in parts (a refused part named, the others stored, a
+// retry skipping what is stored) and a sheet longer than the reply time-out finishes. Calls and notes added
+// here are removed again: the area shares one database.
 #include <gtest/gtest.h>
 
 #include <soci/soci.h>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "crm/crm_call_search/call_history_import.h"
+#include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
 #include "services/list_import/staging.h"
+#include "support/dti_test_keys.h"
 #include "tests/server/import_samples_fixture.h"
 
 namespace in = htmlayout::input;
@@ -123,6 +126,80 @@ TEST_F(CallHistoryImportOnServer, TwoSessionsImportingAtOnceEachImportOnlyTheirO
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_tmp_hiscalllist"), std::vector<std::string>{"0"})
       << "the shared table never held a row";
   other.close();
+}
+
+// A sheet of calls 13910000001.. with the number of rows given.
+std::string CallSheet(int rows) {
+  std::string csv = "来电号码,客户网名,处理人,来电类型,业务日期,处理时间,上次处理内容\r\n";
+  for (int i = 1; i <= rows; ++i)
+    csv += "139100" + std::to_string(100000 + i).substr(1) +
+           ",call_qian,zhangmin,咨询,2026-12-01,2026-12-01 10:00:00,第" + std::to_string(i) + "次\r\n";
+  return csv;
+}
+
+// Parts of 50 rows: the server refuses row 60, so rows 51-100 are not stored, the report
+// names them with the server's text, and the other parts are stored. Imported again
+// once the row is accepted, only the refused part is added: what is stored is skipped.
+TEST_F(CallHistoryImportOnServer, ARefusedPartIsNamedTheOthersStoredAndARetrySkipsThem) {
+  path_ = (dir_.path() / "hiscall.csv").string();
+  WriteFileBytes(path_, CallSheet(120));
+  ExecuteWithValues(
+      s_,
+      "CREATE TRIGGER qv_test_refuse_call BEFORE INSERT ON g_callcenter_list FOR EACH ROW "
+      "BEGIN IF NEW.Tel = '13910000060' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '号码被拒绝'; "
+      "END IF; END");
+  ListImport::ImportMember m = call_search::HisCallImport();
+  m.partRows = 50;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  const bool ran = ListImport::RunImport(nullptr, m);
+  ExecuteWithValues(s_, "DROP TRIGGER qv_test_refuse_call");
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(TakeErrorList(),
+            L"来电号码错误信息第51至100行未导入（其余各行已导入）：第60行导入失败，本批未导入：号码被拒绝");
+  const std::string stored =
+      "SELECT COUNT(*), COUNT(DISTINCT Tel), SUM(Tel BETWEEN '13910000051' AND '13910000100'), "
+      "(SELECT COUNT(*) FROM g_note_list WHERE NoteType = 5 AND RecID > :n) "
+      "FROM g_callcenter_list WHERE RecID > :c";
+  const auto counts = [&] {
+    std::string out;
+    ForEachRow(stored, s_,
+               [&](const soci::row& r) {
+                 for (int i = 0; i < 4; ++i) out += db::CellText(r, i) + (i < 3 ? "/" : "");
+                 return false;
+               },
+               {std::stoll(lastNote_), std::stoll(lastCall_)});
+    return out;
+  };
+  EXPECT_EQ(counts(), "70/70/0/70") << "calls, numbers, of the refused part, notes";
+
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  EXPECT_TRUE(ListImport::RunImport(nullptr, m));
+  EXPECT_EQ(TakeErrorList(), L"");
+  EXPECT_EQ(counts(), "120/120/50/120") << "each call once";
+}
+
+// The reply time-out is 1.5 s here and every stored call takes the server 10 ms: the
+// 200 rows take over 2 s in all, yet each part of 50 is answered in time and the
+// import ends as done, every call stored once.
+TEST_F(CallHistoryImportOnServer, ASheetLongerThanTheReplyTimeOutGoesInPartsAnsweredInTime) {
+  path_ = (dir_.path() / "hiscall.csv").string();
+  WriteFileBytes(path_, CallSheet(200));
+  ExecuteWithValues(s_,
+                    "CREATE TRIGGER qv_test_slow_call BEFORE INSERT ON g_callcenter_list FOR EACH ROW "
+                    "SET @qv_test_slept = SLEEP(0.01)");
+  ListImport::ImportMember m = call_search::HisCallImport();
+  m.partRows = 50;
+  soci::dti::SetSettings(DtiTestSettings(1500));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  const ListImport::ImportEnd end = ListImport::RunImportTold(nullptr, m);
+  soci::dti::SetSettings(DtiTestSettings());
+  ExecuteWithValues(s_, "DROP TRIGGER qv_test_slow_call");
+  EXPECT_EQ(end, ListImport::ImportEnd::kDone);
+  EXPECT_EQ(TakeErrorList(), L"");
+  EXPECT_EQ(
+      Column("SELECT CONCAT(COUNT(*), '/', COUNT(DISTINCT Tel)) FROM g_callcenter_list WHERE RecID > :c",
+             {std::stoll(lastCall_)}),
+      std::vector<std::string>{"200/200"});
 }
 
 }  // namespace

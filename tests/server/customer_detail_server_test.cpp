@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "support/stand_in_windows.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::CCoolWindow;
@@ -97,26 +100,57 @@ TEST_F(CustomerDetailOnServer, ANewCustomerThenTakesANote) {
             "0|首单客户，送试饮装");
 }
 
+// The label goes to the three marked rows; a refusal by the server is told as the
+// database's, not the network's, and changes none; a lost reply is read back.
 TEST_F(CustomerDetailOnServer, TheBatchLabelReachesTheThreeMarkedRows) {
-  Run("CrmCustomerArchivesWindow", nullptr, [&](CCoolWindow* w) {
-    ASSERT_TRUE(w);
-    // Later demo customers have higher ids: the three need more than the first 30 rows.
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
-    qvview::Pump();
-    for (int id : {33302, 33303, 33304}) {
-      const element row = Find(w, (L"#customer_list tr[rec_id='" + std::to_wstring(id) + L"']").c_str());
-      ASSERT_TRUE(row) << id;
-      row.set_attribute(L"check", L"1");
-    }
-    answers_ = {json::value(33106)};
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"修改成功!");
-    const element item = Find(w, L"#customer_modify_classname");
-    item.send_event(htmlayout::MENU_ITEM_CLICK, 0, item);
-    qvview::Pump();
-  });
-  EXPECT_EQ(IntColumn("SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33106 AND CustomerID>=33300 "
-                       "ORDER BY CustomerID"),
-            (std::vector<int>{33302, 33303, 33304}));
+  struct Case {
+    const char* what;
+    const char* trigger;  // set: the server refuses the update
+    bool lost;            // the update's reply is lost after it ran
+    const wchar_t* told;
+    std::vector<int> labelled;
+  } cases[] = {
+      {"stored", nullptr, false, L"修改成功!", {33302, 33303, 33304}},
+      {"refused",
+       "CREATE TRIGGER qv_test_no_label BEFORE UPDATE ON g_customer_customerlist FOR EACH ROW "
+       "BEGIN IF NEW.CustomerID = 33303 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '不许'; END IF; END",
+       false,
+       L"数据库操作失败",
+       {}},
+      {"reply lost", nullptr, true, L"网络中断，已重新连接并核对：修改成功!", {33302, 33303, 33304}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExecuteWithValues(
+        s_, "UPDATE g_customer_customerlist SET ClassID=0 WHERE CustomerID IN (33302, 33303, 33304)");
+    if (c.trigger) ExecuteWithValues(s_, c.trigger);
+    std::unique_ptr<LostCommitSession> lost;
+    if (c.lost) lost = std::make_unique<LostCommitSession>(&s_, true);
+    Run("CrmCustomerArchivesWindow", nullptr, [&](CCoolWindow* w) {
+      ASSERT_TRUE(w);
+      // Later demo customers have higher ids: the three need more than the first 30 rows.
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+      qvview::Pump();
+      for (int id : {33302, 33303, 33304}) {
+        const element row = Find(w, (L"#customer_list tr[rec_id='" + std::to_wstring(id) + L"']").c_str());
+        ASSERT_TRUE(row) << id;
+        row.set_attribute(L"check", L"1");
+      }
+      answers_ = {json::value(33106)};
+      if (lost) lost->ArmOn("set ClassID = ");
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      const element item = Find(w, L"#customer_modify_classname");
+      item.send_event(htmlayout::MENU_ITEM_CLICK, 0, item);
+      qvview::Pump();
+      if (lost) EXPECT_TRUE(lost->Dropped());
+    });
+    lost.reset();
+    if (c.trigger) ExecuteWithValues(s_, "DROP TRIGGER qv_test_no_label");
+    EXPECT_EQ(
+        IntColumn("SELECT CustomerID FROM g_customer_customerlist WHERE ClassID=33106 AND CustomerID>=33300 "
+                  "ORDER BY CustomerID"),
+        c.labelled);
+  }
 }
 
 }  // namespace

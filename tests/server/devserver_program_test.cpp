@@ -282,6 +282,50 @@ TEST(DevServerProgram, StrangersAnnouncingFramesHoldLittleMemoryAndGoInSeconds) 
   Stop(p);
 }
 
+// 300 slow strangers each announcing the longest frame a connection may send before
+// its login and sending only part of it would hold 19 MiB, more than the 16 MiB all
+// strangers may hold together: logins arriving meanwhile found no room for their
+// short frames and failed. Long frames now share half of the room, each stranger its
+// part, and all 50 logins made while the 300 are held go through.
+TEST(DevServerProgram, SlowStrangersHoldingLongFramesLeaveRoomForLogins) {
+  Program p;
+  const int port = StartServing(p, {"--login-timeout", "30"});
+  ASSERT_GT(port, 0);
+  constexpr uint32_t kFrame = 64 * 1024;
+  std::vector<int> slow;
+  for (int i = 0; i < 300; ++i) {
+    const int fd = ConnectTo(port);
+    ASSERT_GE(fd, 0);
+    std::vector<unsigned char> bytes = {
+        static_cast<unsigned char>(kFrame >> 24), static_cast<unsigned char>(kFrame >> 16),
+        static_cast<unsigned char>(kFrame >> 8), static_cast<unsigned char>(kFrame)};
+    bytes.resize(4 + 1024, 0x41);
+    ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    slow.push_back(fd);
+  }
+  // Held: the first strangers are still waited for when the logins come.
+  EXPECT_GT(OpenAfter({slow.front()}, std::chrono::milliseconds(100)), 0);
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  int logged = 0;
+  std::string failure;
+  for (int i = 0; i < 50; ++i) {
+    try {
+      soci::session s;
+      soci::dti::OpenSession(s, "host=127.0.0.1 port=" + std::to_string(port) +
+                                    " user=zhangmin account=shop7 pass='demo-clerk'");
+      int one = 0;
+      s << "select 1", soci::into(one);
+      logged += one;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  }
+  EXPECT_EQ(logged, 50) << failure;
+  soci::dti::SetSettings(soci::dti::Settings());
+  for (int fd : slow) close(fd);
+  Stop(p);
+}
+
 // The message server beside it (--push-port): a client logged in through the program
 // connects to it from the server setting, as at a workstation, and each line typed on
 // the program's standard input reaches the order download tab's log and the goods

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include <soci/session.h>
 
@@ -34,17 +35,25 @@ class LostCommitSession {
     auto armed = armed_;
     auto before = before_;
     auto target = target_;
-    o.on_login = [settings, armed, before, target](const DtiLoginRequest& login) {
+    auto then = then_;
+    o.on_login = [settings, armed, before, target, then](const DtiLoginRequest& login) {
       DtiPeer::Options::LoginOutcome out = DevLogin(settings, login);
       if (auto serve = out.serve_into) {
-        out.serve_into = [serve, armed, before, target](const DtiBytes& body, DtiBytes& reply) {
+        out.serve_into = [serve, armed, before, target, then](const DtiBytes& body, DtiBytes& reply) {
           const bool commit = armed->load() && target->Matches(DecodeDtiRequest(body).sql);
           if (commit && before->load() && armed->exchange(false)) {
             before->store(false);
             throw DtiDropConnection();
           }
           serve(body, reply);
-          if (commit && armed->exchange(false)) throw DtiDropConnection();
+          if (commit && armed->exchange(false)) {
+            // A second loss armed for what comes after the first (its read back).
+            if (const std::string next = then->Take(); !next.empty()) {
+              target->Set(next, Target::kPart);
+              armed->store(true);
+            }
+            throw DtiDropConnection();
+          }
         };
         // The enciphering path would take precedence and bypass the drop above.
         out.serve_enciphered = nullptr;
@@ -94,6 +103,9 @@ class LostCommitSession {
     before_->store(true);
     armed_->store(true);
   }
+  // Once the armed reply is lost, the reply of the next statement holding `part` is lost
+  // too (the read back of a change whose reply was lost).
+  void ThenOn(const std::string& part) { then_->Put(part); }
   // The armed COMMIT ran and its reply was lost.
   bool Dropped() const { return !armed_->load(); }
   // The index of the first connection that sent a statement holding `part` (the first is
@@ -130,6 +142,19 @@ class LostCommitSession {
     }
   };
   std::shared_ptr<Target> target_ = std::make_shared<Target>();
+  struct Then {
+    std::mutex mutex;
+    std::string text;
+    void Put(const std::string& t) {
+      std::lock_guard<std::mutex> lock(mutex);
+      text = t;
+    }
+    std::string Take() {
+      std::lock_guard<std::mutex> lock(mutex);
+      return std::exchange(text, {});
+    }
+  };
+  std::shared_ptr<Then> then_ = std::make_shared<Then>();
   std::unique_ptr<DtiPeer> peer_;
   std::unique_ptr<soci::session> own_;
 };

@@ -3,7 +3,16 @@
 // through the list's context menu, each read back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
+#include "app/loaders/res_loader.h"
+#include "db/localconfig/local_config.h"
+#include "platform/win/printer.h"
 #include "purchase/purchase_return_send_fixture.h"
+#include "services/bill_printer/return_bill_print.h"
+#include "support/test_paths.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -48,6 +57,36 @@ TEST_F(PurchaseReturnSendServer, ADemoReturnIsSentSettledAndTwoAreMergedFromTheL
             "27101x5.0000");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_return WHERE OrderID=27707"), "0");
   EXPECT_EQ(Logs(27706), "退货单合并");
+}
+
+// The bills go to the PDF printer at once and their log lines' COMMIT reply is lost:
+// the lines are read back and kept once for each bill, and nothing more is said.
+TEST_F(PurchaseReturnSendServer, ThePrintLogWhoseCommitReplyIsLostIsKeptOnce) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  LocalConfigSession() << "insert or replace into config(key, value) values('show_printer_dlg', '0')";
+  std::string key = kReturnBillPreviewKey;
+  LocalConfigSession() << "insert or replace into config(key, value) values(?, '0')", soci::use(key);
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "pdf");
+  win::PdfFolderPrinterService service((dir.path() / "pdf").string());
+  win::FakePrinterService::Printer printer;
+  printer.name = L"PDF";
+  printer.dpi = 300;
+  service.AddPrinter(printer);
+  service.SetDefault(L"PDF");
+  win::PrinterService* previous = win::SetPrinterService(&service);
+  {
+    LostCommitSession lost(&s_, true);
+    OpenSend([&](htmlayout::CCoolWindow* w) {
+      ChooseOnly(w, 27701);
+      lost.Arm();
+      Press(w, L"#btn_print_sendbill");
+      EXPECT_TRUE(lost.Dropped());
+    });
+  }
+  win::SetPrinterService(previous);
+  EXPECT_EQ(service.Jobs().size(), 1u);
+  EXPECT_EQ(Logs(27701), "打印退货单");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "services/crm_utils/send_params.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::CCoolWindow;
@@ -75,6 +76,63 @@ TEST_F(SmsWindowsOnServer, MarketingTaskQueuesItsDistinctNumbers) {
   EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SmsCount, ':', SmsType, ':', TargetID, ':', CurStatus) ORDER BY RecID) "
                 "FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"),
             "100:6:34100:3,100:6:34100:3");
+}
+
+// The batch's rows are committed and the reply is lost: the batch is read back by its
+// number and sent once; when the commit never arrived nothing is queued, the window
+// says so and stays, and the next press queues and sends it once.
+TEST_F(SmsWindowsOnServer, ASendWhoseCommitReplyIsLostQueuesItsBatchOnce) {
+  struct Case {
+    const char* what;
+    bool arrived;
+  } cases[] = {{"the commit ran, its reply lost", true}, {"the commit never arrived", false}};
+  for (const Case& c : cases) {
+    for (const bool marketing : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (marketing ? ", marketing task" : ", bulk send"));
+      ExecuteWithValues(s_, "DELETE FROM g_sms_send WHERE Msg LIKE '%服务端测试%'");
+      CrmUtils::SmsSendMarketingParams task{34100};
+      CrmUtils::SmsSendParams bulk;
+      bulk.type = L"tels";
+      bulk.smsType = 7;
+      bulk.phones = {L"13934109001", L"13934109002"};
+      int result = 0;
+      {
+        LostCommitSession lost(&s_, true);
+        result =
+            Run(marketing ? "SmsSendMarketingWindow" : "SmsSendWindow",
+                marketing ? static_cast<void*>(&task) : static_cast<void*>(&bulk), [&](CCoolWindow* w) {
+                  ASSERT_TRUE(w);
+                  SetCtrlText(w, "#pt_msg", L"服务端测试 丢失回复 退订回T");
+                  boxes_.ExpectMessageBox(win::IDYES);
+                  if (c.arrived) {
+                    lost.Arm();
+                    boxes_.ExpectMessageBox(win::IDOK);  // the send's result
+                  } else {
+                    lost.ArmBeforeCommit();
+                    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，短信未发送，已重新连接，请重新发送");
+                  }
+                  in::Click(FindCtrl(w, "#btn_save"));
+                  EXPECT_TRUE(lost.Dropped());
+                  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+                  if (c.arrived) return;
+                  EXPECT_EQ(w->ModalResult, -1);
+                  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"), "0");
+                  boxes_.ExpectMessageBox(win::IDYES);
+                  boxes_.ExpectMessageBox(win::IDOK);
+                  in::Click(FindCtrl(w, "#btn_save"));
+                });
+      }
+      EXPECT_EQ(result, 1);
+      const auto shown = boxes_.Boxes();
+      ASSERT_FALSE(shown.empty());
+      EXPECT_NE(shown.back().text.find(L"发送批号"), std::wstring::npos) << qv::WideToUtf8(shown.back().text);
+      EXPECT_EQ(One("SELECT CONCAT(COUNT(DISTINCT BatchNO), ':', SUM(SmsCount), ':', MIN(CurStatus)) FROM "
+                    "g_sms_send "
+                    "WHERE Msg LIKE '%服务端测试%'"),
+                marketing ? "1:200:3" : "1:2:3")
+          << "one batch, sent";
+    }
+  }
 }
 
 TEST_F(SmsWindowsOnServer, TemplateCreatedThroughTheEditor) {

@@ -46,6 +46,11 @@ TEST(TradeLogFilter, DatesAloneNeedNoProcedureAndTheRangeIsAtMostOneMonth) {
       {{L"2026-03-05", L"2026-03-05", -1, {2}, false, L""}, nullptr, true},
       {{L"2026-03-05", L"2026-03-05", 2, {}, false, L""}, nullptr, true},
       {{L"2026-03-05", L"2026-03-05", -1, {}, false, L" 审核 "}, nullptr, true},
+      // The procedure's text holds 1024 characters: more is told, never sent.
+      {{L"2026-03-05", L"2026-03-05", -1, {}, false, std::wstring(1024, L'审')}, nullptr, true},
+      {{L"2026-03-05", L"2026-03-05", -1, {}, false, std::wstring(20000, L'审')},
+       L"筛选内容过长，最多1024个字",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qv::WideToUtf8(c.in.begin + L" " + c.in.end));

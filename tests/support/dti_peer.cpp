@@ -347,12 +347,27 @@ void DtiPeer::Serve(size_t index, int fd) {
       if (options_.record_traffic) Record(index, [&](DtiPeerConnection& conn) { conn.raw_in.push_back(c); });
     }
   };
-  // Bytes a frame before the login holds, counted against the shared cap.
+  // Bytes a frame before the login holds, counted against the shared cap (and a
+  // long frame's against the long frames' half as well).
   struct LoginHold {
     std::atomic<size_t>& pool;
-    size_t n = 0;
-    ~LoginHold() { pool.fetch_sub(n); }
+    std::atomic<size_t>& long_pool;
+    size_t n = 0, long_n = 0;
+    ~LoginHold() {
+      pool.fetch_sub(n);
+      long_pool.fetch_sub(long_n);
+    }
   };
+  // Counted until the login is done or the connection ends.
+  struct Stranger {
+    std::atomic<size_t>& count;
+    bool counted = true;
+    explicit Stranger(std::atomic<size_t>& c) : count(c) { count.fetch_add(1); }
+    void LoggedIn() {
+      if (counted) count.fetch_sub(1), counted = false;
+    }
+    ~Stranger() { LoggedIn(); }
+  } stranger(strangers_);
   // Reads a frame into `out`: its length is checked before any of its body is
   // read, and once its first byte has come the rest must follow in time.
   auto read_frame_into = [&](DtiBytes& out, Deadline first_byte) {
@@ -363,10 +378,19 @@ void DtiPeer::Serve(size_t index, int fd) {
     const uint32_t len = BE32(head.data());
     const size_t limit = logged_in ? 0x300000 : std::min<size_t>(0x300000, options_.login_frame_limit);
     if (len > limit) throw Abort();
-    LoginHold hold{login_bytes_};
+    LoginHold hold{login_bytes_, login_long_bytes_};
     if (!logged_in && options_.login_memory_cap) {
+      const size_t cap = options_.login_memory_cap;
+      if (len > options_.login_text_frame) {
+        const size_t half = cap / 2;
+        const size_t share =
+            std::max(options_.login_text_frame, half / std::max<size_t>(1, strangers_.load()));
+        if (len > share) throw Abort();
+        hold.long_n = len;
+        if (login_long_bytes_.fetch_add(len) + len > half) throw Abort();
+      }
       hold.n = len;
-      if (login_bytes_.fetch_add(len) + len > options_.login_memory_cap) throw Abort();
+      if (login_bytes_.fetch_add(len) + len > cap) throw Abort();
     }
     read_into(out, len, whole);
   };
@@ -570,6 +594,7 @@ void DtiPeer::Serve(size_t index, int fd) {
       wait_for_close();
     }
     logged_in = true;
+    stranger.LoggedIn();
 
     // Requests of the open session.
     bool first_reply = true;

@@ -89,7 +89,11 @@ class DtiPeer {
     size_t login_frame_limit = 64 * 1024;
     // Bytes that all connections not yet logged in may hold for their frames
     // at once; a frame that would go beyond closes its connection. 0: no cap.
+    // Frames longer than a login's texts (`login_text_frame`) share half of it, each
+    // connection at most its part of that half, so that slow strangers holding long
+    // frames never take the room the short frames of a login need.
     size_t login_memory_cap = 0;
+    size_t login_text_frame = 4096;
     // Request and reply buffers larger than this are given back once the
     // session has been quiet for `release_after_ms`.
     size_t keep_buffer_bytes = 256 * 1024;
@@ -177,6 +181,8 @@ class DtiPeer {
   std::vector<int> fds_;
   std::vector<std::thread> workers_;
   std::atomic<size_t> login_bytes_{0};
+  std::atomic<size_t> login_long_bytes_{0};  // the part of login_bytes_ in long frames
+  std::atomic<size_t> strangers_{0};         // connections not logged in yet
 };
 
 }  // namespace qvtest

@@ -1,5 +1,6 @@
 #include "widgets/pickers/picker_common.h"
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "db/dti/dti_backend.h"
@@ -25,14 +26,7 @@ bool IsDataRow(const element& list, const element& row) {
 void Say(win::HWND owner, const std::wstring& text) { ShowMessage(false, text, owner); }
 
 void RaiseOnFormFailure(const json::value& answer) {
-  const int code = ValueToInt(answer.get_item("code"), -1);
-  if (code == 0) return;
-  std::wstring text = ValueToText(answer.get_item("error"), L"", false);
-  if (text.empty()) text = L"保存失败";
-  // The form repeats a change only when it never left; a connection lost otherwise
-  // leaves the change possibly run, never to be sent again blindly.
-  if (db::IsConnectionLost(code)) throw soci::dti::ReplyError(qv::WideToUtf8(text), code);
-  throw db::DbError(qv::WideToUtf8(text), code);
+  change_outcome::RaiseOnFormFailure(answer);
 }
 
 bool Ask(win::HWND owner, const std::wstring& text) { return AskYesNo(kCaption, owner, text); }
