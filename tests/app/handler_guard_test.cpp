@@ -63,13 +63,20 @@ class CGuardSampleWindow : public CBaseWindow {
   }
   void OnFail() { throw std::logic_error("no such row"); }
 };
-QV_REGISTER_WINDOW(CGuardSampleWindow);
 
 class HandlerGuard : public qvtest::BaseWindowTest {
  protected:
+  // Registered for these cases only: a window the program does not have stays out of
+  // the walks over every registered window.
   void SetUp() override {
     BaseWindowTest::SetUp();
     ServePages({{L"test/guard.html", kGuardPage}});
+    RegisterWindowCreator("QvGuardSampleWindow", CGuardSampleWindow::Registration(),
+                          &StandardWindowCreator<CGuardSampleWindow>, typeid(CGuardSampleWindow));
+  }
+  void TearDown() override {
+    UnregisterWindowCreatorForTest("QvGuardSampleWindow");
+    BaseWindowTest::TearDown();
   }
   CBaseWindow* Open() {
     return OpenWindowByName(nullptr, "guard", "QvGuardSampleWindow", nullptr, true, nullptr);
