@@ -101,10 +101,19 @@ void CErrorListWindow::OnExport() {
   ExportFixedRowsByExcelApp(list_, hwnd(), std::wstring(), nullptr);
 }
 
+// A report is read and put away: Escape closes it, as it closes a box.
+bool CErrorListWindow::OnKey(const element&, void* params) {
+  const auto* key = static_cast<const htmlayout::KEY_PARAMS*>(params);
+  if (!key || key->key_code != htmlayout::VK_ESCAPE) return false;
+  win::PostMessageW(hwnd(), win::WM_CLOSE, 0, 0);
+  return true;
+}
+
 bool CErrorListWindow::HandleEvent(const element& he, unsigned group, void* params) {
   static const EventMapEntry map[] = {
       QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".export", htmlayout::BUTTON_CLICK,
                &CErrorListWindow::OnExport),
+      QV_EVENT(htmlayout::HANDLE_KEY, "html", htmlayout::KEY_DOWN, &CErrorListWindow::OnKey),
       {},
   };
   return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);

@@ -149,6 +149,31 @@ TEST_F(ErrorListWindowTest, EveryReportGetsItsOwnWindowNewestInFront) {
   EXPECT_EQ(seen, 1);
 }
 
+// Escape closes the report it is pressed in, and only that one; other keys leave it.
+TEST_F(ErrorListWindowTest, EscapeClosesTheReport) {
+  CErrorList first(L"第一批"), second(L"第二批");
+  for (CErrorList* r : {&first, &second}) {
+    r->SetHeader(L"订单号", L"错误信息");
+    r->AddRow(L"1", L"x");
+  }
+  ShowErrorList(first, nullptr);
+  ShowErrorList(second, nullptr);
+  ASSERT_EQ(OpenWindowCount(), 2u);
+  htmlayout::CCoolWindow* shown = nullptr;
+  for (win::HWND h : win::GetThreadTopLevelWindows())
+    if (win::GetWindowTextW(h) == L"第二批")
+      shown = reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA));
+  ASSERT_NE(shown, nullptr);
+  const win::HWND h = shown->hwnd();
+  htmlayout::input::Key(*shown->root().document(), 'A');
+  win::PumpUntilIdle();
+  EXPECT_TRUE(win::IsWindow(h));
+  htmlayout::input::Key(*shown->root().document(), htmlayout::VK_ESCAPE);
+  win::PumpUntilIdle();
+  EXPECT_FALSE(win::IsWindow(h));
+  EXPECT_EQ(OpenWindowCount(), 1u);
+}
+
 TEST_F(ErrorListWindowTest, ExportHandsTheTableToTheSeam) {
   CErrorList r(L"导出");
   r.SetHeader(L"a", L"b");
