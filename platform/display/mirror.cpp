@@ -2074,6 +2074,14 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   }
   if (t == "click") {
     OpenSubmenusAround(e);
+    // where the pointer was: a list row's check box is a part of its first cell
+    const auto x = msg.find("x"), y = msg.find("y");
+    if (x != msg.end() && y != msg.end() && x->is_number() && y->is_number())
+      return input::ClickAt(
+          e,
+          Point{static_cast<int>(std::clamp(x->get<double>(), -1e6, 1e6)),
+                static_cast<int>(std::clamp(y->get<double>(), -1e6, 1e6))},
+          AltState(msg));
     return input::Click(e, AltState(msg));
   }
   if (t == "dblclick") return input::DoubleClick(e, AltState(msg));
