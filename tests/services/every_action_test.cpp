@@ -139,11 +139,6 @@ class EveryAction : public ServicesWindowTest {
     if (!w) return nullptr;
     const win::HWND h = w->hwnd();
     if (!win::IsWindow(h)) return nullptr;
-    // A window that needs its caller's block says so and closes: no user meets it alone.
-    if (!declined_.texts.empty()) {
-      Close(w, h);
-      return nullptr;
-    }
     // An event no row takes: every map of the window and its parts is walked once.
     htmlayout::BEHAVIOR_EVENT_PARAMS probe{};
     probe.cmd = 0x7FFF;
