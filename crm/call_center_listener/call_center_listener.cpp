@@ -253,6 +253,8 @@ int StartCallCenterListener(std::uint16_t port, win::HWND target, const CallCent
   l.io = std::move(io);
   l.acceptor = std::move(acceptor);
   l.allowed = std::move(allowed);
+  // each start reports its refusals anew: the allowed peers may have changed since
+  l.refusedLogged.clear();
   l.target = target;
   l.stop = false;
   {

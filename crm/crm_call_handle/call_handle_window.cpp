@@ -133,8 +133,12 @@ bool CCallHandleWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM
     return true;
   }
   if (msg == kCallCenterRefusedMessage && lParam) {
+    // Beside a loaded call's note, not over it: the operator is still appending to that call.
+    const std::wstring refused =
+        L"已拒绝来自" + *reinterpret_cast<const std::wstring*>(lParam) + L"的来电(不在允许的来电设备中)";
+    const std::wstring shown = GetCtrlText(this, "#call_loadstatus", L"");
     SetCtrlText(this, "#call_loadstatus",
-                L"已拒绝来自" + *reinterpret_cast<const std::wstring*>(lParam) + L"的来电(不在允许的来电设备中)");
+                shown.empty() || shown.rfind(L"已拒绝来自", 0) == 0 ? refused : shown + L"  " + refused);
     return true;
   }
   return CBaseWindow::OnMessage(msg, wParam, lParam);
