@@ -4,6 +4,12 @@
 
 using htmlayout::dom::element;
 
+namespace {
+EventMapObserver g_observer = nullptr;
+}
+
+void SetEventMapObserverForTest(EventMapObserver observer) { g_observer = observer; }
+
 bool EventTargetAndCode(unsigned group, void* params, element* target, unsigned* code) {
   if (!params) return false;
   switch (group) {
@@ -45,6 +51,7 @@ bool EventTargetAndCode(unsigned group, void* params, element* target, unsigned*
 bool DispatchEventMapRows(void* self, const EventMapEntry* map, const element& he, unsigned group,
                           void* params) {
   if (!map || !self) return false;
+  if (g_observer) g_observer(map);
   element target;
   unsigned code = 0;
   const bool routed = EventTargetAndCode(group, params, &target, &code);

@@ -101,6 +101,11 @@ bool DispatchEventMap(C* self, const EventMapEntry* map, const htmlayout::dom::e
   return DispatchEventMapRows(static_cast<void*>(self), map, he, group, params);
 }
 
+// Called with every map a window dispatches through (null: none), so a test can walk
+// what each window binds without a copy of its tables.
+using EventMapObserver = void (*)(const EventMapEntry* map);
+void SetEventMapObserverForTest(EventMapObserver observer);
+
 // The element an event of a routed group is aimed at and its code; false for the
 // other groups.
 bool EventTargetAndCode(unsigned group, void* params, htmlayout::dom::element* target, unsigned* code);

@@ -1,5 +1,6 @@
 #include "app/common/error_list.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -101,16 +102,49 @@ void CErrorListWindow::OnExport() {
   ExportFixedRowsByExcelApp(list_, hwnd(), std::wstring(), nullptr);
 }
 
+// A report is read and put away: Escape closes it, as it closes a box.
+bool CErrorListWindow::OnKey(const element&, void* params) {
+  const auto* key = static_cast<const htmlayout::KEY_PARAMS*>(params);
+  if (!key || key->key_code != htmlayout::VK_ESCAPE) return false;
+  win::PostMessageW(hwnd(), win::WM_CLOSE, 0, 0);
+  return true;
+}
+
 bool CErrorListWindow::HandleEvent(const element& he, unsigned group, void* params) {
   static const EventMapEntry map[] = {
       QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".export", htmlayout::BUTTON_CLICK,
                &CErrorListWindow::OnExport),
+      QV_EVENT(htmlayout::HANDLE_KEY, "html", htmlayout::KEY_DOWN, &CErrorListWindow::OnKey),
       {},
   };
   return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);
 }
 
 QV_REGISTER_WINDOW(CErrorListWindow);
+
+namespace {
+
+// The room the main window keeps at its top for its title, menu bar and tabs.
+constexpr int kParentBarsHeight = 100;
+
+// The report stays open beside the window it came from: it must leave that window's
+// menu bar free, so it starts below it and is no taller than the rest of the work area.
+void KeepBelowMenuBar(win::HWND h, win::HWND parent) {
+  const win::HWND top = parent ? win::GetAncestor(parent, win::GA_ROOT) : nullptr;
+  if (!top) return;
+  win::RECT p{}, rc{}, work{};
+  win::GetWindowRect(top, &p);
+  win::GetWindowRect(h, &rc);
+  if (!win::SystemParametersInfoW(win::SPI_GETWORKAREA, 0, &work, 0) || work.bottom <= work.top) return;
+  const int least = p.top + kParentBarsHeight;
+  if (rc.top >= least) return;
+  const int height = std::min<int>(rc.bottom - rc.top, work.bottom - least);
+  if (height < 200) return;  // a screen too low for both: centred as it was
+  win::SetWindowPos(h, nullptr, rc.left, least, rc.right - rc.left, height,
+                    win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+}  // namespace
 
 void ShowErrorList(const CErrorList& report, win::HWND parent) {
   // A key of its own per report: a second batch's refusals must not be dropped while
@@ -122,6 +156,7 @@ void ShowErrorList(const CErrorList& report, win::HWND parent) {
   CBaseWindow* w = OpenWindowByName(parent, key, "ErrorListWindow", &copy, true, nullptr);
   if (!w) return;
   win::HWND h = w->hwnd();
+  KeepBelowMenuBar(h, parent);
   SetTimeout(100, [h] {
     if (win::IsWindow(h)) win::SetForegroundWindow(h);
   });

@@ -38,6 +38,7 @@ class CErrorListWindow : public CBaseWindow {
  private:
   void BuildPage(const CErrorList& report);
   void OnExport();
+  bool OnKey(const htmlayout::dom::element& he, void* params);
 
   htmlayout::dom::element list_;
 };

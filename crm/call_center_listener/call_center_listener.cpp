@@ -200,8 +200,16 @@ void Serve(Listener& l) {
     if (peerEc || !PeerAllowed(l, peer.address())) {
       const std::string who = peerEc ? std::string("?") : peer.address().to_string();
       // Once per address: a host that keeps trying must not fill the disk.
-      if (l.refusedLogged.insert(who).second)
+      if (l.refusedLogged.insert(who).second) {
         AppendLogLine("call center: refused a connection from " + who, kLogName);
+        // the desk says so too: a phone box left out of the allowed peers is not silent
+        const win::HWND target = l.target;
+        PostGuiTask([target, who] {
+          std::wstring address = qv::Utf8ToWide(who);
+          if (win::IsWindow(target))
+            win::SendMessage(target, kCallCenterRefusedMessage, 0, reinterpret_cast<win::LPARAM>(&address));
+        });
+      }
     } else {
       boost::system::error_code ignored;
       conn->socket.set_option(tcp::no_delay(true), ignored);
@@ -245,6 +253,8 @@ int StartCallCenterListener(std::uint16_t port, win::HWND target, const CallCent
   l.io = std::move(io);
   l.acceptor = std::move(acceptor);
   l.allowed = std::move(allowed);
+  // each start reports its refusals anew: the allowed peers may have changed since
+  l.refusedLogged.clear();
   l.target = target;
   l.stop = false;
   {

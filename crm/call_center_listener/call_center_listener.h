@@ -25,6 +25,10 @@ struct CallCenterRequest {
 // Sent to the target window with the request's address as lParam.
 inline constexpr win::UINT kCallCenterRequestMessage = 0x810B;
 
+// Sent to the target window once per refused address (a host not among the allowed
+// peers), with the address as a std::wstring* in lParam, valid while it is handled.
+inline constexpr win::UINT kCallCenterRefusedMessage = 0x810C;
+
 struct CallCenterListenOptions {
   std::string address;                    // empty: every interface
   std::vector<std::string> allowedPeers;  // empty: the workstation itself only

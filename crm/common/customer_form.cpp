@@ -35,6 +35,8 @@ const FieldCheck kChecks[] = {
     {"#edit_score", L"积分输入不正确!", true},
     {"#edit_rebate_coefficient", L"返利系数输入不正确!", true},
     {"#edit_balance", L"预存余额输入不正确!", true},
+    // the page lets in only digits and a point, which no edit enforces while typing
+    {"#edit_creditamount", L"信用额度输入不正确!", true},
 };
 
 int CurrentVal(CBaseWindow* w, const char* dropdown, bool& found) {

@@ -132,6 +132,15 @@ bool CCallHandleWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM
     OnIncomingCall(*reinterpret_cast<const CallCenterRequest*>(lParam));
     return true;
   }
+  if (msg == kCallCenterRefusedMessage && lParam) {
+    // Beside a loaded call's note, not over it: the operator is still appending to that call.
+    const std::wstring refused =
+        L"已拒绝来自" + *reinterpret_cast<const std::wstring*>(lParam) + L"的来电(不在允许的来电设备中)";
+    const std::wstring shown = GetCtrlText(this, "#call_loadstatus", L"");
+    SetCtrlText(this, "#call_loadstatus",
+                shown.empty() || shown.rfind(L"已拒绝来自", 0) == 0 ? refused : shown + L"  " + refused);
+    return true;
+  }
   return CBaseWindow::OnMessage(msg, wParam, lParam);
 }
 
@@ -154,6 +163,10 @@ void CCallHandleWindow::ListenerSwitch() {
     return;
   }
   if (CallCenterListenerRunning()) return;
+  StartListener();
+}
+
+void CCallHandleWindow::StartListener() {
   // The texts go in before the start, so the first call is already cut by them.
   std::wstring prefix, suffix, marker;
   const bool texts = CrmUtils::GetCallCenterTrimSettings(prefix, suffix, marker);
@@ -194,7 +207,14 @@ void CCallHandleWindow::OnSetListenPort() {
 }
 
 void CCallHandleWindow::OnSetTrim() {
-  RunWindowModalByName("CallCenterTrimSettingWindow", hwnd(), nullptr, nullptr);
+  const int result = RunWindowModalByName("CallCenterTrimSettingWindow", hwnd(), nullptr, nullptr);
+  // The allowed phone boxes are read when the listener starts: a running one of this
+  // desk starts again with those just saved.
+  if (result == 1 && ownsListener_ && CallCenterListenerRunning()) {
+    StopCallCenterListener();
+    ownsListener_ = false;
+    StartListener();
+  }
   std::wstring prefix, suffix, marker;
   CrmUtils::GetCallCenterTrimSettings(prefix, suffix, marker);
   SetCallCenterTrimRules(prefix, suffix, marker);

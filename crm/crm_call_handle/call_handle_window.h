@@ -28,6 +28,7 @@ class CCallHandleWindow : public CBaseWindow {
  private:
   void OnIncomingCall(const CallCenterRequest& request);
   void ListenerSwitch();
+  void StartListener();
   void OnAutoTakeChanged();
   void OnAddCallType();
   void OnSetListenPort();

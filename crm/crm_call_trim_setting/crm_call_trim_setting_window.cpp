@@ -32,6 +32,7 @@ void CCallCenterTrimSettingWindow::OnCreate(void*) {
   SetCtrlText(this, "#edt_trim_pre", prefix);
   SetCtrlText(this, "#edt_trim_tail", suffix);
   SetCtrlText(this, "#edt_actiontype", marker);
+  SetCtrlText(this, "#edt_allowed_peers", CrmUtils::GetCallCenterAllowedPeersText());
 }
 
 void CCallCenterTrimSettingWindow::OnSave() {
@@ -40,6 +41,14 @@ void CCallCenterTrimSettingWindow::OnSave() {
   const std::wstring suffix = GetCtrlText(this, "#edt_trim_tail", L"");
   const std::wstring marker = GetCtrlText(this, "#edt_actiontype", L"");
   if (prefix.empty()) return ShowMessage(true, L"提取前缀输入为空!", hwnd());
+  // The phone box's addresses: the listener takes calls from these only (none: this
+  // machine), so one typed wrong is refused here rather than silently later.
+  std::wstring bad;
+  const std::wstring peers = GetCtrlText(this, "#edt_allowed_peers", L"");
+  if (!CrmUtils::SetCallCenterAllowedPeers(peers, &bad)) {
+    if (!bad.empty()) return ShowMessage(true, (L"来电设备的IP地址有误:" + bad).c_str(), hwnd());
+    return ShowMessage(true, L"保存当前配置失败!", hwnd());
+  }
   if (!CrmUtils::SetCallCenterTrimSettings(prefix, suffix, marker))
     return ShowMessage(true, L"保存当前配置失败!", hwnd());
   CloseWithResult(this, 1);

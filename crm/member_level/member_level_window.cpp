@@ -16,6 +16,7 @@
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/settings_form.h"
 #include "widgets/db_info/named_record.h"
 
 using htmlayout::dom::element;
@@ -78,6 +79,14 @@ void CMemberLevelWindows::OnSave() {
   const element nameEdit = FindCtrl(this, kLevelName);
   const std::wstring name = Trim(GetCtrlText(this, kLevelName, L""));
   if (name.empty()) return ShowMessage(true, L"级别名称不能为空!", hwnd());
+  // The fields' filters are not enforced while typing: letters are refused here, by name,
+  // rather than by the server's answer to the write.
+  const std::wstring points = Trim(GetCtrlText(this, kLevelPoints, L""));
+  const bool wholePoints = settings_form::PassesInputFilter(L"-0~9", points) &&
+                           points.find(L'-', 1) == std::wstring::npos && points != L"-";
+  if (!wholePoints) return ShowMessage(true, L"“满足积分”只能输入数字", hwnd());
+  if (!settings_form::PassesInputFilter(L".0~9", Trim(GetCtrlText(this, "[field='PriceDis']", L""))))
+    return ShowMessage(true, L"“级别折扣”只能输入数字和小数点", hwnd());
   if (decimal(Trim(GetCtrlText(this, "[field='PriceDis']", L""))).IsZero())
     return ShowMessage(true, L"级别折扣不能为0!", hwnd());
   long long count = 0;

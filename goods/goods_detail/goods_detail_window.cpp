@@ -562,7 +562,16 @@ static void PickInTree(CGoodsDetailWindow* w, const char* window, const char* se
 void CGoodsDetailWindow::OnPickClass() { PickInTree(this, "GoodsClassWindow", "#sel_class", "goods_mgr__all_goodsclass", form_); }
 void CGoodsDetailWindow::OnPickBrand() { PickInTree(this, "GoodsBrandWindow", "#sel_brand", "goods_mgr__all_goodsbrand", form_); }
 
-void CGoodsDetailWindow::OnFlag() { Say(L"此功能暂不可用"); }
+// Goods flags are kind 0 of the record flags; the goods keeps its flag when it still exists.
+void CGoodsDetailWindow::OnFlag() {
+  int kind = 0;
+  if (RunWindowModalByName("FlagWindow", hwnd(), &kind, nullptr) != 1) return;
+  const element flags = FindCtrl(this, "#sel_flag");
+  if (!flags) return;
+  const int kept = GetCtrlInt(this, "#sel_flag", 0);
+  flags.xcall("refresh", {});
+  flags.set_value(json::value(kept));
+}
 
 void CGoodsDetailWindow::OnPicture() {
   if (!goods_common::ChoosePicture(hwnd(), FindCtrl(this, "#goods_picture"), picture_)) return;

@@ -134,7 +134,7 @@ bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_select_specbarcode", kItem, &W::OnBatchSpecBarcode),
       // Flags, batch edits, outer systems and imports.
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#set_flag", kChanged, &W::OnSetFlag),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", kClick, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", kClick, &W::OnFlagManager),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsname", kItem, &W::OnRename),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsbrand", kItem, &W::OnBrands),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsclass", kItem, &W::OnClasses),
@@ -206,10 +206,12 @@ bool CGoodsStockWindow::Told(const db::GuardedResult& r, const wchar_t* notSaved
   return told == SaveTold::kSaved || told == SaveTold::kUnknown;
 }
 
-bool CGoodsStockWindow::OnNotYetBuilt(const element& item, void*) {
-  const wchar_t* id = item.get_attribute(L"id");
-  ShowFeatureUnavailable(hwnd(), id ? qv::WideToUtf8(id).c_str() : "GoodsStockWindow");
-  return true;
+// The goods flags are kind 0 of the record flags.
+void CGoodsStockWindow::OnFlagManager() {
+  int kind = 0;
+  if (RunWindowModalByName("FlagWindow", hwnd(), &kind, nullptr) != 1) return;
+  if (const element flags = FindCtrl(this, "#set_flag")) flags.xcall("refresh", {});
+  Refresh();
 }
 
 // --- Searches, filters and trees --------------------------------------------------------

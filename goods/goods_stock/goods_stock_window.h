@@ -70,7 +70,7 @@ class CGoodsStockWindow : public CEmbeddedWindow {
   void OnExport();
   void OnBatchGoodsNo();
   void OnBatchSpecBarcode();
-  bool OnNotYetBuilt(const htmlayout::dom::element& item, void* params);
+  void OnFlagManager();
   // Outer systems and imports (goods_archive_outer.cpp).
   void OnSyncToOuter();
   void OnUploadToJdWarehouses();

@@ -234,7 +234,8 @@ void CTradeQueryWindow::AddSpineEvents(EventList& m) {
   });
 }
 
-// Actions of the window that land later: each says so instead of doing nothing.
+// Every item of the two menus has its own row above; one that lost it says so here
+// instead of doing nothing.
 void CTradeQueryWindow::AddPendingEvents(EventList& m) {
   using namespace htmlayout;
   using W = CTradeQueryWindow;

@@ -463,7 +463,7 @@ document.addEventListener('click', (e) => {
   if (e.target.closest && e.target.closest('a')) e.preventDefault();
   if (!el || el.tagName === 'SELECT' || el.tagName === 'OPTION') return;
   if (el.tagName === 'INPUT' && (el.type === 'checkbox' || el.type === 'radio')) e.preventDefault();
-  post(Object.assign({t: e.detail === 2 ? 'dblclick' : 'click', uid: uidOf(el)}, mods(e)));
+  post(Object.assign({t: e.detail === 2 ? 'dblclick' : 'click', uid: uidOf(el)}, pagePoint(e), mods(e)));
 }, true);
 // While a menu is open, moving onto another title switches menus in the engine; the
 // pointer is not reported otherwise.

@@ -169,10 +169,13 @@ bool TopLevel(win::HWND h) {
 }
 
 // A caption, or a system menu (whose close button the window manager shows in its title
-// bar), asks the window manager for a frame.
+// bar), asks the window manager for a frame. So does an overlapped window (neither popup
+// nor child), which the window system always gives a title bar: a page opened on its
+// own in a window of the tab family would otherwise have no title and no way to close.
 bool Decorated(win::HWND h) {
   auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
-  return (style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_SYSMENU) != 0;
+  return (style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_SYSMENU) != 0 ||
+         (style & (win::WS_POPUP | win::WS_CHILD)) == 0;
 }
 
 // ---- signals (inside GLib dispatch: they only queue; the engine runs outside) ----
@@ -880,7 +883,7 @@ void Backend::Sync() {
       s->decorated = decorated;
       gtk_window_set_decorated(gw, decorated);
     }
-    int deletable = (style & win::WS_SYSMENU) != 0 || (style & win::WS_CAPTION) == win::WS_CAPTION;
+    int deletable = decorated;
     if (deletable != s->deletable) {
       s->deletable = deletable;
       gtk_window_set_deletable(gw, deletable);

@@ -188,8 +188,13 @@ class GtkResponder : public win::Responder {
                                                                           : GTK_FILE_CHOOSER_ACTION_OPEN;
     const char* ok = r.kind == win::FileDialogKind::Save ? "保存" : r.kind == win::FileDialogKind::Folder ? "选择" : "打开";
     std::string title = qv::WideToUtf8(r.title);
-    GtkWidget* d = gtk_file_chooser_dialog_new(title.empty() ? nullptr : title.c_str(), WindowOf(r.owner), action,
+    // Without an owner the chooser stands over the active window. It is modal as a box is:
+    // the toolkit sends input only to the newest modal window, and the dialog that opened
+    // the chooser is often modal itself.
+    win::HWND owner = r.owner ? r.owner : win::GetActiveWindow();
+    GtkWidget* d = gtk_file_chooser_dialog_new(title.empty() ? nullptr : title.c_str(), WindowOf(owner), action,
                                                "取消", GTK_RESPONSE_CANCEL, ok, GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_window_set_modal(GTK_WINDOW(d), TRUE);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
     gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_local_only(fc, TRUE);
@@ -234,7 +239,7 @@ class GtkResponder : public win::Responder {
       break;
     }
     if (!answer.destroyed) gtk_widget_destroy(d);
-    GiveBackFocus(r.owner);
+    GiveBackFocus(owner);
     return chosen;
   }
 

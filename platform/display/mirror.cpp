@@ -1379,7 +1379,8 @@ constexpr const char* kEngineSheet =
     "menu[data-s-popup],menu[data-s-popup] menu{list-style:none;margin:0;padding:2px 0;"
     "background:#fff;color:#222;border:1px solid #999;box-shadow:2px 2px 4px rgba(0,0,0,.25);"
     "white-space:nowrap;text-align:left;min-width:120px;font-weight:normal}"
-    "menu[data-s-popup] li{display:block;position:relative;cursor:default}"
+    // below every page rule: an item a page hides (li.temp) stays hidden
+    ":where(menu[data-s-popup] li){display:block;position:relative;cursor:default}"
     // the engine refuses a disabled item; it looks so
     "menu[data-s-popup] li[data-s-disabled]{color:#999}"
     "menu[data-s-popup] li:hover>menu,menu[data-s-popup] li>menu[data-s-popup]{display:block;position:absolute;"
@@ -2073,6 +2074,14 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   }
   if (t == "click") {
     OpenSubmenusAround(e);
+    // where the pointer was: a list row's check box is a part of its first cell
+    const auto x = msg.find("x"), y = msg.find("y");
+    if (x != msg.end() && y != msg.end() && x->is_number() && y->is_number())
+      return input::ClickAt(
+          e,
+          Point{static_cast<int>(std::clamp(x->get<double>(), -1e6, 1e6)),
+                static_cast<int>(std::clamp(y->get<double>(), -1e6, 1e6))},
+          AltState(msg));
     return input::Click(e, AltState(msg));
   }
   if (t == "dblclick") return input::DoubleClick(e, AltState(msg));

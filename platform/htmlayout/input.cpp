@@ -456,8 +456,13 @@ bool MenuKey(Document& doc, unsigned code, unsigned alt) {
 
 bool Click(const element& e, unsigned alt) {
   if (!Usable(e)) return false;
+  return ClickAt(e, e.get_location().center(), alt);
+}
+
+bool ClickAt(const element& e, Point at, unsigned alt) {
+  if (!Usable(e)) return false;
   Document* doc = e.document();
-  Point at = e.get_location().center();
+  if (!e.get_location().contains(at)) at = e.get_location().center();
   element keep(e);
   CloseForeignPopups(e);
   bool handled = Mouse(e, MOUSE_DOWN, MAIN_MOUSE_BUTTON, alt, at);

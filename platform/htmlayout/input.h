@@ -10,6 +10,10 @@ namespace htmlayout::input {
 
 // false when the element cannot take the action (absent, not in a page, hidden, disabled).
 bool Click(const dom::element& e, unsigned alt_state = 0);
+// The same with the pointer at `at` (document coordinates), where a display saw the
+// click: a press on a check box drawn as the element's icon ticks it. A point off the
+// element clicks its centre.
+bool ClickAt(const dom::element& e, Point at, unsigned alt_state = 0);
 bool DoubleClick(const dom::element& e, unsigned alt_state = 0);
 // Right button; then CONTEXT_MENU_REQUEST. An unconsumed request shows the menu named
 // by the element's `context-menu: selector(...)` style.

@@ -472,8 +472,6 @@ bool CPurchaseOrderWindow::HandleEvent(const element& he, unsigned group, void* 
   return CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-void CPurchaseOrderWindow::OnNotBuilt() { Tell(hwnd(), kFeatureUnavailableText); }
-
 void CPurchaseOrderWindow::OnCancel() { CloseWithResult(this, 2); }
 
 void CPurchaseOrderWindow::OnAddProvider() {

@@ -131,7 +131,6 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void OnApplyToAll();
   void OnApplySendCount();
   void OnCheckLastPrices();
-  void OnNotBuilt();
   // Goods import.
   void OnImport();
   void ImportByCode(const std::string& warehouses, int provider, int source, bool check, bool refuse);

@@ -1,5 +1,7 @@
 #include "services/crm_utils/crm_openers.h"
 
+#include <arpa/inet.h>
+
 #include <soci/soci.h>
 
 #include <cstdio>
@@ -200,23 +202,64 @@ bool SetCallCenterTrimSettings(const std::wstring& prefix, const std::wstring& s
   return true;
 }
 
+namespace {
+
+// The addresses of a peer list, split at blanks, commas and semicolons.
+std::vector<std::string> SplitPeers(const std::string& peers) {
+  std::vector<std::string> out;
+  std::string one;
+  for (char c : peers + " ") {
+    if (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\r' || c == '\n') {
+      if (!one.empty()) out.push_back(one);
+      one.clear();
+    } else {
+      one += c;
+    }
+  }
+  return out;
+}
+
+bool IsIpAddress(const std::string& text) {
+  unsigned char buf[sizeof(in6_addr)];
+  return inet_pton(AF_INET, text.c_str(), buf) == 1 || inet_pton(AF_INET6, text.c_str(), buf) == 1;
+}
+
+}  // namespace
+
+std::wstring GetCallCenterAllowedPeersText() {
+  try {
+    bool found = false;
+    return ReadLocal("select value from config where key='crm_callcener_allowed_peers'", found);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool SetCallCenterAllowedPeers(const std::wstring& text, std::wstring* bad) {
+  const std::vector<std::string> peers = SplitPeers(qv::WideToUtf8(text));
+  for (const std::string& p : peers)
+    if (!IsIpAddress(p)) {
+      if (bad) *bad = qv::Utf8ToWide(p);
+      return false;
+    }
+  std::string joined;
+  for (const std::string& p : peers) joined += (joined.empty() ? "" : " ") + p;
+  try {
+    ReplaceLocal("crm_callcener_allowed_peers", qv::Utf8ToWide(joined));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
 void GetCallCenterListenSettings(std::string& address, std::vector<std::string>& allowedPeers) {
   address.clear();
   allowedPeers.clear();
   try {
     bool found = false;
     address = qv::WideToUtf8(Trim(ReadLocal("select value from config where key='crm_callcener_listen_addr'", found)));
-    const std::string peers =
-        qv::WideToUtf8(ReadLocal("select value from config where key='crm_callcener_allowed_peers'", found));
-    std::string one;
-    for (char c : peers + " ") {
-      if (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\r' || c == '\n') {
-        if (!one.empty()) allowedPeers.push_back(one);
-        one.clear();
-      } else {
-        one += c;
-      }
-    }
+    allowedPeers =
+        SplitPeers(qv::WideToUtf8(ReadLocal("select value from config where key='crm_callcener_allowed_peers'", found)));
   } catch (const std::exception&) {
     address.clear();
     allowedPeers.clear();

@@ -54,5 +54,10 @@ bool SetCallCenterTrimSettings(const std::wstring& prefix, const std::wstring& s
 // and the phone box's addresses (crm_callcener_allowed_peers, separated by blanks,
 // commas or semicolons; none: the workstation alone). Empty on a failed read.
 void GetCallCenterListenSettings(std::string& address, std::vector<std::string>& allowedPeers);
+// The allowed peers as typed (crm_callcener_allowed_peers); empty when none or unread.
+std::wstring GetCallCenterAllowedPeersText();
+// Stores the allowed peers; every one must be an IPv4 or IPv6 address: the first that
+// is not comes back in `bad` and nothing is stored. False then, or on a failed write.
+bool SetCallCenterAllowedPeers(const std::wstring& text, std::wstring* bad);
 
 }  // namespace CrmUtils

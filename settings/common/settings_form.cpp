@@ -291,4 +291,36 @@ void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
   }
 }
 
+bool PassesInputFilter(const std::wstring& filter, const std::wstring& text) {
+  if (filter.empty()) return true;
+  for (wchar_t c : text) {
+    bool in = false;
+    for (std::size_t i = 0; i < filter.size() && !in; ++i) {
+      if (i + 2 < filter.size() && filter[i + 1] == L'~') {
+        in = c >= filter[i] && c <= filter[i + 2];
+        i += 2;
+      } else {
+        in = c == filter[i];
+      }
+    }
+    if (!in) return false;
+  }
+  return true;
+}
+
+element FirstRefusedNumber(const element& root, std::wstring* message) {
+  for (const element& e : root.select_all(L"[key][filter]")) {
+    const std::wstring filter = e.get_attribute(L"filter", L"");
+    if (filter.find(L"0~9") == std::wstring::npos) continue;
+    const std::wstring text = e.get_value().to_string();
+    if (PassesInputFilter(filter, text)) continue;
+    const std::wstring caption = e.get_attribute(L"ct", L"");
+    const bool decimals = filter.find(L'.') != std::wstring::npos;
+    if (message)
+      *message = L"“" + caption + L"”" + (decimals ? L"只能输入数字和小数点" : L"只能输入数字");
+    return e;
+  }
+  return element();
+}
+
 }  // namespace settings_form

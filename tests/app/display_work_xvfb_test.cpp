@@ -843,6 +843,14 @@ class DisplayXvfbPurchase : public DisplayXvfbWork {
     win::RECT r{}, frame{};
     if (!e || !qvdisplay::ElementScreenRect(h, e, &r)) return false;
     win::GetWindowRect(h, &frame);
+    // a window the window manager frames (an editor opened on its own) has its page below
+    // the title bar: the frame is its bound
+    if (GtkWindow* gw = qvdisplay::gtk::WindowOf(h))
+      if (GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw)); g && gtk_window_get_decorated(gw)) {
+        GdkRectangle f{};
+        gdk_window_get_frame_extents(g, &f);
+        frame = win::RECT{f.x, f.y, f.x + f.width, f.y + f.height};
+      }
     return r.right > r.left && r.left >= frame.left && r.right <= frame.right && r.top >= frame.top &&
            r.bottom <= frame.bottom && r.bottom <= 768 && r.right <= 1366;
   }

@@ -42,6 +42,8 @@
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
+#include "services/list_import/import_windows.h"
+#include "support/when_window_opens.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
 #include "platform/display/gtk_internal.h"
@@ -1095,11 +1097,12 @@ body { font-family: "Noto Sans CJK SC", sans-serif; font-size: 14px; margin: 0; 
 #menu_bar { behavior: ~ dropdown; background: #2d6aa8; color: #fff; margin: 0; padding: 0; }
 #menu_bar > li { display: inline-block; padding: 4px 14px; behavior: dropdown; }
 #menu_bar menu li { padding: 3px 12px; }
+li.temp { display: none; }
 #right { float: right; }
 </style></head><body>
 <div><span id="right"><button id="quit">退出</button></span>标题</div>
 <ul id="menu_bar">
-  <li id="t_trade">订  单<menu><li id="m_query">订单查询</li>
+  <li id="t_trade">订  单<menu><li id="m_query">订单查询</li><li id="m_later" class="temp">以后再用</li>
     <li id="t_sub">期货订单<menu><li id="m_sub">期货订单管理</li></menu></li></menu></li>
   <li id="t_buy">采  购<menu><li id="m_buy">采购开单</li></menu></li>
 </ul>
@@ -1197,6 +1200,10 @@ TEST_F(DisplayXvfb, MenuTitlesShowAsABarAndItemsReachTheEngine) {
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return tradeMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
   win::RECT item = ScreenRect(h, w->root().find_first(L"#m_query"));
   EXPECT_GE(item.top, t1.bottom - 2) << "the menu opens below its title";
+  // an item the page hides stays hidden in the open menu
+  win::RECT later{};
+  qvdisplay::ElementScreenRect(h, w->root().find_first(L"#m_later"), &later);
+  EXPECT_EQ(later.right - later.left, 0) << "a hidden item is drawn";
 
   // a click on an item reaches the window's handler and closes the menu
   ASSERT_TRUE(ClickAt(item));
@@ -1910,6 +1917,109 @@ TEST_F(DisplayXvfb, FileChoosersTakeTheRequestAndGiveBackThePath) {
   wcscpy(openBuf, L"原来的");
   EXPECT_FALSE(win::GetOpenFileNameW(&open));
   EXPECT_EQ(std::wstring(openBuf), L"原来的");
+}
+
+// The import's column map, a window of the tab family opened on its own over the import
+// dialog, has the window manager's title bar with its title and a close button.
+TEST_F(DisplayXvfb, AColumnMapOpenedOnItsOwnHasATitleBarThatCloses) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  ListImport::ImportFieldParam param;
+  param.headings = {L"货品编号", L"数量"};
+  bool decorated = false, deletable = false;
+  std::string title;
+  qvtest::WhenWindowOpens("ImportFieldWindow", [&](htmlayout::CCoolWindow* f) {
+    GtkWindow* gw = nullptr;
+    qvdisplay::RunUntil(
+        [&] {
+          gw = qvdisplay::gtk::WindowOf(f->hwnd());
+          const char* t = gw ? gtk_window_get_title(gw) : nullptr;
+          return t && *t;
+        },
+        kWait);
+    if (gw) {
+      decorated = gtk_window_get_decorated(gw);
+      deletable = gtk_window_get_deletable(gw);
+      const char* t = gtk_window_get_title(gw);
+      title = t ? t : "";
+    }
+    win::PostMessageW(f->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_NE(RunWindowModalByName("ImportFieldWindow", nullptr, &param, nullptr), 1);
+  EXPECT_TRUE(decorated);
+  EXPECT_TRUE(deletable);
+  EXPECT_EQ(title, "导入字段设置");
+}
+
+// The chooser behind 浏览… of an import dialog, which is itself modal, takes the user's
+// keys and clicks: it is modal to that dialog and stands over it. Escape cancels it once;
+// then a file is picked with a click on 打开.
+TEST_F(DisplayXvfb, TheChooserOfAnImportDialogTakesKeysAndClicks) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  const std::filesystem::path dir = root_ / "import";
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "货品.xlsx").string();
+  qvtest::WriteFileBytes(file, "x");
+  GtkWindow* dialogWindow = nullptr;
+  std::vector<bool> modal, overDialog;
+  std::wstring afterEscape = L"?", afterPick;
+  int choosers = 0, ticks = 0;
+  pid_t user = -1;
+  OnLoop([&] {
+    if (user >= 0) {
+      int status = 0;
+      if (waitpid(user, &status, WNOHANG) == user) user = -1;
+    }
+    GtkFileChooser* fc = OpenChooser();
+    if (!fc) return choosers >= 2 && user < 0;
+    GtkWidget* w = GTK_WIDGET(fc);
+    // (a new chooser may take the freed one's address: it is told by a mark of its own)
+    if (!g_object_get_data(G_OBJECT(fc), "qv-seen")) {
+      g_object_set_data(G_OBJECT(fc), "qv-seen", GINT_TO_POINTER(1));
+      ++choosers;
+      ticks = 0;
+      modal.push_back(gtk_window_get_modal(GTK_WINDOW(fc)));
+      overDialog.push_back(dialogWindow && gtk_window_get_transient_for(GTK_WINDOW(fc)) == dialogWindow);
+    }
+    // A chooser that takes no input would wait for ever: answered without input, failing.
+    if (++ticks > 300) {
+      ADD_FAILURE() << "the chooser took no input";
+      gtk_dialog_response(GTK_DIALOG(fc), GTK_RESPONSE_CANCEL);
+      return false;
+    }
+    if (user >= 0 || !gtk_widget_get_mapped(w) || qvdisplay::gtk::AwaitingWindowManager() || ticks % 10) return false;
+    const std::string xid = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(w)));
+    if (choosers == 1) {
+      user = XdoAsync({"windowfocus", "--sync", xid, "key", "Escape"});
+      return false;
+    }
+    gtk_file_chooser_set_filename(fc, file.c_str());
+    GtkWidget* open = gtk_dialog_get_widget_for_response(GTK_DIALOG(fc), GTK_RESPONSE_ACCEPT);
+    int x = 0, y = 0, ox = 0, oy = 0;
+    if (!open || !gtk_widget_translate_coordinates(open, w, 0, 0, &x, &y)) return false;
+    gdk_window_get_origin(gtk_widget_get_window(w), &ox, &oy);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(open, &a);
+    user = XdoAsync({"mousemove", "--sync", std::to_string(ox + x + a.width / 2), std::to_string(oy + y + a.height / 2),
+                     "click", "1"});
+    return false;
+  });
+  qvtest::WhenWindowOpens("SelectExcelWindow", [&](htmlayout::CCoolWindow* d) {
+    dialogWindow = qvdisplay::gtk::WindowOf(d->hwnd());
+    const element path = d->root().find_first(L"#excel_path");
+    htmlayout::input::Click(d->root().find_first(L"#btn_browse"));
+    afterEscape = path.get_value().to_string();
+    htmlayout::input::Click(d->root().find_first(L"#btn_browse"));
+    afterPick = path.get_value().to_string();
+    htmlayout::input::Click(d->root().find_first(L"#btn_cancel"));
+  });
+  json::value m = json::value::make_map();
+  EXPECT_EQ(RunWindowModalByName("SelectExcelWindow", nullptr, &m, nullptr), 2);
+  EXPECT_EQ(choosers, 2);
+  EXPECT_EQ(modal, (std::vector<bool>{true, true}));
+  EXPECT_EQ(overDialog, (std::vector<bool>{true, true}));
+  EXPECT_EQ(afterEscape, L"");
+  EXPECT_EQ(afterPick, qv::Utf8ToWide(file));
+  qvdisplay::RunUntil([&] { return user < 0 || waitpid(user, nullptr, WNOHANG) == user; }, kWait);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "app/core/thread_timers.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/headless.h"
+#include "support/win_fixture.h"
 #include "tests/app/app_fixture.h"
 
 using htmlayout::dom::element;
@@ -147,6 +148,52 @@ TEST_F(ErrorListWindowTest, EveryReportGetsItsOwnWindowNewestInFront) {
     if (t == L"第一批") ++seen;
   }
   EXPECT_EQ(seen, 1);
+}
+
+// Escape closes the report it is pressed in, and only that one; other keys leave it.
+TEST_F(ErrorListWindowTest, EscapeClosesTheReport) {
+  CErrorList first(L"第一批"), second(L"第二批");
+  for (CErrorList* r : {&first, &second}) {
+    r->SetHeader(L"订单号", L"错误信息");
+    r->AddRow(L"1", L"x");
+  }
+  ShowErrorList(first, nullptr);
+  ShowErrorList(second, nullptr);
+  ASSERT_EQ(OpenWindowCount(), 2u);
+  htmlayout::CCoolWindow* shown = nullptr;
+  for (win::HWND h : win::GetThreadTopLevelWindows())
+    if (win::GetWindowTextW(h) == L"第二批")
+      shown = reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA));
+  ASSERT_NE(shown, nullptr);
+  const win::HWND h = shown->hwnd();
+  htmlayout::input::Key(*shown->root().document(), 'A');
+  win::PumpUntilIdle();
+  EXPECT_TRUE(win::IsWindow(h));
+  htmlayout::input::Key(*shown->root().document(), htmlayout::VK_ESCAPE);
+  win::PumpUntilIdle();
+  EXPECT_FALSE(win::IsWindow(h));
+  EXPECT_EQ(OpenWindowCount(), 1u);
+}
+
+// Opened over a window that fills the work area, the report leaves its menu bar free
+// and stays inside the work area.
+TEST_F(ErrorListWindowTest, TheReportLeavesItsParentsMenuBarFree) {
+  win::RECT work{};
+  ASSERT_TRUE(win::SystemParametersInfoW(win::SPI_GETWORKAREA, 0, &work, 0));
+  qvtest::ScriptedWindowClass cls(L"QvReportParent");
+  const win::HWND parent = cls.Create(nullptr, win::WS_OVERLAPPEDWINDOW, work);
+  CErrorList r(L"导入错误列表");
+  r.SetHeader(L"来电号码", L"错误信息");
+  r.AddRow(L"1", L"联系电话为空!");
+  ShowErrorList(r, parent);
+  htmlayout::CCoolWindow* shown = FirstOpenWindow();
+  ASSERT_NE(shown, nullptr);
+  win::RECT rc{};
+  win::GetWindowRect(shown->hwnd(), &rc);
+  EXPECT_GE(rc.top, work.top + 100);
+  EXPECT_LE(rc.bottom, work.bottom);
+  EXPECT_GE(rc.bottom - rc.top, 200);
+  win::DestroyWindow(parent);
 }
 
 TEST_F(ErrorListWindowTest, ExportHandsTheTableToTheSeam) {

@@ -40,6 +40,10 @@ class CallCenterListenerTest : public WinTest {
     SetUiThreadId(win::GetCurrentThreadId());
     desk = std::make_unique<ScriptedWindowClass>(L"CallDesk");
     desk->SetHandler([this](win::HWND, win::UINT msg, win::WPARAM, win::LPARAM lp) -> std::optional<win::LRESULT> {
+      if (msg == kCallCenterRefusedMessage) {
+        refused.push_back(*reinterpret_cast<const std::wstring*>(lp));
+        return 1;
+      }
       if (msg != kCallCenterRequestMessage) return std::nullopt;
       auto* r = reinterpret_cast<CallCenterRequest*>(lp);
       seen.push_back({r->kind, r->number, r->text});
@@ -72,6 +76,7 @@ class CallCenterListenerTest : public WinTest {
   win::HWND target = nullptr;
   std::uint16_t port = 0;
   std::vector<Seen> seen;
+  std::vector<std::wstring> refused;  // addresses the desk was told of
   std::function<void(CallCenterRequest&)> onRequest;
 };
 
@@ -158,7 +163,11 @@ TEST_F(CallCenterListenerTest, HeadsTooLongOrTooSlowAreClosedUnanswered) {
 TEST_F(CallCenterListenerTest, OnlyTheNamedPeersAreServed) {
   Listen({"127.0.0.1"});
   EXPECT_EQ(Call({kCall}, {}, "127.0.0.2"), "");
+  EXPECT_EQ(Call({kCall}, {}, "127.0.0.2"), "");
   EXPECT_TRUE(seen.empty());
+  DrainGuiTasks();
+  // the desk hears of a refused box once, as the log does
+  EXPECT_EQ(refused, std::vector<std::wstring>{L"127.0.0.2"});
   EXPECT_FALSE(Call({kCall}, {}, "127.0.0.1").empty());
   EXPECT_EQ(seen.size(), 1u);
   StopCallCenterListener();

@@ -14,6 +14,7 @@
 #include "platform/base/textconv.h"
 #include "support/phone_box.h"
 #include "support/test_paths.h"
+#include "support/when_window_opens.h"
 #include "tests/crm/call_desk_tables.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -101,6 +102,30 @@ TEST_F(CallHandleTest, CallsAreTakenRefusedOrTurnedAwayByTheDeskState) {
   std::string stored;
   LocalConfigSession() << "select value from config where key='crm_bStartCallCenter'", soci::into(stored);
   EXPECT_EQ(stored, "0");
+}
+
+// A phone box the allowed peers leave out is refused and the desk says so; once the
+// extraction settings allow its address, the running listener takes its calls.
+TEST_F(CallHandleTest, ARefusedPhoneBoxShowsOnTheDeskUntilItsAddressIsAllowed) {
+  ListenOnLoopback(false);
+  LocalConfigSession() << "insert or replace into config(key, value) values('crm_callcener_allowed_peers', '127.0.0.1')";
+  Run("CallHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(CallCenterListenerRunning());
+    EXPECT_EQ(RingPhoneBox(port, {PhoneBoxCall("13800138000")}, {}, "127.0.0.2"), "");
+    DrainGuiTasks();
+    EXPECT_EQ(GetCtrlText(w, "#call_loadstatus"), L"已拒绝来自127.0.0.2的来电(不在允许的来电设备中)");
+
+    WhenWindowOpens("CallCenterTrimSettingWindow", [](htmlayout::CCoolWindow* d) {
+      SetCtrlText(d, "#edt_allowed_peers", L"127.0.0.1, 127.0.0.2");
+      in::Click(Find(d, L"#btn_save"));
+    });
+    in::Click(Find(w, L"#btn_set_trim"));
+    ASSERT_TRUE(CallCenterListenerRunning());
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"客户来电：13800138000");
+    EXPECT_EQ(AnswerMessage(RingPhoneBox(CallCenterListenerPort(), {PhoneBoxCall("13800138000")}, {}, "127.0.0.2")),
+              "雀洛接收来电成功:13800138000");
+  });
 }
 
 TEST_F(CallHandleTest, TheLookUpFindsTheCustomerByNumberOrByOrder) {

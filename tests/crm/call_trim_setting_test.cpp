@@ -6,6 +6,7 @@
 #include "app/elements/element_helpers.h"
 #include "db/localconfig/local_config.h"
 #include "platform/base/textconv.h"
+#include "services/crm_utils/crm_openers.h"
 #include "support/test_paths.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -58,6 +59,43 @@ TEST_F(CallTrimSettingTest, OpensWithTheDefaultPrefixAndStoresTextsAsTyped) {
     EXPECT_EQ(GetCtrlText(w, "#edt_trim_pre"), L" CallerID= ");
     EXPECT_EQ(GetCtrlText(w, "#edt_trim_tail"), L"&");
   });
+}
+
+// The phone box's addresses: each must be an IP address; a wrong one is refused with
+// nothing stored, and what is stored is what the listener reads.
+TEST_F(CallTrimSettingTest, AllowedPhoneBoxesAreAddressesAndReachTheListenerSettings) {
+  struct Case {
+    const wchar_t* typed;
+    const wchar_t* refusal;  // null: stored
+    std::string stored;
+    std::vector<std::string> peers;
+  } cases[] = {
+      {L"", nullptr, "", {}},
+      {L" 192.168.1.9, 192.168.1.10;fe80::1 ", nullptr, "192.168.1.9 192.168.1.10 fe80::1",
+       {"192.168.1.9", "192.168.1.10", "fe80::1"}},
+      {L"192.168.1.9, 电话盒", L"来电设备的IP地址有误:电话盒", "(kept)", {}},
+      {L"192.168.1.300", L"来电设备的IP地址有误:192.168.1.300", "(kept)", {}},
+      {L"192.168.1.9 ' or 1=1", L"来电设备的IP地址有误:'", "(kept)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.typed));
+    LocalConfigSession() << "delete from config where key='crm_callcener_allowed_peers'";
+    LocalConfigSession() << "insert into config(key, value) values('crm_callcener_allowed_peers', '10.0.0.1')";
+    const int result = Run("CallCenterTrimSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ASSERT_TRUE(w);
+      EXPECT_EQ(GetCtrlText(w, "#edt_allowed_peers"), L"10.0.0.1");
+      SetCtrlText(w, "#edt_allowed_peers", c.typed);
+      if (c.refusal) boxes_.ExpectMessageBox(win::IDOK).Text(c.refusal);
+      in::Click(Find(w, L"#btn_save"));
+    });
+    EXPECT_EQ(result == 1, c.refusal == nullptr);
+    EXPECT_EQ(Stored("crm_callcener_allowed_peers"), c.refusal ? "10.0.0.1" : c.stored);
+    if (c.refusal) continue;
+    std::string address;
+    std::vector<std::string> peers;
+    CrmUtils::GetCallCenterListenSettings(address, peers);
+    EXPECT_EQ(peers, c.peers);
+  }
 }
 
 TEST_F(CallTrimSettingTest, AFailingLocalStoreIsToldAndTheDialogStays) {

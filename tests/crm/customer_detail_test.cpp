@@ -89,6 +89,8 @@ TEST_F(CustomerDetailTest, FieldChecksRefuseWithTheirMessageAndFocus) {
       {"#edit_score", L"1.2.3", L"积分输入不正确!"},
       {"#edit_rebate_coefficient", L"1a", L"返利系数输入不正确!"},
       {"#edit_balance", L"-1", L"预存余额输入不正确!"},
+      {"#edit_creditamount", L"abc", L"信用额度输入不正确!"},
+      {"#edit_creditamount", L"5000.5", nullptr},
       {"#edit_age", L"1a", L"年龄输入不正确!"},
       {"#edit_score", L"12.5", nullptr},
       {"#edit_age", L"", nullptr},

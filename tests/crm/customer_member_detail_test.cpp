@@ -92,6 +92,7 @@ TEST_F(MemberDetailTest, NewMemberRefusalsComeInOrderAndStoreNothing) {
       {L"new_one", L"王六", L"0", L"0", "#edit_age", L"-1", L"年龄输入不正确!", "#edit_age"},
       {L"new_one", L"王六", L"1.2.3", L"0", nullptr, nullptr, L"客户积分输入不正确!", "[field='Poits']"},
       {L"new_one", L"王六", L"0", L"0", "#edit_balance", L"-5", L"预存余额输入不正确!", "#edit_balance"},
+      {L"new_one", L"王六", L"0", L"0", "#edit_creditamount", L"abc", L"信用额度输入不正确!", "#edit_creditamount"},
       {L"new_one", L"王六", L"3", L"5", nullptr, nullptr, L"会员总积分不得低于可用积分!", "[field='Poits']"},
       // A customer without member holds it: it is to be linked, not typed.
       {L"O'Neil", L"王六", L"0", L"0", nullptr, nullptr, L"该网名已存在!", "[field='NickName']"},

@@ -49,6 +49,11 @@ TEST_F(MemberLevelTest, SaveChecksNameAndDiscountAndStoresTheNameTrimmed) {
       {0, L"钻石", L"5000", L"0.0000", L"级别折扣不能为0!", nullptr},
       {0, L"钻石", L"5000", L"", L"级别折扣不能为0!", nullptr},
       {0, L"   ", L"5000", L"1", L"级别名称不能为空!", nullptr},
+      // letters and stray signs in the number fields are refused by name, nothing stored
+      {0, L"钻石", L"abc", L"1", L"“满足积分”只能输入数字", nullptr},
+      {0, L"钻石", L"5-0", L"1", L"“满足积分”只能输入数字", nullptr},
+      {0, L"钻石", L"-", L"1", L"“满足积分”只能输入数字", nullptr},
+      {0, L"钻石", L"100", L"0.9折", L"“级别折扣”只能输入数字和小数点", nullptr},
       {0, L"银卡", L"5000", L"1", L"该单位名已存在!", nullptr},
       {0, L" 钻石 ", L"-20", L"0.9", L"保存成功!", "1:金卡:1000:0.9:0 2:银卡:500:0.95:1 3:铜卡:100:1:0 4:钻石:-20:0.9:0"},
       {0, L"钻石", L"", L"1", L"保存成功!", "1:金卡:1000:0.9:0 2:银卡:500:0.95:1 3:铜卡:100:1:0 4:钻石:0:1:0"},

@@ -606,9 +606,30 @@ TEST_F(GoodsActions, StopWhoseLogFailsStopsNothing) {
   EXPECT_TRUE(StopLogs().empty());
 }
 
-TEST_F(GoodsActions, WindowsStillToComeAreAnsweredAsUnavailable) {
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
-  Open([&](htmlayout::CCoolWindow* w) { EXPECT_TRUE(in::Click(Find(w, L"#btn_add_flag"))); });
+// The flag manager edits the goods flags (kind 0); after a save the flag drop-down
+// offers the new flag, and a manager closed without saving leaves it as it was.
+TEST_F(GoodsActions, FlagManagerEditsGoodsFlagsAndTheDropDownFollows) {
+  std::vector<int> kinds;
+  StandIns().Register("FlagWindow", 2, [&](const StandInRun&, void* p) {
+    kinds.push_back(p ? *static_cast<int*>(p) : -100);
+    ExecuteWithValues(s_, "INSERT INTO g_cfg_recordflag (FlagID, FlagName, BgColor, FlagType) VALUES "
+                          "(20190, '试用标记', '#ff0000', 0)");
+  });
+  bool afterCancel = true, afterSave = false;
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_add_flag")));
+    qvview::Pump();
+    afterCancel = bool(Find(w, L"#set_flag option[value=\"20190\"]"));
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_recordflag WHERE FlagID=20190");
+    StandIns().SetResult("FlagWindow", 1);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_add_flag")));
+    qvview::Pump();
+    afterSave = bool(Find(w, L"#set_flag option[value=\"20190\"]"));
+  });
+  ExecuteWithValues(s_, "DELETE FROM g_cfg_recordflag WHERE FlagID=20190");
+  EXPECT_EQ(kinds, (std::vector<int>{0, 0}));
+  EXPECT_FALSE(afterCancel);
+  EXPECT_TRUE(afterSave);
 }
 
 // 已停用 gives a blocked goods back; the archive lists it once the dialog closes.

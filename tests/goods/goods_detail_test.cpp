@@ -249,19 +249,33 @@ TEST_F(GoodsEditor, SaveChecksAndQuestions) {
 }
 
 // A class or brand with sub-entries is refused and the drop-down goes back to 无; the
-// flag editor of another subsystem answers that it is not there yet.
-TEST_F(GoodsEditor, BranchesAreRefusedAndTheFlagEditorIsNotThereYet) {
+// flag manager edits the goods flags and the drop-down offers the new one, the goods
+// keeping its own flag.
+TEST_F(GoodsEditor, BranchesAreRefusedAndTheFlagManagerReloadsTheFlags) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请正确选择货品分类");
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
-  int cls = -1;
+  std::vector<int> kinds;
+  StandIns().Register("FlagWindow", 1, [&](const StandInRun&, void* p) {
+    kinds.push_back(p ? *static_cast<int*>(p) : -100);
+    ExecuteWithValues(s_, "INSERT INTO g_cfg_recordflag (FlagID, FlagName, BgColor, FlagType) VALUES "
+                          "(20490, '试用标记', '#ff0000', 0)");
+  });
+  int cls = -1, flag = -1, flagBefore = -2;
+  bool offered = false;
   Edit(20401, [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_class"), json::value(20401)));  // 编辑演示 holds 杯壶 and 衬衫
     qvview::Pump();
     cls = GetCtrlInt(w, "#sel_class", -1);
+    flagBefore = GetCtrlInt(w, "#sel_flag", -1);
     EXPECT_TRUE(in::Click(Find(w, L"#btn_add_flag")));
     qvview::Pump();
+    offered = bool(Find(w, L"#sel_flag option[value=\"20490\"]"));
+    flag = GetCtrlInt(w, "#sel_flag", -1);
   });
+  ExecuteWithValues(s_, "DELETE FROM g_cfg_recordflag WHERE FlagID=20490");
   EXPECT_EQ(cls, 0);
+  EXPECT_EQ(kinds, std::vector<int>{0});
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(flag, flagBefore);
 }
 
 // A new goods left without a number takes the placeholder for goods, merchant code

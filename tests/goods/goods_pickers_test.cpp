@@ -87,6 +87,22 @@ TEST_F(GoodsPickers, PacksAreOfferedOnlyWhenAsked) {
   }
 }
 
+// The picker says how goods are taken: by a double click, in either mode.
+TEST_F(GoodsPickers, TheHintSaysADoubleClickTakesTheGoods) {
+  for (const char* type : {"single", "multi"}) {
+    SCOPED_TRACE(type);
+    std::vector<int> ids;
+    GoodsPickParams p{{"type", type}, {"bshowfit", "0"}, {"data", &ids}};
+    std::wstring shown;
+    Run("GoodsSelectWindow", &p, [&](htmlayout::CCoolWindow* w) {
+      for (const element& tip : w->root().select_all(L".pick_tip"))
+        if (tip.is_visible()) shown += tip.text();
+    });
+    EXPECT_EQ(shown, std::string(type) == "single" ? L"提示：双击货品行即可选择该货品"
+                                                   : L"提示：双击货品行把货品加入下方的已选列表");
+  }
+}
+
 TEST_F(GoodsPickers, ClickedGoodsShowTheirSkus) {
   std::vector<int> ids;
   GoodsPickParams p{{"type", "multi"}, {"bshowfit", "1"}, {"data", &ids}};

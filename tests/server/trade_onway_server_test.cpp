@@ -143,6 +143,34 @@ TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
   });
 }
 
+// A quick filter whose statement the server refuses says so; the list stays usable and
+// the next filter works once the server answers again.
+TEST_F(TradeOnwayOnServer, AFilterTheServerRefusesSaysSo) {
+  soci::row view;
+  std::string definition;
+  {
+    soci::statement st = (s_.prepare << "SHOW CREATE VIEW V_TradeList3", soci::into(view));
+    st.execute(true);
+    definition = view.get<std::string>(1);
+  }
+  ASSERT_FALSE(definition.empty());
+  const std::string restore = "CREATE OR REPLACE" + definition.substr(definition.find(' '));
+  Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    WidePage(w);
+    in::Click(Find(w, L"#left_tabs [panel=tab_logistic]"));
+    ExecuteWithValues(s_, "CREATE OR REPLACE VIEW V_TradeList3 AS SELECT 1 AS TradeID");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"过滤失败！");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#trade_filter_logistic"), json::value(3)));
+    qvview::Pump();
+    ExecuteWithValues(s_, restore);
+    in::Click(Find(w, L"#left_tabs [panel=tab_time]"));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#trade_filter_time"), json::value(2)));
+    qvview::Pump();
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{8305, 8304, 8303, 8302, 8301}));
+  });
+  ExecuteWithValues(s_, restore);
+}
+
 TEST_F(TradeOnwayOnServer, ArrivalCompletesOnlyOrdersStillInTransitAndRollsBackOnAServerError) {
   Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     WidePage(w);

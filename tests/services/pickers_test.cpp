@@ -236,6 +236,28 @@ TEST_F(TreeSelectorTest, MissingOrForeignStatementLeavesTheTreeEmpty) {
   }
 }
 
+// A double click that reaches a node while the tree has no current node (the engine made
+// none current) asks for one and keeps the window; the next real choice is taken.
+TEST_F(TreeSelectorTest, ADoubleClickWithoutACurrentNodeAsksForOne) {
+  int value = 5;
+  EXPECT_TRUE(Select(
+      [&](htmlayout::CCoolWindow* w) {
+        const element tree = qvtest::Find(w, L"#common_tree");
+        for (const element& o : tree.select_all(L"option")) o.set_state(0, htmlayout::STATE_CURRENT);
+        const element node = tree.find_first(L"option[value=\"11\"]");
+        ASSERT_TRUE(node);
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"请选中要选择的节点!").Icon(win::MB_ICONWARNING);
+        htmlayout::MOUSE_PARAMS dclick;
+        dclick.cmd = htmlayout::MOUSE_DCLICK | htmlayout::SINKING;
+        dclick.target = node;
+        w->HandleEvent(w->root(), htmlayout::HANDLE_MOUSE, &dclick);
+        EXPECT_EQ(FirstOpenWindow(), w);
+        EXPECT_TRUE(htmlayout::input::DoubleClick(node));
+      },
+      value));
+  EXPECT_EQ(value, 11);
+}
+
 TEST_F(TreeSelectorTest, ANodeValueThatIsNoWholeNumberReturnsZero) {
   struct Case {
     const wchar_t* value;

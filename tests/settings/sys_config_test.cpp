@@ -210,6 +210,11 @@ TEST_F(SysConfigTest, RuleRefusalsWriteNothing) {
        "('stock_SellCount30Day','30')",
        L"自定义销售天数不能是0!"},
       {"('trade_CheckProvince','1')", L"请选择校验省份！"},
+      // number fields refuse what is not a number, and say which field
+      {"('trade_nUnmergePeriod','abc')", L"“可合并订单时间(分钟)”只能输入数字"},
+      {"('trade_nUnmergePeriod','1.5')", L"“可合并订单时间(分钟)”只能输入数字"},
+      {"('trade_AlarmWeight','2.5kg')", L"“提示重量(kg)”只能输入数字和小数点"},
+      {"('trade_nUnmergePeriod','30'),('trade_AlarmWeight','2.5')", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);

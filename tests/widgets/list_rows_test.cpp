@@ -1,6 +1,10 @@
 // Ticking rows of list tables, marking cells by dragging and copying them, and
 // moving between the edits of list rows, on pages styled by the archive's sheets.
 #include "page_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/display/mirror.h"
 #include "platform/win/clipboard.h"
 #include "services/basic_tools/pickers.h"
 #include "widgets/list_rows/list_rows.h"
@@ -73,6 +77,26 @@ TEST_F(ListRowsTest, CheckableRowsTickByTheirCheckBoxAndTheCountLeavesFixedRowsO
   EXPECT_EQ(Ticks(), L"r1=0 r2=1c r3=0 ");
   EXPECT_TRUE(W(L"#list").xcall("rselect_all", {}));
   EXPECT_EQ(Ticks(), L"r1=1c r2=0 r3=1c ");
+}
+
+// A display reports a click with the point it was made at: on a row's check box it ticks
+// that row beside those already chosen; on the row's text it chooses that row alone.
+TEST_F(ListRowsTest, AClickReportedAtTheCheckBoxAddsTheRowToTheChoice) {
+  LoadPage(kCheckable);
+  qvdisplay::MirrorState st;
+  const auto clickAt = [&](const element& cell, htmlayout::Point at) {
+    EXPECT_TRUE(qvdisplay::ApplyViewMessage(
+        *doc_, st, nlohmann::json{{"t", "click"}, {"uid", cell.uid()}, {"x", at.x}, {"y", at.y}}));
+    doc_->DoPostedEvents();
+  };
+  ASSERT_TRUE(in::Click(W(L"#r1 td:last-child")));
+  doc_->DoPostedEvents();
+  const element box = W(L"#r3").child(0);
+  clickAt(box, box.get_box(htmlayout::ICON_BOX, htmlayout::DOCUMENT_COORDS).center());
+  EXPECT_EQ(Ticks(), L"r1=1c r2=0 r3=1c ");
+  const element text = W(L"#r2").child(1);
+  clickAt(text, text.get_location().center());
+  EXPECT_EQ(Ticks(), L"r1=0 r2=1c r3=0 ");
 }
 
 // Unselecting touches only the rows holding a choice or a mark, yet leaves every row as
