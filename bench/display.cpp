@@ -425,7 +425,9 @@ struct Desk : qvbench::OrderBenchServer {
   element Item(const wchar_t* id) { return Main()->root().find_first(std::wstring(L"#") + id); }
   // Opens the menu item's tab and waits until it is drawn with its rows; ms from the
   // click, or -1.
-  double OpenTab(const wchar_t* item, CBaseWindow** tab, double* engineMs = nullptr) {
+  // `tabMs` and `mainMs`: when each of the two views had drawn, from the click.
+  double OpenTab(const wchar_t* item, CBaseWindow** tab, double* engineMs = nullptr, double* tabMs = nullptr,
+                 double* mainMs = nullptr, double* sentMs = nullptr) {
     CMainWindow* m = Main();
     auto t0 = Clock::now();
     const gint64 t0us = g_get_monotonic_time();
@@ -435,6 +437,9 @@ struct Desk : qvbench::OrderBenchServer {
     if (!*tab) return -1;
     win::HWND h = (*tab)->hwnd();
     bool ok = qvdisplay::RunUntil([&] { return DrawnNow(h) && DrawnNow(m->hwnd()); }, kWait);
+    if (tabMs) *tabMs = DrawnMs(t0us, {h});
+    if (mainMs) *mainMs = DrawnMs(t0us, {m->hwnd()});
+    if (sentMs) *sentMs = double(qvdisplay::gtk::PageSentAt(h) - t0us) / 1000;
     return ok ? DrawnMs(t0us, {h, m->hwnd()}) : -1;
   }
   void CloseTabs() {
@@ -454,15 +459,18 @@ void BM_ClickToTab(benchmark::State& st) {
   if (!desk) return st.SkipWithError("no display or no private database");
   Bare bare;
   desk->CloseTabs();
-  double own = 0, ref = 0, engine = 0;
+  double own = 0, ref = 0, engine = 0, tabDrawn = 0, mainDrawn = 0, pageSent = 0;
   std::vector<double> ratios;
   int rows = 0;
   for (auto _ : st) {
     CBaseWindow* tab = nullptr;
-    double engineMs = 0;
+    double engineMs = 0, tabMs = 0, mainMs = 0, sentMs = 0;
     Pause();
-    double ms = desk->OpenTab(L"li_m_tradechk", &tab, &engineMs);
+    double ms = desk->OpenTab(L"li_m_tradechk", &tab, &engineMs, &tabMs, &mainMs, &sentMs);
+    pageSent += sentMs;
     engine += engineMs;
+    tabDrawn += tabMs;
+    mainDrawn += mainMs;
     if (ms < 0) return st.SkipWithError("the review desk was not drawn");
     rows = Rows(tab, L"#trade_list > tr[rec_id]");
     win::RECT rc = ClientOf(tab->hwnd());
@@ -480,6 +488,13 @@ void BM_ClickToTab(benchmark::State& st) {
   st.counters["bare_ms"] = ref / k;
   st.counters["rows"] = rows;
   st.counters["engine_ms"] = engine / k;
+  // which of the two views the click waits for: the tab's page or the main window's
+  // (its tab strip), each drawn at its own moment
+  st.counters["tab_drawn_ms"] = tabDrawn / k;
+  st.counters["main_drawn_ms"] = mainDrawn / k;
+  // when the tab's page went to its view: what is before is the program's, what is
+  // after the view's
+  st.counters["page_sent_ms"] = pageSent / k;
   // what the display adds once the engine has made and bound the tab, against the bare
   // view's whole: the engine's own time (its reads from the database) is no view's
   st.counters["view_ratio"] = ref > 0 ? (own - engine) / ref : 0;

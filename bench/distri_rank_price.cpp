@@ -1,12 +1,14 @@
 // The distributor rank prices on a private MariaDB (scripts/devdb.sh, schema and demo
 // data) with 2,500 generated SKUs priced in both demo ranks, through the developer's
-// server in this process; the clock is the calling thread's CPU time, time_ratio =
-// own / reference:
-//   BM_RankPriceImport  the rank price window's import of a 5,000-row sheet (the file
-//                       read, the rows checked and staged 100 a statement, the procedure
-//                       and its answer) against reading the same sheet alone
+// server in this process; time_ratio = own / reference:
+//   BM_RankPriceImport  the rank price window's import of a 5,000-row sheet whole, on the
+//                       wall clock (the file read, the rows checked and staged 100 a
+//                       statement on the worker's session, the procedure and its answer)
+//                       against reading the same sheet plus the bare statements the run
+//                       must send (the staging table, the bound inserts, the procedure)
 //   BM_RankPricePage    page_bind of a 3,000-row page of the price list in the real page
-//                       against fetching its count and page statements through SOCI alone
+//                       against fetching its count and page statements through SOCI
+//                       alone, on the calling thread's CPU time
 // Skipped with a message where no MariaDB can be started.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -14,9 +16,11 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/import_bench.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/decimal.h"
 #include "db/sql/statement_helpers.h"
 #include "money/distri_rank_price/distri_rank_price_window.h"
 #include "platform/base/textconv.h"
@@ -48,29 +52,28 @@ struct RankPriceServer : qvbench::OrderBenchServer {
                      std::to_string(kFirstSku) + ";");
     std::string sheet = "分销级别,商家编码,分销价格,备注\n";
     for (int i = 0; i < kSkus; ++i)
-      for (const char* rank : {"金牌分销", "银牌分销"})
-        sheet += std::string(rank) + ",QVBR-" + std::to_string(i) + "," + std::to_string(40 + i % 60) + ".5,压测\n";
+      for (const char* rank : {"金牌分销", "银牌分销"}) {
+        const std::string price = std::to_string(40 + i % 60) + ".5";
+        sheet += std::string(rank) + ",QVBR-" + std::to_string(i) + "," + price + ",压测\n";
+        bare.rows.push_back({qv::Utf8ToWide(rank), L"QVBR-" + std::to_wstring(i), decimal(price), std::wstring(L"压测")});
+      }
     file = (dir.path() / "prices.csv").string();
     qvtest::WriteFileBytes(file, sheet);
     ListImport::InstallListImport();
-    ListImport::ImportChoices c;
-    c.selectFile = [this](win::HWND, const std::wstring&, std::wstring* path, int* index) {
-      *path = qv::Utf8ToWide(file);
-      *index = 0;
-      return true;
-    };
-    c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                      const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-      std::wstring missing;
-      *chosen = ListImport::PresetMapping(columns, headings, &missing);
-      return missing.empty();
-    };
-    ListImport::SetImportChoices(c);
+    bare.before = {
+        "CREATE TEMPORARY TABLE IF NOT EXISTS temp_import_distri_updateprice(RankName varchar(50),"
+        "SpecBarcode varchar(50),RankPrice DECIMAL(19,4),Remark varchar(200))",
+        "TRUNCATE TABLE temp_import_distri_updateprice"};
+    bare.table = "temp_import_distri_updateprice";
+    bare.columns = {"RankName", "SpecBarcode", "RankPrice", "Remark"};
+    bare.procedure = "call SP_IMPORT_UPDATE_DISTRI_PRICE(:OperatorID)";
+    bare.procedureValues = {1};
+    bare.after = {"TRUNCATE TABLE temp_import_distri_updateprice"};
   }
-  ~RankPriceServer() { ListImport::SetImportChoices({}); }
 
   qvtest::TempDir dir;
   std::string file;
+  qvbench::BareImport bare;
   qvbench::WindowBench windows;
 };
 
@@ -81,22 +84,13 @@ void BM_RankPriceImport(benchmark::State& state) {
     return;
   }
   const ListImport::ImportMember member = CDistriRankPriceWindow::PriceImportMember(1);
-  bool ok = true;
-  long long read = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
-      state, 1,
-      [&] { ok = ok && ListImport::RunImportTold(nullptr, member) == ListImport::ImportEnd::kDone; },
-      [&] {
-        ListImport::ImportExcelFile(nullptr, member.headings, member.required, L"", L"",
-                                    [&](const ListImport::ImportRow& row) {
-                                      read += static_cast<long long>(row.size());
-                                      return std::wstring();
-                                    });
-      });
-  benchmark::DoNotOptimize(read);
+  qvbench::SheetChoices choices(server->file);
+  bool ok = true, read = true;
+  qvbench::CompareWithReference(
+      state, 1, [&] { ok = ok && ListImport::RunImportTold(nullptr, member) == ListImport::ImportEnd::kDone; },
+      [&] { read = read && qvbench::SendBareImport(server->session, server->file, kSheetRows, server->bare); });
   if (!ok) state.SkipWithError("the import did not end done");
-  if (read != static_cast<long long>(state.iterations()) * kSheetRows * 4)
-    state.SkipWithError("the sheet was not read whole");
+  if (!read) state.SkipWithError("the sheet was not read whole");
 }
 BENCHMARK(BM_RankPriceImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1253,6 +1253,11 @@ gint64 DrawnAt(win::HWND hwnd) {
   if (!Drawn(hwnd)) return 0;
   return g_backend->shown.find(hwnd)->second->paintedAt;
 }
+gint64 PageSentAt(win::HWND hwnd) {
+  if (!g_backend) return 0;
+  auto it = g_backend->shown.find(hwnd);
+  return it == g_backend->shown.end() || !it->second->pageSerial ? 0 : it->second->pageSentAt;
+}
 bool AwaitingWindowManager() {
   if (!g_backend) return false;
   for (auto& [h, s] : g_backend->shown)

@@ -23,6 +23,8 @@ bool Drawn(win::HWND hwnd);
 // When the view's report that made it Drawn came (monotonic microseconds); 0 when it
 // is not drawn. A loop that looks later is late by its own wait, not the view.
 gint64 DrawnAt(win::HWND hwnd);
+// When the window's first page went to its view (monotonic microseconds); 0 before.
+gint64 PageSentAt(win::HWND hwnd);
 // A window's geometry was asked for and the window manager's time to answer has not
 // passed yet (its reports meanwhile are not taken as the user's); for tests.
 bool AwaitingWindowManager();
