@@ -16,8 +16,8 @@
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/settings_form.h"
 #include "widgets/db_info/named_record.h"
+#include "widgets/fields/input_filter.h"
 
 using htmlayout::dom::element;
 
@@ -82,10 +82,10 @@ void CMemberLevelWindows::OnSave() {
   // The fields' filters are not enforced while typing: letters are refused here, by name,
   // rather than by the server's answer to the write.
   const std::wstring points = Trim(GetCtrlText(this, kLevelPoints, L""));
-  const bool wholePoints = settings_form::PassesInputFilter(L"-0~9", points) &&
+  const bool wholePoints = field_filter::PassesInputFilter(L"-0~9", points) &&
                            points.find(L'-', 1) == std::wstring::npos && points != L"-";
   if (!wholePoints) return ShowMessage(true, L"“满足积分”只能输入数字", hwnd());
-  if (!settings_form::PassesInputFilter(L".0~9", Trim(GetCtrlText(this, "[field='PriceDis']", L""))))
+  if (!field_filter::PassesInputFilter(L".0~9", Trim(GetCtrlText(this, "[field='PriceDis']", L""))))
     return ShowMessage(true, L"“级别折扣”只能输入数字和小数点", hwnd());
   if (decimal(Trim(GetCtrlText(this, "[field='PriceDis']", L""))).IsZero())
     return ShowMessage(true, L"级别折扣不能为0!", hwnd());

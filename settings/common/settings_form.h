@@ -11,6 +11,7 @@
 
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
+#include "widgets/fields/input_filter.h"
 
 namespace settings_form {
 
@@ -75,9 +76,7 @@ void RestorePageValues(const htmlayout::dom::element& root);
 void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
                          const std::function<void(const ChangedSetting&)>& beforeWrite = {});
 
-// Whether every character of `text` is one that a control's `filter` lets in: single
-// characters and ranges "a~b" ("0~9", "-0~9", "0~9."); an empty filter lets in anything.
-bool PassesInputFilter(const std::wstring& filter, const std::wstring& text);
+using field_filter::PassesInputFilter;
 // The first key control (page order) whose text a filter of digits refuses, with the
 // message that says so ("“可合并订单时间(分钟)”只能输入数字"); a null element when all pass.
 htmlayout::dom::element FirstRefusedNumber(const htmlayout::dom::element& root, std::wstring* message);
