@@ -92,7 +92,6 @@ std::vector<element> CDistributorNewTradeWindow::Lines() const {
 
 void CDistributorNewTradeWindow::OnCreate(void*) {
   goodsTable_ = FindCtrl(this, "#tradegoods");
-  distributorId_ = 0;
   try {
     if (element province = FindCtrl(this, "#province"))
       province.xcall("bind_select", {json::value("common__get_all_province")});
@@ -105,20 +104,12 @@ void CDistributorNewTradeWindow::OnCreate(void*) {
   const std::wstring now = GetNowText();
   SetCtrlText(this, "#trade_date", now.substr(0, 10));
   SetCtrlText(this, "#trade_time", now.substr(11));
-  int distributor = 0;
-  try {
-    distributor = money::LoginDistributorId();
-  } catch (const std::exception& e) {
-    Message(db::ErrorMessageW(e));
-  }
-  if (distributor != 0) {
-    distributorId_ = distributor;
-    customerId_ = 0;
-    return;
-  }
-  Message(L"当前登录账号不是分销商账号，不能建立分销订单");
-  for (const char* sel : {"#tradeinfo", "#goodsinfo", "#closinginfo", "#div_bottom"})
-    SetCtrlState(this, sel, htmlayout::STATE_DISABLED, 0);
+  customerId_ = 0;
+}
+
+bool CDistributorNewTradeWindow::OnCreating(void*) {
+  distributorId_ = money::LoginDistributorOrRefuse(this, L"当前登录账号不是分销商账号，不能建立分销订单");
+  return distributorId_ != 0;
 }
 
 void CDistributorNewTradeWindow::OnProvinceChanged() {
