@@ -222,6 +222,64 @@ TEST_F(MoneyBookingsOnServer, TheSettlingWindowsBookEachRowAgainstThePreDeposit)
   }
 }
 
+// 其它收款 / 其它付款 with 使用预存款 and the advances once approved: the counterpart's
+// pre-deposit moves by what the Part books, with its movement row (due 0).
+TEST_F(MoneyBookingsOnServer, OtherMoneyFromThePreDepositAndApprovedAdvancesMoveTheBalance) {
+  struct Case {
+    const char* what;
+    const char* window;  // nullptr: an advance bill written and approved
+    int kind;
+    const wchar_t* name;
+    int inOutType;  // the advance's kind
+    std::string customer, provider, accountMove;
+    std::vector<std::string> movements;  // DueID|PreMoney|Balance
+  } cases[] = {
+      {"其它收款 of 30 from the customer's pre-deposit", "MoneyInOtherInWindow", 2, L"应收款老客户", 0, "50.0000",
+       "-80.0000", "0.0000", {"0|-30.0000|50.0000"}},
+      {"其它付款 of 30 from the provider's pre-payment", "MoneyOutOtherOutWindow", 1, L"应付款供货商", 0, "80.0000",
+       "-50.0000", "0.0000", {"0|30.0000|-50.0000"}},
+      {"an advance received from the customer, approved", nullptr, 2, nullptr, 2, "110.0000", "-80.0000", "30.0000",
+       {"0|30.0000|110.0000"}},
+      {"an advance paid to the provider, approved", nullptr, 1, nullptr, 5, "80.0000", "-110.0000", "-30.0000",
+       {"0|-30.0000|-110.0000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.window) {
+      Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
+        Choose(Find(w, L"#sel_account"), json::value(32100));
+        Choose(Find(w, L"#sel_type"), json::value(c.kind));
+        const element caption = Find(w, L"#sel_customer > caption");
+        in::Click(caption);
+        in::TypeText(caption, c.name);
+        // The name's balance shows once it is chosen.
+        const element dd = Find(w, L"#sel_customer");
+        dd.send_event(htmlayout::SELECT_SELECTION_CHANGED, 0, dd);
+        qvview::Pump();
+        SetCtrlBool(w, "#chk_busepre", true);
+        const element line = Find(w, L"#tb_list").find_first(L"tr[line='1']");
+        in::TypeText(line.find_first(L"[data='money']"), L"30");
+        qvview::Pump();
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+        in::Click(Find(w, L"#btn_save"));
+        CloseThroughFrame(w);
+      });
+    } else {
+      const bool in = c.inOutType == 2;
+      const MoneyUtils::MoneyResult r = MoneyUtils::WriteInOut(
+          32100, 0, in ? 32100 : 32102, c.kind, 32300, 1, 0, 0, c.inOutType, in ? decimal(30) : decimal(0),
+          in ? decimal(0) : decimal(30), 0, L"预收预付");
+      ASSERT_EQ(MoneyUtils::ResultCode(r), 0) << qv::WideToUtf8(MoneyUtils::ResultMsg(r));
+      ApproveNewBills();
+    }
+    EXPECT_EQ(CustomerBalance(), c.customer);
+    EXPECT_EQ(ProviderBalance(), c.provider);
+    EXPECT_EQ(AccountMove(), c.accountMove);
+    EXPECT_EQ(Movements(), c.movements);
+    PutBack();
+  }
+}
+
 // The stand-ins called as the client calls them, on the cases a merchant meets daily.
 TEST_F(MoneyBookingsOnServer, ThePreDepositProcedureTakesTheSignsTheClientSends) {
   struct Case {
