@@ -180,15 +180,17 @@ BEGIN
 END$$
 
 -- Cancels a bill awaiting check (2) and writes off a checked one (3), which gives its
--- amount back to the account and its due (which reopens).
+-- amount back to the account, its due (which reopens) and, for an advance, the
+-- counterpart's pre-deposit (with the movement that takes it back).
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_INOUT_WRITEOFF`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pInOutID INT,
   IN pOperatorID INT, IN pSummary VARCHAR(1024))
 BEGIN
   DECLARE vStatus INT DEFAULT NULL;
-  DECLARE vAccount, vDue INT DEFAULT 0;
+  DECLARE vAccount, vDue, vType, vCType, vCID, vFound INT DEFAULT 0;
   DECLARE vNet DECIMAL(19,4) DEFAULT 0;
-  SELECT `CurStatus`, `AccountID`, `DueID`, `AmountIn` - `AmountOut` INTO vStatus, vAccount, vDue, vNet
+  SELECT `CurStatus`, `AccountID`, `DueID`, `InOutType`, `CustomerType`, `CustomerID`, `AmountIn` - `AmountOut`
+    INTO vStatus, vAccount, vDue, vType, vCType, vCID, vNet
     FROM `g_money_inout` WHERE `InOutID` = pInOutID FOR UPDATE;
   IF vStatus IS NULL THEN
     SET `ResultCode` = 1; SET `ErrorMsg` = '收支单不存在';
@@ -198,7 +200,17 @@ BEGIN
     IF vStatus = 1 THEN
       UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) - vNet WHERE `AccountID` = vAccount;
       IF vDue > 0 THEN
-        UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` - vNet, `CurStatus` = 0 WHERE `DueID` = vDue AND `CurStatus` IN (0, 1);
+        -- The time goes before the state: MariaDB assigns left to right.
+        UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` - vNet, `CheckTime` = IF(`CurStatus` = 1, NULL, `CheckTime`),
+          `CurStatus` = 0 WHERE `DueID` = vDue AND `CurStatus` IN (0, 1);
+      END IF;
+      IF vType IN (2, 5) THEN
+        CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, -vNet, vFound);
+        INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `CustomerID`, `PreMoney`,
+          `RegOperator`, `Summary`, `OperationType`, `OperationID`, `InOutID`, `Balance`)
+          SELECT 0, NOW(), 1, vCType, vCID, -vNet, pOperatorID, CONCAT('核销:', IFNULL(m.`Summary`, '')),
+            m.`OperationType`, m.`OperationID`, pInOutID, `FN_STANDIN_MONEY_BALANCE`(vCType, vCID)
+          FROM `g_money_inout` m WHERE m.`InOutID` = pInOutID;
       END IF;
     END IF;
     UPDATE `g_money_inout` SET `CurStatus` = IF(vStatus = 0, 2, 3),

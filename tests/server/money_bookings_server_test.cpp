@@ -280,6 +280,43 @@ TEST_F(MoneyBookingsOnServer, OtherMoneyFromThePreDepositAndApprovedAdvancesMove
   }
 }
 
+// 核销 of an approved bill (the fund ledger's write-off) takes back what its approval
+// booked: the account, the due it settled (open again, without its settlement time) and,
+// for an advance, the counterpart's pre-deposit with a movement of its own.
+TEST_F(MoneyBookingsOnServer, AWriteOffTakesBackWhatTheApprovalBooked) {
+  struct Case {
+    const char* what;
+    int inOutType, kind, due;
+    bool in;
+    std::string dueAfter, customer, provider;
+    std::vector<std::string> movements;
+  } cases[] = {
+      {"the receipt that settled a receivable", 1, 2, 32302, true, "0.0000|0|0", "80.0000", "-80.0000", {}},
+      {"an advance received", 2, 2, 0, true, "", "80.0000", "-80.0000", {"0|30.0000|110.0000", "0|-30.0000|80.0000"}},
+      {"an advance paid", 5, 1, 0, false, "", "80.0000", "-80.0000",
+       {"0|-30.0000|-110.0000", "0|30.0000|-80.0000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MoneyUtils::MoneyResult r = MoneyUtils::WriteInOut(
+        32100, 0, c.in ? 32100 : 32102, c.kind, 32300, 1, 0, 0, c.inOutType, c.in ? decimal(30) : decimal(0),
+        c.in ? decimal(0) : decimal(30), c.due, L"核销前");
+    ASSERT_EQ(MoneyUtils::ResultCode(r), 0) << qv::WideToUtf8(MoneyUtils::ResultMsg(r));
+    ApproveNewBills();
+    if (c.due) EXPECT_EQ(Due(c.due), "30.0000|1|1");
+    const int id = r.get_item("insert_id").get(0);
+    s_ << ("CALL SP_MONEY_INOUT_WRITEOFF(@c, @m, " + std::to_string(id) + ", 1, '核销')");
+    EXPECT_EQ(One("SELECT CONCAT(@c, '|', @m)"), "0|");
+    EXPECT_EQ(One("SELECT CurStatus FROM g_money_inout WHERE InOutID=" + std::to_string(id)), "3");
+    if (c.due) EXPECT_EQ(Due(c.due), c.dueAfter);
+    EXPECT_EQ(AccountMove(), "0.0000");
+    EXPECT_EQ(CustomerBalance(), c.customer);
+    EXPECT_EQ(ProviderBalance(), c.provider);
+    EXPECT_EQ(Movements(), c.movements);
+    PutBack();
+  }
+}
+
 // The stand-ins called as the client calls them, on the cases a merchant meets daily.
 TEST_F(MoneyBookingsOnServer, ThePreDepositProcedureTakesTheSignsTheClientSends) {
   struct Case {
