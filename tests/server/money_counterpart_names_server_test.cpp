@@ -2,6 +2,7 @@
 // each kind, and a name of the preset kind (供货商) is found as it is typed or chosen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,37 @@ TEST_F(MoneyCounterpartNamesOnServer, ANameTypedAtAnyKindIsFoundAndEachKindOffer
     EXPECT_EQ(Column("SELECT CONCAT_WS('|', CustomerType, CustomerID, InOutType, AmountIn, AmountOut) FROM "
                      "g_money_inout WHERE InOutID > " + before),
               std::vector<std::string>{c.bill});
+  }
+}
+
+// 收应收款 (preset 供货商) and 往来对冲 (preset 客户): a name typed at the preset kind lists
+// its receivables.
+TEST_F(MoneyCounterpartNamesOnServer, TheSettlingWindowsFindANameTypedAtThePresetKind) {
+  const struct {
+    const char* window;
+    const wchar_t* name;
+    const wchar_t* list;
+    std::vector<std::wstring> ids;
+  } cases[] = {
+      {"MoneyInReceivablesWindow", L"应付款供货商", L"#tb_list", {L"32306"}},
+      {"MoneyDueChargeWindow", L"应收款老客户", L"#tb_inout_recvable_list", {L"32300", L"32301", L"32302", L"32307"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    std::vector<std::wstring> ids;
+    Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
+      const element caption = Find(w, L"#sel_customer > caption");
+      in::Click(caption);
+      in::TypeText(caption, c.name);
+      const element show = Find(w, L"#btn_show");
+      show.send_event(htmlayout::BUTTON_CLICK, 0, show);
+      qvview::Pump();
+      for (const element& row : Find(w, c.list).select_all(L"tr[rec_id]"))
+        ids.push_back(row.get_attribute(L"rec_id", L""));
+      CloseThroughFrame(w);
+    });
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, c.ids);
   }
 }
 
