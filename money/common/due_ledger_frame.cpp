@@ -87,9 +87,17 @@ bool CDueLedgerFrame::HandleEvent(const element& he, unsigned group, void* prm) 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#menu_inout_linkop", MENU_ITEM_CLICK, &W::OnLinkedOperation),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tb_due_list", TABLE_ROW_DBL_CLICK, &W::OnRowDblClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_refresh", BUTTON_CLICK, &W::OnRefreshTotals),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+}
+
+bool CDueLedgerFrame::OnRefreshTotals(const element&, void*) {
+  // The list refreshes itself (the button is its refresh_btn); the totals row under it
+  // is read again with the kept condition, so both show the server as it is now.
+  ShowFilterTotals(condition_);
+  return false;
 }
 
 void CDueLedgerFrame::Say(const std::wstring& text) {

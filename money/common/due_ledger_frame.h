@@ -83,6 +83,7 @@ class CDueLedgerFrame : public CEmbeddedWindow {
   bool OnRowDblClick(const htmlayout::dom::element& list, void* params);
   void OnLinkedOperation();
   void OnExport();
+  bool OnRefreshTotals(const htmlayout::dom::element& button, void* params);
 
   const Keys keys_;
   htmlayout::dom::element list_;

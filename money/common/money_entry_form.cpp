@@ -32,7 +32,9 @@ int CounterpartSelector::Kind(int def) const {
 }
 
 std::wstring CounterpartSelector::ShownName() const {
-  return GetCtrlText(w_, std::string(ids_.name) + ">caption");
+  // Filling the names leaves a blank in the caption; a name typed after it, or with a
+  // blank of its own at an end, is still the name the user means.
+  return Trim(GetCtrlText(w_, std::string(ids_.name) + ">caption"));
 }
 
 void CounterpartSelector::Load(bool setPick) {

@@ -34,18 +34,12 @@ const WindowClassRegistration& CDistriPriceSearchWindow::Registration() {
 
 CDistriPriceSearchWindow::~CDistriPriceSearchWindow() = default;
 
+bool CDistriPriceSearchWindow::OnCreating(void*) {
+  distributorId_ = money::LoginDistributorOrRefuse(this, L"当前登录账号不是分销商账号！");
+  return distributorId_ != 0;
+}
+
 void CDistriPriceSearchWindow::OnCreate(void*) {
-  try {
-    distributorId_ = money::LoginDistributorId();
-  } catch (const std::exception& e) {
-    distributorId_ = 0;
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-  }
-  if (distributorId_ == 0) {
-    ShowMessage(false, L"当前登录账号不是分销商账号！", hwnd());
-    if (const element bar = FindCtrl(this, "#top_btn_series")) bar.set_state(htmlayout::STATE_DISABLED);
-    return;
-  }
   list_ = FindCtrl(this, "#price_list");
   OnCancelSearch();
 }

@@ -13,6 +13,8 @@ class CDistriPriceSearchWindow : public CEmbeddedWindow {
  public:
   static const WindowClassRegistration& Registration();
   ~CDistriPriceSearchWindow() override;
+  // Refuses to be created for a login that is no distributor.
+  bool OnCreating(void* param) override;
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 

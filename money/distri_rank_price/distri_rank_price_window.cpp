@@ -10,9 +10,12 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "money/common/rank_price_search.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/current_user.h"
 #include "services/list_export/list_export.h"
 
 using htmlayout::dom::element;
@@ -210,9 +213,60 @@ void CDistriRankPriceWindow::OnModifyRank() {
   }
 }
 
+namespace {
+
+long long CountOf(soci::session& s, const char* sql, int rankId) {
+  long long n = 0;
+  ForEachRow(sql, s, [&](const soci::row& r) { return n = db::CellInt(r, 0), false; }, {rankId});
+  return n;
+}
+
+// A rank that distributors hold is kept: their prices would be gone with it. Otherwise
+// its prices go with it, each with a log row that keeps the last price; the log rows
+// written before stay. Null when deleted, else the refusal.
+std::wstring DeleteRank(soci::session& s, int rankId, int operatorId) {
+  CTransactionGuard guard(&s);
+  // The rank row is locked first, so a distributor given this rank meanwhile waits.
+  if (CountOf(s, "select count(*) from g_cfg_distri_ranklist where RankID=:RankID for update", rankId) == 0)
+    return L"该分销商级别不存在!";
+  const long long holders =
+      CountOf(s, "select count(*) from g_cfg_distributorlist where RankID=:RankID for update", rankId);
+  if (holders > 0) return L"该级别下有" + std::to_wstring(holders) + L"个分销商,请先修改其级别后再删除!";
+  ExecuteWithValues(s,
+                    "INSERT INTO g_distri_rankspec_price_editlog (RankID,SpecID,OperatorID,LogDetail) SELECT RankID,"
+                    "SpecID,:OperatorID,CONCAT(:LogDetail, CAST(RankPrice AS DECIMAL(19,2))) FROM "
+                    "g_distri_rankspec_price WHERE RankID=:RankID",
+                    {operatorId, std::wstring(L"删除分销级别，删除价格："), rankId});
+  ExecuteWithValues(s, "DELETE FROM g_distri_rankspec_price WHERE RankID=:RankID", {rankId});
+  ExecuteWithValues(s, "DELETE FROM g_cfg_distri_ranklist WHERE RankID=:RankID", {rankId});
+  guard.Commit();
+  return {};
+}
+
+}  // namespace
+
 void CDistriRankPriceWindow::OnDeleteRank() {
-  // What would become of a deleted rank's prices and distributors is not settled yet.
-  ShowFeatureUnavailable(hwnd(), "DistriRankDelete");
+  try {
+    const int rank = GetCtrlInt(this, "#ranklist", 0);
+    if (rank <= 0) return Say(L"请选择要删除的分销商级别!");
+    soci::session& s = *CreateDbConnection();
+    std::wstring name;
+    ForEachRow(
+        "select RankName from g_cfg_distri_ranklist where RankID=:RankID", s,
+        [&](const soci::row& r) { return name = qv::Utf8ToWide(db::CellText(r, 0)), false; }, {rank});
+    const long long prices = CountOf(s, "select count(*) from g_distri_rankspec_price where RankID=:RankID", rank);
+    if (!AskYesNo(L"提示", hwnd(),
+                  L"确定要删除分销商级别[" + name + L"]及其" + std::to_wstring(prices) + L"个级别价格吗？"))
+      return;
+    const std::wstring refused = DeleteRank(s, rank, BasicTools::GetCurrentUserId());
+    if (!refused.empty()) return Say(refused);
+    RefreshRankChoices();
+    BindAll();
+    if (priceLog_) ClearListElement(priceLog_, true);
+    Say(L"删除成功!");
+  } catch (const std::exception& e) {
+    Say(db::ErrorMessageW(e));
+  }
 }
 
 void CDistriRankPriceWindow::OnExport() {

@@ -93,16 +93,15 @@ const WindowClassRegistration& CDistributorTradeQueryWindow::Registration() {
 
 CDistributorTradeQueryWindow::~CDistributorTradeQueryWindow() = default;
 
+bool CDistributorTradeQueryWindow::OnCreating(void*) {
+  return money::LoginDistributorOrRefuse(this, L"当前登录账号不是分销商账号，不能查看分销订单") != 0;
+}
+
 void CDistributorTradeQueryWindow::OnCreate(void*) {
   tradeList_ = FindCtrl(this, "#trade_list");
   goodsList_ = FindCtrl(this, "#tradegoods_list");
   logList_ = FindCtrl(this, "#trade_loglist");
   try {
-    if (money::LoginDistributorId() == 0) {
-      ShowMessage(false, L"当前登录账号不是分销商账号，不能查看分销订单", hwnd());
-      if (const element body = FindCtrl(this, "body")) body.set_state(htmlayout::STATE_DISABLED);
-      return;
-    }
     enabled_ = true;
     distri_trade_query::RebuildDistributorShopList();
     PageBind(kAllTrades, {});

@@ -41,6 +41,8 @@ class CDistributorTradeQueryWindow : public CEmbeddedWindow {
  public:
   static const WindowClassRegistration& Registration();
   ~CDistributorTradeQueryWindow() override;
+  // Refuses to be created for a login that is no distributor.
+  bool OnCreating(void* param) override;
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 

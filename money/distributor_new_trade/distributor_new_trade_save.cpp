@@ -169,7 +169,12 @@ void CDistributorNewTradeWindow::OnSave() {
     }
   }
 
-  const order_customer::Region region = order_customer::ReadRegion(this);
+  order_customer::Region region = order_customer::ReadRegion(this);
+  // The lists' first option "无" stands for no choice: nothing is stored for it, as the
+  // customer editor stores nothing, and what lies under it is no choice either.
+  if (region.province == L"无") region = {};
+  if (region.city == L"无") region.city.clear(), region.town.clear();
+  if (region.town == L"无") region.town.clear();
   customerId_ = order_customer::SaveOrderCustomer(this, hwnd(), customerId_, region);
   if (customerId_ < 1) {
     customerId_ = 0;

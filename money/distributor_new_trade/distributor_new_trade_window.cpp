@@ -10,6 +10,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -54,6 +55,24 @@ struct PickedSpec {
   std::map<std::wstring, std::wstring> cells;
 };
 
+// Writes the cells of a new line in one walk over it, each field once, in the order
+// trade_info::RowCell finds a field (a cell, then what it holds): one lookup per field
+// walked the line again for each of the ten.
+void FillLine(const element& line, const std::map<std::wstring, std::wstring>& cells) {
+  std::set<std::wstring> done;
+  const auto put = [&](const element& e) {
+    const wchar_t* f = e.get_attribute(L"field");
+    if (!f) return;
+    const auto it = cells.find(f);
+    if (it != cells.end() && done.insert(it->first).second) e.set_value(json::value(it->second));
+  };
+  for (unsigned i = 0; i < line.children_count(); ++i) {
+    const element td = line.child(i);
+    put(td);
+    for (unsigned k = 0; k < td.children_count(); ++k) put(td.child(k));
+  }
+}
+
 }  // namespace
 
 namespace distributor_new_trade {
@@ -93,7 +112,6 @@ std::vector<element> CDistributorNewTradeWindow::Lines() const {
 
 void CDistributorNewTradeWindow::OnCreate(void*) {
   goodsTable_ = FindCtrl(this, "#tradegoods");
-  distributorId_ = 0;
   try {
     if (element province = FindCtrl(this, "#province"))
       province.xcall("bind_select", {json::value("common__get_all_province")});
@@ -106,20 +124,12 @@ void CDistributorNewTradeWindow::OnCreate(void*) {
   const std::wstring now = GetNowText();
   SetCtrlText(this, "#trade_date", now.substr(0, 10));
   SetCtrlText(this, "#trade_time", now.substr(11));
-  int distributor = 0;
-  try {
-    distributor = money::LoginDistributorId();
-  } catch (const std::exception& e) {
-    Message(db::ErrorMessageW(e));
-  }
-  if (distributor != 0) {
-    distributorId_ = distributor;
-    customerId_ = 0;
-    return;
-  }
-  Message(L"当前登录账号不是分销商账号，不能建立分销订单");
-  for (const char* sel : {"#tradeinfo", "#goodsinfo", "#closinginfo", "#div_bottom"})
-    SetCtrlState(this, sel, htmlayout::STATE_DISABLED, 0);
+  customerId_ = 0;
+}
+
+bool CDistributorNewTradeWindow::OnCreating(void*) {
+  distributorId_ = money::LoginDistributorOrRefuse(this, L"当前登录账号不是分销商账号，不能建立分销订单");
+  return distributorId_ != 0;
 }
 
 void CDistributorNewTradeWindow::OnProvinceChanged() {
@@ -183,13 +193,14 @@ void CDistributorNewTradeWindow::AddPickedGoods(const std::vector<int>& specIds)
   CErrorList errors(L"错误列表");
   errors.SetHeader(L"商家编码", L"错误信息");
   if (goodsTable_) goodsTable_.xcall("unselect_all", {});
+  // The SKUs on the order already, read once: a lookup per picked SKU cost a query of
+  // the table each.
+  std::set<int> held;
+  for (const element& line : Lines())
+    if (const int id = line.get_attribute_int(L"data-SpecID", 0); id > 0) held.insert(id);
   std::vector<int> ids;
-  for (int id : specIds) {
-    const std::wstring sel = L"tr[data-SpecID='" + std::to_wstring(id) + L"']";
-    bool held = goodsTable_ && goodsTable_.find_first(sel.c_str());
-    for (int taken : ids) held = held || taken == id;
-    if (!held) ids.push_back(id);
-  }
+  for (int id : specIds)
+    if (held.insert(id).second) ids.push_back(id);
   if (ids.empty()) return;
 
   element last;
@@ -228,7 +239,7 @@ void CDistributorNewTradeWindow::AddPickedGoods(const std::vector<int>& specIds)
       if (!templ || !goodsTable_) break;
       element line = templ.clone();
       goodsTable_.append(line);
-      for (const auto& [field, text] : it->second.cells) SetRowField(line, field.c_str(), text);
+      FillLine(line, it->second.cells);
       line.set_attribute(L"data-SpecID", std::to_wstring(id));
       line.set_attribute(L"data-GoodsID", std::to_wstring(it->second.goodsId));
       last = line;

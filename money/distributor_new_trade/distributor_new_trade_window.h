@@ -20,6 +20,8 @@ class CDistributorNewTradeWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration();
   ~CDistributorNewTradeWindow() override;
+  // Refuses to be created for a login that is no distributor.
+  bool OnCreating(void* param) override;
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 

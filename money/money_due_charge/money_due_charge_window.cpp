@@ -107,7 +107,8 @@ bool CMoneyDueChargeWindow::OnCounterpartChanged(const element&, void* prm) {
 
 void CMoneyDueChargeWindow::OnShow() {
   const int kind = GetCtrlInt(this, "#sel_type", 0);
-  ShowDuesOf(kind, MoneyUtils::GetCounterpartId(kind, GetCtrlText(this, "#sel_customer>caption", L"")));
+  // Trimmed: filling the names leaves a blank in the caption that typing goes after.
+  ShowDuesOf(kind, MoneyUtils::GetCounterpartId(kind, Trim(GetCtrlText(this, "#sel_customer>caption", L""))));
 }
 
 void CMoneyDueChargeWindow::OnPickCounterpart() {
@@ -154,8 +155,8 @@ bool CMoneyDueChargeWindow::OnAmountChanged(const element& he, void* prm) {
 }
 
 bool CMoneyDueChargeWindow::ValidateOffsets() {
-  const MoneyUtils::MoneyResult r = MoneyUtils::ResolveCounterpart(GetCtrlText(this, "#sel_customer>caption", L""),
-                                                                   GetCtrlInt(this, "#sel_type", 0));
+  const MoneyUtils::MoneyResult r = MoneyUtils::ResolveCounterpart(
+      Trim(GetCtrlText(this, "#sel_customer>caption", L"")), GetCtrlInt(this, "#sel_type", 0));
   if (MoneyUtils::ResultCode(r) != 0) return Say(this, MoneyUtils::ResultMsg(r)), false;
   struct Side {
     element list;

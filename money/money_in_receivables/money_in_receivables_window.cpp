@@ -160,7 +160,8 @@ bool CMoneyInReceivablesWindow::OnTypeChanged(const element&, void* prm) {
 
 void CMoneyInReceivablesWindow::OnShowDues() {
   const int kind = GetCtrlInt(this, "#sel_type", 1);
-  const std::wstring name = GetCtrlText(this, "#sel_customer>caption", L"");
+  // Trimmed: filling the names leaves a blank in the caption that typing goes after.
+  const std::wstring name = Trim(GetCtrlText(this, "#sel_customer>caption", L""));
   if (Trim(name).empty()) {
     if (list_) list_.xcall("clear_all", {});
     return;
@@ -264,7 +265,7 @@ bool CMoneyInReceivablesWindow::OnOpenSourceBill(const element&, void* prm) {
 
 bool CMoneyInReceivablesWindow::ValidateRows() {
   const int kind = GetCtrlInt(this, "#sel_type", 2);
-  const std::wstring name = GetCtrlText(this, "#sel_customer>caption", L"");
+  const std::wstring name = Trim(GetCtrlText(this, "#sel_customer>caption", L""));
   const int account = GetCtrlInt(this, "#sel_account", 0);
   const int item = GetCtrlInt(this, "#sel_itemtype", 0);
   if (list_) list_.xcall("unselect_all", {});

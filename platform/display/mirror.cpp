@@ -339,8 +339,14 @@ bool TreeOption(const element& e) {
 
 
 std::string ViewTag(const element& e, int ctl) {
-  static const dom::Name kPicture(L"picture"), kSelect(L"select");
+  static const dom::Name kPicture(L"picture"), kSelect(L"select"), kOptgroup(L"optgroup");
   if (TreeOption(e)) return "div";
+  // A group of an editable drop-down's list is a block of its rows: the view shows no
+  // optgroup outside a select.
+  if (e.node()->tag == kOptgroup) {
+    const element owner = ctl::OptionOwner(e);
+    if (owner && EditableDropdown(owner)) return "div";
+  }
   if (e.node()->tag == kPicture) return "img";
   if (ctl == CTL_NO && e.node()->tag == kSelect) return "widget";  // a check list
   switch (ctl) {

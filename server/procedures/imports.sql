@@ -243,6 +243,12 @@ BEGIN
        OR NOT TRIM(tp.`PostFee`) REGEXP '^-?[0-9]+(\\.[0-9]+)?$'
        OR NOT TRIM(tp.`Weight`) REGEXP '^-?[0-9]+(\\.[0-9]+)?$'
     ORDER BY tp.`PostID`;
+  -- What is left is what was taken: the list, the totals and the settlement read the
+  -- table, and a refused row must not count there with the fee it had before.
+  DELETE tp FROM `temp_import_money_postage` tp
+    WHERE NOT EXISTS (SELECT 1 FROM `g_money_postagecharge` mp WHERE mp.`PostID` = tp.`PostID` AND mp.`CurStatus` = 0)
+       OR NOT TRIM(tp.`PostFee`) REGEXP '^-?[0-9]+(\\.[0-9]+)?$'
+       OR NOT TRIM(tp.`Weight`) REGEXP '^-?[0-9]+(\\.[0-9]+)?$';
 END$$
 
 -- Reference stub.

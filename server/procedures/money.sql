@@ -143,6 +143,7 @@ CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_CHK`(OUT `ResultCode` INT, OUT `ErrorMs
 BEGIN
   DECLARE vStatus INT DEFAULT NULL;
   DECLARE vAccount, vDue, vType, vCType, vCID, vFound INT DEFAULT 0;
+  DECLARE vSettles INT DEFAULT 0;
   DECLARE vNet DECIMAL(19,4) DEFAULT 0;
   SELECT `CurStatus`, `AccountID`, `DueID`, `InOutType`, `CustomerType`, `CustomerID`, `AmountIn` - `AmountOut`
     INTO vStatus, vAccount, vDue, vType, vCType, vCID, vNet
@@ -157,8 +158,13 @@ BEGIN
       `Balance` = IFNULL((SELECT a.`Balance` FROM `g_cfg_inoutaccountlist` a WHERE a.`AccountID` = vAccount), 0)
       WHERE `InOutID` = pInOutID;
     IF vDue > 0 THEN
-      UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` + vNet,
-        `CurStatus` = IF(`MoneyTotal` + `MoneyPay` + vNet = 0, 1, `CurStatus`) WHERE `DueID` = vDue;
+      -- Settled or not is decided before the update: MariaDB assigns left to right, so
+      -- a test on MoneyPay after its own assignment would count the amount twice.
+      SELECT IFNULL(`MoneyTotal` + `MoneyPay` + vNet = 0 AND `CurStatus` = 0, 0) INTO vSettles
+        FROM `g_money_due` WHERE `DueID` = vDue FOR UPDATE;
+      UPDATE `g_money_due` SET `CurStatus` = IF(vSettles, 1, `CurStatus`), `CheckTime` = IF(vSettles, NOW(), `CheckTime`),
+        `CheckOperator` = IF(vSettles, IFNULL(pOperator, ''), `CheckOperator`),
+        `MoneyPay` = `MoneyPay` + vNet WHERE `DueID` = vDue;
     END IF;
     IF vType IN (2, 5) THEN
       CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, vNet, vFound);
@@ -174,15 +180,17 @@ BEGIN
 END$$
 
 -- Cancels a bill awaiting check (2) and writes off a checked one (3), which gives its
--- amount back to the account and its due (which reopens).
+-- amount back to the account, its due (which reopens) and, for an advance, the
+-- counterpart's pre-deposit (with the movement that takes it back).
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_INOUT_WRITEOFF`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pInOutID INT,
   IN pOperatorID INT, IN pSummary VARCHAR(1024))
 BEGIN
   DECLARE vStatus INT DEFAULT NULL;
-  DECLARE vAccount, vDue INT DEFAULT 0;
+  DECLARE vAccount, vDue, vType, vCType, vCID, vFound INT DEFAULT 0;
   DECLARE vNet DECIMAL(19,4) DEFAULT 0;
-  SELECT `CurStatus`, `AccountID`, `DueID`, `AmountIn` - `AmountOut` INTO vStatus, vAccount, vDue, vNet
+  SELECT `CurStatus`, `AccountID`, `DueID`, `InOutType`, `CustomerType`, `CustomerID`, `AmountIn` - `AmountOut`
+    INTO vStatus, vAccount, vDue, vType, vCType, vCID, vNet
     FROM `g_money_inout` WHERE `InOutID` = pInOutID FOR UPDATE;
   IF vStatus IS NULL THEN
     SET `ResultCode` = 1; SET `ErrorMsg` = '收支单不存在';
@@ -192,7 +200,17 @@ BEGIN
     IF vStatus = 1 THEN
       UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) - vNet WHERE `AccountID` = vAccount;
       IF vDue > 0 THEN
-        UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` - vNet, `CurStatus` = 0 WHERE `DueID` = vDue AND `CurStatus` IN (0, 1);
+        -- The time goes before the state: MariaDB assigns left to right.
+        UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` - vNet, `CheckTime` = IF(`CurStatus` = 1, NULL, `CheckTime`),
+          `CurStatus` = 0 WHERE `DueID` = vDue AND `CurStatus` IN (0, 1);
+      END IF;
+      IF vType IN (2, 5) THEN
+        CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, -vNet, vFound);
+        INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `CustomerID`, `PreMoney`,
+          `RegOperator`, `Summary`, `OperationType`, `OperationID`, `InOutID`, `Balance`)
+          SELECT 0, NOW(), 1, vCType, vCID, -vNet, pOperatorID, CONCAT('核销:', IFNULL(m.`Summary`, '')),
+            m.`OperationType`, m.`OperationID`, pInOutID, `FN_STANDIN_MONEY_BALANCE`(vCType, vCID)
+          FROM `g_money_inout` m WHERE m.`InOutID` = pInOutID;
       END IF;
     END IF;
     UPDATE `g_money_inout` SET `CurStatus` = IF(vStatus = 0, 2, 3),
@@ -226,36 +244,58 @@ BEGIN
   CALL `SP_MONEY_DUE_WRITEOFF`(`ResultCode`, `ErrorMsg`, pDueID, pOperatorID, pSummary);
 END$$
 
--- Pays an open due from its counterpart's pre-payment: a receivable from money
--- received in advance (balance above 0), a payable from money paid in advance.
+-- Pays an open due from its counterpart's pre-payment. PreTotal is what the
+-- pre-payment balance moves by: below 0 for a receivable (money received in advance,
+-- a balance above 0, is used up), above 0 for a payable (money paid in advance, a
+-- balance below 0, is used up); the due's MoneyPay moves by -PreTotal.
+DROP PROCEDURE IF EXISTS `quorv`.`SP_STANDIN_MONEY_LOCK_BALANCE`$$
+CREATE PROCEDURE `quorv`.`SP_STANDIN_MONEY_LOCK_BALANCE`(IN pType INT, IN pID INT, OUT pBalance DECIMAL(19,4))
+BEGIN
+  SET pBalance = NULL;
+  CASE pType
+    WHEN 1 THEN SELECT `Balance` INTO pBalance FROM `g_cfg_providerlist` WHERE `ProviderID` = pID FOR UPDATE;
+    WHEN 2 THEN SELECT `Balance` INTO pBalance FROM `g_customer_customerlist` WHERE `CustomerID` = pID FOR UPDATE;
+    WHEN 3 THEN SELECT `Balance` INTO pBalance FROM `g_cfg_logisticlist` WHERE `LogisticID` = pID FOR UPDATE;
+    WHEN 4 THEN SELECT `Balance` INTO pBalance FROM `g_sys_userlist` WHERE `Uid` = pID FOR UPDATE;
+    WHEN 5 THEN SELECT `Balance` INTO pBalance FROM `g_cfg_otherunits` WHERE `UnitID` = pID FOR UPDATE;
+    ELSE DO 0;
+  END CASE;
+  SET pBalance = IFNULL(pBalance, 0);
+END$$
+
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_PRECHARGE`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_PRECHARGE`(OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024),
   IN pOperatorID INT, IN pDueID INT, IN pPreTotal DECIMAL(19,4), IN pSummary VARCHAR(1024))
 BEGIN
   DECLARE vStatus INT DEFAULT NULL;
   DECLARE vCType, vCID, vFound INT DEFAULT 0;
-  DECLARE vTotal, vBalance DECIMAL(19,4) DEFAULT 0;
-  SELECT `CurStatus`, `CustomerType`, `CustomerID`, `MoneyTotal` INTO vStatus, vCType, vCID, vTotal
+  DECLARE vTotal, vPay, vBalance, vAmount DECIMAL(19,4) DEFAULT 0;
+  SELECT `CurStatus`, `CustomerType`, `CustomerID`, `MoneyTotal`, `MoneyPay` INTO vStatus, vCType, vCID, vTotal, vPay
     FROM `g_money_due` WHERE `DueID` = pDueID FOR UPDATE;
-  SET vBalance = IFNULL(CASE vCType
-      WHEN 1 THEN (SELECT `Balance` FROM `g_cfg_providerlist` WHERE `ProviderID` = vCID)
-      WHEN 2 THEN (SELECT `Balance` FROM `g_customer_customerlist` WHERE `CustomerID` = vCID)
-      WHEN 3 THEN (SELECT `Balance` FROM `g_cfg_logisticlist` WHERE `LogisticID` = vCID)
-      WHEN 4 THEN (SELECT `Balance` FROM `g_sys_userlist` WHERE `Uid` = vCID)
-      WHEN 5 THEN (SELECT `Balance` FROM `g_cfg_otherunits` WHERE `UnitID` = vCID) END, 0);
+  -- The settled amount, with the sign of MoneyPay (positive against a receivable).
+  SET vAmount = -IFNULL(pPreTotal, 0);
+  IF vStatus IS NOT NULL THEN
+    CALL `SP_STANDIN_MONEY_LOCK_BALANCE`(vCType, vCID, vBalance);
+  END IF;
   IF vStatus IS NULL THEN
     SET `PRE_ResultCode` = 1; SET `Pre_ErrorMsg` = '应收应付单不存在';
   ELSEIF vStatus <> 0 THEN
     SET `PRE_ResultCode` = 2; SET `Pre_ErrorMsg` = '应收应付单不是待结算状态';
-  ELSEIF IFNULL(pPreTotal, 0) <= 0 OR (vTotal <= 0 AND vBalance < pPreTotal) OR (vTotal > 0 AND -vBalance < pPreTotal) THEN
+  ELSEIF vAmount = 0 OR (vTotal <= 0 AND vAmount < 0) OR (vTotal > 0 AND vAmount > 0) THEN
+    SET `PRE_ResultCode` = 4; SET `Pre_ErrorMsg` = '冲销金额无效';
+  ELSEIF ABS(vAmount) > ABS(vTotal + vPay) THEN
+    SET `PRE_ResultCode` = 5; SET `Pre_ErrorMsg` = '冲销金额大于未结算金额';
+  ELSEIF (vTotal <= 0 AND vBalance + pPreTotal < 0) OR (vTotal > 0 AND vBalance + pPreTotal > 0) THEN
     SET `PRE_ResultCode` = 3; SET `Pre_ErrorMsg` = '预存款余额不足';
   ELSE
-    CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, IF(vTotal <= 0, -pPreTotal, pPreTotal), vFound);
-    UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` + IF(vTotal <= 0, pPreTotal, -pPreTotal),
-      `CurStatus` = IF(`MoneyTotal` + `MoneyPay` + IF(vTotal <= 0, pPreTotal, -pPreTotal) = 0, 1, 0) WHERE `DueID` = pDueID;
+    CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, pPreTotal, vFound);
+    UPDATE `g_money_due` SET `MoneyPay` = vPay + vAmount, `CurStatus` = IF(vTotal + vPay + vAmount = 0, 1, 0),
+      `CheckTime` = IF(vTotal + vPay + vAmount = 0, NOW(), `CheckTime`),
+      `CheckOperator` = IF(vTotal + vPay + vAmount = 0, IFNULL(pOperatorID, ''), `CheckOperator`)
+      WHERE `DueID` = pDueID;
     INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `CustomerID`, `PreMoney`,
       `RegOperator`, `Summary`, `OperationType`, `OperationID`, `Balance`)
-      SELECT pDueID, NOW(), 1, vCType, vCID, IF(vTotal <= 0, pPreTotal, -pPreTotal), pOperatorID, IFNULL(pSummary, ''),
+      SELECT pDueID, NOW(), 1, vCType, vCID, vAmount, pOperatorID, IFNULL(pSummary, ''),
         d.`OperationType`, d.`OperationID`, `FN_STANDIN_MONEY_BALANCE`(vCType, vCID)
       FROM `g_money_due` d WHERE d.`DueID` = pDueID;
     SET `PRE_ResultCode` = 0; SET `Pre_ErrorMsg` = '';

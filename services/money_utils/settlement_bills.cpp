@@ -59,6 +59,9 @@ struct MoneySettleBillTable {
 MoneyResult CancelMoneySettleBill(const MoneySettleBillTable& t, int chargeId, const std::wstring& summary) {
   if (chargeId <= 0) return MakeMoneyResult(-1, L"无效的的邮资结算单号!");
   soci::session& s = *CreateDbConnection();
+  // The state is read under a row lock held to the update: a settlement committing in
+  // between would otherwise be overwritten by the cancel.
+  CTransactionGuard guard(&s);
   int status = -1;
   ForEachRow(t.statusSql, s,
              [&](const soci::row& r) {
@@ -71,13 +74,14 @@ MoneyResult CancelMoneySettleBill(const MoneySettleBillTable& t, int chargeId, c
   if (status != kSettleOpen) return MakeMoneyResult(-3, L"无效的状态!");
   ExecuteWithValues(s, ResolveSql(t.cancelKey),
                     {static_cast<int>(kSettleCancelled), summary + L"[已取消]", chargeId});
+  guard.Commit();
   return MakeMoneyResult(0, L"取消成功!");
 }
 
 const MoneySettleBillTable kMoneyPostageBills{
-    "SELECT CurStatus FROM g_money_postagecharge WHERE ChargeID=:ChargeID ;",
+    "SELECT CurStatus FROM g_money_postagecharge WHERE ChargeID=:ChargeID FOR UPDATE ;",
     "money_update_postage_status_cancel"};
-const MoneySettleBillTable kMoneyCodBills{"SELECT CurStatus FROM g_money_codlist WHERE ChargeID=:ChargeID ;",
+const MoneySettleBillTable kMoneyCodBills{"SELECT CurStatus FROM g_money_codlist WHERE ChargeID=:ChargeID FOR UPDATE ;",
                                           "money_update_cod_status_cancel"};
 
 }  // namespace
@@ -182,7 +186,7 @@ MoneyResult UndoPostageSettlement(int chargeId, const std::wstring& summary) {
   int status = -1, dueId = 0, dueStatus = 0;
   ForEachRow(
       "SELECT mp.CurStatus,mp.DueID,IFNULL(md.CurStatus,0) FROM g_money_postagecharge mp LEFT JOIN "
-      "g_money_due md ON mp.DueID=md.DueID WHERE ChargeID=:ChargeID ;",
+      "g_money_due md ON mp.DueID=md.DueID WHERE ChargeID=:ChargeID FOR UPDATE ;",
       s,
       [&](const soci::row& r) {
         status = static_cast<int>(db::CellInt(r, 0, -1));

@@ -40,6 +40,20 @@ TEST_F(WindowGalleryDistribution, DirectoryEditorAndRechargeLogFromTheMenu) {
             [&](htmlayout::CCoolWindow* d) {
               shops = GetCtrlText(d, "#sel_shop caption");
               for (const std::string& b : Look(d, "DistributorDetailWindow-31101")) broken.push_back(b);
+              // The shop list opened with the pointer lies inside the dialog (its shops scroll).
+              const element popup = d->root().find_first(L"#sel_shop > popup");
+              if (!popup || !ClickAt(d->hwnd(), d->root().find_first(L"#sel_shop"))) {
+                broken.push_back("the shop list did not open");
+              } else if (!qvdisplay::RunUntil(
+                             [&] {
+                               return InView(d->hwnd(), popup,
+                                             "e.getBoundingClientRect().height > 0 && "
+                                             "e.getBoundingClientRect().bottom <= window.innerHeight") == "true";
+                             },
+                             kWait)) {
+                broken.push_back("the shop list runs past the dialog's edge");
+              }
+              qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "DistributorDetailWindow-shops.png").wstring());
             },
             &editorSeen);
         htmlayout::input::Click(w->root().find_first(L"#btn_modify"));

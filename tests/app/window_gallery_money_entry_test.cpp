@@ -208,5 +208,37 @@ TEST_F(WindowGalleryMoneyEntry, AnAdvanceOnTheDemoOrderATransferAndOpeningLines)
              ", " + balances.substr(comma + 1) + ") WHERE AccountID IN (5501, 32100)");
 }
 
+// The name list of 其它收款 and 其它付款, opened with the pointer at the preset 供货商:
+// its names show, and the one clicked is the name the form holds.
+TEST_F(WindowGalleryMoneyEntry, TheNameListShowsItsNamesAndTakesTheOneClicked) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const struct {
+    const wchar_t* path;
+    const char* name;
+  } cases[] = {{L"#li_money #li_money_in #li_m_li_money_in_otherin", "MoneyInOtherInWindow"},
+               {L"#li_money #li_money_out #li_m_li_money_out_otherout", "MoneyOutOtherOutWindow"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBaseWindow* tab = OpenTabWithData(main, c.path, c.name);
+    ASSERT_NE(tab, nullptr);
+    const win::HWND h = tab->hwnd();
+    const element dd = tab->root().find_first(L"#sel_customer");
+    const element option = dd.find_first(L"option[value='2']");
+    ASSERT_TRUE(option);
+    ASSERT_EQ(option.text(), L"宁波家居用品厂");
+    EXPECT_TRUE(ClickAt(h, dd));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, option, "e.getBoundingClientRect().height > 0") == "true"; },
+                                    kWait))
+        << "the names are not shown";
+    EXPECT_TRUE(ClickAt(h, option));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(tab, "#sel_customer > caption") == L"宁波家居用品厂"; },
+                                    kWait));
+  }
+  CloseAll();
+}
+
 }  // namespace
 }  // namespace qvgallery

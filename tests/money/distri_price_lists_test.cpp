@@ -128,7 +128,7 @@ class PriceQueryTest : public RankPriceTest {
   }
 };
 
-TEST_F(PriceQueryTest, OtherLoginsGetALockedEmptyWindow) {
+TEST_F(PriceQueryTest, OtherLoginsAreToldAndNothingOpens) {
   struct Case {
     const char* what;
     int distribute, distributor;
@@ -139,10 +139,8 @@ TEST_F(PriceQueryTest, OtherLoginsGetALockedEmptyWindow) {
     EXPECT_EQ(money::LoginDistributorId(), 0);
     boxes_.ExpectMessageBox(win::IDOK).Text(L"当前登录账号不是分销商账号！");
     const std::size_t from = RequestCount();
-    Run("DistriPriceSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-      EXPECT_TRUE(Find(w, L"#top_btn_series").get_state() & htmlayout::STATE_DISABLED);
-      EXPECT_TRUE(Find(w, L"#price_list").select_all(L"tr[rec_id]").empty());
-    });
+    EXPECT_EQ(RunWindowModalByName("DistriPriceSearchWindow", nullptr, nullptr, nullptr), 2);
+    EXPECT_EQ(FirstOpenWindow(), nullptr);
     for (const std::string& sql : SqlSince(from))
       EXPECT_EQ(sql.find("g_distri_rankspec_price"), std::string::npos) << sql;
   }

@@ -149,9 +149,16 @@ TEST_F(RankPriceWindowTest, RanksAreAddedAndRenamedUnderUniqueNames) {
   EXPECT_EQ(prompts.at(3), "修改分销商级别|铜牌|") << "the current name is offered";
 }
 
-TEST_F(RankPriceWindowTest, RankDeleteIsNotOfferedYet) {
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
-  Open([&](htmlayout::CCoolWindow* w) { Click(w, L"#btn_rank_delete"); });
+// Deleting takes a chosen rank and a Yes (what it deletes: the server cases).
+TEST_F(RankPriceWindowTest, RankDeleteNeedsAChosenRankAndAYes) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要删除的分销商级别!");
+  boxes_.ExpectMessageBox(win::IDNO);
+  Open([&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_rank_delete");
+    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#ranklist"), json::value(1)));
+    Pump();
+    Click(w, L"#btn_rank_delete");
+  });
   EXPECT_EQ(Query("select count(*) from g_cfg_distri_ranklist"), "3");
 }
 

@@ -117,10 +117,9 @@ TEST_F(DistriTradeQueryTest, OnlyADistributorsLoginSeesItsActiveShopsOrders) {
     As(uid);
     const std::size_t at = RequestCount();
     boxes_.ExpectMessageBox(win::IDOK).Text(L"当前登录账号不是分销商账号，不能查看分销订单");
-    Open([&](htmlayout::CCoolWindow* w) {
-      EXPECT_TRUE(Find(w, L"body").get_state(htmlayout::STATE_DISABLED));
-      EXPECT_TRUE(Ids(w).empty());
-    });
+    // Told, and nothing opens.
+    EXPECT_EQ(RunWindowModalByName("DistributorTradeQueryWindow", nullptr, nullptr, nullptr), 2);
+    EXPECT_EQ(FirstOpenWindow(), nullptr);
     EXPECT_EQ(CountSince(at, "temp_query_distri_shoplist"), 0u);
   }
   for (const auto& [uid, ids] : {std::pair{1, std::vector<int>{15, 12}}, std::pair{7, std::vector<int>{30}}}) {

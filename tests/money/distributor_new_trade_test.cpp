@@ -203,21 +203,14 @@ class DistributorNewTradeTest : public ServicesWindowTest {
   std::vector<std::wstring> errorRows_;
 };
 
-TEST_F(DistributorNewTradeTest, ALoginOfNoDistributorSeesTheFormDisabled) {
+TEST_F(DistributorNewTradeTest, ALoginOfNoDistributorIsToldAndNothingOpens) {
   for (int uid : {4, 8}) {
     SCOPED_TRACE(uid);
     LogIn(uid);
     ExpectBox(L"当前登录账号不是分销商账号，不能建立分销订单");
-    CDistributorNewTradeWindow* w = OpenTab();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->distributorId(), 0);
-    for (const wchar_t* sel : {L"#tradeinfo", L"#goodsinfo", L"#closinginfo", L"#div_bottom"})
-      EXPECT_TRUE(Find(w, sel).get_state(htmlayout::STATE_DISABLED)) << qv::WideToUtf8(sel);
-    // Nothing reaches the picker or the server's order tables.
-    EXPECT_FALSE(in::Click(Find(w, L"#btn_select_goods")));
-    EXPECT_FALSE(in::Click(Find(w, L"#btn_save")));
+    EXPECT_EQ(OpenTab(), nullptr);
+    EXPECT_EQ(FindOpenWindow("DistributorNewTradeWindow", false), nullptr);
     EXPECT_TRUE(standIns_.Runs().empty());
-    win::DestroyWindow(w->hwnd());
   }
   EXPECT_EQ(Count("select count(*) from g_trade_tradelist"), 2);
 }

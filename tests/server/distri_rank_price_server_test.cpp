@@ -132,5 +132,50 @@ TEST_F(RankPricesOnServer, ImportInitialiseAndDiscountAsAdminThenTheDistributorS
   EXPECT_EQ(qv::WideToUtf8(total), One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE RankID=31101"));
 }
 
+// 删除 on a rank: one that distributors hold is kept with its prices; a free one goes
+// with its prices, each leaving a log row with its last price.
+TEST_F(RankPricesOnServer, ARankHeldByDistributorsStaysAndAFreeOneGoesWithItsPrices) {
+  ExecuteWithValues(s_, "INSERT INTO g_cfg_distri_ranklist (RankName) VALUES ('待删除级别')");
+  const std::string freeRank = One("SELECT RankID FROM g_cfg_distri_ranklist WHERE RankName='待删除级别'");
+  ExecuteWithValues(s_, "INSERT INTO g_distri_rankspec_price (RankID, SpecID, RankPrice) VALUES (" + freeRank +
+                            ", 1, 10), (" + freeRank + ", 2, 20.5)");
+  const std::string holders = One("SELECT COUNT(*) FROM g_cfg_distributorlist WHERE RankID=31101");
+  ASSERT_NE(holders, "0");
+  const std::string heldPrices = One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE RankID=31101");
+  const std::string lastLog = One("SELECT MAX(RecID) FROM g_distri_rankspec_price_editlog");
+  struct Case {
+    int rank;
+    const wchar_t* question;
+    std::wstring answer;
+  } cases[] = {
+      {31101, nullptr, L"该级别下有" + qv::Utf8ToWide(holders) + L"个分销商,请先修改其级别后再删除!"},
+      {std::stoi(freeRank), L"确定要删除分销商级别[待删除级别]及其2个级别价格吗？", L"删除成功!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rank);
+    if (c.question)
+      boxes.ExpectMessageBox(win::IDYES).Text(c.question);
+    else
+      boxes.ExpectMessageBox(win::IDYES);
+    boxes.ExpectMessageBox(win::IDOK).Text(c.answer);
+    bool listed = true;
+    Run("DistriRankPriceWindow", [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#ranklist"), json::value(c.rank)));
+      qvview::Pump();
+      in::Click(Find(w, L"#btn_rank_delete"));
+      qvview::Pump();
+      listed = bool(Find(w, L"#ranklist").find_first((L"option[value='" + std::to_wstring(c.rank) + L"']").c_str()));
+    });
+    EXPECT_EQ(listed, c.rank == 31101);
+  }
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_distri_ranklist WHERE RankID=31101"), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE RankID=31101"), heldPrices);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_distri_ranklist WHERE RankID=" + freeRank), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE RankID=" + freeRank), "0");
+  EXPECT_EQ(Column("SELECT CONCAT_WS('|', SpecID, OperatorID, LogDetail) FROM g_distri_rankspec_price_editlog WHERE "
+                   "RecID > " + lastLog + " ORDER BY SpecID"),
+            (std::vector<std::string>{"1|1|删除分销级别，删除价格：10.00", "2|1|删除分销级别，删除价格：20.50"}));
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -125,6 +125,11 @@ TEST_F(DistributorNewTradeOnServer, TheDistributorLoginSavesAnOrderAwaitingRevie
                    "JOIN g_trade_tradelist t ON t.CustomerID=c.CustomerID WHERE t.TradeID=:p",
                    {tradeId}),
             (std::vector<std::string>{"服务器买家|13800031499|1"}));
+  // No region chosen: the lists' "无" is stored as nothing, on the order and its customer.
+  EXPECT_EQ(Column("SELECT CONCAT_WS('|', t.Province, t.City, t.Town, c.Province, c.City, c.Town) FROM "
+                   "g_trade_tradelist t JOIN g_customer_customerlist c ON c.CustomerID=t.CustomerID WHERE t.TradeID=:p",
+                   {tradeId}),
+            (std::vector<std::string>{"|||||"}));
 }
 
 }  // namespace

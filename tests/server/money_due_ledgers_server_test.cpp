@@ -84,6 +84,22 @@ class MoneyDueLedgersOnServer : public PickerOnServer {
   std::string inout_, log_;
 };
 
+// 刷新 reads the totals row again with the list: a due changed elsewhere meanwhile shows
+// in both.
+TEST_F(MoneyDueLedgersOnServer, RefreshReadsTheTotalsAgainWithTheList) {
+  std::wstring before, after, row;
+  Run("MoneyDetailAccountWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    before = Sum(w, L"MoneyRcvTotal");
+    s_ << "UPDATE g_money_due SET MoneyTotal=MoneyTotal-50 WHERE DueID=32400";
+    in::Click(Find(w, L"#btn_refresh"));
+    qvview::Pump();
+    after = Sum(w, L"MoneyRcvTotal");
+    row = Cell(Row(DueList(w), 32400), L"MoneyTotalEx");
+  });
+  EXPECT_EQ(decimal(qv::WideToUtf8(after)) - decimal(qv::WideToUtf8(before)), decimal("50"));
+  EXPECT_EQ(decimal(qv::WideToUtf8(row)), decimal("150"));
+}
+
 TEST_F(MoneyDueLedgersOnServer, TheLedgerOpensOnThisMonthAndItsActionsChangeTheDues) {
   const std::string month = qv::WideToUtf8(GetMonthStartText()) + " 00:00:00";
   const std::string today = qv::WideToUtf8(GetNowText().substr(0, 10)) + " 23:59:59";

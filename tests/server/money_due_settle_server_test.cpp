@@ -41,6 +41,8 @@ class MoneyDueSettleOnServer : public PickerOnServer {
       s_ << ("UPDATE g_money_due SET MoneyPay=" + d.substr(a + 1, b - a - 1) + ", CurStatus=" +
              d.substr(b + 1, c - b - 1) + ", Summary='" + d.substr(c + 1) + "' WHERE DueID=" + d.substr(0, a));
     }
+    // The demo dues carry no settlement time; an approval that settles one sets it.
+    s_ << "UPDATE g_money_due SET CheckTime=NULL, CheckOperator='' WHERE DueID BETWEEN 32300 AND 32399";
     for (const std::string& b : balances_) {
       const auto colon = b.find(':');
       s_ << ("UPDATE g_cfg_inoutaccountlist SET Balance=" + b.substr(colon + 1) +
@@ -89,10 +91,10 @@ TEST_F(MoneyDueSettleOnServer, SpreadingOneFiftyMakesTwoBillsThatSettleTheirDues
   EXPECT_EQ(bills[1].substr(bills[1].find('|')), "|2|32300|1|50.0000|32301|0");
   for (const std::string& b : bills)
     EXPECT_EQ(MoneyUtils::ResultCode(MoneyUtils::CheckInOut(std::stoi(b.substr(0, b.find('|'))), 1)), 0) << b;
-  // What stays open of each due (the check stand-in leaves CurStatus to the settlement).
-  EXPECT_EQ(Column("SELECT CONCAT(DueID, ':', -(MoneyTotal+MoneyPay)) FROM g_money_due WHERE DueID IN (32300, 32301) "
-                   "ORDER BY DueID"),
-            (std::vector<std::string>{"32300:0.0000", "32301:30.0000"}));
+  // What stays open of each due: the one paid in full is settled, the other stays open.
+  EXPECT_EQ(Column("SELECT CONCAT(DueID, ':', -(MoneyTotal+MoneyPay), ':', CurStatus) FROM g_money_due "
+                   "WHERE DueID IN (32300, 32301) ORDER BY DueID"),
+            (std::vector<std::string>{"32300:0.0000:1", "32301:30.0000:0"}));
 }
 
 // The quick dialog on the demo payable 32304 (60 open): a refusal of the bill's procedure

@@ -3,6 +3,7 @@
 // as the area shares one database.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -153,6 +154,55 @@ TEST_F(MoneyOnServer, TwoSessionsOffsettingAtOnceBothCount) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_money_duecharge WHERE DueID=" + id), "2");
   ExecuteWithValues(s_, "DELETE FROM g_money_duecharge WHERE DueID=" + id);
   ExecuteWithValues(s_, "DELETE FROM g_money_due WHERE DueID=" + id);
+}
+
+// A settlement holds an open bill in its own transaction while a cancel of that bill
+// runs: the cancel waits for it and then refuses, instead of overwriting the settled state.
+TEST_F(MoneyOnServer, ACancelWaitsForASettlementOfTheSameBillAndRefusesAfterIt) {
+  struct Case {
+    const char* table;
+    int chargeId;
+    const char* status;  // the bill's CurStatus and Summary before the case
+    MoneyUtils::MoneyResult (*cancel)(int, const std::wstring&);
+  } cases[] = {
+      {"g_money_postagecharge", 32500, "0:发货运费", MoneyUtils::CancelPostageCharge},
+      {"g_money_codlist", 32550, "0:货到付款", MoneyUtils::CancelCodCharge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const std::string table = c.table, id = std::to_string(c.chargeId);
+    const std::string state = "SELECT CONCAT(CurStatus, ':', Summary) FROM " + table + " WHERE ChargeID=" + id;
+    ASSERT_EQ(One(state), c.status);
+    auto settlement = OpenOwnSession();
+    *settlement << "START TRANSACTION";
+    *settlement << ("UPDATE " + table + " SET CurStatus=1 WHERE ChargeID=" + id);
+    std::string answer;
+    std::atomic<bool> done{false};
+    std::thread cancel([&] {
+      try {
+        auto s = OpenOwnSession();
+        SetThreadDbSession(s.get());
+        answer = ShowMoney(c.cancel(c.chargeId, L"取消"));
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+      SetThreadDbSession(nullptr);
+      done = true;
+    });
+    // The settlement commits only once the cancel has reached the bill (its statement
+    // on the table is running in another connection: the settlement's is idle).
+    bool waited = false;
+    while (!waited && !done)
+      waited = One("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND "
+                   "COMMAND IN ('Query', 'Execute') AND INFO LIKE '%" + table + " %'") != "0";
+    *settlement << "COMMIT";
+    cancel.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(answer, R"({"code":-2,"msg":"该单为已结算单,无法进行取消操作!"})");
+    EXPECT_EQ(One("SELECT CurStatus FROM " + table + " WHERE ChargeID=" + id), "1");
+    const std::string summary = std::string(c.status).substr(2);
+    ExecuteWithValues(s_, "UPDATE " + table + " SET CurStatus=0, Summary='" + summary + "' WHERE ChargeID=" + id);
+  }
 }
 
 TEST_F(MoneyOnServer, AReceiptWrittenAndApprovedMovesItsAccount) {

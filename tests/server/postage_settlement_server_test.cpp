@@ -84,6 +84,38 @@ TEST_F(PostageSettlementOnServer, RowsAreBoundEmptyWaybillsDroppedAndQuotesKept)
   EXPECT_EQ(perStatement, (std::vector<int>{100, 100, 50}));
 }
 
+// A row the import refuses is told and then counts nowhere: not in the import totals,
+// and not in the settlement, which settles the accepted row alone.
+TEST_F(PostageSettlementOnServer, ARefusedRowCountsInNeitherTheTotalsNorTheSettlement) {
+  ListImport::ImportRunContext c(s_, "temp_import_money_postage", {"PostID", "Weight", "PostFee", "Summary"},
+                                 PostageCharge::PostageImport().form);
+  PostageCharge::AppendImportRow(c, {{L"PostID", L"ZT32500001"}, {L"Weight", L"1"}, {L"PostFee", L"11"}});
+  PostageCharge::AppendImportRow(c, {{L"PostID", L"ZT32500002"}, {L"Weight", L"1"}, {L"PostFee", L"十二"}});
+  PostageCharge::AppendImportRow(c, {{L"PostID", L"ZT32599999"}, {L"Weight", L"1"}, {L"PostFee", L"3"}});
+  c.Flush();
+  std::vector<std::string> refused;
+  ForEachRow("CALL SP_IMPORT_MONEY_POSTAGE() ", s_, [&](const soci::row& r) {
+    refused.push_back(db::CellText(r, 0) + ":" + db::CellText(r, 1));
+    return true;
+  });
+  EXPECT_EQ(refused, (Texts{"ZT32500002:费用或重量不是数字", "ZT32599999:没有该物流单号的未结算物流单"}));
+  // The window's import totals.
+  EXPECT_EQ(Column("SELECT CONCAT_WS('|', COUNT(*), IFNULL(SUM(mp.Postage),0), IFNULL(SUM(mp.ImportPostage),0)) FROM "
+                   "temp_import_money_postage tp LEFT JOIN g_money_postagecharge mp ON tp.PostID=mp.PostID WHERE "
+                   "mp.CurStatus=0 "),
+            Texts{"1|10.0000|11.0000"});
+  PostageCharge::SettleRequest q;
+  q.importMode = true;
+  q.amount = decimal(11);
+  q.summary = L"对账";
+  q.operatorId = 1;
+  const PostageCharge::SettleResult r = PostageCharge::Settle(q);
+  ASSERT_TRUE(r.done) << qv::WideToUtf8(r.message);
+  EXPECT_EQ(Column("SELECT CONCAT(ChargeID, ':', CurStatus) FROM g_money_postagecharge WHERE ChargeID IN (32500, 32501) "
+                   "ORDER BY ChargeID"),
+            (Texts{"32500:1", "32501:0"}));
+}
+
 TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOnePayable) {
   sample = "postage_statement.csv";
   boxes.ExpectMessageBox(win::IDOK).Text(L"处理完成！");

@@ -267,7 +267,7 @@ TEST_F(MoneyBillsTest, EscrowReconciliationComparesUnlessForcedAndKeepsARefusedB
 const char kUndoRead[] =
     "SELECT mp.CurStatus,mp.DueID,IFNULL(md.CurStatus,0) FROM g_money_postagecharge mp LEFT JOIN g_money_due "
     "md ON "
-    "mp.DueID=md.DueID WHERE ChargeID=:ChargeID ;";
+    "mp.DueID=md.DueID WHERE ChargeID=:ChargeID FOR UPDATE ;";
 const char kUndoWriteOff[] =
     "CALL I_MONEY_DUE_WRITEOFF(@ResultCode, @ErrorMsg, :InOutID, FN_CUR_USER_ID(), :Summary);";
 const char kPostageReopen[] =

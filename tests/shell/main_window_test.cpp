@@ -139,6 +139,36 @@ TEST_F(MainWindowTest, MenuItemsOpenTabsDialogsAndFreeWindows) {
   EXPECT_EQ(strip.children_count(), 2u);
 }
 
+// The distributor logins' windows, opened by a user who is no distributor: the refusal
+// is told over the main window and nothing opens, neither a tab nor a dialog.
+TEST_F(MainWindowTest, ADistributorsWindowRefusedToAnotherLoginOpensNothing) {
+  server->db.Exec("alter table g_sys_userlist add column bDistribute integer default 0");
+  server->db.Exec("alter table g_sys_userlist add column DistributorID integer default 0");
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  element strip = qvtest::Find(main, L"#tab_strip"), panels = qvtest::Find(main, L"#tab_panels");
+  const unsigned tabs = strip.children_count(), shown = panels.children_count();
+  const struct {
+    const char* name;
+    const wchar_t* refusal;
+  } cases[] = {
+      {"DistriPriceSearchWindow", L"当前登录账号不是分销商账号！"},
+      {"DistributorNewTradeWindow", L"当前登录账号不是分销商账号，不能建立分销订单"},
+      {"DistributorTradeQueryWindow", L"当前登录账号不是分销商账号，不能查看分销订单"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.ExpectMessageBox(win::IDOK).Text(c.refusal).Owner(main->hwnd());
+    EXPECT_FALSE(CMainWindow::OpenTab(c.name, main, qv::Utf8ToWide(c.name), L"分销"));
+    EXPECT_EQ(strip.children_count(), tabs);
+    EXPECT_EQ(panels.children_count(), shown);
+    EXPECT_EQ(FindOpenWindow(c.name, false), nullptr);
+    boxes.ExpectMessageBox(win::IDOK).Text(c.refusal).Owner(main->hwnd());
+    EXPECT_EQ(RunWindowModalByName(c.name, main->hwnd(), nullptr, nullptr), 2);
+  }
+  EXPECT_EQ(boxes.PendingSteps(), 0u);
+}
+
 TEST_F(MainWindowTest, ForbiddenItemsAreHiddenAndRefusedEvenWhenPosted) {
   CMainWindow* main = LoginAndOpenMain(L"zhang");
   ASSERT_NE(main, nullptr);
