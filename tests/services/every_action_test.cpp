@@ -40,6 +40,12 @@ const std::map<std::string, const char*> kNotWalked = {
     {"TradeAutoCheckConfigWindow", "reads the local configuration file, which this fixture has none of"},
 };
 
+// Presses that end what the walk stands on: a window's press named "registry#id".
+const std::map<std::string, const char*> kNotPressed = {
+    {"main#btn_logout", "logs the user out: the session is closed by design (the main window's own cases press it)"},
+    {"main#btn_exit", "ends the program (the main window's own cases press it)"},
+};
+
 std::set<const EventMapEntry*> g_maps;
 void SeeMap(const EventMapEntry* map) { g_maps.insert(map); }
 
@@ -222,6 +228,7 @@ TEST_F(EveryAction, NoBoundButtonOrMenuItemAnswersThatItIsUnavailable) {
         if (i >= again.size()) break;
         const element e = again[i];
         if (HiddenByPage(e)) continue;
+        if (kNotPressed.count(t.name + "#" + qv::WideToUtf8(e.get_attribute(L"id", L"")))) continue;
         const std::string what = Describe(e, selector);
         declined_.texts.clear();
         testing::internal::CaptureStderr();
