@@ -46,8 +46,9 @@ void AppendPriceRow(ImportRunContext& c, const ImportRow& row) {
   const std::wstring prefix = rank + L"***" + code + L"***";
   if (rank.empty()) return c.Refuse(prefix, L"分销级别不能为空");
   if (code.empty()) return c.Refuse(prefix, L"商家编码不能为空");
-  if (price.empty() || !BasicTools::IsDecimalText(price, false)) return c.Refuse(prefix, L"分销价格有误");
-  c.Accept(prefix, {rank, code, decimal(price), remark});
+  const std::optional<decimal> value = ListImport::ImportNumber(price);
+  if (!value) return c.Refuse(prefix, L"分销价格有误");
+  c.Accept(prefix, {rank, code, *value, remark});
 }
 
 }  // namespace
