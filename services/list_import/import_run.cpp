@@ -15,6 +15,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/list_import/import_excel.h"
 #include "services/list_import/staging.h"
