@@ -162,6 +162,14 @@ smtp = {
     "refused.txt": "s3cret\n220 hi\n250 STARTTLS\n454 TLS not available for s3cret\n",
     "echo.txt": "pw\n220 pwpwpw\n550 pw pw\n",
     "garbage.txt": "x\n22\n\n-\n999-\n",
+    # past STARTTLS (the peer answers it and speaks TLS): EHLO again, AUTH, MAIL, RCPT, DATA
+    "whole_session.txt": "s3cret\n220 mail.example.com ESMTP\n250-mail.example.com\n250-STARTTLS\n250 AUTH PLAIN\n"
+                         "250-mail.example.com\n250 AUTH PLAIN LOGIN\n235 2.7.0 Authentication successful\n"
+                         "250 2.1.0 Ok\n250 2.1.5 Ok\n354 End data with <CR><LF>.<CR><LF>\n250 2.0.0 Ok: queued\n"
+                         "221 2.0.0 Bye\n",
+    "login_refused.txt": "s3cret\n220 mx ESMTP\n250 STARTTLS\n250 AUTH LOGIN\n334 VXNlcm5hbWU6\n334 UGFzc3dvcmQ6\n"
+                         "535 5.7.8 bad s3cret\n",
+    "recipient_refused.txt": "pw\n220 mx\n250 STARTTLS\n250 AUTH PLAIN\n235 ok\n250 ok\n550 5.1.1 no such user pw\n",
 }
 for name, data in smtp.items():
     put("smtp_reply", name, data)
