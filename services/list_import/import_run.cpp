@@ -84,6 +84,10 @@ std::optional<decimal> ImportNumber(const std::wstring& text, bool allowMinus) {
   return d;
 }
 
+bool IsNoNumber(const std::wstring& text) {
+  return !Trim(text).empty() && !ImportNumber(text, true);
+}
+
 void ImportRunContext::Refuse(const std::wstring& prefix, const std::wstring& message) {
   errors_.AddLine(prefix + message);
 }

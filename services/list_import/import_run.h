@@ -50,6 +50,10 @@ std::wstring Cell(const ImportRow& row, const wchar_t* column);
 // "." and "-" alone and an empty text among it, is no number: nothing, and the row
 // callback refuses the row with its own message.
 std::optional<decimal> ImportNumber(const std::wstring& text, bool allowMinus = false);
+// A cell that holds something yet no number by that reading ("." or "-" alone, a value
+// beyond a decimal): for the imports whose own check lets such a text through and
+// would store it as 0. An empty cell is none.
+bool IsNoNumber(const std::wstring& text);
 
 // The state of one run, handed to the row callback.
 class ImportRunContext {

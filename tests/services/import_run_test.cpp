@@ -239,6 +239,11 @@ TEST(ImportNumberCell, ReadsPlainDecimalsAndRefusesTheRest) {
     ASSERT_EQ(n.has_value(), c.value != nullptr);
     if (c.value) EXPECT_EQ(n->ToString(4), decimal(c.value).ToString(4));
   }
+  // What the imports with a check of their own add to it: a cell that holds something,
+  // yet no number even with a minus (the minus is left to their own check).
+  for (const wchar_t* t : {L".", L" . ", L"-", L"-.", L"1e5"})
+    EXPECT_TRUE(ListImport::IsNoNumber(t)) << qv::WideToUtf8(t);
+  for (const wchar_t* t : {L"", L"  ", L"5", L"-3", L".5"}) EXPECT_FALSE(ListImport::IsNoNumber(t)) << qv::WideToUtf8(t);
 }
 
 }  // namespace
