@@ -9,6 +9,7 @@
 // the message (a "354" among the replies); the reason never holds the password,
 // whatever the server echoes back.
 #include <openssl/ssl.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <string>
@@ -131,6 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.stallSeconds = 2;
     SetHttpSettings(s);
     TlsContext();
+    // The peer writes TLS records with write(): a sender that hung up must not end the
+    // process with SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
     return true;
   }();
   (void)settled;
