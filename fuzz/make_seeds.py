@@ -162,6 +162,14 @@ smtp = {
     "refused.txt": "s3cret\n220 hi\n250 STARTTLS\n454 TLS not available for s3cret\n",
     "echo.txt": "pw\n220 pwpwpw\n550 pw pw\n",
     "garbage.txt": "x\n22\n\n-\n999-\n",
+    # past STARTTLS (the peer answers it and speaks TLS): EHLO again, AUTH, MAIL, RCPT, DATA
+    "whole_session.txt": "s3cret\n220 mail.example.com ESMTP\n250-mail.example.com\n250-STARTTLS\n250 AUTH PLAIN\n"
+                         "250-mail.example.com\n250 AUTH PLAIN LOGIN\n235 2.7.0 Authentication successful\n"
+                         "250 2.1.0 Ok\n250 2.1.5 Ok\n354 End data with <CR><LF>.<CR><LF>\n250 2.0.0 Ok: queued\n"
+                         "221 2.0.0 Bye\n",
+    "login_refused.txt": "s3cret\n220 mx ESMTP\n250 STARTTLS\n250 AUTH LOGIN\n334 VXNlcm5hbWU6\n334 UGFzc3dvcmQ6\n"
+                         "535 5.7.8 bad s3cret\n",
+    "recipient_refused.txt": "pw\n220 mx\n250 STARTTLS\n250 AUTH PLAIN\n235 ok\n250 ok\n550 5.1.1 no such user pw\n",
 }
 for name, data in smtp.items():
     put("smtp_reply", name, data)
@@ -382,3 +390,67 @@ put("component_documents", "cainiao_preview.bin", component(2, CUSTOM, "", CAINI
 put("component_documents", "pdd_preview_plain.bin", component(3 | 4, "", "", '{"data":7}'))
 put("component_documents", "stored_not_json.bin", component(0 | 4, "{}", "[1,{}]", "not json at all"))
 put("component_documents", "stored_array.bin", component(1, "[[],null,{}]", "null", '[{"a":1}]'))
+
+
+# ---- the newest imports' rows (first byte: the import; rows of tab-separated cells) -----
+# 0 call history, 1 operator registration, 2 platform settlement, 3 freight statement,
+# 4 distributor goods, 5 rank prices; cells in the order of each import's headings.
+def rows(kind, lines):
+    return bytes([kind]) + "\n".join("\t".join(cells) for cells in lines).encode("utf-8")
+
+
+put("import_rows", "call_history.bin", rows(0, [["13800000000", "张三", "李", "咨询", "2026-01-02", "", "回访"],
+                                                ["", "无号", "", "", "", "", ""]]))
+put("import_rows", "operator_registration.bin", rows(1, [["ZT1001", "U01"], ["", "U02"], [" T9 ", " "]]))
+put("import_rows", "settlement.bin", rows(2, [["2026-01-01", "2026-01-03", "JD1", "100.5", "1", "0", "0", "0", "99.5",
+                                               "3", "96.5"],
+                                              ["", "", "JD2", ".", "", "", "", "", "1", "1", "1"],
+                                              ["", "", "JD3", "-2.5", "-", "", "", "", "", "", ""]]))
+put("import_rows", "freight.bin", rows(3, [["ZT1", "1.5", "8", "月结"], ["ZT2", ".", "8", ""], ["", "1", "1", ""],
+                                           ["ZT3", "1", "-0.5", "退"]]))
+put("import_rows", "distributor_goods.bin", rows(4, [["分销甲", "SP-1", "备注"], ["", "SP-2", ""], ["分销乙", "", ""]]))
+put("import_rows", "rank_prices.bin", rows(5, [["金牌", "A-1", "88.5", ""], ["金牌", "A-1", ".", ""], ["金牌", "A-1", "-3", ""],
+                                              ["金牌", "A-1", ".5", "x"], ["", "A-2", "1", ""]]))
+
+# ---- a waybill template composed for an order (template, order row, goods rows) ---------
+ROW = '{"ReceiverName":"张三","PostID":"YT100","GoodsInfo":"货品","TopPackageCode":"","ShopID":1}'
+GOODS = '[{"GoodsName":"甲","SellCount":2,"SpecBarcode":"A-1"},{"GoodsName":"乙","SellCount":1}]'
+TEMPLATES = {
+    "plain.bin": '{"width":400,"height":300,"sprites":[{"field":"ReceiverName","left":0.1,"top":0.2,"width":0.5,'
+                 '"height":0.1,"xoff":0.05,"yoff":0.01,"size":"12px","bold":1},{"field":"PostID","barcode":1,'
+                 '"left":0.5,"top":0.5,"width":0.4,"height":0.2,"location":5,"scale":"1.5"},'
+                 '{"field":"Line","left":0,"top":0.9,"width":1.0,"height":0.01},{"field":"PrintDate","left":0.7}]}',
+    "goods_pages.bin": '{"width":400,"height":300,"sprites":[{"field":"GoodsInfo","left":0.1,"top":0.1,"width":0.8,'
+                       '"height":0.5}],"addinfo":{"goods_fields":7,"Gtrmaxcount":1,"borderpos":1,"GBeginNum":1,'
+                       '"sprites":[{"field":"GoodsInfo","left":0.0,"top":0.0,"width":1.0,"height":1.0,'
+                       '"indent":0.1,"indenty":0.1}]}}',
+    "far_numbers.bin": '{"width":9,"height":2147483647,"sprites":[{"left":3e8,"top":1e400,"width":2e9,"xoff":-2e9,'
+                       '"height":-1e308,"yoff":1e308}]}',
+    "goods_counts.bin": '{"width":1,"height":1,"sprites":[],"addinfo":{"Gtrmaxcount":-2147483648,'
+                        '"GBeginNum":2147483647,"GBeyondCnt":0,"sprites":[{"field":"GoodsInfo"}]}}',
+}
+for name, tpl in TEMPLATES.items():
+    put("waybill_compose", name, piece(tpl.encode("utf-8")) + piece(ROW.encode("utf-8")) + GOODS.encode("utf-8"))
+
+# ---- the platforms' print-data answers (first byte: 1 Yixun, 0 Dangdang) ---------------
+put("print_data", "yixun.bin", b"\x01" + '{"status":0,"auditDeliveryDate":"2026-01-02晚上","deliveryCode":"12345678901X",'
+    '"receiveSite":"上海","returnDelivery":0,"thirdPartyCode":2,"billCount":3}'.encode("utf-8"))
+put("print_data", "yixun_short.bin", b"\x01" + b'{"status":0,"auditDeliveryDate":"2026","deliveryCode":"1"}')
+put("print_data", "yixun_refused.bin", b"\x01" + '{"status":1,"msg":"订单不存在"}'.encode("utf-8"))
+put("print_data", "dangdang.bin", b"\x00" + b'{"status":0,"shopID":"S1","sendGoodsTime":"2026-01-02","expressNo":"DD1"}')
+put("print_data", "dangdang_status_text.bin", b"\x00" + b'{"status":"0","expressNo":"DD1"}')
+put("print_data", "not_json.bin", b"\x00<html>502</html>")
+
+# ---- what a picture address answers the downloader (the whole HTTP answer) -------------
+def http(status, headers, body):
+    head = "HTTP/1.1 %s\r\n" % status + "".join("%s: %s\r\n" % h for h in headers)
+    return head.encode("ascii") + b"\r\n" + body
+
+
+put("picture_download", "png.http", http("200 OK", [("Content-Type", "image/png"), ("Content-Length", str(len(png(2, 2))))],
+                                          png(2, 2)))
+put("picture_download", "bmp_chunked.http", http("200 OK", [("Transfer-Encoding", "chunked")],
+                                                  b"%x\r\n" % len(bmp(2, 2)) + bmp(2, 2) + b"\r\n0\r\n\r\n"))
+put("picture_download", "not_found.http", http("404 Not Found", [("Content-Length", "9")], b"not found"))
+put("picture_download", "html_200.http", http("200 OK", [("Content-Length", "13")], b"<html></html>"))
+put("picture_download", "too_long.http", http("200 OK", [("Content-Length", "99999999999")], b"\x89PNG"))

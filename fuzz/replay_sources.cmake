@@ -82,4 +82,16 @@ set(QV_FUZZ_REPLAY_SOURCES
   shell/main/main_window.cpp
   shell/push/push_service.cpp
   shell/update/client_update.cpp
+  services/list_import/
+  services/money_utils/
+  services/basic_tools/pickers.cpp
+  crm/crm_call_search/call_history_import.cpp
+  statistics/import_performance/operator_import.cpp
+  money/money_agent_excel_chk/jd_settlement_import.cpp
+  money/money_postage_charge/postage_settlement.cpp
+  money/distri_distributor_goods/distri_distributor_goods_import.cpp
+  money/distri_rank_price/distri_rank_price_import.cpp
+  services/waybill_print/waybill_compose.cpp
+  services/waybill_print/platform_print_data.cpp
+  services/ext_command/ext_command.cpp
 )

@@ -8,6 +8,7 @@
 #include "db/decimal.h"
 #include "db/sql/statement_helpers.h"
 #include "services/basic_tools/text_tools.h"
+#include "services/list_import/import_run.h"
 
 namespace goods_process {
 
@@ -37,7 +38,7 @@ void AppendRow(ImportRunContext& c, std::set<std::wstring>& failed, const Import
   if (code.size() > 50) errors += L"商家编码长度不得大于50 ", code.clear();
   const decimal number = NumberOf(numberText);
   if (!(number > decimal())) errors += L"原料/成品数量必须大于0 ";
-  if (!BasicTools::IsDecimalText(fee)) errors += L"加工费用金额不正确 ", fee = L"0";
+  if (!BasicTools::IsDecimalText(fee) || ListImport::IsNoNumber(fee)) errors += L"加工费用金额不正确 ", fee = L"0";
   int inOut = type == L"原料" ? 0 : type == L"成品" ? 1 : -1;
   if (inOut < 0) errors += L"单品类型错误(不为'原料'或'成品') ";
   const int block = blocked == L"1" || blocked == L"是" || blocked == L"停用" ? 1 : 0;

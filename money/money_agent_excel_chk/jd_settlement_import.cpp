@@ -29,9 +29,10 @@ void AppendSettlementRow(ListImport::ImportRunContext& c, Outcome& outcome,
   db::SqlValues values{db::SqlValue(qv::WideToUtf8(tradeNo))};
   for (const wchar_t* field : kAmountFields) {
     const std::wstring text = Trim(ListImport::Cell(row, field));
-    // An amount that is no number would reconcile the order against 0.
-    if (!text.empty() && !BasicTools::IsDecimalText(text, true)) return c.Refuse(prefix, L"金额格式不正确");
-    values.push_back(db::SqlValue(decimal(text)));
+    // An amount that is no number would reconcile the order against 0; an empty one is 0.
+    const std::optional<decimal> amount = text.empty() ? decimal() : ListImport::ImportNumber(text, true);
+    if (!amount) return c.Refuse(prefix, L"金额格式不正确");
+    values.push_back(db::SqlValue(*amount));
   }
   c.Accept(prefix, std::move(values));
 }

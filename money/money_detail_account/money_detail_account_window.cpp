@@ -26,7 +26,7 @@ using htmlayout::dom::element;
 
 namespace {
 
-const CDueLedgerFrame::Keys kUnsettledKeys{
+const CDueLedgerFrame::Keys kUnsettledDueKeys{
     "money_due_unsettled_all",
     "money_due_unsettled_where",
     "money_due_unsettle_sta",
@@ -63,7 +63,7 @@ const WindowClassRegistration& CMoneyDetailAccountWindow::Registration() {
   return r;
 }
 
-CMoneyDetailAccountWindow::CMoneyDetailAccountWindow() : CDueLedgerFrame(kUnsettledKeys) {}
+CMoneyDetailAccountWindow::CMoneyDetailAccountWindow() : CDueLedgerFrame(kUnsettledDueKeys) {}
 CMoneyDetailAccountWindow::~CMoneyDetailAccountWindow() = default;
 
 bool CMoneyDetailAccountWindow::HandleEvent(const element& he, unsigned group, void* prm) {

@@ -47,7 +47,11 @@ void PrepareImportTable(soci::session& session) {
 void AppendImportRow(ListImport::ImportRunContext& c, const ListImport::ImportRow& row) {
   const std::wstring postId = Trim(Cell(row, L"PostID"));
   if (postId.empty()) return;
-  c.Accept(postId + L"***", {postId, Cell(row, L"Weight"), Cell(row, L"PostFee"), Cell(row, L"Summary")});
+  const std::wstring weight = Cell(row, L"Weight"), fee = Cell(row, L"PostFee");
+  // The server reads a text that is no number as 0: a weight or fee of 0 settled.
+  if (!Trim(weight).empty() && !ListImport::ImportNumber(weight, true)) return c.Refuse(postId + L"***", L"重量格式不正确");
+  if (!Trim(fee).empty() && !ListImport::ImportNumber(fee, true)) return c.Refuse(postId + L"***", L"费用格式不正确");
+  c.Accept(postId + L"***", {postId, weight, fee, Cell(row, L"Summary")});
 }
 
 ListImport::ImportMember PostageImport() {

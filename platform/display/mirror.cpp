@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <cwchar>
 #include <filesystem>
@@ -1994,9 +1995,19 @@ json BuildOps(Document& doc, MirrorState& st) {
 
 namespace {
 
+// A number of a message, within [lo, hi]; what is no number reads as 0. The view's
+// numbers may be any JSON number: none is cast to an int before it is bounded.
+double NumberIn(const json& v, double lo, double hi) {
+  return v.is_number() ? std::clamp(v.get<double>(), lo, hi) : 0.0;
+}
+int IntIn(const json& msg, const char* key, int lo, int hi) {
+  auto it = msg.find(key);
+  return it == msg.end() ? 0 : static_cast<int>(NumberIn(*it, lo, hi));
+}
+
 element ByUid(Document& doc, const json& msg, const char* key = "uid") {
   auto it = msg.find(key);
-  if (it == msg.end() || !it->is_number_unsigned()) return {};
+  if (it == msg.end() || !it->is_number_unsigned() || it->get<std::uint64_t>() > UINT_MAX) return {};
   return doc.GetElementByUID(it->get<unsigned>());
 }
 
@@ -2036,7 +2047,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     return true;
   }
   if (t == "key") {
-    unsigned vk = msg.value("vk", 0u);
+    const int vk = IntIn(msg, "vk", 0, 0x100);
     if (vk == 0 || vk > 0xFF) return false;
     std::string ch = msg.value("ch", "");
     std::wstring w = qv::Utf8ToWide(ch);
@@ -2047,20 +2058,19 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     if (it == msg.end() || !it->is_array()) return false;
     const json& l = *it;
     for (size_t i = 0; i + 4 < l.size(); i += 5) {
-      if (!l[i].is_number_unsigned()) continue;
+      if (!l[i].is_number_unsigned() || l[i].get<std::uint64_t>() > UINT_MAX) continue;
       element b = doc.GetElementByUID(l[i].get<unsigned>());
       if (!b) continue;
-      int x = l[i + 1].is_number() ? l[i + 1].get<int>() : 0, y = l[i + 2].is_number() ? l[i + 2].get<int>() : 0;
-      int w = l[i + 3].is_number() ? l[i + 3].get<int>() : 0, h = l[i + 4].is_number() ? l[i + 4].get<int>() : 0;
+      // within a million pixels, so that a box's far edge is an int as well
+      auto px = [](const json& v) { return static_cast<int>(NumberIn(v, -1e6, 1e6)); };
+      int x = px(l[i + 1]), y = px(l[i + 2]);
+      int w = px(l[i + 3]), h = px(l[i + 4]);
       b.set_location(Rect{x, y, x + w, y + h});
     }
     return true;
   }
   if (t == "mdown" || t == "mmove" || t == "mup") {
-    auto num = [&msg](const char* k) {
-      auto it = msg.find(k);
-      return it != msg.end() && it->is_number() ? static_cast<int>(std::clamp(it->get<double>(), -1e6, 1e6)) : 0;
-    };
+    auto num = [&msg](const char* k) { return IntIn(msg, k, -1000000, 1000000); };
     const Point at{num("x"), num("y")};
     if (t == "mdown") return input::MouseDown(doc, at, MAIN_MOUSE_BUTTON, AltState(msg));
     if (t == "mmove") return input::MouseMove(doc, at, MAIN_MOUSE_BUTTON, AltState(msg));
@@ -2100,14 +2110,11 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     return true;
   }
   if (t == "hover") return input::Hover(e);
-  if (t == "wheel") return input::Scroll(e, msg.value("lines", 0));
+  if (t == "wheel") return input::Scroll(e, IntIn(msg, "lines", -1000, 1000));
   if (t == "scroll") {
     // the view scrolled a windowed list or the page holding one: the engine owns the
     // position (it clamps it) and moves the row window with it
-    auto num = [&msg](const char* k) {
-      auto it = msg.find(k);
-      return it != msg.end() && it->is_number() ? static_cast<int>(std::clamp(it->get<double>(), 0.0, 1e8)) : 0;
-    };
+    auto num = [&msg](const char* k) { return IntIn(msg, k, 0, 100000000); };
     e.set_scroll_pos(Point{num("x"), num("y")});
     return true;
   }

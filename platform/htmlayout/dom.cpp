@@ -196,9 +196,8 @@ void TouchStyle(DocumentImpl* doc) {
 #endif
 #if defined(QV_DOM_NO_POOL)
 namespace {
-// A text node's slot is as large as its head: a read of an element's part goes past it.
-void* TakeSlot(bool text) {
-  return ::operator new(text ? sizeof(NodeHead) : sizeof(Node));
+void* TakeSlot(bool) {
+  return ::operator new(sizeof(Node));
 }
 void GiveSlot(void* p, bool) {
   ::operator delete(p);
@@ -252,7 +251,7 @@ thread_local FreeList t_free_nodes, t_free_texts;
 // only as it is taken would stall every node made. A slot's followers do not change
 // while it is in the list (slots come and go at the head), so each stays good.
 constexpr size_t kAhead = 5;
-static_assert(sizeof(NodeHead) >= (kAhead + 1) * sizeof(void*) && sizeof(NodeHead) % alignof(Node) == 0);
+static_assert(sizeof(Node) >= (kAhead + 1) * sizeof(void*) && sizeof(Node) % alignof(Node) == 0);
 
 void Link(FreeList& fl, void* p) {
   void** s = static_cast<void**>(p);
@@ -341,7 +340,7 @@ size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
 }
 
 void* TakeSlot(bool text) {
-  return text ? Take(TextPool(), t_free_texts, sizeof(NodeHead)) : Take(NodePool(), t_free_nodes, sizeof(Node));
+  return text ? Take(TextPool(), t_free_texts, sizeof(Node)) : Take(NodePool(), t_free_nodes, sizeof(Node));
 }
 
 void GiveSlot(void* p, bool text) {
@@ -360,17 +359,14 @@ void TrimPools() {
     fl.trimmed_at = fl.count;
   };
   trim(NodePool(), t_free_nodes, sizeof(Node));
-  trim(TextPool(), t_free_texts, sizeof(NodeHead));
+  trim(TextPool(), t_free_texts, sizeof(Node));
   if (freed >= (8u << 20)) malloc_trim(0);  // the heap's free pages go back to the system
 }
 #endif
 
 void Node::operator delete(Node* p, std::destroying_delete_t) {
   const bool text = p->text_node;
-  if (text)
-    static_cast<NodeHead*>(p)->~NodeHead();
-  else
-    p->~Node();
+  p->~Node();
   GiveSlot(p, text);
 }
 
@@ -530,8 +526,8 @@ void NoteTag(Node* n) {
 }
 
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
-  // a text node is made as no more than its head, its slot of that size
-  Node* n = text ? static_cast<Node*>(::new (TakeSlot(true)) NodeHead) : ::new (TakeSlot(false)) Node;
+  // A text node is a whole Node (it is used as one everywhere), from a pool of its own.
+  Node* n = ::new (TakeSlot(text)) Node;
   n->text_node = text;
   if (text)
     n->text.assign(tag_or_text);

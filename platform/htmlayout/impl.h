@@ -597,8 +597,8 @@ struct NodeHead;
 void MakeKids(Node* n);
 void MakeHeldKid(NodeHead* n);
 
-// What every node has. A text node is no more than this (NewNode makes it in a slot of
-// this size): it is half of a list's nodes, and reads nothing of what an element has.
+// What every node has. A text node is a whole Node too (it is handled as one), but
+// reads nothing of what an element has.
 struct NodeHead {
   // What a walk of the tree and a release read comes first, so that it shares few cache
   // lines: a page's nodes run to megabytes and are mostly cold.
@@ -648,8 +648,8 @@ struct NodeHead {
 
 struct Node : NodeHead {
   // Nodes come from a pool: pages make and drop them by the ten thousand. Only
-  // NewNode makes one, in a slot of its kind (a text node's is a NodeHead's); a delete
-  // gives the slot back by the kind.
+  // NewNode makes one, in a slot of its kind's pool; a delete gives the slot back by the
+  // kind.
   static void* operator new(size_t size) = delete;
   static void operator delete(Node* p, std::destroying_delete_t);
 

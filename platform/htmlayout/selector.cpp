@@ -592,7 +592,10 @@ void IndexAppended(Node* n, unsigned before) {
   if (!doc || doc->attr_index.empty() || ++doc->index_kept_changes > kKeptChangesWithoutLookup) return;
   bool connected = false;
   for (const Node* p = n; p && !connected; p = p->parent) connected = p == doc->root;
-  for (auto& [name, idx] : doc->attr_index) {
+  // Named references, not a structured binding: the lambdas below capture them.
+  for (auto& entry : doc->attr_index) {
+    const std::wstring& name = entry.first;
+    auto& idx = entry.second;
     if (idx.gen != before) continue;
     idx.gen = doc->tree_gen;
     if (!connected) continue;  // the walk starts at the root: a detached subtree holds nothing
@@ -623,7 +626,9 @@ void IndexAppended(Node* n, unsigned before) {
 void IndexRemoved(Node* n, bool connected, unsigned before) {
   DocumentImpl* doc = n->doc;
   if (!doc || doc->attr_index.empty() || ++doc->index_kept_changes > kKeptChangesWithoutLookup) return;
-  for (auto& [name, idx] : doc->attr_index) {
+  for (auto& entry : doc->attr_index) {
+    const std::wstring& name = entry.first;
+    auto& idx = entry.second;
     if (idx.gen != before) continue;
     idx.gen = doc->tree_gen;
     if (!connected) continue;

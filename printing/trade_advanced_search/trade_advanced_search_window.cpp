@@ -89,7 +89,9 @@ void CTradeAdvancedSearchWindow::LoadCondition() {
   RemoveCtrlAttr(this, "#btn_modify_name", L"style");
   const json::value all = json::value::parse_json(data);
   const int max = ValueToInt(all.get_item("max"), 0);
-  for (int i = 0; i < max; ++i) {
+  // The stored count is read, not trusted: a saved search holds its conditions
+  // numbered from 0, so past the map's own size no further one can be found.
+  for (int i = 0; i < max && i < all.length(); ++i) {
     const std::wstring entry = ValueToText(all.get_item(std::to_string(i).c_str()), L"", false);
     if (entry.empty()) continue;
     const json::value row = json::value::parse_json(qv::WideToUtf8(entry));

@@ -394,7 +394,8 @@ std::wstring CPurchaseBalanceWindow::ImportLine(const std::map<std::wstring, std
   if (specId < 1) return code + L"***" + L" " + L"***" + L" " + L"***" + L"未找到该商家编码对应的单品";
   if (blocked >= 1) return code + L"***" + L" " + L"***" + L" " + L"***" + L"该单品或对应货品已停用";
   // A count or price that is no number would be stored as 0: the row is refused instead.
-  if ((!count.empty() && !BasicTools::IsDecimalText(count)) || (!price.empty() && !BasicTools::IsDecimalText(price)))
+  if ((!count.empty() && !BasicTools::IsDecimalText(count)) || (!price.empty() && !BasicTools::IsDecimalText(price)) ||
+      ListImport::IsNoNumber(count) || ListImport::IsNoNumber(price))
     return code + L"***" + L" " + L"***" + L" " + L"***" + L"数量或单价不是数字";
   soci::row sku;
   if (!PurchaseUtils::QuerySpecWithPrice(specId, providerId, 1, sku))

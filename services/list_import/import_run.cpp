@@ -16,6 +16,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/list_import/import_excel.h"
 #include "services/list_import/staging.h"
@@ -62,6 +63,31 @@ ImportRunContext::ImportRunContext(soci::session& session, std::string table,
       columns_(std::move(columns)),
       form_(std::move(form)),
       batchRows_(batchRows ? batchRows : 1) {}
+
+std::optional<decimal> ImportNumber(const std::wstring& text, bool allowMinus) {
+  std::wstring t = Trim(text);
+  std::size_t i = allowMinus && !t.empty() && t[0] == L'-' ? 1 : 0;
+  bool point = false, digit = false;
+  for (std::size_t k = i; k < t.size(); ++k) {
+    if (t[k] == L'.' && !point)
+      point = true;
+    else if (t[k] >= L'0' && t[k] <= L'9')
+      digit = true;
+    else
+      return std::nullopt;
+  }
+  if (!digit) return std::nullopt;
+  // ".5" and "5." as the decimal reads them: "0.5" and "5"
+  if (t[i] == L'.') t.insert(i, L"0");
+  if (t.back() == L'.') t.pop_back();
+  const decimal d(t);
+  if (!d.IsFinite()) return std::nullopt;
+  return d;
+}
+
+bool IsNoNumber(const std::wstring& text) {
+  return !Trim(text).empty() && !ImportNumber(text, true);
+}
 
 void ImportRunContext::Refuse(const std::wstring& prefix, const std::wstring& message) {
   errors_.AddLine(prefix + message);

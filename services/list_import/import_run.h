@@ -18,10 +18,12 @@
 // goes with the run, so nothing is half imported.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/common/error_list.h"
+#include "db/decimal.h"
 #include "db/sql/sql_value.h"
 #include "platform/win/win.h"
 #include "services/basic_tools/bound_insert.h"
@@ -41,6 +43,17 @@ inline constexpr const wchar_t* kImportWriteFailed = L"写入导入数据失败�
 
 // The cell of a column; an absent column reads as empty text.
 std::wstring Cell(const ImportRow& row, const wchar_t* column);
+
+// A sheet's number cell, the one reading every import gives its number cells: after
+// trimming blanks, digits with at most one point and at least one digit (with
+// `allowMinus`, after one leading minus), of a value a decimal holds. Anything else,
+// "." and "-" alone and an empty text among it, is no number: nothing, and the row
+// callback refuses the row with its own message.
+std::optional<decimal> ImportNumber(const std::wstring& text, bool allowMinus = false);
+// A cell that holds something yet no number by that reading ("." or "-" alone, a value
+// beyond a decimal): for the imports whose own check lets such a text through and
+// would store it as 0. An empty cell is none.
+bool IsNoNumber(const std::wstring& text);
 
 // The state of one run, handed to the row callback.
 class ImportRunContext {

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cwctype>
 #include <map>
 #include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -568,8 +572,23 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
   return rc;
 }
 
+// What the child may take: FreeXL on a damaged file can allocate without end (18 GB
+// within a minute for a 2 KB file) or never finish; past either bound the child is
+// killed and the file read as damaged. Far above what the largest sheet takes.
+constexpr long kChildMaxResidentMb = 1024;
+constexpr auto kChildMaxTime = std::chrono::seconds(30);
+
+long ResidentMbOf(pid_t pid) {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
 // Runs `work` in a child process and hands back its code (the first byte) and the
-// bytes it wrote; false when the child died or said nothing.
+// bytes it wrote; false when the child died, said nothing or passed its bounds.
 bool RunInChild(int (*work)(const std::string&, int, std::string*), const std::string& path, int sheetIndex,
                 std::string* msg) {
   int fds[2];
@@ -581,6 +600,9 @@ bool RunInChild(int (*work)(const std::string&, int, std::string*), const std::s
     return false;
   }
   if (pid == 0) {
+    // It goes with the reader, however that ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1) ::_exit(2);
     ::close(fds[0]);
     std::string cells;
     const std::uint8_t rc = static_cast<std::uint8_t>(work(path, sheetIndex, &cells));
@@ -596,11 +618,23 @@ bool RunInChild(int (*work)(const std::string&, int, std::string*), const std::s
   }
   ::close(fds[1]);
   char buf[65536];
+  const auto deadline = std::chrono::steady_clock::now() + kChildMaxTime;
+  bool killed = false;
   for (;;) {
-    ssize_t n = ::read(fds[0], buf, sizeof buf);
-    if (n > 0) {
-      msg->append(buf, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, 50);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready > 0) {
+      ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n > 0) {
+        msg->append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        break;
+      }
+    }
+    if (std::chrono::steady_clock::now() > deadline || ResidentMbOf(pid) > kChildMaxResidentMb) {
+      ::kill(pid, SIGKILL);
+      killed = true;
       break;
     }
   }
@@ -608,7 +642,7 @@ bool RunInChild(int (*work)(const std::string&, int, std::string*), const std::s
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !msg->empty();
+  return !killed && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !msg->empty();
 }
 
 // Child side of the sheet names: u32 length and UTF-8 bytes per sheet.

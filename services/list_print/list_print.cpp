@@ -1,6 +1,8 @@
 #include "services/list_print/list_print.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
@@ -21,17 +23,30 @@ namespace {
 
 bool g_onePagePerPanel = false;
 
-// Template numbers: integers and floats count, anything else is 0.
+// Template numbers: integers and floats count, anything else is 0. A sprite's numbers
+// are shares of the design, taken within it (-1 to 1) as the screen's composer takes
+// them, so that no product with the page's size leaves an int; a float read as an int
+// is taken within an int's range.
 double TemplateNumber(const json::value& v) {
-  if (v.is_int()) return static_cast<double>(v.get(0LL));
-  if (v.is_float()) return v.get(0.0);
-  return 0;
+  double share = 0;
+  if (v.is_int())
+    share = static_cast<double>(v.get(0LL));
+  else if (v.is_float())
+    share = v.get(0.0);
+  return std::isnan(share) ? 0 : std::clamp(share, -1.0, 1.0);
 }
 int TemplateInt(const json::value& v) {
   if (v.is_int32()) return v.get(0);
-  if (v.is_float()) return static_cast<int>(v.get(0.0));
+  if (v.is_float()) {
+    const double d = v.get(0.0);
+    return std::isnan(d) ? 0 : static_cast<int>(std::clamp(d, double(INT_MIN), double(INT_MAX)));
+  }
   return 0;
 }
+// A page's height for its width: a design taller than a hundred widths is cut there
+// (and one of a negative height has none), so that the height of any sheet's width is
+// an int.
+constexpr double kMaxAspect = 100;
 std::wstring ValueText(const json::value& v) {
   if (v.is_string()) return v.get_chars();
   if (v.is_undefined() || v.is_null()) return {};
@@ -181,7 +196,7 @@ bool CListPrint::OnDocumentLoaded(void* param) {
   int height = TemplateInt(t.get_item("height"));
   // without a width a panel has no shape: every sprite would land on one line
   if (width <= 0) return false;
-  aspectRatio_ = static_cast<double>(height) / width;
+  aspectRatio_ = std::clamp(static_cast<double>(height) / width, 0.0, kMaxAspect);
   sprites_ = t.get_item("sprites");
   rowsPerPage_ = 0;
   rowNumbers_ = false;

@@ -42,17 +42,21 @@ void OnSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
 }
 
 // A BMP's information header is one of the sizes its versions define and lies within
-// the file. The decoder takes the stated size as a buffer to allocate: 4 GB for a
-// 75-byte file that says so.
+// the file, and so does the offset of its pixels, past the headers. The decoder takes
+// each stated size as a buffer to allocate: 4 GB for a 75-byte file that says so.
 bool BmpHeaderSane(const std::string& bytes) {
   if (bytes.size() < 18) return false;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 14;
-  const std::uint32_t size = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  const auto word = [&](std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  };
+  const std::uint32_t size = word(14);
   switch (size) {
     case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124: break;
     default: return false;
   }
-  return 14 + static_cast<std::size_t>(size) <= bytes.size();
+  const std::uint32_t pixels = word(10);
+  return 14 + static_cast<std::size_t>(size) <= bytes.size() && pixels >= 14 + size && pixels <= bytes.size();
 }
 
 // The picture in the bytes, or null. The caller unrefs it.

@@ -1,5 +1,7 @@
 #include "services/waybill_print/waybill_compose.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <set>
@@ -23,6 +25,17 @@ std::wstring WcUpper(std::wstring s) {
 
 std::wstring WcPx(int v) {
   return std::to_wstring(v);
+}
+
+// A stored template's sprite numbers are shares of the design size and may be anything
+// JSON holds: a share is taken within the page (-1 to 1 of it) and the size within a
+// million pixels, so that no product, nor the difference of two, leaves an int.
+constexpr int kWcMaxDesignPx = 1 << 20;
+int WcScaled(const json::value& v, int size) {
+  double share = v.is_float() ? v.get(0.0) : 0.0;
+  if (std::isnan(share)) share = 0;
+  share = std::clamp(share, -1.0, 1.0);
+  return static_cast<int>(share * std::clamp(size, -kWcMaxDesignPx, kWcMaxDesignPx));
 }
 
 std::wstring WcRowValueText(const json::value& row, const std::wstring& field) {
@@ -115,9 +128,11 @@ void WaybillComposer::ComposeGoodsPages(const json::value& row) {
     container.append(clone);
     ComposeWaybillPage(index, clone, row, true);
   };
-  if (rowsPerPage != 0 && n - skipped > rowsPerPage) {
-    const int pages = (n - skipped + rowsPerPage - 1) / rowsPerPage;
-    for (int k = 1; k <= pages; ++k) page(k);
+  // the template's counts may be any int: the page count is reckoned without overflow
+  const long long rest = static_cast<long long>(n) - skipped;
+  if (rowsPerPage != 0 && rest > rowsPerPage) {
+    const long long pages = (rest + rowsPerPage - 1) / rowsPerPage;
+    for (long long k = 1; k <= pages; ++k) page(static_cast<int>(k));
   } else {
     page(0);
   }
@@ -151,14 +166,8 @@ void WaybillComposer::ComposeWaybillPage(int page, const element& panel, const j
   const int count = sprites.is_array() ? sprites.length() : 0;
   for (int i = 0; i < count; ++i) {
     const json::value s = sprites.get_item(i);
-    auto x = [&](const char* k) {
-      json::value v = s.get_item(k);
-      return static_cast<int>((v.is_float() ? v.get(0.0) : 0.0) * W);
-    };
-    auto y = [&](const char* k) {
-      json::value v = s.get_item(k);
-      return static_cast<int>((v.is_float() ? v.get(0.0) : 0.0) * H);
-    };
+    auto x = [&](const char* k) { return WcScaled(s.get_item(k), W); };
+    auto y = [&](const char* k) { return WcScaled(s.get_item(k), H); };
     const std::wstring field = TemplateTextOf(s.get_item("field"));
     const std::wstring upper = WcUpper(field);
     const bool barcode = TemplateIntOf(s.get_item("barcode")) != 0;
@@ -263,14 +272,18 @@ bool WaybillComposer::BuildGoodsTable(const element& sprite, const element& pane
     panel.destroy();
     return false;
   }
-  const int s = firstRow > 1 ? firstRow - 1 : 0;
-  const int M = rowsPerPage;
-  int from = s + 1, to = n;
+  // in 64 bits: the template's first row and rows per page may be any int
+  const long long s = firstRow > 1 ? firstRow - 1 : 0;
+  const long long M = rowsPerPage;
+  long long from = s + 1, to = n;
   if (page >= 1) {
     from = s + (page - 1) * M + 1;
     to = page * M <= n - s ? s + page * M : n;
   }
-  for (int r = from, j = 1; r <= to; ++r, ++j) {
+  // a negative rows-per-page count reaches no row outside the order's goods
+  from = std::max(from, 1LL);
+  to = std::min(to, static_cast<long long>(n));
+  for (long long r = from, j = 1; r <= to; ++r, ++j) {
     const json::value& g = goodsRows[r - 1];
     element tr = element::create(doc, L"tr");
     table.append(tr);

@@ -117,7 +117,7 @@ ListImport::ImportMember LockImportMember() {
     std::wstring num = ListImport::Cell(row, L"num");
     if (code.empty()) return c.Refuse(code + L"***", L"商家编码不能为空");
     if (num.empty()) num = L"0";
-    if (!BasicTools::IsDecimalText(num)) return c.Refuse(code + L"***", L"录入的数量异常");
+    if (!BasicTools::IsDecimalText(num) || ListImport::IsNoNumber(num)) return c.Refuse(code + L"***", L"录入的数量异常");
     c.Accept(code + L"***", {qv::WideToUtf8(code), QuantityOf(num)});
   };
   m.afterSheet = [](ListImport::ImportRunContext& c) {

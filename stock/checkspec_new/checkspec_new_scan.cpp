@@ -329,7 +329,7 @@ void CStockCheckSpecNewWindow::OnImport() {
       continue;
     }
     const GoodsUtils::SpecCodeRow& f = hit->second;
-    if (!IsDecimalText(::Trim(row.count))) {
+    if (!IsDecimalText(::Trim(row.count)) || ListImport::IsNoNumber(row.count)) {
       refuse(&f, row.count + L"--数量不合法");
       continue;
     }

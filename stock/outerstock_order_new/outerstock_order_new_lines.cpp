@@ -214,7 +214,8 @@ std::wstring COuterStockOrderNewWindow::ImportRow(const std::map<std::wstring, s
   if (kind == 0 && count.empty()) count = L"0";
   const SpecByCode f = FindSpecByCode(code);
   if (!f.found) return ImportRefusal({code, L"", L"", L"未找到该商家编码对应的单品"});
-  if (!IsDecimalText(count)) return ImportRefusal({code, f.GoodsName, f.SpecName, count + L"--数量不合法"});
+  if (!IsDecimalText(count) || ListImport::IsNoNumber(count))
+    return ImportRefusal({code, f.GoodsName, f.SpecName, count + L"--数量不合法"});
   if (!seen.insert(code).second) return ImportRefusal({code, f.GoodsName, f.SpecName, L"导入重复"});
   const element line = NewLineFromTemplate();
   if (!line) return ImportRefusal({code, f.GoodsName, f.SpecName, L"网络错误，请重试"});

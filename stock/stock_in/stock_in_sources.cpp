@@ -331,9 +331,9 @@ std::wstring CStockInWindow::ImportRow(const std::map<std::wstring, std::wstring
       soci::into(r), soci::use(value);
   if (!s.got_data() || r.size() < 6) return code + L"*** *** ***未找到该商家编码对应的单品";
   const std::wstring goodsName = Text(r, 2), specName = Text(r, 4);
-  if (!BasicTools::IsDecimalText(count, false))
+  if (!BasicTools::IsDecimalText(count, false) || ListImport::IsNoNumber(count))
     return code + L"***" + goodsName + L"***" + specName + L"***" + count + L"--入库数量不合法";
-  if (!priceText.empty() && !BasicTools::IsDecimalText(priceText, false))
+  if (!priceText.empty() && (!BasicTools::IsDecimalText(priceText, false) || ListImport::IsNoNumber(priceText)))
     return code + L"***" + goodsName + L"***" + specName + L"***" + priceText + L"--价格不合法";
   const int specId = static_cast<int>(db::CellInt(r, 0));
   const element templ = FindCtrl(this, "table.spec_field > tr");

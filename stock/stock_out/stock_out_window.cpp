@@ -427,7 +427,7 @@ std::wstring CStockOutWindow::ImportStockoutRow(const std::map<std::wstring, std
       soci::into(r), soci::use(value);
   if (!s.got_data() || r.size() < 8) return code + L"*** *** ***未找到该商家编码对应的单品";
   const auto text = [&](std::size_t i) { return qv::Utf8ToWide(db::CellText(r, i)); };
-  if (!BasicTools::IsDecimalText(count) || ::Trim(count).empty())
+  if (!BasicTools::IsDecimalText(count) || ::Trim(count).empty() || ListImport::IsNoNumber(count))
     return code + L"***" + text(2) + L"***" + text(4) + L"***" + count + L"--调拨数量不合法";
   const int specId = static_cast<int>(db::CellInt(r, 0));
   const int goodsId = static_cast<int>(db::CellInt(r, 6));

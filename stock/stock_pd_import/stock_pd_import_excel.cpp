@@ -135,7 +135,7 @@ void CStockPdImportWindow::ImportByCode(int warehouse) {
     for (std::size_t i = 0; i < placed.size(); ++i) {
       const CodeRow& row = *placed[i].first;
       const Sku& sku = *placed[i].second;
-      if (!row.StockPd.empty() && !IsDecimalText(row.StockPd))
+      if (!row.StockPd.empty() && (!IsDecimalText(row.StockPd) || ListImport::IsNoNumber(row.StockPd)))
         im.errors.AddLine(ImportRefusal({row.SpecBarcode, sku.GoodsName, sku.SpecName, row.StockPd + L"--盘点数量不合法"}));
       else
         counted.push_back(i);
@@ -217,7 +217,7 @@ void CStockPdImportWindow::ImportByBarcode(int warehouse) {
     if (barcode.empty()) return c.Refuse(prefix, L" *** ***条码不能为空");
     if (position.empty()) return c.Refuse(prefix, L" *** ***拣货货位不能为空");
     if (count.empty()) return c.Refuse(prefix, L" *** ***实际盘点量不能为空");
-    if (!IsDecimalText(count)) return c.Refuse(prefix, L" *** ***盘点数量不合法");
+    if (!IsDecimalText(count) || ListImport::IsNoNumber(count)) return c.Refuse(prefix, L" *** ***盘点数量不合法");
     if (!stock.empty()) *stockRead = true;
     c.Accept(prefix, {barcode, position, count, stock, ListImport::Cell(row, L"Remark"), prefix});
   };

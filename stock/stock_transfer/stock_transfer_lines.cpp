@@ -224,7 +224,8 @@ std::wstring CStockTransferWindow::AppendImportRow(const std::map<std::wstring, 
   const std::wstring count = ::Trim(TransferImportCell(row, L"GoodsCount"));
   const SpecByCode f = FindSpecByCode(code);
   if (!f.found) return ImportRefusal({code, L"", L"", L"未找到该商家编码对应的单品"});
-  if (!IsDecimalText(count)) return ImportRefusal({code, f.GoodsName, f.SpecName, count + L"--调拨数量不合法"});
+  if (!IsDecimalText(count) || ListImport::IsNoNumber(count))
+    return ImportRefusal({code, f.GoodsName, f.SpecName, count + L"--调拨数量不合法"});
   if (!seen.insert(code).second) return ImportRefusal({code, f.GoodsName, f.SpecName, L"导入重复"});
   decimal stock;
   try {

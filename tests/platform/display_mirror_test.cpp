@@ -826,6 +826,19 @@ TEST_F(DisplayOps, BoxesFromTheViewBecomeTheEnginesRectangles) {
   EXPECT_EQ(r.top, 20);
   EXPECT_EQ(r.right, 40);
   EXPECT_EQ(r.bottom, 60);
+  // Numbers beyond an int are bounded, not cast: within a million pixels, the far edge
+  // an int too; a uid beyond 32 bits names no element.
+  EXPECT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "boxes"}, {"list", {b.uid(), 3e9, -1e308, 4e9, 2147483647}}}));
+  r = b.get_location();
+  EXPECT_EQ(r.left, 1000000);
+  EXPECT_EQ(r.top, -1000000);
+  EXPECT_EQ(r.right, 2000000);
+  EXPECT_EQ(r.bottom, 0);
+  EXPECT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "boxes"}, {"list", {(1ull << 32) + b.uid(), 1, 1, 1, 1}}}));
+  EXPECT_EQ(b.get_location().left, 1000000);
+  EXPECT_FALSE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "key"}, {"vk", 1e10}}));
+  EXPECT_FALSE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "key"}, {"vk", -1}}));
 }
 
 // ---------------- windowed lists ----------------

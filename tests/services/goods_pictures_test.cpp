@@ -242,6 +242,13 @@ TEST_F(PicturesTest, PictureLimitsRefuseOversizedPictures) {
     WriteFileBytes(dir_ / "pics" / "claims.bmp", bmp);
     EXPECT_FALSE(CheckPictureFile((dir_ / "pics" / "claims.bmp").string()));
   }
+  // So is a BMP whose pixels are said to start beyond its end (about 4 GB in) or inside
+  // its headers.
+  for (const std::string offset : {std::string("\x00\xFF\xFF\xFF", 4), std::string("\x10\x00\x00\x00", 4)}) {
+    std::string bmp = MakePicture(20, 10, "bmp");
+    bmp.replace(10, 4, offset);
+    EXPECT_FALSE(CheckPictureBytes(bmp));
+  }
 }
 
 TEST_F(PicturesTest, AddressesAreFetchedIntoTheCacheAndShownOnArrival) {

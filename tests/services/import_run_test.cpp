@@ -219,4 +219,31 @@ TEST_F(ImportRunSteps, HostileCellsReachTheServerAsBoundValuesUnchanged) {
       << "sent on the test thread's session";
 }
 
+// Every import's number cells: what reads as a number, and what is refused rather than
+// stored as 0.
+TEST(ImportNumberCell, ReadsPlainDecimalsAndRefusesTheRest) {
+  struct Case {
+    const wchar_t* text;
+    bool allowMinus;
+    const char* value;  // null: no number
+  } cases[] = {
+      {L"88.5", false, "88.5"}, {L" 3 ", false, "3"},    {L".5", false, "0.5"},   {L"5.", false, "5"},
+      {L"-2.25", true, "-2.25"}, {L"0", false, "0"},      {L".", false, nullptr},  {L".", true, nullptr},
+      {L"-", true, nullptr},     {L"-.", true, nullptr},  {L"", false, nullptr},   {L"  ", false, nullptr},
+      {L"-3", false, nullptr},   {L"1.2.3", false, nullptr}, {L"1e5", false, nullptr}, {L"１２", false, nullptr},
+      {L"--1", true, nullptr},   {L"1-", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.text));
+    const std::optional<decimal> n = ListImport::ImportNumber(c.text, c.allowMinus);
+    ASSERT_EQ(n.has_value(), c.value != nullptr);
+    if (c.value) EXPECT_EQ(n->ToString(4), decimal(c.value).ToString(4));
+  }
+  // What the imports with a check of their own add to it: a cell that holds something,
+  // yet no number even with a minus (the minus is left to their own check).
+  for (const wchar_t* t : {L".", L" . ", L"-", L"-.", L"1e5"})
+    EXPECT_TRUE(ListImport::IsNoNumber(t)) << qv::WideToUtf8(t);
+  for (const wchar_t* t : {L"", L"  ", L"5", L"-3", L".5"}) EXPECT_FALSE(ListImport::IsNoNumber(t)) << qv::WideToUtf8(t);
+}
+
 }  // namespace

@@ -133,6 +133,35 @@ TEST_F(FieldWidgets, SelectFieldAndEditFieldBuildTheirEditorAndDetachToText) {
   EXPECT_EQ(pick.children_count(), 0u);
 }
 
+// A page written out with its lists and read again, or a sheet that gives every
+// element the behavior (its lists included): no field is built a second list, and the
+// page read back stops changing (the parser may move a list out of a paragraph once).
+TEST_F(FieldWidgets, SelectFieldMakesOneListHoweverItsPageComesBack) {
+  const std::wstring written = doc_->root().html();
+  for (const std::wstring& page :
+       {written, std::wstring(L"<html style='behavior:select-field'>"),
+        std::wstring(L"<html><style>*{behavior:select-field}</style><body><p id=pick>a</p></body></html>")}) {
+    SCOPED_TRACE(qv::WideToUtf8(page.substr(0, 60)));
+    std::wstring text = page;
+    std::vector<std::wstring> rounds;
+    for (int round = 0; round < 4; ++round) {
+      htmlayout::Document d;
+      d.LoadHtmlW(text);
+      d.UpdateBehaviors();
+      for (const element& field : d.root().select_all(L"[sf]")) {
+        if (round > 0) break;  // later, lists the parser moved out of a paragraph count too
+        unsigned lists = 0;
+        for (unsigned i = 0; i < field.children_count(); ++i) lists += field.child(i).tag() == L"widget";
+        EXPECT_LE(lists, 1u) << qv::WideToUtf8(field.tag());
+      }
+      text = d.root().html();
+      rounds.push_back(text);
+    }
+    EXPECT_EQ(rounds[3], rounds[2]);
+    EXPECT_EQ(rounds[2], rounds[1]);
+  }
+}
+
 TEST_F(FieldWidgets, SetValueHookAnnouncesOnlyRealChanges) {
   element list = E(L"#hooked");
   std::vector<std::wstring> events;

@@ -60,7 +60,7 @@ std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::s
   using NameFn = std::string (*)(const std::string&);
   using Key = std::tuple<NameFn, std::string, std::string, std::wstring>;
   static std::mutex mu;
-  static std::map<Key, std::string, std::less<>> names;
+  static std::map<Key, std::string, TupleViewsLess> names;
   const std::tuple<NameFn, std::string_view, std::string_view, std::wstring_view> look{nameOf, key, layoutKey, caps};
   std::lock_guard<std::mutex> lock(mu);
   auto it = names.find(look);
@@ -323,7 +323,7 @@ class SharedColumns {
                          unsigned long long>;
   using LookKey = std::tuple<std::string_view, std::wstring_view, std::wstring_view, std::wstring_view,
                              unsigned long long, unsigned long long>;
-  using Table = dblist::RunWideTable<std::map<Key, Ptr, std::less<>>>;
+  using Table = dblist::RunWideTable<std::map<Key, Ptr, dblist::TupleViewsLess>>;
 };
 
 }  // namespace

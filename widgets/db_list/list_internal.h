@@ -6,6 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "db/catalog/sql_catalog.h"
@@ -109,6 +112,27 @@ inline bool IsSelectorNameChar(wchar_t c) {
 // withholds them, so its statements are run without them and their cells stay empty.
 std::vector<std::string> LeftOutColumns(const element& list);
 void LeaveOutColumns(const element& list, std::string& sql);
+
+// A map order for tuple keys holding strings, found by tuples of views as well: both
+// sides are compared as tuples of views (clang's reading of the library's tuple
+// comparison refuses a string against a view).
+struct TupleViewsLess {
+  using is_transparent = void;
+  template <class T>
+  static decltype(auto) View(const T& v) {
+    if constexpr (std::is_same_v<T, std::string>) return std::string_view(v);
+    else if constexpr (std::is_same_v<T, std::wstring>) return std::wstring_view(v);
+    else return (v);
+  }
+  template <class... T>
+  static auto Views(const std::tuple<T...>& t) {
+    return std::apply([](const auto&... e) { return std::tuple<decltype(View(e))...>(View(e)...); }, t);
+  }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return Views(a) < Views(b);
+  }
+};
 
 // What the lists of every page of a run share (a template's shape, a statement's header):
 // one table for the process, emptied once it holds 512 entries (more means sheets or

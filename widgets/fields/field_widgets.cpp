@@ -80,8 +80,29 @@ bool edit_with_btn_behavior::handle_method_call(dom::element he, METHOD_PARAMS& 
 
 select_field_behavior::select_field_behavior() : behavior(HANDLE_METHOD_CALL, "select-field") {}
 
+// The list a select-field made: a sheet that gives every element the behavior would
+// give it to the list too, and each list would make one more without end.
+static bool IsSelectFieldList(const element& he) {
+  element parent = he.parent();
+  return parent && parent.has_attribute(L"sf") && he.tag() == L"widget" &&
+         he.get_attribute(L"type", L"") == L"select-dropdown";
+}
+
+// No place for a list: the root and the head hold no content of the page (a list
+// appended there is read into the body once the page is written out and read again),
+// and the content of the others is read as text, never as elements.
+static bool NoPlaceForList(const element& he) {
+  const std::wstring tag = he.tag();
+  for (const wchar_t* t : {L"html", L"head", L"style", L"script", L"title", L"textarea", L"xmp", L"plaintext"})
+    if (tag == t) return true;
+  return false;
+}
+
 void select_field_behavior::attached(dom::element he) {
-  if (!he.document()) return;
+  if (!he.document() || IsSelectFieldList(he) || NoPlaceForList(he)) return;
+  // Built already: a page written out with its list and read again (the mark is read
+  // with the element, its list may follow later) holds one list only.
+  if (he.has_attribute(L"sf")) return;
   element list = NewElement(he, L"widget", he.text());
   list.set_attribute(L"type", L"select-dropdown");
   he.append(list);
