@@ -93,6 +93,11 @@ TEST_F(PostageSettlementOnServer, ARefusedRowCountsInNeitherTheTotalsNorTheSettl
   PostageCharge::AppendImportRow(c, {{L"PostID", L"ZT32500002"}, {L"Weight", L"1"}, {L"PostFee", L"十二"}});
   PostageCharge::AppendImportRow(c, {{L"PostID", L"ZT32599999"}, {L"Weight", L"1"}, {L"PostFee", L"3"}});
   c.Flush();
+  // The fee that is no number is refused as it is read, and never staged.
+  EXPECT_EQ(c.RowCount(), 2);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM temp_import_money_postage WHERE PostID='ZT32500002'"), Texts{"0"});
+  // Staged all the same (another client), the server refuses it too.
+  ExecuteWithValues(s_, "INSERT INTO temp_import_money_postage (PostID, Weight, PostFee) VALUES ('ZT32500002', '1', '十二')");
   std::vector<std::string> refused;
   ForEachRow("CALL SP_IMPORT_MONEY_POSTAGE() ", s_, [&](const soci::row& r) {
     refused.push_back(db::CellText(r, 0) + ":" + db::CellText(r, 1));
