@@ -922,8 +922,11 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     // widget keeps its box (the pages size it) round the field
     a.Put("$date", PickerValue(e, ctl));
     if (n->tag == kInput) {
-      a.Put("type", ctl == CTL_DATE ? "date" : "time");
-      if (ctl == CTL_TIME) a.Put("step", "1");
+      // a text field: the view's own date field takes a typed date part by part, and
+      // its calendar and stand-in parts speak the view's language
+      a.Put("type", "text");
+      a.Put("data-qv-when", ctl == CTL_DATE ? "date" : "time");
+      a.Put("autocomplete", "off");
     } else {
       a.Put("data-qv-picker", ctl == CTL_DATE ? "date" : "time");
     }
@@ -1028,8 +1031,9 @@ void WriteTree(const element& e, MirrorState* st, Js& o) {
         JsArray field(node.Item());
         field.Item().Str(std::string_view("input"));
         JsObject a(field.Item());
-        a.Put("type", ctl == CTL_DATE ? "date" : "time");
-        if (ctl == CTL_TIME) a.Put("step", "1");
+        a.Put("type", "text");
+        a.Put("data-qv-when", ctl == CTL_DATE ? "date" : "time");
+        a.Put("autocomplete", "off");
       }
       return;
     case CTL_SELECT_SINGLE:
@@ -1508,10 +1512,10 @@ constexpr const char* kEngineSheet =
     // a date or time widget is the view's own field inside the widget's box
     "widget[data-qv-picker]{display:inline-block;vertical-align:middle}"
     "widget[data-qv-picker]>input{width:100%;height:100%;box-sizing:border-box;font:inherit}\n"
-    // an empty date or time field draws its parts' stand-ins (today, 12:30:00) as if
-    // they were a value: blank until the user types into it (drawn clear rather than
-    // hidden, so that the click that starts the typing still lands on a part)
-    "input[data-qv-empty]:not(:focus)::-webkit-datetime-edit{opacity:0}\n"
+    // a date field's calendar opens from the arrow at its right
+    "input[data-qv-when=date]{padding-right:16px;background:#fff url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' "
+    "width='8' height='5'%3E%3Cpath d='M0 0h8L4 5z' fill='%23555'/%3E%3C/svg%3E\") no-repeat right 4px center}\n"
+    "input[data-qv-when=date][data-s-disabled],input[data-qv-when=date][data-s-readonly]{background-image:none}\n"
     // a read-only field looks it and shows no focus ring: it takes no typing
     "input[data-s-readonly],textarea[data-s-readonly]{background:#f2f2f2;color:#444;border-color:#d0d0d0;"
     "outline:none;caret-color:transparent}\n";
@@ -1934,6 +1938,11 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
       WriteValue({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}}, ops.Item());
     }
   }
+  // date and time fields whose typed text was refused show their value again (a page
+  // sent whole has them already)
+  for (unsigned uid : st.refusedFields)
+    if (element f = doc.GetElementByUID(uid); f && f.is_connected() && st.pageSent) WriteAttrsOp(f, AttrsText(f), ops.Item());
+  st.refusedFields.clear();
   if (!any && !st.windows.empty() && st.pageSent) SendWindows(doc, st, {}, {}, ops);
   element f = doc.focus();
   if (EditableDropdown(f))
@@ -2128,7 +2137,15 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     if (doc.focus() == e) st.focusUid = e.uid();
     return ok;
   }
-  if (t == "date") return input::SetDateValue(e, qv::Utf8ToWide(msg.value("value", "")));
+  if (t == "date") {
+    // a whole typed date (time) or none; anything else is refused and the view shows
+    // the field's value again
+    if (input::SetDateValue(e, qv::Utf8ToWide(msg.value("value", "")))) return true;
+    if (e.get_state(STATE_DISABLED | STATE_READONLY)) return false;
+    st.refusedFields.push_back(e.uid());
+    st.refusal = e.get_ctl_type() == CTL_TIME ? L"输入时间格式有误" : L"输入日期格式有误";
+    return true;
+  }
   if (t == "selection") {
     // the user selected in the view's field (Ctrl+A, Shift+arrows, a double click)
     if (!IsNativeTextControl(e)) return false;

@@ -165,5 +165,60 @@ TEST_F(WindowGallery, TheRepairFormsDescriptionIsFramedAndACheckBoxWidgetHasItsB
   }
 }
 
+
+// Dates typed whole where the clerk typed them, with the pointer and the keys:
+// over the selected text, with dashes or as eight digits, into one field of a pair,
+// the other field left as it was. A text that is no date is refused with the message
+// and the field keeps its date.
+TEST_F(WindowGallery, ADateFieldTakesAWholeTypedDateOrRefusesIt) {
+  struct Typed {
+    const char* window;
+    const wchar_t* field;
+    const char* text;
+    const wchar_t* stored;  // what the field holds afterwards
+    const wchar_t* other;   // the pair's other field, set first and kept
+  };
+  const Typed cases[] = {
+      {"MoneyDayStaWindow", L"#date_begin", "2026-12-05", L"2026-12-05", L"#date_end"},
+      {"DistriBalanceWindow", L"#date_begin", "20261101", L"2026-11-01", L"#date_end"},
+      {"StockLockDetailWindow", L"#begin_date", "2027-01-05", L"2027-01-05", L"#end_date"},
+      {"StockLockDetailWindow", L"#end_date", "20270131", L"2027-01-31", L"#begin_date"},
+      {"StockLockDetailWindow", L"#end_date", "2027-02-30", L"2026-12-20", L"#begin_date"},
+  };
+  for (const Typed& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + qv::WideToUtf8(c.field) + " " + c.text);
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, c.window, nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr);
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    const element field = w->root().find_first(c.field), other = w->root().find_first(c.other);
+    ASSERT_TRUE(field && other);
+    ASSERT_TRUE(htmlayout::input::SetDateValue(field, L"2026-12-20"));
+    ASSERT_TRUE(htmlayout::input::SetDateValue(other, L"2026-12-31"));
+    qvview::Pump();
+    qvdisplay::Flush(true);
+    boxes_.boxes.clear();
+    ASSERT_TRUE(ClickAt(h, field));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait));
+    ASSERT_TRUE(Xdo({"key", "ctrl+a"}));
+    ASSERT_TRUE(Xdo({"type", "--delay", "30", c.text}));
+    ASSERT_TRUE(Xdo({"key", "Tab"}));
+    const bool refused = std::wstring(c.stored) == L"2026-12-20";
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          return refused ? !boxes_.boxes.empty() : ElementValueText(field, L"") == c.stored;
+        },
+        kWait));
+    EXPECT_EQ(boxes_.boxes, refused ? std::vector<std::wstring>{L"输入日期格式有误"} : std::vector<std::wstring>{});
+    EXPECT_EQ(ElementValueText(field, L""), c.stored);
+    EXPECT_EQ(ElementValueText(other, L""), L"2026-12-31");
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, field, "(e.querySelector('input') || e).value") ==
+                                                 qv::WideToUtf8(c.stored); }, kWait))
+        << "the field shows " << InView(h, field, "(e.querySelector('input') || e).value");
+    CloseAll();
+  }
+}
+
 }  // namespace
 }  // namespace qvgallery

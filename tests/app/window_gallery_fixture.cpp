@@ -88,13 +88,13 @@ for (const table of document.querySelectorAll('table')) {
     const m = other.exec(f.value || '');
     if (m && shown(f)) add('date not yyyy-MM-dd', f, JSON.stringify(m[2]));
   }
-  const day = new Date(2026, 11, 30, 13, 30, 5);
-  const fields = [['date', {dateStyle: 'short'}, '2026-12-30'], ['time', {timeStyle: 'medium'}, '13:30:05']];
-  for (const [type, style, want] of fields) {
-    const f = Array.from(document.querySelectorAll('input[type=' + type + ']')).find(shown);
-    if (!f) continue;
-    const got = new Intl.DateTimeFormat(navigator.language, style).format(day);
-    if (got !== want) add(type === 'date' ? 'date not yyyy-MM-dd' : 'time not HH:mm:ss', f, JSON.stringify(got));
+  // a date or time field holds its whole value as text, or nothing (no stand-in parts)
+  const whole = {date: /^(\d{4}-\d{2}-\d{2})?$/, time: /^(\d{2}:\d{2}:\d{2})?$/};
+  for (const f of document.querySelectorAll('input[data-qv-when]')) {
+    const type = f.getAttribute('data-qv-when');
+    if (f.type !== 'text') add('date or time field not a text field', f, f.type);
+    else if (whole[type] && !whole[type].test(f.value) && shown(f))
+      add(type === 'date' ? 'date not yyyy-MM-dd' : 'time not HH:mm:ss', f, JSON.stringify(f.value));
   }
 }
 // no two sibling boxes overlap except where the page positions them

@@ -400,7 +400,14 @@ TEST_F(WindowGallery, TheWeighDeskSendsATypedWeightAndTheQuickDeskShipsByOneScan
   ASSERT_TRUE(typeInto(weigh, L"#edt_tradeno", "YT1310000003"));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "[field=TradeNO]", L"") == L"QVCZ13102"; }, kWait))
       << qv::WideToUtf8(result(weigh));
+  // no scale at the demo's desk: the cursor waits in 重量; the typed weight's Enter goes
+  // on to 确认, whose Enter sends
+  const element weight = weigh->root().find_first(L"[field=Weight]");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return weight.document()->focus() == weight; }, kWait));
   ASSERT_TRUE(typeInto(weigh, L"[field=Weight]", "1.2"));
+  const element confirm = weigh->root().find_first(L".btn_save");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return confirm.document()->focus() == confirm; }, kWait));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return result(weigh) == L"发货成功"; }, kWait)) << qv::WideToUtf8(result(weigh));
   EXPECT_EQ(one("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bWeight, ':', Weight) FROM g_trade_tradelist WHERE "
                 "TradeID=13102"),
