@@ -220,5 +220,42 @@ TEST_F(WindowGallery, ADateFieldTakesAWholeTypedDateOrRefusesIt) {
   }
 }
 
+
+// A dialog the main window's menu opens stands below the menu bar, its frame included,
+// so the menus stay in reach while it is up; it fits the screen.
+TEST_F(WindowGallery, ADialogOfTheMenuStandsBelowTheMenuBar) {
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const win::RECT bar = ScreenRectOf(main->hwnd(), main->root().find_first(L"#menu_bar"));
+  ASSERT_GT(bar.bottom, 0);
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  struct Item {
+    const wchar_t* li;
+    const char* name;
+  };
+  for (const Item& item : {Item{L"#li_m_goodsclass", "GoodsClassWindow"}, Item{L"#li_m_goodsbrand", "GoodsBrandWindow"},
+                           Item{L"#li_m_usermodipassword", "UserModiPasswordWindow"}}) {
+    SCOPED_TRACE(item.name);
+    bool seen = false;
+    GdkRectangle frame{};
+    WhenOpen(
+        item.name,
+        [&](htmlayout::CCoolWindow* w) {
+          WaitForData(w->hwnd(), w->root());
+          (void)ScreenRectOf(w->hwnd(), w->root());  // placed by the window manager
+          if (GtkWindow* gw = qvdisplay::gtk::WindowOf(w->hwnd()))
+            if (GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw))) gdk_window_get_frame_extents(g, &frame);
+        },
+        &seen);
+    ASSERT_TRUE(main->OpenMenuItem(main->root().find_first(item.li)));
+    ASSERT_TRUE(seen);
+    EXPECT_GE(frame.y, bar.bottom) << "frame " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height
+                                   << ", menu bar ends at " << bar.bottom;
+    EXPECT_LE(frame.y + frame.height, work.bottom);
+  }
+  CloseAll();
+}
+
 }  // namespace
 }  // namespace qvgallery
