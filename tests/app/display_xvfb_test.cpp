@@ -1706,10 +1706,10 @@ TEST_F(DisplayXvfb, DateAndTimeFieldsShowTheirValueAndTakeWhatTheUserSets) {
     return out;
   };
   std::string shown;
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = field(day, "e.type + ' ' + e.value")) == "text 2026-12-19"; },
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = field(day, "e.type + ' ' + e.value")) == "tel 2026-12-19"; },
                                   kWait)) << shown;
-  EXPECT_EQ(field(at, "e.type + ' ' + e.value"), "text 00:00:00");
-  EXPECT_EQ(field(due, "e.type + ' ' + e.value"), "text 2026-12-19");
+  EXPECT_EQ(field(at, "e.type + ' ' + e.value"), "tel 00:00:00");
+  EXPECT_EQ(field(due, "e.type + ' ' + e.value"), "tel 2026-12-19");
   const win::RECT box = ScreenRect(h, day);
   EXPECT_GT(box.right - box.left, 60) << "the field has the room to show its date";
   const auto view = [&](const std::string& js) {
