@@ -257,5 +257,40 @@ TEST_F(WindowGallery, ADialogOfTheMenuStandsBelowTheMenuBar) {
   CloseAll();
 }
 
+
+// The class tree opened as a picker (a class to choose, as the goods editor opens it)
+// shows its 保存, inside the window; opened from the menu to manage the classes it has
+// none, and no other dialog's button runs past its window either.
+TEST_F(WindowGallery, TheClassPickerShowsItsSaveButtonAndTheManagerNone) {
+  struct Opening {
+    bool picker;
+    const char* shown;
+  };
+  for (const Opening& o : {Opening{true, "true"}, Opening{false, "false"}}) {
+    SCOPED_TRACE(o.picker ? "picker" : "manager");
+    int classId = 0;
+    bool seen = false;
+    std::string shown;
+    std::vector<std::string> rules;
+    WhenOpen(
+        "GoodsClassWindow",
+        [&](htmlayout::CCoolWindow* w) {
+          WaitForData(w->hwnd(), w->root());
+          const element save = w->root().find_first(L"#btn_save");
+          shown = save ? InView(w->hwnd(), save,
+                                "(r => String(r.width > 0 && r.left >= 0 && r.right <= document.documentElement.clientWidth"
+                                " && r.bottom <= document.documentElement.clientHeight))(e.getBoundingClientRect())")
+                       : "none";
+          rules = ViewRules(w->hwnd(), o.picker ? "GoodsClassWindow as a picker" : "GoodsClassWindow");
+        },
+        &seen);
+    RunWindowModalByName("GoodsClassWindow", nullptr, o.picker ? &classId : nullptr, nullptr);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown, o.shown);
+    for (const std::string& b : rules) ADD_FAILURE() << b;
+  }
+  CloseAll();
+}
+
 }  // namespace
 }  // namespace qvgallery
