@@ -166,7 +166,7 @@ TEST_F(WindowGallery, TheRepairFormsDescriptionIsFramedAndACheckBoxWidgetHasItsB
 }
 
 
-// Dates typed whole where the clerk typed them, with the pointer and the keys:
+// Dates typed whole in three windows a clerk types them in, with the pointer and the keys:
 // over the selected text, with dashes or as eight digits, into one field of a pair,
 // the other field left as it was. A text that is no date is refused with the message
 // and the field keeps its date.
