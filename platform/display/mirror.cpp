@@ -950,7 +950,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
       a.Put("data-qv-when", ctl == CTL_DATE ? "date" : "time");
       a.Put("autocomplete", "off");
       // as wide as its value, as the view's own date field was, where the page sets no width
-      a.Put("size", ctl == CTL_DATE ? "10" : "8");
+      a.Put("size", ctl == CTL_DATE ? "8" : "7");
     } else {
       a.Put("data-qv-picker", ctl == CTL_DATE ? "date" : "time");
     }
@@ -1058,7 +1058,7 @@ void WriteTree(const element& e, MirrorState* st, Js& o) {
         a.Put("type", "tel");
         a.Put("data-qv-when", ctl == CTL_DATE ? "date" : "time");
         a.Put("autocomplete", "off");
-        a.Put("size", ctl == CTL_DATE ? "10" : "8");
+        a.Put("size", ctl == CTL_DATE ? "8" : "7");
       }
       return;
     case CTL_SELECT_SINGLE:
@@ -1540,9 +1540,9 @@ constexpr const char* kEngineSheet =
     // a date or time field is as wide as the view's own ones were where the page gives
     // it no width (a rule of the page always wins); a date field's calendar opens from
     // the arrow at its right
-    "widget:where([data-qv-picker=date]),input:where([data-qv-when=date]){width:86px}"
-    "widget:where([data-qv-picker=time]),input:where([data-qv-when=time]){width:72px}"
-    "input:where([data-qv-when]){box-sizing:border-box}"
+    // (a date widget as wide as the field it holds, whose width a page may give it)
+    "input:where([data-qv-when=date]){width:86px}input:where([data-qv-when=time]){width:72px}"
+    "widget:where([data-qv-picker]){width:max-content}input:where([data-qv-when]){box-sizing:border-box}"
     "input[data-qv-when=date]{padding-right:12px;background:#fff url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' "
     "width='8' height='5'%3E%3Cpath d='M0 0h8L4 5z' fill='%23555'/%3E%3C/svg%3E\") no-repeat right 3px center}\n"
     "input[data-qv-when=date][data-s-disabled],input[data-qv-when=date][data-s-readonly]{background-image:none}\n"
