@@ -1,6 +1,7 @@
 #include "app/registry/window_classes.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <cstring>
 
@@ -153,12 +154,36 @@ bool FindWindowClassStyle(const char* name, bool modal, win::DWORD* style, win::
   return false;
 }
 
+namespace {
+
+// Where the menu bar of the parent's top window ends on the screen; none without one.
+std::optional<int> MenuBarBottom(win::HWND parent) {
+  if (!parent) return std::nullopt;
+  const win::HWND top = win::GetAncestor(parent, win::GA_ROOT);
+  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(top ? top : parent, win::GWLP_USERDATA));
+  if (!w || !w->root()) return std::nullopt;
+  const htmlayout::dom::element bar = w->root().find_first(L"#menu_bar");
+  if (!bar || !bar.is_visible()) return std::nullopt;
+  const htmlayout::Rect box = bar.get_box(htmlayout::BORDER_BOX, htmlayout::VIEW_COORDS);
+  if (box.bottom <= box.top) return std::nullopt;
+  win::POINT pt{0, box.bottom};
+  if (!win::ClientToScreen(top ? top : parent, &pt)) return std::nullopt;
+  // windows are placed by their frames, and on a desktop the window manager's title
+  // stands above the page of the window below it: the bar ends that much lower
+  return static_cast<int>(pt.y) + win::GetSystemMetrics(win::SM_CYCAPTION);
+}
+
+}  // namespace
+
 win::RECT CenteredWindowRect(win::HWND parent, int width, int height) {
   win::RECT p;
   win::GetWindowRect(parent ? parent : win::GetDesktopWindow(), &p);
   win::RECT r;
   r.left = (p.left + p.right - width) / 2;
   r.top = (p.top + p.bottom - height) / 2;
+  // centred on the main window a tall dialog would cover its menu bar: it stands below
+  // the bar, so the menus stay in reach, where the screen leaves the room
+  if (const std::optional<int> bar = MenuBarBottom(parent); bar && r.top < *bar) r.top = *bar;
   // centred on a tall or low parent a dialog could reach below the screen: keep it
   // inside the work area, its top-left edge first when it is larger
   win::RECT wa;

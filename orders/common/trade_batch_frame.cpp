@@ -18,6 +18,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/record_flag.h"
 #include "services/basic_tools/sys_config.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -181,8 +182,11 @@ void HideRow(const element& row) {
 }
 
 void RemoveRowsNotRefused(const std::vector<element>& rows, const std::set<int>& refusedIds) {
+  const element list = rows.empty() ? element() : rows.front().parent();
   for (const element& row : rows)
     if (!refusedIds.count(LeadingIntAttr(row, L"rec_id"))) row.destroy();
+  // the rows that went no longer count as chosen in the pager
+  if (list) htmlayout::db_list_behavior::CountSelectedRows(list);
 }
 
 void MarkLockHolder(const std::vector<element>& rows, const std::set<int>& refusedIds) {

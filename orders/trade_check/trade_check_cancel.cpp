@@ -84,6 +84,7 @@ bool CTradeCheckWindow::OnTradeCancel() {
       if (element row = tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(id) + L"\"]")) row.destroy();
     }
     if (tradeList_) tradeList_.update();
+    ClearDetailsOfGoneOrder();
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return false;

@@ -16,6 +16,7 @@
 #include "orders/common/trade_batch_frame.h"
 #include "orders/trade_check/trade_check_rows.h"
 #include "orders/trade_check/trade_check_window.h"
+#include "widgets/db_list/db_list.h"
 #include "orders/trade_check/trade_split_checks.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
@@ -177,6 +178,7 @@ void CTradeCheckWindow::OnTradeMerge() {
         if (currentRow_ == gone) currentRow_ = element();
         gone.destroy();
       }
+    htmlayout::db_list_behavior::CountSelectedRows(tradeList_);
     const element first = TradeBatch::FindOrderRow(tradeList_, ids.front());
     if (!first) return;
     OrderRemarks remarks;

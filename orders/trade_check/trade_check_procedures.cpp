@@ -231,6 +231,7 @@ void CTradeCheckWindow::OnToOutsourcedWarehouse() {
       refused.push_back({GetElemText(row, "[field=TradeNO]"), r.is_map() ? r.get_item("msg").get(L"") : L""});
     }
   }
+  if (moved > 0) ClearDetailsOfGoneOrder();
   if (moved > 0)
     ShowMessage(false, L"转委外订单完成, 符合条件的订单共" + std::to_wstring(moved) + L"条", hwnd());
   if (!refused.empty()) ShowInvalidList(L"转委外订单未成功订单", {L"订单编号", L"操作失败原因"}, refused);

@@ -24,6 +24,7 @@
 #include "services/basic_tools/goods_count.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/trade_utils/trade_log.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 using namespace trade_check;
@@ -208,6 +209,8 @@ void CTradeCheckWindow::ResetDetailViews() {
 
 void CTradeCheckWindow::ClearDetailsOfGoneOrder() {
   if (!tradeList_) return;
+  // rows that left the list leave its count of chosen rows too
+  htmlayout::db_list_behavior::CountSelectedRows(tradeList_);
   const int shown = GetCtrlInt(this, "#span_tradeid", 0);
   if (shown < 1 || tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(shown) + L"\"]")) return;
   if (currentRow_ && (!currentRow_.is_connected() || RowTradeId(currentRow_) == shown)) currentRow_ = element();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "widgets/db_list/db_list.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
@@ -129,6 +130,8 @@ void CTradePrintWindow::OnPrintSendBill() {
     if (element cell = row.find_first(L"[field=bPrintSndBill]")) cell.set_text(L"是");
     TradeBatch::HideRow(row);
   }
+  // the printed rows left the choice: the pager says so
+  htmlayout::db_list_behavior::CountSelectedRows(tradeList_);
 }
 
 void CTradePrintWindow::OnPrintExpress() {

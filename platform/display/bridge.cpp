@@ -24,17 +24,20 @@ function owner(t) { return t && t.closest ? t.closest('[data-uid]') : null; }
 function isField(el) {
   if (!el) return false;
   if (el.tagName === 'TEXTAREA') return true;
-  return el.tagName === 'INPUT' && (el.type === 'text' || el.type === 'password');
+  return el.tagName === 'INPUT' && (el.type === 'text' || el.type === 'password') && !el.hasAttribute('data-qv-when');
 }
-// A date or time field: the element itself, or the field a date widget holds.
-function isPicker(el) { return !!el && el.tagName === 'INPUT' && (el.type === 'date' || el.type === 'time'); }
+// A date or time field: a text field whose whole text the engine takes when it is left
+// or Enter is pressed (the element itself, or the field a date widget holds).
+function isPicker(el) { return !!el && el.tagName === 'INPUT' && el.hasAttribute('data-qv-when'); }
+function isDateField(el) { return isPicker(el) && el.getAttribute('data-qv-when') === 'date'; }
 function pickerOf(el) {
   if (isPicker(el)) return el;
   return el && el.hasAttribute && el.hasAttribute('data-qv-picker') ? el.querySelector(':scope > input') : null;
 }
 function focusable(el) { return el && el.hasAttribute && el.hasAttribute('data-qv-picker') ? pickerOf(el) || el : el; }
-// An empty date or time field is marked so that the sheet hides its parts' stand-ins.
-function markEmpty(f) { f.toggleAttribute('data-qv-empty', !f.value); }
+// The value each date or time field last had from the engine; a field the user typed
+// into takes the engine's next value whatever it is (the same one after a refusal).
+const engineDate = new WeakMap();
 function forget(el) {
   const u = uidOf(el);
   if (u) byUid.delete(u);
@@ -63,8 +66,11 @@ function setAttrs(el, a, fresh) {
   if ('$date' in a) {
     const f = pickerOf(el);
     if (f) {
-      if (f.value !== a['$date']) f.value = a['$date'];
-      markEmpty(f);
+      // the engine's unchanged value does not undo what the user is typing
+      if (engineDate.get(f) !== a['$date'] || document.activeElement !== f) {
+        if (f.value !== a['$date']) f.value = a['$date'];
+        engineDate.set(f, a['$date']);
+      }
       if (f !== el) {
         f.disabled = el.hasAttribute('data-s-disabled');
         f.readOnly = el.hasAttribute('data-s-readonly');
@@ -370,8 +376,20 @@ document.addEventListener('keydown', (e) => {
   const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
   // editing keys of a field stay with it: select all, copy, cut, paste, undo, moving
   // and deleting by words
-  if (inField && e.ctrlKey && !e.altKey && !e.metaKey &&
+  if ((inField || inPicker) && e.ctrlKey && !e.altKey && !e.metaKey &&
       ([65, 67, 86, 88, 89, 90, 8, 46].includes(vk) || (vk >= 35 && vk <= 40))) return;
+  // a date field's calendar: Alt+Down or F4 opens it, Escape closes it
+  if (isDateField(t) && ((e.altKey && vk === 40) || (plain && vk === 115))) {
+    e.preventDefault();
+    if (calendar && calendar.field === t) closeCalendar(); else openCalendar(t);
+    return;
+  }
+  if (calendar && vk === 27) {
+    e.preventDefault();
+    closeCalendar();
+    return;
+  }
+  if (inPicker && vk === 13) closeCalendar();
   if (vk === 9 || vk === 13 || vk === 27 || vk >= 112 && vk <= 123 || !plain) {
     if (inField) reportEdit(t);
     if (inPicker) reportDate(t);
@@ -395,15 +413,158 @@ document.addEventListener('input', (e) => {
   if (e.isComposing || !isField(e.target)) return;
   reportEdit(e.target);
 }, true);
-// A date or time field tells its value once it is one (or none): a part typed alone
-// leaves the value as it was.
+// A date or time field tells its whole text when it is left, Enter is pressed or a day
+// is picked: the engine takes it or refuses it, never a half-typed date.
 function reportDate(t) {
-  markEmpty(t);
   const el = owner(t);
-  if (el) post({t: 'date', uid: uidOf(el), value: t.value});
+  if (!el || t.value === engineDate.get(t)) return;
+  engineDate.delete(t);
+  post({t: 'date', uid: uidOf(el), value: t.value});
 }
-for (const type of ['input', 'change'])
-  document.addEventListener(type, (e) => { if (isPicker(e.target)) reportDate(e.target); }, true);
+document.addEventListener('change', (e) => { if (isPicker(e.target)) reportDate(e.target); }, true);
+// typing gives the calendar way
+document.addEventListener('input', (e) => { if (calendar && e.target === calendar.field) closeCalendar(); }, true);
+document.addEventListener('focusout', (e) => { if (calendar && e.target === calendar.field) closeCalendar(); }, true);
+
+// The calendar of a date field, under it: a month at a time, the chosen day marked,
+// today, and a button that empties the field.
+let calendar = null;  // {el, field, month: first day of the month shown}
+const two = (n) => (n < 10 ? '0' : '') + n;
+const dayText = (d) => d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate());
+function typedDay(text) {
+  const m = /^\s*(\d{4})-?(\d{2})-?(\d{2})\s*$/.exec(text || '');
+  if (!m) return null;
+  const d = new Date(+m[1], +m[2] - 1, +m[3]);
+  return d.getMonth() === +m[2] - 1 ? d : null;
+}
+function closeCalendar() {
+  if (!calendar) return;
+  calendar.el.remove();
+  calendar = null;
+}
+function calendarSheet() {
+  if (document.getElementById('qv-calendar-css')) return;
+  const st = document.createElement('style');
+  st.id = 'qv-calendar-css';
+  st.textContent =
+    '[data-qv-calendar]{position:fixed;z-index:2147483647;background:#fff;border:1px solid #888;' +
+    'box-shadow:2px 2px 4px rgba(0,0,0,.25);padding:4px;font:12px "Noto Sans CJK SC",sans-serif;color:#000;user-select:none}' +
+    '[data-qv-calendar] .qv-cal-head{display:flex;align-items:center;justify-content:space-between;margin-bottom:2px}' +
+    '[data-qv-calendar] .qv-cal-title{font-weight:bold}' +
+    '[data-qv-calendar] table{border-collapse:collapse}' +
+    '[data-qv-calendar] th,[data-qv-calendar] td{width:24px;height:20px;text-align:center;padding:0}' +
+    '[data-qv-calendar] th{color:#555;font-weight:normal}' +
+    '[data-qv-calendar] td[data-day]{cursor:default}' +
+    '[data-qv-calendar] td[data-day]:hover{background:#cfe4f7}' +
+    '[data-qv-calendar] td.qv-other{color:#aaa}' +
+    '[data-qv-calendar] td.qv-today{outline:1px solid #3874d8;outline-offset:-1px}' +
+    '[data-qv-calendar] td.qv-chosen{background:#3874d8;color:#fff}' +
+    '[data-qv-calendar] .qv-cal-foot{display:flex;justify-content:space-between;margin-top:2px}' +
+    '[data-qv-calendar] button{font:inherit;padding:0 6px}';
+  document.head.appendChild(st);
+}
+function drawCalendar() {
+  const c = calendar, m = c.month;
+  const chosen = typedDay(c.field.value), today = new Date();
+  const el = c.el;
+  el.replaceChildren();
+  const head = document.createElement('div');
+  head.className = 'qv-cal-head';
+  const step = (n, label, title) => {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.title = title;
+    b.dataset.qvStep = n;
+    return b;
+  };
+  const title = document.createElement('span');
+  title.className = 'qv-cal-title';
+  title.textContent = m.getFullYear() + '年' + (m.getMonth() + 1) + '月';
+  head.append(step(-12, '«', '上一年'), step(-1, '‹', '上个月'), title, step(1, '›', '下个月'), step(12, '»', '下一年'));
+  const table = document.createElement('table');
+  const names = document.createElement('tr');
+  for (const n of ['日', '一', '二', '三', '四', '五', '六']) {
+    const th = document.createElement('th');
+    th.textContent = n;
+    names.appendChild(th);
+  }
+  table.appendChild(names);
+  const first = new Date(m.getFullYear(), m.getMonth(), 1 - m.getDay());
+  for (let w = 0; w < 6; ++w) {
+    const tr = document.createElement('tr');
+    for (let i = 0; i < 7; ++i) {
+      const d = new Date(first.getFullYear(), first.getMonth(), first.getDate() + w * 7 + i);
+      const td = document.createElement('td');
+      td.textContent = d.getDate();
+      td.dataset.day = dayText(d);
+      if (d.getMonth() !== m.getMonth()) td.classList.add('qv-other');
+      if (dayText(d) === dayText(today)) td.classList.add('qv-today');
+      if (chosen && dayText(d) === dayText(chosen)) td.classList.add('qv-chosen');
+      tr.appendChild(td);
+    }
+    table.appendChild(tr);
+  }
+  const foot = document.createElement('div');
+  foot.className = 'qv-cal-foot';
+  const pick = (label, day) => {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.dataset.qvPick = day;
+    return b;
+  };
+  foot.append(pick('今天', dayText(today)), pick('清空', ''));
+  el.append(head, table, foot);
+}
+function placeCalendar() {
+  const r = calendar.field.getBoundingClientRect(), el = calendar.el;
+  const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+  const w = el.offsetWidth, h = el.offsetHeight;
+  let y = r.bottom + 1;
+  if (y + h > vh) y = r.top - h - 1 >= 0 ? r.top - h - 1 : Math.max(0, vh - h);
+  el.style.left = Math.round(Math.max(0, Math.min(r.left, vw - w))) + 'px';
+  el.style.top = Math.round(y) + 'px';
+}
+function openCalendar(f) {
+  closeCalendar();
+  if (f.disabled || f.readOnly) return;
+  calendarSheet();
+  const shown = typedDay(f.value) || new Date();
+  const el = document.createElement('div');
+  el.setAttribute('data-qv-calendar', '');
+  // the keyboard stays in the field; nothing here is the engine's
+  el.addEventListener('mousedown', (e) => { e.preventDefault(); e.stopPropagation(); });
+  el.addEventListener('click', (e) => {
+    e.stopPropagation();
+    const t = e.target;
+    if (!calendar) return;
+    if (t.dataset && t.dataset.qvStep) {
+      const m = calendar.month;
+      calendar.month = new Date(m.getFullYear(), m.getMonth() + +t.dataset.qvStep, 1);
+      drawCalendar();
+      placeCalendar();
+      return;
+    }
+    const day = t.dataset && (t.dataset.day !== undefined ? t.dataset.day : t.dataset.qvPick);
+    if (day === undefined) return;
+    const field = calendar.field;
+    closeCalendar();
+    field.value = day;
+    reportDate(field);
+  });
+  document.documentElement.appendChild(el);
+  calendar = {el: el, field: f, month: new Date(shown.getFullYear(), shown.getMonth(), 1)};
+  drawCalendar();
+  placeCalendar();
+}
+// a press on a date field opens its calendar; one elsewhere closes it
+document.addEventListener('mousedown', (e) => {
+  if (calendar && !calendar.el.contains(e.target) && e.target !== calendar.field) closeCalendar();
+}, true);
+document.addEventListener('click', (e) => {
+  if (isDateField(e.target) && !(calendar && calendar.field === e.target) && e.detail < 2) openCalendar(e.target);
+}, true);
 document.addEventListener('compositionend', (e) => { if (isField(e.target)) reportEdit(e.target); }, true);
 // A list box may change its selection without a change event (a click on a row of a
 // list that had none): every way in is checked against what was last reported.

@@ -1087,6 +1087,15 @@ void Backend::Process() {
     if (!enabled && t != "ready" && t != "boxes") continue;
     try {
       ApplyViewMessage(*s->doc, s->mirror, msg);
+      if (!s->mirror.refusal.empty()) {
+        // a typed date or time the field refused: said as the program says its own, in
+        // a box over the window, whose title it takes
+        const std::wstring text = std::move(s->mirror.refusal);
+        s->mirror.refusal.clear();
+        const win::HWND top = win::GetAncestor(in.hwnd, win::GA_ROOT);
+        const std::wstring caption = win::GetWindowTextW(top ? top : in.hwnd);
+        win::MessageBoxW(in.hwnd, text.c_str(), caption.c_str(), win::MB_OK | win::MB_ICONWARNING);
+      }
       // What the input posted (a list's row click) is handled as the input's own
       // events were: a loop that dispatches without the program's pump (a wait, a
       // toolkit dialog) would otherwise hold it. The handlers may have closed the

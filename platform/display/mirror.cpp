@@ -638,18 +638,37 @@ bool IsListTable(const dom::Node* n) {
   return list;
 }
 
-// Column `at` made as wide as a cell's text `t` needs, where it is read whole: the cell's
-// padding and borders, and a pixel on each side for the font's rounding.
+// A names column (goods, class, brand, shop, customer: its field ends in "Name", or is
+// the brand) shows a name of up to this many characters whole; a longer one, like an
+// address or a note, ends in an ellipsis.
+constexpr size_t kWholeNameChars = 24;
+
+bool NamesColumn(const element& heading) {
+  std::wstring f = heading.get_attribute(L"hf", L"");
+  if (f.empty()) f = heading.get_attribute(L"field", L"");
+  f = dom::LowerAscii(f);
+  return f == L"brand" || (f.size() > 4 && f.compare(f.size() - 4, 4, L"name") == 0) ||
+         (f.size() > 5 && f.compare(f.size() - 5, 5, L"name2") == 0);
+}
+
+// Column `at` made as wide as a cell's text `t` needs, where it is read whole (a names
+// column's short names too): the cell's padding and borders, and a pixel on each side
+// for the font's rounding.
 void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, const std::vector<int>& fonts,
-              bool checkable, int checkRoom) {
-  if (!ReadWhole(t)) return;
-  widths[at] = std::max(widths[at], WholeTextWidth(t, fonts[at]) + 14 + (checkable && at == 0 ? checkRoom : 0));
+              bool checkable, int checkRoom, const std::vector<bool>& names) {
+  const int extra = 14 + (checkable && at == 0 ? checkRoom : 0);
+  if (ReadWhole(t)) {
+    widths[at] = std::max(widths[at], WholeTextWidth(t, fonts[at]) + extra);
+    return;
+  }
+  if (at < names.size() && names[at] && t.size() <= kWholeNameChars && t.find(L'\n') == std::wstring::npos)
+    widths[at] = std::max(widths[at], TextWidth(t, fonts[at]) + extra + 2);
 }
 
 // A row whose cells still wait as data widens the columns by the texts its maker tells,
 // as the loop below would once the cells were made; false where the maker cannot tell.
 bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool checkable, int checkRoom,
-                       std::vector<int>& widths) {
+                       const std::vector<bool>& names, std::vector<int>& widths) {
   const dom::kid_maker* m = r->pending();
   if (!m) return false;
   element like;
@@ -661,7 +680,7 @@ bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool c
       break;  // no more cells
     }
     if (like.has_attribute(L"colspan")) continue;
-    WidenFor(widths, at, written ? Trim(text) : WholeText(like.node()), fonts, checkable, checkRoom);
+    WidenFor(widths, at, written ? Trim(text) : WholeText(like.node()), fonts, checkable, checkRoom, names);
   }
   return true;
 }
@@ -673,10 +692,12 @@ ListColumns MeasureColumns(const element& table) {
   const bool checkable = table.has_attribute(L"checkable");
   const int checkRoom = 18;
   std::vector<int> fonts;
+  std::vector<bool> names;
   for (unsigned i = 0; i < header.children_count() && c.widths.size() < kMaxListColumns; ++i) {
     element cell = header.child(i);
     const int font = FontPx(cell);
     fonts.push_back(font);
+    names.push_back(NamesColumn(cell));
     int text = 0;
     std::wstring all = WholeText(cell.node());
     for (size_t a = 0; a <= all.size();) {
@@ -702,14 +723,14 @@ ListColumns MeasureColumns(const element& table) {
   for (const dom::Node* r : table.node()->kids()) {
     if (r->text_node || r->tag != L"tr" || row++ < fixed) continue;
     if (row > end) break;
-    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, c.widths)) continue;
+    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, names, c.widths)) continue;
     unsigned col = 0;
     for (const dom::Node* k : r->kids()) {
       if (k->text_node) continue;
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
       if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
-      WidenFor(c.widths, at, WholeText(k), fonts, checkable, checkRoom);
+      WidenFor(c.widths, at, WholeText(k), fonts, checkable, checkRoom, names);
     }
   }
   std::wstring sum;
@@ -929,8 +950,14 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     // widget keeps its box (the pages size it) round the field
     a.Put("$date", PickerValue(e, ctl));
     if (n->tag == kInput) {
-      a.Put("type", ctl == CTL_DATE ? "date" : "time");
-      if (ctl == CTL_TIME) a.Put("step", "1");
+      // a text field: the view's own date field takes a typed date part by part, and
+      // its calendar and stand-in parts speak the view's language. Of the text kind the
+      // page's rules for its text fields ([type=text]) do not name, as in the engine.
+      a.Put("type", "tel");
+      a.Put("data-qv-when", ctl == CTL_DATE ? "date" : "time");
+      a.Put("autocomplete", "off");
+      // as wide as its value, as the view's own date field was, where the page sets no width
+      a.Put("size", ctl == CTL_DATE ? "8" : "7");
     } else {
       a.Put("data-qv-picker", ctl == CTL_DATE ? "date" : "time");
     }
@@ -1035,8 +1062,10 @@ void WriteTree(const element& e, MirrorState* st, Js& o) {
         JsArray field(node.Item());
         field.Item().Str(std::string_view("input"));
         JsObject a(field.Item());
-        a.Put("type", ctl == CTL_DATE ? "date" : "time");
-        if (ctl == CTL_TIME) a.Put("step", "1");
+        a.Put("type", "tel");
+        a.Put("data-qv-when", ctl == CTL_DATE ? "date" : "time");
+        a.Put("autocomplete", "off");
+        a.Put("size", ctl == CTL_DATE ? "8" : "7");
       }
       return;
     case CTL_SELECT_SINGLE:
@@ -1516,10 +1545,15 @@ constexpr const char* kEngineSheet =
     // a date or time widget is the view's own field inside the widget's box
     "widget[data-qv-picker]{display:inline-block;vertical-align:middle}"
     "widget[data-qv-picker]>input{width:100%;height:100%;box-sizing:border-box;font:inherit}\n"
-    // an empty date or time field draws its parts' stand-ins (today, 12:30:00) as if
-    // they were a value: blank until the user types into it (drawn clear rather than
-    // hidden, so that the click that starts the typing still lands on a part)
-    "input[data-qv-empty]:not(:focus)::-webkit-datetime-edit{opacity:0}\n"
+    // a date or time field is as wide as the view's own ones were where the page gives
+    // it no width (a rule of the page always wins); a date field's calendar opens from
+    // the arrow at its right
+    // (a date widget as wide as the field it holds, whose width a page may give it)
+    "input:where([data-qv-when=date]){width:86px}input:where([data-qv-when=time]){width:72px}"
+    "widget:where([data-qv-picker]){width:max-content}input:where([data-qv-when]){box-sizing:border-box}"
+    "input[data-qv-when=date]{padding-right:12px;background:#fff url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' "
+    "width='8' height='5'%3E%3Cpath d='M0 0h8L4 5z' fill='%23555'/%3E%3C/svg%3E\") no-repeat right 3px center}\n"
+    "input[data-qv-when=date][data-s-disabled],input[data-qv-when=date][data-s-readonly]{background-image:none}\n"
     // a read-only field looks it and shows no focus ring: it takes no typing
     "input[data-s-readonly],textarea[data-s-readonly]{background:#f2f2f2;color:#444;border-color:#d0d0d0;"
     "outline:none;caret-color:transparent}\n";
@@ -1942,6 +1976,11 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
       WriteValue({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}}, ops.Item());
     }
   }
+  // date and time fields whose typed text was refused show their value again (a page
+  // sent whole has them already)
+  for (unsigned uid : st.refusedFields)
+    if (element f = doc.GetElementByUID(uid); f && f.is_connected() && st.pageSent) WriteAttrsOp(f, AttrsText(f), ops.Item());
+  st.refusedFields.clear();
   if (!any && !st.windows.empty() && st.pageSent) SendWindows(doc, st, {}, {}, ops);
   element f = doc.focus();
   if (EditableDropdown(f))
@@ -2150,7 +2189,15 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     if (doc.focus() == e) st.focusUid = e.uid();
     return ok;
   }
-  if (t == "date") return input::SetDateValue(e, qv::Utf8ToWide(msg.value("value", "")));
+  if (t == "date") {
+    // a whole typed date (time) or none; anything else is refused and the view shows
+    // the field's value again
+    if (input::SetDateValue(e, qv::Utf8ToWide(msg.value("value", "")))) return true;
+    if (e.get_state(STATE_DISABLED | STATE_READONLY)) return false;
+    st.refusedFields.push_back(e.uid());
+    st.refusal = e.get_ctl_type() == CTL_TIME ? L"输入时间格式有误" : L"输入日期格式有误";
+    return true;
+  }
   if (t == "selection") {
     // the user selected in the view's field (Ctrl+A, Shift+arrows, a double click)
     if (!IsNativeTextControl(e)) return false;

@@ -29,8 +29,8 @@ nlohmann::json ElementAttributes(const element& e);
 // when it names a regular file; the back-end serves it only when the mirror named it
 // to a view and it holds a picture. No other local url reaches the view.
 constexpr const char* kLocalFileScheme = "localfile";
-// The views' language, which only their date and time fields read: its short forms are
-// yyyy-MM-dd and HH:mm:ss (Chinese and English ones are not).
+// The views' language. Date and time fields do not read it: they are text fields that
+// take a whole typed value, with a calendar of the bridge's own (in Chinese).
 constexpr const char* kViewDateLanguage = "en-SE";
 // An absolute path of a regular file, without "." or ".." segments.
 bool LocalFileAllowed(const std::string& path);
@@ -73,6 +73,10 @@ struct MirrorState {
   std::map<unsigned, Edit> edits;  // native text fields by uid
   std::map<unsigned, htmlayout::RowWindow> windows;  // windowed lists by uid: rows the view holds
   std::map<unsigned, std::vector<unsigned>> heldRows;  // and those rows' uids, sorted
+  // date and time fields whose typed text the engine refused: the view gets their value back
+  std::vector<unsigned> refusedFields;
+  // what the back-end tells the user of the last refusal (empty: nothing to tell)
+  std::wstring refusal;
 };
 
 // Operations that bring the view up to date with the document's journal; an empty

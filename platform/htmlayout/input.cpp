@@ -698,21 +698,35 @@ int DateNumber(std::wstring_view s, size_t at, size_t n) {
   return v;
 }
 
-// The value as the control keeps it, or empty when the text is no date (time) at all.
+// The value as the control keeps it ("yyyy-MM-dd", "HH:mm:ss"), or empty when the text
+// is no whole date (time). A clerk types a date with its dashes or as its eight digits,
+// a time with its colons or as its four or six digits.
 std::wstring DateOrTimeValue(int type, std::wstring_view t) {
+  while (!t.empty() && (t.front() == L' ' || t.front() == L'\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == L' ' || t.back() == L'\t')) t.remove_suffix(1);
+  std::wstring digits;
   if (type == CTL_DATE) {
-    if (t.size() != 10 || !DateDigits(t, 0, 4) || t[4] != L'-' || !DateDigits(t, 5, 2) || t[7] != L'-' || !DateDigits(t, 8, 2))
+    if (t.size() == 10 && DateDigits(t, 0, 4) && t[4] == L'-' && DateDigits(t, 5, 2) && t[7] == L'-' && DateDigits(t, 8, 2))
+      digits = std::wstring(t.substr(0, 4)) + std::wstring(t.substr(5, 2)) + std::wstring(t.substr(8, 2));
+    else if (t.size() == 8 && DateDigits(t, 0, 8))
+      digits = std::wstring(t);
+    else
       return {};
-    const int y = DateNumber(t, 0, 4), m = DateNumber(t, 5, 2), d = DateNumber(t, 8, 2);
+    const int y = DateNumber(digits, 0, 4), m = DateNumber(digits, 4, 2), d = DateNumber(digits, 6, 2);
     static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return {};
     if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return {};
-    return std::wstring(t);
+    return digits.substr(0, 4) + L"-" + digits.substr(4, 2) + L"-" + digits.substr(6, 2);
   }
-  if ((t.size() != 5 && t.size() != 8) || !DateDigits(t, 0, 2) || t[2] != L':' || !DateDigits(t, 3, 2)) return {};
-  if (t.size() == 8 && (t[5] != L':' || !DateDigits(t, 6, 2))) return {};
-  if (DateNumber(t, 0, 2) > 23 || DateNumber(t, 3, 2) > 59 || (t.size() == 8 && DateNumber(t, 6, 2) > 59)) return {};
-  return t.size() == 5 ? std::wstring(t) + L":00" : std::wstring(t);
+  if ((t.size() == 5 || t.size() == 8) && DateDigits(t, 0, 2) && t[2] == L':' && DateDigits(t, 3, 2) &&
+      (t.size() == 5 || (t[5] == L':' && DateDigits(t, 6, 2))))
+    digits = std::wstring(t.substr(0, 2)) + std::wstring(t.substr(3, 2)) + (t.size() == 8 ? std::wstring(t.substr(6, 2)) : L"00");
+  else if ((t.size() == 4 || t.size() == 6) && DateDigits(t, 0, t.size()))
+    digits = std::wstring(t) + (t.size() == 4 ? L"00" : L"");
+  else
+    return {};
+  if (DateNumber(digits, 0, 2) > 23 || DateNumber(digits, 2, 2) > 59 || DateNumber(digits, 4, 2) > 59) return {};
+  return digits.substr(0, 2) + L":" + digits.substr(2, 2) + L":" + digits.substr(4, 2);
 }
 
 }  // namespace
@@ -722,7 +736,7 @@ bool SetDateValue(const element& e, std::wstring_view text) {
   const int type = e.get_ctl_type();
   if (type != CTL_DATE && type != CTL_TIME) return false;
   const std::wstring value = DateOrTimeValue(type, text);
-  if (value.empty() && !text.empty()) return false;
+  if (value.empty() && text.find_first_not_of(L" \t") != std::wstring_view::npos) return false;
   Document* doc = e.document();
   if (doc->focus() != e) doc->SetFocus(e);
   if (e.get_attribute(L"value", L"") == value) return true;

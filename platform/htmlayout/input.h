@@ -57,9 +57,9 @@ bool Scroll(const dom::element& e, int lines);
 // as typing raises it. false when the control cannot be edited; true without events
 // when the text is already that.
 bool SetEditValue(const dom::element& e, std::wstring_view text);
-// A date or time control's picker (a display's native one) reports the value the user
-// set: "YYYY-MM-DD" for a date, "HH:MM" or "HH:MM:SS" for a time (kept with seconds),
-// empty for none. Focused first, the value stored, EDIT_VALUE_CHANGED raised. false
+// A date or time control takes what the user typed or picked in a display's field:
+// "YYYY-MM-DD" or "YYYYMMDD" for a date, "HH:MM", "HH:MM:SS", "HHMM" or "HHMMSS" for a
+// time (kept as "YYYY-MM-DD" and "HH:MM:SS"), empty for none. Focused first, the value stored, EDIT_VALUE_CHANGED raised. false
 // when the control cannot be edited or the text is no such value; true without events
 // when the value is already that.
 bool SetDateValue(const dom::element& e, std::wstring_view text);

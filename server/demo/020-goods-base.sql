@@ -1,4 +1,5 @@
--- Base data: 30 goods with 68 SKUs (specs) and their barcodes.
+-- Base data: 30 goods with 68 SKUs (specs) and their barcodes (g_goods_barcode and each
+-- SKU's own Barcode).
 --
 -- Ids owned here:
 --   g_goods_goodslist: 1-30
@@ -177,3 +178,9 @@ INSERT INTO `g_goods_barcode` (`SpecID`, `Barcode`, `GoodsCount`) VALUES
   (66, '6900001000066', '1.0000'),
   (67, '6900001000067', '1.0000'),
   (68, '6900001000068', '1.0000');
+
+-- Each SKU's own barcode (条码) is the one it is scanned by; its merchant code (商家编码)
+-- happens to be the same number, as many merchants keep it.
+UPDATE `g_goods_goodsspec` gs JOIN `g_goods_barcode` b ON b.`SpecID` = gs.`SpecID`
+   SET gs.`Barcode` = b.`Barcode`
+ WHERE gs.`SpecID` BETWEEN 1 AND 68 AND IFNULL(gs.`Barcode`, '') = '';

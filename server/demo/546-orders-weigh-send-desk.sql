@@ -7,7 +7,8 @@
 -- the tab 拣货发货设置 of the system settings editor 系统设置, still to come), so a
 -- confirmed parcel leaves shipped (status 8 with its send time) and the freight bill
 -- takes its weight and postage at the send; the quick inspect-and-ship desk (545)
--- sends by the same switch.
+-- sends by the same switch. The demo's desk has no scale: the weight is typed, so the
+-- cursor goes to 重量 once the waybill is scanned (trade_bWeightEditGetFocus).
 --
 -- Ids owned here:
 --   g_trade_tradelist: 13102-13103
@@ -24,7 +25,8 @@ INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
   ('trade_bOpenSendGoods', '1', '称重、快速验货后发货'),
   ('trade_bAlarmWeightExceedingRange', '1', '称重超出范围提示'),
   ('trade_WeightWay', '0', '按重量差额超标'),
-  ('trade_WeightRange', '0.5', '重量差额(kg)');
+  ('trade_WeightRange', '0.5', '重量差额(kg)'),
+  ('trade_bWeightEditGetFocus', '1', '称重发货时扫描物流单号后光标移动到重量处');
 
 INSERT INTO `g_sys_userlist` (`Uid`, `GroupID`, `UserName`, `UserNO`, `UserRemark`, `PassWord`, `bBlockUp`, `bPackager`) VALUES
   (13100, 2, '钱打包', 'DB13100', '打包员 钱打包', '', 0, 1);

@@ -1,7 +1,8 @@
 -- Pre-order rules of every kind (goods and SKU keywords, the four stock
 -- thresholds, one of them negative) with the switch on; record flags of every kind the
 -- flags editor offers: 38220 used only by a completed order (deletable), 38221 by an
--- open one, 38230 by a service case, the nine order font colours; 2,000 system log rows
+-- open one, 38230 by a service case, the nine order font colours (each dark enough to read
+-- on a white row); 2,000 system log rows
 -- spread over the last 40 days, for the log browser; the welcome picture settings
 -- (all "default": the page's own picture) and the database version 501.
 --
@@ -44,13 +45,13 @@ INSERT INTO `g_cfg_recordflag` (`FlagID`, `FlagName`, `BgColor`, `FlagType`) VAL
   (38232, '低库存', '#cccc66', 10),
   (38233, '复盘', '#99cc99', 11),
   (38234, '预入库待查', '#cc9966', 12),
-  (38240, '需要开具发票', '#FFA500', 13),
+  (38240, '需要开具发票', '#C05A00', 13),
   (38241, '重量超出指定范围', '#008000', 13),
   (38242, '手工新建订单', '#0000FF', 13),
-  (38243, '售后换货订单', '#ADD8E6', 13),
+  (38243, '售后换货订单', '#2B7BB9', 13),
   (38244, '货到付款单', '#f70cdf', 13),
-  (38245, '买家申请退款，客服还未同意', '#FFFF00', 13),
-  (38246, '订单部分商品已退款，请与客服确认', '#FFC0CB', 13),
+  (38245, '买家申请退款，客服还未同意', '#B8860B', 13),
+  (38246, '订单部分商品已退款，请与客服确认', '#D6336C', 13),
   (38247, '订单已退款', '#FF0000', 13),
   (38248, '物流包裹问题件', '#990000', 13);
 

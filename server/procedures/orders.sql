@@ -318,7 +318,7 @@ END$$
 
 -- Sending of a stocked-out order: a status-5 order that is stocked out, not frozen
 -- and not refunded goes to status 8 with bSnd, its send time and sender, and the log
--- line "订单发货"; anything else is refused with @Code 1 and a message and writes
+-- line "订单发货" (the sender by id and name); anything else is refused with @Code 1 and a message and writes
 -- nothing. A weighed order's open freight bill takes its weight and postage: the
 -- weighing desk leaves the bill to the send when it sends. No COMMIT: it joins the
 -- caller's transaction.
@@ -342,7 +342,8 @@ proc: BEGIN
   IF vStatus IN (8, 11) THEN SET `ErrorMsg` = '订单已发货'; LEAVE proc; END IF;
   IF vStatus <> 5 THEN SET `ErrorMsg` = '订单状态有误'; LEAVE proc; END IF;
   IF vStockout = 0 THEN SET `ErrorMsg` = '订单尚未出库'; LEAVE proc; END IF;
-  UPDATE `g_trade_tradelist` t SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW(), t.`SndOperatorID` = `OperatorID`
+  UPDATE `g_trade_tradelist` t SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW(), t.`SndOperatorID` = `OperatorID`,
+         t.`SndOperatorName` = IFNULL((SELECT u.`UserName` FROM `g_sys_userlist` u WHERE u.`Uid` = `OperatorID` LIMIT 1), '')
     WHERE t.`TradeID` = vTrade;
   UPDATE `g_money_postagecharge` pc JOIN `g_trade_tradelist` t ON t.`TradeID` = pc.`OperationID`
      SET pc.`Weight` = t.`Weight`, pc.`Postage` = t.`PostCost`
@@ -402,8 +403,9 @@ END$$
 
 -- Stock-out of a verified order: refuses (@Code 1 and a message) an order that is
 -- missing, not in status 5, frozen, refunded or stocked out already, and one whose SKU
--- lacks stock in the order's warehouse; otherwise sets bStockout, the picker (when
--- given) and the inspector (WatcherID, WatchTime), writes a g_stock_stockout document
+-- lacks stock in the order's warehouse; otherwise sets bStockout and StockoutTime, the
+-- picker (when given, by id and name), the inspector (WatcherID, WatchTime) and the
+-- scanner (ScannerID, ScannerName), writes a g_stock_stockout document
 -- of OperationType 1 (BillID the order) with one line per SKU, lowers g_stock_spec and
 -- the SKU's default position, and writes the log line "订单出库" by the scanner; a refusal writes nothing. Goods marked
 -- bNOCheckStockout leave stock as the others do. No COMMIT: it joins the caller's
@@ -438,8 +440,11 @@ proc: BEGIN
    WHERE IFNULL(ss.`Stock`, 0) < n.Need ORDER BY n.SpecID LIMIT 1;
   IF vShort IS NOT NULL THEN SET `ErrorMsg` = CONCAT('库存不足，不能出库：', vShort); LEAVE proc; END IF;
   UPDATE `g_trade_tradelist` t
-     SET t.`bStockout` = 1, t.`PickerID` = IF(`PickerID` > 0, `PickerID`, t.`PickerID`),
-         t.`WatcherID` = `ScannerID`, t.`WatchTime` = NOW()
+     SET t.`bStockout` = 1, t.`StockoutTime` = NOW(), t.`PickerID` = IF(`PickerID` > 0, `PickerID`, t.`PickerID`),
+         t.`PickerName` = IF(`PickerID` > 0, IFNULL((SELECT u.`UserName` FROM `g_sys_userlist` u WHERE u.`Uid` = `PickerID` LIMIT 1), ''),
+                             t.`PickerName`),
+         t.`WatcherID` = `ScannerID`, t.`WatchTime` = NOW(), t.`ScannerID` = `ScannerID`,
+         t.`ScannerName` = IFNULL((SELECT u.`UserName` FROM `g_sys_userlist` u WHERE u.`Uid` = `ScannerID` LIMIT 1), '')
    WHERE t.`TradeID` = vTrade;
   INSERT INTO `g_stock_stockout` (`BillID`, `OperatorID`, `WarehouseID`, `CreateTime`, `CHKTime`, `CHKOperatorID`,
                                   `OperationType`, `Status`, `Remark`)

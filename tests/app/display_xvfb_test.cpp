@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/core/gui_task.h"
+#include "support/win_responder.h"
 #include "app/core/thread_timers.h"
 #include "app/elements/element_helpers.h"
 #include "app/base/cool_panel.h"
@@ -1690,35 +1691,9 @@ TEST_F(DisplayXvfb, ASearchableDropDownListsEveryOptionAndTakesThePointersAndThe
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !popup.get_state(htmlayout::STATE_POPUP); }, kWait));
 }
 
-// The day the calendar of a date field marks as chosen, on the screen: the box of the
-// selection's colour below `top` (the field's own marked part lies above it).
-win::RECT MarkedDay(int top) {
-  win::RECT box{0, 0, 0, 0};
-  GdkWindow* rootw = gdk_get_default_root_window();
-  GdkPixbuf* pb = gdk_pixbuf_get_from_window(rootw, 0, 0, gdk_window_get_width(rootw), gdk_window_get_height(rootw));
-  if (!pb) return box;
-  const int w = gdk_pixbuf_get_width(pb), hh = gdk_pixbuf_get_height(pb), stride = gdk_pixbuf_get_rowstride(pb);
-  const int n = gdk_pixbuf_get_n_channels(pb);
-  const guchar* px = gdk_pixbuf_get_pixels(pb);
-  bool any = false;
-  for (int y = std::max(0, top); y < hh; ++y)
-    for (int x = 0; x < w; ++x) {
-      const guchar* p = px + y * stride + x * n;
-      // the theme's selection blue
-      if (!(p[2] > 180 && p[0] < 90 && p[1] > 100 && p[1] < 170)) continue;
-      if (!any) box = {x, y, x + 1, y + 1};
-      box.left = std::min<long>(box.left, x);
-      box.right = std::max<long>(box.right, x + 1);
-      box.top = std::min<long>(box.top, y);
-      box.bottom = std::max<long>(box.bottom, y + 1);
-      any = true;
-    }
-  g_object_unref(pb);
-  return box;
-}
-
-// Date and time fields show the engine's value, take what the user picks or types
-// there, and follow what the program sets.
+// Date and time fields show the engine's value, take a whole typed value or a day
+// picked from their Chinese calendar, refuse a text that is no date (time) with a
+// message, and follow what the program sets.
 TEST_F(DisplayXvfb, DateAndTimeFieldsShowTheirValueAndTakeWhatTheUserSets) {
   AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
   qvtest::WriteFileBytes(root_ / "display" / "choice.html", kChoicePage);
@@ -1738,76 +1713,104 @@ TEST_F(DisplayXvfb, DateAndTimeFieldsShowTheirValueAndTakeWhatTheUserSets) {
     return out;
   };
   std::string shown;
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = field(day, "e.type + ' ' + e.value")) == "date 2026-12-19"; },
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = field(day, "e.type + ' ' + e.value")) == "tel 2026-12-19"; },
                                   kWait)) << shown;
-  EXPECT_EQ(field(at, "e.type + ' ' + e.value"), "time 00:00:00");
-  EXPECT_EQ(field(due, "e.type + ' ' + e.value"), "date 2026-12-19");
+  EXPECT_EQ(field(at, "e.type + ' ' + e.value"), "tel 00:00:00");
+  EXPECT_EQ(field(due, "e.type + ' ' + e.value"), "tel 2026-12-19");
   const win::RECT box = ScreenRect(h, day);
   EXPECT_GT(box.right - box.left, 60) << "the field has the room to show its date";
+  const auto view = [&](const std::string& js) {
+    std::string out;
+    qvdisplay::RunViewScript(h, js, &out);
+    return out;
+  };
 
-  // a click opens the calendar under the field; the day a week after the shown one
-  const win::RECT dayRc = ScreenRect(h, day);
-  ASSERT_TRUE(ClickToType(h, day, {dayRc.left + 4, dayRc.top, dayRc.left + 14, dayRc.bottom}, g_x.HasWindowManager()));
-  win::RECT chosen{};
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return (chosen = MarkedDay(dayRc.bottom + 4)).right > chosen.left; }, kWait))
+  // a click opens the calendar under the field, in Chinese, on the field's month with
+  // its day marked; a click on a day a week later takes that day
+  ASSERT_TRUE(ClickToType(h, day, {box.left + 4, box.top, box.left + 14, box.bottom}, g_x.HasWindowManager()));
+  const std::string calendar = "document.querySelector('[data-qv-calendar]')";
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return view("String(!!" + calendar + ")") == "true"; }, kWait))
       << "the field opened no calendar";
-  const int below = chosen.top + (chosen.bottom - chosen.top) * 3 / 2 + 2;
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(chosen.left, chosen.right), std::to_string(below), "click", "1"}));
+  EXPECT_EQ(view(calendar + ".querySelector('.qv-cal-title').textContent"), "2026年12月");
+  EXPECT_EQ(view("Array.from(" + calendar + ".querySelectorAll('th')).map(t => t.textContent).join('')"),
+            "日一二三四五六");
+  EXPECT_EQ(view(calendar + ".querySelector('.qv-chosen').dataset.day"), "2026-12-19");
+  EXPECT_EQ(view("String(" + calendar + ".textContent.search(/[A-Za-z]/))"), "-1") << view(calendar + ".textContent");
+  const int calendarTop = std::atoi(view("String(Math.round(" + calendar + ".getBoundingClientRect().top))").c_str());
+  const int fieldBottom = std::atoi(
+      view("String(Math.round(document.querySelector('[data-uid=\"" + std::to_string(day.uid()) +
+           "\"]').getBoundingClientRect().bottom))").c_str());
+  EXPECT_GE(calendarTop, fieldBottom) << "the calendar stands under its field";
+  // the view's point of the cell, moved to the screen by the field's own two boxes
+  const auto dayPoint = [&](const char* d) {
+    const std::string at = view("(r => Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2))(" +
+                                calendar + ".querySelector('td[data-day=\"" + d + "\"]').getBoundingClientRect())");
+    const std::string origin = view("(r => Math.round(r.left) + ',' + Math.round(r.top))(document.querySelector("
+                                    "'[data-uid=\"" + std::to_string(day.uid()) + "\"]').getBoundingClientRect())");
+    const win::RECT f = ScreenRect(h, day);
+    const int x = std::atoi(at.c_str()) - std::atoi(origin.c_str()) + f.left;
+    const int y = std::atoi(at.c_str() + at.find(',') + 1) - std::atoi(origin.c_str() + origin.find(',') + 1) + f.top;
+    return std::make_pair(std::to_string(x), std::to_string(y));
+  };
+  const auto [x, y] = dayPoint("2026-12-26");
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", x, y, "click", "1"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, "#day", L"") == L"2026-12-26"; }, kWait))
       << qv::WideToUtf8(GetCtrlText(w, "#day", L"")) << " view " << field(day, "e.value");
   EXPECT_NE(std::find(CDisplayChoiceWindow::edited.begin(), CDisplayChoiceWindow::edited.end(), L"day=2026-12-26"),
             CDisplayChoiceWindow::edited.end());
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return view("String(!!" + calendar + ")") == "false"; }, kWait));
 
-  // a time is typed part by part and keeps its seconds
-  const win::RECT atRc = ScreenRect(h, at);
-  ASSERT_TRUE(ClickToType(h, at, {atRc.left + 4, atRc.top, atRc.left + 12, atRc.bottom}, g_x.HasWindowManager()));
-  // the hour, the minutes and the seconds, each part left with the right arrow
-  ASSERT_TRUE(Xdo({"type", "--delay", "60", "10"}));
-  ASSERT_TRUE(Xdo({"key", "Right"}));
-  ASSERT_TRUE(Xdo({"type", "--delay", "60", "30"}));
-  ASSERT_TRUE(Xdo({"key", "Right"}));
-  ASSERT_TRUE(Xdo({"type", "--delay", "60", "45"}));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, "#at", L"") == L"10:30:45"; }, kWait))
-      << qv::WideToUtf8(GetCtrlText(w, "#at", L"")) << " view " << field(at, "e.value");
-
-  // a date is typed part by part too, in the field a date widget holds and in a plain
-  // one, in the order a merchant reads it (year, month, day): the click that puts the
-  // keyboard there opens the calendar, which gives way to the digits
+  // a whole date typed over the field's text, with its dashes or as eight digits, is
+  // taken when Enter is pressed or the field is left, and shown as the field keeps it;
+  // typing gives the calendar way. A text that is no date is refused with a message
+  // and the field shows its date again.
+  qvtest::ScriptedResponder boxes;
   struct Typed {
     const element& field;
     const char* id;
-    const char *year, *month, *dayOf;
-    std::wstring date;
+    const char* text;
+    const char* leave;  // key that ends the typing
+    std::wstring stored;
+    std::string shown;
+    bool refused;
   };
-  for (const Typed& t : {Typed{day, "#day", "2030", "01", "02", L"2030-01-02"},
-                         Typed{due, "#due", "2031", "03", "15", L"2031-03-15"}}) {
-    SCOPED_TRACE(t.id);
+  for (const Typed& t : {Typed{day, "#day", "2027-01-05", "Return", L"2027-01-05", "2027-01-05", false},
+                         Typed{due, "#due", "20261101", "Tab", L"2026-11-01", "2026-11-01", false},
+                         Typed{day, "#day", "2027-13-05", "Return", L"2027-01-05", "2027-01-05", true},
+                         Typed{due, "#due", "2026110", "Return", L"2026-11-01", "2026-11-01", true},
+                         Typed{at, "#at", "103045", "Return", L"10:30:45", "10:30:45", false},
+                         Typed{at, "#at", "25:00", "Return", L"10:30:45", "10:30:45", true}}) {
+    SCOPED_TRACE(std::string(t.id) + " " + t.text);
+    if (t.refused)
+      boxes.ExpectMessageBox(win::IDOK).Text(t.id == std::string("#at") ? L"输入时间格式有误" : L"输入日期格式有误");
     const win::RECT rc = ScreenRect(h, t.field);
     ASSERT_TRUE(ClickToType(h, t.field, {rc.left + 4, rc.top, rc.left + 12, rc.bottom}, g_x.HasWindowManager()));
-    ASSERT_TRUE(Xdo({"type", "--delay", "60", t.year}));
-    ASSERT_TRUE(Xdo({"key", "Right"}));
-    ASSERT_TRUE(Xdo({"type", "--delay", "60", t.month}));
-    ASSERT_TRUE(Xdo({"key", "Right"}));
-    ASSERT_TRUE(Xdo({"type", "--delay", "60", t.dayOf}));
-    EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, t.id, L"") == t.date; }, kWait))
-        << qv::WideToUtf8(GetCtrlText(w, t.id, L"")) << " view " << field(t.field, "e.value");
+    ASSERT_TRUE(Xdo({"key", "ctrl+a"}));
+    ASSERT_TRUE(Xdo({"type", "--delay", "30", t.text}));
+    EXPECT_EQ(view("String(!!" + calendar + ")"), "false") << "the calendar stays over the typing";
+    ASSERT_TRUE(Xdo({"key", t.leave}));
+    if (t.refused) EXPECT_TRUE(qvdisplay::RunUntil([&] { return boxes.PendingSteps() == 0; }, kWait)) << "no message";
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(t.field, "e.value") == t.shown; }, kWait))
+        << field(t.field, "e.value");
+    EXPECT_EQ(GetCtrlText(w, t.id, L""), t.stored);
   }
-  EXPECT_NE(std::find(CDisplayChoiceWindow::edited.begin(), CDisplayChoiceWindow::edited.end(), L"day=2030-01-02"),
+  EXPECT_NE(std::find(CDisplayChoiceWindow::edited.begin(), CDisplayChoiceWindow::edited.end(), L"day=2027-01-05"),
             CDisplayChoiceWindow::edited.end());
 
-  // the program's own value replaces the shown one; an emptied field draws no stand-in
-  // parts (today, 12:30:00) while the keyboard is elsewhere
+  // the program's own value replaces the shown one; an emptied field shows nothing, not
+  // even with the keyboard in it
   SetCtrlText(w, "#due", L"2025-01-02");
   Settle();
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(due, "e.value") == "2025-01-02"; }, kWait));
-  EXPECT_EQ(field(due, "e.hasAttribute('data-qv-empty')"), "false");
   SetCtrlText(w, "#due", L"");
   SetCtrlText(w, "#at", L"");
   Settle();
   for (const element* e : {&due, &at})
-    EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(*e, "e.value + '|' + e.hasAttribute('data-qv-empty')") == "|true"; },
-                                    kWait))
-        << field(*e, "e.outerHTML");
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(*e, "e.value") == ""; }, kWait)) << field(*e, "e.outerHTML");
+  const win::RECT atRc = ScreenRect(h, at);
+  ASSERT_TRUE(ClickToType(h, at, {atRc.left + 4, atRc.top, atRc.left + 12, atRc.bottom}, g_x.HasWindowManager()));
+  EXPECT_EQ(field(at, "e.value"), "");
+  EXPECT_EQ(boxes.PendingSteps(), 0u);
 }
 
 

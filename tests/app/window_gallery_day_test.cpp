@@ -238,10 +238,15 @@ TEST_F(TheWarehouseDay, OneOrderFromReviewToShippedAndTheStockOfTheDay) {
   ASSERT_TRUE(TypeInto(weigh, L"#edt_tradeno", "QVD00013500"));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "[field=TradeNO]", L"") == L"QVDAY13500"; }, kWait))
       << qv::WideToUtf8(GetCtrlText(weigh, "#txt_tradeerror", L""));
+  const element weight = weigh->root().find_first(L"[field=Weight]"), confirm = weigh->root().find_first(L".btn_save");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return weight.document()->focus() == weight; }, kWait)) << "the cursor in 重量";
   ASSERT_TRUE(TypeInto(weigh, L"[field=Weight]", "0.5"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return confirm.document()->focus() == confirm; }, kWait));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "#txt_tradeerror", L"") == L"发货成功"; }, kWait))
       << qv::WideToUtf8(GetCtrlText(weigh, "#txt_tradeerror", L""));
   EXPECT_EQ(Order("TradeStatus, bStockout, bSnd, SndTime IS NOT NULL, Weight"), "8:1:1:1:0.5000");
+  EXPECT_EQ(Order("StockoutTime IS NOT NULL, ScannerName, SndOperatorName"), "1:admin:admin");
   EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
 
   // 订单查询: shipped, and a log line for every step of the day

@@ -165,5 +165,132 @@ TEST_F(WindowGallery, TheRepairFormsDescriptionIsFramedAndACheckBoxWidgetHasItsB
   }
 }
 
+
+// Dates typed whole in three windows a clerk types them in, with the pointer and the keys:
+// over the selected text, with dashes or as eight digits, into one field of a pair,
+// the other field left as it was. A text that is no date is refused with the message
+// and the field keeps its date.
+TEST_F(WindowGallery, ADateFieldTakesAWholeTypedDateOrRefusesIt) {
+  struct Typed {
+    const char* window;
+    const wchar_t* field;
+    const char* text;
+    const wchar_t* stored;  // what the field holds afterwards
+    const wchar_t* other;   // the pair's other field, set first and kept
+  };
+  const Typed cases[] = {
+      {"MoneyDayStaWindow", L"#date_begin", "2026-12-05", L"2026-12-05", L"#date_end"},
+      {"DistriBalanceWindow", L"#date_begin", "20261101", L"2026-11-01", L"#date_end"},
+      {"StockLockDetailWindow", L"#begin_date", "2027-01-05", L"2027-01-05", L"#end_date"},
+      {"StockLockDetailWindow", L"#end_date", "20270131", L"2027-01-31", L"#begin_date"},
+      {"StockLockDetailWindow", L"#end_date", "2027-02-30", L"2026-12-20", L"#begin_date"},
+  };
+  for (const Typed& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + qv::WideToUtf8(c.field) + " " + c.text);
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, c.window, nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr);
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    const element field = w->root().find_first(c.field), other = w->root().find_first(c.other);
+    ASSERT_TRUE(field && other);
+    ASSERT_TRUE(htmlayout::input::SetDateValue(field, L"2026-12-20"));
+    ASSERT_TRUE(htmlayout::input::SetDateValue(other, L"2026-12-31"));
+    qvview::Pump();
+    qvdisplay::Flush(true);
+    boxes_.boxes.clear();
+    ASSERT_TRUE(ClickAt(h, field));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait));
+    ASSERT_TRUE(Xdo({"key", "ctrl+a"}));
+    ASSERT_TRUE(Xdo({"type", "--delay", "30", c.text}));
+    ASSERT_TRUE(Xdo({"key", "Tab"}));
+    const bool refused = std::wstring(c.stored) == L"2026-12-20";
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          return refused ? !boxes_.boxes.empty() : ElementValueText(field, L"") == c.stored;
+        },
+        kWait));
+    EXPECT_EQ(boxes_.boxes, refused ? std::vector<std::wstring>{L"输入日期格式有误"} : std::vector<std::wstring>{});
+    EXPECT_EQ(ElementValueText(field, L""), c.stored);
+    EXPECT_EQ(ElementValueText(other, L""), L"2026-12-31");
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, field, "(e.querySelector('input') || e).value") ==
+                                                 qv::WideToUtf8(c.stored); }, kWait))
+        << "the field shows " << InView(h, field, "(e.querySelector('input') || e).value");
+    CloseAll();
+  }
+}
+
+
+// A dialog the main window's menu opens stands below the menu bar, its frame included,
+// so the menus stay in reach while it is up; it fits the screen.
+TEST_F(WindowGallery, ADialogOfTheMenuStandsBelowTheMenuBar) {
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const win::RECT bar = ScreenRectOf(main->hwnd(), main->root().find_first(L"#menu_bar"));
+  ASSERT_GT(bar.bottom, 0);
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  struct Item {
+    const wchar_t* li;
+    const char* name;
+  };
+  for (const Item& item : {Item{L"#li_m_goodsclass", "GoodsClassWindow"}, Item{L"#li_m_goodsbrand", "GoodsBrandWindow"},
+                           Item{L"#li_m_usermodipassword", "UserModiPasswordWindow"}}) {
+    SCOPED_TRACE(item.name);
+    bool seen = false;
+    GdkRectangle frame{};
+    WhenOpen(
+        item.name,
+        [&](htmlayout::CCoolWindow* w) {
+          WaitForData(w->hwnd(), w->root());
+          (void)ScreenRectOf(w->hwnd(), w->root());  // placed by the window manager
+          if (GtkWindow* gw = qvdisplay::gtk::WindowOf(w->hwnd()))
+            if (GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw))) gdk_window_get_frame_extents(g, &frame);
+        },
+        &seen);
+    ASSERT_TRUE(main->OpenMenuItem(main->root().find_first(item.li)));
+    ASSERT_TRUE(seen);
+    EXPECT_GE(frame.y, bar.bottom) << "frame " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height
+                                   << ", menu bar ends at " << bar.bottom;
+    EXPECT_LE(frame.y + frame.height, work.bottom);
+  }
+  CloseAll();
+}
+
+
+// The class tree opened as a picker (a class to choose, as the goods editor opens it)
+// shows its 保存, inside the window; opened from the menu to manage the classes it has
+// none, and no other dialog's button runs past its window either.
+TEST_F(WindowGallery, TheClassPickerShowsItsSaveButtonAndTheManagerNone) {
+  struct Opening {
+    bool picker;
+    const char* shown;
+  };
+  for (const Opening& o : {Opening{true, "true"}, Opening{false, "false"}}) {
+    SCOPED_TRACE(o.picker ? "picker" : "manager");
+    int classId = 0;
+    bool seen = false;
+    std::string shown;
+    std::vector<std::string> rules;
+    WhenOpen(
+        "GoodsClassWindow",
+        [&](htmlayout::CCoolWindow* w) {
+          WaitForData(w->hwnd(), w->root());
+          const element save = w->root().find_first(L"#btn_save");
+          shown = save ? InView(w->hwnd(), save,
+                                "(r => String(r.width > 0 && r.left >= 0 && r.right <= document.documentElement.clientWidth"
+                                " && r.bottom <= document.documentElement.clientHeight))(e.getBoundingClientRect())")
+                       : "none";
+          rules = ViewRules(w->hwnd(), o.picker ? "GoodsClassWindow as a picker" : "GoodsClassWindow");
+        },
+        &seen);
+    RunWindowModalByName("GoodsClassWindow", nullptr, o.picker ? &classId : nullptr, nullptr);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown, o.shown);
+    for (const std::string& b : rules) ADD_FAILURE() << b;
+  }
+  CloseAll();
+}
+
 }  // namespace
 }  // namespace qvgallery

@@ -50,10 +50,15 @@ const readWhole = [/^(?=[^ ]*\d)[A-Za-z0-9][A-Za-z0-9._\-\/#]{2,39}$/, /^\d{4}-\
                    /^[-+]?[\u00a5\uffe5$]?-?\d[\d,]*(\.\d+)?%?$/];
 // no cell's text draws outside its cell, and a list's numbers, codes, dates and amounts are
 // not cut or ellipsised
+// a names column (its field ends in "Name", or the brand) shows a short name whole
+const namesColumn = (h) => { const f = ((h && (h.getAttribute('hf') || h.getAttribute('field'))) || '').toLowerCase();
+  return f === 'brand' || (f.length > 4 && (f.endsWith('name') || f.endsWith('name2'))); };
 let cells = 0;
 for (const table of document.querySelectorAll('table')) {
   let rows = 0;
   const list = table.classList.contains('listview');
+  const head = list ? (table.querySelector(':scope > tr.header') || (table.rows || [])[0]) : null;
+  const names = head ? Array.from(head.cells).map(namesColumn) : [];
   for (const tr of table.rows || []) {
     if (++rows > 40) break;
     for (const c of tr.cells) {
@@ -68,6 +73,10 @@ for (const table of document.querySelectorAll('table')) {
         add('cell text outside its cell', c, JSON.stringify(text.slice(0, 20)) + ' (below)');
       else if (list && c.scrollWidth > c.clientWidth + 1 && readWhole.some(x => x.test(text)))
         add('list value cut in its cell', c, JSON.stringify(text) + ' in ' + c.clientWidth + ' of ' + c.scrollWidth + ' px');
+      else if (list && tr !== head && names[c.cellIndex] && text && text.length <= 24 && !text.includes('\n') &&
+               c.tagName === 'TD' && !c.hasAttribute('hf') && !tr.classList.contains('header') &&
+               !tr.classList.contains('filter') && c.scrollWidth > c.clientWidth + 1)
+        add('list name cut in its cell', c, JSON.stringify(text) + ' in ' + c.clientWidth + ' of ' + c.scrollWidth + ' px');
     }
   }
 }
@@ -88,13 +97,13 @@ for (const table of document.querySelectorAll('table')) {
     const m = other.exec(f.value || '');
     if (m && shown(f)) add('date not yyyy-MM-dd', f, JSON.stringify(m[2]));
   }
-  const day = new Date(2026, 11, 30, 13, 30, 5);
-  const fields = [['date', {dateStyle: 'short'}, '2026-12-30'], ['time', {timeStyle: 'medium'}, '13:30:05']];
-  for (const [type, style, want] of fields) {
-    const f = Array.from(document.querySelectorAll('input[type=' + type + ']')).find(shown);
-    if (!f) continue;
-    const got = new Intl.DateTimeFormat(navigator.language, style).format(day);
-    if (got !== want) add(type === 'date' ? 'date not yyyy-MM-dd' : 'time not HH:mm:ss', f, JSON.stringify(got));
+  // a date or time field holds its whole value as text, or nothing (no stand-in parts)
+  const whole = {date: /^(\d{4}-\d{2}-\d{2})?$/, time: /^(\d{2}:\d{2}:\d{2})?$/};
+  for (const f of document.querySelectorAll('input[data-qv-when]')) {
+    const type = f.getAttribute('data-qv-when');
+    if (f.type !== 'tel') add('date or time field not a plain field', f, f.type);
+    else if (whole[type] && !whole[type].test(f.value) && shown(f))
+      add(type === 'date' ? 'date not yyyy-MM-dd' : 'time not HH:mm:ss', f, JSON.stringify(f.value));
   }
 }
 // no two sibling boxes overlap except where the page positions them

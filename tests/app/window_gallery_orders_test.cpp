@@ -78,6 +78,56 @@ TEST_F(WindowGallery, TheReviewDeskAsATabOfTheMainWindowKeepsTheRules) {
   for (const std::string& b : ViewRules(h, "TradeCheckWindow in main", &stats)) ADD_FAILURE() << b;
   EXPECT_GE(stats.value("listRows", 0), 10);
   EXPECT_GE(stats.value("vw", 0), 1000) << "the tab has the main window's width";
+
+  // an order searched by its number and clicked, as a clerk does
+  const auto searched = [&](const wchar_t* number) {
+    htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_search_type"), json::value(1));
+    htmlayout::input::SetEditValue(desk->root().find_first(L"#search_keyword"), number);
+    htmlayout::input::Click(desk->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    element row;
+    qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          row = desk->root().find_first(L"#trade_list > tr[rec_id]:not([hidden])");
+          return row && GetElemText(row, "[field=TradeNO]") == number;
+        },
+        kWait);
+    if (!row) return row;
+    htmlayout::input::Click(row);
+    qvview::Pump();
+    WaitForData(h, desk->root());
+    return row;
+  };
+  // a one-piece order lists one piece under 货品总数
+  element row = searched(L"QT2026110012");
+  ASSERT_TRUE(row) << InView(h, desk->root().find_first(L"#trade_list"), "e.innerText.slice(0, 400)");
+  EXPECT_EQ(InView(h, row.find_first(L"[field=SellSkuCount]"), "e.textContent"), "1");
+  // an order of two goods lines lists both in the goods panel, which scrolls to the
+  // second under the first's picture
+  row = searched(L"SH2026126701");
+  ASSERT_TRUE(row);
+  const element goods = desk->root().find_first(L"#goods_list");
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return goods.select_all(L":root > tr:not(.header)").size() == 2;
+      },
+      kWait))
+      << "lines: " << qv::WideToUtf8(goods.text()).substr(0, 300);
+  WaitForData(h, desk->root());
+  std::string lines;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        lines = InView(h, goods, "Array.from(e.rows).slice(1).map(r => r.querySelector('[field=SpecBarcode]').textContent).join(',')");
+        return lines == "6900001000005,6900001000008";
+      },
+      kWait))
+      << lines;
+  EXPECT_EQ(InView(h, goods, "String(e.parentElement.scrollHeight > e.parentElement.clientHeight)"), "true")
+      << "the panel scrolls to the second line";
+  for (const std::string& b : ViewRules(h, "TradeCheckWindow with an order", &stats)) ADD_FAILURE() << b;
+  EXPECT_GE(stats.value("listRows", 0), 10);
   CloseAll();
 }
 

@@ -172,6 +172,35 @@ TEST_F(WindowGallery, DraggingOnADesignersCanvasSelectsNoText) {
 // 订  单 > 单据打印, two demo orders of the incrementing company found by address and
 // ticked, 填写物流单号: on the real screen the entry window lists them, a typed first
 // number and 生成 fill the second, and 保存 stores both with their log lines.
+// 单据打印 as a tab of the maximized main window: its toolbar's red hint shows whole, in
+// one piece inside the window and clear of the buttons beside it.
+TEST_F(WindowGallery, ThePrintCentresHintShowsWholeBesideItsButtons) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* centre = OpenTabWithData(main, L"#li_m_tradeprint", "TradePrintWindow");
+  ASSERT_NE(centre, nullptr);
+  const win::HWND h = centre->hwnd();
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradePrintWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradePrintWindow in main")) ADD_FAILURE() << b;
+  const element hint = centre->root().find_first(L"#toolbar .red");
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(InView(h, hint,
+                   "(s => { const r = s.getBoundingClientRect(), vw = document.documentElement.clientWidth;"
+                   " const bad = [];"
+                   " if (r.left < 0 || r.right > vw + 1) bad.push('outside ' + Math.round(r.left) + '-' + Math.round(r.right) + ' of ' + vw);"
+                   " if (s.getClientRects().length !== 1) bad.push('in ' + s.getClientRects().length + ' pieces');"
+                   " for (const rect of s.getClientRects()) for (const b of document.querySelectorAll('#toolbar button')) {"
+                   "   const q = b.getBoundingClientRect();"
+                   "   if (Math.min(rect.right, q.right) - Math.max(rect.left, q.left) > 1 &&"
+                   "       Math.min(rect.bottom, q.bottom) - Math.max(rect.top, q.top) > 1) bad.push('under ' + b.textContent.trim()); }"
+                   " return bad.join('; '); })(e)"),
+            "");
+  CloseAll();
+}
+
 TEST_F(WindowGallery, WaybillNumbersTypedGeneratedAndSavedFromThePrintCentre) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));

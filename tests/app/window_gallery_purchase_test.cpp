@@ -1171,5 +1171,30 @@ TEST_F(WindowGallery, TheProviderRecordOverTheMainWindowIsWithinTheRules) {
   CloseAll();
 }
 
+
+// The purchase order's 保存 stays where it is while its totals grow from 0 to millions.
+TEST_F(WindowGallery, ThePurchaseOrdersSaveButtonStaysAsItsTotalsGrow) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "PurchaseOrderWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element save = w->root().find_first(L"#btn_save");
+  ASSERT_TRUE(save);
+  const auto left = [&] {
+    qvview::Pump();
+    qvdisplay::Flush(true);
+    return InView(h, save, "String(Math.round(e.getBoundingClientRect().left))");
+  };
+  const std::string before = left();
+  SetCtrlText(w, "#goods_count", L"1234567.8900");
+  SetCtrlText(w, "#total_count", L"1234577.8900");
+  SetCtrlText(w, "#goodstotalcount", L"12345");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, w->root().find_first(L"#total_count"), "e.textContent") == "1234577.8900"; },
+                                  kWait));
+  EXPECT_EQ(left(), before);
+  for (const std::string& b : ViewRules(h, "PurchaseOrderWindow with large totals")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 }  // namespace
 }  // namespace qvgallery

@@ -158,6 +158,31 @@ TEST_F(WindowGallery, TheVerificationDeskTakesTheKeyboardAtOnceAndAnswersItsCtrl
   ASSERT_TRUE(Xdo({"key", "ctrl+s"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !boxes_.boxes.empty(); }, kWait));
   EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"请选择订单"});
+
+  // the demo order's waybill scanned, then one of its three pieces: the goods line
+  // shows the SKU's barcode under 条码 and its merchant code under 商家编码, and the
+  // count of pieces scanned says 1 (nothing is stocked out before the last)
+  boxes_.boxes.clear();
+  SetCtrlText(desk, "#edt_tradeno", L"");
+  qvview::Pump();
+  ASSERT_TRUE(ScanInto(h, order, "YT1300000001"));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlInt(desk, "#txt_tradeid", 0) == 13000; }, kWait))
+      << qv::WideToUtf8(GetCtrlText(desk, "#txt_tradeerror", L""));
+  ASSERT_TRUE(ScanInto(h, desk->root().find_first(L"#edt_scanno"), "6900001000001"));
+  const element scanned = desk->root().find_first(L"#txt_scan_goodscount");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, scanned, "e.textContent") == "1"; }, kWait))
+      << "已扫描货品数:" << InView(h, scanned, "e.textContent");
+  // the texts under each heading of the list, as the view shows them
+  const std::string under = InView(
+      h, desk->root().find_first(L"#tab_goods_list"),
+      "(t => { const shown = r => Array.from(r.cells).filter(c => c.getBoundingClientRect().width > 0);"
+      " const head = shown(t.rows[0]).map(c => c.textContent.trim());"
+      " const line = Array.from(t.rows).find(r => r.textContent.includes('纯棉T恤'));"
+      " if (!line) return 'no line';"
+      " const cells = shown(line).map(c => c.textContent.trim());"
+      " return ['条码', '商家编码'].map(h => h + '=' + cells[head.indexOf(h)]).join(' '); })(e)");
+  EXPECT_EQ(under, "条码=6900001000001 商家编码=6900001000001");
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
   CloseAll();
 }
 
@@ -400,7 +425,14 @@ TEST_F(WindowGallery, TheWeighDeskSendsATypedWeightAndTheQuickDeskShipsByOneScan
   ASSERT_TRUE(typeInto(weigh, L"#edt_tradeno", "YT1310000003"));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "[field=TradeNO]", L"") == L"QVCZ13102"; }, kWait))
       << qv::WideToUtf8(result(weigh));
+  // no scale at the demo's desk: the cursor waits in 重量; the typed weight's Enter goes
+  // on to 确认, whose Enter sends
+  const element weight = weigh->root().find_first(L"[field=Weight]");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return weight.document()->focus() == weight; }, kWait));
   ASSERT_TRUE(typeInto(weigh, L"[field=Weight]", "1.2"));
+  const element confirm = weigh->root().find_first(L".btn_save");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return confirm.document()->focus() == confirm; }, kWait));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return result(weigh) == L"发货成功"; }, kWait)) << qv::WideToUtf8(result(weigh));
   EXPECT_EQ(one("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bWeight, ':', Weight) FROM g_trade_tradelist WHERE "
                 "TradeID=13102"),

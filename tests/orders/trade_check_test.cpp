@@ -1,6 +1,7 @@
 // The review desk over the dti test peer (SQLite): what opening reads, which click
 // binds which detail view, the quick filters' statements, review and forced review,
 // the remark edit and pushed messages.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -279,6 +280,13 @@ TEST_F(TradeCheckTest, ReviewSendsTheSelectionAndDropsOnlyReviewedRows) {
       htmlayout::input::Click(Find(w, L"#btn_trade_check"));
       qvview::Pump();
       EXPECT_EQ(Ids(w), c.left);
+      // the pager counts only the chosen rows still listed (the refused ones)
+      const auto chosen = [&](int id) {
+        return std::count(c.checked.begin(), c.checked.end(), id) + std::count(c.marked.begin(), c.marked.end(), id);
+      };
+      long stillChosen = 0;
+      for (int id : c.left) stillChosen += chosen(id);
+      EXPECT_EQ(Find(w, L"#selected_count").text(), std::to_wstring(stillChosen));
     });
     const DtiRequest* call = LastRequestWith("SP_CHECK_TRADES");
     ASSERT_TRUE(call);

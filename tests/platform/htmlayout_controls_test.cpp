@@ -421,10 +421,23 @@ TEST(HtmlDatePicker, StoresOnlyRealValuesAndTellsEachChange) {
       {"d", L"2027-02-29", false, L"2027-03-15", false},  // no such day
       {"d", L"2028-02-29", true, L"2028-02-29", true},
       {"d", L"15/03/2027", false, L"2028-02-29", false},
+      // typed whole: its eight digits, blanks round it; never a part of a date
+      {"d", L"20261101", true, L"2026-11-01", true},
+      {"d", L" 2027-01-05 ", true, L"2027-01-05", true},
+      {"d", L"20270230", false, L"2027-01-05", false},
+      {"d", L"2027-1-5", false, L"2027-01-05", false},
+      {"d", L"202701", false, L"2027-01-05", false},
+      {"d", L"0000-00-00", false, L"2027-01-05", false},
+      {"d", L"2027-01-05x", false, L"2027-01-05", false},
       {"d", L"", true, nullptr, true},  // cleared
+      {"d", L"  ", true, nullptr, false},  // blanks are no date: still none
       {"t", L"10:30", true, L"10:30:00", true},
       {"t", L"10:30:45", true, L"10:30:45", true},
       {"t", L"24:00:00", false, L"10:30:45", false},
+      {"t", L"083005", true, L"08:30:05", true},
+      {"t", L"0930", true, L"09:30:00", true},
+      {"t", L"12:60", false, L"09:30:00", false},
+      {"t", L"930", false, L"09:30:00", false},
       {"ro", L"2026-02-02", false, L"2026-01-01", false},
       {"x", L"2026-02-02", false, nullptr, false},  // no date control
   };

@@ -192,6 +192,9 @@ TEST_F(ConfirmTradeGoodsOnServer, TheWeighDeskWeighsStocksOutAndSendsADemoOrder)
     EXPECT_EQ(GetCtrlText(w, "[field=TradeNO]"), L"QVCZ13102");
     EXPECT_EQ(GetCtrlText(w, "#edt_esti_weight"), L"0.85");  // two SKUs of 0.35 kg and package 1
     Enter(w, L"[field=Weight]", L"1.2");
+    // the typed weight's Enter takes the cursor to 确认, whose Enter sends
+    EXPECT_EQ(w->root().document()->focus(), Find(w, L".btn_save"));
+    htmlayout::input::Key(*w->root().document(), htmlayout::VK_RETURN);
     EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"发货成功");
   });
   EXPECT_EQ(One("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bWeight, ':', Weight, ':', PostCost, ':', "

@@ -84,6 +84,19 @@ TEST_F(SellbackNewServer, WithTheAutomaticReviewAKejieReturnMakesItsExchangeOrde
   EXPECT_EQ(One("SELECT CONCAT(SmsType, '|', CurStatus) FROM g_sms_send WHERE TargetID=" + id), "15|2");
 }
 
+// Opened for a demo order (as the order windows open it), the return is worth the order's
+// goods: the warehouse day's one T-shirt of 129 gives 退货额 129, not 0.
+TEST_F(SellbackNewServer, AReturnOpenedForAnOrderIsWorthItsGoods) {
+  OpenForOrder(13500, [&](htmlayout::CCoolWindow* w) {
+    const auto rows = RowsOf(Back(w));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(GetElemText(rows[0], "[field=SellTotal]"), L"129.0000");
+    EXPECT_EQ(GetCtrlText(w, "#goodstotal_pay"), L"129.0000");
+    EXPECT_EQ(GetCtrlText(w, "#alltotal_pay"), L"129.0000");
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+}
+
 TEST_F(SellbackNewServer, ARefusedSubmissionIsToldAndTheReturnStaysSaved) {
   Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='other_bSellbackCheckAutoCheck'");
   Exec("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) VALUES ('outer', 'deliver_order', "

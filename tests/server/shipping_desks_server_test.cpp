@@ -65,6 +65,14 @@ class ShippingDesksOnServer : public PickerOnServer {
                 "'sent now', CAST(SndTime AS CHAR)))) FROM g_trade_tradelist WHERE TradeID=" +
                 std::to_string(tradeId));
   }
+  // The staff names and stock-out time the order lists show: scanner, sender and
+  // whether it was stocked out just now.
+  std::string Staff(int tradeId) {
+    return Read("SELECT CONCAT(IFNULL(ScannerName, ''), ':', IFNULL(SndOperatorName, ''), ':', "
+                "IF(StockoutTime IS NULL, 'no stock-out time', IF(TIMESTAMPDIFF(SECOND, StockoutTime, NOW()) BETWEEN 0 "
+                "AND 600, 'out now', CAST(StockoutTime AS CHAR)))) FROM g_trade_tradelist WHERE TradeID=" +
+                std::to_string(tradeId));
+  }
   // The order's log lines written during the case, oldest first, as operator:text.
   std::vector<std::string> NewLog(int tradeId) {
     std::vector<std::string> out;
@@ -78,6 +86,12 @@ class ShippingDesksOnServer : public PickerOnServer {
   }
   static void Enter(htmlayout::CCoolWindow* w, const wchar_t* field, const wchar_t* text) {
     ASSERT_TRUE(in::SetEditValue(Find(w, field), text));
+    in::Key(*w->root().document(), htmlayout::VK_RETURN);
+  }
+  // The weight typed at the demo's desk: Enter takes the cursor to 确认, whose Enter sends.
+  static void Weigh(htmlayout::CCoolWindow* w, const wchar_t* kg) {
+    Enter(w, L"[field=Weight]", kg);
+    ASSERT_EQ(w->root().document()->focus(), Find(w, L".btn_save"));
     in::Key(*w->root().document(), htmlayout::VK_RETURN);
   }
 
@@ -95,13 +109,16 @@ TEST_F(ShippingDesksOnServer, TheWeighDeskShipsItsDemoOrderOnTheDemoSettings) {
   Run("TradeSendWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Enter(w, L"#edt_tradeno", L"YT1310000003");
     EXPECT_EQ(GetCtrlText(w, "[field=TradeNO]"), L"QVCZ13102");
-    Enter(w, L"[field=Weight]", L"1.2");
+    // no scale at the demo's desk: the weight is typed next
+    EXPECT_EQ(w->root().document()->focus(), Find(w, L"[field=Weight]"));
+    Weigh(w, L"1.2");
     EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"发货成功");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"订单已发货 QVCZ13102");
     Enter(w, L"#edt_tradeno", L"QVCZ13102");
     EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"订单已发货 QVCZ13102");
   });
   EXPECT_EQ(Shipping(13102), "8:1:1:1:sent now");
+  EXPECT_EQ(Staff(13102), "admin:admin:out now");
   EXPECT_EQ(Read("SELECT CONCAT(bWeight, ':', Weight, ':', PostCost) FROM g_trade_tradelist WHERE TradeID=13102"),
             "1:1.2000:10.0000");
   EXPECT_EQ(NewLog(13102), (std::vector<std::string>{"1:打包称重", "1:订单出库", "1:订单发货"}));
@@ -118,11 +135,12 @@ TEST_F(ShippingDesksOnServer, ARefusedSendKeepsTheWeighingAndLogsNoSend) {
   Run("TradeSendWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Enter(w, L"#edt_tradeno", L"YT1310000003");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"订单尚未出库");
-    Enter(w, L"[field=Weight]", L"1.2");
+    Weigh(w, L"1.2");
     EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"订单尚未出库");
     EXPECT_EQ(GetCtrlText(w, "[field=TradeNO]"), L"QVCZ13102");  // still the desk's order
   });
   EXPECT_EQ(Shipping(13102), "5:0:0:0:no send time");
+  EXPECT_EQ(Staff(13102), "::no stock-out time");
   EXPECT_EQ(Read("SELECT CONCAT(bWeight, ':', Weight) FROM g_trade_tradelist WHERE TradeID=13102"), "1:1.2000");
   EXPECT_EQ(NewLog(13102), std::vector<std::string>{"1:打包称重"});
   EXPECT_EQ(Read("SELECT CONCAT(Weight, ':', Postage) FROM g_money_postagecharge WHERE ChargeID=13100"),
@@ -138,6 +156,7 @@ TEST_F(ShippingDesksOnServer, TheVerificationDeskLogsTheStockOutOfItsLastPiece) 
     EXPECT_EQ(GetCtrlText(w, "#txt_goodserror"), L"出库完毕");
   });
   EXPECT_EQ(Shipping(13000), "5:1:0:0:no send time");
+  EXPECT_EQ(Staff(13000), "admin::out now");
   EXPECT_EQ(NewLog(13000), std::vector<std::string>{"1:订单出库"});
   EXPECT_EQ(Read("SELECT COUNT(1) FROM g_stock_stockout WHERE BillID=13000 AND OperationType=1"), "1");
 }
@@ -152,6 +171,7 @@ TEST_F(ShippingDesksOnServer, TheQuickDeskStocksOutAndSendsOnTheDemoSettings) {
     EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"快速验货成功 QVKS13101");
   });
   EXPECT_EQ(Shipping(13100), "8:1:1:1:sent now");
+  EXPECT_EQ(Staff(13100), "admin:admin:out now");
   EXPECT_EQ(NewLog(13100), (std::vector<std::string>{"1:订单出库", "1:订单发货", "1:快速验货"}));
   EXPECT_EQ(Shipping(13101), "8:1:1:1:sent now");
   EXPECT_EQ(NewLog(13101), (std::vector<std::string>{"1:订单发货", "1:快速验货"}));

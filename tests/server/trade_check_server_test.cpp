@@ -79,6 +79,20 @@ TEST_F(TradeCheckOnServer, OpensWithTheAwaitingOrdersAndTheirTotal) {
   });
 }
 
+// An order clicked shows every goods line in the goods tab, each with its picture cell.
+TEST_F(TradeCheckOnServer, AClickedOrderListsAllItsGoodsLines) {
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    const element row = Find(w, L"#trade_list > tr[rec_id=\"6701\"]");
+    ASSERT_TRUE(row);
+    in::Click(row.child(1));
+    qvview::Pump();
+    std::vector<std::wstring> codes;
+    for (const element& line : Find(w, L"#goods_list").select_all(L":root > tr:not(.header)"))
+      codes.push_back(GetElemText(line, "[field=SpecBarcode]"));
+    EXPECT_EQ(codes, (std::vector<std::wstring>{L"6900001000005", L"6900001000008"}));
+  });
+}
+
 // (tree node) -> orders it must and must not list, at the day and stock boundaries.
 TEST_F(TradeCheckOnServer, QuickFiltersKeepTheirDayAndStockBoundaries) {
   struct Case {

@@ -3,6 +3,8 @@
 // use status (RecID - 16601 mod 9), 16628 ends in "%"; 16611 is a problem parcel.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -146,6 +148,25 @@ TEST_F(LogisticsPoolOnServer, MarkHandledTakesOnlyProblemParcelsAndAddsATracking
             (std::vector<std::string>{"2", "7"}));
   EXPECT_EQ(Column("SELECT AcceptStation FROM g_api_logisticdetail WHERE OrderID=16602 ORDER BY RecID DESC LIMIT 1"),
             (std::vector<std::string>{"标记问题件已处理"}));
+}
+
+// The status filter names what the list holds: opened, every number of every status
+// under 全部单号; 待使用 then lists only the unused ones.
+TEST_F(LogisticsPoolOnServer, TheStatusFilterNamesWhatTheListHolds) {
+  Run("TradeLogisticsMgr", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element filter = Find(w, L"#qvx_logistics_status");
+    EXPECT_EQ(GetCtrlInt(w, "#qvx_logistics_status", -9), -1);
+    EXPECT_EQ(GetElemText(filter, "option:checked"), L"全部单号");
+    std::set<std::wstring> statuses;
+    for (const element& row : List(w).select_all(L":root > tr[rec_id]")) statuses.insert(row.get_attribute(L"data-Status", L""));
+    EXPECT_GT(statuses.size(), 1u) << "numbers of several statuses";
+    SetCtrlInt(w, "#qvx_logistics_status", 0);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search_muti")));
+    qvview::Pump();
+    ASSERT_TRUE(Row(List(w), 16601));
+    for (const element& row : List(w).select_all(L":root > tr[rec_id]"))
+      EXPECT_EQ(row.get_attribute(L"data-Status", L""), L"0") << qv::WideToUtf8(row.get_attribute(L"rec_id", L""));
+  });
 }
 
 TEST_F(LogisticsPoolOnServer, SearchTakesTheKeywordAsTypedAndTheRowShowsItsLog) {

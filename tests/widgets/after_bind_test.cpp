@@ -113,6 +113,8 @@ TEST_F(Decorators, EachDecoratorSetsItsStyleAndTitleByTheRow) {
       {&logistic_post_error, R"({"POSTSTATUS":"4"})", L"", L"color", L"#990000", L"物流包裹问题件"},
       {&color_enough, R"({"ENOUGHSTOCK":"0"})", L"title=old", L"color", L"red", L"库存不足"},
       {&color_enough, R"({"ENOUGHSTOCK":"0.5"})", L"", L"color", L"", nullptr},
+      // a goods list without stock (the review desk's goods tab) is not short of it
+      {&color_enough, R"({"GOODSID":12,"SELLCOUNT":"1"})", L"", L"color", L"", nullptr},
       {&color_alarm, R"({"FLAGNAME":"缺货","BGCOLOR":"#eee","MINSTOCK":"0"})", L"", L"background", L"#eee",
        L"缺货"},
       {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"-2","MAXCAPACITYCOUNT":"0"})",

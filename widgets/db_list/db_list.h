@@ -130,6 +130,10 @@ class db_list_behavior : public behavior {
   static bool EachFilledText(const dom::element& list, unsigned cellPos,
                              const std::function<void(const std::wstring&)>& each);
   static void SetListStatus(const dom::element& list, const char* name, int value);
+  // The pager's count of chosen rows (selected_count) read again from the rows: after
+  // the caller took rows out of the list (an order reviewed, printed or moved), the
+  // rows that went no longer count.
+  static void CountSelectedRows(const dom::element& list);
   static void ClearCascadeViews(const dom::element& list);
 
   // ---- bind sequences (the methods that start a query) ----

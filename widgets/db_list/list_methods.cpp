@@ -737,4 +737,8 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
   return false;
 }
 
+void db_list_behavior::CountSelectedRows(const element& list) {
+  if (list && list.has_attribute(L"selected_count")) CountCheckedRows(list);
+}
+
 }  // namespace htmlayout

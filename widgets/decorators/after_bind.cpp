@@ -243,7 +243,9 @@ void logistic_post_error(const element& he, const std::string&, void* row) {
 }
 
 void color_enough(const element& he, const std::string&, void* row) {
-  if (!row) return;
+  // A goods list whose statement gives no stock (the review desk's goods tab) is not
+  // short of it: its lines stay as they are, and the fill goes on to the next line.
+  if (!row || !HasTransformRowColumn("EnoughStock", Record(row))) return;
   if (GetTransformRowDecimal("EnoughStock", Record(row)) <= decimal(0))
     Mark(he, L"color", L"red", L"库存不足", true);
 }

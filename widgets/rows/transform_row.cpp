@@ -58,6 +58,14 @@ decimal GetTransformRowDecimal(const char* name, const TransformRowRecord* row) 
   return row->map ? GetJsonRowDecimal(name, *row->map) : decimal();
 }
 
+bool HasTransformRowColumn(const char* name, const TransformRowRecord* row) {
+  if (!row || !name) return false;
+  std::size_t pos = 0;
+  if (row->cursor) return db::FindColumn(*row->cursor, name, pos);
+  if (row->row) return db::FindColumn(*row->row, name, pos);
+  return row->map && !GetJsonRowField(name, *row->map).is_undefined();
+}
+
 std::wstring GetTransformRowText(const char* name, const TransformRowRecord* row) {
   if (!row) return {};
   if (row->cursor) return RowCellText(*row->cursor, name);

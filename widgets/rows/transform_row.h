@@ -14,6 +14,10 @@ int GetTransformRowInt(const char* name, const TransformRowRecord* row);
 long long GetTransformRowInt64(const char* name, const TransformRowRecord* row);
 // Decimal column (data type 3).
 decimal GetTransformRowDecimal(const char* name, const TransformRowRecord* row);
+// Whether the row has the column at all (a value map: the member under the upper-cased
+// name), so that a decorator a page names on a list whose statement lacks its column
+// can leave the row alone.
+bool HasTransformRowColumn(const char* name, const TransformRowRecord* row);
 // Text column (data type 0); a null cell gives the empty text.
 std::wstring GetTransformRowText(const char* name, const TransformRowRecord* row);
 
