@@ -1428,25 +1428,13 @@ TEST_F(DisplayXvfbPurchase, TheOrderQueryPanelTakesATypedDateAndATickOnTheScreen
                              std::to_string((r.top + r.bottom) / 2), "click", "1"});
           return false;
         }
-        // the click opened the calendar: the digits close it and fill the year
-        acting = XdoLater({"type", "--delay", "60", "2030"});
-        phase = 2;
-        return false;
-      }
-      case 2:
-        acting = XdoLater({"key", "Right"});
-        phase = 3;
-        return false;
-      case 3:
-        acting = XdoLater({"type", "--delay", "60", "01"});
-        phase = 4;
-        return false;
-      case 4:
-        acting = XdoLater({"key", "Right"});
+        // a clerk types the whole date into the field and leaves it
+        acting = XdoLater({"type", "--delay", "60", "2030-01-01"});
         phase = 5;
         return false;
+      }
       case 5:
-        acting = XdoLater({"type", "--delay", "60", "01"});
+        acting = XdoLater({"key", "Tab"});
         phase = 6;
         return false;
       case 6: {
