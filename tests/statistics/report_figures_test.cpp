@@ -1,0 +1,398 @@
+// Every report window of the statistics menu against the demo data on the private
+// MariaDB: opened by the name its menu item targets, given a date range and a second
+// filter as a user sets them, queried with its own button; then every figure of each
+// row and every total cell is compared with SQL written here from what the figure is
+// meant to be (its sum, count or formula over the source rows), never from the
+// window's statement. A failing row names the window, the filter set and the column.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "statistics/sta_test_helpers.h"
+#include "support/test_paths.h"
+
+namespace qvtest {
+namespace {
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+using Window = htmlayout::CCoolWindow;
+
+// One figure of the totals line: the span and the SQL of its one value.
+struct Total {
+  const char* span;
+  std::string sql;
+};
+
+struct ReportCase {
+  const char* window;  // the registry name the menu item targets
+  const char* filters;  // what `set` chose, for the failure message
+  std::function<void(Window*)> set;
+  const wchar_t* button;  // the query button
+  const wchar_t* list;
+  // The list's rows: the key (the row's rec_id, or the text of this field) and each
+  // figure under the name of its column; SQL gives the key first, then the figures
+  // named as the columns.
+  const wchar_t* keyField;
+  std::string rows;
+  std::vector<Total> totals;
+};
+
+// A cell's text as a number when it is one ("12", "12.5000", "-3.25"), else nothing.
+bool AsNumber(const std::string& text, double* out) {
+  static const std::regex number(R"(\s*-?[0-9]+(\.[0-9]+)?\s*)");
+  if (!std::regex_match(text, number)) return false;
+  *out = std::strtod(text.c_str(), nullptr);
+  return true;
+}
+
+bool SameFigure(const std::string& shown, const std::string& expected) {
+  double a = 0, b = 0;
+  if (AsNumber(shown, &a) && AsNumber(expected, &b)) return std::fabs(a - b) < 0.00005 * std::max(1.0, std::fabs(b));
+  return Trim(qv::Utf8ToWide(shown)) == Trim(qv::Utf8ToWide(expected));
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The statistics menu's items: target -> item id.
+std::map<std::string, std::string> StatisticsMenu() {
+  const std::string page = ReadFileBytes(std::filesystem::path(QV_SOURCE_DIR) / "resources/main/main.html");
+  std::map<std::string, std::string> out;
+  static const std::regex item(R"re(id="(li_m_li_sta_[^"]+)"\s+target="([^"]+)")re");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), item); it != std::sregex_iterator(); ++it)
+    out[(*it)[2]] = (*it)[1];
+  return out;
+}
+
+class ReportFiguresOnServer : public PickerOnServer {
+ protected:
+  using Rows = std::map<std::string, std::map<std::string, std::string>>;
+
+  // The SQL's rows by their first column, each figure under its column's name.
+  Rows Expected(const std::string& sql) {
+    Rows out;
+    ForEachRow(sql, s_, [&](const soci::row& r) {
+      std::map<std::string, std::string>& figures = out[db::CellText(r, 0)];
+      for (std::size_t i = 1; i < r.size(); ++i)
+        figures[Upper(r.get_properties(i).get_name())] =
+            r.get_indicator(i) == soci::i_null ? std::string() : db::CellText(r, i);
+      return true;
+    });
+    return out;
+  }
+  std::string One(const std::string& sql) {
+    const std::vector<std::string> c = Column(sql);
+    return c.empty() ? std::string() : c[0];
+  }
+  // The list's data rows (the header and any sum row aside), the cells of the named
+  // columns by the row's key.
+  static Rows Shown(const element& list, const wchar_t* keyField, const std::set<std::string>& columns) {
+    Rows out;
+    for (const element& tr : list.select_all(L":root > tr")) {
+      if (tr.get_attribute(L"class", L"").find(L"header") != std::wstring::npos || tr.find_first(L"th")) continue;
+      if (tr.get_attribute(L"class", L"").find(L"fixed") != std::wstring::npos) continue;
+      std::string key;
+      if (keyField) {
+        const element td = tr.find_first((std::wstring(L"td[field='") + keyField + L"']").c_str());
+        if (!td) continue;
+        key = qv::WideToUtf8(Trim(td.text()));
+      } else {
+        if (!tr.has_attribute(L"rec_id")) continue;
+        key = qv::WideToUtf8(tr.get_attribute(L"rec_id", L""));
+      }
+      if (key == "合计") continue;
+      std::map<std::string, std::string>& cells = out[key];
+      for (const element& td : tr.select_all(L"td[field]")) {
+        const std::string field = Upper(qv::WideToUtf8(td.get_attribute(L"field", L"")));
+        if (columns.count(field)) cells[field] = qv::WideToUtf8(td.text());
+      }
+    }
+    return out;
+  }
+
+  void Check(const ReportCase& c) {
+    const std::string where = std::string(c.window) + " [" + c.filters + "] ";
+    static const std::map<std::string, std::string> menu = StatisticsMenu();
+    EXPECT_TRUE(menu.count(c.window)) << where << "has no item in the statistics menu";
+    const Rows expected = c.rows.empty() ? Rows() : Expected(c.rows);
+    std::set<std::string> columns;
+    for (const auto& [key, figures] : expected)
+      for (const auto& [name, value] : figures) columns.insert(name);
+    Rows shown;
+    std::map<std::string, std::string> totals;
+    bool opened = false;
+    Run(c.window, nullptr, [&](Window* w) {
+      opened = true;
+      if (FindCtrl(w, "#sel_page_size")) SetCtrlInt(w, "#sel_page_size", 3000);
+      if (c.set) c.set(w);
+      EXPECT_TRUE(in::Click(Find(w, c.button))) << where << "no " << qv::WideToUtf8(c.button);
+      qvview::Pump();
+      if (c.list) shown = Shown(Find(w, c.list), c.keyField, columns);
+      for (const Total& t : c.totals) totals[t.span] = qv::WideToUtf8(GetCtrlText(w, t.span));
+    });
+    ASSERT_TRUE(opened) << where << "did not open";
+    if (!c.rows.empty()) {
+      EXPECT_FALSE(expected.empty()) << where << "the demo data gives no row to compare";
+      for (const auto& [key, figures] : expected) {
+        const auto row = shown.find(key);
+        if (row == shown.end()) {
+          ADD_FAILURE() << where << "row " << key << " is missing";
+          continue;
+        }
+        for (const auto& [name, value] : figures) {
+          const auto cell = row->second.find(name);
+          const std::string text = cell == row->second.end() ? "<no cell>" : cell->second;
+          EXPECT_TRUE(SameFigure(text, value))
+              << where << "row " << key << ", column " << name << ": shows " << text << ", is " << value;
+        }
+      }
+      for (const auto& [key, cells] : shown)
+        EXPECT_TRUE(expected.count(key)) << where << "row " << key << " should not be listed";
+    }
+    for (const Total& t : c.totals) {
+      const std::string value = One(t.sql);
+      EXPECT_TRUE(SameFigure(totals[t.span], value))
+          << where << "total " << t.span << ": shows " << totals[t.span] << ", is " << value;
+    }
+  }
+};
+
+void Tick(Window* w, const char* dropdown, std::initializer_list<int> ids) {
+  TickOptions(Find(w, qv::Utf8ToWide(dropdown).c_str()), ids);
+}
+void SetDate(Window* w, const char* control, int daysFromToday) {
+  FindCtrl(w, control).set_value(json::value(GetDateText(daysFromToday)));
+}
+std::string Day(int daysFromToday) {
+  return "CURDATE() + INTERVAL " + std::to_string(daysFromToday) + " DAY";
+}
+std::string DayRange(const char* column, int from, int to) {
+  return std::string(" ") + column + " BETWEEN TIMESTAMP(" + Day(from) + ", '00:00:00') AND TIMESTAMP(" + Day(to) +
+         ", '23:59:59')";
+}
+
+// ---- shipment reports ----
+
+// 发货明细账: the shipped orders (bSnd>0) of the range; 总订单数 their count, 总邮资成本
+// the sum of their postage cost, 订单总额 the sum of what was received.
+std::vector<ReportCase> ShipmentCases() {
+  std::vector<ReportCase> out;
+  {
+    const std::string w = " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.SndTime", -2, 0) +
+                          " AND t.ShopID IN (1,3)";
+    out.push_back({"SendDetailWindow", "send time of the last three days, shops 1 and 3",
+                   [](Window* x) {
+                     SetDate(x, "#snddate_begin", -2);
+                     Tick(x, "#sel_shoplist", {1, 3});
+                   },
+                   L"#btn_filter", L"#list", nullptr,
+                   "SELECT t.TradeID, t.PostCost AS PostCost, t.PostageTotal AS PostageTotal, t.RcvTotal AS RcvTotal,"
+                   " t.Weight AS Weight" + w,
+                   {{"#all_count", "SELECT COUNT(*)" + w},
+                    {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w},
+                    {"#all_trade_total", "SELECT IFNULL(SUM(t.RcvTotal),0)" + w}}});
+  }
+  {
+    const std::string w = " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.PayTime", -3, -1) +
+                          " AND t.WarehouseID=2 AND t.LogisticID IN (1,2)";
+    out.push_back({"SendDetailWindow", "payment time of the three days before today, warehouse 2, companies 1-2",
+                   [](Window* x) {
+                     SetCtrlInt(x, "#sel_time_type", 2);
+                     SetDate(x, "#snddate_begin", -3);
+                     SetDate(x, "#snddate_end", -1);
+                     Tick(x, "#sel_warehouselist", {2});
+                     Tick(x, "#sel_logisticlist", {1, 2});
+                   },
+                   L"#btn_filter", L"#list", nullptr,
+                   "SELECT t.TradeID, t.PostCost AS PostCost, t.RcvTotal AS RcvTotal" + w,
+                   {{"#all_count", "SELECT COUNT(*)" + w},
+                    {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w},
+                    {"#all_trade_total", "SELECT IFNULL(SUM(t.RcvTotal),0)" + w}}});
+  }
+  // 发货日报表: one row per send date, 订单总数 its orders, 订单总额 their received
+  // amounts, 邮资总额 the postage charged, 邮资成本 the postage cost.
+  for (const auto& [filters, shops, set] :
+       std::vector<std::tuple<const char*, std::string, std::function<void(Window*)>>>{
+           {"send dates of the last four days, shops 1 and 2", " AND t.ShopID IN (1,2)",
+            [](Window* x) {
+              SetDate(x, "#sndtime_begin", -3);
+              Tick(x, "#sel_shoplist", {1, 2});
+            }},
+           {"send dates of the last four days, warehouse 1, company 3", " AND t.WarehouseID=1 AND t.LogisticID=3",
+            [](Window* x) {
+              SetDate(x, "#sndtime_begin", -3);
+              Tick(x, "#sel_warehouselist", {1});
+              Tick(x, "#sel_logisticlist", {3});
+            }}}) {
+    const std::string w = " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.SndTime", -3, 0) + shops;
+    out.push_back({"GoodsDaySendWindow", filters, set, L"#btn_filter", L"#list", L"SndDate",
+                   "SELECT DATE_FORMAT(t.SndTime,'%Y-%m-%d'), COUNT(*) AS PackageCount, SUM(t.RcvTotal) AS AllRcvTotal,"
+                   " SUM(t.PostageTotal) AS PostPostageSum, SUM(t.PostCost) AS PostCostSum" +
+                       w + " GROUP BY 1",
+                   {{"#all_count", "SELECT COUNT(*)" + w}, {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w}}});
+  }
+  // 发货汇总账: one row per shop, warehouse or company; 订单金额 the receivable AllTotal.
+  struct Grouping {
+    int type;
+    const char* filters;
+    const char* column;
+  };
+  for (const Grouping& g : {Grouping{1, "yesterday and today by shop", "t.ShopID"},
+                            Grouping{2, "yesterday and today by warehouse", "t.WarehouseID"},
+                            Grouping{3, "yesterday and today by logistics company", "t.LogisticID"}}) {
+    const std::string w = " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.SndTime", -1, 0);
+    const int type = g.type;
+    out.push_back({"SendCollectWindow", g.filters,
+                   [type](Window* x) {
+                     SetDate(x, "#snddate_begin", -1);
+                     SetCtrlInt(x, "#sel_collect_type", type);
+                   },
+                   L"#btn_filter", L"#list", nullptr,
+                   std::string("SELECT ") + g.column +
+                       ", COUNT(*) AS PackageCount, SUM(t.AllTotal + 0) AS AllTotalSum,"
+                       " SUM(t.PostageTotal) AS PostageTotalSum, SUM(t.PostCost) AS PostCostSum" +
+                       w + " GROUP BY 1",
+                   {{"#all_count", "SELECT COUNT(*)" + w}, {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w}}});
+  }
+  return out;
+}
+
+// ---- sales reports ----
+
+// 销售日统计 and 销售月统计: the server's daily sums per shop, summed per day or month of
+// the range over the checked shops; the totals line the same sums over the range.
+std::vector<ReportCase> SalesStatCases() {
+  std::vector<ReportCase> out;
+  const std::string sums =
+      "SUM(NewTrades) AS NewTradesSum, SUM(NewTradeMoney) AS NewTradeMoneySum, SUM(CheckTrades) AS CheckTradesSum,"
+      " SUM(CheckTradeMoney) AS CheckTradeMoneySum, SUM(SendTrades) AS SendTradesSum,"
+      " SUM(SendTradeMoney) AS SendTradeMoneySum, SUM(SendGoodsCost) AS SendGoodsCostSum,"
+      " SUM(SendCommissionFee) AS SendCommissionFeeSum, SUM(SendDrawbackValue) AS SendDrawbackValueSum,"
+      " SUM(SendPackageCost) AS SendPackageCostSum, SUM(SendTradeProfit) AS SendTradeProfitSum,"
+      " SUM(SendPostage) AS SendPostageSum, SUM(SendPostCost) AS SendPostCostSum,"
+      " SUM(SendPostage-SendPostCost) AS SendPostProfitSum";
+  const auto totals = [](const std::string& w) {
+    return std::vector<Total>{
+        {"#all_new_trades", "SELECT IFNULL(SUM(NewTrades),0)" + w},
+        {"#all_new_trade_money", "SELECT IFNULL(SUM(NewTradeMoney),0)" + w},
+        {"#all_check_trades", "SELECT IFNULL(SUM(CheckTrades),0)" + w},
+        {"#all_check_trade_money", "SELECT IFNULL(SUM(CheckTradeMoney),0)" + w},
+        {"#all_send_trades", "SELECT IFNULL(SUM(SendTrades),0)" + w},
+        {"#all_send_trade_money", "SELECT IFNULL(SUM(SendTradeMoney),0)" + w},
+        {"#all_send_goods_cost", "SELECT IFNULL(SUM(SendGoodsCost),0)" + w},
+        {"#all_send_commission_fee", "SELECT IFNULL(SUM(SendCommissionFee),0)" + w},
+        {"#all_send_drawback_value", "SELECT IFNULL(SUM(SendDrawbackValue),0)" + w},
+        {"#all_send_package_cost", "SELECT IFNULL(SUM(SendPackageCost),0)" + w},
+        {"#all_send_post_cost", "SELECT IFNULL(SUM(SendPostCost),0)" + w},
+        {"#all_send_trade_profit", "SELECT IFNULL(SUM(SendTradeProfit),0)" + w},
+        {"#all_send_postage", "SELECT IFNULL(SUM(SendPostage),0)" + w},
+        {"#all_send_post_profit", "SELECT IFNULL(SUM(SendPostage-SendPostCost),0)" + w},
+    };
+  };
+  {
+    const std::string w = " FROM g_sta_daysell WHERE ShopID IN (1,3) AND TradeDateTime BETWEEN " + Day(-20) +
+                          " AND " + Day(-5);
+    out.push_back({"day_sell", "twenty to five days ago, shops 1 and 3",
+                   [](Window* x) {
+                     SetDate(x, "#clander_select_begin", -20);
+                     SetDate(x, "#clander_select_end", -5);
+                     Tick(x, "#sel_shop_list", {1, 3});
+                   },
+                   L"#btn_search", L"#goods_sell_list", L"yyyymmdd",
+                   "SELECT DATE_FORMAT(TradeDateTime,'%Y-%m-%d'), " + sums + w + " GROUP BY 1", totals(w)});
+  }
+  {
+    // January to March of last year, shop 2.
+    const std::string w =
+        " FROM g_sta_daysell WHERE ShopID=2 AND TradeDateTime >= MAKEDATE(YEAR(CURDATE())-1, 1) AND TradeDateTime < "
+        "MAKEDATE(YEAR(CURDATE())-1, 1) + INTERVAL 3 MONTH";
+    out.push_back({"month_sell", "January to March of last year, shop 2",
+                   [](Window* x) {
+                     const int year = std::stoi(qv::WideToUtf8(GetDateText(0)).substr(0, 4)) - 1;
+                     SetCtrlInt(x, "#date_year_begin", year);
+                     SetCtrlInt(x, "#date_month_begin", 1);
+                     SetCtrlInt(x, "#date_year_end", year);
+                     SetCtrlInt(x, "#date_month_end", 3);
+                     Tick(x, "#sel_shop_list", {2});
+                   },
+                   L"#btn_search", L"#goods_sell_list", L"yyyymm",
+                   "SELECT DATE_FORMAT(TradeDateTime,'%Y-%m'), " + sums + w + " GROUP BY 1", totals(w)});
+  }
+  return out;
+}
+
+// 销售汇总账: one row per SKU of the selected order lines; 总数量 the pieces, 总金额 the
+// lines' money (price times count less the discount), 总成本 cost times count, 总退货量
+// the returned pieces; the totals line the same over every selected line, 实际 ones
+// without the returned pieces.
+std::vector<ReportCase> SellCollectCases() {
+  std::vector<ReportCase> out;
+  const auto rows = [](const std::string& w) {
+    return "SELECT tg.SpecID, FLOOR(SUM(tg.SellCount)) AS TotalCount, SUM(tg.BackCount) AS TotalBackCount,"
+           " SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney) AS TotalMoney, SUM(tg.GoodsCost*tg.SellCount) AS TotalCost,"
+           " SUM(tg.DiscountMoney) AS AvgDiscountMoney" +
+           w + " GROUP BY tg.SpecID";
+  };
+  const auto totals = [](const std::string& w) {
+    return std::vector<Total>{
+        {"#all_count", "SELECT FLOOR(IFNULL(SUM(tg.SellCount),0))" + w},
+        {"#all_amont", "SELECT IFNULL(SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney),0)" + w},
+        {"#all_cost", "SELECT IFNULL(SUM(tg.GoodsCost*tg.SellCount),0)" + w},
+        {"#all_discountmoney", "SELECT IFNULL(SUM(tg.DiscountMoney),0)" + w},
+        {"#all_real_count", "SELECT FLOOR(IFNULL(SUM(tg.SellCount-tg.BackCount),0))" + w},
+        {"#all_real_cost", "SELECT IFNULL(SUM(tg.GoodsCost*(tg.SellCount-tg.BackCount)),0)" + w},
+    };
+  };
+  const std::string lines = " FROM g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID WHERE";
+  {
+    const std::string w = lines + DayRange("t.SndTime", -60, 0) + " AND t.ShopID IN (1,2)";
+    out.push_back({"sell_collect", "send time of the last 61 days, shops 1 and 2",
+                   [](Window* x) {
+                     SetDate(x, "#bussiness_date_begin", -60);
+                     Tick(x, "#shopname", {1, 2});
+                   },
+                   L"#btn_filter", L"#trade_sell_list", nullptr, rows(w), totals(w)});
+  }
+  {
+    const std::string w = lines + DayRange("t.TradeTime", -3, 0) + " AND t.WarehouseID=1";
+    out.push_back({"sell_collect", "order time of the last four days, warehouse 1",
+                   [](Window* x) {
+                     SetCtrlInt(x, "#peroidtime", 1);
+                     SetDate(x, "#bussiness_date_begin", -3);
+                     Tick(x, "#sel_ware", {1});
+                   },
+                   L"#btn_filter", L"#trade_sell_list", nullptr, rows(w), totals(w)});
+  }
+  return out;
+}
+
+std::vector<ReportCase> AllCases() {
+  std::vector<ReportCase> out;
+  for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases})
+    for (ReportCase& c : part()) out.push_back(std::move(c));
+  return out;
+}
+
+TEST_F(ReportFiguresOnServer, EveryFigureOfEveryReportIsWhatItIsMeantToBe) {
+  for (const ReportCase& c : AllCases()) {
+    SCOPED_TRACE(std::string(c.window) + " [" + c.filters + "]");
+    Check(c);
+  }
+}
+
+}  // namespace
+}  // namespace qvtest
