@@ -106,7 +106,11 @@ class ReportFiguresOnServer : public PickerOnServer {
       if (tr.get_attribute(L"class", L"").find(L"header") != std::wstring::npos || tr.find_first(L"th")) continue;
       if (tr.get_attribute(L"class", L"").find(L"fixed") != std::wstring::npos) continue;
       std::string key;
-      if (keyField) {
+      if (keyField && std::wstring(keyField).rfind(L"@rec_id,", 0) == 0) {
+        // A line of a document: the document's id and a field of the line.
+        const element td = tr.find_first((std::wstring(L"td[field='") + (keyField + 8) + L"']").c_str());
+        key = qv::WideToUtf8(tr.get_attribute(L"rec_id", L"") + L"|" + (td ? Trim(td.text()) : std::wstring()));
+      } else if (keyField) {
         const element td = tr.find_first((std::wstring(L"td[field='") + keyField + L"']").c_str());
         if (!td) continue;
         key = qv::WideToUtf8(Trim(td.text()));
@@ -380,9 +384,130 @@ std::vector<ReportCase> SellCollectCases() {
   return out;
 }
 
+// ---- stock and purchase reports ----
+// Count columns show their whole part (trim_count), money four decimals.
+
+// 入库明细账 and 出库明细账: the lines of documents not cancelled, 数量, 单价 and 总额
+// (price times count); the stock-in ledger's 数量 and 总成本 totals sum those lines.
+// 入库汇总账 and 出库汇总账: the lines of checked documents (Status above 0) per SKU.
+std::vector<ReportCase> StockCases() {
+  std::vector<ReportCase> out;
+  const std::string in =
+      " FROM g_stock_stockindetail sid JOIN g_stock_stockin sin ON sin.StockinID=sid.StockinID"
+      " LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=sid.SpecID WHERE";
+  const std::string outLines =
+      " FROM g_stock_stockoutdetail sod JOIN g_stock_stockout sout ON sout.StockoutID=sod.StockoutID"
+      " LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=sod.SpecID WHERE";
+  const auto lastWeek = [](Window* x) {
+    SetDate(x, "#business_date_begin", -6);
+    if (FindCtrl(x, "#createtime_date_begin")) SetDate(x, "#createtime_date_begin", -30);
+  };
+  for (const int ware : {1, 2}) {
+    const std::string w = in + " sin.Status<>-1 AND" + DayRange("sin.CHKTime", -6, 0) + " AND" +
+                          DayRange("sin.CreateTime", -30, 0) + " AND sin.WarehouseID=" + std::to_string(ware);
+    out.push_back({"stock_in_detail", ware == 1 ? "checked in the last week, warehouse 1" : "checked in the last week, warehouse 2",
+                   [lastWeek, ware](Window* x) {
+                     lastWeek(x);
+                     Tick(x, "#sel_ware", {ware});
+                   },
+                   L"#btn_filter", L"#stock_in_detail_list", L"@rec_id,SpecBarCode",
+                   "SELECT CONCAT(sin.StockinID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(sid.GoodsCount) AS GoodsCount,"
+                   " sid.Price AS Price, sid.Price*sid.GoodsCount AS TotalMoney" + w,
+                   {{"#goods_spec_counts", "SELECT IFNULL(SUM(sid.GoodsCount),0)" + w},
+                    {"#total_price_cost", "SELECT IFNULL(SUM(sid.Price*sid.GoodsCount),0)" + w}}});
+  }
+  {
+    const std::string w = outLines + " sout.Status<>-1 AND" + DayRange("sout.CHKTime", -6, 0) + " AND sout.WarehouseID=1";
+    out.push_back({"stock_out_detail", "checked in the last week, warehouse 1",
+                   [lastWeek](Window* x) {
+                     lastWeek(x);
+                     Tick(x, "#sel_ware", {1});
+                   },
+                   L"#btn_filter", L"#stock_out_detail_list", L"@rec_id,SpecBarCode",
+                   "SELECT CONCAT(sout.StockoutID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(sod.GoodsCount) AS GoodsCount,"
+                   " sod.Price AS Price, sod.Price*sod.GoodsCount AS TotalMoney" + w,
+                   {}});
+  }
+  for (const int ware : {1, 2}) {
+    const std::string w = in + " sin.Status>0 AND" + DayRange("sin.CHKTime", -6, 0) + " AND sin.WarehouseID=" +
+                          std::to_string(ware);
+    out.push_back({"stock_in_collect", ware == 1 ? "checked in the last week, warehouse 1" : "checked in the last week, warehouse 2",
+                   [lastWeek, ware](Window* x) {
+                     lastWeek(x);
+                     Tick(x, "#sel_ware", {ware});
+                   },
+                   L"#btn_filter", L"#stock_in_collect_list", nullptr,
+                   "SELECT sid.SpecID, FLOOR(SUM(sid.GoodsCount)) AS GoodsCount, SUM(sid.Price*sid.GoodsCount) AS TotalMoney" + w +
+                       " GROUP BY sid.SpecID",
+                   {{"#goods_spec_counts", "SELECT IFNULL(SUM(sid.GoodsCount),0)" + w},
+                    {"#total_price_cost", "SELECT IFNULL(SUM(sid.Price*sid.GoodsCount),0)" + w}}});
+  }
+  {
+    const std::string w = outLines + " sout.Status>0 AND" + DayRange("sout.CHKTime", -6, 0) + " AND sout.WarehouseID=1";
+    out.push_back({"stock_out_collect", "checked in the last week, warehouse 1",
+                   [lastWeek](Window* x) {
+                     lastWeek(x);
+                     Tick(x, "#sel_ware", {1});
+                   },
+                   L"#btn_filter", L"#stock_out_collect_list", nullptr,
+                   "SELECT sod.SpecID, FLOOR(SUM(sod.GoodsCount)) AS GoodsCount, SUM(sod.Price*sod.GoodsCount) AS TotalMoney" + w +
+                       " GROUP BY sod.SpecID",
+                   {}});
+  }
+  return out;
+}
+
+// 采购汇总账: the purchase-order lines per SKU, amounts at the discounted price; the
+// totals the same over all lines. 采购明细账: the lines one by one with the same totals.
+std::vector<ReportCase> PurchaseCases() {
+  std::vector<ReportCase> out;
+  const std::string lines =
+      " FROM g_purchase_orderdetail pod JOIN g_purchase_order po ON po.OrderID=pod.OrderID WHERE";
+  struct Kind {
+    int kind;
+    const char* filters;
+    std::string condition;
+  };
+  const Kind kinds[] = {
+      {2, "orders created in the last 30 days", DayRange("po.RegDate", -30, 0)},
+      {11, "arrival documents created in the last 30 days",
+       " pod.OrderID IN (SELECT pa.OrderID FROM g_purchase_arrivalorder pa WHERE" + DayRange("pa.RegDate", -30, 0) + ")"},
+  };
+  for (const Kind& k : kinds) {
+    const std::string w = lines + k.condition;
+    const int kind = k.kind;
+    const auto set = [kind](Window* x) {
+      SetCtrlInt(x, "#peroidtime", kind);
+      SetDate(x, "#bussiness_date_begin", -30);
+    };
+    out.push_back({"goods_purchase_collect", k.filters, set, L"#btn_filter", L"#goods_purchase_collect_list", nullptr,
+                   "SELECT pod.SpecID, FLOOR(SUM(pod.PurchaseCount)) AS PurchaseCount,"
+                   " SUM(pod.Price*pod.PriceDis*pod.PurchaseCount) AS PurchasePrice, FLOOR(SUM(pod.OnwayCount)) AS OnwayCount,"
+                   " FLOOR(SUM(pod.StockinCount)) AS StockinCount, SUM(pod.Price*pod.PriceDis*pod.StockinCount) AS StockinCountPrice" +
+                       w + " GROUP BY pod.SpecID",
+                   {{"#all_purchasecount", "SELECT FLOOR(IFNULL(SUM(pod.PurchaseCount),0))" + w},
+                    {"#all_onwaycount", "SELECT FLOOR(IFNULL(SUM(pod.OnwayCount),0))" + w},
+                    {"#all_stockincount", "SELECT FLOOR(IFNULL(SUM(pod.StockinCount),0))" + w},
+                    {"#all_purchase_amount", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.PurchaseCount),0)" + w},
+                    {"#all_stockin_amount", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.StockinCount),0)" + w}}});
+    out.push_back({"goods_purchase_detail", k.filters, set, L"#btn_filter", L"#goods_purchase_detail_list",
+                   L"@rec_id,SpecBarCode",
+                   "SELECT CONCAT(pod.OrderID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(pod.PurchaseCount) AS PurchaseCount,"
+                   " FLOOR(pod.OnwayCount) AS OnwayCount, FLOOR(pod.StockinCount) AS StockinCount, pod.Price AS Price" +
+                       std::string(" FROM g_purchase_orderdetail pod JOIN g_purchase_order po ON po.OrderID=pod.OrderID"
+                                   " LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=pod.SpecID WHERE") +
+                       k.condition,
+                   {{"#all_purchasecount", "SELECT IFNULL(SUM(pod.PurchaseCount),0)" + w},
+                    {"#all_onwaycount", "SELECT IFNULL(SUM(pod.OnwayCount),0)" + w},
+                    {"#all_stockincount", "SELECT IFNULL(SUM(pod.StockinCount),0)" + w},
+                    {"#all_amont", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.PurchaseCount),0)" + w}}});
+  }
+  return out;
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
-  for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases})
+  for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases, StockCases, PurchaseCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
