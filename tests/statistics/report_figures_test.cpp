@@ -505,9 +505,75 @@ std::vector<ReportCase> PurchaseCases() {
   return out;
 }
 
+// 销售明细账: each line of the sold orders; 单品总金额 price times count less the
+// discount, 总成本 cost times count; the totals sum the lines.
+std::vector<ReportCase> SellDetailCases() {
+  std::vector<ReportCase> out;
+  const std::string lines =
+      " FROM g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID"
+      " LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=tg.SpecID WHERE t.bSnd>0 AND";
+  struct Set {
+    const char* filters;
+    std::string where;
+    std::function<void(Window*)> set;
+  };
+  const Set sets[] = {
+      {"send time of the last 61 days, shops 1 and 3", DayRange("t.SndTime", -60, 0) + " AND t.ShopID IN (1,3)",
+       [](Window* x) {
+         SetDate(x, "#bussiness_date_begin", -60);
+         Tick(x, "#shopname", {1, 3});
+       }},
+      {"send time of the last 61 days, warehouse 2", DayRange("t.SndTime", -60, 0) + " AND t.WarehouseID=2",
+       [](Window* x) {
+         SetDate(x, "#bussiness_date_begin", -60);
+         Tick(x, "#sel_ware", {2});
+       }},
+  };
+  for (const Set& z : sets) {
+    const std::string w = lines + z.where;
+    out.push_back({"sell_detail", z.filters, z.set, L"#btn_filter", L"#trade_sell_detail_list", L"@rec_id,SpecBarcode",
+                   "SELECT CONCAT(t.TradeID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(tg.SellCount) AS SellCount,"
+                   " tg.SellPrice*tg.SellCount-tg.DiscountMoney AS TotalMoney, tg.GoodsCost*tg.SellCount AS TotalGoodsCost,"
+                   " t.RcvTotal AS RcvTotal" + w,
+                   {{"#all_count", "SELECT FLOOR(IFNULL(SUM(tg.SellCount),0))" + w},
+                    {"#all_amont", "SELECT IFNULL(SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney),0)" + w},
+                    {"#all_cost", "SELECT IFNULL(SUM(tg.GoodsCost*tg.SellCount),0)" + w},
+                    {"#all_real_count", "SELECT FLOOR(IFNULL(SUM(tg.SellCount-tg.BackCount),0))" + w},
+                    {"#all_real_cost", "SELECT IFNULL(SUM(tg.GoodsCost*(tg.SellCount-tg.BackCount)),0)" + w}}});
+  }
+  return out;
+}
+
+// ---- returns ----
+
+// 售后退货明细账: each goods line of the returns registered in the range; 单品合计
+// count times price times discount; the totals count each return's money once.
+std::vector<ReportCase> ReturnsCases() {
+  std::vector<ReportCase> out;
+  const std::string returns = " FROM g_sellback_list gsl WHERE" + DayRange("gsl.RegTime", -6, 0) + " AND gsl.ShopID=1";
+  const std::string lines = " FROM g_sellback_goodslist gbl JOIN g_sellback_list gsl ON gsl.SellbackID=gbl.SellbackID"
+                            " LEFT JOIN g_goods_goodsspec ggs ON ggs.SpecID=gbl.SpecID WHERE" +
+                            DayRange("gsl.RegTime", -6, 0) + " AND gsl.ShopID=1";
+  out.push_back({"SellBackDetailWindow", "registered in the last week, shop 1",
+                 [](Window* x) {
+                   SetDate(x, "#bussiness_date_begin", -6);
+                   Tick(x, "#shopname", {1});
+                 },
+                 L"#btn_filter", L"#sellback_list", L"@rec_id,SpecBarcode",
+                 "SELECT CONCAT(gsl.SellbackID,'|',IFNULL(ggs.SpecBarcode,'')), gbl.SellCount*gbl.SellPrice*gbl.SellDis AS "
+                 "SpecTotalMoney, gsl.AllTotalPay AS AllTotalPay, gsl.PayTotal AS PayTotal" + lines,
+                 {{"#all_real_count", "SELECT IFNULL(SUM(gbl.SellCount),0)" + lines},
+                  {"#all_real_needpay", "SELECT IFNULL(SUM(gsl.AllTotalPay),0)" + returns},
+                  {"#all_real_pay", "SELECT IFNULL(SUM(gsl.PayTotal),0)" + returns},
+                  {"#all_real_profit", "SELECT IFNULL(SUM(gsl.Profit),0)" + returns},
+                  {"#all_real_cost", "SELECT IFNULL(SUM(gsl.GoodsCost),0)" + returns}}});
+  return out;
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
-  for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases, StockCases, PurchaseCases})
+  for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases, SellDetailCases, StockCases, PurchaseCases,
+                    ReturnsCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
