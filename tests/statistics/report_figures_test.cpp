@@ -567,13 +567,55 @@ std::vector<ReportCase> ReturnsCases() {
                   {"#all_real_pay", "SELECT IFNULL(SUM(gsl.PayTotal),0)" + returns},
                   {"#all_real_profit", "SELECT IFNULL(SUM(gsl.Profit),0)" + returns},
                   {"#all_real_cost", "SELECT IFNULL(SUM(gsl.GoodsCost),0)" + returns}}});
+  // 售后退货汇总账: the goods lines of returns awaiting settlement or completed (1, 3)
+  // per SKU; 退货数量 their counts, 退货总金额 price times count times discount.
+  {
+    const std::string w = " FROM g_sellback_goodslist sg JOIN g_sellback_list sl ON sl.SellbackID=sg.SellbackID"
+                          " WHERE sl.TradeStatus IN (1,3) AND" + DayRange("sl.RegTime", -6, 0) + " AND sl.ShopID IN (1,2)";
+    out.push_back({"SellBackSummaryWindow", "registered in the last week, shops 1 and 2",
+                   [](Window* x) {
+                     SetDate(x, "#bussiness_date_begin", -6);
+                     Tick(x, "#shopname", {1, 2});
+                   },
+                   L"#btn_filter", L"#sellback_list", nullptr,
+                   "SELECT sg.SpecID, SUM(sg.SellCount) AS BackSellCount,"
+                   " SUM(sg.SellPrice*sg.SellCount*sg.SellDis) AS BackTotalPrice" + w + " GROUP BY sg.SpecID",
+                   {}});
+  }
+  return out;
+}
+
+// ---- customers ----
+
+// 客单价统计: per shop the orders placed in the range, 交易额 the sum of their AllTotal,
+// 交易数 their count, 客单价 the one over the other; per province the same over the
+// received amounts.
+std::vector<ReportCase> CustomerCases() {
+  std::vector<ReportCase> out;
+  const std::string w = " FROM g_trade_tradelist t WHERE" + DayRange("t.TradeTime", -3, 0);
+  out.push_back({"CustomerOrderWindow", "orders of the last four days by shop",
+                 [](Window* x) { SetDate(x, "#date_search_begin", -3); }, L"#btn_filter", L"#customer_order_list",
+                 nullptr,
+                 "SELECT t.ShopID, SUM(t.AllTotal + 0) AS Sum, COUNT(t.AllTotal) AS Count,"
+                 " SUM(t.AllTotal + 0)/COUNT(t.AllTotal) AS Avg" + w + " AND t.ShopID IN (SELECT ShopID FROM g_cfg_shoplist)"
+                 " GROUP BY t.ShopID",
+                 {}});
+  out.push_back({"CustomerOrderWindow", "orders of the last four days by province",
+                 [](Window* x) {
+                   SetDate(x, "#date_search_begin", -3);
+                   SetCtrlInt(x, "#sel_search_mode", 3);
+                 },
+                 L"#btn_filter", L"#customer_order_list", L"Province",
+                 "SELECT t.Province, SUM(t.RcvTotal) AS Sum, COUNT(t.TradeID) AS Count, SUM(t.RcvTotal)/COUNT(t.TradeID) AS Avg" +
+                     w + " GROUP BY t.Province",
+                 {}});
   return out;
 }
 
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
   for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases, SellDetailCases, StockCases, PurchaseCases,
-                    ReturnsCases})
+                    ReturnsCases, CustomerCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
