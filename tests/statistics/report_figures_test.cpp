@@ -612,10 +612,44 @@ std::vector<ReportCase> CustomerCases() {
   return out;
 }
 
+// ---- staff performance ----
+
+// 扫描员, 结算员, 审单员 and 检视员绩效: per operator the orders of the period on the
+// chosen time (here the order time) in the checked shops: 订单数量 the distinct orders,
+// 货品数量 their pieces, 货款总额, 订单应收总额 and 订单实收总额 their sums.
+std::vector<ReportCase> PerformanceCases() {
+  std::vector<ReportCase> out;
+  struct Member {
+    const char* window;
+    const wchar_t* list;
+    const char* op;
+  };
+  for (const Member& m : {Member{"ScannerPerformanceWindow", L"#tab_scanner_performance", "ScannerID"},
+                          Member{"ChargePerformanceWindow", L"#charger_performance", "ChargeOperatorID"},
+                          Member{"CheckerPerformanceWindow", L"#tab_checker_performance", "ChkOperatorID"},
+                          Member{"WatcherPerformanceWindow", L"#tab_watcher_performance", "WatcherID"}}) {
+    const std::string op = std::string("tt.") + m.op;
+    const std::string w =
+        " FROM g_trade_tradelist tt WHERE " + op + ">0 AND" + DayRange("tt.TradeTime", -6, 0) + " AND tt.ShopID IN (1,2)";
+    out.push_back({m.window, "order time of the last week, shops 1 and 2",
+                   [](Window* x) {
+                     SetCtrlInt(x, "#type_time", 2);
+                     SetDate(x, "#date_begin", -6);
+                     Tick(x, "#sel_shop_name", {1, 2});
+                   },
+                   L"#btn_filter", m.list, nullptr,
+                   "SELECT " + op + ", COUNT(DISTINCT tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS GoodsCount,"
+                   " SUM(tt.GoodsTotal) AS AllGoodsTotal, SUM(tt.AllTotal + 0) AS AllAllTotal, SUM(tt.RcvTotal) AS AllRcvTotal" +
+                       w + " GROUP BY " + op,
+                   {}});
+  }
+  return out;
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
   for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases, SellDetailCases, StockCases, PurchaseCases,
-                    ReturnsCases, CustomerCases})
+                    ReturnsCases, CustomerCases, PerformanceCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
