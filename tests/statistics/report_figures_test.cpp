@@ -643,6 +643,53 @@ std::vector<ReportCase> PerformanceCases() {
                        w + " GROUP BY " + op,
                    {}});
   }
+  // 打包员, 发货员 and 拣货员绩效 on the send time in warehouse 1.
+  struct Sent {
+    const char* window;
+    const wchar_t* list;
+    const char* op;
+    int kind;  // the send time's value in the member's time drop-down
+    const char* figures;
+  };
+  for (const Sent& m : {Sent{"PackagerPerformanceWindow", L"#packager_performance", "PackagerID", 1,
+                             ", SUM(tt.Weight) AS AllWeight, SUM(tt.PackGrades) AS AllGrades, SUM(tt.RcvTotal) AS PackRcvTotal"},
+                        Sent{"SenderPerformanceWindow", L"#tab_sender_performance", "SndOperatorID", 1,
+                             ", SUM(tt.GoodsTotal) AS AllGoodsTotal, SUM(tt.AllTotal + 0) AS AllAllTotal, SUM(tt.RcvTotal) AS AllRcvTotal"},
+                        Sent{"PickerPerformanceWindow", L"#picker_performance", "PickerID", 3,
+                             ", SUM(tt.Weight) AS AllWeight, FLOOR(SUM(tt.PickErrorCount)) AS PickErrorCountAll,"
+                             " COUNT(NULLIF(tt.PickErrorCount,0)) AS PickErrorTradeCount, SUM(tt.RcvTotal) AS PickRcvTotal"}}) {
+    const std::string op = std::string("tt.") + m.op;
+    const std::string w =
+        " FROM g_trade_tradelist tt WHERE " + op + ">0 AND" + DayRange("tt.SndTime", -6, 0) + " AND tt.WarehouseID=1";
+    const int kind = m.kind;
+    out.push_back({m.window, "send time of the last week, warehouse 1",
+                   [kind](Window* x) {
+                     SetCtrlInt(x, "#type_time", kind);
+                     SetDate(x, "#date_begin", -6);
+                     Tick(x, "#sel_warehouse_name", {1});
+                   },
+                   L"#btn_filter", m.list, nullptr,
+                   "SELECT " + op + ", COUNT(DISTINCT tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS GoodsCount" +
+                       m.figures + w + " GROUP BY " + op,
+                   {}});
+  }
+  // 业务员绩效: per salesman (none is a row of its own) the orders not cancelled.
+  {
+    const std::string w =
+        " FROM g_trade_tradelist tt WHERE tt.TradeStatus>0 AND" + DayRange("tt.TradeTime", -6, 0) + " AND tt.ShopID IN (1,3)";
+    out.push_back({"SalesManPerformanceWindow", "order time of the last week, shops 1 and 3",
+                   [](Window* x) {
+                     SetCtrlInt(x, "#type_time", 1);
+                     SetDate(x, "#date_begin", -6);
+                     Tick(x, "#sel_shop_name", {1, 3});
+                   },
+                   L"#btn_filter", L"#tab_salesman_performance", nullptr,
+                   "SELECT tt.SalesManID, COUNT(1) AS TradeCount, SUM(tt.SalesGrades) AS TradeSalesGrades,"
+                   " SUM(tt.RcvTotal) AS TradeTotal, SUM(tt.DrawbackValue) AS TradeDrawbackTotal,"
+                   " SUM(tt.RcvTotal-tt.DrawbackValue) AS TradeTotalAct, SUM(tt.GoodsTotal) AS GoodsAllTotal" +
+                       w + " GROUP BY tt.SalesManID",
+                   {}});
+  }
   return out;
 }
 
