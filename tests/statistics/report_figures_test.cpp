@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <regex>
@@ -56,7 +57,10 @@ bool AsNumber(const std::string& text, double* out) {
   return true;
 }
 
-bool SameFigure(const std::string& shown, const std::string& expected) {
+bool SameFigure(std::string shown, const std::string& expected) {
+  // A totals cell may carry its label ("退换总额:313.0000").
+  for (const char* colon : {":", "\xEF\xBC\x9A"})
+    if (const std::size_t at = shown.rfind(colon); at != std::string::npos) shown = shown.substr(at + std::strlen(colon));
   double a = 0, b = 0;
   if (AsNumber(shown, &a) && AsNumber(expected, &b)) return std::fabs(a - b) < 0.00005 * std::max(1.0, std::fabs(b));
   return Trim(qv::Utf8ToWide(shown)) == Trim(qv::Utf8ToWide(expected));
@@ -104,7 +108,7 @@ class ReportFiguresOnServer : public PickerOnServer {
     Rows out;
     for (const element& tr : list.select_all(L":root > tr")) {
       if (tr.get_attribute(L"class", L"").find(L"header") != std::wstring::npos || tr.find_first(L"th")) continue;
-      if (tr.get_attribute(L"class", L"").find(L"fixed") != std::wstring::npos) continue;
+      if (tr.get_attribute(L"class", L"").find(L"fixed") != std::wstring::npos || tr.has_attribute(L"bcollect")) continue;
       std::string key;
       if (keyField && std::wstring(keyField).rfind(L"@rec_id,", 0) == 0) {
         // A line of a document: the document's id and a field of the line.
@@ -581,6 +585,32 @@ std::vector<ReportCase> ReturnsCases() {
                    "SELECT sg.SpecID, SUM(sg.SellCount) AS BackSellCount,"
                    " SUM(sg.SellPrice*sg.SellCount*sg.SellDis) AS BackTotalPrice" + w + " GROUP BY sg.SpecID",
                    {}});
+  }
+  // 退换分析: per reason the returns registered in the range, 退货总额 and 换货总额 their
+  // returned and exchanged goods, 实际营收 exchanged goods and postage less returned.
+  for (const auto& [filters, status, condition] : std::vector<std::tuple<const char*, int, std::string>>{
+           {"registered this month, completed", 3, " AND TradeStatus=3"},
+           {"registered in the last 40 days, every status but waiting and cancelled", -1,
+            " AND TradeStatus NOT IN (0,2)"}}) {
+    const bool month = status == 3;
+    const std::string w = " FROM g_sellback_list WHERE" +
+                          (month ? " RegTime BETWEEN TIMESTAMP(CURDATE() - INTERVAL DAYOFMONTH(CURDATE())-1 DAY, '00:00:00')"
+                                   " AND TIMESTAMP(CURDATE(), '23:59:59')"
+                                 : DayRange("RegTime", -40, 0)) +
+                          condition;
+    const int st = status;
+    out.push_back({"SellBackReasonWindow", filters,
+                   [st, month](Window* x) {
+                     if (!month) SetDate(x, "#date_begin", -40);
+                     SetCtrlInt(x, "#sel_status", st);
+                   },
+                   L"#btn_save", L"#tb_list", L"TheCause",
+                   "SELECT IFNULL(TheCause,''), SUM(GoodsTotalPay) AS GoodsTotalPay, SUM(GoodsTotalRcv) AS GoodsTotalRcv,"
+                   " SUM(GoodsTotalRcv+PostageTotal-GoodsTotalPay) AS Rcv_Pay" + w + " GROUP BY 1",
+                   {{"#tb_list tr[bcollect] td[field=GoodsTotalPay]", "SELECT IFNULL(SUM(GoodsTotalPay),0)" + w},
+                    {"#tb_list tr[bcollect] td[field=GoodsTotalRcv]", "SELECT IFNULL(SUM(GoodsTotalRcv),0)" + w},
+                    {"#tb_list tr[bcollect] td[field=Rcv_Pay]",
+                     "SELECT IFNULL(SUM(GoodsTotalRcv+PostageTotal-GoodsTotalPay),0)" + w}}});
   }
   return out;
 }
