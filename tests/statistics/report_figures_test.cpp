@@ -47,6 +47,8 @@ struct ReportCase {
   const wchar_t* keyField;
   std::string rows;
   std::vector<Total> totals;
+  // A server setting the window needs, for this session only ("key=value").
+  const char* setting = nullptr;
 };
 
 // A cell's text as a number when it is one ("12", "12.5000", "-3.25"), else nothing.
@@ -140,6 +142,10 @@ class ReportFiguresOnServer : public PickerOnServer {
     std::set<std::string> columns;
     for (const auto& [key, figures] : expected)
       for (const auto& [name, value] : figures) columns.insert(name);
+    if (c.setting) {
+      const std::string kv(c.setting);
+      SessionSetting(s_, kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
+    }
     Rows shown;
     std::map<std::string, std::string> totals;
     bool opened = false;
@@ -275,6 +281,22 @@ std::vector<ReportCase> ShipmentCases() {
                        " SUM(t.PostageTotal) AS PostageTotalSum, SUM(t.PostCost) AS PostCostSum" +
                        w + " GROUP BY 1",
                    {{"#all_count", "SELECT COUNT(*)" + w}, {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w}}});
+  }
+  // 物流追踪明细账: the tracked waybills with their orders, on the latest tracking time;
+  // 总订单数 the rows, 总邮资 and 订单总额 the orders' postage cost and received
+  // amounts, 问题包裹数 the waybills in status 4.
+  {
+    const std::string w = " FROM g_trade_tradelist t JOIN g_api_logisticlist ll ON ll.LogisticID=t.LogisticID AND"
+                          " ll.PostID=t.PostID WHERE" + DayRange("ll.LastDetailTime", 0, 0) + " AND t.ShopID IN (1,2)";
+    ReportCase c{"LogisticPostDetailWindow", "tracking updated today, shops 1 and 2",
+                 [](Window* x) { Tick(x, "#sel_shoplist", {1, 2}); }, L"#btn_filter", L"#list", nullptr,
+                 "SELECT t.TradeID, t.PostCost AS PostCost, t.RcvTotal AS RcvTotal" + w,
+                 {{"#all_count", "SELECT COUNT(*)" + w},
+                  {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w},
+                  {"#all_trade_total", "SELECT IFNULL(SUM(t.RcvTotal),0)" + w},
+                  {"#all_poststatus_error", "SELECT COUNT(*)" + w + " AND ll.PostStatus=4"}}};
+    c.setting = "logistic_post_usekdn=1";
+    out.push_back(std::move(c));
   }
   return out;
 }
