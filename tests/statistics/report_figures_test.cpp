@@ -661,6 +661,24 @@ std::vector<ReportCase> CustomerCases() {
                  "SELECT t.Province, SUM(t.RcvTotal) AS Sum, COUNT(t.TradeID) AS Count, SUM(t.RcvTotal)/COUNT(t.TradeID) AS Avg" +
                      w + " GROUP BY t.Province",
                  {}});
+  // 客户排行: per customer the orders of the period, 交易次数 their count, 交易额 the sum
+  // of their AllTotal, 毛利 of their gross profit.
+  for (const auto& [filters, mode, column] : std::vector<std::tuple<const char*, int, const char*>>{
+           {"order time of the last week, by order total", 0, "g.TradeTime"},
+           {"send time of the last week, by order total", 1, "g.SndTime"}}) {
+    const std::string w = " FROM g_trade_tradelist g JOIN g_customer_customerlist cc ON cc.CustomerID=g.CustomerID"
+                          " WHERE cc.CustomerID>0 AND" + DayRange(column, -6, 0);
+    const int m = mode;
+    out.push_back({"CustomerRankWindow", filters,
+                   [m](Window* x) {
+                     SetCtrlInt(x, "#sel_search_time", m);
+                     SetDate(x, "#date_search_begin", -6);
+                   },
+                   L"#btn_filter", L"#customer_list", nullptr,
+                   "SELECT cc.CustomerID, COUNT(g.TradeID) AS TradeCount, SUM(g.AllTotal + 0) AS TradeTotal,"
+                   " SUM(g.TotalProfit) AS ProfitTotal" + w + " GROUP BY cc.CustomerID",
+                   {}});
+  }
   return out;
 }
 
