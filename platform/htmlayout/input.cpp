@@ -645,7 +645,8 @@ bool MouseMove(Document& doc, Point at, unsigned buttons, unsigned alt) {
 }
 
 bool MouseUp(Document& doc, Point at, unsigned alt) {
-  return Release(doc, at, 0, alt);
+  // The button released is the one pressed: the primary (the view reports no other).
+  return Release(doc, at, MAIN_MOUSE_BUTTON, alt);
 }
 
 bool Paste(const element& e, std::wstring_view text) {
