@@ -743,6 +743,24 @@ std::vector<ReportCase> PerformanceCases() {
                        m.figures + w + " GROUP BY " + op,
                    {}});
   }
+  // 打单员绩效: per user the orders whose waybill (物流单数) and whose delivery note
+  // (发货单数) that user printed in the period, in the checked shops.
+  {
+    const std::string shops = " AND ShopID IN (1,2)";
+    const std::string post = "(SELECT COUNT(*) FROM g_trade_tradelist p WHERE p.PrinterID=u.Uid AND" +
+                             DayRange("p.PrinterTime", -6, 0) + shops + ")";
+    const std::string send = "(SELECT COUNT(*) FROM g_trade_tradelist d WHERE d.PrintSendID=u.Uid AND" +
+                             DayRange("d.PrintSendTime", -6, 0) + shops + ")";
+    out.push_back({"PrinterPerformanceWindow", "printed in the last week, shops 1 and 2",
+                   [](Window* x) {
+                     SetDate(x, "#date_begin", -6);
+                     Tick(x, "#sel_shop_name", {1, 2});
+                   },
+                   L"#btn_filter", L"#tab_printer_performance", nullptr,
+                   "SELECT * FROM (SELECT u.Uid, " + post + " AS PostCount, " + send +
+                       " AS SendCount FROM g_sys_userlist u) x WHERE PostCount>0 OR SendCount>0",
+                   {}});
+  }
   // 业务员绩效: per salesman (none is a row of its own) the orders not cancelled.
   {
     const std::string w =
