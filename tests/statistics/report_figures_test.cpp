@@ -608,6 +608,28 @@ std::vector<ReportCase> ReturnsCases() {
                    " SUM(sg.SellPrice*sg.SellCount*sg.SellDis) AS BackTotalPrice" + w + " GROUP BY sg.SpecID",
                    {}});
   }
+  // 退换统计分析: per shop or per reason the returns registered in the period, 退货总金额
+  // and 换货总金额 their goods, 退换货次数 their number (the status -1: every one not
+  // cancelled).
+  for (const auto& [filters, supervise, status, key, condition] :
+       std::vector<std::tuple<const char*, int, int, std::string, std::string>>{
+           {"registered in the last 40 days, completed, by shop", 0, 3, "IFNULL(cs.ShopName,'')", " AND sl.TradeStatus=3"},
+           {"registered in the last 40 days, not cancelled, by reason", 2, -1, "IFNULL(sl.TheCause,'')",
+            " AND sl.TradeStatus<>2"}}) {
+    const std::string w = " FROM g_sellback_list sl LEFT JOIN g_cfg_shoplist cs ON cs.ShopID=sl.ShopID WHERE" +
+                          DayRange("sl.RegTime", -40, 0) + condition;
+    const int sup = supervise, st = status;
+    out.push_back({"SellBackAnalysisWindow", filters,
+                   [sup, st](Window* x) {
+                     SetCtrlInt(x, "#sel_supervise", sup);
+                     SetCtrlInt(x, "#sel_status", st);
+                     SetDate(x, "#business_date_begin", -40);
+                   },
+                   L"#btn_filter", L"#statistic_in_control_list", supervise == 0 ? L"ShopName" : L"TheCause",
+                   "SELECT " + key + ", SUM(sl.GoodsTotalPay) AS GoodsTotalPay, SUM(sl.GoodsTotalRcv) AS GoodsTotalRcv,"
+                   " COUNT(1) AS num" + w + " GROUP BY 1",
+                   {}});
+  }
   // 退换分析: per reason the returns registered in the range, 退货总额 and 换货总额 their
   // returned and exchanged goods, 实际营收 exchanged goods and postage less returned.
   for (const auto& [filters, status, condition] : std::vector<std::tuple<const char*, int, std::string>>{
