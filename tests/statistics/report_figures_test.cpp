@@ -701,6 +701,24 @@ std::vector<ReportCase> CustomerCases() {
                    " SUM(g.TotalProfit) AS ProfitTotal" + w + " GROUP BY cc.CustomerID",
                    {}});
   }
+  // 评价分析: the ratings of the period per shop or per SKU, 中差评总次数 their number,
+  // 总价格 the goods value of the rated platform order lines.
+  for (const auto& [filters, cat, key, keyField] :
+       std::vector<std::tuple<const char*, int, std::string, const wchar_t*>>{
+           {"rated in the last 30 days, by shop", 2, "IFNULL(cs.ShopName,'')", L"ShopName"},
+           {"rated in the last 30 days, by SKU", 1, "IFNULL(sc.SpecCode,'')", L"SpecCode"}}) {
+    const std::string w = " FROM g_sta_comment sc LEFT JOIN g_api_tradegoods t ON sc.SubOrderNO=t.OrderNO"
+                          " LEFT JOIN g_cfg_shoplist cs ON cs.ShopID=sc.ShopID WHERE" +
+                          DayRange("sc.CreateTime", -30, 0);
+    const int c = cat;
+    out.push_back({"CommentAnalysisWindow", filters,
+                   [c](Window* x) {
+                     SetCtrlInt(x, "#sel_cat", c);
+                     SetDate(x, "#comment_date_begin", -30);
+                   },
+                   L"#btn_filter", L"#comment_analysis_list", keyField,
+                   "SELECT " + key + ", COUNT(1) AS Num, SUM(t.GoodsTotal) AS GoodsTotal" + w + " GROUP BY 1", {}});
+  }
   return out;
 }
 
