@@ -701,6 +701,19 @@ std::vector<ReportCase> CustomerCases() {
                    " SUM(g.TotalProfit) AS ProfitTotal" + w + " GROUP BY cc.CustomerID",
                    {}});
   }
+  // 评价查询: the ratings of the period, of a level, in the checked shops.
+  {
+    const std::string w = " FROM g_sta_comment sc WHERE" + DayRange("sc.CreateTime", -30, 0) +
+                          " AND sc.RateLevel=2 AND sc.ShopID IN (1,2)";
+    out.push_back({"CommentListWindow", "rated in the last 30 days, negative, shops 1 and 2",
+                   [](Window* x) {
+                     SetDate(x, "#comment_date_begin", -30);
+                     SetCtrlInt(x, "#sel_rate_level", 2);
+                     Tick(x, "#sel_shoplist", {1, 2});
+                   },
+                   L"#btn_filter", L"#comment_list", L"@rec_id,SpecCode",
+                   "SELECT CONCAT(IFNULL(sc.TradeID,0),'|',IFNULL(sc.SpecCode,'')), sc.PriceDetail AS PriceDetail" + w, {}});
+  }
   // 评价分析: the ratings of the period per shop or per SKU, 中差评总次数 their number,
   // 总价格 the goods value of the rated platform order lines.
   for (const auto& [filters, cat, key, keyField] :
