@@ -834,10 +834,36 @@ std::vector<ReportCase> PerformanceCases() {
   return out;
 }
 
+// ---- goods ----
+
+// 畅销货品分析: per SKU the server's daily sales of the period in the checked warehouses
+// (销量, 金额, 日均销售量 the sales over the days of the period, rounded) beside the SKU's
+// stock rows in the same warehouses (当前库存, 订购量, 待发货量), the SKUs that sold at
+// least the threshold (5).
+std::vector<ReportCase> SellerCases() {
+  std::vector<ReportCase> out;
+  const std::string sales = "(SELECT SpecID, SUM(SellCount) AS Sales, SUM(MoneyTotal) AS MoneyTotal FROM g_sta_specdaysell"
+                            " WHERE Stadate BETWEEN " + Day(-20) + " AND " + Day(0) + " AND WarehouseID=1 GROUP BY SpecID)";
+  const std::string stock = "(SELECT SpecID, SUM(Stock) AS Stock, SUM(OrderCount) AS OrderCount, SUM(SndCount) AS SndCount"
+                            " FROM g_stock_spec WHERE WarehouseID=1 GROUP BY SpecID)";
+  out.push_back({"MarketableAnalysisWindow", "sales of the last 21 days, warehouse 1",
+                 [](Window* x) {
+                   SetDate(x, "#date_search_begin", -20);
+                   Tick(x, "#sel_warehouselist", {1});
+                 },
+                 L"#btn_filter", L"#spec_list", nullptr,
+                 "SELECT st.SpecID, FLOOR(sl.Sales) AS Sales, sl.MoneyTotal AS MoneyTotal,"
+                 " FLOOR(ROUND(sl.Sales/21)) AS DayAvgSales, FLOOR(st.Stock) AS Stock, FLOOR(st.OrderCount) AS OrderCount,"
+                 " FLOOR(st.SndCount) AS SndCount FROM " + stock + " st JOIN " + sales +
+                     " sl ON sl.SpecID=st.SpecID WHERE sl.Sales>=5",
+                 {}});
+  return out;
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
   for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases, SellDetailCases, StockCases, PurchaseCases,
-                    ReturnsCases, CustomerCases, PerformanceCases})
+                    ReturnsCases, CustomerCases, PerformanceCases, SellerCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
