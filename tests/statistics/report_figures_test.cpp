@@ -857,6 +857,25 @@ std::vector<ReportCase> SellerCases() {
                  " FLOOR(st.SndCount) AS SndCount FROM " + stock + " st JOIN " + sales +
                      " sl ON sl.SpecID=st.SpecID WHERE sl.Sales>=5",
                  {}});
+  // 滞销货品分析: the SKUs of warehouse 2 that sold at most 5 (no sales: 0) while holding
+  // at least 50, blocked or not.
+  {
+    const std::string sales2 = "(SELECT SpecID, SUM(SellCount) AS Sales, SUM(MoneyTotal) AS MoneyTotal FROM g_sta_specdaysell"
+                               " WHERE Stadate BETWEEN " + Day(-20) + " AND " + Day(0) + " AND WarehouseID=2 GROUP BY SpecID)";
+    const std::string stock2 = "(SELECT SpecID, SUM(Stock) AS Stock, SUM(OrderCount) AS OrderCount, SUM(SndCount) AS SndCount"
+                               " FROM g_stock_spec WHERE WarehouseID=2 GROUP BY SpecID)";
+    out.push_back({"UnmarketableAnalysisWindow", "sales of the last 21 days, warehouse 2, at most 5 sold, 50 in stock",
+                   [](Window* x) {
+                     SetDate(x, "#date_search_begin", -20);
+                     Tick(x, "#sel_warehouselist", {2});
+                     SetCtrlInt(x, "#date_bblockup", -1);
+                   },
+                   L"#btn_customer_filter", L"#spec_list", nullptr,
+                   "SELECT st.SpecID, FLOOR(IFNULL(sl.Sales,0)) AS Sales, IFNULL(sl.MoneyTotal,0) AS MoneyTotal,"
+                   " FLOOR(st.Stock) AS Stock FROM " + stock2 + " st JOIN g_goods_goodsspec gs ON gs.SpecID=st.SpecID"
+                   " LEFT JOIN " + sales2 + " sl ON sl.SpecID=st.SpecID WHERE IFNULL(sl.Sales,0)<=5 AND st.Stock>=50",
+                   {}});
+  }
   return out;
 }
 
