@@ -480,6 +480,31 @@ std::vector<ReportCase> StockCases() {
                        " GROUP BY sod.SpecID",
                    {}});
   }
+  // 出入库报表: per SKU stocked in by checked documents of warehouse 1 in the period, its
+  // stock there (期初), what checked documents stocked in and out there in the period and
+  // the difference (期末); each source summed on its own.
+  {
+    const std::string period = DayRange("CHKTime", -6, 0);
+    out.push_back({"stock_in_out", "checked in the last week, warehouse 1",
+                   [](Window* x) {
+                     SetDate(x, "#business_date_begin", -6);
+                     SetCtrlInt(x, "#sel_ware", 1);
+                   },
+                   L"#btn_filter", L"#stock_in_out_list", nullptr,
+                   "SELECT i.SpecID, FLOOR(IFNULL(st.Stock,0)) AS Stock, FLOOR(i.StockinCount) AS StockinCount,"
+                   " FLOOR(IFNULL(o.StockOutCount,0)) AS StockOutCount,"
+                   " FLOOR(i.StockinCount-IFNULL(o.StockOutCount,0)) AS RemainCount"
+                   " FROM (SELECT sid.SpecID, SUM(sid.GoodsCount) AS StockinCount FROM g_stock_stockindetail sid"
+                   " JOIN g_stock_stockin sin ON sin.StockinID=sid.StockinID WHERE sin.Status>0 AND sin.WarehouseID=1 AND"
+                   " sin." + period.substr(1) + " GROUP BY sid.SpecID) i"
+                   " JOIN g_goods_goodsspec gs ON gs.SpecID=i.SpecID"
+                   " LEFT JOIN (SELECT SpecID, SUM(Stock) AS Stock FROM g_stock_spec WHERE WarehouseID=1 GROUP BY SpecID) st"
+                   " ON st.SpecID=i.SpecID"
+                   " LEFT JOIN (SELECT sod.SpecID, SUM(sod.GoodsCount) AS StockOutCount FROM g_stock_stockoutdetail sod"
+                   " JOIN g_stock_stockout sout ON sout.StockoutID=sod.StockoutID WHERE sout.Status>0 AND sout.WarehouseID=1"
+                   " AND sout." + period.substr(1) + " GROUP BY sod.SpecID) o ON o.SpecID=i.SpecID",
+                   {}});
+  }
   return out;
 }
 
