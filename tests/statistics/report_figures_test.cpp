@@ -36,7 +36,7 @@ struct Total {
 };
 
 struct ReportCase {
-  const char* window;  // the registry name the menu item targets
+  const char* window;   // the registry name the menu item targets
   const char* filters;  // what `set` chose, for the failure message
   std::function<void(Window*)> set;
   const wchar_t* button;  // the query button
@@ -62,9 +62,11 @@ bool AsNumber(const std::string& text, double* out) {
 bool SameFigure(std::string shown, const std::string& expected) {
   // A totals cell may carry its label ("退换总额:313.0000").
   for (const char* colon : {":", "\xEF\xBC\x9A"})
-    if (const std::size_t at = shown.rfind(colon); at != std::string::npos) shown = shown.substr(at + std::strlen(colon));
+    if (const std::size_t at = shown.rfind(colon); at != std::string::npos)
+      shown = shown.substr(at + std::strlen(colon));
   double a = 0, b = 0;
-  if (AsNumber(shown, &a) && AsNumber(expected, &b)) return std::fabs(a - b) < 0.00005 * std::max(1.0, std::fabs(b));
+  if (AsNumber(shown, &a) && AsNumber(expected, &b))
+    return std::fabs(a - b) < 0.00005 * std::max(1.0, std::fabs(b));
   return Trim(qv::Utf8ToWide(shown)) == Trim(qv::Utf8ToWide(expected));
 }
 
@@ -109,13 +111,17 @@ class ReportFiguresOnServer : public PickerOnServer {
   static Rows Shown(const element& list, const wchar_t* keyField, const std::set<std::string>& columns) {
     Rows out;
     for (const element& tr : list.select_all(L":root > tr")) {
-      if (tr.get_attribute(L"class", L"").find(L"header") != std::wstring::npos || tr.find_first(L"th")) continue;
-      if (tr.get_attribute(L"class", L"").find(L"fixed") != std::wstring::npos || tr.has_attribute(L"bcollect")) continue;
+      if (tr.get_attribute(L"class", L"").find(L"header") != std::wstring::npos || tr.find_first(L"th"))
+        continue;
+      if (tr.get_attribute(L"class", L"").find(L"fixed") != std::wstring::npos ||
+          tr.has_attribute(L"bcollect"))
+        continue;
       std::string key;
       if (keyField && std::wstring(keyField).rfind(L"@rec_id,", 0) == 0) {
         // A line of a document: the document's id and a field of the line.
         const element td = tr.find_first((std::wstring(L"td[field='") + (keyField + 8) + L"']").c_str());
-        key = qv::WideToUtf8(tr.get_attribute(L"rec_id", L"") + L"|" + (td ? Trim(td.text()) : std::wstring()));
+        key =
+            qv::WideToUtf8(tr.get_attribute(L"rec_id", L"") + L"|" + (td ? Trim(td.text()) : std::wstring()));
       } else if (keyField) {
         const element td = tr.find_first((std::wstring(L"td[field='") + keyField + L"']").c_str());
         if (!td) continue;
@@ -195,8 +201,8 @@ std::string Day(int daysFromToday) {
   return "CURDATE() + INTERVAL " + std::to_string(daysFromToday) + " DAY";
 }
 std::string DayRange(const char* column, int from, int to) {
-  return std::string(" ") + column + " BETWEEN TIMESTAMP(" + Day(from) + ", '00:00:00') AND TIMESTAMP(" + Day(to) +
-         ", '23:59:59')";
+  return std::string(" ") + column + " BETWEEN TIMESTAMP(" + Day(from) + ", '00:00:00') AND TIMESTAMP(" +
+         Day(to) + ", '23:59:59')";
 }
 
 // ---- shipment reports ----
@@ -208,22 +214,28 @@ std::vector<ReportCase> ShipmentCases() {
   {
     const std::string w = " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.SndTime", -2, 0) +
                           " AND t.ShopID IN (1,3)";
-    out.push_back({"SendDetailWindow", "send time of the last three days, shops 1 and 3",
-                   [](Window* x) {
-                     SetDate(x, "#snddate_begin", -2);
-                     Tick(x, "#sel_shoplist", {1, 3});
-                   },
-                   L"#btn_filter", L"#list", nullptr,
-                   "SELECT t.TradeID, t.PostCost AS PostCost, t.PostageTotal AS PostageTotal, t.RcvTotal AS RcvTotal,"
-                   " t.Weight AS Weight" + w,
-                   {{"#all_count", "SELECT COUNT(*)" + w},
-                    {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w},
-                    {"#all_trade_total", "SELECT IFNULL(SUM(t.RcvTotal),0)" + w}}});
+    out.push_back(
+        {"SendDetailWindow",
+         "send time of the last three days, shops 1 and 3",
+         [](Window* x) {
+           SetDate(x, "#snddate_begin", -2);
+           Tick(x, "#sel_shoplist", {1, 3});
+         },
+         L"#btn_filter",
+         L"#list",
+         nullptr,
+         "SELECT t.TradeID, t.PostCost AS PostCost, t.PostageTotal AS PostageTotal, t.RcvTotal AS RcvTotal,"
+         " t.Weight AS Weight" +
+             w,
+         {{"#all_count", "SELECT COUNT(*)" + w},
+          {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w},
+          {"#all_trade_total", "SELECT IFNULL(SUM(t.RcvTotal),0)" + w}}});
   }
   {
     const std::string w = " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.PayTime", -3, -1) +
                           " AND t.WarehouseID=2 AND t.LogisticID IN (1,2)";
-    out.push_back({"SendDetailWindow", "payment time of the three days before today, warehouse 2, companies 1-2",
+    out.push_back({"SendDetailWindow",
+                   "payment time of the three days before today, warehouse 2, companies 1-2",
                    [](Window* x) {
                      SetCtrlInt(x, "#sel_time_type", 2);
                      SetDate(x, "#snddate_begin", -3);
@@ -231,7 +243,9 @@ std::vector<ReportCase> ShipmentCases() {
                      Tick(x, "#sel_warehouselist", {2});
                      Tick(x, "#sel_logisticlist", {1, 2});
                    },
-                   L"#btn_filter", L"#list", nullptr,
+                   L"#btn_filter",
+                   L"#list",
+                   nullptr,
                    "SELECT t.TradeID, t.PostCost AS PostCost, t.RcvTotal AS RcvTotal" + w,
                    {{"#all_count", "SELECT COUNT(*)" + w},
                     {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w},
@@ -246,18 +260,25 @@ std::vector<ReportCase> ShipmentCases() {
               SetDate(x, "#sndtime_begin", -3);
               Tick(x, "#sel_shoplist", {1, 2});
             }},
-           {"send dates of the last four days, warehouse 1, company 3", " AND t.WarehouseID=1 AND t.LogisticID=3",
-            [](Window* x) {
+           {"send dates of the last four days, warehouse 1, company 3",
+            " AND t.WarehouseID=1 AND t.LogisticID=3", [](Window* x) {
               SetDate(x, "#sndtime_begin", -3);
               Tick(x, "#sel_warehouselist", {1});
               Tick(x, "#sel_logisticlist", {3});
             }}}) {
-    const std::string w = " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.SndTime", -3, 0) + shops;
-    out.push_back({"GoodsDaySendWindow", filters, set, L"#btn_filter", L"#list", L"SndDate",
-                   "SELECT DATE_FORMAT(t.SndTime,'%Y-%m-%d'), COUNT(*) AS PackageCount, SUM(t.RcvTotal) AS AllRcvTotal,"
-                   " SUM(t.PostageTotal) AS PostPostageSum, SUM(t.PostCost) AS PostCostSum" +
-                       w + " GROUP BY 1",
-                   {{"#all_count", "SELECT COUNT(*)" + w}, {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w}}});
+    const std::string w =
+        " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.SndTime", -3, 0) + shops;
+    out.push_back(
+        {"GoodsDaySendWindow",
+         filters,
+         set,
+         L"#btn_filter",
+         L"#list",
+         L"SndDate",
+         "SELECT DATE_FORMAT(t.SndTime,'%Y-%m-%d'), COUNT(*) AS PackageCount, SUM(t.RcvTotal) AS AllRcvTotal,"
+         " SUM(t.PostageTotal) AS PostPostageSum, SUM(t.PostCost) AS PostCostSum" +
+             w + " GROUP BY 1",
+         {{"#all_count", "SELECT COUNT(*)" + w}, {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w}}});
   }
   // 发货汇总账: one row per shop, warehouse or company; 订单金额 the receivable AllTotal.
   struct Grouping {
@@ -270,26 +291,38 @@ std::vector<ReportCase> ShipmentCases() {
                             Grouping{3, "yesterday and today by logistics company", "t.LogisticID"}}) {
     const std::string w = " FROM g_trade_tradelist t WHERE t.bSnd>0 AND" + DayRange("t.SndTime", -1, 0);
     const int type = g.type;
-    out.push_back({"SendCollectWindow", g.filters,
-                   [type](Window* x) {
-                     SetDate(x, "#snddate_begin", -1);
-                     SetCtrlInt(x, "#sel_collect_type", type);
-                   },
-                   L"#btn_filter", L"#list", nullptr,
-                   std::string("SELECT ") + g.column +
-                       ", COUNT(*) AS PackageCount, SUM(t.AllTotal + 0) AS AllTotalSum,"
-                       " SUM(t.PostageTotal) AS PostageTotalSum, SUM(t.PostCost) AS PostCostSum" +
-                       w + " GROUP BY 1",
-                   {{"#all_count", "SELECT COUNT(*)" + w}, {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w}}});
+    out.push_back(
+        {"SendCollectWindow",
+         g.filters,
+         [type](Window* x) {
+           SetDate(x, "#snddate_begin", -1);
+           SetCtrlInt(x, "#sel_collect_type", type);
+         },
+         L"#btn_filter",
+         L"#list",
+         nullptr,
+         std::string("SELECT ") + g.column +
+             ", COUNT(*) AS PackageCount, SUM(t.AllTotal + 0) AS AllTotalSum,"
+             " SUM(t.PostageTotal) AS PostageTotalSum, SUM(t.PostCost) AS PostCostSum" +
+             w + " GROUP BY 1",
+         {{"#all_count", "SELECT COUNT(*)" + w}, {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w}}});
   }
   // 物流追踪明细账: the tracked waybills with their orders, on the latest tracking time;
   // 总订单数 the rows, 总邮资 and 订单总额 the orders' postage cost and received
   // amounts, 问题包裹数 the waybills in status 4.
   {
-    const std::string w = " FROM g_trade_tradelist t JOIN g_api_logisticlist ll ON ll.LogisticID=t.LogisticID AND"
-                          " ll.PostID=t.PostID WHERE" + DayRange("ll.LastDetailTime", 0, 0) + " AND t.ShopID IN (1,2)";
-    ReportCase c{"LogisticPostDetailWindow", "tracking updated today, shops 1 and 2",
-                 [](Window* x) { Tick(x, "#sel_shoplist", {1, 2}); }, L"#btn_filter", L"#list", nullptr,
+    const std::string w =
+        " FROM g_trade_tradelist t JOIN g_api_logisticlist ll ON ll.LogisticID=t.LogisticID AND"
+        " ll.PostID=t.PostID WHERE" +
+        DayRange("ll.LastDetailTime", 0, 0) + " AND t.ShopID IN (1,2)";
+    ReportCase c{"LogisticPostDetailWindow",
+                 "tracking updated today, shops 1 and 2",
+                 [](Window* x) {
+                   Tick(x, "#sel_shoplist", {1, 2});
+                 },
+                 L"#btn_filter",
+                 L"#list",
+                 nullptr,
                  "SELECT t.TradeID, t.PostCost AS PostCost, t.RcvTotal AS RcvTotal" + w,
                  {{"#all_count", "SELECT COUNT(*)" + w},
                   {"#all_postage", "SELECT IFNULL(SUM(t.PostCost),0)" + w},
@@ -308,7 +341,8 @@ std::vector<ReportCase> ShipmentCases() {
 std::vector<ReportCase> SalesStatCases() {
   std::vector<ReportCase> out;
   const std::string sums =
-      "SUM(NewTrades) AS NewTradesSum, SUM(NewTradeMoney) AS NewTradeMoneySum, SUM(CheckTrades) AS CheckTradesSum,"
+      "SUM(NewTrades) AS NewTradesSum, SUM(NewTradeMoney) AS NewTradeMoneySum, SUM(CheckTrades) AS "
+      "CheckTradesSum,"
       " SUM(CheckTradeMoney) AS CheckTradeMoneySum, SUM(SendTrades) AS SendTradesSum,"
       " SUM(SendTradeMoney) AS SendTradeMoneySum, SUM(SendGoodsCost) AS SendGoodsCostSum,"
       " SUM(SendCommissionFee) AS SendCommissionFeeSum, SUM(SendDrawbackValue) AS SendDrawbackValueSum,"
@@ -334,8 +368,8 @@ std::vector<ReportCase> SalesStatCases() {
     };
   };
   {
-    const std::string w = " FROM g_sta_daysell WHERE ShopID IN (1,3) AND TradeDateTime BETWEEN " + Day(-20) +
-                          " AND " + Day(-5);
+    const std::string w =
+        " FROM g_sta_daysell WHERE ShopID IN (1,3) AND TradeDateTime BETWEEN " + Day(-20) + " AND " + Day(-5);
     out.push_back({"day_sell", "twenty to five days ago, shops 1 and 3",
                    [](Window* x) {
                      SetDate(x, "#clander_select_begin", -20);
@@ -348,7 +382,8 @@ std::vector<ReportCase> SalesStatCases() {
   {
     // January to March of last year, shop 2.
     const std::string w =
-        " FROM g_sta_daysell WHERE ShopID=2 AND TradeDateTime >= MAKEDATE(YEAR(CURDATE())-1, 1) AND TradeDateTime < "
+        " FROM g_sta_daysell WHERE ShopID=2 AND TradeDateTime >= MAKEDATE(YEAR(CURDATE())-1, 1) AND "
+        "TradeDateTime < "
         "MAKEDATE(YEAR(CURDATE())-1, 1) + INTERVAL 3 MONTH";
     out.push_back({"month_sell", "January to March of last year, shop 2",
                    [](Window* x) {
@@ -365,6 +400,68 @@ std::vector<ReportCase> SalesStatCases() {
   return out;
 }
 
+// 利润报表: one row per day of the range (every day, with or without business);
+// 销售收入 the chosen amount of the orders sent that day (after-sales orders aside), 销售
+// 成本 their goods, commission, packing and postage costs, 补偿退款 the refunds paid that
+// day as a negative figure, 实退合计 and 退换成本 the completed returns settled that day,
+// 期间费用 the day's checked expense and other-income entries, 利润 income plus the
+// returns' profit plus expenses less cost less refunds.
+std::vector<ReportCase> ProfitCases() {
+  std::vector<ReportCase> out;
+  for (const auto& [filters, money, income] : std::vector<std::tuple<const char*, int, std::string>>{
+           {"ten days to yesterday by send time, received amounts", 1, "tt.RcvTotal"},
+           {"ten days to yesterday by send time, receivable amounts", 0, "tt.AllTotal + 0"}}) {
+    const auto day = [](const char* column) {
+      return std::string(" WHERE ") + column + " >= " + Day(-10) + " AND " + column + " < " + Day(0);
+    };
+    const std::string trade = "(SELECT DATE(tt.SndTime) AS d, SUM(" + income +
+                              ") AS Sales,"
+                              " SUM(tt.GoodsCost+tt.CommissionFee+tt.PackageCost+tt.PostCost) AS Cost"
+                              " FROM g_trade_tradelist tt" +
+                              day("tt.SndTime") + " AND tt.TradeType<>4 GROUP BY 1)";
+    const std::string drawback =
+        "(SELECT DATE(CreateTime) AS d, SUM(DrawBackValue) AS Paid FROM g_trade_drawback" +
+        day("CreateTime") + " GROUP BY 1)";
+    const std::string returns =
+        "(SELECT DATE(ChargeTime) AS d, SUM(PayTotal) AS Pay, SUM(PayTotal+Profit) AS Cost,"
+        " SUM(Profit) AS Profit FROM g_sellback_list" +
+        day("ChargeTime") + " AND TradeStatus=3 GROUP BY 1)";
+    const std::string inout =
+        "(SELECT DATE(ChkTime) AS d, SUM(AmountIn-AmountOut) AS Net FROM g_money_inout" + day("ChkTime") +
+        " AND CurStatus IN (1,3) AND ItemID IN (SELECT ItemID FROM"
+        " g_cfg_inoutitemlist WHERE bCost=1 OR bOtherIn=1) GROUP BY 1)";
+    const int m = money;
+    out.push_back({"ProfitReportWindow",
+                   filters,
+                   [m](Window* x) {
+                     SetDate(x, "#date_begin", -10);
+                     const element radio =
+                         Find(x, (L"[name='type_trade_money'][value='" + std::to_wstring(m) + L"']").c_str());
+                     if (radio && !radio.get_state(htmlayout::STATE_CHECKED)) EXPECT_TRUE(in::Click(radio));
+                   },
+                   L"#btn_filter",
+                   L"#report_list",
+                   L"ReportDate",
+                   "WITH RECURSIVE days(d) AS (SELECT " + Day(-10) +
+                       " UNION ALL SELECT d + INTERVAL 1 DAY FROM days"
+                       " WHERE d < " +
+                       Day(-1) +
+                       ") SELECT DATE_FORMAT(days.d,'%Y-%m-%d'), IFNULL(t.Sales,0) AS TotalSalesIn,"
+                       " IFNULL(t.Cost,0) AS TradeTotalCost, -IFNULL(dr.Paid,0) AS TotalDrawback,"
+                       " IFNULL(r.Pay,0) AS SellbackPayTotal, IFNULL(r.Cost,0) AS SellbackCost, "
+                       "IFNULL(io.Net,0) AS OtherInOut,"
+                       " IFNULL(t.Sales,0)+IFNULL(r.Profit,0)+IFNULL(io.Net,0)-IFNULL(t.Cost,0)-IFNULL(dr."
+                       "Paid,0) AS TotalProfit"
+                       " FROM days LEFT JOIN " +
+                       trade + " t ON t.d=days.d LEFT JOIN " + drawback +
+                       " dr ON dr.d=days.d"
+                       " LEFT JOIN " +
+                       returns + " r ON r.d=days.d LEFT JOIN " + inout + " io ON io.d=days.d",
+                   {}});
+  }
+  return out;
+}
+
 // 销售汇总账: one row per SKU of the selected order lines; 总数量 the pieces, 总金额 the
 // lines' money (price times count less the discount), 总成本 cost times count, 总退货量
 // the returned pieces; the totals line the same over every selected line, 实际 ones
@@ -373,7 +470,8 @@ std::vector<ReportCase> SellCollectCases() {
   std::vector<ReportCase> out;
   const auto rows = [](const std::string& w) {
     return "SELECT tg.SpecID, FLOOR(SUM(tg.SellCount)) AS TotalCount, SUM(tg.BackCount) AS TotalBackCount,"
-           " SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney) AS TotalMoney, SUM(tg.GoodsCost*tg.SellCount) AS TotalCost,"
+           " SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney) AS TotalMoney, SUM(tg.GoodsCost*tg.SellCount) "
+           "AS TotalCost,"
            " SUM(tg.DiscountMoney) AS AvgDiscountMoney" +
            w + " GROUP BY tg.SpecID";
   };
@@ -387,7 +485,8 @@ std::vector<ReportCase> SellCollectCases() {
         {"#all_real_cost", "SELECT IFNULL(SUM(tg.GoodsCost*(tg.SellCount-tg.BackCount)),0)" + w},
     };
   };
-  const std::string lines = " FROM g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID WHERE";
+  const std::string lines =
+      " FROM g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID WHERE";
   {
     const std::string w = lines + DayRange("t.SndTime", -60, 0) + " AND t.ShopID IN (1,2)";
     out.push_back({"sell_collect", "send time of the last 61 days, shops 1 and 2",
@@ -431,53 +530,74 @@ std::vector<ReportCase> StockCases() {
   for (const int ware : {1, 2}) {
     const std::string w = in + " sin.Status<>-1 AND" + DayRange("sin.CHKTime", -6, 0) + " AND" +
                           DayRange("sin.CreateTime", -30, 0) + " AND sin.WarehouseID=" + std::to_string(ware);
-    out.push_back({"stock_in_detail", ware == 1 ? "checked in the last week, warehouse 1" : "checked in the last week, warehouse 2",
-                   [lastWeek, ware](Window* x) {
-                     lastWeek(x);
-                     Tick(x, "#sel_ware", {ware});
-                   },
-                   L"#btn_filter", L"#stock_in_detail_list", L"@rec_id,SpecBarCode",
-                   "SELECT CONCAT(sin.StockinID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(sid.GoodsCount) AS GoodsCount,"
-                   " sid.Price AS Price, sid.Price*sid.GoodsCount AS TotalMoney" + w,
-                   {{"#goods_spec_counts", "SELECT IFNULL(SUM(sid.GoodsCount),0)" + w},
-                    {"#total_price_cost", "SELECT IFNULL(SUM(sid.Price*sid.GoodsCount),0)" + w}}});
+    out.push_back(
+        {"stock_in_detail",
+         ware == 1 ? "checked in the last week, warehouse 1" : "checked in the last week, warehouse 2",
+         [lastWeek, ware](Window* x) {
+           lastWeek(x);
+           Tick(x, "#sel_ware", {ware});
+         },
+         L"#btn_filter",
+         L"#stock_in_detail_list",
+         L"@rec_id,SpecBarCode",
+         "SELECT CONCAT(sin.StockinID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(sid.GoodsCount) AS GoodsCount,"
+         " sid.Price AS Price, sid.Price*sid.GoodsCount AS TotalMoney" +
+             w,
+         {{"#goods_spec_counts", "SELECT IFNULL(SUM(sid.GoodsCount),0)" + w},
+          {"#total_price_cost", "SELECT IFNULL(SUM(sid.Price*sid.GoodsCount),0)" + w}}});
   }
   {
-    const std::string w = outLines + " sout.Status<>-1 AND" + DayRange("sout.CHKTime", -6, 0) + " AND sout.WarehouseID=1";
-    out.push_back({"stock_out_detail", "checked in the last week, warehouse 1",
-                   [lastWeek](Window* x) {
-                     lastWeek(x);
-                     Tick(x, "#sel_ware", {1});
-                   },
-                   L"#btn_filter", L"#stock_out_detail_list", L"@rec_id,SpecBarCode",
-                   "SELECT CONCAT(sout.StockoutID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(sod.GoodsCount) AS GoodsCount,"
-                   " sod.Price AS Price, sod.Price*sod.GoodsCount AS TotalMoney" + w,
-                   {}});
+    const std::string w =
+        outLines + " sout.Status<>-1 AND" + DayRange("sout.CHKTime", -6, 0) + " AND sout.WarehouseID=1";
+    out.push_back(
+        {"stock_out_detail",
+         "checked in the last week, warehouse 1",
+         [lastWeek](Window* x) {
+           lastWeek(x);
+           Tick(x, "#sel_ware", {1});
+         },
+         L"#btn_filter",
+         L"#stock_out_detail_list",
+         L"@rec_id,SpecBarCode",
+         "SELECT CONCAT(sout.StockoutID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(sod.GoodsCount) AS GoodsCount,"
+         " sod.Price AS Price, sod.Price*sod.GoodsCount AS TotalMoney" +
+             w,
+         {}});
   }
   for (const int ware : {1, 2}) {
-    const std::string w = in + " sin.Status>0 AND" + DayRange("sin.CHKTime", -6, 0) + " AND sin.WarehouseID=" +
-                          std::to_string(ware);
-    out.push_back({"stock_in_collect", ware == 1 ? "checked in the last week, warehouse 1" : "checked in the last week, warehouse 2",
-                   [lastWeek, ware](Window* x) {
-                     lastWeek(x);
-                     Tick(x, "#sel_ware", {ware});
-                   },
-                   L"#btn_filter", L"#stock_in_collect_list", nullptr,
-                   "SELECT sid.SpecID, FLOOR(SUM(sid.GoodsCount)) AS GoodsCount, SUM(sid.Price*sid.GoodsCount) AS TotalMoney" + w +
-                       " GROUP BY sid.SpecID",
-                   {{"#goods_spec_counts", "SELECT IFNULL(SUM(sid.GoodsCount),0)" + w},
-                    {"#total_price_cost", "SELECT IFNULL(SUM(sid.Price*sid.GoodsCount),0)" + w}}});
+    const std::string w = in + " sin.Status>0 AND" + DayRange("sin.CHKTime", -6, 0) +
+                          " AND sin.WarehouseID=" + std::to_string(ware);
+    out.push_back(
+        {"stock_in_collect",
+         ware == 1 ? "checked in the last week, warehouse 1" : "checked in the last week, warehouse 2",
+         [lastWeek, ware](Window* x) {
+           lastWeek(x);
+           Tick(x, "#sel_ware", {ware});
+         },
+         L"#btn_filter",
+         L"#stock_in_collect_list",
+         nullptr,
+         "SELECT sid.SpecID, FLOOR(SUM(sid.GoodsCount)) AS GoodsCount, SUM(sid.Price*sid.GoodsCount) AS "
+         "TotalMoney" +
+             w + " GROUP BY sid.SpecID",
+         {{"#goods_spec_counts", "SELECT IFNULL(SUM(sid.GoodsCount),0)" + w},
+          {"#total_price_cost", "SELECT IFNULL(SUM(sid.Price*sid.GoodsCount),0)" + w}}});
   }
   {
-    const std::string w = outLines + " sout.Status>0 AND" + DayRange("sout.CHKTime", -6, 0) + " AND sout.WarehouseID=1";
-    out.push_back({"stock_out_collect", "checked in the last week, warehouse 1",
+    const std::string w =
+        outLines + " sout.Status>0 AND" + DayRange("sout.CHKTime", -6, 0) + " AND sout.WarehouseID=1";
+    out.push_back({"stock_out_collect",
+                   "checked in the last week, warehouse 1",
                    [lastWeek](Window* x) {
                      lastWeek(x);
                      Tick(x, "#sel_ware", {1});
                    },
-                   L"#btn_filter", L"#stock_out_collect_list", nullptr,
-                   "SELECT sod.SpecID, FLOOR(SUM(sod.GoodsCount)) AS GoodsCount, SUM(sod.Price*sod.GoodsCount) AS TotalMoney" + w +
-                       " GROUP BY sod.SpecID",
+                   L"#btn_filter",
+                   L"#stock_out_collect_list",
+                   nullptr,
+                   "SELECT sod.SpecID, FLOOR(SUM(sod.GoodsCount)) AS GoodsCount, "
+                   "SUM(sod.Price*sod.GoodsCount) AS TotalMoney" +
+                       w + " GROUP BY sod.SpecID",
                    {}});
   }
   // 出入库报表: per SKU stocked in by checked documents of warehouse 1 in the period, its
@@ -485,25 +605,36 @@ std::vector<ReportCase> StockCases() {
   // the difference (期末); each source summed on its own.
   {
     const std::string period = DayRange("CHKTime", -6, 0);
-    out.push_back({"stock_in_out", "checked in the last week, warehouse 1",
-                   [](Window* x) {
-                     SetDate(x, "#business_date_begin", -6);
-                     SetCtrlInt(x, "#sel_ware", 1);
-                   },
-                   L"#btn_filter", L"#stock_in_out_list", nullptr,
-                   "SELECT i.SpecID, FLOOR(IFNULL(st.Stock,0)) AS Stock, FLOOR(i.StockinCount) AS StockinCount,"
-                   " FLOOR(IFNULL(o.StockOutCount,0)) AS StockOutCount,"
-                   " FLOOR(i.StockinCount-IFNULL(o.StockOutCount,0)) AS RemainCount"
-                   " FROM (SELECT sid.SpecID, SUM(sid.GoodsCount) AS StockinCount FROM g_stock_stockindetail sid"
-                   " JOIN g_stock_stockin sin ON sin.StockinID=sid.StockinID WHERE sin.Status>0 AND sin.WarehouseID=1 AND"
-                   " sin." + period.substr(1) + " GROUP BY sid.SpecID) i"
-                   " JOIN g_goods_goodsspec gs ON gs.SpecID=i.SpecID"
-                   " LEFT JOIN (SELECT SpecID, SUM(Stock) AS Stock FROM g_stock_spec WHERE WarehouseID=1 GROUP BY SpecID) st"
-                   " ON st.SpecID=i.SpecID"
-                   " LEFT JOIN (SELECT sod.SpecID, SUM(sod.GoodsCount) AS StockOutCount FROM g_stock_stockoutdetail sod"
-                   " JOIN g_stock_stockout sout ON sout.StockoutID=sod.StockoutID WHERE sout.Status>0 AND sout.WarehouseID=1"
-                   " AND sout." + period.substr(1) + " GROUP BY sod.SpecID) o ON o.SpecID=i.SpecID",
-                   {}});
+    out.push_back(
+        {"stock_in_out",
+         "checked in the last week, warehouse 1",
+         [](Window* x) {
+           SetDate(x, "#business_date_begin", -6);
+           SetCtrlInt(x, "#sel_ware", 1);
+         },
+         L"#btn_filter",
+         L"#stock_in_out_list",
+         nullptr,
+         "SELECT i.SpecID, FLOOR(IFNULL(st.Stock,0)) AS Stock, FLOOR(i.StockinCount) AS StockinCount,"
+         " FLOOR(IFNULL(o.StockOutCount,0)) AS StockOutCount,"
+         " FLOOR(i.StockinCount-IFNULL(o.StockOutCount,0)) AS RemainCount"
+         " FROM (SELECT sid.SpecID, SUM(sid.GoodsCount) AS StockinCount FROM g_stock_stockindetail sid"
+         " JOIN g_stock_stockin sin ON sin.StockinID=sid.StockinID WHERE sin.Status>0 AND sin.WarehouseID=1 "
+         "AND"
+         " sin." +
+             period.substr(1) +
+             " GROUP BY sid.SpecID) i"
+             " JOIN g_goods_goodsspec gs ON gs.SpecID=i.SpecID"
+             " LEFT JOIN (SELECT SpecID, SUM(Stock) AS Stock FROM g_stock_spec WHERE WarehouseID=1 GROUP BY "
+             "SpecID) st"
+             " ON st.SpecID=i.SpecID"
+             " LEFT JOIN (SELECT sod.SpecID, SUM(sod.GoodsCount) AS StockOutCount FROM "
+             "g_stock_stockoutdetail sod"
+             " JOIN g_stock_stockout sout ON sout.StockoutID=sod.StockoutID WHERE sout.Status>0 AND "
+             "sout.WarehouseID=1"
+             " AND sout." +
+             period.substr(1) + " GROUP BY sod.SpecID) o ON o.SpecID=i.SpecID",
+         {}});
   }
   return out;
 }
@@ -522,7 +653,8 @@ std::vector<ReportCase> PurchaseCases() {
   const Kind kinds[] = {
       {2, "orders created in the last 30 days", DayRange("po.RegDate", -30, 0)},
       {11, "arrival documents created in the last 30 days",
-       " pod.OrderID IN (SELECT pa.OrderID FROM g_purchase_arrivalorder pa WHERE" + DayRange("pa.RegDate", -30, 0) + ")"},
+       " pod.OrderID IN (SELECT pa.OrderID FROM g_purchase_arrivalorder pa WHERE" +
+           DayRange("pa.RegDate", -30, 0) + ")"},
   };
   for (const Kind& k : kinds) {
     const std::string w = lines + k.condition;
@@ -531,27 +663,41 @@ std::vector<ReportCase> PurchaseCases() {
       SetCtrlInt(x, "#peroidtime", kind);
       SetDate(x, "#bussiness_date_begin", -30);
     };
-    out.push_back({"goods_purchase_collect", k.filters, set, L"#btn_filter", L"#goods_purchase_collect_list", nullptr,
-                   "SELECT pod.SpecID, FLOOR(SUM(pod.PurchaseCount)) AS PurchaseCount,"
-                   " SUM(pod.Price*pod.PriceDis*pod.PurchaseCount) AS PurchasePrice, FLOOR(SUM(pod.OnwayCount)) AS OnwayCount,"
-                   " FLOOR(SUM(pod.StockinCount)) AS StockinCount, SUM(pod.Price*pod.PriceDis*pod.StockinCount) AS StockinCountPrice" +
-                       w + " GROUP BY pod.SpecID",
-                   {{"#all_purchasecount", "SELECT FLOOR(IFNULL(SUM(pod.PurchaseCount),0))" + w},
-                    {"#all_onwaycount", "SELECT FLOOR(IFNULL(SUM(pod.OnwayCount),0))" + w},
-                    {"#all_stockincount", "SELECT FLOOR(IFNULL(SUM(pod.StockinCount),0))" + w},
-                    {"#all_purchase_amount", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.PurchaseCount),0)" + w},
-                    {"#all_stockin_amount", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.StockinCount),0)" + w}}});
-    out.push_back({"goods_purchase_detail", k.filters, set, L"#btn_filter", L"#goods_purchase_detail_list",
-                   L"@rec_id,SpecBarCode",
-                   "SELECT CONCAT(pod.OrderID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(pod.PurchaseCount) AS PurchaseCount,"
-                   " FLOOR(pod.OnwayCount) AS OnwayCount, FLOOR(pod.StockinCount) AS StockinCount, pod.Price AS Price" +
-                       std::string(" FROM g_purchase_orderdetail pod JOIN g_purchase_order po ON po.OrderID=pod.OrderID"
-                                   " LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=pod.SpecID WHERE") +
-                       k.condition,
-                   {{"#all_purchasecount", "SELECT IFNULL(SUM(pod.PurchaseCount),0)" + w},
-                    {"#all_onwaycount", "SELECT IFNULL(SUM(pod.OnwayCount),0)" + w},
-                    {"#all_stockincount", "SELECT IFNULL(SUM(pod.StockinCount),0)" + w},
-                    {"#all_amont", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.PurchaseCount),0)" + w}}});
+    out.push_back(
+        {"goods_purchase_collect",
+         k.filters,
+         set,
+         L"#btn_filter",
+         L"#goods_purchase_collect_list",
+         nullptr,
+         "SELECT pod.SpecID, FLOOR(SUM(pod.PurchaseCount)) AS PurchaseCount,"
+         " SUM(pod.Price*pod.PriceDis*pod.PurchaseCount) AS PurchasePrice, FLOOR(SUM(pod.OnwayCount)) AS "
+         "OnwayCount,"
+         " FLOOR(SUM(pod.StockinCount)) AS StockinCount, SUM(pod.Price*pod.PriceDis*pod.StockinCount) AS "
+         "StockinCountPrice" +
+             w + " GROUP BY pod.SpecID",
+         {{"#all_purchasecount", "SELECT FLOOR(IFNULL(SUM(pod.PurchaseCount),0))" + w},
+          {"#all_onwaycount", "SELECT FLOOR(IFNULL(SUM(pod.OnwayCount),0))" + w},
+          {"#all_stockincount", "SELECT FLOOR(IFNULL(SUM(pod.StockinCount),0))" + w},
+          {"#all_purchase_amount", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.PurchaseCount),0)" + w},
+          {"#all_stockin_amount", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.StockinCount),0)" + w}}});
+    out.push_back(
+        {"goods_purchase_detail",
+         k.filters,
+         set,
+         L"#btn_filter",
+         L"#goods_purchase_detail_list",
+         L"@rec_id,SpecBarCode",
+         "SELECT CONCAT(pod.OrderID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(pod.PurchaseCount) AS "
+         "PurchaseCount,"
+         " FLOOR(pod.OnwayCount) AS OnwayCount, FLOOR(pod.StockinCount) AS StockinCount, pod.Price AS Price" +
+             std::string(" FROM g_purchase_orderdetail pod JOIN g_purchase_order po ON po.OrderID=pod.OrderID"
+                         " LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=pod.SpecID WHERE") +
+             k.condition,
+         {{"#all_purchasecount", "SELECT IFNULL(SUM(pod.PurchaseCount),0)" + w},
+          {"#all_onwaycount", "SELECT IFNULL(SUM(pod.OnwayCount),0)" + w},
+          {"#all_stockincount", "SELECT IFNULL(SUM(pod.StockinCount),0)" + w},
+          {"#all_amont", "SELECT IFNULL(SUM(pod.Price*pod.PriceDis*pod.PurchaseCount),0)" + w}}});
   }
   return out;
 }
@@ -569,7 +715,8 @@ std::vector<ReportCase> SellDetailCases() {
     std::function<void(Window*)> set;
   };
   const Set sets[] = {
-      {"send time of the last 61 days, shops 1 and 3", DayRange("t.SndTime", -60, 0) + " AND t.ShopID IN (1,3)",
+      {"send time of the last 61 days, shops 1 and 3",
+       DayRange("t.SndTime", -60, 0) + " AND t.ShopID IN (1,3)",
        [](Window* x) {
          SetDate(x, "#bussiness_date_begin", -60);
          Tick(x, "#shopname", {1, 3});
@@ -582,15 +729,23 @@ std::vector<ReportCase> SellDetailCases() {
   };
   for (const Set& z : sets) {
     const std::string w = lines + z.where;
-    out.push_back({"sell_detail", z.filters, z.set, L"#btn_filter", L"#trade_sell_detail_list", L"@rec_id,SpecBarcode",
-                   "SELECT CONCAT(t.TradeID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(tg.SellCount) AS SellCount,"
-                   " tg.SellPrice*tg.SellCount-tg.DiscountMoney AS TotalMoney, tg.GoodsCost*tg.SellCount AS TotalGoodsCost,"
-                   " t.RcvTotal AS RcvTotal" + w,
-                   {{"#all_count", "SELECT FLOOR(IFNULL(SUM(tg.SellCount),0))" + w},
-                    {"#all_amont", "SELECT IFNULL(SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney),0)" + w},
-                    {"#all_cost", "SELECT IFNULL(SUM(tg.GoodsCost*tg.SellCount),0)" + w},
-                    {"#all_real_count", "SELECT FLOOR(IFNULL(SUM(tg.SellCount-tg.BackCount),0))" + w},
-                    {"#all_real_cost", "SELECT IFNULL(SUM(tg.GoodsCost*(tg.SellCount-tg.BackCount)),0)" + w}}});
+    out.push_back(
+        {"sell_detail",
+         z.filters,
+         z.set,
+         L"#btn_filter",
+         L"#trade_sell_detail_list",
+         L"@rec_id,SpecBarcode",
+         "SELECT CONCAT(t.TradeID,'|',IFNULL(gs.SpecBarcode,'')), FLOOR(tg.SellCount) AS SellCount,"
+         " tg.SellPrice*tg.SellCount-tg.DiscountMoney AS TotalMoney, tg.GoodsCost*tg.SellCount AS "
+         "TotalGoodsCost,"
+         " t.RcvTotal AS RcvTotal" +
+             w,
+         {{"#all_count", "SELECT FLOOR(IFNULL(SUM(tg.SellCount),0))" + w},
+          {"#all_amont", "SELECT IFNULL(SUM(tg.SellPrice*tg.SellCount-tg.DiscountMoney),0)" + w},
+          {"#all_cost", "SELECT IFNULL(SUM(tg.GoodsCost*tg.SellCount),0)" + w},
+          {"#all_real_count", "SELECT FLOOR(IFNULL(SUM(tg.SellCount-tg.BackCount),0))" + w},
+          {"#all_real_cost", "SELECT IFNULL(SUM(tg.GoodsCost*(tg.SellCount-tg.BackCount)),0)" + w}}});
   }
   return out;
 }
@@ -601,18 +756,25 @@ std::vector<ReportCase> SellDetailCases() {
 // count times price times discount; the totals count each return's money once.
 std::vector<ReportCase> ReturnsCases() {
   std::vector<ReportCase> out;
-  const std::string returns = " FROM g_sellback_list gsl WHERE" + DayRange("gsl.RegTime", -6, 0) + " AND gsl.ShopID=1";
-  const std::string lines = " FROM g_sellback_goodslist gbl JOIN g_sellback_list gsl ON gsl.SellbackID=gbl.SellbackID"
-                            " LEFT JOIN g_goods_goodsspec ggs ON ggs.SpecID=gbl.SpecID WHERE" +
-                            DayRange("gsl.RegTime", -6, 0) + " AND gsl.ShopID=1";
-  out.push_back({"SellBackDetailWindow", "registered in the last week, shop 1",
+  const std::string returns =
+      " FROM g_sellback_list gsl WHERE" + DayRange("gsl.RegTime", -6, 0) + " AND gsl.ShopID=1";
+  const std::string lines =
+      " FROM g_sellback_goodslist gbl JOIN g_sellback_list gsl ON gsl.SellbackID=gbl.SellbackID"
+      " LEFT JOIN g_goods_goodsspec ggs ON ggs.SpecID=gbl.SpecID WHERE" +
+      DayRange("gsl.RegTime", -6, 0) + " AND gsl.ShopID=1";
+  out.push_back({"SellBackDetailWindow",
+                 "registered in the last week, shop 1",
                  [](Window* x) {
                    SetDate(x, "#bussiness_date_begin", -6);
                    Tick(x, "#shopname", {1});
                  },
-                 L"#btn_filter", L"#sellback_list", L"@rec_id,SpecBarcode",
-                 "SELECT CONCAT(gsl.SellbackID,'|',IFNULL(ggs.SpecBarcode,'')), gbl.SellCount*gbl.SellPrice*gbl.SellDis AS "
-                 "SpecTotalMoney, gsl.AllTotalPay AS AllTotalPay, gsl.PayTotal AS PayTotal" + lines,
+                 L"#btn_filter",
+                 L"#sellback_list",
+                 L"@rec_id,SpecBarcode",
+                 "SELECT CONCAT(gsl.SellbackID,'|',IFNULL(ggs.SpecBarcode,'')), "
+                 "gbl.SellCount*gbl.SellPrice*gbl.SellDis AS "
+                 "SpecTotalMoney, gsl.AllTotalPay AS AllTotalPay, gsl.PayTotal AS PayTotal" +
+                     lines,
                  {{"#all_real_count", "SELECT IFNULL(SUM(gbl.SellCount),0)" + lines},
                   {"#all_real_needpay", "SELECT IFNULL(SUM(gsl.AllTotalPay),0)" + returns},
                   {"#all_real_pay", "SELECT IFNULL(SUM(gsl.PayTotal),0)" + returns},
@@ -621,16 +783,22 @@ std::vector<ReportCase> ReturnsCases() {
   // 售后退货汇总账: the goods lines of returns awaiting settlement or completed (1, 3)
   // per SKU; 退货数量 their counts, 退货总金额 price times count times discount.
   {
-    const std::string w = " FROM g_sellback_goodslist sg JOIN g_sellback_list sl ON sl.SellbackID=sg.SellbackID"
-                          " WHERE sl.TradeStatus IN (1,3) AND" + DayRange("sl.RegTime", -6, 0) + " AND sl.ShopID IN (1,2)";
-    out.push_back({"SellBackSummaryWindow", "registered in the last week, shops 1 and 2",
+    const std::string w =
+        " FROM g_sellback_goodslist sg JOIN g_sellback_list sl ON sl.SellbackID=sg.SellbackID"
+        " WHERE sl.TradeStatus IN (1,3) AND" +
+        DayRange("sl.RegTime", -6, 0) + " AND sl.ShopID IN (1,2)";
+    out.push_back({"SellBackSummaryWindow",
+                   "registered in the last week, shops 1 and 2",
                    [](Window* x) {
                      SetDate(x, "#bussiness_date_begin", -6);
                      Tick(x, "#shopname", {1, 2});
                    },
-                   L"#btn_filter", L"#sellback_list", nullptr,
+                   L"#btn_filter",
+                   L"#sellback_list",
+                   nullptr,
                    "SELECT sg.SpecID, SUM(sg.SellCount) AS BackSellCount,"
-                   " SUM(sg.SellPrice*sg.SellCount*sg.SellDis) AS BackTotalPrice" + w + " GROUP BY sg.SpecID",
+                   " SUM(sg.SellPrice*sg.SellCount*sg.SellDis) AS BackTotalPrice" +
+                       w + " GROUP BY sg.SpecID",
                    {}});
   }
   // 退换统计分析: per shop or per reason the returns registered in the period, 退货总金额
@@ -638,21 +806,28 @@ std::vector<ReportCase> ReturnsCases() {
   // cancelled).
   for (const auto& [filters, supervise, status, key, condition] :
        std::vector<std::tuple<const char*, int, int, std::string, std::string>>{
-           {"registered in the last 40 days, completed, by shop", 0, 3, "IFNULL(cs.ShopName,'')", " AND sl.TradeStatus=3"},
+           {"registered in the last 40 days, completed, by shop", 0, 3, "IFNULL(cs.ShopName,'')",
+            " AND sl.TradeStatus=3"},
            {"registered in the last 40 days, not cancelled, by reason", 2, -1, "IFNULL(sl.TheCause,'')",
             " AND sl.TradeStatus<>2"}}) {
-    const std::string w = " FROM g_sellback_list sl LEFT JOIN g_cfg_shoplist cs ON cs.ShopID=sl.ShopID WHERE" +
-                          DayRange("sl.RegTime", -40, 0) + condition;
+    const std::string w =
+        " FROM g_sellback_list sl LEFT JOIN g_cfg_shoplist cs ON cs.ShopID=sl.ShopID WHERE" +
+        DayRange("sl.RegTime", -40, 0) + condition;
     const int sup = supervise, st = status;
-    out.push_back({"SellBackAnalysisWindow", filters,
+    out.push_back({"SellBackAnalysisWindow",
+                   filters,
                    [sup, st](Window* x) {
                      SetCtrlInt(x, "#sel_supervise", sup);
                      SetCtrlInt(x, "#sel_status", st);
                      SetDate(x, "#business_date_begin", -40);
                    },
-                   L"#btn_filter", L"#statistic_in_control_list", supervise == 0 ? L"ShopName" : L"TheCause",
-                   "SELECT " + key + ", SUM(sl.GoodsTotalPay) AS GoodsTotalPay, SUM(sl.GoodsTotalRcv) AS GoodsTotalRcv,"
-                   " COUNT(1) AS num" + w + " GROUP BY 1",
+                   L"#btn_filter",
+                   L"#statistic_in_control_list",
+                   supervise == 0 ? L"ShopName" : L"TheCause",
+                   "SELECT " + key +
+                       ", SUM(sl.GoodsTotalPay) AS GoodsTotalPay, SUM(sl.GoodsTotalRcv) AS GoodsTotalRcv,"
+                       " COUNT(1) AS num" +
+                       w + " GROUP BY 1",
                    {}});
   }
   // 退换分析: per reason the returns registered in the range, 退货总额 and 换货总额 their
@@ -662,24 +837,31 @@ std::vector<ReportCase> ReturnsCases() {
            {"registered in the last 40 days, every status but waiting and cancelled", -1,
             " AND TradeStatus NOT IN (0,2)"}}) {
     const bool month = status == 3;
-    const std::string w = " FROM g_sellback_list WHERE" +
-                          (month ? " RegTime BETWEEN TIMESTAMP(CURDATE() - INTERVAL DAYOFMONTH(CURDATE())-1 DAY, '00:00:00')"
-                                   " AND TIMESTAMP(CURDATE(), '23:59:59')"
-                                 : DayRange("RegTime", -40, 0)) +
-                          condition;
+    const std::string w =
+        " FROM g_sellback_list WHERE" +
+        (month ? " RegTime BETWEEN TIMESTAMP(CURDATE() - INTERVAL DAYOFMONTH(CURDATE())-1 DAY, '00:00:00')"
+                 " AND TIMESTAMP(CURDATE(), '23:59:59')"
+               : DayRange("RegTime", -40, 0)) +
+        condition;
     const int st = status;
-    out.push_back({"SellBackReasonWindow", filters,
-                   [st, month](Window* x) {
-                     if (!month) SetDate(x, "#date_begin", -40);
-                     SetCtrlInt(x, "#sel_status", st);
-                   },
-                   L"#btn_save", L"#tb_list", L"TheCause",
-                   "SELECT IFNULL(TheCause,''), SUM(GoodsTotalPay) AS GoodsTotalPay, SUM(GoodsTotalRcv) AS GoodsTotalRcv,"
-                   " SUM(GoodsTotalRcv+PostageTotal-GoodsTotalPay) AS Rcv_Pay" + w + " GROUP BY 1",
-                   {{"#tb_list tr[bcollect] td[field=GoodsTotalPay]", "SELECT IFNULL(SUM(GoodsTotalPay),0)" + w},
-                    {"#tb_list tr[bcollect] td[field=GoodsTotalRcv]", "SELECT IFNULL(SUM(GoodsTotalRcv),0)" + w},
-                    {"#tb_list tr[bcollect] td[field=Rcv_Pay]",
-                     "SELECT IFNULL(SUM(GoodsTotalRcv+PostageTotal-GoodsTotalPay),0)" + w}}});
+    out.push_back(
+        {"SellBackReasonWindow",
+         filters,
+         [st, month](Window* x) {
+           if (!month) SetDate(x, "#date_begin", -40);
+           SetCtrlInt(x, "#sel_status", st);
+         },
+         L"#btn_save",
+         L"#tb_list",
+         L"TheCause",
+         "SELECT IFNULL(TheCause,''), SUM(GoodsTotalPay) AS GoodsTotalPay, SUM(GoodsTotalRcv) AS "
+         "GoodsTotalRcv,"
+         " SUM(GoodsTotalRcv+PostageTotal-GoodsTotalPay) AS Rcv_Pay" +
+             w + " GROUP BY 1",
+         {{"#tb_list tr[bcollect] td[field=GoodsTotalPay]", "SELECT IFNULL(SUM(GoodsTotalPay),0)" + w},
+          {"#tb_list tr[bcollect] td[field=GoodsTotalRcv]", "SELECT IFNULL(SUM(GoodsTotalRcv),0)" + w},
+          {"#tb_list tr[bcollect] td[field=Rcv_Pay]",
+           "SELECT IFNULL(SUM(GoodsTotalRcv+PostageTotal-GoodsTotalPay),0)" + w}}});
   }
   return out;
 }
@@ -692,20 +874,29 @@ std::vector<ReportCase> ReturnsCases() {
 std::vector<ReportCase> CustomerCases() {
   std::vector<ReportCase> out;
   const std::string w = " FROM g_trade_tradelist t WHERE" + DayRange("t.TradeTime", -3, 0);
-  out.push_back({"CustomerOrderWindow", "orders of the last four days by shop",
-                 [](Window* x) { SetDate(x, "#date_search_begin", -3); }, L"#btn_filter", L"#customer_order_list",
+  out.push_back({"CustomerOrderWindow",
+                 "orders of the last four days by shop",
+                 [](Window* x) { SetDate(x, "#date_search_begin", -3); },
+                 L"#btn_filter",
+                 L"#customer_order_list",
                  nullptr,
                  "SELECT t.ShopID, SUM(t.AllTotal + 0) AS Sum, COUNT(t.AllTotal) AS Count,"
-                 " SUM(t.AllTotal + 0)/COUNT(t.AllTotal) AS Avg" + w + " AND t.ShopID IN (SELECT ShopID FROM g_cfg_shoplist)"
-                 " GROUP BY t.ShopID",
+                 " SUM(t.AllTotal + 0)/COUNT(t.AllTotal) AS Avg" +
+                     w +
+                     " AND t.ShopID IN (SELECT ShopID FROM g_cfg_shoplist)"
+                     " GROUP BY t.ShopID",
                  {}});
-  out.push_back({"CustomerOrderWindow", "orders of the last four days by province",
+  out.push_back({"CustomerOrderWindow",
+                 "orders of the last four days by province",
                  [](Window* x) {
                    SetDate(x, "#date_search_begin", -3);
                    SetCtrlInt(x, "#sel_search_mode", 3);
                  },
-                 L"#btn_filter", L"#customer_order_list", L"Province",
-                 "SELECT t.Province, SUM(t.RcvTotal) AS Sum, COUNT(t.TradeID) AS Count, SUM(t.RcvTotal)/COUNT(t.TradeID) AS Avg" +
+                 L"#btn_filter",
+                 L"#customer_order_list",
+                 L"Province",
+                 "SELECT t.Province, SUM(t.RcvTotal) AS Sum, COUNT(t.TradeID) AS Count, "
+                 "SUM(t.RcvTotal)/COUNT(t.TradeID) AS Avg" +
                      w + " GROUP BY t.Province",
                  {}});
   // 客户排行: per customer the orders of the period, 交易次数 their count, 交易额 the sum
@@ -713,31 +904,42 @@ std::vector<ReportCase> CustomerCases() {
   for (const auto& [filters, mode, column] : std::vector<std::tuple<const char*, int, const char*>>{
            {"order time of the last week, by order total", 0, "g.TradeTime"},
            {"send time of the last week, by order total", 1, "g.SndTime"}}) {
-    const std::string w = " FROM g_trade_tradelist g JOIN g_customer_customerlist cc ON cc.CustomerID=g.CustomerID"
-                          " WHERE cc.CustomerID>0 AND" + DayRange(column, -6, 0);
+    const std::string w =
+        " FROM g_trade_tradelist g JOIN g_customer_customerlist cc ON cc.CustomerID=g.CustomerID"
+        " WHERE cc.CustomerID>0 AND" +
+        DayRange(column, -6, 0);
     const int m = mode;
-    out.push_back({"CustomerRankWindow", filters,
+    out.push_back({"CustomerRankWindow",
+                   filters,
                    [m](Window* x) {
                      SetCtrlInt(x, "#sel_search_time", m);
                      SetDate(x, "#date_search_begin", -6);
                    },
-                   L"#btn_filter", L"#customer_list", nullptr,
+                   L"#btn_filter",
+                   L"#customer_list",
+                   nullptr,
                    "SELECT cc.CustomerID, COUNT(g.TradeID) AS TradeCount, SUM(g.AllTotal + 0) AS TradeTotal,"
-                   " SUM(g.TotalProfit) AS ProfitTotal" + w + " GROUP BY cc.CustomerID",
+                   " SUM(g.TotalProfit) AS ProfitTotal" +
+                       w + " GROUP BY cc.CustomerID",
                    {}});
   }
   // 评价查询: the ratings of the period, of a level, in the checked shops.
   {
     const std::string w = " FROM g_sta_comment sc WHERE" + DayRange("sc.CreateTime", -30, 0) +
                           " AND sc.RateLevel=2 AND sc.ShopID IN (1,2)";
-    out.push_back({"CommentListWindow", "rated in the last 30 days, negative, shops 1 and 2",
-                   [](Window* x) {
-                     SetDate(x, "#comment_date_begin", -30);
-                     SetCtrlInt(x, "#sel_rate_level", 2);
-                     Tick(x, "#sel_shoplist", {1, 2});
-                   },
-                   L"#btn_filter", L"#comment_list", L"@rec_id,SpecCode",
-                   "SELECT CONCAT(IFNULL(sc.TradeID,0),'|',IFNULL(sc.SpecCode,'')), sc.PriceDetail AS PriceDetail" + w, {}});
+    out.push_back(
+        {"CommentListWindow",
+         "rated in the last 30 days, negative, shops 1 and 2",
+         [](Window* x) {
+           SetDate(x, "#comment_date_begin", -30);
+           SetCtrlInt(x, "#sel_rate_level", 2);
+           Tick(x, "#sel_shoplist", {1, 2});
+         },
+         L"#btn_filter",
+         L"#comment_list",
+         L"@rec_id,SpecCode",
+         "SELECT CONCAT(IFNULL(sc.TradeID,0),'|',IFNULL(sc.SpecCode,'')), sc.PriceDetail AS PriceDetail" + w,
+         {}});
   }
   // 评价分析: the ratings of the period per shop or per SKU, 中差评总次数 their number,
   // 总价格 the goods value of the rated platform order lines.
@@ -745,17 +947,22 @@ std::vector<ReportCase> CustomerCases() {
        std::vector<std::tuple<const char*, int, std::string, const wchar_t*>>{
            {"rated in the last 30 days, by shop", 2, "IFNULL(cs.ShopName,'')", L"ShopName"},
            {"rated in the last 30 days, by SKU", 1, "IFNULL(sc.SpecCode,'')", L"SpecCode"}}) {
-    const std::string w = " FROM g_sta_comment sc LEFT JOIN g_api_tradegoods t ON sc.SubOrderNO=t.OrderNO"
-                          " LEFT JOIN g_cfg_shoplist cs ON cs.ShopID=sc.ShopID WHERE" +
-                          DayRange("sc.CreateTime", -30, 0);
+    const std::string w =
+        " FROM g_sta_comment sc LEFT JOIN g_api_tradegoods t ON sc.SubOrderNO=t.OrderNO"
+        " LEFT JOIN g_cfg_shoplist cs ON cs.ShopID=sc.ShopID WHERE" +
+        DayRange("sc.CreateTime", -30, 0);
     const int c = cat;
-    out.push_back({"CommentAnalysisWindow", filters,
+    out.push_back({"CommentAnalysisWindow",
+                   filters,
                    [c](Window* x) {
                      SetCtrlInt(x, "#sel_cat", c);
                      SetDate(x, "#comment_date_begin", -30);
                    },
-                   L"#btn_filter", L"#comment_analysis_list", keyField,
-                   "SELECT " + key + ", COUNT(1) AS Num, SUM(t.GoodsTotal) AS GoodsTotal" + w + " GROUP BY 1", {}});
+                   L"#btn_filter",
+                   L"#comment_analysis_list",
+                   keyField,
+                   "SELECT " + key + ", COUNT(1) AS Num, SUM(t.GoodsTotal) AS GoodsTotal" + w + " GROUP BY 1",
+                   {}});
   }
   return out;
 }
@@ -777,19 +984,25 @@ std::vector<ReportCase> PerformanceCases() {
                           Member{"CheckerPerformanceWindow", L"#tab_checker_performance", "ChkOperatorID"},
                           Member{"WatcherPerformanceWindow", L"#tab_watcher_performance", "WatcherID"}}) {
     const std::string op = std::string("tt.") + m.op;
-    const std::string w =
-        " FROM g_trade_tradelist tt WHERE " + op + ">0 AND" + DayRange("tt.TradeTime", -6, 0) + " AND tt.ShopID IN (1,2)";
-    out.push_back({m.window, "order time of the last week, shops 1 and 2",
-                   [](Window* x) {
-                     SetCtrlInt(x, "#type_time", 2);
-                     SetDate(x, "#date_begin", -6);
-                     Tick(x, "#sel_shop_name", {1, 2});
-                   },
-                   L"#btn_filter", m.list, nullptr,
-                   "SELECT " + op + ", COUNT(DISTINCT tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS GoodsCount,"
-                   " SUM(tt.GoodsTotal) AS AllGoodsTotal, SUM(tt.AllTotal + 0) AS AllAllTotal, SUM(tt.RcvTotal) AS AllRcvTotal" +
-                       w + " GROUP BY " + op,
-                   {}});
+    const std::string w = " FROM g_trade_tradelist tt WHERE " + op + ">0 AND" +
+                          DayRange("tt.TradeTime", -6, 0) + " AND tt.ShopID IN (1,2)";
+    out.push_back(
+        {m.window,
+         "order time of the last week, shops 1 and 2",
+         [](Window* x) {
+           SetCtrlInt(x, "#type_time", 2);
+           SetDate(x, "#date_begin", -6);
+           Tick(x, "#sel_shop_name", {1, 2});
+         },
+         L"#btn_filter",
+         m.list,
+         nullptr,
+         "SELECT " + op +
+             ", COUNT(DISTINCT tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS GoodsCount,"
+             " SUM(tt.GoodsTotal) AS AllGoodsTotal, SUM(tt.AllTotal + 0) AS AllAllTotal, SUM(tt.RcvTotal) AS "
+             "AllRcvTotal" +
+             w + " GROUP BY " + op,
+         {}});
   }
   // 打包员, 发货员 and 拣货员绩效 on the send time in warehouse 1.
   struct Sent {
@@ -799,27 +1012,36 @@ std::vector<ReportCase> PerformanceCases() {
     int kind;  // the send time's value in the member's time drop-down
     const char* figures;
   };
-  for (const Sent& m : {Sent{"PackagerPerformanceWindow", L"#packager_performance", "PackagerID", 1,
-                             ", SUM(tt.Weight) AS AllWeight, SUM(tt.PackGrades) AS AllGrades, SUM(tt.RcvTotal) AS PackRcvTotal"},
-                        Sent{"SenderPerformanceWindow", L"#tab_sender_performance", "SndOperatorID", 1,
-                             ", SUM(tt.GoodsTotal) AS AllGoodsTotal, SUM(tt.AllTotal + 0) AS AllAllTotal, SUM(tt.RcvTotal) AS AllRcvTotal"},
-                        Sent{"PickerPerformanceWindow", L"#picker_performance", "PickerID", 3,
-                             ", SUM(tt.Weight) AS AllWeight, FLOOR(SUM(tt.PickErrorCount)) AS PickErrorCountAll,"
-                             " COUNT(NULLIF(tt.PickErrorCount,0)) AS PickErrorTradeCount, SUM(tt.RcvTotal) AS PickRcvTotal"}}) {
+  for (const Sent& m :
+       {Sent{"PackagerPerformanceWindow", L"#packager_performance", "PackagerID", 1,
+             ", SUM(tt.Weight) AS AllWeight, SUM(tt.PackGrades) AS AllGrades, SUM(tt.RcvTotal) AS "
+             "PackRcvTotal"},
+        Sent{"SenderPerformanceWindow", L"#tab_sender_performance", "SndOperatorID", 1,
+             ", SUM(tt.GoodsTotal) AS AllGoodsTotal, SUM(tt.AllTotal + 0) AS AllAllTotal, SUM(tt.RcvTotal) "
+             "AS AllRcvTotal"},
+        Sent{"PickerPerformanceWindow", L"#picker_performance", "PickerID", 3,
+             ", SUM(tt.Weight) AS AllWeight, FLOOR(SUM(tt.PickErrorCount)) AS PickErrorCountAll,"
+             " COUNT(NULLIF(tt.PickErrorCount,0)) AS PickErrorTradeCount, SUM(tt.RcvTotal) AS "
+             "PickRcvTotal"}}) {
     const std::string op = std::string("tt.") + m.op;
-    const std::string w =
-        " FROM g_trade_tradelist tt WHERE " + op + ">0 AND" + DayRange("tt.SndTime", -6, 0) + " AND tt.WarehouseID=1";
+    const std::string w = " FROM g_trade_tradelist tt WHERE " + op + ">0 AND" +
+                          DayRange("tt.SndTime", -6, 0) + " AND tt.WarehouseID=1";
     const int kind = m.kind;
-    out.push_back({m.window, "send time of the last week, warehouse 1",
-                   [kind](Window* x) {
-                     SetCtrlInt(x, "#type_time", kind);
-                     SetDate(x, "#date_begin", -6);
-                     Tick(x, "#sel_warehouse_name", {1});
-                   },
-                   L"#btn_filter", m.list, nullptr,
-                   "SELECT " + op + ", COUNT(DISTINCT tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS GoodsCount" +
-                       m.figures + w + " GROUP BY " + op,
-                   {}});
+    out.push_back(
+        {m.window,
+         "send time of the last week, warehouse 1",
+         [kind](Window* x) {
+           SetCtrlInt(x, "#type_time", kind);
+           SetDate(x, "#date_begin", -6);
+           Tick(x, "#sel_warehouse_name", {1});
+         },
+         L"#btn_filter",
+         m.list,
+         nullptr,
+         "SELECT " + op +
+             ", COUNT(DISTINCT tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS GoodsCount" +
+             m.figures + w + " GROUP BY " + op,
+         {}});
   }
   // 打单员绩效: per user the orders whose waybill (物流单数) and whose delivery note
   // (发货单数) that user printed in the period, in the checked shops.
@@ -829,32 +1051,39 @@ std::vector<ReportCase> PerformanceCases() {
                              DayRange("p.PrinterTime", -6, 0) + shops + ")";
     const std::string send = "(SELECT COUNT(*) FROM g_trade_tradelist d WHERE d.PrintSendID=u.Uid AND" +
                              DayRange("d.PrintSendTime", -6, 0) + shops + ")";
-    out.push_back({"PrinterPerformanceWindow", "printed in the last week, shops 1 and 2",
+    out.push_back({"PrinterPerformanceWindow",
+                   "printed in the last week, shops 1 and 2",
                    [](Window* x) {
                      SetDate(x, "#date_begin", -6);
                      Tick(x, "#sel_shop_name", {1, 2});
                    },
-                   L"#btn_filter", L"#tab_printer_performance", nullptr,
+                   L"#btn_filter",
+                   L"#tab_printer_performance",
+                   nullptr,
                    "SELECT * FROM (SELECT u.Uid, " + post + " AS PostCount, " + send +
                        " AS SendCount FROM g_sys_userlist u) x WHERE PostCount>0 OR SendCount>0",
                    {}});
   }
   // 业务员绩效: per salesman (none is a row of its own) the orders not cancelled.
   {
-    const std::string w =
-        " FROM g_trade_tradelist tt WHERE tt.TradeStatus>0 AND" + DayRange("tt.TradeTime", -6, 0) + " AND tt.ShopID IN (1,3)";
-    out.push_back({"SalesManPerformanceWindow", "order time of the last week, shops 1 and 3",
-                   [](Window* x) {
-                     SetCtrlInt(x, "#type_time", 1);
-                     SetDate(x, "#date_begin", -6);
-                     Tick(x, "#sel_shop_name", {1, 3});
-                   },
-                   L"#btn_filter", L"#tab_salesman_performance", nullptr,
-                   "SELECT tt.SalesManID, COUNT(1) AS TradeCount, SUM(tt.SalesGrades) AS TradeSalesGrades,"
-                   " SUM(tt.RcvTotal) AS TradeTotal, SUM(tt.DrawbackValue) AS TradeDrawbackTotal,"
-                   " SUM(tt.RcvTotal-tt.DrawbackValue) AS TradeTotalAct, SUM(tt.GoodsTotal) AS GoodsAllTotal" +
-                       w + " GROUP BY tt.SalesManID",
-                   {}});
+    const std::string w = " FROM g_trade_tradelist tt WHERE tt.TradeStatus>0 AND" +
+                          DayRange("tt.TradeTime", -6, 0) + " AND tt.ShopID IN (1,3)";
+    out.push_back(
+        {"SalesManPerformanceWindow",
+         "order time of the last week, shops 1 and 3",
+         [](Window* x) {
+           SetCtrlInt(x, "#type_time", 1);
+           SetDate(x, "#date_begin", -6);
+           Tick(x, "#sel_shop_name", {1, 3});
+         },
+         L"#btn_filter",
+         L"#tab_salesman_performance",
+         nullptr,
+         "SELECT tt.SalesManID, COUNT(1) AS TradeCount, SUM(tt.SalesGrades) AS TradeSalesGrades,"
+         " SUM(tt.RcvTotal) AS TradeTotal, SUM(tt.DrawbackValue) AS TradeDrawbackTotal,"
+         " SUM(tt.RcvTotal-tt.DrawbackValue) AS TradeTotalAct, SUM(tt.GoodsTotal) AS GoodsAllTotal" +
+             w + " GROUP BY tt.SalesManID",
+         {}});
   }
   return out;
 }
@@ -867,47 +1096,64 @@ std::vector<ReportCase> PerformanceCases() {
 // least the threshold (5).
 std::vector<ReportCase> SellerCases() {
   std::vector<ReportCase> out;
-  const std::string sales = "(SELECT SpecID, SUM(SellCount) AS Sales, SUM(MoneyTotal) AS MoneyTotal FROM g_sta_specdaysell"
-                            " WHERE Stadate BETWEEN " + Day(-20) + " AND " + Day(0) + " AND WarehouseID=1 GROUP BY SpecID)";
-  const std::string stock = "(SELECT SpecID, SUM(Stock) AS Stock, SUM(OrderCount) AS OrderCount, SUM(SndCount) AS SndCount"
-                            " FROM g_stock_spec WHERE WarehouseID=1 GROUP BY SpecID)";
-  out.push_back({"MarketableAnalysisWindow", "sales of the last 21 days, warehouse 1",
+  const std::string sales =
+      "(SELECT SpecID, SUM(SellCount) AS Sales, SUM(MoneyTotal) AS MoneyTotal FROM g_sta_specdaysell"
+      " WHERE Stadate BETWEEN " +
+      Day(-20) + " AND " + Day(0) + " AND WarehouseID=1 GROUP BY SpecID)";
+  const std::string stock =
+      "(SELECT SpecID, SUM(Stock) AS Stock, SUM(OrderCount) AS OrderCount, SUM(SndCount) AS SndCount"
+      " FROM g_stock_spec WHERE WarehouseID=1 GROUP BY SpecID)";
+  out.push_back({"MarketableAnalysisWindow",
+                 "sales of the last 21 days, warehouse 1",
                  [](Window* x) {
                    SetDate(x, "#date_search_begin", -20);
                    Tick(x, "#sel_warehouselist", {1});
                  },
-                 L"#btn_filter", L"#spec_list", nullptr,
+                 L"#btn_filter",
+                 L"#spec_list",
+                 nullptr,
                  "SELECT st.SpecID, FLOOR(sl.Sales) AS Sales, sl.MoneyTotal AS MoneyTotal,"
-                 " FLOOR(ROUND(sl.Sales/21)) AS DayAvgSales, FLOOR(st.Stock) AS Stock, FLOOR(st.OrderCount) AS OrderCount,"
-                 " FLOOR(st.SndCount) AS SndCount FROM " + stock + " st JOIN " + sales +
-                     " sl ON sl.SpecID=st.SpecID WHERE sl.Sales>=5",
+                 " FLOOR(ROUND(sl.Sales/21)) AS DayAvgSales, FLOOR(st.Stock) AS Stock, FLOOR(st.OrderCount) "
+                 "AS OrderCount,"
+                 " FLOOR(st.SndCount) AS SndCount FROM " +
+                     stock + " st JOIN " + sales + " sl ON sl.SpecID=st.SpecID WHERE sl.Sales>=5",
                  {}});
   // 滞销货品分析: the SKUs of warehouse 2 that sold at most 5 (no sales: 0) while holding
   // at least 50, blocked or not.
   {
-    const std::string sales2 = "(SELECT SpecID, SUM(SellCount) AS Sales, SUM(MoneyTotal) AS MoneyTotal FROM g_sta_specdaysell"
-                               " WHERE Stadate BETWEEN " + Day(-20) + " AND " + Day(0) + " AND WarehouseID=2 GROUP BY SpecID)";
-    const std::string stock2 = "(SELECT SpecID, SUM(Stock) AS Stock, SUM(OrderCount) AS OrderCount, SUM(SndCount) AS SndCount"
-                               " FROM g_stock_spec WHERE WarehouseID=2 GROUP BY SpecID)";
-    out.push_back({"UnmarketableAnalysisWindow", "sales of the last 21 days, warehouse 2, at most 5 sold, 50 in stock",
-                   [](Window* x) {
-                     SetDate(x, "#date_search_begin", -20);
-                     Tick(x, "#sel_warehouselist", {2});
-                     SetCtrlInt(x, "#date_bblockup", -1);
-                   },
-                   L"#btn_customer_filter", L"#spec_list", nullptr,
-                   "SELECT st.SpecID, FLOOR(IFNULL(sl.Sales,0)) AS Sales, IFNULL(sl.MoneyTotal,0) AS MoneyTotal,"
-                   " FLOOR(st.Stock) AS Stock FROM " + stock2 + " st JOIN g_goods_goodsspec gs ON gs.SpecID=st.SpecID"
-                   " LEFT JOIN " + sales2 + " sl ON sl.SpecID=st.SpecID WHERE IFNULL(sl.Sales,0)<=5 AND st.Stock>=50",
-                   {}});
+    const std::string sales2 =
+        "(SELECT SpecID, SUM(SellCount) AS Sales, SUM(MoneyTotal) AS MoneyTotal FROM g_sta_specdaysell"
+        " WHERE Stadate BETWEEN " +
+        Day(-20) + " AND " + Day(0) + " AND WarehouseID=2 GROUP BY SpecID)";
+    const std::string stock2 =
+        "(SELECT SpecID, SUM(Stock) AS Stock, SUM(OrderCount) AS OrderCount, SUM(SndCount) AS SndCount"
+        " FROM g_stock_spec WHERE WarehouseID=2 GROUP BY SpecID)";
+    out.push_back(
+        {"UnmarketableAnalysisWindow",
+         "sales of the last 21 days, warehouse 2, at most 5 sold, 50 in stock",
+         [](Window* x) {
+           SetDate(x, "#date_search_begin", -20);
+           Tick(x, "#sel_warehouselist", {2});
+           SetCtrlInt(x, "#date_bblockup", -1);
+         },
+         L"#btn_customer_filter",
+         L"#spec_list",
+         nullptr,
+         "SELECT st.SpecID, FLOOR(IFNULL(sl.Sales,0)) AS Sales, IFNULL(sl.MoneyTotal,0) AS MoneyTotal,"
+         " FLOOR(st.Stock) AS Stock FROM " +
+             stock2 +
+             " st JOIN g_goods_goodsspec gs ON gs.SpecID=st.SpecID"
+             " LEFT JOIN " +
+             sales2 + " sl ON sl.SpecID=st.SpecID WHERE IFNULL(sl.Sales,0)<=5 AND st.Stock>=50",
+         {}});
   }
   return out;
 }
 
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
-  for (auto part : {ShipmentCases, SalesStatCases, SellCollectCases, SellDetailCases, StockCases, PurchaseCases,
-                    ReturnsCases, CustomerCases, PerformanceCases, SellerCases})
+  for (auto part : {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
+                    PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
