@@ -51,8 +51,8 @@ bool DispatchEventMapRows(void* self, const EventMapEntry* map, const element& h
   for (const EventMapEntry* row = map; row->selector; ++row) {
     if (row->group != group || !row->handler) continue;
     if (routed && row->code != -1 && static_cast<unsigned>(row->code) != code) continue;
-    if (row->primaryOnly &&
-        (group != htmlayout::HANDLE_MOUSE || !params || !htmlayout::IsPrimaryClick(*static_cast<htmlayout::MOUSE_PARAMS*>(params))))
+    if (row->primaryOnly && (group != htmlayout::HANDLE_MOUSE || !params ||
+                             !htmlayout::IsPrimaryClick(*static_cast<htmlayout::MOUSE_PARAMS*>(params))))
       continue;
     const element start = routed ? target : he;
     if (!start) continue;

@@ -92,10 +92,12 @@ bool Thunk(void* self, const element& he, void* params) {
   }
 
 // A click on the element: the primary button's release (a context click is no click).
-#define QV_CLICK(selector, method)                                                                       \
-  EventMapEntry {                                                                                        \
-    htmlayout::HANDLE_MOUSE, (selector), htmlayout::MOUSE_UP, event_map_detail::Traits<decltype(method)>::form, \
-        &event_map_detail::Thunk<std::remove_cv_t<std::remove_pointer_t<decltype(this)>>, method>, 0, true \
+#define QV_CLICK(selector, method)                                                                     \
+  EventMapEntry {                                                                                      \
+    htmlayout::HANDLE_MOUSE, (selector), htmlayout::MOUSE_UP,                                          \
+        event_map_detail::Traits<decltype(method)>::form,                                              \
+        &event_map_detail::Thunk<std::remove_cv_t<std::remove_pointer_t<decltype(this)>>, method>, 0, \
+        true                                                                                           \
   }
 
 // Walks the map for one event; true when a row handled it. `he` is the element the

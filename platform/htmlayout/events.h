@@ -151,7 +151,8 @@ struct MOUSE_PARAMS {
 // A release that acts as a click: the primary button's, in either phase. A context click
 // releases the other button and must not act as one.
 inline bool IsPrimaryClick(const MOUSE_PARAMS& p) {
-  return (p.cmd & ~static_cast<unsigned>(SINKING) & 0xFFFFu) == MOUSE_UP && (p.button_state & MAIN_MOUSE_BUTTON);
+  return (p.cmd & ~static_cast<unsigned>(SINKING) & 0xFFFFu) == MOUSE_UP &&
+         (p.button_state & MAIN_MOUSE_BUTTON) != 0;
 }
 
 struct KEY_PARAMS {

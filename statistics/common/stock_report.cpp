@@ -361,8 +361,8 @@ bool CStockReportWindow::ReversedRange() const {
   for (const char* p : {"#business", "#createtime"}) {
     const std::string s(p);
     if (s == "#createtime" && !kind_.createTime) continue;
-    const auto begin =
-        sta_stock::ControlDateTime(this, (s + "_date_begin").c_str(), (s + "_time_begin").c_str(), L"00:00:00");
+    const auto begin = sta_stock::ControlDateTime(this, (s + "_date_begin").c_str(),
+                                                  (s + "_time_begin").c_str(), L"00:00:00");
     const auto end =
         sta_stock::ControlDateTime(this, (s + "_date_end").c_str(), (s + "_time_end").c_str(), L"23:59:59");
     // Both are YYYY-MM-DD HH:MM:SS, so text order is time order.

@@ -273,7 +273,8 @@ TEST_F(SellCollectOnServer, TheRowsAddUpToTheTotalsLineWithUnmatchedLinesInARowO
   EXPECT_EQ(std::to_string(rows), qv::WideToUtf8(allCount));
   EXPECT_EQ(qv::WideToUtf8(allCount), One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + range));
   ASSERT_TRUE(counts.count(0));
-  EXPECT_EQ(qv::WideToUtf8(counts[0]), One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + range + " AND tg.SpecID=0"));
+  EXPECT_EQ(qv::WideToUtf8(counts[0]),
+            One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + range + " AND tg.SpecID=0"));
 
   ASSERT_TRUE(scope);
   json::value map = json::value::make_map();
