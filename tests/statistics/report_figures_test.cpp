@@ -1150,10 +1150,38 @@ std::vector<ReportCase> SellerCases() {
   return out;
 }
 
+// 货品转仓查询: the goods-lack records of the range in the checked shops, with the SKU's
+// stock and its ordered, waiting and sold quantities as the server recorded them.
+std::vector<ReportCase> GoodsLackCases() {
+  std::vector<ReportCase> out;
+  const std::string w =
+      " FROM g_trade_goodslack tgl LEFT JOIN g_api_tradelist at ON at.BillID=tgl.BillID"
+      " LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=tgl.SpecID"
+      " LEFT JOIN g_goods_goodslist gl ON gl.GoodsID=gs.GoodsID WHERE" +
+      DayRange("tgl.CreateTime", -30, 0) + " AND tgl.ShopID=2";
+  out.push_back({"GoodsLackQueryWindow",
+                 "recorded in the last 31 days, shop 2",
+                 [](Window* x) {
+                   SetDate(x, "#date_begin", -30);
+                   SetDate(x, "#date_end", 0);
+                   Tick(x, "#shop", {2});
+                 },
+                 L"#btn_sort",
+                 L"#info_list",
+                 L"@rec_id,GoodsNO",
+                 "SELECT CONCAT(IFNULL(at.TradeNO,''),'|',IFNULL(gl.GoodsNO,'')), FLOOR(tgl.Stock) AS Stock,"
+                 " FLOOR(tgl.OrderCount) AS OrderCount, FLOOR(tgl.SndCount) AS SndCount, "
+                 "FLOOR(tgl.SellCount) AS SellCount" +
+                     w,
+                 {}});
+  return out;
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
-  for (auto part : {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
-                    PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases})
+  for (auto part :
+       {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
+        PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases, GoodsLackCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
