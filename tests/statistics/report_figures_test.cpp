@@ -967,6 +967,31 @@ std::vector<ReportCase> CustomerCases() {
   return out;
 }
 
+// 客户分布: the customers registered (or last trading) in the range, counted per province
+// (both ends whole days).
+std::vector<ReportCase> DistributionCases() {
+  std::vector<ReportCase> out;
+  for (const auto& [filters, time, column] : std::vector<std::tuple<const char*, int, const char*>>{
+           {"registered in the last 60 days, by province", 1, "RegTime"},
+           {"last trading in the last 60 days, by province", 2, "LastTradeDate"}}) {
+    const std::string w = std::string(" FROM g_customer_customerlist WHERE DATE(") + column + ") BETWEEN " +
+                          Day(-60) + " AND " + Day(0);
+    const int t = time;
+    out.push_back({"CustomerDistributionWindow",
+                   filters,
+                   [t](Window* x) {
+                     SetCtrlInt(x, "#sel_search_time", t);
+                     SetCtrlText(x, "#date_search_begin", GetDateText(-60));
+                   },
+                   L"#btn_search",
+                   L"#distribution_list",
+                   L"Province",
+                   "SELECT Province, COUNT(CustomerID) AS Count" + w + " GROUP BY Province",
+                   {}});
+  }
+  return out;
+}
+
 // ---- staff performance ----
 
 // 扫描员, 结算员, 审单员 and 检视员绩效: per operator the orders of the period on the
@@ -1179,9 +1204,9 @@ std::vector<ReportCase> GoodsLackCases() {
 
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
-  for (auto part :
-       {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
-        PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases, GoodsLackCases})
+  for (auto part : {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
+                    PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases, GoodsLackCases,
+                    DistributionCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
