@@ -19,6 +19,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "platform/win/headless.h"
 #include "statistics/sta_test_helpers.h"
 #include "support/test_paths.h"
 
@@ -49,6 +50,8 @@ struct ReportCase {
   std::vector<Total> totals;
   // A server setting the window needs, for this session only ("key=value").
   const char* setting = nullptr;
+  // Time the window's own one-shot timers need after the button (the board's counts).
+  int timersMs = 0;
 };
 
 // A cell's text as a number when it is one ("12", "12.5000", "-3.25"), else nothing.
@@ -161,8 +164,19 @@ class ReportFiguresOnServer : public PickerOnServer {
       if (c.set) c.set(w);
       EXPECT_TRUE(in::Click(Find(w, c.button))) << where << "no " << qv::WideToUtf8(c.button);
       qvview::Pump();
+      if (c.timersMs) {
+        clock.Advance(c.timersMs);
+        win::PumpUntilIdle();
+        qvview::Pump();
+      }
       if (c.list) shown = Shown(Find(w, c.list), c.keyField, columns);
-      for (const Total& t : c.totals) totals[t.span] = qv::WideToUtf8(GetCtrlText(w, t.span));
+      for (const Total& t : c.totals) {
+        // A count span that is a button shows its count as its text, not as its value.
+        std::wstring text = GetCtrlText(w, t.span);
+        if (text.empty())
+          if (const element e = Find(w, qv::Utf8ToWide(t.span).c_str())) text = e.text();
+        totals[t.span] = qv::WideToUtf8(text);
+      }
     });
     ASSERT_TRUE(opened) << where << "did not open";
     if (!c.rows.empty()) {
@@ -1202,11 +1216,55 @@ std::vector<ReportCase> GoodsLackCases() {
   return out;
 }
 
+// 待办事项: each count of the whole account with the text after it; the board has no
+// filter, so its one case is the refresh.
+std::vector<ReportCase> BoardCases() {
+  const auto count = [](const char* from, const char* text) {
+    return std::string("SELECT CONCAT(COUNT(1),'") + text + "') FROM " + from;
+  };
+  ReportCase board{
+      "SchedulesWindow",
+      "the whole account",
+      {},
+      L"#btn_refresh",
+      nullptr,
+      nullptr,
+      "",
+      {{"#purchase_check", count("g_purchase_order WHERE CurStatus=0", "个未审核")},
+       {"#purchase_order_arrival", count("g_purchase_arrivalorder WHERE CurStatus=0", "个未审核")},
+       {"#purchase_return_send", count("g_purchase_return WHERE CurStatus=0", "个未结算")},
+       {"#purchase_order_settlement", count("g_purchase_arrivalorder WHERE CurStatus=1", "个未结算")},
+       {"#sp_salesservice_wait_handle", count("g_services_caselist WHERE CurStatus=0", "个未处理")},
+       {"#sp_salesservice_wait_close", count("g_services_caselist WHERE CurStatus=1", "个未关闭")},
+       {"#sp_pt_refund_wait_handle", count("g_api_refundlist WHERE RefundStatus=0", "个待处理")},
+       {"#trade_wait_weight", count("g_trade_tradelist WHERE TradeStatus=5 AND bStockOut>0", "个待称重")},
+       {"#sellback_check", count("g_sellback_list WHERE TradeStatus=4", "个未审核")},
+       {"#sellback_settlement", count("g_sellback_list WHERE TradeStatus=1", "个未结算")},
+       {"#stock_in", count("g_stock_stockin WHERE Status=0", "个未审核入库")},
+       {"#stock_out", count("g_stock_stockout WHERE Status=0", "个未审核出库")},
+       {"#stock_transfer", count("g_stock_transfer WHERE Status=0", "个未审核")},
+       {"#stock_pd_order", count("g_stock_pd WHERE Status=0", "个未盘点")},
+       {"#sellback_stockinchk", count("g_sellback_list WHERE TradeStatus=5", "个未审核入库")},
+       {"#trade_order_check", count("g_trade_tradelist WHERE TradeStatus=2", "个未审核")},
+       {"#trade_finance_check", count("g_trade_tradelist WHERE TradeStatus=4", "个未审核")},
+       {"#trade_scanning_check",
+        count("g_trade_tradelist WHERE TradeStatus=5 AND bStockout=0 AND bPrintExpress>0 AND PickerID>0",
+              "个未扫描")},
+       {"#trade_printing_check",
+        count("g_trade_tradelist WHERE TradeStatus=5 AND bStockout=0 AND bPrintExpress=0", "个未打印")},
+       {"#trade_picking_check",
+        count("g_trade_tradelist WHERE TradeStatus=5 AND bStockout=0 AND bPrintExpress>0 AND PickerID=0",
+              "个未拣货")},
+       {"#trade_auto_pretrade", count("g_trade_tradelist WHERE TradeStatus=1", "个预订单")}}};
+  board.timersMs = 200;
+  return {board};
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
   for (auto part : {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
                     PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases, GoodsLackCases,
-                    DistributionCases})
+                    DistributionCases, BoardCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
