@@ -162,7 +162,8 @@ class ReportFiguresOnServer : public PickerOnServer {
       opened = true;
       if (FindCtrl(w, "#sel_page_size")) SetCtrlInt(w, "#sel_page_size", 3000);
       if (c.set) c.set(w);
-      EXPECT_TRUE(in::Click(Find(w, c.button))) << where << "no " << qv::WideToUtf8(c.button);
+      // A view without a query button (the live rankings) binds as it opens.
+      if (c.button) EXPECT_TRUE(in::Click(Find(w, c.button))) << where << "no " << qv::WideToUtf8(c.button);
       qvview::Pump();
       if (c.timersMs) {
         clock.Advance(c.timersMs);
@@ -1260,11 +1261,64 @@ std::vector<ReportCase> BoardCases() {
   return {board};
 }
 
+// 打包, 拣货, 扫描 and 销售业绩: today's ranking, one row per staff member with a name,
+// of the orders of the stage's time after midnight (no filter bar: the views bind as
+// they open and sort by orders).
+std::vector<ReportCase> LiveCases() {
+  std::vector<ReportCase> out;
+  struct View {
+    const char* window;
+    const wchar_t* list;
+    const wchar_t* nameField;
+    std::string select;
+    std::string where;
+  };
+  const std::string today = "CURDATE()";
+  const std::string money =
+      ", SUM(tt.GoodsTotal) AS GoodsTotal, SUM(tt.PostageTotal) AS PostageTotal,"
+      " SUM(tt.RcvTotal) AS RcvTotal";
+  const View views[] = {
+      {"PackagePerformanceWindow", L"#packager_performance", L"PackagerName",
+       "IFNULL(MAX(tt.PackagerName),''), COUNT(tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS "
+       "GoodsCount,"
+       " FLOOR(SUM(tt.PackGrades)) AS AllGrades" +
+           money,
+       "tt.SndTime > " + today +
+           " AND tt.TradeStatus>=5 AND tt.bStockout=1 AND tt.PackagerID>0 GROUP BY tt.PackagerID"},
+      {"PickPerformanceWindow", L"#picker_performance", L"PickerName",
+       "IFNULL(MAX(tt.PickerName),''), COUNT(tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS "
+       "GoodsCount" +
+           money,
+       "tt.LastModifyTime > " + today + " AND tt.PickTime > " + today +
+           " AND tt.TradeStatus>=5 AND tt.PickerID>0 GROUP BY tt.PickerID"},
+      {"ScanPerformanceWindow", L"#scanner_performance", L"ScannerName",
+       "IFNULL(MAX(tt.ScannerName),''), COUNT(tt.TradeID) AS TradeCount, FLOOR(SUM(tt.SellSkuCount)) AS "
+       "GoodsCount" +
+           money,
+       "tt.LastModifyTime > " + today + " AND tt.StockOutTime > " + today +
+           " AND tt.TradeStatus>=5 AND tt.ScannerID>0 GROUP BY tt.ScannerID"},
+      {"SellPerformanceWindow", L"#sell_performance", L"SalesManName",
+       "IFNULL(MAX(tt.SalesManName),''), COUNT(tt.TradeID) AS TradeCount, SUM(tt.AllTotal + 0) AS TradeTotal,"
+       " SUM(tt.SalesGrades) AS AllSalesGrades",
+       "tt.TradeTime > " + today + " AND tt.SalesManID>0 GROUP BY tt.SalesManID"},
+  };
+  for (const View& v : views)
+    out.push_back({v.window,
+                   "today, ranked by orders",
+                   {},
+                   nullptr,
+                   v.list,
+                   v.nameField,
+                   "SELECT " + v.select + " FROM g_trade_tradelist tt WHERE " + v.where,
+                   {}});
+  return out;
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
   for (auto part : {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
                     PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases, GoodsLackCases,
-                    DistributionCases, BoardCases})
+                    DistributionCases, BoardCases, LiveCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
