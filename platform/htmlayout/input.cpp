@@ -644,9 +644,8 @@ bool MouseMove(Document& doc, Point at, unsigned buttons, unsigned alt) {
   return MoveTo(doc, at, buttons, alt);
 }
 
-bool MouseUp(Document& doc, Point at, unsigned alt) {
-  // The button released is the one pressed: the primary (the view reports no other).
-  return Release(doc, at, MAIN_MOUSE_BUTTON, alt);
+bool MouseUp(Document& doc, Point at, unsigned alt, unsigned buttons) {
+  return Release(doc, at, buttons, alt);
 }
 
 bool Paste(const element& e, std::wstring_view text) {
