@@ -63,6 +63,8 @@ bool AsNumber(const std::string& text, double* out) {
 }
 
 bool SameFigure(std::string shown, const std::string& expected) {
+  // A log text may hold a colon of its own.
+  if (Trim(qv::Utf8ToWide(shown)) == Trim(qv::Utf8ToWide(expected))) return true;
   // A totals cell may carry its label ("退换总额:313.0000").
   for (const char* colon : {":", "\xEF\xBC\x9A"})
     if (const std::size_t at = shown.rfind(colon); at != std::string::npos)
@@ -1314,11 +1316,50 @@ std::vector<ReportCase> LiveCases() {
   return out;
 }
 
+// 订单日志 and 查看号码日志: the lines of the range written by the chosen operator (the
+// order log through its procedure, as any owner makes it), newest first; a line of the
+// order log is found by its order and time.
+std::vector<ReportCase> LogCases() {
+  std::vector<ReportCase> out;
+  out.push_back({"TradeLogMgrWindow",
+                 "the last 32 days, operator zhangmin",
+                 [](Window* x) {
+                   SetCtrlText(x, "#reg_date_begin", GetDateText(-31));
+                   SetCtrlText(x, "#reg_date_end", GetDateText(0));
+                   EXPECT_TRUE(in::ChooseOption(Find(x, L"#user_list"), json::value(2)));
+                 },
+                 L"#btn_filter",
+                 L"#log_list",
+                 L"@rec_id,LogTime",
+                 "SELECT CONCAT(gl.TradeID,'|',gl.LogTime), IFNULL(gt.TradeNO,'') AS TradeNO,"
+                 " IFNULL(gu.Username,'') AS Username, gl.LogDetail AS LogDetail FROM g_trade_log gl"
+                 " LEFT JOIN g_trade_tradelist gt ON gt.TradeID=gl.TradeID"
+                 " LEFT JOIN g_sys_userlist gu ON gu.Uid=gl.OperatorID WHERE gl.OperatorID=2 AND" +
+                     DayRange("gl.LogTime", -31, 0),
+                 {}});
+  out.push_back({"SeeTelWindow",
+                 "this month, user zhangmin",
+                 [](Window* x) {
+                   SetCtrlText(x, "#reg_date_begin", GetMonthStartText());
+                   SetCtrlText(x, "#reg_date_end", GetDateText(0));
+                   Tick(x, "#user_list", {2});
+                 },
+                 L"#btn_filter",
+                 L"#log_list",
+                 nullptr,
+                 "SELECT gss.RecID, IFNULL(gu.Username,'') AS Username, DATE_FORMAT(gss.CreateTime,'%Y-%m-%d %H:%i:%s') AS CreateTime,"
+                 " gss.modual AS modual, gss.Tel AS Tel FROM g_sys_seetellog gss"
+                 " LEFT JOIN g_sys_userlist gu ON gu.Uid=gss.Uid WHERE gss.Uid=2 AND gss.CreateTime BETWEEN"
+                 " CURDATE() - INTERVAL DAYOFMONTH(CURDATE())-1 DAY AND TIMESTAMP(CURDATE(), '23:59:59')",
+                 {}});
+  return out;
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
   for (auto part : {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
                     PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases, GoodsLackCases,
-                    DistributionCases, BoardCases, LiveCases})
+                    DistributionCases, BoardCases, LiveCases, LogCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
