@@ -1352,6 +1352,49 @@ std::vector<ReportCase> LogCases() {
                  " LEFT JOIN g_sys_userlist gu ON gu.Uid=gss.Uid WHERE gss.Uid=2 AND gss.CreateTime BETWEEN"
                  " CURDATE() - INTERVAL DAYOFMONTH(CURDATE())-1 DAY AND TIMESTAMP(CURDATE(), '23:59:59')",
                  {}});
+  // 货品日志: the goods log lines of the range by the chosen operator, as admin sees them
+  // (in the setting's list, so the price lines too), by goods and time.
+  out.push_back({"GoodsLogMgrWindow",
+                 "the last 400 days, operator zhangmin",
+                 [](Window* x) {
+                   SetCtrlText(x, "#reg_date_begin", GetDateText(-400));
+                   SetCtrlText(x, "#reg_date_end", GetDateText(0));
+                   EXPECT_TRUE(in::ChooseOption(Find(x, L"#user_list"), json::value(2)));
+                 },
+                 L"#btn_filter",
+                 L"#log_list",
+                 L"@rec_id,OperatorTime",
+                 "SELECT CONCAT(ge.GoodsID,'|',ge.OperatorTime), IFNULL(gl.GoodsNO,'') AS GoodsNO,"
+                 " IFNULL(gl.GoodsName,'') AS GoodsName, IFNULL(gu.Username,'') AS Username,"
+                 " ge.Summary AS Summary FROM g_goods_editlog ge LEFT JOIN g_goods_goodslist gl ON"
+                 " gl.GoodsID=ge.GoodsID LEFT JOIN g_sys_userlist gu ON gu.Uid=ge.OperatorID"
+                 " WHERE ge.OperatorID=2 AND" +
+                     DayRange("ge.OperatorTime", -400, 0),
+                 {}});
+  // 采购单日志 and 到货单日志: the day tree's "this month" node, the lines since the
+  // first of the month began, by document and time.
+  const struct {
+    const char* window;
+    const char* table;
+    const char* id;
+    const char* docs;
+    const char* number;
+  } purchase[] = {{"PurchaseOrderLogMgrWindow", "g_purchase_log", "OrderID", "g_purchase_order", "OrderNO"},
+                  {"PurchaseAOrderLogMgrWindow", "g_purchase_arrivallog", "AOrderID", "g_purchase_arrivalorder",
+                   "AOrderNO"}};
+  for (const auto& p : purchase)
+    out.push_back({p.window,
+                   "this month in the day tree",
+                   {},
+                   L"#tr_account option[value=\"-3\"]",
+                   L"#log_list",
+                   L"@rec_id,LogTime",
+                   std::string("SELECT CONCAT(l.") + p.id + ",'|',l.LogTime), IFNULL(d." + p.number + ",'') AS " +
+                       p.number + ", IFNULL(gu.Username,'') AS Username, l.LogDetail AS LogDetail FROM " +
+                       p.table + " l LEFT JOIN " + p.docs + " d ON d." + p.id + "=l." + p.id +
+                       " LEFT JOIN g_sys_userlist gu ON gu.Uid=l.OperatorID"
+                       " WHERE l.LogTime >= CURDATE() - INTERVAL DAYOFMONTH(CURDATE())-1 DAY",
+                   {}});
   return out;
 }
 
