@@ -1398,11 +1398,54 @@ std::vector<ReportCase> LogCases() {
   return out;
 }
 
+// 发货包裹分析 as it opens (grouped by logistics company: 包裹数量 and 应收合计) over the
+// orders sent in the range of the ticked shops; 订单货品分析 grouped by its default
+// field (the picker), the pieces of the lines of the orders sent in the range from a
+// warehouse.
+std::vector<ReportCase> AnalysisCases() {
+  std::vector<ReportCase> out;
+  out.push_back({"SendPackageStatWindow",
+                 "sent in the last three days, shops 1 and 2",
+                 [](Window* x) {
+                   SetDate(x, "#send_date_begin", -2);
+                   SetCtrlText(x, "#send_time_begin", L"00:00:00");
+                   SetDate(x, "#send_date_end", 0);
+                   SetCtrlText(x, "#send_time_end", L"23:59:59");
+                   Tick(x, "#sel_shop", {1, 2});
+                 },
+                 L"#btn_query",
+                 L"#trade_list",
+                 L"LogisticID",
+                 "SELECT IFNULL(lg.LogisticName,''), COUNT(1) AS Num, SUM(tl.AllTotal + 0) AS AllTotal"
+                 " FROM g_trade_tradelist tl LEFT JOIN g_cfg_logisticlist lg ON lg.LogisticID=tl.LogisticID"
+                 " WHERE tl.ShopID IN (1,2) AND" +
+                     DayRange("tl.SndTime", -2, 0) + " GROUP BY tl.LogisticID",
+                 {}});
+  out.push_back({"TradeStatWindow",
+                 "sent in the last 31 days, warehouse 1",
+                 [](Window* x) {
+                   SetDate(x, "#send_date_begin", -30);
+                   SetCtrlText(x, "#send_time_begin", L"00:00:00");
+                   SetDate(x, "#send_date_end", 0);
+                   SetCtrlText(x, "#send_time_end", L"23:59:59");
+                   Tick(x, "#sel_warehouse", {1});
+                 },
+                 L"#btn_query",
+                 L"#trade_list",
+                 L"PickerName",
+                 "SELECT IFNULL(tl.PickerName,''), FLOOR(SUM(gl.SellCount)) AS Num FROM g_trade_tradelist tl"
+                 " LEFT JOIN g_trade_goodslist gl ON gl.TradeID=tl.TradeID WHERE tl.WarehouseID=1 AND" +
+                     DayRange("tl.SndTime", -30, 0) + " GROUP BY tl.PickerName",
+                 {}});
+  return out;
+}
+
 std::vector<ReportCase> AllCases() {
   std::vector<ReportCase> out;
   for (auto part : {ShipmentCases, SalesStatCases, ProfitCases, SellCollectCases, SellDetailCases, StockCases,
                     PurchaseCases, ReturnsCases, CustomerCases, PerformanceCases, SellerCases, GoodsLackCases,
-                    DistributionCases, BoardCases, LiveCases, LogCases})
+                    DistributionCases, BoardCases, LiveCases, LogCases,
+                    AnalysisCases})
     for (ReportCase& c : part()) out.push_back(std::move(c));
   return out;
 }
