@@ -1457,5 +1457,13 @@ TEST_F(ReportFiguresOnServer, EveryFigureOfEveryReportIsWhatItIsMeantToBe) {
   }
 }
 
+// The reports by send time count what carries one: an order still before shipment has
+// none unless marked sent (cancelled orders keep the time they were cancelled after).
+TEST_F(ReportFiguresOnServer, NoDemoOrderBeforeShipmentCarriesASendTime) {
+  EXPECT_EQ(Column("SELECT TradeID FROM g_trade_tradelist WHERE SndTime IS NOT NULL AND bSnd=0"
+                   " AND TradeStatus NOT IN (0, 8, 9, 10, 11) ORDER BY TradeID"),
+            std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace qvtest
