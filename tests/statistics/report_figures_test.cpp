@@ -798,12 +798,17 @@ std::vector<ReportCase> ReturnsCases() {
                   {"#all_real_profit", "SELECT IFNULL(SUM(gsl.Profit),0)" + returns},
                   {"#all_real_cost", "SELECT IFNULL(SUM(gsl.GoodsCost),0)" + returns}}});
   // 售后退货汇总账: the goods lines of returns awaiting settlement or completed (1, 3)
-  // per SKU; 退货数量 their counts, 退货总金额 price times count times discount.
+  // per SKU; 退货数量 their counts, 退货总金额 price times count times discount; the
+  // totals row the stocked-in pieces (of the return's own stock-in, that SKU), their value
+  // at the line's price and discount, and their cost.
   {
     const std::string w =
         " FROM g_sellback_goodslist sg JOIN g_sellback_list sl ON sl.SellbackID=sg.SellbackID"
         " WHERE sl.TradeStatus IN (1,3) AND" +
         DayRange("sl.RegTime", -6, 0) + " AND sl.ShopID IN (1,2)";
+    const std::string stocked =
+        "(SELECT IFNULL(SUM(d.GoodsCount),0) FROM g_stock_stockindetail d JOIN g_stock_stockin i ON"
+        " i.StockinID=d.StockinID WHERE sl.StockinID>0 AND d.StockinID=sl.StockinID AND d.SpecID=sg.SpecID)";
     out.push_back({"SellBackSummaryWindow",
                    "registered in the last week, shops 1 and 2",
                    [](Window* x) {
@@ -814,9 +819,12 @@ std::vector<ReportCase> ReturnsCases() {
                    L"#sellback_list",
                    nullptr,
                    "SELECT sg.SpecID, SUM(sg.SellCount) AS BackSellCount,"
-                   " SUM(sg.SellPrice*sg.SellCount*sg.SellDis) AS BackTotalPrice" +
-                       w + " GROUP BY sg.SpecID",
-                   {}});
+                   " SUM(sg.SellPrice*sg.SellCount*sg.SellDis) AS BackTotalPrice, SUM(" +
+                       stocked + ") AS BackStockinCount" + w + " GROUP BY sg.SpecID",
+                   {{"#tr_total [field=TotalCount]", "SELECT IFNULL(SUM(" + stocked + "),0)" + w},
+                    {"#tr_total [field=TotalMoney]",
+                     "SELECT IFNULL(SUM(sg.SellPrice*sg.SellDis*" + stocked + "),0)" + w},
+                    {"#tr_total [field=TotalCost]", "SELECT IFNULL(SUM(sg.GoodsCost*" + stocked + "),0)" + w}}});
   }
   // 退换统计分析: per shop or per reason the returns registered in the period, 退货总金额
   // and 换货总金额 their goods, 退换货次数 their number (the status -1: every one not
