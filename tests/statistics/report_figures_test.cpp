@@ -967,7 +967,8 @@ std::vector<ReportCase> CustomerCases() {
          {}});
   }
   // 评价分析: the ratings of the period per shop or per SKU, 中差评总次数 their number,
-  // 总价格 the goods value of the rated platform order lines.
+  // 总价格 the goods value of the rated platform order lines, 频率（次/天） the number over
+  // the period's 31 calendar days.
   for (const auto& [filters, cat, key, keyField] :
        std::vector<std::tuple<const char*, int, std::string, const wchar_t*>>{
            {"rated in the last 30 days, by shop", 2, "IFNULL(cs.ShopName,'')", L"ShopName"},
@@ -986,7 +987,8 @@ std::vector<ReportCase> CustomerCases() {
                    L"#btn_filter",
                    L"#comment_analysis_list",
                    keyField,
-                   "SELECT " + key + ", COUNT(1) AS Num, SUM(t.GoodsTotal) AS GoodsTotal" + w + " GROUP BY 1",
+                   "SELECT " + key + ", COUNT(1) AS Num, SUM(t.GoodsTotal) AS GoodsTotal,"
+                   " ROUND(COUNT(1) / 31, 3) AS Frequency" + w + " GROUP BY 1",
                    {}});
   }
   return out;
