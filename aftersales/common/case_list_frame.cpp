@@ -369,8 +369,8 @@ bool CServiceCaseListWindow::HandleEvent(const element& he, unsigned group, void
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_relate_sms", MENU_ITEM_CLICK, &W::OnSms),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_pic", BUTTON_CLICK, &W::OnAddPicture),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_update_pic", BUTTON_CLICK, &W::OnUploadPicture),
-      QV_EVENT(HANDLE_MOUSE, "[picture_delete]", MOUSE_UP, &W::OnPictureDelete),
-      QV_EVENT(HANDLE_MOUSE, "span[picture]", MOUSE_UP, &W::OnPictureClick),
+      QV_CLICK("[picture_delete]", &W::OnPictureDelete),
+      QV_CLICK("span[picture]", &W::OnPictureClick),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);

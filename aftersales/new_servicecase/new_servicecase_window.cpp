@@ -187,8 +187,8 @@ bool CNewServiceCaseWindow::HandleEvent(const element& he, unsigned group, void*
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnReset),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_pic", BUTTON_CLICK, &W::OnAddPicture),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_update_pic", BUTTON_CLICK, &W::OnUploadPicture),
-      QV_EVENT(HANDLE_MOUSE, "[picture_delete]", MOUSE_UP, &W::OnPictureDelete),
-      QV_EVENT(HANDLE_MOUSE, "span[picture]", MOUSE_UP, &W::OnPictureClick),
+      QV_CLICK("[picture_delete]", &W::OnPictureDelete),
+      QV_CLICK("span[picture]", &W::OnPictureClick),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

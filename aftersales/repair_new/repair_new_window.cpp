@@ -156,7 +156,7 @@ bool CRepairNewWindow::HandleEvent(const element& he, unsigned group, void* prm)
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#chk_buse_fromadr", BUTTON_STATE_CHANGED, &W::OnSameAddressChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_note", BUTTON_CLICK, &W::OnNewNote),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mdy_note", BUTTON_CLICK, &W::OnChangeNote),
-      QV_EVENT(HANDLE_MOUSE, "#handle_his tr[rec_id]", MOUSE_UP, &W::OnHandleRowClick),
+      QV_CLICK("#handle_his tr[rec_id]", &W::OnHandleRowClick),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

@@ -58,6 +58,9 @@ bool DispatchEventMapRows(void* self, const EventMapEntry* map, const element& h
   for (const EventMapEntry* row = map; row->selector; ++row) {
     if (row->group != group || !row->handler) continue;
     if (routed && row->code != -1 && static_cast<unsigned>(row->code) != code) continue;
+    if (row->primaryOnly && (group != htmlayout::HANDLE_MOUSE || !params ||
+                             !htmlayout::IsPrimaryClick(*static_cast<htmlayout::MOUSE_PARAMS*>(params))))
+      continue;
     const element start = routed ? target : he;
     if (!start) continue;
     element found = start.find_nearest_parent(qv::Utf8ToWide(row->selector));

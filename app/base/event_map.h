@@ -29,6 +29,7 @@ struct EventMapEntry {
   int form = 0;
   EventHandlerThunk handler = nullptr;
   std::ptrdiff_t adjustment = 0;  // bytes added to the object before the call
+  bool primaryOnly = false;       // a mouse row that answers only the primary button
 };
 
 namespace event_map_detail {
@@ -88,6 +89,15 @@ bool Thunk(void* self, const element& he, void* params) {
   EventMapEntry {                                                                                        \
     (group), (selector), (code), event_map_detail::Traits<decltype(method)>::form,                       \
         &event_map_detail::Thunk<std::remove_cv_t<std::remove_pointer_t<decltype(this)>>, method>, 0 \
+  }
+
+// A click on the element: the primary button's release (a context click is no click).
+#define QV_CLICK(selector, method)                                                                     \
+  EventMapEntry {                                                                                      \
+    htmlayout::HANDLE_MOUSE, (selector), htmlayout::MOUSE_UP,                                          \
+        event_map_detail::Traits<decltype(method)>::form,                                              \
+        &event_map_detail::Thunk<std::remove_cv_t<std::remove_pointer_t<decltype(this)>>, method>, 0, \
+        true                                                                                           \
   }
 
 // Walks the map for one event; true when a row handled it. `he` is the element the

@@ -53,8 +53,8 @@ bool CSmsTemplateWindow::HandleEvent(const element& he, unsigned group, void* pa
   using W = CSmsTemplateWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[type='checkbox']", BUTTON_STATE_CHANGED, &W::OnCheckBox),
-      QV_EVENT(HANDLE_MOUSE, "#tb_list tr[rec_id]", MOUSE_UP, &W::OnRowClick),
-      QV_EVENT(HANDLE_MOUSE, "#tb_rule_list tr[rec_id]", MOUSE_UP, &W::OnRowClick),
+      QV_CLICK("#tb_list tr[rec_id]", &W::OnRowClick),
+      QV_CLICK("#tb_rule_list tr[rec_id]", &W::OnRowClick),
       QV_EVENT(HANDLE_MOUSE, "#tb_list tr[rec_id]", MOUSE_DCLICK | SINKING, &W::OnTemplateDoubleClick),
       QV_EVENT(HANDLE_MOUSE, "#tb_rule_list tr[rec_id]", MOUSE_DCLICK | SINKING, &W::OnRuleDoubleClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &W::OnNewTemplate),

@@ -191,7 +191,7 @@ bool CGoodsDetailWindow::HandleEvent(const element& he, unsigned group, void* pr
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_class", BUTTON_CLICK, &W::OnPickClass),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_brand", BUTTON_CLICK, &W::OnPickBrand),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", BUTTON_CLICK, &W::OnFlag),
-      QV_EVENT(HANDLE_MOUSE, "#goods_picture", MOUSE_UP, &W::OnPicture),
+      QV_CLICK("#goods_picture", &W::OnPicture),
       // The tab strip reports the tab it opened as the event's source.
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_tabs", ACTIVATE_CHILD, &W::OnTab),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),

@@ -188,7 +188,7 @@ bool CGoodsSpecNewWindow::HandleEvent(const element& he, unsigned group, void* p
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[field=bBlockUp]", BUTTON_STATE_CHANGED, &W::OnBlockUpChanged),
       // The box round the picture: a picture without a source is not drawn, so it
       // could not be clicked on its own.
-      QV_EVENT(HANDLE_MOUSE, "#spec_pic_box", MOUSE_UP, &W::OnPicture),
+      QV_CLICK("#spec_pic_box", &W::OnPicture),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},
   };

@@ -21,8 +21,8 @@ void CTradeCheckWindow::AddPresetEvents(EventList& m) {
   using W = CTradeCheckWindow;
   m.insert(m.end(), {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_filter", BUTTON_CLICK, &W::OnSaveFilter),
-      QV_EVENT(HANDLE_MOUSE, "span[filter]", MOUSE_UP, &W::OnFilterTagClick),
-      QV_EVENT(HANDLE_MOUSE, "[filter_del]", MOUSE_UP, &W::OnFilterTagDelete),
+      QV_CLICK("span[filter]", &W::OnFilterTagClick),
+      QV_CLICK("[filter_del]", &W::OnFilterTagDelete),
   });
 }
 

@@ -62,7 +62,7 @@ void CTradeCheckWindow::AddRemarkEvents(EventList& m) {
   using namespace htmlayout;
   using W = CTradeCheckWindow;
   m.insert(m.end(), {
-      QV_EVENT(HANDLE_MOUSE, "[modify_remark]", MOUSE_UP, &W::OnEditRemark),
+      QV_CLICK("[modify_remark]", &W::OnEditRemark),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_show_trade_url", MENU_ITEM_CLICK, &W::OnShowTradeUrl),
   });
 }

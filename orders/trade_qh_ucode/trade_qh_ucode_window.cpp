@@ -46,7 +46,7 @@ bool CTradeQhUcodeWindow::HandleEvent(const element& he, unsigned group, void* p
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnCancelSearch),
-      QV_EVENT(HANDLE_MOUSE, "#ucode_list > tr:not(.header)", MOUSE_UP, &W::OnRowClick),
+      QV_CLICK("#ucode_list > tr:not(.header)", &W::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#ucode_status", SELECT_SELECTION_CHANGED, &W::OnStatusChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_ucode_disable", BUTTON_CLICK, &W::OnInvalidate),

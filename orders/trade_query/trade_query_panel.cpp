@@ -52,8 +52,8 @@ void CTradeQueryWindow::AddPanelEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort", BUTTON_CLICK, &W::OnPanelFilter),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnPanelReset),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_filter", BUTTON_CLICK, &W::OnSaveFilterGroup),
-      QV_EVENT(HANDLE_MOUSE, "span[filter]", MOUSE_UP, &W::OnFilterGroupClick),
-      QV_EVENT(HANDLE_MOUSE, "[filter_del]", MOUSE_UP, &W::OnFilterGroupDelete),
+      QV_CLICK("span[filter]", &W::OnFilterGroupClick),
+      QV_CLICK("[filter_del]", &W::OnFilterGroupDelete),
   });
 }
 

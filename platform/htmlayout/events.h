@@ -148,6 +148,13 @@ struct MOUSE_PARAMS {
   dom::element drop_target;  // during a drag: the element under the pointer, the dragged one aside
 };
 
+// A release that acts as a click: the primary button's, in either phase. A context click
+// releases the other button and must not act as one.
+inline bool IsPrimaryClick(const MOUSE_PARAMS& p) {
+  return (p.cmd & ~static_cast<unsigned>(SINKING) & 0xFFFFu) == MOUSE_UP &&
+         (p.button_state & MAIN_MOUSE_BUTTON) != 0;
+}
+
 struct KEY_PARAMS {
   unsigned cmd = 0;
   dom::element target;

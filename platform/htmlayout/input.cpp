@@ -649,8 +649,8 @@ bool MouseMove(Document& doc, Point at, unsigned buttons, unsigned alt) {
   return MoveTo(doc, at, buttons, alt);
 }
 
-bool MouseUp(Document& doc, Point at, unsigned alt) {
-  return Release(doc, at, 0, alt);
+bool MouseUp(Document& doc, Point at, unsigned alt, unsigned buttons) {
+  return Release(doc, at, buttons, alt);
 }
 
 bool Paste(const element& e, std::wstring_view text) {

@@ -45,7 +45,9 @@ bool Drag(const dom::element& e, int dx, int dy, int steps = 4);
 // no click is made of a press and a release.
 bool MouseDown(Document& doc, Point at, unsigned buttons = MAIN_MOUSE_BUTTON, unsigned alt_state = 0);
 bool MouseMove(Document& doc, Point at, unsigned buttons = MAIN_MOUSE_BUTTON, unsigned alt_state = 0);
-bool MouseUp(Document& doc, Point at, unsigned alt_state = 0);
+// The release names the button let go: the primary one unless a caller says otherwise
+// (a context button's release over a control).
+bool MouseUp(Document& doc, Point at, unsigned alt_state = 0, unsigned buttons = MAIN_MOUSE_BUTTON);
 // Pastes text into the element (focused first): an exchange event X_PASTE with the
 // text; unhandled, a text control appends it and raises EDIT_VALUE_CHANGED.
 bool Paste(const dom::element& e, std::wstring_view text);

@@ -57,6 +57,8 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `OuterTradeNO`, `ShopID`,
   (48, 'QT2026110048', 'TB000880001776', 1, 1, 1, 5, '杨丽', '13810039595', '四川省', '成都市', '武侯区', '四川省成都市武侯区幸福路5号', 11, 0, '129.0000', '0.0000', '129.0000', '2026-11-21 17:48:00', '2026-11-21 17:48:00', NULL, '', '0.3350', 1, ''),
   (49, 'QT2026120049', 'TB000880001813', 2, 2, 2, 8, '周艳', '13810063352', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区幸福路8号', 11, 1, '249.7000', '0.0000', '249.7000', '2026-12-22 18:49:00', '2026-12-22 18:49:00', NULL, '', '0.7080', 2, ''),
   (50, 'QT2026110050', 'TB000880001850', 3, 1, 3, 11, '孙娜', '13810087109', '四川省', '成都市', '武侯区', '四川省成都市武侯区幸福路11号', 11, 2, '258.7000', '0.0000', '258.7000', '2026-11-23 09:50:00', '2026-11-23 09:50:00', NULL, '', '6.0300', 3, '请尽快发货');
+-- Orders waiting for shipment (status 5) have not been sent.
+UPDATE `g_trade_tradelist` SET `SndTime` = NULL WHERE `TradeID` BETWEEN 25 AND 38;
 
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`) VALUES
   (1, 1, 2, 6, 'QV0002', '连帽卫衣', 'L', '大码', '2.0000', '59.9000'),

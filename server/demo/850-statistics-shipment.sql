@@ -6,6 +6,9 @@
 -- Tracked waybills (物流追踪明细账): orders 35700-35709 shipped a week ago whose
 -- tracking changed today, one waybill in every status (问题件 twice: 35704 and 35709),
 -- and waybill 35710 (问题件) whose order is not in the system; messages 35700-35727.
+-- Each order's receivable (AllTotal) is its received amount (RcvTotal) except where a
+-- part was paid on delivery (every fourth order from the second: 20 more) and where the
+-- buyer still owes for a changed line (the eighth of each day: 12.5 more).
 -- The ledgers' postage, postage cost and order amount are page rights of group 2: the
 -- server leaves them out for group 1 (zhangmin), the page hides them.
 -- Ids owned here:
@@ -19,7 +22,7 @@ USE `quorv`;
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeStatus`, `bSnd`, `ShopID`, `WarehouseID`, `LogisticID`,
   `PostID`, `CustomerID`, `SndTo`, `Tel`, `Zip`, `Province`, `City`, `DistrictAlias`, `Adr`, `Weight`, `PostageTotal`,
   `PostCost`, `RcvTotal`, `GoodsCost`, `TotalProfit`, `SellSkuCount`, `Reserved3`, `TradeTime`, `PayTime`,
-  `WeightTime`, `ChkTime`, `SndTime`, `SalesManID`)
+  `WeightTime`, `ChkTime`, `SndTime`, `SalesManID`, `alltotal`)
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39),
   places(k, p, c) AS (SELECT 0, '北京市', '北京市' UNION ALL SELECT 1, '浙江省', '杭州市' UNION ALL
     SELECT 2, '浙江省', '宁波市' UNION ALL SELECT 3, '广东省', '广州市' UNION ALL SELECT 4, '广东省', '深圳市')
@@ -31,18 +34,20 @@ SELECT 36400 + i, CONCAT('FH', 36400 + i), 11, 1, i % 3 + 1, i % 2 + 1, (i DIV 3
   TIMESTAMP(CURDATE() - INTERVAL (i DIV 10) DAY, '09:00:00') - INTERVAL 1 DAY,
   TIMESTAMP(CURDATE() - INTERVAL (i DIV 10) DAY, '09:00:00') + INTERVAL i MINUTE,
   TIMESTAMP(CURDATE() - INTERVAL (i DIV 10) DAY, '08:30:00') - INTERVAL 1 DAY,
-  TIMESTAMP(CURDATE() - INTERVAL (i DIV 10) DAY, '10:00:00') + INTERVAL i MINUTE, i % 3 + 1
+  TIMESTAMP(CURDATE() - INTERVAL (i DIV 10) DAY, '10:00:00') + INTERVAL i MINUTE, i % 3 + 1,
+  CAST(100 + i * 3.5 + IF(i % 4 = 1, 20, 0) + IF(i % 10 = 7, 12.5, 0) AS CHAR)
 FROM n JOIN places ON places.k = n.i % 5;
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeStatus`, `bSnd`, `ShopID`, `WarehouseID`, `LogisticID`,
   `PostID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Adr`, `Weight`, `PostageTotal`, `PostCost`,
-  `RcvTotal`, `SellSkuCount`, `TradeTime`, `PayTime`, `ChkTime`, `SndTime`)
+  `RcvTotal`, `SellSkuCount`, `TradeTime`, `PayTime`, `ChkTime`, `SndTime`, `alltotal`)
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9)
 SELECT 35700 + i, CONCAT('WL', 35700 + i), 11, 1, i % 3 + 1, i % 2 + 1, 2, CONCAT('ZT', 35700 + i), 1,
   CONCAT('追踪', i), CONCAT('1390035', LPAD(i, 4, '0')), '浙江省', '杭州市', CONCAT('浙江省杭州市追踪路', i, '号'),
   1, 10, 6, 120 + i * 10, 1,
   TIMESTAMP(CURDATE() - INTERVAL 8 DAY, '09:00:00'), TIMESTAMP(CURDATE() - INTERVAL 8 DAY, '10:00:00'),
-  TIMESTAMP(CURDATE() - INTERVAL 8 DAY, '11:00:00'), TIMESTAMP(CURDATE() - INTERVAL 7 DAY, '10:00:00')
+  TIMESTAMP(CURDATE() - INTERVAL 8 DAY, '11:00:00'), TIMESTAMP(CURDATE() - INTERVAL 7 DAY, '10:00:00'),
+  CAST(120 + i * 10 AS CHAR)
 FROM n;
 
 -- Tracking records: the order's company and waybill; statuses 0-7 and 99 (push failed),

@@ -2,8 +2,9 @@
 -- notes over 40 days on orders 35800-35805 of shops 1-3 by admin and zhangmin; goods log
 -- lines, some about 标准采购价 (hidden from zhangmin: 570 writes goods_pricepurchase_editlog
 -- 1 and goods_editlog_userlist "1"); purchase and arrival log lines of today, yesterday,
--- this month and earlier (of documents 35800-35802 that are gone: the logs still show
--- them, without a number); orders packed, picked, scanned and sold today by users 1-3
+-- this month and earlier, of the statistics demo's documents 35300 and 35301 (so a line
+-- opens its document) and of document 35802, which is gone: its lines still show,
+-- without a number; orders packed, picked, scanned and sold today by users 1-3
 -- (35810 packed before midnight and shipped after it; 35811 shipped at 00:00:00, which no
 -- ranking counts). Dated from the load day.
 -- Ids owned here:
@@ -28,6 +29,9 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, 
   (35809, 'LG35809', 1, 1, 5, 1, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, NULL, CURDATE() + INTERVAL 0 DAY + INTERVAL 11 HOUR, NULL, CURDATE() + INTERVAL 0 DAY + INTERVAL 11 HOUR, 0, 100, 105, 105, 5, 4, 4, 4, 0, '', 3, 'liqiang', 0, '', 3, 'liqiang'),
   (35810, 'LG35810', 2, 1, 11, 1, CURDATE() + INTERVAL -1 DAY + INTERVAL 20 HOUR, CURDATE() + INTERVAL 0 DAY + INTERVAL 0 HOUR + INTERVAL 30 MINUTE, CURDATE() + INTERVAL -1 DAY + INTERVAL 21 HOUR, CURDATE() + INTERVAL -1 DAY + INTERVAL 23 HOUR, CURDATE() + INTERVAL 0 DAY + INTERVAL 0 HOUR + INTERVAL 30 MINUTE, 1, 100, 105, 105, 5, 2, 2, 2, 3, 'liqiang', 1, 'admin', 2, 'zhangmin', 0, ''),
   (35811, 'LG35811', 3, 1, 11, 1, CURDATE() + INTERVAL -1 DAY + INTERVAL 20 HOUR, CURDATE(), CURDATE(), CURDATE(), CURDATE(), 1, 100, 105, 105, 5, 5, 5, 5, 3, 'liqiang', 3, 'liqiang', 3, 'liqiang', 0, '');
+
+-- Completed orders were sent: their send time goes with the sent flag.
+UPDATE `g_trade_tradelist` SET `bSnd` = 1 WHERE `TradeID` BETWEEN 35800 AND 35811 AND `TradeStatus` = 11;
 
 INSERT INTO `g_trade_log` (`RecID`, `OperatorID`, `TradeID`, `LogDetail`, `LogTime`, `Type`) VALUES
   (35800, 1, 35800, '审核订单', CURDATE() + INTERVAL -39 DAY + INTERVAL 8 HOUR, 0),
@@ -100,21 +104,21 @@ INSERT INTO `g_goods_editlog` (`RecID`, `GoodsID`, `OperatorID`, `OperatorTime`,
   (35805, 32, 1, CURDATE() + INTERVAL 0 DAY + INTERVAL 8 HOUR, '修改货品 标准采购价“42.0000”修改为“43.0000” 零售价“89.0000”修改为“88.0000”');
 
 INSERT INTO `g_purchase_log` (`RecID`, `OrderID`, `OperatorID`, `LogDetail`, `LogTime`) VALUES
-  (35800, 35800, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
-  (35801, 35801, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
+  (35800, 35300, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
+  (35801, 35301, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
   (35802, 35802, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
-  (35803, 35800, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
-  (35804, 35801, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
+  (35803, 35300, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
+  (35804, 35301, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
   (35805, 35802, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
-  (35806, 35800, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
-  (35807, 35801, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);
+  (35806, 35300, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
+  (35807, 35301, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);
 
 INSERT INTO `g_purchase_arrivallog` (`RecID`, `AOrderID`, `OperatorID`, `LogDetail`, `LogTime`) VALUES
-  (35800, 35800, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
-  (35801, 35801, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
+  (35800, 35300, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
+  (35801, 35301, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
   (35802, 35802, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
-  (35803, 35800, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
-  (35804, 35801, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
+  (35803, 35300, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
+  (35804, 35301, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
   (35805, 35802, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
-  (35806, 35800, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
-  (35807, 35801, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);
+  (35806, 35300, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
+  (35807, 35301, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);

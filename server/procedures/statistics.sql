@@ -273,7 +273,9 @@ END$$
 
 -- Stand-in: the sales summary, one row per SKU of the order lines the query-parameter
 -- text selects (SP_STANDIN_SALES_WHERE, any order status), paged like the detail ledger,
--- with the @selldetail_ sums of the whole selection. The average price, money, profit
+-- with the @selldetail_ sums of the whole selection. Lines whose SKU id names no SKU (0
+-- for goods never matched) get a row of that id with empty goods columns, so the rows
+-- add up to the totals and a double click on it lists those lines. The average price, money, profit
 -- and cost are NULL for a user without the `sell_collect` page right of the column; a
 -- line without cost adds profit only with @sta_sell_bzero_calcprofit 1.
 DROP PROCEDURE IF EXISTS `SP_SALES_COLLECT_QUERY`$$
@@ -295,7 +297,7 @@ BEGIN
     ' FROM g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID = tg.TradeID',
     ' LEFT JOIN g_goods_goodslist g ON g.GoodsID = tg.GoodsID WHERE TRUE', vWhere);
   SET @standin_sc_sql = CONCAT(
-    'SELECT SQL_CALC_FOUND_ROWS gs.SpecID, gs.SpecBarcode, g.GoodsNO, gb.Brand, gc.ClassName, g.GoodsName, g.GoodsName2,',
+    'SELECT SQL_CALC_FOUND_ROWS x.SpecID, gs.SpecBarcode, g.GoodsNO, gb.Brand, gc.ClassName, g.GoodsName, g.GoodsName2,',
     ' gs.SpecCode, gs.SpecName, gs.GaugeCase,',
     ' IF(', vAvg, ' = 1, x.TotalMoney / NULLIF(x.TotalCount, 0), NULL) AS AvgPrice, gs.SpecPriceDetail,',
     ' x.DiscountMoney AS AvgDiscountMoney, x.TotalCount, x.TotalBackCount, x.TotalBackCountMoney,',
@@ -307,9 +309,9 @@ BEGIN
     ' SUM(', @standin_sc_money, ') AS TotalMoney, SUM(tg.DiscountMoney) AS DiscountMoney,',
     ' SUM(', @standin_sc_profit, ') AS TotalProfit, SUM(tg.GoodsCost * tg.SellCount) AS TotalCost',
     @standin_sc_from, ' GROUP BY tg.SpecID) x',
-    ' JOIN g_goods_goodsspec gs ON gs.SpecID = x.SpecID LEFT JOIN g_goods_goodslist g ON g.GoodsID = gs.GoodsID',
+    ' LEFT JOIN g_goods_goodsspec gs ON gs.SpecID = x.SpecID LEFT JOIN g_goods_goodslist g ON g.GoodsID = gs.GoodsID',
     ' LEFT JOIN g_goods_goodsclass gc ON gc.ClassID = g.ClassID LEFT JOIN g_goods_goodsbrand gb ON gb.BrandID = g.BrandID',
-    ' ORDER BY gs.SpecID LIMIT ?, ?');
+    ' ORDER BY x.SpecID LIMIT ?, ?');
   SET @standin_sc_offset = vOffset, @standin_sc_size = vSize;
   PREPARE standin_sc FROM @standin_sc_sql;
   EXECUTE standin_sc USING @standin_sc_offset, @standin_sc_size;

@@ -89,7 +89,7 @@ bool CBaseSeting::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_MOUSE, "#displaylist tr[rec_id]", MOUSE_DCLICK | SINKING, &CBaseSeting::OnRowDoubleClick),
-      QV_EVENT(HANDLE_MOUSE, "#displaylist tr[rec_id]", MOUSE_UP, &CBaseSeting::OnRowClick),
+      QV_CLICK("#displaylist tr[rec_id]", &CBaseSeting::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &CBaseSeting::OnAdd),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &CBaseSeting::OnNew),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_templates", BUTTON_CLICK, &CBaseSeting::OnTemplates),

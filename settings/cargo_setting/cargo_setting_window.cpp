@@ -85,9 +85,8 @@ bool CCargoSettingWindow::HandleEvent(const element& he, unsigned group, void* p
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_warehouse", SELECT_SELECTION_CHANGED,
                &CCargoSettingWindow::OnWarehouseChanged),
-      QV_EVENT(HANDLE_MOUSE, "#shelf_list tr[rec_id]", MOUSE_UP, &CCargoSettingWindow::OnShelfClick),
-      QV_EVENT(HANDLE_MOUSE, "#position_list tr[rec_id], #group_list tr[rec_id]", MOUSE_UP,
-               &CCargoSettingWindow::OnRowClick),
+      QV_CLICK("#shelf_list tr[rec_id]", &CCargoSettingWindow::OnShelfClick),
+      QV_CLICK("#position_list tr[rec_id], #group_list tr[rec_id]", &CCargoSettingWindow::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_shelf", BUTTON_CLICK, &CCargoSettingWindow::OnAddShelf),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_del_shelf", BUTTON_CLICK, &CCargoSettingWindow::OnDelShelf),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_position", BUTTON_CLICK, &CCargoSettingWindow::OnAddPosition),

@@ -27,7 +27,7 @@ bool CProviderWindow::HandleEvent(const element& he, unsigned group, void* prm) 
   using namespace htmlayout;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_MOUSE, "#provider_list tr[rec_id]", MOUSE_DCLICK | SINKING, &CProviderWindow::OnRowDoubleClick),
-      QV_EVENT(HANDLE_MOUSE, "#provider_list tr[rec_id]", MOUSE_UP, &CProviderWindow::OnRowClick),
+      QV_CLICK("#provider_list tr[rec_id]", &CProviderWindow::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_ok", BUTTON_CLICK, &CProviderWindow::OnOk),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_cancel", BUTTON_CLICK, &CProviderWindow::OnCancel),
       {},

@@ -78,7 +78,7 @@ bool CUserDefineFieldWindow::HandleEvent(const element& he, unsigned group, void
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &W::OnNew),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_modify", BUTTON_CLICK, &W::OnModify),
       QV_EVENT(HANDLE_MOUSE, "#option_value_list tr[rec_id]", MOUSE_DCLICK | SINKING, &W::OnModify),
-      QV_EVENT(HANDLE_MOUSE, "#option_value_list tr[rec_id]", MOUSE_UP, &W::OnRowClick),
+      QV_CLICK("#option_value_list tr[rec_id]", &W::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tree_user_defined_field", SELECT_SELECTION_CHANGED, &W::OnSlotChosen),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
       {},

@@ -92,9 +92,9 @@ bool CFlagWindow::HandleEvent(const element& he, unsigned group, void* prm) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#external-items li", MENU_ITEM_CLICK, &W::OnColourChosen),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#flag_list [field=FlagName]", EDIT_VALUE_CHANGED, &W::OnEdited),
       QV_EVENT(HANDLE_MOUSE, "#flag_list > tr:not([rec_id])", MOUSE_DCLICK | SINKING, &W::OnUnsavedRowDoubleClick),
-      QV_EVENT(HANDLE_MOUSE, "[field=BgColor]", MOUSE_UP, &W::OnColourClick),
-      QV_EVENT(HANDLE_MOUSE, "#flag_list > tr:not(.header)", MOUSE_UP, &W::OnRowClick),
-      QV_EVENT(HANDLE_MOUSE, "#flag_class li[value]", MOUSE_UP, &W::OnKindClick),
+      QV_CLICK("[field=BgColor]", &W::OnColourClick),
+      QV_CLICK("#flag_list > tr:not(.header)", &W::OnRowClick),
+      QV_CLICK("#flag_class li[value]", &W::OnKindClick),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

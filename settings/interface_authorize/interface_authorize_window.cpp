@@ -43,7 +43,7 @@ bool CInterfaceAuthorize::HandleEvent(const element& he, unsigned group, void* p
   using namespace htmlayout;
   using W = CInterfaceAuthorize;
   static const EventMapEntry map[] = {
-      QV_EVENT(HANDLE_MOUSE, "#tab_authorize_list tr[rec_id]", MOUSE_UP, &W::OnRowClick),
+      QV_CLICK("#tab_authorize_list tr[rec_id]", &W::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &W::OnAdd),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_modify", BUTTON_CLICK, &W::OnModify),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_delete", BUTTON_CLICK, &W::OnDelete),

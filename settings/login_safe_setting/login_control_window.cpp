@@ -83,7 +83,7 @@ bool CLoginControlWindow::HandleEvent(const element& he, unsigned group, void* p
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_whitelist", BUTTON_CLICK, &W::OnAddFromLog),
       QV_EVENT(HANDLE_MOUSE, "#ip_list tr[rec_id]", MOUSE_DCLICK | SINKING, &W::OnModifyIp),
       QV_EVENT(HANDLE_MOUSE, "#user_list tr[rec_id]", MOUSE_DCLICK | SINKING, &W::OnModifyUser),
-      QV_EVENT(HANDLE_MOUSE, "table tr[rec_id]", MOUSE_UP, &W::OnRowClick),
+      QV_CLICK("table tr[rec_id]", &W::OnRowClick),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

@@ -93,9 +93,9 @@ bool COtherConfig::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_MOUSE, "#config_list tr[rec_id]", MOUSE_DCLICK | SINKING, &COtherConfig::OnRowDoubleClick),
-      QV_EVENT(HANDLE_MOUSE, "#config_list tr[rec_id]", MOUSE_UP, &COtherConfig::OnRowClick),
+      QV_CLICK("#config_list tr[rec_id]", &COtherConfig::OnRowClick),
       QV_EVENT(HANDLE_MOUSE, "#cause_tree option", MOUSE_DCLICK | SINKING, &COtherConfig::OnNodeDoubleClick),
-      QV_EVENT(HANDLE_MOUSE, "#cause_tree option", MOUSE_UP, &COtherConfig::OnNodeClick),
+      QV_CLICK("#cause_tree option", &COtherConfig::OnNodeClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &COtherConfig::OnAdd),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_edit", BUTTON_CLICK, &COtherConfig::OnEdit),
       {},

@@ -120,8 +120,8 @@ bool CShopWarehouseWindow::HandleEvent(const element& he, unsigned group, void* 
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#shoplist", SELECT_SELECTION_CHANGED, &W::LoadShopWarehouses),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#ware_list", SELECT_SELECTION_CHANGED, &W::OnWarehouseChosen),
-      QV_EVENT(HANDLE_MOUSE, "#shop_warehouse tr[rec_id]", MOUSE_UP, &W::OnRowClick),
-      QV_EVENT(HANDLE_MOUSE, "#area_tree .mark", MOUSE_UP, &W::OnMark),
+      QV_CLICK("#shop_warehouse tr[rec_id]", &W::OnRowClick),
+      QV_CLICK("#area_tree .mark", &W::OnMark),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_warehouse", BUTTON_CLICK, &W::OnSaveWarehouses),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_area", BUTTON_CLICK, &W::OnSaveArea),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".tabs", ACTIVATE_CHILD, &W::OnTab),

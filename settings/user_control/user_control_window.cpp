@@ -35,7 +35,7 @@ bool CUserControl::HandleEvent(const element& he, unsigned group, void* prm) {
   using W = CUserControl;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_MOUSE, "#user_list tr[rec_id]", MOUSE_DCLICK | SINKING, &W::OnModify),
-      QV_EVENT(HANDLE_MOUSE, "#user_list tr[rec_id]", MOUSE_UP, &W::OnRowClick),
+      QV_CLICK("#user_list tr[rec_id]", &W::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &W::OnNew),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_modify", BUTTON_CLICK, &W::OnModify),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_modify_password", BUTTON_CLICK, &W::OnModifyPassword),

@@ -89,7 +89,7 @@ bool CShopAuthorizeWindow::HandleEvent(const element& he, unsigned group, void* 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_alipay_auth", BUTTON_CLICK, &CShopAuthorizeWindow::OnAlipayAuthorize),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_wwplugin_auth", BUTTON_CLICK, &CShopAuthorizeWindow::OnPluginAuthorize),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_cancel", BUTTON_CLICK, &CShopAuthorizeWindow::OnCancelAuthorize),
-      QV_EVENT(HANDLE_MOUSE, "#shop_list tr[rec_id]", MOUSE_UP, &CShopAuthorizeWindow::OnShopRowClick),
+      QV_CLICK("#shop_list tr[rec_id]", &CShopAuthorizeWindow::OnShopRowClick),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

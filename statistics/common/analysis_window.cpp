@@ -224,8 +224,8 @@ bool CAnalysisWindow::HandleEvent(const element& he, unsigned group, void* prm) 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_query", BUTTON_CLICK, &W::OnQuery),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_filter", BUTTON_CLICK, &W::OnSaveGroup),
-      QV_EVENT(HANDLE_MOUSE, "span[filter]", MOUSE_UP, &W::OnRestoreGroup),
-      QV_EVENT(HANDLE_MOUSE, "[filter_del]", MOUSE_UP, &W::OnDeleteGroup),
+      QV_CLICK("span[filter]", &W::OnRestoreGroup),
+      QV_CLICK("[filter_del]", &W::OnDeleteGroup),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

@@ -357,6 +357,20 @@ std::optional<db::SqlFilter> CStockReportWindow::ReadFilter() const {
   return f;
 }
 
+bool CStockReportWindow::ReversedRange() const {
+  for (const char* p : {"#business", "#createtime"}) {
+    const std::string s(p);
+    if (s == "#createtime" && !kind_.createTime) continue;
+    const auto begin = sta_stock::ControlDateTime(this, (s + "_date_begin").c_str(),
+                                                  (s + "_time_begin").c_str(), L"00:00:00");
+    const auto end =
+        sta_stock::ControlDateTime(this, (s + "_date_end").c_str(), (s + "_time_end").c_str(), L"23:59:59");
+    // Both are YYYY-MM-DD HH:MM:SS, so text order is time order.
+    if (begin && end && *begin > *end) return true;
+  }
+  return false;
+}
+
 void CStockReportWindow::Bind(const db::SqlFilter& f) {
   filter_ = f;
   if (!list_) return;
@@ -371,6 +385,10 @@ void CStockReportWindow::OnSearch() {
   const auto f = ReadFilter();
   if (!f) {
     ShowMessage(false, L"请选择正确的起止时间！", hwnd());
+    return;
+  }
+  if (ReversedRange()) {
+    ShowMessage(false, L"开始时间不能大于结束时间!", hwnd());
     return;
   }
   if (list_) ClearListElement(list_, true);

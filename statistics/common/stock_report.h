@@ -91,6 +91,8 @@ class CStockReportWindow : public CStockFilterWindow {
 
   // The filter bar as bound conditions; nothing when a date or time is no valid value.
   std::optional<db::SqlFilter> ReadFilter() const;
+  // A range of the bar whose begin lies after its end (it would list nothing, silently).
+  bool ReversedRange() const;
   // The last search's or show-all's conditions, the ones the totals and drill-down use.
   const db::SqlFilter& LastFilter() const { return filter_; }
 

@@ -190,6 +190,46 @@ TEST(EventMap, HandlerOfASecondBaseGetsItsOwnPart) {
   EXPECT_EQ(h.clicks, 1);
 }
 
+struct CClickRows {
+  int clicks = 0;
+  bool Dispatch(const element& root, MOUSE_PARAMS& p) {
+    static const EventMapEntry map[] = {
+        QV_CLICK("[filter_del]", &CClickRows::OnDelete),
+        {},
+    };
+    return DispatchEventMap(this, map, root, HANDLE_MOUSE, &p);
+  }
+  void OnDelete() { ++clicks; }
+};
+
+// A context click releases the other button: a click row must not take it for a click.
+TEST(EventMap, AClickRowAnswersOnlyThePrimaryButtonsRelease) {
+  Document doc;
+  doc.LoadHtml("<body><span filter=1>组<b filter_del>x</b></span></body>");
+  struct Case {
+    const char* what;
+    unsigned cmd, buttons;
+    int clicks;
+  } cases[] = {
+      {"primary release", MOUSE_UP, MAIN_MOUSE_BUTTON, 1},
+      {"context release", MOUSE_UP, PROP_MOUSE_BUTTON, 0},
+      {"middle release", MOUSE_UP, MIDDLE_MOUSE_BUTTON, 0},
+      {"a release with no button", MOUSE_UP, 0, 0},
+      {"primary press", MOUSE_DOWN, MAIN_MOUSE_BUTTON, 0},
+      {"primary release, sinking", MOUSE_UP | SINKING, MAIN_MOUSE_BUTTON, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CClickRows rows;
+    MOUSE_PARAMS p;
+    p.cmd = c.cmd;
+    p.button_state = c.buttons;
+    p.target = doc.root().find_first(L"b");
+    EXPECT_EQ(rows.Dispatch(doc.root(), p), c.clicks == 1);
+    EXPECT_EQ(rows.clicks, c.clicks);
+  }
+}
+
 class BaseWindow : public qvtest::BaseWindowTest {
  protected:
   void SetUp() override {

@@ -187,6 +187,7 @@ class TradeCheckTest : public ServicesWindowTest {
     element block = Find(w, (L"div[modify_remark=" + kind + L"]").c_str());
     htmlayout::MOUSE_PARAMS p;
     p.cmd = htmlayout::MOUSE_UP;
+    p.button_state = htmlayout::MAIN_MOUSE_BUTTON;
     p.target = block;
     p.is_on_icon = true;
     w->HandleEvent(block, htmlayout::HANDLE_MOUSE, &p);

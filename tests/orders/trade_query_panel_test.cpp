@@ -125,6 +125,10 @@ TEST_F(TradeQueryPanelTest, SavedGroupsArePerUserAndRestoreTheirChoices) {
     // The restored group filters at once.
     boxes_.ExpectMessageBox(win::IDOK).Text(L"执行本次操作可能消耗大量服务器资源,请在9:00-19:00时间段外执行!");
     Press(w, L"#btn_sort");
+    // A context click on the "x" asks nothing and deletes nothing.
+    EXPECT_TRUE(in::RightClick(Find(w, L"#div_filter [filter_del]")));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#div_filter").select_all(L"span[filter]").size(), 1u);
     // Deleting asks, removes the row and the tag.
     boxes_.ExpectMessageBox(win::IDYES).Text(L"是否删除筛选结果");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"删除成功!");

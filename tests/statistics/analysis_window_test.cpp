@@ -169,6 +169,15 @@ TEST_F(AnalysisOnServer, AGroupIsSavedTrimmedRefusedTwiceRestoredAndDeleted) {
     EXPECT_EQ(restored.cod, std::optional<bool>(false));
     EXPECT_FALSE(restored.exchange.has_value());
 
+    // A context click is no click: the tag restores nothing and its "x" deletes nothing.
+    in::SetEditValue(Find(w, L"#edt_tradeno"), L"");
+    ASSERT_TRUE(in::RightClick(Tag(w, L"我的 分析")));
+    ASSERT_TRUE(in::RightClick(Tag(w, L"我的 分析").parent().find_first(L"[filter_del]")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#edt_tradeno"), L"");
+    EXPECT_TRUE(Tag(w, L"我的 分析"));
+    EXPECT_EQ(Column("select Type from g_cfg_filter where Name='我的 分析'"), std::vector<std::string>{"9"});
+
     ASSERT_TRUE(in::Click(Tag(w, L"我的 分析").parent().find_first(L"[filter_del]")));
     qvview::Pump();
     EXPECT_FALSE(Tag(w, L"我的 分析"));

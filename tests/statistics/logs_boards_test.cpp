@@ -4,6 +4,7 @@
 // counts that equal the data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,40 @@ TEST_F(LogsOnServer, ThePurchaseLogsDayTreeKeepsToItsDays) {
     EXPECT_FALSE(has(L"四十天前"));
     EXPECT_FALSE(has(L"七十天前"));
   });
+}
+
+// The demo's log lines name documents that exist, one aside (35802, deleted since):
+// a double click opens the line's own document in its editor.
+TEST_F(LogsOnServer, ALogLineOpensTheDocumentItNames) {
+  struct Case {
+    const char* window;
+    const char* editor;
+    const char* table;  // the documents and their key
+  } cases[] = {
+      {"PurchaseOrderLogMgrWindow", "PurchaseOrderWindow", "g_purchase_order WHERE OrderID"},
+      {"PurchaseAOrderLogMgrWindow", "PurchaseAOrderWindow", "g_purchase_arrivalorder WHERE AOrderID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    StandInWindows standIns;
+    int opened = 0;
+    standIns.Register(c.editor, 0, [&](const StandInRun&, void*) { ++opened; });
+    std::vector<int> docs;
+    Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
+      const element list = Find(w, L"#log_list");
+      for (const element& tr : list.select_all(L"tr[rec_id]")) {
+        const int id = tr.get_attribute_int(L"rec_id", 0);
+        if (id < 35300 || id > 35899 || std::find(docs.begin(), docs.end(), id) != docs.end()) continue;
+        docs.push_back(id);
+        if (Column(std::string("SELECT 1 FROM ") + c.table + "=" + std::to_string(id)).empty()) continue;
+        EXPECT_TRUE(in::DoubleClick(tr));
+        qvview::Pump();
+      }
+    });
+    std::sort(docs.begin(), docs.end());
+    EXPECT_EQ(docs, (std::vector<int>{35300, 35301, 35802}));
+    EXPECT_EQ(opened, 2);
+  }
 }
 
 TEST_F(LogsOnServer, PhoneViewsAreSearchedByPatternAndFilteredByTickedUsers) {

@@ -196,5 +196,35 @@ TEST_F(PurchaseReportsOnServer, TheOrderLinesDialogReachesEveryLine) {
   EXPECT_EQ(second.back(), 35394);
 }
 
+// A failed search says "操作失败！", empties the totals rather than keeping the last
+// figures, and gives the button back. The failure is this session's own: a temporary
+// table hides the order lines from the window's session only.
+TEST_F(PurchaseReportsOnServer, AFailedSearchSaysSoEmptiesTheTotalsAndEnablesTheButton) {
+  struct Case {
+    const char* window;
+    std::vector<const char*> spans;
+  } cases[] = {
+      {"goods_purchase_collect", {"#all_purchasecount", "#all_purchase_amount", "#all_stockin_amount"}},
+      {"goods_purchase_detail", {"#all_purchasecount", "#all_onwaycount", "#all_amont"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    std::vector<std::wstring> before, after;
+    bool disabled = true;
+    Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
+      for (const char* s : c.spans) before.push_back(GetCtrlText(w, s));
+      ExecuteWithValues(s_, "CREATE TEMPORARY TABLE g_purchase_orderdetail (Nothing INT)");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"操作失败！");
+      Click(w, L"#btn_filter");
+      ExecuteWithValues(s_, "DROP TEMPORARY TABLE g_purchase_orderdetail");
+      for (const char* s : c.spans) after.push_back(GetCtrlText(w, s));
+      disabled = FindCtrl(w, "#btn_filter").has_attribute(L"disabled");
+    });
+    EXPECT_NE(before, std::vector<std::wstring>(c.spans.size(), L""));
+    EXPECT_EQ(after, std::vector<std::wstring>(c.spans.size(), L""));
+    EXPECT_FALSE(disabled);
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

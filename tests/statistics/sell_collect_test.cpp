@@ -249,6 +249,43 @@ TEST_F(SellCollectOnServer, CancelledOrdersCountOnlyWhenIncluded) {
   EXPECT_NE(One("SELECT COUNT(*)" + today + " AND t.TradeStatus=0"), "0");  // the demo's order 35111
 }
 
+// Lines whose goods were never matched to a SKU (id 0) count in the totals line, so they
+// have a row of their own: the rows add up to the totals and the row opens those lines.
+TEST_F(SellCollectOnServer, TheRowsAddUpToTheTotalsLineWithUnmatchedLinesInARowOfTheirOwn) {
+  const std::string range =
+      " FROM g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID WHERE "
+      "t.TradeTime BETWEEN CONCAT(CURDATE() - INTERVAL 3 DAY,' 00:00:00') AND CONCAT(CURDATE(),' 23:59:59')";
+  std::map<int, std::wstring> counts;
+  std::wstring allCount;
+  std::optional<db::SqlFilter> scope;
+  Run("sell_collect", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlInt(w, "#peroidtime", 1);
+    FindCtrl(w, "#bussiness_date_begin").set_value(json::value(GetDateText(-3)));
+    SetCtrlInt(w, "#sel_page_size", 1000);
+    Click(w, L"#btn_filter");
+    counts = Cells(Find(w, L"#trade_sell_list"), L"TotalCount");
+    allCount = GetCtrlText(w, "#all_count");
+    scope = static_cast<CSellCollectWindow*>(w)->DrillFilter();
+  });
+  ASSERT_NE(One("SELECT COUNT(*)" + range + " AND tg.SpecID=0"), "0");  // the demo has such lines
+  long rows = 0;
+  for (const auto& [spec, count] : counts) rows += std::stol(qv::WideToUtf8(count));
+  EXPECT_EQ(std::to_string(rows), qv::WideToUtf8(allCount));
+  EXPECT_EQ(qv::WideToUtf8(allCount), One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + range));
+  ASSERT_TRUE(counts.count(0));
+  EXPECT_EQ(qv::WideToUtf8(counts[0]),
+            One("SELECT CAST(FLOOR(SUM(tg.SellCount)) AS CHAR)" + range + " AND tg.SpecID=0"));
+
+  ASSERT_TRUE(scope);
+  json::value map = json::value::make_map();
+  map.set_item("SpecID", json::value(0));
+  map.set_item("sql", scope->ToValue());
+  std::vector<int> orders;
+  Run("collect_detail", &map,
+      [&](htmlayout::CCoolWindow* w) { orders = Ids(Find(w, L"#goods_sell_detail_list")); });
+  EXPECT_EQ(orders, IntColumn("SELECT t.TradeID" + range + " AND tg.SpecID=0 ORDER BY t.TradeID"));
+}
+
 // A begin that is no date or a time past 23:59:59 refuses the search: nothing is bound.
 TEST_F(SellCollectOnServer, AnImpossibleDateOrTimeListsNothing) {
   struct Case {

@@ -353,5 +353,43 @@ TEST_F(StockReportsOnServer, WithoutTheMoneyRightTheExportCarriesNoPriceOrAmount
   EXPECT_GT(rows, 0);
 }
 
+// A range whose begin lies after its end is refused with a message and binds nothing
+// (before, each report searched and listed nothing without a word).
+TEST_F(StockReportsOnServer, ARangeEndingBeforeItBeginsIsRefusedAndTheRowsStay) {
+  struct Case {
+    const char* window;
+    const wchar_t* list;
+    const char* prefix;  // the range's controls
+  } cases[] = {
+      {"stock_in_detail", L"#stock_in_detail_list", "#business"},
+      {"stock_in_detail", L"#stock_in_detail_list", "#createtime"},
+      {"stock_out_detail", L"#stock_out_detail_list", "#business"},
+      {"stock_in_collect", L"#stock_in_collect_list", "#business"},
+      {"stock_out_collect", L"#stock_out_collect_list", "#business"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.prefix);
+    std::vector<int> before, after;
+    Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
+      const element list = Find(w, c.list);
+      ASSERT_TRUE(list);
+      Search(w);
+      before = Ids(list);
+      const std::string p(c.prefix);
+      if (!FindCtrl(w, (p + "_date_begin").c_str())) {
+        ADD_FAILURE() << "no " << p;
+        return;
+      }
+      SetCtrlText(w, (p + "_date_begin").c_str(), GetDateText(0));
+      SetCtrlText(w, (p + "_date_end").c_str(), GetDateText(-1));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"开始时间不能大于结束时间!");
+      Click(w, L"#btn_filter");
+      after = Ids(list);
+    });
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -182,6 +182,12 @@ TEST_F(HtmlSearchTest, EscOrTheClearIconInAPreservedBoxOnlyClearsHighlights) {
   in::TypeText(box, L"r");
   ASSERT_EQ(Highlighted(), (Ids{L"i2"}));
   htmlayout::Point icon = box.get_box(htmlayout::ICON_BOX, htmlayout::DOCUMENT_COORDS).center();
+  // the context or middle button over the icon is no click
+  for (unsigned button : {htmlayout::PROP_MOUSE_BUTTON, htmlayout::MIDDLE_MOUSE_BUTTON}) {
+    in::MouseDown(*doc_, icon, button);
+    in::MouseUp(*doc_, icon, 0, button);
+  }
+  EXPECT_EQ(Highlighted(), (Ids{L"i2"}));
   in::MouseDown(*doc_, icon);
   in::MouseUp(*doc_, icon);
   EXPECT_TRUE(Highlighted().empty());
@@ -191,7 +197,7 @@ TEST_F(HtmlSearchTest, EscOrTheClearIconInAPreservedBoxOnlyClearsHighlights) {
   EXPECT_EQ(box.get_value().to_string(), L"");
 }
 
-TEST_F(HtmlSearchTest, TheClearIconClosesACreatedBoxLikeEsc) {
+TEST_F(HtmlSearchTest, ThePrimaryClickOnTheClearIconClosesACreatedBoxLikeEsc) {
   Load(R"(<style>edit.search_box { foreground-image: url(clear.png); foreground-position: right; }</style>
 <ul id="menu" class="html_search"><li id="i1">apple</li></ul>)");
   doc_->SetFocus(E(L"#i1"));
@@ -199,6 +205,11 @@ TEST_F(HtmlSearchTest, TheClearIconClosesACreatedBoxLikeEsc) {
   element box = Box(L"#menu");
   ASSERT_TRUE(box);
   htmlayout::Point icon = box.get_box(htmlayout::ICON_BOX, htmlayout::DOCUMENT_COORDS).center();
+  in::MouseDown(*doc_, icon, htmlayout::PROP_MOUSE_BUTTON);
+  in::MouseUp(*doc_, icon, 0, htmlayout::PROP_MOUSE_BUTTON);
+  now_ += 10;
+  doc_->DoTimers();
+  ASSERT_TRUE(Box(L"#menu"));  // a context click leaves the box open
   in::MouseDown(*doc_, icon);
   in::MouseUp(*doc_, icon);
   now_ += 10;

@@ -178,9 +178,8 @@ bool html_search_behavior::handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) {
 }
 
 bool html_search_behavior::handle_mouse(element he, MOUSE_PARAMS& p) {
-  // The clear icon the style sheet puts into the box.
-  bool up = p.cmd == MOUSE_UP || p.cmd == (MOUSE_UP | SINKING) || p.cmd == (MOUSE_UP | 0x10000);
-  if (up && p.is_on_icon) Close(he, p.target);
+  // The clear icon the style sheet puts into the box; clicked as any control is.
+  if (IsPrimaryClick(p) && p.is_on_icon) Close(he, p.target);
   return false;
 }
 
