@@ -1282,6 +1282,9 @@ void OnMonitorsChanged(GdkScreen*, gpointer) {
   TakeScreenFromMonitor();
 }
 
+// The web process's memory bound, in MB (see Start).
+constexpr guint kWebMemoryLimitMb = 300;
+
 bool Start(Choice choice) {
   if (g_backend) return true;
   const char* mode = std::getenv("QV_DISPLAY");
@@ -1301,7 +1304,19 @@ bool Start(Choice choice) {
   g_backend = new Backend;
   g_backend->ctx = g_main_context_default();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-  g_backend->web = webkit_web_context_new_with_website_data_manager(data);
+  // Every window's view lives in one web process for the whole day: what closed views
+  // leave there (their pages' script heaps, decoded pictures, style caches) is given back
+  // once the process passes a bound, instead of when the machine runs short. Never
+  // killed: a dead web process would blank every open window.
+  WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(pressure, kWebMemoryLimitMb);
+  webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
+  webkit_memory_pressure_settings_set_strict_threshold(pressure, 0.8);
+  webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
+  webkit_memory_pressure_settings_set_poll_interval(pressure, 5);
+  g_backend->web = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                   "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
   webkit_web_context_set_cache_model(g_backend->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   // Date and time fields take their order from the view's first language whatever a
