@@ -414,7 +414,7 @@ int Rows(CBaseWindow* w, const wchar_t* selector) {
 }
 
 struct Desk : qvbench::OrderBenchServer {
-  Desk() : OrderBenchServer(QV_BINARY_DIR "/bench-display-devdb", 2, "trade/trade_check/trade_check.html") {
+  Desk() : OrderBenchServer(QV_BINARY_DIR "/bench-display-devdb", 2, "trade/trade_check/trade_check.html", false) {
     CurrentUserRecord admin = BasicTools::GetCurrentUser();
     admin.GroupIds = L"0";  // every menu item allowed
     BasicTools::SetCurrentUser(admin);
@@ -732,6 +732,7 @@ long PssKb(pid_t pid) {
 
 struct DayMemory {
   double rssMb = 0, pssMb = 0, webRssMb = 0, webPssMb = 0, heapMb = 0;
+  int views = 0;  // views not finalized yet
   double Total() const { return pssMb + webPssMb; }
 };
 
@@ -741,6 +742,7 @@ DayMemory MemoryNow() {
   m.rssMb = qvtest::ResidentKb(getpid()) / 1024.0;
   m.pssMb = PssKb(getpid()) / 1024.0;
   m.heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+  m.views = qvdisplay::LiveViews();
   for (pid_t p : qvtest::WebProcesses()) {
     m.webRssMb += qvtest::ResidentKb(p) / 1024.0;
     m.webPssMb += PssKb(p) / 1024.0;
@@ -779,6 +781,7 @@ void BM_LongDayDesks(benchmark::State& st) {
     st.counters[std::string(name) + "_web_rss_mb"] = m.webRssMb;
     st.counters[std::string(name) + "_web_pss_mb"] = m.webPssMb;
     st.counters[std::string(name) + "_heap_mb"] = m.heapMb;
+    st.counters[std::string(name) + "_views"] = m.views;
   };
   put("c1", after1);
   put("c10", after10);

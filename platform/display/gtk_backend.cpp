@@ -159,6 +159,9 @@ class Backend : public win::ThreadWaiter {
 
 Backend* g_backend = nullptr;
 bool g_toolkitStarted = false;
+// Windows' views not yet finalized, counted by data on each that goes only with the
+// object's memory (a weak reference is told already when a destroyed widget is disposed).
+int g_liveViews = 0;
 
 std::string Utf8(const std::wstring& s) {
   return qv::WideToUtf8(s);
@@ -534,6 +537,8 @@ void Backend::MakeView(Shown* s) {
   // held until DestroyShown: an embedded view's top-level window may take its widget
   // down first
   g_object_ref_sink(s->view);
+  ++g_liveViews;
+  g_object_set_data_full(G_OBJECT(s->view), "qv-live-view", &g_liveViews, [](gpointer) { --g_liveViews; });
   s->onPolicy = g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
   s->onMenu = g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   s->onInput = g_signal_connect(s->view, "event", G_CALLBACK(OnViewInput), nullptr);
@@ -1310,8 +1315,9 @@ bool Start(Choice choice) {
   // killed: a dead web process would blank every open window.
   WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(pressure, kWebMemoryLimitMb);
-  webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
+  // each threshold must stay below the next one at the moment it is set
   webkit_memory_pressure_settings_set_strict_threshold(pressure, 0.8);
+  webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
   webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
   webkit_memory_pressure_settings_set_poll_interval(pressure, 5);
   g_backend->web = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
@@ -1572,6 +1578,10 @@ bool RunViewScript(win::HWND hwnd, const std::string& script, std::string* resul
   AwaitJob(job, cancel);
   if (result) *result = job.text;
   return true;
+}
+
+int LiveViews() {
+  return g_liveViews;
 }
 
 void SetViewPoolSize(int size) {
