@@ -737,7 +737,10 @@ struct DayMemory {
 };
 
 DayMemory MemoryNow() {
-  qvdisplay::RunUntil([] { return false; }, 1500);
+  // The web process looks at its memory every 5 s and gives back what closed pages left
+  // only then: a figure taken between two looks says when the last one was, not what
+  // the day holds. Measured after one look has surely passed.
+  qvdisplay::RunUntil([] { return false; }, 6000);
   DayMemory m;
   m.rssMb = qvtest::ResidentKb(getpid()) / 1024.0;
   m.pssMb = PssKb(getpid()) / 1024.0;
