@@ -19,7 +19,8 @@
 //   BM_LongDayDesks         a clerk's day: the day's desks opened as tabs and closed again,
 //                           50 times; resident and proportional memory of this process and
 //                           of its web processes after cycles 1, 10 and 50 (goal: after 50
-//                           within 10 % of after 10)
+//                           within 10 % of after 10); the heap a tab leaves against what a
+//                           bare view made and destroyed leaves
 // A window counts as drawn at the moment its view's report of the paint reaches this
 // process, on either side, not when a loop next looks.
 // Every click, the program's and the bare one's alike, comes after the same pause, as a
@@ -761,11 +762,11 @@ void BM_LongDayDesks(benchmark::State& st) {
                                   L"li_m_tradesend", L"li_m_tradesearch", L"li_m_goodsstock",
                                   L"li_m_stockin"};
   DayMemory after1, after10, after50;
+  // QV_BENCH_DAY_CYCLES shortens the day for a profile of what one cycle leaves
+  const char* cyclesText = std::getenv("QV_BENCH_DAY_CYCLES");
+  const int cycles = cyclesText ? std::max(1, std::atoi(cyclesText)) : 50;
   for (auto _ : st) {
     desk->CloseTabs();
-    // QV_BENCH_DAY_CYCLES shortens the day for a profile of what one cycle leaves
-    const char* cyclesText = std::getenv("QV_BENCH_DAY_CYCLES");
-    const int cycles = cyclesText ? std::max(1, std::atoi(cyclesText)) : 50;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
       for (const wchar_t* item : desks) {
         CBaseWindow* tab = nullptr;
@@ -790,6 +791,18 @@ void BM_LongDayDesks(benchmark::State& st) {
   put("c10", after10);
   put("c50", after50);
   st.counters["growth_50_over_10"] = after10.Total() > 0 ? after50.Total() / after10.Total() : 0;
+  // The reference for the heap: bare WebKit views, each made, shown with a page and
+  // destroyed, as many as the tabs after cycle 10; what each leaves in this process is
+  // the engine's, whoever makes the view.
+  if (cycles <= 10) return;
+  const int tabs = (cycles - 10) * static_cast<int>(std::size(desks));
+  st.counters["heap_kb_per_tab"] = (after50.heapMb - after10.heapMb) * 1024 / tabs;
+  Bare bare;
+  const std::string page = "<html><body><table><tr><td>订单</td><td>1</td></tr></table></body></html>";
+  bare.Open(page, 800, 600);
+  const double before = static_cast<double>(mallinfo2().uordblks);
+  for (int i = 0; i < tabs; ++i) bare.Open(page, 800, 600);
+  st.counters["bare_view_heap_kb"] = (static_cast<double>(mallinfo2().uordblks) - before) / 1024 / tabs;
 }
 BENCHMARK(BM_LongDayDesks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
