@@ -761,6 +761,9 @@ void BM_LongDayDesks(benchmark::State& st) {
   const wchar_t* const desks[] = {L"li_m_tradechk", L"li_m_tradeprint",  L"li_m_confirm_tradegoods",
                                   L"li_m_tradesend", L"li_m_tradesearch", L"li_m_goodsstock",
                                   L"li_m_stockin"};
+  // the program's own setting: no views kept for the next windows (a case before may
+  // have left some)
+  qvdisplay::SetViewPoolSize(0);
   DayMemory after1, after10, after50;
   // QV_BENCH_DAY_CYCLES shortens the day for a profile of what one cycle leaves
   const char* cyclesText = std::getenv("QV_BENCH_DAY_CYCLES");
