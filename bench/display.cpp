@@ -16,6 +16,11 @@
 //                           "此功能暂不可用" is drawn; bare: the same box made by GTK itself
 //   BM_MemoryFiveTabs       resident memory of this process and its web processes with
 //                           five tabs and two dialogs open against one tab
+//   BM_LongDayDesks         a clerk's day: the day's desks opened as tabs and closed again,
+//                           50 times; resident and proportional memory of this process and
+//                           of its web processes after cycles 1, 10 and 50 (goal: after 50
+//                           within 10 % of after 10); the heap a tab leaves against what a
+//                           bare view made and destroyed leaves
 // A window counts as drawn at the moment its view's report of the paint reaches this
 // process, on either side, not when a loop next looks.
 // Every click, the program's and the bare one's alike, comes after the same pause, as a
@@ -26,11 +31,13 @@
 // some pages a frame sooner or later from one click to the next, which moves a mean of
 // a few clicks far.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -408,7 +415,7 @@ int Rows(CBaseWindow* w, const wchar_t* selector) {
 }
 
 struct Desk : qvbench::OrderBenchServer {
-  Desk() : OrderBenchServer(QV_BINARY_DIR "/bench-display-devdb", 2, "trade/trade_check/trade_check.html") {
+  Desk() : OrderBenchServer(QV_BINARY_DIR "/bench-display-devdb", 2, "trade/trade_check/trade_check.html", false) {
     CurrentUserRecord admin = BasicTools::GetCurrentUser();
     admin.GroupIds = L"0";  // every menu item allowed
     BasicTools::SetCurrentUser(admin);
@@ -728,5 +735,93 @@ void BM_MemoryFiveTabs(benchmark::State& st) {
   st.counters["ratio"] = one > 0 ? seven / one : 0;
 }
 BENCHMARK(BM_MemoryFiveTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A process's proportional set size in kB (shared pages split among their users), from
+// smaps_rollup; 0 where the kernel does not give it.
+long PssKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("Pss:", 0) == 0) return std::atol(line.c_str() + 4);
+  return 0;
+}
+
+struct DayMemory {
+  double rssMb = 0, pssMb = 0, webRssMb = 0, webPssMb = 0, heapMb = 0;
+  int views = 0;  // views not finalized yet
+  double Total() const { return pssMb + webPssMb; }
+};
+
+DayMemory MemoryNow() {
+  // The web process looks at its memory every 5 s and gives back what closed pages left
+  // only then: a figure taken between two looks says when the last one was, not what
+  // the day holds. Measured after one look has surely passed.
+  qvdisplay::RunUntil([] { return false; }, 6000);
+  DayMemory m;
+  m.rssMb = qvtest::ResidentKb(getpid()) / 1024.0;
+  m.pssMb = PssKb(getpid()) / 1024.0;
+  m.heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+  m.views = qvdisplay::LiveViews();
+  for (pid_t p : qvtest::WebProcesses()) {
+    m.webRssMb += qvtest::ResidentKb(p) / 1024.0;
+    m.webPssMb += PssKb(p) / 1024.0;
+  }
+  return m;
+}
+
+void BM_LongDayDesks(benchmark::State& st) {
+  Desk* desk = TheDesk();
+  if (!desk) return st.SkipWithError("no display or no private database");
+  // 审单, 打印, 验货, 称重发货, 订单查询, 货品档案, 入库开单
+  const wchar_t* const desks[] = {L"li_m_tradechk", L"li_m_tradeprint",  L"li_m_confirm_tradegoods",
+                                  L"li_m_tradesend", L"li_m_tradesearch", L"li_m_goodsstock",
+                                  L"li_m_stockin"};
+  // the program's own setting: no views kept for the next windows (a case before may
+  // have left some)
+  qvdisplay::SetViewPoolSize(0);
+  DayMemory after1, after10, after50;
+  // QV_BENCH_DAY_CYCLES shortens the day for a profile of what one cycle leaves
+  const char* cyclesText = std::getenv("QV_BENCH_DAY_CYCLES");
+  const int cycles = cyclesText ? std::max(1, std::atoi(cyclesText)) : 50;
+  for (auto _ : st) {
+    desk->CloseTabs();
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+      for (const wchar_t* item : desks) {
+        CBaseWindow* tab = nullptr;
+        if (desk->OpenTab(item, &tab) < 0) return st.SkipWithError("a desk was not drawn");
+      }
+      desk->CloseTabs();
+      if (cycle == 1) after1 = MemoryNow();
+      if (cycle == 10) after10 = MemoryNow();
+      if (cycle == cycles) after50 = MemoryNow();
+    }
+    st.SetIterationTime(1);
+  }
+  auto put = [&](const char* name, const DayMemory& m) {
+    st.counters[std::string(name) + "_rss_mb"] = m.rssMb;
+    st.counters[std::string(name) + "_pss_mb"] = m.pssMb;
+    st.counters[std::string(name) + "_web_rss_mb"] = m.webRssMb;
+    st.counters[std::string(name) + "_web_pss_mb"] = m.webPssMb;
+    st.counters[std::string(name) + "_heap_mb"] = m.heapMb;
+    st.counters[std::string(name) + "_views"] = m.views;
+  };
+  put("c1", after1);
+  put("c10", after10);
+  put("c50", after50);
+  st.counters["growth_50_over_10"] = after10.Total() > 0 ? after50.Total() / after10.Total() : 0;
+  // The reference for the heap: bare WebKit views, each made, shown with a page and
+  // destroyed, as many as the tabs after cycle 10; what each leaves in this process is
+  // the engine's, whoever makes the view.
+  if (cycles <= 10) return;
+  const int tabs = (cycles - 10) * static_cast<int>(std::size(desks));
+  st.counters["heap_kb_per_tab"] = (after50.heapMb - after10.heapMb) * 1024 / tabs;
+  Bare bare;
+  const std::string page = "<html><body><table><tr><td>订单</td><td>1</td></tr></table></body></html>";
+  bare.Open(page, 800, 600);
+  const double before = static_cast<double>(mallinfo2().uordblks);
+  for (int i = 0; i < tabs; ++i) bare.Open(page, 800, 600);
+  st.counters["bare_view_heap_kb"] = (static_cast<double>(mallinfo2().uordblks) - before) / 1024 / tabs;
+}
+BENCHMARK(BM_LongDayDesks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -46,7 +46,9 @@ struct OrderBenchServer {
   soci::session session;
   std::string page;
 
-  OrderBenchServer(const std::string& folder, int status, const std::string& pagePath)
+  // recordTraffic: the peer keeps every request for a bench that reads them back; a
+  // bench of the program's own memory turns it off, or the peer's record is counted in
+  OrderBenchServer(const std::string& folder, int status, const std::string& pagePath, bool recordTraffic = true)
       : folder_(folder), watchdog_(StopCommand(folder)) {
     Shell(std::string("bash ") + kFixture + " server " + folder_ + " >/dev/null");
     // Orders in every shop, two goods lines each, a note and a log line on each tenth.
@@ -86,6 +88,7 @@ struct OrderBenchServer {
     qvtest::DtiPeer::Options options = qvtest::DevServerOptions(settings);
     // a print of hundreds of pages leaves the session idle for longer than a test's wait
     options.io_timeout_ms = 10 * 60 * 1000;
+    options.record_traffic = recordTraffic;
     peer = std::make_unique<qvtest::DtiPeer>(options);
     soci::dti::OpenSession(session, peer->Parameters("account=demo pass='demo-admin'", "admin"));
     // Workers (an import's run) open their own sessions on the same server as the admin.

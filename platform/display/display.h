@@ -50,6 +50,9 @@ unsigned long PaintedFrames();
 bool RunViewScript(win::HWND hwnd, const std::string& script, std::string* result);
 // How many views of closed windows are kept for the next ones (default 0: none).
 void SetViewPoolSize(int size);
+// For tests and benchmarks: windows' views made since Start and not yet finalized
+// (the spare and the pooled ones among them).
+int LiveViews();
 
 // A web view of outside pages inside a window, over the box of a page element: the
 // shop authorisation's platform pages. It runs no script of the program and none

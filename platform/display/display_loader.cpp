@@ -157,6 +157,10 @@ __attribute__((weak)) void SetViewPoolSize(int size) {
   if (Loaded()) g_api.setViewPoolSize(size);
 }
 
+__attribute__((weak)) int LiveViews() {
+  return Loaded() ? g_api.liveViews() : 0;
+}
+
 __attribute__((weak)) int CreateAuthView(win::HWND hwnd, const htmlayout::dom::element& place,
                                          AuthViewPageFn onFinished) {
   return Loaded() ? g_api.createAuthView(hwnd, place, std::move(onFinished)) : 0;

@@ -60,6 +60,7 @@ struct QvDisplayModuleApi {
   void (*authViewNewSession)(int);
   void (*destroyAuthView)(int);
   void (*sendPageEarly)(win::HWND);
+  int (*liveViews)();
 };
 
 // The module's one export. `host` is the library's function table and `hostHash` the

@@ -159,6 +159,9 @@ class Backend : public win::ThreadWaiter {
 
 Backend* g_backend = nullptr;
 bool g_toolkitStarted = false;
+// Windows' views not yet finalized, counted by data on each that goes only with the
+// object's memory (a weak reference is told already when a destroyed widget is disposed).
+int g_liveViews = 0;
 
 std::string Utf8(const std::wstring& s) {
   return qv::WideToUtf8(s);
@@ -537,6 +540,8 @@ void Backend::MakeView(Shown* s) {
   // held until DestroyShown: an embedded view's top-level window may take its widget
   // down first
   g_object_ref_sink(s->view);
+  ++g_liveViews;
+  g_object_set_data_full(G_OBJECT(s->view), "qv-live-view", &g_liveViews, [](gpointer) { --g_liveViews; });
   s->onPolicy = g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
   s->onMenu = g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   s->onInput = g_signal_connect(s->view, "event", G_CALLBACK(OnViewInput), nullptr);
@@ -1299,6 +1304,9 @@ void OnMonitorsChanged(GdkScreen*, gpointer) {
   TakeScreenFromMonitor();
 }
 
+// The web process's memory bound, in MB (see Start).
+constexpr guint kWebMemoryLimitMb = 300;
+
 bool Start(Choice choice) {
   if (g_backend) return true;
   const char* mode = std::getenv("QV_DISPLAY");
@@ -1318,7 +1326,20 @@ bool Start(Choice choice) {
   g_backend = new Backend;
   g_backend->ctx = g_main_context_default();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-  g_backend->web = webkit_web_context_new_with_website_data_manager(data);
+  // Every window's view lives in one web process for the whole day: what closed views
+  // leave there (their pages' script heaps, decoded pictures, style caches) is given back
+  // once the process passes a bound, instead of when the machine runs short. Never
+  // killed: a dead web process would blank every open window.
+  WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(pressure, kWebMemoryLimitMb);
+  // each threshold must stay below the next one at the moment it is set
+  webkit_memory_pressure_settings_set_strict_threshold(pressure, 0.8);
+  webkit_memory_pressure_settings_set_conservative_threshold(pressure, 0.5);
+  webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
+  webkit_memory_pressure_settings_set_poll_interval(pressure, 5);
+  g_backend->web = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                   "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
   webkit_web_context_set_cache_model(g_backend->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   // Date and time fields take their order from the view's first language whatever a
@@ -1574,6 +1595,10 @@ bool RunViewScript(win::HWND hwnd, const std::string& script, std::string* resul
   AwaitJob(job, cancel);
   if (result) *result = job.text;
   return true;
+}
+
+int LiveViews() {
+  return g_liveViews;
 }
 
 void SetViewPoolSize(int size) {

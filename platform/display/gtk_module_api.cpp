@@ -23,6 +23,7 @@ void FillModuleApi(QvDisplayModuleApi* api) {
   api->authViewNewSession = &AuthViewNewSession;
   api->destroyAuthView = &DestroyAuthView;
   api->sendPageEarly = &SendPageEarly;
+  api->liveViews = &LiveViews;
 }
 
 }  // namespace qvdisplay

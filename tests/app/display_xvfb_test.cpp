@@ -939,6 +939,45 @@ TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   EXPECT_EQ(qvtest::WebProcesses(), before) << "closing the windows ended or added a web process";
 }
 
+// A closed window's view is finalized, not just hidden: anything still holding it (a
+// widget, a pending script, the spare's stand) keeps its page's memory for the day. The
+// spare, made for the next window, is the one view that may stay; pooled views stay
+// until the pool shrinks.
+TEST_F(DisplayXvfb, ClosedWindowsViewsAreFinalized) {
+  for (int pool : {0, 2}) {
+    SCOPED_TRACE("views kept for the next windows: " + std::to_string(pool));
+    qvdisplay::SetViewPoolSize(pool);
+    for (int round = 0; round < 2; ++round) {
+      CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+      ASSERT_NE(w, nullptr);
+      std::vector<CBaseWindow*> shown{w};
+      for (const char* key : {"one", "two"}) {
+        CBaseWindow* c = OpenWindowByName(nullptr, key, "DisplayChild", nullptr, false, nullptr);
+        ASSERT_NE(c, nullptr);
+        shown.push_back(c);
+      }
+      CBaseWindow* panel = OpenWindowByName(w->hwnd(), "panel", "DisplayPanel", nullptr, false, nullptr);
+      ASSERT_NE(panel, nullptr);
+      win::MoveWindow(panel->hwnd(), 40, 220, 300, 150, 1);
+      shown.push_back(panel);
+      for (CBaseWindow* b : shown)
+        ASSERT_GT(ScreenRect(b->hwnd(), b->root().find_first(L"body")).right, 0) << "a window's page was never shown";
+      EXPECT_GE(qvdisplay::LiveViews(), 4);
+      // the main window's panel goes with it
+      for (CBaseWindow* b : {shown[0], shown[1], shown[2]}) win::DestroyWindow(b->hwnd());
+      DrainGuiTasks();
+      qvview::Pump();
+      qvdisplay::Flush();
+      // the spare is made again once no window is shown
+      EXPECT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::LiveViews() == 1 + pool; }, kWait))
+          << qvdisplay::LiveViews() << " views after closing every window";
+    }
+    qvdisplay::SetViewPoolSize(0);
+    EXPECT_TRUE(qvdisplay::RunUntil([] { return qvdisplay::LiveViews() == 1; }, kWait))
+        << qvdisplay::LiveViews() << " views once the pool is emptied";
+  }
+}
+
 // A window opening over another is drawn before the other's changes of the same moment
 // (the views share one process): those follow once it has painted, and the window that
 // holds them does not count as drawn meanwhile.
