@@ -326,6 +326,7 @@ TEST_F(LogsOnServer, ALogLineOpensTheDocumentItNames) {
     int opened = 0;
     standIns.Register(c.editor, 0, [&](const StandInRun&, void*) { ++opened; });
     std::vector<int> docs;
+    int existing = 0;
     Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
       const element list = Find(w, L"#log_list");
       for (const element& tr : list.select_all(L"tr[rec_id]")) {
@@ -333,13 +334,17 @@ TEST_F(LogsOnServer, ALogLineOpensTheDocumentItNames) {
         if (id < 35300 || id > 35899 || std::find(docs.begin(), docs.end(), id) != docs.end()) continue;
         docs.push_back(id);
         if (Column(std::string("SELECT 1 FROM ") + c.table + "=" + std::to_string(id)).empty()) continue;
+        ++existing;
         EXPECT_TRUE(in::DoubleClick(tr));
         qvview::Pump();
       }
     });
-    std::sort(docs.begin(), docs.end());
-    EXPECT_EQ(docs, (std::vector<int>{35300, 35301, 35802}));
-    EXPECT_EQ(opened, 2);
+    // The demo's lines (other cases on this database may have logged more): two name
+    // documents that exist, one a document deleted since.
+    for (int id : {35300, 35301, 35802})
+      EXPECT_NE(std::find(docs.begin(), docs.end(), id), docs.end()) << id;
+    EXPECT_GE(existing, 2);
+    EXPECT_EQ(opened, existing);
   }
 }
 
