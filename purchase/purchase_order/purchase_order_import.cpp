@@ -40,6 +40,9 @@ using namespace purchase_text;
 
 namespace {
 
+// What the purchase sheets say of a count, price or discount that is no number.
+constexpr wchar_t kNoNumberText[] = L"数量、单价或折扣不是数字";
+
 constexpr const char* kImportCountKey = "purchase_mgr__transform_goodscount";
 constexpr const char* kLineTemplate = "table.detail > tr";
 
@@ -270,6 +273,11 @@ void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provi
           im.Refuse(r.prefix, L"存在商家编码重复的记录");
           return std::wstring();
         }
+        // A figure that is no number would be read as 0 and lined as such.
+        if (ListImport::IsNoNumber(r.num) || ListImport::IsNoNumber(r.price) || ListImport::IsNoNumber(r.dis)) {
+          im.Refuse(r.prefix, kNoNumberText);
+          return std::wstring();
+        }
         im.order.push_back(r.code);
         im.batch.emplace(r.code, std::move(r));
         if (++im.accepted % GoodsUtils::kSpecCodesPerLookup == 0) {
@@ -454,6 +462,9 @@ void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int pr
       c.Refuse(prefix + L"***", L"条码不能为空");
       return;
     }
+    if (ListImport::IsNoNumber(ListImport::Cell(row, L"num")) || ListImport::IsNoNumber(ListImport::Cell(row, L"Price")) ||
+        ListImport::IsNoNumber(ListImport::Cell(row, L"PriceDis")))
+      return c.Refuse(prefix + L"***", kNoNumberText);
     db::SqlValues v;
     for (const wchar_t* f : {L"Barcode", L"num", L"Price", L"PriceDis", L"Remark", L"GoodsName"})
       v.push_back(qv::WideToUtf8(ListImport::Cell(row, f)));

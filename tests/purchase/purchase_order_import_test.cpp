@@ -225,6 +225,45 @@ TEST_F(PurchaseOrderImport, MerchantCodesAreCheckedOnTheClientAndBecomeLines) {
   EXPECT_EQ(lookups[0].sql.find("O'Neil"), std::string::npos);
 }
 
+// A count, price or discount that is no number ("." among them) is refused by its row
+// and lined as nothing, by merchant code and by barcode alike.
+TEST_F(PurchaseOrderImport, FiguresThatAreNoNumberAreRefusedByTheirRow) {
+  PriceQuestions(false);
+  g_sheet = {CodeRow(L"QVB25701-A", L"3", L"10", L"0.9", L"毛巾"), CodeRow(L"QVB25702", L"2", L".", L"", L"停用杯"),
+             CodeRow(L"QVB25703", L"abc", L"20", L"", L"礼盒"), CodeRow(L"QVB25701-B", L"1", L"12", L"-", L"灰毛巾")};
+  std::vector<int> ids;
+  Edit([&](htmlayout::CCoolWindow* w) {
+    Open(w, kBulkProvider);
+    Import(w);
+    ids = LineIds(w);
+  });
+  EXPECT_EQ(ids, (std::vector<int>{25701}));
+  std::vector<std::wstring> got = errors_;
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::wstring>{L"QVB25701-B***灰毛巾*** ***数量、单价或折扣不是数字",
+                                            L"QVB25702***停用杯*** ***数量、单价或折扣不是数字",
+                                            L"QVB25703***礼盒*** ***数量、单价或折扣不是数字"}));
+}
+
+TEST_F(PurchaseOrderImport, ABarcodeRowWhoseFigureIsNoNumberIsRefusedAndNotStaged) {
+  ByBarcode();
+  PriceQuestions(false);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  BarcodeSheet({BarcodeRow(L"6925700000001", L"3", L"10", L"0.9", L"毛巾"),
+                BarcodeRow(L"6925700000003", L".", L"12", L"", L"停用杯")});
+  std::vector<int> ids;
+  Edit([&](htmlayout::CCoolWindow* w) {
+    Open(w, kBulkProvider);
+    Import(w);
+    ids = LineIds(w);
+  });
+  EXPECT_EQ(ids, (std::vector<int>{25701}));
+  const bool told = std::any_of(errors_.begin(), errors_.end(), [](const std::wstring& e) {
+    return e.find(L"6925700000003") != std::wstring::npos && e.find(L"数量、单价或折扣不是数字") != std::wstring::npos;
+  });
+  EXPECT_TRUE(told);
+}
+
 TEST_F(PurchaseOrderImport, PricesAreComparedOnlyWhenDifferentOnesAreRefused) {
   struct Case {
     bool check, importDifferent;
