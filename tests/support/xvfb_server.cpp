@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <sys/prctl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,17 +44,23 @@ std::vector<std::string> XdotoolArgv(const std::vector<std::string>& args) {
   return out;
 }
 
+// The screen's programs end with the test process, however it ends: one left behind by
+// a crash would keep the test runner's output pipe open, and the runner would wait for
+// it for ever instead of reporting the crash.
 pid_t SpawnProgram(const std::vector<std::string>& argv, int fd3) {
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  if (fd3 >= 0) posix_spawn_file_actions_adddup2(&fa, fd3, 3);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0].c_str(), &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  return rc == 0 ? pid : -1;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);  // the parent is gone already
+    if (fd3 >= 0 && fd3 != 3) dup2(fd3, 3);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid > 0 ? pid : -1;
 }
 
 // The screen's programs and the views' processes run on the real clock: no case reads
