@@ -15,6 +15,12 @@ void Say(CBaseWindow* w, const std::wstring& text) {
   ShowMessage(false, text, w->hwnd());
 }
 
+bool TellLostBooking(CBaseWindow* w, const MoneyUtils::BookingOutcome& b) {
+  if (b.kind != MoneyUtils::BookingOutcome::kNotStored && b.kind != MoneyUtils::BookingOutcome::kUnknown) return false;
+  if (!b.reconnectFailed) Say(w, b.kind == MoneyUtils::BookingOutcome::kNotStored ? kLineNotStored : kOutcomeUnknown);
+  return true;
+}
+
 bool Ask(CBaseWindow* w, const std::wstring& text) {
   return AskYesNo(kCaption, w->hwnd(), text);
 }

@@ -89,6 +89,9 @@ void Unlock(CBaseWindow* w, const wchar_t* saveText = L"保存");
 inline constexpr wchar_t kOutcomeUnknown[] = L"操作结果未知，已重新读取，请核对";
 // A line's result when its booking is known not stored after a lost reply.
 inline constexpr wchar_t kLineNotStored[] = L"网络中断，未保存，已重新连接，请重新保存";
+// A booking whose reply was lost and that is not known booked: says so (unless the
+// failed reconnect said it already) and answers true; false for a booking made or refused.
+bool TellLostBooking(CBaseWindow* w, const MoneyUtils::BookingOutcome& b);
 
 // One booking sent at most once (MoneyUtils::BookOnce) under the key `holder` keeps
 // in its attribute "booking": a booking whose outcome stayed unknown goes again under

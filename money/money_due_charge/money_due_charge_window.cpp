@@ -250,10 +250,8 @@ void CMoneyDueChargeWindow::OnSave() {
       return Say(this, refusedRecv ? L"应收冲账失败,操作已取消,失败原因请查看行尾描述!"
                                    : L"应付冲账失败,操作已取消,失败原因请查看行尾描述!");
     case MoneyUtils::BookingOutcome::kNotStored:
-      if (!b.reconnectFailed) Say(this, money_entry::kLineNotStored);
-      return;
     case MoneyUtils::BookingOutcome::kUnknown:
-      if (!b.reconnectFailed) Say(this, money_entry::kOutcomeUnknown);
+      money_entry::TellLostBooking(this, b);
       return;
   }
   money_entry::LockAfterSave(this);

@@ -205,18 +205,8 @@ void CMoneyInPreInWindow::OnSave() {
     }
     return r;
   });
-  switch (b.kind) {
-    case MoneyUtils::BookingOutcome::kBooked:
-      break;
-    case MoneyUtils::BookingOutcome::kRefused:
-      return Say(this, MoneyUtils::ResultMsg(b.result));
-    case MoneyUtils::BookingOutcome::kNotStored:
-      if (!b.reconnectFailed) Say(this, money_entry::kLineNotStored);
-      return;
-    case MoneyUtils::BookingOutcome::kUnknown:
-      if (!b.reconnectFailed) Say(this, money_entry::kOutcomeUnknown);
-      return;
-  }
+  if (money_entry::TellLostBooking(this, b)) return;
+  if (b.kind == MoneyUtils::BookingOutcome::kRefused) return Say(this, MoneyUtils::ResultMsg(b.result));
   const std::wstring done = side_.payments ? L"建预付款单成功!" : L"建预收款单成功!";
   if (b.lostReply)
     Say(this, money_entry::kOutcomeUnknown);

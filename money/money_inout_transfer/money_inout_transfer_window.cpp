@@ -78,18 +78,8 @@ void CMoneyTransferWindow::OnSave() {
     }
     return r;
   });
-  switch (b.kind) {
-    case MoneyUtils::BookingOutcome::kBooked:
-      break;
-    case MoneyUtils::BookingOutcome::kRefused:
-      return Say(this, MoneyUtils::ResultMsg(b.result));
-    case MoneyUtils::BookingOutcome::kNotStored:
-      if (!b.reconnectFailed) Say(this, money_entry::kLineNotStored);
-      return;
-    case MoneyUtils::BookingOutcome::kUnknown:
-      if (!b.reconnectFailed) Say(this, money_entry::kOutcomeUnknown);
-      return;
-  }
+  if (money_entry::TellLostBooking(this, b)) return;
+  if (b.kind == MoneyUtils::BookingOutcome::kRefused) return Say(this, MoneyUtils::ResultMsg(b.result));
   if (b.lostReply) {
     Say(this, money_entry::kOutcomeUnknown);
   } else {

@@ -166,19 +166,9 @@ void CMoneyQuickPayableWindow::OnSave() {
                                                Payable() ? amount : decimal(0), dueId_, summary, payTime);
       },
       usePre ? L"操作发送异常!" : L"执行发生异常!");
-  switch (b.kind) {
-    case MoneyUtils::BookingOutcome::kBooked:
-      break;
-    case MoneyUtils::BookingOutcome::kRefused:
-      // The dialog keeps its values for another try.
-      return Say(this, MoneyUtils::ResultMsg(b.result));
-    case MoneyUtils::BookingOutcome::kNotStored:
-      if (!b.reconnectFailed) Say(this, money_entry::kLineNotStored);
-      return;
-    case MoneyUtils::BookingOutcome::kUnknown:
-      if (!b.reconnectFailed) Say(this, money_entry::kOutcomeUnknown);
-      return;
-  }
+  if (money_entry::TellLostBooking(this, b)) return;
+  // The dialog keeps its values for another try.
+  if (b.kind == MoneyUtils::BookingOutcome::kRefused) return Say(this, MoneyUtils::ResultMsg(b.result));
   if (b.lostReply) {
     Say(this, money_entry::kOutcomeUnknown);
     return CloseWithResult(this, 1);
