@@ -654,21 +654,27 @@ bool NamesColumn(const element& heading) {
 // Column `at` made as wide as a cell's text `t` needs, where it is read whole (a names
 // column's short names too): the cell's padding and borders, and a pixel on each side
 // for the font's rounding.
+// A text that is not read whole and is wider than its column marks the column in
+// `longest`: such columns take a list's spare room (see MeasureColumns).
 void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, const std::vector<int>& fonts,
-              bool checkable, int checkRoom, const std::vector<bool>& names) {
+              bool checkable, int checkRoom, const std::vector<bool>& names, std::vector<int>& longest) {
   const int extra = 14 + (checkable && at == 0 ? checkRoom : 0);
   if (ReadWhole(t)) {
     widths[at] = std::max(widths[at], WholeTextWidth(t, fonts[at]) + extra);
     return;
   }
-  if (at < names.size() && names[at] && t.size() <= kWholeNameChars && t.find(L'\n') == std::wstring::npos)
+  if (at < names.size() && names[at] && t.size() <= kWholeNameChars && t.find(L'\n') == std::wstring::npos) {
     widths[at] = std::max(widths[at], TextWidth(t, fonts[at]) + extra + 2);
+    return;
+  }
+  // measured only until the column is known to be cut
+  if (!t.empty() && longest[at] <= widths[at]) longest[at] = std::max(longest[at], TextWidth(t, fonts[at]) + extra);
 }
 
 // A row whose cells still wait as data widens the columns by the texts its maker tells,
 // as the loop below would once the cells were made; false where the maker cannot tell.
 bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool checkable, int checkRoom,
-                       const std::vector<bool>& names, std::vector<int>& widths) {
+                       const std::vector<bool>& names, std::vector<int>& widths, std::vector<int>& longest) {
   const dom::kid_maker* m = r->pending();
   if (!m) return false;
   element like;
@@ -680,7 +686,7 @@ bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool c
       break;  // no more cells
     }
     if (like.has_attribute(L"colspan")) continue;
-    WidenFor(widths, at, written ? Trim(text) : WholeText(like.node()), fonts, checkable, checkRoom, names);
+    WidenFor(widths, at, written ? Trim(text) : WholeText(like.node()), fonts, checkable, checkRoom, names, longest);
   }
   return true;
 }
@@ -718,19 +724,20 @@ ListColumns MeasureColumns(const element& table) {
     c.css.push_back(relative ? asked : std::wstring());  // made a length below, once rows widened it
   }
   // the rows below the heading and the page's other fixed rows (filters)
+  std::vector<int> longest(c.widths.size(), 0);
   const int end = ColumnRowsEnd(table), fixed = end - kMeasuredRows;
   int row = 0;
   for (const dom::Node* r : table.node()->kids()) {
     if (r->text_node || r->tag != L"tr" || row++ < fixed) continue;
     if (row > end) break;
-    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, names, c.widths)) continue;
+    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, names, c.widths, longest)) continue;
     unsigned col = 0;
     for (const dom::Node* k : r->kids()) {
       if (k->text_node) continue;
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
       if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
-      WidenFor(c.widths, at, WholeText(k), fonts, checkable, checkRoom, names);
+      WidenFor(c.widths, at, WholeText(k), fonts, checkable, checkRoom, names, longest);
     }
   }
   std::wstring sum;
@@ -747,6 +754,18 @@ ListColumns MeasureColumns(const element& table) {
     sum += (sum.empty() ? L"" : L" + ") + (em ? c.css[i] : px);
   }
   c.totalCss = relative ? L"calc(" + sum + L")" : std::to_wstring(c.total) + L"px";
+  // A list with room to spare gives it to the columns whose texts are cut (a log's
+  // events, notes, addresses), not to every column by its width: a wide time column
+  // would otherwise take most of it. Without room to spare the share is nothing.
+  std::vector<unsigned> cut;
+  for (unsigned i = 0; i < c.widths.size() && !WindowedList(table.node()); ++i) {
+    element cell = header.child(i);
+    if (cell.has_attribute(L"hidden") || cell.get_style_attribute(L"display") == L"none") continue;
+    if (longest[i] > c.widths[i] && c.css[i] == std::to_wstring(c.widths[i]) + L"px") cut.push_back(i);
+  }
+  for (unsigned i : cut)
+    c.css[i] = L"calc(" + std::to_wstring(c.widths[i]) + L"px + (100% - " + c.totalCss + L") / " +
+               std::to_wstring(cut.size()) + L")";
   return c;
 }
 

@@ -268,6 +268,14 @@ TEST_F(TheWarehouseDay, OneOrderFromReviewToShippedAndTheStockOfTheDay) {
     EXPECT_NE(log.find(step), std::string::npos) << step << " shown in\n" << log << "\nstored: " << stored;
   for (const char* step : {"发货单", "物流单"})
     EXPECT_NE(stored.find(step), std::string::npos) << "a printing line with " << step << " in " << stored;
+  // the list has room to spare: the events take it, whole, not the time column
+  int events = 0;
+  for (const element& cell : query->root().select_all(L"#trade_loglist > tr [field=LogDetail]")) {
+    ++events;
+    EXPECT_EQ(InView(query->hwnd(), cell, "e.scrollWidth <= e.clientWidth"), "true")
+        << "cut: " << InView(query->hwnd(), cell, "e.textContent");
+  }
+  EXPECT_GE(events, 6);
 
   // 货品入库: one piece scanned in and saved, then checked from the head of 入库单审核
   CBaseWindow* stockin = OpenTabWithData(main, L"#li_m_stockin", "StockInWindow");
