@@ -291,8 +291,9 @@ void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
   }
 }
 
-element FirstRefusedNumber(const element& root, std::wstring* message) {
-  for (const element& e : root.select_all(L"[key][filter]")) {
+element FirstRefusedNumber(const element& root, std::wstring* message, const wchar_t* controls) {
+  for (const element& e : root.select_all(controls)) {
+    if (!e.has_attribute(L"filter")) continue;
     const std::wstring filter = e.get_attribute(L"filter", L"");
     if (filter.find(L"0~9") == std::wstring::npos) continue;
     const std::wstring text = e.get_value().to_string();

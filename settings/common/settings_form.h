@@ -77,9 +77,11 @@ void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
                          const std::function<void(const ChangedSetting&)>& beforeWrite = {});
 
 using field_filter::PassesInputFilter;
-// The first key control (page order) whose text a filter of digits refuses, with the
-// message that says so ("“可合并订单时间(分钟)”只能输入数字"); a null element when all pass.
-htmlayout::dom::element FirstRefusedNumber(const htmlayout::dom::element& root, std::wstring* message);
+// The first control matching `controls` (page order; key controls by default) whose
+// text a filter of digits refuses, with the message that says so, captioned by its `ct`
+// ("“可合并订单时间(分钟)”只能输入数字"); a null element when all pass.
+htmlayout::dom::element FirstRefusedNumber(const htmlayout::dom::element& root, std::wstring* message,
+                                           const wchar_t* controls = L"[key][filter]");
 
 // The leading base-10 integer of a text (atoi's reading, clamped); 0 when none.
 int LeadingInt(const std::wstring& text);

@@ -517,6 +517,15 @@ void CGiftSettingEditWindow::OnBrandCatalogue() {
 
 void CGiftSettingEditWindow::OnSave() {
   if (recId_ > 0 && form_ && !form_.has_attribute(L"changed")) return CloseWithResult(this, 2);
+  // The number fields' filters are not enforced while typing: letters are refused here by
+  // the field's name, rather than stored as 0 or answered by the server.
+  std::wstring notNumber;
+  if (const element field = form_ ? settings_form::FirstRefusedNumber(form_, &notNumber, L"[field][filter]")
+                                  : element()) {
+    Say(notNumber);
+    field.set_focus();
+    return;
+  }
 
   std::vector<int> shops;
   const json::value checked = GetCtrlValue(this, "#sel_shoplist");

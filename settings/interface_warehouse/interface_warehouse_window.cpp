@@ -207,8 +207,10 @@ void CInterfaceWarehouse::OnSave() {
     CloseWithResult(this, 2);
     return;
   }
-  const std::wstring account = GetCtrlText(this, "[field=InterfaceID]");
-  if (settings::Trimmed(account).empty()) {
+  // The name is stored trimmed, so it is checked trimmed: blanks around a taken name
+  // are no new name, and blanks around the own name keep it.
+  const std::wstring account = settings::Trimmed(GetCtrlText(this, "[field=InterfaceID]"));
+  if (account.empty()) {
     win::MessageBoxW(hwnd(), L"用户账号不能为空", settings::kBoxCaption, win::MB_OK);
     if (element e = FindCtrl(this, "[field=InterfaceID]")) e.set_focus();
     return;
@@ -232,6 +234,8 @@ void CInterfaceWarehouse::OnSave() {
     win::MessageBoxW(hwnd(), L"请选择授权仓库", settings::kBoxCaption, win::MB_OK);
     return;
   }
+  // The links are written under this name: the record must carry the same one.
+  SetCtrlText(this, "[field=InterfaceID]", account);
   SetCtrlText(this, "[field=InterfaceInfo]", InfoText());
   // Only integer ids go into the warehouse statement.
   std::string ids;
@@ -243,7 +247,7 @@ void CInterfaceWarehouse::OnSave() {
     ids += std::to_string(v.get(0));
   }
   try {
-    SaveInTransaction(settings::Trimmed(account), ids);
+    SaveInTransaction(account, ids);
   } catch (const std::exception& e) {
     win::MessageBoxW(hwnd(), ErrorText(e).c_str(), settings::kBoxCaption, win::MB_OK);
     return;

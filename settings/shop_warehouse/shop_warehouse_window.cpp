@@ -4,6 +4,7 @@
 
 #include <cwchar>
 #include <exception>
+#include <limits>
 #include <map>
 
 #include "app/common/dialogs.h"
@@ -198,8 +199,9 @@ void CShopWarehouseWindow::OnSaveWarehouses() {
       if (edit) edit.set_focus();
       return;
     }
-    const long priority = std::iswdigit(text[0]) ? std::wcstol(text.c_str(), nullptr, 10) : 0;
-    if (priority < 1) {
+    const long long priority = std::iswdigit(text[0]) ? std::wcstoll(text.c_str(), nullptr, 10) : 0;
+    // Beyond the column's range the stored number would wrap to a negative priority.
+    if (priority < 1 || priority > std::numeric_limits<int>::max()) {
       ShowMessage(false, L"优先级请设置为大于0的整数", hwnd());
       if (edit) edit.set_focus();
       return;

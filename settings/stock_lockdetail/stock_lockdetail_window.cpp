@@ -4,6 +4,7 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@
 #include "services/basic_tools/system_log.h"
 #include "services/basic_tools/text_tools.h"
 #include "services/goods_utils/pickers.h"
+#include "widgets/fields/input_filter.h"
 #include "services/basic_tools/catalog_helpers.h"
 
 using htmlayout::dom::element;
@@ -342,7 +344,15 @@ bool CStockLockDetailWindow::Save() {
   if (rows.empty()) return refuse(L"请添加货品！");
   std::vector<db::SqlValues> staged;
   for (const element& row : rows) {
-    const decimal q = QuantityOf(Trim(GetElemText(row, "[field='Stock']")));
+    // The edit's filter is not enforced while typing: a sign or letters would be read as
+    // a negative or zero lock.
+    const std::wstring typed = Trim(GetElemText(row, "[field='Stock']"));
+    if (!field_filter::PassesInputFilter(L".0~9", typed) || std::count(typed.begin(), typed.end(), L'.') > 1) {
+      row.scroll_to_view();
+      if (const element edit = row.find_first(L"[field='Stock']")) edit.set_focus();
+      return refuse(L"“锁定量”只能输入数字和小数点");
+    }
+    const decimal q = QuantityOf(typed);
     if (q == decimal()) return refuse(L"货品的锁定量不能为0！");
     staged.push_back({AttrInt(row, L"data-SpecID"), q});
   }

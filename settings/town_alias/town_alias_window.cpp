@@ -155,6 +155,11 @@ void CTownAliasWindow::OnRegionSelected(const element&) {
                  },
                  {option.get_attribute_int(L"value", 0)});
     } catch (const std::exception&) {
+      // Left marked read, the city would pass for one without districts and its
+      // aliases would be stored without a district: it is read again next time.
+      option.remove_attribute(L"loaded");
+      for (unsigned i = option.children_count(); i-- > 0;)
+        if (option.child(i).test(L"option")) option.child(i).destroy();
       return ShowMessage(false, kAliasNetworkError, hwnd());
     }
     option.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);

@@ -9,6 +9,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -79,12 +80,20 @@ void CWarehouseAdrDetailWindow::OnSave() {
     else
       ForEachServerRow("SELECT RecID FROM g_cfg_warehouseadr WHERE Adr=:Adr", seen, {adr});
     if (taken) return ShowMessage(false, kAdrTaken, hwnd());
-    if (recId_ > 0)
-      ExecuteSql(
-          "UPDATE g_cfg_warehouseadr SET WarehouseID=:WarehouseID,Adr=:Adr,bBlockUp=:bBlockUp WHERE "
-          "RecID=:RecID",
-          {warehouse, adr, blocked, recId_});
-    else
+    if (recId_ > 0) {
+      soci::session& s = *CreateDbConnection();
+      // No row changed is also what an unchanged rule answers: only a rule that is gone
+      // (deleted since, or never loaded) is refused, never told as saved.
+      if (ExecuteCountingRows(s,
+                              "UPDATE g_cfg_warehouseadr SET WarehouseID=:WarehouseID,Adr=:Adr,bBlockUp=:bBlockUp "
+                              "WHERE RecID=:RecID",
+                              {warehouse, adr, blocked, recId_}) == 0) {
+        bool exists = false;
+        ForEachRow("SELECT RecID FROM g_cfg_warehouseadr WHERE RecID=:RecID", s,
+                   [&](const soci::row&) { return exists = true, false; }, {recId_});
+        if (!exists) return ShowMessage(false, L"无效的规则ID!", hwnd());
+      }
+    } else
       ExecuteSql(
           "INSERT INTO g_cfg_warehouseadr(WarehouseID,Adr,bBlockUp) VALUES (:WarehouseID,:Adr,:bBlockUp)",
           {warehouse, adr, blocked});

@@ -432,6 +432,12 @@ TEST_F(GiftOnServer, EachCheckOfTheSaveStopsItInOrderAndSendsNothing) {
           qvview::Pump();
         }},
        L"请填写平台货品编号内容！"},
+      // Letters in a number field are refused by its name before any other check.
+      {{shop, amount, gift, named, dated,
+        [](GiftOnServer&, htmlayout::CCoolWindow* w) { Field(w, L"MaxAmount", L"100元"); }},
+       L"“最大金额”只能输入数字和小数点"},
+      {{[](GiftOnServer&, htmlayout::CCoolWindow* w) { Field(w, L"AddGiftCount", L"2次"); }},
+       L"“倍增后额外赠送次数”只能输入数字"},
   };
   const int before = Rows();
   for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -154,5 +154,46 @@ TEST_F(LogisticsSettingsOnServer, APdaAuthorisationWithTwoWarehouses) {
   EXPECT_NE(warehouses.find(L"PDA拣货仓B"), std::wstring::npos);
 }
 
+// The account name is stored trimmed and checked trimmed: blanks around a taken name
+// are refused as taken, blanks around the own name keep it (the server's comparison
+// ignores trailing blanks, so checking the typed text refused the own name).
+TEST_F(LogisticsSettingsOnServer, BlanksAroundAnAccountNameNeitherTakeNorLoseIt) {
+  const std::string before = One("SELECT COUNT(*) FROM g_cfg_interfacelist");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"用户账号已存在");
+  EXPECT_NE(Run("InterfaceWarehouse", nullptr,
+                [&](htmlayout::CCoolWindow* w) {
+                  in::SetEditValue(Find(w, L"[field=InterfaceName]"), L"重复");
+                  in::SetEditValue(Find(w, L"[field=InterfaceID]"), L"  quorv-u8");
+                  const element dd = Find(w, L"#qvx_warehouse");
+                  in::Click(dd);
+                  EXPECT_TRUE(in::Click(dd.find_first(L"option[value='38702']")));
+                  in::Click(Find(w, L"#btn_save"));
+                }),
+            1);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_interfacelist"), before);
+
+  const int recid = std::stoi(One("SELECT Recid FROM g_cfg_interfacelist WHERE InterfaceID='quorv-u8'"));
+  const auto links = Column(
+      "SELECT CONCAT(WarehouseID, ':', WarehouseNO) FROM g_cfg_interfacewarehouse WHERE InterfaceID='quorv-u8' "
+      "ORDER BY WarehouseID");
+  ASSERT_FALSE(links.empty());
+  json::value m = json::value::make_map();
+  m.set_item("InterfaceID", json::value(L"quorv-u8"));
+  m.set_item("recid", json::value(recid));
+  EXPECT_EQ(Run("InterfaceWarehouse", &m,
+                [&](htmlayout::CCoolWindow* w) {
+                  in::SetEditValue(Find(w, L"[field=InterfaceID]"), L"quorv-u8 ");
+                  in::SetEditValue(Find(w, L"[field=InterfaceName]"), L"U8 财务");
+                  in::Click(Find(w, L"#btn_save"));
+                }),
+            1);
+  EXPECT_EQ(One("SELECT CONCAT(InterfaceID, '|', InterfaceName) FROM g_cfg_interfacelist WHERE Recid=" +
+                std::to_string(recid)),
+            "quorv-u8|U8 财务");
+  EXPECT_EQ(Column("SELECT CONCAT(WarehouseID, ':', WarehouseNO) FROM g_cfg_interfacewarehouse WHERE "
+                   "InterfaceID='quorv-u8' ORDER BY WarehouseID"),
+            links);
+}
+
 }  // namespace
 }  // namespace qvtest

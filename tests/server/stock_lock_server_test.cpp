@@ -210,6 +210,18 @@ TEST_F(StockLockOnServer, SavingChecksThePeriodAndTheNameAndRunsTheProcedureAfte
     boxes_.ExpectMessageBox(win::IDOK).Text(L"名称已被使用，策略编号:SL385000001");
     Click(w, L".btn_save");
     Type(w, L"[field='LockName']", L"今日锁库");
+    // A sign, letters or a second point are no quantity to lock: refused by the field's name.
+    for (const wchar_t* typed : {L"-2", L"2件", L"1.2.3"}) {
+      const element edit = Line(w, 4).find_first(L"[field=Stock]");
+      edit.set_value(json::value(std::wstring()));
+      in::TypeText(edit, typed);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"“锁定量”只能输入数字和小数点");
+      Click(w, L".btn_save");
+    }
+    EXPECT_TRUE(Column("SELECT LockID FROM g_stock_lock WHERE LockName='今日锁库'").empty());
+    const element edit = Line(w, 4).find_first(L"[field=Stock]");
+    edit.set_value(json::value(std::wstring()));
+    in::TypeText(edit, L"2");
     Click(w, L".btn_save");
   });
   EXPECT_EQ(result, 1);

@@ -106,6 +106,28 @@ TEST_F(WarehouseRulesOnServer, ARuleSavedMovesTheDemoOrderOnTheAddressRefresh) {
       "UPDATE g_trade_tradelist SET WarehouseID = IF(TradeID = 38600, 2, 1) WHERE TradeID IN (38600, 38601)");
 }
 
+// The server answers no changed row both for a rule saved as it was and for one deleted
+// while its editor was open: the first is saved, the second refused and not made again.
+TEST_F(WarehouseRulesOnServer, AnUnchangedRuleIsSavedAndOneDeletedMeanwhileIsRefused) {
+  ExecuteWithValues(s_, "INSERT INTO g_cfg_warehouseadr(WarehouseID, Adr) VALUES (1, '鄞州区天童南路1号')");
+  int id = std::stoi(One("SELECT RecID FROM g_cfg_warehouseadr WHERE Adr='鄞州区天童南路1号'"));
+  boxes.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+  EXPECT_EQ(Run("WarehouseAdrDetailWindow", &id, [&](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_save")); }),
+            1);
+  EXPECT_EQ(One("SELECT CONCAT(WarehouseID, ':', bBlockUp) FROM g_cfg_warehouseadr WHERE RecID=" + std::to_string(id)),
+            "1:0");
+
+  boxes.ExpectMessageBox(win::IDOK).Text(L"无效的规则ID!");
+  EXPECT_NE(Run("WarehouseAdrDetailWindow", &id,
+                [&](htmlayout::CCoolWindow* w) {
+                  ExecuteWithValues(s_, "DELETE FROM g_cfg_warehouseadr WHERE RecID=" + std::to_string(id));
+                  in::ChooseOption(Find(w, L"#warehouse_list"), json::value(2));
+                  in::Click(Find(w, L"#btn_save"));
+                }),
+            1);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_warehouseadr WHERE Adr='鄞州区天童南路1号'"), "0");
+}
+
 TEST_F(WarehouseRulesOnServer, ACoverageIsSavedAndReadBack) {
   TempDir dir;
   OpenLocalConfigDb("sqlite3://db=" + (dir.path() / "config.qvx").string());

@@ -113,6 +113,7 @@ TEST_F(InterfaceAuthorizeTest, SavesCheckTheAccountAndTheWarehouses) {
   } cases[] = {
       {nullptr, L"", false, L"用户账号不能为空"},
       {nullptr, L"qv-pda", false, L"用户账号已存在"},
+      {nullptr, L"  qv-pda ", false, L"用户账号已存在"},
       {L"qv-u8", L"qv-pda", false, L"用户账号已存在"},
       {nullptr, L"qv-new", true, L"请选择授权仓库"},
   };
@@ -134,9 +135,10 @@ TEST_F(InterfaceAuthorizeTest, SavesCheckTheAccountAndTheWarehouses) {
   EXPECT_EQ(Query("select count(*) from g_cfg_interfacelist"), "3");
   EXPECT_EQ(Links("qv-u8"), "1:HZ-01");
 
-  // Kept name: no duplicate check, and the links are written anew.
+  // Kept name, blanks around it too: no duplicate check, and the links are written anew.
   EXPECT_EQ(Edit(L"qv-u8", 7,
                  [&](htmlayout::CCoolWindow* w) {
+                   Type(w, L"[field=InterfaceID]", L"qv-u8 ");
                    Type(w, L"[field=InterfaceName]", L"U8 财务");
                    Warehouse(w, 2, true);
                    in::Click(Find(w, L"#btn_save"));
@@ -148,7 +150,7 @@ TEST_F(InterfaceAuthorizeTest, SavesCheckTheAccountAndTheWarehouses) {
     for (const auto& q : c.decoded)
       dupChecks +=
           q.sql.find("select count(*) from g_cfg_interfacelist where InterfaceID") != std::string::npos;
-  EXPECT_EQ(dupChecks, 3);  // the new names and the rename; not the kept one
+  EXPECT_EQ(dupChecks, 4);  // the new names and the rename; not the kept one
 }
 
 TEST_F(InterfaceAuthorizeTest, ARenameMovesTheLinksAndThePasswordIsKeptOrReplaced) {

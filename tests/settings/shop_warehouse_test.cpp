@@ -106,7 +106,8 @@ TEST_F(ShopWarehouseTest, TheShopsWarehousesAreCheckedFirstThenWrittenTogether) 
     const wchar_t* priority;  // typed into warehouse 4's row after ticking it
     const wchar_t* message;
   } refused[] = {
-      {L"", L"请输入优先级"}, {L"0", L"优先级请设置为大于0的整数"}, {L"x5", L"优先级请设置为大于0的整数"}};
+      {L"", L"请输入优先级"}, {L"0", L"优先级请设置为大于0的整数"}, {L"x5", L"优先级请设置为大于0的整数"},
+      {L"99999999999", L"优先级请设置为大于0的整数"}};
   for (const Case& c : refused) {
     SCOPED_TRACE(qv::WideToUtf8(c.priority));
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定保存店铺的出货仓库？");

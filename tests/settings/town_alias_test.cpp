@@ -152,6 +152,33 @@ TEST_F(TownAliasTest, SavingOnTheRootOrAProvinceDoesNothing) {
   EXPECT_EQ(Logs(), "");
 }
 
+// A city whose districts could not be read is no city without districts: it takes no
+// alias of its own and its districts are read when it is chosen again.
+TEST_F(TownAliasTest, ACityWhoseDistrictsFailedToLoadIsReadAgain) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+  const size_t before = Sent("INSERT INTO g_cfg_districtalias");
+  std::vector<std::wstring> seen;
+  bool districtShown = false;
+  Run("TownAliasWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Choose(w, L"33");
+    LocalConfigSession() << "alter table district rename to district_away";
+    Choose(w, L"3301");
+    seen.push_back(Edit(w));
+    in::TypeText(Find(w, L"#edt_town_alias"), L"杭州");
+    in::Click(Find(w, L"#btn_save"));
+    LocalConfigSession() << "alter table district_away rename to district";
+    Choose(w, L"3302");
+    Choose(w, L"3301");
+    seen.push_back(Edit(w));
+    districtShown = static_cast<bool>(Find(w, L"#region").find_first(L"option[value='330106']"));
+    Choose(w, L"330106");
+    seen.push_back(Edit(w));
+  });
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"off:", L"off:", L"on:西湖"}));
+  EXPECT_TRUE(districtShown);
+  EXPECT_EQ(Sent("INSERT INTO g_cfg_districtalias"), before);
+}
+
 TEST_F(TownAliasTest, AFailedSaveShowsTheErrorAndLogsNothing) {
   ClearRewrites();
   FailWhen("INSERT INTO g_cfg_districtalias");

@@ -107,6 +107,36 @@ TEST_F(WarehouseAdrTest, AnAddressTakenMeanwhileIsToldAsTaken) {
   EXPECT_EQ(Rules(), before);
 }
 
+// A rule that is gone is never told as saved: neither one that was not there when the
+// editor opened nor one deleted while it was open. Nothing is stored and the editor stays.
+TEST_F(WarehouseAdrTest, ARuleGoneIsRefusedNotToldAsSaved) {
+  struct Case {
+    const char* name;
+    int id;
+    bool deleteWhileOpen;
+  } cases[] = {{"never there", 99, false}, {"deleted meanwhile", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.deleteWhileOpen) boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的规则ID!");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的规则ID!");
+    int id = c.id;
+    bool stillOpen = false;
+    std::string before;
+    const int result = Run("WarehouseAdrDetailWindow", &id, [&](htmlayout::CCoolWindow* w) {
+      if (c.deleteWhileOpen) db_.Exec("delete from g_cfg_warehouseadr where RecID=1");
+      before = Rules();
+      SetCtrlText(w, "#edt_keyword", L"");
+      in::TypeText(Find(w, L"#edt_keyword"), L"宁波市海曙区");
+      in::ChooseOption(Find(w, L"#warehouse_list"), json::value(2));
+      in::Click(Find(w, L"#btn_save"));
+      stillOpen = static_cast<bool>(FindCtrl(w, "#btn_save"));
+    });
+    EXPECT_NE(result, 1);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Rules(), before);
+  }
+}
+
 TEST_F(WarehouseAdrTest, SearchBindsTheTextAsAValue) {
   struct Case {
     const wchar_t* typed;
