@@ -202,13 +202,14 @@ BatchOutcome RunBatch(CBaseWindow* w, const element& list, const BatchTexts& tex
             booked = true;
           },
           [&] { return BillChanged(agentId); });
-      if (g.outcome == db::GuardedOutcome::kDone && (booked || g.readBack)) continue;
-      failed.push_back(agentId);
-      try {
-        MoneyUtils::WriteMoneyLog(operatorId, MoneyUtils::kBillAgent, agentId, 2, log + texts.failureSuffix,
-                                  1);
-      } catch (const std::exception&) {
-        // The bill is listed as failed either way; its failure row is what is lost.
+      if (g.outcome != db::GuardedOutcome::kDone || !(booked || g.readBack)) {
+        failed.push_back(agentId);
+        try {
+          MoneyUtils::WriteMoneyLog(operatorId, MoneyUtils::kBillAgent, agentId, 2, log + texts.failureSuffix,
+                                    1);
+        } catch (const std::exception&) {
+          // The bill is listed as failed either way; its failure row is what is lost.
+        }
       }
       UpdateProgress(static_cast<int>((k + 1) * 100 / n));
     }

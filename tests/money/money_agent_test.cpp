@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
 #include "money/common/money_agent_list.h"
 #include "money/money_agent_chk/money_agent_chk_window.h"
 #include "money/money_agent_search/money_agent_search_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "services/field_transform/transforms.h"
+#include "services/money_utils/money_types.h"
 #include "tests/settings/settings_fixture.h"
 
 using htmlayout::dom::element;
@@ -336,6 +338,24 @@ TEST_F(MoneyAgentBatchTest, NothingTickedAndTheTotal) {
   });
   EXPECT_EQ(total, L"20.0000");
   EXPECT_EQ(listed, (std::vector<std::wstring>{L"3", L"1"}));
+}
+
+// The progress bar shows how far the batch is before each bill, failed or not.
+TEST_F(MoneyAgentBatchTest, TheProgressMovesWithEveryBill) {
+  Bills(4, {});
+  boxes_.ExpectMessageBox(win::IDOK).Text(
+      L"对账担保交易部分通过,请检查要对账单的状态或使用强制对账,未通过单号为:\n[2]");
+  std::vector<int> seen;
+  Run("MoneyAgentChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    TickAll(w, {1, 2, 3, 4});
+    money_agent::RunBatch(dynamic_cast<CBaseWindow*>(w), Find(w, L"#tb_agent_list"),
+                          CMoneyAgentChkWindow::kConfirmTexts, [&](int id, int, const std::wstring&) {
+                            htmlayout::CCoolWindow* p = FindOpenWindow("progress_window", false);
+                            seen.push_back(p ? p->root().find_first(L"#progress").get_value().get(-1) : -2);
+                            return MoneyUtils::MakeMoneyResult(id == 2 ? -1 : 0, L"");
+                          });
+  });
+  EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));
 }
 
 }  // namespace
