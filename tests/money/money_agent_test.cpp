@@ -267,16 +267,26 @@ TEST_F(MoneyAgentBatchTest, ALogRowThatCannotBeWrittenLeavesTheBillOpen) {
 TEST_F(MoneyAgentBatchTest, ALostCommitIsReadBackNeverRunTwice) {
   struct Case {
     bool ran;
+    const char* readBack;  // what the read-back finds in place of the bill's state
     const wchar_t* told;
     const char* open;
     const char* logs;
   } cases[] = {
-      {true, L"取消担保交易对账单成功!", "", "1:0 2:0 3:0"},
-      {false, L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:\n[3]", "3", "1:0 2:0 3:1"},
+      {true, nullptr, L"取消担保交易对账单成功!", "", "1:0 2:0 3:0"},
+      {false, nullptr, L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:\n[3]", "3", "1:0 2:0 3:1"},
+      // Reconciled by another user meanwhile: not this cancel's doing.
+      {false, "select 1 from (select ? as id)", L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:\n[3]", "3",
+       "1:0 2:0 3:1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ran);
+    SCOPED_TRACE(std::string(c.ran ? "ran " : "not run ") + (c.readBack ? c.readBack : ""));
     db_.Exec("delete from g_money_agent; delete from g_money_log;");
+    ClearRewrites();
+    RewriteWhen(
+        "INSERT INTO g_money_log SET",
+        "INSERT INTO g_money_log(CreateTime, Operator, BillType, BillID, LogType, LogDetail, OptResult) "
+        "VALUES (NOW(), :Operator, :BillType, :BillID, :LogType, :LogDetail, :OptResult)");
+    if (c.readBack) RewriteWhen("SELECT CurStatus FROM g_money_agent WHERE AgentID", c.readBack);
     Bills(3, {});
     // The newest bill is listed first: its commit is the one whose answer is lost.
     DropWhen("COMMIT", c.ran);
