@@ -69,8 +69,9 @@ bool AddId(OrderFilterWhere& w, const char* column, int value, const wchar_t* in
   return true;
 }
 
-// Whether the bill left the open state: the read-back of a change whose answer was lost.
-bool BillChanged(int agentId) {
+// Whether the bill reached the action's state: the read-back of a change whose answer
+// was lost. Another state means another user's change, not this one.
+bool BillReached(int agentId, int doneStatus) {
   int status = 0;
   ForEachRow("SELECT CurStatus FROM g_money_agent WHERE AgentID=:AgentID", *CreateDbConnection(),
              [&](const soci::row& r) {
@@ -78,7 +79,7 @@ bool BillChanged(int agentId) {
                return false;
              },
              {db::SqlValue(agentId)});
-  return status != 0;
+  return status == doneStatus;
 }
 
 struct ProgressShown {
@@ -201,14 +202,15 @@ BatchOutcome RunBatch(CBaseWindow* w, const element& list, const BatchTexts& tex
             guard.Commit();
             booked = true;
           },
-          [&] { return BillChanged(agentId); });
-      if (g.outcome == db::GuardedOutcome::kDone && (booked || g.readBack)) continue;
-      failed.push_back(agentId);
-      try {
-        MoneyUtils::WriteMoneyLog(operatorId, MoneyUtils::kBillAgent, agentId, 2, log + texts.failureSuffix,
-                                  1);
-      } catch (const std::exception&) {
-        // The bill is listed as failed either way; its failure row is what is lost.
+          [&] { return BillReached(agentId, texts.doneStatus); });
+      if (g.outcome != db::GuardedOutcome::kDone || !(booked || g.readBack)) {
+        failed.push_back(agentId);
+        try {
+          MoneyUtils::WriteMoneyLog(operatorId, MoneyUtils::kBillAgent, agentId, 2, log + texts.failureSuffix,
+                                    1);
+        } catch (const std::exception&) {
+          // The bill is listed as failed either way; its failure row is what is lost.
+        }
       }
       UpdateProgress(static_cast<int>((k + 1) * 100 / n));
     }

@@ -62,6 +62,7 @@ struct BatchTexts {
   const wchar_t* success;
   const wchar_t* allFailed;
   const wchar_t* someFailed;
+  int doneStatus;  // the bill's CurStatus once the action took it
 };
 // The service of one bill: (AgentID, operator, reason).
 using BillCall =

@@ -35,7 +35,8 @@ const money_agent::BatchTexts CMoneyAgentChkWindow::kConfirmTexts{
     L",对账失败!",
     L"对账担保交易成功!",
     L"对账担保交易全部未通过,请检查要对账单的状态或使用强制对账!",
-    L"对账担保交易部分通过,请检查要对账单的状态或使用强制对账,未通过单号为:"};
+    L"对账担保交易部分通过,请检查要对账单的状态或使用强制对账,未通过单号为:",
+    1};
 const money_agent::BatchTexts CMoneyAgentChkWindow::kForceTexts{
     L"请选择要强制对账的担保交易对账单!",
     L"确定要强制对账该担保交易对账单,[单号:",
@@ -46,7 +47,8 @@ const money_agent::BatchTexts CMoneyAgentChkWindow::kForceTexts{
     L",对账失败!",
     L"强制对账担保交易成功!",
     L"强制对账担保交易全部未通过,请检查要对账单的状态!",
-    L"强制对账担保交易部分通过,请检查要对账单的状态,未通过单号为:"};
+    L"强制对账担保交易部分通过,请检查要对账单的状态,未通过单号为:",
+    1};
 const money_agent::BatchTexts CMoneyAgentChkWindow::kCancelTexts{
     L"请选择要取消的担保交易对账单!",
     L"确定要取消担保交易对账单,[单号:",
@@ -57,7 +59,8 @@ const money_agent::BatchTexts CMoneyAgentChkWindow::kCancelTexts{
     L",取消失败!",
     L"取消担保交易对账单成功!",
     L"取消担保交易对账单全部未通过,请检查要取消单的状态!",
-    L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:"};
+    L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:",
+    2};
 
 const WindowClassRegistration& CMoneyAgentChkWindow::Registration() {
   static const WindowClassRegistration r{"MoneyAgentChkWindow",

@@ -24,11 +24,14 @@ struct MoneyAgentBill {
   std::string tradeNo2;
 };
 
-MoneyAgentBill ReadMoneyAgentBill(soci::session& s, int agentId) {
+// Read under a row lock held to the caller's update, in its transaction: two users
+// reconciling (or one cancelling) the same bill at once would otherwise both see it
+// open, and the bill would be booked twice or cancelled with its income kept.
+MoneyAgentBill LockMoneyAgentBill(soci::session& s, int agentId) {
   MoneyAgentBill b;
   // TradeID, ChargeOperator, ShopID, AccountID, CustomerID, RcvTotal, TradeNO2, Summary, CreateTime,
   // CurStatus
-  ForEachRow("money_agent_record_all", s,
+  ForEachRow(ResolveSql("money_agent_record_all") + " FOR UPDATE", s,
              [&](const soci::row& r) {
                b.found = true;
                b.tradeId = static_cast<int>(db::CellInt(r, 0));
@@ -89,7 +92,8 @@ const MoneySettleBillTable kMoneyCodBills{"SELECT CurStatus FROM g_money_codlist
 MoneyResult ChargeAgentTrade(int agentId, int operatorId, bool force) {
   if (agentId <= 0) return MakeMoneyResult(-1, L"无效的担保交易单号!");
   soci::session& s = *CreateDbConnection();
-  const MoneyAgentBill b = ReadMoneyAgentBill(s, agentId);
+  CTransactionGuard guard(&s);
+  const MoneyAgentBill b = LockMoneyAgentBill(s, agentId);
   if (b.status == kAgentCancelled) return MakeMoneyResult(-1, L"该单为已取消单,无法进行结算!");
   if (b.status == kAgentReconciled) return MakeMoneyResult(-2, L"该单为已结算单,无需再次进行结算!");
   if (b.status != kAgentOpen) return MakeMoneyResult(-3, L"无效的状态!");
@@ -114,7 +118,6 @@ MoneyResult ChargeAgentTrade(int agentId, int operatorId, bool force) {
                  return false;
                },
                {b.tradeId});
-    CTransactionGuard guard(&s);
     const MoneyResult in = WriteInOut(b.accountId, b.shopId, itemId, kCustomerCustomer, b.customerId,
                                       operatorId, kOpSalesDelivery, b.tradeId, kInOutOtherIncome, b.rcvTotal,
                                       decimal(0), 0, L"担保交易审核建单:" + tradeNo);
@@ -127,7 +130,7 @@ MoneyResult ChargeAgentTrade(int agentId, int operatorId, bool force) {
     guard.Commit();
     return MakeMoneyResult(0, L"担保交易单审核成功!");
   } catch (const std::exception&) {
-    // The guard, when it owned the transaction, rolled back on its way out.
+    MoneyRollbackQuietly(guard);
     return MakeMoneyResult(-10, L"担保交易单审核发生异常,审核失败!");
   }
 }
@@ -135,10 +138,10 @@ MoneyResult ChargeAgentTrade(int agentId, int operatorId, bool force) {
 MoneyResult CancelAgentTrade(int agentId, int operatorId, const std::wstring& summary) {
   if (agentId <= 0) return MakeMoneyResult(-1, L"无效的担保交易单号!");
   soci::session& s = *CreateDbConnection();
-  const MoneyAgentBill b = ReadMoneyAgentBill(s, agentId);
+  CTransactionGuard guard(&s);
+  const MoneyAgentBill b = LockMoneyAgentBill(s, agentId);
   if (b.status == kAgentCancelled) return MakeMoneyResult(-1, L"该单为已取消单,无需再进行取消!");
   if (b.status != kAgentOpen) return MakeMoneyResult(-3, L"无效的状态!");
-  CTransactionGuard guard(&s);
   ExecuteWithValues(s, ResolveSql("money_update_agent_status_cancel"),
                     {operatorId, static_cast<int>(kAgentCancelled), summary + L"[已取消]", agentId});
   guard.Commit();

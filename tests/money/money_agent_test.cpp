@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
 #include "money/common/money_agent_list.h"
 #include "money/money_agent_chk/money_agent_chk_window.h"
 #include "money/money_agent_search/money_agent_search_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "services/field_transform/transforms.h"
+#include "services/money_utils/money_types.h"
 #include "tests/settings/settings_fixture.h"
 
 using htmlayout::dom::element;
@@ -265,16 +267,26 @@ TEST_F(MoneyAgentBatchTest, ALogRowThatCannotBeWrittenLeavesTheBillOpen) {
 TEST_F(MoneyAgentBatchTest, ALostCommitIsReadBackNeverRunTwice) {
   struct Case {
     bool ran;
+    const char* readBack;  // what the read-back finds in place of the bill's state
     const wchar_t* told;
     const char* open;
     const char* logs;
   } cases[] = {
-      {true, L"取消担保交易对账单成功!", "", "1:0 2:0 3:0"},
-      {false, L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:\n[3]", "3", "1:0 2:0 3:1"},
+      {true, nullptr, L"取消担保交易对账单成功!", "", "1:0 2:0 3:0"},
+      {false, nullptr, L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:\n[3]", "3", "1:0 2:0 3:1"},
+      // Reconciled by another user meanwhile: not this cancel's doing.
+      {false, "select 1 from (select ? as id)", L"取消担保交易对账单部分通过,请检查要取消单的状态,未通过单号为:\n[3]", "3",
+       "1:0 2:0 3:1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ran);
+    SCOPED_TRACE(std::string(c.ran ? "ran " : "not run ") + (c.readBack ? c.readBack : ""));
     db_.Exec("delete from g_money_agent; delete from g_money_log;");
+    ClearRewrites();
+    RewriteWhen(
+        "INSERT INTO g_money_log SET",
+        "INSERT INTO g_money_log(CreateTime, Operator, BillType, BillID, LogType, LogDetail, OptResult) "
+        "VALUES (NOW(), :Operator, :BillType, :BillID, :LogType, :LogDetail, :OptResult)");
+    if (c.readBack) RewriteWhen("SELECT CurStatus FROM g_money_agent WHERE AgentID", c.readBack);
     Bills(3, {});
     // The newest bill is listed first: its commit is the one whose answer is lost.
     DropWhen("COMMIT", c.ran);
@@ -336,6 +348,24 @@ TEST_F(MoneyAgentBatchTest, NothingTickedAndTheTotal) {
   });
   EXPECT_EQ(total, L"20.0000");
   EXPECT_EQ(listed, (std::vector<std::wstring>{L"3", L"1"}));
+}
+
+// The progress bar shows how far the batch is before each bill, failed or not.
+TEST_F(MoneyAgentBatchTest, TheProgressMovesWithEveryBill) {
+  Bills(4, {});
+  boxes_.ExpectMessageBox(win::IDOK).Text(
+      L"对账担保交易部分通过,请检查要对账单的状态或使用强制对账,未通过单号为:\n[2]");
+  std::vector<int> seen;
+  Run("MoneyAgentChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    TickAll(w, {1, 2, 3, 4});
+    money_agent::RunBatch(dynamic_cast<CBaseWindow*>(w), Find(w, L"#tb_agent_list"),
+                          CMoneyAgentChkWindow::kConfirmTexts, [&](int id, int, const std::wstring&) {
+                            htmlayout::CCoolWindow* p = FindOpenWindow("progress_window", false);
+                            seen.push_back(p ? p->root().find_first(L"#progress").get_value().get(-1) : -2);
+                            return MoneyUtils::MakeMoneyResult(id == 2 ? -1 : 0, L"");
+                          });
+  });
+  EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));
 }
 
 }  // namespace

@@ -177,5 +177,56 @@ TEST_F(RankPricesOnServer, ARankHeldByDistributorsStaysAndAFreeOneGoesWithItsPri
             (std::vector<std::string>{"1|1|删除分销级别，删除价格：10.00", "2|1|删除分销级别，删除价格：20.50"}));
 }
 
+// 同步单品: every usable SKU that a priced rank lacks enters it at its retail price with a
+// log row; a blocked SKU and a rank without any price (left to its initialisation) get none.
+TEST_F(RankPricesOnServer, SynchronisingTakesUsableSkusIntoEveryPricedRankAtRetail) {
+  ASSERT_EQ(One("SELECT CONCAT(bFit, bBlockUp) FROM g_goods_goodslist WHERE GoodsID=1"), "00");
+  ExecuteWithValues(s_,
+                    "INSERT INTO g_goods_goodsspec (GoodsID, SpecBarcode, SpecName, SpecPriceDetail, bBlockUp) VALUES "
+                    "(1, 'SYNC-NEW', '新规格', 55.5, 0), (1, 'SYNC-BLOCKED', '停用规格', 66, 1)");
+  const std::string added = One("SELECT SpecID FROM g_goods_goodsspec WHERE SpecBarcode='SYNC-NEW'");
+  const std::string blocked = One("SELECT SpecID FROM g_goods_goodsspec WHERE SpecBarcode='SYNC-BLOCKED'");
+  ExecuteWithValues(s_, "CREATE TEMPORARY TABLE sync_kept AS SELECT RankID, SpecID FROM g_distri_rankspec_price");
+  const std::vector<std::string> priced =
+      Column("SELECT DISTINCT RankID FROM g_distri_rankspec_price ORDER BY RankID");
+  ASSERT_GE(priced.size(), 2u);
+  const std::string lastLog = One("SELECT MAX(RecID) FROM g_distri_rankspec_price_editlog");
+  const char* newRows =
+      "FROM g_distri_rankspec_price p LEFT JOIN sync_kept k ON k.RankID=p.RankID AND k.SpecID=p.SpecID "
+      "WHERE k.RankID IS NULL";
+
+  boxes.ExpectMessageBox(win::IDYES).Text(L"确定同步货品档案新建或取消停用的货品？");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"同步成功!").Owner(nullptr);
+  Run("DistriRankPriceWindow", [&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#btn_syn_spec"));
+    qvview::Pump();
+  });
+
+  EXPECT_EQ(Column("SELECT CONCAT(RankID, '=', RankPrice) FROM g_distri_rankspec_price WHERE SpecID=" + added +
+                   " ORDER BY RankID"),
+            [&] {
+              std::vector<std::string> v;
+              for (const std::string& r : priced) v.push_back(r + "=55.5000");
+              return v;
+            }());
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE SpecID=" + blocked), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price WHERE RankID=31301"), "0");
+  // No priced rank lacks a usable SKU now, and each row it gained is a retail price with its log row.
+  EXPECT_EQ(One("SELECT COUNT(*) FROM (SELECT DISTINCT RankID FROM g_distri_rankspec_price) r JOIN g_goods_goodsspec gs "
+                "JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE gs.bBlockUp<>1 AND g.bBlockUp<>1 AND g.bFit=0 "
+                "AND NOT EXISTS (SELECT 1 FROM g_distri_rankspec_price p WHERE p.RankID=r.RankID AND p.SpecID=gs.SpecID)"),
+            "0");
+  EXPECT_EQ(One(std::string("SELECT COUNT(*) ") + newRows +
+                " AND p.RankPrice <> (SELECT SpecPriceDetail FROM g_goods_goodsspec WHERE SpecID=p.SpecID)"),
+            "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price_editlog WHERE OperatorID=1 AND "
+                "LogDetail='同步单品，按零售价加入级别' AND RecID > " + lastLog),
+            One(std::string("SELECT COUNT(*) ") + newRows));
+
+  ExecuteWithValues(s_, std::string("DELETE p ") + newRows);
+  ExecuteWithValues(s_, "DROP TEMPORARY TABLE sync_kept");
+  ExecuteWithValues(s_, "DELETE FROM g_goods_goodsspec WHERE SpecID IN (" + added + "," + blocked + ")");
+}
+
 }  // namespace
 }  // namespace qvtest

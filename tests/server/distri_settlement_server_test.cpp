@@ -1,12 +1,14 @@
 // Distributor settlement and escrow reconciliation end to end on the private MariaDB
 // over the demo data: distributor 31101's week of orders filtered, one order taken out,
 // the rest settled from its balance (record, lines, settled flags, balance and ledger), then cancelled in the
-// history; two open escrow bills reconciled (income bills, states, log rows). What the
-// cases add is removed again, as the area shares one database.
+// history; open escrow bills reconciled, refused, forced and cancelled from the
+// reconciliation list (income bills, states, log rows, the total). What the cases add is
+// removed again, as the area shares one database.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -18,6 +20,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/input.h"
 #include "services/field_transform/transforms.h"
+#include "support/stand_in_windows.h"
 #include "support/win_responder.h"
 #include "tests/server/admin_session_fixture.h"
 #include "tests/server/lost_commit_session.h"
@@ -339,6 +342,86 @@ TEST_F(SettlementOnServer, TwoEscrowBillsReconciled) {
                 "g_money_log WHERE BillType=1 AND BillID BETWEEN 31800 AND 31809"),
             "31800:0:对账担保交易,单号:31800,31803:0:对账担保交易,单号:31803");
   EXPECT_EQ(decimal(totalBefore) - decimal(totalAfter), decimal(170));
+}
+
+// The three batch actions of the reconciliation list on the demo's open escrow bills, one
+// after the other: a bill whose platform orders do not add up is refused alone (no
+// refresh) and in a mix (the others booked), then forced; a cancel keeps its reason. Each
+// step compares the bills, their income bills, their log rows and the total to reconcile.
+TEST_F(SettlementOnServer, EscrowBatchActionsBookRefuseForceAndCancel) {
+  const char* bills = "(31800, 31801, 31802)";
+  Undo([this, bills] {
+    ExecuteWithValues(s_, "DELETE FROM g_money_inout WHERE OperationType=1 AND OperationID IN (31830, 31831, 31832)");
+    ExecuteWithValues(s_, std::string("DELETE FROM g_money_log WHERE BillType=1 AND BillID IN ") + bills);
+    ExecuteWithValues(s_, std::string("UPDATE g_money_agent SET CurStatus=0, Summary='担保交易', ChargeTime=NULL, "
+                                      "ChargeOperator='' WHERE AgentID IN ") + bills);
+  });
+  StandInWindows standIns;
+  standIns.Register("FeedBackWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<json::value*>(p)->set_item("feedback", json::value(L"客户退款"));
+  });
+  struct Case {
+    const wchar_t* trigger;
+    std::vector<const wchar_t*> ticked;
+    const wchar_t* question;  // null: none
+    const wchar_t* told;
+    const char* states;   // AgentID:CurStatus:Summary of the three bills
+    const char* incomes;  // OperationID:AmountIn:AccountID:CustomerID of their income bills
+    const char* logs;     // BillID:OptResult:LogDetail, oldest first
+    const char* reconciled;  // the drop of the total to reconcile
+  } cases[] = {
+      {L"#btn_chk", {L"31801"}, nullptr, L"对账担保交易全部未通过,请检查要对账单的状态或使用强制对账!",
+       "31800:0:担保交易,31801:0:担保交易,31802:0:担保交易", "",
+       "31801:1:对账担保交易,单号:31801,对账失败!", "0"},
+      {L"#btn_chk", {L"31800", L"31801"}, nullptr,
+       L"对账担保交易部分通过,请检查要对账单的状态或使用强制对账,未通过单号为:\n[31801]",
+       "31800:1:担保交易;,31801:0:担保交易,31802:0:担保交易", "31830:50.0000:31800:31800",
+       "31801:1:对账担保交易,单号:31801,对账失败!|31800:0:对账担保交易,单号:31800|"
+       "31801:1:对账担保交易,单号:31801,对账失败!",
+       "50"},
+      {L"#menu_agent_force", {L"31801"}, L"确定要强制对账该担保交易对账单,[单号:31801]", L"强制对账担保交易成功!",
+       "31800:1:担保交易;,31801:1:担保交易;,31802:0:担保交易",
+       "31830:50.0000:31800:31800|31831:80.0000:31800:31800",
+       "31801:1:对账担保交易,单号:31801,对账失败!|31800:0:对账担保交易,单号:31800|"
+       "31801:1:对账担保交易,单号:31801,对账失败!|31801:0:强制对账担保交易,单号:31801",
+       "80"},
+      {L"#menu_agent_cancel", {L"31802"}, L"确定要取消担保交易对账单,[单号:31802]", L"取消担保交易对账单成功!",
+       "31800:1:担保交易;,31801:1:担保交易;,31802:2:担保交易;客户退款[已取消]",
+       "31830:50.0000:31800:31800|31831:80.0000:31800:31800",
+       "31801:1:对账担保交易,单号:31801,对账失败!|31800:0:对账担保交易,单号:31800|"
+       "31801:1:对账担保交易,单号:31801,对账失败!|31801:0:强制对账担保交易,单号:31801|"
+       "31802:0:取消担保交易对账单,单号:31802",
+       "66"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.trigger) + " " + qv::WideToUtf8(c.ticked.front()));
+    if (c.question) boxes.ExpectMessageBox(win::IDYES).Text(c.question);
+    boxes.ExpectMessageBox(win::IDOK).Text(c.told);
+    std::wstring before, after;
+    Run("MoneyAgentChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      before = GetCtrlText(w, "#unst_money_total");
+      const element list = Find(w, L"#tb_agent_list");
+      for (const wchar_t* id : c.ticked) {
+        const element row = list.find_first(std::wstring(L"tr[rec_id='") + id + L"']");
+        ASSERT_TRUE(row) << qv::WideToUtf8(id);
+        row.set_attribute(L"check", L"1");
+      }
+      in::Click(Find(w, c.trigger));
+      qvview::Pump();
+      after = GetCtrlText(w, "#unst_money_total");
+    });
+    EXPECT_EQ(One(std::string("SELECT GROUP_CONCAT(CONCAT(AgentID, ':', CurStatus, ':', Summary) ORDER BY AgentID) "
+                              "FROM g_money_agent WHERE AgentID IN ") + bills),
+              c.states);
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(OperationID, ':', AmountIn, ':', AccountID, ':', CustomerID) ORDER BY "
+                  "OperationID SEPARATOR '|') FROM g_money_inout WHERE OperationType=1 AND OperationID IN "
+                  "(31830, 31831, 31832)"),
+              c.incomes);
+    EXPECT_EQ(One(std::string("SELECT GROUP_CONCAT(CONCAT(BillID, ':', OptResult, ':', LogDetail) ORDER BY RecID "
+                              "SEPARATOR '|') FROM g_money_log WHERE BillType=1 AND BillID IN ") + bills),
+              c.logs);
+    EXPECT_EQ(decimal(before) - decimal(after), decimal(c.reconciled));
+  }
 }
 
 }  // namespace

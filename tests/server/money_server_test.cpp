@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -202,6 +203,62 @@ TEST_F(MoneyOnServer, ACancelWaitsForASettlementOfTheSameBillAndRefusesAfterIt) 
     EXPECT_EQ(One("SELECT CurStatus FROM " + table + " WHERE ChargeID=" + id), "1");
     const std::string summary = std::string(c.status).substr(2);
     ExecuteWithValues(s_, "UPDATE " + table + " SET CurStatus=0, Summary='" + summary + "' WHERE ChargeID=" + id);
+  }
+}
+
+// Another user reconciles the demo escrow bill in an open transaction while this one
+// reconciles, forces or cancels it: the call waits for that bill and then refuses,
+// so the bill is neither booked twice nor cancelled with its income kept.
+TEST_F(MoneyOnServer, AnEscrowBillReconciledMeanwhileIsRefusedAfterTheWait) {
+  struct Case {
+    const char* what;
+    std::function<MoneyUtils::MoneyResult()> call;
+    const char* answer;
+  } cases[] = {
+      {"reconcile", [] { return MoneyUtils::ChargeAgentTrade(5501, 1, false); },
+       R"({"code":-2,"msg":"该单为已结算单,无需再次进行结算!"})"},
+      {"force", [] { return MoneyUtils::ChargeAgentTrade(5501, 1, true); },
+       R"({"code":-2,"msg":"该单为已结算单,无需再次进行结算!"})"},
+      {"cancel", [] { return MoneyUtils::CancelAgentTrade(5501, 1, L"取消"); },
+       R"({"code":-3,"msg":"无效的状态!"})"},
+  };
+  const std::string bill = "SELECT CONCAT(CurStatus, ':', Summary) FROM g_money_agent WHERE AgentID=5501";
+  const std::string income = "SELECT COUNT(*) FROM g_money_inout WHERE OperationType=1 AND OperationID=21";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(One(bill), "0:担保交易");
+    ASSERT_EQ(One(income), "0");
+    auto other = OpenOwnSession();
+    *other << "START TRANSACTION";
+    *other << "UPDATE g_money_agent SET CurStatus=1, Summary='担保交易;' WHERE AgentID=5501";
+    std::string answer;
+    std::atomic<bool> done{false};
+    std::thread mine([&] {
+      try {
+        auto s = OpenOwnSession();
+        SetThreadDbSession(s.get());
+        answer = ShowMoney(c.call());
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+      SetThreadDbSession(nullptr);
+      done = true;
+    });
+    // The other user commits once this call has reached the bill.
+    bool waited = false;
+    while (!waited && !done)
+      waited = One("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND "
+                   "COMMAND IN ('Query', 'Execute') AND INFO LIKE '%g_money_agent %'") != "0";
+    *other << "COMMIT";
+    mine.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(One(bill), "1:担保交易;");
+    EXPECT_EQ(One(income), "0");
+    ExecuteWithValues(s_, "DELETE FROM g_money_inout WHERE OperationType=1 AND OperationID=21");
+    ExecuteWithValues(s_,
+                      "UPDATE g_money_agent SET CurStatus=0, ChargeOperator='', ChargeTime=NULL, "
+                      "Summary='担保交易' WHERE AgentID=5501");
   }
 }
 

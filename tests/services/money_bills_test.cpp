@@ -189,7 +189,7 @@ TEST_F(MoneyBillsTest, TransferOwnsItsTransactionUnlessTheCallerHoldsOne) {
 
 const char kAgentRead[] =
     "SELECT TradeID, ChargeOperator, ShopID, AccountID, CustomerID, RcvTotal, TradeNO2, Summary, CreateTime, "
-    "CurStatus, BackValue  FROM g_money_agent WHERE AgentID=:AgentID";
+    "CurStatus, BackValue  FROM g_money_agent WHERE AgentID=:AgentID FOR UPDATE";
 const char kApiSum[] = "SELECT SUM(TotalMoney) from g_api_tradelist WHERE TradeID=:TradeID";
 const char kItem[] = "SELECT FN_GET_MONEY_ITEMID(:ItemName, :InOrOut)";
 const char kTradeNo[] = "SELECT TradeNo FROM g_trade_tradelist WHERE TradeID=:TradeID ;";
@@ -208,8 +208,7 @@ TEST_F(MoneyBillsTest, EscrowReconciliationComparesUnlessForcedAndKeepsARefusedB
                          "=1:99.9900", "=1:0.0000", "=3:0", "=1:担保交易审核建单:QT001", "=1:"}},
       {kInOutBack, Texts{}, RowOf({I(0), S(""), I(5601)})}};
   const std::vector<Req> lookups = {{kItem, Texts{"=1:销售收款", "=3:0"}, RowOf({I(5501)})},
-                                    {kTradeNo, Texts{"=3:22"}, RowOf({S("QT001")})},
-                                    {kStart}};
+                                    {kTradeNo, Texts{"=3:22"}, RowOf({S("QT001")})}};
   struct Case {
     const char* what;
     int agentId;
@@ -217,13 +216,14 @@ TEST_F(MoneyBillsTest, EscrowReconciliationComparesUnlessForcedAndKeepsARefusedB
     std::vector<Req> reqs;
     std::string expected;
   };
-  std::vector<Req> forced = {{kAgentRead, Texts{"=3:5502"}, AgentRow("TB5502001")}};
+  // The bill is read under its lock inside the booking's transaction.
+  std::vector<Req> forced = {{kStart}, {kAgentRead, Texts{"=3:5502"}, AgentRow("TB5502001")}};
   for (const Req& r : lookups) forced.push_back(r);
   for (const Req& r : inOutDone) forced.push_back(r);
   forced.push_back({kAgentCharged, Texts{"=3:7", "=3:1", "=1:", "=3:5502"}});
   forced.push_back({kCommit});
 
-  std::vector<Req> refused = {{kAgentRead, Texts{"=3:5502"}, AgentRow("")}};
+  std::vector<Req> refused = {{kStart}, {kAgentRead, Texts{"=3:5502"}, AgentRow("")}};
   for (const Req& r : lookups) refused.push_back(r);
   refused.push_back({kInOutCall});
   refused.push_back({kInOutBack, Texts{}, RowOf({I(1), S("账户不存在或已停用"), I(0)})});
@@ -234,8 +234,10 @@ TEST_F(MoneyBillsTest, EscrowReconciliationComparesUnlessForcedAndKeepsARefusedB
       {"platform orders of 100.00 against 99.99",
        5502,
        false,
-       {{kAgentRead, Texts{"=3:5502"}, AgentRow("TB5502001")},
-        {kApiSum, Texts{"=3:22"}, RowOf({DtiValue::Str("100.00", 3)})}},
+       {{kStart},
+        {kAgentRead, Texts{"=3:5502"}, AgentRow("TB5502001")},
+        {kApiSum, Texts{"=3:22"}, RowOf({DtiValue::Str("100.00", 3)})},
+        {kRollback}},
        "{\"code\":-5,\"msg\":\"本地金额与平台抓单金额不等,核对确认无误后\\n可使用强制审核进行对账操作!\"}"},
       {"forced past the comparison", 5502, true, forced, R"({"code":0,"msg":"担保交易单审核成功!"})"},
       {"the income bill refused: rolled back, the bill not touched", 5502, false, refused,
@@ -243,17 +245,17 @@ TEST_F(MoneyBillsTest, EscrowReconciliationComparesUnlessForcedAndKeepsARefusedB
       {"cancelled",
        5502,
        false,
-       {{kAgentRead, std::nullopt, AgentRow("", 2)}},
+       {{kStart}, {kAgentRead, std::nullopt, AgentRow("", 2)}, {kRollback}},
        R"({"code":-1,"msg":"该单为已取消单,无法进行结算!"})"},
       {"reconciled",
        5502,
        false,
-       {{kAgentRead, std::nullopt, AgentRow("", 1)}},
+       {{kStart}, {kAgentRead, std::nullopt, AgentRow("", 1)}, {kRollback}},
        R"({"code":-2,"msg":"该单为已结算单,无需再次进行结算!"})"},
       {"no such bill",
        5599,
        false,
-       {{kAgentRead, std::nullopt, RowOf({})}},
+       {{kStart}, {kAgentRead, std::nullopt, RowOf({})}, {kRollback}},
        R"({"code":-3,"msg":"无效的状态!"})"},
   };
   for (const Case& c : cases) {
