@@ -293,6 +293,8 @@ void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
 
 element FirstRefusedNumber(const element& root, std::wstring* message) {
   for (const element& e : root.select_all(L"[key][filter]")) {
+    // A control the user cannot edit is never written, and could not be corrected.
+    if (e.has_attribute(L"readonly") || e.get_state(htmlayout::STATE_DISABLED)) continue;
     const std::wstring filter = e.get_attribute(L"filter", L"");
     if (filter.find(L"0~9") == std::wstring::npos) continue;
     const std::wstring text = e.get_value().to_string();

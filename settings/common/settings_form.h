@@ -77,8 +77,9 @@ void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
                          const std::function<void(const ChangedSetting&)>& beforeWrite = {});
 
 using field_filter::PassesInputFilter;
-// The first key control (page order) whose text a filter of digits refuses, with the
-// message that says so ("“可合并订单时间(分钟)”只能输入数字"); a null element when all pass.
+// The first editable key control (page order) whose text a filter of digits refuses,
+// with the message that says so ("“可合并订单时间(分钟)”只能输入数字"); a null element
+// when all pass. Disabled and read-only controls are passed over, as a save skips them.
 htmlayout::dom::element FirstRefusedNumber(const htmlayout::dom::element& root, std::wstring* message);
 
 // The leading base-10 integer of a text (atoi's reading, clamped); 0 when none.

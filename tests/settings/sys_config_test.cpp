@@ -233,6 +233,32 @@ TEST_F(SysConfigTest, RuleRefusalsWriteNothing) {
   }
 }
 
+// An amount its switch disabled is neither written nor checked: letters stored there
+// earlier must not block switching it off.
+TEST_F(SysConfigTest, ADisabledNumberFieldDoesNotBlockTheSave) {
+  Seed("('trade_bTradeTotalLimitFinace','1'),('trade_TotalLimitBottomFinace','1O0')");
+  const int result = Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
+    ShowTab(w, L"tradechk_set");
+    Type(w, "trade_TotalLimitBottomFinace", L"2x");
+    Tick(w, "trade_bTradeTotalLimitFinace", false);
+    Save(w);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Value("trade_bTradeTotalLimitFinace"), "0");
+  EXPECT_EQ(Value("trade_TotalLimitBottomFinace"), "1O0");
+  // Enabled again, the same letters are named.
+  bool open = false;
+  Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
+    ShowTab(w, L"tradechk_set");
+    Tick(w, "trade_bTradeTotalLimitFinace", true);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"“订单金额下限”只能输入数字和小数点");
+    Save(w);
+    open = FirstOpenWindow() == w;
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Value("trade_bTradeTotalLimitFinace"), "0");
+}
+
 TEST_F(SysConfigTest, MatchTypeDeletesRulesOnlyWhenASavedValueDiffers) {
   Seed("('trade_LogisticMatchType','1'),('logi_bIndependentPost_3','1'),('logi_CodLogisticsId_3','2')");
   // Changed and changed back: nothing deleted.
