@@ -308,4 +308,13 @@ element FirstRefusedNumber(const element& root, std::wstring* message) {
   return element();
 }
 
+bool RefuseNonNumbers(const element& root, win::HWND owner) {
+  std::wstring message;
+  const element field = FirstRefusedNumber(root, &message);
+  if (!field) return false;
+  ShowMessage(false, message.c_str(), owner);
+  field.set_state(htmlayout::STATE_FOCUS);
+  return true;
+}
+
 }  // namespace settings_form

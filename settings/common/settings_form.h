@@ -81,6 +81,8 @@ using field_filter::PassesInputFilter;
 // with the message that says so ("“可合并订单时间(分钟)”只能输入数字"); a null element
 // when all pass. Disabled and read-only controls are passed over, as a save skips them.
 htmlayout::dom::element FirstRefusedNumber(const htmlayout::dom::element& root, std::wstring* message);
+// Tells that refusal (the field then has the focus); true when there was one.
+bool RefuseNonNumbers(const htmlayout::dom::element& root, win::HWND owner);
 
 // The leading base-10 integer of a text (atoi's reading, clamped); 0 when none.
 int LeadingInt(const std::wstring& text);
