@@ -113,7 +113,8 @@ TEST_F(LoginControlOnServer, TheLogsJumpToATypedPage) {
     size_t total;
   } cases[] = {
       {L"login_ip_log", L"#login_ip_log", L"#ip_log_page_no", L"#ip_log_goto", L"#ip_log_page", ipTotal},
-      {L"admin_log", L"#admin_log", L"#admin_log_page_no", L"#admin_log_goto", L"#admin_log_page", adminTotal},
+      {L"admin_log", L"#admin_log", L"#admin_log_page_no", L"#admin_log_goto", L"#admin_log_page",
+       adminTotal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qv::WideToUtf8(c.panel));

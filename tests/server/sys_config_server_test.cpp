@@ -112,9 +112,10 @@ TEST_F(SysConfigOnServer, TheColourButtonEditsTheFlagsOfEveryKind) {
   });
   EXPECT_EQ(enabled.size(), 10u) << "every kind the tree offers";
   EXPECT_TRUE(stayed);
-  EXPECT_EQ(Column("SELECT CONCAT(FlagType, '|', FlagName, '|', BgColor) FROM g_cfg_recordflag WHERE FlagID>" +
-                   lastFlag),
-            (std::vector<std::string>{"3|设置里新建|#ffff00"}));
+  EXPECT_EQ(
+      Column("SELECT CONCAT(FlagType, '|', FlagName, '|', BgColor) FROM g_cfg_recordflag WHERE FlagID>" +
+             lastFlag),
+      (std::vector<std::string>{"3|设置里新建|#ffff00"}));
 }
 
 // Letters in a number of the review's conditions never reach the server; the same

@@ -555,8 +555,9 @@ TEST_F(SysConfigTest, AutoCheckConditionsAreCheckedBeforeAnythingIsWritten) {
       {"letters in an unchecked weight",
        [](auto* w, auto&) { Type(w, "trade_auto_check_estimateweight_max", L"2kg"); },
        L"“自动审核条件-预估重量-大”只能输入数字和小数点", nullptr, nullptr},
-      {"a weight with a point", [](auto* w, auto&) { Type(w, "trade_auto_check_estimateweight_max", L"2.5"); },
-       nullptr, "trade_auto_check_estimateweight_max", "2.5"},
+      {"a weight with a point",
+       [](auto* w, auto&) { Type(w, "trade_auto_check_estimateweight_max", L"2.5"); }, nullptr,
+       "trade_auto_check_estimateweight_max", "2.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
