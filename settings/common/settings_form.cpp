@@ -294,6 +294,8 @@ void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
 element FirstRefusedNumber(const element& root, std::wstring* message, const wchar_t* controls) {
   for (const element& e : root.select_all(controls)) {
     if (!e.has_attribute(L"filter")) continue;
+    // A control the user cannot edit is never written, and could not be corrected.
+    if (e.has_attribute(L"readonly") || e.get_state(htmlayout::STATE_DISABLED)) continue;
     const std::wstring filter = e.get_attribute(L"filter", L"");
     if (filter.find(L"0~9") == std::wstring::npos) continue;
     const std::wstring text = e.get_value().to_string();
@@ -305,6 +307,15 @@ element FirstRefusedNumber(const element& root, std::wstring* message, const wch
     return e;
   }
   return element();
+}
+
+bool RefuseNonNumbers(const element& root, win::HWND owner) {
+  std::wstring message;
+  const element field = FirstRefusedNumber(root, &message);
+  if (!field) return false;
+  ShowMessage(false, message.c_str(), owner);
+  field.set_state(htmlayout::STATE_FOCUS);
+  return true;
 }
 
 }  // namespace settings_form

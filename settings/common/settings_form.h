@@ -77,11 +77,14 @@ void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
                          const std::function<void(const ChangedSetting&)>& beforeWrite = {});
 
 using field_filter::PassesInputFilter;
-// The first control matching `controls` (page order; key controls by default) whose
-// text a filter of digits refuses, with the message that says so, captioned by its `ct`
-// ("“可合并订单时间(分钟)”只能输入数字"); a null element when all pass.
+// The first editable control matching `controls` (page order; key controls by default)
+// whose text a filter of digits refuses, with the message that says so, captioned by its
+// `ct` ("“可合并订单时间(分钟)”只能输入数字"); a null element when all pass. Disabled and
+// read-only controls are passed over, as a save skips them.
 htmlayout::dom::element FirstRefusedNumber(const htmlayout::dom::element& root, std::wstring* message,
                                            const wchar_t* controls = L"[key][filter]");
+// Tells that refusal (the field then has the focus); true when there was one.
+bool RefuseNonNumbers(const htmlayout::dom::element& root, win::HWND owner);
 
 // The leading base-10 integer of a text (atoi's reading, clamped); 0 when none.
 int LeadingInt(const std::wstring& text);

@@ -130,12 +130,7 @@ bool CSysConfigWindow::CheckRules() {
       GetCtrlInt(this, "[key=stock_bTransferInAutoCheck]") == 1)
     return refuse(L"“自动调拨出入库”开启,“自动审核调拨入库单”配置将失效,请选择两者其中一个");
   const element root = this->root();
-  std::wstring notNumber;
-  if (element field = settings_form::FirstRefusedNumber(root, &notNumber)) {
-    ShowMessage(false, notNumber.c_str(), hwnd());
-    field.set_state(htmlayout::STATE_FOCUS);
-    return false;
-  }
+  if (settings_form::RefuseNonNumbers(root, hwnd())) return false;
   for (const element& dd : root.select_all(L".dd_checks"))
     settings_form::StoreMultiChoiceToKey(root, settings_form::MultiChoiceOf(dd));
   if (GetCtrlInt(this, "[key=trade_bUseBarcode]") != 0) {

@@ -36,6 +36,4 @@ class CSysConfigWindow : public CBaseWindow {
   void OnDownloadCategories();
 
   int LoadedLogisticMatchType = 0;
-  // Set while a handler puts a control back, so the change it raises is not asked again.
-  bool undoing_ = false;
 };

@@ -93,6 +93,8 @@ bool CSysConfigAutoCheckWindow::CheckConditions() {
   };
   const element root = this->root();
   for (const auto& list : kAutoCheckLists) settings_form::StoreMultiChoiceToKey(root, list);
+  // Letters would read as 0 in the checks below and reach the server's review as typed.
+  if (settings_form::RefuseNonNumbers(root, hwnd())) return false;
   if (GetCtrlInt(this, "[key=trade_auto_check_lastmodifymin]") < 10)
     return refuse(
         L"订单无操作等待时间不得小于10分钟！\n时间过短可能产生驳回审核后无法及时处理就被自动审核的情况");

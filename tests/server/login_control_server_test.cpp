@@ -17,6 +17,7 @@ namespace {
 class LoginControlOnServer : public PickerOnServer {
  protected:
   void TearDown() override {
+    ExecuteWithValues(s_, "DELETE FROM g_login_ip_log WHERE RecID >= 38400");
     ExecuteWithValues(s_, "DELETE FROM g_login_ip_whitelist WHERE RecID NOT IN (38300, 38301)");
     ExecuteWithValues(s_, "DELETE FROM g_login_admin_log WHERE RecID <> 38300");
     PickerOnServer::TearDown();
@@ -93,6 +94,44 @@ TEST_F(LoginControlOnServer, DeletingAnAddressWritesItsChangeLogRow) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_login_ip_whitelist WHERE RecID=38390"),
             (std::vector<std::string>{"0"}));
   EXPECT_EQ(Logs(), (std::vector<std::string>{"删除IP白名单:172.16.0.1"}));
+}
+
+// Both logs page by 100 rows; a page number typed beside 跳转 goes to that page.
+TEST_F(LoginControlOnServer, TheLogsJumpToATypedPage) {
+  std::string ipRows, adminRows;
+  for (int i = 0; i < 110; ++i) {
+    ipRows += std::string(i ? "," : "") + "(" + std::to_string(38400 + i) + ", 1, INET_ATON('10.1.0." +
+              std::to_string(i) + "'), NOW())";
+    adminRows += std::string(i ? "," : "") + "(1, 1, '翻页" + std::to_string(i) + "')";
+  }
+  ExecuteWithValues(s_, "INSERT INTO g_login_ip_log(RecID, UserID, IpValue, CreateTime) VALUES " + ipRows);
+  ExecuteWithValues(s_, "INSERT INTO g_login_admin_log(UserID, `Type`, Content) VALUES " + adminRows);
+  const size_t ipTotal = std::stoul(Column("SELECT COUNT(*) FROM g_login_ip_log WHERE UserID>0").at(0));
+  const size_t adminTotal = std::stoul(Column("SELECT COUNT(*) FROM g_login_admin_log").at(0));
+  struct Case {
+    const wchar_t *panel, *list, *pageNo, *go, *page;
+    size_t total;
+  } cases[] = {
+      {L"login_ip_log", L"#login_ip_log", L"#ip_log_page_no", L"#ip_log_goto", L"#ip_log_page", ipTotal},
+      {L"admin_log", L"#admin_log", L"#admin_log_page_no", L"#admin_log_goto", L"#admin_log_page",
+       adminTotal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.panel));
+    size_t first = 0, second = 0;
+    std::wstring shown;
+    Run("LoginControlWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Press(w, (std::wstring(L"[panel=") + c.panel + L"]").c_str());
+      first = Find(w, c.list).select_all(L"tr[rec_id]").size();
+      in::TypeText(Find(w, c.pageNo), L"2");
+      Press(w, c.go);
+      second = Find(w, c.list).select_all(L"tr[rec_id]").size();
+      shown = Find(w, c.page).text();
+    });
+    EXPECT_EQ(first, 100u);
+    EXPECT_EQ(second, c.total - 100);
+    EXPECT_EQ(shown, L"2");
+  }
 }
 
 }  // namespace

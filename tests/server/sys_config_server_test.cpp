@@ -1,6 +1,7 @@
 // The system settings editor on the demo data of the developer's server: the stored
 // settings shown, three keys and the auto-check shops saved with one log row each
-// window, and the picture categories downloaded through the server's stand-in.
+// window, the flags editor behind 设置颜色, the auto-check's number fields, and the
+// picture categories downloaded through the server's stand-in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +86,59 @@ TEST_F(SysConfigOnServer, DemoSettingsAreShownAndAChangeIsSavedWithItsLogRow) {
       logs[1],
       "审核时检查收货地址从\"是\"修改为\"否\";  自动添加会员-购买次数从\"3\"修改为\"5\";  "
       "组合装拆分信息显示从\"组合装编号\"修改为\"组合装名称\";  ");
+}
+
+// 设置颜色 opens the flags of every kind: a kind other than the first is chosen, a
+// flag added and saved while the editor stays open for the next kind.
+TEST_F(SysConfigOnServer, TheColourButtonEditsTheFlagsOfEveryKind) {
+  const std::string lastFlag = Column("SELECT IFNULL(MAX(FlagID), 0) FROM g_cfg_recordflag").at(0);
+  std::vector<std::wstring> enabled;
+  bool stayed = false;
+  Run("SysConfigWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tab(w, L"other_set");
+    InActiveDialog("FlagWindow", [&](htmlayout::CCoolWindow* d) {
+      for (const element& li : Find(d, L"#flag_class").select_all(L"li[value]"))
+        if (!li.get_state(htmlayout::STATE_DISABLED)) enabled.push_back(li.get_attribute(L"value", L""));
+      Press(d, L"#flag_class li[value=\"3\"]");
+      Press(d, L"#btn_new_flag");
+      const std::vector<element> rows = Find(d, L"#flag_list").select_all(L"tr:not(.header)");
+      ASSERT_FALSE(rows.empty());
+      in::TypeText(rows.back().find_first(L"[field=FlagName]"), L"设置里新建");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"保存完成");
+      Press(d, L"#btn_save");
+      stayed = d->ModalResult == -1;
+    });
+    Press(w, L"#btn_color");
+  });
+  EXPECT_EQ(enabled.size(), 10u) << "every kind the tree offers";
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(
+      Column("SELECT CONCAT(FlagType, '|', FlagName, '|', BgColor) FROM g_cfg_recordflag WHERE FlagID>" +
+             lastFlag),
+      (std::vector<std::string>{"3|设置里新建|#ffff00"}));
+}
+
+// Letters in a number of the review's conditions never reach the server; the same
+// field with a number is stored with its log row.
+TEST_F(SysConfigOnServer, AutoCheckLettersAreRefusedAndANumberIsStored) {
+  const std::string lastLog = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_sys_systemlog").at(0);
+  const std::string before = Value("trade_auto_check_goodstotal_min");
+  const auto save = [&](const std::wstring& typed) {
+    return Run("SysConfigAutoCheckWindow", nullptr, [&](htmlayout::CCoolWindow* d) {
+      in::SetEditValue(Find(d, L"[key=trade_auto_check_goodstotal_min]"), typed);
+      Press(d, L".btn_save");
+    });
+  };
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"“自动审核条件-货款合计-小”只能输入数字和小数点");
+  EXPECT_NE(save(L"12a"), 1);
+  EXPECT_EQ(Value("trade_auto_check_goodstotal_min"), before);
+  EXPECT_EQ(save(L"12.5"), 1);
+  EXPECT_EQ(Value("trade_auto_check_goodstotal_min"), "12.5");
+  const std::vector<std::string> logs =
+      Column("SELECT Events FROM g_sys_systemlog WHERE Modual='系统设置' AND RecID>" + lastLog);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("自动审核条件-货款合计-小从"), std::string::npos) << logs[0];
+  EXPECT_NE(logs[0].find("修改为\"12.5\""), std::string::npos) << logs[0];
 }
 
 TEST_F(SysConfigOnServer, CategoriesComeFromTheServersStandIn) {

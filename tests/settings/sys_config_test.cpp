@@ -233,6 +233,32 @@ TEST_F(SysConfigTest, RuleRefusalsWriteNothing) {
   }
 }
 
+// An amount its switch disabled is neither written nor checked: letters stored there
+// earlier must not block switching it off.
+TEST_F(SysConfigTest, ADisabledNumberFieldDoesNotBlockTheSave) {
+  Seed("('trade_bTradeTotalLimitFinace','1'),('trade_TotalLimitBottomFinace','1O0')");
+  const int result = Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
+    ShowTab(w, L"tradechk_set");
+    Type(w, "trade_TotalLimitBottomFinace", L"2x");
+    Tick(w, "trade_bTradeTotalLimitFinace", false);
+    Save(w);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Value("trade_bTradeTotalLimitFinace"), "0");
+  EXPECT_EQ(Value("trade_TotalLimitBottomFinace"), "1O0");
+  // Enabled again, the same letters are named.
+  bool open = false;
+  Open("SysConfigWindow", [&](htmlayout::CCoolWindow* w) {
+    ShowTab(w, L"tradechk_set");
+    Tick(w, "trade_bTradeTotalLimitFinace", true);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"“订单金额下限”只能输入数字和小数点");
+    Save(w);
+    open = FirstOpenWindow() == w;
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Value("trade_bTradeTotalLimitFinace"), "0");
+}
+
 TEST_F(SysConfigTest, MatchTypeDeletesRulesOnlyWhenASavedValueDiffers) {
   Seed("('trade_LogisticMatchType','1'),('logi_bIndependentPost_3','1'),('logi_CodLogisticsId_3','2')");
   // Changed and changed back: nothing deleted.
@@ -440,7 +466,7 @@ TEST_F(SysConfigTest, ButtonsRunTheirWindowsAndOpenTheThumbnailFolder) {
   standIns.Register("BlacklistConfigWindow", 1, note);
   standIns.Register("AnnouncementEditWindow", 1, note);
   standIns.Register("SysConfigAutoCheckWindow", 1, note);
-  standIns.Unregister("FlagWindow");
+  standIns.Register("FlagWindow", 1, note);
   TempDir data;
   std::filesystem::create_directories(data.path() / "Quorvane");
   setenv("XDG_DATA_HOME", data.path().c_str(), 1);
@@ -456,7 +482,6 @@ TEST_F(SysConfigTest, ButtonsRunTheirWindowsAndOpenTheThumbnailFolder) {
     Tick(w, "trade_bTradeTotalLimitFinace", false);
     amountOff = Find(w, L"[key=trade_TotalLimitBottomFinace]").get_state(htmlayout::STATE_DISABLED);
     ShowTab(w, L"other_set");
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
     in::Click(Find(w, L"#btn_color"));
     in::Click(Find(w, L"#btn_empty_thumbnail"));
     // The announcement's button is hidden by the page; its handler still runs the editor.
@@ -467,7 +492,7 @@ TEST_F(SysConfigTest, ButtonsRunTheirWindowsAndOpenTheThumbnailFolder) {
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(runs,
             (std::vector<std::string>{"BlacklistConfigWindow:0:modal", "SysConfigAutoCheckWindow:-1:modal",
-                                      "AnnouncementEditWindow:0:modal"}));
+                                      "FlagWindow:-1:modal", "AnnouncementEditWindow:0:modal"}));
   EXPECT_FALSE(amountOn);
   EXPECT_TRUE(amountOff);
   const std::filesystem::path folder = data.path() / "Quorvane" / "images" / "taobao" / "qvxthumbnail";
@@ -522,6 +547,17 @@ TEST_F(SysConfigTest, AutoCheckConditionsAreCheckedBeforeAnythingIsWritten) {
        nullptr, "trade_auto_check_rcvtotal_max", "0", 2},
       {"no pieces", [](auto* w, auto&) { Type(w, "trade_auto_check_goodssum_max", L"0.5"); },
        L"货品数不能小于1!", nullptr, nullptr},
+      // Letters are named before the checks that would read them as 0.
+      {"letters in the minutes", [](auto* w, auto&) { Type(w, "trade_auto_check_lastmodifymin", L"1a0"); },
+       L"“自动审核条件-订单超过N分钟没有操作”只能输入数字", nullptr, nullptr},
+      {"letters in an amount", [](auto* w, auto&) { Type(w, "trade_auto_check_goodstotal_min", L"abc"); },
+       L"“自动审核条件-货款合计-小”只能输入数字和小数点", nullptr, nullptr},
+      {"letters in an unchecked weight",
+       [](auto* w, auto&) { Type(w, "trade_auto_check_estimateweight_max", L"2kg"); },
+       L"“自动审核条件-预估重量-大”只能输入数字和小数点", nullptr, nullptr},
+      {"a weight with a point",
+       [](auto* w, auto&) { Type(w, "trade_auto_check_estimateweight_max", L"2.5"); }, nullptr,
+       "trade_auto_check_estimateweight_max", "2.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
