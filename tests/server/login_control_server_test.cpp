@@ -17,7 +17,9 @@ namespace {
 class LoginControlOnServer : public PickerOnServer {
  protected:
   void TearDown() override {
-    ExecuteWithValues(s_, "DELETE FROM g_login_ip_log WHERE RecID >= 38400");
+    // only the rows this file adds: the logins of other cases on this database are logged there too
+    ExecuteWithValues(s_, "DELETE FROM g_login_ip_log WHERE IpValue BETWEEN INET_ATON('10.1.0.0') AND "
+                          "INET_ATON('10.1.0.255')");
     ExecuteWithValues(s_, "DELETE FROM g_login_ip_whitelist WHERE RecID NOT IN (38300, 38301)");
     ExecuteWithValues(s_, "DELETE FROM g_login_admin_log WHERE RecID <> 38300");
     PickerOnServer::TearDown();
@@ -100,11 +102,10 @@ TEST_F(LoginControlOnServer, DeletingAnAddressWritesItsChangeLogRow) {
 TEST_F(LoginControlOnServer, TheLogsJumpToATypedPage) {
   std::string ipRows, adminRows;
   for (int i = 0; i < 110; ++i) {
-    ipRows += std::string(i ? "," : "") + "(" + std::to_string(38400 + i) + ", 1, INET_ATON('10.1.0." +
-              std::to_string(i) + "'), NOW())";
+    ipRows += std::string(i ? "," : "") + "(1, INET_ATON('10.1.0." + std::to_string(i) + "'), NOW())";
     adminRows += std::string(i ? "," : "") + "(1, 1, '翻页" + std::to_string(i) + "')";
   }
-  ExecuteWithValues(s_, "INSERT INTO g_login_ip_log(RecID, UserID, IpValue, CreateTime) VALUES " + ipRows);
+  ExecuteWithValues(s_, "INSERT INTO g_login_ip_log(UserID, IpValue, CreateTime) VALUES " + ipRows);
   ExecuteWithValues(s_, "INSERT INTO g_login_admin_log(UserID, `Type`, Content) VALUES " + adminRows);
   const size_t ipTotal = std::stoul(Column("SELECT COUNT(*) FROM g_login_ip_log WHERE UserID>0").at(0));
   const size_t adminTotal = std::stoul(Column("SELECT COUNT(*) FROM g_login_admin_log").at(0));
@@ -129,7 +130,9 @@ TEST_F(LoginControlOnServer, TheLogsJumpToATypedPage) {
       shown = Find(w, c.page).text();
     });
     EXPECT_EQ(first, 100u);
-    EXPECT_EQ(second, c.total - 100);
+    // logins of other cases may add rows to the login log meanwhile
+    EXPECT_GE(second, c.total - 100);
+    EXPECT_LE(second, 100u);
     EXPECT_EQ(shown, L"2");
   }
 }
