@@ -19,6 +19,7 @@
 #include "money/money_goods_detail/money_goods_detail_window.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/current_user.h"
 #include "services/list_import/import_excel.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
@@ -298,6 +299,40 @@ TEST_F(PlatformReconcileOnServer, TheSampleSheetReconcilesAndListsItsFailures) {
       (std::vector<std::string>{"32654:99.0000,32655:150.0000,32656:45.5000"}));
   // The staging table went with the run.
   EXPECT_EQ(Sent("DROP TABLE IF EXISTS g_tmp_jd_over_money_import").size(), 1u);
+}
+
+// Without 强制对账 an amount due that differs from the order's total is refused by the
+// server and leaves the order unconfirmed; each reconciled order gets a log row of the
+// user who imported.
+TEST_F(PlatformReconcileOnServer, WithoutForcingADifferentAmountIsRefusedAndEachReconciledOrderIsLogged) {
+  ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')");
+  ExecuteWithValues(s_, "DELETE FROM g_money_log WHERE LogDetail LIKE 'Excel导入对账%'");
+  ChooseSheet(qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/jd_settlement.csv"));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"共导入对账数据 5条 \r对账成功 2 条 \r失败 3 条");
+  std::vector<std::wstring> rows;
+  bool forced = true;
+  Run("MoneyAgentExcelChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    in::ChooseOption(Find(w, L"#sel_excel_type"), json::value(1));
+    in::ChooseOption(Find(w, L"#sel_shoplist"), json::value(1));
+    Click(w, L"#chk_bforcechk");
+    forced = GetCtrlBool(w, "#chk_bforcechk", true);
+    Click(w, L"#btn_import");
+    rows = TakeErrorRows();
+  });
+  EXPECT_FALSE(forced);
+  rows.erase(std::remove(rows.begin(), rows.end(), L"Excel订单编号***失败原因"), rows.end());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"JD32655***应结货款与订单金额不符(158.0000)", L"JD32657***金额格式不正确",
+                                             L"JD39999***订单不存在"}));
+  EXPECT_EQ(
+      Column("SELECT GROUP_CONCAT(CONCAT(BillID, ':', ConfirmStatus, ':', ConfirmTotal, ':', OtherFee) ORDER BY "
+             "BillID) FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')"),
+      (std::vector<std::string>{"32654:1:99.0000:4.9500,32656:1:45.5000:2.2800"}));
+  const std::string uid = std::to_string(BasicTools::GetCurrentUserId());
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(Uid, ':', Operator, ':', LogType, ':', LogDetail, ':', OptResult) "
+                   "ORDER BY BillID) FROM g_money_log WHERE LogDetail LIKE 'Excel导入对账%'"),
+            (std::vector<std::string>{uid + ":" + uid + ":2:Excel导入对账,平台订单:JD32654:0," + uid + ":" + uid +
+                                      ":2:Excel导入对账,平台订单:JD32656:0"}));
 }
 
 TEST_F(PlatformReconcileOnServer, TwoHundredFiftyRowsGoInThreeBatchesAndAQuoteIsStoredAsTyped) {
