@@ -279,7 +279,13 @@ TEST_F(PlatformReconcileOnServer, GoodsLinesComeFromTheConditionsOfEachSessionAl
   EXPECT_EQ(listed, (std::vector<std::wstring>{L"32650:0", L"32651:1", L"32651:1", L"32652:2", L"32653:0"}));
 }
 
+// The schema's own table of the staging table's name.
+constexpr char kSchemaStaging[] =
+    "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='quorv' AND "
+    "TABLE_NAME='g_tmp_jd_over_money_import'";
+
 TEST_F(PlatformReconcileOnServer, TheSampleSheetReconcilesAndListsItsFailures) {
+  ASSERT_EQ(One(kSchemaStaging), "1");
   ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')");
   ChooseSheet(qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/jd_settlement.csv"));
   boxes_.ExpectMessageBox(win::IDOK).Text(L"共导入对账数据 5条 \r对账成功 3 条 \r失败 2 条");
@@ -297,8 +303,10 @@ TEST_F(PlatformReconcileOnServer, TheSampleSheetReconcilesAndListsItsFailures) {
       Column("SELECT GROUP_CONCAT(CONCAT(BillID, ':', ConfirmTotal) ORDER BY BillID) FROM g_api_tradeextend "
              "WHERE BillID IN ('32654', '32655', '32656') AND ConfirmStatus=1"),
       (std::vector<std::string>{"32654:99.0000,32655:150.0000,32656:45.5000"}));
-  // The staging table went with the run.
-  EXPECT_EQ(Sent("DROP TABLE IF EXISTS g_tmp_jd_over_money_import").size(), 1u);
+  // The staging table went with the run, the schema's table of that name stayed.
+  EXPECT_EQ(Sent("DROP TEMPORARY TABLE IF EXISTS g_tmp_jd_over_money_import").size(), 1u);
+  EXPECT_TRUE(Sent("DROP TABLE").empty());
+  EXPECT_EQ(One(kSchemaStaging), "1");
 }
 
 // Without 强制对账 an amount due that differs from the order's total is refused by the
@@ -335,6 +343,22 @@ TEST_F(PlatformReconcileOnServer, WithoutForcingADifferentAmountIsRefusedAndEach
                                       ":2:Excel导入对账,平台订单:JD32656:0"}));
 }
 
+// The reconciliation failing on the server (its sheet gone from the session) is told in
+// the dialog's own words, never as the server's text, and confirms nothing.
+TEST_F(PlatformReconcileOnServer, AFailedReconciliationIsToldAndConfirmsNothing) {
+  ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')");
+  ChooseSheet(qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/jd_settlement.csv"));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理导入数据异常!");
+  ListImport::ImportMember m = jd_settlement::Member(1, true, 1, std::make_shared<jd_settlement::Outcome>());
+  m.afterSheet = [](ListImport::ImportRunContext& c) {
+    ExecuteWithValues(c.Session(), "DROP TEMPORARY TABLE g_tmp_jd_over_money_import");
+    ExecuteWithValues(c.Session(), "CREATE TEMPORARY TABLE g_tmp_jd_over_money_import (RecID INT)");
+  };
+  EXPECT_FALSE(ListImport::RunImport(nullptr, m));
+  TakeErrorRows();
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')"), "0");
+}
+
 TEST_F(PlatformReconcileOnServer, TwoHundredFiftyRowsGoInThreeBatchesAndAQuoteIsStoredAsTyped) {
   TempDir dir;
   {
@@ -352,7 +376,6 @@ TEST_F(PlatformReconcileOnServer, TwoHundredFiftyRowsGoInThreeBatchesAndAQuoteIs
   boxes_.ExpectMessageBox(win::IDOK).Text(L"共导入对账数据 250条 \r对账成功 1 条 \r失败 249 条");
   EXPECT_TRUE(ListImport::RunImport(
       nullptr, jd_settlement::Member(1, false, 1, std::make_shared<jd_settlement::Outcome>())));
-  jd_settlement::DropStaging();
   const std::vector<std::wstring> failed = TakeErrorRows();
   EXPECT_EQ(
       std::count_if(failed.begin(), failed.end(),
