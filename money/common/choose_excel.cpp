@@ -74,11 +74,9 @@ void CChooseExcelWindow::LoadColumnNames() {
   // The first row holds the headings; a sheet that cannot be read counts as empty.
   if (ListImport::LoadSheet(workbook_, index, &sheet) != ListImport::LoadError::None || sheet.RowCount() == 0)
     return Say(L"Excel内无数据");
-  int last = -1;
-  for (int c = 0; c < ListImport::kMaxSheetColumns; ++c)
-    if (sheet.Cell(0, c)) last = c;
+  // Every column the sheet uses is offered, a heading or not.
   std::vector<std::wstring> columns;
-  for (int c = 0; c <= last; ++c) columns.push_back(BasicTools::GetExcelCellText(sheet, 0, c));
+  for (int c = 0; c < sheet.ColumnCount(); ++c) columns.push_back(BasicTools::GetExcelCellText(sheet, 0, c));
   for (const char* select : ColumnSelects()) FillSelectOptions(this, select, columns, true);
   AfterColumnsFilled();
 }

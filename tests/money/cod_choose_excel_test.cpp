@@ -147,6 +147,20 @@ TEST_F(CodChooseExcelTest, AFileThatCannotBeReadKeepsTheChosenWorkbookLive) {
   EXPECT_EQ(answer.postidCol, 1);
 }
 
+// A column the first row leaves without heading is offered all the same, in its place.
+TEST_F(CodChooseExcelTest, EveryColumnTheSheetUsesIsOffered) {
+  TempDir dir;
+  WriteFileBytes(dir / "cod.csv", "运单号,金额\nSF1001,12.5,到付\n");
+  boxes_.ExpectFileDialog(win::FileDialogKind::Open, qv::Utf8ToWide((dir / "cod.csv").string()));
+  std::vector<std::wstring> columns;
+  ChooseExcelAnswer answer;
+  Run("CodChooseExcelWindow", &answer, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_choose");
+    columns = Options(w, L"#postid_col");
+  });
+  EXPECT_EQ(columns, (std::vector<std::wstring>{L"0:运单号", L"1:金额", L"2:"}));
+}
+
 TEST_F(CodChooseExcelTest, WithoutAnAnswerBlockConfirmIsDisabled) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"和上级窗体交互失败,请重新打开该窗口!");
   bool disabled = false;
