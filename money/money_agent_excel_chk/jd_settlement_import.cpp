@@ -70,6 +70,7 @@ ListImport::ImportMember Member(int shop, bool force, int operatorId, std::share
     ExecuteWithValues(c.Session(), kDropStaging);
   };
   m.failedText = L"处理导入数据异常!";
+  m.listOnFailure = true;
   m.doneMessage = [outcome](const ListImport::ImportRunContext&) {
     return Summary(outcome->rows, outcome->reconciled);
   };

@@ -345,6 +345,8 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
       } else {
         ShowMessage(true, text, nullptr);
       }
+      if (!unknown && member.listOnFailure && context && !context->Errors().Rows.empty())
+        ShowErrorList(context->Errors(), owner);
       return unknown ? ImportEnd::kNotKnown : ImportEnd::kNotRun;
     }
     case ServerSteps::kDone:

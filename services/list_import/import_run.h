@@ -150,6 +150,8 @@ struct ImportMember {
   // Told when the procedure or the steps around it failed; empty: the failure's own
   // message. The failure is logged either way.
   std::wstring failedText;
+  // After that failure, the error list is shown too when it holds lines.
+  bool listOnFailure = false;
   std::function<std::wstring(const ImportRunContext&)> doneMessage;
 };
 

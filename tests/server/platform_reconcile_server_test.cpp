@@ -344,7 +344,8 @@ TEST_F(PlatformReconcileOnServer, WithoutForcingADifferentAmountIsRefusedAndEach
 }
 
 // The reconciliation failing on the server (its sheet gone from the session) is told in
-// the dialog's own words, never as the server's text, and confirms nothing.
+// the dialog's own words, never as the server's text, confirms nothing and still lists
+// the rows refused before.
 TEST_F(PlatformReconcileOnServer, AFailedReconciliationIsToldAndConfirmsNothing) {
   ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')");
   ChooseSheet(qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/jd_settlement.csv"));
@@ -355,7 +356,9 @@ TEST_F(PlatformReconcileOnServer, AFailedReconciliationIsToldAndConfirmsNothing)
     ExecuteWithValues(c.Session(), "CREATE TEMPORARY TABLE g_tmp_jd_over_money_import (RecID INT)");
   };
   EXPECT_FALSE(ListImport::RunImport(nullptr, m));
-  TakeErrorRows();
+  // The row refused before the server came to it is still listed.
+  const std::vector<std::wstring> rows = TakeErrorRows();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), L"JD32657***金额格式不正确"), rows.end());
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')"), "0");
 }
 
