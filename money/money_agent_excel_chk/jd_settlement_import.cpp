@@ -69,6 +69,7 @@ ListImport::ImportMember Member(int shop, bool force, int operatorId, std::share
     });
     ExecuteWithValues(c.Session(), kDropStaging);
   };
+  m.progressText = L"正在处理导入数据...";
   m.failedText = L"处理导入数据异常!";
   m.listOnFailure = true;
   m.doneMessage = [outcome](const ListImport::ImportRunContext&) {

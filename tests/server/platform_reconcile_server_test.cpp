@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "services/list_import/import_excel.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
+#include "support/when_window_opens.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -345,17 +348,27 @@ TEST_F(PlatformReconcileOnServer, WithoutForcingADifferentAmountIsRefusedAndEach
 
 // The reconciliation failing on the server (its sheet gone from the session) is told in
 // the dialog's own words, never as the server's text, confirms nothing and still lists
-// the rows refused before.
+// the rows refused before; the progress window says what the server is doing.
 TEST_F(PlatformReconcileOnServer, AFailedReconciliationIsToldAndConfirmsNothing) {
   ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')");
   ChooseSheet(qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/jd_settlement.csv"));
   boxes_.ExpectMessageBox(win::IDOK).Text(L"处理导入数据异常!");
   ListImport::ImportMember m = jd_settlement::Member(1, true, 1, std::make_shared<jd_settlement::Outcome>());
-  m.afterSheet = [](ListImport::ImportRunContext& c) {
+  // The server's work waits on its worker until the progress window has been read.
+  std::wstring progress = L"<not read>";
+  std::promise<void> read;
+  std::future<void> wasRead = read.get_future();
+  WhenWindowOpens("progress_window", [&](htmlayout::CCoolWindow* w) {
+    progress = w->root().find_first(L"#title").get_value().to_string();
+    read.set_value();
+  });
+  m.afterSheet = [&](ListImport::ImportRunContext& c) {
+    wasRead.wait_for(std::chrono::seconds(60));
     ExecuteWithValues(c.Session(), "DROP TEMPORARY TABLE g_tmp_jd_over_money_import");
     ExecuteWithValues(c.Session(), "CREATE TEMPORARY TABLE g_tmp_jd_over_money_import (RecID INT)");
   };
   EXPECT_FALSE(ListImport::RunImport(nullptr, m));
+  EXPECT_EQ(progress, L"正在处理导入数据...");
   // The row refused before the server came to it is still listed.
   const std::vector<std::wstring> rows = TakeErrorRows();
   EXPECT_NE(std::find(rows.begin(), rows.end(), L"JD32657***金额格式不正确"), rows.end());
