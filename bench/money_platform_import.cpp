@@ -134,7 +134,7 @@ void BM_SettlementSheet5000(benchmark::State& state) {
     ForEachRow("CALL SP_MONEY_JD_OVER_IMPORT(@P_SuccessCount, 1, 1, 1)", s,
                [](const soci::row&) { return true; });
     ForEachRow("SELECT @P_SuccessCount;", s, [](const soci::row&) { return false; });
-    ExecuteWithValues(s, "DROP TABLE IF EXISTS g_tmp_jd_over_money_import");
+    ExecuteWithValues(s, jd_settlement::kDropStaging);
     ref += Clock::now() - t0;
     refCpu += Cpu::now() - c0;
     ok = ok && server.Confirmed() == kRows;

@@ -44,9 +44,11 @@ bool CChooseExcelWindow::LoadSheetNames(CChooseExcelWindow* chooser, const std::
                                         std::vector<std::wstring>& names) {
   std::vector<std::wstring> found;
   const ListImport::LoadError e = ListImport::ListSheetNames(path, &found);
-  const bool ok = e == ListImport::LoadError::None || e == ListImport::LoadError::NoSheet;
-  chooser->loaded_ = ok;
-  if (!ok) return false;
+  // A workbook that cannot be read, or has no sheet, leaves the one chosen before in
+  // place and live: its sheets stay listed, so choosing another of them must still list
+  // that sheet's columns, or the answer would pair a sheet with another one's columns.
+  if (e != ListImport::LoadError::None || found.empty()) return false;
+  chooser->loaded_ = true;
   chooser->workbook_ = path;
   chooser->sheetCount_ = found.size();
   names.insert(names.end(), found.begin(), found.end());
@@ -57,8 +59,7 @@ void CChooseExcelWindow::OnChooseFile() {
   const std::wstring path = ChooseFileToOpen(nullptr, kChooserExcelFilter, hwnd(), nullptr);
   if (path.empty()) return;
   std::vector<std::wstring> names;
-  // A workbook without worksheets has nothing to choose from: told as a failed load.
-  if (!LoadSheetNames(this, path, names) || names.empty())
+  if (!LoadSheetNames(this, path, names))
     return Say(L"获取该Excel的Sheet页失败(也许文件正在使用中或文件中无sheet页)!");
   if (!FillSelectOptions(this, "#wd_sheet", names, true)) return Say(L"加载sheet页失败!");
   LoadColumnNames();
@@ -73,11 +74,9 @@ void CChooseExcelWindow::LoadColumnNames() {
   // The first row holds the headings; a sheet that cannot be read counts as empty.
   if (ListImport::LoadSheet(workbook_, index, &sheet) != ListImport::LoadError::None || sheet.RowCount() == 0)
     return Say(L"Excel内无数据");
-  int last = -1;
-  for (int c = 0; c < ListImport::kMaxSheetColumns; ++c)
-    if (sheet.Cell(0, c)) last = c;
+  // Every column the sheet uses is offered, a heading or not.
   std::vector<std::wstring> columns;
-  for (int c = 0; c <= last; ++c) columns.push_back(BasicTools::GetExcelCellText(sheet, 0, c));
+  for (int c = 0; c < sheet.ColumnCount(); ++c) columns.push_back(BasicTools::GetExcelCellText(sheet, 0, c));
   for (const char* select : ColumnSelects()) FillSelectOptions(this, select, columns, true);
   AfterColumnsFilled();
 }

@@ -17,7 +17,7 @@ class CChooseExcelWindow : public CBaseWindow {
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
   // Loads the workbook into the chooser and appends its worksheet names; true when it
-  // was loaded (also for a workbook without worksheets, which gives no names).
+  // was read and has a worksheet. Otherwise the chooser keeps the workbook it had.
   static bool LoadSheetNames(CChooseExcelWindow* chooser, const std::wstring& path,
                              std::vector<std::wstring>& names);
 

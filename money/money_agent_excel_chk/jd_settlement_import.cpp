@@ -2,7 +2,6 @@
 
 #include <soci/soci.h>
 
-#include <exception>
 #include <vector>
 
 #include "db/decimal.h"
@@ -68,7 +67,11 @@ ListImport::ImportMember Member(int shop, bool force, int operatorId, std::share
       outcome->reconciled = static_cast<int>(db::CellInt(r, 0));
       return false;
     });
+    ExecuteWithValues(c.Session(), kDropStaging);
   };
+  m.progressText = L"正在处理导入数据...";
+  m.failedText = L"处理导入数据异常!";
+  m.listOnFailure = true;
   m.doneMessage = [outcome](const ListImport::ImportRunContext&) {
     return Summary(outcome->rows, outcome->reconciled);
   };
@@ -78,14 +81,6 @@ ListImport::ImportMember Member(int shop, bool force, int operatorId, std::share
 std::wstring Summary(int rows, int reconciled) {
   return L"共导入对账数据 " + std::to_wstring(rows) + L"条 \r对账成功 " + std::to_wstring(reconciled) +
          L" 条 \r失败 " + std::to_wstring(rows - reconciled) + L" 条";
-}
-
-void DropStaging() {
-  try {
-    ExecuteWithValues(*CreateDbConnection(), "DROP TABLE IF EXISTS g_tmp_jd_over_money_import;");
-  } catch (const std::exception&) {
-    // A lost session took its temporary table with it.
-  }
 }
 
 }  // namespace jd_settlement

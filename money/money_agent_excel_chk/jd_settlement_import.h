@@ -24,6 +24,12 @@ inline constexpr char kCreateStaging[] =
     "DEFAULT "
     "'0', OverTime TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,PRIMARY KEY (`RecID`)  )";
 
+// The staging table goes with the run's session (the run's worker closes it on every way
+// out); the end step drops it sooner. Only ever the temporary one: the schema holds a
+// table of the same name, which a plain DROP TABLE on a session without the temporary
+// table would remove.
+inline constexpr char kDropStaging[] = "DROP TEMPORARY TABLE IF EXISTS g_tmp_jd_over_money_import;";
+
 // What one run reports back: the rows of the sheet and how many reconciled.
 struct Outcome {
   int rows = 0;
@@ -37,7 +43,5 @@ ListImport::ImportMember Member(int shop, bool force, int operatorId, std::share
 // "共导入对账数据 N条 \r对账成功 S 条 \r失败 F 条".
 std::wstring Summary(int rows, int reconciled);
 
-// Drops the session's staging table; on every way out of a run.
-void DropStaging();
 
 }  // namespace jd_settlement

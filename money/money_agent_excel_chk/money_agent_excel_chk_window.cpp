@@ -42,9 +42,6 @@ void CMoneyAgentExcelChkWindow::OnImport() {
   const bool force = GetCtrlBool(this, "#chk_bforcechk", false);
   if (shop <= 0) return ShowMessage(false, L"选择Excel数据所属的店铺!", hwnd());
   if (kind != 1) return ShowMessage(false, L"请选择要导入的Excel类型", hwnd());
-  struct DropOnExit {
-    ~DropOnExit() { jd_settlement::DropStaging(); }
-  } drop;
   ListImport::RunImport(hwnd(), jd_settlement::Member(shop, force, BasicTools::GetCurrentUserId(),
                                                       std::make_shared<jd_settlement::Outcome>()));
 }

@@ -308,10 +308,10 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
   if (member.progress && !member.callingThread) {
     // A worker with its own session under the modal window, so the program keeps
     // painting while the rows go out.
-    RunWithProgress(work, L"正在处理...", owner);
+    RunWithProgress(work, member.progressText, owner);
   } else {
     if (member.progress) {
-      ShowProgress(L"正在处理...", owner);
+      ShowProgress(member.progressText, owner);
       UpdateProgress(100);
     }
     try {
@@ -345,6 +345,8 @@ ImportEnd RunImportTold(win::HWND owner, const ImportMember& member) {
       } else {
         ShowMessage(true, text, nullptr);
       }
+      if (!unknown && member.listOnFailure && context && !context->Errors().Rows.empty())
+        ShowErrorList(context->Errors(), owner);
       return unknown ? ImportEnd::kNotKnown : ImportEnd::kNotRun;
     }
     case ServerSteps::kDone:

@@ -131,8 +131,9 @@ struct ImportMember {
   bool listReported = true;     // the reported text becomes the error list's last line
   std::wstring reportedPrefix;  // the cells before it in that line
 
-  // "正在处理..." while the server works.
+  // The progress window while the server works.
   bool progress = true;
+  std::wstring progressText = L"正在处理...";
   // The steps run on a worker with its own session; true runs them on the calling
   // thread's session instead, for an end step that builds the page from a temporary
   // table of the procedure's session. Without progress they always do.
@@ -150,6 +151,8 @@ struct ImportMember {
   // Told when the procedure or the steps around it failed; empty: the failure's own
   // message. The failure is logged either way.
   std::wstring failedText;
+  // After that failure, the error list is shown too when it holds lines.
+  bool listOnFailure = false;
   std::function<std::wstring(const ImportRunContext&)> doneMessage;
 };
 

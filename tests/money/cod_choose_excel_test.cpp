@@ -119,6 +119,48 @@ TEST_F(CodChooseExcelTest, ConfirmationNeedsFileSheetAndNamedColumn) {
   EXPECT_EQ(answer.path, Workbook("cod_sheets.xls"));
 }
 
+// A second file that is no workbook leaves the first one chosen: its other sheet still
+// lists its own columns, so the answer never pairs a sheet with another one's columns.
+TEST_F(CodChooseExcelTest, AFileThatCannotBeReadKeepsTheChosenWorkbookLive) {
+  ChooseExcelAnswer answer;
+  std::vector<std::wstring> columns;
+  std::wstring shownPath;
+  Choose("cod_sheets.xls");
+  boxes_.ExpectFileDialog(win::FileDialogKind::Open, Workbook("make_cod_xls.py"));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"获取该Excel的Sheet页失败(也许文件正在使用中或文件中无sheet页)!");
+  const int result = Run("CodChooseExcelWindow", &answer, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_choose");
+    Click(w, L"#btn_choose");
+    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#wd_sheet"), json::value(1)));
+    qvview::Pump();
+    columns = Options(w, L"#postid_col");
+    shownPath = GetCtrlText(w, "#edt_path");
+    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#postid_col"), json::value(1)));
+    qvview::Pump();
+    Click(w, L"#btn_save");
+  });
+  EXPECT_EQ(columns, (std::vector<std::wstring>{L"0:合计", L"1:20.5"}));
+  EXPECT_EQ(shownPath, Workbook("cod_sheets.xls"));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(answer.path, Workbook("cod_sheets.xls"));
+  EXPECT_EQ(answer.sheet, 1);
+  EXPECT_EQ(answer.postidCol, 1);
+}
+
+// A column the first row leaves without heading is offered all the same, in its place.
+TEST_F(CodChooseExcelTest, EveryColumnTheSheetUsesIsOffered) {
+  TempDir dir;
+  WriteFileBytes(dir / "cod.csv", "运单号,金额\nSF1001,12.5,到付\n");
+  boxes_.ExpectFileDialog(win::FileDialogKind::Open, qv::Utf8ToWide((dir / "cod.csv").string()));
+  std::vector<std::wstring> columns;
+  ChooseExcelAnswer answer;
+  Run("CodChooseExcelWindow", &answer, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_choose");
+    columns = Options(w, L"#postid_col");
+  });
+  EXPECT_EQ(columns, (std::vector<std::wstring>{L"0:运单号", L"1:金额", L"2:"}));
+}
+
 TEST_F(CodChooseExcelTest, WithoutAnAnswerBlockConfirmIsDisabled) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"和上级窗体交互失败,请重新打开该窗口!");
   bool disabled = false;

@@ -16,6 +16,7 @@
 #include "app/registry/window_registry.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/transaction_guard.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "services/field_transform/transforms.h"
 #include "services/money_utils/money_bills.h"
@@ -444,6 +445,52 @@ TEST_F(DrillDownOnServer, TheFreightCardShowsOneBill) {
   EXPECT_EQ(postId, L"SF5502000001");
   EXPECT_EQ(status, L"已结算");
   EXPECT_EQ(legend, L"详细信息");
+}
+
+// The card's other bills: a cash-on-delivery bill names the order's registrar, an offset
+// fills only the time and summary it shares with the card, an unknown id an empty card.
+TEST_F(DrillDownOnServer, TheCardShowsACodBillAnOffsetAndNothingOfAnUnknownBill) {
+  FieldTransform::RegisterTransforms();
+  const std::string registrar = One("SELECT RegOperatorID FROM g_trade_tradelist WHERE TradeID=23");
+  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET RegOperatorID=2 WHERE TradeID=23");
+  ExecuteWithValues(s_,
+                    "REPLACE INTO g_money_duecharge (RecID, DueID, Operator, OperationType, OperationID, MoneyTotal, "
+                    "Summary, ChargeTime) VALUES (5590, 5506, '1', 5, 0, 10, '测试冲账', '2026-12-12 12:00:00')");
+  struct Case {
+    const wchar_t* title;
+    const char* key;
+    const wchar_t* id;
+    // 登记时间|当前状态|业务类型|金额|运单号|经办人|结算时间|地址|摘要
+    std::wstring card;
+  } cases[] = {
+      {L"货到付款详细信息", "money_codlist_detail", L"5501",
+       L"2026-12-12 11:00:00|待结算|销售发货|66.0000|SF5501000009|zhangmin||浙江省 杭州市|货到付款"},
+      {L"冲账记录信息", "money_due_charge_detail_chargeid", L"5590", L"||||||2026-12-12 12:00:00||测试冲账"},
+      {L"", "money_postage_detail", L"5599999", L"||||||||"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::wstring card = L"<not opened>", caption = L"<not opened>";
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* w = ActiveWindow();
+      if (!w) return;
+      caption = win::GetWindowTextW(w->hwnd());
+      card.clear();
+      const char* sep = "";
+      for (const char* f : {"CreateTime", "CurStatus", "OperationType", "Postage", "PostID", "RegOperator",
+                            "ChargeTime", "Area", "Summary"}) {
+        card += qv::Utf8ToWide(sep) + GetCtrlText(w, (std::string("#fd_info [field=") + f + "]").c_str(), L"");
+        sep = "|";
+      }
+      in::Click(Find(w, L".btn_cancel"));
+    });
+    EXPECT_TRUE(MoneyUtils::OpenPostageDetailWindow(c.title, c.key, nullptr, json::value(c.id)));
+    EXPECT_EQ(caption, c.title);
+    EXPECT_EQ(card, c.card);
+  }
+  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET RegOperatorID=:r WHERE TradeID=23",
+                    {db::SqlValue(std::stoi(registrar))});
+  ExecuteWithValues(s_, "DELETE FROM g_money_duecharge WHERE RecID=5590");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +21,11 @@
 #include "money/money_goods_detail/money_goods_detail_window.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/current_user.h"
 #include "services/list_import/import_excel.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
+#include "support/when_window_opens.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -278,7 +282,13 @@ TEST_F(PlatformReconcileOnServer, GoodsLinesComeFromTheConditionsOfEachSessionAl
   EXPECT_EQ(listed, (std::vector<std::wstring>{L"32650:0", L"32651:1", L"32651:1", L"32652:2", L"32653:0"}));
 }
 
+// The schema's own table of the staging table's name.
+constexpr char kSchemaStaging[] =
+    "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='quorv' AND "
+    "TABLE_NAME='g_tmp_jd_over_money_import'";
+
 TEST_F(PlatformReconcileOnServer, TheSampleSheetReconcilesAndListsItsFailures) {
+  ASSERT_EQ(One(kSchemaStaging), "1");
   ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')");
   ChooseSheet(qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/jd_settlement.csv"));
   boxes_.ExpectMessageBox(win::IDOK).Text(L"共导入对账数据 5条 \r对账成功 3 条 \r失败 2 条");
@@ -296,8 +306,73 @@ TEST_F(PlatformReconcileOnServer, TheSampleSheetReconcilesAndListsItsFailures) {
       Column("SELECT GROUP_CONCAT(CONCAT(BillID, ':', ConfirmTotal) ORDER BY BillID) FROM g_api_tradeextend "
              "WHERE BillID IN ('32654', '32655', '32656') AND ConfirmStatus=1"),
       (std::vector<std::string>{"32654:99.0000,32655:150.0000,32656:45.5000"}));
-  // The staging table went with the run.
-  EXPECT_EQ(Sent("DROP TABLE IF EXISTS g_tmp_jd_over_money_import").size(), 1u);
+  // The staging table went with the run, the schema's table of that name stayed.
+  EXPECT_EQ(Sent("DROP TEMPORARY TABLE IF EXISTS g_tmp_jd_over_money_import").size(), 1u);
+  EXPECT_TRUE(Sent("DROP TABLE").empty());
+  EXPECT_EQ(One(kSchemaStaging), "1");
+}
+
+// Without 强制对账 an amount due that differs from the order's total is refused by the
+// server and leaves the order unconfirmed; each reconciled order gets a log row of the
+// user who imported.
+TEST_F(PlatformReconcileOnServer, WithoutForcingADifferentAmountIsRefusedAndEachReconciledOrderIsLogged) {
+  ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')");
+  ExecuteWithValues(s_, "DELETE FROM g_money_log WHERE LogDetail LIKE 'Excel导入对账%'");
+  ChooseSheet(qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/jd_settlement.csv"));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"共导入对账数据 5条 \r对账成功 2 条 \r失败 3 条");
+  std::vector<std::wstring> rows;
+  bool forced = true;
+  Run("MoneyAgentExcelChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    in::ChooseOption(Find(w, L"#sel_excel_type"), json::value(1));
+    in::ChooseOption(Find(w, L"#sel_shoplist"), json::value(1));
+    Click(w, L"#chk_bforcechk");
+    forced = GetCtrlBool(w, "#chk_bforcechk", true);
+    Click(w, L"#btn_import");
+    rows = TakeErrorRows();
+  });
+  EXPECT_FALSE(forced);
+  rows.erase(std::remove(rows.begin(), rows.end(), L"Excel订单编号***失败原因"), rows.end());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"JD32655***应结货款与订单金额不符(158.0000)", L"JD32657***金额格式不正确",
+                                             L"JD39999***订单不存在"}));
+  EXPECT_EQ(
+      Column("SELECT GROUP_CONCAT(CONCAT(BillID, ':', ConfirmStatus, ':', ConfirmTotal, ':', OtherFee) ORDER BY "
+             "BillID) FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')"),
+      (std::vector<std::string>{"32654:1:99.0000:4.9500,32656:1:45.5000:2.2800"}));
+  const std::string uid = std::to_string(BasicTools::GetCurrentUserId());
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(Uid, ':', Operator, ':', LogType, ':', LogDetail, ':', OptResult) "
+                   "ORDER BY BillID) FROM g_money_log WHERE LogDetail LIKE 'Excel导入对账%'"),
+            (std::vector<std::string>{uid + ":" + uid + ":2:Excel导入对账,平台订单:JD32654:0," + uid + ":" + uid +
+                                      ":2:Excel导入对账,平台订单:JD32656:0"}));
+}
+
+// The reconciliation failing on the server (its sheet gone from the session) is told in
+// the dialog's own words, never as the server's text, confirms nothing and still lists
+// the rows refused before; the progress window says what the server is doing.
+TEST_F(PlatformReconcileOnServer, AFailedReconciliationIsToldAndConfirmsNothing) {
+  ExecuteWithValues(s_, "DELETE FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')");
+  ChooseSheet(qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/jd_settlement.csv"));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理导入数据异常!");
+  ListImport::ImportMember m = jd_settlement::Member(1, true, 1, std::make_shared<jd_settlement::Outcome>());
+  // The server's work waits on its worker until the progress window has been read.
+  std::wstring progress = L"<not read>";
+  std::promise<void> read;
+  std::future<void> wasRead = read.get_future();
+  WhenWindowOpens("progress_window", [&](htmlayout::CCoolWindow* w) {
+    progress = w->root().find_first(L"#title").get_value().to_string();
+    read.set_value();
+  });
+  m.afterSheet = [&](ListImport::ImportRunContext& c) {
+    wasRead.wait_for(std::chrono::seconds(60));
+    ExecuteWithValues(c.Session(), "DROP TEMPORARY TABLE g_tmp_jd_over_money_import");
+    ExecuteWithValues(c.Session(), "CREATE TEMPORARY TABLE g_tmp_jd_over_money_import (RecID INT)");
+  };
+  EXPECT_FALSE(ListImport::RunImport(nullptr, m));
+  EXPECT_EQ(progress, L"正在处理导入数据...");
+  // The row refused before the server came to it is still listed.
+  const std::vector<std::wstring> rows = TakeErrorRows();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), L"JD32657***金额格式不正确"), rows.end());
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_api_tradeextend WHERE BillID IN ('32654', '32655', '32656')"), "0");
 }
 
 TEST_F(PlatformReconcileOnServer, TwoHundredFiftyRowsGoInThreeBatchesAndAQuoteIsStoredAsTyped) {
@@ -317,7 +392,6 @@ TEST_F(PlatformReconcileOnServer, TwoHundredFiftyRowsGoInThreeBatchesAndAQuoteIs
   boxes_.ExpectMessageBox(win::IDOK).Text(L"共导入对账数据 250条 \r对账成功 1 条 \r失败 249 条");
   EXPECT_TRUE(ListImport::RunImport(
       nullptr, jd_settlement::Member(1, false, 1, std::make_shared<jd_settlement::Outcome>())));
-  jd_settlement::DropStaging();
   const std::vector<std::wstring> failed = TakeErrorRows();
   EXPECT_EQ(
       std::count_if(failed.begin(), failed.end(),
