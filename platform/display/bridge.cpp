@@ -188,8 +188,9 @@ function apply(ops, seq) {
   fitMenus();
   // A new page is laid out in the task that built it: left to the next frame, its layout
   // came later and took longer, the size and state changes of a window just shown
-  // coming in between.
-  if (newPage) void document.body.offsetHeight;
+  // coming in between. Not in a view not shown yet (a spare just taken): the view's
+  // showing restyles the whole page again, so a layout now would be done twice.
+  if (newPage && document.visibilityState !== 'hidden') void document.body.offsetHeight;
   scheduleBoxes();
 }
 // A menu the engine opened for a right click stands at the pointer, not where it is in
