@@ -80,11 +80,27 @@ function setAttrs(el, a, fresh) {
   const u = fresh ? +a['data-uid'] || 0 : uidOf(el);
   if (u) byUid.set(u, el);
 }
-function build(n) {
+// A list's cell may leave out what the item before it and the row before tell ("$c"):
+// 1, its uid is the one before's plus one; 2, its column's attributes are those of the
+// item at its place in the row before. Put back before it is built, so the next cell
+// and the next row read them whole.
+const columnAttrs = ['field', 'data_type', 'transform'];
+function follow(a, prev, above) {
+  const c = a['$c'];
+  if (c & 1 && Array.isArray(prev)) a['data-uid'] = String(+prev[1]['data-uid'] + 1);
+  if (c & 2 && Array.isArray(above))
+    for (const k of columnAttrs) if (k in above[1]) a[k] = above[1][k];
+}
+// `before`: the item before `n` among its parent's (for a row, the row before)
+function build(n, before) {
   if (typeof n === 'string') return document.createTextNode(n);
   let el;
   try { el = document.createElement(n[0]); } catch (e) { el = document.createElement('span'); }
-  for (let i = 2; i < n.length; i++) el.appendChild(build(n[i]));
+  for (let i = 2; i < n.length; i++) {
+    const k = n[i];
+    if (typeof k !== 'string' && k[1]['$c']) follow(k[1], n[i - 1], Array.isArray(before) ? before[i] : undefined);
+    el.appendChild(build(k, n[i - 1]));
+  }
   setAttrs(el, n[1], true);
   if ('$value' in n[1]) {
     el.value = n[1]['$value'];
@@ -122,7 +138,7 @@ function apply(ops, seq) {
         selAll.clear();
         setAttrs(document.documentElement, op.root);
         setAttrs(document.body, op.body);
-        document.body.replaceChildren(...op.kids.map(build));
+        document.body.replaceChildren(...op.kids.map((k, i) => build(k, op.kids[i - 1])));
       } else if (op.op === 'replace') {
         const old = byUid.get(op.uid);
         if (!old) continue;
@@ -140,7 +156,7 @@ function apply(ops, seq) {
         const kept = new Set(op.kids.filter(k => typeof k === 'number'));
         for (const k of Array.from(el.children)) if (!kept.has(uidOf(k))) forget(k);
         const had = el.contains(document.activeElement) ? uidOf(document.activeElement) : 0;
-        el.replaceChildren(...op.kids.map(k => typeof k === 'number' ? byUid.get(k) : build(k)).filter(k => k));
+        el.replaceChildren(...op.kids.map((k, i) => typeof k === 'number' ? byUid.get(k) : build(k, op.kids[i - 1])).filter(k => k));
         setAttrs(el, op.attrs);
         el.scrollTop = top;
         el.scrollLeft = left;
@@ -188,8 +204,9 @@ function apply(ops, seq) {
   fitMenus();
   // A new page is laid out in the task that built it: left to the next frame, its layout
   // came later and took longer, the size and state changes of a window just shown
-  // coming in between.
-  if (newPage) void document.body.offsetHeight;
+  // coming in between. Not in a view not shown yet (a spare just taken): the view's
+  // showing restyles the whole page again, so a layout now would be done twice.
+  if (newPage && document.visibilityState !== 'hidden') void document.body.offsetHeight;
   scheduleBoxes();
 }
 // A menu the engine opened for a right click stands at the pointer, not where it is in

@@ -578,6 +578,12 @@ struct BuildCache {
   // the last parent whose flow FlowShare read: a row's cells ask it one after another
   unsigned flowOf = 0;  // by uid
   std::wstring flow;
+  // Operations leave out of a list's cells what the view can take from the cell before
+  // or the row before (see kAttrUidFollows). The row before's items as written, and
+  // where the row being written puts its own; null outside a list's rows.
+  bool compact = false;
+  const std::vector<const dom::Node*>* rowBefore = nullptr;
+  std::vector<const dom::Node*>* rowNow = nullptr;
 };
 BuildCache* g_build = nullptr;
 
@@ -826,7 +832,16 @@ std::wstring PickerValue(const element& e, int ctl) {
 enum AttrExtras : unsigned {
   kAttrValue = 1,   // a field's text as "$value"
   kAttrFramed = 2,  // the root of a page the program frames itself
+  // A list's cells repeat their column's attributes and number their uids one after
+  // another: most of a long list's update. Left out, they are told by "$c": 1 the uid
+  // is the previous item's plus one, 2 the column's attributes are those of the item
+  // at the same place in the row before (the bridge puts both back).
+  kAttrUidFollows = 4,
+  kAttrColumnAbove = 8,
 };
+
+// The attributes a list's cell takes from its column.
+constexpr const wchar_t* kColumnAttrs[] = {L"field", L"data_type", L"transform"};
 
 void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
   JsObject a(o);
@@ -846,6 +861,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     if (picker && nm == L"type"sv && n->tag == L"input"sv) continue;
     if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || nm == L"data-uid"sv ||
         nm == L"data-set"sv || nm == L"style"sv)
+      continue;
+    if ((extras & kAttrColumnAbove) && (nm == kColumnAttrs[0] || nm == kColumnAttrs[1] || nm == kColumnAttrs[2]))
       continue;
     if (text && (nm == L"type"sv || nm == L"value"sv)) continue;
     if (ctl == CTL_SELECT_SINGLE && nm == L"size"sv) continue;
@@ -884,7 +901,9 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     if (st & s.bit) a.Flag(s.attr);
   std::wstring set = OwnedStyleSet(e);
   if (!set.empty()) a.Put("data-set", set);
-  a.Key("data-uid").Str(std::to_string(e.uid()));
+  if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
+    a.Key("$c").Num(static_cast<unsigned long long>(c));
+  if (!(extras & kAttrUidFollows)) a.Key("data-uid").Str(std::to_string(e.uid()));
   if (WindowedList(n)) a.Flag("data-rw");
   if (extras & kAttrFramed) a.Flag("data-qv-framed");
   // a menu item that holds a submenu shows its arrow
@@ -991,7 +1010,64 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   if (ctl == CTL_SELECT_MULTIPLE) a.Flag("multiple");
 }
 
-void WriteTree(const element& e, MirrorState* st, Js& o);
+void WriteTree(const element& e, MirrorState* st, Js& o, unsigned extras = kAttrValue);
+
+// The rows of a list, one after another in one array of items: each row's cells are
+// compared with the row's before (a spacer, a kept row or a text breaks the run).
+class RowRun {
+ public:
+  RowRun() {
+    if (!g_build || !g_build->compact) return;
+    on_ = true;
+    savedBefore_ = g_build->rowBefore;
+    savedNow_ = g_build->rowNow;
+    Point();
+  }
+  ~RowRun() {
+    if (!on_) return;
+    g_build->rowBefore = savedBefore_;
+    g_build->rowNow = savedNow_;
+  }
+  // The item just written was a row (its cells are what the next row compares with),
+  // or something else.
+  void Next(bool row) {
+    if (!on_) return;
+    if (row)
+      before_.swap(now_);
+    else
+      before_.clear();
+    now_.clear();
+    Point();
+  }
+
+ private:
+  void Point() {
+    g_build->rowBefore = &before_;
+    g_build->rowNow = &now_;
+  }
+  bool on_ = false;
+  std::vector<const dom::Node*> before_, now_;
+  const std::vector<const dom::Node*>* savedBefore_ = nullptr;
+  std::vector<const dom::Node*>* savedNow_ = nullptr;
+};
+
+bool IsCell(const dom::Node* n) {
+  static const dom::Name kTd(L"td"), kTh(L"th");
+  return !n->text_node && (n->tag == kTd || n->tag == kTh);
+}
+
+// Whether the two cells hold the same column attributes (and hold any).
+bool SameColumn(const dom::Node* a, const dom::Node* b) {
+  bool any = false;
+  const element ea(const_cast<dom::Node*>(a)), eb(const_cast<dom::Node*>(b));
+  for (const wchar_t* name : kColumnAttrs) {
+    const wchar_t* x = ea.get_attribute(name);
+    const wchar_t* y = eb.get_attribute(name);
+    if (!x != !y || (x && std::wcscmp(x, y) != 0)) return false;
+    any = any || x;
+  }
+  return any;
+}
 
 // A spacer standing for rows the view does not hold; it carries no uid, so nothing the
 // view reports ever names it.
@@ -1011,15 +1087,18 @@ void WriteWindowKids(const element& table, MirrorState* st, JsArray& kids, bool 
   RowWindow w = table.row_window();
   std::vector<unsigned> now;
   std::vector<unsigned>* held = st ? &st->heldRows[table.uid()] : nullptr;
+  RowRun run;
   if (w.space_before > 0) WriteSpacer(w.space_before, kids.Item());
   for (unsigned i = w.first; i < w.end; ++i) {
     const element row = table.child(i);
     now.push_back(row.uid());
     if (keepHeld && held && std::binary_search(held->begin(), held->end(), row.uid())) {
       kids.Item().Num(row.uid());
+      run.Next(false);
       continue;
     }
     WriteTree(row, st, kids.Item());
+    run.Next(true);
     if (written) written->push_back(row);
   }
   if (w.space_after > 0) WriteSpacer(w.space_after, kids.Item());
@@ -1048,20 +1127,54 @@ void WriteKids(const dom::Node* n, MirrorState* st, JsArray& node, bool pageKids
     if (!n->text.empty()) node.Item().Str(std::wstring_view(n->text));
     return;
   }
+  if (IsListTable(n)) {
+    RowRun run;
+    static const dom::Name kTr(L"tr");
+    for (const dom::Node* k : n->kids()) {
+      if (k->text_node) {
+        if (!k->text.empty()) node.Item().Str(k->text);
+        run.Next(false);
+      } else if (!Skipped(k)) {
+        WriteTree(element(const_cast<dom::Node*>(k)), st, node.Item());
+        run.Next(k->tag == kTr);
+      }
+    }
+    return;
+  }
+  // a list's row: its cells compared with the one before and the row before; what
+  // they hold is no row of this run
+  const std::vector<const dom::Node*>* before = g_build ? std::exchange(g_build->rowBefore, nullptr) : nullptr;
+  std::vector<const dom::Node*>* now = g_build ? std::exchange(g_build->rowNow, nullptr) : nullptr;
+  const dom::Node* last = nullptr;  // the item written last, when a cell
   for (const dom::Node* k : n->kids()) {
     if (k->text_node) {
-      if (!k->text.empty()) node.Item().Str(k->text);
+      if (k->text.empty()) continue;
+      node.Item().Str(k->text);
+      last = nullptr;
+      if (now) now->push_back(nullptr);
     } else if (!Skipped(k) && !(pageKids && k->tag == L"body")) {
-      WriteTree(element(const_cast<dom::Node*>(k)), st, node.Item());
+      unsigned extras = kAttrValue;
+      if (now && IsCell(k)) {
+        if (last && last->uid + 1 == k->uid) extras |= kAttrUidFollows;
+        const size_t at = now->size();
+        if (before && at < before->size() && (*before)[at] && SameColumn((*before)[at], k)) extras |= kAttrColumnAbove;
+      }
+      WriteTree(element(const_cast<dom::Node*>(k)), st, node.Item(), extras);
+      last = IsCell(k) ? k : nullptr;
+      if (now) now->push_back(IsCell(k) ? k : nullptr);
     }
+  }
+  if (g_build) {
+    g_build->rowBefore = before;
+    g_build->rowNow = now;
   }
 }
 
-void WriteTree(const element& e, MirrorState* st, Js& o) {
+void WriteTree(const element& e, MirrorState* st, Js& o, unsigned extras) {
   int ctl = ViewCtl(e);
   JsArray node(o);
   node.Item().Str(ViewTag(e, ctl));
-  WriteAttributes(e, ctl, node.Item());
+  WriteAttributes(e, ctl, node.Item(), extras);
   if (WindowedList(e.node())) {
     WriteWindowKids(e, st, node);
     return;
@@ -1881,6 +1994,7 @@ namespace {
 
 void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
   BuildScope scope;
+  g_build->compact = true;
   journal::Changes ch;
   bool any = journal::Take(doc, &ch);
   if (ch.whole || !st.pageSent) {

@@ -1392,6 +1392,65 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
   EXPECT_TRUE(sameTexts());
 }
 
+// A list's cells carry their column's attributes (the pages' sheets select on them) and
+// their uids (clicks name them) in the view as in the engine: in the first page, and in
+// the rows a scroll brings, next to rows the view kept. Empty cells follow each other
+// in uids; one row's cell differs from its column.
+TEST_F(DisplayXvfb, ListCellsShowTheirColumnsAttributesAndUids) {
+  std::string page =
+      "<html><head><style>table.listview { height: 300px; width: 400px; } table.listview tr { height: 20px; }"
+      "td { padding: 0; height: 20px; } td[field=Price] { background-color: rgb(1, 2, 3); }</style></head>"
+      "<body><table id=list class=listview><tr class=header><td hf=No data_type=integer>编号<td hf=Name "
+      "data_type=string transform>名称<td hf=Price data_type=decimal>价格</tr>";
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = i == 3 ? "field=Other" : i == 4 ? "field=Name data_type=string" : "field=Name data_type=string transform";
+    page += "<tr><td field=No data_type=integer>" + std::to_string(i) + "<td " + name + "><td field=Price data_type=decimal></tr>";
+  }
+  qvtest::WriteFileBytes(root_ / "display" / "list.html", page + "</table></body></html>");
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayList", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  element list = w->root().find_first(L"#list");
+  auto cellText = [](const std::string& uid, const std::string& field, const std::string& type,
+                     const std::string& transform) { return uid + "|" + field + "|" + type + "|" + transform + ";"; };
+  auto engineCells = [&] {
+    htmlayout::RowWindow rw = list.row_window();
+    std::string s;
+    for (unsigned i = rw.first; i < rw.end; ++i)
+      for (unsigned c = 0; c < list.child(i).children_count(); ++c) {
+        element td = list.child(i).child(c);
+        auto attr = [&](const wchar_t* n) {
+          const wchar_t* v = td.get_attribute(n);
+          return v ? qv::WideToUtf8(v) : std::string("~");
+        };
+        s += cellText(std::to_string(td.uid()), attr(L"field"), attr(L"data_type"), attr(L"transform"));
+      }
+    return s;
+  };
+  const std::string viewCells =
+      "Array.from(document.querySelectorAll('[data-rw] > tr[data-uid] > td')).map(td => {"
+      " const a = n => td.hasAttribute(n) ? td.getAttribute(n) : '~';"
+      " return [td.getAttribute('data-uid'), a('field'), a('data_type'), a('transform')].join('|') + ';'; }).join('')";
+  std::string shown;
+  auto same = [&] {
+    qvdisplay::RunViewScript(h, viewCells, &shown);
+    return !shown.empty() && shown == engineCells();
+  };
+  ASSERT_TRUE(qvdisplay::RunUntil(same, kWait)) << shown << "\n" << engineCells();
+  EXPECT_NE(shown.find("|Other|~|~;"), std::string::npos) << "the odd cell keeps only its own";
+  std::string color;
+  qvdisplay::RunViewScript(h, "getComputedStyle(document.querySelectorAll('[data-rw] > tr[data-uid]')[2].lastElementChild)"
+                              ".backgroundColor", &color);
+  EXPECT_EQ(color, "rgb(1, 2, 3)") << "the page's sheet finds the column's cells";
+
+  // scrolled far (every row new) and then a little (rows kept beside new ones)
+  for (int y : {4000, 4100}) {
+    list.set_scroll_pos(htmlayout::Point{0, y});
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return list.row_window().first > 150 && same(); }, kWait))
+        << y << ": " << shown << "\n" << engineCells();
+  }
+}
+
 }  // namespace
 
 namespace {
