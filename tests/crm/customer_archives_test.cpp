@@ -157,23 +157,44 @@ TEST_F(CustomerArchivesTest, GroupLabelAndBlacklistFilters) {
 }
 
 TEST_F(CustomerArchivesTest, UserFieldCaptionsAndPhoneViewRow) {
-  int edited = 0;
-  standIns.Register("CrmCustomerDetailWindow", 2,
-                    [&](const StandInRun&, void* p) { edited = p ? *static_cast<int*>(p) : -1; });
-  Run("CrmCustomerArchivesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    ASSERT_TRUE(w);
-    EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField5']").text(), L"生日月份");
-    EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField6']").text(), L"自定义属性6");
-    // The editor opens on the customer, and the number shown is logged.
-    element row = Find(w, L"#customer_list tr[rec_id='4']");
-    ASSERT_TRUE(row);
-    in::Click(row);
-    in::DoubleClick(row);
-    qvview::Pump();
-    EXPECT_EQ(edited, 4);
-  });
-  EXPECT_EQ(Query("select modual||'|'||Tel||'|'||Uid from g_sys_seetellog"),
-            "客户档案点击修改|13900000004|3");
+  // Cancelled, the number shown is logged; saved with a new number, the row shows the
+  // saved customer and the log names the new number beside the one shown before.
+  struct Case {
+    int result;
+    const char* tel;
+    const char* log;
+  };
+  const Case cases[] = {
+      {2, "13900000004", "客户档案点击修改|13900000004|3"},
+      {1, "13911112222", "客户档案修改(新)13911112222|13900000004|3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    db_.Exec("delete from g_sys_seetellog; update g_customer_customerlist set Tel='13900000004' where CustomerID=4");
+    int edited = 0;
+    standIns.Register("CrmCustomerDetailWindow", c.result, [&](const StandInRun&, void* p) {
+      edited = p ? *static_cast<int*>(p) : -1;
+      db_.Exec(std::string("update g_customer_customerlist set Tel='") + c.tel + "' where CustomerID=4");
+    });
+    Run("CrmCustomerArchivesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ASSERT_TRUE(w);
+      EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField5']").text(), L"生日月份");
+      EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField6']").text(), L"自定义属性6");
+      element row = Find(w, L"#customer_list tr[rec_id='4']");
+      ASSERT_TRUE(row);
+      in::Click(row);
+      in::DoubleClick(row);
+      qvview::Pump();
+      EXPECT_EQ(edited, 4);
+      if (c.result == 1) {
+        const element saved = Find(w, L"#customer_list tr[rec_id='4']");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved.get_attribute(L"data-Tel", L""), qv::Utf8ToWide(c.tel));
+        EXPECT_EQ(Ids(w), L"7,6,5,4,3,2,1");
+      }
+    });
+    EXPECT_EQ(Query("select modual||'|'||Tel||'|'||Uid from g_sys_seetellog"), c.log);
+  }
 }
 
 // The chooser as PickCustomer runs it: no history item, typed wildcards kept, a
@@ -261,6 +282,17 @@ TEST_F(CustomerArchivesTest, LabelsGroupsAndTheBatchLabel) {
     chosenLabel = -1;
     EXPECT_EQ(Query("select group_concat(CustomerID, ',') from (select CustomerID from g_customer_customerlist "
                     "where ClassID=13 order by CustomerID)"), "2,5,6");
+    // A refused change is the network's message, and nothing moves.
+    db_.Exec("create trigger no_label before update of ClassID on g_customer_customerlist "
+             "begin select raise(abort, 'refused'); end;");
+    Mark(w, {1});
+    answers = {L"x"};
+    chosenLabel = 13;
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    Item(w, L"#customer_modify_classname");
+    chosenLabel = -1;
+    db_.Exec("drop trigger no_label");
+    EXPECT_EQ(Query("select ClassID from g_customer_customerlist where CustomerID=1"), "7");
 
     // A group goes without asking.
     in::Click(Find(w, L"#left_panel .strip > div[panel='class']"));

@@ -1,6 +1,6 @@
 // The customer archive end to end on the private MariaDB with the demo data: opened by
 // name, a net-name search with a quote, a saved group, a one-off condition from the
-// builder, and the phone-view row that opening a customer leaves.
+// builder, and the phone-view row that opening a customer leaves, also after a new number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@ class CustomerArchivesOnServer : public PickerOnServer {
     // The area shares one database: leave it as the demo data has it.
     ExecuteWithValues(s_, "DELETE FROM g_sys_seetellog WHERE Tel LIKE '1390571%'");
     ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET bBlack=0 WHERE CustomerID=33101");
+    ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET Tel='13905710011' WHERE CustomerID=33112");
     ExecuteWithValues(s_, "DELETE FROM g_trade_goodslist WHERE TradeID IN (33101, 33102)");
     ExecuteWithValues(s_, "DELETE FROM g_cfg_customerclass WHERE ClassID=33199");
     PickerOnServer::TearDown();
@@ -82,6 +83,34 @@ TEST_F(CustomerArchivesOnServer, SearchesGroupsConditionsAndThePhoneViewRow) {
   });
   EXPECT_EQ(Column("SELECT CONCAT(modual, '|', Tel) FROM g_sys_seetellog WHERE Tel='13905710005'"),
             std::vector<std::string>{"客户档案点击修改|13905710005"});
+}
+
+// A number changed in the real editor: the archive's row shows the saved customer, and
+// the viewing log names the new number beside the one that was shown.
+TEST_F(CustomerArchivesOnServer, ASavedNewNumberShowsInItsRowAndIsLogged) {
+  Run("CrmCustomerArchivesWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    in::ChooseOption(Find(w, L"#search_cause"), json::value(1));
+    SetCtrlText(w, "#search_item", L"archive_buyer_012");
+    in::Click(Find(w, L"#btn_search"));
+    element row = Find(w, L"#customer_list tr[rec_id='33112']");
+    ASSERT_TRUE(row);
+    in::Click(row);
+    InActiveDialog("CrmCustomerDetailWindow", [&](CCoolWindow* d) {
+      SetCtrlText(d, "[field='Tel']", L"13905710099");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+      in::Click(Find(d, L"#btn_save"));
+    });
+    in::DoubleClick(row);
+    qvview::Pump();
+    const element saved = Find(w, L"#customer_list tr[rec_id='33112']");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.get_attribute(L"data-Tel", L""), L"13905710099");
+  });
+  EXPECT_EQ(Column("SELECT Tel FROM g_customer_customerlist WHERE CustomerID=33112"),
+            std::vector<std::string>{"13905710099"});
+  EXPECT_EQ(Column("SELECT CONCAT(modual, '|', Tel) FROM g_sys_seetellog WHERE Tel='13905710011'"),
+            std::vector<std::string>{"客户档案修改(新)13905710099|13905710011"});
 }
 
 // The blacklist and group statements join the orders and their goods lines: a customer
