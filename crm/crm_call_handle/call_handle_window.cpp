@@ -110,7 +110,8 @@ void CCallHandleWindow::OnCreate(void* param) {
     };
     for (const auto& [list, key] : lists)
       if (*list) list->xcall("attach", {json::value(key)});
-    if (element types = FindCtrl(this, "#sel_teltype")) types.xcall("bind_select", {json::value("cfg_callcenter_teltype_all_name")});
+    // A plain select holds its options itself (bind_select fills a dropdown's popup).
+    if (element types = FindCtrl(this, "#sel_teltype")) types.xcall("bind_list", {json::value("cfg_callcenter_teltype_all_name")});
     LoadCallAttributes();
     SearchByTel();
     SetCtrlBool(this, "[name='bsavecallcenter']", ReadDeskFlag("crm_bStartCallCenter") == 1);

@@ -78,8 +78,9 @@ void CCallSearchWindow::OnCreate(void*) {
   SetCtrlText(this, "#last_date_begin", GetTodayText());
   SetCtrlText(this, "#last_date_end", GetTodayText());
   try {
-    if (element types = FindCtrl(this, "#sel_calltype")) types.xcall("bind_select", {json::value("cfg_callcenter_teltype_all_name")});
-    if (element users = FindCtrl(this, "#sel_regoperator")) users.xcall("bind_select", {json::value("common__get_userlist")});
+    // Plain selects hold their options themselves; 全部 stays first (fixedrows).
+    if (element types = FindCtrl(this, "#sel_calltype")) types.xcall("bind_list", {json::value("cfg_callcenter_teltype_all_name")});
+    if (element users = FindCtrl(this, "#sel_regoperator")) users.xcall("bind_list", {json::value("common__get_userlist")});
   } catch (const std::exception&) {
     // The drop-downs keep 全部.
   }

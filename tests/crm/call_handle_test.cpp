@@ -171,8 +171,10 @@ TEST_F(CallHandleTest, TheLookUpFindsTheCustomerByNumberOrByOrder) {
 
 TEST_F(CallHandleTest, ASaveIsWholeOrNothingAndAnAppendNotesTheChangedAttribute) {
   db_.Exec("create trigger no_note before insert on g_note_list begin select raise(abort, 'refused'); end;");
+  db_.Exec("insert into g_cfg_otherlist(RecID, ListType, ListValue) values (7, 10, '咨询'), (8, 10, '投诉')");
   Run("CallHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
+    EXPECT_EQ(FindCtrl(w, "#sel_teltype").text(), L"咨询投诉");
     SetCtrlText(w, "#edt_tel", L"13800138000");
     in::Click(Find(w, L"#btn_search"));
     SetCtrlText(w, "#pt_handleinfo", L"要求换货");
@@ -183,11 +185,13 @@ TEST_F(CallHandleTest, ASaveIsWholeOrNothingAndAnAppendNotesTheChangedAttribute)
     EXPECT_EQ(Status(w), L"busy");
 
     db_.Exec("drop trigger no_note");
+    SetCtrlInt(w, "#sel_teltype", 8);
     boxes_.ExpectMessageBox(win::IDOK).Text(L"新建来电记录成功!");
     in::Click(Find(w, L"#btn_save"));
     EXPECT_EQ(Status(w), L"free");
-    EXPECT_EQ(Query("select Tel||'|'||CustomerID||'|'||HandleInfo from g_callcenter_list where RecID<>5"),
-              "13800138000|1|要求换货");
+    EXPECT_EQ(Query("select Tel||'|'||CustomerID||'|'||HandleInfo||'|'||TelTypeID from g_callcenter_list "
+                    "where RecID<>5"),
+              "13800138000|1|要求换货|8");
 
     // The earlier call, appended to with the channel changed.
     db_.Exec("update g_callcenter_list set Reserve2='电话' where RecID=5");
