@@ -131,6 +131,41 @@ TEST_F(CrmAdvancedSearchTest, NewGroupStoresItsRowsAndRefusesATakenName) {
   EXPECT_EQ(f.text(), " and cc.age=:c0");
 }
 
+// A group edit: a group without rows opens empty; a rename to its own name does nothing,
+// a taken name is refused, another name is stored at once; the save stores the rows.
+TEST_F(CrmAdvancedSearchTest, AGroupEditRenamesAndStoresItsRows) {
+  json::value params = json::value::make_map();
+  params.set_item("type", json::value(2));
+  params.set_item("ClassID", json::value(10));
+  const int result = Run("CrmAdvancedSearchWindow", &params, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Kinds(w), L"");
+    EXPECT_EQ(GetCtrlText(w, "#btn_save"), L"保存");
+    answers = {L"老客户"};
+    in::Click(Find(w, L"#btn_modify_classname"));
+    answers = {L"坏分组"};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"分组名已存在!");
+    in::Click(Find(w, L"#btn_modify_classname"));
+    answers = {L"  "};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"分组名不能为空!");
+    in::Click(Find(w, L"#btn_modify_classname"));
+    answers = {L"回头客"};
+    in::Click(Find(w, L"#btn_modify_classname"));
+    EXPECT_EQ(Query("select ClassName from g_cfg_customerclass where ClassID=10"), "回头客");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"条件为空!");
+    in::Click(Find(w, L"#btn_save"));
+    AddAge(w, -1, L"40");
+    in::Click(Find(w, L"#btn_save"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Query("select ClassName||'|'||statement from g_cfg_customerclass where ClassID=10"),
+            "回头客| and cc.age<='40' ");
+  db::SqlFilter f;
+  ASSERT_TRUE(CrmUtils::GroupFilterFromData(
+      qv::Utf8ToWide(Query("select data from g_cfg_customerclass where ClassID=10")), f));
+  EXPECT_EQ(f.text(), " and cc.age<=:c0");
+}
+
 TEST_F(CrmAdvancedSearchTest, UnreadableGroupRowsAreNotOverwritten) {
   json::value params = json::value::make_map();
   params.set_item("type", json::value(2));

@@ -177,5 +177,44 @@ TEST_F(DataMiningTest, APickedGoodsFiltersUntilItIsCleared) {
   });
 }
 
+// Reset empties the form but binds nothing; the next filter lists every customer again,
+// whatever class, shop, amount or goods the form held.
+TEST_F(DataMiningTest, ResetEmptiesTheFormAndTheNextFilterListsEveryone) {
+  db_.Exec(R"(
+    insert into g_goods_goodslist values (1, 5, 0, '红茶'), (3, 6, 0, '绿茶');
+    insert into g_goods_goodsspec values (10, 1), (30, 3);
+    insert into g_trade_goodslist values (11, 10, 1), (13, 30, 3), (15, 10, 1);
+    drop table if exists g_goods_goodsclass;
+    create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255), OrderPos INT);
+    insert into g_goods_goodsclass values (5, 0, '茶叶', 0), (6, 0, '茶具', 0);
+  )");
+  standIns.Register("GoodsSelectWindow", 1, [](const StandInRun&, void* p) {
+    auto* params = static_cast<GoodsPickParams*>(p);
+    const_cast<std::vector<int>*>(static_cast<const std::vector<int>*>(params->at("data")))->push_back(1);
+  });
+  Run("CrmDataMiningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(in::ChooseOption(FindCtrl(w, "#shop_list"), json::value(1)));
+    ASSERT_TRUE(in::ChooseOption(FindCtrl(w, "#buy_select_class"), json::value(5)));
+    SetCtrlText(w, "#total_consume_money_edit", L"5");
+    Press(w, "#buy_number_goods_btn");
+    Press(w, "#btn_customer_filter");
+    const std::wstring filtered = Ids(w);
+    EXPECT_EQ(filtered, L"1");
+    SetCtrlText(w, "#date_month_begin", L"3");
+    Press(w, "#btn_reset1");
+    EXPECT_EQ(Ids(w), filtered) << "reset binds nothing";
+    EXPECT_EQ(GetCtrlText(w, "#shop_list > caption"), L"全部");
+    EXPECT_EQ(GetCtrlText(w, "#buy_select_class > caption"), L"全部");
+    EXPECT_EQ(GetCtrlText(w, "#total_consume_money_edit"), L"");
+    EXPECT_EQ(GetCtrlText(w, "#buy_number_goods_edit"), L"");
+    EXPECT_EQ(Find(w, L"#buy_number_goods_btn").text(), L"...");
+    EXPECT_EQ(GetCtrlText(w, "#date_month_begin"), L"3") << "the birthday inputs keep their values";
+    SetCtrlText(w, "#date_month_begin", L"1");
+    Press(w, "#btn_customer_filter");
+    EXPECT_EQ(Ids(w), L"1,2,3,4,5");
+  });
+}
+
 }  // namespace
 }  // namespace qvtest
