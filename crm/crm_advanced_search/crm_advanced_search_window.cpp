@@ -9,6 +9,7 @@
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "crm/common/class_tree.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -177,10 +178,27 @@ std::vector<element> CCrmAdvancedSearchWindow::AddCondition(const std::wstring& 
     // New date ranges start at the present, as the builder always has.
     for (const element& d : row.select_all(L"widget[type='date']")) d.set_value_text(GetTodayText());
     for (const element& t : row.select_all(L"widget[type='time']")) d_time(t);
+    BindChoices(row);
     added.push_back(row);
   }
   if (!added.empty()) list.update();
   return added;
+}
+
+// A row's drop-downs are filled when the row is added, after their fixed options: the
+// templates they are cloned from stay unbound.
+void CCrmAdvancedSearchWindow::BindChoices(const element& row) {
+  try {
+    for (const element& dd : row.select_all(L"[choices]")) {
+      const std::wstring key = dd.get_attribute(L"choices", L"");
+      if (crm_class_tree::IsClassTreeKey(key))
+        crm_class_tree::FillNestedOptions(dd, qv::WideToUtf8(key).c_str());
+      else
+        dd.xcall("bind_select", {json::value(key)});
+    }
+  } catch (const std::exception&) {
+    ShowMessage(true, kSearchNetworkError, hwnd());
+  }
 }
 
 bool CCrmAdvancedSearchWindow::OnSource(const element& button) {

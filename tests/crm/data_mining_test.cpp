@@ -34,6 +34,10 @@ class DataMiningTest : public SettingsTest {
       create table g_trade_goodslist(TradeID INT, SpecID INT, GoodsID INT);
       create table g_goods_goodsspec(SpecID INTEGER PRIMARY KEY, GoodsID INT);
       create table g_goods_goodslist(GoodsID INTEGER PRIMARY KEY, ClassID INT, BrandID INT, GoodsName VARCHAR(255));
+      drop table if exists g_goods_goodsclass;
+      drop table if exists g_goods_goodsbrand;
+      create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255), OrderPos INT);
+      create table g_goods_goodsbrand(BrandID INTEGER PRIMARY KEY, FatherID INT, Brand VARCHAR(255), OrderPos INT);
       create table g_cfg_customerclass(ClassID INTEGER PRIMARY KEY, ClassName VARCHAR(255), data TEXT,
         statement TEXT, TreeFlag INT DEFAULT 0);
       create table g_customer_marketing(MarketingID INTEGER PRIMARY KEY, CreateTime DATETIME, MarketingName VARCHAR(255),
@@ -177,16 +181,15 @@ TEST_F(DataMiningTest, APickedGoodsFiltersUntilItIsCleared) {
   });
 }
 
-// Reset empties the form but binds nothing; the next filter lists every customer again,
-// whatever class, shop, amount or goods the form held.
-TEST_F(DataMiningTest, ResetEmptiesTheFormAndTheNextFilterListsEveryone) {
+// The class choices are the classes by name, a sub-class under its father, and a chosen
+// class takes its sub-classes along. Reset empties the form but binds nothing; the next
+// filter lists every customer again.
+TEST_F(DataMiningTest, ClassesCarryTheirSubClassesAndResetEmptiesTheForm) {
   db_.Exec(R"(
-    insert into g_goods_goodslist values (1, 5, 0, '红茶'), (3, 6, 0, '绿茶');
+    insert into g_goods_goodslist values (1, 5, 0, '红茶'), (3, 7, 0, '茶杯');
     insert into g_goods_goodsspec values (10, 1), (30, 3);
     insert into g_trade_goodslist values (11, 10, 1), (13, 30, 3), (15, 10, 1);
-    drop table if exists g_goods_goodsclass;
-    create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255), OrderPos INT);
-    insert into g_goods_goodsclass values (5, 0, '茶叶', 0), (6, 0, '茶具', 0);
+    insert into g_goods_goodsclass values (7, 5, '茶杯类', 0), (5, 0, '茶叶', 0), (6, 0, '茶具', 0);
   )");
   standIns.Register("GoodsSelectWindow", 1, [](const StandInRun&, void* p) {
     auto* params = static_cast<GoodsPickParams*>(p);
@@ -194,8 +197,18 @@ TEST_F(DataMiningTest, ResetEmptiesTheFormAndTheNextFilterListsEveryone) {
   });
   Run("CrmDataMiningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
+    const element classes = FindCtrl(w, "#buy_select_class");
+    const element tea = classes.find_first(L"option[value='5']");
+    ASSERT_TRUE(tea);
+    EXPECT_EQ(tea.text().substr(0, 2), L"茶叶") << "the name, not the father's id";
+    const element cups = classes.find_first(L"option[value='7']");
+    ASSERT_TRUE(cups);
+    EXPECT_EQ(cups.parent(), tea) << "a sub-class sits under its father";
+    ASSERT_TRUE(in::ChooseOption(classes, json::value(5)));
+    Press(w, "#btn_customer_filter");
+    EXPECT_EQ(Ids(w), L"1,3,5") << "goods of the class and of its sub-class";
+
     ASSERT_TRUE(in::ChooseOption(FindCtrl(w, "#shop_list"), json::value(1)));
-    ASSERT_TRUE(in::ChooseOption(FindCtrl(w, "#buy_select_class"), json::value(5)));
     SetCtrlText(w, "#total_consume_money_edit", L"5");
     Press(w, "#buy_number_goods_btn");
     Press(w, "#btn_customer_filter");
