@@ -108,6 +108,49 @@ TEST_F(CrmAdvancedSearchTest, OneOffSearchHandsBackABoundFilterAndIsRemembered) 
   });
 }
 
+// An added row offers the server's choices: labels, and goods classes with a sub-class
+// under its father. The chosen ids are the bound values, and the next search's rows
+// come back with the same choices.
+TEST_F(CrmAdvancedSearchTest, ChoiceRowsOfferTheirRowsAndComeBackChosen) {
+  db_.Exec(R"(
+    insert into g_cfg_customerclass values (7, 'VIP', '', '', 1);
+    create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255), OrderPos INT);
+    insert into g_goods_goodsclass values (9, 5, '茶杯', 0), (5, 0, '茶具', 0);
+  )");
+  json::value params = json::value::make_map();
+  params.set_item("type", json::value(1));
+  const int result = Run("CrmAdvancedSearchWindow", &params, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    in::Click(Find(w, L"#btn_clear"));
+    in::Click(Find(w, L"#btn_add_customer_flag"));
+    in::Click(Find(w, L"#btn_add_buy_goods_type"));
+    const element label = Find(w, L"#search_list tr[source_btn='btn_add_customer_flag'] widget");
+    const element classes = Find(w, L"#search_list tr[source_btn='btn_add_buy_goods_type'] widget");
+    ASSERT_TRUE(label.find_first(L"option[value='7']"));
+    const element cup = classes.find_first(L"option[value='9']");
+    ASSERT_TRUE(cup);
+    EXPECT_EQ(cup.parent().get_attribute(L"value", L""), L"5");
+    EXPECT_TRUE(classes.find_first(L"option[value='0']")) << "无 stays";
+    ASSERT_TRUE(in::ChooseOption(label, json::value(7)));
+    ASSERT_TRUE(in::ChooseOption(classes, json::value(9)));
+    in::Click(Find(w, L"#btn_save"));
+  });
+  ASSERT_EQ(result, 1);
+  const db::SqlFilter filter = db::SqlFilter::FromValue(db::SqlValue(params.get_item("sql")));
+  EXPECT_EQ(filter.text(), " and cc.ClassID=:c0 and gg.ClassID=:c1");
+  ASSERT_EQ(filter.values().size(), 2u);
+  EXPECT_EQ(filter.values()[0].second.AsInt(), 7);
+  EXPECT_EQ(filter.values()[1].second.AsInt(), 9);
+
+  json::value again = json::value::make_map();
+  again.set_item("type", json::value(1));
+  Run("CrmAdvancedSearchWindow", &again, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ElementValueInt(Find(w, L"#search_list tr[source_btn='btn_add_customer_flag'] widget"), 0), 7);
+    EXPECT_EQ(ElementValueInt(Find(w, L"#search_list tr[source_btn='btn_add_buy_goods_type'] widget"), 0), 9);
+  });
+}
+
 TEST_F(CrmAdvancedSearchTest, NewGroupStoresItsRowsAndRefusesATakenName) {
   json::value params = json::value::make_map();
   params.set_item("type", json::value(3));
