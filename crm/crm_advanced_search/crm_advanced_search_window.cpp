@@ -18,6 +18,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/crm_utils/customer_condition.h"
 #include "services/goods_utils/pickers.h"
+#include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;
 
@@ -49,8 +50,16 @@ void d_time(const element& t) {
   t.set_value_text(GetNowText().substr(11));
 }
 
-// Province and city are kept by their captions, which is what the statement compares.
+// Province and city are kept by their captions, which is what the statement compares;
+// the shop check list by its ticked ids joined by ",".
 std::wstring KeyText(const element& e) {
+  if (e.test(L".dd_checks")) {
+    std::wstring ids;
+    const json::value ticked = htmlayout::dd_checks_behavior::GetValue(e);
+    for (int i = 0; i < ticked.length(); ++i)
+      ids += (ids.empty() ? L"" : L",") + ticked.get_item(i).to_string();
+    return ids;
+  }
   if (e.test(L"[bycaption]")) {
     if (element o = e.find_first(L"option:checked")) return Trim(o.text());
     return L"";
@@ -59,6 +68,10 @@ std::wstring KeyText(const element& e) {
 }
 
 void SetKeyText(element& e, const std::wstring& text) {
+  if (e.test(L".dd_checks")) {
+    htmlayout::dd_checks_behavior::SetValue(e, json::value(text));
+    return;
+  }
   if (e.test(L"[bycaption]")) {
     if (!SelectDropdownOptionByText(e, text)) {
       // A city of a province not loaded yet: keep the caption as an option of its own.

@@ -39,8 +39,8 @@ TEST_F(WindowGalleryCrm, CustomerArchiveTabAndItsConditionBuilder) {
     if (!w) return;
     seen = true;
     WaitForData(w->hwnd(), w->root());
-    // Rows with choices from the server: provinces, and classes nested under their father.
-    for (const wchar_t* b : {L"#btn_add_age", L"#btn_add_province_city", L"#btn_add_buy_goods_type"})
+    // Rows with choices from the server: provinces, shops to tick, classes under their father.
+    for (const wchar_t* b : {L"#btn_add_age", L"#btn_add_province_city", L"#btn_add_shop_list", L"#btn_add_buy_goods_type"})
       htmlayout::input::Click(w->root().find_first(b));
     qvview::Pump();
     EXPECT_GT(w->root().select_all(L"#search_list [province_list] option").size(), 1u);

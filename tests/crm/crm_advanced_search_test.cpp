@@ -108,14 +108,15 @@ TEST_F(CrmAdvancedSearchTest, OneOffSearchHandsBackABoundFilterAndIsRemembered) 
   });
 }
 
-// An added row offers the server's choices: labels, and goods classes with a sub-class
-// under its father. The chosen ids are the bound values, and the next search's rows
-// come back with the same choices.
+// An added row offers the server's choices: labels, shops to tick, and goods classes
+// with a sub-class under its father. The chosen ids are the bound values, and the next
+// search's rows come back with the same choices.
 TEST_F(CrmAdvancedSearchTest, ChoiceRowsOfferTheirRowsAndComeBackChosen) {
   db_.Exec(R"(
     insert into g_cfg_customerclass values (7, 'VIP', '', '', 1);
     create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255), OrderPos INT);
     insert into g_goods_goodsclass values (9, 5, '茶杯', 0), (5, 0, '茶具', 0);
+    insert into g_cfg_shoplist(ShopID, ShopName) values (1, '旗舰店'), (2, '分销店'), (3, '折扣店');
   )");
   json::value params = json::value::make_map();
   params.set_item("type", json::value(1));
@@ -133,11 +134,18 @@ TEST_F(CrmAdvancedSearchTest, ChoiceRowsOfferTheirRowsAndComeBackChosen) {
     EXPECT_TRUE(classes.find_first(L"option[value='0']")) << "无 stays";
     ASSERT_TRUE(in::ChooseOption(label, json::value(7)));
     ASSERT_TRUE(in::ChooseOption(classes, json::value(9)));
+    // Several shops in one condition, ticked as a user does.
+    in::Click(Find(w, L"#btn_add_shop_list"));
+    const element shops = Find(w, L"#search_list #shop_list");
+    ASSERT_TRUE(in::Click(shops));
+    for (const wchar_t* id : {L"3", L"1"})
+      ASSERT_TRUE(in::Click(shops.find_first((std::wstring(L"option[value='") + id + L"']").c_str())));
+    qvview::Pump();
     in::Click(Find(w, L"#btn_save"));
   });
   ASSERT_EQ(result, 1);
   const db::SqlFilter filter = db::SqlFilter::FromValue(db::SqlValue(params.get_item("sql")));
-  EXPECT_EQ(filter.text(), " and cc.ClassID=:c0 and gg.ClassID=:c1");
+  EXPECT_EQ(filter.text(), " and cc.ClassID=:c0 and gg.ClassID=:c1 and tt.ShopID in (1,3)");
   ASSERT_EQ(filter.values().size(), 2u);
   EXPECT_EQ(filter.values()[0].second.AsInt(), 7);
   EXPECT_EQ(filter.values()[1].second.AsInt(), 9);
@@ -148,6 +156,7 @@ TEST_F(CrmAdvancedSearchTest, ChoiceRowsOfferTheirRowsAndComeBackChosen) {
     ASSERT_TRUE(w);
     EXPECT_EQ(ElementValueInt(Find(w, L"#search_list tr[source_btn='btn_add_customer_flag'] widget"), 0), 7);
     EXPECT_EQ(ElementValueInt(Find(w, L"#search_list tr[source_btn='btn_add_buy_goods_type'] widget"), 0), 9);
+    EXPECT_EQ(GetCtrlText(w, "#search_list #shop_list > caption"), L"旗舰店,折扣店");
   });
 }
 
