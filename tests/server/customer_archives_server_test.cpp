@@ -87,7 +87,8 @@ TEST_F(CustomerArchivesOnServer, SearchesGroupsConditionsAndThePhoneViewRow) {
 
 // The builder's choice rows offer the server's rows: provinces (and a province's
 // cities), customer labels, shops, and goods classes with sub-classes under their
-// father. A province and a label chosen list exactly those customers.
+// father. A province and a label chosen list exactly those customers; two shops ticked
+// in one condition list the buyers of either.
 TEST_F(CustomerArchivesOnServer, TheBuildersChoiceRowsOfferTheServersRows) {
   const std::string firstProvince = Column("SELECT ProvinceName FROM province ORDER BY ProvinceID LIMIT 1").at(0);
   const int provinceId = IntColumn("SELECT ProvinceID FROM province WHERE ProvinceName='浙江省'").at(0);
@@ -137,6 +138,22 @@ TEST_F(CustomerArchivesOnServer, TheBuildersChoiceRowsOfferTheServersRows) {
     in::Click(Find(w, L"#btn_advanced_search"));
     qvview::Pump();
     EXPECT_EQ(Total(w), Count("WHERE cc.Province='浙江省' AND cc.ClassID=33104"));
+
+    // Two shops ticked in one condition: the buyers of either.
+    InActiveDialog("CrmAdvancedSearchWindow", [&](CCoolWindow* d) {
+      in::Click(Find(d, L"#btn_clear"));
+      in::Click(Find(d, L"#btn_add_shop_list"));
+      const element shops = Find(d, L"#search_list #shop_list");
+      ASSERT_TRUE(in::Click(shops));
+      for (const wchar_t* id : {L"1", L"2"})
+        ASSERT_TRUE(in::Click(shops.find_first((std::wstring(L"option[value='") + id + L"']").c_str())));
+      qvview::Pump();
+      in::Click(Find(d, L"#btn_save"));
+    });
+    in::Click(Find(w, L"#btn_advanced_search"));
+    qvview::Pump();
+    EXPECT_EQ(Total(w), Count("JOIN g_trade_tradelist tt ON tt.CustomerID=cc.CustomerID WHERE tt.ShopID IN (1,2)"));
+    EXPECT_NE(Total(w), L"0");
   });
 }
 
