@@ -9,6 +9,7 @@
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "crm/common/button_caption.h"
 #include "crm/common/class_tree.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/row_cells.h"
@@ -129,7 +130,7 @@ void CCrmAdvancedSearchWindow::OnCreate(void* param) {
       }
       case 2: {
         SetTitle(L"修改分组");
-        SetCtrlText(this, "#btn_save", L"保存");
+        crm_ui::SetButtonCaption(this, "#btn_save", L"保存");
         const std::wstring data =
             ClassId() > 0 ? FirstText("select data from g_cfg_customerclass where ClassID=:p1;", {ClassId()})
                           : L"";
@@ -152,7 +153,7 @@ void CCrmAdvancedSearchWindow::OnCreate(void* param) {
       }
       case 3:
         SetTitle(L"新建分组");
-        SetCtrlText(this, "#btn_save", L"保存");
+        crm_ui::SetButtonCaption(this, "#btn_save", L"保存");
         AddCondition(L"btn_add_last_tradetime");
         AddCondition(L"btn_add_regtime");
         break;

@@ -428,7 +428,7 @@ void CCrmCustomerArchivesWindow::OnBatchFlag() {
         return labelled == static_cast<long long>(ids.size());
       });
   const change_outcome::Told told = change_outcome::Tell(
-      hwnd(), r, {L"修改成功!", L"网络中断，客户标签未修改，已重新连接，请重试", kArchivesNetworkError, true});
+      hwnd(), r, {L"修改成功!", L"网络中断，客户标签未修改，已重新连接，请重试", L"数据库操作失败", true});
   if (told != change_outcome::Told::kNotDone && customers_) customers_.xcall("refresh", {});
 }
 

@@ -202,13 +202,14 @@ TEST_F(CallHandleTest, ASaveIsWholeOrNothingAndAnAppendNotesTheChangedAttribute)
     in::Click(row);
     in::DoubleClick(row);
     qvview::Pump();  // the list posts its row events
-    EXPECT_EQ(GetCtrlText(w, "#btn_save"), L"追加处理来电记录");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"追加处理来电记录");
     const element channel = FindCtrl(w, "#udf_list [field='Reserve2']");
     EXPECT_EQ(channel.find_first(L"caption").text(), L"电话");
     in::PickOption(channel.find_first(L"popup > option[value='2']"));
     SetCtrlText(w, "#pt_handleinfo", L"已改发微信");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"追加处理来电记录成功!");
     in::Click(Find(w, L"#btn_save"));
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"新建来电记录") << "the next call is a new one";
   });
   EXPECT_EQ(Query("select NoteInfo from g_note_list where TargetID=5"),
             "已改发微信\r\n修改记录:来电渠道从\"电话\"修改为\"微信\";  ");

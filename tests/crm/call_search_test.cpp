@@ -10,6 +10,7 @@
 #include "db/sql/sql_value.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/pickers.h"
 #include "tests/crm/call_desk_tables.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -227,6 +228,9 @@ TEST_F(CallSearchTest, AnAppendAndAFieldSaveAreWholeOrNothing) {
 // Reset leaves a filter that runs at once: today's handling, every other field empty,
 // the operator and the customer button's caption as they were.
 TEST_F(CallSearchTest, ResetLeavesTodaysHandlingAsTheFilter) {
+  standIns.Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<BasicTools::CustomerPickParams*>(p)->CustomerID = 1;
+  });
   db_.Exec("insert into g_callcenter_list(RecID, CreateTime, LastHandleTime, Tel, CustomerID, TradeID, TelTypeID, "
            "OperatorID, HandleInfo) values (8, datetime('now','localtime'), datetime('now','localtime'), "
            "'13700000000', 0, 0, 0, 3, '')");
@@ -237,9 +241,9 @@ TEST_F(CallSearchTest, ResetLeavesTodaysHandlingAsTheFilter) {
     EXPECT_EQ(Ids(list), L"6 ");
     SetCtrlText(w, "#sel_regoperator", L"3");
     SetCtrlText(w, "#tb_filter [field='Reserve2']", L"电");
-    SetCtrlText(w, "#edt_nickname", L"tea_lover");
-    SetCtrlAttr(w, "#edt_nickname", L"customerid", L"1");
-    SetCtrlText(w, "#btn_select_customer", L"清除");
+    in::Click(Find(w, L"#btn_select_customer"));
+    EXPECT_EQ(GetCtrlText(w, "#edt_nickname"), L"tea_lover");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除");
     in::Click(Find(w, L"#btn_reset"));
     qvview::Pump();
     EXPECT_EQ(GetCtrlText(w, "#call_date_begin"), L"");
@@ -251,7 +255,7 @@ TEST_F(CallSearchTest, ResetLeavesTodaysHandlingAsTheFilter) {
     EXPECT_EQ(GetCtrlAttrOr(w, "#edt_nickname", L"customerid", -1), 0);
     EXPECT_EQ(GetCtrlText(w, "#tb_filter [field='Reserve2']"), L"");
     EXPECT_EQ(GetCtrlInt(w, "#sel_regoperator", 0), 3);
-    EXPECT_EQ(GetCtrlText(w, "#btn_select_customer"), L"清除");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除");
     EXPECT_EQ(Ids(list), L"6 ") << "reset binds nothing";
     SetCtrlText(w, "#sel_regoperator", L"-1");
     in::Click(Find(w, L"#btn_filter"));

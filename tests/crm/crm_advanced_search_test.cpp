@@ -192,7 +192,7 @@ TEST_F(CrmAdvancedSearchTest, AGroupEditRenamesAndStoresItsRows) {
   const int result = Run("CrmAdvancedSearchWindow", &params, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
     EXPECT_EQ(Kinds(w), L"");
-    EXPECT_EQ(GetCtrlText(w, "#btn_save"), L"保存");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"保存");
     answers = {L"老客户"};
     in::Click(Find(w, L"#btn_modify_classname"));
     answers = {L"坏分组"};

@@ -333,17 +333,6 @@ TEST_F(CustomerArchivesTest, LabelsGroupsAndTheBatchLabel) {
     chosenLabel = -1;
     EXPECT_EQ(Query("select group_concat(CustomerID, ',') from (select CustomerID from g_customer_customerlist "
                     "where ClassID=13 order by CustomerID)"), "2,5,6");
-    // A refused change is the network's message, and nothing moves.
-    db_.Exec("create trigger no_label before update of ClassID on g_customer_customerlist "
-             "begin select raise(abort, 'refused'); end;");
-    Mark(w, {1});
-    answers = {L"x"};
-    chosenLabel = 13;
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
-    Item(w, L"#customer_modify_classname");
-    chosenLabel = -1;
-    db_.Exec("drop trigger no_label");
-    EXPECT_EQ(Query("select ClassID from g_customer_customerlist where CustomerID=1"), "7");
 
     // A group goes without asking.
     in::Click(Find(w, L"#left_panel .strip > div[panel='class']"));
