@@ -9,6 +9,8 @@
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "crm/common/button_caption.h"
+#include "crm/common/class_tree.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -17,6 +19,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/crm_utils/customer_condition.h"
 #include "services/goods_utils/pickers.h"
+#include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;
 
@@ -48,8 +51,16 @@ void d_time(const element& t) {
   t.set_value_text(GetNowText().substr(11));
 }
 
-// Province and city are kept by their captions, which is what the statement compares.
+// Province and city are kept by their captions, which is what the statement compares;
+// the shop check list by its ticked ids joined by ",".
 std::wstring KeyText(const element& e) {
+  if (e.test(L".dd_checks")) {
+    std::wstring ids;
+    const json::value ticked = htmlayout::dd_checks_behavior::GetValue(e);
+    for (int i = 0; i < ticked.length(); ++i)
+      ids += (ids.empty() ? L"" : L",") + ticked.get_item(i).to_string();
+    return ids;
+  }
   if (e.test(L"[bycaption]")) {
     if (element o = e.find_first(L"option:checked")) return Trim(o.text());
     return L"";
@@ -58,6 +69,10 @@ std::wstring KeyText(const element& e) {
 }
 
 void SetKeyText(element& e, const std::wstring& text) {
+  if (e.test(L".dd_checks")) {
+    htmlayout::dd_checks_behavior::SetValue(e, json::value(text));
+    return;
+  }
   if (e.test(L"[bycaption]")) {
     if (!SelectDropdownOptionByText(e, text)) {
       // A city of a province not loaded yet: keep the caption as an option of its own.
@@ -115,7 +130,7 @@ void CCrmAdvancedSearchWindow::OnCreate(void* param) {
       }
       case 2: {
         SetTitle(L"修改分组");
-        SetCtrlText(this, "#btn_save", L"保存");
+        crm_ui::SetButtonCaption(this, "#btn_save", L"保存");
         const std::wstring data =
             ClassId() > 0 ? FirstText("select data from g_cfg_customerclass where ClassID=:p1;", {ClassId()})
                           : L"";
@@ -138,7 +153,7 @@ void CCrmAdvancedSearchWindow::OnCreate(void* param) {
       }
       case 3:
         SetTitle(L"新建分组");
-        SetCtrlText(this, "#btn_save", L"保存");
+        crm_ui::SetButtonCaption(this, "#btn_save", L"保存");
         AddCondition(L"btn_add_last_tradetime");
         AddCondition(L"btn_add_regtime");
         break;
@@ -177,10 +192,27 @@ std::vector<element> CCrmAdvancedSearchWindow::AddCondition(const std::wstring& 
     // New date ranges start at the present, as the builder always has.
     for (const element& d : row.select_all(L"widget[type='date']")) d.set_value_text(GetTodayText());
     for (const element& t : row.select_all(L"widget[type='time']")) d_time(t);
+    BindChoices(row);
     added.push_back(row);
   }
   if (!added.empty()) list.update();
   return added;
+}
+
+// A row's drop-downs are filled when the row is added, after their fixed options: the
+// templates they are cloned from stay unbound.
+void CCrmAdvancedSearchWindow::BindChoices(const element& row) {
+  try {
+    for (const element& dd : row.select_all(L"[choices]")) {
+      const std::wstring key = dd.get_attribute(L"choices", L"");
+      if (crm_class_tree::IsClassTreeKey(key))
+        crm_class_tree::FillNestedOptions(dd, qv::WideToUtf8(key).c_str());
+      else
+        dd.xcall("bind_select", {json::value(key)});
+    }
+  } catch (const std::exception&) {
+    ShowMessage(true, kSearchNetworkError, hwnd());
+  }
 }
 
 bool CCrmAdvancedSearchWindow::OnSource(const element& button) {

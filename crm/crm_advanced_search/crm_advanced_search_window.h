@@ -18,6 +18,7 @@ class CCrmAdvancedSearchWindow : public CBaseWindow {
   int Type() const;
   int ClassId() const;
   std::vector<htmlayout::dom::element> AddCondition(const std::wstring& sourceBtn);
+  void BindChoices(const htmlayout::dom::element& row);
   void Rebuild(const std::wstring& data);
   bool OnSource(const htmlayout::dom::element& button);
   bool OnDelete(const htmlayout::dom::element& button);

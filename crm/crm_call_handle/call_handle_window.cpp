@@ -11,6 +11,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
+#include "crm/common/button_caption.h"
 #include "crm/common/checked_call.h"
 #include "app/registry/window_registry.h"
 #include "crm/call_center_listener/call_center_listener.h"
@@ -110,7 +111,8 @@ void CCallHandleWindow::OnCreate(void* param) {
     };
     for (const auto& [list, key] : lists)
       if (*list) list->xcall("attach", {json::value(key)});
-    if (element types = FindCtrl(this, "#sel_teltype")) types.xcall("bind_select", {json::value("cfg_callcenter_teltype_all_name")});
+    // A plain select holds its options itself (bind_select fills a dropdown's popup).
+    if (element types = FindCtrl(this, "#sel_teltype")) types.xcall("bind_list", {json::value("cfg_callcenter_teltype_all_name")});
     LoadCallAttributes();
     SearchByTel();
     SetCtrlBool(this, "[name='bsavecallcenter']", ReadDeskFlag("crm_bStartCallCenter") == 1);
@@ -344,7 +346,7 @@ void CCallHandleWindow::ClearCallWindow() {
   SetCtrlText(this, "#pt_handleinfo", L"");
   SetCtrlText(this, "#customer_tradecount", L"");
   SetCtrlAttr(this, "#btn_save", L"save_recid", L"0");
-  SetCtrlText(this, "#btn_save", L"新建来电记录");
+  crm_ui::SetButtonCaption(this, "#btn_save", L"新建来电记录");
   SetCtrlAttr(this, "#btn_new_customer", L"style", L"display:block");
   UpdateTabCounts();
   SetCtrlText(this, "#call_loadstatus", L"");
@@ -564,7 +566,7 @@ void CCallHandleWindow::LoadCallRecord(const element& row) {
       CallCheckedMethod(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
     call_fields::KeepLoadedFieldValues(udf_);
     UpdateTabCounts();
-    SetCtrlText(this, "#btn_save", L"追加处理来电记录");
+    crm_ui::SetButtonCaption(this, "#btn_save", L"追加处理来电记录");
     SetCtrlText(this, "#call_loadstatus", L"已加载来电进度,编号:" + std::to_wstring(recId));
   } catch (const std::exception&) {
     NetworkError();

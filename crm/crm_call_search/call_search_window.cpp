@@ -13,6 +13,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
+#include "crm/common/button_caption.h"
 #include "crm/common/checked_call.h"
 #include "crm/common/call_fields.h"
 #include "crm/crm_call_search/call_history_import.h"
@@ -78,8 +79,9 @@ void CCallSearchWindow::OnCreate(void*) {
   SetCtrlText(this, "#last_date_begin", GetTodayText());
   SetCtrlText(this, "#last_date_end", GetTodayText());
   try {
-    if (element types = FindCtrl(this, "#sel_calltype")) types.xcall("bind_select", {json::value("cfg_callcenter_teltype_all_name")});
-    if (element users = FindCtrl(this, "#sel_regoperator")) users.xcall("bind_select", {json::value("common__get_userlist")});
+    // Plain selects hold their options themselves; 全部 stays first (fixedrows).
+    if (element types = FindCtrl(this, "#sel_calltype")) types.xcall("bind_list", {json::value("cfg_callcenter_teltype_all_name")});
+    if (element users = FindCtrl(this, "#sel_regoperator")) users.xcall("bind_list", {json::value("common__get_userlist")});
   } catch (const std::exception&) {
     // The drop-downs keep 全部.
   }
@@ -313,7 +315,7 @@ void CCallSearchWindow::OnSelectCustomer() {
   if (GetCtrlAttrOr(this, "#edt_nickname", L"customerid", 0) >= 1) {
     SetCtrlText(this, "#edt_nickname", L"");
     SetCtrlAttr(this, "#edt_nickname", L"customerid", L"0");
-    SetCtrlText(this, "#btn_select_customer", L"");
+    crm_ui::SetButtonCaption(this, "#btn_select_customer", L"");
     return;
   }
   try {
@@ -329,7 +331,7 @@ void CCallSearchWindow::OnSelectCustomer() {
         {customerId});
     SetCtrlText(this, "#edt_nickname", nick);
     SetCtrlAttr(this, "#edt_nickname", L"customerid", std::to_wstring(customerId).c_str());
-    SetCtrlText(this, "#btn_select_customer", L"清除");
+    crm_ui::SetButtonCaption(this, "#btn_select_customer", L"清除");
   } catch (const std::exception& e) {
     ShowMessage(true, db::ErrorMessageW(e), hwnd());
   }

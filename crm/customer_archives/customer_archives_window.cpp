@@ -3,9 +3,11 @@
 #include <soci/soci.h>
 
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/binding/record_binding.h"
 #include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
@@ -38,6 +40,7 @@ constexpr wchar_t kArchivesNetworkError[] = L"网络错误，请重试";
 constexpr char kAllKey[] = "customer_archives__customer_list";
 constexpr char kOrdersKey[] = "customer_archives__recent_trade_bycustomerid";
 constexpr char kReturnsKey[] = "sellback__all_customerid";
+constexpr char kOneKey[] = "customer_archives__customer_byid";
 
 element ArchivesEventRow(void* params) {
   auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
@@ -194,14 +197,23 @@ void CCrmCustomerArchivesWindow::OpenCustomer() {
   if (!row) return;
   int customerId = row.get_attribute_int(L"rec_id", 0);
   const std::wstring telBefore = row.get_attribute(L"data-Tel", L"");
-  if (customerId > 0 && RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), &customerId, nullptr) == 1 &&
-      customers_)
-    customers_.xcall("refresh", {});
-  row = CurrentRow();
-  const std::wstring telAfter = row ? row.get_attribute(L"data-Tel", L"") : telBefore;
-  const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"客户档案点击修改")
-                                                                        : L"客户档案修改(新)" + telAfter;
   try {
+    if (customerId > 0 && RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), &customerId, nullptr) == 1) {
+      // The saved customer in its own row: a reload would lose the row, and with it
+      // the new number the viewing log names.
+      ForEachServerRow(
+          kOneKey,
+          [&](const soci::row& r) {
+            std::vector<std::string> fields;
+            std::set<std::string> data;
+            BindRowFields(fields, kOneKey, r, row, data);
+            return false;
+          },
+          {db::SqlValue(customerId)});
+    }
+    const std::wstring telAfter = row.get_attribute(L"data-Tel", L"");
+    const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"客户档案点击修改")
+                                                                          : L"客户档案修改(新)" + telAfter;
     TradeUtils::LogPhoneView(modual, telBefore);
   } catch (const std::exception&) {
     ShowMessage(true, kArchivesNetworkError, hwnd());

@@ -56,7 +56,8 @@ void CSmsSendLogWindow::OnCreate(void*) {
   SetCtrlText(this, "#date_reg_begin", GetMonthStartText());
   SetCtrlText(this, "#date_reg_end", GetTodayText());
   try {
-    if (element users = FindCtrl(this, "#sel_operator")) users.xcall("bind_select", {json::value("common__get_userlist")});
+    // A plain select holds its options itself; 全部 stays first (fixedrows).
+    if (element users = FindCtrl(this, "#sel_operator")) users.xcall("bind_list", {json::value("common__get_userlist")});
   } catch (const std::exception&) {
     // The drop-down keeps 全部.
   }

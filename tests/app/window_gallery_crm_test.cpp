@@ -1,5 +1,6 @@
 // The customer archive and the condition builder on the gallery's screen: 客户档案 from
-// the 客  户 menu as a tab with the demo customers, and 自定义搜索 from its button.
+// the 客  户 menu as a tab with the demo customers, and 自定义搜索 from its button with
+// rows that hold the server's choices.
 #include "window_gallery_fixture.h"
 
 namespace qvgallery {
@@ -38,8 +39,12 @@ TEST_F(WindowGalleryCrm, CustomerArchiveTabAndItsConditionBuilder) {
     if (!w) return;
     seen = true;
     WaitForData(w->hwnd(), w->root());
-    htmlayout::input::Click(w->root().find_first(L"#btn_add_age"));
+    // Rows with choices from the server: provinces, shops to tick, classes under their father.
+    for (const wchar_t* b : {L"#btn_add_age", L"#btn_add_province_city", L"#btn_add_shop_list", L"#btn_add_buy_goods_type"})
+      htmlayout::input::Click(w->root().find_first(b));
     qvview::Pump();
+    EXPECT_GT(w->root().select_all(L"#search_list [province_list] option").size(), 1u);
+    EXPECT_GT(w->root().select_all(L"#search_list tr[source_btn='btn_add_buy_goods_type'] option").size(), 2u);
     EXPECT_TRUE(
         qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "CrmAdvancedSearchWindow-type1.png").wstring()));
     broken = ViewRules(w->hwnd(), "CrmAdvancedSearchWindow-type1");

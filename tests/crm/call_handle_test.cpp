@@ -171,8 +171,10 @@ TEST_F(CallHandleTest, TheLookUpFindsTheCustomerByNumberOrByOrder) {
 
 TEST_F(CallHandleTest, ASaveIsWholeOrNothingAndAnAppendNotesTheChangedAttribute) {
   db_.Exec("create trigger no_note before insert on g_note_list begin select raise(abort, 'refused'); end;");
+  db_.Exec("insert into g_cfg_otherlist(RecID, ListType, ListValue) values (7, 10, '咨询'), (8, 10, '投诉')");
   Run("CallHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
+    EXPECT_EQ(FindCtrl(w, "#sel_teltype").text(), L"咨询投诉");
     SetCtrlText(w, "#edt_tel", L"13800138000");
     in::Click(Find(w, L"#btn_search"));
     SetCtrlText(w, "#pt_handleinfo", L"要求换货");
@@ -183,11 +185,13 @@ TEST_F(CallHandleTest, ASaveIsWholeOrNothingAndAnAppendNotesTheChangedAttribute)
     EXPECT_EQ(Status(w), L"busy");
 
     db_.Exec("drop trigger no_note");
+    SetCtrlInt(w, "#sel_teltype", 8);
     boxes_.ExpectMessageBox(win::IDOK).Text(L"新建来电记录成功!");
     in::Click(Find(w, L"#btn_save"));
     EXPECT_EQ(Status(w), L"free");
-    EXPECT_EQ(Query("select Tel||'|'||CustomerID||'|'||HandleInfo from g_callcenter_list where RecID<>5"),
-              "13800138000|1|要求换货");
+    EXPECT_EQ(Query("select Tel||'|'||CustomerID||'|'||HandleInfo||'|'||TelTypeID from g_callcenter_list "
+                    "where RecID<>5"),
+              "13800138000|1|要求换货|8");
 
     // The earlier call, appended to with the channel changed.
     db_.Exec("update g_callcenter_list set Reserve2='电话' where RecID=5");
@@ -198,13 +202,14 @@ TEST_F(CallHandleTest, ASaveIsWholeOrNothingAndAnAppendNotesTheChangedAttribute)
     in::Click(row);
     in::DoubleClick(row);
     qvview::Pump();  // the list posts its row events
-    EXPECT_EQ(GetCtrlText(w, "#btn_save"), L"追加处理来电记录");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"追加处理来电记录");
     const element channel = FindCtrl(w, "#udf_list [field='Reserve2']");
     EXPECT_EQ(channel.find_first(L"caption").text(), L"电话");
     in::PickOption(channel.find_first(L"popup > option[value='2']"));
     SetCtrlText(w, "#pt_handleinfo", L"已改发微信");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"追加处理来电记录成功!");
     in::Click(Find(w, L"#btn_save"));
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"新建来电记录") << "the next call is a new one";
   });
   EXPECT_EQ(Query("select NoteInfo from g_note_list where TargetID=5"),
             "已改发微信\r\n修改记录:来电渠道从\"电话\"修改为\"微信\";  ");

@@ -9,6 +9,8 @@
 #include "crm/crm_call_search/call_search_filter.h"
 #include "db/sql/sql_value.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "services/basic_tools/pickers.h"
 #include "tests/crm/call_desk_tables.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -143,6 +145,17 @@ TEST_F(CallSearchTest, TheFilterTakesWholeDaysAndTypedTextsAsValues) {
     FindCtrl(w, "#tb_filter [field='Reserve2']").set_attribute(L"field", L"Tel OR 1=1 OR Reserve2");
     Filter(w, L"2026-01-01", L"2026-02-28", L"139");
     EXPECT_EQ(Ids(list), L"7 ");
+    // The type and handler lists offer their rows after 全部, and a chosen one filters.
+    EXPECT_EQ(FindCtrl(w, "#sel_calltype").text(), L"全部咨询");
+    EXPECT_EQ(FindCtrl(w, "#sel_regoperator").text(), L"全部系统张敏");
+    SetCtrlInt(w, "#sel_calltype", 7);
+    Filter(w, L"2026-01-01", L"2026-02-28", L"");
+    EXPECT_EQ(Ids(list), L"5 ");
+    SetCtrlInt(w, "#sel_calltype", -1);
+    SetCtrlInt(w, "#sel_regoperator", 1);
+    Filter(w, L"2026-01-01", L"2026-02-28", L"");
+    EXPECT_EQ(Ids(list), L"7 ");
+    SetCtrlInt(w, "#sel_regoperator", -1);
 
     SetCtrlText(w, "#search_style", L"2");
     SetCtrlText(w, "#search_text", L"13800138000 ");
@@ -210,6 +223,44 @@ TEST_F(CallSearchTest, AnAppendAndAFieldSaveAreWholeOrNothing) {
                   "order by RecID)"),
             "问物流|客户要求退货|修改来电记录:来电渠道从\"电话\"修改为\"微信\";  |修改来电记录:");
   EXPECT_EQ(Query("select HandleInfo||'|'||Reserve2 from g_callcenter_list where RecID=5"), "客户要求退货|微信");
+}
+
+// Reset leaves a filter that runs at once: today's handling, every other field empty,
+// the operator and the customer button's caption as they were.
+TEST_F(CallSearchTest, ResetLeavesTodaysHandlingAsTheFilter) {
+  standIns.Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<BasicTools::CustomerPickParams*>(p)->CustomerID = 1;
+  });
+  db_.Exec("insert into g_callcenter_list(RecID, CreateTime, LastHandleTime, Tel, CustomerID, TradeID, TelTypeID, "
+           "OperatorID, HandleInfo) values (8, datetime('now','localtime'), datetime('now','localtime'), "
+           "'13700000000', 0, 0, 0, 3, '')");
+  Run("HisCallWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    const element list = FindCtrl(w, "#tb_list");
+    Filter(w, L"2026-01-01", L"2026-01-31", L"0571");
+    EXPECT_EQ(Ids(list), L"6 ");
+    SetCtrlText(w, "#sel_regoperator", L"3");
+    SetCtrlText(w, "#tb_filter [field='Reserve2']", L"电");
+    in::Click(Find(w, L"#btn_select_customer"));
+    EXPECT_EQ(GetCtrlText(w, "#edt_nickname"), L"tea_lover");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除");
+    in::Click(Find(w, L"#btn_reset"));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#call_date_begin"), L"");
+    EXPECT_EQ(GetCtrlText(w, "#call_date_end"), L"");
+    EXPECT_EQ(GetCtrlText(w, "#last_date_begin").substr(0, 10), GetTodayText());
+    EXPECT_EQ(GetCtrlText(w, "#last_date_end").substr(0, 10), GetTodayText());
+    EXPECT_EQ(GetCtrlText(w, "#edt_tel"), L"");
+    EXPECT_EQ(GetCtrlText(w, "#edt_nickname"), L"");
+    EXPECT_EQ(GetCtrlAttrOr(w, "#edt_nickname", L"customerid", -1), 0);
+    EXPECT_EQ(GetCtrlText(w, "#tb_filter [field='Reserve2']"), L"");
+    EXPECT_EQ(GetCtrlInt(w, "#sel_regoperator", 0), 3);
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除");
+    EXPECT_EQ(Ids(list), L"6 ") << "reset binds nothing";
+    SetCtrlText(w, "#sel_regoperator", L"-1");
+    in::Click(Find(w, L"#btn_filter"));
+    EXPECT_EQ(Ids(list), L"8 ");
+  });
 }
 
 }  // namespace

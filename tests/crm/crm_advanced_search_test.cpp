@@ -108,6 +108,58 @@ TEST_F(CrmAdvancedSearchTest, OneOffSearchHandsBackABoundFilterAndIsRemembered) 
   });
 }
 
+// An added row offers the server's choices: labels, shops to tick, and goods classes
+// with a sub-class under its father. The chosen ids are the bound values, and the next
+// search's rows come back with the same choices.
+TEST_F(CrmAdvancedSearchTest, ChoiceRowsOfferTheirRowsAndComeBackChosen) {
+  db_.Exec(R"(
+    insert into g_cfg_customerclass values (7, 'VIP', '', '', 1);
+    create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255), OrderPos INT);
+    insert into g_goods_goodsclass values (9, 5, '茶杯', 0), (5, 0, '茶具', 0);
+    insert into g_cfg_shoplist(ShopID, ShopName) values (1, '旗舰店'), (2, '分销店'), (3, '折扣店');
+  )");
+  json::value params = json::value::make_map();
+  params.set_item("type", json::value(1));
+  const int result = Run("CrmAdvancedSearchWindow", &params, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    in::Click(Find(w, L"#btn_clear"));
+    in::Click(Find(w, L"#btn_add_customer_flag"));
+    in::Click(Find(w, L"#btn_add_buy_goods_type"));
+    const element label = Find(w, L"#search_list tr[source_btn='btn_add_customer_flag'] widget");
+    const element classes = Find(w, L"#search_list tr[source_btn='btn_add_buy_goods_type'] widget");
+    ASSERT_TRUE(label.find_first(L"option[value='7']"));
+    const element cup = classes.find_first(L"option[value='9']");
+    ASSERT_TRUE(cup);
+    EXPECT_EQ(cup.parent().get_attribute(L"value", L""), L"5");
+    EXPECT_TRUE(classes.find_first(L"option[value='0']")) << "无 stays";
+    ASSERT_TRUE(in::ChooseOption(label, json::value(7)));
+    ASSERT_TRUE(in::ChooseOption(classes, json::value(9)));
+    // Several shops in one condition, ticked as a user does.
+    in::Click(Find(w, L"#btn_add_shop_list"));
+    const element shops = Find(w, L"#search_list #shop_list");
+    ASSERT_TRUE(in::Click(shops));
+    for (const wchar_t* id : {L"3", L"1"})
+      ASSERT_TRUE(in::Click(shops.find_first((std::wstring(L"option[value='") + id + L"']").c_str())));
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_save"));
+  });
+  ASSERT_EQ(result, 1);
+  const db::SqlFilter filter = db::SqlFilter::FromValue(db::SqlValue(params.get_item("sql")));
+  EXPECT_EQ(filter.text(), " and cc.ClassID=:c0 and gg.ClassID=:c1 and tt.ShopID in (1,3)");
+  ASSERT_EQ(filter.values().size(), 2u);
+  EXPECT_EQ(filter.values()[0].second.AsInt(), 7);
+  EXPECT_EQ(filter.values()[1].second.AsInt(), 9);
+
+  json::value again = json::value::make_map();
+  again.set_item("type", json::value(1));
+  Run("CrmAdvancedSearchWindow", &again, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ElementValueInt(Find(w, L"#search_list tr[source_btn='btn_add_customer_flag'] widget"), 0), 7);
+    EXPECT_EQ(ElementValueInt(Find(w, L"#search_list tr[source_btn='btn_add_buy_goods_type'] widget"), 0), 9);
+    EXPECT_EQ(GetCtrlText(w, "#search_list #shop_list > caption"), L"旗舰店,折扣店");
+  });
+}
+
 TEST_F(CrmAdvancedSearchTest, NewGroupStoresItsRowsAndRefusesATakenName) {
   json::value params = json::value::make_map();
   params.set_item("type", json::value(3));
@@ -129,6 +181,41 @@ TEST_F(CrmAdvancedSearchTest, NewGroupStoresItsRowsAndRefusesATakenName) {
   ASSERT_TRUE(CrmUtils::GroupFilterFromData(
       qv::Utf8ToWide(Query("select data from g_cfg_customerclass where ClassName='浙江 ''VIP'''")), f));
   EXPECT_EQ(f.text(), " and cc.age=:c0");
+}
+
+// A group edit: a group without rows opens empty; a rename to its own name does nothing,
+// a taken name is refused, another name is stored at once; the save stores the rows.
+TEST_F(CrmAdvancedSearchTest, AGroupEditRenamesAndStoresItsRows) {
+  json::value params = json::value::make_map();
+  params.set_item("type", json::value(2));
+  params.set_item("ClassID", json::value(10));
+  const int result = Run("CrmAdvancedSearchWindow", &params, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Kinds(w), L"");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"保存");
+    answers = {L"老客户"};
+    in::Click(Find(w, L"#btn_modify_classname"));
+    answers = {L"坏分组"};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"分组名已存在!");
+    in::Click(Find(w, L"#btn_modify_classname"));
+    answers = {L"  "};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"分组名不能为空!");
+    in::Click(Find(w, L"#btn_modify_classname"));
+    answers = {L"回头客"};
+    in::Click(Find(w, L"#btn_modify_classname"));
+    EXPECT_EQ(Query("select ClassName from g_cfg_customerclass where ClassID=10"), "回头客");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"条件为空!");
+    in::Click(Find(w, L"#btn_save"));
+    AddAge(w, -1, L"40");
+    in::Click(Find(w, L"#btn_save"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Query("select ClassName||'|'||statement from g_cfg_customerclass where ClassID=10"),
+            "回头客| and cc.age<='40' ");
+  db::SqlFilter f;
+  ASSERT_TRUE(CrmUtils::GroupFilterFromData(
+      qv::Utf8ToWide(Query("select data from g_cfg_customerclass where ClassID=10")), f));
+  EXPECT_EQ(f.text(), " and cc.age<=:c0");
 }
 
 TEST_F(CrmAdvancedSearchTest, UnreadableGroupRowsAreNotOverwritten) {

@@ -157,23 +157,95 @@ TEST_F(CustomerArchivesTest, GroupLabelAndBlacklistFilters) {
 }
 
 TEST_F(CustomerArchivesTest, UserFieldCaptionsAndPhoneViewRow) {
-  int edited = 0;
-  standIns.Register("CrmCustomerDetailWindow", 2,
-                    [&](const StandInRun&, void* p) { edited = p ? *static_cast<int*>(p) : -1; });
+  // Cancelled, the number shown is logged; saved with a new number, the row shows the
+  // saved customer and the log names the new number beside the one shown before.
+  struct Case {
+    int result;
+    const char* tel;
+    const char* log;
+  };
+  const Case cases[] = {
+      {2, "13900000004", "客户档案点击修改|13900000004|3"},
+      {1, "13911112222", "客户档案修改(新)13911112222|13900000004|3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    db_.Exec("delete from g_sys_seetellog; update g_customer_customerlist set Tel='13900000004' where CustomerID=4");
+    int edited = 0;
+    standIns.Register("CrmCustomerDetailWindow", c.result, [&](const StandInRun&, void* p) {
+      edited = p ? *static_cast<int*>(p) : -1;
+      db_.Exec(std::string("update g_customer_customerlist set Tel='") + c.tel + "' where CustomerID=4");
+    });
+    Run("CrmCustomerArchivesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ASSERT_TRUE(w);
+      EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField5']").text(), L"生日月份");
+      EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField6']").text(), L"自定义属性6");
+      element row = Find(w, L"#customer_list tr[rec_id='4']");
+      ASSERT_TRUE(row);
+      in::Click(row);
+      in::DoubleClick(row);
+      qvview::Pump();
+      EXPECT_EQ(edited, 4);
+      if (c.result == 1) {
+        const element saved = Find(w, L"#customer_list tr[rec_id='4']");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved.get_attribute(L"data-Tel", L""), qv::Utf8ToWide(c.tel));
+        EXPECT_EQ(Ids(w), L"7,6,5,4,3,2,1");
+      }
+    });
+    EXPECT_EQ(Query("select modual||'|'||Tel||'|'||Uid from g_sys_seetellog"), c.log);
+  }
+}
+
+// The lower lists are read lazily: once per customer and tab, never for the same
+// customer again; a double-click on an order opens it.
+TEST_F(CustomerArchivesTest, LowerListsAreReadOncePerCustomerAndTab) {
+  db_.Exec(R"(
+    create table V_TradeList3(TradeID INTEGER PRIMARY KEY, CustomerID INT, TradeNO VARCHAR(255), TradeTime DATETIME,
+      TradeStatus INT, ShopName VARCHAR(255), SndTo VARCHAR(255), Adr VARCHAR(255), Tel VARCHAR(255),
+      CustomerRemark VARCHAR(255), LogisticName VARCHAR(255), AllTotal DECIMAL);
+    create table g_sellback_list(SellbackID INTEGER PRIMARY KEY, CustomerID INT, SellBackNO VARCHAR(255),
+      SellbackType INT, TradeStatus INT, RegTime DATETIME, TheCause VARCHAR(255), GoodsList VARCHAR(255),
+      PayTotal DECIMAL, Remark VARCHAR(255));
+    insert into V_TradeList3(TradeID, CustomerID, TradeNO) values (31, 1, 'T31'), (33, 3, 'T33');
+    insert into g_sellback_list(SellbackID, CustomerID, SellBackNO) values (41, 3, 'TH41');
+  )");
+  int opened = 0;
+  standIns.Register("TradeDetailWindow", 2, [&](const StandInRun&, void* p) { opened = p ? *static_cast<int*>(p) : -1; });
+  const auto sent = [this](size_t from, const char* table) {
+    size_t n = 0;
+    const std::vector<DtiRequest> r = Requests();
+    for (size_t i = from; i < r.size(); ++i) n += r[i].sql.find(table) != std::string::npos;
+    return n;
+  };
   Run("CrmCustomerArchivesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
-    EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField5']").text(), L"生日月份");
-    EXPECT_EQ(Find(w, L"#customer_list [hf='UserDefineField6']").text(), L"自定义属性6");
-    // The editor opens on the customer, and the number shown is logged.
-    element row = Find(w, L"#customer_list tr[rec_id='4']");
-    ASSERT_TRUE(row);
-    in::Click(row);
-    in::DoubleClick(row);
+    const auto click = [&](const wchar_t* sel) {
+      in::Click(Find(w, sel));
+      qvview::Pump();
+    };
+    size_t from = RequestCount();
+    click(L"#customer_list tr[rec_id='1']");
+    click(L"#customer_list tr[rec_id='1']");
+    EXPECT_EQ(sent(from, "V_TradeList3"), 1u);
+    EXPECT_EQ(sent(from, "g_sellback_list"), 0u) << "the hidden tab waits";
+    EXPECT_TRUE(Find(w, L"#recent_order tr[rec_id='31']"));
+    from = RequestCount();
+    click(L"#customer_list tr[rec_id='3']");
+    click(L"#bottom_tabinfo .strip > div[panel='returned']");
+    click(L"#bottom_tabinfo .strip > div[panel='recent_order']");
+    click(L"#bottom_tabinfo .strip > div[panel='returned']");
+    EXPECT_EQ(sent(from, "V_TradeList3"), 1u);
+    EXPECT_EQ(sent(from, "g_sellback_list"), 1u);
+    EXPECT_TRUE(Find(w, L"#returned tr[rec_id='41']"));
+    click(L"#bottom_tabinfo .strip > div[panel='recent_order']");
+    const element order = Find(w, L"#recent_order tr[rec_id='33']");
+    ASSERT_TRUE(order);
+    in::Click(order);
+    in::DoubleClick(order);
     qvview::Pump();
-    EXPECT_EQ(edited, 4);
+    EXPECT_EQ(opened, 33);
   });
-  EXPECT_EQ(Query("select modual||'|'||Tel||'|'||Uid from g_sys_seetellog"),
-            "客户档案点击修改|13900000004|3");
 }
 
 // The chooser as PickCustomer runs it: no history item, typed wildcards kept, a

@@ -7,6 +7,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "platform/base/textconv.h"
+#include "services/basic_tools/pickers.h"
 #include "tests/settings/settings_fixture.h"
 
 using htmlayout::dom::element;
@@ -192,6 +193,43 @@ TEST_F(CustomerDetailTest, AnEditLeavesTheBalanceBookedMeanwhile) {
   });
   EXPECT_EQ(Query("select Tel||'|'||CAST(Balance AS INT) from g_customer_customerlist where CustomerID=1"),
             "13900000009|80");
+}
+
+// The recommender button: a choice shows the name and the button clears next time;
+// nothing reaches the server until the save, which stores the last state.
+TEST_F(CustomerDetailTest, TheRecommenderIsChosenOrClearedAndStoredOnSave) {
+  int picks = 0;
+  standIns.Register("CrmCustomerListWindow", 1, [&](const StandInRun&, void* p) {
+    ++picks;
+    auto* pick = static_cast<BasicTools::CustomerPickParams*>(p);
+    EXPECT_EQ(pick->ShowHistory, 0) << "the chooser hides its order history item";
+    pick->CustomerID = 2;
+  });
+  int one = 1;
+  Run("CrmCustomerDetailWindow", &one, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"选择推荐人");
+    in::Click(Find(w, L"#btn_select_customer"));
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(GetCtrlText(w, "#recommend_customername_edit"), L"奥尼尔");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除推荐人");
+    EXPECT_EQ(Query("select RecommenderID from g_customer_customerlist where CustomerID=1"), "0");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    in::Click(Find(w, L"#btn_save"));
+  });
+  EXPECT_EQ(Query("select RecommenderID from g_customer_customerlist where CustomerID=1"), "2");
+  Run("CrmCustomerDetailWindow", &one, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    EXPECT_EQ(GetCtrlText(w, "#recommend_customername_edit"), L"奥尼尔");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除推荐人");
+    in::Click(Find(w, L"#btn_select_customer"));
+    EXPECT_EQ(picks, 1) << "a set recommender is cleared, not chosen again";
+    EXPECT_EQ(GetCtrlText(w, "#recommend_customername_edit"), L"");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"选择推荐人");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    in::Click(Find(w, L"#btn_save"));
+  });
+  EXPECT_EQ(Query("select IFNULL(RecommenderID, 0) from g_customer_customerlist where CustomerID=1"), "0");
 }
 
 TEST_F(CustomerDetailTest, TabsUserFieldsRatingsAndNotes) {

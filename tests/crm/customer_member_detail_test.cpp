@@ -205,11 +205,15 @@ TEST_F(MemberDetailTest, LinkingAnExistingCustomer) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"已经有会员在使用这个客户信息!");
     in::Click(Find(w, L"#btn_select_me_customer"));
     EXPECT_EQ(GetCtrlText(w, "[field='NickName']"), L"");
-    // Customer 2 has none: its fields come in, and the save updates that customer.
+    // Customer 2 has none: its fields come in, its recommender with the caption that
+    // clears it, and the save updates that customer.
+    db_.Exec("update g_customer_customerlist set RecommenderID=3 where CustomerID=2");
     chosen = 2;
     in::Click(Find(w, L"#btn_select_me_customer"));
     EXPECT_EQ(GetCtrlText(w, "[field='NickName']"), L"O'Neil");
     EXPECT_EQ(GetCtrlText(w, "[field='CustomerName']"), L"奥尼尔");
+    EXPECT_EQ(GetCtrlText(w, "#recommend_customername_edit"), L"王五");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除推荐人");
     // Given a third customer's name it is refused, with the hint to link instead.
     SetCtrlText(w, "[field='NickName']", L"third");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"该网名已存在!如需使用此网名请直接关联对应客户信息");

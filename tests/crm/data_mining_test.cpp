@@ -34,6 +34,10 @@ class DataMiningTest : public SettingsTest {
       create table g_trade_goodslist(TradeID INT, SpecID INT, GoodsID INT);
       create table g_goods_goodsspec(SpecID INTEGER PRIMARY KEY, GoodsID INT);
       create table g_goods_goodslist(GoodsID INTEGER PRIMARY KEY, ClassID INT, BrandID INT, GoodsName VARCHAR(255));
+      drop table if exists g_goods_goodsclass;
+      drop table if exists g_goods_goodsbrand;
+      create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255), OrderPos INT);
+      create table g_goods_goodsbrand(BrandID INTEGER PRIMARY KEY, FatherID INT, Brand VARCHAR(255), OrderPos INT);
       create table g_cfg_customerclass(ClassID INTEGER PRIMARY KEY, ClassName VARCHAR(255), data TEXT,
         statement TEXT, TreeFlag INT DEFAULT 0);
       create table g_customer_marketing(MarketingID INTEGER PRIMARY KEY, CreateTime DATETIME, MarketingName VARCHAR(255),
@@ -172,6 +176,54 @@ TEST_F(DataMiningTest, APickedGoodsFiltersUntilItIsCleared) {
     EXPECT_EQ(Ids(w), L"3");
     Press(w, "#buy_number_goods_btn");
     EXPECT_EQ(GetCtrlText(w, "#buy_number_goods_edit", L""), L"");
+    Press(w, "#btn_customer_filter");
+    EXPECT_EQ(Ids(w), L"1,2,3,4,5");
+  });
+}
+
+// The class choices are the classes by name, a sub-class under its father, and a chosen
+// class takes its sub-classes along. Reset empties the form but binds nothing; the next
+// filter lists every customer again.
+TEST_F(DataMiningTest, ClassesCarryTheirSubClassesAndResetEmptiesTheForm) {
+  db_.Exec(R"(
+    insert into g_goods_goodslist values (1, 5, 0, '红茶'), (3, 7, 0, '茶杯');
+    insert into g_goods_goodsspec values (10, 1), (30, 3);
+    insert into g_trade_goodslist values (11, 10, 1), (13, 30, 3), (15, 10, 1);
+    insert into g_goods_goodsclass values (7, 5, '茶杯类', 0), (5, 0, '茶叶', 0), (6, 0, '茶具', 0);
+  )");
+  standIns.Register("GoodsSelectWindow", 1, [](const StandInRun&, void* p) {
+    auto* params = static_cast<GoodsPickParams*>(p);
+    const_cast<std::vector<int>*>(static_cast<const std::vector<int>*>(params->at("data")))->push_back(1);
+  });
+  Run("CrmDataMiningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    const element classes = FindCtrl(w, "#buy_select_class");
+    const element tea = classes.find_first(L"option[value='5']");
+    ASSERT_TRUE(tea);
+    EXPECT_EQ(tea.text().substr(0, 2), L"茶叶") << "the name, not the father's id";
+    const element cups = classes.find_first(L"option[value='7']");
+    ASSERT_TRUE(cups);
+    EXPECT_EQ(cups.parent(), tea) << "a sub-class sits under its father";
+    ASSERT_TRUE(in::ChooseOption(classes, json::value(5)));
+    Press(w, "#btn_customer_filter");
+    EXPECT_EQ(Ids(w), L"1,3,5") << "goods of the class and of its sub-class";
+
+    ASSERT_TRUE(in::ChooseOption(FindCtrl(w, "#shop_list"), json::value(1)));
+    SetCtrlText(w, "#total_consume_money_edit", L"5");
+    Press(w, "#buy_number_goods_btn");
+    Press(w, "#btn_customer_filter");
+    const std::wstring filtered = Ids(w);
+    EXPECT_EQ(filtered, L"1");
+    SetCtrlText(w, "#date_month_begin", L"3");
+    Press(w, "#btn_reset1");
+    EXPECT_EQ(Ids(w), filtered) << "reset binds nothing";
+    EXPECT_EQ(GetCtrlText(w, "#shop_list > caption"), L"全部");
+    EXPECT_EQ(GetCtrlText(w, "#buy_select_class > caption"), L"全部");
+    EXPECT_EQ(GetCtrlText(w, "#total_consume_money_edit"), L"");
+    EXPECT_EQ(GetCtrlText(w, "#buy_number_goods_edit"), L"");
+    EXPECT_EQ(Find(w, L"#buy_number_goods_btn").text(), L"...");
+    EXPECT_EQ(GetCtrlText(w, "#date_month_begin"), L"3") << "the birthday inputs keep their values";
+    SetCtrlText(w, "#date_month_begin", L"1");
     Press(w, "#btn_customer_filter");
     EXPECT_EQ(Ids(w), L"1,2,3,4,5");
   });

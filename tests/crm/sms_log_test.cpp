@@ -29,7 +29,7 @@ class SmsLogTest : public SmsWindowTest {
       alter table g_sms_send add column TryTimes INT DEFAULT 0;
       drop table if exists g_sys_userlist;
       create table g_sys_userlist(Uid INTEGER PRIMARY KEY, UserName VARCHAR(255), bBlockUp INT DEFAULT 0);
-      insert into g_sys_userlist(Uid, UserName) values (3, '张敏');
+      insert into g_sys_userlist(Uid, UserName) values (3, '张敏'), (5, '李强');
       insert into g_sms_send(RecID, OperatorID, CreateTime, Phones, Msg, SmsType, TargetID, CurStatus, SmsCount,
         SendCount, BatchNO) values
         (1, 3, '2026-01-01 00:00:00', '13900000001', '已发', 7, 0, 3, 2, 2, 'SENT'),
@@ -60,14 +60,24 @@ class SmsLogTest : public SmsWindowTest {
 };
 
 TEST_F(SmsLogTest, AMonthWithItsLastSecondAndBothWaitingStatesWithTotals) {
+  db_.Exec("insert into g_sms_send(RecID, OperatorID, CreateTime, Phones, Msg, SmsType, TargetID, CurStatus, SmsCount, "
+           "SendCount, BatchNO) values (5, 5, '2026-01-20 10:00:00', '13900000005', '李强发', 7, 0, 3, 1, 1, 'LQ')");
   Run("SmsSendLogWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(w);
     const element list = FindCtrl(w, "#tb_smslist");
     SetCtrlText(w, "#date_reg_begin", L"2026-01-01");
     SetCtrlText(w, "#date_reg_end", L"2026-01-31");
     in::Click(Find(w, L"#btn_filter"));
-    EXPECT_EQ(Ids(list), L"2 3 1 ");
-    EXPECT_EQ(GetCtrlText(w, "#filter_info [field='AllSmsCount']"), L"4");
+    EXPECT_EQ(Ids(list), L"2 5 3 1 ");
+    EXPECT_EQ(GetCtrlText(w, "#filter_info [field='AllSmsCount']"), L"5");
+    // The sender list offers the users after 全部, and a chosen one filters.
+    EXPECT_EQ(FindCtrl(w, "#sel_operator").text(), L"全部张敏李强");
+    SetCtrlInt(w, "#sel_operator", 5);
+    in::Click(Find(w, L"#btn_filter"));
+    EXPECT_EQ(Ids(list), L"5 ");
+    SetCtrlInt(w, "#sel_operator", -1);
+    in::Click(Find(w, L"#btn_filter"));
+    EXPECT_EQ(Ids(list), L"2 5 3 1 ");
     SetCtrlInt(w, "#sel_status", 1);
     in::Click(Find(w, L"#btn_filter"));
     EXPECT_EQ(Ids(list), L"2 3 ");
@@ -79,7 +89,7 @@ TEST_F(SmsLogTest, AMonthWithItsLastSecondAndBothWaitingStatesWithTotals) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"创建时间-结束时间为空!");
     in::Click(Find(w, L"#btn_filter"));
     in::Click(Find(w, L"#btn_search_cancel"));
-    EXPECT_EQ(Ids(list), L"4 2 3 1 ");
+    EXPECT_EQ(Ids(list), L"4 2 5 3 1 ");
   });
 }
 

@@ -1,6 +1,6 @@
 // The call desk end to end on the private MariaDB with the demo data: the listener on a
 // free loopback port, the test as the phone box ringing with a demo number, then a call
-// recorded and an earlier one appended to.
+// recorded with a demo call type and an earlier one appended to.
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
@@ -71,6 +71,11 @@ TEST_F(CallHandleOnServer, ARingFillsThePanelsAndACallIsRecordedThenAppendedTo) 
     EXPECT_EQ(GetCtrlText(w, "#sp_case_count"), L"2");
     EXPECT_EQ(GetCtrlText(w, "#sp_sellback_count"), L"1");
 
+    // The call types are the demo's rows; the one chosen is the call's.
+    const std::wstring types = FindCtrl(w, "#sel_teltype").text();
+    EXPECT_NE(types.find(L"售后"), std::wstring::npos) << qv::WideToUtf8(types);
+    EXPECT_NE(types.find(L"催单"), std::wstring::npos) << qv::WideToUtf8(types);
+    SetCtrlInt(w, "#sel_teltype", 34401);
     SetCtrlText(w, "#pt_handleinfo", L"服务端新来电");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"新建来电记录成功!");
     in::Click(Find(w, L"#btn_save"));
@@ -87,9 +92,9 @@ TEST_F(CallHandleOnServer, ARingFillsThePanelsAndACallIsRecordedThenAppendedTo) 
     boxes_.ExpectMessageBox(win::IDOK).Text(L"追加处理来电记录成功!");
     in::Click(Find(w, L"#btn_save"));
   });
-  EXPECT_EQ(One("SELECT CONCAT(CustomerID, '|', TradeID, '|', HandleInfo, '|', OperatorID) FROM g_callcenter_list "
-                "WHERE Tel='13955500001' AND RecID NOT IN (34400, 34401)"),
-            "34400|34412|服务端新来电|1");
+  EXPECT_EQ(One("SELECT CONCAT(CustomerID, '|', TradeID, '|', HandleInfo, '|', OperatorID, '|', TelTypeID) FROM "
+                "g_callcenter_list WHERE Tel='13955500001' AND RecID NOT IN (34400, 34401)"),
+            "34400|34412|服务端新来电|1|34401");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_note_list WHERE NoteType=5 AND TargetID=34400"), "2");
   EXPECT_EQ(One("SELECT HandleInfo FROM g_callcenter_list WHERE RecID=34400"), "服务端追加");
 }

@@ -1,6 +1,6 @@
 // The customer archive end to end on the private MariaDB with the demo data: opened by
 // name, a net-name search with a quote, a saved group, a one-off condition from the
-// builder, and the phone-view row that opening a customer leaves.
+// builder, and the phone-view row that opening a customer leaves, also after a new number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@ class CustomerArchivesOnServer : public PickerOnServer {
     // The area shares one database: leave it as the demo data has it.
     ExecuteWithValues(s_, "DELETE FROM g_sys_seetellog WHERE Tel LIKE '1390571%'");
     ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET bBlack=0 WHERE CustomerID=33101");
+    ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET Tel='13905710011' WHERE CustomerID=33112");
     ExecuteWithValues(s_, "DELETE FROM g_trade_goodslist WHERE TradeID IN (33101, 33102)");
     ExecuteWithValues(s_, "DELETE FROM g_cfg_customerclass WHERE ClassID=33199");
     PickerOnServer::TearDown();
@@ -82,6 +83,106 @@ TEST_F(CustomerArchivesOnServer, SearchesGroupsConditionsAndThePhoneViewRow) {
   });
   EXPECT_EQ(Column("SELECT CONCAT(modual, '|', Tel) FROM g_sys_seetellog WHERE Tel='13905710005'"),
             std::vector<std::string>{"客户档案点击修改|13905710005"});
+}
+
+// The builder's choice rows offer the server's rows: provinces (and a province's
+// cities), customer labels, shops, and goods classes with sub-classes under their
+// father. A province and a label chosen list exactly those customers; two shops ticked
+// in one condition list the buyers of either.
+TEST_F(CustomerArchivesOnServer, TheBuildersChoiceRowsOfferTheServersRows) {
+  const std::string firstProvince = Column("SELECT ProvinceName FROM province ORDER BY ProvinceID LIMIT 1").at(0);
+  const int provinceId = IntColumn("SELECT ProvinceID FROM province WHERE ProvinceName='浙江省'").at(0);
+  const std::string aCity =
+      Column("SELECT CityName FROM city WHERE ProvinceID=" + std::to_string(provinceId) + " ORDER BY CityID LIMIT 1")
+          .at(0);
+  const std::string aCityId =
+      Column("SELECT CityID FROM city WHERE ProvinceID=" + std::to_string(provinceId) + " ORDER BY CityID LIMIT 1")
+          .at(0);
+  const std::vector<int> subClass =
+      IntColumn("SELECT c.ClassID FROM g_goods_goodsclass c JOIN g_goods_goodsclass f ON f.ClassID=c.FatherID LIMIT 1");
+  Run("CrmCustomerArchivesWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    InActiveDialog("CrmAdvancedSearchWindow", [&](CCoolWindow* d) {
+      in::Click(Find(d, L"#btn_clear"));
+      for (const wchar_t* b : {L"#btn_add_province_city", L"#btn_add_customer_flag", L"#btn_add_shop_list",
+                               L"#btn_add_buy_goods_type"})
+        in::Click(Find(d, b));
+      qvview::Pump();
+      const element province = Find(d, L"#search_list [province_list]");
+      ASSERT_TRUE(province);
+      EXPECT_EQ(province.select_all(L"option").size(),
+                1u + static_cast<std::size_t>(IntColumn("SELECT COUNT(*) FROM province").at(0)));
+      EXPECT_EQ(qv::WideToUtf8(province.find_first(L"popup > option:nth-child(2)").text()), firstProvince);
+      ASSERT_TRUE(in::ChooseOption(province, json::value(provinceId)));
+      qvview::Pump();
+      const element city = Find(d, L"#search_list [city_list]");
+      EXPECT_EQ(qv::WideToUtf8(city.find_first(L"popup > option").text()), "全部");
+      EXPECT_EQ(city.select_all(L"option").size(),
+                1u + IntColumn("SELECT COUNT(*) FROM city WHERE ProvinceID=" + std::to_string(provinceId)).at(0));
+      EXPECT_TRUE(city.find_first((L"option[value='" + qv::Utf8ToWide(aCityId) + L"']").c_str())) << aCity;
+      const element label = Find(d, L"#search_list tr[source_btn='btn_add_customer_flag'] widget");
+      ASSERT_TRUE(label.find_first(L"option[value='33104']"));
+      ASSERT_TRUE(in::ChooseOption(label, json::value(33104)));
+      EXPECT_TRUE(Find(d, L"#search_list tr[source_btn='btn_add_shop_list'] option[value='1']"));
+      if (!subClass.empty()) {
+        const element classes = Find(d, L"#search_list tr[source_btn='btn_add_buy_goods_type'] widget");
+        const element sub = classes.find_first((L"option[value='" + std::to_wstring(subClass[0]) + L"']").c_str());
+        ASSERT_TRUE(sub);
+        EXPECT_EQ(sub.parent().tag(), L"option") << "a sub-class sits under its father";
+      }
+      // Only the province and the label are kept as conditions.
+      for (const wchar_t* kind : {L"btn_add_shop_list", L"btn_add_buy_goods_type"})
+        in::Click(Find(d, (std::wstring(L"#search_list tr[source_btn='") + kind + L"'] button[action='del']").c_str()));
+      in::Click(Find(d, L"#btn_save"));
+    });
+    in::Click(Find(w, L"#btn_advanced_search"));
+    qvview::Pump();
+    EXPECT_EQ(Total(w), Count("WHERE cc.Province='浙江省' AND cc.ClassID=33104"));
+
+    // Two shops ticked in one condition: the buyers of either.
+    InActiveDialog("CrmAdvancedSearchWindow", [&](CCoolWindow* d) {
+      in::Click(Find(d, L"#btn_clear"));
+      in::Click(Find(d, L"#btn_add_shop_list"));
+      const element shops = Find(d, L"#search_list #shop_list");
+      ASSERT_TRUE(in::Click(shops));
+      for (const wchar_t* id : {L"1", L"2"})
+        ASSERT_TRUE(in::Click(shops.find_first((std::wstring(L"option[value='") + id + L"']").c_str())));
+      qvview::Pump();
+      in::Click(Find(d, L"#btn_save"));
+    });
+    in::Click(Find(w, L"#btn_advanced_search"));
+    qvview::Pump();
+    EXPECT_EQ(Total(w), Count("JOIN g_trade_tradelist tt ON tt.CustomerID=cc.CustomerID WHERE tt.ShopID IN (1,2)"));
+    EXPECT_NE(Total(w), L"0");
+  });
+}
+
+// A number changed in the real editor: the archive's row shows the saved customer, and
+// the viewing log names the new number beside the one that was shown.
+TEST_F(CustomerArchivesOnServer, ASavedNewNumberShowsInItsRowAndIsLogged) {
+  Run("CrmCustomerArchivesWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    in::ChooseOption(Find(w, L"#search_cause"), json::value(1));
+    SetCtrlText(w, "#search_item", L"archive_buyer_012");
+    in::Click(Find(w, L"#btn_search"));
+    element row = Find(w, L"#customer_list tr[rec_id='33112']");
+    ASSERT_TRUE(row);
+    in::Click(row);
+    InActiveDialog("CrmCustomerDetailWindow", [&](CCoolWindow* d) {
+      SetCtrlText(d, "[field='Tel']", L"13905710099");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+      in::Click(Find(d, L"#btn_save"));
+    });
+    in::DoubleClick(row);
+    qvview::Pump();
+    const element saved = Find(w, L"#customer_list tr[rec_id='33112']");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.get_attribute(L"data-Tel", L""), L"13905710099");
+  });
+  EXPECT_EQ(Column("SELECT Tel FROM g_customer_customerlist WHERE CustomerID=33112"),
+            std::vector<std::string>{"13905710099"});
+  EXPECT_EQ(Column("SELECT CONCAT(modual, '|', Tel) FROM g_sys_seetellog WHERE Tel='13905710011'"),
+            std::vector<std::string>{"客户档案修改(新)13905710099|13905710011"});
 }
 
 // The blacklist and group statements join the orders and their goods lines: a customer

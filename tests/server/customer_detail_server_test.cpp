@@ -59,7 +59,7 @@ TEST_F(CustomerDetailOnServer, AnEditKeepsMoneyBookedMeanwhileAndReadsBack) {
     ASSERT_TRUE(w);
     EXPECT_EQ(GetCtrlText(w, "[field='NickName']"), L"周明介绍的朋友");
     EXPECT_EQ(GetCtrlText(w, "#recommend_customername_edit"), L"周明");
-    EXPECT_EQ(GetCtrlText(w, "#btn_select_customer"), L"清除推荐人");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除推荐人");
     // A recharge is booked while the editor is open.
     ExecuteWithValues(s_, "UPDATE g_customer_customerlist SET Balance=Balance+66 WHERE CustomerID=33301");
     SetCtrlText(w, "[field='Tel']", L"13905719999");

@@ -117,6 +117,48 @@ TEST_F(DataMiningOnServer, ThirtyDayConditionBatchesHitTheListedCustomers) {
   });
 }
 
+// The bought-class choice lists the demo's classes by name with sub-classes under their
+// father; a father chosen lists the buyers of goods in it or in any class below it.
+TEST_F(DataMiningOnServer, AChosenClassTakesItsSubClassesAlong) {
+  const auto buyers = [&](const std::string& classes) {
+    return IntColumn(
+        "SELECT DISTINCT cc.CustomerID FROM g_customer_customerlist cc JOIN g_trade_tradelist tt USING(CustomerID) "
+        "JOIN g_trade_goodslist tg ON tg.TradeID=tt.TradeID JOIN g_goods_goodsspec gs ON gs.SpecID=tg.SpecID "
+        "JOIN g_goods_goodslist gg ON gg.GoodsID=gs.GoodsID WHERE gg.ClassID IN (" + classes +
+        ") ORDER BY cc.CustomerID");
+  };
+  // A father whose sub-classes were bought from, so the nesting shows in the result.
+  int father = 0;
+  std::string subtree;
+  for (int f : IntColumn("SELECT DISTINCT FatherID FROM g_goods_goodsclass WHERE FatherID>0 ORDER BY FatherID")) {
+    const std::vector<int> below = IntColumn(
+        "WITH RECURSIVE t AS (SELECT ClassID FROM g_goods_goodsclass WHERE FatherID=" + std::to_string(f) +
+        " UNION ALL SELECT c.ClassID FROM g_goods_goodsclass c JOIN t ON c.FatherID=t.ClassID) SELECT ClassID FROM t");
+    std::string list;
+    for (int id : below) list += "," + std::to_string(id);
+    if (!below.empty() && !buyers(list.substr(1)).empty()) {
+      father = f;
+      subtree = std::to_string(f) + list;
+      break;
+    }
+  }
+  ASSERT_GT(father, 0) << "the demo has no bought sub-class";
+  const std::string name = Column("SELECT ClassName FROM g_goods_goodsclass WHERE ClassID=:p1", {father}).at(0);
+  Run("CrmDataMiningWindow", nullptr, [&](CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(in::ChooseOption(FindCtrl(w, "#sel_page_size"), json::value(L"3000")));
+    const htmlayout::dom::element classes = FindCtrl(w, "#buy_select_class");
+    const htmlayout::dom::element option =
+        classes.find_first((L"option[value='" + std::to_wstring(father) + L"']").c_str());
+    ASSERT_TRUE(option);
+    EXPECT_EQ(qv::WideToUtf8(option.text()).substr(0, name.size()), name) << "the name, not the father's id";
+    EXPECT_TRUE(option.find_first(L"option")) << "its sub-classes sit under it";
+    ASSERT_TRUE(in::ChooseOption(classes, json::value(father)));
+    in::Click(FindCtrl(w, "#btn_customer_filter"));
+    EXPECT_EQ(Sorted(Ids(FindCtrl(w, "#customer_list"))), buyers(subtree));
+  });
+}
+
 TEST_F(DataMiningOnServer, AFilteredTaskIsStartedBySmsAndAnalysedDayByDay) {
   std::vector<int> listed;
   Run("CrmDataMiningWindow", nullptr, [&](CCoolWindow* w) {
