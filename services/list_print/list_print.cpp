@@ -36,6 +36,8 @@ double TemplateNumber(const json::value& v) {
   return std::isnan(share) ? 0 : std::clamp(share, -1.0, 1.0);
 }
 int TemplateInt(const json::value& v) {
+  // the designer stores its switches (bold, italic, underline) as true and false
+  if (v.is_bool()) return v.get(false) ? 1 : 0;
   if (v.is_int32()) return v.get(0);
   if (v.is_float()) {
     const double d = v.get(0.0);

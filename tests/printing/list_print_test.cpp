@@ -138,7 +138,7 @@ TEST_F(ListPrintTest, SpritesAreLaidOutAsFractionsOfThePanel) {
   std::string tmpl = TemplateJson(
       {SpriteJson("ReceiverName",
                   ",\"xoff\":0.05,\"yoff\":0.05,\"indent\":0.1,\"indenty\":0.05,\"size\":\"14px\",\"bold\":1,"
-                  "\"italic\":1,\"font-family\":\"宋体\"",
+                  "\"italic\":true,\"font-family\":\"宋体\"",
                   0.1, 0.2, 0.5, 0.25),
        SpriteJson("StaticText", ",\"desc\":\"底部\"", 0, 0.9, 1, 0.2)},
       "", "\"width\":100,\"height\":60");
