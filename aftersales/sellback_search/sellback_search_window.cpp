@@ -139,13 +139,7 @@ void CSellbackSearchWindow::OnCreate(void*) {
     if (element e = FindCtrl(this, selector)) e.xcall("attach", {json::value(key)});
   SetCtrlText(this, "#date_reg_begin", GetMonthStartText().c_str());
   SetCtrlText(this, "#date_reg_end", GetDateText(0).c_str());
-  int showBarcode = 0;
-  try {
-    showBarcode = BasicTools::GetSysConfigInt("other_bSellbackStockinShowBarcode");
-  } catch (const std::exception&) {
-    showBarcode = 0;
-  }
-  if (showBarcode != 0)
+  if (sellback_list::StockInByBarcode())
     if (element item = FindCtrl(this, "#menu_stockin_writeoff")) {
       item.set_state(htmlayout::STATE_DISABLED);
       item.set_attribute(L"locked", L"");
