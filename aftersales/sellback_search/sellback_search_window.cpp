@@ -23,6 +23,7 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/document_print.h"
 #include "services/list_export/list_export.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 namespace sbl = sellback_list;
@@ -185,11 +186,7 @@ bool CSellbackSearchWindow::HandleEvent(const element& he, unsigned group, void*
 
 void CSellbackSearchWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
-  json::value result;
-  if (value.is_undefined())
-    list_.xcall("page_bind", {json::value(key)}, &result);
-  else
-    list_.xcall("page_bind", {json::value(key), value}, &result);
+  const json::value result = PageBind(list_, key, value);
   if (result.is_map() && result.get_item("code").get(0) != 0) sbl::Tell(hwnd(), result.get_item("error").get(L""));
 }
 

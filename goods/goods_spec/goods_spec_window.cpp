@@ -13,6 +13,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/batch_lookup.h"
+#include "widgets/db_list/page_bind.h"
 #include "widgets/pickers/picker_common.h"
 #include "goods/goods_spec/sku_list_actions.h"
 #include "platform/base/textconv.h"
@@ -111,10 +112,7 @@ std::vector<std::wstring> SkuPricesHidden(const element& list) {
 void CGoodsSpecWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
   ListExport::WithholdColumns(list_, SkuPricesHidden(list_));
-  if (value.is_undefined())
-    list_.xcall("page_bind", {json::value(key)});
-  else
-    list_.xcall("page_bind", {json::value(key), value});
+  PageBind(list_, key, value);
 }
 
 void CGoodsSpecWindow::Refresh() {
