@@ -367,43 +367,14 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
 
 void CStockOutWindow::PushToOuterWarehouse(int stockoutId, const std::wstring& told) {
   // The document is committed: whatever the push gives, it stays, and the user is told.
-  std::wstring failure;
-  const std::wstring outerNo = BasicTools::GenerateDocumentNo(L"g_stock_stockout", L"OuterOrderNO");
-  if (outerNo.empty()) {
-    failure = L"生成编号失败";
-  } else {
-    try {
-      ExecuteSql("UPDATE g_stock_stockout SET OuterOrderNO=:OuterOrderNO WHERE StockoutID=:StockoutID",
-                 {outerNo, stockoutId});
-      int code = 0, flag = 0;
-      std::wstring msg;
-      ExtCommand("outer", "deliver_order")
-          .Arg(warehouse_)
-          .Arg(kStockoutPushKind)
-          .Arg(stockoutId)
-          .Answer(code)
-          .Answer(flag)
-          .Answer(msg)
-          .Run();
-      if (flag == 1)
-        ExecuteSql("UPDATE g_stock_stockout SET Status=2 WHERE StockoutID=:StockoutID", {stockoutId});
-      else
-        failure = msg;
-    } catch (const std::exception& e) {
-      failure = ExtErrorText(e);
-    }
-  }
-  if (failure.empty()) {
+  bool numbered = false;
+  const std::wstring failure =
+      stock_saves::PushSavedToOuter(stock_saves::DocumentKind::kStockout, warehouse_, kStockoutPushKind, stockoutId,
+                                    numbered);
+  if (failure.empty())
     Tell(hwnd(), told + L"操作成功");
-  } else {
-    try {
-      ExecuteSql("UPDATE g_stock_stockout SET Status=4 WHERE StockoutID=:StockoutID", {stockoutId});
-      StockUtils::InsertStockLog("out", stockoutId, L"推送失败:" + failure);
-    } catch (const std::exception&) {
-      // The connection is gone; the message below still tells the push failed.
-    }
-    if (!outerNo.empty()) Tell(hwnd(), told + L"推送失败:" + failure);
-  }
+  else if (numbered)
+    Tell(hwnd(), told + L"推送失败:" + failure);
   ClearAfterSave();
 }
 
