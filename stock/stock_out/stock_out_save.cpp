@@ -230,25 +230,7 @@ bool CStockOutWindow::SaveNew(soci::session& s, const std::vector<PageLine>& lin
     RunSql(s, "SELECT StockoutNO FROM g_stock_stockout WHERE StockoutID=:StockoutID"), soci::into(sent.number, ind),
         soci::use(id);
   }
-  for (const PageLine& line : lines) {
-    if (!line.bFit) {
-      sent.counts[line.SpecID] += line.GoodsCount;
-      StockUtils::AddStockoutDetail({id, line.SpecID, line.GoodsCount, line.Remark}, decimal());
-      continue;
-    }
-    std::vector<std::pair<int, decimal>> members;
-    ForEachServerRow(
-        "SELECT SpecID, GoodsCount FROM g_goods_fitdetail WHERE FitID=:FitID",
-        [&](const soci::row& r) {
-          members.emplace_back(static_cast<int>(db::CellInt(r, 0)), decimal(db::CellText(r, 1)));
-          return true;
-        },
-        {line.GoodsID});
-    for (const auto& [spec, count] : members) {
-      sent.counts[spec] += count * line.GoodsCount;
-      StockUtils::AddStockoutDetail({id, spec, count * line.GoodsCount, line.Remark}, decimal());
-    }
-  }
+  WriteLines(id, lines, sent);
   if (snMode_) {
     const long long used = StockOutCount(
         s,
@@ -318,26 +300,7 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
              {warehouse_, CaptionText(FindCtrl(this, "#sel_stockout_cause")), GetCtrlText(this, "#edt_remark", L""),
               stockoutId_});
   ExecuteSql("DELETE FROM g_stock_stockoutdetail WHERE StockoutID=:StockoutID", {stockoutId_});
-  for (const PageLine& line : lines) {
-    if (!line.bFit) {
-      sent.counts[line.SpecID] += line.GoodsCount;
-      StockUtils::AddStockoutDetail({stockoutId_, line.SpecID, line.GoodsCount, line.Remark}, decimal());
-      continue;
-    }
-    // A pack that came in by import or counting sheet goes in as its members.
-    std::vector<std::pair<int, decimal>> members;
-    ForEachServerRow(
-        "SELECT SpecID, GoodsCount FROM g_goods_fitdetail WHERE FitID=:FitID",
-        [&](const soci::row& r) {
-          members.emplace_back(static_cast<int>(db::CellInt(r, 0)), decimal(db::CellText(r, 1)));
-          return true;
-        },
-        {line.GoodsID});
-    for (const auto& [spec, count] : members) {
-      sent.counts[spec] += count * line.GoodsCount;
-      StockUtils::AddStockoutDetail({stockoutId_, spec, count * line.GoodsCount, line.Remark}, decimal());
-    }
-  }
+  WriteLines(stockoutId_, lines, sent);
   if (snMode_) {
     const long long changed = StockOutCount(
         s,
@@ -363,6 +326,30 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
   StockUtils::InsertStockLog("out", stockoutId_, L"修改出库单");
   sent.logBefore = lastLog;
   sent.logAfter = stock_saves::LastLogId(s, kOut, stockoutId_, false);
+}
+
+// A pack that came in by import or counting sheet goes in as its members.
+void CStockOutWindow::WriteLines(int stockoutId, const std::vector<PageLine>& lines,
+                                 stock_saves::SentDocument& sent) {
+  for (const PageLine& line : lines) {
+    if (!line.bFit) {
+      sent.counts[line.SpecID] += line.GoodsCount;
+      StockUtils::AddStockoutDetail({stockoutId, line.SpecID, line.GoodsCount, line.Remark}, decimal());
+      continue;
+    }
+    std::vector<std::pair<int, decimal>> members;
+    ForEachServerRow(
+        "SELECT SpecID, GoodsCount FROM g_goods_fitdetail WHERE FitID=:FitID",
+        [&](const soci::row& r) {
+          members.emplace_back(static_cast<int>(db::CellInt(r, 0)), decimal(db::CellText(r, 1)));
+          return true;
+        },
+        {line.GoodsID});
+    for (const auto& [spec, count] : members) {
+      sent.counts[spec] += count * line.GoodsCount;
+      StockUtils::AddStockoutDetail({stockoutId, spec, count * line.GoodsCount, line.Remark}, decimal());
+    }
+  }
 }
 
 void CStockOutWindow::PushToOuterWarehouse(int stockoutId, const std::wstring& told) {
