@@ -42,6 +42,17 @@ std::vector<int> OptionIds(const element& option) {
   return goods_pick::TreeIds(option);
 }
 
+// The list's filter for a class or brand node: the node's own id, or the node and every
+// node beneath it.
+db::SqlFilter TreeNodeFilter(const char* column, int value, const std::vector<int>& ids) {
+  std::string text = std::string(" AND ") + (ids.size() > 1 ? "(" : "") + column + "=" + std::to_string(value);
+  for (std::size_t i = 1; i < ids.size(); ++i) text += std::string(" OR ") + column + "=" + std::to_string(ids[i]);
+  if (ids.size() > 1) text += " )";
+  db::SqlFilter f;
+  f.Add(text);
+  return f;
+}
+
 }  // namespace
 
 const WindowClassRegistration& CGoodsSpecWindow::Registration() {
@@ -162,18 +173,7 @@ bool CGoodsSpecWindow::OnClassTree(const element&, void* prm) {
       Bind(kFixed[-v]);
       return true;
     }
-    const std::vector<int> ids = OptionIds(option);
-    std::string text;
-    if (ids.size() <= 1) {
-      text = " AND g.ClassID=" + std::to_string(v);
-    } else {
-      text = " AND ( g.ClassID=" + std::to_string(v);
-      for (std::size_t i = 1; i < ids.size(); ++i) text += " OR g.ClassID=" + std::to_string(ids[i]);
-      text += " )";
-    }
-    db::SqlFilter f;
-    f.Add(text);
-    Bind("goods_spec__speclist_byclass", f.ToValue());
+    Bind("goods_spec__speclist_byclass", TreeNodeFilter("g.ClassID", v, OptionIds(option)).ToValue());
   } catch (const std::exception&) {
   }
   return true;
@@ -191,18 +191,7 @@ bool CGoodsSpecWindow::OnBrandTree(const element&, void* prm) {
       Bind("goods_spec__speclist_nobrand");
       return true;
     }
-    const std::vector<int> ids = OptionIds(option);
-    std::string text;
-    if (ids.size() <= 1) {
-      text = " AND g.BrandID=" + std::to_string(v);
-    } else {
-      text = " AND (g.BrandID=" + std::to_string(v);
-      for (std::size_t i = 1; i < ids.size(); ++i) text += " OR g.BrandID=" + std::to_string(ids[i]);
-      text += " )";
-    }
-    db::SqlFilter f;
-    f.Add(text);
-    Bind("goods_spec__speclist_bybrand", f.ToValue());
+    Bind("goods_spec__speclist_bybrand", TreeNodeFilter("g.BrandID", v, OptionIds(option)).ToValue());
   } catch (const std::exception&) {
   }
   return true;
