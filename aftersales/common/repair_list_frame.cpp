@@ -304,6 +304,25 @@ void CRepairListWindow::TellDone(const std::wstring& text) const {
   readBackStored_ = false;
 }
 
+void CRepairListWindow::EndManualWait(int stage) {
+  const element row = SelectedRow();
+  const int id = row ? row.get_attribute_int(L"rec_id", 0) : 0;
+  if (id <= 0) return;
+  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确认取消顺丰人工确认等待?")) return;
+  if (stage < 0) {
+    stage = row.get_attribute_int(L"data-RepairStatus", 0);
+    if (stage != 0 && stage != 3) return Tell(L"该状态不能执行该操作!");
+  }
+  if (!Succeeded(RepairUtils::CancelRepairSFManualWait(id, stage, L""))) return;
+  try {
+    RedrawRow(row, id);
+    BindDetails(id, false);
+  } catch (const std::exception&) {
+    Tell(L"查询异常!");
+  }
+  TellDone(L"取消成功!");
+}
+
 void CRepairListWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#repair_list");
   goods_ = FindCtrl(this, "#repair_goodsinfo");

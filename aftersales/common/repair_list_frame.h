@@ -112,6 +112,10 @@ class CRepairListWindow : public CEmbeddedWindow {
   bool Succeeded(const json::value& result) const;
   void TellDone(const std::wstring& text) const;
   bool ReadBackStored() const { return readBackStored_; }
+  // Ends the chosen repair's wait for the courier's manual confirmation at `stage`, after
+  // asking; -1 takes the row's own status, refused unless 0 or 3. The row and its
+  // details are read again.
+  void EndManualWait(int stage);
 
   const repair_list::RepairListKind& kind_;
   htmlayout::dom::element list_, goods_, notes_, log_, handle_, handleDetail_;

@@ -23,6 +23,7 @@
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/goods_count.h"
+#include "services/basic_tools/sys_config.h"
 #include "services/stock_utils/document_notes.h"
 
 using htmlayout::dom::element;
@@ -429,6 +430,14 @@ ListExport::CellConverter ConvertSellbackExportCell() {
     const auto it = m.find(std::to_wstring(std::wcstol(id.c_str(), nullptr, 10)));
     return it == m.end() ? std::wstring() : it->second;
   };
+}
+
+bool StockInByBarcode() {
+  try {
+    return BasicTools::GetSysConfigInt("other_bSellbackStockinShowBarcode") != 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace sellback_list

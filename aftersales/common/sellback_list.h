@@ -146,4 +146,8 @@ OpResult SetSellbackCause(const std::vector<int>& ids, const std::wstring& cause
 // (the lists read the shop and carrier names already), every other cell unchanged.
 ListExport::CellConverter ConvertSellbackExportCell();
 
+// Whether returns are taken into stock by scanning barcodes; a setting that cannot be
+// read counts as no. The lists then lock the stock-in write-off.
+bool StockInByBarcode();
+
 }  // namespace sellback_list

@@ -142,21 +142,6 @@ void repair_query::ConfirmAndPrintWaybill(int id, win::HWND owner) {
 
 void CRepairQueryWindow::OnPrint() { repair_query::ConfirmAndPrintWaybill(SelectedId(), hwnd()); }
 
-void CRepairQueryWindow::OnEndSFWait() {
-  const element row = SelectedRow();
-  const int id = row ? row.get_attribute_int(L"rec_id", 0) : 0;
-  if (id <= 0) return;
-  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确认取消顺丰人工确认等待?")) return;
-  const int status = row.get_attribute_int(L"data-RepairStatus", 0);
-  if (status != 0 && status != 3) return Tell(L"该状态不能执行该操作!");
-  if (!Succeeded(RepairUtils::CancelRepairSFManualWait(id, status, L""))) return;
-  try {
-    RedrawRow(row, id);
-    BindDetails(id, false);
-  } catch (const std::exception&) {
-    Tell(L"查询异常!");
-  }
-  TellDone(L"取消成功!");
-}
+void CRepairQueryWindow::OnEndSFWait() { EndManualWait(-1); }
 
 QV_REGISTER_WINDOW(CRepairQueryWindow);

@@ -79,19 +79,6 @@ void CRepairStockoutWindow::OnRevertToHandle() {
   TellDone(L"保修单驳回处理成功!");
 }
 
-void CRepairStockoutWindow::OnEndSFWait() {
-  const element row = SelectedRow();
-  const int id = row ? row.get_attribute_int(L"rec_id", 0) : 0;
-  if (id <= 0) return;
-  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确认取消顺丰人工确认等待?")) return;
-  if (!Succeeded(RepairUtils::CancelRepairSFManualWait(id, 3, L""))) return;
-  try {
-    RedrawRow(row, id);
-    BindDetails(id, false);
-  } catch (const std::exception&) {
-    Tell(L"查询异常!");
-  }
-  TellDone(L"取消成功!");
-}
+void CRepairStockoutWindow::OnEndSFWait() { EndManualWait(3); }
 
 QV_REGISTER_WINDOW(CRepairStockoutWindow);

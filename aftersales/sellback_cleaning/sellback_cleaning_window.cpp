@@ -14,7 +14,6 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/pickers.h"
-#include "services/basic_tools/sys_config.h"
 #include "services/sales_service_utils/sellback_stockin.h"
 #include "services/sales_service_utils/sellback_types.h"
 
@@ -71,13 +70,7 @@ CSellbackCleaningWindow::CSellbackCleaningWindow() : CSellbackWorklistFrame(Clea
 
 void CSellbackCleaningWindow::OnCreate(void* param) {
   CSellbackWorklistFrame::OnCreate(param);
-  int showBarcode = 0;
-  try {
-    showBarcode = BasicTools::GetSysConfigInt("other_bSellbackStockinShowBarcode");
-  } catch (const std::exception&) {
-    showBarcode = 0;
-  }
-  if (showBarcode != 0)
+  if (sellback_list::StockInByBarcode())
     if (element item = FindCtrl(this, "#menu_stockin_writeoff")) item.set_state(htmlayout::STATE_DISABLED, 0);
 }
 

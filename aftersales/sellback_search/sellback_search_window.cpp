@@ -23,6 +23,7 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/document_print.h"
 #include "services/list_export/list_export.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 namespace sbl = sellback_list;
@@ -139,13 +140,7 @@ void CSellbackSearchWindow::OnCreate(void*) {
     if (element e = FindCtrl(this, selector)) e.xcall("attach", {json::value(key)});
   SetCtrlText(this, "#date_reg_begin", GetMonthStartText().c_str());
   SetCtrlText(this, "#date_reg_end", GetDateText(0).c_str());
-  int showBarcode = 0;
-  try {
-    showBarcode = BasicTools::GetSysConfigInt("other_bSellbackStockinShowBarcode");
-  } catch (const std::exception&) {
-    showBarcode = 0;
-  }
-  if (showBarcode != 0)
+  if (sellback_list::StockInByBarcode())
     if (element item = FindCtrl(this, "#menu_stockin_writeoff")) {
       item.set_state(htmlayout::STATE_DISABLED);
       item.set_attribute(L"locked", L"");
@@ -191,11 +186,7 @@ bool CSellbackSearchWindow::HandleEvent(const element& he, unsigned group, void*
 
 void CSellbackSearchWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
-  json::value result;
-  if (value.is_undefined())
-    list_.xcall("page_bind", {json::value(key)}, &result);
-  else
-    list_.xcall("page_bind", {json::value(key), value}, &result);
+  const json::value result = PageBind(list_, key, value);
   if (result.is_map() && result.get_item("code").get(0) != 0) sbl::Tell(hwnd(), result.get_item("error").get(L""));
 }
 

@@ -18,7 +18,6 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/basic_tools/pickers.h"
-#include "services/basic_tools/sys_config.h"
 #include "services/sales_service_utils/sellback_stockin.h"
 #include "services/sales_service_utils/sellback_types.h"
 #include "services/trade_utils/invalid_list.h"
@@ -102,13 +101,7 @@ CSellbackStockInChkWindow::CSellbackStockInChkWindow() : CSellbackWorklistFrame(
 
 void CSellbackStockInChkWindow::OnCreate(void* param) {
   CSellbackWorklistFrame::OnCreate(param);
-  int showBarcode = 0;
-  try {
-    showBarcode = BasicTools::GetSysConfigInt("other_bSellbackStockinShowBarcode");
-  } catch (const std::exception&) {
-    showBarcode = 0;
-  }
-  if (showBarcode != 0)
+  if (sellback_list::StockInByBarcode())
     if (element item = FindCtrl(this, "#menu_backstockin")) item.set_state(htmlayout::STATE_DISABLED, 0);
 }
 

@@ -276,7 +276,7 @@ bool CBarcodePrintWindow::OnFromOrder(const element& he, void* prm) {
 void CBarcodePrintWindow::OnPrint() {
   const std::wstring printer = GetCtrlText(this, "#printer_list");
   if (printer.empty()) return ShowMessage(false, L"打印机未设置", hwnd());
-  const int format = goods_labels::ChosenFormat(this, true);
+  const int format = ChosenLabelFormat(this, true);
   if (format == 0) return;
   const std::vector<element> rows = DataRows();
   if (rows.empty()) return ShowMessage(false, L"请选择货品", hwnd());

@@ -61,16 +61,6 @@ void FillFormatsQuietly(htmlayout::CCoolWindow* window) {
   if (AttachLabelEngine(&engine)) FillLabelFormatList(*engine, window);
 }
 
-int ChosenFormat(htmlayout::CCoolWindow* window, bool askOpen) {
-  const int format = GetCtrlInt(window, "#print_template", 0);
-  if (format != 0) return format;
-  std::unique_ptr<LabelEngine> engine;
-  const bool running = AttachLabelEngine(&engine);
-  if (running) FillLabelFormatList(*engine, window);
-  ShowMessage(false, running || !askOpen ? L"请设置打印模板" : kLabelOpenProgram, LabelOwner(window));
-  return 0;
-}
-
 void DeleteCheckedRows(htmlayout::CCoolWindow* window, const element& list) {
   if (!list) return;
   const std::vector<element> rows = list.select_all(L":root > tr:checked:not(.header),:root > tr[check]:not(.header)");

@@ -28,10 +28,6 @@ bool LoadPrinters(htmlayout::CCoolWindow* window, const char* key);
 void SavePrinter(htmlayout::CCoolWindow* window, const char* key, const std::wstring& printer);
 // Attaches and fills `#print_template`; silent when the program is not running.
 void FillFormatsQuietly(htmlayout::CCoolWindow* window);
-// The chosen format index. With none chosen: 0, after refilling the list (the program
-// may have been started since) and saying "请设置打印模板"; with `askOpen`, a program
-// that is not running says "请打开标签打印软件" instead.
-int ChosenFormat(htmlayout::CCoolWindow* window, bool askOpen = false);
 
 // Removes the print list's checked rows ("确定删除选中信息？") or all its rows
 // ("确定清空列表信息？") after the question; only the page changes.

@@ -10,6 +10,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "widgets/db_list/page_bind.h"
 #include "widgets/pickers/picker_common.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -97,10 +98,7 @@ bool CGoodsBarCodeWindow::HandleEvent(const element& he, unsigned group, void* p
 
 void CGoodsBarCodeWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
-  if (value.is_undefined())
-    list_.xcall("page_bind", {json::value(key)});
-  else
-    list_.xcall("page_bind", {json::value(key), value});
+  PageBind(list_, key, value);
 }
 
 void CGoodsBarCodeWindow::Refresh() {

@@ -11,6 +11,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "widgets/db_list/page_bind.h"
 #include "widgets/pickers/picker_common.h"
 #include "goods/goods_spec/sku_list_actions.h"
 #include "platform/base/textconv.h"
@@ -106,10 +107,7 @@ bool CGoodsProviderWindow::HandleEvent(const element& he, unsigned group, void* 
 
 void CGoodsProviderWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
-  if (value.is_undefined())
-    list_.xcall("page_bind", {json::value(key)});
-  else
-    list_.xcall("page_bind", {json::value(key), value});
+  PageBind(list_, key, value);
 }
 
 void CGoodsProviderWindow::Refresh() {

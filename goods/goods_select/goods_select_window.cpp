@@ -7,6 +7,7 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/sql/sql_filter.h"
+#include "widgets/db_list/page_bind.h"
 #include "widgets/pickers/picker_common.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -73,10 +74,7 @@ bool CGoodsSelectWindow::HandleEvent(const element& he, unsigned group, void* pr
 
 void CGoodsSelectWindow::Bind(const char* key, const json::value& value) {
   if (!goodsList_) return;
-  if (value.is_undefined())
-    goodsList_.xcall("page_bind", {json::value(key)});
-  else
-    goodsList_.xcall("page_bind", {json::value(key), value});
+  PageBind(goodsList_, key, value);
 }
 
 void CGoodsSelectWindow::FilterByTree(const element& option, const char* column, const char* noneKey,

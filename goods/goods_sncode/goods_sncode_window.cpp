@@ -7,6 +7,7 @@
 #include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "widgets/db_list/page_bind.h"
 #include "widgets/pickers/picker_common.h"
 #include "widgets/fields/tree_dropdown.h"
 #include "goods/goods_sncode/sncode_list_actions.h"
@@ -83,10 +84,7 @@ bool CGoodsSNCodeWindow::HandleEvent(const element& he, unsigned group, void* pr
 
 void CGoodsSNCodeWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
-  if (value.is_undefined())
-    list_.xcall("page_bind", {json::value(key)});
-  else
-    list_.xcall("page_bind", {json::value(key), value});
+  PageBind(list_, key, value);
 }
 
 void CGoodsSNCodeWindow::Refresh() {

@@ -13,6 +13,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "goods/common/batch_lookup.h"
+#include "widgets/db_list/page_bind.h"
 #include "widgets/pickers/picker_common.h"
 #include "goods/goods_spec/sku_list_actions.h"
 #include "platform/base/textconv.h"
@@ -39,6 +40,17 @@ const element& SpecEventSource(void* prm) { return static_cast<htmlayout::BEHAVI
 std::vector<int> OptionIds(const element& option) {
   if (!option) return {};
   return goods_pick::TreeIds(option);
+}
+
+// The list's filter for a class or brand node: the node's own id, or the node and every
+// node beneath it.
+db::SqlFilter TreeNodeFilter(const char* column, int value, const std::vector<int>& ids) {
+  std::string text = std::string(" AND ") + (ids.size() > 1 ? "(" : "") + column + "=" + std::to_string(value);
+  for (std::size_t i = 1; i < ids.size(); ++i) text += std::string(" OR ") + column + "=" + std::to_string(ids[i]);
+  if (ids.size() > 1) text += " )";
+  db::SqlFilter f;
+  f.Add(text);
+  return f;
 }
 
 }  // namespace
@@ -111,10 +123,7 @@ std::vector<std::wstring> SkuPricesHidden(const element& list) {
 void CGoodsSpecWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
   ListExport::WithholdColumns(list_, SkuPricesHidden(list_));
-  if (value.is_undefined())
-    list_.xcall("page_bind", {json::value(key)});
-  else
-    list_.xcall("page_bind", {json::value(key), value});
+  PageBind(list_, key, value);
 }
 
 void CGoodsSpecWindow::Refresh() {
@@ -164,18 +173,7 @@ bool CGoodsSpecWindow::OnClassTree(const element&, void* prm) {
       Bind(kFixed[-v]);
       return true;
     }
-    const std::vector<int> ids = OptionIds(option);
-    std::string text;
-    if (ids.size() <= 1) {
-      text = " AND g.ClassID=" + std::to_string(v);
-    } else {
-      text = " AND ( g.ClassID=" + std::to_string(v);
-      for (std::size_t i = 1; i < ids.size(); ++i) text += " OR g.ClassID=" + std::to_string(ids[i]);
-      text += " )";
-    }
-    db::SqlFilter f;
-    f.Add(text);
-    Bind("goods_spec__speclist_byclass", f.ToValue());
+    Bind("goods_spec__speclist_byclass", TreeNodeFilter("g.ClassID", v, OptionIds(option)).ToValue());
   } catch (const std::exception&) {
   }
   return true;
@@ -193,18 +191,7 @@ bool CGoodsSpecWindow::OnBrandTree(const element&, void* prm) {
       Bind("goods_spec__speclist_nobrand");
       return true;
     }
-    const std::vector<int> ids = OptionIds(option);
-    std::string text;
-    if (ids.size() <= 1) {
-      text = " AND g.BrandID=" + std::to_string(v);
-    } else {
-      text = " AND (g.BrandID=" + std::to_string(v);
-      for (std::size_t i = 1; i < ids.size(); ++i) text += " OR g.BrandID=" + std::to_string(ids[i]);
-      text += " )";
-    }
-    db::SqlFilter f;
-    f.Add(text);
-    Bind("goods_spec__speclist_bybrand", f.ToValue());
+    Bind("goods_spec__speclist_bybrand", TreeNodeFilter("g.BrandID", v, OptionIds(option)).ToValue());
   } catch (const std::exception&) {
   }
   return true;

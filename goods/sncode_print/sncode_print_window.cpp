@@ -113,7 +113,7 @@ void CSNcodePrintWindow::OnPrint() {
   }
   const std::wstring printer = GetCtrlText(this, "#printer_list");
   if (printer.empty()) return ShowMessage(false, L"打印机未设置", hwnd());
-  const int format = goods_labels::ChosenFormat(this);
+  const int format = ChosenLabelFormat(this);
   if (format == 0) return;
 
   const goods_labels::RunReport report = goods_labels::PrintRows(

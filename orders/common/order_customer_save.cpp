@@ -162,4 +162,26 @@ bool StoredAfterUnknownOutcome(const db::GuardedResult& r, int tradeId,
   return stored;
 }
 
+bool CheckPayNumber(const CtrlWindow& w, const std::function<bool(const std::wstring&)>& ask,
+                    const std::function<void(const std::wstring&)>& tell) {
+  if (GetCtrlInt(w, "#cleaningstyle", 0) != 2) return true;
+  const std::wstring payNo = Trimmed(w, "#payno");
+  if (payNo.empty()) return ask(L"支付单号为空,是否继续建单?");
+  std::wstring holder;
+  try {
+    ForEachServerRow(
+        "SELECT TradeNO FROM g_trade_tradelist WHERE ChargeID=:ChargeID AND TradeStatus>0 LIMIT 1",
+        [&](const soci::row& r) {
+          holder = qv::Utf8ToWide(db::CellText(r, 0));
+          return false;
+        },
+        {db::SqlValue(qv::WideToUtf8(payNo))});
+  } catch (const std::exception&) {
+    tell(L"网络错误，请重试");
+  }
+  if (holder.empty()) return true;
+  tell(L"支付单号已存在,编号为:" + holder + L"的订单已有该支付单号,请注意检查!");
+  return false;
+}
+
 }  // namespace order_customer

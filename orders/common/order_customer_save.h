@@ -33,4 +33,11 @@ int SaveOrderCustomer(const CtrlWindow& w, win::HWND owner, int customerId, cons
 bool StoredAfterUnknownOutcome(const db::GuardedResult& r, int tradeId,
                                const std::function<void(const std::wstring&)>& tell);
 
+// The payment number of an order paid online (#cleaningstyle 2): an empty #payno goes
+// on only after `ask` says yes; a number another live order already holds stops the
+// save after `tell`. A failed look-up is told and does not stop the save. False when
+// the save stops here.
+bool CheckPayNumber(const CtrlWindow& w, const std::function<bool(const std::wstring&)>& ask,
+                    const std::function<void(const std::wstring&)>& tell);
+
 }  // namespace order_customer

@@ -171,29 +171,9 @@ void CTradeCycleWindow::OnSave() {
   if (!CheckCycleNickname()) return;
   if (!ValidateInputs()) return;
 
-  if (GetCtrlInt(this, "#cleaningstyle", 0) == 2) {
-    const std::wstring payNo = CycleSaveTrimmed(this, "#payno");
-    if (payNo.empty()) {
-      if (!Ask(L"支付单号为空,是否继续建单?")) return;
-    } else {
-      std::wstring holder;
-      try {
-        ForEachServerRow(
-            "SELECT TradeNO FROM g_trade_tradelist WHERE ChargeID=:ChargeID AND TradeStatus>0 LIMIT 1",
-            [&](const soci::row& r) {
-              holder = qv::Utf8ToWide(db::CellText(r, 0));
-              return false;
-            },
-            {db::SqlValue(qv::WideToUtf8(payNo))});
-      } catch (const std::exception&) {
-        Message(kCycleSaveNetworkError);
-      }
-      if (!holder.empty()) {
-        Message(L"支付单号已存在,编号为:" + holder + L"的订单已有该支付单号,请注意检查!");
-        return;
-      }
-    }
-  }
+  if (!order_customer::CheckPayNumber(
+          this, [this](const std::wstring& q) { return Ask(q); }, [this](const std::wstring& t) { Message(t); }))
+    return;
 
   const order_customer::Region region = order_customer::ReadRegion(this);
   customerId_ = order_customer::SaveOrderCustomer(this, hwnd(), customerId_, region);

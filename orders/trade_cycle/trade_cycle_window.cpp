@@ -20,6 +20,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
+#include "orders/common/hand_order_form.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -348,37 +349,13 @@ void CTradeCycleWindow::OnNew() {
   ResetForm();
 }
 
-void CTradeCycleWindow::OnInvoiceSwitch() {
-  if (GetCtrlBool(this, "#binvoice", false))
-    SetCtrlState(this, "#invoice", 0, htmlayout::STATE_READONLY);
-  else
-    SetCtrlState(this, "#invoice", htmlayout::STATE_READONLY, 0);
-}
+void CTradeCycleWindow::OnInvoiceSwitch() { hand_order_form::ShowInvoiceEditable(this); }
 
-void CTradeCycleWindow::OnFlagManager() {
-  int flagType = 2;  // order flags
-  if (RunWindowModalByName("FlagWindow", hwnd(), &flagType, nullptr) != 1) return;
-  if (element flag = FindCtrl(this, "#sel_flag")) flag.xcall("refresh", {});
-}
+void CTradeCycleWindow::OnFlagManager() { hand_order_form::ManageOrderFlags(this, hwnd()); }
 
-void CTradeCycleWindow::OnProvinceChanged() {
-  const element option = CycleCurrentOption(FindCtrl(this, "#province"));
-  if (!option) return;
-  if (element c = FindCtrl(this, "#city"))
-    c.xcall("bind_select", {json::value("common__get_city_by_provinceid"), json::value(CycleOptionVal(option))});
-  if (element d = FindCtrl(this, "#district"))
-    d.xcall("bind_select", {json::value("common__get_district_by_cityid"), json::value(0)});
-}
+void CTradeCycleWindow::OnProvinceChanged() { hand_order_form::OnProvinceChosen(this); }
 
-void CTradeCycleWindow::OnCityChanged() {
-  const element d = FindCtrl(this, "#district");
-  if (!d) return;
-  const element option = CycleCurrentOption(FindCtrl(this, "#city"));
-  if (option)
-    d.xcall("bind_select", {json::value("common__get_district_by_cityid"), json::value(CycleOptionVal(option))});
-  else
-    d.xcall("clear_all", {});
-}
+void CTradeCycleWindow::OnCityChanged() { hand_order_form::OnCityChosen(this); }
 
 bool CTradeCycleWindow::HandleEvent(const element& he, unsigned group, void* params) {
   using namespace htmlayout;

@@ -256,13 +256,8 @@ void CTradeGoodsPrintWindow::OnPrint() {
     ShowMessage(false, L"打印机未设置", hwnd());
     return;
   }
-  const int format = GetCtrlInt(this, "#print_template", 0);
-  if (format == 0) {
-    std::unique_ptr<LabelEngine> engine;
-    if (AttachLabelEngine(&engine)) FillLabelFormatList(*engine, this);
-    ShowMessage(false, L"请设置打印模板", hwnd());
-    return;
-  }
+  const int format = ChosenLabelFormat(this);
+  if (format == 0) return;
   const std::vector<element> rows = DataRows();
   if (rows.empty()) {
     ShowMessage(false, L"请选择货品", hwnd());

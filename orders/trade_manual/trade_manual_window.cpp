@@ -16,6 +16,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "orders/common/hand_order_form.h"
 #include "orders/trade_info/trade_info_shared.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -360,37 +361,13 @@ void CTradeManualWindow::OnWarehouseChanged() {
   }
 }
 
-void CTradeManualWindow::OnInvoiceSwitch() {
-  if (GetCtrlBool(this, "#binvoice", false))
-    SetCtrlState(this, "#invoice", 0, htmlayout::STATE_READONLY);
-  else
-    SetCtrlState(this, "#invoice", htmlayout::STATE_READONLY, 0);
-}
+void CTradeManualWindow::OnInvoiceSwitch() { hand_order_form::ShowInvoiceEditable(this); }
 
-void CTradeManualWindow::OnFlagManager() {
-  int flagType = 2;  // order flags
-  if (RunWindowModalByName("FlagWindow", hwnd(), &flagType, nullptr) != 1) return;
-  if (element flag = FindCtrl(this, "#sel_flag")) flag.xcall("refresh", {});
-}
+void CTradeManualWindow::OnFlagManager() { hand_order_form::ManageOrderFlags(this, hwnd()); }
 
-void CTradeManualWindow::OnProvinceChanged() {
-  const element option = ManualCurrentOption(FindCtrl(this, "#province"));
-  if (!option) return;
-  if (element c = FindCtrl(this, "#city"))
-    c.xcall("bind_select", {json::value("common__get_city_by_provinceid"), json::value(ManualOptionVal(option))});
-  if (element d = FindCtrl(this, "#district"))
-    d.xcall("bind_select", {json::value("common__get_district_by_cityid"), json::value(0)});
-}
+void CTradeManualWindow::OnProvinceChanged() { hand_order_form::OnProvinceChosen(this); }
 
-void CTradeManualWindow::OnCityChanged() {
-  const element d = FindCtrl(this, "#district");
-  if (!d) return;
-  const element option = ManualCurrentOption(FindCtrl(this, "#city"));
-  if (option)
-    d.xcall("bind_select", {json::value("common__get_district_by_cityid"), json::value(ManualOptionVal(option))});
-  else
-    d.xcall("clear_all", {});
-}
+void CTradeManualWindow::OnCityChanged() { hand_order_form::OnCityChosen(this); }
 
 void CTradeManualWindow::OnNew() {
   SetFormEditable(this, true);

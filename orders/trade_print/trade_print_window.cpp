@@ -23,6 +23,7 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/list_export/list_export.h"
 #include "services/trade_utils/trade_log.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 
@@ -213,11 +214,7 @@ bool CTradePrintWindow::HandleEvent(const element& he, unsigned group, void* prm
 
 bool CTradePrintWindow::BindList(const char* key, const json::value& value) {
   if (!tradeList_) return false;
-  json::value result;
-  if (value.is_undefined())
-    tradeList_.xcall("page_bind", {json::value(key)}, &result);
-  else
-    tradeList_.xcall("page_bind", {json::value(key), value}, &result);
+  const json::value result = PageBind(tradeList_, key, value);
   return !(result.is_map() && result.get_item("code").get(0) != 0);
 }
 

@@ -76,24 +76,8 @@ void SetPurchaseAOrderPictureSize(const std::wstring& size) {
 }
 
 bool LoadPurchaseAOrderPrintData(const std::vector<int>& ids, PrintDocumentMap& docs, PrintGoodsMap& goods) {
-  try {
-    const int uid = BasicTools::GetCurrentUserId();
-    for (int id : ids) {
-      goods[id] = LoadRowsById("purchase_aorder_print_goods_detail", "AOrderID", id, true);
-      std::vector<json::value> rows = LoadRowsById("purchase_aorder_print_detail", "AOrderID", id, false);
-      if (rows.empty()) {
-        ShowMessage(false, kAOrderLoadFailed, nullptr);
-        return false;
-      }
-      // the one who prints, whoever registered the order
-      SetJsonRowField("PrintOperator", rows.front(), json::value(uid));
-      docs[id] = rows.front();
-    }
-  } catch (const std::exception&) {
-    ShowMessage(false, kAOrderLoadFailed, nullptr);
-    return false;
-  }
-  return true;
+  return LoadPrintDocuments(ids, "purchase_aorder_print_detail", "purchase_aorder_print_goods_detail", "AOrderID",
+                            kAOrderLoadFailed, docs, goods);
 }
 
 bool BuildPurchaseAOrderPrintPage(const element& root, RenderedDocumentTemplate* out) {

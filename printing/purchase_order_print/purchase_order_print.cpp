@@ -82,23 +82,8 @@ PurchaseOrderPrintKind::PurchaseOrderPrintKind(int n)
 const std::wstring& PurchaseOrderPictureSize() { return g_orderPictureSize; }
 
 bool LoadPurchaseOrdersForPrint(const std::vector<int>& ids, PrintDocumentMap& docs, PrintGoodsMap& goods) {
-  try {
-    const int uid = BasicTools::GetCurrentUserId();
-    for (int id : ids) {
-      goods[id] = LoadRowsById("purchase_order_print_goods_detail", "OrderID", id, true);
-      std::vector<json::value> rows = LoadRowsById("purchase_order_print_detail", "OrderID", id, false);
-      if (rows.empty()) {
-        ShowMessage(false, kOrderLoadFailed, nullptr);
-        return false;
-      }
-      SetJsonRowField("PrintOperator", rows.front(), json::value(uid));
-      docs[id] = rows.front();
-    }
-  } catch (const std::exception&) {
-    ShowMessage(false, kOrderLoadFailed, nullptr);
-    return false;
-  }
-  return true;
+  return LoadPrintDocuments(ids, "purchase_order_print_detail", "purchase_order_print_goods_detail", "OrderID",
+                            kOrderLoadFailed, docs, goods);
 }
 
 bool PrintPurchaseOrderBills(win::HWND owner, const std::vector<int>& ids, const PrintDocumentMap& docs,

@@ -389,6 +389,26 @@ struct RunPrinter {
   }
 };
 
+// Opens the run's printer with its paper size; the message to tell when that fails,
+// else nullptr.
+const wchar_t* OpenRunPrinter(RunPrinter& printer, const std::wstring& name, int paperWidth, int paperHeight) {
+  if (name.empty()) {
+    SendPrintTrace(L"未选择打印机");
+    return L"请选择打印机！";
+  }
+  if (!OpenPrinterByName(&printer.handle, name)) {
+    SendPrintTrace(L"打印机故障");
+    return L"打印机故障！";
+  }
+  printer.paper = CreatePaperDevMode(printer.handle, static_cast<short>(paperWidth), static_cast<short>(paperHeight),
+                                     win::DMORIENT_PORTRAIT);
+  if (!printer.paper) {
+    SendPrintTrace(L"设置打印机页大小失败");
+    return L"设置打印机页大小失败";
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void CTradeExpressWindow::OnPrint() {
@@ -432,22 +452,9 @@ void CTradeExpressWindow::PrintDocumentMode() {
     Tell(kNothingToPrint);
     return;
   }
-  if (run_.printer.empty()) {
-    SendPrintTrace(L"未选择打印机");
-    Tell(L"请选择打印机！");
-    return;
-  }
   RunPrinter printer;
-  if (!OpenPrinterByName(&printer.handle, run_.printer)) {
-    SendPrintTrace(L"打印机故障");
-    Tell(L"打印机故障！");
-    return;
-  }
-  printer.paper = CreatePaperDevMode(printer.handle, static_cast<short>(run_.paperWidth),
-                                     static_cast<short>(run_.paperHeight), win::DMORIENT_PORTRAIT);
-  if (!printer.paper) {
-    SendPrintTrace(L"设置打印机页大小失败");
-    Tell(L"设置打印机页大小失败");
+  if (const wchar_t* refused = OpenRunPrinter(printer, run_.printer, run_.paperWidth, run_.paperHeight)) {
+    Tell(refused);
     return;
   }
   printSent_ = true;
@@ -479,22 +486,9 @@ void CTradeExpressWindow::PrintPerOrder() {
     Tell(L"物流模板未正确设置，请先设置");
     return;
   }
-  if (run_.printer.empty()) {
-    SendPrintTrace(L"未选择打印机");
-    Tell(L"请选择打印机！");
-    return;
-  }
   RunPrinter printer;
-  if (!OpenPrinterByName(&printer.handle, run_.printer)) {
-    SendPrintTrace(L"打印机故障");
-    Tell(L"打印机故障！");
-    return;
-  }
-  printer.paper = CreatePaperDevMode(printer.handle, static_cast<short>(run_.paperWidth),
-                                     static_cast<short>(run_.paperHeight), win::DMORIENT_PORTRAIT);
-  if (!printer.paper) {
-    SendPrintTrace(L"设置打印机页大小失败");
-    Tell(L"设置打印机页大小失败");
+  if (const wchar_t* refused = OpenRunPrinter(printer, run_.printer, run_.paperWidth, run_.paperHeight)) {
+    Tell(refused);
     return;
   }
   PrintOffsets offsets{run_.left, run_.top};

@@ -110,6 +110,21 @@ change_outcome::Told RunOrderProcedure(win::HWND owner, const char* what, const 
   return change_outcome::Tell(owner, g, texts);
 }
 
+// One order's state procedure, read back after a lost reply by the state it leaves the
+// order in. False when there is nothing more to do: not run, or refused (told).
+bool ChangeOrderState(win::HWND owner, const char* what, const std::string& call, const db::SqlValues& values,
+                      int orderId, int state, const change_outcome::Texts& texts) {
+  ProcResult r;
+  const change_outcome::Told told = RunOrderProcedure(
+      owner, what, call, values, [orderId, state] { return StoredOrderState(orderId) == state; }, texts, r);
+  if (told == change_outcome::Told::kNotDone) return false;
+  if (r.code != 0) {
+    ShowMessage(false, r.message, owner);
+    return false;
+  }
+  return true;
+}
+
 // The order's log line, the one a lost reply is read back from.
 void LogPurchase(int orderId, const std::wstring& text) {
   PurchaseUtils::InsertPurchaseLog(orderId, text);
@@ -732,17 +747,11 @@ void OrderListDesk::OnCancel() {
   }
   if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定取消此采购单?")) return;
   const int orderId = IntAttr(rows.front(), L"rec_id");
-  ProcResult r;
-  const change_outcome::Told told = RunOrderProcedure(
-      owner_, "purchase cancel", "call SP_PURCHASE_CANCEL(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
-      {BasicTools::GetCurrentUserId(), orderId}, [orderId] { return StoredOrderState(orderId) == 2; },
-      {L"采购单已取消", L"网络中断，采购单未取消，已重新连接，请重试", L"未知错误"}, r);
-  if (told == change_outcome::Told::kNotDone) return;
-  if (r.code != 0) {
-    Tell(r.message);
-    return;
-  }
-  Refresh();
+  if (ChangeOrderState(owner_, "purchase cancel",
+                       "call SP_PURCHASE_CANCEL(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+                       {BasicTools::GetCurrentUserId(), orderId}, orderId, 2,
+                       {L"采购单已取消", L"网络中断，采购单未取消，已重新连接，请重试", L"未知错误"}))
+    Refresh();
 }
 
 void OrderListDesk::OnDelete() {
@@ -757,17 +766,9 @@ void OrderListDesk::OnDelete() {
   }
   if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定删除此采购单?")) return;
   const int orderId = IntAttr(rows.front(), L"rec_id");
-  ProcResult r;
-  const change_outcome::Told told = RunOrderProcedure(
-      owner_, "purchase delete", "call SP_PURCHASE_DELETE(@ResultCode, @ErrorMsg,:OrderID)", {orderId},
-      [orderId] { return StoredOrderState(orderId) == -1; },
-      {L"采购单已删除", L"网络中断，采购单未删除，已重新连接，请重试", L"未知错误"}, r);
-  if (told == change_outcome::Told::kNotDone) return;
-  if (r.code != 0) {
-    Tell(r.message);
-    return;
-  }
-  Refresh();
+  if (ChangeOrderState(owner_, "purchase delete", "call SP_PURCHASE_DELETE(@ResultCode, @ErrorMsg,:OrderID)", {orderId},
+                       orderId, -1, {L"采购单已删除", L"网络中断，采购单未删除，已重新连接，请重试", L"未知错误"}))
+    Refresh();
 }
 
 void OrderListDesk::OnModify(bool fromDoubleClick) {
@@ -1103,17 +1104,11 @@ void OrderListDesk::OnResume() {
   }
   if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定恢复此采购单?恢复后该采购单进入待审核状态。")) return;
   const int orderId = IntAttr(rows.front(), L"rec_id");
-  ProcResult r;
-  const change_outcome::Told told = RunOrderProcedure(
-      owner_, "purchase resume", "call SP_PURCHASE_RESUME(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
-      {BasicTools::GetCurrentUserId(), orderId}, [orderId] { return StoredOrderState(orderId) == 0; },
-      {L"采购单已恢复", L"网络中断，采购单未恢复，已重新连接，请重试", L"未知错误"}, r);
-  if (told == change_outcome::Told::kNotDone) return;
-  if (r.code != 0) {
-    Tell(r.message);
-    return;
-  }
-  Refresh();
+  if (ChangeOrderState(owner_, "purchase resume",
+                       "call SP_PURCHASE_RESUME(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+                       {BasicTools::GetCurrentUserId(), orderId}, orderId, 0,
+                       {L"采购单已恢复", L"网络中断，采购单未恢复，已重新连接，请重试", L"未知错误"}))
+    Refresh();
 }
 
 void OrderListDesk::OnStopWait() {
@@ -1150,17 +1145,11 @@ void OrderListDesk::OnStopWait() {
     Tell(L"该采购单对应的到货单尚未结算！");
     return;
   }
-  ProcResult r;
-  const change_outcome::Told told = RunOrderProcedure(
-      owner_, "purchase stop waiting", "call SP_PURCHASE_STOPWAIT(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
-      {BasicTools::GetCurrentUserId(), orderId}, [orderId] { return StoredOrderState(orderId) == 5; },
-      {L"采购单已停止等待", L"网络中断，采购单未停止等待，已重新连接，请重试", L"未知错误"}, r);
-  if (told == change_outcome::Told::kNotDone) return;
-  if (r.code != 0) {
-    Tell(r.message);
-    return;
-  }
-  Refresh();
+  if (ChangeOrderState(owner_, "purchase stop waiting",
+                       "call SP_PURCHASE_STOPWAIT(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+                       {BasicTools::GetCurrentUserId(), orderId}, orderId, 5,
+                       {L"采购单已停止等待", L"网络中断，采购单未停止等待，已重新连接，请重试", L"未知错误"}))
+    Refresh();
 }
 
 void OrderListDesk::OnOuterQuery() {

@@ -14,8 +14,6 @@ const WindowClassRegistration& CPurchaseReviewWindow::Registration() {
   return r;
 }
 
-CPurchaseReviewWindow::~CPurchaseReviewWindow() { desk_.Release(); }
-
 void CPurchaseReviewWindow::OnCreate(void*) {
   try {
     purchase_list::ListSetup setup;

@@ -2,39 +2,12 @@
 // "PurchaseReviewWindow" (采购单审核, a tab from 采  购 > 采购单审核): the purchase
 // orders awaiting review with their searches, the clicked order's lines, notes and
 // log, and the shared list actions. No parameter.
-#include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
-#include "purchase/common/purchase_order_list.h"
+#include "purchase/common/order_list_window.h"
 
-class CPurchaseReviewWindow : public CEmbeddedWindow {
+class CPurchaseReviewWindow : public COrderListDeskWindow {
  public:
   static const WindowClassRegistration& Registration();
-  ~CPurchaseReviewWindow() override;
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
-
- private:
-  bool OnRowClick(const htmlayout::dom::element&, void* p) { return desk_.OnRowClick(p); }
-  bool OnClass(const htmlayout::dom::element&, void* p) { return desk_.OnClass(p); }
-  bool OnTab(const htmlayout::dom::element&, void* p) { return desk_.OnTabExpanded(p); }
-  void OnDoubleClick() { desk_.OnModify(true); }
-  void OnModify() { desk_.OnModify(false); }
-  void OnNew() { desk_.OnNew(); }
-  void OnDelete() { desk_.OnDelete(); }
-  void OnSearch() { desk_.OnSearch(); }
-  void OnSearchCancel() { desk_.OnSearchCancel(); }
-  void OnCause() { desk_.OnCauseChanged(); }
-  void OnProvider() { desk_.OnProvider(); }
-  void OnCancel() { desk_.OnCancel(); }
-  void OnBatchReview() { desk_.OnBatchReview(); }
-  void OnReview() { desk_.OnReview(); }
-  void OnMerge() { desk_.OnMerge(); }
-  void OnSetFlag() { desk_.OnSetFlag(); }
-  void OnFlagManager() { desk_.OnFlagManager(); }
-  void OnExport() { desk_.ExportMain(); }
-  void OnExportDetail() { desk_.ExportDetail(); }
-  void OnNewNote() { desk_.OnNewNote(); }
-  void OnChangeNote() { desk_.OnChangeNote(); }
-
-  purchase_list::OrderListDesk desk_;
 };

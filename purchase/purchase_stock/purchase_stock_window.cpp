@@ -22,8 +22,6 @@ const WindowClassRegistration& CPurchaseStockWindow::Registration() {
   return r;
 }
 
-CPurchaseStockWindow::~CPurchaseStockWindow() { desk_.Release(); }
-
 void CPurchaseStockWindow::OnCreate(void*) {
   try {
     desk_.Attach(element(root()), hwnd(), purchase_list::ListSetup{});

@@ -20,6 +20,7 @@
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/bill_printer.h"
 #include "services/bill_template/bill_render.h"
@@ -150,6 +151,28 @@ std::vector<json::value> LoadRowsById(const char* key, const char* param, int id
     rows.push_back(map);
   }
   return rows;
+}
+
+bool LoadPrintDocuments(const std::vector<int>& ids, const char* documentKey, const char* goodsKey,
+                        const char* param, const wchar_t* failed, PrintDocumentMap& docs, PrintGoodsMap& goods) {
+  try {
+    const int uid = BasicTools::GetCurrentUserId();
+    for (int id : ids) {
+      goods[id] = LoadRowsById(goodsKey, param, id, true);
+      std::vector<json::value> rows = LoadRowsById(documentKey, param, id, false);
+      if (rows.empty()) {
+        ShowMessage(false, failed, nullptr);
+        return false;
+      }
+      // the bill names the one who prints it, whoever registered the document
+      SetJsonRowField("PrintOperator", rows.front(), json::value(uid));
+      docs[id] = rows.front();
+    }
+  } catch (const std::exception&) {
+    ShowMessage(false, failed, nullptr);
+    return false;
+  }
+  return true;
 }
 
 void BindPrintRow(const element& container, const char* key, const json::value& row) {

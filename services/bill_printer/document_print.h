@@ -67,6 +67,12 @@ std::vector<PrintMapMember> PrintMapMembers(const std::vector<std::string>& name
 // database failure). `seqNo` numbers the rows "SeqNO" from 1.
 std::vector<json::value> LoadRowsById(const char* key, const char* param, int id, bool seqNo);
 
+// For each id its document row, with "PrintOperator" set to the user who prints, and its
+// numbered goods rows, read by the catalog statements bound to `param`. False after
+// telling `failed` when a document has no row or the database fails.
+bool LoadPrintDocuments(const std::vector<int>& ids, const char* documentKey, const char* goodsKey,
+                        const char* param, const wchar_t* failed, PrintDocumentMap& docs, PrintGoodsMap& goods);
+
 // Clones the data row template into `table`, binds `row` under `key` and, when the new
 // row holds a picture, shows the row's PicName in it. The new row.
 htmlayout::dom::element AppendBoundRow(const htmlayout::dom::element& table,

@@ -51,6 +51,16 @@ bool FillLabelFormatList(LabelEngine& engine, htmlayout::CCoolWindow* window) {
   return true;
 }
 
+int ChosenLabelFormat(htmlayout::CCoolWindow* window, bool askOpen) {
+  const int format = GetCtrlInt(window, "#print_template", 0);
+  if (format != 0) return format;
+  std::unique_ptr<LabelEngine> engine;
+  const bool running = AttachLabelEngine(&engine);
+  if (running) FillLabelFormatList(*engine, window);
+  ShowMessage(false, running || !askOpen ? L"请设置打印模板" : kLabelOpenProgram, window ? window->hwnd() : nullptr);
+  return 0;
+}
+
 bool RefreshLabelFormatList(htmlayout::CCoolWindow* window) {
   std::unique_ptr<LabelEngine> engine;
   if (AttachLabelEngine(&engine))

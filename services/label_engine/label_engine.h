@@ -63,6 +63,11 @@ bool AttachLabelEngine(std::unique_ptr<LabelEngine>* holder);
 // or a format's title could not be read (the options added so far stay). Shows nothing.
 bool FillLabelFormatList(LabelEngine& engine, htmlayout::CCoolWindow* window);
 
+// The chosen `#print_template` index. With none chosen: 0, after refilling the list
+// (the program may have been started since) and saying "请设置打印模板"; with
+// `askOpen`, a program that is not running says "请打开标签打印软件" instead.
+int ChosenLabelFormat(htmlayout::CCoolWindow* window, bool askOpen = false);
+
 // The refresh button of a label window: attaches and refills the list, or says
 // "请打开标签打印软件". Always counts as handled.
 bool RefreshLabelFormatList(htmlayout::CCoolWindow* window);

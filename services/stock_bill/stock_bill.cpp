@@ -92,24 +92,8 @@ const StockBillKind& StockBillKindOf(StockBillKindId id) { return kKinds[Index(i
 const std::wstring& StockBillPictureSize(StockBillKindId id) { return g_pictureSize[Index(id)]; }
 
 bool LoadStockBillData(const StockBillKind& kind, const std::vector<int>& ids, StockBillData& data) {
-  try {
-    const int uid = BasicTools::GetCurrentUserId();
-    for (int id : ids) {
-      data.goods[id] = LoadRowsById(kind.print.goodsKey, kind.idParam, id, true);
-      std::vector<json::value> rows = LoadRowsById(kind.print.documentKey, kind.idParam, id, false);
-      if (rows.empty()) {
-        ShowMessage(false, kStockBillLoadFailed, nullptr);
-        return false;
-      }
-      // the bill names the one who prints it
-      SetJsonRowField("PrintOperator", rows.front(), json::value(uid));
-      data.docs[id] = rows.front();
-    }
-  } catch (const std::exception&) {
-    ShowMessage(false, kStockBillLoadFailed, nullptr);
-    return false;
-  }
-  return true;
+  return LoadPrintDocuments(ids, kind.print.documentKey, kind.print.goodsKey, kind.idParam, kStockBillLoadFailed,
+                            data.docs, data.goods);
 }
 
 bool BuildStockBillLayout(const StockBillKind& kind, const element& root, RenderedDocumentTemplate* out) {

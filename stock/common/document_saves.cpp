@@ -7,6 +7,10 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/thread_session.h"
+#include "services/basic_tools/lookups.h"
+#include "services/ext_command/ext_command.h"
+#include "services/ext_command/outer_results.h"
+#include "services/stock_utils/stock_logs.h"
 #include "services/stock_utils/transfer_corrections.h"
 #include "stock/common/stock_lines.h"
 
@@ -97,6 +101,51 @@ bool TellLostOuterStep(win::HWND owner, const std::exception& e) {
   // A failed reconnect has told its own; the read that follows fails quietly then.
   if (ReconnectDb()) stock_lines::Tell(owner, kUnknownOutcome);
   return true;
+}
+
+std::wstring PushSavedToOuter(DocumentKind kind, int warehouseId, int pushKind, int documentId, bool& numbered) {
+  const bool in = kind == DocumentKind::kStockin;
+  std::wstring failure;
+  const std::wstring outerNo =
+      BasicTools::GenerateDocumentNo(in ? L"g_stock_stockin" : L"g_stock_stockout", L"OuterOrderNO");
+  numbered = !outerNo.empty();
+  if (!numbered) {
+    failure = L"生成编号失败";
+  } else {
+    try {
+      ExecuteSql(in ? "update g_stock_stockin set OuterOrderNO=:OuterOrderNO WHERE StockinID=:StockinID"
+                    : "UPDATE g_stock_stockout SET OuterOrderNO=:OuterOrderNO WHERE StockoutID=:StockoutID",
+                 {outerNo, documentId});
+      int code = 0, flag = 0;
+      std::wstring msg;
+      ExtCommand("outer", "deliver_order")
+          .Arg(warehouseId)
+          .Arg(pushKind)
+          .Arg(documentId)
+          .Answer(code)
+          .Answer(flag)
+          .Answer(msg)
+          .Run();
+      if (flag == 1)
+        ExecuteSql(in ? "update g_stock_stockin set Status=2 where StockinID=:StockinID"
+                      : "UPDATE g_stock_stockout SET Status=2 WHERE StockoutID=:StockoutID",
+                   {documentId});
+      else
+        failure = msg;
+    } catch (const std::exception& e) {
+      failure = ExtErrorText(e);
+    }
+  }
+  if (failure.empty()) return failure;
+  try {
+    ExecuteSql(in ? "update g_stock_stockin set Status=4 where StockinID=:StockinID"
+                  : "UPDATE g_stock_stockout SET Status=4 WHERE StockoutID=:StockoutID",
+               {documentId});
+    StockUtils::InsertStockLog(in ? "in" : "out", documentId, L"推送失败:" + failure);
+  } catch (const std::exception&) {
+    // The connection is gone; the caller still tells the push failed.
+  }
+  return failure;
 }
 
 }  // namespace stock_saves

@@ -65,4 +65,10 @@ long long LastLogId(soci::session& s, DocumentKind kind, int id, bool locked);
 // its log line, and the lines hold the pieces sent.
 bool StoredAsSent(DocumentKind kind, const SentDocument& sent);
 
+// A committed stock-in or stock-out pushed to the outer warehouse as `pushKind`: numbered,
+// sent, and marked 2 once the outer system took it; otherwise marked 4 with the log
+// line "推送失败:…" (a lost connection there is let go). Gives the failure's text, empty
+// when taken; `numbered` false when no number could be made.
+std::wstring PushSavedToOuter(DocumentKind kind, int warehouseId, int pushKind, int documentId, bool& numbered);
+
 }  // namespace stock_saves

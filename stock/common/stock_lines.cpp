@@ -19,6 +19,7 @@
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/pickers.h"
+#include "services/goods_utils/goods_queries.h"
 
 using htmlayout::dom::element;
 
@@ -295,3 +296,31 @@ void FillSnCodeCheck(soci::session& s, const std::vector<std::pair<int, std::wst
   for (const auto& [spec, code] : pairs) rows.push_back({spec, code});
   BasicTools::InsertRowsBound(s, "tmp_sncode_check", {"SpecID", "SNcode"}, rows, kSnPairsPerStatement);
 }
+
+namespace stock_lines {
+
+bool FindScannedGoods(win::HWND owner, int kind, const std::wstring& text, ScannedGoods& found) {
+  found = {};
+  if (kind == 1) {
+    soci::session& s = *CreateDbConnection();
+    soci::row r;
+    std::wstring code = text;
+    RunSql(s,
+           "SELECT gs.SpecID, gs.GoodsID, g.bFit FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist g ON "
+           "gs.GoodsID=g.GoodsID WHERE gs.SpecBarcode=:SpecBarcode"),
+        soci::into(r), soci::use(code);
+    if (!s.got_data() || r.size() < 3) return false;
+    found.specId = static_cast<int>(db::CellInt(r, 0));
+    found.goodsId = static_cast<int>(db::CellInt(r, 1));
+    found.pack = db::CellInt(r, 2) == 1;
+    return true;
+  }
+  const json::value hit = GoodsUtils::ResolveBarcode(owner, text, false);
+  if (!hit.is_map()) return false;
+  found.pack = hit.get_item("bFit").get(0) == 1;
+  found.specId = hit.get_item("SpecID").get(0);
+  if (found.pack) found.goodsId = found.specId;
+  return true;
+}
+
+}  // namespace stock_lines

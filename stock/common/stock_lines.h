@@ -90,6 +90,17 @@ SpecByCode FindSpecByCode(const std::wstring& code);
 // A refused import row: the cells joined by "***", an empty cell as one blank.
 std::wstring ImportRefusal(std::initializer_list<std::wstring> cells);
 
+// The goods a scanned code names: with `kind` 1 a merchant code (the SKU's own barcode
+// column), else any barcode through the goods look-up, which may ask which goods is
+// meant. A package's `goodsId` is its SKU id when found by barcode. False when nothing
+// matches; raises on database failures.
+struct ScannedGoods {
+  int specId = 0;
+  int goodsId = 0;
+  bool pack = false;
+};
+bool FindScannedGoods(win::HWND owner, int kind, const std::wstring& text, ScannedGoods& found);
+
 }  // namespace stock_lines
 
 namespace soci {

@@ -154,41 +154,17 @@ void CStockInWindow::OnScan() {
     ShowTotals(kept_.Sum());
   };
   try {
-    bool pack = false;
-    int id = 0, goodsId = 0;
-    if (kind == 1) {
-      soci::session& s = *CreateDbConnection();
-      soci::row r;
-      std::wstring code = text;
-      RunSql(s,
-             "SELECT gs.SpecID, gs.GoodsID, g.bFit FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist g ON "
-             "gs.GoodsID=g.GoodsID WHERE gs.SpecBarcode = :SpecBarcode"),
-          soci::into(r), soci::use(code);
-      if (!s.got_data() || r.size() < 3) {
-        if (!snMode_) {
-          Tell(hwnd(), L"没有找到该商家编码对应的货品!");
-          return;
-        }
-        AddSnCode(snGoods_, text);
-        return done();
+    stock_lines::ScannedGoods hit;
+    if (!stock_lines::FindScannedGoods(hwnd(), kind, text, hit)) {
+      if (!snMode_) {
+        Tell(hwnd(), kind == 1 ? L"没有找到该商家编码对应的货品!" : L"没有找到该条码对应的货品!");
+        return;
       }
-      id = static_cast<int>(db::CellInt(r, 0));
-      goodsId = static_cast<int>(db::CellInt(r, 1));
-      pack = db::CellInt(r, 2) == 1;
-    } else {
-      const json::value hit = GoodsUtils::ResolveBarcode(hwnd(), text, false);
-      if (!hit.is_map()) {
-        if (!snMode_) {
-          Tell(hwnd(), L"没有找到该条码对应的货品!");
-          return;
-        }
-        AddSnCode(snGoods_, text);
-        return done();
-      }
-      pack = hit.get_item("bFit").get(0) == 1;
-      id = hit.get_item("SpecID").get(0);
-      if (pack) goodsId = id;
+      AddSnCode(snGoods_, text);
+      return done();
     }
+    const bool pack = hit.pack;
+    const int id = hit.specId, goodsId = hit.goodsId;
     if (pack && snMode_) {
       Tell(hwnd(), L"扫描SN码入库不支持扫描组合装");
       return;

@@ -349,45 +349,16 @@ std::map<int, decimal> CStockInWindow::WriteLines(int stockinId, const std::vect
 
 void CStockInWindow::PushToOuterWarehouse(int stockinId, const std::wstring& told) {
   // The document is committed: whatever the push gives, it stays, and the user is told.
-  std::wstring failure;
-  const std::wstring outerNo = BasicTools::GenerateDocumentNo(L"g_stock_stockin", L"OuterOrderNO");
-  if (outerNo.empty()) {
-    failure = L"生成编号失败";
-  } else {
-    try {
-      ExecuteSql("update g_stock_stockin set OuterOrderNO=:OuterOrderNO WHERE StockinID=:StockinID",
-                 {outerNo, stockinId});
-      int code = 0, flag = 0;
-      std::wstring msg;
-      ExtCommand("outer", "deliver_order")
-          .Arg(warehouse_)
-          .Arg(kStockinPushKind)
-          .Arg(stockinId)
-          .Answer(code)
-          .Answer(flag)
-          .Answer(msg)
-          .Run();
-      if (flag == 1) {
-        ExecuteSql("update g_stock_stockin set Status=2 where StockinID=:StockinID", {stockinId});
-      } else {
-        failure = msg;
-      }
-    } catch (const std::exception& e) {
-      failure = ExtErrorText(e);
-    }
-  }
+  bool numbered = false;
+  const std::wstring failure =
+      stock_saves::PushSavedToOuter(stock_saves::DocumentKind::kStockin, warehouse_, kStockinPushKind, stockinId,
+                                    numbered);
   if (failure.empty()) {
     Tell(hwnd(), told + L"操作成功");
     ClearAfterSave();
     return;
   }
-  try {
-    ExecuteSql("update g_stock_stockin set Status=4 where StockinID=:StockinID", {stockinId});
-    StockUtils::InsertStockLog("in", stockinId, L"推送失败:" + failure);
-  } catch (const std::exception&) {
-    // The connection is gone; the message below still tells the push failed.
-  }
-  if (!outerNo.empty()) Tell(hwnd(), told + L"推送失败:" + failure);
+  if (numbered) Tell(hwnd(), told + L"推送失败:" + failure);
   ClearListElement(specList_, true);
   SetCtrlText(this, "#edt_othercost", L"");
   SetCtrlText(this, "#edt_remark", L"");

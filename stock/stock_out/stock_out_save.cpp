@@ -230,25 +230,7 @@ bool CStockOutWindow::SaveNew(soci::session& s, const std::vector<PageLine>& lin
     RunSql(s, "SELECT StockoutNO FROM g_stock_stockout WHERE StockoutID=:StockoutID"), soci::into(sent.number, ind),
         soci::use(id);
   }
-  for (const PageLine& line : lines) {
-    if (!line.bFit) {
-      sent.counts[line.SpecID] += line.GoodsCount;
-      StockUtils::AddStockoutDetail({id, line.SpecID, line.GoodsCount, line.Remark}, decimal());
-      continue;
-    }
-    std::vector<std::pair<int, decimal>> members;
-    ForEachServerRow(
-        "SELECT SpecID, GoodsCount FROM g_goods_fitdetail WHERE FitID=:FitID",
-        [&](const soci::row& r) {
-          members.emplace_back(static_cast<int>(db::CellInt(r, 0)), decimal(db::CellText(r, 1)));
-          return true;
-        },
-        {line.GoodsID});
-    for (const auto& [spec, count] : members) {
-      sent.counts[spec] += count * line.GoodsCount;
-      StockUtils::AddStockoutDetail({id, spec, count * line.GoodsCount, line.Remark}, decimal());
-    }
-  }
+  WriteLines(id, lines, sent);
   if (snMode_) {
     const long long used = StockOutCount(
         s,
@@ -318,26 +300,7 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
              {warehouse_, CaptionText(FindCtrl(this, "#sel_stockout_cause")), GetCtrlText(this, "#edt_remark", L""),
               stockoutId_});
   ExecuteSql("DELETE FROM g_stock_stockoutdetail WHERE StockoutID=:StockoutID", {stockoutId_});
-  for (const PageLine& line : lines) {
-    if (!line.bFit) {
-      sent.counts[line.SpecID] += line.GoodsCount;
-      StockUtils::AddStockoutDetail({stockoutId_, line.SpecID, line.GoodsCount, line.Remark}, decimal());
-      continue;
-    }
-    // A pack that came in by import or counting sheet goes in as its members.
-    std::vector<std::pair<int, decimal>> members;
-    ForEachServerRow(
-        "SELECT SpecID, GoodsCount FROM g_goods_fitdetail WHERE FitID=:FitID",
-        [&](const soci::row& r) {
-          members.emplace_back(static_cast<int>(db::CellInt(r, 0)), decimal(db::CellText(r, 1)));
-          return true;
-        },
-        {line.GoodsID});
-    for (const auto& [spec, count] : members) {
-      sent.counts[spec] += count * line.GoodsCount;
-      StockUtils::AddStockoutDetail({stockoutId_, spec, count * line.GoodsCount, line.Remark}, decimal());
-    }
-  }
+  WriteLines(stockoutId_, lines, sent);
   if (snMode_) {
     const long long changed = StockOutCount(
         s,
@@ -365,45 +328,40 @@ void CStockOutWindow::SaveEdit(soci::session& s, const std::vector<PageLine>& li
   sent.logAfter = stock_saves::LastLogId(s, kOut, stockoutId_, false);
 }
 
+// A pack that came in by import or counting sheet goes in as its members.
+void CStockOutWindow::WriteLines(int stockoutId, const std::vector<PageLine>& lines,
+                                 stock_saves::SentDocument& sent) {
+  for (const PageLine& line : lines) {
+    if (!line.bFit) {
+      sent.counts[line.SpecID] += line.GoodsCount;
+      StockUtils::AddStockoutDetail({stockoutId, line.SpecID, line.GoodsCount, line.Remark}, decimal());
+      continue;
+    }
+    std::vector<std::pair<int, decimal>> members;
+    ForEachServerRow(
+        "SELECT SpecID, GoodsCount FROM g_goods_fitdetail WHERE FitID=:FitID",
+        [&](const soci::row& r) {
+          members.emplace_back(static_cast<int>(db::CellInt(r, 0)), decimal(db::CellText(r, 1)));
+          return true;
+        },
+        {line.GoodsID});
+    for (const auto& [spec, count] : members) {
+      sent.counts[spec] += count * line.GoodsCount;
+      StockUtils::AddStockoutDetail({stockoutId, spec, count * line.GoodsCount, line.Remark}, decimal());
+    }
+  }
+}
+
 void CStockOutWindow::PushToOuterWarehouse(int stockoutId, const std::wstring& told) {
   // The document is committed: whatever the push gives, it stays, and the user is told.
-  std::wstring failure;
-  const std::wstring outerNo = BasicTools::GenerateDocumentNo(L"g_stock_stockout", L"OuterOrderNO");
-  if (outerNo.empty()) {
-    failure = L"生成编号失败";
-  } else {
-    try {
-      ExecuteSql("UPDATE g_stock_stockout SET OuterOrderNO=:OuterOrderNO WHERE StockoutID=:StockoutID",
-                 {outerNo, stockoutId});
-      int code = 0, flag = 0;
-      std::wstring msg;
-      ExtCommand("outer", "deliver_order")
-          .Arg(warehouse_)
-          .Arg(kStockoutPushKind)
-          .Arg(stockoutId)
-          .Answer(code)
-          .Answer(flag)
-          .Answer(msg)
-          .Run();
-      if (flag == 1)
-        ExecuteSql("UPDATE g_stock_stockout SET Status=2 WHERE StockoutID=:StockoutID", {stockoutId});
-      else
-        failure = msg;
-    } catch (const std::exception& e) {
-      failure = ExtErrorText(e);
-    }
-  }
-  if (failure.empty()) {
+  bool numbered = false;
+  const std::wstring failure =
+      stock_saves::PushSavedToOuter(stock_saves::DocumentKind::kStockout, warehouse_, kStockoutPushKind, stockoutId,
+                                    numbered);
+  if (failure.empty())
     Tell(hwnd(), told + L"操作成功");
-  } else {
-    try {
-      ExecuteSql("UPDATE g_stock_stockout SET Status=4 WHERE StockoutID=:StockoutID", {stockoutId});
-      StockUtils::InsertStockLog("out", stockoutId, L"推送失败:" + failure);
-    } catch (const std::exception&) {
-      // The connection is gone; the message below still tells the push failed.
-    }
-    if (!outerNo.empty()) Tell(hwnd(), told + L"推送失败:" + failure);
-  }
+  else if (numbered)
+    Tell(hwnd(), told + L"推送失败:" + failure);
   ClearAfterSave();
 }
 

@@ -63,6 +63,8 @@ class CStockOutWindow : public CEmbeddedWindow {
   // True when the committed document still has to be pushed to its outsourced warehouse.
   bool SaveNew(soci::session& s, const std::vector<PageLine>& lines, stock_saves::SentDocument& sent);
   void SaveEdit(soci::session& s, const std::vector<PageLine>& lines, stock_saves::SentDocument& sent);
+  // The document's lines, a pack as its members; counted into `sent`.
+  static void WriteLines(int stockoutId, const std::vector<PageLine>& lines, stock_saves::SentDocument& sent);
   void PushToOuterWarehouse(int stockoutId, const std::wstring& told);
   void ClearAfterSave();
 

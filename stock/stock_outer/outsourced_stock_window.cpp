@@ -261,9 +261,9 @@ void CStockOuterWindow::OnAdjustOuterStock() {
   if (difference.IsZero()) return Tell(hwnd(), kNothingToAdjust);
   if (!Ask(hwnd(), L"确定要调整委外的库存吗？此操作将更新委外仓库的库存")) return;
   if (difference > decimal(0))
-    AdjustOuterByStockin(row, difference);
+    AdjustOuter(row, difference, true);
   else
-    AdjustOuterByStockout(row, decimal(0) - difference);
+    AdjustOuter(row, decimal(0) - difference, false);
 }
 
 namespace {
@@ -320,70 +320,57 @@ void MarkNotPushed(const OuterPush& p, int documentId) {
   if (documentId > 0) ExecuteSql(p.setStatus, {-1, documentId});
 }
 
-}  // namespace
-
-void CStockOuterWindow::AdjustOuterByStockin(const CheckedRow& row, const decimal& count) {
-  int stockinId = 0;
-  bool accepted = false;
-  try {
-    StockinHeader header;
-    header.WarehouseID = warehouse_;
-    header.OperationType = 0;
-    header.Remark = L"根据系统库存调整委外仓库库存";
-    header.TheCause = kCause;
-    stockinId = StockUtils::CreateStockin(header, decimal(0));
-    if (stockinId == 0) return Tell(hwnd(), L"系统出错：入库单未能创建");
-    StockinLine line;
-    line.StockinID = stockinId;
-    line.SpecID = row.specId;
-    line.GoodsCount = count;
-    StockUtils::AddStockinDetail(line, decimal(0));
-    switch (Push(kStockinPush, warehouse_, stockinId, row.specId, row.systemStock, accepted)) {
-      case PushOutcome::kNoNumber:
-        MarkNotPushed(kStockinPush, stockinId);
-        return;
-      case PushOutcome::kRefused:
-        MarkNotPushed(kStockinPush, stockinId);
-        return Tell(hwnd(), L"调整失败，委外仓库系统异常");
-      case PushOutcome::kAccepted:
-        break;
-    }
-  } catch (const std::exception& e) {
-    // Lost on the way: the outer system may hold the document, so it is neither sent
-    // again nor cancelled here; the list shows what the database holds.
-    if (stock_saves::TellLostOuterStep(hwnd(), e)) return Refresh();
-    try {
-      if (!accepted) MarkNotPushed(kStockinPush, stockinId);
-    } catch (const std::exception&) {
-      // The connection is gone: the document stays in status 0, never pushed.
-    }
-    return Tell(hwnd(), L"系统出错：" + DbText(e));
-  }
-  Tell(hwnd(), L"库存调整成功");
-  Refresh();
+// The documents that move the outsourced stock by `count` of one SKU. `id` is set as
+// soon as the document exists, so a failed line still finds it to cancel; a stock-in
+// that could not be made leaves it 0.
+void CreateAdjustingStockin(int warehouseId, int specId, const decimal& count, int& id) {
+  StockinHeader header;
+  header.WarehouseID = warehouseId;
+  header.OperationType = 0;
+  header.Remark = L"根据系统库存调整委外仓库库存";
+  header.TheCause = kCause;
+  id = StockUtils::CreateStockin(header, decimal(0));
+  if (id == 0) return;
+  StockinLine line;
+  line.StockinID = id;
+  line.SpecID = specId;
+  line.GoodsCount = count;
+  StockUtils::AddStockinDetail(line, decimal(0));
 }
 
-void CStockOuterWindow::AdjustOuterByStockout(const CheckedRow& row, const decimal& count) {
-  int stockoutId = 0;
+void CreateAdjustingStockout(int warehouseId, int specId, const decimal& count, int& id) {
+  StockoutHeader header;
+  header.WarehouseID = warehouseId;
+  header.OperationType = 0;
+  header.TheCause = kCause;
+  header.Remark = L"根据系统库存调整委外仓库库存";
+  id = StockUtils::CreateStockout(header);
+  StockoutLine line;
+  line.StockoutID = id;
+  line.SpecID = specId;
+  line.GoodsCount = count;
+  StockUtils::AddStockoutDetail(line, decimal(0));
+}
+
+}  // namespace
+
+void CStockOuterWindow::AdjustOuter(const CheckedRow& row, const decimal& count, bool byStockin) {
+  const OuterPush& push = byStockin ? kStockinPush : kStockoutPush;
+  int documentId = 0;
   bool accepted = false;
   try {
-    StockoutHeader header;
-    header.WarehouseID = warehouse_;
-    header.OperationType = 0;
-    header.TheCause = kCause;
-    header.Remark = L"根据系统库存调整委外仓库库存";
-    stockoutId = StockUtils::CreateStockout(header);
-    StockoutLine line;
-    line.StockoutID = stockoutId;
-    line.SpecID = row.specId;
-    line.GoodsCount = count;
-    StockUtils::AddStockoutDetail(line, decimal(0));
-    switch (Push(kStockoutPush, warehouse_, stockoutId, row.specId, row.systemStock, accepted)) {
+    if (byStockin) {
+      CreateAdjustingStockin(warehouse_, row.specId, count, documentId);
+      if (documentId == 0) return Tell(hwnd(), L"系统出错：入库单未能创建");
+    } else {
+      CreateAdjustingStockout(warehouse_, row.specId, count, documentId);
+    }
+    switch (Push(push, warehouse_, documentId, row.specId, row.systemStock, accepted)) {
       case PushOutcome::kNoNumber:
-        MarkNotPushed(kStockoutPush, stockoutId);
+        MarkNotPushed(push, documentId);
         return;
       case PushOutcome::kRefused:
-        MarkNotPushed(kStockoutPush, stockoutId);
+        MarkNotPushed(push, documentId);
         return Tell(hwnd(), L"调整失败，委外仓库系统异常");
       case PushOutcome::kAccepted:
         break;
@@ -393,7 +380,7 @@ void CStockOuterWindow::AdjustOuterByStockout(const CheckedRow& row, const decim
     // again nor cancelled here; the list shows what the database holds.
     if (stock_saves::TellLostOuterStep(hwnd(), e)) return Refresh();
     try {
-      if (!accepted) MarkNotPushed(kStockoutPush, stockoutId);
+      if (!accepted) MarkNotPushed(push, documentId);
     } catch (const std::exception&) {
       // The connection is gone: the document stays in status 0, never pushed.
     }

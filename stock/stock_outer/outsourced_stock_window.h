@@ -31,8 +31,9 @@ class CStockOuterWindow : public CBaseWindow {
   void OnAdjustSystemStock();
   void OnAdjustOuterStock();
   CheckedRow FirstChecked() const;
-  void AdjustOuterByStockin(const CheckedRow& row, const decimal& count);
-  void AdjustOuterByStockout(const CheckedRow& row, const decimal& count);
+  // Moves the outsourced stock by `count` with a stock-in (else a stock-out) pushed to
+  // the outer warehouse.
+  void AdjustOuter(const CheckedRow& row, const decimal& count, bool byStockin);
   void Refresh();
 
   htmlayout::dom::element list_;

@@ -15,6 +15,7 @@
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stocktaking.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 using stock_documents_list::DoubledBackslashes;
@@ -85,11 +86,7 @@ bool CStockPdSearchWindow::HandleEvent(const element& he, unsigned group, void* 
 
 void CStockPdSearchWindow::Bind(const char* key, const json::value& value) {
   if (!list_) return;
-  json::value result;
-  if (value.is_undefined())
-    list_.xcall("page_bind", {json::value(key)}, &result);
-  else
-    list_.xcall("page_bind", {json::value(key), value}, &result);
+  const json::value result = PageBind(list_, key, value);
   if (result.is_map() && result.get_item("code").get(0) != 0) Tell(hwnd(), stocktaking::kNetworkErrorText);
 }
 
