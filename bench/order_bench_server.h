@@ -99,7 +99,22 @@ struct OrderBenchServer {
     admin.UID = 1;
     admin.UserName = L"admin";
     BasicTools::SetCurrentUser(admin);
-    page = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/" + pagePath);
+    page = PageWithIncludes(std::string(QV_SOURCE_DIR) + "/resources/" + pagePath);
+  }
+  // The page's text with its `<include src>` fragments put in place, as the program's
+  // loader does: the benches load it into a document of their own, without a loader.
+  static std::string PageWithIncludes(const std::string& path, int depth = 0) {
+    std::string text = qvtest::ReadFileBytes(path);
+    const std::string dir = path.substr(0, path.rfind('/') + 1);
+    for (size_t at = text.find("<include src=\""); at != std::string::npos && depth < 4;
+         at = text.find("<include src=\"", at)) {
+      const size_t from = at + 14, to = text.find('"', from), end = text.find('>', at);
+      if (to == std::string::npos || end == std::string::npos) break;
+      std::string piece = PageWithIncludes(dir + text.substr(from, to - from), depth + 1);
+      text.replace(at, end + 1 - at, piece);
+      at += piece.size();
+    }
+    return text;
   }
   ~OrderBenchServer() {
     SetThreadDbSession(nullptr);
