@@ -313,6 +313,10 @@ void SetCtrlTextUtf8(const CtrlWindow& w, const Selector& sel, std::string_view 
   SetValueOf(FindCtrl(w, sel), json::value(qv::Utf8ToWide(text)));
 }
 
+void SetCtrlCaption(const CtrlWindow& w, const Selector& sel, const wchar_t* text) {
+  if (const element e = FindCtrl(w, sel)) e.set_text(text ? text : L"");
+}
+
 void SetCtrlInt(const CtrlWindow& w, const Selector& sel, int value) {
   SetValueOf(FindCtrl(w, sel), json::value(value));
 }

@@ -83,6 +83,9 @@ inline void SetCtrlText(const CtrlWindow& w, const Selector& sel, const std::wst
   SetCtrlText(w, sel, text.c_str());
 }
 void SetCtrlTextUtf8(const CtrlWindow& w, const Selector& sel, std::string_view text);
+// A button shows its text; SetCtrlText on one only sets its `value` attribute, which
+// nobody sees, so a caption that changes with the state is written with this.
+void SetCtrlCaption(const CtrlWindow& w, const Selector& sel, const wchar_t* text);
 void SetCtrlInt(const CtrlWindow& w, const Selector& sel, int value);
 void SetCtrlBool(const CtrlWindow& w, const Selector& sel, bool value);
 void SetCtrlAmount(const CtrlWindow& w, const Selector& sel, double amount);

@@ -8,7 +8,6 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
-#include "crm/common/button_caption.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
@@ -223,7 +222,7 @@ void ShowRecommender(CBaseWindow* w) {
   const int id = GetCtrlInt(w, "#recommend_customerid_edit", 0);
   if (id == 0) return;
   SetCtrlText(w, "#recommend_customername_edit", CustomerName(id));
-  crm_ui::SetButtonCaption(w, "#btn_select_customer", L"清除推荐人");
+  SetCtrlCaption(w, "#btn_select_customer", L"清除推荐人");
 }
 
 void ToggleRecommender(CBaseWindow* w) {
@@ -231,7 +230,7 @@ void ToggleRecommender(CBaseWindow* w) {
   if (GetCtrlInt(w, "#recommend_customerid_edit", 0) != 0) {
     SetCtrlText(w, "#recommend_customerid_edit", L"");
     SetCtrlText(w, "#recommend_customername_edit", L"");
-    crm_ui::SetButtonCaption(w, "#btn_select_customer", L"选择推荐人");
+    SetCtrlCaption(w, "#btn_select_customer", L"选择推荐人");
   } else {
     int chosen = 0;
     if (CrmUtils::PickCustomer(w->hwnd(), chosen, false)) {
@@ -239,7 +238,7 @@ void ToggleRecommender(CBaseWindow* w) {
         const std::wstring name = CustomerName(chosen);
         SetCtrlInt(w, "#recommend_customerid_edit", chosen);
         SetCtrlText(w, "#recommend_customername_edit", name);
-        crm_ui::SetButtonCaption(w, "#btn_select_customer", L"清除推荐人");
+        SetCtrlCaption(w, "#btn_select_customer", L"清除推荐人");
       } catch (const std::exception&) {
         ShowMessage(true, kNetworkError, w->hwnd());
       }

@@ -9,8 +9,7 @@
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "crm/common/button_caption.h"
-#include "crm/common/class_tree.h"
+#include "app/elements/class_tree.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -130,7 +129,7 @@ void CCrmAdvancedSearchWindow::OnCreate(void* param) {
       }
       case 2: {
         SetTitle(L"修改分组");
-        crm_ui::SetButtonCaption(this, "#btn_save", L"保存");
+        SetCtrlCaption(this, "#btn_save", L"保存");
         const std::wstring data =
             ClassId() > 0 ? FirstText("select data from g_cfg_customerclass where ClassID=:p1;", {ClassId()})
                           : L"";
@@ -153,7 +152,7 @@ void CCrmAdvancedSearchWindow::OnCreate(void* param) {
       }
       case 3:
         SetTitle(L"新建分组");
-        crm_ui::SetButtonCaption(this, "#btn_save", L"保存");
+        SetCtrlCaption(this, "#btn_save", L"保存");
         AddCondition(L"btn_add_last_tradetime");
         AddCondition(L"btn_add_regtime");
         break;
@@ -205,8 +204,8 @@ void CCrmAdvancedSearchWindow::BindChoices(const element& row) {
   try {
     for (const element& dd : row.select_all(L"[choices]")) {
       const std::wstring key = dd.get_attribute(L"choices", L"");
-      if (crm_class_tree::IsClassTreeKey(key))
-        crm_class_tree::FillNestedOptions(dd, qv::WideToUtf8(key).c_str());
+      if (IsClassTreeKey(key))
+        FillNestedOptions(dd, qv::WideToUtf8(key).c_str());
       else
         dd.xcall("bind_select", {json::value(key)});
     }

@@ -11,7 +11,6 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
-#include "crm/common/button_caption.h"
 #include "crm/common/checked_call.h"
 #include "app/registry/window_registry.h"
 #include "crm/call_center_listener/call_center_listener.h"
@@ -346,7 +345,7 @@ void CCallHandleWindow::ClearCallWindow() {
   SetCtrlText(this, "#pt_handleinfo", L"");
   SetCtrlText(this, "#customer_tradecount", L"");
   SetCtrlAttr(this, "#btn_save", L"save_recid", L"0");
-  crm_ui::SetButtonCaption(this, "#btn_save", L"新建来电记录");
+  SetCtrlCaption(this, "#btn_save", L"新建来电记录");
   SetCtrlAttr(this, "#btn_new_customer", L"style", L"display:block");
   UpdateTabCounts();
   SetCtrlText(this, "#call_loadstatus", L"");
@@ -566,7 +565,7 @@ void CCallHandleWindow::LoadCallRecord(const element& row) {
       CallCheckedMethod(trade_, "bind", {json::value("crm_callcenter_get_tradedetail_tradeid_single"), json::value(tradeId)});
     call_fields::KeepLoadedFieldValues(udf_);
     UpdateTabCounts();
-    crm_ui::SetButtonCaption(this, "#btn_save", L"追加处理来电记录");
+    SetCtrlCaption(this, "#btn_save", L"追加处理来电记录");
     SetCtrlText(this, "#call_loadstatus", L"已加载来电进度,编号:" + std::to_wstring(recId));
   } catch (const std::exception&) {
     NetworkError();

@@ -13,7 +13,6 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
-#include "crm/common/button_caption.h"
 #include "crm/common/checked_call.h"
 #include "crm/common/call_fields.h"
 #include "crm/crm_call_search/call_history_import.h"
@@ -315,7 +314,7 @@ void CCallSearchWindow::OnSelectCustomer() {
   if (GetCtrlAttrOr(this, "#edt_nickname", L"customerid", 0) >= 1) {
     SetCtrlText(this, "#edt_nickname", L"");
     SetCtrlAttr(this, "#edt_nickname", L"customerid", L"0");
-    crm_ui::SetButtonCaption(this, "#btn_select_customer", L"");
+    SetCtrlCaption(this, "#btn_select_customer", L"");
     return;
   }
   try {
@@ -331,7 +330,7 @@ void CCallSearchWindow::OnSelectCustomer() {
         {customerId});
     SetCtrlText(this, "#edt_nickname", nick);
     SetCtrlAttr(this, "#edt_nickname", L"customerid", std::to_wstring(customerId).c_str());
-    crm_ui::SetButtonCaption(this, "#btn_select_customer", L"清除");
+    SetCtrlCaption(this, "#btn_select_customer", L"清除");
   } catch (const std::exception& e) {
     ShowMessage(true, db::ErrorMessageW(e), hwnd());
   }

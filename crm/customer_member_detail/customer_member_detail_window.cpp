@@ -9,7 +9,6 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "crm/common/button_caption.h"
 #include "crm/common/customer_form.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/guarded_run.h"
@@ -367,7 +366,7 @@ void CCrmCustomerMemberDetailWindow::ShowCustomer(int customerId) {
   if (GetCtrlInt(this, "#recommend_customerid_edit", 0) != 0) return customer_form::ShowRecommender(this);
   SetCtrlText(this, "#recommend_customerid_edit", L"");
   SetCtrlText(this, "#recommend_customername_edit", L"");
-  crm_ui::SetButtonCaption(this, "#btn_select_customer", L"选择推荐人");
+  SetCtrlCaption(this, "#btn_select_customer", L"选择推荐人");
   SetCtrlState(this, "#btn_select_customer", 0, htmlayout::STATE_DISABLED);
 }
 

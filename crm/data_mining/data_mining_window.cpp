@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/common/dialogs.h"
+#include "app/elements/class_tree.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "crm/common/class_tree.h"
 #include "crm/common/sms_text.h"
 #include "crm/data_mining/mining_actions.h"
 #include "crm/data_mining/mining_filter.h"
@@ -112,8 +112,7 @@ void CCrmDataMiningWindow::OnCreate(void*) {
     province.xcall("bind_select", {json::value("common__get_all_province")});
   // A plain bind would list the classes flat and show their father's id as the text.
   try {
-    for (const element& dd : root().select_all(L"widget[class_tree]"))
-      crm_class_tree::FillNestedOptions(dd, qv::WideToUtf8(dd.get_attribute(L"class_tree", L"")).c_str());
+    FillClassTrees(element(root()));
   } catch (const std::exception& e) {
     ShowMessage(true, db::ErrorMessageW(e), hwnd());
   }

@@ -152,7 +152,7 @@ void CGoodsCycleDetailWindow::LoadRecord() {
     const long long n =
         CycleFirstInt("select COUNT(1) from g_goods_cycle_extend where CycleID=:CycleID", {cycleId_}).value_or(0);
     SetCtrlText(this, "#txt_goodsinfo", L"已添加" + std::to_wstring(n) + L"期货品");
-    SetCtrlText(this, "#btn_add", L"查看每期货品");
+    SetCtrlCaption(this, "#btn_add", L"查看每期货品");
   }
   if (frequencyType == 1) {
     ShowRow("#tr_senddata", false);
@@ -242,7 +242,7 @@ void CGoodsCycleDetailWindow::OnGoodsType() {
       }
       bclick_ = 0;
       SetCtrlText(this, "#txt_goodsinfo", L"（未选择货品）");
-      SetCtrlText(this, "#btn_add", L"添加每期货品");
+      SetCtrlCaption(this, "#btn_add", L"添加每期货品");
     }
   } else if (type == 2) {
     ShowRow("#tr_btn", true);
@@ -308,7 +308,7 @@ void CGoodsCycleDetailWindow::OnPeriods() {
   try {
     const long long n = CycleFirstInt("select COUNT(1) from tmp_goodscycle_detail", {}).value_or(0);
     SetCtrlText(this, "#txt_goodsinfo", n < 1 ? std::wstring(L"（未选择货品）") : L"已添加" + std::to_wstring(n) + L"期货品");
-    SetCtrlText(this, "#btn_add", n < 1 ? L"添加每期货品" : L"查看每期货品");
+    SetCtrlCaption(this, "#btn_add", n < 1 ? L"添加每期货品" : L"查看每期货品");
   } catch (const std::exception& e) {
     Say(db::ErrorMessageW(e));
   }

@@ -356,7 +356,7 @@ void CDistriBalanceWindow::OnSettle() {
 
 void CDistriBalanceWindow::OnReset() {
   if (list_) list_.xcall("clear_all", {});
-  SetCtrlText(this, "#btn_save", L"确定");
+  SetCtrlCaption(this, "#btn_save", L"确定");
   SetCtrlText(this, "#date_end", GetNowText());
   SetCtrlText(this, "#date_begin", GetDateText(-1));
   SetCtrlInt(this, "#sel_distributor", 0);

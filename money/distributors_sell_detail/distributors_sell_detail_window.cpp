@@ -189,14 +189,14 @@ void CDistributorsSellDetailWindow::ClearCustomer() {
   customerId_ = 0;
   SetCtrlText(this, "#edt_customername", L"");
   SetCtrlText(this, "#sp_custoemrid", L"0");
-  SetCtrlText(this, "#btn_select_customer", L"...");
+  SetCtrlCaption(this, "#btn_select_customer", L"...");
 }
 
 void CDistributorsSellDetailWindow::ClearGoods() {
   goodsId_ = 0;
   SetCtrlText(this, "#edt_goodsno", L"");
   SetCtrlText(this, "#sp_goodsid", L"0");
-  SetCtrlText(this, "#btn_select_goodsno", L"...");
+  SetCtrlCaption(this, "#btn_select_goodsno", L"...");
   SetCtrlInt(this, "#select_class", -1);
   SetCtrlInt(this, "#select_brand", -1);
 }
@@ -217,7 +217,7 @@ void CDistributorsSellDetailWindow::OnPickCustomer() {
     customerId_ = id;
     SetCtrlText(this, "#sp_custoemrid", std::to_wstring(id));
     SetCtrlText(this, "#edt_customername", nick);
-    SetCtrlText(this, "#btn_select_customer", L"清除");
+    SetCtrlCaption(this, "#btn_select_customer", L"清除");
   } catch (const std::exception&) {
     ShowMessage(false, distri_sell_detail::kNetworkError, hwnd());
   }
@@ -243,7 +243,7 @@ void CDistributorsSellDetailWindow::OnPickGoods() {
     goodsId_ = id;
     SetCtrlText(this, "#sp_goodsid", std::to_wstring(id));
     SetCtrlTextUtf8(this, "#edt_goodsno", goodsNo);
-    SetCtrlText(this, "#btn_select_goodsno", L"清除");
+    SetCtrlCaption(this, "#btn_select_goodsno", L"清除");
     SetCtrlInt(this, "#select_class", classId > 0 ? classId : -1);
     SetCtrlInt(this, "#select_brand", brandId > 0 ? brandId : -1);
   } catch (const std::exception&) {

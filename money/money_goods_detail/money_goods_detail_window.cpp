@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/common/dialogs.h"
+#include "app/elements/class_tree.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
@@ -133,6 +134,12 @@ void CMoneyGoodsDetailWindow::OnCreate(void*) {
   SetCtrlText(this, "#date_begin", GetDateText(0));
   // The page's "now" is not resolved by every date control.
   SetCtrlText(this, "#date_end", GetTodayText());
+  // A plain bind would list the classes flat and show their father's id as the text.
+  try {
+    FillClassTrees(element(root()));
+  } catch (const std::exception& e) {
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
+  }
   OnFilter();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/common/dialogs.h"
+#include "app/elements/class_tree.h"
 #include "app/elements/element_helpers.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -100,6 +101,8 @@ void CTradeGatherWindow::OnCreate(void* param) {
   status_ = param ? *static_cast<const int*>(param) : 2;
   try {
     for (int i = 0; i < 3; ++i) lists_[i] = FindCtrl(this, kListIds[i]);
+    // A plain bind would list brands and classes flat and show their father's id.
+    FillClassTrees(element(root()));
     SetCtrlText(this, "#begin_pay_date", GetDateText(-1));
     SetCtrlText(this, "#begin_pay_time", L"00:00:00");
     SetCtrlText(this, "#end_pay_date", GetTodayText());

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/elements/class_tree.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/registry/window_registry.h"
@@ -44,6 +45,12 @@ void CTradeQhAddUcode::OnCreate(void* param) {
     Say(hwnd(), L"无效的界面参数传递,请重新打开该界面!");
     win::PostMessageW(hwnd(), win::WM_CLOSE, 2, 0);
     return;
+  }
+  // A plain bind would list the brands flat and show their father's id as the text.
+  try {
+    FillClassTrees(element(root()));
+  } catch (const std::exception& e) {
+    Say(hwnd(), db::ErrorMessageW(e));
   }
   OnCancelSearch();
 }

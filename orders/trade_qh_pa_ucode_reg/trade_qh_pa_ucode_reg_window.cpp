@@ -143,7 +143,7 @@ void CTradeQhPAUcodeRegWindow::SetConfirmed(bool confirmed) {
   confirmed_ = confirmed;
   const unsigned dis = htmlayout::STATE_DISABLED;
   for (const char* sel : {"#edit_ucode", "#btn_del"}) SetCtrlState(this, sel, confirmed ? dis : 0, confirmed ? 0 : dis);
-  SetCtrlText(this, "#btn_save", confirmed ? L"继续登记" : L"确认登记");
+  SetCtrlCaption(this, "#btn_save", confirmed ? L"继续登记" : L"确认登记");
 }
 
 void CTradeQhPAUcodeRegWindow::OnSave() {

@@ -59,10 +59,10 @@ void CTradeAdvancedSearchWindow::OnCreate(void* param) {
   typeId_ = ValueToInt(p->get_item("TypeID"), 0);
   if (type_ == 3) {
     SetTitle(L"新建筛选条件");
-    SetCtrlText(this, "#btn_save", L"保存");
+    SetCtrlCaption(this, "#btn_save", L"保存");
   } else if (type_ == 2) {
     SetTitle(L"修改筛选条件");
-    SetCtrlText(this, "#btn_save", L"保存");
+    SetCtrlCaption(this, "#btn_save", L"保存");
     LoadCondition();
   }
 }

@@ -70,7 +70,7 @@ void CPurchaseAReviewWindow::OnCreate(void*) {
     desk_.Attach(element(root()), hwnd(), arrival_review::ReviewSetup());
     desk_.BindFixed();
     if (BasicTools::GetSysConfigInt("stock_bStockinShowBarcodeInfo") != 0) {
-      SetCtrlText(this, "#btn_chg_purchase", L"查看");
+      SetCtrlCaption(this, "#btn_chg_purchase", L"查看");
       SetCtrlText(this, "#mnu_chg_purchase", L"查看");
     }
   } catch (const std::exception& e) {

@@ -406,7 +406,7 @@ void CPurchaseBalanceWindow::SetSavedState(bool saved) {
     if (stockins_) ClearListElement(stockins_, true);
     SetCtrlAttr(this, "body", L"order_mode", L"get");
     SetCtrlAttr(this, "body", L"show_mode", L"checked");
-    SetCtrlText(this, "#btn_save", L"继续结算");
+    SetCtrlCaption(this, "#btn_save", L"继续结算");
     return;
   }
   if (lines_) {
@@ -426,7 +426,7 @@ void CPurchaseBalanceWindow::SetSavedState(bool saved) {
   for (const char* sel : {"[field=GoodsTotal]", "[field=TotalCount]", "[field=OtherFee]", "[field=FavourableTotal]",
                           "[field=AllTotal]", "[field=CashTotal]", "[field=CreditTotal]", "[field=LogisticFee]"})
     SetCtrlText(this, sel, L"0.0");
-  SetCtrlText(this, "#btn_save", L"保存");
+  SetCtrlCaption(this, "#btn_save", L"保存");
   HidePrepayOrShow(GetCtrlInt(this, "#sel_provider", 0));
 }
 

@@ -140,7 +140,7 @@ void CCommentListWindow::OnSearch() {
 void CCommentListWindow::OnReset() {
   if (const element e = FindCtrl(this, "#sel_rate_level")) e.set_value(json::value(0));
   SetCtrlText(this, "#customer_name", L"");
-  SetCtrlText(this, "#btn_select_customer", L"...");
+  SetCtrlCaption(this, "#btn_select_customer", L"...");
   customerId_ = -1;
   if (const element e = FindCtrl(this, "#sel_shoplist")) e.xcall("unselectall", {});
   if (const element e = FindCtrl(this, "#com_status")) e.set_value(json::value(-1));
@@ -155,14 +155,14 @@ void CCommentListWindow::OnPickCustomer() {
   const element button = FindCtrl(this, "#btn_select_customer");
   if (customerId_ != -1) {
     SetCtrlText(this, "#customer_name", L"");
-    SetCtrlText(this, "#btn_select_customer", L"...");
+    SetCtrlCaption(this, "#btn_select_customer", L"...");
     customerId_ = -1;
     return;
   }
   if (button) button.set_state(htmlayout::STATE_DISABLED);
   if (GetCtrlInt(this, "#customer_name", 0) != 0) {
     SetCtrlText(this, "#customer_name", L"");
-    SetCtrlText(this, "#btn_select_customer", L"选择客户");
+    SetCtrlCaption(this, "#btn_select_customer", L"选择客户");
     if (button) button.set_state(0, htmlayout::STATE_DISABLED);
     return;
   }
@@ -180,7 +180,7 @@ void CCommentListWindow::OnPickCustomer() {
           },
           {db::SqlValue(customerId_)});
       SetCtrlText(this, "#customer_name", qv::Utf8ToWide(nick));
-      SetCtrlText(this, "#btn_select_customer", L"清除");
+      SetCtrlCaption(this, "#btn_select_customer", L"清除");
     }
   } catch (const std::exception&) {
     ShowMessage(false, L"网络错误，请重试", hwnd());

@@ -205,14 +205,14 @@ void CSellDetailWindow::ClearCustomer() {
   customerId_ = 0;
   SetCtrlText(this, "#edt_customername", L"");
   SetCtrlText(this, "#sp_custoemrid", L"0");
-  SetCtrlText(this, "#btn_select_customer", L"...");
+  SetCtrlCaption(this, "#btn_select_customer", L"...");
 }
 
 void CSellDetailWindow::ClearGoods() {
   goodsId_ = 0;
   SetCtrlText(this, "#edt_goodsno", L"");
   SetCtrlText(this, "#sp_goodsid", L"0");
-  SetCtrlText(this, "#btn_select_goodsno", L"...");
+  SetCtrlCaption(this, "#btn_select_goodsno", L"...");
 }
 
 void CSellDetailWindow::OnSelectCustomer() {
@@ -233,7 +233,7 @@ void CSellDetailWindow::OnSelectCustomer() {
     customerId_ = id;
     SetCtrlText(this, "#sp_custoemrid", std::to_wstring(id));
     SetCtrlText(this, "#edt_customername", nick);
-    SetCtrlText(this, "#btn_select_customer", L"清除");
+    SetCtrlCaption(this, "#btn_select_customer", L"清除");
   } catch (const std::exception&) {
     ShowMessage(false, kNetworkError, hwnd());
   }
@@ -264,7 +264,7 @@ void CSellDetailWindow::OnSelectGoods() {
     goodsId_ = id;
     SetCtrlTextUtf8(this, "#edt_goodsno", goodsNo);
     SetCtrlText(this, "#sp_goodsid", std::to_wstring(id));
-    SetCtrlText(this, "#btn_select_goodsno", L"清除");
+    SetCtrlCaption(this, "#btn_select_goodsno", L"清除");
     SetCtrlInt(this, "#select_class", classId > 0 ? classId : -1);
     SetCtrlInt(this, "#select_brand", brandId > 0 ? brandId : -1);
   } catch (const std::exception&) {

@@ -1750,14 +1750,14 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
         return false;
       case 4:
         // Saved once the success box was answered.
-        if (GetCtrlText(w, "#btn_save", L"") != L"继续结算" || g_boxes.said.size() < 1) return false;
+        if (w->root().find_first(L"#btn_save").text() != L"继续结算" || g_boxes.said.size() < 1) return false;
         Settle();
         snap(w->hwnd(), "PurchaseBalanceWindow-settled.png");
         clickAt(w->hwnd(), w->root().find_first(L"#btn_save"));
         phase = 5;
         return false;
       case 5:
-        if (GetCtrlText(w, "#btn_save", L"") != L"保存") return false;
+        if (w->root().find_first(L"#btn_save").text() != L"保存") return false;
         Settle();
         clickAt(w->hwnd(), w->root().find_first(L"#edit_barcode"));
         phase = 6;
@@ -1788,7 +1788,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
         phase = 10;
         return false;
       case 10:
-        if (GetCtrlText(w, "#btn_save", L"") != L"继续结算" || g_boxes.said.size() < 2) return false;
+        if (w->root().find_first(L"#btn_save").text() != L"继续结算" || g_boxes.said.size() < 2) return false;
         Settle();
         win::DestroyWindow(w->hwnd());
         phase = 11;

@@ -624,7 +624,7 @@ TEST_F(WindowGallery, TheFuturesCodeTabsFromTheOrderMenuInvalidateAndRegisterDem
   htmlayout::input::Click(reg->root().find_first(L"#btn_save"));
   qvview::Pump();
   EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"登记成功"});
-  EXPECT_EQ(GetCtrlText(reg, "#btn_save"), L"继续登记");
+  EXPECT_EQ(reg->root().find_first(L"#btn_save").text(), L"继续登记");
   EXPECT_EQ(one("SELECT bArrive FROM g_goods_ucode WHERE Ucode='UC78006-01'"), "1");
 
   CBaseWindow* print = open(L"#li_m_trade_qh_ucode_print", "TradeQhUcodePrintWindow");

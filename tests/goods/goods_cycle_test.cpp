@@ -554,7 +554,7 @@ TEST_F(CycleGoods, ANewRecordOfDifferentGoodsStoresItsThreePeriodsUnderItsNewId)
     Type(w, L"#sd_frequency", L"10");
     AddThreePeriods(w);
     EXPECT_EQ(GetCtrlText(w, "#txt_goodsinfo", L""), L"已添加3期货品");
-    EXPECT_EQ(GetCtrlText(w, "#btn_add", L""), L"查看每期货品");
+    EXPECT_EQ(Find(w, L"#btn_add").text(), L"查看每期货品") << "the caption shown, not only the value";
     EXPECT_EQ(Staged(), 3);
     Save(w);
   });
@@ -604,6 +604,7 @@ TEST_F(CycleGoods, ConfirmedPeriodsOfAStoredRecordReplaceItsRowsWithoutTouchingT
   int id = 21102;
   EXPECT_EQ(Edit(&id, [&](htmlayout::CCoolWindow* w) {
               EXPECT_EQ(GetCtrlText(w, "#txt_goodsinfo", L""), L"已添加3期货品");
+              EXPECT_EQ(Find(w, L"#btn_add").text(), L"查看每期货品");
               InActiveDialog("GoodsCycleAddWindow", [](htmlayout::CCoolWindow* d) {
                 // The stored periods in period order.
                 EXPECT_EQ(Ids(Find(d, L"#goods_detail")), (std::vector<int>{55, 56, 25}));

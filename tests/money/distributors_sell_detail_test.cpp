@@ -10,7 +10,10 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/pickers.h"
 #include "services/field_transform/transforms.h"
+#include "services/goods_utils/picker_params.h"
+#include "support/stand_in_windows.h"
 #include "support/test_paths.h"
 #include "tests/services/export_fixture.h"
 #include "widgets/db_list/db_list.h"
@@ -217,6 +220,39 @@ TEST_F(DistributorsSellDetailTest, ResetKeepsTheDistributorAndClearsTheRest) {
     EXPECT_EQ(GetCtrlText(w, "#bussiness_date_begin", L""), GetDateText(0));
     EXPECT_EQ(GetCtrlText(w, "#sp_goodsid", L""), L"0");
   });
+}
+
+// Each picker button reads "清除" while its choice holds and "..." again once cleared;
+// the shown caption, not the button's value, is what the user goes by.
+TEST_F(DistributorsSellDetailTest, PickerButtonsShowClearWhileAChoiceHolds) {
+  StandInWindows standIns;
+  standIns.Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<BasicTools::CustomerPickParams*>(param)->CustomerID = 9;
+  });
+  standIns.Register("GoodsSelectWindow", 1, [](const StandInRun&, void* param) {
+    auto* p = static_cast<GoodsPickParams*>(param);
+    static_cast<std::vector<int>*>(const_cast<void*>(p->at("data")))->push_back(7);
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    const auto press = [&](const wchar_t* sel) {
+      EXPECT_TRUE(in::Click(Find(w, sel)));
+      qvview::Pump();
+    };
+    press(L"#btn_select_customer");
+    EXPECT_EQ(GetCtrlText(w, "#edt_customername", L""), L"O'Brien");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除");
+    press(L"#btn_select_goodsno");
+    EXPECT_EQ(GetCtrlText(w, "#edt_goodsno", L""), L"G-7");
+    EXPECT_EQ(Find(w, L"#btn_select_goodsno").text(), L"清除");
+    press(L"#btn_select_customer");
+    EXPECT_EQ(GetCtrlText(w, "#edt_customername", L""), L"");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"...");
+    EXPECT_EQ(Find(w, L"#btn_select_goodsno").text(), L"清除") << "the goods choice is its own";
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_reset")));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#btn_select_goodsno").text(), L"...");
+  });
+  EXPECT_EQ(standIns.Runs().size(), 2u) << "a press that clears opens no picker";
 }
 
 TEST_F(DistributorsSellDetailTest, CodesReadAsTextsAndHiddenColumnsStayOutOfTheExport) {

@@ -134,6 +134,7 @@ TEST_F(SimpleGoodsTest, ANewConditionStoresItsPatternAsTypedAndItsRows) {
     ExpectBox(L"保存成功");
     std::wstring shown;
     EXPECT_EQ(RunEditor(3, 2, [&](htmlayout::CCoolWindow* w) {
+                EXPECT_EQ(Find(w, L"#btn_save").text(), L"保存") << "the page's own caption is 确定";
                 Do(w, c.steps);
                 shown = GetCtrlText(w, "#text_search");
               }),
@@ -156,10 +157,11 @@ TEST_F(SimpleGoodsTest, AChangedConditionIsLoadedAgainAndUpdated) {
   ExpectBox(L"关键字2只能使用一次!");
   ExpectBox(L"关键字1只能使用一次!");
   ExpectBox(L"保存成功");
-  std::wstring title, shown, rows, rename;
+  std::wstring title, caption, shown, rows, rename;
   bool renameShown = false;
   ASSERT_EQ(RunEditor(2, 1, [&](htmlayout::CCoolWindow* w) {
               title = Find(w, L".sys_title").text();
+              caption = Find(w, L"#btn_save").text();
               shown = GetCtrlText(w, "#text_search");
               rows = Sources(w);
               renameShown = !Find(w, L"#btn_modify_name").has_attribute(L"style");
@@ -168,6 +170,7 @@ TEST_F(SimpleGoodsTest, AChangedConditionIsLoadedAgainAndUpdated) {
             }),
             1);
   EXPECT_EQ(title, L"修改筛选条件");
+  EXPECT_EQ(caption, L"保存");
   EXPECT_EQ(shown, L"ab%c'd");
   EXPECT_EQ(rows, L"1%2");
   EXPECT_TRUE(renameShown);

@@ -169,7 +169,7 @@ TEST_F(ArrivalReview, OpensTheEditorModOrViewByTheServersStateAndTheSetting) {
   Exec("INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('stock_bStockinShowBarcodeInfo', '1')");
   BasicTools::ResetLoginState();
   OpenDesk([&](htmlayout::CCoolWindow* w) {
-    caption = GetCtrlText(w, "#btn_chg_purchase") + L"|" + GetCtrlText(w, "#mnu_chg_purchase");
+    caption = Find(w, L"#btn_chg_purchase").text() + L"|" + Find(w, L"#mnu_chg_purchase").text();
     DoubleClick(Row(List(w), 26303));
   });
   EXPECT_EQ(opened, (std::vector<std::wstring>{L"mod:26303", L"view:26304", L"view:26303"}));

@@ -277,7 +277,7 @@ TEST_F(PurchaseBalance, SettlingAnArrivalAsksAboutTheOrdersPrepaymentAndBooksOnY
     Click(w, L"#btn_save");
     sentAfterNo = Sent("SP_PURCHASE_AORDER_BALANCE").size();
     Click(w, L"#btn_save");
-    button = Text(w, "#btn_save");
+    button = Find(w, L"#btn_save").text();
     stockinRows = std::to_wstring(Ids(Find(w, L"#stockin_detail")).size());
   });
   EXPECT_EQ(sentAfterNo, 0u);
@@ -339,7 +339,7 @@ TEST_F(PurchaseBalance, ALostReplyAfterTheCommitIsToldAndTheArrivalReadBack) {
       qvview::Pump();
       lost.Arm();
       Click(w, L"#btn_save");
-      button = Text(w, "#btn_save");
+      button = Find(w, L"#btn_save").text();
     });
     EXPECT_TRUE(lost.Dropped());
   }
@@ -459,10 +459,10 @@ TEST_F(PurchaseBalance, AFreeSettlementFromScansIsBookedCreatesNoGoodsRowAndStar
     TypeInto(Find(w, L"[field=LogisticNO]"), L"SF1234");
     TypeInto(Find(w, L"[field=CashTotal]"), L"10");
     Click(w, L"#btn_save");
-    saved = Text(w, "#btn_save");
+    saved = Find(w, L"#btn_save").text();
     stockinRows = std::to_wstring(Ids(Find(w, L"#stockin_detail")).size());
     Click(w, L"#btn_save");
-    again = Text(w, "#btn_save") + L"|" + std::to_wstring(Ids(Find(w, L"#purchase_detail")).size()) + L"|" +
+    again = Find(w, L"#btn_save").text() + L"|" + std::to_wstring(Ids(Find(w, L"#purchase_detail")).size()) + L"|" +
             Text(w, "[field=GoodsTotal]");
   });
   EXPECT_EQ(saved, L"继续结算");
@@ -493,7 +493,7 @@ TEST_F(PurchaseBalance, AFreeSettlementWhoseCommitReplyIsLostIsReadBackAndBooked
       Scan(w, kCup);
       lost.Arm();
       Click(w, L"#btn_save");
-      saved = Text(w, "#btn_save");
+      saved = Find(w, L"#btn_save").text();
     });
     EXPECT_TRUE(lost.Dropped());
   }
@@ -644,7 +644,7 @@ TEST_F(PurchaseBalance, ApplyToAllCopiesTheLastEditedCellAndAutoEmptyClearsAfter
     applied = Cell(Line(w, 26701), L"num") + L"|" + Cell(Line(w, 26701), L"PriceDis") + L"|" +
               Cell(Line(w, 26701), L"Amount") + L"|" + Text(w, "[field=GoodsTotal]");
     Click(w, L"#btn_save");
-    after = Text(w, "#btn_save") + L"|" + std::to_wstring(Ids(Find(w, L"#purchase_detail")).size());
+    after = Find(w, L"#btn_save").text() + L"|" + std::to_wstring(Ids(Find(w, L"#purchase_detail")).size());
   });
   // The count was edited last: 4 cups at 12, the cup's rate untouched.
   EXPECT_EQ(applied, L"4|1.0000|48.0000|48.0000");

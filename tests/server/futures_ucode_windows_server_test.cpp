@@ -10,6 +10,7 @@
 
 #include "goods/picker_fixture.h"
 #include "services/trade_utils/order_dialog_params.h"
+#include "support/class_tree_checks.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -93,6 +94,10 @@ TEST_F(FuturesUcodeWindowsOnServer, PickerAddsEachCodeOnceAndSavesOnlyAFilledSel
 TEST_F(FuturesUcodeWindowsOnServer, PickerBrandTakesItsChildBrandAndWaitsForAKeyword) {
   UcodePickParams pick;
   Run("TradeQhAddUcode", &pick, [&](htmlayout::CCoolWindow* w) {
+    const element brands = Find(w, L"#sel_brand");
+    EXPECT_EQ(OptionPlace(brands, 78000), "期货潮牌<");
+    EXPECT_EQ(OptionPlace(brands, 78001), "期货潮牌童装<78000") << "a sub-brand under its father";
+    EXPECT_EQ(OptionPlace(brands, -1), "无品牌<");
     ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_brand"), json::value(78000)));
     qvview::Pump();
     // A brand alone does not search.
@@ -108,6 +113,25 @@ TEST_F(FuturesUcodeWindowsOnServer, PickerBrandTakesItsChildBrandAndWaitsForAKey
     qvview::Pump();
     EXPECT_EQ(GetCtrlText(w, "#total_count"), all);
     EXPECT_EQ(GetCtrlInt(w, "#sel_brand", -5), 0);
+  });
+}
+
+// Confirming locks the scan and the button reads "继续登记"; pressing it then starts over
+// with an empty list under "确认登记".
+TEST_F(FuturesUcodeWindowsOnServer, ConfirmedRegistrationContinuesWithAnEmptyList) {
+  Run("TradeQhPAUcodeRegWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Scan(w, L"UC78006-03");
+    ExpectBox(L"登记成功");
+    in::Click(Find(w, L"#btn_save"));
+    qvview::Pump();
+    EXPECT_EQ(One("SELECT bArrive FROM g_goods_ucode WHERE Ucode='UC78006-03'"), "1");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"继续登记");
+    EXPECT_TRUE(Find(w, L"#edit_ucode").get_state(htmlayout::STATE_DISABLED));
+    in::Click(Find(w, L"#btn_save"));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"确认登记");
+    EXPECT_EQ(Count(w, L"#ucode_detail"), 0u);
+    EXPECT_FALSE(Find(w, L"#edit_ucode").get_state(htmlayout::STATE_DISABLED));
   });
 }
 

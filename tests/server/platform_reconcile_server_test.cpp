@@ -23,6 +23,7 @@
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/current_user.h"
 #include "services/list_import/import_excel.h"
+#include "support/class_tree_checks.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
 #include "support/when_window_opens.h"
@@ -270,6 +271,12 @@ TEST_F(PlatformReconcileOnServer, GoodsLinesComeFromTheConditionsOfEachSessionAl
 
   std::vector<std::wstring> listed;
   Run("MoneyGoodsDetailWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    // Classes and brands by name, a sub-class under its father.
+    const element classes = Find(w, L"#select_class");
+    EXPECT_EQ(OptionPlace(classes, 1), "服装<");
+    EXPECT_EQ(OptionPlace(classes, 5), "上衣<1");
+    EXPECT_EQ(OptionPlace(classes, -1), "全部<");
+    EXPECT_EQ(OptionPlace(Find(w, L"#select_brand"), 78001), "期货潮牌童装<78000");
     in::ChooseOption(Find(w, L"#time_type"), json::value(1));
     Set(w, L"#date_begin", json::value(GetDateText(-7)));
     Click(w, L"#btn_filter");

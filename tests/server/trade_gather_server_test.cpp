@@ -9,6 +9,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "support/class_tree_checks.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -92,6 +93,11 @@ TEST_F(TradeGatherOnServer, ReviewDeskSumsPerSkuAndSplitsStockPerWarehouse) {
   int status = 2;
   Run("TradeGatherWindow", &status, [&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(GetCtrlText(w, "#invalidgoods_alert", L""), L"包含无效货品，请在【订单审核】界面及时处理");
+    // Brands and classes by name, a sub-class under its father.
+    EXPECT_EQ(OptionPlace(Find(w, L"#sd_goods_class"), 6), "裤装<1");
+    EXPECT_EQ(OptionPlace(Find(w, L"#sd_goods_class"), 1), "服装<");
+    EXPECT_EQ(OptionPlace(Find(w, L"#sd_goods_brand"), 2), "山禾<");
+    EXPECT_EQ(OptionPlace(Find(w, L"#sd_goods_brand"), 0), "全部<");
     const element all = ListOf(w, L"#tradegoods_gather");
     // Two warehouses, one row; the demo lines of status 2 paid since yesterday beside it.
     EXPECT_EQ(Cells(all, 98301, 0, {L"SpecBarcode", L"GoodsCount", L"Origin", L"Barcode"}),

@@ -105,14 +105,15 @@ TEST_F(RatingsOnServer, ThePickerChoosesThenClearsAndABuyersRecordLeavesItCleari
     };
     press();
     EXPECT_EQ(GetCtrlText(w, "#customer_name"), L"O'Hara");
-    EXPECT_EQ(GetCtrlText(w, "#btn_select_customer"), L"清除");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除");
     press();
     EXPECT_EQ(GetCtrlText(w, "#customer_name"), L"");
-    EXPECT_EQ(GetCtrlText(w, "#btn_select_customer"), L"...");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"...");
     // A typed number is emptied without the chooser.
     SetCtrlText(w, "#customer_name", L"123");
     press();
     EXPECT_EQ(GetCtrlText(w, "#customer_name"), L"");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"选择客户");
     EXPECT_EQ(pickerRuns(), 1);
     // A buyer without a record opens nothing; one with a record opens it, and the next
     // press clears.

@@ -199,7 +199,7 @@ TEST_F(SellDetailOnServer, TheGoodsPickerSetsClassAndBrandAndClearsThem) {
   Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
     Click(w, L"#btn_select_goodsno");
     EXPECT_EQ(GetCtrlText(w, "#edt_goodsno"), L"QV0001");
-    EXPECT_EQ(GetCtrlText(w, "#btn_select_goodsno"), L"清除");
+    EXPECT_EQ(Find(w, L"#btn_select_goodsno").text(), L"清除");
     EXPECT_EQ(std::to_string(GetCtrlInt(w, "#select_class", 0)), classId);
     EXPECT_EQ(std::to_string(GetCtrlInt(w, "#select_brand", 0)), brandId);
     Click(w, L"#btn_filter");
@@ -207,6 +207,7 @@ TEST_F(SellDetailOnServer, TheGoodsPickerSetsClassAndBrandAndClearsThem) {
     Click(w, L"#btn_select_goodsno");
     EXPECT_EQ(GetCtrlText(w, "#edt_goodsno"), L"");
     EXPECT_EQ(GetCtrlText(w, "#sp_goodsid"), L"0");
+    EXPECT_EQ(Find(w, L"#btn_select_goodsno").text(), L"...");
     EXPECT_EQ(GetCtrlInt(w, "#select_class", 0), -1);
     EXPECT_EQ(GetCtrlInt(w, "#select_brand", 0), -1);
   });
@@ -234,12 +235,13 @@ TEST_F(SellDetailOnServer, TheCustomerPickerNarrowsToItsCustomer) {
     SetCtrlInt(w, "#sel_page_size", 3000);
     Click(w, L"#btn_select_customer");
     EXPECT_EQ(GetCtrlText(w, "#edt_customername"), L"buyer_003");
-    EXPECT_EQ(GetCtrlText(w, "#btn_select_customer"), L"清除");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"清除");
     Click(w, L"#btn_filter");
     EXPECT_EQ(DemoRows(Find(w, L"#trade_sell_detail_list")), (std::vector<int>{35103}));
     Click(w, L"#btn_select_customer");
     EXPECT_EQ(GetCtrlText(w, "#edt_customername"), L"");
     EXPECT_EQ(GetCtrlText(w, "#sp_custoemrid"), L"0");
+    EXPECT_EQ(Find(w, L"#btn_select_customer").text(), L"...");
   });
 }
 

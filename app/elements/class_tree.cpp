@@ -1,4 +1,4 @@
-#include "crm/common/class_tree.h"
+#include "app/elements/class_tree.h"
 
 #include <soci/soci.h>
 
@@ -12,8 +12,6 @@
 #include "platform/base/textconv.h"
 
 using htmlayout::dom::element;
-
-namespace crm_class_tree {
 
 bool IsClassTreeKey(const std::wstring& key) {
   return key == L"goods_mgr__all_goodsclass" || key == L"goods_mgr__all_goodsbrand";
@@ -61,4 +59,8 @@ void FillNestedOptions(const element& dropdown, const char* key) {
   popup.update();
 }
 
-}  // namespace crm_class_tree
+void FillClassTrees(const element& root) {
+  if (!root) return;
+  for (const element& dd : root.select_all(L"widget[class_tree]"))
+    FillNestedOptions(dd, qv::WideToUtf8(dd.get_attribute(L"class_tree", L"")).c_str());
+}
