@@ -218,7 +218,8 @@ TEST_F(MailAccountTest, StoredPasswordNeverReachesThePage) {
 
 TEST_F(MailAccountTest, SavingARowThatIsGoneFailsAndKeepsTheWindow) {
   int id = 8;
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存失败!");
+  // Gone since it was loaded: another user removed it.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"邮箱账号已经被系统或者其它人员修改，请重新打开后再修改！");
   bool open = false;
   EXPECT_NE(Edit(&id,
                  [&](htmlayout::CCoolWindow* w) {

@@ -1,0 +1,220 @@
+// The settings editors that rewrite one record, on the private MariaDB with the demo
+// data: a record another user changed since the editor loaded it is refused and the
+// other change stays; a save whose COMMIT reply is lost is read back and stored once,
+// one whose COMMIT never arrived is told not stored and the next press stores it once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/elements/element_helpers.h"
+#include "app/framework/view.h"
+#include "goods/picker_fixture.h"
+#include "platform/htmlayout/input.h"
+#include "tests/server/lost_commit_session.h"
+#include "tests/server/server_keep.h"
+
+namespace in = htmlayout::input;
+using htmlayout::CCoolWindow;
+
+namespace qvtest {
+namespace {
+
+constexpr wchar_t kStored[] = L"网络中断，已重新连接并核对：";
+
+class SettingsEditorSavesOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    if (HasFatalFailure()) return;
+    KeepRows();
+  }
+  void TearDown() override {
+    keep_.reset();
+    PickerOnServer::TearDown();
+  }
+  // The rows the cases change, put back when the kept set ends (and kept again).
+  void KeepRows() {
+    keep_.reset();
+    keep_ = std::make_unique<KeptRows>(s_);
+    keep_->Keep("g_cfg_inoutitemlist", "1=1");
+    keep_->Keep("g_cfg_simplegoodsclass", "1=1");
+    keep_->Keep("g_cfg_warehouseadr", "1=1");
+    keep_->Keep("g_cfg_mailaccount", "1=1");
+    keep_->Keep("g_login_ip_whitelist", "1=1");
+    keep_->Keep("g_login_user_whitelist", "1=1");
+    keep_->Keep("g_login_admin_log", "1=1");
+  }
+  int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
+  static void Click(CCoolWindow* w, const wchar_t* selector) {
+    EXPECT_TRUE(in::Click(Find(w, selector))) << "no " << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  static void Retype(CCoolWindow* w, const wchar_t* selector, const std::wstring& text) {
+    SetCtrlText(w, selector, L"");
+    in::TypeText(Find(w, selector), text);
+  }
+
+  std::unique_ptr<KeptRows> keep_;
+};
+
+// Another editor (or the system) stores a change of the record while this one is open:
+// this editor's save is refused with the record's text, nothing of it is stored, and the
+// other change stays.
+TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
+  static int item = 38802, group = 1, rule = 38600, mail = 38801, ip = 38300, user = 2;
+  struct Case {
+    const char* what;
+    const char* window;
+    void* param;
+    const char* meanwhile;  // the other editor's stored change
+    std::function<void(CCoolWindow*)> edit;
+    std::wstring refused;
+    const char* kept;  // holds 1 when the other change stayed and this one was not stored
+  } cases[] = {
+      {"income or expense item", "InOutItemWindow", &item,
+       "UPDATE g_cfg_inoutitemlist SET bCost=0 WHERE ItemID=38802",
+       [](CCoolWindow* w) { Retype(w, L"#edt_itemname", L"演示-房租改"); },
+       L"收支项目已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_inoutitemlist WHERE ItemID=38802 AND bCost=0 AND ItemName='演示-房租'"},
+      {"goods summary group", "SimpleGoodsClassWindow", &group,
+       "UPDATE g_cfg_simplegoodsclass SET ClassCondition=1-ClassCondition WHERE ClassID=1",
+       [](CCoolWindow* w) { Retype(w, L"#edt_classname", L"两个编辑的分组"); },
+       L"分组已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_simplegoodsclass WHERE ClassID=1 AND ClassName<>'两个编辑的分组'"},
+      {"warehouse address rule", "WarehouseAdrDetailWindow", &rule,
+       "UPDATE g_cfg_warehouseadr SET bBlockUp=1-bBlockUp WHERE RecID=38600",
+       [](CCoolWindow* w) { Retype(w, L"#edt_keyword", L"两个编辑路"); },
+       L"规则已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_warehouseadr WHERE RecID=38600 AND Adr<>'两个编辑路'"},
+      {"mail account", "MailAccountDetailWindow", &mail,
+       "UPDATE g_cfg_mailaccount SET SmtpPort='465' WHERE AccountID=38801",
+       [](CCoolWindow* w) { Retype(w, L"[field='AccountName']", L"两个编辑的邮箱"); },
+       L"邮箱账号已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=38801 AND SmtpPort='465' AND "
+       "AccountName='雀洛小店客服'"},
+      {"allowed login address", "LoginIpDetailWindow", &ip,
+       "UPDATE g_login_ip_whitelist SET bBlockUp=1 WHERE RecID=38300",
+       [](CCoolWindow* w) { Retype(w, L"#ipt_maxvalue", L"192.168.1.200"); },
+       L"IP白名单已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_login_ip_whitelist WHERE RecID=38300 AND bBlockUp=1 AND "
+       "IpMaxValue=INET_ATON('192.168.1.255')"},
+      {"allowed operator", "LoginUserDetailWindow", &user,
+       "UPDATE g_login_user_whitelist SET PhoneList='13800000009' WHERE UserID=2",
+       [](CCoolWindow* w) { Retype(w, L"#phone_list", L"13800000002"); },
+       L"白名单用户已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_login_user_whitelist WHERE UserID=2 AND PhoneList='13800000009'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeepRows();
+    const int logsBefore = Count("SELECT COUNT(*) FROM g_login_admin_log");
+    const int result = Run(c.window, c.param, [&](CCoolWindow* w) {
+      ASSERT_TRUE(w);
+      c.edit(w);
+      ExecuteWithValues(s_, c.meanwhile);
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.refused);
+      Click(w, L"#btn_save");
+      EXPECT_EQ(boxes_.PendingSteps(), 0u);
+      EXPECT_EQ(w->ModalResult, -1) << "the editor stays open";
+    });
+    EXPECT_NE(result, 1);
+    EXPECT_EQ(Count(c.kept), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM g_login_admin_log"), logsBefore) << "no log line for a refused save";
+  }
+}
+
+// One save of one editor: how it is opened, what the user types, how many copies of the
+// change the database holds afterwards (1 once stored), and the texts told.
+TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
+  static int none = 0, item = 38802, rule = 38600, mail = 38801, ip = 38300;
+  struct Save {
+    const char* what;
+    const char* window;
+    void* param;
+    std::function<void(CCoolWindow*)> fill;
+    const char* copies;
+    std::wstring done;       // after a plain save
+    std::wstring notStored;  // after a commit that never arrived
+    const char* statement = nullptr;  // an autocommitted change: its own reply is lost
+  } saves[] = {
+      {"new income or expense item", "InOutItemWindow", nullptr,
+       [](CCoolWindow* w) { Retype(w, L"#edt_itemname", L"丢失回复项目"); },
+       "SELECT COUNT(*) FROM g_cfg_inoutitemlist WHERE ItemName='丢失回复项目'", L"保存成功!",
+       L"网络中断，收支项目未保存，已重新连接，请重新保存", "INSERT INTO g_cfg_inoutitemlist"},
+      {"income or expense item edit", "InOutItemWindow", &item,
+       [](CCoolWindow* w) { Retype(w, L"#edt_itemname", L"演示-房租丢失"); },
+       "SELECT COUNT(*) FROM g_cfg_inoutitemlist WHERE ItemID=38802 AND ItemName='演示-房租丢失'", L"保存成功!",
+       L"网络中断，收支项目未保存，已重新连接，请重新保存"},
+      {"new goods summary group", "SimpleGoodsClassWindow", &none,
+       [](CCoolWindow* w) { Retype(w, L"#edt_classname", L"丢失回复分组"); },
+       "SELECT COUNT(*) FROM g_cfg_simplegoodsclass WHERE ClassName='丢失回复分组'", L"保存成功!",
+       L"网络中断，分组未保存，已重新连接，请重新保存", "INSERT INTO g_cfg_simplegoodsclass"},
+      {"warehouse address rule edit", "WarehouseAdrDetailWindow", &rule,
+       [](CCoolWindow* w) { Retype(w, L"#edt_keyword", L"丢失回复路"); },
+       "SELECT COUNT(*) FROM g_cfg_warehouseadr WHERE RecID=38600 AND Adr='丢失回复路'", L"保存成功!",
+       L"网络中断，规则未保存，已重新连接，请重新保存"},
+      {"new mail account", "MailAccountDetailWindow", nullptr,
+       [](CCoolWindow* w) {
+         Retype(w, L"[field='AccountName']", L"丢失回复邮箱");
+         Retype(w, L"[field='LoginName']", L"lost@example.com");
+         Retype(w, L"[field='LoginPwd']", L"pw");
+         Retype(w, L"[field='Smtp']", L"smtp.example.com");
+         Retype(w, L"[field='SmtpPort']", L"25");
+       },
+       "SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountName='丢失回复邮箱'", L"保存成功!",
+       L"网络中断，邮箱账号未保存，已重新连接，请重新保存"},
+      {"mail account edit", "MailAccountDetailWindow", &mail,
+       [](CCoolWindow* w) { Retype(w, L"[field='AccountName']", L"丢失回复客服"); },
+       "SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=38801 AND AccountName='丢失回复客服'", L"保存成功!",
+       L"网络中断，邮箱账号未保存，已重新连接，请重新保存"},
+      // Its log line goes with it: one entry, one line.
+      {"allowed login address edit", "LoginIpDetailWindow", &ip,
+       [](CCoolWindow* w) { Retype(w, L"#ipt_maxvalue", L"192.168.1.201"); },
+       "SELECT IF(COUNT(*)=(SELECT COUNT(*) FROM g_login_admin_log WHERE Content LIKE '%192.168.1.201%'), COUNT(*), "
+       "-1) FROM g_login_ip_whitelist WHERE RecID=38300 AND IpMaxValue=INET_ATON('192.168.1.201')",
+       L"操作成功!", L"网络中断，IP白名单未保存，已重新连接，请重新保存"},
+  };
+  for (const Save& save : saves) {
+    for (const bool arrived : {true, false}) {
+      SCOPED_TRACE(std::string(save.what) +
+                   (arrived ? ": the change ran, its reply lost" : ": the change never arrived"));
+      KeepRows();
+      int result = 0;
+      {
+        LostCommitSession lost(&s_, true);
+        result = Run(save.window, save.param, [&](CCoolWindow* w) {
+          ASSERT_TRUE(w);
+          save.fill(w);
+          if (arrived) {
+            if (save.statement)
+              lost.ArmOn(save.statement);
+            else
+              lost.Arm();
+            boxes_.ExpectMessageBox(win::IDOK).Text(kStored + save.done);
+          } else {
+            if (save.statement)
+              lost.ArmBeforeOn(save.statement);
+            else
+              lost.ArmBeforeCommit();
+            boxes_.ExpectMessageBox(win::IDOK).Text(save.notStored);
+          }
+          Click(w, L"#btn_save");
+          EXPECT_TRUE(lost.Dropped());
+          EXPECT_EQ(boxes_.PendingSteps(), 0u);
+          if (arrived) return;
+          EXPECT_EQ(Count(save.copies), 0) << "not stored yet";
+          EXPECT_EQ(w->ModalResult, -1) << "the editor stays for another press";
+          boxes_.ExpectMessageBox(win::IDOK).Text(save.done);
+          Click(w, L"#btn_save");
+        });
+      }
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(Count(save.copies), 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvtest
