@@ -45,6 +45,8 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_login_ip_whitelist", "1=1");
     keep_->Keep("g_login_user_whitelist", "1=1");
     keep_->Keep("g_login_admin_log", "1=1");
+    keep_->Keep("g_sys_userlist", "Uid=38300");
+    keep_->Keep("g_sys_systemlog", "Modual='用户管理'");
   }
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
   static void Click(CCoolWindow* w, const wchar_t* selector) {
@@ -56,6 +58,11 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     in::TypeText(Find(w, selector), text);
   }
 
+  static void EditOperatorRemark(CCoolWindow* w, const std::wstring& text) {
+    Retype(w, L"[field=UserRemark]", text);
+    Find(w, L"#uc_userinfo").set_attribute(L"changed", L"true");
+  }
+
   std::unique_ptr<KeptRows> keep_;
 };
 
@@ -63,7 +70,7 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
 // this editor's save is refused with the record's text, nothing of it is stored, and the
 // other change stays.
 TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
-  static int item = 38802, group = 1, rule = 38600, mail = 38801, ip = 38300, user = 2;
+  static int item = 38802, group = 1, rule = 38600, mail = 38801, ip = 38300, user = 2, op = 38300;
   struct Case {
     const char* what;
     const char* window;
@@ -105,11 +112,16 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        [](CCoolWindow* w) { Retype(w, L"#phone_list", L"13800000002"); },
        L"白名单用户已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_login_user_whitelist WHERE UserID=2 AND PhoneList='13800000009'"},
+      {"operator", "UserDetailWindow", &op, "UPDATE g_sys_userlist SET Phone='13900038399' WHERE Uid=38300",
+       [](CCoolWindow* w) { EditOperatorRemark(w, L"两个编辑"); },
+       L"用户已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_sys_userlist WHERE Uid=38300 AND Phone='13900038399' AND UserRemark='业务员 陈晓'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KeepRows();
-    const int logsBefore = Count("SELECT COUNT(*) FROM g_login_admin_log");
+    const int logsBefore =
+        Count("SELECT COUNT(*) FROM g_login_admin_log") + Count("SELECT COUNT(*) FROM g_sys_systemlog");
     const int result = Run(c.window, c.param, [&](CCoolWindow* w) {
       ASSERT_TRUE(w);
       c.edit(w);
@@ -121,14 +133,16 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
     });
     EXPECT_NE(result, 1);
     EXPECT_EQ(Count(c.kept), 1);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM g_login_admin_log"), logsBefore) << "no log line for a refused save";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM g_login_admin_log") + Count("SELECT COUNT(*) FROM g_sys_systemlog"),
+              logsBefore)
+        << "no log line for a refused save";
   }
 }
 
 // One save of one editor: how it is opened, what the user types, how many copies of the
 // change the database holds afterwards (1 once stored), and the texts told.
 TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
-  static int none = 0, item = 38802, rule = 38600, mail = 38801, ip = 38300;
+  static int none = 0, item = 38802, rule = 38600, mail = 38801, ip = 38300, op = 38300;
   struct Save {
     const char* what;
     const char* window;
@@ -175,6 +189,10 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        "SELECT IF(COUNT(*)=(SELECT COUNT(*) FROM g_login_admin_log WHERE Content LIKE '%192.168.1.201%'), COUNT(*), "
        "-1) FROM g_login_ip_whitelist WHERE RecID=38300 AND IpMaxValue=INET_ATON('192.168.1.201')",
        L"操作成功!", L"网络中断，IP白名单未保存，已重新连接，请重新保存"},
+      {"operator edit", "UserDetailWindow", &op, [](CCoolWindow* w) { EditOperatorRemark(w, L"丢失回复备注"); },
+       "SELECT IF(COUNT(*)=(SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='用户管理' AND Events='修改用户:chenxiao'), "
+       "COUNT(*), -1) FROM g_sys_userlist WHERE Uid=38300 AND UserRemark='丢失回复备注'",
+       L"修改用户信息成功!", L"网络中断，用户未保存，已重新连接，请重新保存"},
   };
   for (const Save& save : saves) {
     for (const bool arrived : {true, false}) {
