@@ -47,6 +47,7 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_login_admin_log", "1=1");
     keep_->Keep("g_sys_userlist", "Uid=38300");
     keep_->Keep("g_sys_systemlog", "Modual='用户管理'");
+    keep_->Keep("g_cfg_mailtemplate", "1=1");
   }
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
   static void Click(CCoolWindow* w, const wchar_t* selector) {
@@ -61,6 +62,12 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
   static void EditOperatorRemark(CCoolWindow* w, const std::wstring& text) {
     Retype(w, L"[field=UserRemark]", text);
     Find(w, L"#uc_userinfo").set_attribute(L"changed", L"true");
+  }
+
+  static void EditMailTemplateTitle(CCoolWindow* w, const std::wstring& text) {
+    EXPECT_TRUE(in::Click(Find(w, L"#tr_director option[value='38801']")));
+    qvview::Pump();
+    Retype(w, L"#edt_mailtitle", text);
   }
 
   std::unique_ptr<KeptRows> keep_;
@@ -116,6 +123,12 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        [](CCoolWindow* w) { EditOperatorRemark(w, L"两个编辑"); },
        L"用户已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_sys_userlist WHERE Uid=38300 AND Phone='13900038399' AND UserRemark='业务员 陈晓'"},
+      {"mail template", "EmailTemplateWindow", nullptr,
+       "UPDATE g_cfg_mailtemplate SET MailBody='别人改的正文' WHERE TemplateID=38801",
+       [](CCoolWindow* w) { EditMailTemplateTitle(w, L"两个编辑的标题"); },
+       L"邮件模板已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_mailtemplate WHERE TemplateID=38801 AND MailBody='别人改的正文' AND "
+       "MailTitle='您的订单已发货'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,6 +165,7 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
     std::wstring done;       // after a plain save
     std::wstring notStored;  // after a commit that never arrived
     const char* statement = nullptr;  // an autocommitted change: its own reply is lost
+    bool closes = true;               // false: the window stays open after a save
   } saves[] = {
       {"new income or expense item", "InOutItemWindow", nullptr,
        [](CCoolWindow* w) { Retype(w, L"#edt_itemname", L"丢失回复项目"); },
@@ -193,6 +207,10 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        "SELECT IF(COUNT(*)=(SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='用户管理' AND Events='修改用户:chenxiao'), "
        "COUNT(*), -1) FROM g_sys_userlist WHERE Uid=38300 AND UserRemark='丢失回复备注'",
        L"修改用户信息成功!", L"网络中断，用户未保存，已重新连接，请重新保存"},
+      {"mail template edit", "EmailTemplateWindow", nullptr,
+       [](CCoolWindow* w) { EditMailTemplateTitle(w, L"丢失回复标题"); },
+       "SELECT COUNT(*) FROM g_cfg_mailtemplate WHERE TemplateID=38801 AND MailTitle='丢失回复标题'", L"保存成功!",
+       L"网络中断，邮件模板未保存，已重新连接，请重新保存", nullptr, false},
   };
   for (const Save& save : saves) {
     for (const bool arrived : {true, false}) {
@@ -223,12 +241,12 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
           EXPECT_EQ(boxes_.PendingSteps(), 0u);
           if (arrived) return;
           EXPECT_EQ(Count(save.copies), 0) << "not stored yet";
-          EXPECT_EQ(w->ModalResult, -1) << "the editor stays for another press";
+          if (save.closes) EXPECT_EQ(w->ModalResult, -1) << "the editor stays for another press";
           boxes_.ExpectMessageBox(win::IDOK).Text(save.done);
           Click(w, L"#btn_save");
         });
       }
-      EXPECT_EQ(result, 1);
+      if (save.closes) EXPECT_EQ(result, 1);
       EXPECT_EQ(Count(save.copies), 1);
     }
   }
