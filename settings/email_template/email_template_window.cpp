@@ -166,9 +166,10 @@ void CEmailTemplateWindow::OnDelete() {
 }
 
 void CEmailTemplateWindow::LoadTemplate(int id) {
-  loaded_ = id >= 1 ? change_outcome::LoadedRecord(
-                          "SELECT MailTitle, bHtml, MailBody FROM g_cfg_mailtemplate WHERE TemplateID=:p1", {id})
-                    : change_outcome::LoadedRecord();
+  loaded_ = change_outcome::LoadedRecord();
+  if (id < 1) return;
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT MailTitle, bHtml, MailBody FROM g_cfg_mailtemplate WHERE TemplateID=:p1", {id});
   try {
     loaded_.Load();
   } catch (const std::exception&) {

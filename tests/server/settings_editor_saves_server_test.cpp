@@ -48,6 +48,8 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_sys_userlist", "Uid=38300");
     keep_->Keep("g_sys_systemlog", "Modual='用户管理'");
     keep_->Keep("g_cfg_mailtemplate", "1=1");
+    keep_->Keep("g_cfg_interfacelist", "1=1");
+    keep_->Keep("g_cfg_interfacewarehouse", "1=1");
   }
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
   static void Click(CCoolWindow* w, const wchar_t* selector) {
@@ -70,6 +72,17 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     Retype(w, L"#edt_mailtitle", text);
   }
 
+  static json::value PdaAuthorisation() {
+    json::value m = json::value::make_map();
+    m.set_item("recid", json::value(38702));
+    m.set_item("InterfaceID", json::value(std::wstring(L"quorv-pda-01")));
+    return m;
+  }
+  static void EditPdaName(CCoolWindow* w, const std::wstring& text) {
+    Retype(w, L"[field=InterfaceName]", text);
+    Find(w, L"#interface_info").set_attribute(L"changed", L"true");
+  }
+
   std::unique_ptr<KeptRows> keep_;
 };
 
@@ -78,6 +91,7 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
 // other change stays.
 TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
   static int item = 38802, group = 1, rule = 38600, mail = 38801, ip = 38300, user = 2, op = 38300;
+  static json::value pda = PdaAuthorisation();
   struct Case {
     const char* what;
     const char* window;
@@ -129,6 +143,17 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        L"邮件模板已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_cfg_mailtemplate WHERE TemplateID=38801 AND MailBody='别人改的正文' AND "
        "MailTitle='您的订单已发货'"},
+      {"interface authorisation", "InterfaceWarehouse", &pda,
+       "UPDATE g_cfg_interfacelist SET InterfaceName='别人改的' WHERE Recid=38702",
+       [](CCoolWindow* w) { EditPdaName(w, L"两个编辑的PDA"); },
+       L"授权信息已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_interfacelist WHERE Recid=38702 AND InterfaceName='别人改的'"},
+      {"interface authorisation's warehouses", "InterfaceWarehouse", &pda,
+       "DELETE FROM g_cfg_interfacewarehouse WHERE InterfaceID='quorv-pda-01' AND WarehouseID=38703",
+       [](CCoolWindow* w) { EditPdaName(w, L"两个编辑的PDA"); },
+       L"授权信息已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_interfacelist WHERE Recid=38702 AND InterfaceName='仓库PDA' AND (SELECT "
+       "COUNT(*) FROM g_cfg_interfacewarehouse WHERE InterfaceID='quorv-pda-01')=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +181,7 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
 // change the database holds afterwards (1 once stored), and the texts told.
 TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
   static int none = 0, item = 38802, rule = 38600, mail = 38801, ip = 38300, op = 38300;
+  static json::value pda = PdaAuthorisation();
   struct Save {
     const char* what;
     const char* window;
@@ -166,6 +192,7 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
     std::wstring notStored;  // after a commit that never arrived
     const char* statement = nullptr;  // an autocommitted change: its own reply is lost
     bool closes = true;               // false: the window stays open after a save
+    bool quiet = false;               // a plain success is told nothing
   } saves[] = {
       {"new income or expense item", "InOutItemWindow", nullptr,
        [](CCoolWindow* w) { Retype(w, L"#edt_itemname", L"丢失回复项目"); },
@@ -211,6 +238,11 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        [](CCoolWindow* w) { EditMailTemplateTitle(w, L"丢失回复标题"); },
        "SELECT COUNT(*) FROM g_cfg_mailtemplate WHERE TemplateID=38801 AND MailTitle='丢失回复标题'", L"保存成功!",
        L"网络中断，邮件模板未保存，已重新连接，请重新保存", nullptr, false},
+      {"interface authorisation edit", "InterfaceWarehouse", &pda,
+       [](CCoolWindow* w) { EditPdaName(w, L"丢失回复PDA"); },
+       "SELECT COUNT(*) FROM g_cfg_interfacelist WHERE Recid=38702 AND InterfaceName='丢失回复PDA' AND (SELECT "
+       "COUNT(*) FROM g_cfg_interfacewarehouse WHERE InterfaceID='quorv-pda-01')=2",
+       L"保存成功!", L"网络中断，授权信息未保存，已重新连接，请重新保存", nullptr, true, true},
   };
   for (const Save& save : saves) {
     for (const bool arrived : {true, false}) {
@@ -242,7 +274,7 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
           if (arrived) return;
           EXPECT_EQ(Count(save.copies), 0) << "not stored yet";
           if (save.closes) EXPECT_EQ(w->ModalResult, -1) << "the editor stays for another press";
-          boxes_.ExpectMessageBox(win::IDOK).Text(save.done);
+          if (!save.quiet) boxes_.ExpectMessageBox(win::IDOK).Text(save.done);
           Click(w, L"#btn_save");
         });
       }
