@@ -124,6 +124,13 @@ class LostCommitSession {
         if (q.sql.find(part) != std::string::npos) return static_cast<int>(i);
     return -1;
   }
+  // How many statements holding `part` the peer received, over all connections.
+  int CountSent(const std::string& part) const {
+    int n = 0;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded) n += q.sql.find(part) != std::string::npos;
+    return n;
+  }
 
  private:
   soci::session* restore_;
