@@ -19,6 +19,7 @@ struct LoadedSave {
   // Null or not loaded (a new record): nothing to compare.
   const change_outcome::LoadedRecord* loaded = nullptr;
   std::wstring changedText;  // "…已经被系统或者其它人员修改，请重新打开后再修改！"
+  std::wstring goneText;     // when set: told instead for a record removed meanwhile
   // The statements; a refusal's text (nothing is committed) or empty.
   std::function<std::wstring()> write;
   // After a lost reply: the change is on the server. Empty for an edit: the stored
@@ -33,12 +34,12 @@ struct LoadedSave {
 // stays; kUnknown: told, the caller closes and its opener reads again.
 inline change_outcome::Told SaveLoaded(win::HWND owner, const LoadedSave& save) {
   std::wstring refused;
-  bool changed = false;
+  bool changed = false, gone = false;
   const db::GuardedResult r = db::GuardedChange(
       save.what,
       [&] {
         refused.clear();
-        changed = false;
+        changed = gone = false;
         const bool compare = save.loaded && save.loaded->Loaded();
         if (!compare && save.oneStatement) {
           refused = save.write();
@@ -47,6 +48,7 @@ inline change_outcome::Told SaveLoaded(win::HWND owner, const LoadedSave& save) 
         CTransactionGuard guard(CreateDbConnection());
         if (compare && !save.loaded->StillAsLoaded()) {
           changed = true;
+          gone = !save.goneText.empty() && !save.loaded->Exists();
           return;
         }
         refused = save.write();
@@ -56,7 +58,7 @@ inline change_outcome::Told SaveLoaded(win::HWND owner, const LoadedSave& save) 
         return save.loaded && save.loaded->Loaded() && save.loaded->Changed();
       }));
   if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && (changed || !refused.empty())) {
-    ShowMessage(false, changed ? save.changedText : refused, owner);
+    ShowMessage(false, gone ? save.goneText : changed ? save.changedText : refused, owner);
     return change_outcome::Told::kNotDone;
   }
   return change_outcome::Tell(owner, r, save.texts);

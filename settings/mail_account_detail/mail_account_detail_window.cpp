@@ -147,6 +147,7 @@ void CMailAccountDetailWindow::OnSave() {
   save.what = "mail account save";
   save.loaded = accountId_ > 0 ? &loaded_ : nullptr;
   save.changedText = L"邮箱账号已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.goneText = L"保存失败!";
   save.write = [&]() -> std::wstring {
     if (accountId_ > 0) {
       soci::session& s = *CreateDbConnection();

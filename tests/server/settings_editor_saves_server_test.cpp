@@ -50,6 +50,7 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_cfg_mailtemplate", "1=1");
     keep_->Keep("g_cfg_interfacelist", "1=1");
     keep_->Keep("g_cfg_interfacewarehouse", "1=1");
+    keep_->Keep("g_cfg_otherlist", "ListType=5");
   }
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
   static void Click(CCoolWindow* w, const wchar_t* selector) {
@@ -92,6 +93,7 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
 TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
   static int item = 38802, group = 1, rule = 38600, mail = 38801, ip = 38300, user = 2, op = 38300;
   static json::value pda = PdaAuthorisation();
+  static int preorderRule = 38200;
   struct Case {
     const char* what;
     const char* window;
@@ -154,6 +156,11 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        L"授权信息已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_cfg_interfacelist WHERE Recid=38702 AND InterfaceName='仓库PDA' AND (SELECT "
        "COUNT(*) FROM g_cfg_interfacewarehouse WHERE InterfaceID='quorv-pda-01')=1"},
+      {"automatic pre-order rule", "AutoPreTradeDetailWindow", &preorderRule,
+       "UPDATE g_cfg_otherlist SET ListValue='别人改的关键字' WHERE RecID=38200",
+       [](CCoolWindow* w) { Retype(w, L"#edt_keyword", L"两个编辑的关键字"); },
+       L"规则已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_otherlist WHERE RecID=38200 AND ListValue='别人改的关键字'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,6 +189,7 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
 TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) {
   static int none = 0, item = 38802, rule = 38600, mail = 38801, ip = 38300, op = 38300;
   static json::value pda = PdaAuthorisation();
+  static int preorderRule = 38201;
   struct Save {
     const char* what;
     const char* window;
@@ -243,6 +251,14 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        "SELECT COUNT(*) FROM g_cfg_interfacelist WHERE Recid=38702 AND InterfaceName='丢失回复PDA' AND (SELECT "
        "COUNT(*) FROM g_cfg_interfacewarehouse WHERE InterfaceID='quorv-pda-01')=2",
        L"保存成功!", L"网络中断，授权信息未保存，已重新连接，请重新保存", nullptr, true, true},
+      {"new automatic pre-order rule", "AutoPreTradeDetailWindow", nullptr,
+       [](CCoolWindow* w) { Retype(w, L"#edt_keyword", L"丢失回复关键字"); },
+       "SELECT COUNT(*) FROM g_cfg_otherlist WHERE ListType=5 AND ListValue='丢失回复关键字'", L"添加成功!",
+       L"网络中断，规则未保存，已重新连接，请重新保存", "INSERT INTO g_cfg_otherlist"},
+      {"automatic pre-order rule edit", "AutoPreTradeDetailWindow", &preorderRule,
+       [](CCoolWindow* w) { Retype(w, L"#edt_keyword", L"定制丢失回复"); },
+       "SELECT COUNT(*) FROM g_cfg_otherlist WHERE RecID=38201 AND ListValue='定制丢失回复'", L"保存成功!",
+       L"网络中断，规则未保存，已重新连接，请重新保存"},
   };
   for (const Save& save : saves) {
     for (const bool arrived : {true, false}) {

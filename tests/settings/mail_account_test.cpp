@@ -218,8 +218,7 @@ TEST_F(MailAccountTest, StoredPasswordNeverReachesThePage) {
 
 TEST_F(MailAccountTest, SavingARowThatIsGoneFailsAndKeepsTheWindow) {
   int id = 8;
-  // Gone since it was loaded: another user removed it.
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"邮箱账号已经被系统或者其它人员修改，请重新打开后再修改！");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存失败!");
   bool open = false;
   EXPECT_NE(Edit(&id,
                  [&](htmlayout::CCoolWindow* w) {
