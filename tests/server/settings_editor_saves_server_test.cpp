@@ -50,7 +50,7 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_cfg_mailtemplate", "1=1");
     keep_->Keep("g_cfg_interfacelist", "1=1");
     keep_->Keep("g_cfg_interfacewarehouse", "1=1");
-    keep_->Keep("g_cfg_otherlist", "ListType=5");
+    keep_->Keep("g_cfg_otherlist", "ListType IN (5, 13)");
   }
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
   static void Click(CCoolWindow* w, const wchar_t* selector) {
@@ -79,6 +79,12 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     m.set_item("InterfaceID", json::value(std::wstring(L"quorv-pda-01")));
     return m;
   }
+  static json::value PositionGroup(int id) {
+    json::value m = json::value::make_map();
+    m.set_item("GroupID", json::value(id));
+    m.set_item("WarehouseID", json::value(1));
+    return m;
+  }
   static void EditPdaName(CCoolWindow* w, const std::wstring& text) {
     Retype(w, L"[field=InterfaceName]", text);
     Find(w, L"#interface_info").set_attribute(L"changed", L"true");
@@ -94,6 +100,7 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
   static int item = 38802, group = 1, rule = 38600, mail = 38801, ip = 38300, user = 2, op = 38300;
   static json::value pda = PdaAuthorisation();
   static int preorderRule = 38200;
+  static json::value shipping = PositionGroup(9);
   struct Case {
     const char* what;
     const char* window;
@@ -161,6 +168,11 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        [](CCoolWindow* w) { Retype(w, L"#edt_keyword", L"两个编辑的关键字"); },
        L"规则已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_cfg_otherlist WHERE RecID=38200 AND ListValue='别人改的关键字'"},
+      {"position group", "GroupSettingWindow", &shipping,
+       "UPDATE g_cfg_otherlist SET ListValue='别人改的分组' WHERE ListType=13 AND ListNO=9",
+       [](CCoolWindow* w) { Retype(w, L"#group_name", L"两个编辑的分组区"); },
+       L"分组已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_otherlist WHERE ListType=13 AND ListNO=9 AND ListValue='别人改的分组'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,6 +202,7 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
   static int none = 0, item = 38802, rule = 38600, mail = 38801, ip = 38300, op = 38300;
   static json::value pda = PdaAuthorisation();
   static int preorderRule = 38201;
+  static json::value returns = PositionGroup(10);
   struct Save {
     const char* what;
     const char* window;
@@ -259,6 +272,10 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        [](CCoolWindow* w) { Retype(w, L"#edt_keyword", L"定制丢失回复"); },
        "SELECT COUNT(*) FROM g_cfg_otherlist WHERE RecID=38201 AND ListValue='定制丢失回复'", L"保存成功!",
        L"网络中断，规则未保存，已重新连接，请重新保存"},
+      {"position group rename", "GroupSettingWindow", &returns,
+       [](CCoolWindow* w) { Retype(w, L"#group_name", L"丢失回复分组区"); },
+       "SELECT COUNT(*) FROM g_cfg_otherlist WHERE ListType=13 AND ListNO=10 AND ListValue='丢失回复分组区'",
+       L"保存成功", L"网络中断，分组未保存，已重新连接，请重新保存", nullptr, true, true},
   };
   for (const Save& save : saves) {
     for (const bool arrived : {true, false}) {
