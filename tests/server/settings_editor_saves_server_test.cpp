@@ -51,6 +51,8 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_cfg_interfacelist", "1=1");
     keep_->Keep("g_cfg_interfacewarehouse", "1=1");
     keep_->Keep("g_cfg_otherlist", "ListType IN (5, 13)");
+    keep_->Keep("g_logistic_address", "1=1");
+    keep_->Keep("g_cfg_logisticlist", "LogisticID=38705");
   }
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
   static void Click(CCoolWindow* w, const wchar_t* selector) {
@@ -101,6 +103,7 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
   static json::value pda = PdaAuthorisation();
   static int preorderRule = 38200;
   static json::value shipping = PositionGroup(9);
+  static int pdd = 38710, yto = 38705;
   struct Case {
     const char* what;
     const char* window;
@@ -173,6 +176,18 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        [](CCoolWindow* w) { Retype(w, L"#group_name", L"两个编辑的分组区"); },
        L"分组已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_cfg_otherlist WHERE ListType=13 AND ListNO=9 AND ListValue='别人改的分组'"},
+      {"courier's sender address", "LogisticAddressWindow", &pdd,
+       "UPDATE g_logistic_address SET LAdr='别人改的地址' WHERE LogisticID=38710",
+       [](CCoolWindow* w) { in::SetEditValue(Find(w, L"[field=LPhone]"), L"0571-22222222"); },
+       L"地址已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_logistic_address WHERE LogisticID=38710 AND LAdr='别人改的地址' AND "
+       "LPhone='0571-88887710'"},
+      {"courier authorisation", "LogisticAuthorizeWindow", &yto,
+       "UPDATE g_cfg_logisticlist SET MonthCard='9999038705' WHERE LogisticID=38705",
+       [](CCoolWindow* w) { in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerCode]"), L"4.5"); },
+       L"物流公司授权已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_logisticlist WHERE LogisticID=38705 AND MonthCard='9999038705' AND "
+       "CustomerCode<>'4.5'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,6 +218,7 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
   static json::value pda = PdaAuthorisation();
   static int preorderRule = 38201;
   static json::value returns = PositionGroup(10);
+  static int yto = 38705;
   struct Save {
     const char* what;
     const char* window;
@@ -276,6 +292,10 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        [](CCoolWindow* w) { Retype(w, L"#group_name", L"丢失回复分组区"); },
        "SELECT COUNT(*) FROM g_cfg_otherlist WHERE ListType=13 AND ListNO=10 AND ListValue='丢失回复分组区'",
        L"保存成功", L"网络中断，分组未保存，已重新连接，请重新保存", nullptr, true, true},
+      {"courier authorisation edit", "LogisticAuthorizeWindow", &yto,
+       [](CCoolWindow* w) { in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerCode]"), L"5.5"); },
+       "SELECT COUNT(*) FROM g_cfg_logisticlist WHERE LogisticID=38705 AND CustomerCode='5.5'", L"保存成功",
+       L"网络中断，物流公司授权未保存，已重新连接，请重新保存", nullptr, true, true},
   };
   for (const Save& save : saves) {
     for (const bool arrived : {true, false}) {
