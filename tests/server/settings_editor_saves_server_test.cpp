@@ -53,6 +53,7 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_cfg_otherlist", "ListType IN (5, 13)");
     keep_->Keep("g_logistic_address", "1=1");
     keep_->Keep("g_cfg_logisticlist", "LogisticID=38705");
+    keep_->Keep("g_cfg_user_defined_field", "1=1");
   }
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
   static void Click(CCoolWindow* w, const wchar_t* selector) {
@@ -80,6 +81,11 @@ class SettingsEditorSavesOnServer : public PickerOnServer {
     m.set_item("recid", json::value(38702));
     m.set_item("InterfaceID", json::value(std::wstring(L"quorv-pda-01")));
     return m;
+  }
+  static void EditUdfSlot(CCoolWindow* w, const std::wstring& text) {
+    EXPECT_TRUE(in::Click(Find(w, L"#tree_user_defined_field option[value='101']")));
+    qvview::Pump();
+    Retype(w, L"#edt_udf_name", text);
   }
   static json::value PositionGroup(int id) {
     json::value m = json::value::make_map();
@@ -188,6 +194,11 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        L"物流公司授权已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_cfg_logisticlist WHERE LogisticID=38705 AND MonthCard='9999038705' AND "
        "CustomerCode<>'4.5'"},
+      {"user defined field", "UserDefineFieldWindow", nullptr,
+       "UPDATE g_cfg_user_defined_field SET UdfName='别人改的来源' WHERE UdfID=101",
+       [](CCoolWindow* w) { EditUdfSlot(w, L"两个编辑的来源"); },
+       L"自定义属性已经被系统或者其它人员修改，请重新打开后再修改！",
+       "SELECT COUNT(*) FROM g_cfg_user_defined_field WHERE UdfID=101 AND UdfName='别人改的来源'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -296,6 +307,9 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        [](CCoolWindow* w) { in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerCode]"), L"5.5"); },
        "SELECT COUNT(*) FROM g_cfg_logisticlist WHERE LogisticID=38705 AND CustomerCode='5.5'", L"保存成功",
        L"网络中断，物流公司授权未保存，已重新连接，请重新保存", nullptr, true, true},
+      {"user defined field", "UserDefineFieldWindow", nullptr, [](CCoolWindow* w) { EditUdfSlot(w, L"丢失回复来源"); },
+       "SELECT COUNT(*) FROM g_cfg_user_defined_field WHERE UdfID=101 AND UdfName='丢失回复来源'", L"保存成功!",
+       L"网络中断，自定义属性未保存，已重新连接，请重新保存", nullptr, false},
   };
   for (const Save& save : saves) {
     for (const bool arrived : {true, false}) {
