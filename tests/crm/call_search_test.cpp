@@ -212,5 +212,21 @@ TEST_F(CallSearchTest, AnAppendAndAFieldSaveAreWholeOrNothing) {
   EXPECT_EQ(Query("select HandleInfo||'|'||Reserve2 from g_callcenter_list where RecID=5"), "客户要求退货|微信");
 }
 
+// Another user saves the call's fields while they are shown here: this save is refused,
+// the other change stays and no note is written.
+TEST_F(CallSearchTest, AFieldSaveOverAnotherUsersChangeIsRefused) {
+  Run("HisCallWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    Choose(w, L"5");
+    ShowTab(w, L"udf");
+    in::PickOption(FindCtrl(w, "#udf_list [field='Reserve2']").find_first(L"popup > option[value='2']"));
+    db_.Exec("update g_callcenter_list set Reserve3='别人填的' where RecID=5");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"来电记录已经被系统或者其它人员修改，请重新打开后再修改！");
+    in::Click(Find(w, L"#btn_save_info"));
+  });
+  EXPECT_EQ(Query("select Reserve2||'|'||Reserve3 from g_callcenter_list where RecID=5"), "电话|别人填的");
+  EXPECT_EQ(Query("select count(*) from g_note_list where TargetID=5"), "1");
+}
+
 }  // namespace
 }  // namespace qvtest
