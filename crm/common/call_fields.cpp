@@ -10,6 +10,8 @@
 #include "crm/common/checked_call.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/value.h"
 
@@ -97,14 +99,56 @@ int LayOutConfiguredFields(const element& header, std::initializer_list<element>
   return calls;
 }
 
-void SaveLinkedCustomer(const element& pane, win::HWND owner) {
-  if (GetElemInt(pane, "[field='CustomerID']", 0) <= 0) return ShowMessage(true, L"当前没有关联的客户!", owner);
-  bool failed = false;
+namespace {
+constexpr wchar_t kLoadedCustomer[] = L"loaded_customer";
+
+// The columns the pane's update writes, joined (a null apart from an empty text).
+std::wstring CustomerCells(int customerId, bool lock) {
+  std::wstring cells;
+  ForEachServerRow(std::string("SELECT bBlack, CustomerName, sex, BirthDay, EMail, QQ, age, Remark, UserDefineField1, "
+                               "UserDefineField2, UserDefineField3, UserDefineField4, UserDefineField5, "
+                               "UserDefineField6 FROM g_customer_customerlist WHERE CustomerID=:CustomerID") +
+                       (lock ? " FOR UPDATE" : ""),
+                   [&](const soci::row& r) {
+                     for (std::size_t i = 0; i < r.size(); ++i)
+                       cells += (r.get_indicator(i) == soci::i_null ? L"\x01" : qv::Utf8ToWide(db::CellText(r, i))) +
+                                std::wstring(1, L'\x1f');
+                     return false;
+                   },
+                   {customerId});
+  return cells;
+}
+}  // namespace
+
+void KeepLinkedCustomer(const element& pane, int customerId) {
+  if (!pane) return;
+  pane.remove_attribute(kLoadedCustomer);
+  if (customerId < 1) return;
   try {
-    CallCheckedMethod(pane, "update", {json::value("crm_callcenter_update_customerinfo")});
+    pane.set_attribute(kLoadedCustomer, CustomerCells(customerId, false));
+  } catch (const std::exception&) {
+    // Nothing kept: the save then writes as before, unchecked.
+  }
+}
+
+void SaveLinkedCustomer(const element& pane, win::HWND owner) {
+  const int customerId = GetElemInt(pane, "[field='CustomerID']", 0);
+  if (customerId <= 0) return ShowMessage(true, L"当前没有关联的客户!", owner);
+  const wchar_t* kept = pane.get_attribute(kLoadedCustomer);
+  const std::wstring loaded = kept ? kept : L"";
+  bool failed = false, changed = false;
+  try {
+    CTransactionGuard guard(CreateDbConnection());
+    changed = kept && CustomerCells(customerId, true) != loaded;
+    if (!changed) {
+      CallCheckedMethod(pane, "update", {json::value("crm_callcenter_update_customerinfo")});
+      guard.Commit();
+    }
   } catch (const std::exception&) {
     failed = true;
   }
+  if (changed) return ShowMessage(true, L"客户资料已经被系统或者其它人员修改，请重新打开后再修改！", owner);
+  if (!failed) KeepLinkedCustomer(pane, customerId);
   ShowMessage(true, failed ? L"网络错误，请重试" : L"保存成功!", owner);
 }
 

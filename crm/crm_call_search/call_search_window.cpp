@@ -210,6 +210,7 @@ bool CCallSearchWindow::OnRowClick(const element&, void*) {
              L"未找到已关联的订单信息");
     BindPane(FindCtrl(this, "#tb_cusinfo"), "crm_callcenter_get_customerinfo_customerid",
              CallSearchRowInt(row, L"data-CustomerID"), L"未找到已关联的客户信息");
+    call_fields::KeepLinkedCustomer(FindCtrl(this, "#tb_cusinfo"), CallSearchRowInt(row, L"data-CustomerID"));
     call_fields::KeepLoadedFieldValues(udf_);
     LoadCall(recId);
   } catch (const std::exception&) {
