@@ -12,6 +12,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -325,8 +326,11 @@ void CCrmAdvancedSearchWindow::OnRename() {
     if (name == current) return;
     if (FirstInt("select count(*) from g_cfg_customerclass where TreeFlag=0 and ClassName=:p1;", {name}) > 0)
       return ShowMessage(true, L"分组名已存在!", hwnd());
-    ExecuteSql("update g_cfg_customerclass set ClassName=:p1 where ClassID=:p2",
-               {db::SqlValue(name), ClassId()});
+    // Renamed only from the name offered: another user's rename meanwhile is not overwritten.
+    if (ExecuteCountingRows(*CreateDbConnection(),
+                            "update g_cfg_customerclass set ClassName=:p1 where ClassID=:p2 AND ClassName=:p3",
+                            {db::SqlValue(name), ClassId(), db::SqlValue(current)}) == 0)
+      ShowMessage(true, L"客户分组已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
   } catch (const std::exception&) {
     ShowMessage(true, kSearchNetworkError, hwnd());
   }
