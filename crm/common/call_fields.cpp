@@ -105,17 +105,18 @@ constexpr wchar_t kLoadedCustomer[] = L"loaded_customer";
 // The columns the pane's update writes, joined (a null apart from an empty text).
 std::wstring CustomerCells(int customerId, bool lock) {
   std::wstring cells;
-  ForEachServerRow(std::string("SELECT bBlack, CustomerName, sex, BirthDay, EMail, QQ, age, Remark, UserDefineField1, "
-                               "UserDefineField2, UserDefineField3, UserDefineField4, UserDefineField5, "
-                               "UserDefineField6 FROM g_customer_customerlist WHERE CustomerID=:CustomerID") +
-                       (lock ? " FOR UPDATE" : ""),
-                   [&](const soci::row& r) {
-                     for (std::size_t i = 0; i < r.size(); ++i)
-                       cells += (r.get_indicator(i) == soci::i_null ? L"\x01" : qv::Utf8ToWide(db::CellText(r, i))) +
-                                std::wstring(1, L'\x1f');
-                     return false;
-                   },
-                   {customerId});
+  ForEachServerRow(
+      std::string("SELECT bBlack, CustomerName, sex, BirthDay, EMail, QQ, age, Remark, UserDefineField1, "
+                  "UserDefineField2, UserDefineField3, UserDefineField4, UserDefineField5, "
+                  "UserDefineField6 FROM g_customer_customerlist WHERE CustomerID=:CustomerID") +
+          (lock ? " FOR UPDATE" : ""),
+      [&](const soci::row& r) {
+        for (std::size_t i = 0; i < r.size(); ++i)
+          cells += (r.get_indicator(i) == soci::i_null ? L"\x01" : qv::Utf8ToWide(db::CellText(r, i))) +
+                   std::wstring(1, L'\x1f');
+        return false;
+      },
+      {customerId});
   return cells;
 }
 }  // namespace

@@ -104,7 +104,8 @@ BatchSend SendQueuedBatch(const std::wstring& batchNo) {
   // After a lost reply the rows tell what the command did; it is sent once only.
   const auto readRows = [&] {
     ForEachServerRow(
-        "SELECT IFNULL(SUM(IF(CurStatus=3, SendCount, 0)), 0), IFNULL(SUM(IF(CurStatus IN (1, 2), SmsCount, 0)), 0) "
+        "SELECT IFNULL(SUM(IF(CurStatus=3, SendCount, 0)), 0), IFNULL(SUM(IF(CurStatus IN (1, 2), SmsCount, "
+        "0)), 0) "
         "FROM g_sms_send WHERE BatchNO=:BatchNO",
         [&](const soci::row& row) {
           sent = db::CellInt(row, 0);
@@ -115,7 +116,8 @@ BatchSend SendQueuedBatch(const std::wstring& batchNo) {
     return true;
   };
   const db::GuardedResult r = db::GuardedChange(
-      "sms batch send", [&] { CrmUtils::SendSmsBatchOrRaise(batchNo, status, out.sent, out.message); }, readRows);
+      "sms batch send", [&] { CrmUtils::SendSmsBatchOrRaise(batchNo, status, out.sent, out.message); },
+      readRows);
   if (!r.readBack) {
     // Answered, or refused as before: nothing went out.
     if (r.outcome != db::GuardedOutcome::kDone) out.sent = 0;
@@ -131,11 +133,13 @@ BatchSend SendQueuedBatch(const std::wstring& batchNo) {
 }
 
 std::wstring BatchSendText(const std::wstring& batchNo, int queued, const BatchSend& send, bool test) {
-  if (send.kind == BatchSend::kUnknown) return std::wstring(change_outcome::kUnknown) + L"\n发送批号 " + batchNo;
+  if (send.kind == BatchSend::kUnknown)
+    return std::wstring(change_outcome::kUnknown) + L"\n发送批号 " + batchNo;
   std::wstring text = test ? TestResultText(batchNo, send.sent) : SendResultText(batchNo, queued, send.sent);
   if (send.kind == BatchSend::kAnswered) return text;
   text = change_outcome::kStoredPrefix + text;
-  if (send.waiting > 0) text += L"\n待发送 " + std::to_wstring(send.waiting) + L" 条，未重复发送，可在短信记录中查看";
+  if (send.waiting > 0)
+    text += L"\n待发送 " + std::to_wstring(send.waiting) + L" 条，未重复发送，可在短信记录中查看";
   return text;
 }
 

@@ -53,8 +53,8 @@ std::wstring TestResultText(const std::wstring& batchNo, int sent);
 struct BatchSend {
   enum Kind { kAnswered, kReadBack, kUnknown } kind = kAnswered;
   int sent = 0;
-  int waiting = 0;        // read back: rows still queued
-  std::wstring message;   // the command's answer
+  int waiting = 0;       // read back: rows still queued
+  std::wstring message;  // the command's answer
 };
 BatchSend SendQueuedBatch(const std::wstring& batchNo);
 // The text to tell: SendResultText (TestResultText with `test`); after a read back the

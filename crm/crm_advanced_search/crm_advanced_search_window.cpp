@@ -289,11 +289,12 @@ void CCrmAdvancedSearchWindow::OnSave() {
         break;
       case 2:
         // Only over the conditions this window read: another user's save meanwhile is kept.
-        if (ExecuteCountingRows(*CreateDbConnection(),
-                                "update g_cfg_customerclass set statement=:p1, data=:p2 where ClassID=:p3 AND "
-                                "IFNULL(data, '')=:p4;",
-                                {db::SqlValue(built.statement), db::SqlValue(data), ClassId(),
-                                 db::SqlValue(loadedData_)}) == 0 &&
+        if (ExecuteCountingRows(
+                *CreateDbConnection(),
+                "update g_cfg_customerclass set statement=:p1, data=:p2 where ClassID=:p3 AND "
+                "IFNULL(data, '')=:p4;",
+                {db::SqlValue(built.statement), db::SqlValue(data), ClassId(), db::SqlValue(loadedData_)}) ==
+                0 &&
             // No row changed: the same conditions saved again, or another user's change.
             FirstInt("select count(*) from g_cfg_customerclass where ClassID=:p1 AND IFNULL(data, '')=:p2;",
                      {ClassId(), db::SqlValue(data)}) == 0)
@@ -336,9 +337,10 @@ void CCrmAdvancedSearchWindow::OnRename() {
     if (FirstInt("select count(*) from g_cfg_customerclass where TreeFlag=0 and ClassName=:p1;", {name}) > 0)
       return ShowMessage(true, L"分组名已存在!", hwnd());
     // Renamed only from the name offered: another user's rename meanwhile is not overwritten.
-    if (ExecuteCountingRows(*CreateDbConnection(),
-                            "update g_cfg_customerclass set ClassName=:p1 where ClassID=:p2 AND ClassName=:p3",
-                            {db::SqlValue(name), ClassId(), db::SqlValue(current)}) == 0)
+    if (ExecuteCountingRows(
+            *CreateDbConnection(),
+            "update g_cfg_customerclass set ClassName=:p1 where ClassID=:p2 AND ClassName=:p3",
+            {db::SqlValue(name), ClassId(), db::SqlValue(current)}) == 0)
       ShowMessage(true, L"客户分组已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
   } catch (const std::exception&) {
     ShowMessage(true, kSearchNetworkError, hwnd());

@@ -14,8 +14,8 @@
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
-#include "crm/common/checked_call.h"
 #include "crm/common/call_fields.h"
+#include "crm/common/checked_call.h"
 #include "crm/crm_call_search/call_history_import.h"
 #include "crm/crm_call_search/call_search_filter.h"
 #include "db/soci/db_error.h"
@@ -320,12 +320,16 @@ void CCallSearchWindow::OnSaveInfo() {
         noteRow = change_outcome::LastInsertId();
         guard.Commit();
       },
-      [&] { return noteRow > 0 && change_outcome::HasRow("SELECT 1 FROM g_note_list WHERE RecID=:RecID", {noteRow}); });
+      [&] {
+        return noteRow > 0 &&
+               change_outcome::HasRow("SELECT 1 FROM g_note_list WHERE RecID=:RecID", {noteRow});
+      });
   if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && changedMeanwhile)
     return ShowMessage(true, L"来电记录已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
   if (r.outcome == db::GuardedOutcome::kFailed) {
     if (r.reconnectFailed) return;
-    return ShowMessage(true, r.readBack ? L"网络中断，来电记录未保存，已重新连接，请重新保存" : L"保存失败!", hwnd());
+    return ShowMessage(true, r.readBack ? L"网络中断，来电记录未保存，已重新连接，请重新保存" : L"保存失败!",
+                       hwnd());
   }
   if (r.outcome != db::GuardedOutcome::kDone) {
     if (!r.reconnectFailed) ShowMessage(true, change_outcome::kUnknown, hwnd());

@@ -186,9 +186,9 @@ void CSmsSendMarketingWindow::OnSend() {
     case crm_sms::BatchQueue::kNotQueued:
       return;
   }
-  ShowMessage(false,
-              crm_sms::BatchSendText(batch, static_cast<int>(numbers.size()), crm_sms::SendQueuedBatch(batch)),
-              hwnd());
+  ShowMessage(
+      false, crm_sms::BatchSendText(batch, static_cast<int>(numbers.size()), crm_sms::SendQueuedBatch(batch)),
+      hwnd());
   CloseWithResult(this, 1);
 }
 

@@ -122,8 +122,10 @@ void CSmsSendSimpleWindow::OnSend() {
     return CloseWithResult(this, 1);
   }
   if (send.sent > 0) {
-    ShowMessage(false, send.kind == crm_sms::BatchSend::kReadBack ? L"网络中断，已重新连接并核对：发送成功!" : L"发送成功!",
-                hwnd());
+    ShowMessage(
+        false,
+        send.kind == crm_sms::BatchSend::kReadBack ? L"网络中断，已重新连接并核对：发送成功!" : L"发送成功!",
+        hwnd());
     return CloseWithResult(this, 1);
   }
   if (send.kind == crm_sms::BatchSend::kReadBack) {

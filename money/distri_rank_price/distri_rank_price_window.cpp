@@ -202,9 +202,10 @@ void CDistriRankPriceWindow::OnModifyRank() {
     if (RankNameTaken(name)) return Say(L"该分销商级别已存在!");
     try {
       // Renamed only from the name offered: another user's rename meanwhile is not overwritten.
-      if (ExecuteCountingRows(*CreateDbConnection(),
-                              "update g_cfg_distri_ranklist set RankName=:p1 where RankID=:RankID AND RankName=:Shown",
-                              {name, rank, current}) == 0) {
+      if (ExecuteCountingRows(
+              *CreateDbConnection(),
+              "update g_cfg_distri_ranklist set RankName=:p1 where RankID=:RankID AND RankName=:Shown",
+              {name, rank, current}) == 0) {
         RefreshRankChoices();
         return Say(L"分销商级别已经被系统或者其它人员修改，请重新打开后再修改！");
       }

@@ -14,8 +14,8 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/loaded_save.h"
 #include "services/basic_tools/text_tools.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -72,7 +72,8 @@ void CAutoPreTradeDetailWindow::OnCreate(void* param) {
         },
         {recId_});
     if (!found) return ShowMessage(false, L"无效的规则ID!", hwnd());
-    loaded_ = change_outcome::LoadedRecord("SELECT ListNO, ListValue FROM g_cfg_otherlist WHERE RecID=:RecID", {recId_});
+    loaded_ = change_outcome::LoadedRecord("SELECT ListNO, ListValue FROM g_cfg_otherlist WHERE RecID=:RecID",
+                                           {recId_});
     loaded_.Load();
     const element info = FindCtrl(this, "#tb_info");
     info.set_attribute(L"orig_type", std::to_wstring(listNo));
@@ -157,7 +158,8 @@ void CAutoPreTradeDetailWindow::Insert(int listNo, const std::wstring& value) {
     else if (listNo == kRuleSpecKeyword)
       ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListNO=5, ListValue=:p1", {value});
     else
-      ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListNO=:ListNO, ListValue=:p1", {listNo, value});
+      ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListNO=:ListNO, ListValue=:p1",
+                 {listNo, value});
     return std::wstring();
   };
   // No such rule before the insert (checked above): one found is the one sent.
@@ -171,16 +173,21 @@ void CAutoPreTradeDetailWindow::Insert(int listNo, const std::wstring& value) {
 // that very row.
 bool CAutoPreTradeDetailWindow::StoredRule(int listNo, const std::wstring& value, int recId) {
   if (listNo == 0)
-    return recId ? RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID AND ListType=5 AND NOT ListNO>0 "
-                              "AND ListValue=:Value",
-                              {recId, value})
-                 : RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND NOT ListNO>0 AND ListValue=:Value",
-                              {value});
-  return recId ? RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID AND ListType=5 AND ListNO=:NO AND "
-                            "ListValue=:Value",
-                            {recId, listNo, value})
-               : RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND ListNO=:NO AND ListValue=:Value",
-                            {listNo, value});
+    return recId ? RuleExists(
+                       "SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID AND ListType=5 AND NOT ListNO>0 "
+                       "AND ListValue=:Value",
+                       {recId, value})
+                 : RuleExists(
+                       "SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND NOT ListNO>0 AND "
+                       "ListValue=:Value",
+                       {value});
+  return recId ? RuleExists(
+                     "SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID AND ListType=5 AND ListNO=:NO AND "
+                     "ListValue=:Value",
+                     {recId, listNo, value})
+               : RuleExists(
+                     "SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND ListNO=:NO AND ListValue=:Value",
+                     {listNo, value});
 }
 
 void CAutoPreTradeDetailWindow::Update(int listNo, const std::wstring& value) {
@@ -224,8 +231,9 @@ void CAutoPreTradeDetailWindow::Update(int listNo, const std::wstring& value) {
       changed = ExecuteCountingRows(s, "UPDATE g_cfg_otherlist SET ListValue=:p1, ListNO=5 WHERE RecID=:p2 ",
                                     {value, recId_});
     else
-      changed = ExecuteCountingRows(s, "UPDATE g_cfg_otherlist SET ListNO=:NO, ListValue=:Value WHERE RecID=:RecID ",
-                                    {listNo, value, recId_});
+      changed = ExecuteCountingRows(
+          s, "UPDATE g_cfg_otherlist SET ListNO=:NO, ListValue=:Value WHERE RecID=:RecID ",
+          {listNo, value, recId_});
     // A rule deleted meanwhile (or never there) updates nothing: no success to report.
     if (changed == 0 && !RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID", {recId_}))
       return L"无效的规则ID!";

@@ -13,8 +13,8 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/loaded_save.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -126,7 +126,8 @@ void CUserDefineFieldWindow::OnSlotChosen() {
 }
 
 void CUserDefineFieldWindow::LoadSlot(int id) {
-  loaded_ = change_outcome::LoadedRecord("SELECT UdfName, bUsed FROM g_cfg_user_defined_field WHERE UdfID=:UdfID", {id});
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT UdfName, bUsed FROM g_cfg_user_defined_field WHERE UdfID=:UdfID", {id});
   loadedSlot_ = id;
   try {
     loaded_.Load();

@@ -67,7 +67,8 @@ inline change_outcome::Told SaveLoaded(win::HWND owner, const LoadedSave& save) 
 // A form's insert or update inside SaveLoaded's write: a lost connection is raised as a
 // lost reply; another failure gives `duplicate` for the name refusal (-2) or `failed`.
 inline std::wstring FormWrite(const htmlayout::dom::element& form, const char* method, const json::value& key,
-                              const json::value& id, const std::wstring& duplicate, const std::wstring& failed) {
+                              const json::value& id, const std::wstring& duplicate,
+                              const std::wstring& failed) {
   json::value result;
   if (id.is_undefined())
     form.xcall(method, {key}, &result);

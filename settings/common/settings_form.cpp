@@ -225,7 +225,8 @@ std::vector<ChangedSetting> ChangedSettings(const element& root) {
     }
     written.insert(key);
     std::optional<std::wstring> loaded;
-    if (const wchar_t* kept = root.find_first(KeySelector(key).c_str()).get_attribute(kLoadedAttr)) loaded = kept;
+    if (const wchar_t* kept = root.find_first(KeySelector(key).c_str()).get_attribute(kLoadedAttr))
+      loaded = kept;
     out.push_back({qv::WideToUtf8(key), qv::WideToUtf8(value), e, loaded, false});
   }
   return out;

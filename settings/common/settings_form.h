@@ -63,7 +63,8 @@ std::vector<ChangedSetting> ChangedSettings(const htmlayout::dom::element& root)
 bool BuildSettingsChangeLog(const htmlayout::dom::element& root, std::wstring& text);
 
 enum class SaveOutcome { kSaved, kFailed, kUnknown };
-inline constexpr wchar_t kSettingsChangedMeanwhile[] = L"设置已经被系统或者其它人员修改，请重新打开后再修改！";
+inline constexpr wchar_t kSettingsChangedMeanwhile[] =
+    L"设置已经被系统或者其它人员修改，请重新打开后再修改！";
 // Raised by SaveChangedSettings for a key another user (or the system) stored since the
 // page read it; SaveInOneTransaction then tells kSettingsChangedMeanwhile, nothing written.
 struct SettingChangedMeanwhile {};

@@ -242,12 +242,14 @@ void CEmailTemplateWindow::OnSave() {
   save.loaded = &loaded_;
   save.changedText = L"邮件模板已经被系统或者其它人员修改，请重新打开后再修改！";
   save.write = [&] {
-    ExecuteSql("UPDATE g_cfg_mailtemplate SET MailTitle=:p1, bHtml=:p2, MailBody=:p3 WHERE TemplateID=:p4", values);
+    ExecuteSql("UPDATE g_cfg_mailtemplate SET MailTitle=:p1, bHtml=:p2, MailBody=:p3 WHERE TemplateID=:p4",
+               values);
     return std::wstring();
   };
   save.stored = [&] {
     return change_outcome::HasRow(
-        "SELECT 1 FROM g_cfg_mailtemplate WHERE MailTitle=:p1 AND bHtml=:p2 AND MailBody=:p3 AND TemplateID=:p4",
+        "SELECT 1 FROM g_cfg_mailtemplate WHERE MailTitle=:p1 AND bHtml=:p2 AND MailBody=:p3 AND "
+        "TemplateID=:p4",
         values);
   };
   save.texts = {L"保存成功!", L"网络中断，邮件模板未保存，已重新连接，请重新保存", kNetworkError, true};

@@ -137,17 +137,18 @@ void CFlagWindow::SwitchKind(int kind) {
 // The kind's flags as stored, one text, so a save can tell another user's change of them.
 std::wstring CFlagWindow::FlagSnapshot(int kind, bool lock) {
   std::wstring out;
-  ForEachServerRow(std::string("SELECT FlagID, FlagName, BgColor FROM g_cfg_recordflag WHERE FlagType=:FlagType "
-                               "ORDER BY FlagID") +
-                       (lock ? " FOR UPDATE" : ""),
-                   [&](const soci::row& r) {
-                     for (std::size_t i = 0; i < r.size(); ++i)
-                       out += (r.get_indicator(i) == soci::i_null ? L"\x01" : qv::Utf8ToWide(db::CellText(r, i))) +
-                              std::wstring(1, L'\x1f');
-                     out += L'\n';
-                     return true;
-                   },
-                   {kind});
+  ForEachServerRow(
+      std::string("SELECT FlagID, FlagName, BgColor FROM g_cfg_recordflag WHERE FlagType=:FlagType "
+                  "ORDER BY FlagID") +
+          (lock ? " FOR UPDATE" : ""),
+      [&](const soci::row& r) {
+        for (std::size_t i = 0; i < r.size(); ++i)
+          out += (r.get_indicator(i) == soci::i_null ? L"\x01" : qv::Utf8ToWide(db::CellText(r, i))) +
+                 std::wstring(1, L'\x1f');
+        out += L'\n';
+        return true;
+      },
+      {kind});
   return out;
 }
 

@@ -13,9 +13,9 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/loaded_save.h"
-#include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "services/basic_tools/sys_config.h"
+#include "settings/common/loaded_save.h"
 #include "widgets/layouts/cache_items.h"
 
 using htmlayout::dom::element;
@@ -105,8 +105,8 @@ void CGroupSettingWindow::OnSave() {
   // The name is unique (checked above): a new group of that name is the one sent.
   if (groupId_ <= 0)
     save.stored = [&] {
-      return change_outcome::HasRow("SELECT 1 FROM g_cfg_otherlist WHERE ListType=13 AND ListValue=:GroupName",
-                                    {name});
+      return change_outcome::HasRow(
+          "SELECT 1 FROM g_cfg_otherlist WHERE ListType=13 AND ListValue=:GroupName", {name});
     };
   save.texts = {L"保存成功", L"网络中断，分组未保存，已重新连接，请重新保存", L"网络错误，请重试", false};
   if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;

@@ -37,7 +37,8 @@ void CInOutItemWindow::OnCreate(void* param) {
   form_.xcall("bind", {json::value("cfg_single_inoutitem"), json::value(itemId_)});
   FindCtrl(this, "#edt_itemname").set_attribute(L"orig_value", GetCtrlText(this, "#edt_itemname", L""));
   loaded_ = change_outcome::LoadedRecord(
-      "SELECT ItemName, ItemType, bCost, bOtherIn, bBlockUp FROM g_cfg_inoutitemlist WHERE ItemID=:ItemID", {itemId_});
+      "SELECT ItemName, ItemType, bCost, bOtherIn, bBlockUp FROM g_cfg_inoutitemlist WHERE ItemID=:ItemID",
+      {itemId_});
   try {
     loaded_.Load();
   } catch (const std::exception&) {
@@ -80,8 +81,8 @@ void CInOutItemWindow::OnSave() {
   save.loaded = edit ? &loaded_ : nullptr;
   save.changedText = L"收支项目已经被系统或者其它人员修改，请重新打开后再修改！";
   save.write = [&] {
-    return edit ? settings::FormWrite(form_, "update", json::value("cfg_update_inoutitem"), json::value(itemId_),
-                                      L"该收支项目名称已存在!", L"保存收支项目失败!")
+    return edit ? settings::FormWrite(form_, "update", json::value("cfg_update_inoutitem"),
+                                      json::value(itemId_), L"该收支项目名称已存在!", L"保存收支项目失败!")
                 : settings::FormWrite(form_, "insert", json::value("cfg_insert_inoutitem"), json::value(),
                                       L"该收支项目名称已存在!", L"保存收支项目失败!");
   };

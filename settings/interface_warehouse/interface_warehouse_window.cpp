@@ -15,10 +15,10 @@
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/loaded_save.h"
 #include "platform/win/dialogs.h"
-#include "services/field_transform/interface_types.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "services/field_transform/interface_types.h"
+#include "settings/common/loaded_save.h"
 #include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;
@@ -117,7 +117,8 @@ void CInterfaceWarehouse::OnCreate(void* param) {
       // The record with its warehouses, as the save rewrites both.
       loaded_ = change_outcome::LoadedRecord(
           "SELECT InterfaceType, InterfaceID, InterfaceName, InterfaceInfo, ModifyTime, (SELECT "
-          "GROUP_CONCAT(w.WarehouseID) FROM g_cfg_interfacewarehouse w WHERE w.InterfaceID=l.InterfaceID) FROM "
+          "GROUP_CONCAT(w.WarehouseID) FROM g_cfg_interfacewarehouse w WHERE w.InterfaceID=l.InterfaceID) "
+          "FROM "
           "g_cfg_interfacelist l WHERE Recid=:Recid",
           {Recid});
       loaded_.Load();

@@ -128,7 +128,8 @@ void CLoginIpDetailWindow::OnSave() {
     return std::wstring();
   };
   save.stored = [&] {
-    return logRow > 0 && change_outcome::HasRow("SELECT 1 FROM g_login_admin_log WHERE RecID=:RecID", {logRow});
+    return logRow > 0 &&
+           change_outcome::HasRow("SELECT 1 FROM g_login_admin_log WHERE RecID=:RecID", {logRow});
   };
   save.texts = {L"操作成功!", L"网络中断，IP白名单未保存，已重新连接，请重新保存", L"网络错误，请重试", true};
   if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;

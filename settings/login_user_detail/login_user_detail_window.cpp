@@ -90,8 +90,9 @@ void CLoginUserDetailWindow::OnSave() {
   save.loaded = userId_ ? &loaded_ : nullptr;
   save.changedText = L"白名单用户已经被系统或者其它人员修改，请重新打开后再修改！";
   save.write = [&] {
-    return settings::FormWrite(form_, userId_ ? "update" : "insert", json::value(userId_ ? kLuUpdate : kLuInsert),
-                               json::value(), L"", L"保存失败！");
+    return settings::FormWrite(form_, userId_ ? "update" : "insert",
+                               json::value(userId_ ? kLuUpdate : kLuInsert), json::value(), L"",
+                               L"保存失败！");
   };
   // A user is listed once (its id is the key): a new entry found is the one sent.
   const int picked = GetCtrlInt(this, "#user_id", 0);

@@ -7,9 +7,9 @@
 #include "db/soci/db_error.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/loaded_save.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -61,7 +61,8 @@ void CLogisticAddressWindow::OnCreate(void* param) {
     return;
   }
   loaded_ = change_outcome::LoadedRecord(
-      "SELECT LLinkMan,LPhone,LZip,LProvince,LCity,LTown,LAdr FROM g_logistic_address WHERE LogisticID=:LogisticID",
+      "SELECT LLinkMan,LPhone,LZip,LProvince,LCity,LTown,LAdr FROM g_logistic_address WHERE "
+      "LogisticID=:LogisticID",
       {LogisticID});
   try {
     loaded_.Load();
@@ -87,7 +88,8 @@ void CLogisticAddressWindow::OnSave() {
   save.write = [&] {
     json::value r;
     FindCtrl(this, "#warehouse_info").xcall("update", {json::value(kSave), json::value(LogisticID)}, &r);
-    if (r.is_map() && db::IsConnectionLost(ValueToInt(r.get_item("code"), 0))) change_outcome::RaiseOnFormFailure(r);
+    if (r.is_map() && db::IsConnectionLost(ValueToInt(r.get_item("code"), 0)))
+      change_outcome::RaiseOnFormFailure(r);
     return FormError(r);
   };
   save.texts = {L"保存成功", L"网络中断，地址未保存，已重新连接，请重新保存", L"数据库错误", false};

@@ -14,9 +14,9 @@
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/loaded_save.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -180,7 +180,8 @@ void CopyPlatformCodes(int logisticId, const std::wstring& code) {
 void FormCall(const element& form, const char* method, const char* sql, int id) {
   json::value r;
   form.xcall(method, {json::value(sql), json::value(id)}, &r);
-  if (r.is_map() && db::IsConnectionLost(ValueToInt(r.get_item("code"), 0))) change_outcome::RaiseOnFormFailure(r);
+  if (r.is_map() && db::IsConnectionLost(ValueToInt(r.get_item("code"), 0)))
+    change_outcome::RaiseOnFormFailure(r);
   if (r.is_map() && ValueToInt(r.get_item("code"), 0) != 0)
     throw db::DbError(qv::WideToUtf8(ValueToText(r.get_item("error"), L"", false)),
                       ValueToInt(r.get_item("code"), 0));
@@ -252,8 +253,8 @@ void CLogisticAuthorizeWindow::OnCreate(void* param) {
     AfterLoad();
     // What the form shows and the JD columns the save writes besides it.
     const std::string load = variant_->load;
-    loaded_ = change_outcome::LoadedRecord("select LogisticCode, MonthCard, " + load.substr(load.find(' ') + 1),
-                                           {LogisticID});
+    loaded_ = change_outcome::LoadedRecord(
+        "select LogisticCode, MonthCard, " + load.substr(load.find(' ') + 1), {LogisticID});
     loaded_.Load();
   } catch (const std::exception& e) {
     // What could not be loaded must not be saved over the stored account.

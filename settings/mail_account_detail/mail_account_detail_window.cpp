@@ -12,9 +12,9 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/loaded_save.h"
 #include "services/crm_utils/crm_mail.h"
 #include "services/crm_utils/mail_accounts.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -153,10 +153,13 @@ void CMailAccountDetailWindow::OnSave() {
       soci::session& s = *CreateDbConnection();
       const long long changed =
           Trim(f.password).empty()
-              ? ExecuteCountingRows(s, kUpdateKeepingPassword, {f.name, f.login, f.smtp, f.port, blocked, accountId_})
-              : ExecuteCountingRows(s, kUpdate, {f.name, f.login, f.password, f.smtp, f.port, blocked, accountId_});
+              ? ExecuteCountingRows(s, kUpdateKeepingPassword,
+                                    {f.name, f.login, f.smtp, f.port, blocked, accountId_})
+              : ExecuteCountingRows(s, kUpdate,
+                                    {f.name, f.login, f.password, f.smtp, f.port, blocked, accountId_});
       // An unchanged row counts as not changed: only a row that is gone fails.
-      if (changed == 0 && FirstInt("SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=:p1", {accountId_}) == 0)
+      if (changed == 0 &&
+          FirstInt("SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=:p1", {accountId_}) == 0)
         return L"保存失败!";
       return L"";
     }

@@ -3,10 +3,10 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "platform/htmlayout/events.h"
-#include "settings/common/loaded_save.h"
-#include "services/basic_tools/pickers.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "services/basic_tools/pickers.h"
 #include "services/basic_tools/sys_config.h"
+#include "settings/common/loaded_save.h"
 #include "widgets/layouts/cache_items.h"
 
 using htmlayout::dom::element;

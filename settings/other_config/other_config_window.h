@@ -57,6 +57,6 @@ class COtherConfig : public CBaseWindow {
   json::value* map_ = nullptr;
   const settings::OtherConfigPage* page_ = nullptr;
   bool choose_ = false;
-  int shownId_ = 0;          // the entry last picked and the name it showed
+  int shownId_ = 0;  // the entry last picked and the name it showed
   std::wstring shownName_;
 };

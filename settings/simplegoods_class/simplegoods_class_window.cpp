@@ -105,9 +105,11 @@ void CSimpleGoodsClassWindow::OnSave() {
   // The name was free before the insert, so a group of that name is the one sent; an
   // edited group holds what was sent.
   save.stored = [&] {
-    return isNew ? change_outcome::HasRow("SELECT 1 FROM g_cfg_simplegoodsclass WHERE ClassName=:ClassName", {name})
+    return isNew ? change_outcome::HasRow("SELECT 1 FROM g_cfg_simplegoodsclass WHERE ClassName=:ClassName",
+                                          {name})
                  : change_outcome::HasRow(
-                       "SELECT 1 FROM g_cfg_simplegoodsclass WHERE ClassID=:ClassID AND ClassName=:ClassName AND "
+                       "SELECT 1 FROM g_cfg_simplegoodsclass WHERE ClassID=:ClassID AND ClassName=:ClassName "
+                       "AND "
                        "ClassCondition=:ClassCondition",
                        {classId_, name, condition});
   };

@@ -196,8 +196,10 @@ void CStockLockDetailWindow::OnCreate(void* param) {
 // What a save rewrites: the strategy and its lines (bLock is the server's own).
 void CStockLockDetailWindow::LoadRecord() {
   loaded_ = change_outcome::LoadedRecord(
-      "SELECT LockName, WarehouseID, StartTime, EndTime, Remark, bBlockUp, (SELECT GROUP_CONCAT(CONCAT(d.SpecID, ':', "
-      "d.Stock) ORDER BY d.SpecID) FROM g_stock_lockdetail d WHERE d.LockID=l.LockID) FROM g_stock_lock l WHERE "
+      "SELECT LockName, WarehouseID, StartTime, EndTime, Remark, bBlockUp, (SELECT "
+      "GROUP_CONCAT(CONCAT(d.SpecID, ':', "
+      "d.Stock) ORDER BY d.SpecID) FROM g_stock_lockdetail d WHERE d.LockID=l.LockID) FROM g_stock_lock l "
+      "WHERE "
       "LockID=:LockID",
       {lockId_});
   try {

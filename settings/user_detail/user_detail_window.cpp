@@ -102,7 +102,8 @@ void CUserDetail::Load() {
   // What the save rewrites (the key and the password have actions of their own).
   loaded_ = change_outcome::LoadedRecord(
       "SELECT UserName, PlatformName, UserNO, GroupID, bBlockUp, WangID, bBindPlugin, bChecker, bSalesman, "
-      "bPackager, bPicker, bPrinter, bScaner, bSender, bCharger, bWatcher, UserRemark, Phone, bDCAuth, bDispayTel "
+      "bPackager, bPicker, bPrinter, bScaner, bSender, bCharger, bWatcher, UserRemark, Phone, bDCAuth, "
+      "bDispayTel "
       "FROM g_sys_userlist WHERE uid=:uid",
       {uid_});
   try {
@@ -388,7 +389,8 @@ void CUserDetail::OnSave() {
       std::string key;
       bool found = false;
       if (!StoredKey(&key, &found)) return;
-      if (key.empty()) return ShowMessage(false, L"系统内不存在该用户的身份验证KEY，请生成KEY后再保存！", hwnd());
+      if (key.empty())
+        return ShowMessage(false, L"系统内不存在该用户的身份验证KEY，请生成KEY后再保存！", hwnd());
     }
     save.what = "user edit";
     save.loaded = &loaded_;

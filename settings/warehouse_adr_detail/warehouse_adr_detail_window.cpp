@@ -111,7 +111,9 @@ void CWarehouseAdrDetailWindow::OnSave() {
   };
   // The address is unique: a new rule holding it is the one sent.
   if (recId_ == 0)
-    save.stored = [&] { return change_outcome::HasRow("SELECT 1 FROM g_cfg_warehouseadr WHERE Adr=:Adr", {adr}); };
+    save.stored = [&] {
+      return change_outcome::HasRow("SELECT 1 FROM g_cfg_warehouseadr WHERE Adr=:Adr", {adr});
+    };
   save.texts = {L"保存成功!", L"网络中断，规则未保存，已重新连接，请重新保存", kAdrNetworkError, true};
   if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);

@@ -239,14 +239,16 @@ TEST_F(CallSearchTest, TheLinkedCustomerSavedOverAnotherUsersChangeIsRefused) {
     db_.Exec("update g_customer_customerlist set Remark='别人改的' where CustomerID=1");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"客户资料已经被系统或者其它人员修改，请重新打开后再修改！");
     in::Click(Find(w, L"#btn_save_cusinfo"));
-    EXPECT_EQ(Query("select CustomerName||'|'||Remark from g_customer_customerlist where CustomerID=1"), "李四|别人改的");
+    EXPECT_EQ(Query("select CustomerName||'|'||Remark from g_customer_customerlist where CustomerID=1"),
+              "李四|别人改的");
     Choose(w, L"6");
     Choose(w, L"5");
     SetCtrlText(w, "#tb_cusinfo [field='CustomerName']", L"李四改");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
     in::Click(Find(w, L"#btn_save_cusinfo"));
   });
-  EXPECT_EQ(Query("select CustomerName||'|'||Remark from g_customer_customerlist where CustomerID=1"), "李四改|别人改的");
+  EXPECT_EQ(Query("select CustomerName||'|'||Remark from g_customer_customerlist where CustomerID=1"),
+            "李四改|别人改的");
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
       {"operator", "UserDetailWindow", &op, "UPDATE g_sys_userlist SET Phone='13900038399' WHERE Uid=38300",
        [](CCoolWindow* w) { EditOperatorRemark(w, L"两个编辑"); },
        L"用户已经被系统或者其它人员修改，请重新打开后再修改！",
-       "SELECT COUNT(*) FROM g_sys_userlist WHERE Uid=38300 AND Phone='13900038399' AND UserRemark='业务员 陈晓'"},
+       "SELECT COUNT(*) FROM g_sys_userlist WHERE Uid=38300 AND Phone='13900038399' AND UserRemark='业务员 "
+       "陈晓'"},
       {"mail template", "EmailTemplateWindow", nullptr,
        "UPDATE g_cfg_mailtemplate SET MailBody='别人改的正文' WHERE TemplateID=38801",
        [](CCoolWindow* w) { EditMailTemplateTitle(w, L"两个编辑的标题"); },
@@ -190,7 +191,9 @@ TEST_F(SettingsEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
        "LPhone='0571-88887710'"},
       {"courier authorisation", "LogisticAuthorizeWindow", &yto,
        "UPDATE g_cfg_logisticlist SET MonthCard='9999038705' WHERE LogisticID=38705",
-       [](CCoolWindow* w) { in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerCode]"), L"4.5"); },
+       [](CCoolWindow* w) {
+         in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerCode]"), L"4.5");
+       },
        L"物流公司授权已经被系统或者其它人员修改，请重新打开后再修改！",
        "SELECT COUNT(*) FROM g_cfg_logisticlist WHERE LogisticID=38705 AND MonthCard='9999038705' AND "
        "CustomerCode<>'4.5'"},
@@ -236,8 +239,8 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
     void* param;
     std::function<void(CCoolWindow*)> fill;
     const char* copies;
-    std::wstring done;       // after a plain save
-    std::wstring notStored;  // after a commit that never arrived
+    std::wstring done;                // after a plain save
+    std::wstring notStored;           // after a commit that never arrived
     const char* statement = nullptr;  // an autocommitted change: its own reply is lost
     bool closes = true;               // false: the window stays open after a save
     bool quiet = false;               // a plain success is told nothing
@@ -248,8 +251,8 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        L"网络中断，收支项目未保存，已重新连接，请重新保存", "INSERT INTO g_cfg_inoutitemlist"},
       {"income or expense item edit", "InOutItemWindow", &item,
        [](CCoolWindow* w) { Retype(w, L"#edt_itemname", L"演示-房租丢失"); },
-       "SELECT COUNT(*) FROM g_cfg_inoutitemlist WHERE ItemID=38802 AND ItemName='演示-房租丢失'", L"保存成功!",
-       L"网络中断，收支项目未保存，已重新连接，请重新保存"},
+       "SELECT COUNT(*) FROM g_cfg_inoutitemlist WHERE ItemID=38802 AND ItemName='演示-房租丢失'",
+       L"保存成功!", L"网络中断，收支项目未保存，已重新连接，请重新保存"},
       {"new goods summary group", "SimpleGoodsClassWindow", &none,
        [](CCoolWindow* w) { Retype(w, L"#edt_classname", L"丢失回复分组"); },
        "SELECT COUNT(*) FROM g_cfg_simplegoodsclass WHERE ClassName='丢失回复分组'", L"保存成功!",
@@ -270,25 +273,29 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        L"网络中断，邮箱账号未保存，已重新连接，请重新保存"},
       {"mail account edit", "MailAccountDetailWindow", &mail,
        [](CCoolWindow* w) { Retype(w, L"[field='AccountName']", L"丢失回复客服"); },
-       "SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=38801 AND AccountName='丢失回复客服'", L"保存成功!",
-       L"网络中断，邮箱账号未保存，已重新连接，请重新保存"},
+       "SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=38801 AND AccountName='丢失回复客服'",
+       L"保存成功!", L"网络中断，邮箱账号未保存，已重新连接，请重新保存"},
       // Its log line goes with it: one entry, one line.
       {"allowed login address edit", "LoginIpDetailWindow", &ip,
        [](CCoolWindow* w) { Retype(w, L"#ipt_maxvalue", L"192.168.1.201"); },
-       "SELECT IF(COUNT(*)=(SELECT COUNT(*) FROM g_login_admin_log WHERE Content LIKE '%192.168.1.201%'), COUNT(*), "
+       "SELECT IF(COUNT(*)=(SELECT COUNT(*) FROM g_login_admin_log WHERE Content LIKE '%192.168.1.201%'), "
+       "COUNT(*), "
        "-1) FROM g_login_ip_whitelist WHERE RecID=38300 AND IpMaxValue=INET_ATON('192.168.1.201')",
        L"操作成功!", L"网络中断，IP白名单未保存，已重新连接，请重新保存"},
-      {"operator edit", "UserDetailWindow", &op, [](CCoolWindow* w) { EditOperatorRemark(w, L"丢失回复备注"); },
-       "SELECT IF(COUNT(*)=(SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='用户管理' AND Events='修改用户:chenxiao'), "
+      {"operator edit", "UserDetailWindow", &op,
+       [](CCoolWindow* w) { EditOperatorRemark(w, L"丢失回复备注"); },
+       "SELECT IF(COUNT(*)=(SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='用户管理' AND "
+       "Events='修改用户:chenxiao'), "
        "COUNT(*), -1) FROM g_sys_userlist WHERE Uid=38300 AND UserRemark='丢失回复备注'",
        L"修改用户信息成功!", L"网络中断，用户未保存，已重新连接，请重新保存"},
       {"mail template edit", "EmailTemplateWindow", nullptr,
        [](CCoolWindow* w) { EditMailTemplateTitle(w, L"丢失回复标题"); },
-       "SELECT COUNT(*) FROM g_cfg_mailtemplate WHERE TemplateID=38801 AND MailTitle='丢失回复标题'", L"保存成功!",
-       L"网络中断，邮件模板未保存，已重新连接，请重新保存", nullptr, false},
+       "SELECT COUNT(*) FROM g_cfg_mailtemplate WHERE TemplateID=38801 AND MailTitle='丢失回复标题'",
+       L"保存成功!", L"网络中断，邮件模板未保存，已重新连接，请重新保存", nullptr, false},
       {"interface authorisation edit", "InterfaceWarehouse", &pda,
        [](CCoolWindow* w) { EditPdaName(w, L"丢失回复PDA"); },
-       "SELECT COUNT(*) FROM g_cfg_interfacelist WHERE Recid=38702 AND InterfaceName='丢失回复PDA' AND (SELECT "
+       "SELECT COUNT(*) FROM g_cfg_interfacelist WHERE Recid=38702 AND InterfaceName='丢失回复PDA' AND "
+       "(SELECT "
        "COUNT(*) FROM g_cfg_interfacewarehouse WHERE InterfaceID='quorv-pda-01')=2",
        L"保存成功!", L"网络中断，授权信息未保存，已重新连接，请重新保存", nullptr, true, true},
       {"new automatic pre-order rule", "AutoPreTradeDetailWindow", nullptr,
@@ -304,12 +311,15 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
        "SELECT COUNT(*) FROM g_cfg_otherlist WHERE ListType=13 AND ListNO=10 AND ListValue='丢失回复分组区'",
        L"保存成功", L"网络中断，分组未保存，已重新连接，请重新保存", nullptr, true, true},
       {"courier authorisation edit", "LogisticAuthorizeWindow", &yto,
-       [](CCoolWindow* w) { in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerCode]"), L"5.5"); },
+       [](CCoolWindow* w) {
+         in::SetEditValue(Find(w, L"#table_authorize_type4 [field=CustomerCode]"), L"5.5");
+       },
        "SELECT COUNT(*) FROM g_cfg_logisticlist WHERE LogisticID=38705 AND CustomerCode='5.5'", L"保存成功",
        L"网络中断，物流公司授权未保存，已重新连接，请重新保存", nullptr, true, true},
-      {"user defined field", "UserDefineFieldWindow", nullptr, [](CCoolWindow* w) { EditUdfSlot(w, L"丢失回复来源"); },
-       "SELECT COUNT(*) FROM g_cfg_user_defined_field WHERE UdfID=101 AND UdfName='丢失回复来源'", L"保存成功!",
-       L"网络中断，自定义属性未保存，已重新连接，请重新保存", nullptr, false},
+      {"user defined field", "UserDefineFieldWindow", nullptr,
+       [](CCoolWindow* w) { EditUdfSlot(w, L"丢失回复来源"); },
+       "SELECT COUNT(*) FROM g_cfg_user_defined_field WHERE UdfID=101 AND UdfName='丢失回复来源'",
+       L"保存成功!", L"网络中断，自定义属性未保存，已重新连接，请重新保存", nullptr, false},
   };
   for (const Save& save : saves) {
     for (const bool arrived : {true, false}) {

@@ -170,7 +170,8 @@ TEST_F(SmsWindowsOnServer, ASendCommandWhoseReplyIsLostIsReadBackAndNotRepeated)
     ASSERT_FALSE(shown.empty());
     const std::wstring told = shown.back().text;
     EXPECT_EQ(told.rfind(L"网络中断，已重新连接并核对：发送批号", 0), 0u) << qv::WideToUtf8(told);
-    EXPECT_NE(told.find(marketing ? L"发送成功 200条" : L"发送成功 2条"), std::wstring::npos) << qv::WideToUtf8(told);
+    EXPECT_NE(told.find(marketing ? L"发送成功 200条" : L"发送成功 2条"), std::wstring::npos)
+        << qv::WideToUtf8(told);
     EXPECT_NE(told.find(L"发送失败: 0 条"), std::wstring::npos) << qv::WideToUtf8(told);
     EXPECT_EQ(One("SELECT CONCAT(COUNT(DISTINCT BatchNO), ':', SUM(SmsCount), ':', MIN(CurStatus), ':', "
                   "MAX(CurStatus)) FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"),

@@ -266,9 +266,10 @@ TEST_F(StockLockOnServer, AStrategyChangedSinceItWasOpenedIsNotSavedOver) {
     const char* lines;   // of 38502 afterwards
     const char* remark;  // of 38502 afterwards
   } cases[] = {
-      {"its remark", "UPDATE g_stock_lock SET Remark='别人改的' WHERE LockID=38502", "3:10.0000,4:1.0000", "别人改的"},
-      {"a line", "UPDATE g_stock_lockdetail SET Stock=8 WHERE LockID=38502 AND SpecID=4", "3:10.0000,4:8.0000",
-       "未开始"},
+      {"its remark", "UPDATE g_stock_lock SET Remark='别人改的' WHERE LockID=38502", "3:10.0000,4:1.0000",
+       "别人改的"},
+      {"a line", "UPDATE g_stock_lockdetail SET Stock=8 WHERE LockID=38502 AND SpecID=4",
+       "3:10.0000,4:8.0000", "未开始"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,7 +282,8 @@ TEST_F(StockLockOnServer, AStrategyChangedSinceItWasOpenedIsNotSavedOver) {
       qvview::Pump();
       SetElemText(Line(w, 3), "[field=Stock]", L"6");
       ExecuteWithValues(s_, c.meanwhile);
-      boxes_.ExpectMessageBox(win::IDOK).Text(L"库存锁定策略已经被系统或者其它人员修改，请重新打开后再修改！");
+      boxes_.ExpectMessageBox(win::IDOK).Text(
+          L"库存锁定策略已经被系统或者其它人员修改，请重新打开后再修改！");
       Click(w, L".btn_save");
       EXPECT_EQ(w->ModalResult, -1) << "the editor stays open";
     });

@@ -98,9 +98,10 @@ TEST_F(SysConfigOnServer, ASettingChangedSinceThePageReadItIsNotOverwritten) {
     const char* needCount;     // member_autonew_needcount afterwards
     const char* checkAddress;  // trade_bCheckAddress afterwards
   } cases[] = {
-      {"the key this save changes", "UPDATE g_cfg_sys SET CfgValue='9' WHERE CfgKey='member_autonew_needcount'", true,
-       "9", "1"},
-      {"another key", "UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='trade_bCheckAddress'", false, "6", "0"},
+      {"the key this save changes",
+       "UPDATE g_cfg_sys SET CfgValue='9' WHERE CfgKey='member_autonew_needcount'", true, "9", "1"},
+      {"another key", "UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='trade_bCheckAddress'", false, "6",
+       "0"},
   };
   const std::string address = Value("trade_bCheckAddress"), count = Value("member_autonew_needcount");
   for (const auto& c : cases) {
@@ -112,15 +113,17 @@ TEST_F(SysConfigOnServer, ASettingChangedSinceThePageReadItIsNotOverwritten) {
       Tab(w, L"crm_set");
       in::SetEditValue(Find(w, L"[key=member_autonew_needcount]"), L"6");
       ExecuteWithValues(s_, c.meanwhile);
-      if (c.refused) boxes_.ExpectMessageBox(win::IDOK).Text(L"设置已经被系统或者其它人员修改，请重新打开后再修改！");
+      if (c.refused)
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"设置已经被系统或者其它人员修改，请重新打开后再修改！");
       Press(w, L"#btn_save");
       EXPECT_EQ(boxes_.PendingSteps(), 0u);
     });
     EXPECT_EQ(result == 1, !c.refused);
     EXPECT_EQ(Value("member_autonew_needcount"), c.needCount);
     EXPECT_EQ(Value("trade_bCheckAddress"), c.checkAddress);
-    EXPECT_EQ(Column("SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='系统设置' AND RecID>" + lastLog).at(0),
-              c.refused ? "0" : "1");
+    EXPECT_EQ(
+        Column("SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='系统设置' AND RecID>" + lastLog).at(0),
+        c.refused ? "0" : "1");
   }
   ExecuteWithValues(s_, "UPDATE g_cfg_sys SET CfgValue=:v WHERE CfgKey='trade_bCheckAddress'", {address});
   ExecuteWithValues(s_, "UPDATE g_cfg_sys SET CfgValue=:v WHERE CfgKey='member_autonew_needcount'", {count});

@@ -204,7 +204,9 @@ TEST_F(FlagTest, ASaveOverAnotherUsersChangeOfTheKindIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    db_.Exec("delete from g_cfg_recordflag where FlagID>5; update g_cfg_recordflag set FlagName='未用' where FlagID=5");
+    db_.Exec(
+        "delete from g_cfg_recordflag where FlagID>5; update g_cfg_recordflag set FlagName='未用' where "
+        "FlagID=5");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"标记已经被系统或者其它人员修改，请重新打开后再修改！");
     EXPECT_NE(Open(3,
                    [&](htmlayout::CCoolWindow* w) {

@@ -215,15 +215,15 @@ TEST_F(OtherConfigTest, LostRepliesAreReadBackFromTheRowsHoldingTheName) {
     const wchar_t* box;
     const char* values;  // ListType 1 afterwards
   } cases[] = {
-      {"insert stored", "#btn_add", "INSERT INTO g_cfg_otherlist", true, L"网络中断，已重新连接并核对：保存成功",
-       "类型1,类型1"},
-      {"insert lost", "#btn_add", "INSERT INTO g_cfg_otherlist", false, L"网络中断，未保存，已重新连接，请重新保存",
-       "类型1"},
+      {"insert stored", "#btn_add", "INSERT INTO g_cfg_otherlist", true,
+       L"网络中断，已重新连接并核对：保存成功", "类型1,类型1"},
+      {"insert lost", "#btn_add", "INSERT INTO g_cfg_otherlist", false,
+       L"网络中断，未保存，已重新连接，请重新保存", "类型1"},
       // A rename runs in a transaction with its check: its commit's reply is what may be lost
       // after the change was made.
       {"rename stored", "#btn_edit", "COMMIT", true, L"网络中断，已重新连接并核对：保存成功", "改名"},
-      {"rename lost", "#btn_edit", "UPDATE g_cfg_otherlist", false, L"网络中断，未保存，已重新连接，请重新保存",
-       "类型1"},
+      {"rename lost", "#btn_edit", "UPDATE g_cfg_otherlist", false,
+       L"网络中断，未保存，已重新连接，请重新保存", "类型1"},
       {"rename's update ran, the transaction lost", "#btn_edit", "UPDATE g_cfg_otherlist", true,
        L"网络中断，未保存，已重新连接，请重新保存", "类型1"},
   };
@@ -247,8 +247,9 @@ TEST_F(OtherConfigTest, LostRepliesAreReadBackFromTheRowsHoldingTheName) {
 // Another user renames the entry after it was picked: this rename is refused and the
 // list shows the stored name again.
 TEST_F(OtherConfigTest, ARenameOfAnEntryRenamedMeanwhileIsRefused) {
-  db_.Exec("delete from g_cfg_otherlist where ListType=1 and RecID<>101; "
-           "update g_cfg_otherlist set ListValue='类型1' where RecID=101");
+  db_.Exec(
+      "delete from g_cfg_otherlist where ListType=1 and RecID<>101; "
+      "update g_cfg_otherlist set ListValue='类型1' where RecID=101");
   bool listed = false;
   Pick(1, [&](htmlayout::CCoolWindow* w) {
     in::Click(RowWith(Find(w, L"#config_list"), L"类型1"));

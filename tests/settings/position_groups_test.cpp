@@ -108,8 +108,8 @@ TEST_F(PositionGroupsTest, GroupNamesAndNewIds) {
       order.push_back(r.sql.find("FOR UPDATE") != std::string::npos ? "max locked" : "max");
     if (r.sql.rfind("INSERT INTO g_cfg_otherlist", 0) == 0) order.push_back("insert");
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"begin", "commit", "begin", "commit", "begin", "max locked", "insert",
-                                             "commit", "begin", "max locked", "insert", "commit"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"begin", "commit", "begin", "commit", "begin", "max locked",
+                                             "insert", "commit", "begin", "max locked", "insert", "commit"}));
 }
 
 TEST_F(PositionGroupsTest, AddAllAddsExactlyWhatTheRightListShows) {
