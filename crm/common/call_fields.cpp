@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "crm/common/checked_call.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -137,20 +139,38 @@ void SaveLinkedCustomer(const element& pane, win::HWND owner) {
   if (customerId <= 0) return ShowMessage(true, L"当前没有关联的客户!", owner);
   const wchar_t* kept = pane.get_attribute(kLoadedCustomer);
   const std::wstring loaded = kept ? kept : L"";
-  bool failed = false, changed = false;
-  try {
-    CTransactionGuard guard(CreateDbConnection());
-    changed = kept && CustomerCells(customerId, true) != loaded;
-    if (!changed) {
-      CallCheckedMethod(pane, "update", {json::value("crm_callcenter_update_customerinfo")});
-      guard.Commit();
-    }
-  } catch (const std::exception&) {
-    failed = true;
+  bool changed = false;
+  const db::GuardedResult r = db::GuardedChange(
+      "linked customer save",
+      [&] {
+        changed = false;
+        CTransactionGuard guard(CreateDbConnection());
+        changed = kept && CustomerCells(customerId, true) != loaded;
+        if (changed) return;
+        json::value answer;
+        pane.xcall("update", {json::value("crm_callcenter_update_customerinfo")}, &answer);
+        // A lost connection is raised as a lost reply, so it is read back below.
+        if (answer.is_map() && !answer.get_item("code").is_undefined()) change_outcome::RaiseOnFormFailure(answer);
+        guard.Commit();
+      },
+      // Stored: the customer is no longer the one the pane read.
+      [&] { return kept && CustomerCells(customerId, false) != loaded; });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && changed)
+    return ShowMessage(true, L"客户资料已经被系统或者其它人员修改，请重新打开后再修改！", owner);
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      KeepLinkedCustomer(pane, customerId);
+      return ShowMessage(true, r.readBack ? L"网络中断，已重新连接并核对：保存成功!" : L"保存成功!", owner);
+    case db::GuardedOutcome::kFailed:
+      if (r.reconnectFailed) return;
+      return ShowMessage(true, r.readBack ? L"网络中断，客户资料未保存，已重新连接，请重新保存" : L"网络错误，请重试",
+                         owner);
+    default:
+      if (!r.reconnectFailed) ShowMessage(true, change_outcome::kUnknown, owner);
+      // Read again before anything is saved over it.
+      KeepLinkedCustomer(pane, customerId);
+      return;
   }
-  if (changed) return ShowMessage(true, L"客户资料已经被系统或者其它人员修改，请重新打开后再修改！", owner);
-  if (!failed) KeepLinkedCustomer(pane, customerId);
-  ShowMessage(true, failed ? L"网络错误，请重试" : L"保存成功!", owner);
 }
 
 }  // namespace call_fields
