@@ -150,7 +150,8 @@ void SaveLinkedCustomer(const element& pane, win::HWND owner) {
         json::value answer;
         pane.xcall("update", {json::value("crm_callcenter_update_customerinfo")}, &answer);
         // A lost connection is raised as a lost reply, so it is read back below.
-        if (answer.is_map() && !answer.get_item("code").is_undefined()) change_outcome::RaiseOnFormFailure(answer);
+        if (answer.is_map() && !answer.get_item("code").is_undefined())
+          change_outcome::RaiseOnFormFailure(answer);
         guard.Commit();
       },
       // Stored: the customer is no longer the one the pane read.
@@ -163,8 +164,9 @@ void SaveLinkedCustomer(const element& pane, win::HWND owner) {
       return ShowMessage(true, r.readBack ? L"网络中断，已重新连接并核对：保存成功!" : L"保存成功!", owner);
     case db::GuardedOutcome::kFailed:
       if (r.reconnectFailed) return;
-      return ShowMessage(true, r.readBack ? L"网络中断，客户资料未保存，已重新连接，请重新保存" : L"网络错误，请重试",
-                         owner);
+      return ShowMessage(
+          true, r.readBack ? L"网络中断，客户资料未保存，已重新连接，请重新保存" : L"网络错误，请重试",
+          owner);
     default:
       if (!r.reconnectFailed) ShowMessage(true, change_outcome::kUnknown, owner);
       // Read again before anything is saved over it.

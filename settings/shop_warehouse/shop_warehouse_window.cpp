@@ -179,14 +179,15 @@ void CShopWarehouseWindow::LoadShopWarehouses() {
 // user's change of them.
 std::wstring CShopWarehouseWindow::StoredWarehouses(int shop, bool lock) {
   std::wstring out;
-  ForEachServerRow(std::string("SELECT WarehouseID, Priority FROM g_cfg_shop_warehouse WHERE ShopID=:ShopID ORDER BY "
-                               "WarehouseID") +
-                       (lock ? " FOR UPDATE" : ""),
-                   [&](const soci::row& r) {
-                     out += qv::Utf8ToWide(db::CellText(r, 0)) + L":" + qv::Utf8ToWide(db::CellText(r, 1)) + L";";
-                     return true;
-                   },
-                   {shop});
+  ForEachServerRow(
+      std::string("SELECT WarehouseID, Priority FROM g_cfg_shop_warehouse WHERE ShopID=:ShopID ORDER BY "
+                  "WarehouseID") +
+          (lock ? " FOR UPDATE" : ""),
+      [&](const soci::row& r) {
+        out += qv::Utf8ToWide(db::CellText(r, 0)) + L":" + qv::Utf8ToWide(db::CellText(r, 1)) + L";";
+        return true;
+      },
+      {shop});
   return out;
 }
 

@@ -334,13 +334,16 @@ TEST_F(CrmEditorSavesOnServer, TheCallWindowsLinkedCustomerWhoseReplyIsLostIsRea
         EXPECT_TRUE(lost.Dropped());
         EXPECT_EQ(boxes_.PendingSteps(), 0u);
         if (arrived) return;
-        EXPECT_EQ(Count("SELECT COUNT(*) FROM g_customer_customerlist WHERE CustomerID=34400 AND Remark='丢失回复的备注'"),
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM g_customer_customerlist WHERE CustomerID=34400 AND "
+                        "Remark='丢失回复的备注'"),
                   0);
         boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
         Click(w, L"#btn_save_cusinfo");
       });
     }
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM g_customer_customerlist WHERE CustomerID=34400 AND Remark='丢失回复的备注'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM g_customer_customerlist WHERE CustomerID=34400 AND "
+                    "Remark='丢失回复的备注'"),
+              1);
   }
 }
 

@@ -151,7 +151,8 @@ TEST_F(TownAliasTest, AnAliasChangedMeanwhileIsNotOverwritten) {
     Choose(w, L"330106");
     SetCtrlText(w, "#edt_town_alias", L"");
     in::TypeText(Find(w, L"#edt_town_alias"), L"我的别名");
-    db_.Exec("update g_cfg_districtalias set DistrictAlias='别人的别名' where LogisticID=1 and District='西湖区'");
+    db_.Exec(
+        "update g_cfg_districtalias set DistrictAlias='别人的别名' where LogisticID=1 and District='西湖区'");
     in::Click(Find(w, L"#btn_save"));
   });
   EXPECT_EQ(Query("select DistrictAlias from g_cfg_districtalias where LogisticID=1 and District='西湖区'"),
