@@ -255,10 +255,14 @@ void CGoodsDetailWindow::LoadExisting() {
 // user's (or the system's: the last purchase price) change is refused.
 void CGoodsDetailWindow::LoadRecord() {
   record_ = change_outcome::LoadedRecord(
-      "SELECT GoodsNO, GoodsName, GoodsName2, ClassID, BrandID, FlagID, Origin, Weight, PackGrades, GaugeCase, "
-      "PriceDetail, PriceMember, PriceBottom, PriceWholesale, PricePurchase, LastPurchasePrice, Price1, Price2, "
-      "Price3, TradeName1, TradeName2, TradeName3, GoodsLength, GoodsWidth, GoodsHeight, GWIDList, UseLogisticID, "
-      "Remark, bBlockUp, bNegativeStock, bNOCheckStockout, bLarge, bPackage, bNOScan, bNOByAir, bNeedSNcode FROM "
+      "SELECT GoodsNO, GoodsName, GoodsName2, ClassID, BrandID, FlagID, Origin, Weight, PackGrades, "
+      "GaugeCase, "
+      "PriceDetail, PriceMember, PriceBottom, PriceWholesale, PricePurchase, LastPurchasePrice, Price1, "
+      "Price2, "
+      "Price3, TradeName1, TradeName2, TradeName3, GoodsLength, GoodsWidth, GoodsHeight, GWIDList, "
+      "UseLogisticID, "
+      "Remark, bBlockUp, bNegativeStock, bNOCheckStockout, bLarge, bPackage, bNOScan, bNOByAir, bNeedSNcode "
+      "FROM "
       "g_goods_goodslist WHERE GoodsID=:GoodsID",
       {goodsId_});
   try {

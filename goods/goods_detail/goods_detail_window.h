@@ -10,8 +10,8 @@
 
 #include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
-#include "platform/htmlayout/events.h"
 #include "goods/common/goods_picture.h"
+#include "platform/htmlayout/events.h"
 
 class CGoodsDetailWindow;
 

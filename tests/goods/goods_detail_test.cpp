@@ -123,16 +123,20 @@ TEST_F(GoodsEditor, AChangeWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
 // price), while the editor is open: the save is refused, the other change stays and
 // nothing is logged.
 TEST_F(GoodsEditor, ASaveOverAChangeMadeSinceOpeningIsRefused) {
-  const std::string price = Column("SELECT LastPurchasePrice FROM g_goods_goodslist WHERE GoodsID=20401").at(0);
+  const std::string price =
+      Column("SELECT LastPurchasePrice FROM g_goods_goodslist WHERE GoodsID=20401").at(0);
   const struct {
     const char* what;
     const char* meanwhile;
     const char* kept;
   } cases[] = {
       {"another user's name", "UPDATE g_goods_goodslist SET GoodsName='别人改的名' WHERE GoodsID=20401",
-       "SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=20401 AND GoodsName='别人改的名' AND PriceDetail=129"},
-      {"the system's last purchase price", "UPDATE g_goods_goodslist SET LastPurchasePrice=77 WHERE GoodsID=20401",
-       "SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=20401 AND LastPurchasePrice=77 AND PriceDetail=129"},
+       "SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=20401 AND GoodsName='别人改的名' AND "
+       "PriceDetail=129"},
+      {"the system's last purchase price",
+       "UPDATE g_goods_goodslist SET LastPurchasePrice=77 WHERE GoodsID=20401",
+       "SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=20401 AND LastPurchasePrice=77 AND "
+       "PriceDetail=129"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,8 +150,9 @@ TEST_F(GoodsEditor, ASaveOverAChangeMadeSinceOpeningIsRefused) {
     EXPECT_NE(r, 1);
     EXPECT_EQ(Column(c.kept).at(0), "1");
     EXPECT_TRUE(Logs().empty());
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET GoodsName='编辑演示纯棉衬衫', LastPurchasePrice=:p WHERE "
-                          "GoodsID=20401",
+    ExecuteWithValues(s_,
+                      "UPDATE g_goods_goodslist SET GoodsName='编辑演示纯棉衬衫', LastPurchasePrice=:p WHERE "
+                      "GoodsID=20401",
                       {price});
   }
 }
