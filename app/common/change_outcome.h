@@ -86,6 +86,8 @@ class LoadedRecord {
   bool StillAsLoaded() const { return Read(sql_ + " FOR UPDATE") == cells_; }
   // After a lost reply: the stored row is another than the one loaded.
   bool Changed() const { return Read(sql_) != cells_; }
+  // The record is still there (a refused save may tell a removed one apart).
+  bool Exists() const { return !Read(sql_).empty(); }
 
  private:
   std::vector<std::string> Read(const std::string& sql) const {

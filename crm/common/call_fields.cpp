@@ -5,11 +5,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "crm/common/checked_call.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/value.h"
 
@@ -97,15 +101,78 @@ int LayOutConfiguredFields(const element& header, std::initializer_list<element>
   return calls;
 }
 
-void SaveLinkedCustomer(const element& pane, win::HWND owner) {
-  if (GetElemInt(pane, "[field='CustomerID']", 0) <= 0) return ShowMessage(true, L"当前没有关联的客户!", owner);
-  bool failed = false;
+namespace {
+constexpr wchar_t kLoadedCustomer[] = L"loaded_customer";
+
+// The columns the pane's update writes, joined (a null apart from an empty text).
+std::wstring CustomerCells(int customerId, bool lock) {
+  std::wstring cells;
+  ForEachServerRow(
+      std::string("SELECT bBlack, CustomerName, sex, BirthDay, EMail, QQ, age, Remark, UserDefineField1, "
+                  "UserDefineField2, UserDefineField3, UserDefineField4, UserDefineField5, "
+                  "UserDefineField6 FROM g_customer_customerlist WHERE CustomerID=:CustomerID") +
+          (lock ? " FOR UPDATE" : ""),
+      [&](const soci::row& r) {
+        for (std::size_t i = 0; i < r.size(); ++i)
+          cells += (r.get_indicator(i) == soci::i_null ? L"\x01" : qv::Utf8ToWide(db::CellText(r, i))) +
+                   std::wstring(1, L'\x1f');
+        return false;
+      },
+      {customerId});
+  return cells;
+}
+}  // namespace
+
+void KeepLinkedCustomer(const element& pane, int customerId) {
+  if (!pane) return;
+  pane.remove_attribute(kLoadedCustomer);
+  if (customerId < 1) return;
   try {
-    CallCheckedMethod(pane, "update", {json::value("crm_callcenter_update_customerinfo")});
+    pane.set_attribute(kLoadedCustomer, CustomerCells(customerId, false));
   } catch (const std::exception&) {
-    failed = true;
+    // Nothing kept: the save then writes as before, unchecked.
   }
-  ShowMessage(true, failed ? L"网络错误，请重试" : L"保存成功!", owner);
+}
+
+void SaveLinkedCustomer(const element& pane, win::HWND owner) {
+  const int customerId = GetElemInt(pane, "[field='CustomerID']", 0);
+  if (customerId <= 0) return ShowMessage(true, L"当前没有关联的客户!", owner);
+  const wchar_t* kept = pane.get_attribute(kLoadedCustomer);
+  const std::wstring loaded = kept ? kept : L"";
+  bool changed = false;
+  const db::GuardedResult r = db::GuardedChange(
+      "linked customer save",
+      [&] {
+        changed = false;
+        CTransactionGuard guard(CreateDbConnection());
+        changed = kept && CustomerCells(customerId, true) != loaded;
+        if (changed) return;
+        json::value answer;
+        pane.xcall("update", {json::value("crm_callcenter_update_customerinfo")}, &answer);
+        // A lost connection is raised as a lost reply, so it is read back below.
+        if (answer.is_map() && !answer.get_item("code").is_undefined())
+          change_outcome::RaiseOnFormFailure(answer);
+        guard.Commit();
+      },
+      // Stored: the customer is no longer the one the pane read.
+      [&] { return kept && CustomerCells(customerId, false) != loaded; });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && changed)
+    return ShowMessage(true, L"客户资料已经被系统或者其它人员修改，请重新打开后再修改！", owner);
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      KeepLinkedCustomer(pane, customerId);
+      return ShowMessage(true, r.readBack ? L"网络中断，已重新连接并核对：保存成功!" : L"保存成功!", owner);
+    case db::GuardedOutcome::kFailed:
+      if (r.reconnectFailed) return;
+      return ShowMessage(
+          true, r.readBack ? L"网络中断，客户资料未保存，已重新连接，请重新保存" : L"网络错误，请重试",
+          owner);
+    default:
+      if (!r.reconnectFailed) ShowMessage(true, change_outcome::kUnknown, owner);
+      // Read again before anything is saved over it.
+      KeepLinkedCustomer(pane, customerId);
+      return;
+  }
 }
 
 }  // namespace call_fields

@@ -29,8 +29,12 @@ int LayOutConfiguredFields(const htmlayout::dom::element& header,
                            std::initializer_list<htmlayout::dom::element> callPanes,
                            const htmlayout::dom::element& customerPane);
 
+// Keeps on the pane what the customer's save rewrites, as stored when the pane was bound
+// to `customerId`, so the save can tell another user's change (nothing kept below 1).
+void KeepLinkedCustomer(const htmlayout::dom::element& pane, int customerId);
 // The linked customer's pane written back (`crm_callcenter_update_customerinfo`): "保存成功!"
-// only when the pane's update answered so, "网络错误，请重试" when it failed.
+// only when the pane's update answered so, "网络错误，请重试" when it failed. A customer
+// changed since the pane was bound is refused, nothing written.
 void SaveLinkedCustomer(const htmlayout::dom::element& pane, win::HWND owner);
 
 }  // namespace call_fields

@@ -8,6 +8,7 @@
 #include "app/common/prompt.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 
@@ -55,8 +56,12 @@ bool Rename(win::HWND owner, const Kind& kind, int id) {
       return false;
     if (Trim(name).empty()) return ShowMessage(true, noun + L"不能为空!", owner), false;
     if (Exists(kind, name)) return ShowMessage(true, L"该" + noun + L"已存在!", owner), false;
-    ExecuteSql("update g_cfg_customerclass set ClassName=:ClassName where ClassID=:RecID",
-               {db::SqlValue(name), db::SqlValue(id)});
+    // Renamed only from the name offered: another user's rename meanwhile is not overwritten.
+    if (ExecuteCountingRows(*CreateDbConnection(),
+                            "update g_cfg_customerclass set ClassName=:ClassName where ClassID=:RecID AND "
+                            "ClassName=:Shown",
+                            {db::SqlValue(name), db::SqlValue(id), db::SqlValue(current)}) == 0)
+      return ShowMessage(true, noun + L"已经被系统或者其它人员修改，请重新打开后再修改！", owner), false;
   } catch (const std::exception&) {
     return ShowMessage(true, kind.networkError, owner), false;
   }

@@ -97,6 +97,52 @@ std::wstring TestResultText(const std::wstring& batchNo, int sent) {
          std::to_wstring(std::max(1 - sent, 0)) + L" 条 \n(可在短信记录中查看详细)";
 }
 
+BatchSend SendQueuedBatch(const std::wstring& batchNo) {
+  BatchSend out;
+  int status = 0;
+  long long sent = 0, waiting = 0;
+  // After a lost reply the rows tell what the command did; it is sent once only.
+  const auto readRows = [&] {
+    ForEachServerRow(
+        "SELECT IFNULL(SUM(IF(CurStatus=3, SendCount, 0)), 0), IFNULL(SUM(IF(CurStatus IN (1, 2), SmsCount, "
+        "0)), 0) "
+        "FROM g_sms_send WHERE BatchNO=:BatchNO",
+        [&](const soci::row& row) {
+          sent = db::CellInt(row, 0);
+          waiting = db::CellInt(row, 1);
+          return false;
+        },
+        {batchNo});
+    return true;
+  };
+  const db::GuardedResult r = db::GuardedChange(
+      "sms batch send", [&] { CrmUtils::SendSmsBatchOrRaise(batchNo, status, out.sent, out.message); },
+      readRows);
+  if (!r.readBack) {
+    // Answered, or refused as before: nothing went out.
+    if (r.outcome != db::GuardedOutcome::kDone) out.sent = 0;
+    out.kind = r.outcome == db::GuardedOutcome::kUnknown || r.outcome == db::GuardedOutcome::kUnknownDown
+                   ? BatchSend::kUnknown
+                   : BatchSend::kAnswered;
+    return out;
+  }
+  out.kind = BatchSend::kReadBack;
+  out.sent = static_cast<int>(sent);
+  out.waiting = static_cast<int>(waiting);
+  return out;
+}
+
+std::wstring BatchSendText(const std::wstring& batchNo, int queued, const BatchSend& send, bool test) {
+  if (send.kind == BatchSend::kUnknown)
+    return std::wstring(change_outcome::kUnknown) + L"\n发送批号 " + batchNo;
+  std::wstring text = test ? TestResultText(batchNo, send.sent) : SendResultText(batchNo, queued, send.sent);
+  if (send.kind == BatchSend::kAnswered) return text;
+  text = change_outcome::kStoredPrefix + text;
+  if (send.waiting > 0)
+    text += L"\n待发送 " + std::to_wstring(send.waiting) + L" 条，未重复发送，可在短信记录中查看";
+  return text;
+}
+
 QueueEnd QueueNumbersInRows(const std::vector<std::wstring>& numbers, const std::wstring& text,
                             const std::wstring& batchNo, int smsType, int targetId) {
   constexpr std::size_t kPerRow = 100;

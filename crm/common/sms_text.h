@@ -47,6 +47,21 @@ std::wstring SendResultText(const std::wstring& batchNo, int queued, int sent);
 // The same for the one SMS of a test send.
 std::wstring TestResultText(const std::wstring& batchNo, int sent);
 
+// What became of sending a queued batch: the command's answer or, after a lost reply,
+// what the batch's rows hold. The command is never sent again: the first may have sent
+// the messages.
+struct BatchSend {
+  enum Kind { kAnswered, kReadBack, kUnknown } kind = kAnswered;
+  int sent = 0;
+  int waiting = 0;       // read back: rows still queued
+  std::wstring message;  // the command's answer
+};
+BatchSend SendQueuedBatch(const std::wstring& batchNo);
+// The text to tell: SendResultText (TestResultText with `test`); after a read back the
+// same headed "网络中断，已重新连接并核对：" with the SMS still queued; unknown:
+// "操作结果未知，已重新读取，请核对" with the batch number to look it up by.
+std::wstring BatchSendText(const std::wstring& batchNo, int queued, const BatchSend& send, bool test = false);
+
 // How queueing numbers 100 to a row ended.
 enum class QueueEnd { kQueued, kFullRowRefused, kLastRowRefused };
 // The numbers joined by "," into rows of 100 (the rest in a last row) through

@@ -13,6 +13,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -133,6 +134,7 @@ void CCrmAdvancedSearchWindow::OnCreate(void* param) {
         const std::wstring data =
             ClassId() > 0 ? FirstText("select data from g_cfg_customerclass where ClassID=:p1;", {ClassId()})
                           : L"";
+        loadedData_ = data;
         if (ClassId() <= 0) {
           ShowMessage(true, kClassInfoFailed, hwnd());
           SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
@@ -317,8 +319,17 @@ void CCrmAdvancedSearchWindow::OnSave() {
             {db::SqlValue(data)});
         break;
       case 2:
-        ExecuteSql("update g_cfg_customerclass set statement=:p1, data=:p2 where ClassID=:p3;",
-                   {db::SqlValue(built.statement), db::SqlValue(data), ClassId()});
+        // Only over the conditions this window read: another user's save meanwhile is kept.
+        if (ExecuteCountingRows(
+                *CreateDbConnection(),
+                "update g_cfg_customerclass set statement=:p1, data=:p2 where ClassID=:p3 AND "
+                "IFNULL(data, '')=:p4;",
+                {db::SqlValue(built.statement), db::SqlValue(data), ClassId(), db::SqlValue(loadedData_)}) ==
+                0 &&
+            // No row changed: the same conditions saved again, or another user's change.
+            FirstInt("select count(*) from g_cfg_customerclass where ClassID=:p1 AND IFNULL(data, '')=:p2;",
+                     {ClassId(), db::SqlValue(data)}) == 0)
+          return ShowMessage(true, L"客户分组已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
         break;
       case 3: {
         std::wstring name;
@@ -356,8 +367,12 @@ void CCrmAdvancedSearchWindow::OnRename() {
     if (name == current) return;
     if (FirstInt("select count(*) from g_cfg_customerclass where TreeFlag=0 and ClassName=:p1;", {name}) > 0)
       return ShowMessage(true, L"分组名已存在!", hwnd());
-    ExecuteSql("update g_cfg_customerclass set ClassName=:p1 where ClassID=:p2",
-               {db::SqlValue(name), ClassId()});
+    // Renamed only from the name offered: another user's rename meanwhile is not overwritten.
+    if (ExecuteCountingRows(
+            *CreateDbConnection(),
+            "update g_cfg_customerclass set ClassName=:p1 where ClassID=:p2 AND ClassName=:p3",
+            {db::SqlValue(name), ClassId(), db::SqlValue(current)}) == 0)
+      ShowMessage(true, L"客户分组已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
   } catch (const std::exception&) {
     ShowMessage(true, kSearchNetworkError, hwnd());
   }

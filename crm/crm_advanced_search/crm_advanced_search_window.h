@@ -33,4 +33,5 @@ class CCrmAdvancedSearchWindow : public CBaseWindow {
   bool SaveRows(const std::vector<json::value>& rows);
 
   json::value* param_ = nullptr;
+  std::wstring loadedData_;  // a group's stored conditions as this window read them
 };

@@ -328,6 +328,7 @@ void CCallHandleWindow::SearchByTel() {
                   L"该客户当前有 " + std::to_wstring(orders) + L"个订单,已加载成交时间最近的订单信息!");
     if (customerId_ > 0)
       CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+    call_fields::KeepLinkedCustomer(cusinfo_, customerId_);
     FillCustomerLists();
     SetCtrlAttr(this, "#btn_new_customer", L"style", L"display:none");
     UpdateTabCounts();
@@ -391,6 +392,7 @@ void CCallHandleWindow::OnNewCustomer() {
     if (found > 0) {
       customerId_ = found;
       CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(found)});
+      call_fields::KeepLinkedCustomer(cusinfo_, found);
     }
   } catch (const std::exception&) {
     NetworkError();
@@ -419,6 +421,7 @@ void CCallHandleWindow::OnSelectTrade() {
         {tradeId});
     if (fromRow > 0 || owner > 0) customerId_ = fromRow > 0 ? fromRow : owner;
     CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+    call_fields::KeepLinkedCustomer(cusinfo_, customerId_);
   } catch (const std::exception&) {
     NetworkError();
   }
@@ -557,6 +560,7 @@ void CCallHandleWindow::LoadCallRecord(const element& row) {
       }
       customerId_ = callCustomer;
       CallCheckedMethod(cusinfo_, "bind", {json::value("crm_callcenter_get_customerinfo_customerid"), json::value(customerId_)});
+      call_fields::KeepLinkedCustomer(cusinfo_, customerId_);
       FillCustomerLists();
       SetCtrlAttr(this, "#btn_new_customer", L"style", L"display:none");
     }

@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/common/change_outcome.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
-#include "crm/common/checked_call.h"
 #include "crm/common/call_fields.h"
+#include "crm/common/checked_call.h"
 #include "crm/crm_call_search/call_history_import.h"
 #include "crm/crm_call_search/call_search_filter.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -209,11 +211,27 @@ bool CCallSearchWindow::OnRowClick(const element&, void*) {
              L"未找到已关联的订单信息");
     BindPane(FindCtrl(this, "#tb_cusinfo"), "crm_callcenter_get_customerinfo_customerid",
              CallSearchRowInt(row, L"data-CustomerID"), L"未找到已关联的客户信息");
+    call_fields::KeepLinkedCustomer(FindCtrl(this, "#tb_cusinfo"), CallSearchRowInt(row, L"data-CustomerID"));
     call_fields::KeepLoadedFieldValues(udf_);
+    LoadCall(recId);
   } catch (const std::exception&) {
     NetworkError();
   }
   return true;
+}
+
+// The call's fields as the pane shows them, so a save can tell another user's change.
+void CCallSearchWindow::LoadCall(int recId) {
+  std::string sql = "SELECT ";
+  for (int i = 1; i <= 20; ++i) sql += "Reserve" + std::to_string(i) + ", ";
+  sql += "BusTime FROM g_callcenter_list WHERE RecID=:RecID";
+  loadedCall_ = change_outcome::LoadedRecord(sql, {recId});
+  loadedCallId_ = recId;
+  try {
+    loadedCall_.Load();
+  } catch (const std::exception&) {
+    // A call never read refuses its save as changed rather than overwrite it.
+  }
 }
 
 int CCallSearchWindow::LinkedTradeId() const {
@@ -283,15 +301,40 @@ void CCallSearchWindow::OnSaveInfo() {
   second.push_back(recId);
   std::wstring note = L"修改来电记录:";
   call_fields::DescribeFieldChanges(udf_, note);
-  try {
-    // Both halves of the call and the note of the change, or none of them.
-    CTransactionGuard guard(CreateDbConnection());
-    ExecuteSql("crm_callcenter_update_call_reserve_1", first);
-    ExecuteSql("crm_callcenter_insert_call_record_2", second);
-    ExecuteSql("crm_callcenter_insert_handle_history", {recId, note});
-    guard.Commit();
-  } catch (const std::exception&) {
-    return ShowMessage(true, L"保存失败!", hwnd());
+  // Both halves of the call and the note of the change, or none of them; a lost reply is
+  // read back from the note.
+  bool changedMeanwhile = false;
+  long long noteRow = 0;
+  const db::GuardedResult r = db::GuardedChange(
+      "call fields save",
+      [&] {
+        changedMeanwhile = false;
+        noteRow = 0;
+        CTransactionGuard guard(CreateDbConnection());
+        if (loadedCallId_ == recId && !loadedCall_.StillAsLoaded()) {
+          changedMeanwhile = true;
+          return;
+        }
+        ExecuteSql("crm_callcenter_update_call_reserve_1", first);
+        ExecuteSql("crm_callcenter_insert_call_record_2", second);
+        ExecuteSql("crm_callcenter_insert_handle_history", {recId, note});
+        noteRow = change_outcome::LastInsertId();
+        guard.Commit();
+      },
+      [&] {
+        return noteRow > 0 &&
+               change_outcome::HasRow("SELECT 1 FROM g_note_list WHERE RecID=:RecID", {noteRow});
+      });
+  if (r.outcome == db::GuardedOutcome::kDone && !r.readBack && changedMeanwhile)
+    return ShowMessage(true, L"来电记录已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+  if (r.outcome == db::GuardedOutcome::kFailed) {
+    if (r.reconnectFailed) return;
+    return ShowMessage(true, r.readBack ? L"网络中断，来电记录未保存，已重新连接，请重新保存" : L"保存失败!",
+                       hwnd());
+  }
+  if (r.outcome != db::GuardedOutcome::kDone) {
+    if (!r.reconnectFailed) ShowMessage(true, change_outcome::kUnknown, hwnd());
+    return;
   }
   try {
     ForEachServerRow(
@@ -307,7 +350,9 @@ void CCallSearchWindow::OnSaveInfo() {
   } catch (const std::exception&) {
     // Saved; the row shows the new values after the next refresh.
   }
-  ShowMessage(true, L"保存成功!", hwnd());
+  // The next save compares with what this one stored.
+  LoadCall(recId);
+  ShowMessage(true, r.readBack ? L"网络中断，已重新连接并核对：保存成功!" : L"保存成功!", hwnd());
 }
 
 void CCallSearchWindow::OnSelectCustomer() {

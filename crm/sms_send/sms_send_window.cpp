@@ -264,10 +264,7 @@ void CSmsSendWindow::QueueDistinctNumbers(const std::wstring& text) {
 
 void CSmsSendWindow::FinishSend(const std::wstring& batchNo, int queued,
                                 const std::vector<std::wstring>& refused) {
-  int status = 0, sent = 0;
-  std::wstring message;
-  CrmUtils::SendSmsBatch(batchNo, status, sent, message);
-  std::wstring told = crm_sms::SendResultText(batchNo, queued, sent);
+  std::wstring told = crm_sms::BatchSendText(batchNo, queued, crm_sms::SendQueuedBatch(batchNo));
   if (!refused.empty()) told += L"\n未写入短信记录的号码: " + JoinStrings(L",", refused);
   ShowMessage(false, told, hwnd());
   CloseWithResult(this, 1);
@@ -432,10 +429,7 @@ bool CSmsSendWindow::QueueAndSendTest(const std::wstring& number, const std::wst
     return true;
   }
   if (!CrmUtils::InsertSmsSend(TargetId(), 1, number, text, batch, SmsType())) return false;
-  int status = 0, sent = 0;
-  std::wstring message;
-  CrmUtils::SendSmsBatch(batch, status, sent, message);
-  ShowMessage(false, crm_sms::TestResultText(batch, sent), hwnd());
+  ShowMessage(false, crm_sms::BatchSendText(batch, 1, crm_sms::SendQueuedBatch(batch), true), hwnd());
   return true;
 }
 
@@ -455,10 +449,7 @@ void CSmsSendWindow::TestTrades(const std::wstring& text, const std::wstring& nu
   } catch (const std::exception& e) {
     return ShowMessage(true, L"短信发送出现异常:" + db::ErrorMessageW(e), hwnd());
   }
-  int status = 0, sent = 0;
-  std::wstring message;
-  CrmUtils::SendSmsBatch(batch, status, sent, message);
-  ShowMessage(false, crm_sms::TestResultText(batch, sent), hwnd());
+  ShowMessage(false, crm_sms::BatchSendText(batch, 1, crm_sms::SendQueuedBatch(batch), true), hwnd());
 }
 
 QV_REGISTER_WINDOW(CSmsSendWindow);

@@ -126,10 +126,7 @@ void CSmsSendMarketingWindow::OnTest() {
   }
   if (!CrmUtils::InsertSmsSend(marketingId_, 1, number, text, batch, kSmsTypeMarketing))
     return ShowMessage(true, L"发送短信时,数据库交互失败!", hwnd());
-  int status = 0, sent = 0;
-  std::wstring message;
-  CrmUtils::SendSmsBatch(batch, status, sent, message);
-  ShowMessage(false, crm_sms::TestResultText(batch, sent), hwnd());
+  ShowMessage(false, crm_sms::BatchSendText(batch, 1, crm_sms::SendQueuedBatch(batch), true), hwnd());
 }
 
 void CSmsSendMarketingWindow::OnSend() {
@@ -189,10 +186,9 @@ void CSmsSendMarketingWindow::OnSend() {
     case crm_sms::BatchQueue::kNotQueued:
       return;
   }
-  int status = 0, sent = 0;
-  std::wstring message;
-  CrmUtils::SendSmsBatch(batch, status, sent, message);
-  ShowMessage(false, crm_sms::SendResultText(batch, static_cast<int>(numbers.size()), sent), hwnd());
+  ShowMessage(
+      false, crm_sms::BatchSendText(batch, static_cast<int>(numbers.size()), crm_sms::SendQueuedBatch(batch)),
+      hwnd());
   CloseWithResult(this, 1);
 }
 

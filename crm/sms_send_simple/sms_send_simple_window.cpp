@@ -115,15 +115,26 @@ void CSmsSendSimpleWindow::OnSend() {
   }
   if (!CrmUtils::InsertSmsSend(0, 1, number, text, batch, CrmUtils::kSmsTypeContact))
     return ShowMessage(true, L"发送短信时,数据库交互失败!", hwnd());
-  int status = 0, sent = 0;
-  std::wstring message;
-  CrmUtils::SendSmsBatch(batch, status, sent, message);
-  if (sent > 0) {
-    ShowMessage(false, L"发送成功!", hwnd());
+  const crm_sms::BatchSend send = crm_sms::SendQueuedBatch(batch);
+  if (send.kind == crm_sms::BatchSend::kUnknown) {
+    // Perhaps sent: closed, so the same text is not queued again from here.
+    ShowMessage(false, crm_sms::BatchSendText(batch, 1, send), hwnd());
+    return CloseWithResult(this, 1);
+  }
+  if (send.sent > 0) {
+    ShowMessage(
+        false,
+        send.kind == crm_sms::BatchSend::kReadBack ? L"网络中断，已重新连接并核对：发送成功!" : L"发送成功!",
+        hwnd());
+    return CloseWithResult(this, 1);
+  }
+  if (send.kind == crm_sms::BatchSend::kReadBack) {
+    // The text is queued: sending it from here once more would queue it twice.
+    ShowMessage(false, crm_sms::BatchSendText(batch, 1, send, true), hwnd());
     return CloseWithResult(this, 1);
   }
   ShowMessage(true,
-              L"发送失败:" + message +
+              L"发送失败:" + send.message +
                   L"\n(若发送短信较多，请在短信发送详细中查看具体发送结果，请勿短时间内重复发送以免重发)",
               hwnd());
 }

@@ -248,6 +248,28 @@ void CGoodsDetailWindow::LoadExisting() {
   goods_common::ShowPicture(FindCtrl(this, "#goods_picture"), form_.get_attribute(L"data-PicName", L""),
                             form_.get_attribute(L"data-PicUrl", L""));
   TakeLoadedValues(true);
+  LoadRecord();
+}
+
+// What the form's update rewrites, as stored when the form was filled: a save over another
+// user's (or the system's: the last purchase price) change is refused.
+void CGoodsDetailWindow::LoadRecord() {
+  record_ = change_outcome::LoadedRecord(
+      "SELECT GoodsNO, GoodsName, GoodsName2, ClassID, BrandID, FlagID, Origin, Weight, PackGrades, "
+      "GaugeCase, "
+      "PriceDetail, PriceMember, PriceBottom, PriceWholesale, PricePurchase, LastPurchasePrice, Price1, "
+      "Price2, "
+      "Price3, TradeName1, TradeName2, TradeName3, GoodsLength, GoodsWidth, GoodsHeight, GWIDList, "
+      "UseLogisticID, "
+      "Remark, bBlockUp, bNegativeStock, bNOCheckStockout, bLarge, bPackage, bNOScan, bNOByAir, bNeedSNcode "
+      "FROM "
+      "g_goods_goodslist WHERE GoodsID=:GoodsID",
+      {goodsId_});
+  try {
+    record_.Load();
+  } catch (const std::exception&) {
+    // Goods never read refuse their save as changed rather than overwrite them.
+  }
 }
 
 void CGoodsDetailWindow::TakeLoadedValues(bool withRemark) {
@@ -438,6 +460,8 @@ bool CGoodsDetailWindow::SaveInTransaction(bool apply, const std::wstring& numbe
     return true;
   };
   if (goodsId_ >= 1) {
+    if (record_.Loaded() && !record_.StillAsLoaded())
+      return Say(L"货品已经被系统或者其它人员修改，请重新打开后再修改！"), false;
     const std::wstring now = GetCtrlText(this, "[field=GoodsNO]", L"");
     const auto holder = FirstInt(kGoodsByNo, {Text(now)});
     if (holder && *holder != goodsId_) return Say(L"系统中已存在该系统编号!", "[field=GoodsNO]"), false;
@@ -505,6 +529,7 @@ void CGoodsDetailWindow::OnNewAgain() {
   goodsId_ = 0;
   multiSpec_ = 0;
   loaded_.clear();
+  record_ = change_outcome::LoadedRecord();
   SetFormLocked(false);
   SetCtrlAttr(this, "body", L"show_mode", L"new");
 }
@@ -525,6 +550,7 @@ void CGoodsDetailWindow::Reload() {
   json::value answer;
   form_.xcall("bind", {json::value(kDetailKey), json::value(goodsId_)}, &answer);
   TakeLoadedValues(false);
+  LoadRecord();
   LoadSkuList();
   form_.remove_attribute(L"changed");
   reloadPending_ = false;

@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
-#include "platform/htmlayout/events.h"
 #include "goods/common/goods_picture.h"
+#include "platform/htmlayout/events.h"
 
 class CGoodsDetailWindow;
 
@@ -61,6 +62,7 @@ class CGoodsDetailWindow : public CBaseWindow {
  private:
   void LoadExisting();
   void TakeLoadedValues(bool withRemark);
+  void LoadRecord();
   void SetFormLocked(bool locked);
   void SetPlaceholderNumber();
   void OnSaveButton();
@@ -92,4 +94,5 @@ class CGoodsDetailWindow : public CBaseWindow {
   goods_common::PictureChoice picture_;
   htmlayout::dom::element form_;
   std::vector<goods_detail::LoadedValue> loaded_;
+  change_outcome::LoadedRecord record_;  // the stored goods row as the form shows it
 };

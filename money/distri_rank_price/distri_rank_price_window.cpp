@@ -201,7 +201,14 @@ void CDistriRankPriceWindow::OnModifyRank() {
     if (name.empty()) return Say(L"分销商级别不能为空!");
     if (RankNameTaken(name)) return Say(L"该分销商级别已存在!");
     try {
-      ExecuteSql("update g_cfg_distri_ranklist set RankName=:p1 where RankID=:RankID", {name, rank});
+      // Renamed only from the name offered: another user's rename meanwhile is not overwritten.
+      if (ExecuteCountingRows(
+              *CreateDbConnection(),
+              "update g_cfg_distri_ranklist set RankName=:p1 where RankID=:RankID AND RankName=:Shown",
+              {name, rank, current}) == 0) {
+        RefreshRankChoices();
+        return Say(L"分销商级别已经被系统或者其它人员修改，请重新打开后再修改！");
+      }
     } catch (const std::exception& e) {
       if (!IsDuplicateKey(e)) throw;
       return Say(L"该分销级别已存在!");

@@ -175,6 +175,7 @@ void CPurchaseAOrderWindow::SaveRemarkOnly() {
   }
   if (r.outcome != db::GuardedOutcome::kDone) {
     Tell(hwnd(), kArrivalUnknownOutcome);
+    CloseWithResult(this, 1);
     return;
   }
   if (!refusal.empty()) {
@@ -408,8 +409,10 @@ void CPurchaseAOrderWindow::SaveAll() {
     return;
   }
   if (r.outcome != db::GuardedOutcome::kDone) {
-    // The version check of the next save stops a second store.
+    // Closed, so the desk reads the arrival again: a second press would only meet the
+    // version check and be told another user changed it, about this very save.
     Tell(hwnd(), kArrivalUnknownOutcome);
+    CloseWithResult(this, 1);
     return;
   }
   if (r.readBack) {

@@ -124,6 +124,15 @@ bool SendSmsBatch(const std::wstring& batchNo, int& status, int& sentCount, std:
   return RunSmsCommand(1, &batchNo, 0, status, sentCount, message);
 }
 
+void SendSmsBatchOrRaise(const std::wstring& batchNo, int& status, int& sentCount, std::wstring& message) {
+  int s = status, n = sentCount;
+  std::wstring m = message;
+  ExtCommand("sms", "send_msg").Arg(batchNo).Arg(1).Answer(s).Answer(n).Answer(m).Run();
+  status = s;
+  sentCount = n;
+  message = m;
+}
+
 bool SendSmsRecords(int recId, int& status, int& sentCount, std::wstring& message) {
   return RunSmsCommand(2, nullptr, recId, status, sentCount, message);
 }

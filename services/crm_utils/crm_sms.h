@@ -48,6 +48,8 @@ bool InsertSmsSend(int targetId, int smsCount, const std::wstring& phones, const
 // the outputs; true when the command ran, false (outputs untouched) when it failed.
 bool SendSmsBatch(const std::wstring& batchNo, int& status, int& sentCount, std::wstring& message);
 bool SendSmsRecords(int recId, int& status, int& sentCount, std::wstring& message);
+// The batch's send that raises its failure (a lost reply among them).
+void SendSmsBatchOrRaise(const std::wstring& batchNo, int& status, int& sentCount, std::wstring& message);
 
 // Waiting rows (1 or 2) become 5; true when at least one changed. Database failures raise.
 bool CancelSmsRecord(int recId);

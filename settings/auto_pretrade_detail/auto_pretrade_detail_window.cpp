@@ -15,6 +15,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/text_tools.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -71,6 +72,9 @@ void CAutoPreTradeDetailWindow::OnCreate(void* param) {
         },
         {recId_});
     if (!found) return ShowMessage(false, L"无效的规则ID!", hwnd());
+    loaded_ = change_outcome::LoadedRecord("SELECT ListNO, ListValue FROM g_cfg_otherlist WHERE RecID=:RecID",
+                                           {recId_});
+    loaded_.Load();
     const element info = FindCtrl(this, "#tb_info");
     info.set_attribute(L"orig_type", std::to_wstring(listNo));
     info.set_attribute(L"orig_value", value);
@@ -137,19 +141,53 @@ void CAutoPreTradeDetailWindow::Insert(int listNo, const std::wstring& value) {
   if (listNo == 0) {
     if (RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND ListValue=:p1 AND NOT ListNO>0", {value}))
       return ShowMessage(false, L"该关键字已存在!", hwnd());
-    ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListValue=:p1", {value});
   } else if (listNo == kRuleSpecKeyword) {
     if (RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND ListValue=:p1 AND ListNO=5", {value}))
       return ShowMessage(false, L"该关键字已存在!", hwnd());
-    ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListNO=5, ListValue=:p1", {value});
   } else {
     if (RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND ListNO=:NO AND ListValue=:Value ",
                {listNo, value}))
       return ShowMessage(false, L"已存在相同的规则!", hwnd());
-    ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListNO=:ListNO, ListValue=:p1", {listNo, value});
   }
-  ShowMessage(false, L"添加成功!", hwnd());
+  settings::LoadedSave save;
+  save.what = "auto pre-order rule insert";
+  save.oneStatement = true;
+  save.write = [&] {
+    if (listNo == 0)
+      ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListValue=:p1", {value});
+    else if (listNo == kRuleSpecKeyword)
+      ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListNO=5, ListValue=:p1", {value});
+    else
+      ExecuteSql("INSERT INTO g_cfg_otherlist SET ListType=5, ListNO=:ListNO, ListValue=:p1",
+                 {listNo, value});
+    return std::wstring();
+  };
+  // No such rule before the insert (checked above): one found is the one sent.
+  save.stored = [&] { return StoredRule(listNo, value, 0); };
+  save.texts = {L"添加成功!", L"网络中断，规则未保存，已重新连接，请重新保存", kRuleNetworkError, true};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
+}
+
+// A rule of type 5 holding `listNo` (a keyword: none above 0) and `value`; with `recId`
+// that very row.
+bool CAutoPreTradeDetailWindow::StoredRule(int listNo, const std::wstring& value, int recId) {
+  if (listNo == 0)
+    return recId ? RuleExists(
+                       "SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID AND ListType=5 AND NOT ListNO>0 "
+                       "AND ListValue=:Value",
+                       {recId, value})
+                 : RuleExists(
+                       "SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND NOT ListNO>0 AND "
+                       "ListValue=:Value",
+                       {value});
+  return recId ? RuleExists(
+                     "SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID AND ListType=5 AND ListNO=:NO AND "
+                     "ListValue=:Value",
+                     {recId, listNo, value})
+               : RuleExists(
+                     "SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND ListNO=:NO AND ListValue=:Value",
+                     {listNo, value});
 }
 
 void CAutoPreTradeDetailWindow::Update(int listNo, const std::wstring& value) {
@@ -167,29 +205,43 @@ void CAutoPreTradeDetailWindow::Update(int listNo, const std::wstring& value) {
       return CloseWithResult(this, 1);
     }
   }
-  soci::session& s = *CreateDbConnection();
-  long long changed = 0;
   if (listNo == 0) {
     if (RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND NOT ListNO>0 AND ListValue=:Value ", {value}))
       return ShowMessage(false, L"已存在该关键字!", hwnd());
-    changed = ExecuteCountingRows(s, "UPDATE g_cfg_otherlist SET ListValue=:p1, ListNO=0 WHERE RecID=:p2 ",
-                                  {value, recId_});
   } else if (listNo == kRuleSpecKeyword) {
     if (RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND ListNO=5 AND ListValue=:Value ", {value}))
       return ShowMessage(false, L"已存在该关键字!", hwnd());
-    changed = ExecuteCountingRows(s, "UPDATE g_cfg_otherlist SET ListValue=:p1, ListNO=5 WHERE RecID=:p2 ",
-                                  {value, recId_});
   } else {
     if (RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE ListType=5 AND ListNO=:NO AND ListValue=:Value ",
                {listNo, value}))
       return ShowMessage(false, L"已存在相同的规则!", hwnd());
-    changed = ExecuteCountingRows(s, "UPDATE g_cfg_otherlist SET ListNO=:NO, ListValue=:Value WHERE RecID=:RecID ",
-                                  {listNo, value, recId_});
   }
-  // A rule deleted meanwhile (or never there) updates nothing: no success to report.
-  if (changed == 0 && !RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID", {recId_}))
-    return ShowMessage(false, L"无效的规则ID!", hwnd());
-  ShowMessage(false, L"保存成功!", hwnd());
+  settings::LoadedSave save;
+  save.what = "auto pre-order rule update";
+  save.loaded = &loaded_;
+  save.changedText = L"规则已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.goneText = L"无效的规则ID!";
+  save.write = [&]() -> std::wstring {
+    soci::session& s = *CreateDbConnection();
+    long long changed = 0;
+    if (listNo == 0)
+      changed = ExecuteCountingRows(s, "UPDATE g_cfg_otherlist SET ListValue=:p1, ListNO=0 WHERE RecID=:p2 ",
+                                    {value, recId_});
+    else if (listNo == kRuleSpecKeyword)
+      changed = ExecuteCountingRows(s, "UPDATE g_cfg_otherlist SET ListValue=:p1, ListNO=5 WHERE RecID=:p2 ",
+                                    {value, recId_});
+    else
+      changed = ExecuteCountingRows(
+          s, "UPDATE g_cfg_otherlist SET ListNO=:NO, ListValue=:Value WHERE RecID=:RecID ",
+          {listNo, value, recId_});
+    // A rule deleted meanwhile (or never there) updates nothing: no success to report.
+    if (changed == 0 && !RuleExists("SELECT RecID FROM g_cfg_otherlist WHERE RecID=:RecID", {recId_}))
+      return L"无效的规则ID!";
+    return L"";
+  };
+  save.stored = [&] { return StoredRule(listNo, value, recId_); };
+  save.texts = {L"保存成功!", L"网络中断，规则未保存，已重新连接，请重新保存", kRuleNetworkError, true};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
 }
 

@@ -4,6 +4,7 @@
 // rule. Returns 1 when a rule was added or saved.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CAutoPreTradeDetailWindow : public CBaseWindow {
@@ -16,6 +17,8 @@ class CAutoPreTradeDetailWindow : public CBaseWindow {
   void OnSave();
   void Insert(int listNo, const std::wstring& value);
   void Update(int listNo, const std::wstring& value);
+  static bool StoredRule(int listNo, const std::wstring& value, int recId);
 
   int recId_ = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored rule as the form shows it
 };

@@ -14,6 +14,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -119,8 +120,20 @@ void CUserDefineFieldWindow::OnSlotChosen() {
   } catch (const std::exception&) {
     return ShowMessage(false, L"加载信息失败!", hwnd());
   }
+  LoadSlot(id);
   SetCtrlText(this, "#edt_udf_name", name);
   SetCtrlBool(this, "#chk_bused", used);
+}
+
+void CUserDefineFieldWindow::LoadSlot(int id) {
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT UdfName, bUsed FROM g_cfg_user_defined_field WHERE UdfID=:UdfID", {id});
+  loadedSlot_ = id;
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // A slot never read refuses its save as changed rather than overwrite it.
+  }
 }
 
 void CUserDefineFieldWindow::OnNew() {
@@ -151,9 +164,14 @@ void CUserDefineFieldWindow::OnModify() {
   const std::wstring value = Trim(answer);
   if (value == current) return;
   try {
-    ExecuteSql(
-        "UPDATE g_cfg_udf_option_value SET OptionValue=:OptionValue WHERE OptionValueID=:OptionValueID ",
-        {value, optionId});
+    // The value shown is part of the condition: another user's change is not overwritten.
+    if (ExecuteCountingRows(*CreateDbConnection(),
+                            "UPDATE g_cfg_udf_option_value SET OptionValue=:OptionValue WHERE "
+                            "OptionValueID=:OptionValueID AND OptionValue=:Shown",
+                            {value, optionId, current}) == 0) {
+      list_.xcall("refresh", {});
+      return ShowMessage(false, L"该值已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+    }
   } catch (const std::exception&) {
     return ShowMessage(false, L"修改失败!", hwnd());
   }
@@ -169,13 +187,24 @@ void CUserDefineFieldWindow::OnSave() {
   const std::wstring name = Trim(GetCtrlText(this, "#edt_udf_name", L""));
   const int used = GetCtrlInt(this, "#chk_bused", 0) ? 1 : 0;
   if (name.empty()) return ShowMessage(false, L"请输入属性名称!", hwnd());
-  try {
+  settings::LoadedSave save;
+  save.what = "user defined field save";
+  save.loaded = loadedSlot_ == id ? &loaded_ : nullptr;
+  save.changedText = L"自定义属性已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
     ExecuteNamed(kSaveSlot, {{"UdfID", id}, {"UdfName", name}, {"bUsed", used}, {"bUdfClass", id / 100}});
-  } catch (const std::exception&) {
-    return ShowMessage(false, L"保存失败!", hwnd());
-  }
+    return std::wstring();
+  };
+  save.stored = [&] {
+    return change_outcome::HasRow(
+        "SELECT 1 FROM g_cfg_user_defined_field WHERE UdfID=:UdfID AND UdfName=:UdfName AND bUsed=:bUsed",
+        {id, name, used});
+  };
+  save.texts = {L"保存成功!", L"网络中断，自定义属性未保存，已重新连接，请重新保存", L"保存失败!", true};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   node.set_text(name);
-  ShowMessage(false, L"保存成功!", hwnd());
+  // The next save compares with what this one stored.
+  LoadSlot(id);
 }
 
 QV_REGISTER_WINDOW(CUserDefineFieldWindow);

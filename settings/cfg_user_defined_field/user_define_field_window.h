@@ -3,6 +3,7 @@
 // (设  置 > 自定义属性, a dialog without a parameter). The page's tree fixes the slots
 // (id = class * 100 + n); for the chosen slot the window edits its name, its enabled flag
 // and its option values. A slot's row is made on its first save.
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CUserDefineFieldWindow : public CBaseWindow {
@@ -21,7 +22,10 @@ class CUserDefineFieldWindow : public CBaseWindow {
   void OnNew();
   void OnModify();
   void OnSave();
+  void LoadSlot(int id);
 
   htmlayout::dom::element tree_;
   htmlayout::dom::element list_;
+  change_outcome::LoadedRecord loaded_;  // the chosen slot as the page shows it
+  int loadedSlot_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "settings/common/settings_form.h"
 
+#include <soci/soci.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -9,6 +11,8 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -21,6 +25,8 @@ using htmlayout::dom::element;
 namespace settings_form {
 
 namespace {
+
+constexpr wchar_t kLoadedAttr[] = L"loaded_cfg";
 
 // Keys come from the server's rows: only names of the key alphabet become a
 // selector, so no row can change what the page matches.
@@ -130,6 +136,8 @@ bool LoadSettingControl(const element& root, const std::wstring& key, const std:
   if (!PlainKey(key)) return false;
   const element e = root.find_first(KeySelector(key).c_str());
   if (!e) return false;
+  // The stored text as read, so a save can tell another user's change of the key.
+  if (e.get_ctl_type() != htmlayout::CTL_PASSWORD) e.set_attribute(kLoadedAttr, value);
   switch (e.get_ctl_type()) {
     case htmlayout::CTL_RADIO: {
       const int n = LeadingInt(value);
@@ -208,7 +216,7 @@ std::vector<ChangedSetting> ChangedSettings(const element& root) {
       const std::string hash = BasicTools::MakePasswordHash(qv::WideToUtf8(typed));
       if (hash.empty()) continue;
       written.insert(key);
-      out.push_back({qv::WideToUtf8(key), hash, e});
+      out.push_back({qv::WideToUtf8(key), hash, e, std::nullopt, true});
       continue;
     } else if (e.tag() == L"input" && t == htmlayout::CTL_NO) {
       value = e.get_attribute(L"value", L"");
@@ -216,7 +224,10 @@ std::vector<ChangedSetting> ChangedSettings(const element& root) {
       value = ValueTextOf(e);
     }
     written.insert(key);
-    out.push_back({qv::WideToUtf8(key), qv::WideToUtf8(value), e});
+    std::optional<std::wstring> loaded;
+    if (const wchar_t* kept = root.find_first(KeySelector(key).c_str()).get_attribute(kLoadedAttr))
+      loaded = kept;
+    out.push_back({qv::WideToUtf8(key), qv::WideToUtf8(value), e, loaded, false});
   }
   return out;
 }
@@ -240,13 +251,24 @@ bool BuildSettingsChangeLog(const element& root, std::wstring& text) {
 }
 
 SaveOutcome SaveInOneTransaction(win::HWND owner, const std::function<void()>& writes) {
+  bool changedMeanwhile = false;
   const db::GuardedResult r = db::GuardedChange("settings", [&] {
+    changedMeanwhile = false;
     CTransactionGuard guard(CreateDbConnection());
-    writes();
+    try {
+      writes();
+    } catch (const SettingChangedMeanwhile&) {
+      changedMeanwhile = true;
+      return;
+    }
     guard.Commit();
   });
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
+      if (changedMeanwhile) {
+        ShowMessage(false, kSettingsChangedMeanwhile, owner);
+        return SaveOutcome::kFailed;
+      }
       return SaveOutcome::kSaved;
     case db::GuardedOutcome::kFailed:
       if (!r.reconnectFailed) ShowMessage(false, L"数据库错误", owner);
@@ -271,6 +293,7 @@ void KeepPageValues(const element& root) {
 void RestorePageValues(const element& root) {
   for (const element& e : root.select_all(L"[key]")) {
     e.remove_attribute(L"changed");
+    e.remove_attribute(kLoadedAttr);
     const wchar_t* kept = e.get_attribute(L"page_value");
     if (!kept) continue;
     const int t = e.get_ctl_type();
@@ -286,6 +309,19 @@ void RestorePageValues(const element& root) {
 void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
                          const std::function<void(const ChangedSetting&)>& beforeWrite) {
   for (const ChangedSetting& s : settings) {
+    if (!s.password) {
+      // Locked until the commit: a key changed since the page read it is not overwritten.
+      bool found = false;
+      std::wstring stored;
+      ForEachServerRow("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey FOR UPDATE",
+                       [&](const soci::row& r) {
+                         found = true;
+                         stored = qv::Utf8ToWide(db::CellText(r, 0));
+                         return false;
+                       },
+                       {s.key});
+      if (found != s.loaded.has_value() || (found && stored != *s.loaded)) throw SettingChangedMeanwhile();
+    }
     if (beforeWrite) beforeWrite(s);
     BasicTools::SetSysConfig(s.key, s.value);
   }

@@ -5,6 +5,7 @@
 // (`changed`), and a save writes only the changed keys and lists the changes in
 // words. Used by the system settings editor and the order auto-check conditions.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ struct ChangedSetting {
   std::string key;    // UTF-8
   std::string value;  // UTF-8; a password's is its hash
   htmlayout::dom::element control;
+  std::optional<std::wstring> loaded;  // the stored text the page read; none: no row then
+  bool password = false;               // never read, so never compared
 };
 // The keys of the changed controls in page order, each once. A radio group gives
 // its checked radio's value; a password left empty gives nothing, a typed one its
@@ -60,6 +63,11 @@ std::vector<ChangedSetting> ChangedSettings(const htmlayout::dom::element& root)
 bool BuildSettingsChangeLog(const htmlayout::dom::element& root, std::wstring& text);
 
 enum class SaveOutcome { kSaved, kFailed, kUnknown };
+inline constexpr wchar_t kSettingsChangedMeanwhile[] =
+    L"设置已经被系统或者其它人员修改，请重新打开后再修改！";
+// Raised by SaveChangedSettings for a key another user (or the system) stored since the
+// page read it; SaveInOneTransaction then tells kSettingsChangedMeanwhile, nothing written.
+struct SettingChangedMeanwhile {};
 // Runs `writes` (the changed keys, their side effects and the log row) as one server
 // transaction, so a failure leaves nothing written. A failure shows "数据库错误"; a
 // reply lost after the request went out shows that the outcome is unknown, and the
@@ -72,7 +80,8 @@ void KeepPageValues(const htmlayout::dom::element& root);
 // Puts those values back and drops the page's change marks, before a page is read again.
 void RestorePageValues(const htmlayout::dom::element& root);
 // Writes each setting with its bound statement, in order; `beforeWrite` (when given)
-// runs the side effect of a key right before the key is written.
+// runs the side effect of a key right before the key is written. Each key is first read
+// locked and compared with what the page loaded (SettingChangedMeanwhile).
 void SaveChangedSettings(const std::vector<ChangedSetting>& settings,
                          const std::function<void(const ChangedSetting&)>& beforeWrite = {});
 

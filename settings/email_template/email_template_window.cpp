@@ -13,6 +13,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/loaded_save.h"
 #include "widgets/db_info/named_record.h"
 
 using htmlayout::dom::element;
@@ -164,6 +165,18 @@ void CEmailTemplateWindow::OnDelete() {
   tree_.xcall("refresh", {});
 }
 
+void CEmailTemplateWindow::LoadTemplate(int id) {
+  loaded_ = change_outcome::LoadedRecord();
+  if (id < 1) return;
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT MailTitle, bHtml, MailBody FROM g_cfg_mailtemplate WHERE TemplateID=:p1", {id});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // A template never read refuses its save as changed rather than overwrite it.
+  }
+}
+
 void CEmailTemplateWindow::OnChosen() {
   const int id = ChosenTemplate();
   std::wstring title, body;
@@ -185,6 +198,7 @@ void CEmailTemplateWindow::OnChosen() {
       return ShowMessage(false, kNetworkError, hwnd());
     }
   }
+  LoadTemplate(id);
   SetCtrlText(this, "#edt_mailtitle", title);
   SetCtrlBool(this, "#chk_bhtml", html);
   content_.xcall("doSelectAll", {});
@@ -214,6 +228,7 @@ void CEmailTemplateWindow::OnSave() {
     if (!CreateTemplate(name, &id)) return;
     tree_.xcall("refresh", {});
     tree_.set_value(json::value(id));
+    LoadTemplate(id);
   }
   const std::wstring title = Trim(GetCtrlText(this, "#edt_mailtitle", L""));
   if (title.empty()) return ShowMessage(false, L"邮件标题不能为空!", hwnd());
@@ -221,13 +236,25 @@ void CEmailTemplateWindow::OnSave() {
   content_.xcall("savePlainText", {}, &plain);
   const std::wstring body = plain.is_string() ? plain.get_chars() : std::wstring();
   const int html = GetCtrlBool(this, "#chk_bhtml", true) ? 1 : 0;
-  try {
+  const db::SqlValues values{title, html, body, id};
+  settings::LoadedSave save;
+  save.what = "mail template save";
+  save.loaded = &loaded_;
+  save.changedText = L"邮件模板已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
     ExecuteSql("UPDATE g_cfg_mailtemplate SET MailTitle=:p1, bHtml=:p2, MailBody=:p3 WHERE TemplateID=:p4",
-               {title, html, body, id});
-  } catch (const std::exception&) {
-    return ShowMessage(false, kNetworkError, hwnd());
-  }
-  ShowMessage(false, L"保存成功!", hwnd());
+               values);
+    return std::wstring();
+  };
+  save.stored = [&] {
+    return change_outcome::HasRow(
+        "SELECT 1 FROM g_cfg_mailtemplate WHERE MailTitle=:p1 AND bHtml=:p2 AND MailBody=:p3 AND "
+        "TemplateID=:p4",
+        values);
+  };
+  save.texts = {L"保存成功!", L"网络中断，邮件模板未保存，已重新连接，请重新保存", kNetworkError, true};
+  // The window stays open: the next save compares with what this one stored.
+  if (settings::SaveLoaded(hwnd(), save) != change_outcome::Told::kNotDone) LoadTemplate(id);
 }
 
 QV_REGISTER_WINDOW(CEmailTemplateWindow);

@@ -6,6 +6,7 @@
 // macro buttons insert into the subject or the body, whichever had the focus last.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CEmailTemplateWindow : public CBaseWindow {
@@ -25,10 +26,12 @@ class CEmailTemplateWindow : public CBaseWindow {
   void OnDelete();
   bool OnMacro(const htmlayout::dom::element& button);
   void OnChosen();
+  void LoadTemplate(int id);
   bool OnFocus(const htmlayout::dom::element& target);
   void OnSave();
 
   htmlayout::dom::element content_;
   htmlayout::dom::element tree_;
   bool TitleHadFocus = false;
+  change_outcome::LoadedRecord loaded_;  // the chosen template as the page shows it
 };

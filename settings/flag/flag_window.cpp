@@ -122,10 +122,34 @@ void CFlagWindow::SwitchKind(int kind) {
   if (kind_ == kFontKind) {
     root().find_first(L"body").set_attribute(L"usefont", L"true");
     FillFonts();
-    return;
+  } else {
+    root().find_first(L"body").remove_attribute(L"usefont");
+    FillList();
   }
-  root().find_first(L"body").remove_attribute(L"usefont");
-  FillList();
+  try {
+    loadedFlags_ = FlagSnapshot(kind_, false);
+  } catch (const std::exception&) {
+    // Never read: the save refuses as changed rather than overwrite the kind's flags.
+    loadedFlags_ = L"\x01";
+  }
+}
+
+// The kind's flags as stored, one text, so a save can tell another user's change of them.
+std::wstring CFlagWindow::FlagSnapshot(int kind, bool lock) {
+  std::wstring out;
+  ForEachServerRow(
+      std::string("SELECT FlagID, FlagName, BgColor FROM g_cfg_recordflag WHERE FlagType=:FlagType "
+                  "ORDER BY FlagID") +
+          (lock ? " FOR UPDATE" : ""),
+      [&](const soci::row& r) {
+        for (std::size_t i = 0; i < r.size(); ++i)
+          out += (r.get_indicator(i) == soci::i_null ? L"\x01" : qv::Utf8ToWide(db::CellText(r, i))) +
+                 std::wstring(1, L'\x1f');
+        out += L'\n';
+        return true;
+      },
+      {kind});
+  return out;
 }
 
 void CFlagWindow::FillList() {
@@ -235,6 +259,11 @@ bool CFlagWindow::SaveRows(const std::vector<element>& rows) {
   std::vector<std::pair<element, int>> inserted;
   try {
     CTransactionGuard guard(CreateDbConnection());
+    if (FlagSnapshot(kind_, true) != loadedFlags_) {
+      guard.Rollback();
+      ShowMessage(false, L"标记已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+      return false;
+    }
     for (const int id : deleted_) ExecuteSql("flag_mgr__del_flag_byid", {id});
     for (const element& row : rows) {
       const std::wstring name = NameOf(row);
@@ -259,6 +288,12 @@ bool CFlagWindow::SaveRows(const std::vector<element>& rows) {
   }
   for (const auto& [row, id] : inserted) row.set_attribute(L"rec_id", std::to_wstring(id));
   deleted_.clear();
+  try {
+    // The next save compares with what this one stored.
+    loadedFlags_ = FlagSnapshot(kind_, false);
+  } catch (const std::exception&) {
+    loadedFlags_ = L"\x01";
+  }
   // Every list reads the changed names and colours at its next lookup.
   BasicTools::ClearRecordFlagCache();
   return true;

@@ -31,10 +31,12 @@ class CFlagWindow : public CBaseWindow {
   void OnSave();
   bool SaveRows(const std::vector<htmlayout::dom::element>& rows);
   void MarkChanged();
+  static std::wstring FlagSnapshot(int kind, bool lock);
 
   htmlayout::dom::element list_;
   htmlayout::dom::element colourTarget_;
   int kind_ = 0;
   bool everyKind_ = false;
   std::vector<int> deleted_;
+  std::wstring loadedFlags_;  // the kind's flags as stored when shown or last saved
 };

@@ -13,8 +13,9 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "services/basic_tools/sys_config.h"
+#include "settings/common/loaded_save.h"
 #include "widgets/layouts/cache_items.h"
 
 using htmlayout::dom::element;
@@ -45,6 +46,9 @@ void CGroupSettingWindow::OnCreate(void* param) {
                        return false;
                      },
                      {groupId_});
+    loaded_ = change_outcome::LoadedRecord(
+        "SELECT ListValue FROM g_cfg_otherlist WHERE ListNO=:ListNO AND ListType=13", {groupId_});
+    loaded_.Load();
   } catch (const std::exception&) {
     // the name stays empty; a save then asks for one
   }
@@ -75,24 +79,37 @@ void CGroupSettingWindow::OnSave() {
       if (const element e = FindCtrl(this, "#group_name")) e.set_focus();
       return;
     }
-    if (groupId_ > 0) {
-      ExecuteSql("UPDATE g_cfg_otherlist SET ListValue=:GroupName WHERE ListNO=:GroupID AND ListType=13",
-                 {name, groupId_});
-    } else {
-      // The largest id is read locked, so two administrators never take the same one.
-      CTransactionGuard guard(CreateDbConnection());
-      long long next = 1;
-      ForEachServerRow("SELECT IFNULL(MAX(ListNO),0) From g_cfg_otherlist WHERE ListType=13 FOR UPDATE",
-                       [&](const soci::row& r) { return next = db::CellInt(r, 0) + 1, false; });
-      ExecuteSql(
-          "INSERT INTO g_cfg_otherlist(ListType,ListNO,ListValue,ExtraID) "
-          "VALUES(13,:GroupID,:GroupName,:WarehouseID)",
-          {static_cast<int>(next), name, warehouseId_});
-      guard.Commit();
-    }
   } catch (const std::exception&) {
     return ShowMessage(false, L"网络错误，请重试", hwnd());
   }
+  settings::LoadedSave save;
+  save.what = groupId_ > 0 ? "position group rename" : "new position group";
+  save.loaded = groupId_ > 0 ? &loaded_ : nullptr;
+  save.changedText = L"分组已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
+    if (groupId_ > 0) {
+      ExecuteSql("UPDATE g_cfg_otherlist SET ListValue=:GroupName WHERE ListNO=:GroupID AND ListType=13",
+                 {name, groupId_});
+      return std::wstring();
+    }
+    // The largest id is read locked, so two administrators never take the same one.
+    long long next = 1;
+    ForEachServerRow("SELECT IFNULL(MAX(ListNO),0) From g_cfg_otherlist WHERE ListType=13 FOR UPDATE",
+                     [&](const soci::row& r) { return next = db::CellInt(r, 0) + 1, false; });
+    ExecuteSql(
+        "INSERT INTO g_cfg_otherlist(ListType,ListNO,ListValue,ExtraID) "
+        "VALUES(13,:GroupID,:GroupName,:WarehouseID)",
+        {static_cast<int>(next), name, warehouseId_});
+    return std::wstring();
+  };
+  // The name is unique (checked above): a new group of that name is the one sent.
+  if (groupId_ <= 0)
+    save.stored = [&] {
+      return change_outcome::HasRow(
+          "SELECT 1 FROM g_cfg_otherlist WHERE ListType=13 AND ListValue=:GroupName", {name});
+    };
+  save.texts = {L"保存成功", L"网络中断，分组未保存，已重新连接，请重新保存", L"网络错误，请重试", false};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   htmlayout::RemoveRowCaches();
   BasicTools::ForgetSysConfig();
   CloseWithResult(this, 1);

@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <exception>
+
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "db/sql/guarded_run.h"
@@ -9,6 +11,7 @@
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/loaded_save.h"
 #include "widgets/db_info/named_record.h"
 
 using htmlayout::dom::element;
@@ -33,6 +36,14 @@ void CInOutItemWindow::OnCreate(void* param) {
   SetTitle(L"编辑收支项目");
   form_.xcall("bind", {json::value("cfg_single_inoutitem"), json::value(itemId_)});
   FindCtrl(this, "#edt_itemname").set_attribute(L"orig_value", GetCtrlText(this, "#edt_itemname", L""));
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT ItemName, ItemType, bCost, bOtherIn, bBlockUp FROM g_cfg_inoutitemlist WHERE ItemID=:ItemID",
+      {itemId_});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // An item never read refuses its save as changed rather than overwrite it.
+  }
 }
 
 bool CInOutItemWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -62,15 +73,25 @@ void CInOutItemWindow::OnSave() {
   const bool hasOriginal = edit && settings::OriginalName(FindCtrl(this, "#edt_itemname"), original);
   if (settings::NameTakenByOther(name, hasOriginal ? &original : nullptr, count))
     return ShowMessage(false, L"该收支项目名称已存在!", hwnd());
-  json::value result;
-  if (edit)
-    form_.xcall("update", {json::value("cfg_update_inoutitem"), json::value(itemId_)}, &result);
-  else
-    form_.xcall("insert", {json::value("cfg_insert_inoutitem")}, &result);
-  const int code = settings::FormResultCode(result);
-  if (code == -2) return ShowMessage(false, L"该收支项目名称已存在!", hwnd());
-  if (code != 0) return ShowMessage(false, L"保存收支项目失败!", hwnd());
-  ShowMessage(false, L"保存成功!", hwnd());
+  // A new item's lost reply is read back by its name (unique, checked above): never
+  // stored twice, nor refused afterwards as a name taken by itself.
+  settings::LoadedSave save;
+  save.oneStatement = true;
+  save.what = "inout item save";
+  save.loaded = edit ? &loaded_ : nullptr;
+  save.changedText = L"收支项目已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
+    return edit ? settings::FormWrite(form_, "update", json::value("cfg_update_inoutitem"),
+                                      json::value(itemId_), L"该收支项目名称已存在!", L"保存收支项目失败!")
+                : settings::FormWrite(form_, "insert", json::value("cfg_insert_inoutitem"), json::value(),
+                                      L"该收支项目名称已存在!", L"保存收支项目失败!");
+  };
+  if (!edit)
+    save.stored = [&] {
+      return change_outcome::HasRow("SELECT 1 FROM g_cfg_inoutitemlist WHERE ItemName=:ItemName", {name});
+    };
+  save.texts = {L"保存成功!", L"网络中断，收支项目未保存，已重新连接，请重新保存", L"", true};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
 }
 

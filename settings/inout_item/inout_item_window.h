@@ -2,6 +2,7 @@
 // "InOutItemWindow": one income or expense item. Run modally by the catalogue window with
 // an int* holding its ItemID, or none for a new item; result 1 after a save. The name must
 // hold more than blanks and be unique among the items.
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CInOutItemWindow : public CBaseWindow {
@@ -15,4 +16,5 @@ class CInOutItemWindow : public CBaseWindow {
 
   int itemId_ = 0;
   htmlayout::dom::element form_;
+  change_outcome::LoadedRecord loaded_;  // the stored item as the form shows it
 };

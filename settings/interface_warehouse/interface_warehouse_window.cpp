@@ -16,8 +16,9 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
-#include "services/field_transform/interface_types.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "services/field_transform/interface_types.h"
+#include "settings/common/loaded_save.h"
 #include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;
@@ -63,6 +64,7 @@ void FormCall(const element& form, const char* method, const char* key, const js
   else
     form.xcall(method, {json::value(key), extra}, &r);
   if (r.is_map() && ValueToInt(r.get_item("code"), 0) != 0) {
+    if (db::IsConnectionLost(ValueToInt(r.get_item("code"), 0))) change_outcome::RaiseOnFormFailure(r);
     std::wstring text = ValueToText(r.get_item("error"), L"", false);
     throw FormRefused(qv::WideToUtf8(text.empty() ? L"数据库错误" : text));
   }
@@ -112,6 +114,14 @@ void CInterfaceWarehouse::OnCreate(void* param) {
       FormCall(form_, "bind", "interface_authorize__interface_getinfo", json::value(LoadedInterfaceID));
       LoadInfo();
       LoadWarehouses();
+      // The record with its warehouses, as the save rewrites both.
+      loaded_ = change_outcome::LoadedRecord(
+          "SELECT InterfaceType, InterfaceID, InterfaceName, InterfaceInfo, ModifyTime, (SELECT "
+          "GROUP_CONCAT(w.WarehouseID) FROM g_cfg_interfacewarehouse w WHERE w.InterfaceID=l.InterfaceID) "
+          "FROM "
+          "g_cfg_interfacelist l WHERE Recid=:Recid",
+          {Recid});
+      loaded_.Load();
     } catch (const std::exception& e) {
       win::MessageBoxW(hwnd(), ErrorText(e).c_str(), settings::kBoxCaption, win::MB_OK);
     }
@@ -246,17 +256,32 @@ void CInterfaceWarehouse::OnSave() {
     if (!ids.empty()) ids += ',';
     ids += std::to_string(v.get(0));
   }
-  try {
-    SaveInTransaction(account, ids);
-  } catch (const std::exception& e) {
-    win::MessageBoxW(hwnd(), ErrorText(e).c_str(), settings::kBoxCaption, win::MB_OK);
-    return;
-  }
+  const std::wstring trimmed = settings::Trimmed(account);
+  settings::LoadedSave save;
+  save.what = "interface authorisation save";
+  save.loaded = LoadedInterfaceID.empty() ? nullptr : &loaded_;
+  save.changedText = L"授权信息已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&]() -> std::wstring {
+    try {
+      Write(trimmed, ids);
+    } catch (const FormRefused& e) {
+      return qv::Utf8ToWide(e.what());
+    }
+    return L"";
+  };
+  // The account is unique (checked above): a new authorisation holding it is the one sent.
+  if (LoadedInterfaceID.empty())
+    save.stored = [&] {
+      return change_outcome::HasRow("SELECT 1 FROM g_cfg_interfacelist WHERE InterfaceID=:InterfaceID",
+                                    {qv::WideToUtf8(trimmed)});
+    };
+  save.texts = {L"保存成功!", L"网络中断，授权信息未保存，已重新连接，请重新保存", L"", false};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
 }
 
-void CInterfaceWarehouse::SaveInTransaction(const std::wstring& account, const std::string& ids) {
-  CTransactionGuard guard(CreateDbConnection());
+// Inside the save's transaction; a refusal is raised as FormRefused.
+void CInterfaceWarehouse::Write(const std::wstring& account, const std::string& ids) {
   if (!LoadedInterfaceID.empty()) {
     FormCall(form_, "update", "interface_authorize__interface_update", json::value(Recid));
     ExecuteSql("delete from g_cfg_interfacewarehouse where InterfaceID=:InterfaceID",
@@ -264,16 +289,12 @@ void CInterfaceWarehouse::SaveInTransaction(const std::wstring& account, const s
   } else {
     FormCall(form_, "insert", "interface_authorize__interface_insert", json::value());
   }
-  if (ids.empty()) {
-    guard.Rollback();
-    throw FormRefused(qv::WideToUtf8(L"仓库不能为空"));
-  }
+  if (ids.empty()) throw FormRefused(qv::WideToUtf8(L"仓库不能为空"));
   ExecuteSql(
       "insert into g_cfg_interfacewarehouse(InterfaceID,WarehouseID,WarehouseNO) select :InterfaceID,"
       "WarehouseID,WarehouseNO from g_cfg_warehouselist where WarehouseID in (" +
           ids + ")",
       {qv::WideToUtf8(account)});
-  guard.Commit();
 }
 
 QV_REGISTER_WINDOW(CInterfaceWarehouse);

@@ -6,6 +6,7 @@
 // page: an empty password field keeps it.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CInterfaceWarehouse : public CBaseWindow {
@@ -21,10 +22,11 @@ class CInterfaceWarehouse : public CBaseWindow {
   void LoadInfo();
   void LoadWarehouses();
   std::wstring InfoText() const;
-  void SaveInTransaction(const std::wstring& account, const std::string& ids);
+  void Write(const std::wstring& account, const std::string& ids);
 
   std::wstring LoadedInterfaceID;
   int Recid = 0;
   std::wstring storedPassword_;
   htmlayout::dom::element form_;
+  change_outcome::LoadedRecord loaded_;  // the stored authorisation as the form shows it
 };

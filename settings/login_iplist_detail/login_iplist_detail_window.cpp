@@ -13,6 +13,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/loaded_save.h"
 #include "settings/login_iplist_detail/ip_text.h"
 
 using htmlayout::dom::element;
@@ -58,6 +59,9 @@ void CLoginIpDetailWindow::OnCreate(void* param) {
                        return false;
                      },
                      {recId_});
+    loaded_ = change_outcome::LoadedRecord(
+        "SELECT IpMaxValue, IpMinValue, bBlockUp FROM g_login_ip_whitelist WHERE RecID=:RecID", {recId_});
+    loaded_.Load();
   } catch (const std::exception&) {
     return ShowMessage(false, L"网络错误，请重试", hwnd());
   }
@@ -103,9 +107,14 @@ void CLoginIpDetailWindow::OnSave() {
   start = settings::NormalIpAddress(start);
   const int blocked = GetCtrlBool(this, "#ip_disabled", false) ? 1 : 0;
   const std::wstring flag = std::wstring(L"停用:") + (blocked ? L"是" : L"否");
-  try {
+  // A lost reply is read back from the log line written in the same transaction.
+  long long logRow = 0;
+  settings::LoadedSave save;
+  save.what = "login ip save";
+  save.loaded = recId_ > 0 ? &loaded_ : nullptr;
+  save.changedText = L"IP白名单已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
     soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
     if (recId_ == 0) {
       ExecuteWithValues(s, kIpInsert, {end, start, blocked});
       ExecuteWithValues(s, kIpLog, {L"添加IP白名单：" + IpRangeText(end, start) + flag});
@@ -115,11 +124,15 @@ void CLoginIpDetailWindow::OnSave() {
                         {L"修改IP白名单：从" + IpRangeText(loadedEnd_, loadedStart_) + L"到" +
                          IpRangeText(end, start) + (blocked != loadedBlocked_ ? flag : std::wstring())});
     }
-    guard.Commit();
-  } catch (const std::exception&) {
-    return ShowMessage(false, L"网络错误，请重试", hwnd());
-  }
-  ShowMessage(false, L"操作成功!", hwnd());
+    logRow = change_outcome::LastInsertId();
+    return std::wstring();
+  };
+  save.stored = [&] {
+    return logRow > 0 &&
+           change_outcome::HasRow("SELECT 1 FROM g_login_admin_log WHERE RecID=:RecID", {logRow});
+  };
+  save.texts = {L"操作成功!", L"网络中断，IP白名单未保存，已重新连接，请重新保存", L"网络错误，请重试", true};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
 }
 

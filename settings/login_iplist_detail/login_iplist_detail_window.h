@@ -5,6 +5,7 @@
 // what the server compares.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CLoginIpDetailWindow : public CBaseWindow {
@@ -18,4 +19,5 @@ class CLoginIpDetailWindow : public CBaseWindow {
   int recId_ = 0;
   std::wstring loadedEnd_, loadedStart_;
   int loadedBlocked_ = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored entry as the form shows it
 };

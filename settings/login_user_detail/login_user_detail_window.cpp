@@ -7,6 +7,7 @@
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -59,6 +60,13 @@ void CLoginUserDetailWindow::OnCreate(void* param) {
   if (userId_ == 0) return;
   form_.xcall("bind", {json::value(kLuSelect), json::value(userId_)});
   SetCtrlState(this, "#user_id", htmlayout::STATE_DISABLED, 0);
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT bSMSAuth, PhoneList, bBlockUp FROM g_login_user_whitelist WHERE UserID=:UserID", {userId_});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // An entry never read refuses its save as changed rather than overwrite it.
+  }
 }
 
 bool CLoginUserDetailWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -76,10 +84,31 @@ void CLoginUserDetailWindow::OnSave() {
   const bool sms = GetCtrlBool(this, "[field=bSMSAuth]", false);
   if (sms && phones.empty()) return ShowMessage(false, L"手机号不能为空", hwnd());
   SetCtrlText(this, "#phone_list", phones);
-  json::value answer;
-  form_.xcall(userId_ ? "update" : "insert", {json::value(userId_ ? kLuUpdate : kLuInsert)}, &answer);
-  if (!answer.is_map() || ValueToInt(answer.get_item("code"), -1) != 0)
-    return ShowMessage(false, L"保存失败！", hwnd());
+  settings::LoadedSave save;
+  save.oneStatement = true;
+  save.what = "login user save";
+  save.loaded = userId_ ? &loaded_ : nullptr;
+  save.changedText = L"白名单用户已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
+    return settings::FormWrite(form_, userId_ ? "update" : "insert",
+                               json::value(userId_ ? kLuUpdate : kLuInsert), json::value(), L"",
+                               L"保存失败！");
+  };
+  // A user is listed once (its id is the key): a new entry found is the one sent.
+  const int picked = GetCtrlInt(this, "#user_id", 0);
+  if (!userId_)
+    save.stored = [&] {
+      return change_outcome::HasRow("SELECT 1 FROM g_login_user_whitelist WHERE UserID=:UserID", {picked});
+    };
+  save.texts = {L"保存成功!", L"网络中断，白名单用户未保存，已重新连接，请重新保存", L"", false};
+  switch (settings::SaveLoaded(hwnd(), save)) {
+    case change_outcome::Told::kNotDone:
+      return;
+    case change_outcome::Told::kUnknown:
+      return CloseWithResult(this, 1);
+    case change_outcome::Told::kDone:
+      break;
+  }
   const std::wstring name = FindCtrl(this, "#user_id>caption").text();
   try {
     ExecuteSql(kLuLog, {std::wstring(userId_ ? L"修改白名单用户：" : L"添加白名单用户：") + name +

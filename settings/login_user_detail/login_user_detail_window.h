@@ -4,6 +4,7 @@
 // the entry exists. Result 1 after a save.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 namespace settings {
@@ -22,4 +23,5 @@ class CLoginUserDetailWindow : public CBaseWindow {
   void OnSave();
   int userId_ = 0;
   htmlayout::dom::element form_;
+  change_outcome::LoadedRecord loaded_;  // the stored entry as the form shows it
 };

@@ -9,6 +9,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -57,6 +58,16 @@ void CLogisticAddressWindow::OnCreate(void* param) {
     // An address that could not be read is not saved over as an empty one.
     SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
     win::MessageBoxW(hwnd(), error.c_str(), settings::kBoxCaption, win::MB_OK);
+    return;
+  }
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT LLinkMan,LPhone,LZip,LProvince,LCity,LTown,LAdr FROM g_logistic_address WHERE "
+      "LogisticID=:LogisticID",
+      {LogisticID});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // An address never read refuses its save as changed rather than overwrite it.
   }
 }
 
@@ -70,13 +81,19 @@ bool CLogisticAddressWindow::HandleEvent(const element& he, unsigned group, void
 }
 
 void CLogisticAddressWindow::OnSave() {
-  json::value r;
-  FindCtrl(this, "#warehouse_info").xcall("update", {json::value(kSave), json::value(LogisticID)}, &r);
-  const std::wstring error = FormError(r);
-  if (!error.empty()) {
-    win::MessageBoxW(hwnd(), error.c_str(), settings::kBoxCaption, win::MB_OK);
-    return;
-  }
+  settings::LoadedSave save;
+  save.what = "logistic address save";
+  save.loaded = &loaded_;
+  save.changedText = L"地址已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
+    json::value r;
+    FindCtrl(this, "#warehouse_info").xcall("update", {json::value(kSave), json::value(LogisticID)}, &r);
+    if (r.is_map() && db::IsConnectionLost(ValueToInt(r.get_item("code"), 0)))
+      change_outcome::RaiseOnFormFailure(r);
+    return FormError(r);
+  };
+  save.texts = {L"保存成功", L"网络中断，地址未保存，已重新连接，请重新保存", L"数据库错误", false};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
 }
 

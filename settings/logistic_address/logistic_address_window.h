@@ -2,6 +2,7 @@
 // "LogisticAddressWindow": the sender address kept for one logistics company, printed
 // on its e-waybills in place of the warehouse's. Run modally by the authorisation
 // window with the address of the company's LogisticID; 1 after a save.
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CLogisticAddressWindow : public CBaseWindow {
@@ -14,4 +15,5 @@ class CLogisticAddressWindow : public CBaseWindow {
   void OnSave();
 
   int LogisticID = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored address as the form shows it
 };

@@ -16,6 +16,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -179,6 +180,8 @@ void CopyPlatformCodes(int logisticId, const std::wstring& code) {
 void FormCall(const element& form, const char* method, const char* sql, int id) {
   json::value r;
   form.xcall(method, {json::value(sql), json::value(id)}, &r);
+  if (r.is_map() && db::IsConnectionLost(ValueToInt(r.get_item("code"), 0)))
+    change_outcome::RaiseOnFormFailure(r);
   if (r.is_map() && ValueToInt(r.get_item("code"), 0) != 0)
     throw db::DbError(qv::WideToUtf8(ValueToText(r.get_item("error"), L"", false)),
                       ValueToInt(r.get_item("code"), 0));
@@ -248,6 +251,11 @@ void CLogisticAuthorizeWindow::OnCreate(void* param) {
     if (pooled != 0) form.set_state(htmlayout::STATE_DISABLED, 0);
     FormCall(form, "bind", variant_->load, LogisticID);
     AfterLoad();
+    // What the form shows and the JD columns the save writes besides it.
+    const std::string load = variant_->load;
+    loaded_ = change_outcome::LoadedRecord(
+        "select LogisticCode, MonthCard, " + load.substr(load.find(' ') + 1), {LogisticID});
+    loaded_.Load();
   } catch (const std::exception& e) {
     // What could not be loaded must not be saved over the stored account.
     SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
@@ -412,19 +420,22 @@ void CLogisticAuthorizeWindow::OnSave() {
     win::MessageBoxW(hwnd(), L"保价声明价值只能填写数字", settings::kBoxCaption, win::MB_OK);
     return;
   }
-  try {
-    SaveInTransaction();
-  } catch (const std::exception& e) {
-    win::MessageBoxW(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), settings::kBoxCaption, win::MB_OK);
-    return;
-  }
+  settings::LoadedSave save;
+  save.what = "logistic authorisation save";
+  save.loaded = &loaded_;
+  save.changedText = L"物流公司授权已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
+    Write();
+    return std::wstring();
+  };
+  save.texts = {L"保存成功", L"网络中断，物流公司授权未保存，已重新连接，请重新保存", L"", false};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
 }
 
-// The platform codes, the JD settlement text and the form are one change: a refused
-// form leaves none of them behind.
-void CLogisticAuthorizeWindow::SaveInTransaction() {
-  CTransactionGuard guard(CreateDbConnection());
+// The platform codes, the JD settlement text and the form are one change (the save's
+// transaction): a refused form leaves none of them behind.
+void CLogisticAuthorizeWindow::Write() {
   if (ErpLogisticCode == L"TOP") {
     CopyPlatformCodes(LogisticID, ReferenceCode(GetCtrlText(this, "#logistic_list_top")));
   } else if (ErpLogisticCode == L"WX-RM") {
@@ -438,7 +449,6 @@ void CLogisticAuthorizeWindow::SaveInTransaction() {
         {qv::WideToUtf8(carrier), qv::WideToUtf8(settlement), LogisticID});
   }
   FormCall(FindCtrl(this, variant_->table), "update", variant_->save, LogisticID);
-  guard.Commit();
 }
 
 QV_REGISTER_WINDOW(CLogisticAuthorizeWindow);

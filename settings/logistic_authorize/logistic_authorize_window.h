@@ -5,6 +5,7 @@
 // passwords never reach the page: an empty password field keeps the stored one.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 namespace logistic_authorize {
@@ -27,11 +28,12 @@ class CLogisticAuthorizeWindow : public CBaseWindow {
   void LayOut();
   void AfterLoad();
   bool InsuredValueValid();
-  void SaveInTransaction();
+  void Write();
 
   int LogisticID = 0;
   std::wstring ErpLogisticCode;
   std::wstring loadedCarrier_;
   std::wstring loadedMonthCard_;
   const logistic_authorize::Variant* variant_ = nullptr;
+  change_outcome::LoadedRecord loaded_;  // the stored account as the form shows it
 };

@@ -14,6 +14,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/crm_utils/crm_mail.h"
 #include "services/crm_utils/mail_accounts.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -61,6 +62,16 @@ void CMailAccountDetailWindow::OnCreate(void* param) {
   if (!param) return SetTitle(L"新建邮箱账号");
   SetTitle(L"修改邮箱账号");
   FindCtrl(this, "#tb_detail").xcall("bind", {json::value(kLoad), json::value(accountId_)});
+  // The password stays on the server: it is not compared.
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT AccountName, LoginName, Smtp, SmtpPort, bBlockUp FROM g_cfg_mailaccount WHERE "
+      "AccountID=:p1",
+      {accountId_});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // An account never read refuses its save as changed rather than overwrite it.
+  }
 }
 
 bool CMailAccountDetailWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -119,7 +130,25 @@ void CMailAccountDetailWindow::OnSave() {
   Form f;
   if (!ReadForm(f)) return;
   const int blocked = f.blocked ? 1 : 0;
-  try {
+  const char kSameAccounts[] =
+      "SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountName=:p1 AND LoginName=:p2 AND Smtp=:p3 AND "
+      "SmtpPort=:p4";
+  const db::SqlValues same{f.name, f.login, f.smtp, f.port};
+  long long before = 0;
+  if (accountId_ == 0) {
+    const db::GuardedResult counted =
+        db::GuardedRead("mail accounts alike", [&] { before = FirstInt(kSameAccounts, same); });
+    if (counted.outcome != db::GuardedOutcome::kDone) {
+      if (!counted.reconnectFailed) ShowMessage(false, L"网络错误，请重试", hwnd());
+      return;
+    }
+  }
+  settings::LoadedSave save;
+  save.what = "mail account save";
+  save.loaded = accountId_ > 0 ? &loaded_ : nullptr;
+  save.changedText = L"邮箱账号已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.goneText = L"保存失败!";
+  save.write = [&]() -> std::wstring {
     if (accountId_ > 0) {
       soci::session& s = *CreateDbConnection();
       const long long changed =
@@ -131,15 +160,16 @@ void CMailAccountDetailWindow::OnSave() {
       // An unchanged row counts as not changed: only a row that is gone fails.
       if (changed == 0 &&
           FirstInt("SELECT COUNT(*) FROM g_cfg_mailaccount WHERE AccountID=:p1", {accountId_}) == 0)
-        return ShowMessage(false, L"保存失败!", hwnd());
-    } else {
-      ExecuteSql(kInsert, {f.name, f.login, f.password, f.smtp, f.port, blocked});
-      if (FirstInt("SELECT LAST_INSERT_ID();", {}) <= 0) return ShowMessage(false, L"保存失败!", hwnd());
+        return L"保存失败!";
+      return L"";
     }
-  } catch (const std::exception&) {
-    return ShowMessage(false, L"网络错误，请重试", hwnd());
-  }
-  ShowMessage(false, L"保存成功!", hwnd());
+    ExecuteSql(kInsert, {f.name, f.login, f.password, f.smtp, f.port, blocked});
+    return FirstInt("SELECT LAST_INSERT_ID();", {}) <= 0 ? L"保存失败!" : L"";
+  };
+  // A new account has no unique key: one more account of the sent values is the one sent.
+  if (accountId_ == 0) save.stored = [&] { return FirstInt(kSameAccounts, same) > before; };
+  save.texts = {L"保存成功!", L"网络中断，邮箱账号未保存，已重新连接，请重新保存", L"网络错误，请重试", true};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
 }
 

@@ -6,6 +6,7 @@
 // (and tests with) the stored one.
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CMailAccountDetailWindow : public CBaseWindow {
@@ -24,4 +25,5 @@ class CMailAccountDetailWindow : public CBaseWindow {
   void OnSave();
 
   int accountId_ = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored account as the form shows it
 };

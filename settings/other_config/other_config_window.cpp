@@ -3,8 +3,11 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "platform/htmlayout/events.h"
-#include "services/basic_tools/pickers.h"
 #include "services/basic_tools/catalog_helpers.h"
+#include "services/basic_tools/pickers.h"
+#include "services/basic_tools/sys_config.h"
+#include "settings/common/loaded_save.h"
+#include "widgets/layouts/cache_items.h"
 
 using htmlayout::dom::element;
 
@@ -134,6 +137,8 @@ bool COtherConfig::OnNodeClick(const element& node) {
     if (!t.empty() && at != std::wstring::npos) text.erase(at, t.size());
   }
   SetCtrlText(this, "#item_name", text);
+  shownId_ = node.get_attribute_int(L"value", 0);
+  shownName_ = text;
   return false;
 }
 
@@ -152,6 +157,8 @@ bool COtherConfig::OnRowClick(const element& row) {
   // The name is the first shown column after the id.
   element cell = row.find_first(L"td[field=ListValue],td[field=ItemName],td[field=UnitName],td[field=AccountName]");
   if (cell) SetCtrlText(this, "#item_name", cell.text());
+  shownId_ = settings::RowId(row);
+  shownName_ = cell ? cell.text() : std::wstring();
   return false;
 }
 
@@ -198,8 +205,26 @@ void COtherConfig::OnEdit() {
   if (!ValidName(name)) return;
   db::SqlValues values{name, id};
   if (page_->listType != 0) values.push_back(page_->listType);
-  if (!settings::RunChange(hwnd(), page_->updateSql, values, {settings::StoredRows::kSome, page_->renamedSql, values}))
-    return;
+  // The entry must still hold the name it showed when picked: another user's rename is
+  // not overwritten.
+  db::SqlValues shown{settings::Trimmed(shownName_), id};
+  if (page_->listType != 0) shown.push_back(page_->listType);
+  bool stale = false;
+  settings::LoadedSave save;
+  save.what = page_->updateSql;
+  save.write = [&]() -> std::wstring {
+    stale = shownId_ == id && !change_outcome::HasRow(std::string(page_->renamedSql) + " FOR UPDATE", shown);
+    if (stale) return L"该项目已经被系统或者其它人员修改，请刷新后再修改！";
+    ExecuteSql(page_->updateSql, values);
+    return L"";
+  };
+  save.stored = [&] { return change_outcome::HasRow(page_->renamedSql, values); };
+  save.texts = {L"保存成功", L"网络中断，未保存，已重新连接，请重新保存", L"网络错误，请重试", false};
+  const change_outcome::Told told = settings::SaveLoaded(hwnd(), save);
+  htmlayout::RemoveRowCaches();
+  BasicTools::ForgetSysConfig();
+  // A refused rename shows the stored names again.
+  if (told == change_outcome::Told::kNotDone && !stale) return;
   Reload();
 }
 

@@ -4,6 +4,8 @@
 // dbl_type}. With dbl_type 1 a double click chooses the row: its id is left under
 // "select_value" (0 when nothing was chosen) and the window ends with 1. Entries can be
 // added and renamed in either mode.
+#include <string>
+
 #include "app/registry/window_classes.h"
 
 namespace settings {
@@ -55,4 +57,6 @@ class COtherConfig : public CBaseWindow {
   json::value* map_ = nullptr;
   const settings::OtherConfigPage* page_ = nullptr;
   bool choose_ = false;
+  int shownId_ = 0;  // the entry last picked and the name it showed
+  std::wstring shownName_;
 };

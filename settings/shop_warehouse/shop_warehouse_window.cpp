@@ -167,6 +167,29 @@ void CShopWarehouseWindow::LoadShopWarehouses() {
     ShowMessage(true, kShopWarehouseDbError, hwnd());
   }
   table.update();
+  loadedShop_ = shop;
+  try {
+    loadedWarehouses_ = StoredWarehouses(shop, false);
+  } catch (const std::exception&) {
+    // Never read: the save refuses as changed rather than overwrite the shop's list.
+    loadedWarehouses_ = L"\x01";
+  }
+}
+
+// The shop's warehouses and priorities as stored, one text, so a save can tell another
+// user's change of them.
+std::wstring CShopWarehouseWindow::StoredWarehouses(int shop, bool lock) {
+  std::wstring out;
+  ForEachServerRow(
+      std::string("SELECT WarehouseID, Priority FROM g_cfg_shop_warehouse WHERE ShopID=:ShopID ORDER BY "
+                  "WarehouseID") +
+          (lock ? " FOR UPDATE" : ""),
+      [&](const soci::row& r) {
+        out += qv::Utf8ToWide(db::CellText(r, 0)) + L":" + qv::Utf8ToWide(db::CellText(r, 1)) + L";";
+        return true;
+      },
+      {shop});
+  return out;
 }
 
 bool CShopWarehouseWindow::OnRowClick(const element& row) {
@@ -210,6 +233,10 @@ void CShopWarehouseWindow::OnSaveWarehouses() {
   }
   try {
     CTransactionGuard guard(CreateDbConnection());
+    if (loadedShop_ == shop && StoredWarehouses(shop, true) != loadedWarehouses_) {
+      guard.Rollback();
+      return ShowMessage(true, L"店铺仓库已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+    }
     for (const Change& c : changes) {
       if (c.priority > 0)
         ExecuteSql(
@@ -223,6 +250,12 @@ void CShopWarehouseWindow::OnSaveWarehouses() {
     guard.Commit();
   } catch (const std::exception&) {
     return ShowMessage(true, kShopWarehouseDbError, hwnd());
+  }
+  try {
+    // The next save compares with what this one stored.
+    loadedWarehouses_ = StoredWarehouses(shop, false);
+  } catch (const std::exception&) {
+    loadedWarehouses_ = L"\x01";
   }
   ShowMessage(false, L"保存成功！", hwnd());
 }

@@ -47,6 +47,9 @@ class CShopWarehouseWindow : public CBaseWindow {
   void OnFindWarehouse();
   void OnEndShopSearch();
   void OnEndWarehouseSearch();
+  static std::wstring StoredWarehouses(int shop, bool lock);
 
   htmlayout::dom::element shopMatch_, warehouseMatch_;
+  int loadedShop_ = 0;             // the shop whose warehouses are shown
+  std::wstring loadedWarehouses_;  // and those warehouses as stored then
 };

@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <exception>
+
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -11,6 +13,7 @@
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -44,6 +47,13 @@ void CSimpleGoodsClassWindow::OnCreate(void* param) {
     ShowMessage(false, qv::Utf8ToWide(r.message), hwnd());
   SetCtrlText(this, "#edt_classname", name);
   SetCtrlInt(this, "#sel_condition_type", condition);
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT ClassName, ClassCondition FROM g_cfg_simplegoodsclass WHERE ClassID=:ClassID", {classId_});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // A group never read refuses its save as changed rather than overwrite it.
+  }
 }
 
 bool CSimpleGoodsClassWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -80,43 +90,33 @@ void CSimpleGoodsClassWindow::OnSave() {
   if (others > 0) return ShowMessage(false, L"该组名已存在!", hwnd());
 
   const bool isNew = classId_ == 0;
-  const db::GuardedResult r = db::GuardedChange(
-      isNew ? "cfg_insert_simplegoods_class" : "cfg_update_simplegoods_class",
-      [&] {
-        if (isNew)
-          ExecuteSql("cfg_insert_simplegoods_class", {name, condition});
-        else
-          ExecuteSql("cfg_update_simplegoods_class", {name, condition, classId_});
-      },
-      // The name was free before the insert, so a group of that name is the one sent; an
-      // edited group holds what was sent.
-      [&] {
-        long long n = 0;
-        const auto count = [&](const soci::row& row) { return n = db::CellInt(row, 0), false; };
-        if (isNew)
-          ForEachServerRow("SELECT COUNT(*) FROM g_cfg_simplegoodsclass WHERE ClassName=:ClassName", count, {name});
-        else
-          ForEachServerRow("SELECT COUNT(*) FROM g_cfg_simplegoodsclass WHERE ClassID=:ClassID AND "
-                           "ClassName=:ClassName AND ClassCondition=:ClassCondition",
-                           count, {classId_, name, condition});
-        return n > 0;
-      });
-  switch (r.outcome) {
-    case db::GuardedOutcome::kDone:
-      ShowMessage(false, r.readBack ? L"网络中断，已重新连接并核对：保存成功!" : L"保存成功!", hwnd());
-      return CloseWithResult(this, 1);
-    case db::GuardedOutcome::kUnknown:
-      // Never sent twice: the opener reads its list again and the user checks it.
-      ShowMessage(false, L"操作结果未知，已重新读取，请核对", hwnd());
-      return CloseWithResult(this, 1);
-    case db::GuardedOutcome::kUnknownDown:
-      // A second save after the connection is back meets the name check first.
-      return ShowMessage(false, L"操作结果未知，请在连接恢复后核对", hwnd());
-    case db::GuardedOutcome::kFailed:
-      if (r.readBack) return ShowMessage(false, L"网络中断，分组未保存，已重新连接，请重新保存", hwnd());
-      if (!r.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(r.message), hwnd());
-      return;
-  }
+  settings::LoadedSave save;
+  save.oneStatement = true;
+  save.what = isNew ? "cfg_insert_simplegoods_class" : "cfg_update_simplegoods_class";
+  save.loaded = isNew ? nullptr : &loaded_;
+  save.changedText = L"分组已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.write = [&] {
+    if (isNew)
+      ExecuteSql("cfg_insert_simplegoods_class", {name, condition});
+    else
+      ExecuteSql("cfg_update_simplegoods_class", {name, condition, classId_});
+    return std::wstring();
+  };
+  // The name was free before the insert, so a group of that name is the one sent; an
+  // edited group holds what was sent.
+  save.stored = [&] {
+    return isNew ? change_outcome::HasRow("SELECT 1 FROM g_cfg_simplegoodsclass WHERE ClassName=:ClassName",
+                                          {name})
+                 : change_outcome::HasRow(
+                       "SELECT 1 FROM g_cfg_simplegoodsclass WHERE ClassID=:ClassID AND ClassName=:ClassName "
+                       "AND "
+                       "ClassCondition=:ClassCondition",
+                       {classId_, name, condition});
+  };
+  save.texts = {L"保存成功!", L"网络中断，分组未保存，已重新连接，请重新保存", L"", true};
+  // An unknown outcome closes too: the opener reads its list again, nothing is sent twice.
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
+  CloseWithResult(this, 1);
 }
 
 QV_REGISTER_WINDOW(CSimpleGoodsClassWindow);

@@ -4,6 +4,7 @@
 // none / 0 for a new group; result 1 after a save. The name is kept as entered and must
 // be unique among the groups, also when a group is renamed. A save whose reply is lost
 // is never sent again: what the server kept is read back.
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CSimpleGoodsClassWindow : public CBaseWindow {
@@ -18,4 +19,5 @@ class CSimpleGoodsClassWindow : public CBaseWindow {
   void OnCancel();
 
   int classId_ = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored group as the form shows it
 };

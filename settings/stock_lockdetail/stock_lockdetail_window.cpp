@@ -191,7 +191,24 @@ void CStockLockDetailWindow::OnCreate(void* param) {
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
+  LoadRecord();
   SetTitle(L"修改库存锁定策略");
+}
+
+// What a save rewrites: the strategy and its lines (bLock is the server's own).
+void CStockLockDetailWindow::LoadRecord() {
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT LockName, WarehouseID, StartTime, EndTime, Remark, bBlockUp, (SELECT "
+      "GROUP_CONCAT(CONCAT(d.SpecID, ':', "
+      "d.Stock) ORDER BY d.SpecID) FROM g_stock_lockdetail d WHERE d.LockID=l.LockID) FROM g_stock_lock l "
+      "WHERE "
+      "LockID=:LockID",
+      {lockId_});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // A strategy never read refuses its save as changed rather than overwrite it.
+  }
 }
 
 bool CStockLockDetailWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -388,6 +405,10 @@ bool CStockLockDetailWindow::Save() {
         guard.Rollback();
         return refuse(L"已锁定的策略无法修改，请先停用策略！");
       }
+      if (!loaded_.StillAsLoaded()) {
+        guard.Rollback();
+        return refuse(L"库存锁定策略已经被系统或者其它人员修改，请重新打开后再修改！");
+      }
       db::SqlValues update = fields;
       update.push_back(id);
       ExecuteSql("stock_lock_update", update);
@@ -409,6 +430,7 @@ bool CStockLockDetailWindow::Save() {
     guard.Commit();
     // Only a committed insert names the strategy: after a rollback the next save inserts again.
     lockId_ = id;
+    LoadRecord();
   } catch (const std::exception& e) {
     return refuse(db::ErrorMessageW(e));
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
 #include "services/list_import/import_run.h"
@@ -52,8 +53,10 @@ class CStockLockDetailWindow : public CBaseWindow {
   // else the row becomes a new line.
   void MergeRows(const std::string& sql, const db::SqlValues& values);
   int Warehouse();
+  void LoadRecord();
 
   htmlayout::dom::element info_;
   htmlayout::dom::element lines_;
   int lockId_ = 0;
+  change_outcome::LoadedRecord loaded_;  // the stored strategy as the page shows it
 };

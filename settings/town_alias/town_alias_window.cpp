@@ -11,6 +11,8 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/api_utils/import_district_alias.h"
@@ -199,17 +201,30 @@ void CTownAliasWindow::OnSave() {
   const element caption = FindCtrl(this, "#qvx_logistic > caption");
   const std::wstring companyName = caption ? caption.text() : std::wstring();
   try {
+    CTransactionGuard guard(CreateDbConnection());
+    // The alias must still be the one shown: another user's change meanwhile is kept.
+    std::wstring stored;
+    ForEachServerRow(std::string(kAliasLookup) + " FOR UPDATE",
+                     [&](const soci::row& r) { return stored = qv::Utf8ToWide(db::CellText(r, 0)), false; },
+                     {company, region.province, region.city, region.district});
+    if (stored != remembered_) {
+      guard.Rollback();
+      return ShowMessage(false, L"区县别名已经被系统或者其它人员修改，请重新打开后再修改！", hwnd());
+    }
     ExecuteSql(
         "INSERT INTO g_cfg_districtalias(LogisticID,Province,City,District,DistrictAlias,ModifiedTime) "
         "VALUES(:LogisticID,:Province,:City,:District,:DistrictAlias,NOW())  ON DUPLICATE KEY UPDATE "
         "LogisticID=VALUES(LogisticID),DistrictAlias=VALUES(DistrictAlias) ",
         {company, region.province, region.city, region.district, alias});
+    guard.Commit();
   } catch (const std::exception& e) {
     return ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
   if (alias != remembered_)
     BasicTools::WriteSystemLog(L"区县别名管理", companyName + L" " + region.city + L" " + region.district +
                                                     L"由:" + remembered_ + L"改为:" + alias);
+  // The next save compares with what this one stored.
+  remembered_ = alias;
   ShowMessage(false, L"设置成功", hwnd());
 }
 

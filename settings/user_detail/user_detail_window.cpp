@@ -18,6 +18,7 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/text_tools.h"
 #include "services/crm_utils/crm_macros.h"
+#include "settings/common/loaded_save.h"
 #include "settings/common/password_rule.h"
 
 using htmlayout::dom::element;
@@ -98,6 +99,18 @@ void CUserDetail::OnCreate(void* param) {
 
 void CUserDetail::Load() {
   form_.xcall("bind", {json::value("usercontrol__user_baseinfo"), json::value(uid_)});
+  // What the save rewrites (the key and the password have actions of their own).
+  loaded_ = change_outcome::LoadedRecord(
+      "SELECT UserName, PlatformName, UserNO, GroupID, bBlockUp, WangID, bBindPlugin, bChecker, bSalesman, "
+      "bPackager, bPicker, bPrinter, bScaner, bSender, bCharger, bWatcher, UserRemark, Phone, bDCAuth, "
+      "bDispayTel "
+      "FROM g_sys_userlist WHERE uid=:uid",
+      {uid_});
+  try {
+    loaded_.Load();
+  } catch (const std::exception&) {
+    // A user never read refuses its save as changed rather than overwrite it.
+  }
   const std::wstring groupIds = GetCtrlText(this, "[field=GroupID]", L"");
   BuildGroupTable();
   for (int id : BasicTools::SplitIdList(groupIds)) {
@@ -356,43 +369,67 @@ void CUserDetail::OnSave() {
     }
   SetCtrlText(this, "[field=GroupID]", groupIds);
 
-  json::value answer;
   const int me = BasicTools::GetCurrentUserId();
+  const auto formWrite = [&](const char* method, const char* key) {
+    json::value answer;
+    if (uid_ > 0)
+      form_.xcall(method, {json::value(key), json::value(uid_)}, &answer);
+    else
+      form_.xcall(method, {json::value(key)}, &answer);
+    if (UdAnswerOk(answer)) return std::wstring();
+    if (answer.is_map() && db::IsConnectionLost(ValueToInt(answer.get_item("code"), -1)))
+      change_outcome::RaiseOnFormFailure(answer);
+    return UdAnswerError(answer);
+  };
+  settings::LoadedSave save;
+  save.texts.failed = L"网络错误，请重试";
+  save.texts.sayDone = true;
   if (uid_ > 0) {
-    try {
-      if (GetCtrlBool(this, "#bdcauth", false)) {
-        std::string key;
-        bool found = false;
-        if (!StoredKey(&key, &found)) return;
-        if (key.empty())
-          return ShowMessage(false, L"系统内不存在该用户的身份验证KEY，请生成KEY后再保存！", hwnd());
-      } else {
-        ExecuteSql(kUdClearKey, {uid_});
-      }
-    } catch (const std::exception& e) {
-      return ShowMessage(false, qv::Utf8ToWide(e.what()), hwnd());
+    if (GetCtrlBool(this, "#bdcauth", false)) {
+      std::string key;
+      bool found = false;
+      if (!StoredKey(&key, &found)) return;
+      if (key.empty())
+        return ShowMessage(false, L"系统内不存在该用户的身份验证KEY，请生成KEY后再保存！", hwnd());
     }
-    form_.xcall("update", {json::value("usercontrol__update_user"), json::value(uid_)}, &answer);
-    if (!UdAnswerOk(answer)) return ShowMessage(false, UdAnswerError(answer), hwnd());
+    save.what = "user edit";
+    save.loaded = &loaded_;
+    save.changedText = L"用户已经被系统或者其它人员修改，请重新打开后再修改！";
+    save.write = [&] {
+      if (!GetCtrlBool(this, "#bdcauth", false)) ExecuteSql(kUdClearKey, {uid_});
+      return formWrite("update", "usercontrol__update_user");
+    };
+    save.texts.done = L"修改用户信息成功!";
+    save.texts.notStored = L"网络中断，用户未保存，已重新连接，请重新保存";
+  }
+  // Outside the branch: the write below runs after it.
+  const std::string stored = uid_ > 0 ? std::string() : settings::StoredPasswordForm(password);
+  if (uid_ <= 0) {
+    if (stored.empty()) return ShowMessage(false, L"保存失败，请重试", hwnd());
+    save.what = "new user";
+    save.oneStatement = true;
+    save.write = [&] {
+      SetCtrlTextUtf8(this, "[field=Password]", stored);
+      const std::wstring refused = formWrite("insert", "usercontrol__insert_user");
+      SetCtrlText(this, "[field=Password]", L"");
+      return refused;
+    };
+    // The name is unique (checked above): a user of that name is the one sent.
+    save.stored = [&] {
+      return change_outcome::HasRow("SELECT 1 FROM g_sys_userlist WHERE UserName=:UserName", {Trim(name)});
+    };
+    save.texts.done = L"新建用户成功!";
+    save.texts.notStored = L"网络中断，用户未保存，已重新连接，请重新保存";
+  }
+  const change_outcome::Told told = settings::SaveLoaded(hwnd(), save);
+  if (told == change_outcome::Told::kNotDone) return;
+  if (told == change_outcome::Told::kDone) {
     try {
-      ExecuteSql(kUdLog, {std::wstring(L"用户管理"), L"修改用户:" + name, me});
+      ExecuteSql(kUdLog, {std::wstring(L"用户管理"), (uid_ > 0 ? L"修改用户:" : L"新建用户:") + name, me});
     } catch (const std::exception&) {
       // The operator is saved; a missing log row must not make it look unsaved.
     }
-    ShowMessage(false, L"修改用户信息成功!", hwnd());
-    return CloseWithResult(this, 1);
   }
-  const std::string stored = settings::StoredPasswordForm(password);
-  if (stored.empty()) return ShowMessage(false, L"保存失败，请重试", hwnd());
-  SetCtrlTextUtf8(this, "[field=Password]", stored);
-  form_.xcall("insert", {json::value("usercontrol__insert_user")}, &answer);
-  SetCtrlText(this, "[field=Password]", L"");
-  if (!UdAnswerOk(answer)) return ShowMessage(false, UdAnswerError(answer), hwnd());
-  try {
-    ExecuteSql(kUdLog, {std::wstring(L"用户管理"), L"新建用户:" + name, me});
-  } catch (const std::exception&) {
-  }
-  ShowMessage(false, L"新建用户成功!", hwnd());
   CloseWithResult(this, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 
 class CUserDetail : public CBaseWindow {
@@ -36,4 +37,5 @@ class CUserDetail : public CBaseWindow {
   int uid_ = -1;
   htmlayout::dom::element groups_, form_;
   std::map<std::wstring, json::value> rememberedPositions_;
+  change_outcome::LoadedRecord loaded_;  // the stored user as the form shows it
 };

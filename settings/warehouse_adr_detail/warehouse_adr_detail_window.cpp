@@ -13,6 +13,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "settings/common/loaded_save.h"
 
 using htmlayout::dom::element;
 
@@ -51,6 +52,9 @@ void CWarehouseAdrDetailWindow::OnCreate(void* param) {
                      },
                      {recId_});
     if (!found) ShowMessage(false, L"无效的规则ID!", hwnd());
+    loaded_ = change_outcome::LoadedRecord(
+        "SELECT WarehouseID, Adr, bBlockUp FROM g_cfg_warehouseadr WHERE RecID=:RecID", {recId_});
+    loaded_.Load();
   } catch (const std::exception&) {
     ShowMessage(false, kAdrNetworkError, hwnd());
   }
@@ -80,28 +84,40 @@ void CWarehouseAdrDetailWindow::OnSave() {
     else
       ForEachServerRow("SELECT RecID FROM g_cfg_warehouseadr WHERE Adr=:Adr", seen, {adr});
     if (taken) return ShowMessage(false, kAdrTaken, hwnd());
-    if (recId_ > 0) {
-      soci::session& s = *CreateDbConnection();
-      // No row changed is also what an unchanged rule answers: only a rule that is gone
-      // (deleted since, or never loaded) is refused, never told as saved.
-      if (ExecuteCountingRows(s,
-                              "UPDATE g_cfg_warehouseadr SET WarehouseID=:WarehouseID,Adr=:Adr,bBlockUp=:bBlockUp "
-                              "WHERE RecID=:RecID",
-                              {warehouse, adr, blocked, recId_}) == 0) {
-        bool exists = false;
-        ForEachRow("SELECT RecID FROM g_cfg_warehouseadr WHERE RecID=:RecID", s,
-                   [&](const soci::row&) { return exists = true, false; }, {recId_});
-        if (!exists) return ShowMessage(false, L"无效的规则ID!", hwnd());
-      }
-    } else
-      ExecuteSql(
-          "INSERT INTO g_cfg_warehouseadr(WarehouseID,Adr,bBlockUp) VALUES (:WarehouseID,:Adr,:bBlockUp)",
-          {warehouse, adr, blocked});
-  } catch (const std::exception& e) {
-    // Another administrator may have stored the address since the check.
-    return ShowMessage(false, db::ErrorCode(e) == kDuplicateKey ? kAdrTaken : kAdrNetworkError, hwnd());
+  } catch (const std::exception&) {
+    return ShowMessage(false, kAdrNetworkError, hwnd());
   }
-  ShowMessage(false, L"保存成功!", hwnd());
+  settings::LoadedSave save;
+  save.oneStatement = true;
+  save.what = "warehouse address rule save";
+  save.loaded = recId_ > 0 ? &loaded_ : nullptr;
+  save.changedText = L"规则已经被系统或者其它人员修改，请重新打开后再修改！";
+  save.goneText = L"无效的规则ID!";
+  save.write = [&] {
+    try {
+      if (recId_ > 0)
+        ExecuteSql(
+            "UPDATE g_cfg_warehouseadr SET WarehouseID=:WarehouseID,Adr=:Adr,bBlockUp=:bBlockUp WHERE "
+            "RecID=:RecID",
+            {warehouse, adr, blocked, recId_});
+      else
+        ExecuteSql(
+            "INSERT INTO g_cfg_warehouseadr(WarehouseID,Adr,bBlockUp) VALUES (:WarehouseID,:Adr,:bBlockUp)",
+            {warehouse, adr, blocked});
+    } catch (const std::exception& e) {
+      // Another administrator may have stored the address since the check.
+      if (db::ErrorCode(e) == kDuplicateKey) return std::wstring(kAdrTaken);
+      throw;
+    }
+    return std::wstring();
+  };
+  // The address is unique: a new rule holding it is the one sent.
+  if (recId_ == 0)
+    save.stored = [&] {
+      return change_outcome::HasRow("SELECT 1 FROM g_cfg_warehouseadr WHERE Adr=:Adr", {adr});
+    };
+  save.texts = {L"保存成功!", L"网络中断，规则未保存，已重新连接，请重新保存", kAdrNetworkError, true};
+  if (settings::SaveLoaded(hwnd(), save) == change_outcome::Told::kNotDone) return;
   CloseWithResult(this, 1);
 }
 

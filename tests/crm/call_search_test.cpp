@@ -263,5 +263,44 @@ TEST_F(CallSearchTest, ResetLeavesTodaysHandlingAsTheFilter) {
   });
 }
 
+// Another user saves the call's fields while they are shown here: this save is refused,
+// the other change stays and no note is written.
+TEST_F(CallSearchTest, AFieldSaveOverAnotherUsersChangeIsRefused) {
+  Run("HisCallWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    Choose(w, L"5");
+    ShowTab(w, L"udf");
+    in::PickOption(FindCtrl(w, "#udf_list [field='Reserve2']").find_first(L"popup > option[value='2']"));
+    db_.Exec("update g_callcenter_list set Reserve3='别人填的' where RecID=5");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"来电记录已经被系统或者其它人员修改，请重新打开后再修改！");
+    in::Click(Find(w, L"#btn_save_info"));
+  });
+  EXPECT_EQ(Query("select Reserve2||'|'||Reserve3 from g_callcenter_list where RecID=5"), "电话|别人填的");
+  EXPECT_EQ(Query("select count(*) from g_note_list where TargetID=5"), "1");
+}
+
+// The linked customer's pane: saved over another user's change of the customer it is
+// refused and the other change stays; saved again after reopening it goes through.
+TEST_F(CallSearchTest, TheLinkedCustomerSavedOverAnotherUsersChangeIsRefused) {
+  Run("HisCallWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    Choose(w, L"5");
+    ShowTab(w, L"cus");
+    SetCtrlText(w, "#tb_cusinfo [field='CustomerName']", L"李四改");
+    db_.Exec("update g_customer_customerlist set Remark='别人改的' where CustomerID=1");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"客户资料已经被系统或者其它人员修改，请重新打开后再修改！");
+    in::Click(Find(w, L"#btn_save_cusinfo"));
+    EXPECT_EQ(Query("select CustomerName||'|'||Remark from g_customer_customerlist where CustomerID=1"),
+              "李四|别人改的");
+    Choose(w, L"6");
+    Choose(w, L"5");
+    SetCtrlText(w, "#tb_cusinfo [field='CustomerName']", L"李四改");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    in::Click(Find(w, L"#btn_save_cusinfo"));
+  });
+  EXPECT_EQ(Query("select CustomerName||'|'||Remark from g_customer_customerlist where CustomerID=1"),
+            "李四改|别人改的");
+}
+
 }  // namespace
 }  // namespace qvtest

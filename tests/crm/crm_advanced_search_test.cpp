@@ -231,5 +231,37 @@ TEST_F(CrmAdvancedSearchTest, UnreadableGroupRowsAreNotOverwritten) {
   EXPECT_EQ(Query("select data from g_cfg_customerclass where ClassID=12"), "{broken");
 }
 
+// An existing group's conditions: saved over another user's save meanwhile they are
+// refused and the other conditions stay; the same conditions saved twice are no conflict.
+TEST_F(CrmAdvancedSearchTest, AGroupSavedMeanwhileIsNotOverwritten) {
+  json::value params = json::value::make_map();
+  params.set_item("type", json::value(2));
+  params.set_item("ClassID", json::value(10));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"客户分组已经被系统或者其它人员修改，请重新打开后再修改！");
+  EXPECT_NE(
+      Run("CrmAdvancedSearchWindow", &params,
+          [&](htmlayout::CCoolWindow* w) {
+            ASSERT_TRUE(w);
+            AddAge(w, 0, L"30");
+            db_.Exec("update g_cfg_customerclass set data='[]', statement=' and 1=0 ' where ClassID=10");
+            in::Click(Find(w, L"#btn_save"));
+          }),
+      1);
+  EXPECT_EQ(Query("select data||'|'||statement from g_cfg_customerclass where ClassID=10"), "[]| and 1=0 ");
+
+  db_.Exec("update g_cfg_customerclass set data='', statement='' where ClassID=10");
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(Run("CrmAdvancedSearchWindow", &params,
+                  [&](htmlayout::CCoolWindow* w) {
+                    in::Click(Find(w, L"#btn_clear"));
+                    AddAge(w, 0, L"31");
+                    in::Click(Find(w, L"#btn_save"));
+                  }),
+              1);
+    EXPECT_EQ(Query("select statement from g_cfg_customerclass where ClassID=10"), " and cc.age='31' ");
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -119,6 +119,44 @@ TEST_F(GoodsEditor, AChangeWhoseCommitReplyIsLostIsReadBackAndLoggedOnce) {
   EXPECT_EQ(Logs().size(), 1u);
 }
 
+// The goods are changed by another user, or by the system (a stock-in's last purchase
+// price), while the editor is open: the save is refused, the other change stays and
+// nothing is logged.
+TEST_F(GoodsEditor, ASaveOverAChangeMadeSinceOpeningIsRefused) {
+  const std::string price =
+      Column("SELECT LastPurchasePrice FROM g_goods_goodslist WHERE GoodsID=20401").at(0);
+  const struct {
+    const char* what;
+    const char* meanwhile;
+    const char* kept;
+  } cases[] = {
+      {"another user's name", "UPDATE g_goods_goodslist SET GoodsName='别人改的名' WHERE GoodsID=20401",
+       "SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=20401 AND GoodsName='别人改的名' AND "
+       "PriceDetail=129"},
+      {"the system's last purchase price",
+       "UPDATE g_goods_goodslist SET LastPurchasePrice=77 WHERE GoodsID=20401",
+       "SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=20401 AND LastPurchasePrice=77 AND "
+       "PriceDetail=129"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"货品已经被系统或者其它人员修改，请重新打开后再修改！");
+    const int r = Edit(20401, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"[field=PriceDetail]", L"135.5");
+      ExecuteWithValues(s_, c.meanwhile);
+      Save(w);
+      EXPECT_EQ(w->ModalResult, -1) << "the editor stays open";
+    });
+    EXPECT_NE(r, 1);
+    EXPECT_EQ(Column(c.kept).at(0), "1");
+    EXPECT_TRUE(Logs().empty());
+    ExecuteWithValues(s_,
+                      "UPDATE g_goods_goodslist SET GoodsName='编辑演示纯棉衬衫', LastPurchasePrice=:p WHERE "
+                      "GoodsID=20401",
+                      {price});
+  }
+}
+
 // The commit is lost on its way and never runs: told not stored, nothing written and
 // the editor kept; the next press stores once with one log line.
 TEST_F(GoodsEditor, ACommitLostBeforeItRunsIsToldNotStoredAndTheNextPressStoresOnce) {

@@ -149,6 +149,22 @@ TEST_F(RankPriceWindowTest, RanksAreAddedAndRenamedUnderUniqueNames) {
   EXPECT_EQ(prompts.at(3), "修改分销商级别|铜牌|") << "the current name is offered";
 }
 
+// Another user renames the rank while the name is being typed: this rename is refused and
+// the other name stays.
+TEST_F(RankPriceWindowTest, ARankRenamedMeanwhileIsNotRenamedAgain) {
+  standIns.Register("FeedBackWindow", 1, [this](const StandInRun&, void* param) {
+    db_.Exec("update g_cfg_distri_ranklist set RankName='别人改的级别' where RankID=1");
+    static_cast<json::value*>(param)->set_item("feedback", json::value(std::wstring(L"我的级别")));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"分销商级别已经被系统或者其它人员修改，请重新打开后再修改！");
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#ranklist"), json::value(1)));
+    Pump();
+    Click(w, L"#btn_rank_modify");
+  });
+  EXPECT_EQ(Query("select RankName from g_cfg_distri_ranklist where RankID=1"), "别人改的级别");
+}
+
 // Deleting takes a chosen rank and a Yes (what it deletes: the server cases).
 TEST_F(RankPriceWindowTest, RankDeleteNeedsAChosenRankAndAYes) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要删除的分销商级别!");

@@ -64,6 +64,7 @@ class CrmEditorSavesOnServer : public PickerOnServer {
     keep_->Keep("g_sms_template", "TemplateName LIKE 'lost_reply%' OR TemplateID=34100");
     keep_->Keep("g_customer_memberlevel", "LevelName LIKE 'lost_reply%' OR LevelID=33503");
     keep_->Keep("g_sms_rule", "RuleID=34100");
+    keep_->Keep("g_customer_customerlist", "CustomerID=34400");
   }
   std::vector<Save> Saves();
   int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
@@ -297,6 +298,52 @@ TEST_F(CrmEditorSavesOnServer, ASaveOverAChangeMadeSinceLoadingIsRefused) {
                   Count("SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='赠品策略'"),
               logsBefore)
         << "no log line for a refused save";
+  }
+}
+
+// The call history's linked customer (a pane of the call window, not the customer editor):
+// its save whose COMMIT reply is lost is read back and told stored; one whose COMMIT never
+// arrived is told not stored, and the next press stores it.
+TEST_F(CrmEditorSavesOnServer, TheCallWindowsLinkedCustomerWhoseReplyIsLostIsReadBack) {
+  for (const bool arrived : {true, false}) {
+    SCOPED_TRACE(arrived ? "the commit ran, its reply lost" : "the commit never arrived");
+    KeepRows();
+    {
+      LostCommitSession lost(&s_, true);
+      Run("HisCallWindow", nullptr, [&](CCoolWindow* w) {
+        ASSERT_TRUE(w);
+        SetCtrlText(w, "#call_date_begin", L"2026-12-01");
+        SetCtrlText(w, "#call_date_end", L"2026-12-01");
+        SetCtrlText(w, "#last_date_begin", L"");
+        SetCtrlText(w, "#last_date_end", L"");
+        Click(w, L"#btn_filter");
+        const auto row = Find(w, L"#tb_list tr[rec_id='34700']");
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(in::Click(row));
+        qvview::Pump();
+        Click(w, L"#detail_tabs > .strip > div[panel='cus']");
+        SetCtrlText(w, "#tb_cusinfo [field='Remark']", L"丢失回复的备注");
+        if (arrived) {
+          lost.Arm();
+          boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+        } else {
+          lost.ArmBeforeCommit();
+          boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，客户资料未保存，已重新连接，请重新保存");
+        }
+        Click(w, L"#btn_save_cusinfo");
+        EXPECT_TRUE(lost.Dropped());
+        EXPECT_EQ(boxes_.PendingSteps(), 0u);
+        if (arrived) return;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM g_customer_customerlist WHERE CustomerID=34400 AND "
+                        "Remark='丢失回复的备注'"),
+                  0);
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+        Click(w, L"#btn_save_cusinfo");
+      });
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM g_customer_customerlist WHERE CustomerID=34400 AND "
+                    "Remark='丢失回复的备注'"),
+              1);
   }
 }
 

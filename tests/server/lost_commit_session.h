@@ -103,6 +103,13 @@ class LostCommitSession {
     before_->store(true);
     armed_->store(true);
   }
+  // The next statement holding `part` is lost on its way (an autocommitted change that
+  // never ran).
+  void ArmBeforeOn(const std::string& part) {
+    target_->Set(part, Target::kPart);
+    before_->store(true);
+    armed_->store(true);
+  }
   // Once the armed reply is lost, the reply of the next statement holding `part` is lost
   // too (the read back of a change whose reply was lost).
   void ThenOn(const std::string& part) { then_->Put(part); }
@@ -116,6 +123,13 @@ class LostCommitSession {
       for (const auto& q : connections[i].decoded)
         if (q.sql.find(part) != std::string::npos) return static_cast<int>(i);
     return -1;
+  }
+  // How many statements holding `part` the peer received, over all connections.
+  int CountSent(const std::string& part) const {
+    int n = 0;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded) n += q.sql.find(part) != std::string::npos;
+    return n;
   }
 
  private:

@@ -5,6 +5,7 @@
 
 #include "purchase/purchase_aorder_fixture.h"
 #include "services/basic_tools/pickers.h"
+#include "tests/server/lost_commit_session.h"
 
 using htmlayout::dom::element;
 
@@ -55,6 +56,44 @@ TEST_F(PurchaseAOrderServer, AnArrivalInStockSavedHasANewStockInAndTheOldOneWrit
             "3|26101");
   EXPECT_EQ(One("SELECT CAST(Stock AS DOUBLE) FROM g_stock_spec WHERE RecID=26101"), "3");
   EXPECT_EQ(OrderLines(26102)[0], "26101:8/5/0/3");
+}
+
+// 重新入库 from the arrival desk on an arrival in stock, the save's COMMIT reply lost:
+// read back and told stored; with the read back lost too, told unknown and the editor
+// closes, so no second press can take the arrival in again. Either way one new stock-in.
+TEST_F(PurchaseAOrderServer, ARestockWhoseReplyIsLostIsToldAndTakenInOnce) {
+  for (const bool readBackLost : {false, true}) {
+    SCOPED_TRACE(readBackLost ? "the read back lost too" : "the commit's reply lost");
+    RestoreDemo();
+    int editorResult = 0;
+    {
+      LostCommitSession lost(&s_, true);
+      Run("PurchaseAStockWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+        EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+        qvview::Pump();
+        const element row = Row(Find(w, L"#purchase_order_list"), 26103);
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(htmlayout::input::Click(row));
+        InActiveDialog("PurchaseAOrderWindow", [&](htmlayout::CCoolWindow* editor) {
+          Leave(editor, Cell(Line(editor, 26101), L"GoodsCount"), L"3");
+          lost.Arm();
+          if (readBackLost) lost.ThenOn("g_purchase_arrivalorder");
+          boxes_.ExpectMessageBox(win::IDOK).Text(readBackLost ? L"操作结果未知，已重新读取，请核对"
+                                                               : L"网络中断，已重新连接并核对：操作完成");
+          Click(editor, L"#btn_save");
+          EXPECT_TRUE(lost.Dropped());
+          editorResult = editor->ModalResult;
+        });
+        Menu(w, row, L"#mnu_abort_purchase");
+      });
+    }
+    EXPECT_EQ(editorResult, 1) << "the editor closed";
+    EXPECT_EQ(Column("SELECT CONCAT(Status, '|', bWriteOff) FROM g_stock_stockin WHERE TargetID=26103 AND "
+                     "OperationType=1 ORDER BY StockinID"),
+              (Strings{"-1|1", "1|0"}))
+        << "the old stock-in written off, one new one";
+    EXPECT_EQ(One("SELECT CAST(Stock AS DOUBLE) FROM g_stock_spec WHERE RecID=26101"), "3");
+  }
 }
 
 TEST_F(PurchaseAOrderServer, TheDocumentOpenerShowsASettledArrivalWhoseRemarkMayChange) {

@@ -135,6 +135,51 @@ TEST_F(SmsWindowsOnServer, ASendWhoseCommitReplyIsLostQueuesItsBatchOnce) {
   }
 }
 
+// The batch is queued and the send command runs, but its reply is lost: the rows are
+// read back and the user told what went out; the command is not sent again and the
+// window closes, so the batch is neither queued nor sent twice.
+TEST_F(SmsWindowsOnServer, ASendCommandWhoseReplyIsLostIsReadBackAndNotRepeated) {
+  for (const bool marketing : {true, false}) {
+    SCOPED_TRACE(marketing ? "marketing task" : "bulk send");
+    ExecuteWithValues(s_, "DELETE FROM g_sms_send WHERE Msg LIKE '%服务端测试%'");
+    CrmUtils::SmsSendMarketingParams task{34100};
+    CrmUtils::SmsSendParams bulk;
+    bulk.type = L"tels";
+    bulk.smsType = 7;
+    bulk.phones = {L"13934109001", L"13934109002"};
+    int result = 0;
+    int commands = 0;
+    {
+      LostCommitSession lost(&s_, true);
+      result = Run(marketing ? "SmsSendMarketingWindow" : "SmsSendWindow",
+                   marketing ? static_cast<void*>(&task) : static_cast<void*>(&bulk), [&](CCoolWindow* w) {
+                     ASSERT_TRUE(w);
+                     SetCtrlText(w, "#pt_msg", L"服务端测试 发送回复丢失 退订回T");
+                     boxes_.ExpectMessageBox(win::IDYES);
+                     boxes_.ExpectMessageBox(win::IDOK);
+                     lost.ArmOn("sys_ext_cmd");
+                     in::Click(FindCtrl(w, "#btn_save"));
+                     EXPECT_TRUE(lost.Dropped());
+                     EXPECT_EQ(boxes_.PendingSteps(), 0u);
+                   });
+      commands = lost.CountSent("sys_ext_cmd");
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(commands, 1) << "the send command went once";
+    const auto shown = boxes_.Boxes();
+    ASSERT_FALSE(shown.empty());
+    const std::wstring told = shown.back().text;
+    EXPECT_EQ(told.rfind(L"网络中断，已重新连接并核对：发送批号", 0), 0u) << qv::WideToUtf8(told);
+    EXPECT_NE(told.find(marketing ? L"发送成功 200条" : L"发送成功 2条"), std::wstring::npos)
+        << qv::WideToUtf8(told);
+    EXPECT_NE(told.find(L"发送失败: 0 条"), std::wstring::npos) << qv::WideToUtf8(told);
+    EXPECT_EQ(One("SELECT CONCAT(COUNT(DISTINCT BatchNO), ':', SUM(SmsCount), ':', MIN(CurStatus), ':', "
+                  "MAX(CurStatus)) FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"),
+              marketing ? "1:200:3:3" : "1:2:3:3")
+        << "one batch, sent once";
+  }
+}
+
 TEST_F(SmsWindowsOnServer, TemplateCreatedThroughTheEditor) {
   EXPECT_EQ(Run("SmsTemplateDetailWindow", nullptr,
                 [&](CCoolWindow* w) {

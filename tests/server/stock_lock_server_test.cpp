@@ -269,6 +269,42 @@ TEST_F(StockLockOnServer, AModifyKeepsItsNameDeletesExactlyTheRemovedLinesAndALo
   EXPECT_EQ(Lines(38504), "2:1.0000,6:2.0000");
 }
 
+// Another user changes the strategy or one of its lines while the editor is open: the
+// save is refused and what the other stored stays.
+TEST_F(StockLockOnServer, AStrategyChangedSinceItWasOpenedIsNotSavedOver) {
+  const struct {
+    const char* what;
+    const char* meanwhile;
+    const char* lines;   // of 38502 afterwards
+    const char* remark;  // of 38502 afterwards
+  } cases[] = {
+      {"its remark", "UPDATE g_stock_lock SET Remark='别人改的' WHERE LockID=38502", "3:10.0000,4:1.0000",
+       "别人改的"},
+      {"a line", "UPDATE g_stock_lockdetail SET Stock=8 WHERE LockID=38502 AND SpecID=4",
+       "3:10.0000,4:8.0000", "未开始"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExecuteWithValues(s_, "DELETE FROM g_stock_lockdetail WHERE LockID=38502 AND SpecID<>3");
+    ExecuteWithValues(s_, "UPDATE g_stock_lockdetail SET Stock=10 WHERE LockID=38502 AND SpecID=3");
+    ExecuteWithValues(s_, "UPDATE g_stock_lock SET Remark='未开始' WHERE LockID=38502");
+    ExecuteWithValues(s_, "INSERT INTO g_stock_lockdetail(LockID,SpecID,Stock) VALUES (38502,4,1)");
+    int lockId = 38502;
+    const int result = Run("StockLockDetailWindow", &lockId, [&](htmlayout::CCoolWindow* w) {
+      qvview::Pump();
+      SetElemText(Line(w, 3), "[field=Stock]", L"6");
+      ExecuteWithValues(s_, c.meanwhile);
+      boxes_.ExpectMessageBox(win::IDOK).Text(
+          L"库存锁定策略已经被系统或者其它人员修改，请重新打开后再修改！");
+      Click(w, L".btn_save");
+      EXPECT_EQ(w->ModalResult, -1) << "the editor stays open";
+    });
+    EXPECT_NE(result, 1);
+    EXPECT_EQ(Lines(38502), c.lines);
+    EXPECT_EQ(Value("Remark", 38502), c.remark);
+  }
+}
+
 TEST_F(StockLockOnServer, SearchesMatchTypedTextAndByCodeListEachStrategyOnce) {
   ExecuteWithValues(s_,
                     "INSERT INTO g_stock_lock(LockID,LockNO,LockName,WarehouseID,StartTime,EndTime,bBlockUp,bLock) "

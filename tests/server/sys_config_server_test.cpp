@@ -141,6 +141,48 @@ TEST_F(SysConfigOnServer, AutoCheckLettersAreRefusedAndANumberIsStored) {
   EXPECT_NE(logs[0].find("修改为\"12.5\""), std::string::npos) << logs[0];
 }
 
+// Another administrator stores a setting while the editor is open: a save that changes
+// that very key is refused and writes nothing; a save of other keys goes through and
+// leaves the other change as it was.
+TEST_F(SysConfigOnServer, ASettingChangedSinceThePageReadItIsNotOverwritten) {
+  const struct {
+    const char* what;
+    const char* meanwhile;
+    bool refused;
+    const char* needCount;     // member_autonew_needcount afterwards
+    const char* checkAddress;  // trade_bCheckAddress afterwards
+  } cases[] = {
+      {"the key this save changes",
+       "UPDATE g_cfg_sys SET CfgValue='9' WHERE CfgKey='member_autonew_needcount'", true, "9", "1"},
+      {"another key", "UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='trade_bCheckAddress'", false, "6",
+       "0"},
+  };
+  const std::string address = Value("trade_bCheckAddress"), count = Value("member_autonew_needcount");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExecuteWithValues(s_, "UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='trade_bCheckAddress'");
+    ExecuteWithValues(s_, "UPDATE g_cfg_sys SET CfgValue='3' WHERE CfgKey='member_autonew_needcount'");
+    const std::string lastLog = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_sys_systemlog").at(0);
+    const int result = Run("SysConfigWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Tab(w, L"crm_set");
+      in::SetEditValue(Find(w, L"[key=member_autonew_needcount]"), L"6");
+      ExecuteWithValues(s_, c.meanwhile);
+      if (c.refused)
+        boxes_.ExpectMessageBox(win::IDOK).Text(L"设置已经被系统或者其它人员修改，请重新打开后再修改！");
+      Press(w, L"#btn_save");
+      EXPECT_EQ(boxes_.PendingSteps(), 0u);
+    });
+    EXPECT_EQ(result == 1, !c.refused);
+    EXPECT_EQ(Value("member_autonew_needcount"), c.needCount);
+    EXPECT_EQ(Value("trade_bCheckAddress"), c.checkAddress);
+    EXPECT_EQ(
+        Column("SELECT COUNT(*) FROM g_sys_systemlog WHERE Modual='系统设置' AND RecID>" + lastLog).at(0),
+        c.refused ? "0" : "1");
+  }
+  ExecuteWithValues(s_, "UPDATE g_cfg_sys SET CfgValue=:v WHERE CfgKey='trade_bCheckAddress'", {address});
+  ExecuteWithValues(s_, "UPDATE g_cfg_sys SET CfgValue=:v WHERE CfgKey='member_autonew_needcount'", {count});
+}
+
 TEST_F(SysConfigOnServer, CategoriesComeFromTheServersStandIn) {
   std::vector<std::wstring> names;
   Run("SysConfigWindow", nullptr, [&](htmlayout::CCoolWindow* w) {

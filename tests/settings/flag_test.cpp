@@ -189,6 +189,37 @@ TEST_F(FlagTest, EmptyNameAndRefusedSaveStoreNothing) {
   EXPECT_EQ(Flags(3), before);
 }
 
+// Another user changes the kind's flags while they are shown: the save is refused, what
+// the other stored stays, and the window stays open.
+TEST_F(FlagTest, ASaveOverAnotherUsersChangeOfTheKindIsRefused) {
+  const struct {
+    const char* what;
+    const char* meanwhile;
+    const char* stored;  // kind 3 afterwards
+  } cases[] = {
+      {"a renamed flag", "update g_cfg_recordflag set FlagName='别人改的' where FlagID=5",
+       "4:急采:#ffff00|5:别人改的:#cccccc"},
+      {"a new flag", "insert into g_cfg_recordflag values (6, '#000000', '别人加的', 3)",
+       "4:急采:#ffff00|5:未用:#cccccc|6:别人加的:#000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_.Exec(
+        "delete from g_cfg_recordflag where FlagID>5; update g_cfg_recordflag set FlagName='未用' where "
+        "FlagID=5");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"标记已经被系统或者其它人员修改，请重新打开后再修改！");
+    EXPECT_NE(Open(3,
+                   [&](htmlayout::CCoolWindow* w) {
+                     Name(Row(w, L"急采"), L"急采购");
+                     db_.Exec(c.meanwhile);
+                     in::Click(Find(w, L"#btn_save"));
+                     EXPECT_TRUE(FirstOpenWindow() == w);
+                   }),
+              1);
+    EXPECT_EQ(Flags(3), c.stored);
+  }
+}
+
 TEST_F(FlagTest, FontColoursInsertNineThenUpdateAndTheCacheSeesNewColours) {
   EXPECT_EQ(BasicTools::GetRecordFlag(4).BgColor, L"#ffff00");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存完成");

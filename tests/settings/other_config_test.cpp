@@ -215,13 +215,17 @@ TEST_F(OtherConfigTest, LostRepliesAreReadBackFromTheRowsHoldingTheName) {
     const wchar_t* box;
     const char* values;  // ListType 1 afterwards
   } cases[] = {
-      {"insert stored", "#btn_add", "INSERT INTO g_cfg_otherlist", true, L"网络中断，已重新连接并核对：保存成功",
-       "类型1,类型1"},
-      {"insert lost", "#btn_add", "INSERT INTO g_cfg_otherlist", false, L"网络中断，未保存，已重新连接，请重新保存",
-       "类型1"},
-      {"rename stored", "#btn_edit", "UPDATE g_cfg_otherlist", true, L"网络中断，已重新连接并核对：保存成功", "改名"},
-      {"rename lost", "#btn_edit", "UPDATE g_cfg_otherlist", false, L"网络中断，未保存，已重新连接，请重新保存",
-       "类型1"},
+      {"insert stored", "#btn_add", "INSERT INTO g_cfg_otherlist", true,
+       L"网络中断，已重新连接并核对：保存成功", "类型1,类型1"},
+      {"insert lost", "#btn_add", "INSERT INTO g_cfg_otherlist", false,
+       L"网络中断，未保存，已重新连接，请重新保存", "类型1"},
+      // A rename runs in a transaction with its check: its commit's reply is what may be lost
+      // after the change was made.
+      {"rename stored", "#btn_edit", "COMMIT", true, L"网络中断，已重新连接并核对：保存成功", "改名"},
+      {"rename lost", "#btn_edit", "UPDATE g_cfg_otherlist", false,
+       L"网络中断，未保存，已重新连接，请重新保存", "类型1"},
+      {"rename's update ran, the transaction lost", "#btn_edit", "UPDATE g_cfg_otherlist", true,
+       L"网络中断，未保存，已重新连接，请重新保存", "类型1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,6 +242,26 @@ TEST_F(OtherConfigTest, LostRepliesAreReadBackFromTheRowsHoldingTheName) {
     });
     EXPECT_EQ(Query("select group_concat(ListValue) from g_cfg_otherlist where ListType=1"), c.values);
   }
+}
+
+// Another user renames the entry after it was picked: this rename is refused and the
+// list shows the stored name again.
+TEST_F(OtherConfigTest, ARenameOfAnEntryRenamedMeanwhileIsRefused) {
+  db_.Exec(
+      "delete from g_cfg_otherlist where ListType=1 and RecID<>101; "
+      "update g_cfg_otherlist set ListValue='类型1' where RecID=101");
+  bool listed = false;
+  Pick(1, [&](htmlayout::CCoolWindow* w) {
+    in::Click(RowWith(Find(w, L"#config_list"), L"类型1"));
+    SetCtrlText(w, "#item_name", L"");
+    in::TypeText(Find(w, L"#item_name"), L"我的改名");
+    db_.Exec("update g_cfg_otherlist set ListValue='别人的改名' where RecID=101");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该项目已经被系统或者其它人员修改，请刷新后再修改！");
+    in::Click(Find(w, L"#btn_edit"));
+    listed = static_cast<bool>(RowWith(Find(w, L"#config_list"), L"别人的改名"));
+  });
+  EXPECT_EQ(Query("select group_concat(ListValue) from g_cfg_otherlist where ListType=1"), "别人的改名");
+  EXPECT_TRUE(listed) << "the list reads the stored names again";
 }
 
 TEST_F(OtherConfigTest, MapWithoutANumericPageIsRefused) {

@@ -98,7 +98,8 @@ TEST_F(PositionGroupsTest, GroupNamesAndNewIds) {
                     trimmed + "')"),
               c.stored);
   }
-  // The id was read locked inside the transaction that inserted the group.
+  // The id was read locked inside the transaction that inserted the group; each rename
+  // runs in a transaction of its own too (the group is compared with what was loaded).
   std::vector<std::string> order;
   for (const auto& r : Requests()) {
     if (r.sql == "START TRANSACTION") order.push_back("begin");
@@ -107,8 +108,8 @@ TEST_F(PositionGroupsTest, GroupNamesAndNewIds) {
       order.push_back(r.sql.find("FOR UPDATE") != std::string::npos ? "max locked" : "max");
     if (r.sql.rfind("INSERT INTO g_cfg_otherlist", 0) == 0) order.push_back("insert");
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"begin", "max locked", "insert", "commit", "begin", "max locked",
-                                             "insert", "commit"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"begin", "commit", "begin", "commit", "begin", "max locked",
+                                             "insert", "commit", "begin", "max locked", "insert", "commit"}));
 }
 
 TEST_F(PositionGroupsTest, AddAllAddsExactlyWhatTheRightListShows) {

@@ -156,6 +156,19 @@ TEST_F(ShopWarehouseTest, TheShopsWarehousesAreCheckedFirstThenWrittenTogether) 
   EXPECT_EQ(order, (std::vector<std::string>{"begin", "disallow", "allow", "allow", "commit"}));
 }
 
+// Another user changes the shop's warehouses while they are shown: the save is refused
+// and what the other stored stays.
+TEST_F(ShopWarehouseTest, ASaveOverAnotherUsersChangeOfTheShopIsRefused) {
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定保存店铺的出货仓库？");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"店铺仓库已经被系统或者其它人员修改，请重新打开后再修改！");
+  Run("ShopWarehouseWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tick(Row(w, 4));
+    db_.Exec("update g_cfg_shop_warehouse set Priority=3 where ShopID=1 and WarehouseID=1");
+    in::Click(Find(w, L"#btn_save_warehouse"));
+  });
+  EXPECT_EQ(ShopRows(), "1:1:3|1:3:4|2:2:8");
+}
+
 TEST_F(ShopWarehouseTest, ChoosingAShopLoadsItsWarehouses) {
   std::wstring shown;
   Run("ShopWarehouseWindow", nullptr, [&](htmlayout::CCoolWindow* w) {

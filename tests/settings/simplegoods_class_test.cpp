@@ -77,7 +77,9 @@ TEST_F(SimpleGoodsClassTest, ALostReplyIsReadBackFromTheGroupHoldingTheName) {
   } cases[] = {
       {0, true, L"网络中断，已重新连接并核对：保存成功!", 1, "1|服装类|1;2|家居类|2;3|数码|1"},
       {0, false, L"网络中断，分组未保存，已重新连接，请重新保存", 0, "1|服装类|1;2|家居类|2"},
-      {2, true, L"网络中断，已重新连接并核对：保存成功!", 1, "1|服装类|1;2|数码|2"},
+      // An edit runs in a transaction with its check: the update's reply lost before the
+      // COMMIT leaves nothing stored.
+      {2, true, L"网络中断，分组未保存，已重新连接，请重新保存", 0, "1|服装类|1;2|家居类|2"},
       {2, false, L"网络中断，分组未保存，已重新连接，请重新保存", 0, "1|服装类|1;2|家居类|2"},
   };
   for (const Case& c : cases) {
@@ -118,12 +120,14 @@ TEST_F(SimpleGoodsClassTest, ALostConnectionNeverSavesTwice) {
     int result;
     std::string groups;
   } cases[] = {
-      {"new group, reply lost", "INSERT INTO g_cfg_simplegoodsclass", true, 0, L"网络中断，已重新连接并核对：保存成功!", 1,
-       "1|服装类|1;2|家居类|2;3|数码|2"},
-      {"new group, lost on the way", "INSERT INTO g_cfg_simplegoodsclass", false, 0, L"网络中断，分组未保存，已重新连接，请重新保存", 0,
-       "1|服装类|1;2|家居类|2"},
-      {"edited group, reply lost", "UPDATE g_cfg_simplegoodsclass", true, 2, L"网络中断，已重新连接并核对：保存成功!", 1,
-       "1|服装类|1;2|数码|2"},
+      {"new group, reply lost", "INSERT INTO g_cfg_simplegoodsclass", true, 0,
+       L"网络中断，已重新连接并核对：保存成功!", 1, "1|服装类|1;2|家居类|2;3|数码|2"},
+      {"new group, lost on the way", "INSERT INTO g_cfg_simplegoodsclass", false, 0,
+       L"网络中断，分组未保存，已重新连接，请重新保存", 0, "1|服装类|1;2|家居类|2"},
+      {"edited group, reply lost before its commit", "UPDATE g_cfg_simplegoodsclass", true, 2,
+       L"网络中断，分组未保存，已重新连接，请重新保存", 0, "1|服装类|1;2|家居类|2"},
+      {"edited group, its commit's reply lost", "COMMIT", true, 2, L"网络中断，已重新连接并核对：保存成功!",
+       1, "1|服装类|1;2|数码|2"},
       {"the name check lost", "AND ClassID<>", false, 0, L"保存成功!", 1, "1|服装类|1;2|家居类|2;3|数码|2"},
   };
   for (const Case& c : cases) {

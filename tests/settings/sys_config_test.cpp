@@ -168,8 +168,8 @@ TEST_F(SysConfigTest, EachKindOfControlWritesItsKeyOnceAndLogsItsChange) {
               std::string(c.key && std::string(c.key) == "trade_TradeFromShopID" ? "3,5" : "3,99"));
     EXPECT_EQ(LogRows(), c.key ? "1" : "0");
     EXPECT_EQ(Log(), c.log);
-    // The save is one transaction: begin, the writes, the category update, the log
-    // row, commit.
+    // The save is one transaction: begin, each key read locked and then written, the
+    // category update, the log row, commit.
     std::string shape;
     const std::vector<DtiRequest> all = Requests();
     std::size_t from = all.size();
@@ -177,11 +177,12 @@ TEST_F(SysConfigTest, EachKindOfControlWritesItsKeyOnceAndLogsItsChange) {
     for (std::size_t i = from; i < all.size(); ++i) {
       const std::string& sql = all[i].sql;
       shape += sql.rfind("replace into g_cfg_sys", 0) == 0                    ? "write "
+               : sql.find("FOR UPDATE") != std::string::npos                  ? "check "
                : sql.find("TRIM(BOTH") != std::string::npos                   ? "category "
                : sql.find("INSERT INTO g_sys_systemlog") != std::string::npos ? "log "
                                                                               : sql + " ";
     }
-    EXPECT_EQ(shape, c.key ? "write category log COMMIT " : "category COMMIT ");
+    EXPECT_EQ(shape, c.key ? "check write category log COMMIT " : "category COMMIT ");
   }
 }
 

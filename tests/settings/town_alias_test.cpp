@@ -139,6 +139,27 @@ TEST_F(TownAliasTest, AChangedAliasIsLoggedWithItsOldAndNewText) {
   EXPECT_EQ(Query("select DistrictAlias from g_cfg_districtalias where LogisticID=2"), "西湖(中通)");
 }
 
+// Another user changes the alias while it is shown: the save is refused, the other alias
+// stays and nothing is logged.
+TEST_F(TownAliasTest, AnAliasChangedMeanwhileIsNotOverwritten) {
+  db_.Exec("delete from g_sys_systemlog");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"区县别名已经被系统或者其它人员修改，请重新打开后再修改！");
+  Run("TownAliasWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    in::ChooseOption(Find(w, L"#qvx_logistic"), json::value(1));
+    Choose(w, L"33");
+    Choose(w, L"3301");
+    Choose(w, L"330106");
+    SetCtrlText(w, "#edt_town_alias", L"");
+    in::TypeText(Find(w, L"#edt_town_alias"), L"我的别名");
+    db_.Exec(
+        "update g_cfg_districtalias set DistrictAlias='别人的别名' where LogisticID=1 and District='西湖区'");
+    in::Click(Find(w, L"#btn_save"));
+  });
+  EXPECT_EQ(Query("select DistrictAlias from g_cfg_districtalias where LogisticID=1 and District='西湖区'"),
+            "别人的别名");
+  EXPECT_EQ(Logs(), "");
+}
+
 TEST_F(TownAliasTest, SavingOnTheRootOrAProvinceDoesNothing) {
   const size_t before = Sent("g_cfg_districtalias");
   Run("TownAliasWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
