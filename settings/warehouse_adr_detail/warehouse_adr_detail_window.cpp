@@ -95,12 +95,20 @@ void CWarehouseAdrDetailWindow::OnSave() {
   save.goneText = L"无效的规则ID!";
   save.write = [&] {
     try {
-      if (recId_ > 0)
-        ExecuteSql(
-            "UPDATE g_cfg_warehouseadr SET WarehouseID=:WarehouseID,Adr=:Adr,bBlockUp=:bBlockUp WHERE "
-            "RecID=:RecID",
-            {warehouse, adr, blocked, recId_});
-      else
+      if (recId_ > 0) {
+        soci::session& s = *CreateDbConnection();
+        // No row changed is also what an unchanged rule answers: only a rule that is gone
+        // (deleted since, or never loaded) is refused, never told as saved.
+        if (ExecuteCountingRows(s,
+                                "UPDATE g_cfg_warehouseadr SET WarehouseID=:WarehouseID,Adr=:Adr,bBlockUp=:bBlockUp "
+                                "WHERE RecID=:RecID",
+                                {warehouse, adr, blocked, recId_}) == 0) {
+          bool exists = false;
+          ForEachRow("SELECT RecID FROM g_cfg_warehouseadr WHERE RecID=:RecID", s,
+                     [&](const soci::row&) { return exists = true, false; }, {recId_});
+          if (!exists) return std::wstring(L"无效的规则ID!");
+        }
+      } else
         ExecuteSql(
             "INSERT INTO g_cfg_warehouseadr(WarehouseID,Adr,bBlockUp) VALUES (:WarehouseID,:Adr,:bBlockUp)",
             {warehouse, adr, blocked});
