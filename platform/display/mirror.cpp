@@ -412,7 +412,9 @@ const std::wstring& FlowOf(const element& p, std::wstring& read);
 // in a horizontal flow, a `height` in a vertical one; across the flow they stretch.
 // Sheets are translated without knowing the parent, so each element gets its share in
 // its own style, and in a flow keeps at least its content's size (the engine lets a
-// row overflow rather than squeeze a button to one character a line).
+// row overflow rather than squeeze a button to one character a line). A `*` across the
+// flow must not share along it: the sheet's translation gave it flex growth that would
+// split the row with its `*` sibling and drop its own width (a 32% side list).
 std::wstring FlowShare(const element& e) {
   element p = e.parent();
   if (!p) return {};
@@ -430,7 +432,7 @@ std::wstring FlowShare(const element& e) {
   if (starAlong)
     out += L"flex:" + along + L" 1 0px;min-" + main + L":0;" + main + L":auto;";
   else
-    out += L"flex-shrink:0;";
+    out += L"flex:0 0 auto;";
   if (starAcross) out += std::wstring(L"align-self:stretch;") + cross + L":auto;min-" + cross + L":0;";
   return out;
 }

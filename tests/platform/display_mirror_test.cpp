@@ -220,11 +220,12 @@ TEST(DisplayLayout, StarLengthsShareAlongTheParentsFlowAndStretchAcross) {
     std::map<std::string, std::string> want;  // "" : must not be there
   } cases[] = {
       {L"#v-tall", {{"flex", "1 1 0px"}, {"height", "auto"}, {"min-height", "0"}}},
-      {L"#v-wide", {{"flex-shrink", "0"}, {"align-self", "stretch"}, {"width", "auto"}, {"flex", ""}}},
-      {L"#v-plain", {{"flex-shrink", "0"}}},
+      // a `*` across the flow takes no share along it, whatever the sheet's `*` gave it
+      {L"#v-wide", {{"flex", "0 0 auto"}, {"align-self", "stretch"}, {"width", "auto"}}},
+      {L"#v-plain", {{"flex", "0 0 auto"}}},
       {L"#h-wide", {{"flex", "2 1 0px"}, {"width", "auto"}, {"min-width", "0"}}},
       {L"#h-both", {{"flex", "1 1 0px"}, {"align-self", "stretch"}, {"height", "auto"}}},
-      {L"#h-button", {{"flex-shrink", "0"}}},
+      {L"#h-button", {{"flex", "0 0 auto"}}},
       {L"#b-tall", {{"flex", ""}, {"flex-shrink", ""}}},  // no flow: nothing to share
   };
   for (const Case& c : cases) {
