@@ -1983,6 +1983,16 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
   for (unsigned uid : st.refusedFields)
     if (element f = doc.GetElementByUID(uid); f && f.is_connected() && st.pageSent) WriteAttrsOp(f, AttrsText(f), ops.Item());
   st.refusedFields.clear();
+  for (unsigned uid : st.refusedEdits) {
+    element f = doc.GetElementByUID(uid);
+    auto ed = st.edits.find(uid);
+    if (!f || !f.is_connected() || !st.pageSent || ed == st.edits.end()) continue;
+    ed->second.viewValue = ctl::EditText(f);
+    ed->second.viewRange = {std::size_t(-1), std::size_t(-1)};
+    WriteValue({{"op", "value"}, {"uid", uid}, {"value", U8(ed->second.viewValue)}, {"base", ed->second.serial}},
+               ops.Item());
+  }
+  st.refusedEdits.clear();
   if (!any && !st.windows.empty() && st.pageSent) SendWindows(doc, st, {}, {}, ops);
   element f = doc.focus();
   if (EditableDropdown(f))
@@ -2188,6 +2198,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
       return ok;
     }
     bool ok = input::SetEditValue(e, next);
+    if (!ok && IsNativeTextControl(e) && ctl::EditText(e) != next) st.refusedEdits.push_back(e.uid());
     if (doc.focus() == e) st.focusUid = e.uid();
     return ok;
   }

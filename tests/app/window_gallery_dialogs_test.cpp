@@ -220,6 +220,42 @@ TEST_F(WindowGallery, ADateFieldTakesAWholeTypedDateOrRefusesIt) {
   }
 }
 
+// Characters an edit's `filter` does not take go in nowhere as they are typed, in the
+// view and in the engine, in windows of three areas; the rest goes in where typed.
+TEST_F(WindowGallery, AnEditTakesOnlyTheCharactersItsFilterLetsIn) {
+  struct Typed {
+    const char* window;
+    const wchar_t* field;
+    const char* text;
+    const wchar_t* stored;
+  };
+  const Typed cases[] = {
+      {"PurchaseOrderWindow", L"input[field=OtherFee]", "12a.5-x", L"12.5"},  // ".0~9"
+      {"CrmCustomerDetailWindow", L"#edit_creditamount", "a1b.c2", L"1.2"},   // "0~9."
+      {"CrmCustomerDetailWindow", L"[field=Birthday]", "1990-01-31", L"19900131"},
+      {"MoneyInOutTransferWindow", L"#edt_money", "x-3b0.2 5", L"-30.25"},  // "-.0~9"
+  };
+  for (const Typed& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + qv::WideToUtf8(c.field) + " " + c.text);
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, c.window, nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr);
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    const element field = w->root().find_first(c.field);
+    ASSERT_TRUE(field && field.get_attribute(L"filter"));
+    ASSERT_TRUE(ClickAt(h, field));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait));
+    ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace"}));
+    ASSERT_TRUE(Xdo({"type", "--delay", "30", c.text}));
+    const std::string want = qv::WideToUtf8(c.stored);
+    // each text ends in a character that goes in: once the view shows it, every key was taken
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, field, "e.value") == want &&
+                                                 htmlayout::ctl::EditText(field) == c.stored; }, kWait))
+        << "the view shows " << InView(h, field, "e.value") << ", the engine holds "
+        << qv::WideToUtf8(htmlayout::ctl::EditText(field));
+    CloseAll();
+  }
+}
 
 // A dialog the main window's menu opens stands below the menu bar, its frame included,
 // so the menus stay in reach while it is up; it fits the screen.
