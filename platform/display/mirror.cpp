@@ -641,26 +641,34 @@ bool IsListTable(const dom::Node* n) {
 }
 
 // A names column (goods, class, brand, shop, customer: its field ends in "Name", or is
-// the brand) shows a name of up to this many characters whole; a longer one, like an
-// address or a note, ends in an ellipsis.
+// the brand) or a notes column (its field ends in "Remark" or "Summary", 备注 and 摘要)
+// shows a text of up to this many characters whole; a longer one, like an address or a
+// long note, ends in an ellipsis. A note measured by its two-character heading alone
+// was left a sliver at the list's edge.
 constexpr size_t kWholeNameChars = 24;
 
 bool NamesColumn(const element& heading) {
   std::wstring f = heading.get_attribute(L"hf", L"");
   if (f.empty()) f = heading.get_attribute(L"field", L"");
   f = dom::LowerAscii(f);
-  return f == L"brand" || (f.size() > 4 && f.compare(f.size() - 4, 4, L"name") == 0) ||
-         (f.size() > 5 && f.compare(f.size() - 5, 5, L"name2") == 0);
+  const auto ends = [&f](std::wstring_view tail) {
+    return f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return f == L"brand" || f == L"remark" || f == L"summary" || ends(L"name") || ends(L"name2") || ends(L"remark") ||
+         ends(L"summary");
 }
 
 // Column `at` made as wide as a cell's text `t` needs, where it is read whole (a names
 // column's short names too): the cell's padding and borders, and a pixel on each side
 // for the font's rounding.
+// `inEdit`: the text is that of an edit the cell holds (a price typed into a line), which
+// needs its frame and padding, and the room a page's narrower edit (90 %) leaves.
 void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, const std::vector<int>& fonts,
-              bool checkable, int checkRoom, const std::vector<bool>& names) {
+              bool checkable, int checkRoom, const std::vector<bool>& names, bool inEdit = false) {
   const int extra = 14 + (checkable && at == 0 ? checkRoom : 0);
   if (ReadWhole(t)) {
-    widths[at] = std::max(widths[at], WholeTextWidth(t, fonts[at]) + extra);
+    const int text = WholeTextWidth(t, fonts[at]);
+    widths[at] = std::max(widths[at], text + extra + (inEdit ? 8 + text / 8 : 0));
     return;
   }
   if (at < names.size() && names[at] && t.size() <= kWholeNameChars && t.find(L'\n') == std::wstring::npos)
@@ -732,7 +740,16 @@ ListColumns MeasureColumns(const element& table) {
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
       if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
-      WidenFor(c.widths, at, WholeText(k), fonts, checkable, checkRoom, names);
+      std::wstring text = WholeText(k);
+      bool inEdit = false;
+      if (Trim(text).empty())
+        for (const dom::Node* f : k->element_kids())
+          if (!f->text_node && IsNativeTextControl(element(const_cast<dom::Node*>(f)))) {
+            text = ctl::EditText(element(const_cast<dom::Node*>(f)));
+            inEdit = true;
+            break;
+          }
+      WidenFor(c.widths, at, text, fonts, checkable, checkRoom, names, inEdit);
     }
   }
   std::wstring sum;
