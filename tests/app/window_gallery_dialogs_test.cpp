@@ -2,6 +2,8 @@
 // them (where they open, what their pictures show, what is left over lists).
 #include "window_gallery_fixture.h"
 
+#include "app/common/error_list.h"
+
 namespace qvgallery {
 namespace {
 
@@ -255,6 +257,28 @@ TEST_F(WindowGallery, AnEditTakesOnlyTheCharactersItsFilterLetsIn) {
         << qv::WideToUtf8(htmlayout::ctl::EditText(field));
     CloseAll();
   }
+}
+
+// 错误列表 of an import with the messages the imports give: each shows whole in its
+// cell at the window's own size.
+TEST_F(WindowGallery, AnErrorListShowsItsMessagesWhole) {
+  CErrorList report(L"导入失败原因列表");
+  report.SetHeader(L"商家编码", L"错误信息");
+  report.AddRow(L"QV26101-R", L"第12行：商家编码QV26101-R在仓库中不存在，请检查后重新导入");
+  report.AddRow(L"", L"第1至2000行未导入（其余各行已导入）：联系电话为空!");
+  report.AddRow(L"QV26102", L"数量、单价或折扣不是数字");
+  ShowErrorList(report, nullptr);
+  htmlayout::CCoolWindow* e = nullptr;
+  for (int n = 1; n < 2000 && !e; ++n) e = FindOpenWindow(("ErrorListWindow#" + std::to_string(n)).c_str(), false);
+  ASSERT_NE(e, nullptr);
+  WaitForData(e->hwnd(), e->root());
+  for (const std::string& b : Look(e, "ErrorListWindow-messages")) ADD_FAILURE() << b;
+  for (const element& cell : e->root().select_all(L"#list td[field=field_2]"))
+    EXPECT_EQ(InView(e->hwnd(), cell, "e.scrollWidth <= e.clientWidth"), "true")
+        << qv::WideToUtf8(cell.text()) << ": " << InView(e->hwnd(), cell, "e.clientWidth + ' of ' + e.scrollWidth");
+  win::DestroyWindow(e->hwnd());
+  qvview::Pump();
+  CloseAll();
 }
 
 // A dialog the main window's menu opens stands below the menu bar, its frame included,
