@@ -675,6 +675,17 @@ void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, cons
     widths[at] = std::max(widths[at], TextWidth(t, fonts[at]) + extra + 2);
 }
 
+// A cell with no text of its own that holds an edit: the edit's text in `text`.
+bool EditTextOf(const dom::Node* cell, std::wstring* text) {
+  if (!Trim(*text).empty()) return false;
+  for (const dom::Node* f : cell->element_kids())
+    if (!f->text_node && IsNativeTextControl(element(const_cast<dom::Node*>(f)))) {
+      *text = ctl::EditText(element(const_cast<dom::Node*>(f)));
+      return true;
+    }
+  return false;
+}
+
 // A row whose cells still wait as data widens the columns by the texts its maker tells,
 // as the loop below would once the cells were made; false where the maker cannot tell.
 bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool checkable, int checkRoom,
@@ -690,7 +701,9 @@ bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool c
       break;  // no more cells
     }
     if (like.has_attribute(L"colspan")) continue;
-    WidenFor(widths, at, written ? Trim(text) : WholeText(like.node()), fonts, checkable, checkRoom, names);
+    std::wstring t = written ? Trim(text) : WholeText(like.node());
+    const bool inEdit = !written && EditTextOf(like.node(), &t);
+    WidenFor(widths, at, t, fonts, checkable, checkRoom, names, inEdit);
   }
   return true;
 }
@@ -741,14 +754,7 @@ ListColumns MeasureColumns(const element& table) {
       const unsigned at = col++;
       if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
       std::wstring text = WholeText(k);
-      bool inEdit = false;
-      if (Trim(text).empty())
-        for (const dom::Node* f : k->element_kids())
-          if (!f->text_node && IsNativeTextControl(element(const_cast<dom::Node*>(f)))) {
-            text = ctl::EditText(element(const_cast<dom::Node*>(f)));
-            inEdit = true;
-            break;
-          }
+      const bool inEdit = EditTextOf(k, &text);
       WidenFor(c.widths, at, text, fonts, checkable, checkRoom, names, inEdit);
     }
   }
@@ -1918,11 +1924,13 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
       // a heading that changed may change its column's width, which the list carries
       for (const dom::Node* r = n; r && r->parent; r = r->parent)
         if (r->tag == L"tr" && IsListTable(r->parent)) {
-          // and so may the texts of a row its widths are read from
+          // and so may the texts of a row its widths are read from, an edit's among them
+          // (an amount worked out from a typed count)
           const element list(const_cast<dom::Node*>(r->parent));
-          if (HeaderRowOf(list).node() == r ||
-              ((kinds & journal::TREE) && element(const_cast<dom::Node*>(r)).index() <
-                                              static_cast<unsigned>(ColumnRowsEnd(list))))
+          const bool measured =
+              element(const_cast<dom::Node*>(r)).index() < static_cast<unsigned>(ColumnRowsEnd(list));
+          if (HeaderRowOf(list).node() == r || (measured && (kinds & journal::TREE)) ||
+              (measured && n != r && IsNativeTextControl(e)))
             headings.insert(r->parent);
           break;
         }

@@ -83,7 +83,10 @@ for (const table of document.querySelectorAll('table')) {
   }
 }
 // an edit in a list's line (a price, a count) shows its number whole
+// (a filter row's typed search is no line)
 for (const f of document.querySelectorAll('table.listview > tr > td input')) {
+  const tr = f.parentElement.parentElement, list = tr.parentElement;
+  if (Array.prototype.indexOf.call(list.children, tr) < Math.max(1, +list.getAttribute('fixedrows') || 1)) continue;
   if (f.type !== 'text' || !shown(f) || !readWhole.some(x => x.test((f.value || '').trim()))) continue;
   if (f.scrollWidth > f.clientWidth + 1)
     add('list value cut in its edit', f, JSON.stringify(f.value) + ' in ' + f.clientWidth + ' of ' + f.scrollWidth + ' px');
