@@ -367,6 +367,17 @@ TEST(DisplayLayout, ListColumnsHoldShortNotesAndTheNumbersOfTheirEdits) {
   // frame at 90 % of its cell
   EXPECT_GE(px("--qv-c3"), static_cast<int>((7 * 0.636 + 0.361) * 12 / 0.9) + 8 + 14) << "the price's edit";
   EXPECT_LT(px("--qv-c4"), 60) << "an edit's free text widens nothing";
+
+  // an amount worked out anew (a count typed) sends the list's widths along
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+  (void)qvdisplay::BuildOps(p.doc, st);
+  htmlayout::ctl::SetEditText(p.Q(L"input[field=Price]"), L"123456.0000");
+  int sent = -1;
+  for (const auto& o : qvdisplay::BuildOps(p.doc, st))
+    if (o["op"] == "attrs" && o["uid"] == p.Q(L"#list").uid()) sent = std::atoi(Decls(o["attrs"])["--qv-c3"].c_str());
+  EXPECT_GT(sent, px("--qv-c3"));
 }
 
 TEST(DisplayLayout, TabStripsPanelsTreesAndTheFramedCaption) {
