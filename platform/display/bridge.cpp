@@ -426,6 +426,31 @@ document.addEventListener('keydown', (e) => {
   e.preventDefault();
   post(Object.assign({t: 'key', vk: vk, ch: e.key.length === 1 ? e.key : ''}, mods(e)));
 }, true);
+// An edit's `filter` (characters and ranges a~b: "0~9", "-.0~9") refuses a typed or
+// pasted text with a character it does not let in, as the engine does; what an input
+// method composes the engine refuses when it is reported, and the field gets its text back.
+function filterLetsIn(f, text) {
+  for (const c of text) {
+    let ok = false;
+    for (let i = 0; i < f.length && !ok; i++) {
+      if (i + 2 < f.length && f[i + 1] === '~') { ok = c >= f[i] && c <= f[i + 2]; i += 2; } else ok = c === f[i];
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+function filterOf(el) {
+  if (el.hasAttribute('filter')) return el.getAttribute('filter');
+  const p = el.parentElement;
+  return p && p.hasAttribute('data-qv-combo') ? p.getAttribute('filter') || '' : '';
+}
+document.addEventListener('beforeinput', (e) => {
+  const t = e.target;
+  if (!isField(t) || !e.inputType.startsWith('insert') || e.inputType === 'insertCompositionText') return;
+  const f = filterOf(t);
+  const text = e.data != null ? e.data : e.dataTransfer ? e.dataTransfer.getData('text/plain') : '';
+  if (f && text && !filterLetsIn(f, text)) e.preventDefault();
+}, true);
 document.addEventListener('input', (e) => {
   if (e.isComposing || !isField(e.target)) return;
   reportEdit(e.target);

@@ -412,7 +412,9 @@ const std::wstring& FlowOf(const element& p, std::wstring& read);
 // in a horizontal flow, a `height` in a vertical one; across the flow they stretch.
 // Sheets are translated without knowing the parent, so each element gets its share in
 // its own style, and in a flow keeps at least its content's size (the engine lets a
-// row overflow rather than squeeze a button to one character a line).
+// row overflow rather than squeeze a button to one character a line). A `*` across the
+// flow must not share along it: the sheet's translation gave it flex growth that would
+// split the row with its `*` sibling and drop its own width (a 32% side list).
 std::wstring FlowShare(const element& e) {
   element p = e.parent();
   if (!p) return {};
@@ -430,7 +432,7 @@ std::wstring FlowShare(const element& e) {
   if (starAlong)
     out += L"flex:" + along + L" 1 0px;min-" + main + L":0;" + main + L":auto;";
   else
-    out += L"flex-shrink:0;";
+    out += L"flex:0 0 auto;";
   if (starAcross) out += std::wstring(L"align-self:stretch;") + cross + L":auto;min-" + cross + L":0;";
   return out;
 }
@@ -645,16 +647,21 @@ bool IsListTable(const dom::Node* n) {
 }
 
 // A names column (goods, class, brand, shop, customer: its field ends in "Name", or is
-// the brand) shows a name of up to this many characters whole; a longer one, like an
-// address or a note, ends in an ellipsis.
+// the brand) or a notes column (its field ends in "Remark" or "Summary", 备注 and 摘要)
+// shows a text of up to this many characters whole; a longer one, like an address or a
+// long note, ends in an ellipsis. A note measured by its two-character heading alone
+// was left a sliver at the list's edge.
 constexpr size_t kWholeNameChars = 24;
 
 bool NamesColumn(const element& heading) {
   std::wstring f = heading.get_attribute(L"hf", L"");
   if (f.empty()) f = heading.get_attribute(L"field", L"");
   f = dom::LowerAscii(f);
-  return f == L"brand" || (f.size() > 4 && f.compare(f.size() - 4, 4, L"name") == 0) ||
-         (f.size() > 5 && f.compare(f.size() - 5, 5, L"name2") == 0);
+  const auto ends = [&f](std::wstring_view tail) {
+    return f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return f == L"brand" || f == L"remark" || f == L"summary" || ends(L"name") || ends(L"name2") || ends(L"remark") ||
+         ends(L"summary");
 }
 
 // Column `at` made as wide as a cell's text `t` needs, where it is read whole (a names
@@ -662,11 +669,15 @@ bool NamesColumn(const element& heading) {
 // for the font's rounding.
 // A text that is not read whole and is wider than its column marks the column in
 // `longest`: such columns take a list's spare room (see MeasureColumns).
+// `inEdit`: the text is that of an edit the cell holds (a price typed into a line), which
+// needs its frame and padding, and the room a page's narrower edit (90 %) leaves.
 void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, const std::vector<int>& fonts,
-              bool checkable, int checkRoom, const std::vector<bool>& names, std::vector<int>& longest) {
+              bool checkable, int checkRoom, const std::vector<bool>& names, std::vector<int>& longest,
+              bool inEdit = false) {
   const int extra = 14 + (checkable && at == 0 ? checkRoom : 0);
   if (ReadWhole(t)) {
-    widths[at] = std::max(widths[at], WholeTextWidth(t, fonts[at]) + extra);
+    const int text = WholeTextWidth(t, fonts[at]);
+    widths[at] = std::max(widths[at], text + extra + (inEdit ? 8 + text / 8 : 0));
     return;
   }
   if (at < names.size() && names[at] && t.size() <= kWholeNameChars && t.find(L'\n') == std::wstring::npos) {
@@ -675,6 +686,17 @@ void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, cons
   }
   // measured only until the column is known to be cut
   if (!t.empty() && longest[at] <= widths[at]) longest[at] = std::max(longest[at], TextWidth(t, fonts[at]) + extra);
+}
+
+// A cell with no text of its own that holds an edit: the edit's text in `text`.
+bool EditTextOf(const dom::Node* cell, std::wstring* text) {
+  if (!Trim(*text).empty()) return false;
+  for (const dom::Node* f : cell->element_kids())
+    if (!f->text_node && IsNativeTextControl(element(const_cast<dom::Node*>(f)))) {
+      *text = ctl::EditText(element(const_cast<dom::Node*>(f)));
+      return true;
+    }
+  return false;
 }
 
 // A row whose cells still wait as data widens the columns by the texts its maker tells,
@@ -692,7 +714,9 @@ bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool c
       break;  // no more cells
     }
     if (like.has_attribute(L"colspan")) continue;
-    WidenFor(widths, at, written ? Trim(text) : WholeText(like.node()), fonts, checkable, checkRoom, names, longest);
+    std::wstring t = written ? Trim(text) : WholeText(like.node());
+    const bool inEdit = !written && EditTextOf(like.node(), &t);
+    WidenFor(widths, at, t, fonts, checkable, checkRoom, names, longest, inEdit);
   }
   return true;
 }
@@ -743,7 +767,9 @@ ListColumns MeasureColumns(const element& table) {
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
       if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
-      WidenFor(c.widths, at, WholeText(k), fonts, checkable, checkRoom, names, longest);
+      std::wstring text = WholeText(k);
+      const bool inEdit = EditTextOf(k, &text);
+      WidenFor(c.widths, at, text, fonts, checkable, checkRoom, names, longest, inEdit);
     }
   }
   std::wstring sum;
@@ -2032,11 +2058,13 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
       // a heading that changed may change its column's width, which the list carries
       for (const dom::Node* r = n; r && r->parent; r = r->parent)
         if (r->tag == L"tr" && IsListTable(r->parent)) {
-          // and so may the texts of a row its widths are read from
+          // and so may the texts of a row its widths are read from, an edit's among them
+          // (an amount worked out from a typed count)
           const element list(const_cast<dom::Node*>(r->parent));
-          if (HeaderRowOf(list).node() == r ||
-              ((kinds & journal::TREE) && element(const_cast<dom::Node*>(r)).index() <
-                                              static_cast<unsigned>(ColumnRowsEnd(list))))
+          const bool measured =
+              element(const_cast<dom::Node*>(r)).index() < static_cast<unsigned>(ColumnRowsEnd(list));
+          if (HeaderRowOf(list).node() == r || (measured && (kinds & journal::TREE)) ||
+              (measured && n != r && IsNativeTextControl(e)))
             headings.insert(r->parent);
           break;
         }
@@ -2114,6 +2142,16 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
   for (unsigned uid : st.refusedFields)
     if (element f = doc.GetElementByUID(uid); f && f.is_connected() && st.pageSent) WriteAttrsOp(f, AttrsText(f), ops.Item());
   st.refusedFields.clear();
+  for (unsigned uid : st.refusedEdits) {
+    element f = doc.GetElementByUID(uid);
+    auto ed = st.edits.find(uid);
+    if (!f || !f.is_connected() || !st.pageSent || ed == st.edits.end()) continue;
+    ed->second.viewValue = ctl::EditText(f);
+    ed->second.viewRange = {std::size_t(-1), std::size_t(-1)};
+    WriteValue({{"op", "value"}, {"uid", uid}, {"value", U8(ed->second.viewValue)}, {"base", ed->second.serial}},
+               ops.Item());
+  }
+  st.refusedEdits.clear();
   if (!any && !st.windows.empty() && st.pageSent) SendWindows(doc, st, {}, {}, ops);
   element f = doc.focus();
   if (EditableDropdown(f))
@@ -2319,6 +2357,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
       return ok;
     }
     bool ok = input::SetEditValue(e, next);
+    if (!ok && IsNativeTextControl(e) && ctl::EditText(e) != next) st.refusedEdits.push_back(e.uid());
     if (doc.focus() == e) st.focusUid = e.uid();
     return ok;
   }

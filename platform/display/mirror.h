@@ -75,6 +75,8 @@ struct MirrorState {
   std::map<unsigned, std::vector<unsigned>> heldRows;  // and those rows' uids, sorted
   // date and time fields whose typed text the engine refused: the view gets their value back
   std::vector<unsigned> refusedFields;
+  // text fields whose new text the engine refused (its `filter`): the view gets the text back
+  std::vector<unsigned> refusedEdits;
   // what the back-end tells the user of the last refusal (empty: nothing to tell)
   std::wstring refusal;
 };

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "platform/htmlayout/controls.h"
+#include "platform/htmlayout/edit_filter.h"
 #include "platform/htmlayout/impl.h"
 
 namespace htmlayout::input {
@@ -546,7 +547,7 @@ bool Key(Document& doc, unsigned code, unsigned alt, wchar_t ch) {
     if (!ev::Route(target.node(), HANDLE_KEY, &c.cmd, &c)) {
       element tt = TextTarget(doc.focus());
       bool multi = tt && (tt.get_ctl_type() == CTL_TEXTAREA || tt.get_ctl_type() == CTL_PLAINTEXT);
-      if (Editable(tt) && (ch >= 0x20 || (ch == L'\n' && multi))) {
+      if (Editable(tt) && (ch >= 0x20 || (ch == L'\n' && multi)) && FilterLetsIn(EditFilter(tt), ch)) {
         ctl::InsertAtCaret(tt, std::wstring(1, ch));
         Changed(tt, EDIT_VALUE_CHANGED);
       }
@@ -663,6 +664,9 @@ bool Paste(const element& e, std::wstring_view text) {
   x.data.assign(text);
   if (ev::Route(e.node(), HANDLE_EXCHANGE, &x.cmd, &x)) return true;
   element tt = TextTarget(doc->focus());
+  // a paste with a character the filter refuses goes in not at all: a number with a
+  // letter dropped from it would be another number
+  if (!FilterPasses(EditFilter(tt), text)) return false;
   if (Editable(tt) && !text.empty()) {
     ctl::InsertAtCaret(tt, text);
     Changed(tt, EDIT_VALUE_CHANGED);
@@ -676,6 +680,7 @@ bool SetEditValue(const element& e, std::wstring_view text) {
   if (doc->focus() != e) doc->SetFocus(e);
   element tt = TextTarget(e);
   if (!Editable(tt)) return false;
+  if (ctl::EditText(tt) != text && !FilterTakesChange(EditFilter(tt), ctl::EditText(tt), text)) return false;
   ctl::SetWholeTextSelected(tt, false);
   if (ctl::EditText(tt) == text) return true;
   ctl::SetEditText(tt, std::wstring(text));

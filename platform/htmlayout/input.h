@@ -49,7 +49,9 @@ bool MouseMove(Document& doc, Point at, unsigned buttons = MAIN_MOUSE_BUTTON, un
 // (a context button's release over a control).
 bool MouseUp(Document& doc, Point at, unsigned alt_state = 0, unsigned buttons = MAIN_MOUSE_BUTTON);
 // Pastes text into the element (focused first): an exchange event X_PASTE with the
-// text; unhandled, a text control appends it and raises EDIT_VALUE_CHANGED.
+// text; unhandled, a text control appends it and raises EDIT_VALUE_CHANGED. A text
+// with a character the control's `filter` refuses goes in not at all (false), as a
+// typed character it refuses does not (edit_filter.h).
 bool Paste(const dom::element& e, std::wstring_view text);
 // Wheel on the element, then one scroll step per line (negative: up); steps nobody
 // handles scroll the nearest scrollable ancestor-or-self by 20 px a line.
@@ -57,7 +59,8 @@ bool Scroll(const dom::element& e, int lines);
 // A native edit box (a display's input method, a paste there) reports the whole new
 // text of a text control: focused first, the text replaced, EDIT_VALUE_CHANGED raised
 // as typing raises it. false when the control cannot be edited; true without events
-// when the text is already that.
+// when the text is already that, false without a change when the text brings in a
+// character the control's `filter` refuses.
 bool SetEditValue(const dom::element& e, std::wstring_view text);
 // A date or time control takes what the user typed or picked in a display's field:
 // "YYYY-MM-DD" or "YYYYMMDD" for a date, "HH:MM", "HH:MM:SS", "HHMM" or "HHMMSS" for a

@@ -256,6 +256,13 @@ void CTradeExpressWindow::OnParams(WaybillPrintParams& params) {
       }
       composer_.ComposeOrderWaybill(goods, panel, row);
     }
+    // the preview says what 打印 would: empty panels would pass for blank paper
+    if (preview && container && !WaybillTemplatePrintsData(template_, orderRows_)) {
+      while (container.children_count() > 0) container.child(0).destroy();
+      element note = element::create(*container.document(), L"div", kNothingInTemplate);
+      note.set_attribute(L"class", L"nothing");
+      container.append(note);
+    }
     if (!preview) OnPrint();
   } catch (const std::exception&) {
     ShowMessage(false, kNetworkError, hwnd());

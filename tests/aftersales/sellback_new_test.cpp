@@ -210,8 +210,9 @@ TEST_F(SellbackNew, TheRefundTotalFollowsTheAmountsAndAcceptsOnlyANumberTyped) {
     in::TypeText(Find(w, L"#alltotal_pay"), L"5");
     qvview::Pump();
     seen.push_back(Text(w, "#alltotal_pay"));
+    // a text no number (a program's, since typing keeps letters out) is set back
     Put(w, L"#alltotal_pay", L"ab");
-    in::TypeText(Find(w, L"#alltotal_pay"), L"c");
+    in::TypeText(Find(w, L"#alltotal_pay"), L"5");
     qvview::Pump();
     seen.push_back(Text(w, "#alltotal_pay"));
     CloseThroughFrame(w);

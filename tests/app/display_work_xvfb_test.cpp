@@ -1633,7 +1633,10 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
         if (!qvdisplay::RunUntil(
                 [&] { return Shown(editor->hwnd(), editor->root().find_first(L"#btn_save")) == "新建"; }, 3000))
           failures.push_back("the save button does not read 新建 on the screen");
-        if (!inView(editor->hwnd(), editor->root().find_first(L"#purchase_list > tr:last-child")))
+        // below the panel's room, not beside it: a line wider than the list scrolls sideways
+        if (win::RECT line{}, frame{};
+            !qvdisplay::ElementScreenRect(editor->hwnd(), editor->root().find_first(L"#purchase_list > tr:last-child"), &line) ||
+            !win::GetWindowRect(editor->hwnd(), &frame) || line.bottom <= line.top || line.bottom > frame.bottom)
           failures.push_back("the lines are pushed out of the window by the panel");
         Settle();
         snap(editor->hwnd(), "PurchaseReturnWindow-saved.png");

@@ -38,6 +38,16 @@ TEST_F(WindowGalleryCallDesk, ACallFillsTheDeskAndTheSettingsFit) {
   WaitForData(h, tab->root());
   EXPECT_EQ(GetCtrlText(tab, "#tb_cusinfo [field='NickName']"), L"call_qian");
   EXPECT_TRUE(tab->root().find_first(L"#tb_hiscall tr[rec_id='34401']"));
+  {
+    // the handling history keeps its 32 % of the call panel; the calls take the rest
+    const auto width = [&](const wchar_t* id) {
+      return std::stod("0" + InView(h, tab->root().find_first(id), "e.getBoundingClientRect().width"));
+    };
+    const double panel = width(L"#call_panel"), calls = width(L"#tb_hiscall"), history = width(L"#tb_handle_history");
+    ASSERT_GT(panel, 400);
+    EXPECT_NEAR(history / panel, 0.32, 0.02) << history << " of " << panel;
+    EXPECT_NEAR(calls + history + 3, panel, 4) << calls << " + " << history << " of " << panel;
+  }
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "CallHandleWindow-call.png").wstring()));
   for (const std::string& b : ViewRules(h, "CallHandleWindow-call")) ADD_FAILURE() << b;
 

@@ -2,6 +2,8 @@
 // them (where they open, what their pictures show, what is left over lists).
 #include "window_gallery_fixture.h"
 
+#include "app/common/error_list.h"
+
 namespace qvgallery {
 namespace {
 
@@ -220,6 +222,64 @@ TEST_F(WindowGallery, ADateFieldTakesAWholeTypedDateOrRefusesIt) {
   }
 }
 
+// Characters an edit's `filter` does not take go in nowhere as they are typed, in the
+// view and in the engine, in windows of three areas; the rest goes in where typed.
+TEST_F(WindowGallery, AnEditTakesOnlyTheCharactersItsFilterLetsIn) {
+  struct Typed {
+    const char* window;
+    const wchar_t* field;
+    const char* text;
+    const wchar_t* stored;
+  };
+  const Typed cases[] = {
+      {"PurchaseOrderWindow", L"input[field=OtherFee]", "12a.5-x", L"12.5"},  // ".0~9"
+      {"CrmCustomerDetailWindow", L"#edit_creditamount", "a1b.c2", L"1.2"},   // "0~9."
+      {"CrmCustomerDetailWindow", L"[field=Birthday]", "1990-01-31", L"19900131"},
+      {"MoneyInOutTransferWindow", L"#edt_money", "x-3b0.2 5", L"-30.25"},  // "-.0~9"
+  };
+  for (const Typed& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + qv::WideToUtf8(c.field) + " " + c.text);
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, c.window, nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr);
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    const element field = w->root().find_first(c.field);
+    ASSERT_TRUE(field && field.get_attribute(L"filter"));
+    ASSERT_TRUE(ClickAt(h, field));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait));
+    ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace"}));
+    ASSERT_TRUE(Xdo({"type", "--delay", "30", c.text}));
+    const std::string want = qv::WideToUtf8(c.stored);
+    // each text ends in a character that goes in: once the view shows it, every key was taken
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, field, "e.value") == want &&
+                                                 htmlayout::ctl::EditText(field) == c.stored; }, kWait))
+        << "the view shows " << InView(h, field, "e.value") << ", the engine holds "
+        << qv::WideToUtf8(htmlayout::ctl::EditText(field));
+    CloseAll();
+  }
+}
+
+// 错误列表 of an import with the messages the imports give: each shows whole in its
+// cell at the window's own size.
+TEST_F(WindowGallery, AnErrorListShowsItsMessagesWhole) {
+  CErrorList report(L"导入失败原因列表");
+  report.SetHeader(L"商家编码", L"错误信息");
+  report.AddRow(L"QV26101-R", L"第12行：商家编码QV26101-R在仓库中不存在，请检查后重新导入");
+  report.AddRow(L"", L"第1至2000行未导入（其余各行已导入）：联系电话为空!");
+  report.AddRow(L"QV26102", L"数量、单价或折扣不是数字");
+  ShowErrorList(report, nullptr);
+  htmlayout::CCoolWindow* e = nullptr;
+  for (int n = 1; n < 2000 && !e; ++n) e = FindOpenWindow(("ErrorListWindow#" + std::to_string(n)).c_str(), false);
+  ASSERT_NE(e, nullptr);
+  WaitForData(e->hwnd(), e->root());
+  for (const std::string& b : Look(e, "ErrorListWindow-messages")) ADD_FAILURE() << b;
+  for (const element& cell : e->root().select_all(L"#list td[field=field_2]"))
+    EXPECT_EQ(InView(e->hwnd(), cell, "e.scrollWidth <= e.clientWidth"), "true")
+        << qv::WideToUtf8(cell.text()) << ": " << InView(e->hwnd(), cell, "e.clientWidth + ' of ' + e.scrollWidth");
+  win::DestroyWindow(e->hwnd());
+  qvview::Pump();
+  CloseAll();
+}
 
 // A dialog the main window's menu opens stands below the menu bar, its frame included,
 // so the menus stay in reach while it is up; it fits the screen.

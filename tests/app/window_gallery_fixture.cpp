@@ -50,9 +50,11 @@ const readWhole = [/^(?=[^ ]*\d)[A-Za-z0-9][A-Za-z0-9._\-\/#]{2,39}$/, /^\d{4}-\
                    /^[-+]?[\u00a5\uffe5$]?-?\d[\d,]*(\.\d+)?%?$/];
 // no cell's text draws outside its cell, and a list's numbers, codes, dates and amounts are
 // not cut or ellipsised
-// a names column (its field ends in "Name", or the brand) shows a short name whole
+// a names column (its field ends in "Name", or the brand) or a notes column (its field
+// ends in "Remark" or "Summary") shows a short text whole
 const namesColumn = (h) => { const f = ((h && (h.getAttribute('hf') || h.getAttribute('field'))) || '').toLowerCase();
-  return f === 'brand' || (f.length > 4 && (f.endsWith('name') || f.endsWith('name2'))); };
+  return f === 'brand' || (f.length > 4 && (f.endsWith('name') || f.endsWith('name2'))) ||
+         f.endsWith('remark') || f.endsWith('summary'); };
 let cells = 0;
 for (const table of document.querySelectorAll('table')) {
   let rows = 0;
@@ -79,6 +81,15 @@ for (const table of document.querySelectorAll('table')) {
         add('list name cut in its cell', c, JSON.stringify(text) + ' in ' + c.clientWidth + ' of ' + c.scrollWidth + ' px');
     }
   }
+}
+// an edit in a list's line (a price, a count) shows its number whole
+// (a filter row's typed search is no line)
+for (const f of document.querySelectorAll('table.listview > tr > td input')) {
+  const tr = f.parentElement.parentElement, list = tr.parentElement;
+  if (Array.prototype.indexOf.call(list.children, tr) < Math.max(1, +list.getAttribute('fixedrows') || 1)) continue;
+  if (f.type !== 'text' || !shown(f) || !readWhole.some(x => x.test((f.value || '').trim()))) continue;
+  if (f.scrollWidth > f.clientWidth + 1)
+    add('list value cut in its edit', f, JSON.stringify(f.value) + ' in ' + f.clientWidth + ' of ' + f.scrollWidth + ' px');
 }
 // dates read yyyy-MM-dd: in the texts shown, and in the date fields, whose parts follow
 // the view's language

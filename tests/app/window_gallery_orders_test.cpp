@@ -57,7 +57,8 @@ TEST_F(WindowGallery, ReviewDeskSearchKindOpensOnClickAndPicksByOrderNumber) {
   ASSERT_TRUE(Xdo({"key", "Down"}));
   ASSERT_TRUE(Xdo({"key", "Return"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return byNumber.get_state(htmlayout::STATE_CHECKED); }, kWait));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return PopupWindows().size() == before.size(); }, kWait));
+  // the list it opened is gone (a tooltip an earlier case left may go meanwhile too)
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return PopupWindows().count(popup) == 0; }, kWait));
   win::DestroyWindow(h);
 }
 

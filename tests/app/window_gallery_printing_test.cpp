@@ -35,6 +35,30 @@ TEST_F(WindowGallery, WaybillPrintWithDemoOrdersKeepsTheRules) {
   CloseAll();
 }
 
+// A layout that prints no field of the order: the preview says what 打印 would answer,
+// rather than showing a blank waybill.
+TEST_F(WindowGallery, AWaybillLayoutThatPrintsNothingSaysSoInItsPreview) {
+  const std::string kept = ServerText("SELECT BillData FROM g_cfg_logisticlist WHERE LogisticID=1");
+  ExecuteSql("UPDATE g_cfg_logisticlist SET BillData=? WHERE LogisticID=1",
+             {db::SqlValue(std::string(R"({"width":100,"height":150,"sprites":[]})"))});
+  WaybillPrintParams params;
+  params.LogisticID = 1;
+  params.TradeIDs = {13007};
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "TradeExpressWindow", &params, true, nullptr);
+  ExecuteSql("UPDATE g_cfg_logisticlist SET BillData=? WHERE LogisticID=1", {db::SqlValue(kept)});
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element panel = w->root().find_first(L"#panel");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, panel, "e.innerText.trim()") == "模板没有可打印的内容"; }, kWait))
+      << InView(h, panel, "e.innerText");
+  EXPECT_EQ(InView(h, panel, "e.querySelectorAll('.panel').length"), "0") << "no blank waybill beside it";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeExpressWindow-nothing.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradeExpressWindow with a layout that prints nothing")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 // 设  置 > 模板设计: each stock bill designer takes a dragged field and saves it; the
 // demo templates are put back afterwards.
 TEST_F(WindowGallery, EachStockBillDesignerFromTheMenuTakesADragAndASave) {

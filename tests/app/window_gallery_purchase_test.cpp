@@ -2,6 +2,8 @@
 // settlements, purchase returns, the daily alarm and smart purchase, the provider record.
 #include "window_gallery_fixture.h"
 
+#include "services/purchase_utils/purchase_params.h"
+
 namespace qvgallery {
 namespace {
 
@@ -1171,6 +1173,31 @@ TEST_F(WindowGallery, TheProviderRecordOverTheMainWindowIsWithinTheRules) {
   CloseAll();
 }
 
+
+// A demo order opened to modify: its lines' counts, prices, discounts and amounts are
+// edits, and each shows its number whole in its column.
+TEST_F(WindowGallery, ThePurchaseOrdersLinesShowTheirPricesAndAmountsWhole) {
+  json::value params = PurchaseUtils::OrderEditorParams(L"mod", 26101);
+  std::vector<std::string> broken;
+  std::string values;
+  bool seen = false;
+  WhenOpen(
+      "PurchaseOrderWindow",
+      [&](htmlayout::CCoolWindow* w) {
+        WaitForData(w->hwnd(), w->root());
+        broken = Look(w, "PurchaseOrderWindow-lines");
+        qvdisplay::RunViewScript(
+            w->hwnd(),
+            "Array.from(document.querySelectorAll('#purchase_list > tr:nth-child(2) input')).map(i => i.value).join(' ')",
+            &values);
+      },
+      &seen);
+  RunWindowModalByName("PurchaseOrderWindow", nullptr, &params, nullptr);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(values, "10 20.0000 1.0000 200.0000 ") << "the first line's edits";
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
 
 // The purchase order's 保存 stays where it is while its totals grow from 0 to millions.
 TEST_F(WindowGallery, ThePurchaseOrdersSaveButtonStaysAsItsTotalsGrow) {

@@ -26,6 +26,9 @@ class MemberLevelTest : public SettingsTest {
     const std::string selector = std::string("[field='") + field + "']";
     SetCtrlText(w, selector, L"");
     in::TypeText(FindCtrl(w, selector), text);
+    // a text the field's filter keeps out of typing reaches it as a stored row would: the
+    // save still checks it
+    if (GetCtrlText(w, selector) != text) SetCtrlText(w, selector, text);
   }
   std::string Levels() {
     return Query(

@@ -220,11 +220,12 @@ TEST(DisplayLayout, StarLengthsShareAlongTheParentsFlowAndStretchAcross) {
     std::map<std::string, std::string> want;  // "" : must not be there
   } cases[] = {
       {L"#v-tall", {{"flex", "1 1 0px"}, {"height", "auto"}, {"min-height", "0"}}},
-      {L"#v-wide", {{"flex-shrink", "0"}, {"align-self", "stretch"}, {"width", "auto"}, {"flex", ""}}},
-      {L"#v-plain", {{"flex-shrink", "0"}}},
+      // a `*` across the flow takes no share along it, whatever the sheet's `*` gave it
+      {L"#v-wide", {{"flex", "0 0 auto"}, {"align-self", "stretch"}, {"width", "auto"}}},
+      {L"#v-plain", {{"flex", "0 0 auto"}}},
       {L"#h-wide", {{"flex", "2 1 0px"}, {"width", "auto"}, {"min-width", "0"}}},
       {L"#h-both", {{"flex", "1 1 0px"}, {"align-self", "stretch"}, {"height", "auto"}}},
-      {L"#h-button", {{"flex-shrink", "0"}}},
+      {L"#h-button", {{"flex", "0 0 auto"}}},
       {L"#b-tall", {{"flex", ""}, {"flex-shrink", ""}}},  // no flow: nothing to share
   };
   for (const Case& c : cases) {
@@ -353,6 +354,40 @@ TEST(DisplayLayout, ListColumnsHoldTheNumbersDatesAndAmountsTheirRowsShow) {
   for (const auto& o : qvdisplay::BuildOps(p.doc, st))
     if (o["op"] == "attrs" && o["uid"] == p.Q(L"#list").uid()) sent = std::atoi(Decls(o["attrs"])["--qv-c3"].c_str());
   EXPECT_GT(sent, before);
+}
+
+// A notes column (its field a remark or summary) shows a short note whole, as a names
+// column does; a line's edits widen their column to the number they hold.
+TEST(DisplayLayout, ListColumnsHoldShortNotesAndTheNumbersOfTheirEdits) {
+  Page p;
+  p.Load(R"(<html><head><style>table { font-size: 12px; } td input { width: 90%; }</style></head>
+<body><table class="listview" id="list" fixedrows="1">
+<tr class="header"><th hf="Summary">备注</th><th hf="OrderRemark">说明</th><th>单价</th><th>数量</th></tr>
+<tr><td>货架A加一盘点</td><td>一二三四五六七八九十一二三四五六七八九十一二三四五</td>
+<td><input type="text" field="Price" value="200.0000"></td><td><input type="text" field="num" value="x"></td></tr>
+</table></body></html>)");
+  const auto d = Decls(qvdisplay::ElementAttributes(p.Q(L"#list")));
+  auto px = [&](const char* name) {
+    auto it = d.find(name);
+    return it == d.end() ? -1 : std::atoi(it->second.c_str());
+  };
+  EXPECT_GE(px("--qv-c1"), 6 * 12 + 9 + 14) << "a short note whole (its capital 0.684 em)";
+  EXPECT_LT(px("--qv-c2"), 25 * 12) << "a note of 25 characters may end in an ellipsis";
+  // the amount's eight characters (digits 0.636 em, the point 0.361) inside an edit's
+  // frame at 90 % of its cell
+  EXPECT_GE(px("--qv-c3"), static_cast<int>((7 * 0.636 + 0.361) * 12 / 0.9) + 8 + 14) << "the price's edit";
+  EXPECT_LT(px("--qv-c4"), 60) << "an edit's free text widens nothing";
+
+  // an amount worked out anew (a count typed) sends the list's widths along
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+  (void)qvdisplay::BuildOps(p.doc, st);
+  htmlayout::ctl::SetEditText(p.Q(L"input[field=Price]"), L"123456.0000");
+  int sent = -1;
+  for (const auto& o : qvdisplay::BuildOps(p.doc, st))
+    if (o["op"] == "attrs" && o["uid"] == p.Q(L"#list").uid()) sent = std::atoi(Decls(o["attrs"])["--qv-c3"].c_str());
+  EXPECT_GT(sent, px("--qv-c3"));
 }
 
 TEST(DisplayLayout, TabStripsPanelsTreesAndTheFramedCaption) {

@@ -3,6 +3,7 @@
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/events.h"
 #include "platform/htmlayout/input.h"
+#include "platform/htmlayout/controls.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -399,6 +400,55 @@ TEST_F(HtmlControls, MouseEventsPrecedeTheControlsReaction) {
 
 // A display's date and time pickers hand over what the user set: only real dates and
 // times are stored (a time with its seconds), each change once, none on a read-only one.
+// An edit's `filter`: typed characters it refuses go in nowhere and raise nothing, a
+// paste with one goes in not at all, a display's whole new text that brings one in is
+// refused, while a loaded text it would not take can still be shortened; code sets any.
+TEST(HtmlEditFilter, RefusesWhatItsFilterDoesNotLetIn) {
+  Document doc;
+  doc.LoadHtml(R"(<html><body><input type="text" id="money" filter="-.0~9">
+<input type="text" id="code" filter="0~9a~zA~Z-_*"><input type="text" id="free">
+<widget type="select-dropdown" id="dd" editable filter="0~9"><caption></caption><popup></popup></widget>
+<input type="text" id="loaded" filter="0~9"></body></html>)", L"app:/p.html");
+  ControlEventLog log;
+  doc.root().attach_event_handler(&log);
+  enum How { kType, kPaste, kDisplay };
+  struct Case {
+    const char* id;
+    How how;
+    const wchar_t* text;
+    const wchar_t* before;
+    const wchar_t* after;
+  };
+  const Case cases[] = {
+      {"money", kType, L"-12a.5元0", L"", L"-12.50"},
+      {"money", kType, L"1,000", L"", L"1000"},
+      {"code", kType, L"AB-c_9*#+~", L"", L"AB-c_9*"},
+      {"free", kType, L"a-1 元", L"", L"a-1 元"},  // no filter: anything
+      {"dd", kType, L"3x4", L"", L"34"},           // an editable drop-down's caption
+      {"money", kPaste, L"12.5", L"1", L"112.5"},
+      {"money", kPaste, L"12.5 kg", L"1", L"1"},  // not with the letters dropped
+      {"money", kDisplay, L"12.50", L"12.5", L"12.50"},
+      {"money", kDisplay, L"12.5a", L"12.5", L"12.5"},
+      {"loaded", kDisplay, L"1x", L"1xy", L"1x"},  // a loaded text shortened
+      {"loaded", kDisplay, L"1xz", L"1x", L"1x"},  // but nothing refused brought in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + qv::WideToUtf8(c.text));
+    const element e = doc.root().find_first(L"#" + qv::Utf8ToWide(c.id));
+    const element field = c.id == std::string("dd") ? e.find_first(L"caption") : e;
+    ctl::SetEditText(field, c.before);
+    log.text.clear();
+    bool ok = true;
+    if (c.how == kType) ok = input::TypeText(e, c.text);
+    if (c.how == kPaste) ok = input::Paste(e, c.text);
+    if (c.how == kDisplay) ok = input::SetEditValue(e, c.text);
+    EXPECT_EQ(ctl::EditText(field), c.after);
+    EXPECT_EQ(ok, c.how == kType || std::wstring(c.before) != c.after);
+    if (std::wstring(c.before) == c.after) EXPECT_EQ(log.text, "") << "a refusal raises no change";
+  }
+  doc.root().detach_event_handler(&log);
+}
+
 TEST(HtmlDatePicker, StoresOnlyRealValuesAndTellsEachChange) {
   Document doc;
   doc.LoadHtml(R"(<html><body><widget type="date" id="d" value="2026-12-19"></widget>

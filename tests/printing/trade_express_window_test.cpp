@@ -142,7 +142,8 @@ TEST_F(TradeExpressWindowTest, OnePanelPerDocumentInTheCallersOrder) {
 }
 
 // Goods pages of one order: paging, serial numbers, the first row and the threshold,
-// with a static text carrying both words ahead of the real add-on member.
+// with a static text carrying both words ahead of the real add-on member (and the
+// receiver, without which the layout would print nothing of the order).
 TEST_F(TradeExpressWindowTest, GoodsPages) {
   struct Case {
     int rows, perPage, begin, beyond;
@@ -164,7 +165,8 @@ TEST_F(TradeExpressWindowTest, GoodsPages) {
                   R"("GBeginNum":%d,"GBeyondCnt":%d,"sprites":[{"field":"GoodsInfo","width":0.9,"height":0.9}]})",
                   c.perPage, c.begin, c.beyond);
     const std::string tmpl =
-        R"({"width":400,"height":300,"sprites":[{"field":"StaticText","desc":"addinfo GoodsInfo"}],"addinfo":)" +
+        R"({"width":400,"height":300,"sprites":[{"field":"StaticText","desc":"addinfo GoodsInfo"},{"field":"SndTo"}],)"
+        R"("addinfo":)" +
         std::string(add) + "}";
     Start();
     ExpectLoad(TemplateRow("", tmpl));

@@ -307,7 +307,7 @@ TEST_F(PurchaseReturnSend, TheLogisticsDialogSavesEveryReturnAndRewritesTheShown
     InActiveDialog("PurchaseReturnLogisticWindow", [&](htmlayout::CCoolWindow* d) {
       EXPECT_TRUE(in::ChooseOption(Find(d, L"#sel_logistic"), json::value(2))) << qv::WideToUtf8(Find(d, L"#sel_logistic").html());
       qvview::Pump();
-      Type(d, L"#edt_postage", L"abc");
+      Type(d, L"#edt_postage", L"1.2.3");
       Press(d, L"#btn_save");
       EXPECT_EQ(One("SELECT LogisticID FROM g_purchase_return WHERE OrderID=27702"), "0");
       Type(d, L"#edt_postage", L"6.5");

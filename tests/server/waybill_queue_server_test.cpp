@@ -65,14 +65,16 @@ class WaybillQueueOnServer : public PickerOnServer {
   }
 
   // Opens the print window for the order, picks the queue and presses 打印; the
-  // window's result and its print rows.
-  int Print(int logisticId, int templateId, int tradeId, std::vector<json::value>* rows = nullptr) {
+  // window's result, its print rows and what its preview showed as text.
+  int Print(int logisticId, int templateId, int tradeId, std::vector<json::value>* rows = nullptr,
+            std::wstring* preview = nullptr) {
     WaybillPrintParams params;
     params.LogisticID = logisticId;
     params.TemplateID = templateId;
     params.TradeIDs = {tradeId};
     return Run("TradeExpressWindow", &params, [&](htmlayout::CCoolWindow* w) {
       if (auto* win = dynamic_cast<CTradeExpressWindow*>(w); win && rows) *rows = win->OrderRows();
+      if (preview) *preview = Find(w, L"#panel").text();
       SetCtrlText(w, L"#sel_printer_setting", W(server_->queue()));
       in::Click(Find(w, L"#btn_print"));
     });
@@ -157,8 +159,8 @@ TEST_F(WaybillQueueOnServer, EveryDemoCourierPrintsItsOrdersWaybillOnThePdfQueue
 }
 
 // The layouts the demo once had for 顺丰速运: no sprites, or one of a column the print
-// data does not give. Neither reaches the queue, and the order stays unprinted; its
-// own layout then prints it.
+// data does not give. The preview tells so in place of a blank waybill, neither reaches
+// the queue, and the order stays unprinted; its own layout then prints it.
 TEST_F(WaybillQueueOnServer, ALayoutThatPrintsNothingIsRefusedAndTheOrderStaysUnprinted) {
   const std::string kept = Layout(1, 0);
   struct Restore {
@@ -174,7 +176,9 @@ TEST_F(WaybillQueueOnServer, ALayoutThatPrintsNothingIsRefusedAndTheOrderStaysUn
     SCOPED_TRACE(layout);
     ExecuteWithValues(s_, "UPDATE g_cfg_logisticlist SET BillData=? WHERE LogisticID=1", {db::SqlValue(std::string(layout))});
     boxes_.ExpectMessageBox(win::IDOK).Text(L"模板没有可打印的内容");
-    EXPECT_NE(Print(1, 0, 13007), 1);
+    std::wstring preview;
+    EXPECT_NE(Print(1, 0, 13007, nullptr, &preview), 1);
+    EXPECT_EQ(preview, L"模板没有可打印的内容") << "the preview tells it before 打印 does";
     EXPECT_EQ(Column("SELECT bPrintExpress FROM g_trade_tradelist WHERE TradeID=13007").at(0), "0");
     EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log WHERE RecID > " + lastLog_).at(0), "0");
   }
@@ -182,7 +186,9 @@ TEST_F(WaybillQueueOnServer, ALayoutThatPrintsNothingIsRefusedAndTheOrderStaysUn
 
   ExecuteWithValues(s_, "UPDATE g_cfg_logisticlist SET BillData=? WHERE LogisticID=1", {db::SqlValue(kept)});
   const size_t before = server_->Pdfs().size();
-  ASSERT_EQ(Print(1, 0, 13007), 1);
+  std::wstring preview;
+  ASSERT_EQ(Print(1, 0, 13007, nullptr, &preview), 1);
+  EXPECT_EQ(preview.find(L"模板没有可打印的内容"), std::wstring::npos);
   const std::vector<std::filesystem::path> out = server_->WaitForPdfs(before + 1);
   ASSERT_EQ(out.size(), before + 1) << server_->Log();
   const std::string text = QueueText(out.back());

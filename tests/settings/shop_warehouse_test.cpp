@@ -80,6 +80,9 @@ class ShopWarehouseTest : public SettingsTest {
     const element edit = Row(w, warehouse).find_first(L"[field=Priority]");
     edit.set_value(json::value(std::wstring()));
     in::TypeText(edit, text);
+    // a text the field's filter keeps out of typing reaches it as a stored row would: the
+    // save still checks it
+    if (edit.get_value().to_string() != text) edit.set_value(json::value(std::wstring(text)));
   }
   std::string ShopRows() {
     return Query(

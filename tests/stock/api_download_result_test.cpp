@@ -297,7 +297,7 @@ TEST_F(GoodsDownloadBar, SendsTheDownloadAfterTheQuestionAndShowsItsAnswer) {
     Type(w, L"#edt_search_day", L"7");
     boxes_.ExpectMessageBox(win::IDYES);
     Press(w, L"#btn_download");
-    Type(w, L"#edt_search_day", L"-7");
+    Type(w, L"#edt_search_day", L"");  // emptied (the field takes digits only)
     boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入正确的天数");
     Press(w, L"#btn_download");
     after = static_cast<long long>(std::time(nullptr));

@@ -11,6 +11,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "platform/htmlayout/edit_filter.h"
 #include "platform/htmlayout/events.h"
 #include "server/lost_commit_session.h"
 #include "db/sql/list_sql.h"
@@ -95,7 +96,14 @@ class WarehouseStockOnServer : public PickerOnServer {
                     const wchar_t* providers = nullptr, bool blocked = false) {
     Click(w, L"#side [panel=p_sort]");
     Click(w, L"#btn_reset");
-    for (const auto& [sel, text] : edits) EXPECT_TRUE(in::SetEditValue(Find(w, sel), text)) << qv::WideToUtf8(sel);
+    for (const auto& [sel, text] : edits) {
+      const element f = Find(w, sel);
+      if (in::SetEditValue(f, text)) continue;
+      // a text typing cannot bring in past the field's filter ("16.5" where digits are
+      // typed) is still one a restored panel may hold
+      EXPECT_FALSE(htmlayout::FilterPasses(htmlayout::EditFilter(f), text)) << qv::WideToUtf8(sel);
+      f.set_value(json::value(std::wstring(text)));
+    }
     if (providers)
       EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#specstock_provider"), json::value(providers)));
     if (blocked) EXPECT_TRUE(in::Check(Find(w, L"#specstock_blockup"), true));

@@ -119,7 +119,7 @@ TEST_F(FieldPageTest, DecimalFieldIsMarkedWhenTheFocusLeaves) {
     const wchar_t* text;
     bool invalid;
   } cases[] = {
-      {L"#four", L"1.23456", true}, {L"#four", L"1.23450", false}, {L"#four", L"12a", true},
+      {L"#four", L"1.23456", true}, {L"#four", L"1.23450", false}, {L"#four", L"1.2.3", true},
       {L"#free", L"1.23456", false}, {L"#free", L"1..2", true},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 #pragma once
 // The `filter` attribute of an edit: which characters it lets in, as single characters
-// and ranges "a~b" ("0~9", "-0~9", "0~9."). Forms check typed text against it before a
-// save, since the engine does not enforce it while typing.
+// and ranges "a~b" ("0~9", "-0~9", "0~9."). The engine holds typing and pasting to it;
+// forms still check before a save what reached a field otherwise (a program's text).
 #include <string>
 
 namespace field_filter {
