@@ -138,7 +138,12 @@ class PickerOnServer : public AdminOnServer {
   }
   static void Type(htmlayout::CCoolWindow* w, const wchar_t* selector, const std::wstring& text) {
     SetCtrlText(w, qv::WideToUtf8(selector).c_str(), L"");
-    if (!text.empty()) htmlayout::input::TypeText(Find(w, selector), text);
+    if (text.empty()) return;
+    const htmlayout::dom::element e = Find(w, selector);
+    htmlayout::input::TypeText(e, text);
+    // a text the field's filter keeps out of typing reaches it as a stored row would: the
+    // save still checks it
+    if (e.get_value().to_string() != text) e.set_value(json::value(text));
   }
 
   ScriptedResponder boxes_;

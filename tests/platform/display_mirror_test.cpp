@@ -262,7 +262,7 @@ TEST(DisplayLayout, HeadingWidthsInEmOrPercentReachEveryRowOfTheColumn) {
   EXPECT_EQ(w.find('%'), std::string::npos) << "a share of the room does not size the room: " << w;
   // the view's sheet gives the measured lengths the last word over the page's own rule
   const std::string css = qvdisplay::PageStyleSheet(p.doc);
-  EXPECT_NE(css.find("table.listview>tr>:nth-child(1){width:var(--qv-c1)!important}"), std::string::npos);
+  EXPECT_NE(css.find("table.listview>tr>:nth-child(1){width:var(--qv-g1,var(--qv-c1))!important}"), std::string::npos);
 }
 
 TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
@@ -273,12 +273,9 @@ TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
 <tr><td id="short">QV1</td><td id="long">浙江省杭州市西湖区文三路一百号</td><td></td><td id="many">浙江省杭州市西湖区文三路一百号</td></tr>
 </table></body></html>)");
   const auto d = Decls(qvdisplay::ElementAttributes(p.Q(L"#list")));
-  // a cut column's width is its measured length plus its share of the spare room
   auto px = [&](const char* name) {
     auto it = d.find(name);
-    if (it == d.end()) return -1;
-    const std::string& v = it->second;
-    return std::atoi(v.c_str() + (v.rfind("calc(", 0) == 0 ? 5 : 0));
+    return it == d.end() ? -1 : std::atoi(it->second.c_str());
   };
   // four CJK characters at 12 px, padding, and the check box of the first column
   EXPECT_GE(px("--qv-c1"), 4 * 12 + 18);
@@ -291,9 +288,9 @@ TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
   EXPECT_EQ(qvdisplay::ElementAttributes(p.Q(L"#many"))["title"], "浙江省杭州市西湖区文三路一百号");
   EXPECT_FALSE(qvdisplay::ElementAttributes(p.Q(L"#no")).contains("title")) << "headings are measured";
   // room to spare goes to the cut column alone, not to every column by its width
-  EXPECT_EQ(d.at("--qv-c4"), "calc(" + std::to_string(px("--qv-c4")) + "px + (100% - " + d.at("--qv-w") + ") / 1)");
-  EXPECT_EQ(d.at("--qv-c1"), std::to_string(px("--qv-c1")) + "px") << "a column shown whole keeps its width";
-  EXPECT_EQ(d.at("--qv-c2"), "200px") << "200 px hold the address";
+  EXPECT_EQ(d.at("--qv-g4"), "auto");
+  EXPECT_FALSE(d.contains("--qv-g1")) << "a column shown whole keeps its width";
+  EXPECT_FALSE(d.contains("--qv-g2")) << "200 px hold the address";
 
   // a heading the user widens sends the list's widths along
   htmlayout::journal::Enable(p.doc);
@@ -321,12 +318,9 @@ TEST(DisplayLayout, ListColumnsHoldTheNumbersDatesAndAmountsTheirRowsShow) {
 <tr><td>QV1</td><td>-1,234,567.89</td><td></td><td></td><td></td><td colspan="2">QVA20261230000010000000</td></tr>
 </table></body></html>)");
   const auto d = Decls(qvdisplay::ElementAttributes(p.Q(L"#list")));
-  // a cut column's width is its measured length plus its share of the spare room
   auto px = [&](const char* name) {
     auto it = d.find(name);
-    if (it == d.end()) return -1;
-    const std::string& v = it->second;
-    return std::atoi(v.c_str() + (v.rfind("calc(", 0) == 0 ? 5 : 0));
+    return it == d.end() ? -1 : std::atoi(it->second.c_str());
   };
   // what each text takes at 12 px in the view's Latin font (DejaVu Sans: digits 0.636 em,
   // these capitals at most 0.787, ".,-:" and the blank at most 0.361), with the cell's

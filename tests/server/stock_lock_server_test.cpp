@@ -215,6 +215,8 @@ TEST_F(StockLockOnServer, SavingChecksThePeriodAndTheNameAndRunsTheProcedureAfte
       const element edit = Line(w, 4).find_first(L"[field=Stock]");
       edit.set_value(json::value(std::wstring()));
       in::TypeText(edit, typed);
+      // the field's filter keeps these out of typing; a line imported or quoted can hold them
+      if (edit.get_value().to_string() != typed) edit.set_value(json::value(std::wstring(typed)));
       boxes_.ExpectMessageBox(win::IDOK).Text(L"“锁定量”只能输入数字和小数点");
       Click(w, L".btn_save");
     }

@@ -125,7 +125,9 @@ TEST_F(SysConfigOnServer, AutoCheckLettersAreRefusedAndANumberIsStored) {
   const std::string before = Value("trade_auto_check_goodstotal_min");
   const auto save = [&](const std::wstring& typed) {
     return Run("SysConfigAutoCheckWindow", nullptr, [&](htmlayout::CCoolWindow* d) {
-      in::SetEditValue(Find(d, L"[key=trade_auto_check_goodstotal_min]"), typed);
+      // a text the field's filter keeps out of typing reaches it as a stored value would
+      const element field = Find(d, L"[key=trade_auto_check_goodstotal_min]");
+      if (!in::SetEditValue(field, typed)) field.set_value(json::value(typed));
       Press(d, L".btn_save");
     });
   };

@@ -78,7 +78,8 @@ class SysConfigTest : public SettingsTest {
   static void Type(htmlayout::CCoolWindow* w, const std::string& key, const std::wstring& text) {
     const element e = Find(w, qv::Utf8ToWide("[key=" + key + "]").c_str());
     SetCtrlText(e, "", L"");
-    in::SetEditValue(e, text);
+    // a text the field's filter keeps out of typing reaches it as a stored value would
+    if (!in::SetEditValue(e, text)) e.set_value(json::value(text));
   }
   static void Tick(htmlayout::CCoolWindow* w, const std::string& key, bool on) {
     in::Check(Find(w, qv::Utf8ToWide("[key=" + key + "]").c_str()), on);
