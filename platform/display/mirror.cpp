@@ -681,9 +681,21 @@ void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, cons
     widths[at] = std::max(widths[at], text + extra + (inEdit ? 8 + text / 8 : 0));
     return;
   }
-  if (at < names.size() && names[at] && t.size() <= kWholeNameChars && t.find(L'\n') == std::wstring::npos) {
-    widths[at] = std::max(widths[at], TextWidth(t, fonts[at]) + extra + 2);
-    return;
+  if (at < names.size() && names[at]) {
+    // a note a page lets break into lines shows each line whole
+    int line = 0;
+    bool whole = true;
+    for (size_t a = 0; a <= t.size() && whole;) {
+      size_t b = t.find(L'\n', a);
+      if (b == std::wstring::npos) b = t.size();
+      whole = b - a <= kWholeNameChars;
+      line = std::max(line, TextWidth(std::wstring_view(t).substr(a, b - a), fonts[at]));
+      a = b + 1;
+    }
+    if (whole) {
+      widths[at] = std::max(widths[at], line + extra + 2);
+      return;
+    }
   }
   // measured only until the column is known to be cut
   if (!t.empty() && longest[at] <= widths[at]) longest[at] = std::max(longest[at], TextWidth(t, fonts[at]) + extra);

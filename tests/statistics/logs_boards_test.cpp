@@ -320,6 +320,7 @@ TEST_F(LogsOnServer, ALogLineOpensTheDocumentItNames) {
       {"PurchaseOrderLogMgrWindow", "PurchaseOrderWindow", "g_purchase_order WHERE OrderID"},
       {"PurchaseAOrderLogMgrWindow", "PurchaseAOrderWindow", "g_purchase_arrivalorder WHERE AOrderID"},
   };
+  static constexpr int kDemo[] = {35300, 35301, 35802};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     StandInWindows standIns;
@@ -329,20 +330,29 @@ TEST_F(LogsOnServer, ALogLineOpensTheDocumentItNames) {
     int existing = 0;
     Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
       const element list = Find(w, L"#log_list");
-      for (const element& tr : list.select_all(L"tr[rec_id]")) {
-        const int id = tr.get_attribute_int(L"rec_id", 0);
-        if (id < 35300 || id > 35899 || std::find(docs.begin(), docs.end(), id) != docs.end()) continue;
-        docs.push_back(id);
-        if (Column(std::string("SELECT 1 FROM ") + c.table + "=" + std::to_string(id)).empty()) continue;
-        ++existing;
-        EXPECT_TRUE(in::DoubleClick(tr));
+      // newer lines of other cases may push the demo's to a later page
+      for (int page = 0; page < 20; ++page) {
+        for (const element& tr : list.select_all(L"tr[rec_id]")) {
+          const int id = tr.get_attribute_int(L"rec_id", 0);
+          if (id < 35300 || id > 35899 || std::find(docs.begin(), docs.end(), id) != docs.end()) continue;
+          docs.push_back(id);
+          if (Column(std::string("SELECT 1 FROM ") + c.table + "=" + std::to_string(id)).empty()) continue;
+          ++existing;
+          EXPECT_TRUE(in::DoubleClick(tr));
+          qvview::Pump();
+        }
+        const element next = FindCtrl(w, "#btn_next_page");
+        const bool all = std::all_of(std::begin(kDemo), std::end(kDemo), [&](int id) {
+          return std::find(docs.begin(), docs.end(), id) != docs.end();
+        });
+        if (all || !next || next.get_state(htmlayout::STATE_DISABLED)) break;
+        in::Click(next);
         qvview::Pump();
       }
     });
     // The demo's lines (other cases on this database may have logged more): two name
     // documents that exist, one a document deleted since.
-    for (int id : {35300, 35301, 35802})
-      EXPECT_NE(std::find(docs.begin(), docs.end(), id), docs.end()) << id;
+    for (int id : kDemo) EXPECT_NE(std::find(docs.begin(), docs.end(), id), docs.end()) << id;
     EXPECT_GE(existing, 2);
     EXPECT_EQ(opened, existing);
   }
