@@ -1885,12 +1885,16 @@ TEST_F(DisplayXvfb, DateAndTimeFieldsShowTheirValueAndTakeWhatTheUserSets) {
     ASSERT_TRUE(ClickToType(h, t.field, {rc.left + 4, rc.top, rc.left + 12, rc.bottom}, g_x.HasWindowManager()));
     ASSERT_TRUE(Xdo({"key", "ctrl+a"}));
     ASSERT_TRUE(Xdo({"type", "--delay", "30", t.text}));
-    EXPECT_EQ(view("String(!!" + calendar + ")"), "false") << "the calendar stays over the typing";
+    // under load the view may take a moment to put the calendar away and to hand the
+    // value to the engine: both are waited for, not sampled
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return view("String(!!" + calendar + ")") == "false"; }, kWait))
+        << "the calendar stays over the typing";
     ASSERT_TRUE(Xdo({"key", t.leave}));
     if (t.refused) EXPECT_TRUE(qvdisplay::RunUntil([&] { return boxes.PendingSteps() == 0; }, kWait)) << "no message";
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(t.field, "e.value") == t.shown; }, kWait))
         << field(t.field, "e.value");
-    EXPECT_EQ(GetCtrlText(w, t.id, L""), t.stored);
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, t.id, L"") == t.stored; }, kWait))
+        << qv::WideToUtf8(GetCtrlText(w, t.id, L""));
   }
   EXPECT_NE(std::find(CDisplayChoiceWindow::edited.begin(), CDisplayChoiceWindow::edited.end(), L"day=2027-01-05"),
             CDisplayChoiceWindow::edited.end());
