@@ -355,7 +355,7 @@ void CSellbackNewWindow::ResetForm() {
   ClearListElement(back_, true);
   ClearListElement(send_, true);
   written_.Clear();
-  SetCtrlText(this, "#btn_save", L"保存");
+  SetCtrlCaption(this, "#btn_save", L"保存");
   if (element save = FindCtrl(this, "#btn_save")) save.set_text(L"保存");
   SetCtrlText(this, "#histradecount", L"0");
   prebackRegisteId_ = 0;

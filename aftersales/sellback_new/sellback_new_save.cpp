@@ -84,7 +84,7 @@ void CSellbackNewWindow::EnableSave() { SetCtrlState(this, "#btn_save", 0, htmla
 void CSellbackNewWindow::LockAfterSave() {
   for (element div : root().select_all(L"div")) div.set_state(htmlayout::STATE_DISABLED, 0);
   SetCtrlState(this, "#div_bottom", 0, htmlayout::STATE_DISABLED);
-  SetCtrlText(this, "#btn_save", L"新建");
+  SetCtrlCaption(this, "#btn_save", L"新建");
   if (element save = FindCtrl(this, "#btn_save")) {
     save.set_text(L"新建");
     save.set_attribute(L"bsave", L"0");

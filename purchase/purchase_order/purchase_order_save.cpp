@@ -432,7 +432,7 @@ void CPurchaseOrderWindow::SetSavedState(bool saved) {
   if (header_)
     for (element e : header_.select_all(L".print"))
       e.set_state(saved ? htmlayout::STATE_DISABLED : 0, saved ? 0 : htmlayout::STATE_DISABLED);
-  SetCtrlText(this, "#btn_save", saved ? L"新建" : L"保存");
+  SetCtrlCaption(this, "#btn_save", saved ? L"新建" : L"保存");
   SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
   if (saved) return;
   InitNewOrderHeader();

@@ -223,7 +223,7 @@ void CPurchaseReturnWindow::SaveNew() {
 }
 
 void CPurchaseReturnWindow::SetSaveCaption(const wchar_t* caption) {
-  SetCtrlText(this, "#btn_save", caption);
+  SetCtrlCaption(this, "#btn_save", caption);
   // The button's value alone is not what the screen draws: its text goes too.
   if (element button = FindCtrl(this, "#btn_save")) button.set_text(caption);
 }

@@ -181,11 +181,11 @@ void CPurchaseReportWindow::ShowTotals() {
 
 void CPurchaseReportWindow::OnReset() {
   SetCtrlText(this, "#edt_goodsno", L"");
-  SetCtrlText(this, "#btn_select_goodsno", L"...");
+  SetCtrlCaption(this, "#btn_select_goodsno", L"...");
   SetCtrlInt(this, "#select_brand", -1);
   SetCtrlInt(this, "#select_class", -1);
   SetCtrlText(this, "#suppliername", L"");
-  SetCtrlText(this, "#btn_select_supplier", L"...");
+  SetCtrlCaption(this, "#btn_select_supplier", L"...");
   SetCtrlInt(this, "#peroidtime", kind_.ledger ? 0 : 1);
   SetCtrlText(this, "#bussiness_date_begin", GetDateText(0));
   SetCtrlText(this, "#bussiness_date_end", GetDateText(0));

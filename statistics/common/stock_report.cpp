@@ -126,7 +126,7 @@ void PickGoods(CBaseWindow* w, int& goodsId) {
   if (goodsId >= 0) {
     goodsId = -1;
     SetCtrlText(w, "#edt_goodsno", L"");
-    SetCtrlText(w, "#btn_select_goodsno", L"...");
+    SetCtrlCaption(w, "#btn_select_goodsno", L"...");
     return;
   }
   std::vector<int> ids;
@@ -143,7 +143,7 @@ void PickGoods(CBaseWindow* w, int& goodsId) {
                        {db::SqlValue(id)});
       goodsId = id;
       SetCtrlText(w, "#edt_goodsno", no.empty() ? name : no);
-      SetCtrlText(w, "#btn_select_goodsno", L"清除");
+      SetCtrlCaption(w, "#btn_select_goodsno", L"清除");
     } catch (const std::exception&) {
       ShowMessage(false, kNetworkError, w->hwnd());
       return;
@@ -155,7 +155,7 @@ void PickSupplier(CBaseWindow* w, int& supplierId) {
   if (supplierId > 0) {
     supplierId = -1;
     SetCtrlText(w, "#suppliername", L"");
-    SetCtrlText(w, "#btn_select_supplier", L"...");
+    SetCtrlCaption(w, "#btn_select_supplier", L"...");
     return;
   }
   json::value map = json::value::make_map();
@@ -174,7 +174,7 @@ void PickSupplier(CBaseWindow* w, int& supplierId) {
                      {db::SqlValue(id)});
     supplierId = id;
     SetCtrlText(w, "#suppliername", name);
-    SetCtrlText(w, "#btn_select_supplier", L"清除");
+    SetCtrlCaption(w, "#btn_select_supplier", L"清除");
   } catch (const std::exception&) {
     ShowMessage(false, kNetworkError, w->hwnd());
   }
@@ -433,8 +433,8 @@ void CStockReportWindow::OnReset() {
   SetCtrlInt(this, kind_.typeSelector, -1);
   SetCtrlText(this, "#suppliername", L"");
   SetCtrlText(this, "#edt_goodsno", L"");
-  SetCtrlText(this, "#btn_select_supplier", L"...");
-  SetCtrlText(this, "#btn_select_goodsno", L"...");
+  SetCtrlCaption(this, "#btn_select_supplier", L"...");
+  SetCtrlCaption(this, "#btn_select_goodsno", L"...");
   if (kind_.specBarcode) SetCtrlText(this, "#edt_specbarcode", L"");
   SetCtrlInt(this, "#select_brand", -1);
   SetCtrlInt(this, "#select_class", -1);

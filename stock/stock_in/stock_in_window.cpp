@@ -102,7 +102,7 @@ bool CStockInWindow::OpenDocument(int id) {
   SetCtrlText(this, "#edt_othercost", qv::Utf8ToWide(db::CellText(r, 3)));
   if (element lg = FindCtrl(this, "#sel_postcompany")) lg.set_value(json::value(static_cast<int>(db::CellInt(r, 4))));
   SetCtrlText(this, "#edpostid", qv::Utf8ToWide(db::CellText(r, 5)));
-  SetCtrlText(this, "#btn_save", L"保存");
+  SetCtrlCaption(this, "#btn_save", L"保存");
   const std::wstring stockinNo = qv::Utf8ToWide(db::CellText(r, 7));
   loadedLogId_ = stock_saves::LastLogId(s, stock_saves::DocumentKind::kStockin, id, false);
 

@@ -113,7 +113,7 @@ bool CStockOutWindow::OpenDocument(int id) {
   if (element wh = FindCtrl(this, "#sel_warehouselist")) wh.set_value(json::value(warehouse_));
   SetCaptionText(FindCtrl(this, "#sel_stockout_cause"), qv::Utf8ToWide(db::CellText(r, 1)));
   SetCtrlText(this, "#edt_remark", qv::Utf8ToWide(db::CellText(r, 2)));
-  SetCtrlText(this, "#btn_save", L"保存");
+  SetCtrlCaption(this, "#btn_save", L"保存");
   // Every line of the document, with or without a stock row: the save rewrites them all.
   const element templ = FindCtrl(this, "table.spec_field > tr");
   std::set<std::string> dataColumns;

@@ -145,7 +145,7 @@ void CStockPdExceedWindow::OnFilter() {
 void CStockPdExceedWindow::OnChooseGoods() {
   if (goodsId_ >= 1) {
     SetCtrlText(this, "#edt_goodsno", L"");
-    SetCtrlText(this, "#btn_select_goodsno", L"...");
+    SetCtrlCaption(this, "#btn_select_goodsno", L"...");
     goodsId_ = -1;
     return;
   }
@@ -164,7 +164,7 @@ void CStockPdExceedWindow::OnChooseGoods() {
           {id});
       goodsId_ = id;
       SetCtrlText(this, "#edt_goodsno", (name.empty() ? no : name).c_str());
-      SetCtrlText(this, "#btn_select_goodsno", L"清除");
+      SetCtrlCaption(this, "#btn_select_goodsno", L"清除");
     }
   } catch (const std::exception&) {
     Tell(hwnd(), stocktaking::kNetworkErrorText);

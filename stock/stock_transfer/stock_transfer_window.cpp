@@ -113,7 +113,7 @@ void CStockTransferWindow::OpenOrder() {
   if (const element e = FindCtrl(this, "#sel_warehouse_out")) e.set_value(json::value(outWarehouse_));
   if (const element e = FindCtrl(this, "#sel_warehouse_in")) e.set_value(json::value(static_cast<int>(db::CellInt(r, 1))));
   SetCtrlText(this, "#edit_remark", qv::Utf8ToWide(db::CellText(r, 2)));
-  SetCtrlText(this, "#btn_ok", L"保存");
+  SetCtrlCaption(this, "#btn_ok", L"保存");
   // Every line of the order comes back, pack lines and lines without a stock row too,
   // with the marks the save writes back.
   std::set<std::string> dataColumns;

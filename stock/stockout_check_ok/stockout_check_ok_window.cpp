@@ -76,7 +76,7 @@ void CStockOutCheckOkWindow::OnCreate(void* param) {
   if (!param) return;
   SetTitle(L"检验审核出库");
   stockoutId_ = *static_cast<int*>(param);
-  SetCtrlText(this, "#btn_save", L"确定");
+  SetCtrlCaption(this, "#btn_save", L"确定");
   if (stockoutId_ < 1) {
     Tell(hwnd(), L"无效的出库单ID!");
     CloseWithResult(this, 2);

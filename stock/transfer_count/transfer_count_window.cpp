@@ -120,7 +120,7 @@ void CTransferCountWindow::OnReset() {
   SetCtrlInt(this, "#select_class", -1);
   SetCtrlText(this, "#edt_transferno", L"");
   SetCtrlText(this, "#edt_goodsno", L"");
-  SetCtrlText(this, "#btn_select_goodsno", L"...");
+  SetCtrlCaption(this, "#btn_select_goodsno", L"...");
   goodsId_ = -1;
   transfer_count::CountFilterFields f;
   f.BeginDate = GetMonthStartText();
@@ -137,7 +137,7 @@ void CTransferCountWindow::OnShowAll() {
 void CTransferCountWindow::OnChooseGoods() {
   if (goodsId_ >= 1) {
     SetCtrlText(this, "#edt_goodsno", L"");
-    SetCtrlText(this, "#btn_select_goodsno", L"...");
+    SetCtrlCaption(this, "#btn_select_goodsno", L"...");
     goodsId_ = -1;
     return;
   }
@@ -159,7 +159,7 @@ void CTransferCountWindow::OnChooseGoods() {
     if (!found) return;
     goodsId_ = goods.front();
     SetCtrlText(this, "#edt_goodsno", (no.empty() ? name : no).c_str());
-    SetCtrlText(this, "#btn_select_goodsno", L"清除");
+    SetCtrlCaption(this, "#btn_select_goodsno", L"清除");
   } catch (const std::exception&) {
     Tell(hwnd(), L"网络错误，请重试");
   }

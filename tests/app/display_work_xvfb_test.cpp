@@ -989,7 +989,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
         return false;
       }
       case 9:
-        if (GetCtrlText(editor, "#btn_save", L"") != L"新建") return false;
+        if (FindCtrl(editor, "#btn_save").text() != L"新建") return false;
         if (!qvdisplay::RunUntil(
                 [&] { return Shown(editor->hwnd(), editor->root().find_first(L"#btn_save")) == "新建"; }, 3000))
           failures.push_back("the view's save button does not read 新建");
@@ -1629,7 +1629,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
         return false;
       }
       case 9:
-        if (GetCtrlText(editor, "#btn_save", L"") != L"新建") return false;
+        if (FindCtrl(editor, "#btn_save").text() != L"新建") return false;
         if (!qvdisplay::RunUntil(
                 [&] { return Shown(editor->hwnd(), editor->root().find_first(L"#btn_save")) == "新建"; }, 3000))
           failures.push_back("the save button does not read 新建 on the screen");

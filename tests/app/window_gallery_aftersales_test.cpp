@@ -152,7 +152,7 @@ TEST_F(WindowGallery, TheNewReturnFromTheAftersalesMenuFillsFromAnOrderAndSaves)
   EXPECT_EQ(one("SELECT CONCAT(TradeStatus, '|', OrigTradeID, '|', (SELECT COUNT(*) FROM g_sellback_goodslist_out o "
                 "WHERE o.SellbackID=" + id + ")) FROM g_sellback_list WHERE SellbackID=" + id),
             "4|28101|4");
-  EXPECT_EQ(GetCtrlText(w, "#btn_save", L""), L"新建");
+  EXPECT_EQ(FindCtrl(w, "#btn_save").text(), L"新建");
   for (const char* t : {"g_sellback_goodslist", "g_sellback_goodslist_out", "g_sellback_log"})
     ExecuteSql(std::string("DELETE FROM ") + t + " WHERE SellbackID>" + last);
   ExecuteSql("DELETE FROM g_sellback_list WHERE SellbackID>" + last);

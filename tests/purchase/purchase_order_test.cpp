@@ -201,7 +201,7 @@ TEST_F(PurchaseOrderSave, PackMembersMergeWithASingleLineOfTheSameSku) {
     Put(pack, L"Remark", remark);
     qvview::Pump();
     Save(w);
-    after = Text(w, "#btn_save") + L"|" + std::to_wstring(LineIds(w).size());
+    after = Find(w, L"#btn_save").text() + L"|" + std::to_wstring(LineIds(w).size());
   });
   EXPECT_EQ(after, L"新建|2");
   ASSERT_EQ(NewOrders(), "1");
@@ -326,7 +326,7 @@ TEST_F(PurchaseOrderSave, ASaveWhoseCommitReplyIsLostIsToldAndNotSentAgain) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：新建成功");
     WithLine([&](htmlayout::CCoolWindow* w, const element&) {
       Save(w);
-      after = Text(w, "#btn_save") + (Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED) ? L"|off" : L"|on");
+      after = Find(w, L"#btn_save").text() + (Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED) ? L"|off" : L"|on");
     });
     EXPECT_TRUE(lost.Dropped());
   }

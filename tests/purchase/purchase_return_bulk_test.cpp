@@ -223,9 +223,9 @@ TEST_F(PurchaseReturnSources, PickersSetTheHeaderAndNewClearsAllButTheWarehouse)
     Scan(w, L"6927100000003");
     SetCtrlText(w, "[field=OrderRemark]", L"先退一批");
     Save(w);
-    saved = Text(w, "#btn_save") + L"|" + std::to_wstring(LineIds(w).size());
+    saved = Find(w, L"#btn_save").text() + L"|" + std::to_wstring(LineIds(w).size());
     Save(w);
-    reset = Text(w, "#btn_save") + L"|" + std::to_wstring(LineIds(w).size()) + L"|" +
+    reset = Find(w, L"#btn_save").text() + L"|" + std::to_wstring(LineIds(w).size()) + L"|" +
             std::to_wstring(GetCtrlInt(w, "#sel_provider", 0)) + L"|" + std::to_wstring(GetCtrlInt(w, "#sel_ware", 0)) +
             L"|" + Text(w, "#goods_count") + L"|" + GetCtrlText(w, "[field=OrderRemark]", L"") + L"|" + Tallies(w);
     nextNumber = Text(w, "[field=OrderNO]");

@@ -292,7 +292,7 @@ TEST_F(PurchaseReturnEditor, ANewReturnSplitsPacksStoresTalliesAndLogsItsCreatio
     Put(Line(w, 27103), L"Remark", L"O'Neil\\");
     SetCtrlText(w, "[field=OrderRemark]", L"退回'测试\\");
     Save(w);
-    button = Text(w, "#btn_save");
+    button = Find(w, L"#btn_save").text();
   });
   EXPECT_EQ(button, L"新建");
   const std::string id = LastReturn();

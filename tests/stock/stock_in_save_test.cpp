@@ -201,7 +201,7 @@ TEST_F(StockInSave, CorrectionReplacesTheLinesOfAnUncheckedDocument) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   const int result = OpenEditor(&id, [&](htmlayout::CCoolWindow* w) {
     title = Text(w, L".sys_caption .sys_title");
-    button = Text(w, L"#btn_save");
+    button = Find(w, L"#btn_save").text();
     // A loaded count keeps its decimals.
     count = CellOf(Lines(w).at(0), L"[field=GoodsCount]");
     Scan(w, kPack);

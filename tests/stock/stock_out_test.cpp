@@ -259,7 +259,7 @@ TEST_F(StockOut, EditReleasesARemovedCode) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   const int result = OpenOut(&id, [&](htmlayout::CCoolWindow* w) {
     title = Text(w, L".sys_caption .sys_title");
-    button = Text(w, L"#btn_save");
+    button = Find(w, L"#btn_save").text();
     locked = Find(w, L"#chk_usesn").get_state(htmlayout::STATE_DISABLED);
     const element sn = Find(w, L"#tab_goodssncode_list");
     ASSERT_EQ(sn.children_count(), 2u);

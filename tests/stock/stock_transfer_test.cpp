@@ -619,7 +619,7 @@ TEST_F(StockTransferEditor, AnEditKeepsPackLinesAndLinesWithoutAStockRow) {
   const int result = Edit(24551, [&](htmlayout::CCoolWindow* w) {
     loaded = LineTexts(w);
     blueL = Figures(Line(w, kBlueL));
-    button = Text(w, L"#btn_ok");
+    button = Find(w, L"#btn_ok").text();
     reason = Text(w, L"#edit_remark");
     EXPECT_EQ(GetCtrlInt(w, "#sel_warehouse_out", 0), kOut);
     EXPECT_EQ(GetCtrlInt(w, "#sel_warehouse_in", 0), kIn);

@@ -119,11 +119,11 @@ TEST_F(StocktakingExceed, TheGoodsButtonChoosesOrClearsAndARowOpensItsSheet) {
   Run("StockPdExceedWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Click(w, L"#btn_select_goodsno");
     name = GetCtrlText(w, "#edt_goodsno", L"");
-    button = GetCtrlText(w, "#btn_select_goodsno", L"");
+    button = FindCtrl(w, "#btn_select_goodsno").text();
     Click(w, L"#btn_filter");
     chosen = Lines(w);
     Click(w, L"#btn_select_goodsno");  // clears without the picker
-    EXPECT_EQ(GetCtrlText(w, "#btn_select_goodsno", L""), L"...");
+    EXPECT_EQ(FindCtrl(w, "#btn_select_goodsno").text(), L"...");
     Click(w, L"#btn_filter");
     cleared = Lines(w);
     const element row = Row(List(w), 50001);

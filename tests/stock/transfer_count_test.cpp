@@ -120,11 +120,11 @@ TEST_F(TransferCount, TheGoodsButtonChoosesThenClearsAndARowOpensItsOrder) {
     Dates(w, L"2026-05-01", L"2026-06-30");
     Click(w, L"#btn_select_goodsno");
     box = GetCtrlText(w, "#edt_goodsno", L"");
-    button = GetCtrlText(w, "#btn_select_goodsno", L"");
+    button = FindCtrl(w, "#btn_select_goodsno").text();
     Click(w, L"#btn_search");
     socks = Lines(w);
     Click(w, L"#btn_select_goodsno");  // clears without the picker
-    cleared = GetCtrlText(w, "#btn_select_goodsno", L"") + L"|" + GetCtrlText(w, "#edt_goodsno", L"");
+    cleared = FindCtrl(w, "#btn_select_goodsno").text() + L"|" + GetCtrlText(w, "#edt_goodsno", L"");
     Click(w, L"#btn_search");
     again = Lines(w);
     const element list = Find(w, L"#transfer_count_list");
