@@ -335,15 +335,18 @@ std::vector<std::string> WindowGallery::Look(htmlayout::CCoolWindow* w, const st
   return ViewRules(h, name);
 }
 
+// Looked for by tasks posted again and again, never by a loop inside one: a click the
+// loop dispatched could start the dialog's modal loop beneath it, which would then wait
+// for ever for the task that closes it; a dialog that opens too late is still closed.
 void WindowGallery::WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen) {
-  PostGuiTask([name, act, seen] {
-    htmlayout::CCoolWindow* w = nullptr;
-    qvdisplay::RunUntil([&] { return (w = Active(name)) != nullptr; }, kWait);
-    if (!w) return;
-    *seen = true;
-    act(w);
-    if (win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  qvtest::WhenWindowOpens(
+      name,
+      [act = std::move(act), seen](htmlayout::CCoolWindow* w) {
+        *seen = true;
+        act(w);
+        if (win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+      },
+      kWait);
 }
 
 CBaseWindow* WindowGallery::OpenTabWithData(CMainWindow* main, const wchar_t* id, const char* name) {
