@@ -322,6 +322,8 @@ TEST_F(WindowGallery, TheCounterSalePrintsItsReceiptToThePdfPrinter) {
 
   std::filesystem::create_directories(Folder());
   std::wstring shownTradeNo;
+  // The pointer's moves below may take long on a loaded machine (the click can start the
+  // sale while they run): the watch lasts well beyond them.
   qvtest::WhenWindowOpens("PrintSalesBillWindow", [&](htmlayout::CCoolWindow* preview) {
     WaitForData(preview->hwnd(), preview->root());
     shownTradeNo = preview->root().find_first(L"#trade_list [field=TradeNO]").text();
@@ -330,7 +332,7 @@ TEST_F(WindowGallery, TheCounterSalePrintsItsReceiptToThePdfPrinter) {
     htmlayout::input::Click(preview->root().find_first(L"#btn_print"));
     if (win::IsWindow(preview->hwnd()) && preview->ModalResult == -1)
       win::PostMessageW(preview->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, 180000);
   boxes_.boxes.clear();
   boxes_.answers = {win::IDOK};
   const win::RECT b = ScreenRectOf(h, sale->root().find_first(L"#btn_save"));
