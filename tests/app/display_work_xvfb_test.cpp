@@ -103,12 +103,13 @@ bool ClickOn(const win::RECT& r) {
               "click", "1"});
 }
 
-// The text the view's element shows: a field's value, else its text.
+// The text the view's element shows: a button's caption, a field's value, else its text.
 std::string Shown(win::HWND h, const element& e) {
   std::string out;
   qvdisplay::RunViewScript(h,
                            "(function(){const e=document.querySelector('[data-uid=\"" + std::to_string(e.uid()) +
-                               "\"]');return e?('value' in e&&e.tagName!=='LI'?e.value:e.textContent):'(gone)';})()",
+                               "\"]');return e?(e.tagName==='BUTTON'?e.textContent.trim():'value' in e&&e.tagName!=='LI'?"
+                               "e.value:e.textContent):'(gone)';})()",
                            &out);
   return out;
 }
