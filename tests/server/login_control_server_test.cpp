@@ -3,6 +3,7 @@
 // enabled range holds it already, and each change commits with its change-log row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,7 @@ TEST_F(LoginControlOnServer, TheLogsJumpToATypedPage) {
     });
     EXPECT_EQ(first, 100u);
     // logins of other cases may add rows to the login log meanwhile
-    EXPECT_GE(second, c.total - 100);
+    EXPECT_GE(second, std::min<size_t>(100, c.total - 100));
     EXPECT_LE(second, 100u);
     EXPECT_EQ(shown, L"2");
   }
