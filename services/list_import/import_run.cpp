@@ -193,14 +193,20 @@ void RunProcedure(const ImportMember& member, ImportRunContext& context, ServerS
   }
 }
 
-// Everything the run sends, on the calling thread's session: the copy, the start step,
-// the rows in their batches, the procedure and the end step. No page is touched here.
-void RunServerSteps(const ImportMember& member, SheetRows& rows,
-                    std::optional<ImportRunContext>& context, ServerSteps& steps) {
+// The run's context on the calling thread's session, its error list captioned.
+soci::session& OpenRunContext(const ImportMember& member, std::optional<ImportRunContext>& context) {
   soci::session& session = *CreateDbConnection();
   context.emplace(session, member.table, member.columns, member.form, member.batchRows);
   SetCaptions(context->Errors(), member.captions);
   if (!member.errorTitle.empty()) context->Errors().Title = member.errorTitle;
+  return session;
+}
+
+// Everything the run sends, on the calling thread's session: the copy, the start step,
+// the rows in their batches, the procedure and the end step. No page is touched here.
+void RunServerSteps(const ImportMember& member, SheetRows& rows,
+                    std::optional<ImportRunContext>& context, ServerSteps& steps) {
+  soci::session& session = OpenRunContext(member, context);
   std::optional<SessionImportTable> staged;
   try {
     if (member.staged) staged.emplace(session, member.table);
@@ -226,10 +232,7 @@ void RunServerSteps(const ImportMember& member, SheetRows& rows,
 // and emptied from the session's copy. Refused parts are named with their rows.
 void RunServerStepsInParts(const ImportMember& member, SheetRows& rows,
                            std::optional<ImportRunContext>& context, ServerSteps& steps) {
-  soci::session& session = *CreateDbConnection();
-  context.emplace(session, member.table, member.columns, member.form, member.batchRows);
-  SetCaptions(context->Errors(), member.captions);
-  if (!member.errorTitle.empty()) context->Errors().Title = member.errorTitle;
+  soci::session& session = OpenRunContext(member, context);
   std::optional<SessionImportTable> staged;
   try {
     if (member.staged) staged.emplace(session, member.table);
