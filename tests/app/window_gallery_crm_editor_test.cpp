@@ -14,17 +14,15 @@ class WindowGalleryCrmEditor : public WindowGallery {
                  const std::function<void(htmlayout::CCoolWindow*)>& inside = {}) {
     bool seen = false;
     std::vector<std::string> broken;
-    PostGuiTask([&] {
-      htmlayout::CCoolWindow* w = nullptr;
-      qvdisplay::RunUntil([&] { return (w = WindowGallery::Active(name)) != nullptr; }, kWait);
-      if (!w) return;
-      seen = true;
-      WaitForData(w->hwnd(), w->root());
-      if (inside) inside(w);
-      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (shot + ".png")).wstring()));
-      broken = ViewRules(w->hwnd(), shot);
-      win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    WhenOpen(
+        name,
+        [&](htmlayout::CCoolWindow* w) {
+          WaitForData(w->hwnd(), w->root());
+          if (inside) inside(w);
+          EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (shot + ".png")).wstring()));
+          broken = ViewRules(w->hwnd(), shot);
+        },
+        &seen);
     open();
     qvview::Pump();
     EXPECT_TRUE(seen) << name << " did not open for " << shot;

@@ -14,18 +14,16 @@ class WindowGalleryCrmMembers : public WindowGallery {
                  const std::function<void(htmlayout::CCoolWindow*)>& inside = {}) {
     bool seen = false;
     std::vector<std::string> broken;
-    PostGuiTask([&] {
-      htmlayout::CCoolWindow* w = nullptr;
-      qvdisplay::RunUntil([&] { return (w = WindowGallery::Active(name)) != nullptr; }, kWait);
-      if (!w) return;
-      seen = true;
-      const win::HWND h = w->hwnd();
-      WaitForData(h, w->root());
-      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (shot + ".png")).wstring()));
-      broken = ViewRules(h, shot);
-      if (inside) inside(w);
-      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    WhenOpen(
+        name,
+        [&](htmlayout::CCoolWindow* w) {
+          const win::HWND h = w->hwnd();
+          WaitForData(h, w->root());
+          EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (shot + ".png")).wstring()));
+          broken = ViewRules(h, shot);
+          if (inside) inside(w);
+        },
+        &seen);
     open();
     qvview::Pump();
     EXPECT_TRUE(seen) << name << " did not open for " << shot;

@@ -37,17 +37,6 @@ class WindowGalleryWarehouseRules : public WindowGallery {
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (picture + ".png")).wstring()));
     return ViewRules(h, picture);
   }
-  // Runs `act` on the dialog `name` once it is the active window, then closes it.
-  void WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen) {
-    PostGuiTask([name, act, seen] {
-      htmlayout::CCoolWindow* w = nullptr;
-      qvdisplay::RunUntil([&] { return (w = WindowGallery::Active(name)) != nullptr; }, kWait);
-      if (!w) return;
-      *seen = true;
-      act(w);
-      if (win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-    });
-  }
   // A settings menu item, clicked on the screen, until its window was seen.
   static void FromSettingsMenu(CMainWindow* main, const wchar_t* item, const bool* seen) {
     const element e = main->root().find_first(std::wstring(L"#li_setting ") + item);
