@@ -8,26 +8,6 @@ namespace {
 
 class WindowGalleryCrmEditor : public WindowGallery {
  protected:
-  // Opens a dialog by `open`, looks at it (snapshot and rules) and lets `inside` read it;
-  // the dialog is closed afterwards.
-  void SeeDialog(const char* name, const std::string& shot, const std::function<void()>& open,
-                 const std::function<void(htmlayout::CCoolWindow*)>& inside = {}) {
-    bool seen = false;
-    std::vector<std::string> broken;
-    WhenOpen(
-        name,
-        [&](htmlayout::CCoolWindow* w) {
-          WaitForData(w->hwnd(), w->root());
-          if (inside) inside(w);
-          EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (shot + ".png")).wstring()));
-          broken = ViewRules(w->hwnd(), shot);
-        },
-        &seen);
-    open();
-    qvview::Pump();
-    EXPECT_TRUE(seen) << name << " did not open for " << shot;
-    for (const std::string& b : broken) ADD_FAILURE() << shot << ": " << b;
-  }
   static void Item(CBaseWindow* tab, const wchar_t* id) {
     const element e = tab->root().find_first(id);
     ASSERT_TRUE(e);
@@ -64,9 +44,14 @@ TEST_F(WindowGalleryCrmEditor, NewModifyContextMenuAndMail) {
               EXPECT_EQ(GetCtrlText(w, "[field='NickName']"), L"绿茶小铺老主顾");
               // The notes tab with the demo notes, as a user opens it.
               ClickAt(w->hwnd(), w->root().find_first(L"#wp_noteinfo"));
-              qvview::Pump();
+              EXPECT_TRUE(qvdisplay::RunUntil(
+                  [&] {
+                    qvview::Pump();
+                    return w->root().find_first(L"#all_customer_notes").text().find(L"要求顺丰发货") !=
+                           std::wstring::npos;
+                  },
+                  kWait));
               WaitForData(w->hwnd(), w->root());
-              EXPECT_NE(w->root().find_first(L"#all_customer_notes").text().find(L"要求顺丰发货"), std::wstring::npos);
             });
 
   // The context menu shows every item on the row.

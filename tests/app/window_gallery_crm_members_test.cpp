@@ -8,27 +8,6 @@ namespace {
 
 class WindowGalleryCrmMembers : public WindowGallery {
  protected:
-  // Opens a dialog by `open`, looks at it (snapshot and rules), lets `inside` work in
-  // it and closes it unless `inside` did.
-  void SeeDialog(const char* name, const std::string& shot, const std::function<void()>& open,
-                 const std::function<void(htmlayout::CCoolWindow*)>& inside = {}) {
-    bool seen = false;
-    std::vector<std::string> broken;
-    WhenOpen(
-        name,
-        [&](htmlayout::CCoolWindow* w) {
-          const win::HWND h = w->hwnd();
-          WaitForData(h, w->root());
-          EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (shot + ".png")).wstring()));
-          broken = ViewRules(h, shot);
-          if (inside) inside(w);
-        },
-        &seen);
-    open();
-    qvview::Pump();
-    EXPECT_TRUE(seen) << name << " did not open for " << shot;
-    for (const std::string& b : broken) ADD_FAILURE() << shot << ": " << b;
-  }
   static void Item(CBaseWindow* w, const wchar_t* id) {
     const element e = w->root().find_first(id);
     ASSERT_TRUE(e) << qv::WideToUtf8(id);
@@ -52,9 +31,13 @@ TEST_F(WindowGalleryCrmMembers, MembersLevelsEditorAndBlacklist) {
   EXPECT_NE(row.text().find(L"HY20260040"), std::wstring::npos);
   EXPECT_NE(row.text().find(L"金卡会员"), std::wstring::npos);
   ClickAt(h, row);
-  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvview::Pump();
+        return tab->root().find_first(L"#member_log").text().find(L"手工新建会员") != std::wstring::npos;
+      },
+      kWait));
   WaitForData(h, tab->root());
-  EXPECT_NE(tab->root().find_first(L"#member_log").text().find(L"手工新建会员"), std::wstring::npos);
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "CrmCustomerMemberWindow-log.png").wstring()));
 
   SeeDialog("CrmCustomerMemberDetailWindow", "CrmCustomerMemberDetailWindow-new",

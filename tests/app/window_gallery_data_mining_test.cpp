@@ -22,42 +22,23 @@ TEST_F(WindowGalleryDataMining, TheTabAndItsDialogs) {
   ASSERT_NE(tab, nullptr);
   EXPECT_GT(GetCtrlInt(tab, "#total_count"), 199);
   EXPECT_GT(tab->root().select_all(L"#province_list option").size(), 1u) << "the provinces to choose from";
-  std::vector<std::string> broken;
-  for (const std::string& b : ViewRules(tab->hwnd(), "CrmDataMiningWindow-menu")) broken.push_back(b);
+  for (const std::string& b : ViewRules(tab->hwnd(), "CrmDataMiningWindow-menu")) ADD_FAILURE() << b;
 
-  const auto see = [&](const char* name, const std::string& shot, const std::function<void()>& open,
-                       const std::function<void(htmlayout::CCoolWindow*)>& work = {}) {
-    bool seen = false;
-    WhenOpen(
-        name,
-        [&](htmlayout::CCoolWindow* w) {
-          WaitForData(w->hwnd(), w->root());
-          if (work) {
-            work(w);
-            WaitForData(w->hwnd(), w->root());
-          }
-          for (const std::string& b : Look(w, shot)) broken.push_back(shot + ": " + b);
-        },
-        &seen);
-    open();
-    qvview::Pump();
-    EXPECT_TRUE(seen) << name;
-  };
-  see("CrmAddMarketingWindow", "CrmAddMarketingWindow", [&] {
+  SeeDialog("CrmAddMarketingWindow", "CrmAddMarketingWindow", [&] {
     std::wstring name, summary;
     int days = 0;
     CrmUtils::OpenAddMarketingWindow(main->hwnd(), name, summary, days);
   });
   CrmUtils::CustomerInfoModifyRequest labels{CrmUtils::CustomerInfoModifyRequest::kLabel, {}};
-  see("CrmCustomerInfoModify", "CrmCustomerInfoModify-label",
+  SeeDialog("CrmCustomerInfoModify", "CrmCustomerInfoModify-label",
       [&] { RunWindowModalByName("CrmCustomerInfoModify", main->hwnd(), &labels, nullptr); });
   CrmUtils::CustomerInfoModifyRequest props{CrmUtils::CustomerInfoModifyRequest::kProperties, {}};
-  see("CrmCustomerInfoModify", "CrmCustomerInfoModify-properties",
+  SeeDialog("CrmCustomerInfoModify", "CrmCustomerInfoModify-properties",
       [&] { RunWindowModalByName("CrmCustomerInfoModify", main->hwnd(), &props, nullptr); });
   int task = 33700;
   // Analysed as a user would: three finished days stored under today's live row.
   std::size_t days = 0;
-  see(
+  SeeDialog(
       "MarketingAnalysisWindow", "MarketingAnalysisWindow-33700",
       [&] { RunWindowModalByName("MarketingAnalysisWindow", main->hwnd(), &task, nullptr); },
       [&](htmlayout::CCoolWindow* w) {
@@ -66,7 +47,6 @@ TEST_F(WindowGalleryDataMining, TheTabAndItsDialogs) {
         days = w->root().select_all(L"#tb_list tr[rec_id], #tb_list tr:not(.header)").size();
       });
   EXPECT_GE(days, 4u);
-  for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }
 

@@ -349,6 +349,34 @@ void WindowGallery::WhenOpen(const char* name, std::function<void(htmlayout::CCo
       kWait);
 }
 
+void WindowGallery::SeeDialog(const char* name, const std::string& shot, const std::function<void()>& open,
+                              const std::function<void(htmlayout::CCoolWindow*)>& inside) {
+  // Shared with the watch, which may outlive this call when the dialog comes too late:
+  // then it only closes the dialog, as the callers' references are gone.
+  struct Seen {
+    bool seen = false, waiting = true;
+    std::vector<std::string> broken;
+  };
+  auto state = std::make_shared<Seen>();
+  qvtest::WhenWindowOpens(
+      name,
+      [state, shot, &inside](htmlayout::CCoolWindow* w) {
+        if (state->waiting) {
+          state->seen = true;
+          WaitForData(w->hwnd(), w->root());
+          if (inside) inside(w);
+          if (win::IsWindow(w->hwnd())) state->broken = Look(w, shot);
+        }
+        if (win::IsWindow(w->hwnd())) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+      },
+      kWait);
+  open();
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return state->seen; }, kWait)) << name << " did not open for " << shot;
+  state->waiting = false;
+  for (const std::string& b : state->broken) ADD_FAILURE() << shot << ": " << b;
+}
+
 CBaseWindow* WindowGallery::OpenTabWithData(CMainWindow* main, const wchar_t* id, const char* name) {
   const element item = main->root().find_first(id);
   EXPECT_TRUE(item) << name;

@@ -155,6 +155,11 @@ class WindowGallery : public ::testing::Test {
   // Posted before the call that opens the dialog `name`: runs `act` on it once it is the
   // active window, sets `seen`, then closes it.
   static void WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen);
+  // Runs `open`, which opens the dialog `name` modally, at once or (a click sent through
+  // the X server) a moment later; once its data has shown runs `inside` on it, looks at
+  // it as `shot`, closes it and fails for each rule it breaks, or when it never opens.
+  static void SeeDialog(const char* name, const std::string& shot, const std::function<void()>& open,
+                        const std::function<void(htmlayout::CCoolWindow*)>& inside = {});
 
  protected:
   static inline bool tried_ = false, started_ = false;

@@ -48,20 +48,9 @@ TEST_F(WindowGallery, TheStaffPerformanceReportsFromTheirMenuWithTheirRows) {
   const htmlayout::dom::element row = scanner->root().find_first(L"#tab_scanner_performance tr[rec_id]");
   ASSERT_TRUE(row);
   std::size_t orders = 0;
-  std::vector<std::string> broken;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* d = WindowGallery::Active("MoneyCommonDetailWindow");
-    if (!d) return;
-    WaitForData(d->hwnd(), d->root());
-    orders = d->root().select_all(L"tr[rec_id]").size();
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "scanner_performance_detail.png").wstring()));
-    broken = ViewRules(d->hwnd(), "scanner performance detail");
-    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
-  ASSERT_TRUE(htmlayout::input::DoubleClick(row));
-  qvview::Pump();
+  SeeDialog("MoneyCommonDetailWindow", "scanner_performance_detail", [&] { ASSERT_TRUE(htmlayout::input::DoubleClick(row)); },
+            [&](htmlayout::CCoolWindow* d) { orders = d->root().select_all(L"tr[rec_id]").size(); });
   EXPECT_GE(orders, 1u);
-  for (const std::string& b : broken) ADD_FAILURE() << b;
 
   // The printer report's rows open their orders from the context menu.
   ASSERT_NE(printer, nullptr);

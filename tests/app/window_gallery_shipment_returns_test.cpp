@@ -49,20 +49,9 @@ TEST_F(WindowGallery, TheShipmentAndReturnsReportsFromTheirMenusWithTheirRows) {
   const htmlayout::dom::element row = daily->root().find_first(L"#list tr:not(.header)");
   ASSERT_TRUE(row);
   std::size_t orders = 0;
-  std::vector<std::string> broken;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* d = WindowGallery::Active("MoneyCommonDetailWindow");
-    if (!d) return;
-    WaitForData(d->hwnd(), d->root());
-    orders = d->root().select_all(L"#tb_list tr[rec_id]").size();
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "GoodsDaySendWindow-day.png").wstring()));
-    broken = ViewRules(d->hwnd(), "GoodsDaySendWindow day");
-    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
-  ASSERT_TRUE(htmlayout::input::DoubleClick(row));
-  qvview::Pump();
+  SeeDialog("MoneyCommonDetailWindow", "GoodsDaySendWindow-day", [&] { ASSERT_TRUE(htmlayout::input::DoubleClick(row)); },
+            [&](htmlayout::CCoolWindow* d) { orders = d->root().select_all(L"#tb_list tr[rec_id]").size(); });
   EXPECT_GE(orders, 1u);
-  for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }
 

@@ -9,25 +9,7 @@
 namespace qvgallery {
 namespace {
 
-class WindowGallerySms : public WindowGallery {
- protected:
-  // Runs `open`, which runs the dialog `name` modally, and looks at the dialog.
-  static void See(const char* name, const std::string& shot, const std::function<void()>& open,
-                  std::vector<std::string>& broken,
-                  const std::function<void(htmlayout::CCoolWindow*)>& inside = {}) {
-    bool seen = false;
-    WhenOpen(
-        name,
-        [&](htmlayout::CCoolWindow* w) {
-          if (inside) inside(w);
-          for (const std::string& b : Look(w, shot)) broken.push_back(shot + ": " + b);
-        },
-        &seen);
-    open();
-    qvview::Pump();
-    EXPECT_TRUE(seen) << name;
-  }
-};
+class WindowGallerySms : public WindowGallery {};
 
 TEST_F(WindowGallerySms, TemplatesRulesAndTheirEditorsFromTheMenu) {
   ASSERT_TRUE(RegisterCoolPanelClass());
@@ -35,8 +17,7 @@ TEST_F(WindowGallerySms, TemplatesRulesAndTheirEditorsFromTheMenu) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   std::filesystem::create_directories(Folder());
-  std::vector<std::string> broken;
-  See(
+  SeeDialog(
       "SmsTemplateWindow", "SmsTemplateWindow",
       [&] {
         for (const wchar_t* c : {L"#li_crm", L"#li_m_sms_template"}) {
@@ -44,38 +25,41 @@ TEST_F(WindowGallerySms, TemplatesRulesAndTheirEditorsFromTheMenu) {
           qvview::Pump();
         }
       },
-      broken,
       [&](htmlayout::CCoolWindow* w) {
         const element list = w->root().find_first(L"#tb_list");
         EXPECT_GE(list.select_all(L"tr[rec_id]").size(), 5u);
-        See("SmsTemplateDetailWindow", "SmsTemplateDetailWindow-new",
-            [&] { ClickAt(w->hwnd(), w->root().find_first(L"#btn_new")); }, broken);
+        SeeDialog("SmsTemplateDetailWindow", "SmsTemplateDetailWindow-new",
+            [&] { ClickAt(w->hwnd(), w->root().find_first(L"#btn_new")); });
         const element after = list.find_first(L"tr[rec_id='34101']");
         ASSERT_TRUE(after);
         ClickAt(w->hwnd(), after);
         qvview::Pump();
-        See("SmsAfterSalesTemplateWindow", "SmsAfterSalesTemplateWindow-34101",
-            [&] { ClickAt(w->hwnd(), w->root().find_first(L"#btn_modify")); }, broken,
+        SeeDialog("SmsAfterSalesTemplateWindow", "SmsAfterSalesTemplateWindow-34101",
+            [&] { ClickAt(w->hwnd(), w->root().find_first(L"#btn_modify")); },
             [](htmlayout::CCoolWindow* d) {
               EXPECT_EQ(GetCtrlText(d, "[field='TemplateName']"), L"保修单审核通知");
             });
+        // The click goes through the X server, so the panel shows a moment later.
         ClickAt(w->hwnd(), w->root().find_first(L"[panel=rules]"));
-        qvview::Pump();
+        EXPECT_TRUE(qvdisplay::RunUntil(
+            [&] {
+              qvview::Pump();
+              return w->root().find_first(L"#tb_rule_list").select_all(L"tr[rec_id]").size() >= 3u;
+            },
+            kWait));
         WaitForData(w->hwnd(), w->root());
-        EXPECT_GE(w->root().find_first(L"#tb_rule_list").select_all(L"tr[rec_id]").size(), 3u);
-        for (const std::string& b : Look(w, "SmsTemplateWindow-rules")) broken.push_back("rules: " + b);
+        for (const std::string& b : Look(w, "SmsTemplateWindow-rules")) ADD_FAILURE() << "rules: " << b;
         const element rule = w->root().find_first(L"#tb_rule_list tr[rec_id='34101']");
         ASSERT_TRUE(rule);
         ClickAt(w->hwnd(), rule);
         qvview::Pump();
-        See("SmsRuleDetailWindow", "SmsRuleDetailWindow-34101",
-            [&] { ClickAt(w->hwnd(), w->root().find_first(L"#btn_rule_modify")); }, broken,
+        SeeDialog("SmsRuleDetailWindow", "SmsRuleDetailWindow-34101",
+            [&] { ClickAt(w->hwnd(), w->root().find_first(L"#btn_rule_modify")); },
             [](htmlayout::CCoolWindow* d) {
               EXPECT_EQ(GetCtrlAttr(d, "#tb_rule_info", L"for_type").value_or(L""), L"2");
               EXPECT_EQ(GetCtrlText(d, "[field='MaxSndDelay']"), L"2880");
             });
       });
-  for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }
 
@@ -85,7 +69,6 @@ TEST_F(WindowGallerySms, SendingWindowsWithTheDemoRecipients) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   std::filesystem::create_directories(Folder());
-  std::vector<std::string> broken;
   // The order windows hand their rows over; three orders of one number and one without.
   std::vector<json::value> trades;
   for (const auto& [no, tel, company, post] :
@@ -101,7 +84,7 @@ TEST_F(WindowGallerySms, SendingWindowsWithTheDemoRecipients) {
     row.set_item("PostID", json::value(post));
     trades.push_back(row);
   }
-  See("SmsSendWindow", "SmsSendWindow-trades", [&] { CrmUtils::OpenSmsSendToTrades(main->hwnd(), trades); }, broken,
+  SeeDialog("SmsSendWindow", "SmsSendWindow-trades", [&] { CrmUtils::OpenSmsSendToTrades(main->hwnd(), trades); },
       [](htmlayout::CCoolWindow* w) {
         WaitForData(w->hwnd(), w->root());
         EXPECT_EQ(GetCtrlText(w, "#sp_recv_info"), L"订单总数:4  空号或无效手机号:1");
@@ -113,17 +96,16 @@ TEST_F(WindowGallerySms, SendingWindowsWithTheDemoRecipients) {
   CrmUtils::SmsSendParams customers;
   customers.type = L"customers";
   for (int id = 34100; id <= 34110; ++id) customers.customerIds.push_back(id);
-  See("SmsSendWindow", "SmsSendWindow-customers",
-      [&] { RunWindowModalByName("SmsSendWindow", main->hwnd(), &customers, nullptr); }, broken,
+  SeeDialog("SmsSendWindow", "SmsSendWindow-customers",
+      [&] { RunWindowModalByName("SmsSendWindow", main->hwnd(), &customers, nullptr); },
       [](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "#sp_recv_info"), L"客户总数:11"); });
-  See("SmsSendMarketingWindow", "SmsSendMarketingWindow-34100",
-      [&] { CrmUtils::OpenSmsSendMarketing(34100, main->hwnd()); }, broken, [](htmlayout::CCoolWindow* w) {
+  SeeDialog("SmsSendMarketingWindow", "SmsSendMarketingWindow-34100",
+      [&] { CrmUtils::OpenSmsSendMarketing(34100, main->hwnd()); }, [](htmlayout::CCoolWindow* w) {
         EXPECT_NE(GetCtrlText(w, "#sp_recv_info").find(L"包含人数: 230"), std::wstring::npos);
       });
-  See("SmsSendSimpleWindow", "SmsSendSimpleWindow-tel",
-      [&] { CrmUtils::OpenSmsSendSimple(main->hwnd(), L"13934100002", L"您好，回T退订【雀洛】"); }, broken,
+  SeeDialog("SmsSendSimpleWindow", "SmsSendSimpleWindow-tel",
+      [&] { CrmUtils::OpenSmsSendSimple(main->hwnd(), L"13934100002", L"您好，回T退订【雀洛】"); },
       [](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "#edt_sendto"), L"13934100002"); });
-  for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }
 

@@ -45,20 +45,9 @@ TEST_F(WindowGallery, TheSalesReportsFromTheirMenuWithTheirRows) {
   const htmlayout::dom::element row = collect->root().find_first(L"#trade_sell_list tr[rec_id]");
   ASSERT_TRUE(row);
   std::size_t lines = 0;
-  std::vector<std::string> broken;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* d = WindowGallery::Active("collect_detail");
-    if (!d) return;
-    WaitForData(d->hwnd(), d->root());
-    lines = d->root().select_all(L"#goods_sell_detail_list tr[rec_id]").size();
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "collect_detail-menu.png").wstring()));
-    broken = ViewRules(d->hwnd(), "collect_detail");
-    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
-  ASSERT_TRUE(htmlayout::input::DoubleClick(row));
-  qvview::Pump();
+  SeeDialog("collect_detail", "collect_detail-menu", [&] { ASSERT_TRUE(htmlayout::input::DoubleClick(row)); },
+            [&](htmlayout::CCoolWindow* d) { lines = d->root().select_all(L"#goods_sell_detail_list tr[rec_id]").size(); });
   EXPECT_GE(lines, 1u);
-  for (const std::string& b : broken) ADD_FAILURE() << b;
   CloseAll();
 }
 
