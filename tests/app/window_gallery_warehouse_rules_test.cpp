@@ -87,6 +87,9 @@ TEST_F(WindowGalleryWarehouseRules, ShopWarehousesWithBothTabsAndTheDistrictAlia
   WhenOpen(
       "TownAliasWindow",
       [&](htmlayout::CCoolWindow* w) {
+        // 顺丰速运, whose demo alias for 西湖区 is shown.
+        EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#qvx_logistic"), json::value(1)));
+        qvview::Pump();
         for (const wchar_t* sel : {L"option[value='330000'] > text", L"option[value='330100'] > text",
                                    L"option[value='330106']"}) {
           ClickAt(w->hwnd(), w->root().find_first(std::wstring(L"#region ") + sel));

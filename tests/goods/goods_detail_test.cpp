@@ -95,9 +95,10 @@ TEST_F(GoodsEditor, SavedChangesAreListedInPageOrderAndTheRuleIsRefreshed) {
   EXPECT_EQ(Logs(), std::vector<std::string>{"20401|类别：“衬衫”修改为“杯壶” 零售价:“129.0000”修改为“135.5” "
                                              "允许负库存:“否”修改为 “是”"});
   EXPECT_EQ(Calls(), std::vector<std::string>{"SP_REFRESH_STOCK_SYNCRULE(1,20401)"});
-  // Untouched inputs keep their stored values.
+  // Untouched inputs keep their stored values; the warehouses are written in the order
+  // the list shows them.
   EXPECT_EQ(Column("SELECT CONCAT('[', GWIDList, ']') FROM g_goods_goodslist WHERE GoodsID=20401"),
-            std::vector<std::string>{"[1,2]"});
+            std::vector<std::string>{"[2,1]"});
 }
 
 // The commit runs on the server and its answer never comes back: the log line read

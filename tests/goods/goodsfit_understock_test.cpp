@@ -106,6 +106,9 @@ TEST_F(PackStock, MembersWithoutAStockRowShowZero) {
   std::vector<std::wstring> cells;
   std::size_t afterRebind = 1;
   Open([&](htmlayout::CCoolWindow* w) {
+    // 杭州主仓, where the demo holds no stock of the pack's members.
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(1)));
+    qvview::Pump();
     EXPECT_TRUE(in::Click(Row(Packs(w), 38)));
     qvview::Pump();
     for (const element& row : Find(w, L"#goodsfit_detail").select_all(L":root > tr:not(.header)"))

@@ -17,7 +17,7 @@ class MoneyEntryTest : public SettingsTest {
     db_.Exec(R"(
       drop table g_cfg_logisticlist;
       create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY, LogisticName VARCHAR(255), bBlockUp TINYINT DEFAULT 0,
-        Balance DECIMAL DEFAULT 0);
+        Balance DECIMAL DEFAULT 0, OrderPos INT DEFAULT 0);
       create table g_sys_userlist(UID INTEGER PRIMARY KEY, UserName VARCHAR(255), bBlockUp TINYINT DEFAULT 0,
         bCharger TINYINT DEFAULT 0, Balance DECIMAL DEFAULT 0);
       create table g_customer_customerlist(CustomerID INTEGER PRIMARY KEY, NickName VARCHAR(255), Balance DECIMAL DEFAULT 0);

@@ -70,7 +70,7 @@ insert into g_cfg_shoplist values(1, '旗舰店'), (2, '家居店');
 insert into g_customer_customerlist values(5, '买家小林');
 insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, bBlockUp) values
   (1, '顺丰', 'SF', 0), (2, '圆通', 'YTO', 0);
-insert into g_cfg_warehouselist values(1, '杭州主仓', 0), (2, '广州仓', 0);
+insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(1, '杭州主仓', 0), (2, '广州仓', 0);
 create table V_WarehouseList(WarehouseID INT, WarehouseName VARCHAR(255), WarehouseType INT, bBlockUp INT);
 insert into V_WarehouseList values(1, '杭州主仓', 0, 0), (2, '广州仓', 0, 0);
 insert into g_cfg_recordflag values(4, '#99FF99', '新品', 2);

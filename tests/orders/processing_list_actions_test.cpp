@@ -293,7 +293,7 @@ TEST_F(ProcessingListTest, ABatchChangeThatFailsSaysSo) {
 TEST_F(ProcessingListTest, PreOrderFreezeTakesOneReasonForAllAndListsTheRefused) {
   // 202 has a line without goods (the check's -4, which lets a freeze go on), 203 is
   // frozen already, 201 has been handed to an outsourced warehouse meanwhile.
-  db_.Exec("insert into g_cfg_warehouselist values(3, '委外仓', 1)");
+  db_.Exec("insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(3, '委外仓', 1)");
   Open(
       [&](htmlayout::CCoolWindow* w) {
         db_.Exec("update g_trade_tradelist set TradeStatus = 10, WarehouseID = 3 where TradeID = 201");

@@ -1118,7 +1118,6 @@ TEST_F(TradeCheckReceiverTest, RefusalsAndEmptyBoxesWriteNothing) {
 // The desk's menus and drop-downs keep the items the page gives them around the rows
 // their statements bind: "无" stays first, the submenu of the other couriers last.
 TEST_F(TradeCheckBatchTest, BoundMenusKeepTheirOwnFirstItems) {
-  db_.Exec("alter table g_cfg_logisticlist add column OrderPos INT DEFAULT 0");  // the used couriers' order
   Open([&](htmlayout::CCoolWindow* w) {
     const struct {
       const wchar_t* list;

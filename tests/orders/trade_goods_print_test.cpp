@@ -46,7 +46,7 @@ create table g_trade_goodslist(RecID INTEGER PRIMARY KEY, TradeID INT, GoodsID I
   CheckMsg TEXT);
 create table g_stock_spec(SpecID INT, WarehouseID INT, PositionsID INT);
 create table g_cfg_positionslist(PositionsID INT, PositionsName VARCHAR(255));
-insert into g_cfg_warehouselist values(1, '主仓', 0);
+insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(1, '主仓', 0);
 insert into g_cfg_logisticlist(LogisticID, LogisticName, bBlockUp) values(1, '顺丰', 0);
 insert into g_cfg_recordflag values(4, '#00ff00', '新品', 2), (5, '#cccccc', '清仓', 2);
 insert into g_goods_goodslist values(1, 'G1', 'T恤', '', 0, 0), (2, 'G2', '礼盒', '', 0, 0);

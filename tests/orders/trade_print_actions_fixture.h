@@ -33,7 +33,6 @@ create table canned_print(TradeNO2 VARCHAR(255), Answer TEXT);
 create unique index ux_trade_extend on g_trade_extend(TradeID);
 alter table g_trade_extend add column exc2 VARCHAR(255) DEFAULT '';
 alter table g_api_tradelist add column CurStatus INT DEFAULT 0;
-alter table g_cfg_logisticlist add column OrderPos INT DEFAULT 0;
 alter table g_trade_tradelist add column bWeight INT DEFAULT 0;
 alter table g_trade_tradelist add column WeightTime DATETIME;
 create table g_stock_spec(WarehouseID INT, SpecID INT, Stock DECIMAL, SndCount DECIMAL);

@@ -874,7 +874,6 @@ TEST_F(TradePrintBatchTest, AStockoutCancelWhoseCommitReplyIsLostIsReadBack) {
 // The centre's menus keep the items the page gives them ahead of the rows their
 // statements bind: "无" of the flags, and the submenu of the other couriers.
 TEST_F(TradePrintBatchTest, BoundMenusKeepTheirOwnFirstItems) {
-  db_.Exec("alter table g_cfg_logisticlist add column OrderPos INT DEFAULT 0");  // the used couriers' order
   Open([&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(BoundItems(Find(w, L"#mnu_sel_flag")), L"0:无 4:新品");
     const std::wstring couriers = BoundItems(Find(w, L"#mnu_modify_logistic_batch_used"));

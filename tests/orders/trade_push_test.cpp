@@ -77,8 +77,9 @@ create table g_cfg_shoplist(ShopID INT, ShopName VARCHAR(255), ShopType INT DEFA
   OrderPos INT DEFAULT 0);
 insert into g_cfg_shoplist(ShopID, ShopName) values(1, '一店'), (2, '二店');
 drop table g_cfg_warehouselist;
-create table g_cfg_warehouselist(WarehouseID INT, WarehouseName VARCHAR(255), bBlockUp INT DEFAULT 0);
-insert into g_cfg_warehouselist values(5, '接口仓', 0), (6, '其他接口仓', 0);
+create table g_cfg_warehouselist(WarehouseID INT, WarehouseName VARCHAR(255), bBlockUp INT DEFAULT 0,
+  WarehouseType INT DEFAULT 0, OrderPos INT DEFAULT 0);
+insert into g_cfg_warehouselist(WarehouseID, WarehouseName, bBlockUp) values(5, '接口仓', 0), (6, '其他接口仓', 0);
 insert into g_cfg_logisticlist(LogisticID, LogisticName, bBlockUp) values(1, '顺丰', 0), (2, '中通', 0);
 insert into g_cfg_recordflag values(3, '#ff0000', '加急', 2), (4, '#00ff00', '赠品', 2);
 )";

@@ -22,7 +22,6 @@ class TradeQueryChangesTest : public TradeQueryTest {
       create table canned_pass(n INT);
       insert into canned_pass values(0);
       insert into g_cfg_recordflag values(4, '#99FF99', '新品', 2);
-      alter table g_cfg_logisticlist add column OrderPos INT DEFAULT 0;
       insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, bBlockUp) values
         (5, '中通', 'ZTO', 0), (6, '顺丰电子面单', 'SF-RM', 0), (7, '京东', 'JD', 0), (8, '停用', 'YTO', 1);
       update g_trade_tradelist set TradeFlagID = 4 where TradeID in (12, 15);

@@ -24,10 +24,9 @@ class TradeQueryLogisticsTest : public TradeQueryTest {
         LastDetailTime DATETIME, LogisticCode VARCHAR(255) DEFAULT '', PostStatus INT DEFAULT 0,
         UNIQUE(LogisticID, PostID));
       alter table g_cfg_logisticlist add column LogisticCode VARCHAR(255) DEFAULT '';
-      alter table g_cfg_logisticlist add column OrderPos INT DEFAULT 0;
       insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, LogisticCode, bBlockUp, RegMailNO)
         values (5, '中通', 'ZTO', 'zhongtong', 0, '^ZT[0-9]+$'), (6, '顺丰电子面单', 'SF-RM', 'shunfeng', 0, '');
-      insert into g_cfg_warehouselist values(3, '委外仓', 1);
+      insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(3, '委外仓', 1);
       insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus, LogisticID, PostID, WarehouseID, ChargeType) values
         (41, 'L41', 11, 5, 'ZT41', 1, 0), (42, 'L42', 11, 5, 'ZT42', 1, 0), (43, 'L43', 10, 5, 'ZT43', 3, 0),
         (44, 'L44', 11, 6, 'SF44', 1, 0), (45, 'L45', 11, 5, '', 1, 0), (46, 'L46', 11, 5, 'ZT46', 1, 4),

@@ -32,7 +32,7 @@ class TradeQueryStatesTest : public TradeQueryTest {
       insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, bBlockUp) values
         (4, '韵达电子面单', 'YUNDA-RM', 0), (5, '顺丰电子面单', 'SF-RM', 0), (6, '拼多多面单', 'PDD', 0),
         (7, '韵达小写', 'yunda-rm', 0);
-      insert into g_cfg_warehouselist values(1, '主仓', 0), (7, '委外仓', 1), (8, '物流宝仓', 2);
+      insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(1, '主仓', 0), (7, '委外仓', 1), (8, '物流宝仓', 2);
       insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus, LogisticID) values
         (31, 'C31', 2, 4), (32, 'C32', 2, 5), (33, 'C33', 0, 6), (34, 'C34', 2, 7);
     )");

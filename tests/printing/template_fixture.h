@@ -16,7 +16,7 @@ namespace qvtest {
 inline const char* kPrintCentreTables = R"(
 drop table g_cfg_logisticlist;
 create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY AUTOINCREMENT, LogisticName VARCHAR(255),
-  bBlockUp TINYINT DEFAULT 0, BillData TEXT, billStyle VARCHAR(255) DEFAULT '');
+  bBlockUp TINYINT DEFAULT 0, BillData TEXT, billStyle VARCHAR(255) DEFAULT '', OrderPos INT DEFAULT 0);
 create table g_cfg_logistictemplate(TemplateID INTEGER PRIMARY KEY AUTOINCREMENT, LogisticID INT DEFAULT 0,
   bBlockUp TINYINT DEFAULT 0, BillData TEXT, BillStyle VARCHAR(255) DEFAULT '', TemplateName VARCHAR(255) DEFAULT '');
 create table g_cfg_sendbilltemplate(TemplateID INTEGER PRIMARY KEY AUTOINCREMENT, bBlockUp TINYINT DEFAULT 0,

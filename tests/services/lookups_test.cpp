@@ -48,7 +48,7 @@ TEST_F(Lookups, NamesByIdAndLastInsertId) {
   db_.Exec(R"(insert into g_trade_tradelist values (5, 'JY0005');
               insert into g_goods_goodslist values (7, '保温杯');
               insert into g_goods_goodsspec values (70, 7, '红色 500ml');
-              insert into g_cfg_warehouselist values (2, '北京仓', 1);)");
+              insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(2, '北京仓', 1);)");
   EXPECT_EQ(BasicTools::GetTradeNo(5), L"JY0005");
   EXPECT_EQ(BasicTools::GetTradeNo(6), L"");
   EXPECT_EQ(BasicTools::GetGoodsName(7), L"保温杯");
@@ -68,7 +68,7 @@ TEST_F(Lookups, NamesByIdAndLastInsertId) {
 }
 
 TEST_F(Lookups, WarehouseTypeCachesAndTheirClears) {
-  db_.Exec("insert into g_cfg_warehouselist values (1, '总仓', 0), (2, '外仓', 3)");
+  db_.Exec("insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(1, '总仓', 0), (2, '外仓', 3)");
   const size_t before = RequestCount();
   EXPECT_EQ(BasicTools::GetWarehouseType(2), 3);
   EXPECT_EQ(BasicTools::GetWarehouseType(2), 3);

@@ -23,8 +23,10 @@ class OuterStockExport : public qvtest::ServicesWindowTest {
     db_.Exec(R"(
       create table g_sys_userlist(Uid INTEGER PRIMARY KEY, UserName VARCHAR(255), bBlockUp TINYINT);
       insert into g_sys_userlist values (1, 'admin', 0), (4, 'wangfang', 1);
-      insert into g_cfg_warehouselist values (51, '科捷委外仓', 1), (53, '顺丰委外仓', 3);
-      insert into g_cfg_logisticlist values (1, '顺丰速运', 'SF', 0, '', 0);
+      insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values (51, '科捷委外仓', 1),
+        (53, '顺丰委外仓', 3);
+      insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, bBlockUp, RegMailNO, bUnChkRegExp)
+        values (1, '顺丰速运', 'SF', 0, '', 0);
       create table g_outerstock_order(OrderID INTEGER PRIMARY KEY, WarehouseID INT, WarehouseType INT,
                                       OuterStatus INT, StockStatus INT, RegOperatorID INT, LogisticID INT);
       insert into g_outerstock_order values (1, 51, 6, 13, 2, 1, 1), (2, 53, 10, 0, 1, 4, 2),

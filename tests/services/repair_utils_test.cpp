@@ -538,7 +538,8 @@ class RepairListExport : public qvtest::ServicesWindowTest {
     FieldTransform::ClearMapValues();
     db_.Exec(R"(
       alter table g_cfg_warehouselist add column bBlockUp TINYINT default 0;
-      insert into g_cfg_warehouselist values (1, '杭州主仓', 0, 0), (2, '停用仓', 0, 1);
+      insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType, bBlockUp) values (1, '杭州主仓', 0, 0),
+        (2, '停用仓', 0, 1);
       insert into g_cfg_recordflag values (3, '', '加急', 9);
       create table g_sys_userlist(Uid INTEGER PRIMARY KEY, UserName VARCHAR(255), bBlockUp TINYINT);
       insert into g_sys_userlist values (1, 'admin', 0), (2, 'zhangmin', 0);

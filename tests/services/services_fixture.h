@@ -36,8 +36,9 @@ class ServicesTest : public ::testing::Test {
                                    Modual VARCHAR(255), Uid INT);
       create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY, LogisticName VARCHAR(255),
                                       ErpLogisticCode VARCHAR(255), bBlockUp TINYINT, RegMailNO VARCHAR(255),
-                                      bUnChkRegExp INT);
-      create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255), WarehouseType INT);
+                                      bUnChkRegExp INT, OrderPos INT DEFAULT 0);
+      create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255),
+                                       WarehouseType INT DEFAULT 0, OrderPos INT DEFAULT 0);
       create table g_cfg_goodsspec(OptionClassID INT, OptionID INT, OptionName VARCHAR(255), OptionNO VARCHAR(255));
       create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255));
       create table g_goods_goodslist(GoodsID INT, GoodsName VARCHAR(255));

@@ -117,7 +117,7 @@ TEST_F(SessionServices, SystemLogWritesTheOperatorAndSwallowsFailures) {
 }
 
 TEST_F(SessionServices, MapValuesKeptPerNameUntilLogout) {
-  db_.Exec("insert into g_cfg_warehouselist values (1, '总仓', 0), (2, '外仓', 3)");
+  db_.Exec("insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(1, '总仓', 0), (2, '外仓', 3)");
   FieldTransform::ClearMapValues();
   const size_t before = RequestCount();
   auto names = FieldTransform::GetMapValue("transform_common__get_warehousename",

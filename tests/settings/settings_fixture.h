@@ -33,7 +33,7 @@ create table g_cfg_providerlist(ProviderID INTEGER PRIMARY KEY AUTOINCREMENT, Ad
   LinkMan VARCHAR(255) DEFAULT '', OrderPos INT DEFAULT 0, ProviderName VARCHAR(255) DEFAULT '',
   ProviderNO VARCHAR(255) DEFAULT '', Remark VARCHAR(255) DEFAULT '', Tel VARCHAR(255) DEFAULT '');
 create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY AUTOINCREMENT, bBlockUp TINYINT DEFAULT 0,
-  LogisticCode VARCHAR(255) DEFAULT '', LogisticName VARCHAR(255) DEFAULT '');
+  LogisticCode VARCHAR(255) DEFAULT '', LogisticName VARCHAR(255) DEFAULT '', OrderPos INT DEFAULT 0);
 create table g_cfg_otherlist(RecID INTEGER PRIMARY KEY AUTOINCREMENT, ExtraID INT DEFAULT 0,
   Extra VARCHAR(255) DEFAULT '', ListNO VARCHAR(255) DEFAULT '', ListType INT DEFAULT 0,
   ListValue VARCHAR(255) DEFAULT '', OrderPos INT DEFAULT 0, OtherListType INT DEFAULT 0);
