@@ -11,7 +11,6 @@
 #include "orders/common/trade_batch_frame.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
-#include "services/list_export/list_export.h"
 #include "services/money_utils/counterparts.h"
 #include "services/money_utils/money_lists.h"
 
@@ -105,10 +104,7 @@ void CDueLedgerFrame::Say(const std::wstring& text) {
 }
 
 void CDueLedgerFrame::BindList(const char* key, const std::vector<json::value>& values) {
-  if (!list_) return;
-  std::vector<json::value> args{json::value(key)};
-  args.insert(args.end(), values.begin(), values.end());
-  list_.xcall("page_bind", args);
+  money_list::BindList(list_, key, values);
 }
 
 void CDueLedgerFrame::ShowFilterTotals(const db::SqlFilter& condition) {
@@ -215,19 +211,9 @@ bool CDueLedgerFrame::OnRowDblClick(const element&, void* prm) {
 }
 
 void CDueLedgerFrame::OnLinkedOperation() {
-  const element row = list_ ? TradeBatch::FirstCheckedRow(list_) : element();
-  if (!row) return;
-  const int type = TradeBatch::LeadingIntAttr(row, L"data-OperationType");
-  const int id = TradeBatch::LeadingIntAttr(row, L"data-OperationID");
-  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), type, id);
-  if (!r.get_item("code").is_int() || MoneyUtils::ResultCode(r) != 0) Say(MoneyUtils::ResultMsg(r));
+  money_list::OpenLinkedOperation(this, list_);
 }
 
 void CDueLedgerFrame::OnExport() {
-  if (!list_) return;
-  try {
-    ListExport::ExportListData(list_, hwnd(), {}, {});
-  } catch (const std::exception& e) {
-    Say(db::ErrorMessageW(e));
-  }
+  money_list::ExportList(this, list_);
 }

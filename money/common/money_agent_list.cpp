@@ -15,6 +15,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "money/common/money_list_frame.h"
 #include "widgets/fields/order_filter_text.h"
 #include "orders/common/trade_batch_frame.h"
 #include "platform/base/textconv.h"
@@ -22,7 +23,6 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/text_tools.h"
-#include "services/list_export/list_export.h"
 #include "services/money_utils/counterparts.h"
 #include "services/money_utils/money_bills.h"
 #include "services/money_utils/money_lists.h"
@@ -255,10 +255,7 @@ void CMoneyAgentListFrame::Say(const std::wstring& text) {
 }
 
 void CMoneyAgentListFrame::BindList(const char* key, const std::vector<json::value>& values) {
-  if (!list_) return;
-  std::vector<json::value> args{json::value(key)};
-  args.insert(args.end(), values.begin(), values.end());
-  list_.xcall("page_bind", args);
+  money_list::BindList(list_, key, values);
 }
 
 void CMoneyAgentListFrame::OnPickCustomer() {
@@ -335,10 +332,5 @@ bool CMoneyAgentListFrame::OnOpenOrder(const element&, void* prm) {
 }
 
 void CMoneyAgentListFrame::OnExport() {
-  if (!list_) return;
-  try {
-    ListExport::ExportListData(list_, hwnd(), {}, {});
-  } catch (const std::exception& e) {
-    Say(db::ErrorMessageW(e));
-  }
+  money_list::ExportList(this, list_);
 }

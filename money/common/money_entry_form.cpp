@@ -4,6 +4,7 @@
 #include "app/elements/element_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
 #include "services/money_utils/counterparts.h"
 #include "services/money_utils/money_lists.h"
 
@@ -58,6 +59,18 @@ bool CounterpartSelector::KindChanged(const element& option) {
   }
   SetCtrlText(w_, std::string(ids_.name) + ">caption", L"");
   HidePreArea();
+  return true;
+}
+
+bool DueKindChanged(CBaseWindow* w, void* prm) {
+  const auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
+  const element option = p ? p->he : element();
+  const int kind = option ? option.get_attribute_int(L"value", 0) : 0;
+  SwitchElemState(w->root(), "#btn_select", !CounterpartSelector::Pickable(kind), htmlayout::STATE_DISABLED);
+  if (!MoneyUtils::LoadCounterpartOptions(FindCtrl(w, "#sel_customer"), kind)) {
+    Say(w, L"加载该收款对象下的客户失败!");
+    return false;
+  }
   return true;
 }
 

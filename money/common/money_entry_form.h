@@ -57,6 +57,11 @@ class CounterpartSelector {
   Ids ids_;
 };
 
+// The dues forms' kind dropdown chose the option of `prm` (behaviour event parameters):
+// "#btn_select" follows the kind and "#sel_customer" gets its names; false (after
+// telling) when they cannot be loaded.
+bool DueKindChanged(CBaseWindow* w, void* prm);
+
 // The numbered lines of `#tb_list`: the first data row is copied to make 40.
 class LineTable {
  public:

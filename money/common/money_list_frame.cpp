@@ -15,6 +15,8 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "money/common/money_entry_form.h"
 #include "orders/common/trade_batch_frame.h"
 #include "platform/base/textconv.h"
@@ -108,6 +110,68 @@ Search SearchFor(const SearchKeys& keys, int style, const std::wstring& text) {
 
 int RowBillId(const element& row) {
   return TradeBatch::LeadingIntAttr(row, L"rec_id");
+}
+
+std::optional<db::GuardedResult> AppendRemark(CBaseWindow* w, const element& list, const RemarkAppend& a) {
+  const std::vector<element> rows = list ? TradeBatch::CheckedRows(list) : std::vector<element>{};
+  if (rows.empty()) return money_entry::Say(w, std::wstring(L"请选择要追加备注的") + a.bills + L"!"), std::nullopt;
+  if (!AskYesNo(nullptr, w->hwnd(), L"确定给选中的 " + std::to_wstring(rows.size()) + L" 条" + a.bills + L"追加备注？"))
+    return std::nullopt;
+  std::wstring remark;
+  if (!PromptText(remark, L"请输入备注内容:", w->hwnd(), L"追加备注", L"", 0, L"")) return std::nullopt;
+  const std::wstring append = a.head + remark + a.tail;
+  const std::wstring logText = L"追加备注:" + remark;
+  const int user = BasicTools::GetCurrentUserId();
+  return db::GuardedChange(a.what, [&] {
+    CTransactionGuard guard(CreateDbConnection());
+    for (const element& row : rows) {
+      const int id = RowBillId(row);
+      ExecuteSql(a.appendSql, {db::SqlValue(append), db::SqlValue(id)});
+      ExecuteSql(a.logSql, {db::SqlValue(user), db::SqlValue(logText), db::SqlValue(id)});
+    }
+    guard.Commit();
+  });
+}
+
+void BindList(const element& list, const char* key, const std::vector<json::value>& values) {
+  if (!list) return;
+  std::vector<json::value> args{json::value(key)};
+  args.insert(args.end(), values.begin(), values.end());
+  list.xcall("page_bind", args);
+}
+
+void CounterpartKindChanged(CBaseWindow* w) {
+  const int kind = GetCtrlInt(w, "#sel_customertype", -1);
+  const bool pickable = money_entry::CounterpartSelector::Pickable(kind);
+  SwitchElemState(w->root(), "#btn_select", !pickable, htmlayout::STATE_DISABLED);
+  if (kind == -1) {
+    SetCtrlText(w, "#sel_customer>caption", L"全部");
+    SetCtrlState(w, "#sel_customer", htmlayout::STATE_DISABLED, 0);
+    return;
+  }
+  SetCtrlState(w, "#sel_customer", 0, htmlayout::STATE_DISABLED);
+  if (MoneyUtils::LoadCounterpartOptions(FindCtrl(w, "#sel_customer"), kind))
+    SetCtrlText(w, "#sel_customer>caption", L"全部");
+  else
+    ShowMessage(false, L"加载该收款对象下的客户失败!", nullptr);
+}
+
+void OpenLinkedOperation(CBaseWindow* w, const element& list) {
+  const element row = list ? TradeBatch::FirstCheckedRow(list) : element();
+  if (!row) return;
+  const int type = TradeBatch::LeadingIntAttr(row, L"data-OperationType");
+  const int id = TradeBatch::LeadingIntAttr(row, L"data-OperationID");
+  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(w->hwnd(), type, id);
+  if (!r.get_item("code").is_int() || MoneyUtils::ResultCode(r) != 0) money_entry::Say(w, MoneyUtils::ResultMsg(r));
+}
+
+void ExportList(CBaseWindow* w, const element& list) {
+  if (!list) return;
+  try {
+    ListExport::ExportListData(list, w->hwnd(), {}, {});
+  } catch (const std::exception& e) {
+    money_entry::Say(w, db::ErrorMessageW(e));
+  }
 }
 
 namespace {
@@ -235,10 +299,7 @@ void CMoneyListFrame::Say(const std::wstring& text) {
 }
 
 void CMoneyListFrame::BindList(const char* key, const std::vector<json::value>& values) {
-  if (!list_) return;
-  std::vector<json::value> args{json::value(key)};
-  args.insert(args.end(), values.begin(), values.end());
-  list_.xcall("page_bind", args);
+  money_list::BindList(list_, key, values);
 }
 
 void CMoneyListFrame::ShowFilterTotals(const db::SqlFilter& condition) {
@@ -335,19 +396,7 @@ void CMoneyListFrame::OnSearch() {
 }
 
 void CMoneyListFrame::OnCustomerTypeChanged() {
-  const int kind = GetCtrlInt(this, "#sel_customertype", -1);
-  const bool pickable = money_entry::CounterpartSelector::Pickable(kind);
-  SwitchElemState(root(), "#btn_select", !pickable, htmlayout::STATE_DISABLED);
-  if (kind == -1) {
-    SetCtrlText(this, "#sel_customer>caption", L"全部");
-    SetCtrlState(this, "#sel_customer", htmlayout::STATE_DISABLED, 0);
-    return;
-  }
-  SetCtrlState(this, "#sel_customer", 0, htmlayout::STATE_DISABLED);
-  if (MoneyUtils::LoadCounterpartOptions(FindCtrl(this, "#sel_customer"), kind))
-    SetCtrlText(this, "#sel_customer>caption", L"全部");
-  else
-    ShowMessage(false, L"加载该收款对象下的客户失败!", nullptr);
+  money_list::CounterpartKindChanged(this);
 }
 
 void CMoneyListFrame::OnPickCounterpart() {
@@ -380,19 +429,9 @@ bool CMoneyListFrame::OnRowDblClick(const element&, void* prm) {
 }
 
 void CMoneyListFrame::OnLinkedOperation() {
-  const element row = list_ ? TradeBatch::FirstCheckedRow(list_) : element();
-  if (!row) return;
-  const int type = TradeBatch::LeadingIntAttr(row, L"data-OperationType");
-  const int id = TradeBatch::LeadingIntAttr(row, L"data-OperationID");
-  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), type, id);
-  if (!r.get_item("code").is_int() || MoneyUtils::ResultCode(r) != 0) Say(MoneyUtils::ResultMsg(r));
+  money_list::OpenLinkedOperation(this, list_);
 }
 
 void CMoneyListFrame::OnExport() {
-  if (!list_) return;
-  try {
-    ListExport::ExportListData(list_, hwnd(), {}, {});
-  } catch (const std::exception& e) {
-    Say(db::ErrorMessageW(e));
-  }
+  money_list::ExportList(this, list_);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/base/embedded_window.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/sql_filter.h"
 #include "widgets/fields/order_filter_text.h"
 #include "platform/htmlayout/dom.h"
@@ -94,6 +95,32 @@ bool RunBatch(CBaseWindow* w, const htmlayout::dom::element& list, const BatchTe
 
 // The bill number of a row (rec_id), 0 when missing.
 int RowBillId(const htmlayout::dom::element& row);
+
+// A remark appended to the ticked bills' summaries.
+struct RemarkAppend {
+  const wchar_t* bills;  // "收支单": the noun of the refusal and the question
+  const wchar_t* head;   // the summary gets head + remark + tail
+  const wchar_t* tail;
+  const char* what;        // the change's name in the log
+  const char* appendSql;   // :Append, then the bill id
+  const char* logSql;      // :Operator, :LogDetail, then the bill id
+};
+// Nothing ticked is told; the count is confirmed and the remark asked. Then every
+// ticked bill's summary and its log row ("追加备注:" + remark) are written in one
+// transaction, whose result is returned; none when it stopped before writing.
+std::optional<db::GuardedResult> AppendRemark(CBaseWindow* w, const htmlayout::dom::element& list,
+                                              const RemarkAppend& a);
+
+// What every money list's window does the same way; `w` tells a failure.
+// Pages `list` (when there is one) through `key` with `values` bound.
+void BindList(const htmlayout::dom::element& list, const char* key, const std::vector<json::value>& values);
+// The panel's counterpart kind changed: 全部 empties and locks the name, another kind
+// loads its names, and the picker is open only for a kind it can pick.
+void CounterpartKindChanged(CBaseWindow* w);
+// Opens the source document of the first ticked row.
+void OpenLinkedOperation(CBaseWindow* w, const htmlayout::dom::element& list);
+// Exports the list as shown.
+void ExportList(CBaseWindow* w, const htmlayout::dom::element& list);
 
 }  // namespace money_list
 

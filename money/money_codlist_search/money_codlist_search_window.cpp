@@ -56,18 +56,13 @@ bool CMoneyCodlistSearchWindow::HandleEvent(const element& he, unsigned group, v
   using namespace htmlayout;
   using W = CMoneyCodlistSearchWindow;
   static const EventMapEntry map[] = {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_filter", BUTTON_CLICK, &W::OnFilter),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnReset),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnShowAll),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#menu_codlist_detail", MENU_ITEM_CLICK, &W::OnShowDetail),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#menu_codlist_tradedetail", MENU_ITEM_CLICK, &W::OnLinkedOperation),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#menu_codlist_cancel", MENU_ITEM_CLICK, &W::OnCancelBills),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tb_codlist_list", TABLE_ROW_DBL_CLICK, &W::OnRowDoubleClick),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       {},
   };
-  return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+  return DispatchEventMap(this, map, he, group, prm) || CSettleQueryWindow::HandleEvent(he, group, prm);
 }
 
 void CMoneyCodlistSearchWindow::OnCancelBills() {

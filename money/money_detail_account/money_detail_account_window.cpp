@@ -90,6 +90,16 @@ std::optional<OrderFilterWhere> CMoneyDetailAccountWindow::ReadFilter() {
   return w;
 }
 
+void CMoneyDetailAccountWindow::RunDueBatch(money_list::BatchTexts texts, DueCall call) {
+  texts.idHeader = L"应收应付单号";
+  texts.billType = MoneyUtils::kBillDue;
+  texts.logQuestion = true;
+  const int user = BasicTools::GetCurrentUserId();
+  money_list::RunBatch(
+      this, list_, texts, [user, call](int id, const std::wstring& reason) { return call(id, user, reason); },
+      &RemoveRow, [this] { ShowFilterTotals(LastFilterCondition()); });
+}
+
 void CMoneyDetailAccountWindow::OnWriteOff() {
   money_list::BatchTexts texts{L"请选择要核销的应收应付单!",
                                L"确定要核销选中的 ",
@@ -102,14 +112,7 @@ void CMoneyDetailAccountWindow::OnWriteOff() {
                                L"取消应收应付单成功!"};
   texts.oneHead = L"确定要核销该应收应付单,[单号:";
   texts.oneTail = L"]";
-  texts.idHeader = L"应收应付单号";
-  texts.billType = MoneyUtils::kBillDue;
-  texts.logQuestion = true;
-  const int user = BasicTools::GetCurrentUserId();
-  money_list::RunBatch(
-      this, list_, texts,
-      [user](int id, const std::wstring& reason) { return MoneyUtils::WriteOffDue(id, user, reason); }, &RemoveRow,
-      [this] { ShowFilterTotals(LastFilterCondition()); });
+  RunDueBatch(texts, MoneyUtils::WriteOffDue);
 }
 
 void CMoneyDetailAccountWindow::OnMarkSettled() {
@@ -124,14 +127,7 @@ void CMoneyDetailAccountWindow::OnMarkSettled() {
                                L"标记已结算应收应付单成功!"};
   texts.oneHead = L"确定要标记该应收应付单为已结算,[单号:";
   texts.oneTail = L"]";
-  texts.idHeader = L"应收应付单号";
-  texts.billType = MoneyUtils::kBillDue;
-  texts.logQuestion = true;
-  const int user = BasicTools::GetCurrentUserId();
-  money_list::RunBatch(
-      this, list_, texts,
-      [user](int id, const std::wstring& reason) { return MoneyUtils::MarkDueSettled(id, user, reason); },
-      &RemoveRow, [this] { ShowFilterTotals(LastFilterCondition()); });
+  RunDueBatch(texts, MoneyUtils::MarkDueSettled);
 }
 
 void CMoneyDetailAccountWindow::OnQuickReceiptPayment() {
@@ -187,24 +183,10 @@ void CMoneyDetailAccountWindow::OnSetTerm() {
 }
 
 void CMoneyDetailAccountWindow::OnAppendRemark() {
-  const std::vector<element> rows = list_ ? TradeBatch::CheckedRows(list_) : std::vector<element>{};
-  if (rows.empty()) return Say(L"请选择要追加备注的应收应付单!");
-  if (!AskYesNo(nullptr, hwnd(), L"确定给选中的 " + std::to_wstring(rows.size()) + L" 条应收应付单追加备注？"))
-    return;
-  std::wstring remark;
-  if (!PromptText(remark, L"请输入备注内容:", hwnd(), L"追加备注", L"", 0, L"")) return;
-  const std::wstring append = L"; 追加备注:" + remark;
-  const std::wstring logText = L"追加备注:" + remark;
-  const int user = BasicTools::GetCurrentUserId();
-  const db::GuardedResult r = db::GuardedChange("money due remark", [&] {
-    CTransactionGuard guard(CreateDbConnection());
-    for (const element& row : rows) {
-      const int id = money_list::RowBillId(row);
-      ExecuteSql(kAppendRemark, {db::SqlValue(append), db::SqlValue(id)});
-      ExecuteSql(kRemarkLog, {db::SqlValue(user), db::SqlValue(logText), db::SqlValue(id)});
-    }
-    guard.Commit();
-  });
+  const std::optional<db::GuardedResult> written = money_list::AppendRemark(
+      this, list_, {L"应收应付单", L"; 追加备注:", L"", "money due remark", kAppendRemark, kRemarkLog});
+  if (!written) return;
+  const db::GuardedResult& r = *written;
   if (r.reconnectFailed) return;
   if (r.outcome == db::GuardedOutcome::kFailed) return Say(qv::Utf8ToWide(r.message));
   if (r.outcome != db::GuardedOutcome::kDone) Say(kOutcomeNotKnown);

@@ -83,15 +83,7 @@ bool CMoneyDueChargeWindow::HandleEvent(const element& he, unsigned group, void*
 }
 
 bool CMoneyDueChargeWindow::OnTypeChanged(const element&, void* prm) {
-  const auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
-  const element option = p ? p->he : element();
-  const int kind = option ? option.get_attribute_int(L"value", 0) : 0;
-  SwitchElemState(root(), "#btn_select", !money_entry::CounterpartSelector::Pickable(kind),
-                  htmlayout::STATE_DISABLED);
-  if (!MoneyUtils::LoadCounterpartOptions(FindCtrl(this, "#sel_customer"), kind)) {
-    Say(this, L"加载该收款对象下的客户失败!");
-    return false;
-  }
+  if (!money_entry::DueKindChanged(this, prm)) return false;
   OnReset();
   return true;
 }

@@ -118,23 +118,10 @@ void MoneyInOutChkWindow::OnCancelBills() {
 }
 
 void MoneyInOutChkWindow::OnAddRemark() {
-  const std::vector<element> rows = list_ ? TradeBatch::CheckedRows(list_) : std::vector<element>{};
-  if (rows.empty()) return Say(L"请选择要追加备注的收支单!");
-  if (!AskYesNo(nullptr, hwnd(), L"确定给选中的 " + std::to_wstring(rows.size()) + L" 条收支单追加备注？")) return;
-  std::wstring remark;
-  if (!PromptText(remark, L"请输入备注内容:", hwnd(), L"追加备注", L"", 0, L"")) return;
-  const std::wstring append = L" 追加备注:" + remark + L";";
-  const std::wstring logText = L"追加备注:" + remark;
-  const int user = BasicTools::GetCurrentUserId();
-  const db::GuardedResult r = db::GuardedChange("money inout remark", [&] {
-    CTransactionGuard guard(CreateDbConnection());
-    for (const element& row : rows) {
-      const int id = money_list::RowBillId(row);
-      ExecuteSql(kAppendRemark, {db::SqlValue(append), db::SqlValue(id)});
-      ExecuteSql(kRemarkLog, {db::SqlValue(user), db::SqlValue(logText), db::SqlValue(id)});
-    }
-    guard.Commit();
-  });
+  const std::optional<db::GuardedResult> written = money_list::AppendRemark(
+      this, list_, {L"收支单", L" 追加备注:", L";", "money inout remark", kAppendRemark, kRemarkLog});
+  if (!written) return;
+  const db::GuardedResult& r = *written;
   if (r.outcome == db::GuardedOutcome::kDone || r.reconnectFailed) return;
   Say(r.outcome == db::GuardedOutcome::kFailed ? L"网络错误，请重试" : kOutcomeNotKnown);
 }

@@ -68,19 +68,14 @@ bool CMoneyPostageSearchWindow::HandleEvent(const element& he, unsigned group, v
   using namespace htmlayout;
   using W = CMoneyPostageSearchWindow;
   static const EventMapEntry map[] = {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_filter", BUTTON_CLICK, &W::OnFilter),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnReset),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnShowAll),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#menu_postage_detail", MENU_ITEM_CLICK, &W::OnShowDetail),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#menu_postage_tradedetail", MENU_ITEM_CLICK, &W::OnLinkedOperation),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#menu_postage_cancel", MENU_ITEM_CLICK, &W::OnCancelBills),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tb_postage_list", TABLE_ROW_DBL_CLICK, &W::OnRowDoubleClick),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#menu_postage_refcheck", MENU_ITEM_CLICK, &W::OnUndoSettlement),
       {},
   };
-  return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+  return DispatchEventMap(this, map, he, group, prm) || CSettleQueryWindow::HandleEvent(he, group, prm);
 }
 
 void CMoneyPostageSearchWindow::OnCancelBills() {

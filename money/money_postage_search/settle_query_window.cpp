@@ -61,6 +61,20 @@ void CSettleQueryWindow::OnCreate(void*) {
   if (GetCtrlText(this, "#date_reg_end", L"").empty()) SetCtrlText(this, "#date_reg_end", GetNowText().substr(0, 10));
 }
 
+bool CSettleQueryWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CSettleQueryWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_filter", BUTTON_CLICK, &W::OnFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnReset),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnShowAll),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+}
+
 void CSettleQueryWindow::OnShowAll() {
   if (list_) list_.xcall("page_bind", {json::value(config_.all)});
 }

@@ -62,6 +62,9 @@ class CSettleQueryWindow : public CEmbeddedWindow {
   explicit CSettleQueryWindow(const settle_query::QueryConfig& config) : config_(config) {}
   ~CSettleQueryWindow() override;
   void OnCreate(void* param) override;
+  // The filter, search and export buttons every query's page has; a query binds its
+  // own menus and list first.
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
  protected:
   void OnFilter();

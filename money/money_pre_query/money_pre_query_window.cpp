@@ -14,7 +14,6 @@
 #include "orders/common/trade_batch_frame.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
-#include "services/list_export/list_export.h"
 #include "services/money_utils/counterparts.h"
 #include "services/money_utils/money_bills.h"
 #include "services/money_utils/money_lists.h"
@@ -78,10 +77,7 @@ void CMoneyPreQueryWindow::Say(const std::wstring& text) {
 }
 
 void CMoneyPreQueryWindow::BindList(const char* key, const std::vector<json::value>& values) {
-  if (!list_) return;
-  std::vector<json::value> args{json::value(key)};
-  args.insert(args.end(), values.begin(), values.end());
-  list_.xcall("page_bind", args);
+  money_list::BindList(list_, key, values);
 }
 
 void CMoneyPreQueryWindow::ShowFilterTotals() {
@@ -89,18 +85,7 @@ void CMoneyPreQueryWindow::ShowFilterTotals() {
 }
 
 void CMoneyPreQueryWindow::OnCustomerTypeChanged() {
-  const int kind = GetCtrlInt(this, "#sel_customertype", -1);
-  SwitchElemState(root(), "#btn_select", !money_entry::CounterpartSelector::Pickable(kind), htmlayout::STATE_DISABLED);
-  if (kind == -1) {
-    SetCtrlText(this, "#sel_customer>caption", L"全部");
-    SetCtrlState(this, "#sel_customer", htmlayout::STATE_DISABLED, 0);
-    return;
-  }
-  SetCtrlState(this, "#sel_customer", 0, htmlayout::STATE_DISABLED);
-  if (MoneyUtils::LoadCounterpartOptions(FindCtrl(this, "#sel_customer"), kind))
-    SetCtrlText(this, "#sel_customer>caption", L"全部");
-  else
-    ShowMessage(false, L"加载该收款对象下的客户失败!", nullptr);
+  money_list::CounterpartKindChanged(this);
 }
 
 void CMoneyPreQueryWindow::OnPickCounterpart() {
@@ -177,21 +162,11 @@ bool CMoneyPreQueryWindow::OnRowDblClick(const element&, void*) {
 }
 
 void CMoneyPreQueryWindow::OnLinkedOperation() {
-  const element row = list_ ? TradeBatch::FirstCheckedRow(list_) : element();
-  if (!row) return;
-  const int type = TradeBatch::LeadingIntAttr(row, L"data-OperationType");
-  const int id = TradeBatch::LeadingIntAttr(row, L"data-OperationID");
-  const MoneyUtils::MoneyResult r = MoneyUtils::OpenSourceBill(hwnd(), type, id);
-  if (!r.get_item("code").is_int() || MoneyUtils::ResultCode(r) != 0) Say(MoneyUtils::ResultMsg(r));
+  money_list::OpenLinkedOperation(this, list_);
 }
 
 void CMoneyPreQueryWindow::OnExport() {
-  if (!list_) return;
-  try {
-    ListExport::ExportListData(list_, hwnd(), {}, {});
-  } catch (const std::exception& e) {
-    Say(db::ErrorMessageW(e));
-  }
+  money_list::ExportList(this, list_);
 }
 
 QV_REGISTER_WINDOW(CMoneyPreQueryWindow);

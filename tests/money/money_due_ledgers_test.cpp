@@ -240,6 +240,23 @@ TEST_F(MoneyDueLedgerTest, WritingOffThreeWithTheSecondRefusedRemovesAndLogsTheO
 
 // A refused term and a refused log row: the server's text is shown, the progress closes
 // and the due written off stays off the list.
+// Every way out before the write leaves the summaries and the log as they were.
+TEST_F(MoneyDueLedgerTest, ARemarkStopsWithoutATickOnNoAndOnACancelledPrompt) {
+  Run("MoneyDetailAccountWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要追加备注的应收应付单!");
+    ClickMenu(w, L"#menu_addremark");
+    TickDues(w, {1001, 1002});
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"确定给选中的 2 条应收应付单追加备注？");
+    ClickMenu(w, L"#menu_addremark");
+    answers_.push_back(std::nullopt);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定给选中的 2 条应收应付单追加备注？");
+    ClickMenu(w, L"#menu_addremark");
+  });
+  EXPECT_EQ(prompted_, std::vector<std::wstring>{L"追加备注|请输入备注内容:"});
+  EXPECT_EQ(Query("SELECT group_concat(Summary, ',') FROM g_money_due WHERE DueID IN (1001, 1002)"), "货款,到货");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM g_money_log"), "0");
+}
+
 TEST_F(MoneyDueLedgerTest, ServerErrorsOfTheTermAndOfALogRowAreToldAndLeaveTheWindowUsable) {
   FailWhere([](const DtiRequest& q) {
     return q.sql.find("SET DeadLine") != std::string::npos || q.sql.find("g_money_log") != std::string::npos;

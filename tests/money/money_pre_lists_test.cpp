@@ -182,6 +182,34 @@ TEST_F(MoneyPreListTest, SearchesMatchWordsInOrderAndUnsignedAmountsAndLeaveTheT
   }
 }
 
+// The panel's counterpart follows its kind the same way in the money lists and here:
+// 全部 locks the name, a kind loads its names, and only customers and other units
+// (2, 5) have a list to pick from.
+TEST_F(MoneyPreListTest, TheCounterpartNameAndPickerFollowTheChosenKind) {
+  struct Case {
+    int kind;
+    bool nameLocked, pickLocked;
+  } cases[] = {
+      {2, false, false},
+      {1, false, true},
+      {5, false, false},
+      {-1, true, true},
+      {4, false, true},
+  };
+  for (const char* window : {"MoneyPreQueryWindow", "MoneyInOutChkWindow"}) {
+    Run(window, nullptr, [&](htmlayout::CCoolWindow* w) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(window) + " kind " + std::to_string(c.kind));
+        Name(w, L"老客户");
+        Choose(w, L"#sel_customertype", c.kind);
+        EXPECT_EQ(Disabled(Find(w, L"#sel_customer")), c.nameLocked);
+        EXPECT_EQ(Disabled(Find(w, L"#btn_select")), c.pickLocked);
+        EXPECT_EQ(Text(w, L"#sel_customer>caption"), L"全部") << "a kind starts over from all its names";
+      }
+    });
+  }
+}
+
 TEST_F(MoneyPreListTest, BillDetailAsksForARowAndOpensTheBillAndTheSourceOfARow) {
   WatchDetail();
   std::vector<int> detailIds;

@@ -167,8 +167,10 @@ TEST_F(SettleQueryOnServer, UndoWritesThePayableOffAndReopensTheBill) {
 
 TEST_F(SettleQueryOnServer, SearchesAndFiltersAreBoundAsTyped) {
   Ids quote, byId, blank, company, cancelledOfCompany, purchases, codSearch, codFilter;
+  Ids opened, shownAgain, codOpened, codShownAgain;
   int statusAfterReset = 0;
   Run("MoneyPostageSearchWindow", [&](htmlayout::CCoolWindow* w) {
+    opened = Listed(w, L"#tb_postage_list");
     Search(w, 2, L"O'Neil");
     quote = Listed(w, L"#tb_postage_list");
     Search(w, 4, L"32504");
@@ -176,6 +178,8 @@ TEST_F(SettleQueryOnServer, SearchesAndFiltersAreBoundAsTyped) {
     boxes.ExpectMessageBox(win::IDOK).Text(L"请输入搜索内容!");
     Search(w, 1, L" \t ");
     blank = Listed(w, L"#tb_postage_list");
+    in::Click(Find(w, L"#btn_search_cancel"));
+    shownAgain = Listed(w, L"#tb_postage_list");
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_logistic"), json::value(3)));
     SetCtrlText(w, "#date_reg_begin", L"");
     boxes.ExpectMessageBox(win::IDOK).Text(L"开单时间输入不完整:开始时间为空!");
@@ -196,8 +200,11 @@ TEST_F(SettleQueryOnServer, SearchesAndFiltersAreBoundAsTyped) {
     purchases = Listed(w, L"#tb_postage_list");
   });
   Run("MoneyCodlistSearchWindow", [&](htmlayout::CCoolWindow* w) {
+    codOpened = Listed(w, L"#tb_codlist_list");
     Search(w, 1, L"ZT3255001");
     codSearch = Listed(w, L"#tb_codlist_list");
+    in::Click(Find(w, L"#btn_search_cancel"));
+    codShownAgain = Listed(w, L"#tb_codlist_list");
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_logistic"), json::value(2)));
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_status"), json::value(0)));
     SetCtrlText(w, "#date_reg_begin", L"2000-01-01");
@@ -209,6 +216,10 @@ TEST_F(SettleQueryOnServer, SearchesAndFiltersAreBoundAsTyped) {
   EXPECT_EQ(quote, Ids{32606}) << "the quote is searched as typed";
   EXPECT_EQ(byId, Ids{32504});
   EXPECT_EQ(blank, byId) << "a blank search leaves the list";
+  EXPECT_GT(opened.size(), byId.size());
+  EXPECT_EQ(shownAgain, opened) << "the search's cancel lists every bill again";
+  EXPECT_GT(codOpened.size(), 2u);
+  EXPECT_EQ(codShownAgain, codOpened);
   std::sort(company.begin(), company.end());
   EXPECT_EQ(company, (Ids{32504, 32505, 32600, 32601, 32602, 32603, 32604, 32605, 32606}));
   std::sort(cancelledOfCompany.begin(), cancelledOfCompany.end());
