@@ -157,6 +157,21 @@ void SetUpUserFields(CBaseWindow* w) {
   }
 }
 
+void OpenForm(CBaseWindow* w, element& form, element& notes, bool isNew) {
+  notes = FindCtrl(w, "#all_customer_notes");
+  if (const element province = FindCtrl(w, "#province_dropdown"))
+    province.xcall("bind_select", {json::value("common__get_all_province")});
+  form = FindCtrl(w, "#customer_base_info");
+  try {
+    SetUpUserFields(w);
+  } catch (const std::exception&) {
+    ShowMessage(true, kNetworkError, w->hwnd());
+  }
+  if (!isNew) return;
+  for (const char* tab : {"#wp_cusinfo", "#wp_commentinfo", "#wp_noteinfo"})
+    if (const element e = FindCtrl(w, tab)) e.set_attribute(L"style", L"display:none");
+}
+
 void FillCities(CBaseWindow* w, bool keepDistricts) {
   bool found = false;
   const int province = CurrentVal(w, "#province_dropdown", found);

@@ -26,6 +26,10 @@ void FocusField(CBaseWindow* w, const char* selector);
 // Shows the slots of the fields in use (class 1) with their names and choices.
 // Database errors raise.
 void SetUpUserFields(CBaseWindow* w);
+// The opening both editors share: the notes list and the form found, the provinces
+// and the field slots filled (a failed read told). A new record (`isNew`) hides the
+// consumption, rating and notes tabs.
+void OpenForm(CBaseWindow* w, htmlayout::dom::element& form, htmlayout::dom::element& notes, bool isNew);
 
 // The province's cities, then the current city's districts; on opening the stored
 // city stays, a changed province starts without districts.

@@ -14,6 +14,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "crm/common/customer_labels.h"
+#include "crm/common/customer_rows.h"
 #include "crm/common/customer_search.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
@@ -192,42 +193,17 @@ bool CCrmCustomerArchivesWindow::OnRowDblClick(const element&, void*) {
   return true;
 }
 
+// The saved customer is read back into its own row: a reload would lose the row, and
+// with it the new number the viewing log names.
 void CCrmCustomerArchivesWindow::OpenCustomer() {
   element row = CurrentRow();
   if (!row) return;
-  int customerId = row.get_attribute_int(L"rec_id", 0);
-  const std::wstring telBefore = row.get_attribute(L"data-Tel", L"");
-  try {
-    if (customerId > 0 && RunWindowModalByName("CrmCustomerDetailWindow", hwnd(), &customerId, nullptr) == 1) {
-      // The saved customer in its own row: a reload would lose the row, and with it
-      // the new number the viewing log names.
-      ForEachServerRow(
-          kOneKey,
-          [&](const soci::row& r) {
-            std::vector<std::string> fields;
-            std::set<std::string> data;
-            BindRowFields(fields, kOneKey, r, row, data);
-            return false;
-          },
-          {db::SqlValue(customerId)});
-    }
-    const std::wstring telAfter = row.get_attribute(L"data-Tel", L"");
-    const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"客户档案点击修改")
-                                                                          : L"客户档案修改(新)" + telAfter;
-    TradeUtils::LogPhoneView(modual, telBefore);
-  } catch (const std::exception&) {
-    ShowMessage(true, kArchivesNetworkError, hwnd());
-  }
+  customer_rows::EditRow(this, row, row.get_attribute_int(L"rec_id", 0), "CrmCustomerDetailWindow", kOneKey,
+                         {L"客户档案点击修改", L"客户档案修改(新)"});
 }
 
 bool CCrmCustomerArchivesWindow::OnOrderDblClick(const element&) {
-  const element row = orders_ ? orders_.find_first(L"tr:checked") : element();
-  int tradeId = row ? row.get_attribute_int(L"rec_id", 0) : 0;
-  if (tradeId <= 0) {
-    ShowMessage(true, L"无效的订单！", hwnd());
-    return true;
-  }
-  RunWindowModalByName("TradeDetailWindow", hwnd(), &tradeId, nullptr);
+  customer_rows::OpenCheckedOrder(this, orders_);
   return true;
 }
 

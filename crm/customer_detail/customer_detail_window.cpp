@@ -49,20 +49,8 @@ const WindowClassRegistration& CCrmCustomerDetailWindow::Registration() {
 CCrmCustomerDetailWindow::~CCrmCustomerDetailWindow() { form_ = notes_ = element(); }
 
 void CCrmCustomerDetailWindow::OnCreate(void* param) {
-  notes_ = FindCtrl(this, "#all_customer_notes");
-  if (const element province = FindCtrl(this, "#province_dropdown"))
-    province.xcall("bind_select", {json::value("common__get_all_province")});
-  form_ = FindCtrl(this, "#customer_base_info");
-  try {
-    customer_form::SetUpUserFields(this);
-  } catch (const std::exception&) {
-    ShowMessage(true, kNetworkError, hwnd());
-  }
-  if (!param) {
-    for (const char* tab : {"#wp_cusinfo", "#wp_commentinfo", "#wp_noteinfo"})
-      if (const element e = FindCtrl(this, tab)) e.set_attribute(L"style", L"display:none");
-    return;
-  }
+  customer_form::OpenForm(this, form_, notes_, !param);
+  if (!param) return;
   customerId_ = *static_cast<const int*>(param);
   if (customerId_ < 1) return;
   BindForm();

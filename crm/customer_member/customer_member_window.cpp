@@ -13,6 +13,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "crm/common/customer_labels.h"
+#include "crm/common/customer_rows.h"
 #include "crm/customer_archives/customer_archives_window.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
@@ -186,38 +187,12 @@ bool CCrmCustomerMemberWindow::OnRowDblClick(const element&, void*) {
 void CCrmCustomerMemberWindow::OpenMember() {
   element row = CurrentRow();
   if (!row) return;
-  int memberId = row.get_attribute_int(L"data-MemberID", 0);
-  const std::wstring telBefore = row.get_attribute(L"data-Tel", L"");
-  try {
-    if (memberId > 0 && RunWindowModalByName("CrmCustomerMemberDetailWindow", hwnd(), &memberId, nullptr) == 1) {
-      // The saved member in its own row, without paging the list again.
-      ForEachServerRow(
-          kMemberOneKey,
-          [&](const soci::row& r) {
-            std::vector<std::string> fields;
-            std::set<std::string> data;
-            BindRowFields(fields, kMemberOneKey, r, row, data);
-            return false;
-          },
-          {db::SqlValue(memberId)});
-    }
-    const std::wstring telAfter = row.get_attribute(L"data-Tel", L"");
-    const std::wstring modual = SameTextIgnoringCase(telBefore, telAfter) ? std::wstring(L"会员管理点击修改")
-                                                                          : L"会员管理修改(新)" + telAfter;
-    TradeUtils::LogPhoneView(modual, telBefore);
-  } catch (const std::exception&) {
-    ShowMessage(true, kMemberNetworkError, hwnd());
-  }
+  customer_rows::EditRow(this, row, row.get_attribute_int(L"data-MemberID", 0), "CrmCustomerMemberDetailWindow",
+                         kMemberOneKey, {L"会员管理点击修改", L"会员管理修改(新)"});
 }
 
 bool CCrmCustomerMemberWindow::OnOrderDblClick(const element&) {
-  const element row = orders_ ? orders_.find_first(L"tr:checked") : element();
-  int tradeId = row ? row.get_attribute_int(L"rec_id", 0) : 0;
-  if (tradeId <= 0) {
-    ShowMessage(true, L"无效的订单！", hwnd());
-    return true;
-  }
-  RunWindowModalByName("TradeDetailWindow", hwnd(), &tradeId, nullptr);
+  customer_rows::OpenCheckedOrder(this, orders_);
   return true;
 }
 

@@ -84,19 +84,8 @@ const WindowClassRegistration& CCrmCustomerMemberDetailWindow::Registration() {
 CCrmCustomerMemberDetailWindow::~CCrmCustomerMemberDetailWindow() { form_ = notes_ = element(); }
 
 void CCrmCustomerMemberDetailWindow::OnCreate(void* param) {
-  notes_ = FindCtrl(this, "#all_customer_notes");
-  if (const element province = FindCtrl(this, "#province_dropdown"))
-    province.xcall("bind_select", {json::value("common__get_all_province")});
-  form_ = FindCtrl(this, "#customer_base_info");
-  try {
-    customer_form::SetUpUserFields(this);
-  } catch (const std::exception&) {
-    ShowMessage(true, kMdNetworkError, hwnd());
-  }
-  if (!param) {
-    for (const char* tab : {"#wp_cusinfo", "#wp_commentinfo", "#wp_noteinfo"})
-      if (const element e = FindCtrl(this, tab)) e.set_attribute(L"style", L"display:none");
-  } else if ((memberId_ = *static_cast<const int*>(param)) >= 1) {
+  customer_form::OpenForm(this, form_, notes_, !param);
+  if (param && (memberId_ = *static_cast<const int*>(param)) >= 1) {
     try {
       customerId_ = static_cast<int>(MdCountOf("SELECT CustomerID FROM g_customer_memberlist WHERE MemberID=:MemberID",
                                              {db::SqlValue(memberId_)}));

@@ -169,7 +169,10 @@ TEST_F(CustomerMemberTest, LabelAndLevelTreesFilterTheList) {
 }
 
 TEST_F(CustomerMemberTest, LowerListsAreReadOncePerMemberAndOpeningLogsThePhone) {
-  int opened = 0;
+  db_.Exec("insert into V_TradeList3(TradeID, CustomerID, TradeNO) values (31, 1, 'T31')");
+  int opened = 0, orderOpened = 0;
+  standIns.Register("TradeDetailWindow", 2,
+                    [&](const StandInRun&, void* p) { orderOpened = p ? *static_cast<int*>(p) : -1; });
   standIns.Register("CrmCustomerMemberDetailWindow", 1, [&](const StandInRun&, void* p) {
     opened = p ? *static_cast<int*>(p) : -1;
     db_.Exec("update g_customer_customerlist set Tel='13911112222' where CustomerID=4");
@@ -192,6 +195,13 @@ TEST_F(CustomerMemberTest, LowerListsAreReadOncePerMemberAndOpeningLogsThePhone)
     qvview::Pump();
     EXPECT_EQ(Sent(from, "V_TradeList3"), 0u);
     EXPECT_EQ(Sent(from, "g_customer_memberlog"), 0u);
+    // A double-click on an order opens it.
+    const element order = Find(w, L"#recent_order tr[rec_id='31']");
+    ASSERT_TRUE(order);
+    in::Click(order);
+    in::DoubleClick(order);
+    qvview::Pump();
+    EXPECT_EQ(orderOpened, 31);
     // A search empties the lower lists: the same customer's orders are read again.
     SetCtrlText(w, "#search_item", L"杭州");
     in::ChooseOption(Find(w, L"#search_cause"), json::value(3));
