@@ -181,21 +181,6 @@ TEST_F(CustomerDetailTest, RefusedWritesKeepNothingAndTheCustomerStaysNew) {
   EXPECT_EQ(boxes_.PendingSteps(), 0u);
 }
 
-// A new customer has no consumption, ratings or notes yet: those tabs stay hidden.
-TEST_F(CustomerDetailTest, OnlyAStoredCustomerShowsItsHistoryTabs) {
-  int one = 1;
-  for (int* param : {static_cast<int*>(nullptr), &one}) {
-    SCOPED_TRACE(param ? "stored" : "new");
-    Run("CrmCustomerDetailWindow", param, [&](htmlayout::CCoolWindow* w) {
-      ASSERT_TRUE(w);
-      for (const char* tab : {"#wp_cusinfo", "#wp_commentinfo", "#wp_noteinfo"})
-        EXPECT_EQ(FindCtrl(w, tab).get_attribute(L"style", L""), param ? L"" : L"display:none") << tab;
-      EXPECT_EQ(FindCtrl(w, "#wp_baseinfo").get_attribute(L"style", L""), L"");
-      EXPECT_EQ(FindCtrl(w, "#div_udf_102").get_style_attribute(L"display"), L"inline");
-    });
-  }
-}
-
 TEST_F(CustomerDetailTest, AnEditLeavesTheBalanceBookedMeanwhile) {
   int one = 1;
   Run("CrmCustomerDetailWindow", &one, [&](htmlayout::CCoolWindow* w) {

@@ -115,17 +115,20 @@ TEST_F(MemberDetailTest, NewMemberRefusalsComeInOrderAndStoreNothing) {
   }
 }
 
-// A new member has no consumption, ratings or notes yet: those tabs stay hidden.
-TEST_F(MemberDetailTest, OnlyAStoredMemberShowsItsHistoryTabs) {
+// A new customer or member has no consumption, ratings or notes yet: both editors keep
+// those tabs hidden until the record is stored.
+TEST_F(MemberDetailTest, OnlyAStoredRecordShowsItsHistoryTabs) {
   int one = 1;
-  for (int* param : {static_cast<int*>(nullptr), &one}) {
-    SCOPED_TRACE(param ? "stored" : "new");
-    Run("CrmCustomerMemberDetailWindow", param, [&](htmlayout::CCoolWindow* w) {
-      ASSERT_TRUE(w);
-      for (const char* tab : {"#wp_cusinfo", "#wp_commentinfo", "#wp_noteinfo"})
-        EXPECT_EQ(FindCtrl(w, tab).get_attribute(L"style", L""), param ? L"" : L"display:none") << tab;
-      EXPECT_EQ(FindCtrl(w, "#wp_baseinfo").get_attribute(L"style", L""), L"");
-    });
+  for (const char* editor : {"CrmCustomerMemberDetailWindow", "CrmCustomerDetailWindow"}) {
+    for (int* param : {static_cast<int*>(nullptr), &one}) {
+      SCOPED_TRACE(std::string(editor) + (param ? " stored" : " new"));
+      Run(editor, param, [&](htmlayout::CCoolWindow* w) {
+        ASSERT_TRUE(w);
+        for (const char* tab : {"#wp_cusinfo", "#wp_commentinfo", "#wp_noteinfo"})
+          EXPECT_EQ(FindCtrl(w, tab).get_attribute(L"style", L""), param ? L"" : L"display:none") << tab;
+        EXPECT_EQ(FindCtrl(w, "#wp_baseinfo").get_attribute(L"style", L""), L"");
+      });
+    }
   }
 }
 

@@ -243,16 +243,8 @@ TEST_F(MoneyDueLedgerTest, WritingOffThreeWithTheSecondRefusedRemovesAndLogsTheO
 // Every way out before the write leaves the summaries and the log as they were.
 TEST_F(MoneyDueLedgerTest, ARemarkStopsWithoutATickOnNoAndOnACancelledPrompt) {
   Run("MoneyDetailAccountWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要追加备注的应收应付单!");
-    ClickMenu(w, L"#menu_addremark");
-    TickDues(w, {1001, 1002});
-    boxes_.ExpectMessageBox(win::IDNO).Text(L"确定给选中的 2 条应收应付单追加备注？");
-    ClickMenu(w, L"#menu_addremark");
-    answers_.push_back(std::nullopt);
-    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定给选中的 2 条应收应付单追加备注？");
-    ClickMenu(w, L"#menu_addremark");
+    StopRemarkThreeWays(w, L"#menu_addremark", L"应收应付单", [&] { TickDues(w, {1001, 1002}); }, 2);
   });
-  EXPECT_EQ(prompted_, std::vector<std::wstring>{L"追加备注|请输入备注内容:"});
   EXPECT_EQ(Query("SELECT group_concat(Summary, ',') FROM g_money_due WHERE DueID IN (1001, 1002)"), "货款,到货");
   EXPECT_EQ(Query("SELECT COUNT(*) FROM g_money_log"), "0");
 }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,6 +131,21 @@ class MoneyInOutListTest : public MoneyEntryTest {
   }
   static void ClickMenu(htmlayout::CCoolWindow* w, const wchar_t* id) {
     htmlayout::input::Click(Find(w, id));
+  }
+  // The three ways a remark stops before it writes: nothing ticked (told), No to the
+  // question, the prompt cancelled. `tick` ticks the `count` rows the question names.
+  void StopRemarkThreeWays(htmlayout::CCoolWindow* w, const wchar_t* menu, const std::wstring& bills,
+                           const std::function<void()>& tick, int count) {
+    const std::wstring question = L"确定给选中的 " + std::to_wstring(count) + L" 条" + bills + L"追加备注？";
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要追加备注的" + bills + L"!");
+    ClickMenu(w, menu);
+    tick();
+    boxes_.ExpectMessageBox(win::IDNO).Text(question);
+    ClickMenu(w, menu);
+    answers_.push_back(std::nullopt);
+    boxes_.ExpectMessageBox(win::IDYES).Text(question);
+    ClickMenu(w, menu);
+    EXPECT_EQ(prompted_, std::vector<std::wstring>{L"追加备注|请输入备注内容:"});
   }
   // SQL texts of the requests the client sent, in order.
   std::vector<std::string> SentSql() const {

@@ -284,16 +284,8 @@ TEST_F(MoneyInOutChkTest, ARemarkGoesOntoTheStoredSummaryAndNeverBringsBackADele
 // Every way out before the write leaves the summaries and the log as they were.
 TEST_F(MoneyInOutChkTest, ARemarkStopsWithoutATickOnNoAndOnACancelledPrompt) {
   Run("MoneyInOutChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要追加备注的收支单!");
-    ClickMenu(w, L"#menu_inout_addremark");
-    Tick(w, {101});
-    boxes_.ExpectMessageBox(win::IDNO).Text(L"确定给选中的 1 条收支单追加备注？");
-    ClickMenu(w, L"#menu_inout_addremark");
-    answers_.push_back(std::nullopt);
-    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定给选中的 1 条收支单追加备注？");
-    ClickMenu(w, L"#menu_inout_addremark");
+    StopRemarkThreeWays(w, L"#menu_inout_addremark", L"收支单", [&] { Tick(w, {101}); }, 1);
   });
-  EXPECT_EQ(prompted_, std::vector<std::wstring>{L"追加备注|请输入备注内容:"});
   EXPECT_EQ(Query("SELECT Summary FROM g_money_inout WHERE InOutID = 101"), "十二月房租");
   EXPECT_EQ(Query("SELECT COUNT(*) FROM g_money_log"), "0");
 }
