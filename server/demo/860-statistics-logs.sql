@@ -3,8 +3,8 @@
 -- lines, some about 标准采购价 (hidden from zhangmin: 570 writes goods_pricepurchase_editlog
 -- 1 and goods_editlog_userlist "1"); purchase and arrival log lines of today, yesterday,
 -- this month and earlier, of the statistics demo's documents 35300 and 35301 (so a line
--- opens its document) and of document 35802, which is gone: its lines still show,
--- without a number; orders packed, picked, scanned and sold today by users 1-3
+-- opens its document) and of document 35299, which is gone (below the tables' demo ids,
+-- so no document made later takes its number): its lines still show, without a number; orders packed, picked, scanned and sold today by users 1-3
 -- (35810 packed before midnight and shipped after it; 35811 shipped at 00:00:00, which no
 -- ranking counts). Dated from the load day.
 -- Ids owned here:
@@ -106,19 +106,19 @@ INSERT INTO `g_goods_editlog` (`RecID`, `GoodsID`, `OperatorID`, `OperatorTime`,
 INSERT INTO `g_purchase_log` (`RecID`, `OrderID`, `OperatorID`, `LogDetail`, `LogTime`) VALUES
   (35800, 35300, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
   (35801, 35301, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
-  (35802, 35802, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
+  (35802, 35299, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
   (35803, 35300, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
   (35804, 35301, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
-  (35805, 35802, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
+  (35805, 35299, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
   (35806, 35300, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
   (35807, 35301, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);
 
 INSERT INTO `g_purchase_arrivallog` (`RecID`, `AOrderID`, `OperatorID`, `LogDetail`, `LogTime`) VALUES
   (35800, 35300, 1, '今日：审核单据', CURDATE() + INTERVAL 9 HOUR),
   (35801, 35301, 2, '今日：修改单据', CURDATE() + INTERVAL 10 HOUR),
-  (35802, 35802, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
+  (35802, 35299, 1, '昨日：审核单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 9 HOUR),
   (35803, 35300, 2, '昨日：修改单据', CURDATE() - INTERVAL 1 DAY + INTERVAL 23 HOUR),
   (35804, 35301, 1, '本月一日：审核单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY + INTERVAL 1 HOUR),
-  (35805, 35802, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
+  (35805, 35299, 2, '上月最后一日：修改单据', CURDATE() - INTERVAL (DAYOFMONTH(CURDATE())-1) DAY - INTERVAL 1 HOUR),
   (35806, 35300, 1, '四十天前：审核单据', CURDATE() - INTERVAL 40 DAY + INTERVAL 9 HOUR),
   (35807, 35301, 2, '七十天前：修改单据', CURDATE() - INTERVAL 70 DAY + INTERVAL 9 HOUR);

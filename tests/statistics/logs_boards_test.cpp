@@ -309,7 +309,7 @@ TEST_F(LogsOnServer, ThePurchaseLogsDayTreeKeepsToItsDays) {
   });
 }
 
-// The demo's log lines name documents that exist, one aside (35802, deleted since):
+// The demo's log lines name documents that exist, one aside (35299, deleted since):
 // a double click opens the line's own document in its editor.
 TEST_F(LogsOnServer, ALogLineOpensTheDocumentItNames) {
   struct Case {
@@ -320,7 +320,7 @@ TEST_F(LogsOnServer, ALogLineOpensTheDocumentItNames) {
       {"PurchaseOrderLogMgrWindow", "PurchaseOrderWindow", "g_purchase_order WHERE OrderID"},
       {"PurchaseAOrderLogMgrWindow", "PurchaseAOrderWindow", "g_purchase_arrivalorder WHERE AOrderID"},
   };
-  static constexpr int kDemo[] = {35300, 35301, 35802};
+  static constexpr int kDemo[] = {35299, 35300, 35301};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     StandInWindows standIns;
@@ -334,7 +334,7 @@ TEST_F(LogsOnServer, ALogLineOpensTheDocumentItNames) {
       for (int page = 0; page < 20; ++page) {
         for (const element& tr : list.select_all(L"tr[rec_id]")) {
           const int id = tr.get_attribute_int(L"rec_id", 0);
-          if (id < 35300 || id > 35899 || std::find(docs.begin(), docs.end(), id) != docs.end()) continue;
+          if (id < 35299 || id > 35899 || std::find(docs.begin(), docs.end(), id) != docs.end()) continue;
           docs.push_back(id);
           if (Column(std::string("SELECT 1 FROM ") + c.table + "=" + std::to_string(id)).empty()) continue;
           ++existing;
