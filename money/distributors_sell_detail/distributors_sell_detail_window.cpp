@@ -19,6 +19,7 @@
 #include "orders/common/platform_order_list.h"
 #include "orders/common/trade_menu_bodies.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/crm_utils/crm_openers.h"

@@ -2,7 +2,7 @@
 // "MoneyCodlistSearchWindow" (货到付款结算查询), a tab: the cash-on-delivery
 // settlement bills, with their cancel.
 #include "app/registry/window_classes.h"
-#include "money/money_postage_search/settle_query_window.h"
+#include "money/common/settle_query_window.h"
 
 class CMoneyCodlistSearchWindow : public CSettleQueryWindow {
  public:

@@ -2,7 +2,7 @@
 // "MoneyPostageSearchWindow" (物流单结算查询), a tab: the freight settlement bills,
 // with the cancel and the undo of a settlement.
 #include "app/registry/window_classes.h"
-#include "money/money_postage_search/settle_query_window.h"
+#include "money/common/settle_query_window.h"
 
 class CMoneyPostageSearchWindow : public CSettleQueryWindow {
  public:

@@ -13,7 +13,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
-#include "money/money_postage_search/settle_query_window.h"
+#include "money/common/settle_query_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "services/money_utils/money_lists.h"

@@ -1,4 +1,4 @@
-#include "money/money_postage_search/settle_query_window.h"
+#include "money/common/settle_query_window.h"
 
 #include <cwchar>
 #include <exception>
