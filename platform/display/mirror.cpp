@@ -385,7 +385,8 @@ std::wstring OwnedStyleSet(const element& e) {
 }
 
 bool WindowedList(const dom::Node* n) {
-  if (n->tag != L"table") return false;
+  static const dom::Name kTable(L"table");
+  if (n->tag != kTable) return false;
   element e(const_cast<dom::Node*>(n));
   return e.children_count() > kWindowedRowsFrom && e.test(L"table.listview");
 }
@@ -393,8 +394,9 @@ bool WindowedList(const dom::Node* n) {
 // The view forwards presses and moves over draggable or sizable content as raw pointer
 // input: the engine's drag and its sizer's grip take it from there.
 // `named` is e.behaviors().
-bool PointerForwarded(const element& e, const std::vector<std::wstring>& named) {
-  if (const wchar_t* d = e.get_attribute(L"draggable")) return std::wstring_view(d) != L"false";
+// `undraggable`: e is known to have no `draggable` attribute.
+bool PointerForwarded(const element& e, const std::vector<std::wstring>& named, bool undraggable = false) {
+  if (const wchar_t* d = undraggable ? nullptr : e.get_attribute(L"draggable")) return std::wstring_view(d) != L"false";
   if (css::ComputedBox(e.node()).draggable) return true;
   return std::find(named.begin(), named.end(), L"sizer") != named.end();
 }
@@ -490,9 +492,10 @@ std::wstring_view TrimmedView(std::wstring_view s) {
 
 std::wstring WholeText(const dom::Node* n) {
   if (n->held_text) return std::wstring(TrimmedView(n->text));
+  static const dom::Name kBr(L"br");
   std::wstring t;
   // a list cell holds its text alone
-  if (!n->text_node && n->tag != L"br" &&
+  if (!n->text_node && n->tag != kBr &&
       std::all_of(n->kids().begin(), n->kids().end(), [](const dom::Node* k) { return k->text_node; })) {
     for (const dom::Node* k : n->kids()) t += k->text;
     return Trim(t);
@@ -502,7 +505,7 @@ std::wstring WholeText(const dom::Node* n) {
       t += k->text;
       return;
     }
-    if (k->tag == L"br") t += L'\n';
+    if (k->tag == kBr) t += L'\n';
     for (const dom::Node* c : k->kids()) walk(c);
   };
   walk(n);
@@ -578,6 +581,20 @@ struct BuildCache {
     int view, engine;
   };
   std::unordered_map<const dom::Node*, Ctls> ctls;
+  // Cells no rule can give a style set or a behavior, one of each attribute block: the
+  // cells of a list's column are clones of one template cell (see PlainCellOf).
+  struct PlainCell {
+    const dom::Node* n;
+    bool bare;  // its block names none of the attributes that make a cell more than text
+  };
+  std::vector<PlainCell> plainCells;
+  size_t plainAt = 0;  // where the last one was found: a row's cells come in column order
+  // the element asked last, and whether it is such a cell: an element asks for its own
+  // control several times in a row
+  const dom::Node* ctlsOf = nullptr;
+  Ctls lastCtls{0, 0};
+  const PlainCell* lastPlain = nullptr;  // a copy's: plainCells may grow
+  PlainCell lastPlainCopy{nullptr, false};
   // the last parent whose flow FlowShare read: a row's cells ask it one after another
   unsigned flowOf = 0;  // by uid
   std::wstring flow;
@@ -613,6 +630,46 @@ struct BuildScope {
   }
 };
 
+// A cell (td, th) is a control only by a style set or a behavior, and the engine asks
+// its style only where a rule could give it either by the cell's tag, attributes and
+// own style alone. Cells alike in those are alike in the answer: a cell that shares
+// its attribute block with a cell no such rule reaches, and has no style of its own
+// either, has neither (no control, no behaviors, no style set of its own). That spares
+// the rule look-ups for each of a long list's cells.
+bool CellLike(const dom::Node* n) {
+  static const dom::Name kTd(L"td"), kTh(L"th");
+  return !n->text_node && (n->tag == kTd || n->tag == kTh) && n->runtime_style().empty();
+}
+
+const BuildCache::PlainCell* PlainCellOf(const dom::Node* n) {
+  if (!CellLike(n) || !n->attrs.shared()) return nullptr;
+  auto& plain = g_build->plainCells;
+  for (size_t k = 0, size = plain.size(); k < size; ++k) {
+    const size_t i = (g_build->plainAt + k) % size;
+    if (plain[i].n->tag == n->tag && plain[i].n->attrs.shares_with(n->attrs)) {
+      g_build->plainAt = i + 1;
+      return &plain[i];
+    }
+  }
+  return nullptr;
+}
+
+// The attributes WriteAttributes asks a cell for by name.
+constexpr const wchar_t* kCellAttrsAsked[] = {L"style", L"title", L"class", L"panel", L"name", L"draggable"};
+
+// n, which the engine found no control, as the one of its attribute block.
+void NotePlainCell(const dom::Node* n) {
+  static const std::wstring kStyleSet = L"style-set", kBehavior = L"behavior";
+  constexpr size_t kMostKept = 4 * kMaxListColumns;
+  if (!CellLike(n) || !n->attrs.shared() || g_build->plainCells.size() >= kMostKept) return;
+  dom::Node* m = const_cast<dom::Node*>(n);
+  if (css::MayHaveProperty(m, kStyleSet, true) || css::MayHaveProperty(m, kBehavior, true)) return;
+  const element e(m);
+  const bool bare = std::none_of(std::begin(kCellAttrsAsked), std::end(kCellAttrsAsked),
+                                 [&](const wchar_t* name) { return e.has_attribute(name); });
+  g_build->plainCells.push_back({n, bare});
+}
+
 // Every option of a drop-down asks for its owner's control, and telling a list
 // drop-down looks through its whole popup: a build asks once per element.
 BuildCache::Ctls CtlsOf(const element& e) {
@@ -620,12 +677,35 @@ BuildCache::Ctls CtlsOf(const element& e) {
     const int engine = e.get_ctl_type();
     return {ViewCtlOf(e, engine), engine};
   }
-  auto [it, fresh] = g_build->ctls.try_emplace(e.node(), BuildCache::Ctls{0, 0});
-  if (fresh) {
-    const int engine = e.get_ctl_type();
-    it->second = {ViewCtlOf(e, engine), engine};
+  const dom::Node* n = e.node();
+  if (g_build->ctlsOf == n) return g_build->lastCtls;
+  BuildCache::Ctls c{CTL_NO, CTL_NO};
+  const BuildCache::PlainCell* plain = PlainCellOf(n);
+  if (!plain) {
+    auto [it, fresh] = g_build->ctls.try_emplace(n, BuildCache::Ctls{0, 0});
+    if (fresh) {
+      const int engine = e.get_ctl_type();
+      it->second = {ViewCtlOf(e, engine), engine};
+      if (engine == CTL_NO) {
+        NotePlainCell(n);
+        plain = PlainCellOf(n);
+      }
+    }
+    c = it->second;
   }
-  return it->second;
+  g_build->ctlsOf = n;
+  g_build->lastCtls = c;
+  if (plain) g_build->lastPlainCopy = *plain;
+  g_build->lastPlain = plain ? &g_build->lastPlainCopy : nullptr;
+  return c;
+}
+
+// Whether e is a cell no rule gives a style set or a behavior (see CellLike), and
+// whether its block names none of kCellAttrsAsked; null outside a build.
+const BuildCache::PlainCell* PlainCellFacts(const element& e) {
+  if (!g_build) return nullptr;
+  CtlsOf(e);
+  return g_build->lastPlain;
 }
 
 int ViewCtl(const element& e) {
@@ -779,7 +859,9 @@ ListColumns MeasureColumns(const element& table) {
       if (k->text_node) continue;
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
-      if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
+      // a held text is never empty, and asking a cell for its kids would make it a node
+      if ((!k->held_text && !k->kids().size()) || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan"))
+        continue;
       std::wstring text = WholeText(k);
       const bool inEdit = EditTextOf(k, &text);
       WidenFor(c.widths, at, text, fonts, checkable, checkRoom, names, longest, inEdit);
@@ -895,6 +977,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
               ctl == CTL_CURRENCY;
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
+  const BuildCache::PlainCell* plain = PlainCellFacts(e);
+  const bool bare = plain && plain->bare;
   using namespace std::literals;
   for (auto& [name, value] : n->attrs) {
     // compared as views: the length decides most of them at once
@@ -922,7 +1006,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     a.Key(nm).Str(value);
   }
   std::wstring style;
-  if (const wchar_t* s = e.get_attribute(L"style")) style = s;
+  if (const wchar_t* s = bare ? nullptr : e.get_attribute(L"style")) style = s;
   std::wstring rt = RuntimeStyle(n);
   if (!rt.empty()) style += (style.empty() ? L"" : L";") + rt;
   if (std::wstring share = FlowShare(e); !share.empty()) style += (style.empty() ? L"" : L";") + share;
@@ -942,7 +1026,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   unsigned st = n->state;
   for (auto& s : kStates)
     if (st & s.bit) a.Flag(s.attr);
-  std::wstring set = OwnedStyleSet(e);
+  std::wstring set = plain ? std::wstring() : OwnedStyleSet(e);
   if (!set.empty()) a.Put("data-set", set);
   if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
     a.Key("$c").Num(static_cast<unsigned long long>(c));
@@ -965,7 +1049,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     else if (ListDropdown(e, own)) a.Flag("data-qv-dd");
   }
   // the page's own caption bar holding only its title and icon
-  if (const wchar_t* cls = e.get_attribute(L"class"); cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
+  if (const wchar_t* cls = bare ? nullptr : e.get_attribute(L"class");
+      cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
     bool only = true;
     for (const dom::Node* k : n->kids()) {
       if (k->text_node) {
@@ -978,7 +1063,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     if (only) a.Flag("data-qv-caption");
   }
   // a list cell shows one line: a text wider than its column shows whole in a tooltip
-  if ((n->tag == kTd || n->tag == kTh) && !e.has_attribute(L"title")) {
+  if ((n->tag == kTd || n->tag == kTh) && (bare || !e.has_attribute(L"title"))) {
     unsigned col = 0;
     if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
       const ListColumns& cols = ColumnsOf(list);
@@ -993,22 +1078,22 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     }
   }
   // the engine's tab strips: tabs, the strip holding them and the panels they select
-  if (e.has_attribute(L"panel")) {
+  if (!bare && e.has_attribute(L"panel")) {
     if (TabsOwner(e)) a.Flag("data-qv-tab");
-  } else if (e.has_attribute(L"name") && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
+  } else if (!bare && e.has_attribute(L"name") && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
     if (element owner = TabsOwner(e)) {
       const std::wstring name = e.get_attribute(L"name", L"");
       if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a.Flag("data-qv-panel");
     }
   }
-  const std::vector<std::wstring> named = e.behaviors();
+  const std::vector<std::wstring> named = plain ? std::vector<std::wstring>() : e.behaviors();
   if (HasTabsBehavior(named)) a.Flag("data-qv-tabs");
   for (const dom::Node* k : n->element_kids())
     if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
       if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(named)) a.Flag("data-qv-strip");
       break;
     }
-  if (PointerForwarded(e, named)) a.Flag("data-qv-drag");
+  if (PointerForwarded(e, named, bare)) a.Flag("data-qv-drag");
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
   const bool caption = EngineCtl(e) == CTL_CAPTION;
@@ -1103,6 +1188,10 @@ bool IsCell(const dom::Node* n) {
 bool SameColumn(const dom::Node* a, const dom::Node* b) {
   bool any = false;
   const element ea(const_cast<dom::Node*>(a)), eb(const_cast<dom::Node*>(b));
+  // clones of one template cell hold one block of attributes
+  if (a->attrs.shares_with(b->attrs))
+    return std::any_of(std::begin(kColumnAttrs), std::end(kColumnAttrs),
+                       [&](const wchar_t* name) { return ea.has_attribute(name); });
   for (const wchar_t* name : kColumnAttrs) {
     const wchar_t* x = ea.get_attribute(name);
     const wchar_t* y = eb.get_attribute(name);
