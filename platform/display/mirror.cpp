@@ -190,7 +190,10 @@ class JsObject : JsList {
 };
 
 bool StartsWithNoCase(std::wstring_view s, std::wstring_view prefix) {
-  return s.size() >= prefix.size() && dom::EqualsNoCase(s.substr(0, prefix.size()), prefix);
+  // every attribute of every element is asked: the first letter settles most
+  const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
+  return s.size() >= prefix.size() && (prefix.empty() || fold(s[0]) == fold(prefix[0])) &&
+         dom::EqualsNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 // Only the program's own schemes load in the view; anything else would reach out of it.
@@ -422,6 +425,7 @@ std::wstring FlowShare(const element& e) {
   if (!p) return {};
   std::wstring read;
   const std::wstring& flow = FlowOf(p, read);
+  if (flow.empty()) return {};
   const bool row = flow == L"horizontal" || flow == L"h-flow" || flow == L"horizontal-flow";
   const bool column = flow == L"vertical" || flow == L"v-flow" || flow == L"vertical-flow";
   if (!row && !column) return {};
@@ -576,7 +580,10 @@ element HeaderRowOf(const element& table) {
 // per cell).
 struct BuildCache {
   std::map<const dom::Node*, ListColumns> columns;
+  std::pair<const dom::Node*, const ListColumns*> lastColumns{nullptr, nullptr};
   std::map<const dom::Node*, bool> listTables;
+  const dom::Node* lastTable = nullptr;  // the table asked last, and its answer
+  bool lastTableIsList = false;
   struct Ctls {
     int view, engine;
   };
@@ -717,14 +724,16 @@ int EngineCtl(const element& e) {
 }
 
 bool IsListTable(const dom::Node* n) {
-  if (n->text_node || n->tag != std::wstring_view(L"table")) return false;
-  if (g_build) {
-    auto it = g_build->listTables.find(n);
-    if (it != g_build->listTables.end()) return it->second;
-  }
-  const bool list = element(const_cast<dom::Node*>(n)).test(L"table.listview");
-  if (g_build) g_build->listTables[n] = list;
-  return list;
+  static const dom::Name kTable(L"table");
+  if (n->text_node || n->tag != kTable) return false;
+  // a list's cells ask for their list one after another
+  if (g_build && g_build->lastTable == n) return g_build->lastTableIsList;
+  if (!g_build) return element(const_cast<dom::Node*>(n)).test(L"table.listview");
+  auto [it, fresh] = g_build->listTables.try_emplace(n, false);
+  if (fresh) it->second = element(const_cast<dom::Node*>(n)).test(L"table.listview");
+  g_build->lastTable = n;
+  g_build->lastTableIsList = it->second;
+  return it->second;
 }
 
 // A names column (goods, class, brand, shop, customer: its field ends in "Name", or is
@@ -783,7 +792,7 @@ void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, cons
 
 // A cell with no text of its own that holds an edit: the edit's text in `text`.
 bool EditTextOf(const dom::Node* cell, std::wstring* text) {
-  if (!Trim(*text).empty()) return false;
+  if (!TrimmedView(*text).empty()) return false;
   for (const dom::Node* f : cell->element_kids())
     if (!f->text_node && IsNativeTextControl(element(const_cast<dom::Node*>(f)))) {
       *text = ctl::EditText(element(const_cast<dom::Node*>(f)));
@@ -792,22 +801,41 @@ bool EditTextOf(const dom::Node* cell, std::wstring* text) {
   return false;
 }
 
+// The cells waiting rows are made like, by column, and whether each spans columns: the
+// rows of one fill name the same template cells.
+struct LikeCells {
+  std::vector<const dom::Node*> cells;
+  std::vector<bool> spans;
+  bool Spans(unsigned at, const element& like) {
+    if (at >= cells.size()) cells.resize(at + 1, nullptr), spans.resize(at + 1, false);
+    if (cells[at] != like.node()) {
+      cells[at] = like.node();
+      spans[at] = like.has_attribute(L"colspan");
+    }
+    return spans[at];
+  }
+};
+
 // A row whose cells still wait as data widens the columns by the texts its maker tells,
 // as the loop below would once the cells were made; false where the maker cannot tell.
 bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool checkable, int checkRoom,
-                       const std::vector<bool>& names, std::vector<int>& widths, std::vector<int>& longest) {
+                       const std::vector<bool>& names, std::vector<int>& widths, std::vector<int>& longest,
+                       LikeCells& likes) {
   const dom::kid_maker* m = r->pending();
   if (!m) return false;
   element like;
   bool written = false;
-  std::wstring text;
+  std::wstring text, t;
   for (unsigned at = 0; at < widths.size(); ++at) {
     if (!m->peek_kid(at, like, written, text)) {
       if (at == 0) return false;
       break;  // no more cells
     }
-    if (like.has_attribute(L"colspan")) continue;
-    std::wstring t = written ? Trim(text) : WholeText(like.node());
+    if (likes.Spans(at, like)) continue;
+    if (written)
+      t.assign(TrimmedView(text));
+    else
+      t = WholeText(like.node());
     const bool inEdit = !written && EditTextOf(like.node(), &t);
     WidenFor(widths, at, t, fonts, checkable, checkRoom, names, longest, inEdit);
   }
@@ -850,10 +878,13 @@ ListColumns MeasureColumns(const element& table) {
   std::vector<int> longest(c.widths.size(), 0);
   const int end = ColumnRowsEnd(table), fixed = end - kMeasuredRows;
   int row = 0;
+  static const dom::Name kTr(L"tr");
+  std::wstring text;
+  LikeCells likes;
   for (const dom::Node* r : table.node()->kids()) {
-    if (r->text_node || r->tag != L"tr" || row++ < fixed) continue;
+    if (r->text_node || r->tag != kTr || row++ < fixed) continue;
     if (row > end) break;
-    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, names, c.widths, longest)) continue;
+    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, names, c.widths, longest, likes)) continue;
     unsigned col = 0;
     for (const dom::Node* k : r->kids()) {
       if (k->text_node) continue;
@@ -862,7 +893,11 @@ ListColumns MeasureColumns(const element& table) {
       // a held text is never empty, and asking a cell for its kids would make it a node
       if ((!k->held_text && !k->kids().size()) || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan"))
         continue;
-      std::wstring text = WholeText(k);
+      // a list cell's text is mostly held: read in place
+      if (k->held_text)
+        text.assign(TrimmedView(k->text));
+      else
+        text = WholeText(k);
       const bool inEdit = EditTextOf(k, &text);
       WidenFor(c.widths, at, text, fonts, checkable, checkRoom, names, longest, inEdit);
     }
@@ -902,9 +937,12 @@ ListColumns MeasureColumns(const element& table) {
 const ListColumns& ColumnsOf(const element& table) {
   static ListColumns last;  // outside a build: measured each time
   if (g_build) {
+    // a list's cells ask one after another
+    if (g_build->lastColumns.first == table.node()) return *g_build->lastColumns.second;
     auto it = g_build->columns.find(table.node());
-    if (it != g_build->columns.end()) return it->second;
-    return g_build->columns[table.node()] = MeasureColumns(table);
+    if (it == g_build->columns.end()) it = g_build->columns.emplace(table.node(), MeasureColumns(table)).first;
+    g_build->lastColumns = {table.node(), &it->second};
+    return it->second;
   }
   last = MeasureColumns(table);
   return last;
@@ -966,6 +1004,7 @@ enum AttrExtras : unsigned {
 
 // The attributes a list's cell takes from its column.
 constexpr const wchar_t* kColumnAttrs[] = {L"field", L"data_type", L"transform"};
+constexpr std::wstring_view kColumnAttrNames[] = {kColumnAttrs[0], kColumnAttrs[1], kColumnAttrs[2]};
 
 void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
   JsObject a(o);
@@ -988,7 +1027,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || nm == L"data-uid"sv ||
         nm == L"data-set"sv || nm == L"style"sv)
       continue;
-    if ((extras & kAttrColumnAbove) && (nm == kColumnAttrs[0] || nm == kColumnAttrs[1] || nm == kColumnAttrs[2]))
+    if ((extras & kAttrColumnAbove) && std::any_of(std::begin(kColumnAttrNames), std::end(kColumnAttrNames),
+                                                   [nm](std::wstring_view c) { return nm == c; }))
       continue;
     if (text && (nm == L"type"sv || nm == L"value"sv)) continue;
     if (ctl == CTL_SELECT_SINGLE && nm == L"size"sv) continue;
