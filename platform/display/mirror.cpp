@@ -488,9 +488,12 @@ int PxLength(const std::wstring& v, int fontPx) {
 
 // s without the blanks at either end, as Trim gives it
 std::wstring_view TrimmedView(std::wstring_view s) {
+  // a list's every text is asked: a printable ASCII letter is no blank, without the
+  // locale's call
+  const auto blank = [](wchar_t c) { return !(c > L' ' && c < 0x7F) && std::iswspace(c); };
   size_t a = 0, b = s.size();
-  while (a < b && std::iswspace(s[a])) ++a;
-  while (b > a && std::iswspace(s[b - 1])) --b;
+  while (a < b && blank(s[a])) ++a;
+  while (b > a && blank(s[b - 1])) --b;
   return s.substr(a, b - a);
 }
 
@@ -2185,6 +2188,11 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
     element root = doc.root(), body = BodyOf(doc);
     bool page = false;
     std::set<const dom::Node*> headings;  // lists whose heading row changed
+    // a bind changes every row of its list: the list's heading and measured rows, once
+    static const dom::Name kTr(L"tr");
+    const dom::Node* rowsList = nullptr;
+    const dom::Node* rowsHeader = nullptr;
+    unsigned rowsEnd = 0;
     for (auto& [uid, kinds] : ch.changed) {
       const dom::Node* n = impl->nodes.find(uid);
       if (!n) continue;
@@ -2203,13 +2211,17 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
       if (!e.is_connected()) continue;
       // a heading that changed may change its column's width, which the list carries
       for (const dom::Node* r = n; r && r->parent; r = r->parent)
-        if (r->tag == L"tr" && IsListTable(r->parent)) {
+        if (r->tag == kTr && IsListTable(r->parent)) {
           // and so may the texts of a row its widths are read from, an edit's among them
           // (an amount worked out from a typed count)
-          const element list(const_cast<dom::Node*>(r->parent));
-          const bool measured =
-              element(const_cast<dom::Node*>(r)).index() < static_cast<unsigned>(ColumnRowsEnd(list));
-          if (HeaderRowOf(list).node() == r || (measured && (kinds & journal::TREE)) ||
+          if (rowsList != r->parent) {
+            const element list(const_cast<dom::Node*>(r->parent));
+            rowsList = r->parent;
+            rowsHeader = HeaderRowOf(list).node();
+            rowsEnd = static_cast<unsigned>(ColumnRowsEnd(list));
+          }
+          const bool measured = element(const_cast<dom::Node*>(r)).index() < rowsEnd;
+          if (rowsHeader == r || (measured && (kinds & journal::TREE)) ||
               (measured && n != r && IsNativeTextControl(e)))
             headings.insert(r->parent);
           break;
