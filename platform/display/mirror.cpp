@@ -190,7 +190,10 @@ class JsObject : JsList {
 };
 
 bool StartsWithNoCase(std::wstring_view s, std::wstring_view prefix) {
-  return s.size() >= prefix.size() && dom::EqualsNoCase(s.substr(0, prefix.size()), prefix);
+  // every attribute of every element is asked: the first letter settles most
+  const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
+  return s.size() >= prefix.size() && (prefix.empty() || fold(s[0]) == fold(prefix[0])) &&
+         dom::EqualsNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 // Only the program's own schemes load in the view; anything else would reach out of it.
@@ -385,7 +388,8 @@ std::wstring OwnedStyleSet(const element& e) {
 }
 
 bool WindowedList(const dom::Node* n) {
-  if (n->tag != L"table") return false;
+  static const dom::Name kTable(L"table");
+  if (n->tag != kTable) return false;
   element e(const_cast<dom::Node*>(n));
   return e.children_count() > kWindowedRowsFrom && e.test(L"table.listview");
 }
@@ -393,8 +397,9 @@ bool WindowedList(const dom::Node* n) {
 // The view forwards presses and moves over draggable or sizable content as raw pointer
 // input: the engine's drag and its sizer's grip take it from there.
 // `named` is e.behaviors().
-bool PointerForwarded(const element& e, const std::vector<std::wstring>& named) {
-  if (const wchar_t* d = e.get_attribute(L"draggable")) return std::wstring_view(d) != L"false";
+// `undraggable`: e is known to have no `draggable` attribute.
+bool PointerForwarded(const element& e, const std::vector<std::wstring>& named, bool undraggable = false) {
+  if (const wchar_t* d = undraggable ? nullptr : e.get_attribute(L"draggable")) return std::wstring_view(d) != L"false";
   if (css::ComputedBox(e.node()).draggable) return true;
   return std::find(named.begin(), named.end(), L"sizer") != named.end();
 }
@@ -420,6 +425,7 @@ std::wstring FlowShare(const element& e) {
   if (!p) return {};
   std::wstring read;
   const std::wstring& flow = FlowOf(p, read);
+  if (flow.empty()) return {};
   const bool row = flow == L"horizontal" || flow == L"h-flow" || flow == L"horizontal-flow";
   const bool column = flow == L"vertical" || flow == L"v-flow" || flow == L"vertical-flow";
   if (!row && !column) return {};
@@ -482,17 +488,21 @@ int PxLength(const std::wstring& v, int fontPx) {
 
 // s without the blanks at either end, as Trim gives it
 std::wstring_view TrimmedView(std::wstring_view s) {
+  // a list's every text is asked: a printable ASCII letter is no blank, without the
+  // locale's call
+  const auto blank = [](wchar_t c) { return !(c > L' ' && c < 0x7F) && std::iswspace(c); };
   size_t a = 0, b = s.size();
-  while (a < b && std::iswspace(s[a])) ++a;
-  while (b > a && std::iswspace(s[b - 1])) --b;
+  while (a < b && blank(s[a])) ++a;
+  while (b > a && blank(s[b - 1])) --b;
   return s.substr(a, b - a);
 }
 
 std::wstring WholeText(const dom::Node* n) {
   if (n->held_text) return std::wstring(TrimmedView(n->text));
+  static const dom::Name kBr(L"br");
   std::wstring t;
   // a list cell holds its text alone
-  if (!n->text_node && n->tag != L"br" &&
+  if (!n->text_node && n->tag != kBr &&
       std::all_of(n->kids().begin(), n->kids().end(), [](const dom::Node* k) { return k->text_node; })) {
     for (const dom::Node* k : n->kids()) t += k->text;
     return Trim(t);
@@ -502,7 +512,7 @@ std::wstring WholeText(const dom::Node* n) {
       t += k->text;
       return;
     }
-    if (k->tag == L"br") t += L'\n';
+    if (k->tag == kBr) t += L'\n';
     for (const dom::Node* c : k->kids()) walk(c);
   };
   walk(n);
@@ -573,11 +583,28 @@ element HeaderRowOf(const element& table) {
 // per cell).
 struct BuildCache {
   std::map<const dom::Node*, ListColumns> columns;
+  std::pair<const dom::Node*, const ListColumns*> lastColumns{nullptr, nullptr};
   std::map<const dom::Node*, bool> listTables;
+  const dom::Node* lastTable = nullptr;  // the table asked last, and its answer
+  bool lastTableIsList = false;
   struct Ctls {
     int view, engine;
   };
   std::unordered_map<const dom::Node*, Ctls> ctls;
+  // Cells no rule can give a style set or a behavior, one of each attribute block: the
+  // cells of a list's column are clones of one template cell (see PlainCellOf).
+  struct PlainCell {
+    const dom::Node* n;
+    bool bare;  // its block names none of the attributes that make a cell more than text
+  };
+  std::vector<PlainCell> plainCells;
+  size_t plainAt = 0;  // where the last one was found: a row's cells come in column order
+  // the element asked last, and whether it is such a cell: an element asks for its own
+  // control several times in a row
+  const dom::Node* ctlsOf = nullptr;
+  Ctls lastCtls{0, 0};
+  const PlainCell* lastPlain = nullptr;  // a copy's: plainCells may grow
+  PlainCell lastPlainCopy{nullptr, false};
   // the last parent whose flow FlowShare read: a row's cells ask it one after another
   unsigned flowOf = 0;  // by uid
   std::wstring flow;
@@ -613,6 +640,46 @@ struct BuildScope {
   }
 };
 
+// A cell (td, th) is a control only by a style set or a behavior, and the engine asks
+// its style only where a rule could give it either by the cell's tag, attributes and
+// own style alone. Cells alike in those are alike in the answer: a cell that shares
+// its attribute block with a cell no such rule reaches, and has no style of its own
+// either, has neither (no control, no behaviors, no style set of its own). That spares
+// the rule look-ups for each of a long list's cells.
+bool CellLike(const dom::Node* n) {
+  static const dom::Name kTd(L"td"), kTh(L"th");
+  return !n->text_node && (n->tag == kTd || n->tag == kTh) && n->runtime_style().empty();
+}
+
+const BuildCache::PlainCell* PlainCellOf(const dom::Node* n) {
+  if (!CellLike(n) || !n->attrs.shared()) return nullptr;
+  auto& plain = g_build->plainCells;
+  for (size_t k = 0, size = plain.size(); k < size; ++k) {
+    const size_t i = (g_build->plainAt + k) % size;
+    if (plain[i].n->tag == n->tag && plain[i].n->attrs.shares_with(n->attrs)) {
+      g_build->plainAt = i + 1;
+      return &plain[i];
+    }
+  }
+  return nullptr;
+}
+
+// The attributes WriteAttributes asks a cell for by name.
+constexpr const wchar_t* kCellAttrsAsked[] = {L"style", L"title", L"class", L"panel", L"name", L"draggable"};
+
+// n, which the engine found no control, as the one of its attribute block.
+void NotePlainCell(const dom::Node* n) {
+  static const std::wstring kStyleSet = L"style-set", kBehavior = L"behavior";
+  constexpr size_t kMostKept = 4 * kMaxListColumns;
+  if (!CellLike(n) || !n->attrs.shared() || g_build->plainCells.size() >= kMostKept) return;
+  dom::Node* m = const_cast<dom::Node*>(n);
+  if (css::MayHaveProperty(m, kStyleSet, true) || css::MayHaveProperty(m, kBehavior, true)) return;
+  const element e(m);
+  const bool bare = std::none_of(std::begin(kCellAttrsAsked), std::end(kCellAttrsAsked),
+                                 [&](const wchar_t* name) { return e.has_attribute(name); });
+  g_build->plainCells.push_back({n, bare});
+}
+
 // Every option of a drop-down asks for its owner's control, and telling a list
 // drop-down looks through its whole popup: a build asks once per element.
 BuildCache::Ctls CtlsOf(const element& e) {
@@ -620,12 +687,35 @@ BuildCache::Ctls CtlsOf(const element& e) {
     const int engine = e.get_ctl_type();
     return {ViewCtlOf(e, engine), engine};
   }
-  auto [it, fresh] = g_build->ctls.try_emplace(e.node(), BuildCache::Ctls{0, 0});
-  if (fresh) {
-    const int engine = e.get_ctl_type();
-    it->second = {ViewCtlOf(e, engine), engine};
+  const dom::Node* n = e.node();
+  if (g_build->ctlsOf == n) return g_build->lastCtls;
+  BuildCache::Ctls c{CTL_NO, CTL_NO};
+  const BuildCache::PlainCell* plain = PlainCellOf(n);
+  if (!plain) {
+    auto [it, fresh] = g_build->ctls.try_emplace(n, BuildCache::Ctls{0, 0});
+    if (fresh) {
+      const int engine = e.get_ctl_type();
+      it->second = {ViewCtlOf(e, engine), engine};
+      if (engine == CTL_NO) {
+        NotePlainCell(n);
+        plain = PlainCellOf(n);
+      }
+    }
+    c = it->second;
   }
-  return it->second;
+  g_build->ctlsOf = n;
+  g_build->lastCtls = c;
+  if (plain) g_build->lastPlainCopy = *plain;
+  g_build->lastPlain = plain ? &g_build->lastPlainCopy : nullptr;
+  return c;
+}
+
+// Whether e is a cell no rule gives a style set or a behavior (see CellLike), and
+// whether its block names none of kCellAttrsAsked; null outside a build.
+const BuildCache::PlainCell* PlainCellFacts(const element& e) {
+  if (!g_build) return nullptr;
+  CtlsOf(e);
+  return g_build->lastPlain;
 }
 
 int ViewCtl(const element& e) {
@@ -637,14 +727,16 @@ int EngineCtl(const element& e) {
 }
 
 bool IsListTable(const dom::Node* n) {
-  if (n->text_node || n->tag != std::wstring_view(L"table")) return false;
-  if (g_build) {
-    auto it = g_build->listTables.find(n);
-    if (it != g_build->listTables.end()) return it->second;
-  }
-  const bool list = element(const_cast<dom::Node*>(n)).test(L"table.listview");
-  if (g_build) g_build->listTables[n] = list;
-  return list;
+  static const dom::Name kTable(L"table");
+  if (n->text_node || n->tag != kTable) return false;
+  // a list's cells ask for their list one after another
+  if (g_build && g_build->lastTable == n) return g_build->lastTableIsList;
+  if (!g_build) return element(const_cast<dom::Node*>(n)).test(L"table.listview");
+  auto [it, fresh] = g_build->listTables.try_emplace(n, false);
+  if (fresh) it->second = element(const_cast<dom::Node*>(n)).test(L"table.listview");
+  g_build->lastTable = n;
+  g_build->lastTableIsList = it->second;
+  return it->second;
 }
 
 // A names column (goods, class, brand, shop, customer: its field ends in "Name", or is
@@ -703,7 +795,7 @@ void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, cons
 
 // A cell with no text of its own that holds an edit: the edit's text in `text`.
 bool EditTextOf(const dom::Node* cell, std::wstring* text) {
-  if (!Trim(*text).empty()) return false;
+  if (!TrimmedView(*text).empty()) return false;
   for (const dom::Node* f : cell->element_kids())
     if (!f->text_node && IsNativeTextControl(element(const_cast<dom::Node*>(f)))) {
       *text = ctl::EditText(element(const_cast<dom::Node*>(f)));
@@ -712,22 +804,41 @@ bool EditTextOf(const dom::Node* cell, std::wstring* text) {
   return false;
 }
 
+// The cells waiting rows are made like, by column, and whether each spans columns: the
+// rows of one fill name the same template cells.
+struct LikeCells {
+  std::vector<const dom::Node*> cells;
+  std::vector<bool> spans;
+  bool Spans(unsigned at, const element& like) {
+    if (at >= cells.size()) cells.resize(at + 1, nullptr), spans.resize(at + 1, false);
+    if (cells[at] != like.node()) {
+      cells[at] = like.node();
+      spans[at] = like.has_attribute(L"colspan");
+    }
+    return spans[at];
+  }
+};
+
 // A row whose cells still wait as data widens the columns by the texts its maker tells,
 // as the loop below would once the cells were made; false where the maker cannot tell.
 bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool checkable, int checkRoom,
-                       const std::vector<bool>& names, std::vector<int>& widths, std::vector<int>& longest) {
+                       const std::vector<bool>& names, std::vector<int>& widths, std::vector<int>& longest,
+                       LikeCells& likes) {
   const dom::kid_maker* m = r->pending();
   if (!m) return false;
   element like;
   bool written = false;
-  std::wstring text;
+  std::wstring text, t;
   for (unsigned at = 0; at < widths.size(); ++at) {
     if (!m->peek_kid(at, like, written, text)) {
       if (at == 0) return false;
       break;  // no more cells
     }
-    if (like.has_attribute(L"colspan")) continue;
-    std::wstring t = written ? Trim(text) : WholeText(like.node());
+    if (likes.Spans(at, like)) continue;
+    if (written)
+      t.assign(TrimmedView(text));
+    else
+      t = WholeText(like.node());
     const bool inEdit = !written && EditTextOf(like.node(), &t);
     WidenFor(widths, at, t, fonts, checkable, checkRoom, names, longest, inEdit);
   }
@@ -770,17 +881,26 @@ ListColumns MeasureColumns(const element& table) {
   std::vector<int> longest(c.widths.size(), 0);
   const int end = ColumnRowsEnd(table), fixed = end - kMeasuredRows;
   int row = 0;
+  static const dom::Name kTr(L"tr");
+  std::wstring text;
+  LikeCells likes;
   for (const dom::Node* r : table.node()->kids()) {
-    if (r->text_node || r->tag != L"tr" || row++ < fixed) continue;
+    if (r->text_node || r->tag != kTr || row++ < fixed) continue;
     if (row > end) break;
-    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, names, c.widths, longest)) continue;
+    if (MeasureWaitingRow(r, fonts, checkable, checkRoom, names, c.widths, longest, likes)) continue;
     unsigned col = 0;
     for (const dom::Node* k : r->kids()) {
       if (k->text_node) continue;
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
-      if (!k->kids().size() || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan")) continue;
-      std::wstring text = WholeText(k);
+      // a held text is never empty, and asking a cell for its kids would make it a node
+      if ((!k->held_text && !k->kids().size()) || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan"))
+        continue;
+      // a list cell's text is mostly held: read in place
+      if (k->held_text)
+        text.assign(TrimmedView(k->text));
+      else
+        text = WholeText(k);
       const bool inEdit = EditTextOf(k, &text);
       WidenFor(c.widths, at, text, fonts, checkable, checkRoom, names, longest, inEdit);
     }
@@ -820,9 +940,12 @@ ListColumns MeasureColumns(const element& table) {
 const ListColumns& ColumnsOf(const element& table) {
   static ListColumns last;  // outside a build: measured each time
   if (g_build) {
+    // a list's cells ask one after another
+    if (g_build->lastColumns.first == table.node()) return *g_build->lastColumns.second;
     auto it = g_build->columns.find(table.node());
-    if (it != g_build->columns.end()) return it->second;
-    return g_build->columns[table.node()] = MeasureColumns(table);
+    if (it == g_build->columns.end()) it = g_build->columns.emplace(table.node(), MeasureColumns(table)).first;
+    g_build->lastColumns = {table.node(), &it->second};
+    return it->second;
   }
   last = MeasureColumns(table);
   return last;
@@ -884,6 +1007,7 @@ enum AttrExtras : unsigned {
 
 // The attributes a list's cell takes from its column.
 constexpr const wchar_t* kColumnAttrs[] = {L"field", L"data_type", L"transform"};
+constexpr std::wstring_view kColumnAttrNames[] = {kColumnAttrs[0], kColumnAttrs[1], kColumnAttrs[2]};
 
 void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
   JsObject a(o);
@@ -895,6 +1019,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
               ctl == CTL_CURRENCY;
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
+  const BuildCache::PlainCell* plain = PlainCellFacts(e);
+  const bool bare = plain && plain->bare;
   using namespace std::literals;
   for (auto& [name, value] : n->attrs) {
     // compared as views: the length decides most of them at once
@@ -904,7 +1030,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || nm == L"data-uid"sv ||
         nm == L"data-set"sv || nm == L"style"sv)
       continue;
-    if ((extras & kAttrColumnAbove) && (nm == kColumnAttrs[0] || nm == kColumnAttrs[1] || nm == kColumnAttrs[2]))
+    if ((extras & kAttrColumnAbove) && std::any_of(std::begin(kColumnAttrNames), std::end(kColumnAttrNames),
+                                                   [nm](std::wstring_view c) { return nm == c; }))
       continue;
     if (text && (nm == L"type"sv || nm == L"value"sv)) continue;
     if (ctl == CTL_SELECT_SINGLE && nm == L"size"sv) continue;
@@ -922,7 +1049,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     a.Key(nm).Str(value);
   }
   std::wstring style;
-  if (const wchar_t* s = e.get_attribute(L"style")) style = s;
+  if (const wchar_t* s = bare ? nullptr : e.get_attribute(L"style")) style = s;
   std::wstring rt = RuntimeStyle(n);
   if (!rt.empty()) style += (style.empty() ? L"" : L";") + rt;
   if (std::wstring share = FlowShare(e); !share.empty()) style += (style.empty() ? L"" : L";") + share;
@@ -942,7 +1069,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   unsigned st = n->state;
   for (auto& s : kStates)
     if (st & s.bit) a.Flag(s.attr);
-  std::wstring set = OwnedStyleSet(e);
+  std::wstring set = plain ? std::wstring() : OwnedStyleSet(e);
   if (!set.empty()) a.Put("data-set", set);
   if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
     a.Key("$c").Num(static_cast<unsigned long long>(c));
@@ -965,7 +1092,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     else if (ListDropdown(e, own)) a.Flag("data-qv-dd");
   }
   // the page's own caption bar holding only its title and icon
-  if (const wchar_t* cls = e.get_attribute(L"class"); cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
+  if (const wchar_t* cls = bare ? nullptr : e.get_attribute(L"class");
+      cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
     bool only = true;
     for (const dom::Node* k : n->kids()) {
       if (k->text_node) {
@@ -978,7 +1106,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     if (only) a.Flag("data-qv-caption");
   }
   // a list cell shows one line: a text wider than its column shows whole in a tooltip
-  if ((n->tag == kTd || n->tag == kTh) && !e.has_attribute(L"title")) {
+  if ((n->tag == kTd || n->tag == kTh) && (bare || !e.has_attribute(L"title"))) {
     unsigned col = 0;
     if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
       const ListColumns& cols = ColumnsOf(list);
@@ -993,22 +1121,22 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     }
   }
   // the engine's tab strips: tabs, the strip holding them and the panels they select
-  if (e.has_attribute(L"panel")) {
+  if (!bare && e.has_attribute(L"panel")) {
     if (TabsOwner(e)) a.Flag("data-qv-tab");
-  } else if (e.has_attribute(L"name") && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
+  } else if (!bare && e.has_attribute(L"name") && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
     if (element owner = TabsOwner(e)) {
       const std::wstring name = e.get_attribute(L"name", L"");
       if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a.Flag("data-qv-panel");
     }
   }
-  const std::vector<std::wstring> named = e.behaviors();
+  const std::vector<std::wstring> named = plain ? std::vector<std::wstring>() : e.behaviors();
   if (HasTabsBehavior(named)) a.Flag("data-qv-tabs");
   for (const dom::Node* k : n->element_kids())
     if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
       if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(named)) a.Flag("data-qv-strip");
       break;
     }
-  if (PointerForwarded(e, named)) a.Flag("data-qv-drag");
+  if (PointerForwarded(e, named, bare)) a.Flag("data-qv-drag");
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
   const bool caption = EngineCtl(e) == CTL_CAPTION;
@@ -1103,6 +1231,10 @@ bool IsCell(const dom::Node* n) {
 bool SameColumn(const dom::Node* a, const dom::Node* b) {
   bool any = false;
   const element ea(const_cast<dom::Node*>(a)), eb(const_cast<dom::Node*>(b));
+  // clones of one template cell hold one block of attributes
+  if (a->attrs.shares_with(b->attrs))
+    return std::any_of(std::begin(kColumnAttrs), std::end(kColumnAttrs),
+                       [&](const wchar_t* name) { return ea.has_attribute(name); });
   for (const wchar_t* name : kColumnAttrs) {
     const wchar_t* x = ea.get_attribute(name);
     const wchar_t* y = eb.get_attribute(name);
@@ -2056,6 +2188,11 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
     element root = doc.root(), body = BodyOf(doc);
     bool page = false;
     std::set<const dom::Node*> headings;  // lists whose heading row changed
+    // a bind changes every row of its list: the list's heading and measured rows, once
+    static const dom::Name kTr(L"tr");
+    const dom::Node* rowsList = nullptr;
+    const dom::Node* rowsHeader = nullptr;
+    unsigned rowsEnd = 0;
     for (auto& [uid, kinds] : ch.changed) {
       const dom::Node* n = impl->nodes.find(uid);
       if (!n) continue;
@@ -2074,13 +2211,17 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
       if (!e.is_connected()) continue;
       // a heading that changed may change its column's width, which the list carries
       for (const dom::Node* r = n; r && r->parent; r = r->parent)
-        if (r->tag == L"tr" && IsListTable(r->parent)) {
+        if (r->tag == kTr && IsListTable(r->parent)) {
           // and so may the texts of a row its widths are read from, an edit's among them
           // (an amount worked out from a typed count)
-          const element list(const_cast<dom::Node*>(r->parent));
-          const bool measured =
-              element(const_cast<dom::Node*>(r)).index() < static_cast<unsigned>(ColumnRowsEnd(list));
-          if (HeaderRowOf(list).node() == r || (measured && (kinds & journal::TREE)) ||
+          if (rowsList != r->parent) {
+            const element list(const_cast<dom::Node*>(r->parent));
+            rowsList = r->parent;
+            rowsHeader = HeaderRowOf(list).node();
+            rowsEnd = static_cast<unsigned>(ColumnRowsEnd(list));
+          }
+          const bool measured = element(const_cast<dom::Node*>(r)).index() < rowsEnd;
+          if (rowsHeader == r || (measured && (kinds & journal::TREE)) ||
               (measured && n != r && IsNativeTextControl(e)))
             headings.insert(r->parent);
           break;

@@ -14,6 +14,7 @@
 #include "platform/display/mirror.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/events.h"
+#include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/journal.h"
 #include "platform/htmlayout/value.h"
 #include "support/test_paths.h"
@@ -303,6 +304,66 @@ TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
     if (o["op"] == "attrs" && o["uid"] == p.Q(L"#list").uid())
       listSent = Decls(o["attrs"])["--qv-c1"] == "300px";
   EXPECT_TRUE(listSent);
+}
+
+// A list's rows are clones of one template row, and their cells share the template
+// cells' attributes: the view is told of each cell what it is told of that cell alone,
+// also where a row or a cell was made different after its clone (a rule reaching one
+// row, an attribute or a style set by code). Measuring the columns leaves the cells'
+// texts held as the fill wrote them.
+TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
+  Page p;
+  p.Load(R"(<html><head><style>tr.pick > td.flag { behavior: checkbox; }</style></head><body>
+<table class="listview" id="list"><tr class="header"><th>编号</th><th>标记</th><th>名称</th></tr>
+<tr id="tpl" hidden><td field="No"></td><td class="flag" field="Flag"></td><td field="GoodsName"></td></tr>
+</table></body></html>)");
+  element list = p.Q(L"#list"), tpl = p.Q(L"#tpl");
+  std::vector<element> rows;
+  for (int i = 0; i < 6; ++i) {
+    element tr = tpl.clone();
+    tr.remove_attribute(L"id");
+    tr.remove_attribute(L"hidden");
+    list.append(tr);
+    tr.child(0).set_text(L"QV" + std::to_wstring(1000 + i));
+    tr.child(2).set_text(L"G" + std::to_wstring(i));
+    rows.push_back(tr);
+  }
+  ASSERT_TRUE(rows[0].child(2).node()->attrs.shares_with(rows[5].child(2).node()->attrs))
+      << "the cells of a column share their template cell's attributes";
+  struct Change {
+    int row, cell;
+    const char* told;  // what the view is told of that cell alone
+    const char* what;
+  };
+  const Change changes[] = {
+      {2, 1, "$checked", "a rule reaches this row's flag cell: a check box"},
+      {3, 2, "data-qv-drag", "code makes the cell draggable"},
+      {4, 0, "$checked", "code gives the cell a check box behavior of its own"},
+      {5, 2, "title", "code gives the cell a tooltip of its own"},
+  };
+  rows[2].set_attribute(L"class", L"pick");
+  rows[3].child(2).set_attribute(L"draggable", L"true");
+  rows[4].child(0).set_style_attribute(L"behavior", L"checkbox");
+  rows[5].child(2).set_attribute(L"title", L"整行说明");
+
+  // the whole list in one go, as an update sends it, by uid
+  std::map<unsigned, Json> told;
+  const Json tree = qvdisplay::ElementTree(list);
+  for (size_t r = 2; r < tree.size(); ++r)
+    for (size_t c = 2; c < tree[r].size(); ++c)
+      if (tree[r][c].is_array()) told[std::stoul(tree[r][c][1]["data-uid"].get<std::string>())] = tree[r][c][1];
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (unsigned c = 0; c < 3; ++c) {
+      const element cell = rows[r].child(c);
+      ASSERT_TRUE(told.count(cell.uid())) << r << "," << c;
+      EXPECT_EQ(Dump(told[cell.uid()]), Dump(qvdisplay::ElementAttributes(cell))) << "row " << r << ", cell " << c;
+      if (c != 1) EXPECT_TRUE(cell.node()->held_text) << "row " << r << ", cell " << c;
+    }
+  for (const Change& ch : changes) {
+    EXPECT_TRUE(told[rows[ch.row].child(ch.cell).uid()].contains(ch.told)) << ch.what;
+    EXPECT_FALSE(told[rows[ch.row - 1].child(ch.cell).uid()].contains(ch.told)) << "the row before: " << ch.what;
+  }
+  EXPECT_EQ(told[rows[5].child(2).uid()].value("title", ""), "整行说明");
 }
 
 // Numbers, dates and amounts a clerk must read whole widen their column past its heading

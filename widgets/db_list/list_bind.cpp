@@ -481,6 +481,9 @@ struct WaitingRows {
   std::shared_ptr<const TemplateShape> shape;
   std::size_t kidCount = 0;  // the template's cells
   bool byPosition = false;   // every written cell found by its place among them
+  // by position: the fields written into each cell, in the fill's order (a list's width
+  // is measured cell by cell, and a row holds tens of fields)
+  std::vector<std::vector<std::size_t>> fieldsOfCell;
 
   WaitingRows() = default;
   WaitingRows(const WaitingRows&) = delete;
@@ -547,8 +550,12 @@ struct WaitingRows {
   void NotePlaces() {
     kidCount = templ.children_count();
     byPosition = true;
-    for (std::size_t f = 0; f < fields.size(); ++f)
+    fieldsOfCell.assign(kidCount, {});
+    for (std::size_t f = 0; f < fields.size(); ++f) {
       if (columnOf[f] >= 0 && cellIndex[f] < 0) byPosition = false;
+      if (columnOf[f] >= 0 && cellIndex[f] >= 0 && static_cast<std::size_t>(cellIndex[f]) < kidCount)
+        fieldsOfCell[static_cast<std::size_t>(cellIndex[f])].push_back(f);
+    }
   }
 
   // Puts the cursor back where it stood (past the last row when it was there): rows are
@@ -637,8 +644,8 @@ struct WaitingRows {
     TransformRowRecord rec;
     rec.cursor = &row;
     // as Make: of the fields of this cell, the last that writes a text
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      if (columnOf[f] < 0 || cellIndex[f] != static_cast<long>(cellPos) || !FieldText(row, rec, f)) continue;
+    for (const std::size_t f : fieldsOfCell[cellPos]) {
+      if (!FieldText(row, rec, f)) continue;
       written = true;
       out.assign(text);
     }
