@@ -2152,7 +2152,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   ParseInto(impl_->root, html, this, 0, L"", &marked);
   auto pending = DropRepeatedSheets(std::move(impl_->pending));
   impl_->pending.clear();
-  for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
+  for (auto& p : pending) impl_->sheets.push_back(css::SharedStyleSheet(p.text, this, p.base));
   impl_->sheet_texts = std::move(pending);
   if (impl_->journal) *impl_->journal = DocumentImpl::Journal{};
   impl_->sync_all = true;

@@ -53,6 +53,9 @@ struct Declaration {
 std::vector<Declaration> ParseDeclarations(std::wstring_view text);
 std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
                                             const std::wstring& base, int depth = 0);
+// The same, shared with the documents that parsed that text from there before, as long
+// as its imports read the same through doc's loader (parsed anew otherwise).
+std::shared_ptr<StyleSheet> SharedStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base);
 // Sizes in px of the four sides of a box.
 struct Edges {
   int left = 0, top = 0, right = 0, bottom = 0;
