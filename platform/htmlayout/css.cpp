@@ -194,23 +194,15 @@ void NoteTraits(const SelectorList& l, SheetTraits& t) {
   }
 }
 
-struct ImportRead;
 std::shared_ptr<StyleSheet> Parse(std::wstring_view text, const Document* doc, const std::wstring& base, int depth,
-                                  std::vector<ImportRead>* reads);
-
-// One read of an imported sheet, as the parse made it.
-struct ImportRead {
-  std::wstring url;
-  bool loaded = false;
-  std::string bytes;
-};
+                                  std::vector<ResourceRead>* reads);
 
 struct SheetParser {
   const Document* doc;
   std::wstring base;
   int depth;
   StyleSheet& sheet;
-  std::vector<ImportRead>* reads = nullptr;  // every import read, nested ones included
+  std::vector<ResourceRead>* reads = nullptr;  // every import read, nested ones included
   unsigned order = 0;
 
   void Block(std::wstring_view s, unsigned media, std::vector<RuleEntry>* into) {
@@ -444,7 +436,7 @@ struct ContentHasher {
 namespace {
 
 std::shared_ptr<StyleSheet> Parse(std::wstring_view text, const Document* doc, const std::wstring& base, int depth,
-                                  std::vector<ImportRead>* reads) {
+                                  std::vector<ResourceRead>* reads) {
   auto sheet = std::make_shared<StyleSheet>();
   std::wstring clean = StripComments(text);
   SheetParser p{doc, base, depth, *sheet, reads};
@@ -467,6 +459,16 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
   return Parse(text, doc, base, depth, nullptr);
 }
 
+bool ReadsTheSame(const Document& doc, const std::vector<ResourceRead>& reads) {
+  std::string bytes;
+  for (const ResourceRead& r : reads) {
+    bytes.clear();
+    const bool loaded = doc.LoadResource(r.url, bytes);
+    if (loaded != r.loaded || (loaded && bytes != r.bytes)) return false;
+  }
+  return true;
+}
+
 // Every window opened parsed its page's sheets anew, a good share of opening it. A parse
 // depends on the text, where it came from, the page's address (imports resolve against
 // it) and what its imports read, so an entry keeps those reads and is taken only when
@@ -477,7 +479,7 @@ std::shared_ptr<StyleSheet> SharedStyleSheet(std::wstring_view text, const Docum
   if (!doc) return ParseStyleSheet(text, doc, base);
   struct Entry {
     std::shared_ptr<StyleSheet> sheet;
-    std::vector<ImportRead> reads;
+    std::vector<ResourceRead> reads;
   };
   struct Table {
     std::mutex mu;
@@ -496,19 +498,7 @@ std::shared_ptr<StyleSheet> SharedStyleSheet(std::wstring_view text, const Docum
     auto it = t->by_key.find(key);
     if (it != t->by_key.end()) hit = it->second;
   }
-  if (hit) {
-    bool same = true;
-    std::string bytes;
-    for (const ImportRead& r : hit->reads) {
-      bytes.clear();
-      const bool loaded = doc->LoadResource(r.url, bytes);
-      if (loaded != r.loaded || (loaded && bytes != r.bytes)) {
-        same = false;
-        break;
-      }
-    }
-    if (same) return hit->sheet;
-  }
+  if (hit && ReadsTheSame(*doc, hit->reads)) return hit->sheet;
   auto made = std::make_shared<Entry>();
   made->sheet = Parse(text, doc, base, 0, &made->reads);
   std::shared_ptr<StyleSheet> sheet = made->sheet;

@@ -2134,6 +2134,86 @@ std::vector<PendingSheet> DropRepeatedSheets(std::vector<PendingSheet> sheets) {
 
 }  // namespace
 
+namespace {
+
+// A page as parsed, for the documents that load the same text from the same place.
+struct ParsedPage {
+  dom::Node* tree = nullptr;  // the root and its kids, of no document
+  std::vector<PendingSheet> sheets;
+  std::vector<css::ResourceRead> reads;  // its includes and linked sheets, as read
+  ParsedPage() = default;
+  ParsedPage(const ParsedPage&) = delete;
+  ParsedPage& operator=(const ParsedPage&) = delete;
+  ~ParsedPage() { dom::Release(tree); }
+};
+
+// Pages kept at a time; past it the table empties.
+constexpr size_t kParsedPages = 32;
+
+struct PageTable {
+  std::mutex mu;
+  std::unordered_map<std::wstring, std::shared_ptr<const ParsedPage>> by_key;
+};
+
+PageTable& Pages() {
+  static PageTable* t = [] {
+    ReleaseAtUnload([] { delete t; });
+    return new PageTable;
+  }();
+  return *t;
+}
+
+void MarkedIn(dom::Node* n, std::vector<dom::element>& marked) {
+  for (dom::Node* k : n->kids()) {
+    if (k->text_node) continue;
+    if (ev::MayHaveMarkupState(k->tag.str(), k->attrs)) marked.emplace_back(k);
+    MarkedIn(k, marked);
+  }
+}
+
+// Every window parsed its page anew on each open. A parse depends on the text, the
+// page's address and what its includes and linked sheets read through the loader: a
+// kept parse is copied only while each of those reads the same again, so a changed,
+// removed or newly readable file is parsed again. The copy is what the parse made,
+// but for the order of the uids.
+void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std::vector<dom::element>& marked) {
+  std::wstring key;
+  key.reserve(html.size() + d->base_url.size() + 1);
+  key.append(html).append(1, L'\0').append(d->base_url);
+  PageTable& t = Pages();
+  std::shared_ptr<const ParsedPage> hit;
+  {
+    std::lock_guard<std::mutex> lk(t.mu);
+    auto it = t.by_key.find(key);
+    if (it != t.by_key.end()) hit = it->second;
+  }
+  if (hit && css::ReadsTheSame(doc, hit->reads)) {
+    const dom::element root(d->root);
+    for (const dom::Attr& a : hit->tree->attrs) root.set_attribute(a.first.str(), a.second.view());
+    d->root->raw_kids().reserve(hit->tree->kids().size());
+    for (const dom::Node* k : hit->tree->kids()) dom::AppendChild(d->root, dom::CloneNode(k, d));
+    MarkedIn(d->root, marked);
+    d->pending = hit->sheets;
+    return;
+  }
+  auto made = std::make_shared<ParsedPage>();
+  struct Recording {
+    DocumentImpl* d;
+    ~Recording() { d->reads = nullptr; }
+  } recording{d};
+  d->reads = &made->reads;
+  ParseInto(d->root, html, &doc, 0, L"", &marked);
+  d->reads = nullptr;
+  made->tree = dom::CloneNode(d->root, nullptr);
+  dom::AddRef(made->tree);
+  made->sheets = d->pending;
+  std::lock_guard<std::mutex> lk(t.mu);
+  if (t.by_key.size() >= kParsedPages && !t.by_key.count(key)) t.by_key.clear();
+  t.by_key[std::move(key)] = std::move(made);
+}
+
+}  // namespace
+
 void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->posted.clear();
   impl_->timers.clear();
@@ -2149,7 +2229,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->sheets.clear();
   impl_->pending.clear();
   std::vector<dom::element> marked;
-  ParseInto(impl_->root, html, this, 0, L"", &marked);
+  ParsePage(*this, impl_.get(), html, marked);
   auto pending = DropRepeatedSheets(std::move(impl_->pending));
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::SharedStyleSheet(p.text, this, p.base));
@@ -2215,12 +2295,14 @@ void Document::SetLoader(LoadCallback loader) {
 }
 
 bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
-  if (!impl_->loader) return false;
+  bool loaded = false;
   try {
-    return impl_->loader(url, bytes);
+    loaded = impl_->loader && impl_->loader(url, bytes);
   } catch (...) {
-    return false;
+    loaded = false;
   }
+  if (impl_->reads) impl_->reads->push_back({url, loaded, loaded ? bytes : std::string()});
+  return loaded;
 }
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
