@@ -2113,7 +2113,7 @@ void Document::LoadHtml(std::string_view utf8, const std::wstring& base_url) {
   if (utf8.size() >= 3 && (unsigned char)utf8[0] == 0xEF && (unsigned char)utf8[1] == 0xBB &&
       (unsigned char)utf8[2] == 0xBF)
     utf8.remove_prefix(3);
-  LoadHtmlW(qv::Utf8ToWide(utf8), base_url);
+  Load({}, utf8, base_url);
 }
 
 namespace {
@@ -2147,16 +2147,26 @@ struct ParsedPage {
   ~ParsedPage() { dom::Release(tree); }
 };
 
-// Pages kept at a time; past it the table empties.
-constexpr size_t kParsedPages = 32;
+// Pages kept at a time (past it the table empties), and the longest text kept: pages
+// written from data (prints, reports) are long, and each comes once.
+constexpr size_t kParsedPages = 32, kKeptPageChars = 64 * 1024;
 
 struct PageTable {
   std::mutex mu;
   std::unordered_map<std::wstring, std::shared_ptr<const ParsedPage>> by_key;
+  // Pages parsed once, by their key's hash: a page is kept from its second parse, so
+  // one that comes once costs no copy.
+  std::unordered_set<size_t> seen;
 };
 
 PageTable& Pages() {
   static PageTable* t = [] {
+#if !defined(QV_DOM_NO_POOL)
+    // The kept nodes go back to the pools, so these must be handed back after the table.
+    dom::NodePool();
+    dom::TextPool();
+#endif
+    dom::Names();
     ReleaseAtUnload([] { delete t; });
     return new PageTable;
   }();
@@ -2176,16 +2186,38 @@ void MarkedIn(dom::Node* n, std::vector<dom::element>& marked) {
 // kept parse is copied only while each of those reads the same again, so a changed,
 // removed or newly readable file is parsed again. The copy is what the parse made,
 // but for the order of the uids.
-void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std::vector<dom::element>& marked) {
+void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std::string_view utf8,
+               std::vector<dom::element>& marked) {
+  if ((html.empty() ? utf8.size() : html.size()) > kKeptPageChars) {
+    std::wstring wide;
+    if (html.empty() && !utf8.empty()) html = wide = qv::Utf8ToWide(utf8);
+    ParseInto(d->root, html, &doc, 0, L"", &marked);
+    return;
+  }
+  // by the text as given: bytes taken one to a character, marked apart from wide texts
   std::wstring key;
-  key.reserve(html.size() + d->base_url.size() + 1);
-  key.append(html).append(1, L'\0').append(d->base_url);
+  key.reserve(1 + (html.empty() ? utf8.size() : html.size()) + 1 + d->base_url.size());
+  if (html.empty() && !utf8.empty()) {
+    key.push_back(L'u');
+    for (const char c : utf8) key.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  } else {
+    key.push_back(L'w');
+    key.append(html);
+  }
+  key.append(1, L'\0').append(d->base_url);
   PageTable& t = Pages();
+  const size_t hash = std::hash<std::wstring>()(key);
   std::shared_ptr<const ParsedPage> hit;
+  bool keep = false;
   {
     std::lock_guard<std::mutex> lk(t.mu);
     auto it = t.by_key.find(key);
     if (it != t.by_key.end()) hit = it->second;
+    if (!hit) {
+      keep = t.seen.count(hash) != 0;
+      if (!keep && t.seen.size() >= 8 * kParsedPages) t.seen.clear();
+      if (!keep) t.seen.insert(hash);
+    }
   }
   if (hit && css::ReadsTheSame(doc, hit->reads)) {
     const dom::element root(d->root);
@@ -2194,6 +2226,12 @@ void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std
     for (const dom::Node* k : hit->tree->kids()) dom::AppendChild(d->root, dom::CloneNode(k, d));
     MarkedIn(d->root, marked);
     d->pending = hit->sheets;
+    return;
+  }
+  std::wstring wide;
+  if (html.empty() && !utf8.empty()) html = wide = qv::Utf8ToWide(utf8);
+  if (!keep && !hit) {
+    ParseInto(d->root, html, &doc, 0, L"", &marked);
     return;
   }
   auto made = std::make_shared<ParsedPage>();
@@ -2215,6 +2253,10 @@ void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std
 }  // namespace
 
 void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
+  Load(html, {}, base_url);
+}
+
+void Document::Load(std::wstring_view html, std::string_view utf8, const std::wstring& base_url) {
   impl_->posted.clear();
   impl_->timers.clear();
   impl_->focus = dom::element();
@@ -2229,7 +2271,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->sheets.clear();
   impl_->pending.clear();
   std::vector<dom::element> marked;
-  ParsePage(*this, impl_.get(), html, marked);
+  ParsePage(*this, impl_.get(), html, utf8, marked);
   auto pending = DropRepeatedSheets(std::move(impl_->pending));
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::SharedStyleSheet(p.text, this, p.base));

@@ -674,6 +674,33 @@ TEST(HtmlDom, APageLoadedAgainShowsWhatItsFilesHoldNow) {
   }
 }
 
+// A page given as UTF-8 is found again by its bytes: a wide text whose characters are
+// those bytes is another page.
+TEST(HtmlDom, PagesGivenAsBytesOrAsTextAreToldApart) {
+  const struct {
+    bool bytes;
+    const char* utf8;
+    std::wstring want;
+  } loads[] = {
+      {true, "<p id=t>\xC3\xA9</p>", L"\u00E9"},
+      {false, "<p id=t>\xC3\xA9</p>", L"\u00C3\u00A9"},  // taken one character a byte
+      {true, "\xEF\xBB\xBF<p id=t>\xC3\xA9</p>", L"\u00E9"},
+      {false, "<p id=t>\xC3\xA9</p>", L"\u00C3\u00A9"},
+      {true, "<p id=t>\xC3\xA9</p>", L"\u00E9"},
+  };
+  for (const auto& l : loads) {
+    Document doc;
+    if (l.bytes) {
+      doc.LoadHtml(l.utf8, L"app:/t.html");
+    } else {
+      std::wstring text;
+      for (const char* c = l.utf8; *c; ++c) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+      doc.LoadHtmlW(text, L"app:/t.html");
+    }
+    EXPECT_EQ(doc.root().find_first(L"#t").text(), l.want);
+  }
+}
+
 TEST(HtmlDom, ResolvesUrlsAgainstThePage) {
   Document doc;
   doc.LoadHtmlW(L"", L"app:/trade/trade_check/trade_check.html");
