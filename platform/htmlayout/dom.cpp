@@ -2198,8 +2198,9 @@ void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std
   std::wstring key;
   key.reserve(1 + (html.empty() ? utf8.size() : html.size()) + 1 + d->base_url.size());
   if (html.empty() && !utf8.empty()) {
-    key.push_back(L'u');
-    for (const char c : utf8) key.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    key.resize(1 + utf8.size());
+    key[0] = L'u';
+    for (size_t i = 0; i < utf8.size(); ++i) key[1 + i] = static_cast<wchar_t>(static_cast<unsigned char>(utf8[i]));
   } else {
     key.push_back(L'w');
     key.append(html);
