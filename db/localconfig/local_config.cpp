@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -112,7 +113,49 @@ std::string LocalConfigPathFromConnectString(const std::string& connectString) {
 
 namespace {
 std::atomic<std::uint64_t> g_opened{0};
+
+// The read of one stored value, prepared once for the open file: pages ask for their
+// remembered values on every open, and preparing the statement cost more than running it.
+struct ValueRead {
+  std::unique_ptr<soci::statement> st;
+  std::uint64_t opened = 0;  // g_opened it was prepared under
+  std::string key, value;
+  soci::indicator ind = soci::i_null;
+};
+ValueRead& PreparedValueRead() {
+  LocalConfigSession();  // made first, so it outlives the statement
+  static ValueRead r;
+  return r;
+}
 }  // namespace
+
+bool ReadLocalConfigValue(const std::string& key, std::string* value) {
+  ValueRead& r = PreparedValueRead();
+  try {
+    if (!r.st || r.opened != g_opened) {
+      r.st.reset();
+      r.st = std::make_unique<soci::statement>(
+          (LocalConfigSession().prepare << "select value from config where key=?", soci::use(r.key),
+           soci::into(r.value, r.ind)));
+      r.opened = g_opened;
+    }
+    r.key = key;
+    r.value.clear();
+    r.ind = soci::i_null;
+    const bool found = r.st->execute(true) && r.ind == soci::i_ok;
+    std::string v = std::move(r.value);
+    // Run to its end: a statement left on its row keeps a read of the file open, which
+    // holds back the log's checkpoints and locks the tables against a drop.
+    while (r.st->fetch()) {
+    }
+    if (!found) return false;
+    *value = std::move(v);
+    return true;
+  } catch (...) {
+    r.st.reset();  // prepared again next time
+    throw;
+  }
+}
 
 std::uint64_t LocalConfigVersion() {
   soci::session& s = LocalConfigSession();
@@ -125,6 +168,7 @@ std::uint64_t LocalConfigVersion() {
 }
 
 void OpenLocalConfigDb(const std::string& connectString) {
+  PreparedValueRead().st.reset();
   ++g_opened;  // another file, other rows
   db::RegisterSqliteBackend();
   CreateOwnerOnlyIfMissing(LocalConfigPathFromConnectString(connectString));
@@ -174,6 +218,7 @@ bool LocalTableExists(const std::string& tableName) {
 }
 
 void CloseLocalConfigDb() {
+  PreparedValueRead().st.reset();  // a statement left open would keep the file from closing
   LocalConfigSession().close();
   ++g_opened;
 }

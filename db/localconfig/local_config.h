@@ -23,6 +23,10 @@ bool LocalTableExists(const std::string& tableName);
 
 void CloseLocalConfigDb();
 
+// The text stored under `key` in `config`; false when there is none or it is NULL. The
+// statement is prepared once per open file. Failures raise soci::soci_error.
+bool ReadLocalConfigValue(const std::string& key, std::string* value);
+
 // Changes whenever the file's rows may have: at every open and close and after any row
 // written through the session. Readers that keep rows of it (the region lists) compare
 // it; no statement is run.

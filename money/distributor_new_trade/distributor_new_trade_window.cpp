@@ -6,6 +6,7 @@
 
 #include <soci/soci.h>
 
+#include <array>
 #include <cwchar>
 #include <exception>
 #include <iterator>
@@ -50,21 +51,30 @@ int DistriOptionVal(const element& option) {
   return option ? static_cast<int>(std::wcstol(option.get_attribute(L"val", L"0").c_str(), nullptr, 10)) : 0;
 }
 
+// The fields a picked SKU fills, in the order of the statement's columns from the fourth.
+constexpr const wchar_t* kPickedFields[] = {L"SpecBarCode", L"GoodsNO",   L"GoodsName", L"SpecCode",  L"SpecName",
+                                            L"SellCount",   L"RankPrice", L"SellPrice", L"SellTotal", L"Remark"};
+constexpr std::size_t kRankPrice = 6;
+
 struct PickedSpec {
   int goodsId = 0;
-  std::map<std::wstring, std::wstring> cells;
+  std::array<std::wstring, std::size(kPickedFields)> cells;  // by kPickedFields
 };
 
 // Writes the cells of a new line in one walk over it, each field once, in the order
 // trade_info::RowCell finds a field (a cell, then what it holds): one lookup per field
 // walked the line again for each of the ten.
-void FillLine(const element& line, const std::map<std::wstring, std::wstring>& cells) {
-  std::set<std::wstring> done;
+void FillLine(const element& line, const PickedSpec& spec) {
+  unsigned done = 0;
   const auto put = [&](const element& e) {
     const wchar_t* f = e.get_attribute(L"field");
     if (!f) return;
-    const auto it = cells.find(f);
-    if (it != cells.end() && done.insert(it->first).second) e.set_value(json::value(it->second));
+    for (std::size_t i = 0; i < std::size(kPickedFields); ++i)
+      if (std::wcscmp(f, kPickedFields[i]) == 0) {
+        if (!(done & (1u << i))) e.set_value(json::value(spec.cells[i]));
+        done |= 1u << i;
+        return;
+      }
   };
   for (unsigned i = 0; i < line.children_count(); ++i) {
     const element td = line.child(i);
@@ -213,17 +223,18 @@ void CDistributorNewTradeWindow::AddPickedGoods(const std::vector<int>& specIds)
         [&](const soci::row& r) {
           PickedSpec s;
           s.goodsId = static_cast<int>(db::CellInt(r, 1));
-          static const wchar_t* const kFields[] = {L"SpecBarCode", L"GoodsNO",  L"GoodsName", L"SpecCode",
-                                                   L"SpecName",    L"SellCount", L"RankPrice", L"SellPrice",
-                                                   L"SellTotal",   L"Remark"};
-          for (std::size_t i = 0; i < std::size(kFields); ++i) {
+          for (std::size_t i = 0; i < std::size(kPickedFields); ++i) {
             const std::size_t col = 3 + i;
-            std::wstring text = r.get_indicator(col) == soci::i_null ? L"" : qv::Utf8ToWide(db::CellText(r, col));
-            if (std::wstring(kFields[i]) == L"RankPrice" && !text.empty()) {
-              const decimal d(qv::WideToUtf8(text));
-              if (d.IsFinite()) text = d.ToWString(4);
+            if (r.get_indicator(col) == soci::i_null) continue;
+            const std::string text = db::CellText(r, col);
+            if (i == kRankPrice && !text.empty()) {
+              const decimal d(text);
+              if (d.IsFinite()) {
+                s.cells[i] = d.ToWString(4);
+                continue;
+              }
             }
-            s.cells[kFields[i]] = text;
+            s.cells[i] = qv::Utf8ToWide(text);
           }
           found[static_cast<int>(db::CellInt(r, 0))] = std::move(s);
           return true;
@@ -239,7 +250,7 @@ void CDistributorNewTradeWindow::AddPickedGoods(const std::vector<int>& specIds)
       if (!templ || !goodsTable_) break;
       element line = templ.clone();
       goodsTable_.append(line);
-      FillLine(line, it->second.cells);
+      FillLine(line, it->second);
       line.set_attribute(L"data-SpecID", std::to_wstring(id));
       line.set_attribute(L"data-GoodsID", std::to_wstring(it->second.goodsId));
       last = line;

@@ -194,11 +194,15 @@ void NoteTraits(const SelectorList& l, SheetTraits& t) {
   }
 }
 
+std::shared_ptr<StyleSheet> Parse(std::wstring_view text, const Document* doc, const std::wstring& base, int depth,
+                                  std::vector<ResourceRead>* reads);
+
 struct SheetParser {
   const Document* doc;
   std::wstring base;
   int depth;
   StyleSheet& sheet;
+  std::vector<ResourceRead>* reads = nullptr;  // every import read, nested ones included
   unsigned order = 0;
 
   void Block(std::wstring_view s, unsigned media, std::vector<RuleEntry>* into) {
@@ -277,8 +281,10 @@ struct SheetParser {
     if (!a.empty()) media &= MediaMask(a);
     std::wstring full = doc->ResolveUrl(url);
     std::string bytes;
-    if (!doc->LoadResource(full, bytes)) return;
-    auto sub = ParseStyleSheet(qv::Utf8ToWide(bytes), doc, full, depth + 1);
+    const bool loaded = doc->LoadResource(full, bytes);
+    if (reads) reads->push_back({full, loaded, loaded ? bytes : std::string()});
+    if (!loaded) return;
+    auto sub = Parse(qv::Utf8ToWide(bytes), doc, full, depth + 1, reads);
     sheet.imported.push_back(sub->content);
     sheet.traits.combinators = sheet.traits.combinators || sub->traits.combinators;
     sheet.traits.positions = sheet.traits.positions || sub->traits.positions;
@@ -427,17 +433,78 @@ struct ContentHasher {
 };
 }  // namespace
 
-std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
-                                            const std::wstring& base, int depth) {
+namespace {
+
+std::shared_ptr<StyleSheet> Parse(std::wstring_view text, const Document* doc, const std::wstring& base, int depth,
+                                  std::vector<ResourceRead>* reads) {
   auto sheet = std::make_shared<StyleSheet>();
   std::wstring clean = StripComments(text);
-  SheetParser p{doc, base, depth, *sheet};
+  SheetParser p{doc, base, depth, *sheet, reads};
   p.Block(clean, 3, nullptr);
   ContentHasher h;
   h.Text(clean);
   h.Text(base);
   for (const dom::content_key& k : sheet->imported) h.Key(k);
   sheet->content = h.key;
+  return sheet;
+}
+
+// Parsed sheets kept at a time; past it the table empties.
+constexpr size_t kParsedSheets = 64;
+
+}  // namespace
+
+std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
+                                            const std::wstring& base, int depth) {
+  return Parse(text, doc, base, depth, nullptr);
+}
+
+bool ReadsTheSame(const Document& doc, const std::vector<ResourceRead>& reads) {
+  std::string bytes;
+  for (const ResourceRead& r : reads) {
+    bytes.clear();
+    const bool loaded = doc.LoadResource(r.url, bytes);
+    if (loaded != r.loaded || (loaded && bytes != r.bytes)) return false;
+  }
+  return true;
+}
+
+// Every window opened parsed its page's sheets anew, a good share of opening it. A parse
+// depends on the text, where it came from, the page's address (imports resolve against
+// it) and what its imports read, so an entry keeps those reads and is taken only when
+// each reads the same again through the asking document's loader: a changed, removed or
+// newly readable imported file is parsed again. Sheets are never changed once parsed,
+// so documents on any thread share them.
+std::shared_ptr<StyleSheet> SharedStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base) {
+  if (!doc) return ParseStyleSheet(text, doc, base);
+  struct Entry {
+    std::shared_ptr<StyleSheet> sheet;
+    std::vector<ResourceRead> reads;
+  };
+  struct Table {
+    std::mutex mu;
+    std::unordered_map<std::wstring, std::shared_ptr<const Entry>> by_key;
+  };
+  static Table* t = [] {
+    ReleaseAtUnload([] { delete t; });
+    return new Table;
+  }();
+  std::wstring key;
+  key.reserve(text.size() + base.size() + doc->base_url().size() + 2);
+  key.append(text).append(1, L'\0').append(base).append(1, L'\0').append(doc->base_url());
+  std::shared_ptr<const Entry> hit;
+  {
+    std::lock_guard<std::mutex> lk(t->mu);
+    auto it = t->by_key.find(key);
+    if (it != t->by_key.end()) hit = it->second;
+  }
+  if (hit && ReadsTheSame(*doc, hit->reads)) return hit->sheet;
+  auto made = std::make_shared<Entry>();
+  made->sheet = Parse(text, doc, base, 0, &made->reads);
+  std::shared_ptr<StyleSheet> sheet = made->sheet;
+  std::lock_guard<std::mutex> lk(t->mu);
+  if (t->by_key.size() >= kParsedSheets && !t->by_key.count(key)) t->by_key.clear();
+  t->by_key[std::move(key)] = std::move(made);
   return sheet;
 }
 

@@ -2113,7 +2113,7 @@ void Document::LoadHtml(std::string_view utf8, const std::wstring& base_url) {
   if (utf8.size() >= 3 && (unsigned char)utf8[0] == 0xEF && (unsigned char)utf8[1] == 0xBB &&
       (unsigned char)utf8[2] == 0xBF)
     utf8.remove_prefix(3);
-  LoadHtmlW(qv::Utf8ToWide(utf8), base_url);
+  Load({}, utf8, base_url);
 }
 
 namespace {
@@ -2134,7 +2134,130 @@ std::vector<PendingSheet> DropRepeatedSheets(std::vector<PendingSheet> sheets) {
 
 }  // namespace
 
+namespace {
+
+// A page as parsed, for the documents that load the same text from the same place.
+struct ParsedPage {
+  dom::Node* tree = nullptr;  // the root and its kids, of no document
+  std::vector<PendingSheet> sheets;
+  std::vector<css::ResourceRead> reads;  // its includes and linked sheets, as read
+  ParsedPage() = default;
+  ParsedPage(const ParsedPage&) = delete;
+  ParsedPage& operator=(const ParsedPage&) = delete;
+  ~ParsedPage() { dom::Release(tree); }
+};
+
+// Pages kept at a time (past it the table empties), and the longest text kept: pages
+// written from data (prints, reports) are long, and each comes once.
+constexpr size_t kParsedPages = 32, kKeptPageChars = 64 * 1024;
+
+struct PageTable {
+  std::mutex mu;
+  std::unordered_map<std::wstring, std::shared_ptr<const ParsedPage>> by_key;
+  // Pages parsed once, by their key's hash: a page is kept from its second parse, so
+  // one that comes once costs no copy.
+  std::unordered_set<size_t> seen;
+};
+
+PageTable& Pages() {
+  static PageTable* t = [] {
+#if !defined(QV_DOM_NO_POOL)
+    // The kept nodes go back to the pools, so these must be handed back after the table.
+    dom::NodePool();
+    dom::TextPool();
+#endif
+    dom::Names();
+    ReleaseAtUnload([] { delete t; });
+    return new PageTable;
+  }();
+  return *t;
+}
+
+void MarkedIn(dom::Node* n, std::vector<dom::element>& marked) {
+  for (dom::Node* k : n->kids()) {
+    if (k->text_node) continue;
+    if (ev::MayHaveMarkupState(k->tag.str(), k->attrs)) marked.emplace_back(k);
+    MarkedIn(k, marked);
+  }
+}
+
+// Every window parsed its page anew on each open. A parse depends on the text, the
+// page's address and what its includes and linked sheets read through the loader: a
+// kept parse is copied only while each of those reads the same again, so a changed,
+// removed or newly readable file is parsed again. The copy is what the parse made,
+// but for the order of the uids.
+void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std::string_view utf8,
+               std::vector<dom::element>& marked) {
+  if ((html.empty() ? utf8.size() : html.size()) > kKeptPageChars) {
+    std::wstring wide;
+    if (html.empty() && !utf8.empty()) html = wide = qv::Utf8ToWide(utf8);
+    ParseInto(d->root, html, &doc, 0, L"", &marked);
+    return;
+  }
+  // by the text as given: bytes taken one to a character, marked apart from wide texts
+  std::wstring key;
+  key.reserve(1 + (html.empty() ? utf8.size() : html.size()) + 1 + d->base_url.size());
+  if (html.empty() && !utf8.empty()) {
+    key.resize(1 + utf8.size());
+    key[0] = L'u';
+    for (size_t i = 0; i < utf8.size(); ++i) key[1 + i] = static_cast<wchar_t>(static_cast<unsigned char>(utf8[i]));
+  } else {
+    key.push_back(L'w');
+    key.append(html);
+  }
+  key.append(1, L'\0').append(d->base_url);
+  PageTable& t = Pages();
+  const size_t hash = std::hash<std::wstring>()(key);
+  std::shared_ptr<const ParsedPage> hit;
+  bool keep = false;
+  {
+    std::lock_guard<std::mutex> lk(t.mu);
+    auto it = t.by_key.find(key);
+    if (it != t.by_key.end()) hit = it->second;
+    if (!hit) {
+      keep = t.seen.count(hash) != 0;
+      if (!keep && t.seen.size() >= 8 * kParsedPages) t.seen.clear();
+      if (!keep) t.seen.insert(hash);
+    }
+  }
+  if (hit && css::ReadsTheSame(doc, hit->reads)) {
+    const dom::element root(d->root);
+    for (const dom::Attr& a : hit->tree->attrs) root.set_attribute(a.first.str(), a.second.view());
+    d->root->raw_kids().reserve(hit->tree->kids().size());
+    for (const dom::Node* k : hit->tree->kids()) dom::AppendChild(d->root, dom::CloneNode(k, d));
+    MarkedIn(d->root, marked);
+    d->pending = hit->sheets;
+    return;
+  }
+  std::wstring wide;
+  if (html.empty() && !utf8.empty()) html = wide = qv::Utf8ToWide(utf8);
+  if (!keep && !hit) {
+    ParseInto(d->root, html, &doc, 0, L"", &marked);
+    return;
+  }
+  auto made = std::make_shared<ParsedPage>();
+  struct Recording {
+    DocumentImpl* d;
+    ~Recording() { d->reads = nullptr; }
+  } recording{d};
+  d->reads = &made->reads;
+  ParseInto(d->root, html, &doc, 0, L"", &marked);
+  d->reads = nullptr;
+  made->tree = dom::CloneNode(d->root, nullptr);
+  dom::AddRef(made->tree);
+  made->sheets = d->pending;
+  std::lock_guard<std::mutex> lk(t.mu);
+  if (t.by_key.size() >= kParsedPages && !t.by_key.count(key)) t.by_key.clear();
+  t.by_key[std::move(key)] = std::move(made);
+}
+
+}  // namespace
+
 void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
+  Load(html, {}, base_url);
+}
+
+void Document::Load(std::wstring_view html, std::string_view utf8, const std::wstring& base_url) {
   impl_->posted.clear();
   impl_->timers.clear();
   impl_->focus = dom::element();
@@ -2149,10 +2272,10 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->sheets.clear();
   impl_->pending.clear();
   std::vector<dom::element> marked;
-  ParseInto(impl_->root, html, this, 0, L"", &marked);
+  ParsePage(*this, impl_.get(), html, utf8, marked);
   auto pending = DropRepeatedSheets(std::move(impl_->pending));
   impl_->pending.clear();
-  for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
+  for (auto& p : pending) impl_->sheets.push_back(css::SharedStyleSheet(p.text, this, p.base));
   impl_->sheet_texts = std::move(pending);
   if (impl_->journal) *impl_->journal = DocumentImpl::Journal{};
   impl_->sync_all = true;
@@ -2215,12 +2338,14 @@ void Document::SetLoader(LoadCallback loader) {
 }
 
 bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
-  if (!impl_->loader) return false;
+  bool loaded = false;
   try {
-    return impl_->loader(url, bytes);
+    loaded = impl_->loader && impl_->loader(url, bytes);
   } catch (...) {
-    return false;
+    loaded = false;
   }
+  if (impl_->reads) impl_->reads->push_back({url, loaded, loaded ? bytes : std::string()});
+  return loaded;
 }
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {

@@ -461,6 +461,9 @@ class Document {
   DocumentImpl* impl() const { return impl_.get(); }
 
  private:
+  // The page as wide text, or as UTF-8 when `html` is empty: a page parsed before is
+  // found by its bytes, which need no conversion.
+  void Load(std::wstring_view html, std::string_view utf8, const std::wstring& base_url);
   std::unique_ptr<DocumentImpl> impl_;
 };
 

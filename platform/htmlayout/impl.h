@@ -51,8 +51,19 @@ struct Declaration {
   bool important = false;
 };
 std::vector<Declaration> ParseDeclarations(std::wstring_view text);
+// One read through a document's loader, as it went.
+struct ResourceRead {
+  std::wstring url;
+  bool loaded = false;
+  std::string bytes;
+};
+// Whether each read gives what it gave, through doc's loader now.
+bool ReadsTheSame(const Document& doc, const std::vector<ResourceRead>& reads);
 std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
                                             const std::wstring& base, int depth = 0);
+// The same, shared with the documents that parsed that text from there before, as long
+// as its imports read the same through doc's loader (parsed anew otherwise).
+std::shared_ptr<StyleSheet> SharedStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base);
 // Sizes in px of the four sides of a box.
 struct Edges {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -918,6 +929,7 @@ struct DocumentImpl {
   NodeTable nodes;                                       // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones
   std::vector<PendingSheet> pending;                     // collected by the parser
+  std::vector<css::ResourceRead>* reads = nullptr;       // the loader's reads, while a page is parsed
 
   // behaviors to bring up to date: everything, or the subtrees of changed elements
   bool sync_all = true;

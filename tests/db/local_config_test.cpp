@@ -77,6 +77,42 @@ TEST_F(LocalConfigTest, ReopenKeepsSettingsAndRegions) {
   EXPECT_EQ(Count("district"), 1);
 }
 
+// Remembered values are read by a statement kept prepared for the open file: it reads
+// the file that is open now, sees the session's writes, and leaves nothing open.
+TEST_F(LocalConfigTest, StoredValuesComeFromTheOpenFileAndLeaveNothingOpen) {
+  const auto write = [](const std::string& key, const std::string& value) {
+    std::string k = key, v = value;
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+  };
+  const auto read = [](const std::string& key) {
+    std::string v = "(untouched)";
+    return ReadLocalConfigValue(key, &v) ? v : "(none:" + v + ")";
+  };
+  OpenLocalConfigDb(Connect());
+  write("k", "a");
+  LocalConfigSession() << "insert or replace into config(key, value) values('nul', NULL)";
+  EXPECT_EQ(read("k"), "a");
+  EXPECT_EQ(read("missing"), "(none:(untouched))");
+  EXPECT_EQ(read("nul"), "(none:(untouched))");
+  EXPECT_EQ(read("k"), "a");
+
+  // A read left on its row would keep the tables locked against a drop on the session.
+  LocalConfigSession() << "create table scratch(a)";
+  EXPECT_NO_THROW(LocalConfigSession() << "drop table scratch");
+  write("k", "b");
+  EXPECT_EQ(read("k"), "b");
+
+  qvtest::TempDir another;
+  CloseLocalConfigDb();
+  EXPECT_ANY_THROW(read("k"));
+  OpenLocalConfigDb("sqlite3://db=" + (another.path() / "config.qvx").string());
+  EXPECT_EQ(read("k"), "(none:(untouched))");
+  write("k", "elsewhere");
+  EXPECT_EQ(read("k"), "elsewhere");
+  Reopen();
+  EXPECT_EQ(read("k"), "b");
+}
+
 TEST_F(LocalConfigTest, RegionTablesAreRebuiltOnlyForAMissingOrOldVersion) {
   struct Case {
     const char* stored;  // null: no version row

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/events.h"
@@ -825,6 +826,74 @@ TEST(HtmlStyleSharing, PagesTakeOnlyTheStylesOfTheirOwnSheets) {
       if (pass == 1) last.reset();
     }
     for (size_t i = std::size(cases); i-- > 0;) check(cases[i], last);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Pages of the same sheet text share its parse; what its imports read decides whether a
+// parse may be taken again. Each step changes the files, then loads the page into a new
+// document or into the one before, and the page before keeps what it showed.
+TEST(HtmlSheetReuse, ChangedImportsAndLinkedSheetsAreReadAgain) {
+  std::map<std::wstring, std::string> files = {{L"app:/x/a.css", "@import url(b.css); p { -a: one }"},
+                                               {L"app:/x/b.css", "p { -b: one }"},
+                                               {L"app:/x/l.css", "p { -l: one }"},
+                                               {L"app:/y/a.css", "p { -a: other }"},
+                                               {L"app:/y/l.css", "p { -l: other }"},
+                                               // one sheet of two pages: its import resolves against each page
+                                               {L"app:/c/shared.css", "@import url(near.css);"},
+                                               {L"app:/x/near.css", "p { -near: x }"},
+                                               {L"app:/y/near.css", "p { -near: y }"}};
+  const auto loader = [&files](const std::wstring& url, std::string& bytes) {
+    auto it = files.find(url);
+    if (it == files.end()) return false;
+    bytes = it->second;
+    return true;
+  };
+  const std::wstring page =
+      L"<style>@import url(a.css); p { -own: page }</style><link rel=stylesheet href=l.css>"
+      L"<link rel=stylesheet href=/c/shared.css><p id=p></p>";
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    const wchar_t* base;
+    bool reload;  // into the document before instead of a new one
+    const wchar_t *a, *b, *l;
+  };
+  const Step steps[] = {
+      {"first load", [] {}, L"app:/x/page.html", false, L"one", L"one", L"one"},
+      {"nothing changed", [] {}, L"app:/x/page.html", false, L"one", L"one", L"one"},
+      {"the nested import changed", [&] { files[L"app:/x/b.css"] = "p { -b: two }"; }, L"app:/x/page.html", false,
+       L"one", L"two", L"one"},
+      {"same length, other bytes", [&] { files[L"app:/x/b.css"] = "p { -b: twp }"; }, L"app:/x/page.html", true,
+       L"one", L"twp", L"one"},
+      {"the import is gone", [&] { files.erase(L"app:/x/a.css"); }, L"app:/x/page.html", false, L"", L"", L"one"},
+      {"it is back without its own import", [&] { files[L"app:/x/a.css"] = "p { -a: three }"; },
+       L"app:/x/page.html", true, L"three", L"", L"one"},
+      {"the linked sheet changed", [&] { files[L"app:/x/l.css"] = "p { -l: two }"; }, L"app:/x/page.html", false,
+       L"three", L"", L"two"},
+      {"the same text at another address", [] {}, L"app:/y/page.html", false, L"other", L"", L"other"},
+      {"back at the first address", [] {}, L"app:/x/page.html", true, L"three", L"", L"two"},
+  };
+  std::unique_ptr<Document> before;
+  std::wstring before_a;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.change();
+    std::unique_ptr<Document> doc = s.reload && before ? std::move(before) : std::make_unique<Document>(loader);
+    doc->LoadHtmlW(page, s.base);
+    const element p = doc->root().find_first(L"#p");
+    EXPECT_EQ(p.get_style_attribute(L"-own"), L"page");
+    EXPECT_EQ(p.get_style_attribute(L"-a"), s.a);
+    EXPECT_EQ(p.get_style_attribute(L"-b"), s.b);
+    EXPECT_EQ(p.get_style_attribute(L"-l"), s.l);
+    const bool y = std::wstring_view(s.base).find(L"/y/") != std::wstring_view::npos;
+    EXPECT_EQ(p.get_style_attribute(L"-near"), y ? L"y" : L"x");
+    if (before) EXPECT_EQ(before->root().find_first(L"#p").get_style_attribute(L"-a"), before_a);
+    before = std::move(doc);
+    before_a = s.a;
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/attribute_key.h"
@@ -609,6 +611,94 @@ TEST(HtmlDom, IncludedPagesResolveTheirOwnRelativeUrls) {
   EXPECT_EQ(asked, (std::vector<std::wstring>{L"app:/common/bar.html", L"app:/common/bar.css",
                                               L"app:/common/inner.html"}));
   EXPECT_EQ(doc.root().find_first(L"#bar > #inner").get_style_attribute(L"-from"), L"bar-css");
+}
+
+// A page loaded again is copied from its first parse while what that parse read (its
+// includes, nested ones too, and linked sheets) reads the same; else it is parsed anew.
+// The copy is the page as written, whatever became of the documents before.
+TEST(HtmlDom, APageLoadedAgainShowsWhatItsFilesHoldNow) {
+  std::map<std::wstring, std::string> files = {
+      {L"app:/x/part.html", "<p id=part>one</p><include src=inner.html>"},
+      {L"app:/x/inner.html", "<i id=inner>one</i>"},
+      {L"app:/x/l.css", "#part { -l: one }"},
+      {L"app:/y/part.html", "<p id=part>other</p>"},
+      {L"app:/y/l.css", "#part { -l: other }"}};
+  const auto loader = [&files](const std::wstring& url, std::string& bytes) {
+    auto it = files.find(url);
+    if (it == files.end()) return false;
+    bytes = it->second;
+    return true;
+  };
+  const std::wstring page =
+      L"<html lang=zh><head><link rel=stylesheet href=l.css></head><body><input type=checkbox id=c checked>"
+      L"<div id=in><include src=part.html></div></body></html>";
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    const wchar_t* base;
+    bool reload;  // into the document before instead of a new one
+    const wchar_t* in;  // #in's text
+    const wchar_t* l;
+  };
+  const Step steps[] = {
+      {"first load", [] {}, L"app:/x/page.html", false, L"oneone", L"one"},
+      {"nothing changed", [] {}, L"app:/x/page.html", false, L"oneone", L"one"},
+      {"the nested include changed", [&] { files[L"app:/x/inner.html"] = "<i id=inner>two</i>"; },
+       L"app:/x/page.html", true, L"onetwo", L"one"},
+      {"same length, other bytes", [&] { files[L"app:/x/inner.html"] = "<i id=inner>twp</i>"; }, L"app:/x/page.html",
+       false, L"onetwp", L"one"},
+      {"the include is gone", [&] { files.erase(L"app:/x/part.html"); }, L"app:/x/page.html", false, L"", L""},
+      {"it is back without its own include", [&] { files[L"app:/x/part.html"] = "<p id=part>three</p>"; },
+       L"app:/x/page.html", true, L"three", L"one"},
+      {"the linked sheet changed", [&] { files[L"app:/x/l.css"] = "#part { -l: two }"; }, L"app:/x/page.html",
+       false, L"three", L"two"},
+      {"the same text at another address", [] {}, L"app:/y/page.html", false, L"other", L"other"},
+      {"back at the first address", [] {}, L"app:/x/page.html", true, L"three", L"two"},
+  };
+  std::unique_ptr<Document> before;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.change();
+    std::unique_ptr<Document> doc = s.reload && before ? std::move(before) : std::make_unique<Document>(loader);
+    doc->LoadHtmlW(page, s.base);
+    EXPECT_EQ(doc->root().get_attribute(L"lang", L""), L"zh");
+    const element c = doc->root().find_first(L"#c");
+    EXPECT_TRUE(c.get_state() & htmlayout::STATE_CHECKED);
+    EXPECT_EQ(doc->root().find_first(L"#in").text(), s.in);
+    EXPECT_EQ(doc->root().find_first(L"#part").get_style_attribute(L"-l"), s.l);
+    // What the page does to its copy stays in it.
+    c.set_state(0, htmlayout::STATE_CHECKED);
+    doc->root().find_first(L"#in").set_text(L"changed");
+    doc->root().set_attribute(L"lang", L"en");
+    before = std::move(doc);
+  }
+}
+
+// A page given as UTF-8 is found again by its bytes: a wide text whose characters are
+// those bytes is another page.
+TEST(HtmlDom, PagesGivenAsBytesOrAsTextAreToldApart) {
+  const struct {
+    bool bytes;
+    const char* utf8;
+    std::wstring want;
+  } loads[] = {
+      {true, "<p id=t>\xC3\xA9</p>", L"\u00E9"},
+      {false, "<p id=t>\xC3\xA9</p>", L"\u00C3\u00A9"},  // taken one character a byte
+      {true, "\xEF\xBB\xBF<p id=t>\xC3\xA9</p>", L"\u00E9"},
+      {false, "<p id=t>\xC3\xA9</p>", L"\u00C3\u00A9"},
+      {true, "<p id=t>\xC3\xA9</p>", L"\u00E9"},
+  };
+  for (const auto& l : loads) {
+    Document doc;
+    if (l.bytes) {
+      doc.LoadHtml(l.utf8, L"app:/t.html");
+    } else {
+      std::wstring text;
+      for (const char* c = l.utf8; *c; ++c) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+      doc.LoadHtmlW(text, L"app:/t.html");
+    }
+    EXPECT_EQ(doc.root().find_first(L"#t").text(), l.want);
+  }
 }
 
 TEST(HtmlDom, ResolvesUrlsAgainstThePage) {

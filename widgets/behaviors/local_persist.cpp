@@ -15,16 +15,6 @@ using dom::element;
 
 namespace {
 
-bool ReadStored(const std::string& key, std::string* value) {
-  soci::session& s = LocalConfigSession();
-  std::string k = key, v;
-  soci::indicator ind = soci::i_null;
-  s << "select value from config where key=?", soci::use(k), soci::into(v, ind);
-  if (!s.got_data() || ind != soci::i_ok) return false;
-  *value = v;
-  return true;
-}
-
 void WriteStored(const std::string& key, const std::string& value) {
   std::string k = key, v = value;
   LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
@@ -70,7 +60,7 @@ void LoadPersistedValue(const element& he) {
   if (!key) return;
   try {
     std::string stored;
-    if (!ReadStored(qv::WideToUtf8(key), &stored) || stored.empty()) return;
+    if (!ReadLocalConfigValue(qv::WideToUtf8(key), &stored) || stored.empty()) return;
     std::wstring text = qv::Utf8ToWide(stored);
     int type = he.get_ctl_type();
     if (he.test(L".dd_checks")) {
