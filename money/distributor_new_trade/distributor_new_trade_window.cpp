@@ -26,6 +26,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "money/common/login_distributor.h"
+#include "orders/common/hand_order_form.h"
 #include "orders/trade_info/trade_info_shared.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -42,14 +43,6 @@ namespace {
 
 constexpr wchar_t kDistriTradeCaption[] = L"雀洛管理系统";
 constexpr char kPickedGoodsKey[] = "distri_new_trade_specinfo";
-
-element DistriCurrentOption(const element& dropdown) {
-  return dropdown ? dropdown.find_first(L":root > popup > option:current") : element();
-}
-
-int DistriOptionVal(const element& option) {
-  return option ? static_cast<int>(std::wcstol(option.get_attribute(L"val", L"0").c_str(), nullptr, 10)) : 0;
-}
 
 // The fields a picked SKU fills, in the order of the statement's columns from the fourth.
 constexpr const wchar_t* kPickedFields[] = {L"SpecBarCode", L"GoodsNO",   L"GoodsName", L"SpecCode",  L"SpecName",
@@ -143,22 +136,11 @@ bool CDistributorNewTradeWindow::OnCreating(void*) {
 }
 
 void CDistributorNewTradeWindow::OnProvinceChanged() {
-  const element option = DistriCurrentOption(FindCtrl(this, "#province"));
-  if (!option) return;
-  if (element c = FindCtrl(this, "#city"))
-    c.xcall("bind_select", {json::value("common__get_city_by_provinceid"), json::value(DistriOptionVal(option))});
-  if (element d = FindCtrl(this, "#district"))
-    d.xcall("bind_select", {json::value("common__get_district_by_cityid"), json::value(0)});
+  hand_order_form::OnProvinceChosen(this);
 }
 
 void CDistributorNewTradeWindow::OnCityChanged() {
-  const element d = FindCtrl(this, "#district");
-  if (!d) return;
-  const element option = DistriCurrentOption(FindCtrl(this, "#city"));
-  if (option)
-    d.xcall("bind_select", {json::value("common__get_district_by_cityid"), json::value(DistriOptionVal(option))});
-  else
-    d.xcall("clear_all", {});
+  hand_order_form::OnCityChosen(this);
 }
 
 void CDistributorNewTradeWindow::OnLookupNickname() {

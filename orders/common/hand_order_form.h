@@ -1,5 +1,5 @@
 #pragma once
-// What the forms of orders typed in by hand (manual and periodic orders) do alike
+// What the forms of orders typed in by hand (manual, periodic and distribution orders) do alike
 // outside the save: the region cascade, the invoice edit and the order flags.
 #include "app/elements/element_helpers.h"
 #include "platform/win/win.h"
