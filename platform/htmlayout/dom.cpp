@@ -2153,7 +2153,7 @@ constexpr size_t kParsedPages = 32, kKeptPageChars = 64 * 1024;
 
 struct PageTable {
   std::mutex mu;
-  std::unordered_map<std::wstring, std::shared_ptr<const ParsedPage>> by_key;
+  std::unordered_map<std::string, std::shared_ptr<const ParsedPage>> by_key;
   // Pages parsed once, by their key's hash: a page is kept from its second parse, so
   // one that comes once costs no copy.
   std::unordered_set<size_t> seen;
@@ -2194,20 +2194,20 @@ void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std
     ParseInto(d->root, html, &doc, 0, L"", &marked);
     return;
   }
-  // by the text as given: bytes taken one to a character, marked apart from wide texts
-  std::wstring key;
-  key.reserve(1 + (html.empty() ? utf8.size() : html.size()) + 1 + d->base_url.size());
-  if (html.empty() && !utf8.empty()) {
-    key.resize(1 + utf8.size());
-    key[0] = L'u';
-    for (size_t i = 0; i < utf8.size(); ++i) key[1 + i] = static_cast<wchar_t>(static_cast<unsigned char>(utf8[i]));
-  } else {
-    key.push_back(L'w');
-    key.append(html);
-  }
-  key.append(1, L'\0').append(d->base_url);
+  // By the text as given, in its own bytes (widening a page only to look it up cost a
+  // good share of the open): the address comes first with its length, then the kind of
+  // text, so no address and text run into another pair's.
+  const bool narrow = html.empty() && !utf8.empty();
+  const std::string_view text =
+      narrow ? utf8 : std::string_view(reinterpret_cast<const char*>(html.data()), html.size() * sizeof(wchar_t));
+  const std::string_view base(reinterpret_cast<const char*>(d->base_url.data()),
+                              d->base_url.size() * sizeof(wchar_t));
+  const std::string length = std::to_string(base.size());
+  std::string key;
+  key.reserve(length.size() + 1 + base.size() + 1 + text.size());
+  key.append(length).append(1, ':').append(base).append(1, narrow ? 'u' : 'w').append(text);
   PageTable& t = Pages();
-  const size_t hash = std::hash<std::wstring>()(key);
+  const size_t hash = std::hash<std::string>()(key);
   std::shared_ptr<const ParsedPage> hit;
   bool keep = false;
   {

@@ -701,6 +701,42 @@ TEST(HtmlDom, PagesGivenAsBytesOrAsTextAreToldApart) {
   }
 }
 
+// Pages are found again by the bytes they were given in: bytes that happen to be a wide
+// page's memory are a page of their own, and so is a wide page at an address that only
+// starts like another's.
+TEST(HtmlDom, APageIsFoundAgainOnlyByItsOwnTextAndAddress) {
+  const std::wstring wide = L"<p id=t>wide</p>";
+  const std::string memory(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+  const std::wstring other = L"<p id=t>other</p>";
+  const struct {
+    const char* name;
+    bool bytes;
+    std::wstring base;
+    const wchar_t* want;  // #t's text, or null for no #t
+  } loads[] = {
+      {"wide", false, L"app:/k/p.html", L"wide"},
+      {"wide again, now kept", false, L"app:/k/p.html", L"wide"},
+      {"its memory as bytes", true, L"app:/k/p.html", nullptr},
+      {"its memory as bytes again", true, L"app:/k/p.html", nullptr},
+      {"another text at a longer address", false, L"app:/k/p.html2", L"other"},
+      {"again", false, L"app:/k/p.html2", L"other"},
+      {"the first one again", false, L"app:/k/p.html", L"wide"},
+  };
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.name);
+    Document doc;
+    if (l.bytes)
+      doc.LoadHtml(memory, l.base);
+    else
+      doc.LoadHtmlW(l.base == L"app:/k/p.html" ? wide : other, l.base);
+    const element t = doc.root().find_first(L"#t");
+    if (l.want)
+      EXPECT_EQ(t.text(), l.want);
+    else
+      EXPECT_FALSE(t);
+  }
+}
+
 TEST(HtmlDom, ResolvesUrlsAgainstThePage) {
   Document doc;
   doc.LoadHtmlW(L"", L"app:/trade/trade_check/trade_check.html");
