@@ -2207,7 +2207,6 @@ void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std
   key.reserve(length.size() + 1 + base.size() + 1 + text.size());
   key.append(length).append(1, ':').append(base).append(1, narrow ? 'u' : 'w').append(text);
   PageTable& t = Pages();
-  const size_t hash = std::hash<std::string>()(key);
   std::shared_ptr<const ParsedPage> hit;
   bool keep = false;
   {
@@ -2215,6 +2214,8 @@ void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std
     auto it = t.by_key.find(key);
     if (it != t.by_key.end()) hit = it->second;
     if (!hit) {
+      // Hashed again only on a miss: a kept page's open hashes its text once.
+      const size_t hash = std::hash<std::string>()(key);
       keep = t.seen.count(hash) != 0;
       if (!keep && t.seen.size() >= 8 * kParsedPages) t.seen.clear();
       if (!keep) t.seen.insert(hash);
@@ -2242,7 +2243,6 @@ void ParsePage(const Document& doc, DocumentImpl* d, std::wstring_view html, std
   } recording{d};
   d->reads = &made->reads;
   ParseInto(d->root, html, &doc, 0, L"", &marked);
-  d->reads = nullptr;
   made->tree = dom::CloneNode(d->root, nullptr);
   dom::AddRef(made->tree);
   made->sheets = d->pending;
