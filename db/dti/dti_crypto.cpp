@@ -1,15 +1,11 @@
 #include "db/dti/dti_crypto.h"
 
-// The low-level RC4 functions are deprecated in OpenSSL 3 but kept, and they
-// need no provider (RC4 is in the legacy one for the EVP interface).
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/rc4.h>
-
 #include <stdexcept>
 
 #include "db/support/bigint.h"
 #include "db/support/md5.h"
 #include "db/support/random.h"
+#include "db/support/rc4.h"
 
 namespace soci::dti {
 
@@ -22,7 +18,7 @@ void Md5Of(std::initializer_list<std::string_view> pieces, unsigned char digest[
 }
 
 struct Rc4::State {
-  RC4_KEY key{};
+  Rc4State key{};
 };
 
 Rc4::Rc4() : state_(new State) {}
@@ -34,11 +30,11 @@ Rc4::~Rc4() {
 
 void Rc4::Init(const unsigned char* key, size_t len) {
   if (!key || len == 0 || len > 256) throw std::invalid_argument("RC4 key of 1 to 256 bytes");
-  RC4_set_key(&state_->key, static_cast<int>(len), key);
+  Rc4Init(state_->key, key, len);
 }
 
 void Rc4::Crypt(unsigned char* buf, size_t len) {
-  if (len > 0) RC4(&state_->key, len, buf, buf);
+  if (len > 0) Rc4Crypt(state_->key, buf, len);
 }
 
 void Rc4::Clear() {

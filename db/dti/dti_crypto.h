@@ -15,9 +15,8 @@ using Bytes = std::vector<unsigned char>;
 void Md5Of(std::initializer_list<std::string_view> pieces, unsigned char digest[16]);
 
 // One RC4 state; the indices persist between calls. Every reply passes through
-// it byte by byte, so it is OpenSSL's (assembly where the machine has one,
-// nearly twice the speed of portable code); the support library's RC4 is
-// checked against it.
+// it byte by byte: the support library's RC4, which takes about 0.7 of the time
+// of OpenSSL's assembly and is checked against it.
 class Rc4 {
  public:
   Rc4();
