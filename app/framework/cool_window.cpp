@@ -319,6 +319,7 @@ void AdjustCustomFrame(win::HWND hwnd, win::NCCALCSIZE_PARAMS* p) {
 }  // namespace
 
 win::LRESULT CoolWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+  const qvview::WindowProcedure running;
   CCoolWindow* w = WindowOf(hwnd);
   if (w && RunGuardedOr(hwnd, "message", true, [&] { return w->OnMessage(msg, wParam, lParam); })) return 0;
   win::LRESULT engineResult = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/display/display.h"
 #include "platform/htmlayout/events.h"
+#include "platform/htmlayout/handler_running.h"
 #include "platform/win/clock.h"
 
 namespace qvview {
@@ -43,6 +44,18 @@ Views& All() {
   static Views v;
   return v;
 }
+
+// Window procedures and the page's calls into its window under way: a page they may be
+// walking is not freed before they return.
+int g_delivering = 0;
+struct Delivering {
+  Delivering() { ++g_delivering; }
+  ~Delivering() { --g_delivering; }
+  Delivering(const Delivering&) = delete;
+  Delivering& operator=(const Delivering&) = delete;
+};
+// Whether no delivery, Pump or modal loop is under way (below).
+bool QuietForDeadViews();
 
 // Views and modal loops take serials from one counter: a view made after a loop began
 // cannot be under any handler outside that loop.
@@ -125,6 +138,7 @@ bool CreateView(win::HWND hwnd) {
   v->born = ++g_serial;
   View* raw = v.get();
   v->doc = std::make_unique<htmlayout::Document>([raw](const std::wstring& url, std::string& bytes) {
+    const Delivering delivering;
     if (!raw->notify) return false;
     NMHL_LOAD_DATA rq;
     rq.hwnd = raw->hwnd;
@@ -138,6 +152,7 @@ bool CreateView(win::HWND hwnd) {
   if (win::GetClientRect(hwnd, &rc)) v->doc->SetViewSize(rc.right - rc.left, rc.bottom - rc.top);
   v->doc->SetOwningBehaviorResolver(
       [raw](const std::string& name, element he, bool* owned) -> htmlayout::event_handler* {
+        const Delivering delivering;
         if (raw->notify) {
           NMHL_ATTACH_BEHAVIOR rq;
           rq.he = he;
@@ -154,6 +169,7 @@ bool CreateView(win::HWND hwnd) {
   // Widgets the engine cannot draw itself (embedded windows, hosted controls) are
   // the window's to create as they enter the page.
   v->doc->SetCreateControlCallback([raw](const element& he) {
+    const Delivering delivering;
     if (!raw->notify) return;
     NMHL_CREATE_CONTROL rq;
     rq.he = he;
@@ -172,6 +188,12 @@ void DestroyView(win::HWND hwnd) {
   it->second->notify = nullptr;
   All().dead.push_back(std::move(it->second));
   All().live.erase(it);
+  // A window destroyed by a caller outside every delivery (its own WM_NCDESTROY
+  // aside) leaves nothing that still walks a page: a program that closes windows
+  // without a message loop would otherwise keep every page it closed.
+  if (!QuietForDeadViews()) return;
+  std::vector<std::unique_ptr<View>> gone;  // taken out first: a page's detach may close windows
+  gone.swap(All().dead);
 }
 
 bool HasView(win::HWND hwnd) {
@@ -270,6 +292,10 @@ struct LoopStart {
 };
 std::vector<LoopStart> g_loops;
 
+bool QuietForDeadViews() {
+  return g_delivering <= 1 && g_pumping == 0 && g_loops.empty() && !htmlayout::HandlerRunning();
+}
+
 // Dead views no handler can still walk: at the outermost Pump of the innermost loop
 // (or of no loop), those made since that loop began. Older ones wait for their own
 // loop, as a handler outside it may be delivering to their page.
@@ -285,6 +311,9 @@ void FreeDeadViews() {
   std::erase_if(dead, [since](const std::unique_ptr<View>& v) { return v->born > since; });
 }
 }  // namespace
+
+WindowProcedure::WindowProcedure() { ++g_delivering; }
+WindowProcedure::~WindowProcedure() { --g_delivering; }
 
 NestedLoop::NestedLoop() { g_loops.push_back({++g_serial, g_pumping}); }
 NestedLoop::~NestedLoop() { g_loops.pop_back(); }

@@ -89,6 +89,14 @@ struct NestedLoop {
   NestedLoop(const NestedLoop&) = delete;
   NestedLoop& operator=(const NestedLoop&) = delete;
 };
+// Held by the window procedure of the views' windows while it runs: a handler of the
+// window's page may be on the stack below a window it destroys.
+struct WindowProcedure {
+  WindowProcedure();
+  ~WindowProcedure();
+  WindowProcedure(const WindowProcedure&) = delete;
+  WindowProcedure& operator=(const WindowProcedure&) = delete;
+};
 // Destroyed views not freed yet (tests).
 size_t PendingDeadViewsForTest();
 

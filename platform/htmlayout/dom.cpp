@@ -2125,7 +2125,7 @@ namespace {
 std::vector<PendingSheet> DropRepeatedSheets(std::vector<PendingSheet> sheets) {
   std::set<std::pair<std::wstring_view, std::wstring_view>> later;
   std::vector<bool> keep(sheets.size());
-  for (size_t i = sheets.size(); i-- > 0;) keep[i] = later.insert({sheets[i].text, sheets[i].base}).second;
+  for (size_t i = sheets.size(); i-- > 0;) keep[i] = later.insert({*sheets[i].text, sheets[i].base}).second;
   std::vector<PendingSheet> out;
   for (size_t i = 0; i < sheets.size(); ++i)
     if (keep[i]) out.push_back(std::move(sheets[i]));
@@ -2275,7 +2275,7 @@ void Document::Load(std::wstring_view html, std::string_view utf8, const std::ws
   ParsePage(*this, impl_.get(), html, utf8, marked);
   auto pending = DropRepeatedSheets(std::move(impl_->pending));
   impl_->pending.clear();
-  for (auto& p : pending) impl_->sheets.push_back(css::SharedStyleSheet(p.text, this, p.base));
+  for (auto& p : pending) impl_->sheets.push_back(css::SharedStyleSheet(*p.text, this, p.base));
   impl_->sheet_texts = std::move(pending);
   if (impl_->journal) *impl_->journal = DocumentImpl::Journal{};
   impl_->sync_all = true;
@@ -2349,8 +2349,9 @@ bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
 }
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
-  impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
-  impl_->sheet_texts.push_back(PendingSheet{qv::Utf8ToWide(css_utf8), base_url});
+  auto text = std::make_shared<const std::wstring>(qv::Utf8ToWide(css_utf8));
+  impl_->sheets.push_back(css::ParseStyleSheet(*text, this, base_url));
+  impl_->sheet_texts.push_back(PendingSheet{std::move(text), base_url});
   impl_->sync_all = true;
   impl_->layout_dirty = true;
   dom::TouchStyle(impl_.get());

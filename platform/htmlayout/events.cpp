@@ -6,6 +6,7 @@
 
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/css_gen.h"
+#include "platform/htmlayout/handler_running.h"
 #include "platform/htmlayout/impl.h"
 
 namespace htmlayout {
@@ -91,6 +92,12 @@ class EventFunction : public event_handler {
 };
 }  // namespace
 
+namespace {
+thread_local unsigned t_handlers_running = 0;
+}  // namespace
+
+bool HandlerRunning() { return t_handlers_running != 0; }
+
 event_handler* MakeEventFunction(unsigned code, std::function<bool(element, BEHAVIOR_EVENT_PARAMS&)> fn) {
   return new EventFunction(code, std::move(fn));
 }
@@ -110,9 +117,20 @@ static bool StillThere(const std::vector<dom::HandlerSlot>& v, unsigned serial) 
   return false;
 }
 
+namespace {
+// Every call of a handler goes through here, so HandlerRunning misses none.
+bool CallHandler(event_handler* h, Node* n, unsigned group, void* prm) {
+  struct Running {
+    Running() { ++t_handlers_running; }
+    ~Running() { --t_handlers_running; }
+  } running;
+  return h->handle(element(n), group, prm);
+}
+}  // namespace
+
 static void Notify(event_handler* h, Node* n, unsigned cmd) {
   INITIALIZATION_PARAMS ip{cmd};
-  h->handle(element(n), HANDLE_INITIALIZATION, &ip);
+  CallHandler(h, n, HANDLE_INITIALIZATION, &ip);
 }
 
 void DetachAll(Node* n) {
@@ -130,7 +148,7 @@ static bool CallSlots(std::vector<dom::HandlerSlot>* live, Node* n, unsigned gro
   for (auto& s : copy) {
     if (!(s.h->subscribed_to & group)) continue;
     if (!StillThere(*live, s.serial)) continue;
-    if (s.h->handle(element(n), group, prm)) return true;
+    if (CallHandler(s.h, n, group, prm)) return true;
   }
   return false;
 }

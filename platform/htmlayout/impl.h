@@ -786,8 +786,9 @@ std::wstring LowerAscii(std::wstring_view s);
 void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth = 0,
                const std::wstring& base_url = L"", std::vector<dom::element>* marked = nullptr);
 // Style sheet texts found while parsing (style elements, linked sheets), in page order.
+// A text never changes once read, so the documents copied from one kept parse share it.
 struct PendingSheet {
-  std::wstring text;
+  std::shared_ptr<const std::wstring> text;  // never null
   std::wstring base;
 };
 

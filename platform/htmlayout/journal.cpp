@@ -59,7 +59,7 @@ bool Take(Document& doc, Changes* out) {
 
 std::vector<SheetText> StyleSheetTexts(const Document& doc) {
   std::vector<SheetText> r;
-  for (auto& p : doc.impl()->sheet_texts) r.push_back({p.text, p.base});
+  for (auto& p : doc.impl()->sheet_texts) r.push_back({*p.text, p.base});
   return r;
 }
 

@@ -480,18 +480,20 @@ class Parser {
         src = std::wstring(dom::AttrOf(n, L"src", &f));
       }
       PendingSheet ps;
+      std::wstring text;
       if (!src.empty()) {
         std::wstring url = Document::ResolveUrl(src, base_);
         std::string bytes;
         if (!doc_->LoadResource(url, bytes)) return;
-        ps.text = qv::Utf8ToWide(bytes);
+        text = qv::Utf8ToWide(bytes);
         ps.base = url;
       } else {
-        ps.text = dom::element(n).text();
+        text = dom::element(n).text();
         ps.base = base_;
       }
       std::wstring media(dom::AttrOf(n, L"media", &f));
-      if (f && !media.empty()) ps.text = L"@media " + media + L"{" + ps.text + L"}";
+      if (f && !media.empty()) text = L"@media " + media + L"{" + text + L"}";
+      ps.text = std::make_shared<const std::wstring>(std::move(text));
       d->pending.push_back(std::move(ps));
     }
   }

@@ -361,6 +361,34 @@ TEST_F(BaseWindow, APageClosedUnderItsOwnEventsDialogOutlivesTheEvent) {
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "row_click:r1"), 1);
 }
 
+// Windows opened and closed by code that runs no message loop (a batch, a shutdown):
+// each page goes with its window rather than piling up until a loop pumps, while a
+// page closed by its own handler stays until the delivery that called it unwinds.
+TEST_F(BaseWindow, APageIsFreedAsSoonAsNothingCanStillWalkIt) {
+  for (int i = 0; i < 3; ++i) {
+    CSampleWindow* w = OpenModeless(nullptr, "batch");
+    ASSERT_TRUE(w);
+    win::DestroyWindow(w->hwnd());
+    EXPECT_EQ(qvview::PendingDeadViewsForTest(), 0u) << "open " << i;
+  }
+
+  CSampleWindow* a = OpenModeless(nullptr, "a");
+  ASSERT_TRUE(a);
+  const win::HWND ah = a->hwnd();
+  const element row = El(a, L"#r1");
+  size_t keptInHandler = 0;
+  CSampleWindow::rowClickHook = [&] {
+    win::DestroyWindow(ah);
+    keptInHandler = qvview::PendingDeadViewsForTest();
+  };
+  row.send_event(BUTTON_CLICK);  // straight to the page, through no window message
+  CSampleWindow::rowClickHook = nullptr;
+  EXPECT_FALSE(win::IsWindow(ah));
+  EXPECT_EQ(keptInHandler, 1u);
+  qvview::Pump();
+  EXPECT_EQ(qvview::PendingDeadViewsForTest(), 0u);
+}
+
 // Dialogs of a modal window, closed while it runs (one modal, one modeless): their
 // pages are freed by the window's own loop, not kept until the window closes.
 TEST_F(BaseWindow, DialogsClosedUnderAModalWindowAreFreedWhileItRuns) {
