@@ -209,22 +209,30 @@ namespace {
 // Slots of one size, cut from chunks. Each thread keeps its own free list; the chunks
 // are listed once per pool so leak checkers see them and so a trim can find the chunks
 // whose slots are all free.
+struct Chunk {
+  char* at;
+  size_t slots;
+};
 struct Pool {
   std::mutex mu;
-  std::vector<char*> chunks;
+  std::vector<Chunk> chunks;
+  size_t slots = 0;  // in all chunks
 };
 struct FreeList {
   void* head = nullptr;
   size_t count = 0;
   size_t trimmed_at = 0;  // count after the last trim, or the least since
 };
-constexpr size_t kPerChunk = 1024;
+// A chunk has as many slots as the pool has so far, within these bounds: a pool that
+// makes few nodes (texts, on a page whose cells hold theirs) holds little for them, and
+// a large page's nodes still come from few large chunks.
+constexpr size_t kMinChunk = 64, kMaxChunk = 1024;
 // Never destroyed before the last static object: nodes may be released until then.
 // The chunks go back at unload (ReleaseAtUnload).
 Pool* gNodePool = nullptr;
 Pool* gTextPool = nullptr;
 void ReleasePool(Pool*& pool) {
-  for (char* chunk : pool->chunks) ::operator delete(chunk);
+  for (const Chunk& c : pool->chunks) ::operator delete(c.at);
   delete pool;
   pool = nullptr;
 }
@@ -271,13 +279,18 @@ void Relink(FreeList& fl) {
 
 void* Take(Pool& pool, FreeList& fl, size_t size) {
   if (!fl.head) {
-    char* chunk = static_cast<char*>(::operator new(kPerChunk * size));
+    char* chunk;
+    size_t slots;
     {
       std::lock_guard<std::mutex> lk(pool.mu);
-      pool.chunks.push_back(chunk);
+      slots = std::clamp(pool.slots, kMinChunk, kMaxChunk);
+      pool.chunks.reserve(pool.chunks.size() + 1);  // no throw once the chunk is made
+      chunk = static_cast<char*>(::operator new(slots * size));
+      pool.chunks.push_back({chunk, slots});
+      pool.slots += slots;
     }
-    for (size_t i = kPerChunk; i-- > 0;) Link(fl, chunk + i * size);
-    fl.count += kPerChunk;
+    for (size_t i = slots; i-- > 0;) Link(fl, chunk + i * size);
+    fl.count += slots;
   }
   void** const r = static_cast<void**>(fl.head);
   fl.head = r[0];
@@ -294,23 +307,30 @@ void Give(FreeList& fl, void* p) {
 }
 
 // Gives back to the heap the chunks all of whose slots lie in this thread's free list,
-// keeping `keep` of them for the next page. Slots held elsewhere (live, or free on
-// another thread) keep their chunk.
+// keeping about `keep` of their slots for the next page. Slots held elsewhere (live, or
+// free on another thread) keep their chunk.
 size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
   std::lock_guard<std::mutex> lk(pool.mu);
   auto& chunks = pool.chunks;
-  std::sort(chunks.begin(), chunks.end());
-  std::vector<unsigned> free_in(chunks.size(), 0);
+  std::sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.at < b.at; });
+  std::vector<size_t> free_in(chunks.size(), 0);
   // the chunk of each free slot, noted in the slot itself for the second walk
   for (void* p = fl.head; p; p = *static_cast<void**>(p)) {
-    size_t c = size_t(std::upper_bound(chunks.begin(), chunks.end(), static_cast<char*>(p)) - chunks.begin()) - 1;
+    auto after = std::upper_bound(chunks.begin(), chunks.end(), static_cast<char*>(p),
+                                  [](const char* a, const Chunk& c) { return a < c.at; });
+    size_t c = size_t(after - chunks.begin()) - 1;
     static_cast<size_t*>(p)[1] = c;
     ++free_in[c];
   }
   std::vector<bool> drop(chunks.size(), false);
   size_t kept = 0, dropped = 0;
-  for (size_t c = 0; c < chunks.size(); ++c)
-    if (free_in[c] == kPerChunk && kept++ >= keep) drop[c] = true, ++dropped;
+  for (size_t c = 0; c < chunks.size(); ++c) {
+    if (free_in[c] != chunks[c].slots) continue;
+    if (kept < keep)
+      kept += chunks[c].slots;
+    else
+      drop[c] = true, dropped += chunks[c].slots;
+  }
   if (!dropped) return 0;
   void* head = nullptr;
   void** tail = &head;
@@ -331,12 +351,13 @@ size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
   size_t w = 0;
   for (size_t c = 0; c < chunks.size(); ++c) {
     if (drop[c])
-      ::operator delete(chunks[c]);
+      ::operator delete(chunks[c].at);
     else
       chunks[w++] = chunks[c];
   }
   chunks.resize(w);
-  return dropped * kPerChunk * size;
+  pool.slots -= dropped;
+  return dropped * size;
 }
 
 void* TakeSlot(bool text) {
@@ -351,7 +372,7 @@ void GiveSlot(void* p, bool text) {
 void TrimPools() {
   // Pages of a few thousand nodes come and go all the time: only a large free list is
   // worth a walk.
-  constexpr size_t kFrom = 64 * kPerChunk, kKeep = 8;
+  constexpr size_t kFrom = 65536, kKeep = 8192;  // slots
   size_t freed = 0;
   auto trim = [&](Pool& pool, FreeList& fl, size_t size) {
     if (fl.count < fl.trimmed_at + kFrom) return;
