@@ -1770,7 +1770,7 @@ static void ResetNode(Node* n, const Node* t) {
   }
   n->drop_geo();
   n->light = nullptr;
-  n->light_owner = nullptr;
+  n->set_light_owner(nullptr);
   n->light_stamp = n->geo_.box_stamp = 0;
   n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <map>
 #include <memory>
 #include <new>
@@ -387,6 +388,8 @@ struct NodeRare {
   // style_stamp is newer than every change that can reach it (Node's other stamps).
   std::unique_ptr<css::ComputedStyle> style;
   unsigned style_stamp = 0, style_ok = 0;
+  // The style set's owner when it is no ancestor of the node (Node::light_up).
+  const Node* light_owner = nullptr;
 };
 
 // One vector of a node's side block, read as empty while the block is not made.
@@ -671,7 +674,10 @@ struct Node : NodeHead {
   // the full cascade, when one was made (NodeRare::style)
   css::ComputedStyle* full_style() const { return rare_ ? rare_->style.get() : nullptr; }
   const css::LightParts* light = nullptr;  // with light_stamp
-  const Node* light_owner = nullptr;
+  // The style set's owner, with `light`: nearly always the node or an ancestor, so it is
+  // kept as a count of parents up (a pointer would be a cell's largest field but one).
+  const Node* light_owner() const;
+  void set_light_owner(const Node* owner);
   // Layout, good once the element is first laid out (has_geo; dom::Geo).
   Geometry geo_;
   const Geometry* geo() const { return has_geo ? text_node ? rare_->text_geo.get() : &geo_ : nullptr; }
@@ -700,9 +706,37 @@ struct Node : NodeHead {
   unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
   unsigned sync_pass = 0;      // the document's behavior pass that last took it
   unsigned dirty_round = 0;    // the document's dirty round that listed it, while listed
+  unsigned cls_stamp = 0, cls_ok = 0;
   // Style class (css::StyleShare), good with cls_stamp like the styles; 0: shares nothing.
-  unsigned cls = 0, cls_stamp = 0, cls_ok = 0;
+  // A page has at most 65,535 of them (css.cpp's kMaxClasses).
+  unsigned short cls = 0;
+  // light_owner(): so many parents up; kNoOwner: none; kOwnerAside: in the side block
+  static constexpr short kNoOwner = -1, kOwnerAside = -2;
+  short light_up = kNoOwner;
 };
+static_assert(sizeof(Node) <= 200, "a list's cells are most of its nodes: keep the node small");
+
+inline const Node* Node::light_owner() const {
+  if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
+  const Node* o = this;
+  for (short k = 0; k < light_up && o; ++k) o = o->parent;
+  return light_up == kNoOwner ? nullptr : o;
+}
+inline void Node::set_light_owner(const Node* owner) {
+  if (rare_) rare_->light_owner = nullptr;
+  light_up = kNoOwner;
+  if (!owner) return;
+  short up = 0;
+  for (const Node* o = this; o; o = o->parent, ++up) {
+    if (o == owner) {
+      light_up = up;
+      return;
+    }
+    if (up == SHRT_MAX) break;
+  }
+  rare().light_owner = owner;
+  light_up = kOwnerAside;
+}
 
 inline kid_maker* NodeHead::pending() const {
   return text_node ? nullptr : static_cast<const Node*>(this)->pending_.get();
