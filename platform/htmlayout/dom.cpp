@@ -97,45 +97,95 @@ const std::wstring* Name::Lookup(std::wstring_view v) {
   return name;
 }
 
-void NodeText::Reserve(size_t n, bool keep) {
-  if (b_ && b_->cap >= n) return;
-  size_t cap = std::max(n, b_ ? size_t(b_->size) * 2 : n);
-  Block* nb = static_cast<Block*>(::operator new(sizeof(Block) + cap * sizeof(wchar_t)));
-  nb->cap = unsigned(cap);
-  nb->size = 0;
+NodeText::Block* NodeText::Make(size_t cap) {
+  return ::new (::operator new(sizeof(Block) + cap * sizeof(wchar_t))) Block;
+}
+
+void NodeText::Drop(Block* b) {
+  if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  b->~Block();
+  ::operator delete(b);
+}
+
+size_t NodeText::Reserve(size_t n, bool keep) {
+  if (b_ && !Shared() && b_->cap() >= n) return b_->cap();
+  const size_t cap = std::max(n, b_ ? size_t(b_->size) * 2 : n);
+  Block* nb = Make(cap);
+  size_t kept = 0;
   if (b_ && keep) {
     std::copy(b_->chars(), b_->chars() + b_->size, nb->chars());
-    nb->size = b_->size;
+    kept = b_->size;
   }
-  ::operator delete(b_);
+  Drop(b_);
   b_ = nb;
+  SetSize(kept, cap);
+  return cap;
 }
 
 void NodeText::assign(std::wstring_view v) {
   if (v.empty()) {
-    ::operator delete(b_);
+    Drop(b_);
     b_ = nullptr;
     return;
   }
-  if (b_ && v.data() >= b_->chars() && v.data() < b_->chars() + b_->cap) {  // a part of itself
+  if (b_ && !Shared() && b_->cap() >= v.size()) {  // in place (v may be a part of itself)
+    const size_t cap = b_->cap();
     std::copy(v.begin(), v.end(), b_->chars());
-    b_->size = unsigned(v.size());
+    SetSize(v.size(), cap);
     return;
   }
-  Reserve(v.size(), false);
-  std::copy(v.begin(), v.end(), b_->chars());
-  b_->size = unsigned(v.size());
+  // made before the old block goes: v may lie in it
+  Block* nb = Make(v.size());
+  std::copy(v.begin(), v.end(), nb->chars());
+  Drop(b_);
+  b_ = nb;
+  SetSize(v.size(), v.size());
 }
 
 NodeText& NodeText::operator+=(std::wstring_view v) {
   if (v.empty()) return *this;
   std::wstring copy;
-  if (b_ && v.data() >= b_->chars() && v.data() < b_->chars() + b_->cap) v = copy = std::wstring(v);
+  if (b_ && v.data() >= b_->chars() && v.data() < b_->chars() + b_->cap()) v = copy = std::wstring(v);
   const size_t n = size();
-  Reserve(n + v.size(), true);
+  const size_t cap = Reserve(n + v.size(), true);
   std::copy(v.begin(), v.end(), b_->chars() + n);
-  b_->size = unsigned(n + v.size());
+  SetSize(n + v.size(), cap);
   return *this;
+}
+
+void NodeText::clear_keeping_room() {
+  if (!b_) return;
+  if (Shared()) {
+    Drop(b_);
+    b_ = nullptr;
+    return;
+  }
+  SetSize(0, b_->cap());
+}
+
+void NodeText::pop_back() {
+  const size_t cap = Reserve(size(), true);
+  SetSize(b_->size - 1, cap);
+}
+
+void NodeText::erase_front(size_t n) {
+  if (!n) return;
+  const size_t cap = Reserve(size(), true);
+  std::copy(b_->chars() + n, b_->chars() + b_->size, b_->chars());
+  SetSize(b_->size - n, cap);
+}
+
+void NodeText::share(const NodeText& o) {
+  if (b_ == o.b_) return;
+  Block* nb = o.b_;
+  if (nb) {
+    unsigned short r = nb->refs.load(std::memory_order_relaxed);
+    do {
+      if (r == 0xFFFF) return assign(o.view());  // counted full: a copy of its own
+    } while (!nb->refs.compare_exchange_weak(r, static_cast<unsigned short>(r + 1), std::memory_order_relaxed));
+  }
+  Drop(b_);
+  b_ = nb;
 }
 
 void Touch(DocumentImpl* doc) {
@@ -587,9 +637,29 @@ static void DropHeld(Node* n) {
   n->text.clear_keeping_room();
 }
 
+// A cell takes the block of the last cell its document gave the same short text, if
+// that is still held in its slot: a fill writes the same few texts down a column.
+static void SetHeld(Node* n, std::wstring_view text) {
+  constexpr size_t kLongest = 16;  // longer texts are seldom the same, and cost a longer hash
+  DocumentImpl* d = n->doc;
+  if (!d || text.size() > kLongest) {
+    n->text = text;
+    return;
+  }
+  size_t h = 2166136261u;
+  for (wchar_t c : text) h = (h ^ size_t(c)) * 16777619u;
+  NodeText& last = d->held_texts[h % d->held_texts.size()];
+  if (last.view() == text) {
+    n->text.share(last);
+    return;
+  }
+  n->text = text;
+  last.share(n->text);
+}
+
 // An element with no kid takes `text` (not empty) as its held one.
 static void Hold(Node* n, std::wstring_view text) {
-  if (n->text.view() != text || !n->held_text) n->text = text;
+  if (n->text.view() != text || !n->held_text) SetHeld(n, text);
   n->held_text = true;
 }
 
@@ -2123,6 +2193,7 @@ Document::~Document() {
   impl_->lists.clear();
   impl_->attr_index.clear();
   ++impl_->attr_index_names;
+  impl_->held_texts = {};
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   impl_->nodes.for_each([](dom::Node* n) { n->doc = nullptr; });
   impl_->nodes.clear();

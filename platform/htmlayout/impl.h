@@ -226,48 +226,61 @@ class Name {
 };
 
 // The text of a text node: one pointer, and one block holding size and characters.
+// Copies share the block until one of them is written: a list's column holds the same
+// few texts (a status, a warehouse, an operator) in thousands of cells.
 class NodeText {
  public:
   NodeText() = default;
-  NodeText(const NodeText& o) { assign(o.view()); }
+  NodeText(const NodeText& o) { share(o); }
   NodeText(NodeText&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
   NodeText& operator=(const NodeText& o) {
-    if (this != &o) assign(o.view());
+    share(o);
     return *this;
   }
   NodeText& operator=(std::wstring_view v) {
     assign(v);
     return *this;
   }
-  ~NodeText() { ::operator delete(b_); }
+  ~NodeText() { Drop(b_); }
 
   std::wstring_view view() const { return b_ ? std::wstring_view(b_->chars(), b_->size) : std::wstring_view(); }
   operator std::wstring_view() const { return view(); }  // NOLINT: read as a view
   std::wstring str() const { return std::wstring(view()); }
   size_t size() const { return b_ ? b_->size : 0; }
   bool empty() const { return size() == 0; }
-  // Empty, its room kept for the next text.
-  void clear_keeping_room() {
-    if (b_) b_->size = 0;
-  }
+  // Empty, its room kept for the next text (when no other copy holds it).
+  void clear_keeping_room();
   wchar_t operator[](size_t i) const { return b_->chars()[i]; }
   wchar_t back() const { return b_->chars()[b_->size - 1]; }
-  void pop_back() { --b_->size; }
-  void erase_front(size_t n) {
-    if (!n) return;
-    std::copy(b_->chars() + n, b_->chars() + b_->size, b_->chars());
-    b_->size -= unsigned(n);
-  }
+  void pop_back();
+  void erase_front(size_t n);
   void assign(std::wstring_view v);
   NodeText& operator+=(std::wstring_view v);
+  // o's text in o's block (a copy of it when the block has as many holders as it counts).
+  void share(const NodeText& o);
+  bool shares_with(const NodeText& o) const { return b_ && b_ == o.b_; }
 
  private:
   struct Block {
-    unsigned size, cap;
+    unsigned size = 0;
+    // Room past size, at most this much (a larger room reads as this: never more than
+    // there is), so that the count fits in the header's eight bytes with size.
+    unsigned short room = 0;
+    std::atomic<unsigned short> refs{1};
+    size_t cap() const { return size_t(size) + room; }
     wchar_t* chars() { return reinterpret_cast<wchar_t*>(this + 1); }
     const wchar_t* chars() const { return reinterpret_cast<const wchar_t*>(this + 1); }
   };
-  void Reserve(size_t n, bool keep);
+  static_assert(sizeof(Block) == 8, "a short text's block fits the heap's least one");
+  static Block* Make(size_t cap);
+  static void Drop(Block* b);
+  bool Shared() const { return b_ && b_->refs.load(std::memory_order_acquire) > 1; }
+  void SetSize(size_t size, size_t cap) {
+    b_->size = unsigned(size);
+    b_->room = static_cast<unsigned short>(std::min<size_t>(cap - size, 0xFFFF));
+  }
+  // An unshared block with room for n, its text kept when `keep`; its room.
+  size_t Reserve(size_t n, bool keep);
   Block* b_ = nullptr;
 };
 
@@ -909,6 +922,9 @@ struct DocumentImpl {
   bool layout_dirty = true;        // fixed rectangles, the view or the sheets changed
   std::vector<unsigned> restyled;  // uids, in the order of their restyles
   std::vector<unsigned> appended;  // uids of elements put at the end of their parent since
+  // The last short text held by a cell, by a hash of it: the cell that holds it next
+  // shares its block (dom.cpp, Hold).
+  std::array<dom::NodeText, 128> held_texts;
   unsigned pending_placed = 0;     // rows laid out as placeholders (they take the row before's size)
   // Elements given the popup state, at least as many as hold it: none means no menu or
   // popup is open, and a key or a press need not look for one.
