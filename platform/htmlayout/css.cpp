@@ -1407,7 +1407,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
   if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style().empty() && !follows_siblings()) {
     if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
       dom::IndexKids(n->parent);
-      const unsigned at = n->eidx, count = n->parent->elem_count;
+      const unsigned at = n->eidx, count = n->parent->elem_count();
       // only as much of the place as the selectors tell apart
       k.eidx = sh.nth || sh.nth_last ? at : sh.first ? at == 0 : 0;
       k.count = sh.nth_last ? count : sh.last ? at + 1 == count : 0;
@@ -1683,7 +1683,7 @@ bool RowsAlike(Node* p, const Node* lp, bool* reads_empty) {
   if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, &Node::cls_ok)) return false;
   dom::IndexKids(p);
   dom::IndexKids(const_cast<Node*>(lp));
-  return p->elem_count == lp->elem_count;
+  return p->elem_count() == lp->elem_count();
 }
 
 const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {

@@ -549,14 +549,13 @@ void RestyleAll(DocumentImpl* doc) {
 }
 
 void KidsChanged(Node* p) {
-  if (p) ++p->kids_stamp;
+  if (p) ++p->kids_stamp, p->indexed = false;
 }
 
 void IndexKids(Node* p) {
-  if (p->indexed_stamp == p->kids_stamp) return;
+  if (p->indexed) return;
   if (p->held_text) {  // one text and no element: nothing to make to say so
-    p->elem_count = 0;
-    p->indexed_stamp = p->kids_stamp;
+    p->indexed = true;
     return;
   }
   unsigned count = 0;
@@ -567,8 +566,7 @@ void IndexKids(Node* p) {
     c->pos_stamp = p->kids_stamp;
     if (!c->text_node) ++count;
   }
-  p->elem_count = count;
-  p->indexed_stamp = p->kids_stamp;
+  p->indexed = true;
   if (p->doc) p->doc->work.scanned += p->kids().size();
 }
 
@@ -628,7 +626,7 @@ void MakeHeldKid(NodeHead* h) {
   AddRef(k);
   n->raw_kids().push_back(k);
   // the node is where the text was: no place among the kids moves
-  if (n->indexed_stamp == n->kids_stamp) k->pos = k->eidx = 0, k->pos_stamp = n->kids_stamp;
+  if (n->indexed) k->pos = k->eidx = 0, k->pos_stamp = n->kids_stamp;
 }
 
 // Drops an element's held text, its room kept for the next text held.
@@ -735,12 +733,13 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
 // Puts a free node at the end of the kids, keeping the positions of the others good.
 static void PushKid(Node* parent, Node* child) {
   child->parent = parent;
-  parent->kids().push_back(child);
-  if (parent->indexed_stamp == parent->kids_stamp) {
-    child->pos = unsigned(parent->kids().size() - 1);
-    child->eidx = parent->elem_count;
+  auto& kids = parent->kids();
+  const unsigned elems = parent->indexed ? parent->elem_count() : 0;
+  kids.push_back(child);
+  if (parent->indexed) {
+    child->pos = unsigned(kids.size() - 1);
+    child->eidx = elems;
     child->pos_stamp = parent->kids_stamp;
-    if (!child->text_node) ++parent->elem_count;
   }
 }
 
@@ -762,7 +761,6 @@ void RemoveChild(Node* child) {
   size_t at = PosOf(child);
   if (at + 1 == p->kids().size() && p->kids()[at] == child) {
     p->kids().pop_back();  // the others keep their places
-    if (!child->text_node) --p->elem_count;
   } else {
     if (at < p->kids().size() && p->kids()[at] == child) p->kids().erase(p->kids().begin() + at);
     KidsChanged(p);
@@ -1149,15 +1147,16 @@ element element::root() const {
 unsigned element::children_count() const {
   if (!n_) return 0;
   IndexKids(n_);
-  return n_->elem_count;
+  return n_->elem_count();
 }
 
 element element::child(unsigned i) const {
   if (!n_) return {};
   IndexKids(n_);
-  if (i >= n_->elem_count) return {};
+  const unsigned count = n_->elem_count();
+  if (i >= count) return {};
   auto& v = n_->kids();
-  if (v.size() == n_->elem_count) return element(v[i]);  // no text among the kids
+  if (v.size() == count) return element(v[i]);  // no text among the kids
   // element indexes grow with positions: the first kid whose index reaches i
   auto it = std::lower_bound(v.begin(), v.end(), i, [](const Node* k, unsigned want) {
     return k->eidx + (k->text_node ? 0u : 1u) <= want;
@@ -1844,7 +1843,7 @@ static void ResetNode(Node* n, const Node* t) {
   n->light_stamp = n->geo_.box_stamp = 0;
   n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;
-  n->elem_count = n->indexed_stamp = 0;
+  n->indexed = false;
   n->sync_pass = n->dirty_round = 0;
   n->cls = n->cls_stamp = n->cls_ok = 0;
 }
@@ -1936,7 +1935,7 @@ static void InsertKid(const element& p, const element& e, unsigned index, bool l
   SetDoc(en, pn->doc);
   // index counts element children; place before the index-th element child
   IndexKids(pn);
-  const bool at_end = index >= pn->elem_count;
+  const bool at_end = index >= pn->elem_count();
   if (at_end) {
     PushKid(pn, en);
   } else {

@@ -715,8 +715,6 @@ struct Node : NodeHead {
   unsigned light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
-  unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
-  unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
   unsigned sync_pass = 0;      // the document's behavior pass that last took it
   unsigned dirty_round = 0;    // the document's dirty round that listed it, while listed
   unsigned cls_stamp = 0, cls_ok = 0;
@@ -724,28 +722,37 @@ struct Node : NodeHead {
   // A page has at most 65,535 of them (css.cpp's kMaxClasses).
   unsigned short cls = 0;
   // light_owner(): so many parents up; kNoOwner: none; kOwnerAside: in the side block
-  static constexpr short kNoOwner = -1, kOwnerAside = -2;
-  short light_up = kNoOwner;
+  static constexpr signed char kNoOwner = -1, kOwnerAside = -2;
+  signed char light_up = kNoOwner;
+  // The kids' pos and eidx are good (IndexKids), until the next change of the list but
+  // an append (KidsChanged).
+  bool indexed = false;
+  // Element children, while indexed: the last kid's element index tells.
+  unsigned elem_count() const {
+    if (kids_.empty()) return 0;
+    const NodeHead* k = kids_.back();
+    return k->eidx + (k->text_node ? 0 : 1);
+  }
 };
-static_assert(sizeof(Node) <= 200, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 192, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
   const Node* o = this;
-  for (short k = 0; k < light_up && o; ++k) o = o->parent;
+  for (int k = 0; k < light_up && o; ++k) o = o->parent;
   return light_up == kNoOwner ? nullptr : o;
 }
 inline void Node::set_light_owner(const Node* owner) {
   if (rare_) rare_->light_owner = nullptr;
   light_up = kNoOwner;
   if (!owner) return;
-  short up = 0;
+  int up = 0;
   for (const Node* o = this; o; o = o->parent, ++up) {
     if (o == owner) {
-      light_up = up;
+      light_up = static_cast<signed char>(up);
       return;
     }
-    if (up == SHRT_MAX) break;
+    if (up == SCHAR_MAX) break;
   }
   rare().light_owner = owner;
   light_up = kOwnerAside;
@@ -792,7 +799,7 @@ void RestyleAppended(Node* parent);           // an element went to the end of i
 void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
 void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
-void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
+void IndexKids(Node* parent);                 // brings pos/eidx up to date
 // good from the first use on; inline, as layout asks for it several times per box
 Geometry& TextGeo(Node* n);  // a text node's, in its side block
 inline Geometry& Geo(const Node* n) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/attribute_key.h"
@@ -229,6 +230,56 @@ TEST(HtmlDom, TextHtmlCreateCloneAndTreeChanges) {
   EXPECT_EQ(doc.GetElementByUID(uid), element());  // no longer in the page
   EXPECT_EQ(li.text(), L"new");                    // the handle keeps it alive
   EXPECT_EQ(li.prev_sibling(), element());
+}
+
+// Element children counted and found by index through every kind of change of a child
+// list, texts among them, each read right after the change (appends keep the index as
+// it was, other changes have it made again) and after a read of the whole list.
+TEST(HtmlDom, ElementChildrenByIndexFollowEveryChangeOfTheList) {
+  Document doc;
+  doc.LoadHtmlW(L"<div id=p>t0<i>a</i>t1<i>b</i>t2</div><div id=q></div>");
+  const element p = doc.root().find_first(L"#p"), q = doc.root().find_first(L"#q");
+  std::vector<element> want{p.child(0), p.child(1)};
+  auto make = [&] { return element::create(doc, L"b", L"x"); };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"an element appended after a text", [&] { want.push_back(make()), p.append(want.back()); }},
+      {"another appended", [&] { want.push_back(make()), p.append(want.back()); }},
+      {"the last one gone", [&] { want.back().detach(), want.pop_back(); }},
+      {"one from the middle gone", [&] { want[1].detach(), want.erase(want.begin() + 1); }},
+      {"one put first", [&] { want.insert(want.begin(), make()), p.insert(want.front(), 0); }},
+      {"one put at the end by index", [&] { want.push_back(make()), p.insert(want.back(), 99); }},
+      {"one moved in from another parent", [&] {
+         const element e = make();
+         q.append(e);
+         want.insert(want.begin() + 2, e), p.insert(e, 2);
+       }},
+      {"one moved out to another parent", [&] { q.append(want[0]), want.erase(want.begin()); }},
+      {"a text appended, then an element", [&] {
+         p.set_html(L"<i>u</i>v");
+         want = {p.child(0)};
+         want.push_back(make()), p.append(want.back());
+       }},
+      {"the list emptied", [&] { p.clear_children(), want.clear(); }},
+      {"a held text, then an element", [&] {
+         p.set_text(L"held");
+         want.push_back(make()), p.append(want.back());
+       }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    for (int read = 0; read < 2; ++read) {
+      ASSERT_EQ(p.children_count(), want.size()) << c.what;
+      for (unsigned i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(p.child(i), want[i]) << c.what << " " << i;
+        EXPECT_EQ(want[i].index(), i) << c.what << " " << i;
+      }
+      EXPECT_EQ(p.child(unsigned(want.size())), element()) << c.what;
+    }
+  }
+  EXPECT_EQ(q.children_count(), 1u);
 }
 
 // Clones share their template's attribute list until one of them changes it.
