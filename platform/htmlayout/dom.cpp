@@ -494,7 +494,7 @@ void NodeTable::FreePage(std::unique_ptr<Page> p) {
 #endif
   FreePages& f = TheFreePages();
   std::lock_guard<std::mutex> lk(f.mu);
-  if (f.pages.size() < 128) f.pages.push_back(p.release());
+  if (f.pages.size() < 16) f.pages.push_back(p.release());  // a page of 16k nodes; a larger one makes the rest anew
 }
 
 namespace dom {
