@@ -576,13 +576,27 @@ static size_t PosOf(Node* n) {
   return n->pos;
 }
 
+void NextDirtyRound(DocumentImpl* doc) {
+  if (++doc->dirty_round) return;
+  // Every node of the document is in its table but the spare cells, which are reset
+  // before they are used again (ResetNode).
+  doc->nodes.for_each([](Node* n) { n->dirty_round = 0; });
+  doc->dirty_round = 1;
+}
+
+unsigned short NextSyncPass(DocumentImpl* doc) {
+  if (++doc->sync_pass) return doc->sync_pass;
+  doc->nodes.for_each([](Node* n) { n->sync_pass = 0; });
+  return doc->sync_pass = 1;
+}
+
 void Dirty(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
   if (!doc || doc->sync_all || n->dirty_round == doc->dirty_round) return;
   if (doc->dirty.size() >= 4096) {  // many changes: one walk over the page is cheaper
     doc->sync_all = true;
     doc->dirty.clear();
-    ++doc->dirty_round;
+    NextDirtyRound(doc);
     return;
   }
   n->dirty_round = doc->dirty_round;

@@ -631,14 +631,24 @@ struct NodeHead {
   // lines: a page's nodes run to megabytes and are mostly cold.
   int refs = 0;
   unsigned uid = 0;
-  bool text_node = false;
-  bool has_rect = false;
-  bool has_geo = false;  // laid out at least once since made or reset (dom::Geo)
+  // Flags in one byte, and with them two of Node's fields in what would be padding: a
+  // list's cells are most of its nodes.
+  bool text_node : 1 = false;
+  bool has_rect : 1 = false;
+  bool has_geo : 1 = false;  // laid out at least once since made or reset (dom::Geo)
   // An element whose only kid is one text, not empty, holds it in `text` rather than in
   // a node: a list's cells are a third of its nodes' bytes that way. kids() makes the
   // node (MakeHeldKid) for whatever walks nodes; texts, serialization and selectors read
   // the held text as they read that node.
-  bool held_text = false;
+  bool held_text : 1 = false;
+  // The kids' pos and eidx are good (IndexKids), until the next change of the list but
+  // an append (KidsChanged).
+  bool indexed : 1 = false;
+  // An element's style set owner, so many parents up (Node::light_owner).
+  signed char light_up = -1;
+  // An element's style class (css::StyleShare), good with cls_stamp like the styles; 0:
+  // it shares nothing. A page has at most 65,535 of them (css.cpp's kMaxClasses).
+  unsigned short cls = 0;
   unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
@@ -715,18 +725,13 @@ struct Node : NodeHead {
   unsigned light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
-  unsigned sync_pass = 0;      // the document's behavior pass that last took it
-  unsigned dirty_round = 0;    // the document's dirty round that listed it, while listed
-  unsigned cls_stamp = 0, cls_ok = 0;
-  // Style class (css::StyleShare), good with cls_stamp like the styles; 0: shares nothing.
-  // A page has at most 65,535 of them (css.cpp's kMaxClasses).
-  unsigned short cls = 0;
-  // light_owner(): so many parents up; kNoOwner: none; kOwnerAside: in the side block
+  // The document's counters wrap at 16 bits and then clear every node's (NextSyncPass,
+  // NextDirtyRound), so an old mark is never taken for a current one.
+  unsigned short sync_pass = 0;    // the document's behavior pass that last took it
+  unsigned short dirty_round = 0;  // the document's dirty round that listed it, while listed
+  unsigned cls_stamp = 0, cls_ok = 0;  // of NodeHead::cls
+  // light_up: kNoOwner: none; kOwnerAside: in the side block
   static constexpr signed char kNoOwner = -1, kOwnerAside = -2;
-  signed char light_up = kNoOwner;
-  // The kids' pos and eidx are good (IndexKids), until the next change of the list but
-  // an append (KidsChanged).
-  bool indexed = false;
   // Element children, while indexed: the last kid's element index tells.
   unsigned elem_count() const {
     if (kids_.empty()) return 0;
@@ -734,7 +739,7 @@ struct Node : NodeHead {
     return k->eidx + (k->text_node ? 0 : 1);
   }
 };
-static_assert(sizeof(Node) <= 192, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 184, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
@@ -800,6 +805,9 @@ void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
 void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
 void IndexKids(Node* parent);                 // brings pos/eidx up to date
+// The document's next dirty round and behavior pass (16-bit marks in the nodes).
+void NextDirtyRound(DocumentImpl* doc);
+unsigned short NextSyncPass(DocumentImpl* doc);
 // good from the first use on; inline, as layout asks for it several times per box
 Geometry& TextGeo(Node* n);  // a text node's, in its side block
 inline Geometry& Geo(const Node* n) {
@@ -992,9 +1000,9 @@ struct DocumentImpl {
   bool sync_all = true;
   // by uid: a listed row that a fill drops is not kept alive, and can be taken back
   std::vector<unsigned> dirty;
-  unsigned dirty_round = 1;  // bumped as the list empties, so the nodes' marks go stale
+  unsigned short dirty_round = 1;  // bumped as the list empties, so the nodes' marks go stale
   unsigned synced_master_gen = 0;
-  unsigned sync_pass = 0;
+  unsigned short sync_pass = 0;
   bool syncing = false;
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;
