@@ -1418,7 +1418,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     // a cell new to its row most likely has the class of the cell in its place one row up
     const Node* cousin = n->cls ? nullptr : Cousin(n);
     const Node* prev = nullptr;
-    if (n->parent && n->pos_stamp == n->parent->kids_stamp)
+    if (n->parent && n->parent->indexed)
       for (size_t p = n->pos; p-- > 0 && !prev;)
         if (!n->parent->kids()[p]->text_node) prev = n->parent->kids()[p];
     auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };

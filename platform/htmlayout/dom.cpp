@@ -549,7 +549,7 @@ void RestyleAll(DocumentImpl* doc) {
 }
 
 void KidsChanged(Node* p) {
-  if (p) ++p->kids_stamp, p->indexed = false;
+  if (p) p->indexed = false;
 }
 
 void IndexKids(Node* p) {
@@ -563,7 +563,6 @@ void IndexKids(Node* p) {
     Node* c = p->kids()[k];
     c->pos = unsigned(k);
     c->eidx = count;
-    c->pos_stamp = p->kids_stamp;
     if (!c->text_node) ++count;
   }
   p->indexed = true;
@@ -640,7 +639,7 @@ void MakeHeldKid(NodeHead* h) {
   AddRef(k);
   n->raw_kids().push_back(k);
   // the node is where the text was: no place among the kids moves
-  if (n->indexed) k->pos = k->eidx = 0, k->pos_stamp = n->kids_stamp;
+  if (n->indexed) k->pos = k->eidx = 0;
 }
 
 // Drops an element's held text, its room kept for the next text held.
@@ -753,7 +752,6 @@ static void PushKid(Node* parent, Node* child) {
   if (parent->indexed) {
     child->pos = unsigned(kids.size() - 1);
     child->eidx = elems;
-    child->pos_stamp = parent->kids_stamp;
   }
 }
 
@@ -1841,8 +1839,7 @@ static void ResetNode(Node* n, const Node* t) {
   n->state = ClonedState(t);
   NotePopupState(n);
   n->has_rect = false;
-  n->pos = n->eidx = n->pos_stamp = 0;
-  n->kids_stamp = 1;
+  n->pos = n->eidx = 0;
   if (n->text_node) {
     n->drop_geo();
     return;

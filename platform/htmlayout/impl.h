@@ -678,9 +678,9 @@ struct NodeHead {
   Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
   NodeText text;  // a text node's, or an element's held text (held_text)
-  // Position among the parent's kids, good while pos_stamp equals the parent's kids_stamp.
-  unsigned pos = 0, eidx = 0, pos_stamp = 0;
-  unsigned kids_stamp = 1;  // bumped by any change of the child list but an append
+  // Position among the parent's kids, and among its element kids: good while the parent
+  // is `indexed`.
+  unsigned pos = 0, eidx = 0;
 };
 
 struct Node : NodeHead {
@@ -739,7 +739,7 @@ struct Node : NodeHead {
     return k->eidx + (k->text_node ? 0 : 1);
   }
 };
-static_assert(sizeof(Node) <= 184, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 176, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
