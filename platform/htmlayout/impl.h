@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <new>
@@ -525,8 +526,9 @@ class AttrList {
   Block* b_ = nullptr;
 };
 
-// Child list of a node. Most elements of a list page hold one text node, so one child
-// lives in the list itself and only longer lists take the heap.
+// Child list of a node, in one word: most elements of a list page hold one text node or
+// none, so one child lives in the word itself, and only longer lists take a heap block
+// (its address marked in the low bit; size and room at its head).
 class KidList {
  public:
   using value_type = Node*;
@@ -534,7 +536,7 @@ class KidList {
   using const_iterator = Node* const*;
   KidList() = default;
   KidList(const KidList& o) { assign(o); }
-  KidList(KidList&& o) noexcept { take(o); }
+  KidList(KidList&& o) noexcept : one_(o.one_) { o.one_ = nullptr; }
   KidList& operator=(const KidList& o) {
     if (this != &o) {
       clear();
@@ -545,41 +547,61 @@ class KidList {
   KidList& operator=(KidList&& o) noexcept {
     if (this != &o) {
       release();
-      take(o);
+      one_ = o.one_;
+      o.one_ = nullptr;
     }
     return *this;
   }
   ~KidList() { release(); }
 
-  Node** data() { return cap_ > 1 ? heap_ : &one_; }
-  Node* const* data() const { return cap_ > 1 ? heap_ : &one_; }
+  Node** data() { return heap() ? heap()->items() : &one_; }
+  Node* const* data() const { return heap() ? heap()->items() : &one_; }
   iterator begin() { return data(); }
-  iterator end() { return data() + size_; }
+  iterator end() { return data() + size(); }
   const_iterator begin() const { return data(); }
-  const_iterator end() const { return data() + size_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  size_t capacity() const { return cap_; }
+  const_iterator end() const { return data() + size(); }
+  size_t size() const {
+    if (const Block* b = heap()) return b->size;
+    return one_ ? 1 : 0;
+  }
+  bool empty() const { return size() == 0; }
+  size_t capacity() const { return heap() ? heap()->cap : 1; }
   Node*& operator[](size_t i) { return data()[i]; }
   Node* operator[](size_t i) const { return data()[i]; }
   Node*& front() { return data()[0]; }
   Node* front() const { return data()[0]; }
-  Node*& back() { return data()[size_ - 1]; }
-  Node* back() const { return data()[size_ - 1]; }
-  void clear() { size_ = 0; }
-  void pop_back() { --size_; }
+  Node*& back() { return data()[size() - 1]; }
+  Node* back() const { return data()[size() - 1]; }
+  void clear() {
+    if (Block* b = heap())
+      b->size = 0;
+    else
+      one_ = nullptr;
+  }
+  void pop_back() {
+    if (Block* b = heap())
+      --b->size;
+    else
+      one_ = nullptr;
+  }
   void reserve(size_t n) {
-    if (n <= cap_) return;
-    Node** h = new Node*[n];
-    std::copy(begin(), end(), h);
-    if (cap_ > 1) delete[] heap_;
-    heap_ = h;
-    cap_ = unsigned(n);
+    if (n <= capacity()) return;
+    const size_t count = size();
+    Block* b = static_cast<Block*>(::operator new(sizeof(Block) + n * sizeof(Node*)));
+    b->size = unsigned(count);
+    b->cap = unsigned(n);
+    std::copy(begin(), end(), b->items());
+    release();
+    one_ = reinterpret_cast<Node*>(reinterpret_cast<uintptr_t>(b) | 1);
   }
   void push_back(Node* n) {
+    const size_t count = size();
     // 1, 4, then 16: a row of cells moves once
-    if (size_ == cap_) reserve(cap_ < 4 ? 4 : cap_ == 4 ? 16 : size_t(cap_) * 2);
-    data()[size_++] = n;
+    if (count == capacity()) reserve(count < 4 ? 4 : count == 4 ? 16 : count * 2);
+    if (Block* b = heap())
+      b->items()[b->size++] = n;
+    else
+      one_ = n;
   }
   iterator insert(const_iterator at, Node* n) {
     size_t i = size_t(at - static_cast<const_iterator>(data()));
@@ -590,33 +612,33 @@ class KidList {
   iterator erase(const_iterator at) {
     size_t i = size_t(at - static_cast<const_iterator>(data()));
     std::copy(begin() + i + 1, end(), begin() + i);
-    --size_;
+    pop_back();
     return begin() + i;
   }
 
  private:
+  struct Block {
+    unsigned size, cap;
+    Node** items() { return reinterpret_cast<Node**>(this + 1); }
+    Node* const* items() const { return reinterpret_cast<Node* const*>(this + 1); }
+  };
+  static_assert(sizeof(Block) == sizeof(Node*), "the items follow the block, aligned");
+  Block* heap() const {
+    const uintptr_t w = reinterpret_cast<uintptr_t>(one_);
+    return w & 1 ? reinterpret_cast<Block*>(w & ~uintptr_t(1)) : nullptr;
+  }
   void release() {
-    if (cap_ > 1) delete[] heap_;
-    cap_ = 1, size_ = 0, one_ = nullptr;
+    if (Block* b = heap()) ::operator delete(b);
+    one_ = nullptr;
   }
   void assign(const KidList& o) {
-    reserve(o.size_);
+    reserve(o.size());
     std::copy(o.begin(), o.end(), data());
-    size_ = o.size_;
+    if (Block* b = heap()) b->size = unsigned(o.size());
+    // one kid: copied into the word itself
   }
-  void take(KidList& o) {
-    cap_ = o.cap_, size_ = o.size_;
-    if (cap_ > 1)
-      heap_ = o.heap_;
-    else
-      one_ = o.one_;
-    o.cap_ = 1, o.size_ = 0, o.one_ = nullptr;
-  }
-  union {
-    Node** heap_;
-    Node* one_ = nullptr;
-  };
-  unsigned size_ = 0, cap_ = 1;
+  // the only kid, null for none, or a heap block's address with the low bit set
+  Node* one_ = nullptr;
 };
 
 struct Node;
@@ -739,7 +761,7 @@ struct Node : NodeHead {
     return k->eidx + (k->text_node ? 0 : 1);
   }
 };
-static_assert(sizeof(Node) <= 176, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 168, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/impl.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -280,6 +282,69 @@ TEST(HtmlDom, ElementChildrenByIndexFollowEveryChangeOfTheList) {
     }
   }
   EXPECT_EQ(q.children_count(), 1u);
+}
+
+// A child list keeps one kid in its own word and more in a block: every change, copy and
+// move reads back as the same change of a plain vector, across none, one and many kids.
+TEST(HtmlDom, AChildListReadsAsAVectorThroughEveryChange) {
+  using htmlayout::dom::KidList;
+  using htmlayout::dom::Node;
+  alignas(8) static char slots[64][8];  // stand-ins, never read through
+  auto kid = [](size_t i) { return reinterpret_cast<Node*>(slots[i % 64]); };
+  KidList list;
+  std::vector<Node*> want;
+  auto same = [&](const KidList& l, const char* what, int step) {
+    ASSERT_EQ(l.size(), want.size()) << what << " " << step;
+    ASSERT_EQ(l.empty(), want.empty()) << what << " " << step;
+    ASSERT_GE(l.capacity(), l.size()) << what << " " << step;
+    ASSERT_TRUE(std::equal(l.begin(), l.end(), want.begin(), want.end())) << what << " " << step;
+    if (!want.empty()) ASSERT_EQ(l.back(), want.back()) << what << " " << step;
+  };
+  unsigned r = 12345;
+  for (int step = 0; step < 4000; ++step) {
+    r = r * 1103515245u + 12345u;
+    const unsigned op = (r >> 16) % 10;
+    const size_t n = want.size();
+    const char* what = "";
+    // short lists most of the time: the one-kid word is crossed often
+    if (op < 3 && n < 20) {
+      what = "push_back", list.push_back(kid(step)), want.push_back(kid(step));
+    } else if (op == 3 && n) {
+      what = "pop_back", list.pop_back(), want.pop_back();
+    } else if (op == 4) {
+      const size_t at = n ? (r >> 8) % (n + 1) : 0;
+      what = "insert";
+      list.insert(list.begin() + at, kid(step));
+      want.insert(want.begin() + std::ptrdiff_t(at), kid(step));
+    } else if (op == 5 && n) {
+      const size_t at = (r >> 8) % n;
+      what = "erase";
+      list.erase(list.begin() + at);
+      want.erase(want.begin() + std::ptrdiff_t(at));
+    } else if (op == 6 && (r >> 9) % 4 == 0) {
+      what = "clear", list.clear(), want.clear();
+    } else if (op == 7) {
+      what = "reserve", list.reserve((r >> 8) % 24);
+    } else if (op == 8) {
+      what = "copies";
+      KidList copy(list);
+      same(copy, "copy", step);
+      KidList assigned;
+      assigned.push_back(kid(63));
+      assigned = list;
+      same(assigned, "assigned", step);
+      list = KidList(copy);  // moved back in
+    } else if (op == 9) {
+      what = "moves";
+      KidList moved(std::move(list));
+      same(moved, "moved", step);
+      ASSERT_TRUE(list.empty());
+      list = std::move(moved);
+      ASSERT_TRUE(moved.empty());
+    }
+    same(list, what, step);
+    if (!want.empty()) list.front() = want.front() = kid(step + 7);  // written in place
+  }
 }
 
 // Clones share their template's attribute list until one of them changes it.
