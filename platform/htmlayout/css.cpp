@@ -1196,7 +1196,7 @@ struct StyleShare {
 
 namespace {
 
-constexpr size_t kMaxClasses = 1 << 16;  // pages where nothing is alike stop adding classes
+constexpr size_t kMaxClasses = (1 << 16) - 1;  // pages where nothing is alike stop adding classes
 
 // One of 256 bits for a name, by its length and its first and last letters.
 unsigned NameBit(std::wstring_view name) {
@@ -1407,7 +1407,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
   if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style().empty() && !follows_siblings()) {
     if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
       dom::IndexKids(n->parent);
-      const unsigned at = n->eidx, count = n->parent->elem_count;
+      const unsigned at = n->eidx, count = n->parent->elem_count();
       // only as much of the place as the selectors tell apart
       k.eidx = sh.nth || sh.nth_last ? at : sh.first ? at == 0 : 0;
       k.count = sh.nth_last ? count : sh.last ? at + 1 == count : 0;
@@ -1418,7 +1418,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     // a cell new to its row most likely has the class of the cell in its place one row up
     const Node* cousin = n->cls ? nullptr : Cousin(n);
     const Node* prev = nullptr;
-    if (n->parent && n->pos_stamp == n->parent->kids_stamp)
+    if (n->parent && n->parent->indexed)
       for (size_t p = n->pos; p-- > 0 && !prev;)
         if (!n->parent->kids()[p]->text_node) prev = n->parent->kids()[p];
     auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
@@ -1454,7 +1454,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     StyleShare::Class& c = sh.classes[id - 1];
     if (!n->attrs.shares_with(c.seen)) c.seen = n->attrs;
   }
-  n->cls = id;
+  n->cls = static_cast<unsigned short>(id);
   n->cls_stamp = ++d->epoch;
   return id;
 }
@@ -1683,7 +1683,7 @@ bool RowsAlike(Node* p, const Node* lp, bool* reads_empty) {
   if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, &Node::cls_ok)) return false;
   dom::IndexKids(p);
   dom::IndexKids(const_cast<Node*>(lp));
-  return p->elem_count == lp->elem_count;
+  return p->elem_count() == lp->elem_count();
 }
 
 const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {
@@ -1765,14 +1765,14 @@ const LightParts* LightParts::Intern(const LightParts& p) {
 LightStyle ComputedLight(Node* n) {
   auto view = [n] {
     const LightParts* p = n->light ? n->light : LightParts::None();
-    return LightStyle{p->behaviors, p->set, n->light_owner};
+    return LightStyle{p->behaviors, p->set, n->light_owner()};
   };
   DocumentImpl* d = n->doc;
   if (!d) {
     LightResult r;
     Compute(n, nullptr, &r);
     n->light = LightParts::Intern(r.parts);
-    n->light_owner = r.owner;
+    n->set_light_owner(r.owner);
     return view();
   }
   NoteMaster(d);
@@ -1782,24 +1782,24 @@ LightStyle ComputedLight(Node* n) {
     // a good full cascade has the same answer
     const ComputedStyle& cs = *n->full_style();
     n->light = LightParts::Intern(LightParts{cs.behaviors, cs.set_name});
-    n->light_owner = cs.set_owner;
+    n->set_light_owner(cs.set_owner);
   } else if (StyleShare::Class* c = SharedClass(n); c && (c->light || WithKept(n, [c](const KeptSheets::Class& k) {
                                                            if (!k.light) return false;
                                                            c->light_parts = k.light, c->owner_up = k.owner_up;
                                                            return c->light = true;
                                                          }))) {
     n->light = c->light_parts;
-    n->light_owner = nullptr;
+    const Node* o = nullptr;
     if (c->owner_up >= 0) {
-      const Node* o = n;
+      o = n;
       for (int k = 0; k < c->owner_up && o; ++k) o = o->parent;
-      n->light_owner = o;
     }
+    n->set_light_owner(o);
   } else {
     LightResult r;
     Compute(n, nullptr, &r);
     n->light = LightParts::Intern(r.parts);
-    n->light_owner = r.owner;
+    n->set_light_owner(r.owner);
     ++d->work.behaviors;
     if ((c = SharedClass(n))) {
       int up = 0;

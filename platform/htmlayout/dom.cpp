@@ -97,45 +97,95 @@ const std::wstring* Name::Lookup(std::wstring_view v) {
   return name;
 }
 
-void NodeText::Reserve(size_t n, bool keep) {
-  if (b_ && b_->cap >= n) return;
-  size_t cap = std::max(n, b_ ? size_t(b_->size) * 2 : n);
-  Block* nb = static_cast<Block*>(::operator new(sizeof(Block) + cap * sizeof(wchar_t)));
-  nb->cap = unsigned(cap);
-  nb->size = 0;
+NodeText::Block* NodeText::Make(size_t cap) {
+  return ::new (::operator new(sizeof(Block) + cap * sizeof(wchar_t))) Block;
+}
+
+void NodeText::Drop(Block* b) {
+  if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  b->~Block();
+  ::operator delete(b);
+}
+
+size_t NodeText::Reserve(size_t n, bool keep) {
+  if (b_ && !Shared() && b_->cap() >= n) return b_->cap();
+  const size_t cap = std::max(n, b_ ? size_t(b_->size) * 2 : n);
+  Block* nb = Make(cap);
+  size_t kept = 0;
   if (b_ && keep) {
     std::copy(b_->chars(), b_->chars() + b_->size, nb->chars());
-    nb->size = b_->size;
+    kept = b_->size;
   }
-  ::operator delete(b_);
+  Drop(b_);
   b_ = nb;
+  SetSize(kept, cap);
+  return cap;
 }
 
 void NodeText::assign(std::wstring_view v) {
   if (v.empty()) {
-    ::operator delete(b_);
+    Drop(b_);
     b_ = nullptr;
     return;
   }
-  if (b_ && v.data() >= b_->chars() && v.data() < b_->chars() + b_->cap) {  // a part of itself
+  if (b_ && !Shared() && b_->cap() >= v.size()) {  // in place (v may be a part of itself)
+    const size_t cap = b_->cap();
     std::copy(v.begin(), v.end(), b_->chars());
-    b_->size = unsigned(v.size());
+    SetSize(v.size(), cap);
     return;
   }
-  Reserve(v.size(), false);
-  std::copy(v.begin(), v.end(), b_->chars());
-  b_->size = unsigned(v.size());
+  // made before the old block goes: v may lie in it
+  Block* nb = Make(v.size());
+  std::copy(v.begin(), v.end(), nb->chars());
+  Drop(b_);
+  b_ = nb;
+  SetSize(v.size(), v.size());
 }
 
 NodeText& NodeText::operator+=(std::wstring_view v) {
   if (v.empty()) return *this;
   std::wstring copy;
-  if (b_ && v.data() >= b_->chars() && v.data() < b_->chars() + b_->cap) v = copy = std::wstring(v);
+  if (b_ && v.data() >= b_->chars() && v.data() < b_->chars() + b_->cap()) v = copy = std::wstring(v);
   const size_t n = size();
-  Reserve(n + v.size(), true);
+  const size_t cap = Reserve(n + v.size(), true);
   std::copy(v.begin(), v.end(), b_->chars() + n);
-  b_->size = unsigned(n + v.size());
+  SetSize(n + v.size(), cap);
   return *this;
+}
+
+void NodeText::clear_keeping_room() {
+  if (!b_) return;
+  if (Shared()) {
+    Drop(b_);
+    b_ = nullptr;
+    return;
+  }
+  SetSize(0, b_->cap());
+}
+
+void NodeText::pop_back() {
+  const size_t cap = Reserve(size(), true);
+  SetSize(b_->size - 1, cap);
+}
+
+void NodeText::erase_front(size_t n) {
+  if (!n) return;
+  const size_t cap = Reserve(size(), true);
+  std::copy(b_->chars() + n, b_->chars() + b_->size, b_->chars());
+  SetSize(b_->size - n, cap);
+}
+
+void NodeText::share(const NodeText& o) {
+  if (b_ == o.b_) return;
+  Block* nb = o.b_;
+  if (nb) {
+    unsigned short r = nb->refs.load(std::memory_order_relaxed);
+    do {
+      if (r == 0xFFFF) return assign(o.view());  // counted full: a copy of its own
+    } while (!nb->refs.compare_exchange_weak(r, static_cast<unsigned short>(r + 1), std::memory_order_relaxed));
+  }
+  Drop(b_);
+  b_ = nb;
 }
 
 void Touch(DocumentImpl* doc) {
@@ -209,22 +259,30 @@ namespace {
 // Slots of one size, cut from chunks. Each thread keeps its own free list; the chunks
 // are listed once per pool so leak checkers see them and so a trim can find the chunks
 // whose slots are all free.
+struct Chunk {
+  char* at;
+  size_t slots;
+};
 struct Pool {
   std::mutex mu;
-  std::vector<char*> chunks;
+  std::vector<Chunk> chunks;
+  size_t slots = 0;  // in all chunks
 };
 struct FreeList {
   void* head = nullptr;
   size_t count = 0;
   size_t trimmed_at = 0;  // count after the last trim, or the least since
 };
-constexpr size_t kPerChunk = 1024;
+// A chunk has as many slots as the pool has so far, within these bounds: a pool that
+// makes few nodes (texts, on a page whose cells hold theirs) holds little for them, and
+// a large page's nodes still come from few large chunks.
+constexpr size_t kMinChunk = 64, kMaxChunk = 1024;
 // Never destroyed before the last static object: nodes may be released until then.
 // The chunks go back at unload (ReleaseAtUnload).
 Pool* gNodePool = nullptr;
 Pool* gTextPool = nullptr;
 void ReleasePool(Pool*& pool) {
-  for (char* chunk : pool->chunks) ::operator delete(chunk);
+  for (const Chunk& c : pool->chunks) ::operator delete(c.at);
   delete pool;
   pool = nullptr;
 }
@@ -271,13 +329,18 @@ void Relink(FreeList& fl) {
 
 void* Take(Pool& pool, FreeList& fl, size_t size) {
   if (!fl.head) {
-    char* chunk = static_cast<char*>(::operator new(kPerChunk * size));
+    char* chunk;
+    size_t slots;
     {
       std::lock_guard<std::mutex> lk(pool.mu);
-      pool.chunks.push_back(chunk);
+      slots = std::clamp(pool.slots, kMinChunk, kMaxChunk);
+      pool.chunks.reserve(pool.chunks.size() + 1);  // no throw once the chunk is made
+      chunk = static_cast<char*>(::operator new(slots * size));
+      pool.chunks.push_back({chunk, slots});
+      pool.slots += slots;
     }
-    for (size_t i = kPerChunk; i-- > 0;) Link(fl, chunk + i * size);
-    fl.count += kPerChunk;
+    for (size_t i = slots; i-- > 0;) Link(fl, chunk + i * size);
+    fl.count += slots;
   }
   void** const r = static_cast<void**>(fl.head);
   fl.head = r[0];
@@ -294,23 +357,30 @@ void Give(FreeList& fl, void* p) {
 }
 
 // Gives back to the heap the chunks all of whose slots lie in this thread's free list,
-// keeping `keep` of them for the next page. Slots held elsewhere (live, or free on
-// another thread) keep their chunk.
+// keeping about `keep` of their slots for the next page. Slots held elsewhere (live, or
+// free on another thread) keep their chunk.
 size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
   std::lock_guard<std::mutex> lk(pool.mu);
   auto& chunks = pool.chunks;
-  std::sort(chunks.begin(), chunks.end());
-  std::vector<unsigned> free_in(chunks.size(), 0);
+  std::sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.at < b.at; });
+  std::vector<size_t> free_in(chunks.size(), 0);
   // the chunk of each free slot, noted in the slot itself for the second walk
   for (void* p = fl.head; p; p = *static_cast<void**>(p)) {
-    size_t c = size_t(std::upper_bound(chunks.begin(), chunks.end(), static_cast<char*>(p)) - chunks.begin()) - 1;
+    auto after = std::upper_bound(chunks.begin(), chunks.end(), static_cast<char*>(p),
+                                  [](const char* a, const Chunk& c) { return a < c.at; });
+    size_t c = size_t(after - chunks.begin()) - 1;
     static_cast<size_t*>(p)[1] = c;
     ++free_in[c];
   }
   std::vector<bool> drop(chunks.size(), false);
   size_t kept = 0, dropped = 0;
-  for (size_t c = 0; c < chunks.size(); ++c)
-    if (free_in[c] == kPerChunk && kept++ >= keep) drop[c] = true, ++dropped;
+  for (size_t c = 0; c < chunks.size(); ++c) {
+    if (free_in[c] != chunks[c].slots) continue;
+    if (kept < keep)
+      kept += chunks[c].slots;
+    else
+      drop[c] = true, dropped += chunks[c].slots;
+  }
   if (!dropped) return 0;
   void* head = nullptr;
   void** tail = &head;
@@ -331,12 +401,13 @@ size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
   size_t w = 0;
   for (size_t c = 0; c < chunks.size(); ++c) {
     if (drop[c])
-      ::operator delete(chunks[c]);
+      ::operator delete(chunks[c].at);
     else
       chunks[w++] = chunks[c];
   }
   chunks.resize(w);
-  return dropped * kPerChunk * size;
+  pool.slots -= dropped;
+  return dropped * size;
 }
 
 void* TakeSlot(bool text) {
@@ -351,7 +422,7 @@ void GiveSlot(void* p, bool text) {
 void TrimPools() {
   // Pages of a few thousand nodes come and go all the time: only a large free list is
   // worth a walk.
-  constexpr size_t kFrom = 64 * kPerChunk, kKeep = 8;
+  constexpr size_t kFrom = 65536, kKeep = 8192;  // slots
   size_t freed = 0;
   auto trim = [&](Pool& pool, FreeList& fl, size_t size) {
     if (fl.count < fl.trimmed_at + kFrom) return;
@@ -423,7 +494,7 @@ void NodeTable::FreePage(std::unique_ptr<Page> p) {
 #endif
   FreePages& f = TheFreePages();
   std::lock_guard<std::mutex> lk(f.mu);
-  if (f.pages.size() < 128) f.pages.push_back(p.release());
+  if (f.pages.size() < 16) f.pages.push_back(p.release());  // a page of 16k nodes; a larger one makes the rest anew
 }
 
 namespace dom {
@@ -478,14 +549,13 @@ void RestyleAll(DocumentImpl* doc) {
 }
 
 void KidsChanged(Node* p) {
-  if (p) ++p->kids_stamp;
+  if (p) p->indexed = false;
 }
 
 void IndexKids(Node* p) {
-  if (p->indexed_stamp == p->kids_stamp) return;
+  if (p->indexed) return;
   if (p->held_text) {  // one text and no element: nothing to make to say so
-    p->elem_count = 0;
-    p->indexed_stamp = p->kids_stamp;
+    p->indexed = true;
     return;
   }
   unsigned count = 0;
@@ -493,11 +563,9 @@ void IndexKids(Node* p) {
     Node* c = p->kids()[k];
     c->pos = unsigned(k);
     c->eidx = count;
-    c->pos_stamp = p->kids_stamp;
     if (!c->text_node) ++count;
   }
-  p->elem_count = count;
-  p->indexed_stamp = p->kids_stamp;
+  p->indexed = true;
   if (p->doc) p->doc->work.scanned += p->kids().size();
 }
 
@@ -507,13 +575,27 @@ static size_t PosOf(Node* n) {
   return n->pos;
 }
 
+void NextDirtyRound(DocumentImpl* doc) {
+  if (++doc->dirty_round) return;
+  // Every node of the document is in its table but the spare cells, which are reset
+  // before they are used again (ResetNode).
+  doc->nodes.for_each([](Node* n) { n->dirty_round = 0; });
+  doc->dirty_round = 1;
+}
+
+unsigned short NextSyncPass(DocumentImpl* doc) {
+  if (++doc->sync_pass) return doc->sync_pass;
+  doc->nodes.for_each([](Node* n) { n->sync_pass = 0; });
+  return doc->sync_pass = 1;
+}
+
 void Dirty(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
   if (!doc || doc->sync_all || n->dirty_round == doc->dirty_round) return;
   if (doc->dirty.size() >= 4096) {  // many changes: one walk over the page is cheaper
     doc->sync_all = true;
     doc->dirty.clear();
-    ++doc->dirty_round;
+    NextDirtyRound(doc);
     return;
   }
   n->dirty_round = doc->dirty_round;
@@ -557,7 +639,7 @@ void MakeHeldKid(NodeHead* h) {
   AddRef(k);
   n->raw_kids().push_back(k);
   // the node is where the text was: no place among the kids moves
-  if (n->indexed_stamp == n->kids_stamp) k->pos = k->eidx = 0, k->pos_stamp = n->kids_stamp;
+  if (n->indexed) k->pos = k->eidx = 0;
 }
 
 // Drops an element's held text, its room kept for the next text held.
@@ -566,9 +648,29 @@ static void DropHeld(Node* n) {
   n->text.clear_keeping_room();
 }
 
+// A cell takes the block of the last cell its document gave the same short text, if
+// that is still held in its slot: a fill writes the same few texts down a column.
+static void SetHeld(Node* n, std::wstring_view text) {
+  constexpr size_t kLongest = 16;  // longer texts are seldom the same, and cost a longer hash
+  DocumentImpl* d = n->doc;
+  if (!d || text.size() > kLongest) {
+    n->text = text;
+    return;
+  }
+  size_t h = 2166136261u;
+  for (wchar_t c : text) h = (h ^ size_t(c)) * 16777619u;
+  NodeText& last = d->held_texts[h % d->held_texts.size()];
+  if (last.view() == text) {
+    n->text.share(last);
+    return;
+  }
+  n->text = text;
+  last.share(n->text);
+}
+
 // An element with no kid takes `text` (not empty) as its held one.
 static void Hold(Node* n, std::wstring_view text) {
-  if (n->text.view() != text || !n->held_text) n->text = text;
+  if (n->text.view() != text || !n->held_text) SetHeld(n, text);
   n->held_text = true;
 }
 
@@ -644,12 +746,12 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
 // Puts a free node at the end of the kids, keeping the positions of the others good.
 static void PushKid(Node* parent, Node* child) {
   child->parent = parent;
-  parent->kids().push_back(child);
-  if (parent->indexed_stamp == parent->kids_stamp) {
-    child->pos = unsigned(parent->kids().size() - 1);
-    child->eidx = parent->elem_count;
-    child->pos_stamp = parent->kids_stamp;
-    if (!child->text_node) ++parent->elem_count;
+  auto& kids = parent->kids();
+  const unsigned elems = parent->indexed ? parent->elem_count() : 0;
+  kids.push_back(child);
+  if (parent->indexed) {
+    child->pos = unsigned(kids.size() - 1);
+    child->eidx = elems;
   }
 }
 
@@ -671,7 +773,6 @@ void RemoveChild(Node* child) {
   size_t at = PosOf(child);
   if (at + 1 == p->kids().size() && p->kids()[at] == child) {
     p->kids().pop_back();  // the others keep their places
-    if (!child->text_node) --p->elem_count;
   } else {
     if (at < p->kids().size() && p->kids()[at] == child) p->kids().erase(p->kids().begin() + at);
     KidsChanged(p);
@@ -1058,15 +1159,16 @@ element element::root() const {
 unsigned element::children_count() const {
   if (!n_) return 0;
   IndexKids(n_);
-  return n_->elem_count;
+  return n_->elem_count();
 }
 
 element element::child(unsigned i) const {
   if (!n_) return {};
   IndexKids(n_);
-  if (i >= n_->elem_count) return {};
+  const unsigned count = n_->elem_count();
+  if (i >= count) return {};
   auto& v = n_->kids();
-  if (v.size() == n_->elem_count) return element(v[i]);  // no text among the kids
+  if (v.size() == count) return element(v[i]);  // no text among the kids
   // element indexes grow with positions: the first kid whose index reaches i
   auto it = std::lower_bound(v.begin(), v.end(), i, [](const Node* k, unsigned want) {
     return k->eidx + (k->text_node ? 0u : 1u) <= want;
@@ -1737,8 +1839,7 @@ static void ResetNode(Node* n, const Node* t) {
   n->state = ClonedState(t);
   NotePopupState(n);
   n->has_rect = false;
-  n->pos = n->eidx = n->pos_stamp = 0;
-  n->kids_stamp = 1;
+  n->pos = n->eidx = 0;
   if (n->text_node) {
     n->drop_geo();
     return;
@@ -1749,11 +1850,11 @@ static void ResetNode(Node* n, const Node* t) {
   }
   n->drop_geo();
   n->light = nullptr;
-  n->light_owner = nullptr;
+  n->set_light_owner(nullptr);
   n->light_stamp = n->geo_.box_stamp = 0;
   n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;
-  n->elem_count = n->indexed_stamp = 0;
+  n->indexed = false;
   n->sync_pass = n->dirty_round = 0;
   n->cls = n->cls_stamp = n->cls_ok = 0;
 }
@@ -1845,7 +1946,7 @@ static void InsertKid(const element& p, const element& e, unsigned index, bool l
   SetDoc(en, pn->doc);
   // index counts element children; place before the index-th element child
   IndexKids(pn);
-  const bool at_end = index >= pn->elem_count;
+  const bool at_end = index >= pn->elem_count();
   if (at_end) {
     PushKid(pn, en);
   } else {
@@ -2102,6 +2203,7 @@ Document::~Document() {
   impl_->lists.clear();
   impl_->attr_index.clear();
   ++impl_->attr_index_names;
+  impl_->held_texts = {};
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   impl_->nodes.for_each([](dom::Node* n) { n->doc = nullptr; });
   impl_->nodes.clear();

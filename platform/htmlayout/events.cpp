@@ -523,10 +523,10 @@ static bool SyncBehaviors(DocumentImpl* d) {
   }
   d->sync_all = false;
   d->dirty.clear();
-  ++d->dirty_round;
+  dom::NextDirtyRound(d);
   // the elements of those subtrees, parents first, each once
   std::vector<element> all;
-  const unsigned pass = ++d->sync_pass;  // marks the nodes taken, when subtrees may overlap
+  const unsigned short pass = dom::NextSyncPass(d);  // marks the nodes taken, when subtrees may overlap
   const bool overlap = starts.size() > 1;  // one subtree needs no bookkeeping
   for (Node* s0 : starts) {
     std::vector<Node*> st{s0};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <new>
@@ -225,48 +227,61 @@ class Name {
 };
 
 // The text of a text node: one pointer, and one block holding size and characters.
+// Copies share the block until one of them is written: a list's column holds the same
+// few texts (a status, a warehouse, an operator) in thousands of cells.
 class NodeText {
  public:
   NodeText() = default;
-  NodeText(const NodeText& o) { assign(o.view()); }
+  NodeText(const NodeText& o) { share(o); }
   NodeText(NodeText&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
   NodeText& operator=(const NodeText& o) {
-    if (this != &o) assign(o.view());
+    share(o);
     return *this;
   }
   NodeText& operator=(std::wstring_view v) {
     assign(v);
     return *this;
   }
-  ~NodeText() { ::operator delete(b_); }
+  ~NodeText() { Drop(b_); }
 
   std::wstring_view view() const { return b_ ? std::wstring_view(b_->chars(), b_->size) : std::wstring_view(); }
   operator std::wstring_view() const { return view(); }  // NOLINT: read as a view
   std::wstring str() const { return std::wstring(view()); }
   size_t size() const { return b_ ? b_->size : 0; }
   bool empty() const { return size() == 0; }
-  // Empty, its room kept for the next text.
-  void clear_keeping_room() {
-    if (b_) b_->size = 0;
-  }
+  // Empty, its room kept for the next text (when no other copy holds it).
+  void clear_keeping_room();
   wchar_t operator[](size_t i) const { return b_->chars()[i]; }
   wchar_t back() const { return b_->chars()[b_->size - 1]; }
-  void pop_back() { --b_->size; }
-  void erase_front(size_t n) {
-    if (!n) return;
-    std::copy(b_->chars() + n, b_->chars() + b_->size, b_->chars());
-    b_->size -= unsigned(n);
-  }
+  void pop_back();
+  void erase_front(size_t n);
   void assign(std::wstring_view v);
   NodeText& operator+=(std::wstring_view v);
+  // o's text in o's block (a copy of it when the block has as many holders as it counts).
+  void share(const NodeText& o);
+  bool shares_with(const NodeText& o) const { return b_ && b_ == o.b_; }
 
  private:
   struct Block {
-    unsigned size, cap;
+    unsigned size = 0;
+    // Room past size, at most this much (a larger room reads as this: never more than
+    // there is), so that the count fits in the header's eight bytes with size.
+    unsigned short room = 0;
+    std::atomic<unsigned short> refs{1};
+    size_t cap() const { return size_t(size) + room; }
     wchar_t* chars() { return reinterpret_cast<wchar_t*>(this + 1); }
     const wchar_t* chars() const { return reinterpret_cast<const wchar_t*>(this + 1); }
   };
-  void Reserve(size_t n, bool keep);
+  static_assert(sizeof(Block) == 8, "a short text's block fits the heap's least one");
+  static Block* Make(size_t cap);
+  static void Drop(Block* b);
+  bool Shared() const { return b_ && b_->refs.load(std::memory_order_acquire) > 1; }
+  void SetSize(size_t size, size_t cap) {
+    b_->size = unsigned(size);
+    b_->room = static_cast<unsigned short>(std::min<size_t>(cap - size, 0xFFFF));
+  }
+  // An unshared block with room for n, its text kept when `keep`; its room.
+  size_t Reserve(size_t n, bool keep);
   Block* b_ = nullptr;
 };
 
@@ -387,6 +402,8 @@ struct NodeRare {
   // style_stamp is newer than every change that can reach it (Node's other stamps).
   std::unique_ptr<css::ComputedStyle> style;
   unsigned style_stamp = 0, style_ok = 0;
+  // The style set's owner when it is no ancestor of the node (Node::light_up).
+  const Node* light_owner = nullptr;
 };
 
 // One vector of a node's side block, read as empty while the block is not made.
@@ -509,8 +526,9 @@ class AttrList {
   Block* b_ = nullptr;
 };
 
-// Child list of a node. Most elements of a list page hold one text node, so one child
-// lives in the list itself and only longer lists take the heap.
+// Child list of a node, in one word: most elements of a list page hold one text node or
+// none, so one child lives in the word itself, and only longer lists take a heap block
+// (its address marked in the low bit; size and room at its head).
 class KidList {
  public:
   using value_type = Node*;
@@ -518,7 +536,7 @@ class KidList {
   using const_iterator = Node* const*;
   KidList() = default;
   KidList(const KidList& o) { assign(o); }
-  KidList(KidList&& o) noexcept { take(o); }
+  KidList(KidList&& o) noexcept : one_(o.one_) { o.one_ = nullptr; }
   KidList& operator=(const KidList& o) {
     if (this != &o) {
       clear();
@@ -529,41 +547,61 @@ class KidList {
   KidList& operator=(KidList&& o) noexcept {
     if (this != &o) {
       release();
-      take(o);
+      one_ = o.one_;
+      o.one_ = nullptr;
     }
     return *this;
   }
   ~KidList() { release(); }
 
-  Node** data() { return cap_ > 1 ? heap_ : &one_; }
-  Node* const* data() const { return cap_ > 1 ? heap_ : &one_; }
+  Node** data() { return heap() ? heap()->items() : &one_; }
+  Node* const* data() const { return heap() ? heap()->items() : &one_; }
   iterator begin() { return data(); }
-  iterator end() { return data() + size_; }
+  iterator end() { return data() + size(); }
   const_iterator begin() const { return data(); }
-  const_iterator end() const { return data() + size_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  size_t capacity() const { return cap_; }
+  const_iterator end() const { return data() + size(); }
+  size_t size() const {
+    if (const Block* b = heap()) return b->size;
+    return one_ ? 1 : 0;
+  }
+  bool empty() const { return size() == 0; }
+  size_t capacity() const { return heap() ? heap()->cap : 1; }
   Node*& operator[](size_t i) { return data()[i]; }
   Node* operator[](size_t i) const { return data()[i]; }
   Node*& front() { return data()[0]; }
   Node* front() const { return data()[0]; }
-  Node*& back() { return data()[size_ - 1]; }
-  Node* back() const { return data()[size_ - 1]; }
-  void clear() { size_ = 0; }
-  void pop_back() { --size_; }
+  Node*& back() { return data()[size() - 1]; }
+  Node* back() const { return data()[size() - 1]; }
+  void clear() {
+    if (Block* b = heap())
+      b->size = 0;
+    else
+      one_ = nullptr;
+  }
+  void pop_back() {
+    if (Block* b = heap())
+      --b->size;
+    else
+      one_ = nullptr;
+  }
   void reserve(size_t n) {
-    if (n <= cap_) return;
-    Node** h = new Node*[n];
-    std::copy(begin(), end(), h);
-    if (cap_ > 1) delete[] heap_;
-    heap_ = h;
-    cap_ = unsigned(n);
+    if (n <= capacity()) return;
+    const size_t count = size();
+    Block* b = static_cast<Block*>(::operator new(sizeof(Block) + n * sizeof(Node*)));
+    b->size = unsigned(count);
+    b->cap = unsigned(n);
+    std::copy(begin(), end(), b->items());
+    release();
+    one_ = reinterpret_cast<Node*>(reinterpret_cast<uintptr_t>(b) | 1);
   }
   void push_back(Node* n) {
+    const size_t count = size();
     // 1, 4, then 16: a row of cells moves once
-    if (size_ == cap_) reserve(cap_ < 4 ? 4 : cap_ == 4 ? 16 : size_t(cap_) * 2);
-    data()[size_++] = n;
+    if (count == capacity()) reserve(count < 4 ? 4 : count == 4 ? 16 : count * 2);
+    if (Block* b = heap())
+      b->items()[b->size++] = n;
+    else
+      one_ = n;
   }
   iterator insert(const_iterator at, Node* n) {
     size_t i = size_t(at - static_cast<const_iterator>(data()));
@@ -574,33 +612,33 @@ class KidList {
   iterator erase(const_iterator at) {
     size_t i = size_t(at - static_cast<const_iterator>(data()));
     std::copy(begin() + i + 1, end(), begin() + i);
-    --size_;
+    pop_back();
     return begin() + i;
   }
 
  private:
+  struct Block {
+    unsigned size, cap;
+    Node** items() { return reinterpret_cast<Node**>(this + 1); }
+    Node* const* items() const { return reinterpret_cast<Node* const*>(this + 1); }
+  };
+  static_assert(sizeof(Block) == sizeof(Node*), "the items follow the block, aligned");
+  Block* heap() const {
+    const uintptr_t w = reinterpret_cast<uintptr_t>(one_);
+    return w & 1 ? reinterpret_cast<Block*>(w & ~uintptr_t(1)) : nullptr;
+  }
   void release() {
-    if (cap_ > 1) delete[] heap_;
-    cap_ = 1, size_ = 0, one_ = nullptr;
+    if (Block* b = heap()) ::operator delete(b);
+    one_ = nullptr;
   }
   void assign(const KidList& o) {
-    reserve(o.size_);
+    reserve(o.size());
     std::copy(o.begin(), o.end(), data());
-    size_ = o.size_;
+    if (Block* b = heap()) b->size = unsigned(o.size());
+    // one kid: copied into the word itself
   }
-  void take(KidList& o) {
-    cap_ = o.cap_, size_ = o.size_;
-    if (cap_ > 1)
-      heap_ = o.heap_;
-    else
-      one_ = o.one_;
-    o.cap_ = 1, o.size_ = 0, o.one_ = nullptr;
-  }
-  union {
-    Node** heap_;
-    Node* one_ = nullptr;
-  };
-  unsigned size_ = 0, cap_ = 1;
+  // the only kid, null for none, or a heap block's address with the low bit set
+  Node* one_ = nullptr;
 };
 
 struct Node;
@@ -615,14 +653,24 @@ struct NodeHead {
   // lines: a page's nodes run to megabytes and are mostly cold.
   int refs = 0;
   unsigned uid = 0;
-  bool text_node = false;
-  bool has_rect = false;
-  bool has_geo = false;  // laid out at least once since made or reset (dom::Geo)
+  // Flags in one byte, and with them two of Node's fields in what would be padding: a
+  // list's cells are most of its nodes.
+  bool text_node : 1 = false;
+  bool has_rect : 1 = false;
+  bool has_geo : 1 = false;  // laid out at least once since made or reset (dom::Geo)
   // An element whose only kid is one text, not empty, holds it in `text` rather than in
   // a node: a list's cells are a third of its nodes' bytes that way. kids() makes the
   // node (MakeHeldKid) for whatever walks nodes; texts, serialization and selectors read
   // the held text as they read that node.
-  bool held_text = false;
+  bool held_text : 1 = false;
+  // The kids' pos and eidx are good (IndexKids), until the next change of the list but
+  // an append (KidsChanged).
+  bool indexed : 1 = false;
+  // An element's style set owner, so many parents up (Node::light_owner).
+  signed char light_up = -1;
+  // An element's style class (css::StyleShare), good with cls_stamp like the styles; 0:
+  // it shares nothing. A page has at most 65,535 of them (css.cpp's kMaxClasses).
+  unsigned short cls = 0;
   unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
@@ -652,9 +700,9 @@ struct NodeHead {
   Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
   NodeText text;  // a text node's, or an element's held text (held_text)
-  // Position among the parent's kids, good while pos_stamp equals the parent's kids_stamp.
-  unsigned pos = 0, eidx = 0, pos_stamp = 0;
-  unsigned kids_stamp = 1;  // bumped by any change of the child list but an append
+  // Position among the parent's kids, and among its element kids: good while the parent
+  // is `indexed`.
+  unsigned pos = 0, eidx = 0;
 };
 
 struct Node : NodeHead {
@@ -671,7 +719,10 @@ struct Node : NodeHead {
   // the full cascade, when one was made (NodeRare::style)
   css::ComputedStyle* full_style() const { return rare_ ? rare_->style.get() : nullptr; }
   const css::LightParts* light = nullptr;  // with light_stamp
-  const Node* light_owner = nullptr;
+  // The style set's owner, with `light`: nearly always the node or an ancestor, so it is
+  // kept as a count of parents up (a pointer would be a cell's largest field but one).
+  const Node* light_owner() const;
+  void set_light_owner(const Node* owner);
   // Layout, good once the element is first laid out (has_geo; dom::Geo).
   Geometry geo_;
   const Geometry* geo() const { return has_geo ? text_node ? rare_->text_geo.get() : &geo_ : nullptr; }
@@ -696,13 +747,43 @@ struct Node : NodeHead {
   unsigned light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
-  unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
-  unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
-  unsigned sync_pass = 0;      // the document's behavior pass that last took it
-  unsigned dirty_round = 0;    // the document's dirty round that listed it, while listed
-  // Style class (css::StyleShare), good with cls_stamp like the styles; 0: shares nothing.
-  unsigned cls = 0, cls_stamp = 0, cls_ok = 0;
+  // The document's counters wrap at 16 bits and then clear every node's (NextSyncPass,
+  // NextDirtyRound), so an old mark is never taken for a current one.
+  unsigned short sync_pass = 0;    // the document's behavior pass that last took it
+  unsigned short dirty_round = 0;  // the document's dirty round that listed it, while listed
+  unsigned cls_stamp = 0, cls_ok = 0;  // of NodeHead::cls
+  // light_up: kNoOwner: none; kOwnerAside: in the side block
+  static constexpr signed char kNoOwner = -1, kOwnerAside = -2;
+  // Element children, while indexed: the last kid's element index tells.
+  unsigned elem_count() const {
+    if (kids_.empty()) return 0;
+    const NodeHead* k = kids_.back();
+    return k->eidx + (k->text_node ? 0 : 1);
+  }
 };
+static_assert(sizeof(Node) <= 168, "a list's cells are most of its nodes: keep the node small");
+
+inline const Node* Node::light_owner() const {
+  if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
+  const Node* o = this;
+  for (int k = 0; k < light_up && o; ++k) o = o->parent;
+  return light_up == kNoOwner ? nullptr : o;
+}
+inline void Node::set_light_owner(const Node* owner) {
+  if (rare_) rare_->light_owner = nullptr;
+  light_up = kNoOwner;
+  if (!owner) return;
+  int up = 0;
+  for (const Node* o = this; o; o = o->parent, ++up) {
+    if (o == owner) {
+      light_up = static_cast<signed char>(up);
+      return;
+    }
+    if (up == SCHAR_MAX) break;
+  }
+  rare().light_owner = owner;
+  light_up = kOwnerAside;
+}
 
 inline kid_maker* NodeHead::pending() const {
   return text_node ? nullptr : static_cast<const Node*>(this)->pending_.get();
@@ -745,7 +826,10 @@ void RestyleAppended(Node* parent);           // an element went to the end of i
 void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
 void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
-void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
+void IndexKids(Node* parent);                 // brings pos/eidx up to date
+// The document's next dirty round and behavior pass (16-bit marks in the nodes).
+void NextDirtyRound(DocumentImpl* doc);
+unsigned short NextSyncPass(DocumentImpl* doc);
 // good from the first use on; inline, as layout asks for it several times per box
 Geometry& TextGeo(Node* n);  // a text node's, in its side block
 inline Geometry& Geo(const Node* n) {
@@ -876,6 +960,9 @@ struct DocumentImpl {
   bool layout_dirty = true;        // fixed rectangles, the view or the sheets changed
   std::vector<unsigned> restyled;  // uids, in the order of their restyles
   std::vector<unsigned> appended;  // uids of elements put at the end of their parent since
+  // The last short text held by a cell, by a hash of it: the cell that holds it next
+  // shares its block (dom.cpp, Hold).
+  std::array<dom::NodeText, 128> held_texts;
   unsigned pending_placed = 0;     // rows laid out as placeholders (they take the row before's size)
   // Elements given the popup state, at least as many as hold it: none means no menu or
   // popup is open, and a key or a press need not look for one.
@@ -936,9 +1023,9 @@ struct DocumentImpl {
   bool sync_all = true;
   // by uid: a listed row that a fill drops is not kept alive, and can be taken back
   std::vector<unsigned> dirty;
-  unsigned dirty_round = 1;  // bumped as the list empties, so the nodes' marks go stale
+  unsigned short dirty_round = 1;  // bumped as the list empties, so the nodes' marks go stale
   unsigned synced_master_gen = 0;
-  unsigned sync_pass = 0;
+  unsigned short sync_pass = 0;
   bool syncing = false;
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;

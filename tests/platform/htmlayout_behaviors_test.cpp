@@ -5,6 +5,7 @@
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/htmlayout.h"
+#include "platform/htmlayout/impl.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -576,5 +577,54 @@ TEST(HtmlMethodCalls, AnAttributeWrittenLaterGivesTheBehaviorsOfTheRulesReadingI
     written.root().find_first(c.on).set_attribute(c.name, c.value);
     EXPECT_EQ(answers(loaded), c.answers);
     EXPECT_EQ(answers(written), c.answers);
+  }
+}
+
+// An element's marks of the document's dirty round and behavior pass are kept short and
+// the document's counters come round again: a mark left from a round long gone must not
+// read as the current one, or the element's new behaviors would never be attached.
+TEST(HtmlMethodCalls, AMarkLeftFromLongAgoIsNotTakenForTheCurrentRoundOrPass) {
+  struct Answering : behavior {
+    Answering() : behavior(HANDLE_METHOD_CALL, "test-round-answering") {}
+    bool handle_method_call(element, METHOD_PARAMS& p) override {
+      if (p.methodID != XCALL) return false;
+      static_cast<XCALL_PARAMS&>(p).retval = json::value(L"answered");
+      return true;
+    }
+  } answering;
+  auto answers = [](const element& e) {
+    json::value r;
+    return e.xcall("who", {}, &r) && r.to_string() == L"answered";
+  };
+  for (const bool pass : {false, true}) {
+    SCOPED_TRACE(pass ? "behavior pass" : "dirty round");
+    Document doc;
+    doc.LoadHtml("<html><body><p id=a flag=off>a</p><p id=b flag=off>b</p><p id=c flag=off>c</p></body></html>");
+    doc.AppendStyleSheet("p[flag=on] { behavior: test-round-answering }");
+    doc.UpdateBehaviors();
+    const element a = doc.root().find_first(L"#a"), b = doc.root().find_first(L"#b"),
+                  c = doc.root().find_first(L"#c");
+    DocumentImpl* d = doc.impl();
+    // a marked once (with b, so that the pass has subtrees to tell apart), then left
+    a.set_attribute(L"flag", L"x");
+    b.set_attribute(L"flag", L"x");
+    doc.UpdateBehaviors();
+    const unsigned mark = pass ? a.node()->sync_pass : a.node()->dirty_round;
+    ASSERT_NE(mark, 0u);
+    // other elements change until the document's counter stands where a's mark was left
+    // (the pass is taken as the next sync begins)
+    auto at_mark = [&] { return pass ? unsigned(d->sync_pass + 1) % 65536 == mark : d->dirty_round == mark; };
+    int rounds = 0;
+    for (; !at_mark() && rounds < 70000; ++rounds) {
+      b.set_attribute(L"flag", rounds % 2 ? L"x" : L"y");
+      c.set_attribute(L"flag", rounds % 2 ? L"x" : L"y");
+      doc.UpdateBehaviors();
+    }
+    ASSERT_TRUE(at_mark()) << rounds;
+    EXPECT_GT(rounds, 60000);
+    b.set_attribute(L"flag", L"z");  // the pass takes two subtrees again
+    a.set_attribute(L"flag", L"on");
+    EXPECT_TRUE(answers(a));
+    EXPECT_FALSE(answers(b));
   }
 }

@@ -513,6 +513,39 @@ TEST(HtmlStyleSharing, AlikeElementsStillDifferWhereSelectorsLook) {
   EXPECT_EQ(Join(E(L"c3").behaviors()), L"blank");
 }
 
+// A style set's rules match relative to the element that owns the set: an element moved
+// to another depth under an owner, under another owner or out of every set answers from
+// where it is now, cached answers of the elements around it notwithstanding.
+TEST(HtmlStyleSharing, AStyleSetsOwnerFollowsTheElementAsItMoves) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>@set boxed { :root > span { behavior: in-set } :root > p > span { behavior: deep } }"
+      L" div.box { style-set: boxed }</style>"
+      L"<div class=box id=d1><span id=s1></span><p id=p1><span id=s2></span></p></div>"
+      L"<div class=box id=d2><p id=p2></p></div><div id=d3></div>");
+  auto E = [&](const wchar_t* id) { return doc.root().find_first(std::wstring(L"#") + id); };
+  EXPECT_EQ(Join(E(L"s1").behaviors()), L"in-set");
+  EXPECT_EQ(Join(E(L"s2").behaviors()), L"deep");
+  const struct {
+    const wchar_t* span;
+    const wchar_t* to;
+    const wchar_t* want;
+  } moves[] = {
+      {L"s1", L"p2", L"deep"},    // one level further from another owner
+      {L"s2", L"d2", L"in-set"},  // one level nearer
+      {L"s1", L"d3", L""},        // out of every set
+      {L"s1", L"p1", L"deep"},    // back under the first owner
+  };
+  for (const auto& m : moves) {
+    E(m.to).append(E(m.span));
+    EXPECT_EQ(Join(E(m.span).behaviors()), m.want) << m.span << L" to " << m.to;
+  }
+  // an owner moved under another owner keeps its own set for its subtree
+  E(L"d2").append(E(L"d1"));
+  EXPECT_EQ(Join(E(L"s1").behaviors()), L"deep");
+}
+
 // Cells cloned from one template carry the same attribute block in every row: their
 // class still follows their own row, their state and their own later writes, whichever
 // row was styled first.

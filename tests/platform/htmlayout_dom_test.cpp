@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/impl.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -229,6 +232,119 @@ TEST(HtmlDom, TextHtmlCreateCloneAndTreeChanges) {
   EXPECT_EQ(doc.GetElementByUID(uid), element());  // no longer in the page
   EXPECT_EQ(li.text(), L"new");                    // the handle keeps it alive
   EXPECT_EQ(li.prev_sibling(), element());
+}
+
+// Element children counted and found by index through every kind of change of a child
+// list, texts among them, each read right after the change (appends keep the index as
+// it was, other changes have it made again) and after a read of the whole list.
+TEST(HtmlDom, ElementChildrenByIndexFollowEveryChangeOfTheList) {
+  Document doc;
+  doc.LoadHtmlW(L"<div id=p>t0<i>a</i>t1<i>b</i>t2</div><div id=q></div>");
+  const element p = doc.root().find_first(L"#p"), q = doc.root().find_first(L"#q");
+  std::vector<element> want{p.child(0), p.child(1)};
+  auto make = [&] { return element::create(doc, L"b", L"x"); };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"an element appended after a text", [&] { want.push_back(make()), p.append(want.back()); }},
+      {"another appended", [&] { want.push_back(make()), p.append(want.back()); }},
+      {"the last one gone", [&] { want.back().detach(), want.pop_back(); }},
+      {"one from the middle gone", [&] { want[1].detach(), want.erase(want.begin() + 1); }},
+      {"one put first", [&] { want.insert(want.begin(), make()), p.insert(want.front(), 0); }},
+      {"one put at the end by index", [&] { want.push_back(make()), p.insert(want.back(), 99); }},
+      {"one moved in from another parent", [&] {
+         const element e = make();
+         q.append(e);
+         want.insert(want.begin() + 2, e), p.insert(e, 2);
+       }},
+      {"one moved out to another parent", [&] { q.append(want[0]), want.erase(want.begin()); }},
+      {"a text appended, then an element", [&] {
+         p.set_html(L"<i>u</i>v");
+         want = {p.child(0)};
+         want.push_back(make()), p.append(want.back());
+       }},
+      {"the list emptied", [&] { p.clear_children(), want.clear(); }},
+      {"a held text, then an element", [&] {
+         p.set_text(L"held");
+         want.push_back(make()), p.append(want.back());
+       }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    for (int read = 0; read < 2; ++read) {
+      ASSERT_EQ(p.children_count(), want.size()) << c.what;
+      for (unsigned i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(p.child(i), want[i]) << c.what << " " << i;
+        EXPECT_EQ(want[i].index(), i) << c.what << " " << i;
+      }
+      EXPECT_EQ(p.child(unsigned(want.size())), element()) << c.what;
+    }
+  }
+  EXPECT_EQ(q.children_count(), 1u);
+}
+
+// A child list keeps one kid in its own word and more in a block: every change, copy and
+// move reads back as the same change of a plain vector, across none, one and many kids.
+TEST(HtmlDom, AChildListReadsAsAVectorThroughEveryChange) {
+  using htmlayout::dom::KidList;
+  using htmlayout::dom::Node;
+  alignas(8) static char slots[64][8];  // stand-ins, never read through
+  auto kid = [](size_t i) { return reinterpret_cast<Node*>(slots[i % 64]); };
+  KidList list;
+  std::vector<Node*> want;
+  auto same = [&](const KidList& l, const char* what, int step) {
+    ASSERT_EQ(l.size(), want.size()) << what << " " << step;
+    ASSERT_EQ(l.empty(), want.empty()) << what << " " << step;
+    ASSERT_GE(l.capacity(), l.size()) << what << " " << step;
+    ASSERT_TRUE(std::equal(l.begin(), l.end(), want.begin(), want.end())) << what << " " << step;
+    if (!want.empty()) ASSERT_EQ(l.back(), want.back()) << what << " " << step;
+  };
+  unsigned r = 12345;
+  for (int step = 0; step < 4000; ++step) {
+    r = r * 1103515245u + 12345u;
+    const unsigned op = (r >> 16) % 10;
+    const size_t n = want.size();
+    const char* what = "";
+    // short lists most of the time: the one-kid word is crossed often
+    if (op < 3 && n < 20) {
+      what = "push_back", list.push_back(kid(step)), want.push_back(kid(step));
+    } else if (op == 3 && n) {
+      what = "pop_back", list.pop_back(), want.pop_back();
+    } else if (op == 4) {
+      const size_t at = n ? (r >> 8) % (n + 1) : 0;
+      what = "insert";
+      list.insert(list.begin() + at, kid(step));
+      want.insert(want.begin() + std::ptrdiff_t(at), kid(step));
+    } else if (op == 5 && n) {
+      const size_t at = (r >> 8) % n;
+      what = "erase";
+      list.erase(list.begin() + at);
+      want.erase(want.begin() + std::ptrdiff_t(at));
+    } else if (op == 6 && (r >> 9) % 4 == 0) {
+      what = "clear", list.clear(), want.clear();
+    } else if (op == 7) {
+      what = "reserve", list.reserve((r >> 8) % 24);
+    } else if (op == 8) {
+      what = "copies";
+      KidList copy(list);
+      same(copy, "copy", step);
+      KidList assigned;
+      assigned.push_back(kid(63));
+      assigned = list;
+      same(assigned, "assigned", step);
+      list = KidList(copy);  // moved back in
+    } else if (op == 9) {
+      what = "moves";
+      KidList moved(std::move(list));
+      same(moved, "moved", step);
+      ASSERT_TRUE(list.empty());
+      list = std::move(moved);
+      ASSERT_TRUE(moved.empty());
+    }
+    same(list, what, step);
+    if (!want.empty()) list.front() = want.front() = kid(step + 7);  // written in place
+  }
 }
 
 // Clones share their template's attribute list until one of them changes it.

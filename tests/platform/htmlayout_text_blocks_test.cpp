@@ -4,6 +4,7 @@
 // slots are trimmed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -197,6 +198,102 @@ TEST(HtmlTextBlocks, AShortValueWrittenLeavesEveryOtherHolderOfItsText) {
   for (auto& th : threads) th.join();
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(ok[k]) << k;
   EXPECT_TRUE(check(5));
+}
+
+}  // namespace
+
+namespace {
+
+// Cells of a column written with the same short text hold one block between them: every
+// write to one of them, of any kind, leaves the others' text as it was.
+TEST(HtmlTextBlocks, ATextSharedByCopiesStaysAsItWasWhenOneOfThemIsWritten) {
+  using htmlayout::dom::NodeText;
+  const std::wstring base = L"\u5DF2\u5BA1\u6838ab";
+  const struct {
+    const char* what;
+    std::function<void(NodeText&)> write;
+    std::wstring want;
+  } writes[] = {
+      {"another text", [](NodeText& t) { t = std::wstring_view(L"xyz"); }, L"xyz"},
+      {"a part of itself", [](NodeText& t) { t = t.view().substr(1, 2); }, L"\u5BA1\u6838"},
+      {"appended", [](NodeText& t) { t += L"+1"; }, base + L"+1"},
+      {"itself appended", [](NodeText& t) { t += t.view(); }, base + base},
+      {"last character off", [](NodeText& t) { t.pop_back(); }, base.substr(0, base.size() - 1)},
+      {"front off", [](NodeText& t) { t.erase_front(2); }, base.substr(2)},
+      {"emptied, room kept", [](NodeText& t) { t.clear_keeping_room(); }, L""},
+      {"emptied, then written", [](NodeText& t) { t.clear_keeping_room(), t += L"q"; }, L"q"},
+      {"emptied by a write", [](NodeText& t) { t = std::wstring_view(); }, L""},
+  };
+  for (const auto& w : writes) {
+    NodeText a;
+    a = std::wstring_view(base);
+    NodeText b(a), c;
+    c = a;
+    ASSERT_TRUE(b.shares_with(a) && c.shares_with(a)) << w.what;
+    w.write(b);
+    EXPECT_EQ(b.view(), w.want) << w.what;
+    EXPECT_EQ(a.view(), base) << w.what;
+    EXPECT_EQ(c.view(), base) << w.what;
+    // the first holder written too, the last holder keeps it
+    w.write(a);
+    EXPECT_EQ(a.view(), w.want) << w.what;
+    EXPECT_EQ(c.view(), base) << w.what;
+  }
+  // a block counts so many holders: past that a holder takes a copy of its own
+  std::vector<NodeText> many(70000);
+  NodeText first;
+  first = std::wstring_view(L"\u52A0\u6025");
+  for (NodeText& t : many) t = first;
+  EXPECT_TRUE(many.front().shares_with(first));
+  EXPECT_FALSE(many.back().shares_with(first));
+  for (const NodeText& t : many) ASSERT_EQ(t.view(), L"\u52A0\u6025");
+  first = std::wstring_view(L"x");
+  EXPECT_EQ(many.back().view(), L"\u52A0\u6025");
+}
+
+TEST(HtmlTextBlocks, ColumnCellsWithOneTextShareItsBlockAndAWriteTouchesOneCell) {
+  Document doc;
+  doc.LoadHtmlW(L"<table id=t></table>");
+  const element t = doc.root().find_first(L"#t");
+  const std::wstring status[] = {L"\u5DF2\u5BA1\u6838", L"\u7F16\u8F91\u4E2D"};
+  constexpr int kRows = 200;
+  for (int r = 0; r < kRows; ++r) {
+    const element tr = element::create(doc, L"tr");
+    t.append(tr);
+    for (int c = 0; c < 3; ++c) tr.append(element::create(doc, L"td"));
+    tr.child(0).set_text(std::to_wstring(r));
+    tr.child(1).set_text(status[r % 2]);
+    tr.child(2).set_text(L"2026-12-" + std::to_wstring(10 + r % 18) + L" 10:11:12");  // too long to share
+  }
+  auto held = [&](int r, unsigned c) -> const htmlayout::dom::NodeText& { return t.child(unsigned(r)).child(c).node()->text; };
+  // nearly every cell takes the block of the one two rows up (the numbers written
+  // between them may take its place in the document's table now and then)
+  int own = 0;
+  for (int r = 2; r < kRows; ++r) own += held(r, 1).shares_with(held(r - 2, 1)) ? 0 : 1;
+  EXPECT_LE(own, kRows / 10);
+  EXPECT_FALSE(held(0, 1).shares_with(held(1, 1)));
+  EXPECT_FALSE(held(0, 2).shares_with(held(18, 2)));
+  // a cell written, by its text, through its text node or emptied: only that cell changes
+  t.child(4).child(1).set_text(L"\u5DF2\u5BA1");
+  const auto& made = t.child(6).child(1).node()->kids();  // its text node made
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_EQ(made[0]->text.view(), status[0]);
+  t.child(6).child(1).set_text(L"\u5BA1");
+  t.child(8).child(1).set_text(L"");
+  EXPECT_EQ(t.child(4).child(1).text(), L"\u5DF2\u5BA1");
+  EXPECT_EQ(t.child(6).child(1).text(), L"\u5BA1");
+  EXPECT_EQ(t.child(8).child(1).text(), L"");
+  for (int r = 0; r < kRows; ++r) {
+    if (r == 4 || r == 6 || r == 8) continue;
+    ASSERT_EQ(t.child(unsigned(r)).child(1).text(), status[r % 2]) << r;
+    ASSERT_EQ(t.child(unsigned(r)).child(0).text(), std::to_wstring(r)) << r;
+  }
+  // a clone of a row holds its texts, which its source's later writes leave
+  const element copy = t.child(2).clone();
+  t.append(copy);
+  t.child(2).child(1).set_text(L"x");
+  EXPECT_EQ(copy.child(1).text(), status[0]);
+  EXPECT_EQ(copy.child(0).text(), L"2");
 }
 
 }  // namespace
