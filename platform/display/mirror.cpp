@@ -186,6 +186,10 @@ class JsObject : JsList {
   void Put(std::string_view k, const char* v) { Key(k).Str(std::string_view(v)); }
   void Put(std::string_view k, std::wstring_view v) { Key(k).Str(v); }
   void Flag(std::string_view k) { Key(k).s += "\"\""; }
+  // members written before, without the braces
+  void Members(std::string_view m) {
+    if (!m.empty()) Next().s += m;
+  }
   void Bool(std::string_view k, bool b) { Key(k).s += b ? "true" : "false"; }
 };
 
@@ -596,15 +600,25 @@ struct BuildCache {
   struct PlainCell {
     const dom::Node* n;
     bool bare;  // its block names none of the attributes that make a cell more than text
+    bool undraggable;  // nor can a rule make it draggable (a bare one's style is the rules')
+    unsigned at;       // its place in plainCells
   };
   std::vector<PlainCell> plainCells;
+  // A bare one's own attributes as written, by its place, without and with the column's
+  // (kAttrColumnAbove): every cell of its block writes the same.
+  struct WrittenAttrs {
+    std::string members[2];
+    bool done[2] = {false, false};
+  };
+  std::vector<WrittenAttrs> plainAttrs;
+  std::unordered_map<unsigned long long, int> fonts;  // FontPx by style class
   size_t plainAt = 0;  // where the last one was found: a row's cells come in column order
   // the element asked last, and whether it is such a cell: an element asks for its own
   // control several times in a row
   const dom::Node* ctlsOf = nullptr;
   Ctls lastCtls{0, 0};
   const PlainCell* lastPlain = nullptr;  // a copy's: plainCells may grow
-  PlainCell lastPlainCopy{nullptr, false};
+  PlainCell lastPlainCopy{nullptr, false, false, 0};
   // the last parent whose flow FlowShare read: a row's cells ask it one after another
   unsigned flowOf = 0;  // by uid
   std::wstring flow;
@@ -677,7 +691,9 @@ void NotePlainCell(const dom::Node* n) {
   const element e(m);
   const bool bare = std::none_of(std::begin(kCellAttrsAsked), std::end(kCellAttrsAsked),
                                  [&](const wchar_t* name) { return e.has_attribute(name); });
-  g_build->plainCells.push_back({n, bare});
+  static const std::wstring kDraggable = L"-draggable";
+  const bool undraggable = bare && !css::MayHaveProperty(m, kDraggable, true);
+  g_build->plainCells.push_back({n, bare, undraggable, static_cast<unsigned>(g_build->plainCells.size())});
 }
 
 // Every option of a drop-down asks for its owner's control, and telling a list
@@ -953,8 +969,9 @@ const ListColumns& ColumnsOf(const element& table) {
 
 // The list whose row holds this cell, and the cell's column; null when it is none.
 element ListOfCell(const element& cell, unsigned* column) {
+  static const dom::Name kTr(L"tr");
   const dom::Node* row = cell.node()->parent;
-  if (!row || row->tag != L"tr" || !row->parent || !IsListTable(row->parent)) return {};
+  if (!row || row->tag != kTr || !row->parent || !IsListTable(row->parent)) return {};
   if (column) *column = element(const_cast<dom::Node*>(cell.node())).index();
   return element(const_cast<dom::Node*>(row->parent));
 }
@@ -1009,18 +1026,12 @@ enum AttrExtras : unsigned {
 constexpr const wchar_t* kColumnAttrs[] = {L"field", L"data_type", L"transform"};
 constexpr std::wstring_view kColumnAttrNames[] = {kColumnAttrs[0], kColumnAttrs[1], kColumnAttrs[2]};
 
-void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
-  JsObject a(o);
+// The element's own attributes that the view takes, as they stand or made safe.
+void WriteOwnAttributes(const element& e, int ctl, unsigned extras, const std::wstring& base, JsObject& a) {
   const dom::Node* n = e.node();
-  // every element asks these of its tag: names are kept once each, compared by where
-  static const dom::Name kLi(L"li"), kWidget(L"widget"), kSelect(L"select"), kTd(L"td"), kTh(L"th"),
-      kInput(L"input"), kTextarea(L"textarea");
-  const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
-  bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
-              ctl == CTL_CURRENCY;
+  const bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
+                    ctl == CTL_CURRENCY;
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
-  const BuildCache::PlainCell* plain = PlainCellFacts(e);
-  const bool bare = plain && plain->bare;
   using namespace std::literals;
   for (auto& [name, value] : n->attrs) {
     // compared as views: the length decides most of them at once
@@ -1048,6 +1059,86 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     }
     a.Key(nm).Str(value);
   }
+}
+
+// What WriteOwnAttributes writes of a bare plain cell (no control, see PlainCellOf): its
+// block's, which every cell of the block shares, so written once a build.
+const std::string& PlainCellMembers(const element& e, const BuildCache::PlainCell& plain, unsigned extras,
+                                    const std::wstring& base) {
+  auto& memo = g_build->plainAttrs;
+  if (memo.size() <= plain.at) memo.resize(plain.at + 1);
+  const int k = extras & kAttrColumnAbove ? 1 : 0;
+  if (!memo[plain.at].done[k]) {
+    Js t;
+    {
+      JsObject a(t);
+      WriteOwnAttributes(e, CTL_NO, extras, base, a);
+    }
+    memo[plain.at].members[k] = t.s.substr(1, t.s.size() - 2);  // without the braces
+    memo[plain.at].done[k] = true;
+  }
+  return memo[plain.at].members[k];
+}
+
+void WriteStates(unsigned st, JsObject& a) {
+  if (st)
+    for (auto& s : kStates)
+      if (st & s.bit) a.Flag(s.attr);
+}
+
+// The font size of a cell, the same for every element of its style class: asked of a
+// list's cells one after another.
+int CellFontPx(const element& e) {
+  const unsigned long long cls = g_build ? e.style_class_key() : 0;
+  if (!cls) return FontPx(e);
+  auto [it, fresh] = g_build->fonts.try_emplace(cls, 0);
+  if (fresh) it->second = FontPx(e);
+  return it->second;
+}
+
+// A list cell shows one line: a text wider than its column shows whole in a tooltip.
+void WriteCellTitle(const element& e, JsObject& a) {
+  const dom::Node* n = e.node();
+  unsigned col = 0;
+  if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
+    const ListColumns& cols = ColumnsOf(list);
+    std::wstring whole;
+    const std::wstring_view text = n->held_text ? TrimmedView(n->text) : std::wstring_view(whole = WholeText(n));
+    if (col < cols.widths.size() && !text.empty()) {
+      // the cell's font only where the answer hangs on it
+      const int tenths = TextTenths(text);
+      auto wider = [&](int font) { return WidthAt(tenths, font) + 8 > cols.widths[col]; };
+      if (wider(kMinFontPx) || (wider(kMaxFontPx) && wider(CellFontPx(e)))) a.Put("title", text);
+    }
+  }
+}
+
+// A container of the engine's tabs (a kid with a `panel`) that has no `tabs` behavior
+// of its own is their strip.
+void WriteStripMark(const dom::Node* n, const std::vector<std::wstring>& named, JsObject& a) {
+  for (const dom::Node* k : n->element_kids())
+    if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
+      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(named)) a.Flag("data-qv-strip");
+      break;
+    }
+}
+
+void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
+  JsObject a(o);
+  const dom::Node* n = e.node();
+  // every element asks these of its tag: names are kept once each, compared by where
+  static const dom::Name kLi(L"li"), kWidget(L"widget"), kSelect(L"select"), kTd(L"td"), kTh(L"th"),
+      kInput(L"input"), kTextarea(L"textarea");
+  const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
+  const bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
+                    ctl == CTL_CURRENCY;
+  const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
+  const BuildCache::PlainCell* plain = PlainCellFacts(e);
+  const bool bare = plain && plain->bare;
+  if (bare && ctl == CTL_NO)
+    a.Members(PlainCellMembers(e, *plain, extras, base));
+  else
+    WriteOwnAttributes(e, ctl, extras, base, a);
   std::wstring style;
   if (const wchar_t* s = bare ? nullptr : e.get_attribute(L"style")) style = s;
   std::wstring rt = RuntimeStyle(n);
@@ -1066,9 +1157,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     std::string css = TranslateDeclarations(style, base);
     if (!css.empty()) a.Put("style", css);
   }
-  unsigned st = n->state;
-  for (auto& s : kStates)
-    if (st & s.bit) a.Flag(s.attr);
+  const unsigned st = n->state;
+  WriteStates(st, a);
   std::wstring set = plain ? std::wstring() : OwnedStyleSet(e);
   if (!set.empty()) a.Put("data-set", set);
   if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
@@ -1105,21 +1195,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     }
     if (only) a.Flag("data-qv-caption");
   }
-  // a list cell shows one line: a text wider than its column shows whole in a tooltip
-  if ((n->tag == kTd || n->tag == kTh) && (bare || !e.has_attribute(L"title"))) {
-    unsigned col = 0;
-    if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
-      const ListColumns& cols = ColumnsOf(list);
-      std::wstring whole;
-      const std::wstring_view text = n->held_text ? TrimmedView(n->text) : std::wstring_view(whole = WholeText(n));
-      if (col < cols.widths.size() && !text.empty()) {
-        // the cell's font only where the answer hangs on it
-        const int tenths = TextTenths(text);
-        auto wider = [&](int font) { return WidthAt(tenths, font) + 8 > cols.widths[col]; };
-        if (wider(kMinFontPx) || (wider(kMaxFontPx) && wider(FontPx(e)))) a.Put("title", text);
-      }
-    }
-  }
+  if ((n->tag == kTd || n->tag == kTh) && (bare || !e.has_attribute(L"title"))) WriteCellTitle(e, a);
   // the engine's tab strips: tabs, the strip holding them and the panels they select
   if (!bare && e.has_attribute(L"panel")) {
     if (TabsOwner(e)) a.Flag("data-qv-tab");
@@ -1131,11 +1207,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   }
   const std::vector<std::wstring> named = plain ? std::vector<std::wstring>() : e.behaviors();
   if (HasTabsBehavior(named)) a.Flag("data-qv-tabs");
-  for (const dom::Node* k : n->element_kids())
-    if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
-      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(named)) a.Flag("data-qv-strip");
-      break;
-    }
+  WriteStripMark(n, named, a);
   if (PointerForwarded(e, named, bare)) a.Flag("data-qv-drag");
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
@@ -1345,8 +1417,40 @@ void WriteKids(const dom::Node* n, MirrorState* st, JsArray& node, bool pageKids
   }
 }
 
+// A bare plain cell (see PlainCellOf) as WriteTree writes it, with what its block
+// decides asked once a build: of its attributes only its place, state, uid, its
+// parent's flow, its text and its font vary.
+void WritePlainCell(const element& e, const BuildCache::PlainCell& plain, MirrorState* st, Js& o,
+                    unsigned extras) {
+  static const dom::Name kTd(L"td");
+  const dom::Node* n = e.node();
+  JsArray node(o);
+  node.Item().s += n->tag == kTd ? "\"td\"" : "\"th\"";
+  {
+    JsObject a(node.Item());
+    const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
+    a.Members(PlainCellMembers(e, plain, extras, base));
+    if (std::wstring share = FlowShare(e); !share.empty())
+      if (std::string css = TranslateDeclarations(share, base); !css.empty()) a.Put("style", css);
+    WriteStates(n->state, a);
+    if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
+      a.Key("$c").Num(static_cast<unsigned long long>(c));
+    if (!(extras & kAttrUidFollows)) a.Key("data-uid").Str(std::to_string(e.uid()));
+    if (extras & kAttrFramed) a.Flag("data-qv-framed");
+    WriteCellTitle(e, a);
+    WriteStripMark(n, {}, a);
+    if (!plain.undraggable && PointerForwarded(e, {}, true)) a.Flag("data-qv-drag");
+  }
+  WriteKids(n, st, node);
+}
+
 void WriteTree(const element& e, MirrorState* st, Js& o, unsigned extras) {
   int ctl = ViewCtl(e);
+  if (const BuildCache::PlainCell* plain = ctl == CTL_NO ? g_build ? g_build->lastPlain : nullptr : nullptr;
+      plain && plain->bare && g_build->ctlsOf == e.node()) {
+    WritePlainCell(e, *plain, st, o, extras);
+    return;
+  }
   JsArray node(o);
   node.Item().Str(ViewTag(e, ctl));
   WriteAttributes(e, ctl, node.Item(), extras);

@@ -313,13 +313,14 @@ TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
 // texts held as the fill wrote them.
 TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
   Page p;
-  p.Load(R"(<html><head><style>tr.pick > td.flag { behavior: checkbox; }</style></head><body>
+  p.Load(R"(<html><head><style>tr.pick > td.flag { behavior: checkbox; }
+tr.big > td { font-size: 40px; } tr.grab > td { -draggable: true; }</style></head><body>
 <table class="listview" id="list"><tr class="header"><th>编号</th><th>标记</th><th>名称</th></tr>
 <tr id="tpl" hidden><td field="No"></td><td class="flag" field="Flag"></td><td field="GoodsName"></td></tr>
 </table></body></html>)");
   element list = p.Q(L"#list"), tpl = p.Q(L"#tpl");
   std::vector<element> rows;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     element tr = tpl.clone();
     tr.remove_attribute(L"id");
     tr.remove_attribute(L"hidden");
@@ -328,7 +329,7 @@ TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
     tr.child(2).set_text(L"G" + std::to_wstring(i));
     rows.push_back(tr);
   }
-  ASSERT_TRUE(rows[0].child(2).node()->attrs.shares_with(rows[5].child(2).node()->attrs))
+  ASSERT_TRUE(rows[0].child(2).node()->attrs.shares_with(rows[6].child(2).node()->attrs))
       << "the cells of a column share their template cell's attributes";
   struct Change {
     int row, cell;
@@ -340,7 +341,12 @@ TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
       {3, 2, "data-qv-drag", "code makes the cell draggable"},
       {4, 0, "$checked", "code gives the cell a check box behavior of its own"},
       {5, 2, "title", "code gives the cell a tooltip of its own"},
+      // what a cell's style decides goes by its own style, not its template's
+      {1, 2, "title", "a rule sets the row in a larger font: the name no longer fits its column"},
+      {6, 0, "data-qv-drag", "a rule makes the row's cells draggable"},
   };
+  rows[1].set_attribute(L"class", L"big");
+  rows[6].set_attribute(L"class", L"grab");
   rows[2].set_attribute(L"class", L"pick");
   rows[3].child(2).set_attribute(L"draggable", L"true");
   rows[4].child(0).set_style_attribute(L"behavior", L"checkbox");
@@ -362,6 +368,8 @@ TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
   for (const Change& ch : changes) {
     EXPECT_TRUE(told[rows[ch.row].child(ch.cell).uid()].contains(ch.told)) << ch.what;
     EXPECT_FALSE(told[rows[ch.row - 1].child(ch.cell).uid()].contains(ch.told)) << "the row before: " << ch.what;
+    if (ch.row + 1 < static_cast<int>(rows.size()))
+      EXPECT_FALSE(told[rows[ch.row + 1].child(ch.cell).uid()].contains(ch.told)) << "the row after: " << ch.what;
   }
   EXPECT_EQ(told[rows[5].child(2).uid()].value("title", ""), "整行说明");
 }
