@@ -37,6 +37,25 @@ std::string U8(std::wstring_view s) {
   return qv::WideToUtf8(s);
 }
 
+// n's attribute `lower`, as element::get_attribute gives it: names are kept in lower case
+// once each, so an attribute costs a pointer comparison (a list's rows carry tens).
+const wchar_t* AttrNamed(const dom::Node* n, const dom::Name& lower) {
+  bool found = false;
+  const std::wstring_view v = dom::AttrOfName(n, lower, &found);
+  return found ? v.data() ? v.data() : L"" : nullptr;
+}
+
+// Names asked of every element written.
+struct AskedNames {
+  dom::Name style{L"style"}, cls{L"class"}, title{L"title"}, panel{L"panel"}, name{L"name"},
+      draggable{L"draggable"}, colspan{L"colspan"};
+  dom::Name column[3] = {dom::Name(L"field"), dom::Name(L"data_type"), dom::Name(L"transform")};
+};
+const AskedNames& Asked() {
+  static const AskedNames names;
+  return names;
+}
+
 // JSON text written as it is made. A page of thousands of cells is sent once and then
 // dropped: building it as values first, then writing and freeing them, cost more than
 // taking its elements apart.
@@ -403,7 +422,7 @@ bool WindowedList(const dom::Node* n) {
 // `named` is e.behaviors().
 // `undraggable`: e is known to have no `draggable` attribute.
 bool PointerForwarded(const element& e, const std::vector<std::wstring>& named, bool undraggable = false) {
-  if (const wchar_t* d = undraggable ? nullptr : e.get_attribute(L"draggable")) return std::wstring_view(d) != L"false";
+  if (const wchar_t* d = undraggable ? nullptr : AttrNamed(e.node(), Asked().draggable)) return std::wstring_view(d) != L"false";
   if (css::ComputedBox(e.node()).draggable) return true;
   return std::find(named.begin(), named.end(), L"sizer") != named.end();
 }
@@ -463,6 +482,17 @@ int TextTenths(std::wstring_view s) {
   return w10;
 }
 
+// n as std::to_wstring writes it, without its format call: a list's columns ask it of
+// each of theirs.
+std::wstring DecimalText(int n) {
+  if (n < 0) return std::to_wstring(n);
+  wchar_t digits[12];
+  wchar_t* at = std::end(digits);
+  do *--at = static_cast<wchar_t>(L'0' + n % 10);
+  while (n /= 10);
+  return std::wstring(at, std::end(digits));
+}
+
 int WidthAt(int tenths, int fontPx) { return (tenths * fontPx + 9) / 10; }
 
 int TextWidth(std::wstring_view s, int fontPx) { return WidthAt(TextTenths(s), fontPx); }
@@ -492,9 +522,12 @@ int PxLength(const std::wstring& v, int fontPx) {
 
 // s without the blanks at either end, as Trim gives it
 std::wstring_view TrimmedView(std::wstring_view s) {
-  // a list's every text is asked: a printable ASCII letter is no blank, without the
-  // locale's call
-  const auto blank = [](wchar_t c) { return !(c > L' ' && c < 0x7F) && std::iswspace(c); };
+  // a list's every text is asked: a printable ASCII letter, a CJK ideograph or a
+  // Hangul syllable is no blank, without the locale's call
+  const auto blank = [](wchar_t c) {
+    return !(c > L' ' && c < 0x7F) && !(c >= 0x3400 && c <= 0x9FFF) && !(c >= 0xAC00 && c <= 0xD7A3) &&
+           std::iswspace(c);
+  };
   size_t a = 0, b = s.size();
   while (a < b && blank(s[a])) ++a;
   while (b > a && blank(s[b - 1])) --b;
@@ -780,7 +813,7 @@ bool NamesColumn(const element& heading) {
 // `longest`: such columns take a list's spare room (see MeasureColumns).
 // `inEdit`: the text is that of an edit the cell holds (a price typed into a line), which
 // needs its frame and padding, and the room a page's narrower edit (90 %) leaves.
-void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, const std::vector<int>& fonts,
+void WidenFor(std::vector<int>& widths, unsigned at, std::wstring_view t, const std::vector<int>& fonts,
               bool checkable, int checkRoom, const std::vector<bool>& names, std::vector<int>& longest,
               bool inEdit = false) {
   const int extra = 14 + (checkable && at == 0 ? checkRoom : 0);
@@ -829,7 +862,7 @@ struct LikeCells {
     if (at >= cells.size()) cells.resize(at + 1, nullptr), spans.resize(at + 1, false);
     if (cells[at] != like.node()) {
       cells[at] = like.node();
-      spans[at] = like.has_attribute(L"colspan");
+      spans[at] = AttrNamed(like.node(), Asked().colspan);
     }
     return spans[at];
   }
@@ -851,12 +884,10 @@ bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool c
       break;  // no more cells
     }
     if (likes.Spans(at, like)) continue;
-    if (written)
-      t.assign(TrimmedView(text));
-    else
-      t = WholeText(like.node());
+    std::wstring_view shown = written ? TrimmedView(text) : std::wstring_view(t = WholeText(like.node()));
     const bool inEdit = !written && EditTextOf(like.node(), &t);
-    WidenFor(widths, at, t, fonts, checkable, checkRoom, names, longest, inEdit);
+    if (inEdit) shown = t;
+    WidenFor(widths, at, shown, fonts, checkable, checkRoom, names, longest, inEdit);
   }
   return true;
 }
@@ -910,21 +941,23 @@ ListColumns MeasureColumns(const element& table) {
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
       // a held text is never empty, and asking a cell for its kids would make it a node
-      if ((!k->held_text && !k->kids().size()) || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan"))
+      if ((!k->held_text && !k->kids().size()) || AttrNamed(k, Asked().colspan))
         continue;
       // a list cell's text is mostly held: read in place
-      if (k->held_text)
-        text.assign(TrimmedView(k->text));
-      else
-        text = WholeText(k);
-      const bool inEdit = EditTextOf(k, &text);
-      WidenFor(c.widths, at, text, fonts, checkable, checkRoom, names, longest, inEdit);
+      std::wstring_view shown = k->held_text ? TrimmedView(k->text) : std::wstring_view(text = WholeText(k));
+      bool inEdit = false;
+      if (shown.empty()) {
+        text.clear();
+        if ((inEdit = EditTextOf(k, &text))) shown = text;
+      }
+      WidenFor(c.widths, at, shown, fonts, checkable, checkRoom, names, longest, inEdit);
     }
   }
   std::wstring sum;
   bool relative = false;
+  std::vector<std::wstring> pxs(c.widths.size());
   for (unsigned i = 0; i < c.widths.size(); ++i) {
-    const std::wstring px = std::to_wstring(c.widths[i]) + L"px";
+    std::wstring& px = pxs[i] = DecimalText(c.widths[i]) + L"px";
     c.css[i] = c.css[i].empty() ? px : L"max(" + px + L"," + c.css[i] + L")";
     element cell = header.child(i);
     if (cell.has_attribute(L"hidden") || cell.get_style_attribute(L"display") == L"none") continue;
@@ -945,7 +978,7 @@ ListColumns MeasureColumns(const element& table) {
     element cell = header.child(i);
     if (cell.has_attribute(L"hidden") || cell.get_style_attribute(L"display") == L"none") continue;
     const long over = static_cast<long>(longest[i]) - c.widths[i];
-    if (over > most && c.css[i] == std::to_wstring(c.widths[i]) + L"px") {
+    if (over > most && c.css[i] == pxs[i]) {
       most = over;
       c.grow = static_cast<int>(i);
     }
@@ -1117,7 +1150,7 @@ void WriteCellTitle(const element& e, JsObject& a) {
 // of its own is their strip.
 void WriteStripMark(const dom::Node* n, const std::vector<std::wstring>& named, JsObject& a) {
   for (const dom::Node* k : n->element_kids())
-    if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
+    if (!k->text_node && AttrNamed(k, Asked().panel)) {
       if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(named)) a.Flag("data-qv-strip");
       break;
     }
@@ -1140,7 +1173,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   else
     WriteOwnAttributes(e, ctl, extras, base, a);
   std::wstring style;
-  if (const wchar_t* s = bare ? nullptr : e.get_attribute(L"style")) style = s;
+  if (const wchar_t* s = bare ? nullptr : AttrNamed(n, Asked().style)) style = s;
   std::wstring rt = RuntimeStyle(n);
   if (!rt.empty()) style += (style.empty() ? L"" : L";") + rt;
   if (std::wstring share = FlowShare(e); !share.empty()) style += (style.empty() ? L"" : L";") + share;
@@ -1148,7 +1181,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     // the columns' widths, which every row's cells take (the view's sheet names them)
     const ListColumns& cols = ColumnsOf(e);
     std::wstring vars;
-    for (size_t i = 0; i < cols.css.size(); ++i) vars += L"--qv-c" + std::to_wstring(i + 1) + L":" + cols.css[i] + L";";
+    for (size_t i = 0; i < cols.css.size(); ++i)
+      vars.append(L"--qv-c").append(DecimalText(static_cast<int>(i + 1))).append(L":").append(cols.css[i]).append(L";");
     vars += L"--qv-w:" + cols.totalCss;
     if (cols.grow >= 0) vars += L";--qv-g" + std::to_wstring(cols.grow + 1) + L":auto";
     style += (style.empty() ? L"" : L";") + vars;
@@ -1182,7 +1216,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     else if (ListDropdown(e, own)) a.Flag("data-qv-dd");
   }
   // the page's own caption bar holding only its title and icon
-  if (const wchar_t* cls = bare ? nullptr : e.get_attribute(L"class");
+  if (const wchar_t* cls = bare ? nullptr : AttrNamed(n, Asked().cls);
       cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
     bool only = true;
     for (const dom::Node* k : n->kids()) {
@@ -1195,11 +1229,11 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     }
     if (only) a.Flag("data-qv-caption");
   }
-  if ((n->tag == kTd || n->tag == kTh) && (bare || !e.has_attribute(L"title"))) WriteCellTitle(e, a);
+  if ((n->tag == kTd || n->tag == kTh) && (bare || !AttrNamed(n, Asked().title))) WriteCellTitle(e, a);
   // the engine's tab strips: tabs, the strip holding them and the panels they select
-  if (!bare && e.has_attribute(L"panel")) {
+  if (!bare && AttrNamed(n, Asked().panel)) {
     if (TabsOwner(e)) a.Flag("data-qv-tab");
-  } else if (!bare && e.has_attribute(L"name") && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
+  } else if (!bare && AttrNamed(n, Asked().name) && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
     if (element owner = TabsOwner(e)) {
       const std::wstring name = e.get_attribute(L"name", L"");
       if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a.Flag("data-qv-panel");
@@ -1302,14 +1336,13 @@ bool IsCell(const dom::Node* n) {
 // Whether the two cells hold the same column attributes (and hold any).
 bool SameColumn(const dom::Node* a, const dom::Node* b) {
   bool any = false;
-  const element ea(const_cast<dom::Node*>(a)), eb(const_cast<dom::Node*>(b));
+  const auto& column = Asked().column;
   // clones of one template cell hold one block of attributes
   if (a->attrs.shares_with(b->attrs))
-    return std::any_of(std::begin(kColumnAttrs), std::end(kColumnAttrs),
-                       [&](const wchar_t* name) { return ea.has_attribute(name); });
-  for (const wchar_t* name : kColumnAttrs) {
-    const wchar_t* x = ea.get_attribute(name);
-    const wchar_t* y = eb.get_attribute(name);
+    return std::any_of(std::begin(column), std::end(column), [&](const dom::Name& name) { return AttrNamed(a, name); });
+  for (const dom::Name& name : column) {
+    const wchar_t* x = AttrNamed(a, name);
+    const wchar_t* y = AttrNamed(b, name);
     if (!x != !y || (x && std::wcscmp(x, y) != 0)) return false;
     any = any || x;
   }
