@@ -853,18 +853,27 @@ bool EditTextOf(const dom::Node* cell, std::wstring* text) {
   return false;
 }
 
-// The cells waiting rows are made like, by column, and whether each spans columns: the
-// rows of one fill name the same template cells.
+// The cells waiting rows are made like, by column, whether each spans columns, and
+// the text each shows where no text is written to it: the rows of one fill name the
+// same template cells.
 struct LikeCells {
-  std::vector<const dom::Node*> cells;
-  std::vector<bool> spans;
-  bool Spans(unsigned at, const element& like) {
-    if (at >= cells.size()) cells.resize(at + 1, nullptr), spans.resize(at + 1, false);
-    if (cells[at] != like.node()) {
-      cells[at] = like.node();
-      spans[at] = AttrNamed(like.node(), Asked().colspan);
+  struct Like {
+    const dom::Node* cell = nullptr;
+    bool spans = false;
+    bool read = false;  // whether `text` and `inEdit` are known
+    bool inEdit = false;
+    std::wstring text;
+  };
+  std::vector<Like> cells;
+  Like& At(unsigned at, const element& like) {
+    if (at >= cells.size()) cells.resize(at + 1);
+    Like& l = cells[at];
+    if (l.cell != like.node()) {
+      l = Like{};
+      l.cell = like.node();
+      l.spans = AttrNamed(like.node(), Asked().colspan);
     }
-    return spans[at];
+    return l;
   }
 };
 
@@ -875,21 +884,19 @@ bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool c
                        LikeCells& likes) {
   const dom::kid_maker* m = r->pending();
   if (!m) return false;
-  element like;
-  bool written = false;
-  std::wstring text, t;
-  for (unsigned at = 0; at < widths.size(); ++at) {
-    if (!m->peek_kid(at, like, written, text)) {
-      if (at == 0) return false;
-      break;  // no more cells
+  if (widths.empty()) return true;
+  return m->peek_kids([&](unsigned at, const element& like, bool written, const std::wstring& text) {
+    LikeCells::Like& l = likes.At(at, like);
+    if (l.spans) return at + 1 < widths.size();
+    if (!written && !l.read) {
+      l.text = WholeText(like.node());
+      l.inEdit = EditTextOf(like.node(), &l.text);
+      l.read = true;
     }
-    if (likes.Spans(at, like)) continue;
-    std::wstring_view shown = written ? TrimmedView(text) : std::wstring_view(t = WholeText(like.node()));
-    const bool inEdit = !written && EditTextOf(like.node(), &t);
-    if (inEdit) shown = t;
-    WidenFor(widths, at, shown, fonts, checkable, checkRoom, names, longest, inEdit);
-  }
-  return true;
+    WidenFor(widths, at, written ? TrimmedView(text) : std::wstring_view(l.text), fonts, checkable, checkRoom, names,
+             longest, !written && l.inEdit);
+    return at + 1 < widths.size();
+  });
 }
 
 ListColumns MeasureColumns(const element& table) {
