@@ -645,6 +645,10 @@ struct BuildCache {
   };
   std::vector<WrittenAttrs> plainAttrs;
   std::unordered_map<unsigned long long, int> fonts;  // FontPx by style class
+  // the row whose cells asked for their tooltips last, and its list's columns (null
+  // where it is no list's row below the heading)
+  const dom::Node* titleRow = nullptr;
+  const ListColumns* titleColumns = nullptr;
   size_t plainAt = 0;  // where the last one was found: a row's cells come in column order
   // the element asked last, and whether it is such a cell: an element asks for its own
   // control several times in a row
@@ -1140,8 +1144,17 @@ int CellFontPx(const element& e) {
 void WriteCellTitle(const element& e, JsObject& a) {
   const dom::Node* n = e.node();
   unsigned col = 0;
-  if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
-    const ListColumns& cols = ColumnsOf(list);
+  // the columns of the list whose row below its heading holds the cell: a row's cells
+  // ask one after another
+  const ListColumns* of = nullptr;
+  if (g_build && n->parent && g_build->titleRow == n->parent) {
+    if ((of = g_build->titleColumns)) col = e.index();
+  } else {
+    if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) of = &ColumnsOf(list);
+    if (g_build) g_build->titleRow = n->parent, g_build->titleColumns = of;
+  }
+  if (of) {
+    const ListColumns& cols = *of;
     std::wstring whole;
     const std::wstring_view text = n->held_text ? TrimmedView(n->text) : std::wstring_view(whole = WholeText(n));
     if (col < cols.widths.size() && !text.empty()) {
@@ -1156,9 +1169,14 @@ void WriteCellTitle(const element& e, JsObject& a) {
 // A container of the engine's tabs (a kid with a `panel`) that has no `tabs` behavior
 // of its own is their strip.
 void WriteStripMark(const dom::Node* n, const std::vector<std::wstring>& named, JsObject& a) {
-  for (const dom::Node* k : n->element_kids())
+  if (HasTabsBehavior(named)) return;
+  const auto& kids = n->element_kids();
+  // the kids' tab owner is n's or an ancestor's: for a list's rows asked once, before
+  // every row's attributes are looked through
+  if (kids.size() > 8 && !TabsOwner(element(const_cast<dom::Node*>(kids.front())))) return;
+  for (const dom::Node* k : kids)
     if (!k->text_node && AttrNamed(k, Asked().panel)) {
-      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(named)) a.Flag("data-qv-strip");
+      if (TabsOwner(element(const_cast<dom::Node*>(k)))) a.Flag("data-qv-strip");
       break;
     }
 }
