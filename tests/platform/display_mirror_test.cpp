@@ -1294,7 +1294,7 @@ TEST(DisplayMenus, BarShowsTitlesAndMenusFollowTheEngine) {
 
 TEST(DisplayJournal, KeptOnlyWhileEnabled) {
   Page p;
-  p.Load("<html><body><p id=a>x</p></body></html>");
+  p.Load("<html><body><p id=a>x</p><p id=b></p><p id=c></p></body></html>");
   htmlayout::journal::Changes ch;
   p.Q(L"#a").set_attribute(L"class", L"c");
   EXPECT_FALSE(htmlayout::journal::Take(p.doc, &ch));
@@ -1308,6 +1308,25 @@ TEST(DisplayJournal, KeptOnlyWhileEnabled) {
   ASSERT_EQ(ch.changed.size(), 1u);
   EXPECT_EQ(ch.changed[0].first, p.Q(L"#a").uid());
   EXPECT_EQ(ch.changed[0].second, unsigned(htmlayout::journal::STATE | htmlayout::journal::TREE));
+  // noted again after a take; and notes of several elements, interleaved as a fill's
+  // rows and their list's are, each keep all their element was noted for
+  p.Q(L"#a").set_text(L"z");
+  ASSERT_TRUE(htmlayout::journal::Take(p.doc, &ch));
+  ASSERT_EQ(ch.changed.size(), 1u);
+  EXPECT_EQ(ch.changed[0].second, unsigned(htmlayout::journal::TREE));
+  const element a = p.Q(L"#a"), b = p.Q(L"#b"), c = p.Q(L"#c");
+  a.set_attribute(L"class", L"e");
+  b.set_attribute(L"class", L"e");
+  a.set_attribute(L"title", L"t");
+  c.set_attribute(L"class", L"e");
+  b.set_text(L"w");
+  a.set_state(htmlayout::STATE_CHECKED);
+  ASSERT_TRUE(htmlayout::journal::Take(p.doc, &ch));
+  std::map<unsigned, unsigned> kinds(ch.changed.begin(), ch.changed.end());
+  EXPECT_EQ(kinds.size(), 3u);
+  EXPECT_EQ(kinds[a.uid()], unsigned(htmlayout::journal::ATTRS | htmlayout::journal::STATE));
+  EXPECT_EQ(kinds[b.uid()], unsigned(htmlayout::journal::ATTRS | htmlayout::journal::TREE));
+  EXPECT_EQ(kinds[c.uid()], unsigned(htmlayout::journal::ATTRS));
   htmlayout::journal::Disable(p.doc);
   p.Q(L"#a").set_attribute(L"class", L"d");
   EXPECT_FALSE(htmlayout::journal::Take(p.doc, &ch));
