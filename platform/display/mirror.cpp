@@ -2317,8 +2317,9 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
 // The drop-down whose popup holds `n` when the view shows that drop-down as a native
 // select (its popup is no node of the view); none otherwise.
 const dom::Node* NativeSelectOfPopupPart(const dom::Node* n) {
+  static const dom::Name kPopup(L"popup");
   for (const dom::Node* r = n; r && r->parent; r = r->parent) {
-    if (r->tag != L"popup") continue;
+    if (r->tag != kPopup) continue;
     element owner(const_cast<dom::Node*>(r->parent));
     return ViewTag(owner, ViewCtl(owner)) == "select" ? r->parent : nullptr;
   }
@@ -2395,7 +2396,8 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
           others.push_back({n, kinds & ~journal::TREE});
           continue;
         }
-        if (e == root || e == body || n->tag == L"head") page = true;
+        static const dom::Name kHead(L"head");
+        if (e == root || e == body || n->tag == kHead) page = true;
         trees.insert(n);
       } else {
         others.push_back({n, kinds});
@@ -2420,8 +2422,9 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
         WriteReplaceOp(e, st, ops.Item());
         NoteRenderedFields(e, st);
       }
+      // made only for the body's walk below: a fill's rows are a thousand of them
       std::set<const dom::Node*> others_set;
-      for (auto& [n, kinds] : others) others_set.insert(n);
+      bool othersSet = false;
       for (auto& [n, kinds] : others) {
         if (HasAncestorIn(n, trees) || trees.count(n) || kinds == 0) continue;
         element e(const_cast<dom::Node*>(n));
@@ -2439,6 +2442,9 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
         // forwarded without touching it: its mark goes along. Only the body's: a walk
         // under every changed element would cost lists their scrolling.
         if (!(kinds & journal::ATTRS) || e != body) continue;
+        if (!othersSet)
+          for (auto& [o, k] : others) others_set.insert(o);
+        othersSet = true;
         for (const element& d : e.select_all(L"*")) {
           if (others_set.count(d.node()) || !PointerForwarded(d)) continue;
           WriteAttrsOp(d, AttrsText(d), ops.Item());
