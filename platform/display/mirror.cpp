@@ -2330,7 +2330,15 @@ const dom::Node* NativeSelectOfPopupPart(const dom::Node* n) {
 
 namespace {
 
+void WriteOpsOf(Document& doc, MirrorState& st, JsArray& ops);
+
+// What changed since the last update, then: what it sent is what the view holds.
 void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
+  WriteOpsOf(doc, st, ops);
+  journal::NoteSent(doc);
+}
+
+void WriteOpsOf(Document& doc, MirrorState& st, JsArray& ops) {
   BuildScope scope;
   g_build->compact = true;
   journal::Changes ch;

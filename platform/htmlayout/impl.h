@@ -967,6 +967,7 @@ struct DocumentImpl {
     // new row's attributes one after another, between the notes of the list's rows.
     unsigned recent_uid[2] = {0, 0}, recent_kinds[2] = {0, 0};
     int recent_next = 0;  // the slot the next node takes
+    unsigned sent_below = 0;  // uids from here on were made after the last NoteSent (0: none)
   };
   std::unique_ptr<Journal> journal;
   std::vector<PendingSheet> sheet_texts;  // page and appended sheets as written, in order

@@ -8,6 +8,8 @@ namespace dom {
 void NoteChange(Node* n, unsigned kind) {
   auto& j = *n->doc->journal;
   if (j.whole) return;
+  // made after the display's last update: no display holds it (see NoteSent)
+  if (j.sent_below && n->uid >= j.sent_below) return;
   for (int i = 0; i < 2; ++i)
     if (j.recent_kinds[i] && j.recent_uid[i] == n->uid && (j.recent_kinds[i] | kind) == j.recent_kinds[i]) return;
   // A flood of changes (a table filled row by row) is cheaper to send as one page.
@@ -52,6 +54,10 @@ void Disable(Document& doc) {
 
 bool IsEnabled(const Document& doc) {
   return doc.impl()->journal != nullptr;
+}
+
+void NoteSent(Document& doc) {
+  if (auto* j = doc.impl()->journal.get()) j->sent_below = doc.impl()->next_uid;
 }
 
 bool Take(Document& doc, Changes* out) {

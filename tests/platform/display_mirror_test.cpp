@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -625,6 +626,36 @@ TEST_F(DisplayOps, SubtreeReplacedOnceWithChangesInsideFolded) {
   EXPECT_EQ(ops[0]["node"][2][0], "b");
   EXPECT_EQ(ops[0]["node"][2][1]["class"], "x");
   EXPECT_EQ(ops[0]["node"][3][0], "i");
+}
+
+// A node made since the last update reaches the view within the node it was put in,
+// as it stands then; once sent, its changes go as anyone's.
+TEST_F(DisplayOps, NodesMadeSinceTheLastUpdateGoWithWhereTheyWerePut) {
+  element box = p.Q(L"#box"), s = p.Q(L"#s");
+  element made = element::create(p.doc, L"b", L"new");
+  made.set_attribute(L"class", L"x");
+  box.append(made);
+  made.set_attribute(L"title", L"t");
+  made.set_state(htmlayout::STATE_CHECKED);
+  s.set_attribute(L"title", L"s");
+  Json ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"replace"});
+  EXPECT_EQ(ops[0]["uid"], box.uid());
+  const Json& b = ops[0]["node"][3];
+  ASSERT_EQ(b[0], "b");
+  EXPECT_EQ(b[1]["data-uid"], std::to_string(made.uid()));
+  EXPECT_EQ(b[1]["class"], "x");
+  EXPECT_EQ(b[1]["title"], "t");
+  EXPECT_TRUE(b[1].contains("data-s-checked"));
+  EXPECT_EQ(ops[0]["node"][2][1]["title"], "s");
+
+  made.set_attribute(L"class", L"y");
+  s.set_attribute(L"class", L"z");
+  ops = Ops();
+  ASSERT_EQ(Kinds(ops), (std::vector<std::string>{"attrs", "attrs"}));
+  std::set<unsigned> uids;
+  for (const auto& o : ops) uids.insert(o["uid"].get<unsigned>());
+  EXPECT_EQ(uids, (std::set<unsigned>{made.uid(), s.uid()}));
 }
 
 TEST_F(DisplayOps, ChangesOnTheBodyOrANewPageSendTheWholePage) {
