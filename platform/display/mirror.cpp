@@ -37,6 +37,25 @@ std::string U8(std::wstring_view s) {
   return qv::WideToUtf8(s);
 }
 
+// n's attribute `lower`, as element::get_attribute gives it: names are kept in lower case
+// once each, so an attribute costs a pointer comparison (a list's rows carry tens).
+const wchar_t* AttrNamed(const dom::Node* n, const dom::Name& lower) {
+  bool found = false;
+  const std::wstring_view v = dom::AttrOfName(n, lower, &found);
+  return found ? v.data() ? v.data() : L"" : nullptr;
+}
+
+// Names asked of every element written.
+struct AskedNames {
+  dom::Name style{L"style"}, cls{L"class"}, title{L"title"}, panel{L"panel"}, name{L"name"},
+      draggable{L"draggable"}, colspan{L"colspan"};
+  dom::Name column[3] = {dom::Name(L"field"), dom::Name(L"data_type"), dom::Name(L"transform")};
+};
+const AskedNames& Asked() {
+  static const AskedNames names;
+  return names;
+}
+
 // JSON text written as it is made. A page of thousands of cells is sent once and then
 // dropped: building it as values first, then writing and freeing them, cost more than
 // taking its elements apart.
@@ -186,6 +205,10 @@ class JsObject : JsList {
   void Put(std::string_view k, const char* v) { Key(k).Str(std::string_view(v)); }
   void Put(std::string_view k, std::wstring_view v) { Key(k).Str(v); }
   void Flag(std::string_view k) { Key(k).s += "\"\""; }
+  // members written before, without the braces
+  void Members(std::string_view m) {
+    if (!m.empty()) Next().s += m;
+  }
   void Bool(std::string_view k, bool b) { Key(k).s += b ? "true" : "false"; }
 };
 
@@ -399,7 +422,7 @@ bool WindowedList(const dom::Node* n) {
 // `named` is e.behaviors().
 // `undraggable`: e is known to have no `draggable` attribute.
 bool PointerForwarded(const element& e, const std::vector<std::wstring>& named, bool undraggable = false) {
-  if (const wchar_t* d = undraggable ? nullptr : e.get_attribute(L"draggable")) return std::wstring_view(d) != L"false";
+  if (const wchar_t* d = undraggable ? nullptr : AttrNamed(e.node(), Asked().draggable)) return std::wstring_view(d) != L"false";
   if (css::ComputedBox(e.node()).draggable) return true;
   return std::find(named.begin(), named.end(), L"sizer") != named.end();
 }
@@ -459,6 +482,17 @@ int TextTenths(std::wstring_view s) {
   return w10;
 }
 
+// n as std::to_wstring writes it, without its format call: a list's columns ask it of
+// each of theirs.
+std::wstring DecimalText(int n) {
+  if (n < 0) return std::to_wstring(n);
+  wchar_t digits[12];
+  wchar_t* at = std::end(digits);
+  do *--at = static_cast<wchar_t>(L'0' + n % 10);
+  while (n /= 10);
+  return std::wstring(at, std::end(digits));
+}
+
 int WidthAt(int tenths, int fontPx) { return (tenths * fontPx + 9) / 10; }
 
 int TextWidth(std::wstring_view s, int fontPx) { return WidthAt(TextTenths(s), fontPx); }
@@ -488,9 +522,12 @@ int PxLength(const std::wstring& v, int fontPx) {
 
 // s without the blanks at either end, as Trim gives it
 std::wstring_view TrimmedView(std::wstring_view s) {
-  // a list's every text is asked: a printable ASCII letter is no blank, without the
-  // locale's call
-  const auto blank = [](wchar_t c) { return !(c > L' ' && c < 0x7F) && std::iswspace(c); };
+  // a list's every text is asked: a printable ASCII letter, a CJK ideograph or a
+  // Hangul syllable is no blank, without the locale's call
+  const auto blank = [](wchar_t c) {
+    return !(c > L' ' && c < 0x7F) && !(c >= 0x3400 && c <= 0x9FFF) && !(c >= 0xAC00 && c <= 0xD7A3) &&
+           std::iswspace(c);
+  };
   size_t a = 0, b = s.size();
   while (a < b && blank(s[a])) ++a;
   while (b > a && blank(s[b - 1])) --b;
@@ -596,15 +633,29 @@ struct BuildCache {
   struct PlainCell {
     const dom::Node* n;
     bool bare;  // its block names none of the attributes that make a cell more than text
+    bool undraggable;  // nor can a rule make it draggable (a bare one's style is the rules')
+    unsigned at;       // its place in plainCells
   };
   std::vector<PlainCell> plainCells;
+  // A bare one's own attributes as written, by its place, without and with the column's
+  // (kAttrColumnAbove): every cell of its block writes the same.
+  struct WrittenAttrs {
+    std::string members[2];
+    bool done[2] = {false, false};
+  };
+  std::vector<WrittenAttrs> plainAttrs;
+  std::unordered_map<unsigned long long, int> fonts;  // FontPx by style class
+  // the row whose cells asked for their tooltips last, and its list's columns (null
+  // where it is no list's row below the heading)
+  const dom::Node* titleRow = nullptr;
+  const ListColumns* titleColumns = nullptr;
   size_t plainAt = 0;  // where the last one was found: a row's cells come in column order
   // the element asked last, and whether it is such a cell: an element asks for its own
   // control several times in a row
   const dom::Node* ctlsOf = nullptr;
   Ctls lastCtls{0, 0};
   const PlainCell* lastPlain = nullptr;  // a copy's: plainCells may grow
-  PlainCell lastPlainCopy{nullptr, false};
+  PlainCell lastPlainCopy{nullptr, false, false, 0};
   // the last parent whose flow FlowShare read: a row's cells ask it one after another
   unsigned flowOf = 0;  // by uid
   std::wstring flow;
@@ -677,7 +728,9 @@ void NotePlainCell(const dom::Node* n) {
   const element e(m);
   const bool bare = std::none_of(std::begin(kCellAttrsAsked), std::end(kCellAttrsAsked),
                                  [&](const wchar_t* name) { return e.has_attribute(name); });
-  g_build->plainCells.push_back({n, bare});
+  static const std::wstring kDraggable = L"-draggable";
+  const bool undraggable = bare && !css::MayHaveProperty(m, kDraggable, true);
+  g_build->plainCells.push_back({n, bare, undraggable, static_cast<unsigned>(g_build->plainCells.size())});
 }
 
 // Every option of a drop-down asks for its owner's control, and telling a list
@@ -764,7 +817,7 @@ bool NamesColumn(const element& heading) {
 // `longest`: such columns take a list's spare room (see MeasureColumns).
 // `inEdit`: the text is that of an edit the cell holds (a price typed into a line), which
 // needs its frame and padding, and the room a page's narrower edit (90 %) leaves.
-void WidenFor(std::vector<int>& widths, unsigned at, const std::wstring& t, const std::vector<int>& fonts,
+void WidenFor(std::vector<int>& widths, unsigned at, std::wstring_view t, const std::vector<int>& fonts,
               bool checkable, int checkRoom, const std::vector<bool>& names, std::vector<int>& longest,
               bool inEdit = false) {
   const int extra = 14 + (checkable && at == 0 ? checkRoom : 0);
@@ -804,18 +857,27 @@ bool EditTextOf(const dom::Node* cell, std::wstring* text) {
   return false;
 }
 
-// The cells waiting rows are made like, by column, and whether each spans columns: the
-// rows of one fill name the same template cells.
+// The cells waiting rows are made like, by column, whether each spans columns, and
+// the text each shows where no text is written to it: the rows of one fill name the
+// same template cells.
 struct LikeCells {
-  std::vector<const dom::Node*> cells;
-  std::vector<bool> spans;
-  bool Spans(unsigned at, const element& like) {
-    if (at >= cells.size()) cells.resize(at + 1, nullptr), spans.resize(at + 1, false);
-    if (cells[at] != like.node()) {
-      cells[at] = like.node();
-      spans[at] = like.has_attribute(L"colspan");
+  struct Like {
+    const dom::Node* cell = nullptr;
+    bool spans = false;
+    bool read = false;  // whether `text` and `inEdit` are known
+    bool inEdit = false;
+    std::wstring text;
+  };
+  std::vector<Like> cells;
+  Like& At(unsigned at, const element& like) {
+    if (at >= cells.size()) cells.resize(at + 1);
+    Like& l = cells[at];
+    if (l.cell != like.node()) {
+      l = Like{};
+      l.cell = like.node();
+      l.spans = AttrNamed(like.node(), Asked().colspan);
     }
-    return spans[at];
+    return l;
   }
 };
 
@@ -826,23 +888,19 @@ bool MeasureWaitingRow(const dom::Node* r, const std::vector<int>& fonts, bool c
                        LikeCells& likes) {
   const dom::kid_maker* m = r->pending();
   if (!m) return false;
-  element like;
-  bool written = false;
-  std::wstring text, t;
-  for (unsigned at = 0; at < widths.size(); ++at) {
-    if (!m->peek_kid(at, like, written, text)) {
-      if (at == 0) return false;
-      break;  // no more cells
+  if (widths.empty()) return true;
+  return m->peek_kids([&](unsigned at, const element& like, bool written, const std::wstring& text) {
+    LikeCells::Like& l = likes.At(at, like);
+    if (l.spans) return at + 1 < widths.size();
+    if (!written && !l.read) {
+      l.text = WholeText(like.node());
+      l.inEdit = EditTextOf(like.node(), &l.text);
+      l.read = true;
     }
-    if (likes.Spans(at, like)) continue;
-    if (written)
-      t.assign(TrimmedView(text));
-    else
-      t = WholeText(like.node());
-    const bool inEdit = !written && EditTextOf(like.node(), &t);
-    WidenFor(widths, at, t, fonts, checkable, checkRoom, names, longest, inEdit);
-  }
-  return true;
+    WidenFor(widths, at, written ? TrimmedView(text) : std::wstring_view(l.text), fonts, checkable, checkRoom, names,
+             longest, !written && l.inEdit);
+    return at + 1 < widths.size();
+  });
 }
 
 ListColumns MeasureColumns(const element& table) {
@@ -894,21 +952,23 @@ ListColumns MeasureColumns(const element& table) {
       if (col >= c.widths.size()) break;
       const unsigned at = col++;
       // a held text is never empty, and asking a cell for its kids would make it a node
-      if ((!k->held_text && !k->kids().size()) || element(const_cast<dom::Node*>(k)).has_attribute(L"colspan"))
+      if ((!k->held_text && !k->kids().size()) || AttrNamed(k, Asked().colspan))
         continue;
       // a list cell's text is mostly held: read in place
-      if (k->held_text)
-        text.assign(TrimmedView(k->text));
-      else
-        text = WholeText(k);
-      const bool inEdit = EditTextOf(k, &text);
-      WidenFor(c.widths, at, text, fonts, checkable, checkRoom, names, longest, inEdit);
+      std::wstring_view shown = k->held_text ? TrimmedView(k->text) : std::wstring_view(text = WholeText(k));
+      bool inEdit = false;
+      if (shown.empty()) {
+        text.clear();
+        if ((inEdit = EditTextOf(k, &text))) shown = text;
+      }
+      WidenFor(c.widths, at, shown, fonts, checkable, checkRoom, names, longest, inEdit);
     }
   }
   std::wstring sum;
   bool relative = false;
+  std::vector<std::wstring> pxs(c.widths.size());
   for (unsigned i = 0; i < c.widths.size(); ++i) {
-    const std::wstring px = std::to_wstring(c.widths[i]) + L"px";
+    std::wstring& px = pxs[i] = DecimalText(c.widths[i]) + L"px";
     c.css[i] = c.css[i].empty() ? px : L"max(" + px + L"," + c.css[i] + L")";
     element cell = header.child(i);
     if (cell.has_attribute(L"hidden") || cell.get_style_attribute(L"display") == L"none") continue;
@@ -929,7 +989,7 @@ ListColumns MeasureColumns(const element& table) {
     element cell = header.child(i);
     if (cell.has_attribute(L"hidden") || cell.get_style_attribute(L"display") == L"none") continue;
     const long over = static_cast<long>(longest[i]) - c.widths[i];
-    if (over > most && c.css[i] == std::to_wstring(c.widths[i]) + L"px") {
+    if (over > most && c.css[i] == pxs[i]) {
       most = over;
       c.grow = static_cast<int>(i);
     }
@@ -953,8 +1013,9 @@ const ListColumns& ColumnsOf(const element& table) {
 
 // The list whose row holds this cell, and the cell's column; null when it is none.
 element ListOfCell(const element& cell, unsigned* column) {
+  static const dom::Name kTr(L"tr");
   const dom::Node* row = cell.node()->parent;
-  if (!row || row->tag != L"tr" || !row->parent || !IsListTable(row->parent)) return {};
+  if (!row || row->tag != kTr || !row->parent || !IsListTable(row->parent)) return {};
   if (column) *column = element(const_cast<dom::Node*>(cell.node())).index();
   return element(const_cast<dom::Node*>(row->parent));
 }
@@ -1009,18 +1070,12 @@ enum AttrExtras : unsigned {
 constexpr const wchar_t* kColumnAttrs[] = {L"field", L"data_type", L"transform"};
 constexpr std::wstring_view kColumnAttrNames[] = {kColumnAttrs[0], kColumnAttrs[1], kColumnAttrs[2]};
 
-void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
-  JsObject a(o);
+// The element's own attributes that the view takes, as they stand or made safe.
+void WriteOwnAttributes(const element& e, int ctl, unsigned extras, const std::wstring& base, JsObject& a) {
   const dom::Node* n = e.node();
-  // every element asks these of its tag: names are kept once each, compared by where
-  static const dom::Name kLi(L"li"), kWidget(L"widget"), kSelect(L"select"), kTd(L"td"), kTh(L"th"),
-      kInput(L"input"), kTextarea(L"textarea");
-  const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
-  bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
-              ctl == CTL_CURRENCY;
+  const bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
+                    ctl == CTL_CURRENCY;
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
-  const BuildCache::PlainCell* plain = PlainCellFacts(e);
-  const bool bare = plain && plain->bare;
   using namespace std::literals;
   for (auto& [name, value] : n->attrs) {
     // compared as views: the length decides most of them at once
@@ -1048,8 +1103,102 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     }
     a.Key(nm).Str(value);
   }
+}
+
+// What WriteOwnAttributes writes of a bare plain cell (no control, see PlainCellOf): its
+// block's, which every cell of the block shares, so written once a build.
+const std::string& PlainCellMembers(const element& e, const BuildCache::PlainCell& plain, unsigned extras,
+                                    const std::wstring& base) {
+  auto& memo = g_build->plainAttrs;
+  if (memo.size() <= plain.at) memo.resize(plain.at + 1);
+  const int k = extras & kAttrColumnAbove ? 1 : 0;
+  if (!memo[plain.at].done[k]) {
+    Js t;
+    {
+      JsObject a(t);
+      WriteOwnAttributes(e, CTL_NO, extras, base, a);
+    }
+    memo[plain.at].members[k] = t.s.substr(1, t.s.size() - 2);  // without the braces
+    memo[plain.at].done[k] = true;
+  }
+  return memo[plain.at].members[k];
+}
+
+void WriteStates(unsigned st, JsObject& a) {
+  if (st)
+    for (auto& s : kStates)
+      if (st & s.bit) a.Flag(s.attr);
+}
+
+// The font size of a cell, the same for every element of its style class: asked of a
+// list's cells one after another.
+int CellFontPx(const element& e) {
+  const unsigned long long cls = g_build ? e.style_class_key() : 0;
+  if (!cls) return FontPx(e);
+  auto [it, fresh] = g_build->fonts.try_emplace(cls, 0);
+  if (fresh) it->second = FontPx(e);
+  return it->second;
+}
+
+// A list cell shows one line: a text wider than its column shows whole in a tooltip.
+void WriteCellTitle(const element& e, JsObject& a) {
+  const dom::Node* n = e.node();
+  unsigned col = 0;
+  // the columns of the list whose row below its heading holds the cell: a row's cells
+  // ask one after another
+  const ListColumns* of = nullptr;
+  if (g_build && n->parent && g_build->titleRow == n->parent) {
+    if ((of = g_build->titleColumns)) col = e.index();
+  } else {
+    if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) of = &ColumnsOf(list);
+    if (g_build) g_build->titleRow = n->parent, g_build->titleColumns = of;
+  }
+  if (of) {
+    const ListColumns& cols = *of;
+    std::wstring whole;
+    const std::wstring_view text = n->held_text ? TrimmedView(n->text) : std::wstring_view(whole = WholeText(n));
+    if (col < cols.widths.size() && !text.empty()) {
+      // the cell's font only where the answer hangs on it
+      const int tenths = TextTenths(text);
+      auto wider = [&](int font) { return WidthAt(tenths, font) + 8 > cols.widths[col]; };
+      if (wider(kMinFontPx) || (wider(kMaxFontPx) && wider(CellFontPx(e)))) a.Put("title", text);
+    }
+  }
+}
+
+// A container of the engine's tabs (a kid with a `panel`) that has no `tabs` behavior
+// of its own is their strip.
+void WriteStripMark(const dom::Node* n, const std::vector<std::wstring>& named, JsObject& a) {
+  if (HasTabsBehavior(named)) return;
+  const auto& kids = n->element_kids();
+  // the kids' tab owner is n's or an ancestor's: for a list's rows asked once, before
+  // every row's attributes are looked through
+  if (kids.size() > 8 && !TabsOwner(element(const_cast<dom::Node*>(kids.front())))) return;
+  for (const dom::Node* k : kids)
+    if (!k->text_node && AttrNamed(k, Asked().panel)) {
+      if (TabsOwner(element(const_cast<dom::Node*>(k)))) a.Flag("data-qv-strip");
+      break;
+    }
+}
+
+void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrValue) {
+  JsObject a(o);
+  const dom::Node* n = e.node();
+  // every element asks these of its tag: names are kept once each, compared by where
+  static const dom::Name kLi(L"li"), kWidget(L"widget"), kSelect(L"select"), kTd(L"td"), kTh(L"th"),
+      kInput(L"input"), kTextarea(L"textarea");
+  const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
+  const bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
+                    ctl == CTL_CURRENCY;
+  const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
+  const BuildCache::PlainCell* plain = PlainCellFacts(e);
+  const bool bare = plain && plain->bare;
+  if (bare && ctl == CTL_NO)
+    a.Members(PlainCellMembers(e, *plain, extras, base));
+  else
+    WriteOwnAttributes(e, ctl, extras, base, a);
   std::wstring style;
-  if (const wchar_t* s = bare ? nullptr : e.get_attribute(L"style")) style = s;
+  if (const wchar_t* s = bare ? nullptr : AttrNamed(n, Asked().style)) style = s;
   std::wstring rt = RuntimeStyle(n);
   if (!rt.empty()) style += (style.empty() ? L"" : L";") + rt;
   if (std::wstring share = FlowShare(e); !share.empty()) style += (style.empty() ? L"" : L";") + share;
@@ -1057,7 +1206,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     // the columns' widths, which every row's cells take (the view's sheet names them)
     const ListColumns& cols = ColumnsOf(e);
     std::wstring vars;
-    for (size_t i = 0; i < cols.css.size(); ++i) vars += L"--qv-c" + std::to_wstring(i + 1) + L":" + cols.css[i] + L";";
+    for (size_t i = 0; i < cols.css.size(); ++i)
+      vars.append(L"--qv-c").append(DecimalText(static_cast<int>(i + 1))).append(L":").append(cols.css[i]).append(L";");
     vars += L"--qv-w:" + cols.totalCss;
     if (cols.grow >= 0) vars += L";--qv-g" + std::to_wstring(cols.grow + 1) + L":auto";
     style += (style.empty() ? L"" : L";") + vars;
@@ -1066,9 +1216,8 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     std::string css = TranslateDeclarations(style, base);
     if (!css.empty()) a.Put("style", css);
   }
-  unsigned st = n->state;
-  for (auto& s : kStates)
-    if (st & s.bit) a.Flag(s.attr);
+  const unsigned st = n->state;
+  WriteStates(st, a);
   std::wstring set = plain ? std::wstring() : OwnedStyleSet(e);
   if (!set.empty()) a.Put("data-set", set);
   if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
@@ -1092,7 +1241,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     else if (ListDropdown(e, own)) a.Flag("data-qv-dd");
   }
   // the page's own caption bar holding only its title and icon
-  if (const wchar_t* cls = bare ? nullptr : e.get_attribute(L"class");
+  if (const wchar_t* cls = bare ? nullptr : AttrNamed(n, Asked().cls);
       cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
     bool only = true;
     for (const dom::Node* k : n->kids()) {
@@ -1105,25 +1254,11 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
     }
     if (only) a.Flag("data-qv-caption");
   }
-  // a list cell shows one line: a text wider than its column shows whole in a tooltip
-  if ((n->tag == kTd || n->tag == kTh) && (bare || !e.has_attribute(L"title"))) {
-    unsigned col = 0;
-    if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
-      const ListColumns& cols = ColumnsOf(list);
-      std::wstring whole;
-      const std::wstring_view text = n->held_text ? TrimmedView(n->text) : std::wstring_view(whole = WholeText(n));
-      if (col < cols.widths.size() && !text.empty()) {
-        // the cell's font only where the answer hangs on it
-        const int tenths = TextTenths(text);
-        auto wider = [&](int font) { return WidthAt(tenths, font) + 8 > cols.widths[col]; };
-        if (wider(kMinFontPx) || (wider(kMaxFontPx) && wider(FontPx(e)))) a.Put("title", text);
-      }
-    }
-  }
+  if ((n->tag == kTd || n->tag == kTh) && (bare || !AttrNamed(n, Asked().title))) WriteCellTitle(e, a);
   // the engine's tab strips: tabs, the strip holding them and the panels they select
-  if (!bare && e.has_attribute(L"panel")) {
+  if (!bare && AttrNamed(n, Asked().panel)) {
     if (TabsOwner(e)) a.Flag("data-qv-tab");
-  } else if (!bare && e.has_attribute(L"name") && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
+  } else if (!bare && AttrNamed(n, Asked().name) && n->tag != kInput && n->tag != kSelect && n->tag != kTextarea) {
     if (element owner = TabsOwner(e)) {
       const std::wstring name = e.get_attribute(L"name", L"");
       if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a.Flag("data-qv-panel");
@@ -1131,11 +1266,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   }
   const std::vector<std::wstring> named = plain ? std::vector<std::wstring>() : e.behaviors();
   if (HasTabsBehavior(named)) a.Flag("data-qv-tabs");
-  for (const dom::Node* k : n->element_kids())
-    if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
-      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(named)) a.Flag("data-qv-strip");
-      break;
-    }
+  WriteStripMark(n, named, a);
   if (PointerForwarded(e, named, bare)) a.Flag("data-qv-drag");
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
@@ -1230,14 +1361,13 @@ bool IsCell(const dom::Node* n) {
 // Whether the two cells hold the same column attributes (and hold any).
 bool SameColumn(const dom::Node* a, const dom::Node* b) {
   bool any = false;
-  const element ea(const_cast<dom::Node*>(a)), eb(const_cast<dom::Node*>(b));
+  const auto& column = Asked().column;
   // clones of one template cell hold one block of attributes
   if (a->attrs.shares_with(b->attrs))
-    return std::any_of(std::begin(kColumnAttrs), std::end(kColumnAttrs),
-                       [&](const wchar_t* name) { return ea.has_attribute(name); });
-  for (const wchar_t* name : kColumnAttrs) {
-    const wchar_t* x = ea.get_attribute(name);
-    const wchar_t* y = eb.get_attribute(name);
+    return std::any_of(std::begin(column), std::end(column), [&](const dom::Name& name) { return AttrNamed(a, name); });
+  for (const dom::Name& name : column) {
+    const wchar_t* x = AttrNamed(a, name);
+    const wchar_t* y = AttrNamed(b, name);
     if (!x != !y || (x && std::wcscmp(x, y) != 0)) return false;
     any = any || x;
   }
@@ -1345,8 +1475,40 @@ void WriteKids(const dom::Node* n, MirrorState* st, JsArray& node, bool pageKids
   }
 }
 
+// A bare plain cell (see PlainCellOf) as WriteTree writes it, with what its block
+// decides asked once a build: of its attributes only its place, state, uid, its
+// parent's flow, its text and its font vary.
+void WritePlainCell(const element& e, const BuildCache::PlainCell& plain, MirrorState* st, Js& o,
+                    unsigned extras) {
+  static const dom::Name kTd(L"td");
+  const dom::Node* n = e.node();
+  JsArray node(o);
+  node.Item().s += n->tag == kTd ? "\"td\"" : "\"th\"";
+  {
+    JsObject a(node.Item());
+    const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
+    a.Members(PlainCellMembers(e, plain, extras, base));
+    if (std::wstring share = FlowShare(e); !share.empty())
+      if (std::string css = TranslateDeclarations(share, base); !css.empty()) a.Put("style", css);
+    WriteStates(n->state, a);
+    if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
+      a.Key("$c").Num(static_cast<unsigned long long>(c));
+    if (!(extras & kAttrUidFollows)) a.Key("data-uid").Str(std::to_string(e.uid()));
+    if (extras & kAttrFramed) a.Flag("data-qv-framed");
+    WriteCellTitle(e, a);
+    WriteStripMark(n, {}, a);
+    if (!plain.undraggable && PointerForwarded(e, {}, true)) a.Flag("data-qv-drag");
+  }
+  WriteKids(n, st, node);
+}
+
 void WriteTree(const element& e, MirrorState* st, Js& o, unsigned extras) {
   int ctl = ViewCtl(e);
+  if (const BuildCache::PlainCell* plain = ctl == CTL_NO ? g_build ? g_build->lastPlain : nullptr : nullptr;
+      plain && plain->bare && g_build->ctlsOf == e.node()) {
+    WritePlainCell(e, *plain, st, o, extras);
+    return;
+  }
   JsArray node(o);
   node.Item().Str(ViewTag(e, ctl));
   WriteAttributes(e, ctl, node.Item(), extras);
@@ -2155,8 +2317,9 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
 // The drop-down whose popup holds `n` when the view shows that drop-down as a native
 // select (its popup is no node of the view); none otherwise.
 const dom::Node* NativeSelectOfPopupPart(const dom::Node* n) {
+  static const dom::Name kPopup(L"popup");
   for (const dom::Node* r = n; r && r->parent; r = r->parent) {
-    if (r->tag != L"popup") continue;
+    if (r->tag != kPopup) continue;
     element owner(const_cast<dom::Node*>(r->parent));
     return ViewTag(owner, ViewCtl(owner)) == "select" ? r->parent : nullptr;
   }
@@ -2167,7 +2330,15 @@ const dom::Node* NativeSelectOfPopupPart(const dom::Node* n) {
 
 namespace {
 
+void WriteOpsOf(Document& doc, MirrorState& st, JsArray& ops);
+
+// What changed since the last update, then: what it sent is what the view holds.
 void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
+  WriteOpsOf(doc, st, ops);
+  journal::NoteSent(doc);
+}
+
+void WriteOpsOf(Document& doc, MirrorState& st, JsArray& ops) {
   BuildScope scope;
   g_build->compact = true;
   journal::Changes ch;
@@ -2233,7 +2404,8 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
           others.push_back({n, kinds & ~journal::TREE});
           continue;
         }
-        if (e == root || e == body || n->tag == L"head") page = true;
+        static const dom::Name kHead(L"head");
+        if (e == root || e == body || n->tag == kHead) page = true;
         trees.insert(n);
       } else {
         others.push_back({n, kinds});
@@ -2258,8 +2430,9 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
         WriteReplaceOp(e, st, ops.Item());
         NoteRenderedFields(e, st);
       }
+      // made only for the body's walk below: a fill's rows are a thousand of them
       std::set<const dom::Node*> others_set;
-      for (auto& [n, kinds] : others) others_set.insert(n);
+      bool othersSet = false;
       for (auto& [n, kinds] : others) {
         if (HasAncestorIn(n, trees) || trees.count(n) || kinds == 0) continue;
         element e(const_cast<dom::Node*>(n));
@@ -2277,6 +2450,9 @@ void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
         // forwarded without touching it: its mark goes along. Only the body's: a walk
         // under every changed element would cost lists their scrolling.
         if (!(kinds & journal::ATTRS) || e != body) continue;
+        if (!othersSet)
+          for (auto& [o, k] : others) others_set.insert(o);
+        othersSet = true;
         for (const element& d : e.select_all(L"*")) {
           if (others_set.count(d.node()) || !PointerForwarded(d)) continue;
           WriteAttrsOp(d, AttrsText(d), ops.Item());

@@ -1689,6 +1689,16 @@ bool same_as_clone_of(const element& e, const element& model, std::span<const st
   return n && m && n != m && SameAsCloneOf(n, m, 1, extra);
 }
 
+bool kid_maker::peek_kids(const peeked& each) const {
+  element like;
+  bool written = false;
+  std::wstring text;
+  for (unsigned i = 0;; ++i) {
+    if (!peek_kid(i, like, written, text)) return i > 0;
+    if (!each(i, like, written, text)) return true;
+  }
+}
+
 element element::clone_without_kids(std::unique_ptr<kid_maker> maker) const {
   if (!n_ || n_->text_node) return {};
   Node* n = NewNode(n_->doc, false, std::wstring_view());

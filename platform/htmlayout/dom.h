@@ -175,6 +175,11 @@ class kid_maker {
   virtual bool peek_kid(unsigned /*index*/, element& /*like*/, bool& /*written*/, std::wstring& /*text*/) const {
     return false;
   }
+  // The kids from the first on, as peek_kid tells them, each given to `each` (its text
+  // only where written) until it returns false or no kid is left; false where the first
+  // cannot be told. A maker that reads its data once for all of them tells them at once.
+  using peeked = std::function<bool(unsigned index, const element& like, bool written, const std::wstring& text)>;
+  virtual bool peek_kids(const peeked& each) const;
 };
 
 class element {

@@ -1051,6 +1051,11 @@ struct DocumentImpl {
   struct Journal {
     bool whole = true;                               // everything is new (page loaded)
     std::unordered_map<unsigned, unsigned> changed;  // uid -> journal::Kind bits
+    // The last two nodes noted, with all they are noted for (0: none): a fill notes each
+    // new row's attributes one after another, between the notes of the list's rows.
+    unsigned recent_uid[2] = {0, 0}, recent_kinds[2] = {0, 0};
+    int recent_next = 0;  // the slot the next node takes
+    unsigned sent_below = 0;  // uids from here on were made after the last NoteSent (0: none)
   };
   std::unique_ptr<Journal> journal;
   std::vector<PendingSheet> sheet_texts;  // page and appended sheets as written, in order

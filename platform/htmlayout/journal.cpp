@@ -8,13 +8,24 @@ namespace dom {
 void NoteChange(Node* n, unsigned kind) {
   auto& j = *n->doc->journal;
   if (j.whole) return;
+  // made after the display's last update: no display holds it (see NoteSent)
+  if (j.sent_below && n->uid >= j.sent_below) return;
+  for (int i = 0; i < 2; ++i)
+    if (j.recent_kinds[i] && j.recent_uid[i] == n->uid && (j.recent_kinds[i] | kind) == j.recent_kinds[i]) return;
   // A flood of changes (a table filled row by row) is cheaper to send as one page.
   if (j.changed.size() >= 20000) {
     j.whole = true;
     j.changed.clear();
+    j.recent_kinds[0] = j.recent_kinds[1] = 0;
     return;
   }
-  j.changed[n->uid] |= kind;
+  unsigned& kinds = j.changed[n->uid];
+  kinds |= kind;
+  // the older of the two makes room
+  const int at = j.recent_uid[0] == n->uid ? 0 : j.recent_uid[1] == n->uid ? 1 : j.recent_next;
+  if (at == j.recent_next) j.recent_next ^= 1;
+  j.recent_uid[at] = n->uid;
+  j.recent_kinds[at] = kinds;
 }
 }  // namespace dom
 
@@ -45,6 +56,10 @@ bool IsEnabled(const Document& doc) {
   return doc.impl()->journal != nullptr;
 }
 
+void NoteSent(Document& doc) {
+  if (auto* j = doc.impl()->journal.get()) j->sent_below = doc.impl()->next_uid;
+}
+
 bool Take(Document& doc, Changes* out) {
   auto* j = doc.impl()->journal.get();
   out->whole = false;
@@ -54,6 +69,7 @@ bool Take(Document& doc, Changes* out) {
   out->changed.assign(j->changed.begin(), j->changed.end());
   j->whole = false;
   j->changed.clear();
+  j->recent_kinds[0] = j->recent_kinds[1] = 0;
   return true;
 }
 

@@ -26,6 +26,10 @@ void Disable(Document& doc);
 bool IsEnabled(const Document& doc);
 // Hands over and clears what was recorded; false when nothing changed.
 bool Take(Document& doc, Changes* out);
+// The display now holds what it was sent, made of the nodes the document has made so
+// far: a node made later reaches it only within the node it was put in, whose change
+// is recorded, so the later node's own changes are not.
+void NoteSent(Document& doc);
 
 struct SheetText {
   std::wstring text;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -313,13 +314,14 @@ TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
 // texts held as the fill wrote them.
 TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
   Page p;
-  p.Load(R"(<html><head><style>tr.pick > td.flag { behavior: checkbox; }</style></head><body>
+  p.Load(R"(<html><head><style>tr.pick > td.flag { behavior: checkbox; }
+tr.big > td { font-size: 40px; } tr.grab > td { -draggable: true; }</style></head><body>
 <table class="listview" id="list"><tr class="header"><th>编号</th><th>标记</th><th>名称</th></tr>
 <tr id="tpl" hidden><td field="No"></td><td class="flag" field="Flag"></td><td field="GoodsName"></td></tr>
 </table></body></html>)");
   element list = p.Q(L"#list"), tpl = p.Q(L"#tpl");
   std::vector<element> rows;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     element tr = tpl.clone();
     tr.remove_attribute(L"id");
     tr.remove_attribute(L"hidden");
@@ -328,7 +330,7 @@ TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
     tr.child(2).set_text(L"G" + std::to_wstring(i));
     rows.push_back(tr);
   }
-  ASSERT_TRUE(rows[0].child(2).node()->attrs.shares_with(rows[5].child(2).node()->attrs))
+  ASSERT_TRUE(rows[0].child(2).node()->attrs.shares_with(rows[6].child(2).node()->attrs))
       << "the cells of a column share their template cell's attributes";
   struct Change {
     int row, cell;
@@ -340,7 +342,12 @@ TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
       {3, 2, "data-qv-drag", "code makes the cell draggable"},
       {4, 0, "$checked", "code gives the cell a check box behavior of its own"},
       {5, 2, "title", "code gives the cell a tooltip of its own"},
+      // what a cell's style decides goes by its own style, not its template's
+      {1, 2, "title", "a rule sets the row in a larger font: the name no longer fits its column"},
+      {6, 0, "data-qv-drag", "a rule makes the row's cells draggable"},
   };
+  rows[1].set_attribute(L"class", L"big");
+  rows[6].set_attribute(L"class", L"grab");
   rows[2].set_attribute(L"class", L"pick");
   rows[3].child(2).set_attribute(L"draggable", L"true");
   rows[4].child(0).set_style_attribute(L"behavior", L"checkbox");
@@ -362,6 +369,8 @@ TEST(DisplayLayout, CellsClonedFromOneTemplateShowAsEachAlone) {
   for (const Change& ch : changes) {
     EXPECT_TRUE(told[rows[ch.row].child(ch.cell).uid()].contains(ch.told)) << ch.what;
     EXPECT_FALSE(told[rows[ch.row - 1].child(ch.cell).uid()].contains(ch.told)) << "the row before: " << ch.what;
+    if (ch.row + 1 < static_cast<int>(rows.size()))
+      EXPECT_FALSE(told[rows[ch.row + 1].child(ch.cell).uid()].contains(ch.told)) << "the row after: " << ch.what;
   }
   EXPECT_EQ(told[rows[5].child(2).uid()].value("title", ""), "整行说明");
 }
@@ -617,6 +626,36 @@ TEST_F(DisplayOps, SubtreeReplacedOnceWithChangesInsideFolded) {
   EXPECT_EQ(ops[0]["node"][2][0], "b");
   EXPECT_EQ(ops[0]["node"][2][1]["class"], "x");
   EXPECT_EQ(ops[0]["node"][3][0], "i");
+}
+
+// A node made since the last update reaches the view within the node it was put in,
+// as it stands then; once sent, its changes go as anyone's.
+TEST_F(DisplayOps, NodesMadeSinceTheLastUpdateGoWithWhereTheyWerePut) {
+  element box = p.Q(L"#box"), s = p.Q(L"#s");
+  element made = element::create(p.doc, L"b", L"new");
+  made.set_attribute(L"class", L"x");
+  box.append(made);
+  made.set_attribute(L"title", L"t");
+  made.set_state(htmlayout::STATE_CHECKED);
+  s.set_attribute(L"title", L"s");
+  Json ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"replace"});
+  EXPECT_EQ(ops[0]["uid"], box.uid());
+  const Json& b = ops[0]["node"][3];
+  ASSERT_EQ(b[0], "b");
+  EXPECT_EQ(b[1]["data-uid"], std::to_string(made.uid()));
+  EXPECT_EQ(b[1]["class"], "x");
+  EXPECT_EQ(b[1]["title"], "t");
+  EXPECT_TRUE(b[1].contains("data-s-checked"));
+  EXPECT_EQ(ops[0]["node"][2][1]["title"], "s");
+
+  made.set_attribute(L"class", L"y");
+  s.set_attribute(L"class", L"z");
+  ops = Ops();
+  ASSERT_EQ(Kinds(ops), (std::vector<std::string>{"attrs", "attrs"}));
+  std::set<unsigned> uids;
+  for (const auto& o : ops) uids.insert(o["uid"].get<unsigned>());
+  EXPECT_EQ(uids, (std::set<unsigned>{made.uid(), s.uid()}));
 }
 
 TEST_F(DisplayOps, ChangesOnTheBodyOrANewPageSendTheWholePage) {
@@ -1286,7 +1325,7 @@ TEST(DisplayMenus, BarShowsTitlesAndMenusFollowTheEngine) {
 
 TEST(DisplayJournal, KeptOnlyWhileEnabled) {
   Page p;
-  p.Load("<html><body><p id=a>x</p></body></html>");
+  p.Load("<html><body><p id=a>x</p><p id=b></p><p id=c></p></body></html>");
   htmlayout::journal::Changes ch;
   p.Q(L"#a").set_attribute(L"class", L"c");
   EXPECT_FALSE(htmlayout::journal::Take(p.doc, &ch));
@@ -1300,6 +1339,25 @@ TEST(DisplayJournal, KeptOnlyWhileEnabled) {
   ASSERT_EQ(ch.changed.size(), 1u);
   EXPECT_EQ(ch.changed[0].first, p.Q(L"#a").uid());
   EXPECT_EQ(ch.changed[0].second, unsigned(htmlayout::journal::STATE | htmlayout::journal::TREE));
+  // noted again after a take; and notes of several elements, interleaved as a fill's
+  // rows and their list's are, each keep all their element was noted for
+  p.Q(L"#a").set_text(L"z");
+  ASSERT_TRUE(htmlayout::journal::Take(p.doc, &ch));
+  ASSERT_EQ(ch.changed.size(), 1u);
+  EXPECT_EQ(ch.changed[0].second, unsigned(htmlayout::journal::TREE));
+  const element a = p.Q(L"#a"), b = p.Q(L"#b"), c = p.Q(L"#c");
+  a.set_attribute(L"class", L"e");
+  b.set_attribute(L"class", L"e");
+  a.set_attribute(L"title", L"t");
+  c.set_attribute(L"class", L"e");
+  b.set_text(L"w");
+  a.set_state(htmlayout::STATE_CHECKED);
+  ASSERT_TRUE(htmlayout::journal::Take(p.doc, &ch));
+  std::map<unsigned, unsigned> kinds(ch.changed.begin(), ch.changed.end());
+  EXPECT_EQ(kinds.size(), 3u);
+  EXPECT_EQ(kinds[a.uid()], unsigned(htmlayout::journal::ATTRS | htmlayout::journal::STATE));
+  EXPECT_EQ(kinds[b.uid()], unsigned(htmlayout::journal::ATTRS | htmlayout::journal::TREE));
+  EXPECT_EQ(kinds[c.uid()], unsigned(htmlayout::journal::ATTRS));
   htmlayout::journal::Disable(p.doc);
   p.Q(L"#a").set_attribute(L"class", L"d");
   EXPECT_FALSE(htmlayout::journal::Take(p.doc, &ch));

@@ -652,6 +652,28 @@ struct WaitingRows {
     return true;
   }
 
+  // Peek for every cell of the row at `index`, the row read once for them all.
+  bool PeekRow(std::size_t index, const htmlayout::dom::kid_maker::peeked& each) {
+    if (!byPosition || kidCount == 0) return false;
+    db::RowCursor& row = *cursor;
+    const PlaceKept keep{row};
+    if (!row.Seek(index)) return false;
+    TransformRowRecord rec;
+    rec.cursor = &row;
+    element like;
+    for (unsigned cellPos = 0; cellPos < kidCount; ++cellPos) {
+      like = templ.child(cellPos);
+      bool written = false;
+      for (const std::size_t f : fieldsOfCell[cellPos]) {
+        if (!FieldText(row, rec, f)) continue;
+        written = true;
+        peeked.assign(text);
+      }
+      if (!each(cellPos, like, written, peeked)) break;
+    }
+    return true;
+  }
+
   // The text the cell at `cellPos` of each row shows once made, as Make writes it:
   // false where the cells are not all found by their place.
   bool EachText(unsigned cellPos, const std::function<void(const std::wstring&)>& each) {
@@ -672,7 +694,7 @@ struct WaitingRows {
   }
 
   // Buffers every made row reuses: most texts fit the room the last left.
-  std::wstring text, spare, texts;
+  std::wstring text, spare, texts, peeked;
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   std::vector<std::wstring_view> views;
 };
@@ -699,6 +721,7 @@ class WaitingCells : public htmlayout::dom::kid_maker {
   bool peek_kid(unsigned index, element& like, bool& written, std::wstring& text) const override {
     return rows_->Peek(index_, index, like, written, text);
   }
+  bool peek_kids(const peeked& each) const override { return rows_->PeekRow(index_, each); }
 
  private:
   std::shared_ptr<WaitingRows> rows_;
