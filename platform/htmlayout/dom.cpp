@@ -729,9 +729,9 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   // stamps count on the old document's clock (a text node has none)
   if (!n->text_node) {
     n->light_stamp = n->geo_.box_stamp = 0;
-    n->light_ok = n->box_ok = 0;
+    n->clear_good();
     if (n->rare_) n->rare_->style_stamp = n->rare_->style_ok = 0;
-    n->cls_stamp = n->cls_ok = 0;
+    n->cls_stamp = 0;
     n->dirty_at = n->kids_at = 0;
     n->sync_pass = n->dirty_round = 0;
   }
@@ -1862,11 +1862,11 @@ static void ResetNode(Node* n, const Node* t) {
   n->light = nullptr;
   n->set_light_owner(nullptr);
   n->light_stamp = n->geo_.box_stamp = 0;
-  n->light_ok = n->box_ok = 0;
+  n->clear_good();
   n->dirty_at = n->kids_at = 0;
   n->indexed = false;
   n->sync_pass = n->dirty_round = 0;
-  n->cls = n->cls_stamp = n->cls_ok = 0;
+  n->cls = n->cls_stamp = 0;
 }
 
 // CloneNode's result in n's nodes, in CloneNode's order.

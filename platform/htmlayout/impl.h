@@ -666,6 +666,9 @@ struct NodeHead {
   // The kids' pos and eidx are good (IndexKids), until the next change of the list but
   // an append (KidsChanged).
   bool indexed : 1 = false;
+  // Which of an element's light, box and class stamps were found good at Node::ok_at
+  // (Node::kOk*).
+  unsigned char ok_kinds : 3 = 0;
   // An element's style set owner, so many parents up (Node::light_owner).
   signed char light_up = -1;
   // An element's style class (css::StyleShare), good with cls_stamp like the styles; 0:
@@ -743,15 +746,23 @@ struct Node : NodeHead {
   // can reach it (its own, its parent's child list, its ancestors' restyles).
   // (the box style's stamp is the geometry's box_stamp)
   unsigned light_stamp = 0;
-  // marks + 1 of the document when each was last found good: good until the next mark
-  unsigned light_ok = 0, box_ok = 0;
+  // marks + 1 of the document when the stamps of ok_kinds were last found good: good
+  // until the next mark. One mark serves the three: one older than the last is none.
+  unsigned ok_at = 0;
+  static constexpr unsigned char kOkLight = 1, kOkBox = 2, kOkCls = 4;
+  bool found_good(unsigned char kind, unsigned now) const { return ok_at == now && (ok_kinds & kind); }
+  void mark_good(unsigned char kind, unsigned now) {
+    if (ok_at != now) ok_at = now, ok_kinds = 0;
+    ok_kinds |= kind;
+  }
+  void clear_good() { ok_at = 0, ok_kinds = 0; }
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
   // The document's counters wrap at 16 bits and then clear every node's (NextSyncPass,
   // NextDirtyRound), so an old mark is never taken for a current one.
   unsigned short sync_pass = 0;    // the document's behavior pass that last took it
   unsigned short dirty_round = 0;  // the document's dirty round that listed it, while listed
-  unsigned cls_stamp = 0, cls_ok = 0;  // of NodeHead::cls
+  unsigned cls_stamp = 0;  // of NodeHead::cls
   // light_up: kNoOwner: none; kOwnerAside: in the side block
   static constexpr signed char kNoOwner = -1, kOwnerAside = -2;
   // Element children, while indexed: the last kid's element index tells.
@@ -761,7 +772,7 @@ struct Node : NodeHead {
     return k->eidx + (k->text_node ? 0 : 1);
   }
 };
-static_assert(sizeof(Node) <= 168, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 160, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
