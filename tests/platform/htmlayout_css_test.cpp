@@ -6,6 +6,7 @@
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/events.h"
+#include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/journal.h"
 
 using htmlayout::Document;
@@ -958,6 +959,38 @@ TEST(HtmlStyleShare, SiblingRulesKeepTheirElementsApartOnly) {
   root.find_first(L"#i1").set_state(STATE_FOCUS);
   EXPECT_EQ(root.find_first(L"#b1").get_style_attribute(L"color"), L"red");
   EXPECT_EQ(root.find_first(L"#b2").get_style_attribute(L"color"), L"");
+}
+
+// An element's light, box and class answers are each found good on their own: one
+// found good after a change leaves the others to be checked, whichever is asked first.
+TEST(HtmlStyleStamps, EachAnswerFollowsAChangeWhicheverIsAskedFirst) {
+  htmlayout::ClearMasterCSS();
+  using htmlayout::dom::Node;
+  enum Ask { kLight, kBox, kClass, kKidBox };
+  const std::vector<std::vector<Ask>> orders = {
+      {kLight, kBox, kClass, kKidBox}, {kBox, kLight, kKidBox, kClass}, {kClass, kKidBox, kBox, kLight},
+      {kKidBox, kClass, kLight, kBox}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(int(order[0]));
+    Document doc;
+    doc.LoadHtmlW(
+        L"<style>.a { width: 10px; behavior: one } .b { width: 20px; behavior: two }"
+        L" .a > i { height: 5px } .b > i { height: 7px }</style><div id=d class=a><i id=i></i></div>");
+    Node* d = doc.root().find_first(L"#d").node();
+    Node* i = doc.root().find_first(L"#i").node();
+    // every answer found good once, at one mark
+    EXPECT_EQ(htmlayout::css::ComputedBox(d).width, 10);
+    EXPECT_EQ(Join(htmlayout::css::ComputedLight(d).behaviors), L"one");
+    EXPECT_EQ(htmlayout::css::ComputedBox(i).height, 5);
+    const unsigned was = htmlayout::css::ClassIdOf(d);
+    element(d).set_attribute(L"class", L"b");
+    for (Ask a : order) switch (a) {
+        case kLight: EXPECT_EQ(Join(htmlayout::css::ComputedLight(d).behaviors), L"two"); break;
+        case kBox: EXPECT_EQ(htmlayout::css::ComputedBox(d).width, 20); break;
+        case kClass: EXPECT_NE(htmlayout::css::ClassIdOf(d), was); break;
+        case kKidBox: EXPECT_EQ(htmlayout::css::ComputedBox(i).height, 7); break;
+      }
+  }
 }
 
 }  // namespace
