@@ -648,10 +648,13 @@ static void DropHeld(Node* n) {
   n->text.clear_keeping_room();
 }
 
-// A cell takes the block of the last cell its document gave the same short text, if
-// that is still held in its slot: a fill writes the same few texts down a column.
+// A cell takes the block of one of the last two cells its document gave the same short
+// text in its set of slots, if that is still held there: a fill writes the same few
+// texts down a column, and the texts written once (a row's number) pass through a set
+// without putting out the text the set held last.
 static void SetHeld(Node* n, std::wstring_view text) {
-  constexpr size_t kLongest = 16;  // longer texts are seldom the same, and cost a longer hash
+  // a date with its time of day is 19: longer texts are seldom the same, and cost a longer hash
+  constexpr size_t kLongest = 20;
   DocumentImpl* d = n->doc;
   if (!d || text.size() > kLongest) {
     n->text = text;
@@ -659,13 +662,19 @@ static void SetHeld(Node* n, std::wstring_view text) {
   }
   size_t h = 2166136261u;
   for (wchar_t c : text) h = (h ^ size_t(c)) * 16777619u;
-  NodeText& last = d->held_texts[h % d->held_texts.size()];
-  if (last.view() == text) {
-    n->text.share(last);
+  NodeText* set = &d->held_texts[h % (d->held_texts.size() / 2) * 2];
+  if (set[0].view() == text) {
+    n->text.share(set[0]);
+    return;
+  }
+  if (set[1].view() == text) {
+    n->text.share(set[1]);
+    std::swap(set[0], set[1]);  // the one given last comes first
     return;
   }
   n->text = text;
-  last.share(n->text);
+  set[1] = set[0];
+  set[0].share(n->text);
 }
 
 // An element with no kid takes `text` (not empty) as its held one.

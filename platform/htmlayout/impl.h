@@ -971,8 +971,8 @@ struct DocumentImpl {
   bool layout_dirty = true;        // fixed rectangles, the view or the sheets changed
   std::vector<unsigned> restyled;  // uids, in the order of their restyles
   std::vector<unsigned> appended;  // uids of elements put at the end of their parent since
-  // The last short text held by a cell, by a hash of it: the cell that holds it next
-  // shares its block (dom.cpp, Hold).
+  // The last two short texts held by cells, in sets of two slots by a hash of the text:
+  // the cell that holds one next shares its block (dom.cpp, Hold).
   std::array<dom::NodeText, 128> held_texts;
   unsigned pending_placed = 0;     // rows laid out as placeholders (they take the row before's size)
   // Elements given the popup state, at least as many as hold it: none means no menu or
