@@ -1105,6 +1105,21 @@ void AttrList::set_value(size_t i, std::wstring_view value) {
 }
 
 void AttrList::erase(size_t i) {
+  if (b_->refs.load(std::memory_order_acquire) > 1) {
+    // a copy of what stays, without room: rows cloned from a template drop what was the
+    // template's own (an id, hidden) and take fewer in their place
+    Block* nb = Make(b_->size - 1);
+    for (unsigned k = 0, w = 0; k < b_->size; ++k)
+      if (k != i) new (nb->items() + w++) Attr(b_->items()[k]);
+    nb->size = b_->size - 1;
+    if ((nb->tail = b_->tail)) {
+      nb->tail_row = b_->tail_row;
+      TailCount::Add(nb->tail);
+    }
+    Drop(b_);
+    b_ = nb;
+    return;
+  }
   Own(size());
   Attr* a = b_->items();
   std::move(a + i + 1, a + b_->size, a + i);
