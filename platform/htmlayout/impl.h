@@ -404,13 +404,64 @@ struct NodeRare {
   unsigned style_stamp = 0, style_ok = 0;
   // The style set's owner when it is no ancestor of the node (Node::light_up).
   const Node* light_owner = nullptr;
+  std::unique_ptr<kid_maker> pending;  // of a node that has this block (RareWord)
+};
+
+// A node's side block, made on first use, in one word that holds the maker of the
+// node's kids not made yet while there is no block (the low bit set): a list's rows wait
+// for their cells by the thousand, and few nodes have either.
+class RareWord {
+ public:
+  RareWord() = default;
+  RareWord(const RareWord&) = delete;
+  RareWord& operator=(const RareWord&) = delete;
+  ~RareWord() {
+    if (w_ & 1)
+      delete maker_in_word();
+    else
+      delete get();
+  }
+  NodeRare* get() const { return w_ & 1 ? nullptr : reinterpret_cast<NodeRare*>(w_); }
+  explicit operator bool() const { return get() != nullptr; }
+  NodeRare* operator->() const { return get(); }
+  NodeRare& operator*() const { return *get(); }
+  // The block, made with the maker the word held moved into it.
+  NodeRare& make() {
+    if (NodeRare* r = get()) return *r;
+    auto r = std::make_unique<NodeRare>();
+    r->pending.reset(maker_in_word());
+    w_ = reinterpret_cast<uintptr_t>(r.release());
+    return *get();
+  }
+  kid_maker* maker() const {
+    if (w_ & 1) return maker_in_word();
+    return w_ ? get()->pending.get() : nullptr;
+  }
+  std::unique_ptr<kid_maker> take_maker() {
+    if (NodeRare* r = get()) return std::move(r->pending);
+    std::unique_ptr<kid_maker> m(maker_in_word());
+    w_ = 0;
+    return m;
+  }
+  void set_maker(std::unique_ptr<kid_maker> m) {
+    if (NodeRare* r = get()) {
+      r->pending = std::move(m);
+      return;
+    }
+    delete maker_in_word();
+    w_ = m ? reinterpret_cast<uintptr_t>(m.release()) | 1 : 0;
+  }
+
+ private:
+  kid_maker* maker_in_word() const { return w_ & 1 ? reinterpret_cast<kid_maker*>(w_ & ~uintptr_t(1)) : nullptr; }
+  uintptr_t w_ = 0;
 };
 
 // One vector of a node's side block, read as empty while the block is not made.
 template <class T, std::vector<T> NodeRare::*M>
 class RareVec {
  public:
-  explicit RareVec(std::unique_ptr<NodeRare>* rare) : rare_(rare) {}
+  explicit RareVec(RareWord* rare) : rare_(rare) {}
   RareVec(const RareVec&) = default;
   RareVec& operator=(const RareVec&) = delete;  // a copy of the items is assign()
   T* begin() const { return v() ? v()->data() : nullptr; }
@@ -443,13 +494,12 @@ class RareVec {
   }
   // The vector itself (its block made on first use), for code that takes one.
   std::vector<T>& own() const {
-    if (!*rare_) *rare_ = std::make_unique<NodeRare>();
-    return (*rare_).get()->*M;
+    return rare_->make().*M;
   }
 
  private:
   std::vector<T>* v() const { return *rare_ ? &((*rare_).get()->*M) : nullptr; }
-  std::unique_ptr<NodeRare>* rare_;
+  RareWord* rare_;
 };
 
 // Attributes of a node, in order. Copies share one block until either side changes it:
@@ -687,18 +737,17 @@ struct NodeHead {
   KidList& element_kids() { return held_text ? kids_ : kids(); }
   const KidList& element_kids() const { return const_cast<NodeHead*>(this)->element_kids(); }
   KidList kids_;
-  std::unique_ptr<NodeRare> rare_;
+  RareWord rare_;  // and the maker of kids not made yet (pending)
   // kids not made yet (an element's; a text node has none)
   inline kid_maker* pending() const;
   using Handlers = RareVec<HandlerSlot, &NodeRare::handlers>;
   using Expandos = RareVec<Expando, &NodeRare::expandos>;
   using RuntimeStyle = RareVec<std::pair<std::wstring, std::wstring>, &NodeRare::runtime_style>;
-  Handlers handlers() const { return Handlers(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
-  Expandos expandos() const { return Expandos(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
-  RuntimeStyle runtime_style() const { return RuntimeStyle(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
+  Handlers handlers() const { return Handlers(const_cast<RareWord*>(&rare_)); }
+  Expandos expandos() const { return Expandos(const_cast<RareWord*>(&rare_)); }
+  RuntimeStyle runtime_style() const { return RuntimeStyle(const_cast<RareWord*>(&rare_)); }
   NodeRare& rare() {
-    if (!rare_) rare_ = std::make_unique<NodeRare>();
-    return *rare_;
+    return rare_.make();
   }
   Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
@@ -715,10 +764,8 @@ struct Node : NodeHead {
   static void* operator new(size_t size) = delete;
   static void operator delete(Node* p, std::destroying_delete_t);
 
-  // A list's rows wait for their cells by the thousand: the maker is no rare part.
-  std::unique_ptr<kid_maker> pending_;
-  std::unique_ptr<kid_maker> take_pending() { return std::move(pending_); }
-  void set_pending(std::unique_ptr<kid_maker> m) { pending_ = std::move(m); }
+  std::unique_ptr<kid_maker> take_pending() { return rare_.take_maker(); }
+  void set_pending(std::unique_ptr<kid_maker> m) { rare_.set_maker(std::move(m)); }
   // the full cascade, when one was made (NodeRare::style)
   css::ComputedStyle* full_style() const { return rare_ ? rare_->style.get() : nullptr; }
   const css::LightParts* light = nullptr;  // with light_stamp
@@ -772,7 +819,7 @@ struct Node : NodeHead {
     return k->eidx + (k->text_node ? 0 : 1);
   }
 };
-static_assert(sizeof(Node) <= 160, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 152, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
@@ -797,12 +844,12 @@ inline void Node::set_light_owner(const Node* owner) {
 }
 
 inline kid_maker* NodeHead::pending() const {
-  return text_node ? nullptr : static_cast<const Node*>(this)->pending_.get();
+  return text_node ? nullptr : rare_.maker();
 }
 inline KidList& NodeHead::kids() {
   if (held_text)
     MakeHeldKid(this);
-  else if (!text_node && static_cast<Node*>(this)->pending_)
+  else if (!text_node && rare_.maker())
     MakeKids(static_cast<Node*>(this));
   return kids_;
 }
