@@ -1624,17 +1624,25 @@ const BoxStyle* BoxStyle::Intern(const BoxStyle& b) {
       return h;
     }
   };
+  struct Same {
+    bool operator()(const BoxStyle& x, const BoxStyle& y) const { return x == y; }
+  };
   struct Table {
     std::mutex mu;
-    std::unordered_set<BoxStyle, Hash> values;
+    std::unordered_set<Numbered<BoxStyle>, Hash, Same> values;
   };
   // Geometry may outlive static destructors: handed back after the last of them.
   static Table* t = [] {
-    ReleaseAtUnload([] { delete t; });
+    ReleaseAtUnload([] {
+      delete t;
+      NumberTable<BoxStyle>::Release();
+    });
     return new Table;
   }();
   std::lock_guard<std::mutex> lk(t->mu);
-  return &*t->values.insert(b).first;
+  auto [at, made] = t->values.insert(Numbered<BoxStyle>{b});
+  if (made) NumberTable<BoxStyle>::Give(*at);
+  return &*at;
 }
 
 const BoxStyle& ComputedBox(Node* n) {
@@ -1753,22 +1761,30 @@ const LightParts* LightParts::Intern(const LightParts& p) {
       return h;
     }
   };
+  struct Same {
+    bool operator()(const LightParts& x, const LightParts& y) const { return x == y; }
+  };
   struct Table {
     std::mutex mu;
-    std::unordered_set<LightParts, Hash> values;
+    std::unordered_set<Numbered<LightParts>, Hash, Same> values;
   };
   // Kept as long as the nodes that point into it: handed back after the last of them.
   static Table* t = [] {
-    ReleaseAtUnload([] { delete t; });
+    ReleaseAtUnload([] {
+      delete t;
+      NumberTable<LightParts>::Release();
+    });
     return new Table;
   }();
   std::lock_guard<std::mutex> lk(t->mu);
-  return &*t->values.insert(p).first;
+  auto [at, made] = t->values.insert(Numbered<LightParts>{p});
+  if (made) NumberTable<LightParts>::Give(*at);
+  return &*at;
 }
 
 LightStyle ComputedLight(Node* n) {
   auto view = [n] {
-    const LightParts* p = n->light ? n->light : LightParts::None();
+    const LightParts* p = n->light ? n->light.get() : LightParts::None();
     return LightStyle{p->behaviors, p->set, n->light_owner()};
   };
   DocumentImpl* d = n->doc;

@@ -66,6 +66,62 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
 // The same, shared with the documents that parsed that text from there before, as long
 // as its imports read the same through doc's loader (parsed anew otherwise).
 std::shared_ptr<StyleSheet> SharedStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base);
+// A value interned for the process (a box style, a set of behaviors) with the number it
+// is held by: the nodes of a page hold it in half a pointer. Numbers start at 1; 0 is none.
+template <class T>
+struct Numbered : T {
+  mutable unsigned number = 0;
+};
+template <class T>
+class NumberTable {
+ public:
+  static const T* At(unsigned n) {
+    return chunks_[n >> kBits].load(std::memory_order_acquire)[n & (kChunk - 1)].load(std::memory_order_acquire);
+  }
+  static unsigned Of(const T* v) { return v ? static_cast<const Numbered<T>*>(v)->number : 0; }
+  // Gives v, just interned, the next number: under the lock of the table that holds it.
+  static void Give(const Numbered<T>& v) {
+    const unsigned n = next_;
+    if ((n >> kBits) >= kChunks) std::abort();  // four million values apart
+    Slot* c = chunks_[n >> kBits].load(std::memory_order_relaxed);
+    const bool made = !c;
+    if (made) c = new Slot[kChunk]();
+    c[n & (kChunk - 1)].store(&v, std::memory_order_release);
+    if (made) chunks_[n >> kBits].store(c, std::memory_order_release);
+    v.number = n;
+    ++next_;
+  }
+  // With the values, at unload.
+  static void Release() {
+    for (unsigned i = 1; i < kChunks; ++i) delete[] chunks_[i].exchange(nullptr);
+  }
+
+ private:
+  static constexpr unsigned kBits = 8, kChunk = 1u << kBits, kChunks = 1u << 14;
+  using Slot = std::atomic<const T*>;
+  static inline Slot first_[kChunk] = {};
+  static inline std::atomic<Slot*> chunks_[kChunks] = {first_};
+  static inline unsigned next_ = 1;
+};
+// Where a pointer to an interned value would be, its number.
+template <class T>
+class NumberRef {
+ public:
+  NumberRef() = default;
+  NumberRef(const T* v) : n_(NumberTable<T>::Of(v)) {}  // NOLINT: it stands for the pointer
+  NumberRef& operator=(const T* v) {
+    n_ = NumberTable<T>::Of(v);
+    return *this;
+  }
+  const T* get() const { return NumberTable<T>::At(n_); }
+  operator const T*() const { return get(); }  // NOLINT
+  const T* operator->() const { return get(); }
+  const T& operator*() const { return *get(); }
+
+ private:
+  unsigned n_ = 0;
+};
+
 // Sizes in px of the four sides of a box.
 struct Edges {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -303,7 +359,7 @@ struct HandlerSlot {
 // few boxes have (a scroll, a rectangle fixed by code) is in the node's side block.
 struct Geometry {
   // what layout reads of the style (good with box_stamp), shared
-  const css::BoxStyle* style = css::BoxStyle::Plain();
+  css::NumberRef<css::BoxStyle> style = css::BoxStyle::Plain();
   Rect box;  // border box
   int content_w = 0, content_h = 0;  // extent of the children
   unsigned box_stamp = 0;  // restyling stamp of `style`, as the node's other stamps
@@ -768,7 +824,7 @@ struct Node : NodeHead {
   void set_pending(std::unique_ptr<kid_maker> m) { rare_.set_maker(std::move(m)); }
   // the full cascade, when one was made (NodeRare::style)
   css::ComputedStyle* full_style() const { return rare_ ? rare_->style.get() : nullptr; }
-  const css::LightParts* light = nullptr;  // with light_stamp
+  css::NumberRef<css::LightParts> light;  // with light_stamp
   // The style set's owner, with `light`: nearly always the node or an ancestor, so it is
   // kept as a count of parents up (a pointer would be a cell's largest field but one).
   const Node* light_owner() const;
@@ -819,7 +875,7 @@ struct Node : NodeHead {
     return k->eidx + (k->text_node ? 0 : 1);
   }
 };
-static_assert(sizeof(Node) <= 152, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 144, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;

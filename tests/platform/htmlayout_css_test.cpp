@@ -993,4 +993,31 @@ TEST(HtmlStyleStamps, EachAnswerFollowsAChangeWhicheverIsAskedFirst) {
   }
 }
 
+// Box styles and behavior sets are held by number: many hundreds apart, made at once or
+// one by one among the others, each element keeps its own.
+TEST(HtmlStyleStamps, ManyDistinctStylesEachKeepTheirOwn) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  std::wstring sheet = L"<style>", body;
+  constexpr int kMany = 700;
+  for (int i = 0; i < kMany; ++i) {
+    sheet += L"#e" + std::to_wstring(i) + L" { width: " + std::to_wstring(i + 1) + L"px; behavior: b" + std::to_wstring(i) + L" }";
+    body += L"<div id=e" + std::to_wstring(i) + L"></div>";
+  }
+  doc.LoadHtmlW(sheet + L"</style>" + body);
+  for (int i = kMany; i-- > 0;) {
+    const element e = doc.root().find_first(L"#e" + std::to_wstring(i));
+    ASSERT_EQ(e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width(), i + 1) << i;
+    ASSERT_EQ(Join(e.behaviors()), L"b" + std::to_wstring(i)) << i;
+  }
+  // an element given another's style takes that one's, the others keep theirs
+  doc.root().find_first(L"#e3").set_attribute(L"id", L"e650");
+  EXPECT_EQ(doc.root().select_all(L"#e650").size(), 2u);
+  for (const element& e : doc.root().select_all(L"#e650")) {
+    EXPECT_EQ(e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width(), 651);
+    EXPECT_EQ(Join(e.behaviors()), L"b650");
+  }
+  EXPECT_EQ(doc.root().find_first(L"#e4").get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width(), 5);
+}
+
 }  // namespace
