@@ -1714,7 +1714,7 @@ const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {
   n->cls = like->cls;
   n->cls_stamp = ++d->epoch;
   dom::Geometry& g = dom::Geo(n);
-  g.style = like->geo()->style;
+  g.style = like->geo()->style.get();
   n->geo_.box_stamp = ++d->epoch;
   return g.style;
 }

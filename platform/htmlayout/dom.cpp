@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -439,6 +440,45 @@ void Node::operator delete(Node* p, std::destroying_delete_t) {
   const bool text = p->text_node;
   p->~Node();
   GiveSlot(p, text);
+}
+
+namespace {
+// The numbers of live documents, and those given back for the next ones. Never
+// destroyed: a document may go as late as the last static object.
+struct DocNumbers {
+  std::mutex mu;
+  std::vector<unsigned> free;
+  unsigned next = 1;
+};
+DocNumbers& TheDocNumbers() {
+  static DocNumbers* t = [] {
+    ReleaseAtUnload([] { css::NumberSlots<DocumentImpl>::Release(); });
+    return new DocNumbers;
+  }();
+  return *t;
+}
+}  // namespace
+
+unsigned TakeDocNumber(DocumentImpl* d) {
+  DocNumbers& t = TheDocNumbers();
+  std::lock_guard<std::mutex> lk(t.mu);
+  unsigned n;
+  if (!t.free.empty()) {
+    n = t.free.back();
+    t.free.pop_back();
+  } else {
+    if (t.next > css::NumberSlots<DocumentImpl>::kMost) throw std::length_error("too many documents");
+    n = t.next++;
+  }
+  css::NumberSlots<DocumentImpl>::Put(n, d);
+  return n;
+}
+
+void GiveDocNumber(unsigned n) {
+  DocNumbers& t = TheDocNumbers();
+  std::lock_guard<std::mutex> lk(t.mu);
+  css::NumberSlots<DocumentImpl>::Put(n, nullptr);
+  t.free.push_back(n);
 }
 
 Geometry& TextGeo(Node* n) {
@@ -2219,6 +2259,7 @@ void* element::get_expando(const void* key) const {
 
 Document::Document(LoadCallback loader) : impl_(std::make_unique<DocumentImpl>()) {
   impl_->owner = this;
+  impl_->number = dom::TakeDocNumber(impl_.get());
   impl_->loader = std::move(loader);
   impl_->root = dom::NewNode(impl_.get(), false, L"html");
   dom::AddRef(impl_->root);
@@ -2242,6 +2283,7 @@ Document::~Document() {
   impl_->nodes.for_each([](dom::Node* n) { n->doc = nullptr; });
   impl_->nodes.clear();
   dom::Release(impl_->root);
+  dom::GiveDocNumber(impl_->number);
   dom::TrimPools();
 }
 

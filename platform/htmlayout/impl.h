@@ -66,8 +66,36 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
 // The same, shared with the documents that parsed that text from there before, as long
 // as its imports read the same through doc's loader (parsed anew otherwise).
 std::shared_ptr<StyleSheet> SharedStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base);
+// Pointers by number, read without a lock: a number's slot is written before the number
+// is handed out, and stays put as more are added. Numbers start at 1; 0 is none.
+template <class P>
+class NumberSlots {
+ public:
+  static constexpr unsigned kMost = (1u << 22) - 1;  // four million
+  static P* At(unsigned n) {
+    return chunks_[n >> kBits].load(std::memory_order_acquire)[n & (kChunk - 1)].load(std::memory_order_acquire);
+  }
+  // Under the lock of what hands the numbers out; n at most kMost.
+  static void Put(unsigned n, P* v) {
+    Slot* c = chunks_[n >> kBits].load(std::memory_order_relaxed);
+    const bool made = !c;
+    if (made) c = new Slot[kChunk]();
+    c[n & (kChunk - 1)].store(v, std::memory_order_release);
+    if (made) chunks_[n >> kBits].store(c, std::memory_order_release);
+  }
+  // At unload.
+  static void Release() {
+    for (unsigned i = 1; i < kChunks; ++i) delete[] chunks_[i].exchange(nullptr);
+  }
+
+ private:
+  static constexpr unsigned kBits = 8, kChunk = 1u << kBits, kChunks = (kMost >> kBits) + 1;
+  using Slot = std::atomic<P*>;
+  static inline Slot first_[kChunk] = {};
+  static inline std::atomic<Slot*> chunks_[kChunks] = {first_};
+};
 // A value interned for the process (a box style, a set of behaviors) with the number it
-// is held by: the nodes of a page hold it in half a pointer. Numbers start at 1; 0 is none.
+// is held by: the nodes of a page hold it in half a pointer.
 template <class T>
 struct Numbered : T {
   mutable unsigned number = 0;
@@ -75,32 +103,17 @@ struct Numbered : T {
 template <class T>
 class NumberTable {
  public:
-  static const T* At(unsigned n) {
-    return chunks_[n >> kBits].load(std::memory_order_acquire)[n & (kChunk - 1)].load(std::memory_order_acquire);
-  }
+  static const T* At(unsigned n) { return NumberSlots<const T>::At(n); }
   static unsigned Of(const T* v) { return v ? static_cast<const Numbered<T>*>(v)->number : 0; }
   // Gives v, just interned, the next number: under the lock of the table that holds it.
   static void Give(const Numbered<T>& v) {
-    const unsigned n = next_;
-    if ((n >> kBits) >= kChunks) std::abort();  // four million values apart
-    Slot* c = chunks_[n >> kBits].load(std::memory_order_relaxed);
-    const bool made = !c;
-    if (made) c = new Slot[kChunk]();
-    c[n & (kChunk - 1)].store(&v, std::memory_order_release);
-    if (made) chunks_[n >> kBits].store(c, std::memory_order_release);
-    v.number = n;
-    ++next_;
+    if (next_ > NumberSlots<const T>::kMost) std::abort();  // never so many values apart
+    NumberSlots<const T>::Put(next_, &v);
+    v.number = next_++;
   }
-  // With the values, at unload.
-  static void Release() {
-    for (unsigned i = 1; i < kChunks; ++i) delete[] chunks_[i].exchange(nullptr);
-  }
+  static void Release() { NumberSlots<const T>::Release(); }
 
  private:
-  static constexpr unsigned kBits = 8, kChunk = 1u << kBits, kChunks = 1u << 14;
-  using Slot = std::atomic<const T*>;
-  static inline Slot first_[kChunk] = {};
-  static inline std::atomic<Slot*> chunks_[kChunks] = {first_};
   static inline unsigned next_ = 1;
 };
 // Where a pointer to an interned value would be, its number.
@@ -358,17 +371,44 @@ struct HandlerSlot {
 // making wrote it already: a cell's first layout touches no memory of its own. What
 // few boxes have (a scroll, a rectangle fixed by code) is in the node's side block.
 struct Geometry {
-  // what layout reads of the style (good with box_stamp), shared
-  css::NumberRef<css::BoxStyle> style = css::BoxStyle::Plain();
+  // What layout reads of the style (good with box_stamp), shared, held by its number,
+  // with whether the box was hidden when laid out in the word's top bit (numbers never
+  // reach it). A copy of the word between boxes would take the other's bit: style() is
+  // what passes.
+  class StyleWord {
+   public:
+    StyleWord() : w_(Numbers::Of(css::BoxStyle::Plain())) {}
+    StyleWord(const StyleWord&) = default;
+    StyleWord& operator=(const StyleWord&) = delete;
+    StyleWord& operator=(const css::BoxStyle* s) {
+      w_ = (w_ & kHidden) | Numbers::Of(s);
+      return *this;
+    }
+    const css::BoxStyle* get() const { return Numbers::At(w_ & ~kHidden); }
+    operator const css::BoxStyle*() const { return get(); }  // NOLINT: it stands for the pointer
+    const css::BoxStyle* operator->() const { return get(); }
+    const css::BoxStyle& operator*() const { return *get(); }
+    bool hidden() const { return w_ & kHidden; }
+    void set_hidden(bool h) { w_ = h ? w_ | kHidden : w_ & ~kHidden; }
+
+   private:
+    using Numbers = css::NumberTable<css::BoxStyle>;
+    static constexpr unsigned kHidden = 1u << 31;
+    unsigned w_;
+  };
+  StyleWord style;
   Rect box;  // border box
   int content_w = 0, content_h = 0;  // extent of the children
   unsigned box_stamp = 0;  // restyling stamp of `style`, as the node's other stamps
-  bool collapsed = false;  // hidden when laid out: a box without edges
-  const css::Edges& margin() const { return collapsed ? kNoEdges : style->margin; }
-  const css::Edges& border() const { return collapsed ? kNoEdges : style->border; }
-  const css::Edges& padding() const { return collapsed ? kNoEdges : style->padding; }
+  // hidden when laid out: a box without edges
+  bool collapsed() const { return style.hidden(); }
+  void set_collapsed(bool c) { style.set_hidden(c); }
+  const css::Edges& margin() const { return collapsed() ? kNoEdges : style->margin; }
+  const css::Edges& border() const { return collapsed() ? kNoEdges : style->border; }
+  const css::Edges& padding() const { return collapsed() ? kNoEdges : style->padding; }
   static inline const css::Edges kNoEdges{};
 };
+static_assert(sizeof(Geometry) == 32);
 
 // An attribute's value: one block holding its characters, shared by the copies until
 // one of them is written (rows cloned from a template carry its values for the price
@@ -747,6 +787,23 @@ class KidList {
   Node* one_ = nullptr;
 };
 
+// A node's document by its number, half a pointer: a document takes a number as it is
+// made and gives it back as it goes, once none of its nodes names it (dom.cpp).
+class DocRef {
+ public:
+  DocRef() = default;
+  DocRef(DocumentImpl* d) { *this = d; }  // NOLINT: it stands for the pointer
+  inline DocRef& operator=(DocumentImpl* d);
+  DocumentImpl* get() const { return css::NumberSlots<DocumentImpl>::At(n_); }
+  operator DocumentImpl*() const { return get(); }  // NOLINT
+  DocumentImpl* operator->() const { return get(); }
+
+ private:
+  unsigned n_ = 0;
+};
+unsigned TakeDocNumber(DocumentImpl* d);
+void GiveDocNumber(unsigned n);
+
 struct Node;
 struct NodeHead;
 void MakeKids(Node* n);
@@ -782,7 +839,6 @@ struct NodeHead {
   unsigned short cls = 0;
   unsigned state = 0;
   Node* parent = nullptr;
-  DocumentImpl* doc = nullptr;
   // Elements and text nodes. kids() makes pending ones first; raw_kids() is for what
   // holds of the kids made so far only (release, restyles, layout, behaviours).
   inline KidList& kids();
@@ -811,6 +867,7 @@ struct NodeHead {
   // Position among the parent's kids, and among its element kids: good while the parent
   // is `indexed`.
   unsigned pos = 0, eidx = 0;
+  DocRef doc;  // with the two before it and Node's first, in one word of eight bytes
 };
 
 struct Node : NodeHead {
@@ -841,7 +898,8 @@ struct Node : NodeHead {
       rare_->text_geo.reset();
       return;
     }
-    geo_ = Geometry();
+    std::destroy_at(&geo_);
+    std::construct_at(&geo_);
     if (rare_) rare_->scroll = {}, rare_->rect = {};
   }
   // What follows only a style or a layout reads: a release never touches it.
@@ -875,7 +933,7 @@ struct Node : NodeHead {
     return k->eidx + (k->text_node ? 0 : 1);
   }
 };
-static_assert(sizeof(Node) <= 144, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 136, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
@@ -1046,6 +1104,7 @@ class NodeTable {
 
 struct DocumentImpl {
   Document* owner = nullptr;
+  unsigned number = 0;  // what its nodes hold (dom::DocRef)
   unsigned epoch = 1;          // clock of restyling stamps
   unsigned global_at = 0;      // every style is stale before this
   unsigned marks = 0;          // changes marked so far (restyles of any kind)
@@ -1176,6 +1235,10 @@ struct DocumentImpl {
 };
 
 namespace dom {
+inline DocRef& DocRef::operator=(DocumentImpl* d) {
+  n_ = d ? d->number : 0;
+  return *this;
+}
 void NoteChange(Node* n, unsigned kind);
 // Records a change for the display mirror; nothing unless one is attached.
 inline void Note(Node* n, unsigned kind) {

@@ -733,6 +733,25 @@ TEST(HtmlDom, HandlesOutliveTheirDocument) {
   EXPECT_EQ(keep.document(), nullptr);
   EXPECT_FALSE(keep.is_connected());
   EXPECT_FALSE(keep.is_visible());
+  // documents made after it, side by side and one after another, each have their own
+  // nodes: the one kept names none of them
+  for (int round = 0; round < 3; ++round) {
+    auto a = std::make_unique<Document>();
+    Document b;
+    a->LoadHtmlW(L"<p id=x>a</p>");
+    b.LoadHtmlW(L"<p id=x>b</p>");
+    element ea = a->root().find_first(L"#x"), eb = b.root().find_first(L"#x");
+    EXPECT_EQ(ea.document(), a.get()) << round;
+    EXPECT_EQ(eb.document(), &b) << round;
+    EXPECT_EQ(keep.document(), nullptr) << round;
+    element moved = ea.clone();
+    b.root().append(moved);
+    EXPECT_EQ(moved.document(), &b) << round;
+    a.reset();
+    EXPECT_EQ(ea.document(), nullptr) << round;
+    EXPECT_EQ(moved.document(), &b) << round;
+    EXPECT_EQ(b.root().select_all(L"#x").size(), 2u) << round;
+  }
 }
 
 TEST(HtmlDom, IncludeLoopsStopAndMissingIncludesStay) {
