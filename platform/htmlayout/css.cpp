@@ -966,7 +966,7 @@ bool FreshBy(const Node* n, Stamp stamp, Good good, Mark mark) {
   return true;
 }
 // Of a stamp kept in the node itself, its mark one of the node's ok_kinds.
-bool Fresh(const Node* n, unsigned Node::*stamp, unsigned char kind) {
+[[gnu::always_inline]] inline bool Fresh(const Node* n, unsigned Node::*stamp, unsigned char kind) {
   return FreshBy(
       n, [stamp](const Node* c) { return c->*stamp; },
       [kind](const Node* c, unsigned now) { return c->found_good(kind, now); },

@@ -443,18 +443,16 @@ void Node::operator delete(Node* p, std::destroying_delete_t) {
 }
 
 namespace {
-// The numbers of live documents, and those given back for the next ones. Never
-// destroyed: a document may go as late as the last static object.
+// The numbers of live documents, and those given back for the next ones (the least
+// first, so that the numbers in use stay few). Never destroyed: a document may go as
+// late as the last static object.
 struct DocNumbers {
   std::mutex mu;
   std::vector<unsigned> free;
   unsigned next = 1;
 };
 DocNumbers& TheDocNumbers() {
-  static DocNumbers* t = [] {
-    ReleaseAtUnload([] { css::NumberSlots<DocumentImpl>::Release(); });
-    return new DocNumbers;
-  }();
+  static DocNumbers* t = new DocNumbers;
   return *t;
 }
 }  // namespace
@@ -464,21 +462,23 @@ unsigned TakeDocNumber(DocumentImpl* d) {
   std::lock_guard<std::mutex> lk(t.mu);
   unsigned n;
   if (!t.free.empty()) {
+    std::pop_heap(t.free.begin(), t.free.end(), std::greater<>());
     n = t.free.back();
     t.free.pop_back();
   } else {
-    if (t.next > css::NumberSlots<DocumentImpl>::kMost) throw std::length_error("too many documents");
+    if (t.next >= kMostDocuments) throw std::length_error("too many documents at once");
     n = t.next++;
   }
-  css::NumberSlots<DocumentImpl>::Put(n, d);
+  gDocuments[n].store(d, std::memory_order_release);
   return n;
 }
 
 void GiveDocNumber(unsigned n) {
   DocNumbers& t = TheDocNumbers();
   std::lock_guard<std::mutex> lk(t.mu);
-  css::NumberSlots<DocumentImpl>::Put(n, nullptr);
+  gDocuments[n].store(nullptr, std::memory_order_release);
   t.free.push_back(n);
+  std::push_heap(t.free.begin(), t.free.end(), std::greater<>());
 }
 
 Geometry& TextGeo(Node* n) {
@@ -644,7 +644,8 @@ void Dirty(Node* n) {
 
 void NoteTag(Node* n) {
   using namespace std::string_view_literals;
-  if (n->doc && !n->text_node && n->tag.size() == 5 && n->tag == L"table"sv) n->doc->tables.push_back(n->uid);
+  if (!n->text_node && n->tag.size() == 5 && n->tag == L"table"sv)
+    if (DocumentImpl* d = n->doc) d->tables.push_back(n->uid);
 }
 
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {

@@ -72,7 +72,7 @@ template <class P>
 class NumberSlots {
  public:
   static constexpr unsigned kMost = (1u << 22) - 1;  // four million
-  static P* At(unsigned n) {
+  [[gnu::always_inline]] static P* At(unsigned n) {
     return chunks_[n >> kBits].load(std::memory_order_acquire)[n & (kChunk - 1)].load(std::memory_order_acquire);
   }
   // Under the lock of what hands the numbers out; n at most kMost.
@@ -103,7 +103,7 @@ struct Numbered : T {
 template <class T>
 class NumberTable {
  public:
-  static const T* At(unsigned n) { return NumberSlots<const T>::At(n); }
+  [[gnu::always_inline]] static const T* At(unsigned n) { return NumberSlots<const T>::At(n); }
   static unsigned Of(const T* v) { return v ? static_cast<const Numbered<T>*>(v)->number : 0; }
   // Gives v, just interned, the next number: under the lock of the table that holds it.
   static void Give(const Numbered<T>& v) {
@@ -511,7 +511,7 @@ class RareWord {
   RareWord() = default;
   RareWord(const RareWord&) = delete;
   RareWord& operator=(const RareWord&) = delete;
-  ~RareWord() {
+  [[gnu::always_inline]] ~RareWord() {
     if (w_ & 1)
       delete maker_in_word();
     else
@@ -787,6 +787,10 @@ class KidList {
   Node* one_ = nullptr;
 };
 
+// Live documents by number, at most so many at once: a number is one load from its
+// document, as near as a pointer, for what reads a node's document at every step.
+inline constexpr unsigned kMostDocuments = 1u << 16;
+inline std::atomic<DocumentImpl*> gDocuments[kMostDocuments];
 // A node's document by its number, half a pointer: a document takes a number as it is
 // made and gives it back as it goes, once none of its nodes names it (dom.cpp).
 class DocRef {
@@ -794,7 +798,7 @@ class DocRef {
   DocRef() = default;
   DocRef(DocumentImpl* d) { *this = d; }  // NOLINT: it stands for the pointer
   inline DocRef& operator=(DocumentImpl* d);
-  DocumentImpl* get() const { return css::NumberSlots<DocumentImpl>::At(n_); }
+  DocumentImpl* get() const { return gDocuments[n_].load(std::memory_order_acquire); }
   operator DocumentImpl*() const { return get(); }  // NOLINT
   DocumentImpl* operator->() const { return get(); }
 
@@ -1242,7 +1246,8 @@ inline DocRef& DocRef::operator=(DocumentImpl* d) {
 void NoteChange(Node* n, unsigned kind);
 // Records a change for the display mirror; nothing unless one is attached.
 inline void Note(Node* n, unsigned kind) {
-  if (n && n->doc && n->doc->journal) NoteChange(n, kind);
+  if (!n) return;
+  if (const DocumentImpl* d = n->doc; d && d->journal) NoteChange(n, kind);
 }
 }  // namespace dom
 
