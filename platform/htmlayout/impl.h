@@ -373,8 +373,8 @@ struct HandlerSlot {
 struct Geometry {
   // What layout reads of the style (good with box_stamp), shared, held by its number,
   // with whether the box was hidden when laid out in the word's top bit (numbers never
-  // reach it). A copy of the word between boxes would take the other's bit: style() is
-  // what passes.
+  // reach it). A copy of the word from another box would take that box's bit: get() is
+  // what passes the style alone.
   class StyleWord {
    public:
     StyleWord() : w_(Numbers::Of(css::BoxStyle::Plain())) {}
@@ -871,7 +871,7 @@ struct NodeHead {
   // Position among the parent's kids, and among its element kids: good while the parent
   // is `indexed`.
   unsigned pos = 0, eidx = 0;
-  DocRef doc;  // with the two before it and Node's first, in one word of eight bytes
+  DocRef doc;  // after pos and eidx: with Node's first field, two whole words
 };
 
 struct Node : NodeHead {
