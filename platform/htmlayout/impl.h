@@ -126,7 +126,7 @@ class NumberRef {
     n_ = NumberTable<T>::Of(v);
     return *this;
   }
-  const T* get() const { return NumberTable<T>::At(n_); }
+  [[gnu::always_inline]] const T* get() const { return NumberTable<T>::At(n_); }
   operator const T*() const { return get(); }  // NOLINT
   const T* operator->() const { return get(); }
   const T& operator*() const { return *get(); }
@@ -384,7 +384,7 @@ struct Geometry {
       w_ = (w_ & kHidden) | Numbers::Of(s);
       return *this;
     }
-    const css::BoxStyle* get() const { return Numbers::At(w_ & ~kHidden); }
+    [[gnu::always_inline]] const css::BoxStyle* get() const { return Numbers::At(w_ & ~kHidden); }
     operator const css::BoxStyle*() const { return get(); }  // NOLINT: it stands for the pointer
     const css::BoxStyle* operator->() const { return get(); }
     const css::BoxStyle& operator*() const { return *get(); }
@@ -798,7 +798,7 @@ class DocRef {
   DocRef() = default;
   DocRef(DocumentImpl* d) { *this = d; }  // NOLINT: it stands for the pointer
   inline DocRef& operator=(DocumentImpl* d);
-  DocumentImpl* get() const { return gDocuments[n_].load(std::memory_order_acquire); }
+  [[gnu::always_inline]] DocumentImpl* get() const { return gDocuments[n_].load(std::memory_order_acquire); }
   operator DocumentImpl*() const { return get(); }  // NOLINT
   DocumentImpl* operator->() const { return get(); }
 
