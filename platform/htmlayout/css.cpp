@@ -946,14 +946,14 @@ void NoteMaster(DocumentImpl* doc) {
 // A cached style is good when it was computed after every change that reaches it:
 // the document's sheets, its own restyles, its parent's child list, and after its
 // parent's own (good) style, which in turn checks its ancestors.
-template <class Stamp, class Ok>
-bool FreshBy(const Node* n, Stamp stamp, Ok ok) {
+template <class Stamp, class Good, class Mark>
+bool FreshBy(const Node* n, Stamp stamp, Good good, Mark mark) {
   const DocumentImpl* d = n->doc;
   const unsigned now = d->marks + 1;
   const Node* c = n;
   for (; c; c = c->parent) {
     // found good since the last change, with all above it
-    if (const unsigned* o = ok(c); o && *o == now) break;
+    if (good(c, now)) break;
     unsigned st = stamp(c);
     if (st == 0 || st <= d->global_at || st <= c->dirty_at) return false;
     if (const Node* p = c->parent) {
@@ -962,26 +962,30 @@ bool FreshBy(const Node* n, Stamp stamp, Ok ok) {
     }
   }
   // every node passed has a stamp, so a place for its mark
-  for (const Node* x = n; x != c; x = x->parent) *ok(x) = now;
+  for (const Node* x = n; x != c; x = x->parent) mark(x, now);
   return true;
 }
-bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
+// Of a stamp kept in the node itself, its mark one of the node's ok_kinds.
+[[gnu::always_inline]] inline bool Fresh(const Node* n, unsigned Node::*stamp, unsigned char kind) {
   return FreshBy(
       n, [stamp](const Node* c) { return c->*stamp; },
-      [ok](const Node* c) { return &(const_cast<Node*>(c)->*ok); });
+      [kind](const Node* c, unsigned now) { return c->found_good(kind, now); },
+      [kind](const Node* c, unsigned now) { const_cast<Node*>(c)->mark_good(kind, now); });
 }
 // The box style's stamp is kept with the box it styles.
 bool FreshBox(const Node* n) {
   return FreshBy(
       n, [](const Node* c) { return c->geo_.box_stamp; },
-      [](const Node* c) { return &const_cast<Node*>(c)->box_ok; });
+      [](const Node* c, unsigned now) { return c->found_good(Node::kOkBox, now); },
+      [](const Node* c, unsigned now) { const_cast<Node*>(c)->mark_good(Node::kOkBox, now); });
 }
 // A full cascade's with it in the side block: an element without one has no stamp.
 bool FreshStyle(const Node* n) {
   return n->full_style() &&
          FreshBy(
              n, [](const Node* c) { return c->full_style() ? c->rare_->style_stamp : 0u; },
-             [](const Node* c) { return c->full_style() ? &c->rare_->style_ok : nullptr; });
+             [](const Node* c, unsigned now) { return c->full_style() && c->rare_->style_ok == now; },
+             [](const Node* c, unsigned now) { c->rare_->style_ok = now; });
 }
 
 // A length in px: px or no unit, and mm, cm, in, pt, pc at 96 px per inch; other units
@@ -1394,7 +1398,7 @@ const Node* Cousin(Node* n) {
 unsigned ClassOf(Node* n, StyleShare& sh) {
   DocumentImpl* d = n->doc;
   if (n->text_node) return 0;
-  if (n->cls_stamp && Fresh(n, &Node::cls_stamp, &Node::cls_ok)) return n->cls;
+  if (n->cls_stamp && Fresh(n, &Node::cls_stamp, Node::kOkCls)) return n->cls;
   ClassKey k;
   k.root = n == d->root;
   if (n->parent) k.parent = ClassOf(n->parent, sh);
@@ -1620,17 +1624,25 @@ const BoxStyle* BoxStyle::Intern(const BoxStyle& b) {
       return h;
     }
   };
+  struct Same {
+    bool operator()(const BoxStyle& x, const BoxStyle& y) const { return x == y; }
+  };
   struct Table {
     std::mutex mu;
-    std::unordered_set<BoxStyle, Hash> values;
+    std::unordered_set<Numbered<BoxStyle>, Hash, Same> values;
   };
   // Geometry may outlive static destructors: handed back after the last of them.
   static Table* t = [] {
-    ReleaseAtUnload([] { delete t; });
+    ReleaseAtUnload([] {
+      delete t;
+      NumberTable<BoxStyle>::Release();
+    });
     return new Table;
   }();
   std::lock_guard<std::mutex> lk(t->mu);
-  return &*t->values.insert(b).first;
+  auto [at, made] = t->values.insert(Numbered<BoxStyle>{b});
+  if (made) NumberTable<BoxStyle>::Give(*at);
+  return &*at;
 }
 
 const BoxStyle& ComputedBox(Node* n) {
@@ -1679,8 +1691,8 @@ bool RowsAlike(Node* p, const Node* lp, bool* reads_empty) {
   const StyleShare& sh = ShareOf(d);
   if (!sh.after_sibling.empty()) return false;
   *reads_empty = sh.empty;
-  if (!p->cls_stamp || !Fresh(p, &Node::cls_stamp, &Node::cls_ok)) return false;
-  if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, &Node::cls_ok)) return false;
+  if (!p->cls_stamp || !Fresh(p, &Node::cls_stamp, Node::kOkCls)) return false;
+  if (!lp->cls_stamp || !Fresh(lp, &Node::cls_stamp, Node::kOkCls)) return false;
   dom::IndexKids(p);
   dom::IndexKids(const_cast<Node*>(lp));
   return p->elem_count() == lp->elem_count();
@@ -1692,7 +1704,7 @@ const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {
   if (!n->runtime_style().empty() || !like->runtime_style().empty() || !like->geo() || !like->cls) return nullptr;
   if (!(n->tag == like->tag) || n->state != like->state) return nullptr;
   if (!n->attrs.shares_with(like->attrs) && !(n->attrs.empty() && like->attrs.empty())) return nullptr;
-  if (!like->cls_stamp || !Fresh(like, &Node::cls_stamp, &Node::cls_ok)) return nullptr;
+  if (!like->cls_stamp || !Fresh(like, &Node::cls_stamp, Node::kOkCls)) return nullptr;
   if (!like->geo_.box_stamp || !FreshBox(like)) return nullptr;
   if (n->geo_.box_stamp && FreshBox(n)) return nullptr;
   // the place as far as any position selector could tell it, and :empty
@@ -1702,7 +1714,7 @@ const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {
   n->cls = like->cls;
   n->cls_stamp = ++d->epoch;
   dom::Geometry& g = dom::Geo(n);
-  g.style = like->geo()->style;
+  g.style = like->geo()->style.get();
   n->geo_.box_stamp = ++d->epoch;
   return g.style;
 }
@@ -1749,22 +1761,30 @@ const LightParts* LightParts::Intern(const LightParts& p) {
       return h;
     }
   };
+  struct Same {
+    bool operator()(const LightParts& x, const LightParts& y) const { return x == y; }
+  };
   struct Table {
     std::mutex mu;
-    std::unordered_set<LightParts, Hash> values;
+    std::unordered_set<Numbered<LightParts>, Hash, Same> values;
   };
   // Kept as long as the nodes that point into it: handed back after the last of them.
   static Table* t = [] {
-    ReleaseAtUnload([] { delete t; });
+    ReleaseAtUnload([] {
+      delete t;
+      NumberTable<LightParts>::Release();
+    });
     return new Table;
   }();
   std::lock_guard<std::mutex> lk(t->mu);
-  return &*t->values.insert(p).first;
+  auto [at, made] = t->values.insert(Numbered<LightParts>{p});
+  if (made) NumberTable<LightParts>::Give(*at);
+  return &*at;
 }
 
 LightStyle ComputedLight(Node* n) {
   auto view = [n] {
-    const LightParts* p = n->light ? n->light : LightParts::None();
+    const LightParts* p = n->light ? n->light.get() : LightParts::None();
     return LightStyle{p->behaviors, p->set, n->light_owner()};
   };
   DocumentImpl* d = n->doc;
@@ -1776,7 +1796,7 @@ LightStyle ComputedLight(Node* n) {
     return view();
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::light_stamp, &Node::light_ok)) return view();
+  if (Fresh(n, &Node::light_stamp, Node::kOkLight)) return view();
   if (n->parent) ComputedLight(n->parent);
   if (FreshStyle(n)) {
     // a good full cascade has the same answer

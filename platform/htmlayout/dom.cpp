@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -441,6 +442,45 @@ void Node::operator delete(Node* p, std::destroying_delete_t) {
   GiveSlot(p, text);
 }
 
+namespace {
+// The numbers of live documents, and those given back for the next ones (the least
+// first, so that the numbers in use stay few). Never destroyed: a document may go as
+// late as the last static object.
+struct DocNumbers {
+  std::mutex mu;
+  std::vector<unsigned> free;
+  unsigned next = 1;
+};
+DocNumbers& TheDocNumbers() {
+  static DocNumbers* t = new DocNumbers;
+  return *t;
+}
+}  // namespace
+
+unsigned TakeDocNumber(DocumentImpl* d) {
+  DocNumbers& t = TheDocNumbers();
+  std::lock_guard<std::mutex> lk(t.mu);
+  unsigned n;
+  if (!t.free.empty()) {
+    std::pop_heap(t.free.begin(), t.free.end(), std::greater<>());
+    n = t.free.back();
+    t.free.pop_back();
+  } else {
+    if (t.next >= kMostDocuments) throw std::length_error("too many documents at once");
+    n = t.next++;
+  }
+  gDocuments[n].store(d, std::memory_order_release);
+  return n;
+}
+
+void GiveDocNumber(unsigned n) {
+  DocNumbers& t = TheDocNumbers();
+  std::lock_guard<std::mutex> lk(t.mu);
+  gDocuments[n].store(nullptr, std::memory_order_release);
+  t.free.push_back(n);
+  std::push_heap(t.free.begin(), t.free.end(), std::greater<>());
+}
+
 Geometry& TextGeo(Node* n) {
   NodeRare& r = n->rare();
   if (!r.text_geo) r.text_geo = std::make_unique<Geometry>();
@@ -604,7 +644,8 @@ void Dirty(Node* n) {
 
 void NoteTag(Node* n) {
   using namespace std::string_view_literals;
-  if (n->doc && !n->text_node && n->tag.size() == 5 && n->tag == L"table"sv) n->doc->tables.push_back(n->uid);
+  if (!n->text_node && n->tag.size() == 5 && n->tag == L"table"sv)
+    if (DocumentImpl* d = n->doc) d->tables.push_back(n->uid);
 }
 
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
@@ -648,10 +689,13 @@ static void DropHeld(Node* n) {
   n->text.clear_keeping_room();
 }
 
-// A cell takes the block of the last cell its document gave the same short text, if
-// that is still held in its slot: a fill writes the same few texts down a column.
+// A cell takes the block of one of the last two cells its document gave the same short
+// text in its set of slots, if that is still held there: a fill writes the same few
+// texts down a column, and the texts written once (a row's number) pass through a set
+// without putting out the text the set held last.
 static void SetHeld(Node* n, std::wstring_view text) {
-  constexpr size_t kLongest = 16;  // longer texts are seldom the same, and cost a longer hash
+  // a date with its time of day is 19: longer texts are seldom the same, and cost a longer hash
+  constexpr size_t kLongest = 20;
   DocumentImpl* d = n->doc;
   if (!d || text.size() > kLongest) {
     n->text = text;
@@ -659,13 +703,19 @@ static void SetHeld(Node* n, std::wstring_view text) {
   }
   size_t h = 2166136261u;
   for (wchar_t c : text) h = (h ^ size_t(c)) * 16777619u;
-  NodeText& last = d->held_texts[h % d->held_texts.size()];
-  if (last.view() == text) {
-    n->text.share(last);
+  NodeText* set = &d->held_texts[h % (d->held_texts.size() / 2) * 2];
+  if (set[0].view() == text) {
+    n->text.share(set[0]);
+    return;
+  }
+  if (set[1].view() == text) {
+    n->text.share(set[1]);
+    std::swap(set[0], set[1]);  // the one given last comes first
     return;
   }
   n->text = text;
-  last.share(n->text);
+  set[1] = set[0];
+  set[0].share(n->text);
 }
 
 // An element with no kid takes `text` (not empty) as its held one.
@@ -729,9 +779,9 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   // stamps count on the old document's clock (a text node has none)
   if (!n->text_node) {
     n->light_stamp = n->geo_.box_stamp = 0;
-    n->light_ok = n->box_ok = 0;
+    n->clear_good();
     if (n->rare_) n->rare_->style_stamp = n->rare_->style_ok = 0;
-    n->cls_stamp = n->cls_ok = 0;
+    n->cls_stamp = 0;
     n->dirty_at = n->kids_at = 0;
     n->sync_pass = n->dirty_round = 0;
   }
@@ -1096,6 +1146,21 @@ void AttrList::set_value(size_t i, std::wstring_view value) {
 }
 
 void AttrList::erase(size_t i) {
+  if (b_->refs.load(std::memory_order_acquire) > 1) {
+    // a copy of what stays, without room: rows cloned from a template drop what was the
+    // template's own (an id, hidden) and take fewer in their place
+    Block* nb = Make(b_->size - 1);
+    for (unsigned k = 0, w = 0; k < b_->size; ++k)
+      if (k != i) new (nb->items() + w++) Attr(b_->items()[k]);
+    nb->size = b_->size - 1;
+    if ((nb->tail = b_->tail)) {
+      nb->tail_row = b_->tail_row;
+      TailCount::Add(nb->tail);
+    }
+    Drop(b_);
+    b_ = nb;
+    return;
+  }
   Own(size());
   Attr* a = b_->items();
   std::move(a + i + 1, a + b_->size, a + i);
@@ -1862,11 +1927,11 @@ static void ResetNode(Node* n, const Node* t) {
   n->light = nullptr;
   n->set_light_owner(nullptr);
   n->light_stamp = n->geo_.box_stamp = 0;
-  n->light_ok = n->box_ok = 0;
+  n->clear_good();
   n->dirty_at = n->kids_at = 0;
   n->indexed = false;
   n->sync_pass = n->dirty_round = 0;
-  n->cls = n->cls_stamp = n->cls_ok = 0;
+  n->cls = n->cls_stamp = 0;
 }
 
 // CloneNode's result in n's nodes, in CloneNode's order.
@@ -2195,6 +2260,7 @@ void* element::get_expando(const void* key) const {
 
 Document::Document(LoadCallback loader) : impl_(std::make_unique<DocumentImpl>()) {
   impl_->owner = this;
+  impl_->number = dom::TakeDocNumber(impl_.get());
   impl_->loader = std::move(loader);
   impl_->root = dom::NewNode(impl_.get(), false, L"html");
   dom::AddRef(impl_->root);
@@ -2218,6 +2284,7 @@ Document::~Document() {
   impl_->nodes.for_each([](dom::Node* n) { n->doc = nullptr; });
   impl_->nodes.clear();
   dom::Release(impl_->root);
+  dom::GiveDocNumber(impl_->number);
   dom::TrimPools();
 }
 

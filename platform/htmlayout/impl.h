@@ -66,6 +66,75 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
 // The same, shared with the documents that parsed that text from there before, as long
 // as its imports read the same through doc's loader (parsed anew otherwise).
 std::shared_ptr<StyleSheet> SharedStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base);
+// Pointers by number, read without a lock: a number's slot is written before the number
+// is handed out, and stays put as more are added. Numbers start at 1; 0 is none.
+template <class P>
+class NumberSlots {
+ public:
+  static constexpr unsigned kMost = (1u << 22) - 1;  // four million
+  [[gnu::always_inline]] static P* At(unsigned n) {
+    return chunks_[n >> kBits].load(std::memory_order_acquire)[n & (kChunk - 1)].load(std::memory_order_acquire);
+  }
+  // Under the lock of what hands the numbers out; n at most kMost.
+  static void Put(unsigned n, P* v) {
+    Slot* c = chunks_[n >> kBits].load(std::memory_order_relaxed);
+    const bool made = !c;
+    if (made) c = new Slot[kChunk]();
+    c[n & (kChunk - 1)].store(v, std::memory_order_release);
+    if (made) chunks_[n >> kBits].store(c, std::memory_order_release);
+  }
+  // At unload.
+  static void Release() {
+    for (unsigned i = 1; i < kChunks; ++i) delete[] chunks_[i].exchange(nullptr);
+  }
+
+ private:
+  static constexpr unsigned kBits = 8, kChunk = 1u << kBits, kChunks = (kMost >> kBits) + 1;
+  using Slot = std::atomic<P*>;
+  static inline Slot first_[kChunk] = {};
+  static inline std::atomic<Slot*> chunks_[kChunks] = {first_};
+};
+// A value interned for the process (a box style, a set of behaviors) with the number it
+// is held by: the nodes of a page hold it in half a pointer.
+template <class T>
+struct Numbered : T {
+  mutable unsigned number = 0;
+};
+template <class T>
+class NumberTable {
+ public:
+  [[gnu::always_inline]] static const T* At(unsigned n) { return NumberSlots<const T>::At(n); }
+  static unsigned Of(const T* v) { return v ? static_cast<const Numbered<T>*>(v)->number : 0; }
+  // Gives v, just interned, the next number: under the lock of the table that holds it.
+  static void Give(const Numbered<T>& v) {
+    if (next_ > NumberSlots<const T>::kMost) std::abort();  // never so many values apart
+    NumberSlots<const T>::Put(next_, &v);
+    v.number = next_++;
+  }
+  static void Release() { NumberSlots<const T>::Release(); }
+
+ private:
+  static inline unsigned next_ = 1;
+};
+// Where a pointer to an interned value would be, its number.
+template <class T>
+class NumberRef {
+ public:
+  NumberRef() = default;
+  NumberRef(const T* v) : n_(NumberTable<T>::Of(v)) {}  // NOLINT: it stands for the pointer
+  NumberRef& operator=(const T* v) {
+    n_ = NumberTable<T>::Of(v);
+    return *this;
+  }
+  [[gnu::always_inline]] const T* get() const { return NumberTable<T>::At(n_); }
+  operator const T*() const { return get(); }  // NOLINT
+  const T* operator->() const { return get(); }
+  const T& operator*() const { return *get(); }
+
+ private:
+  unsigned n_ = 0;
+};
+
 // Sizes in px of the four sides of a box.
 struct Edges {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -302,17 +371,44 @@ struct HandlerSlot {
 // making wrote it already: a cell's first layout touches no memory of its own. What
 // few boxes have (a scroll, a rectangle fixed by code) is in the node's side block.
 struct Geometry {
-  // what layout reads of the style (good with box_stamp), shared
-  const css::BoxStyle* style = css::BoxStyle::Plain();
+  // What layout reads of the style (good with box_stamp), shared, held by its number,
+  // with whether the box was hidden when laid out in the word's top bit (numbers never
+  // reach it). A copy of the word from another box would take that box's bit: get() is
+  // what passes the style alone.
+  class StyleWord {
+   public:
+    StyleWord() : w_(Numbers::Of(css::BoxStyle::Plain())) {}
+    StyleWord(const StyleWord&) = default;
+    StyleWord& operator=(const StyleWord&) = delete;
+    StyleWord& operator=(const css::BoxStyle* s) {
+      w_ = (w_ & kHidden) | Numbers::Of(s);
+      return *this;
+    }
+    [[gnu::always_inline]] const css::BoxStyle* get() const { return Numbers::At(w_ & ~kHidden); }
+    operator const css::BoxStyle*() const { return get(); }  // NOLINT: it stands for the pointer
+    const css::BoxStyle* operator->() const { return get(); }
+    const css::BoxStyle& operator*() const { return *get(); }
+    bool hidden() const { return w_ & kHidden; }
+    void set_hidden(bool h) { w_ = h ? w_ | kHidden : w_ & ~kHidden; }
+
+   private:
+    using Numbers = css::NumberTable<css::BoxStyle>;
+    static constexpr unsigned kHidden = 1u << 31;
+    unsigned w_;
+  };
+  StyleWord style;
   Rect box;  // border box
   int content_w = 0, content_h = 0;  // extent of the children
   unsigned box_stamp = 0;  // restyling stamp of `style`, as the node's other stamps
-  bool collapsed = false;  // hidden when laid out: a box without edges
-  const css::Edges& margin() const { return collapsed ? kNoEdges : style->margin; }
-  const css::Edges& border() const { return collapsed ? kNoEdges : style->border; }
-  const css::Edges& padding() const { return collapsed ? kNoEdges : style->padding; }
+  // hidden when laid out: a box without edges
+  bool collapsed() const { return style.hidden(); }
+  void set_collapsed(bool c) { style.set_hidden(c); }
+  const css::Edges& margin() const { return collapsed() ? kNoEdges : style->margin; }
+  const css::Edges& border() const { return collapsed() ? kNoEdges : style->border; }
+  const css::Edges& padding() const { return collapsed() ? kNoEdges : style->padding; }
   static inline const css::Edges kNoEdges{};
 };
+static_assert(sizeof(Geometry) == 32);
 
 // An attribute's value: one block holding its characters, shared by the copies until
 // one of them is written (rows cloned from a template carry its values for the price
@@ -404,13 +500,64 @@ struct NodeRare {
   unsigned style_stamp = 0, style_ok = 0;
   // The style set's owner when it is no ancestor of the node (Node::light_up).
   const Node* light_owner = nullptr;
+  std::unique_ptr<kid_maker> pending;  // of a node that has this block (RareWord)
+};
+
+// A node's side block, made on first use, in one word that holds the maker of the
+// node's kids not made yet while there is no block (the low bit set): a list's rows wait
+// for their cells by the thousand, and few nodes have either.
+class RareWord {
+ public:
+  RareWord() = default;
+  RareWord(const RareWord&) = delete;
+  RareWord& operator=(const RareWord&) = delete;
+  [[gnu::always_inline]] ~RareWord() {
+    if (w_ & 1)
+      delete maker_in_word();
+    else
+      delete get();
+  }
+  NodeRare* get() const { return w_ & 1 ? nullptr : reinterpret_cast<NodeRare*>(w_); }
+  explicit operator bool() const { return get() != nullptr; }
+  NodeRare* operator->() const { return get(); }
+  NodeRare& operator*() const { return *get(); }
+  // The block, made with the maker the word held moved into it.
+  NodeRare& make() {
+    if (NodeRare* r = get()) return *r;
+    auto r = std::make_unique<NodeRare>();
+    r->pending.reset(maker_in_word());
+    w_ = reinterpret_cast<uintptr_t>(r.release());
+    return *get();
+  }
+  kid_maker* maker() const {
+    if (w_ & 1) return maker_in_word();
+    return w_ ? get()->pending.get() : nullptr;
+  }
+  std::unique_ptr<kid_maker> take_maker() {
+    if (NodeRare* r = get()) return std::move(r->pending);
+    std::unique_ptr<kid_maker> m(maker_in_word());
+    w_ = 0;
+    return m;
+  }
+  void set_maker(std::unique_ptr<kid_maker> m) {
+    if (NodeRare* r = get()) {
+      r->pending = std::move(m);
+      return;
+    }
+    delete maker_in_word();
+    w_ = m ? reinterpret_cast<uintptr_t>(m.release()) | 1 : 0;
+  }
+
+ private:
+  kid_maker* maker_in_word() const { return w_ & 1 ? reinterpret_cast<kid_maker*>(w_ & ~uintptr_t(1)) : nullptr; }
+  uintptr_t w_ = 0;
 };
 
 // One vector of a node's side block, read as empty while the block is not made.
 template <class T, std::vector<T> NodeRare::*M>
 class RareVec {
  public:
-  explicit RareVec(std::unique_ptr<NodeRare>* rare) : rare_(rare) {}
+  explicit RareVec(RareWord* rare) : rare_(rare) {}
   RareVec(const RareVec&) = default;
   RareVec& operator=(const RareVec&) = delete;  // a copy of the items is assign()
   T* begin() const { return v() ? v()->data() : nullptr; }
@@ -443,13 +590,12 @@ class RareVec {
   }
   // The vector itself (its block made on first use), for code that takes one.
   std::vector<T>& own() const {
-    if (!*rare_) *rare_ = std::make_unique<NodeRare>();
-    return (*rare_).get()->*M;
+    return rare_->make().*M;
   }
 
  private:
   std::vector<T>* v() const { return *rare_ ? &((*rare_).get()->*M) : nullptr; }
-  std::unique_ptr<NodeRare>* rare_;
+  RareWord* rare_;
 };
 
 // Attributes of a node, in order. Copies share one block until either side changes it:
@@ -641,6 +787,27 @@ class KidList {
   Node* one_ = nullptr;
 };
 
+// Live documents by number, at most so many at once: a number is one load from its
+// document, as near as a pointer, for what reads a node's document at every step.
+inline constexpr unsigned kMostDocuments = 1u << 16;
+inline std::atomic<DocumentImpl*> gDocuments[kMostDocuments];
+// A node's document by its number, half a pointer: a document takes a number as it is
+// made and gives it back as it goes, once none of its nodes names it (dom.cpp).
+class DocRef {
+ public:
+  DocRef() = default;
+  DocRef(DocumentImpl* d) { *this = d; }  // NOLINT: it stands for the pointer
+  inline DocRef& operator=(DocumentImpl* d);
+  [[gnu::always_inline]] DocumentImpl* get() const { return gDocuments[n_].load(std::memory_order_acquire); }
+  operator DocumentImpl*() const { return get(); }  // NOLINT
+  DocumentImpl* operator->() const { return get(); }
+
+ private:
+  unsigned n_ = 0;
+};
+unsigned TakeDocNumber(DocumentImpl* d);
+void GiveDocNumber(unsigned n);
+
 struct Node;
 struct NodeHead;
 void MakeKids(Node* n);
@@ -666,6 +833,9 @@ struct NodeHead {
   // The kids' pos and eidx are good (IndexKids), until the next change of the list but
   // an append (KidsChanged).
   bool indexed : 1 = false;
+  // Which of an element's light, box and class stamps were found good at Node::ok_at
+  // (Node::kOk*).
+  unsigned char ok_kinds : 3 = 0;
   // An element's style set owner, so many parents up (Node::light_owner).
   signed char light_up = -1;
   // An element's style class (css::StyleShare), good with cls_stamp like the styles; 0:
@@ -673,7 +843,6 @@ struct NodeHead {
   unsigned short cls = 0;
   unsigned state = 0;
   Node* parent = nullptr;
-  DocumentImpl* doc = nullptr;
   // Elements and text nodes. kids() makes pending ones first; raw_kids() is for what
   // holds of the kids made so far only (release, restyles, layout, behaviours).
   inline KidList& kids();
@@ -684,18 +853,17 @@ struct NodeHead {
   KidList& element_kids() { return held_text ? kids_ : kids(); }
   const KidList& element_kids() const { return const_cast<NodeHead*>(this)->element_kids(); }
   KidList kids_;
-  std::unique_ptr<NodeRare> rare_;
+  RareWord rare_;  // and the maker of kids not made yet (pending)
   // kids not made yet (an element's; a text node has none)
   inline kid_maker* pending() const;
   using Handlers = RareVec<HandlerSlot, &NodeRare::handlers>;
   using Expandos = RareVec<Expando, &NodeRare::expandos>;
   using RuntimeStyle = RareVec<std::pair<std::wstring, std::wstring>, &NodeRare::runtime_style>;
-  Handlers handlers() const { return Handlers(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
-  Expandos expandos() const { return Expandos(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
-  RuntimeStyle runtime_style() const { return RuntimeStyle(const_cast<std::unique_ptr<NodeRare>*>(&rare_)); }
+  Handlers handlers() const { return Handlers(const_cast<RareWord*>(&rare_)); }
+  Expandos expandos() const { return Expandos(const_cast<RareWord*>(&rare_)); }
+  RuntimeStyle runtime_style() const { return RuntimeStyle(const_cast<RareWord*>(&rare_)); }
   NodeRare& rare() {
-    if (!rare_) rare_ = std::make_unique<NodeRare>();
-    return *rare_;
+    return rare_.make();
   }
   Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
@@ -703,6 +871,7 @@ struct NodeHead {
   // Position among the parent's kids, and among its element kids: good while the parent
   // is `indexed`.
   unsigned pos = 0, eidx = 0;
+  DocRef doc;  // after pos and eidx: with Node's first field, two whole words
 };
 
 struct Node : NodeHead {
@@ -712,13 +881,11 @@ struct Node : NodeHead {
   static void* operator new(size_t size) = delete;
   static void operator delete(Node* p, std::destroying_delete_t);
 
-  // A list's rows wait for their cells by the thousand: the maker is no rare part.
-  std::unique_ptr<kid_maker> pending_;
-  std::unique_ptr<kid_maker> take_pending() { return std::move(pending_); }
-  void set_pending(std::unique_ptr<kid_maker> m) { pending_ = std::move(m); }
+  std::unique_ptr<kid_maker> take_pending() { return rare_.take_maker(); }
+  void set_pending(std::unique_ptr<kid_maker> m) { rare_.set_maker(std::move(m)); }
   // the full cascade, when one was made (NodeRare::style)
   css::ComputedStyle* full_style() const { return rare_ ? rare_->style.get() : nullptr; }
-  const css::LightParts* light = nullptr;  // with light_stamp
+  css::NumberRef<css::LightParts> light;  // with light_stamp
   // The style set's owner, with `light`: nearly always the node or an ancestor, so it is
   // kept as a count of parents up (a pointer would be a cell's largest field but one).
   const Node* light_owner() const;
@@ -735,7 +902,8 @@ struct Node : NodeHead {
       rare_->text_geo.reset();
       return;
     }
-    geo_ = Geometry();
+    std::destroy_at(&geo_);
+    std::construct_at(&geo_);
     if (rare_) rare_->scroll = {}, rare_->rect = {};
   }
   // What follows only a style or a layout reads: a release never touches it.
@@ -743,15 +911,23 @@ struct Node : NodeHead {
   // can reach it (its own, its parent's child list, its ancestors' restyles).
   // (the box style's stamp is the geometry's box_stamp)
   unsigned light_stamp = 0;
-  // marks + 1 of the document when each was last found good: good until the next mark
-  unsigned light_ok = 0, box_ok = 0;
+  // marks + 1 of the document when the stamps of ok_kinds were last found good: good
+  // until the next mark. One mark serves the three: one older than the last is none.
+  unsigned ok_at = 0;
+  static constexpr unsigned char kOkLight = 1, kOkBox = 2, kOkCls = 4;
+  bool found_good(unsigned char kind, unsigned now) const { return ok_at == now && (ok_kinds & kind); }
+  void mark_good(unsigned char kind, unsigned now) {
+    if (ok_at != now) ok_at = now, ok_kinds = 0;
+    ok_kinds |= kind;
+  }
+  void clear_good() { ok_at = 0, ok_kinds = 0; }
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
   // The document's counters wrap at 16 bits and then clear every node's (NextSyncPass,
   // NextDirtyRound), so an old mark is never taken for a current one.
   unsigned short sync_pass = 0;    // the document's behavior pass that last took it
   unsigned short dirty_round = 0;  // the document's dirty round that listed it, while listed
-  unsigned cls_stamp = 0, cls_ok = 0;  // of NodeHead::cls
+  unsigned cls_stamp = 0;  // of NodeHead::cls
   // light_up: kNoOwner: none; kOwnerAside: in the side block
   static constexpr signed char kNoOwner = -1, kOwnerAside = -2;
   // Element children, while indexed: the last kid's element index tells.
@@ -761,7 +937,7 @@ struct Node : NodeHead {
     return k->eidx + (k->text_node ? 0 : 1);
   }
 };
-static_assert(sizeof(Node) <= 168, "a list's cells are most of its nodes: keep the node small");
+static_assert(sizeof(Node) <= 136, "a list's cells are most of its nodes: keep the node small");
 
 inline const Node* Node::light_owner() const {
   if (light_up == kOwnerAside) return rare_ ? rare_->light_owner : nullptr;
@@ -786,12 +962,12 @@ inline void Node::set_light_owner(const Node* owner) {
 }
 
 inline kid_maker* NodeHead::pending() const {
-  return text_node ? nullptr : static_cast<const Node*>(this)->pending_.get();
+  return text_node ? nullptr : rare_.maker();
 }
 inline KidList& NodeHead::kids() {
   if (held_text)
     MakeHeldKid(this);
-  else if (!text_node && static_cast<Node*>(this)->pending_)
+  else if (!text_node && rare_.maker())
     MakeKids(static_cast<Node*>(this));
   return kids_;
 }
@@ -932,6 +1108,7 @@ class NodeTable {
 
 struct DocumentImpl {
   Document* owner = nullptr;
+  unsigned number = 0;  // what its nodes hold (dom::DocRef)
   unsigned epoch = 1;          // clock of restyling stamps
   unsigned global_at = 0;      // every style is stale before this
   unsigned marks = 0;          // changes marked so far (restyles of any kind)
@@ -960,8 +1137,8 @@ struct DocumentImpl {
   bool layout_dirty = true;        // fixed rectangles, the view or the sheets changed
   std::vector<unsigned> restyled;  // uids, in the order of their restyles
   std::vector<unsigned> appended;  // uids of elements put at the end of their parent since
-  // The last short text held by a cell, by a hash of it: the cell that holds it next
-  // shares its block (dom.cpp, Hold).
+  // The last two short texts held by cells, in sets of two slots by a hash of the text:
+  // the cell that holds one next shares its block (dom.cpp, Hold).
   std::array<dom::NodeText, 128> held_texts;
   unsigned pending_placed = 0;     // rows laid out as placeholders (they take the row before's size)
   // Elements given the popup state, at least as many as hold it: none means no menu or
@@ -1062,10 +1239,15 @@ struct DocumentImpl {
 };
 
 namespace dom {
+inline DocRef& DocRef::operator=(DocumentImpl* d) {
+  n_ = d ? d->number : 0;
+  return *this;
+}
 void NoteChange(Node* n, unsigned kind);
 // Records a change for the display mirror; nothing unless one is attached.
 inline void Note(Node* n, unsigned kind) {
-  if (n && n->doc && n->doc->journal) NoteChange(n, kind);
+  if (!n) return;
+  if (const DocumentImpl* d = n->doc; d && d->journal) NoteChange(n, kind);
 }
 }  // namespace dom
 

@@ -27,7 +27,7 @@ void Collapse(Node* n, int x, int y, DocumentImpl* d) {
     ++d->work.laid_out;
     dom::Geometry& g = dom::Geo(k);
     g.box = {x, y, x, y};
-    g.collapsed = true;
+    g.set_collapsed(true);
     g.content_w = g.content_h = 0;
     Collapse(k, x, y, d);
   }
@@ -139,12 +139,12 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth, const cs
   dom::Geometry& g = dom::Geo(n);
   if (bs.none && !n->has_rect) {
     g.box = {x, y, x, y};
-    g.collapsed = true;
+    g.set_collapsed(true);
     g.content_w = g.content_h = 0;
     Collapse(n, x, y, d);
     return 0;
   }
-  g.collapsed = false;
+  g.set_collapsed(false);
   const css::Edges &margin = bs.margin, &border = bs.border, &padding = bs.padding;
   Rect b;
   int inner_w;
@@ -219,7 +219,7 @@ struct Moved {
 bool CollectMoved(Node* top, std::vector<Moved>* out) {
   for (const Node* a = top->parent; a; a = a->parent)
     if (!a->geo()) return false;
-    else if (a->geo()->collapsed) return true;
+    else if (a->geo()->collapsed()) return true;
   std::vector<Node*> stack{top};
   while (!stack.empty()) {
     Node* n = stack.back();
@@ -228,7 +228,7 @@ bool CollectMoved(Node* top, std::vector<Moved>* out) {
     dom::Geometry& g = *n->geo();
     const css::BoxStyle* was = g.style;
     if (&css::ComputedBox(n) != was) out->push_back({n, was});
-    if (g.collapsed) continue;  // laid out as hidden: its kids were not
+    if (g.collapsed()) continue;  // laid out as hidden: its kids were not
     for (Node* k : n->raw_kids())
       if (!k->text_node) stack.push_back(k);
   }
@@ -245,7 +245,7 @@ bool PlaceMovedInPlace(DocumentImpl* d, const std::vector<Moved>& moved) {
     Node* a = m.n;
     for (;;) {
       Node* p = a->parent;
-      if (!p || !p->geo() || p->geo()->collapsed) return false;
+      if (!p || !p->geo() || p->geo()->collapsed()) return false;
       if (p->tag != L"tr" && !css::ComputedBox(p).hflow) break;
       a = p;
     }
@@ -258,7 +258,7 @@ bool PlaceMovedInPlace(DocumentImpl* d, const std::vector<Moved>& moved) {
     if (inner) continue;
     const dom::Geometry& now = dom::Geo(r);
     dom::Geometry was;
-    was.style = now.style, was.box = now.box, was.collapsed = now.collapsed;
+    was.style = now.style.get(), was.box = now.box, was.set_collapsed(now.collapsed());
     was.content_w = now.content_w, was.content_h = now.content_h;
     for (const Moved& m : moved)
       if (m.n == r) was.style = m.was;
@@ -303,7 +303,7 @@ bool ShiftDown(Node* top, int dy) {
 // anything else would change.
 bool PlaceAppended(DocumentImpl* d, Node* c) {
   Node* p = c->parent;
-  if (!p || c->pending() || c->has_rect || !p->geo() || p->geo()->collapsed || p->pending()) return false;
+  if (!p || c->pending() || c->has_rect || !p->geo() || p->geo()->collapsed() || p->pending()) return false;
   if (p->tag == L"tr" || css::ComputedBox(p).hflow) return false;
   const css::BoxStyle& cs = css::ComputedBox(c);
   if (cs.absolute && !cs.none) return false;
@@ -332,7 +332,7 @@ bool PlaceAppended(DocumentImpl* d, Node* c) {
     // rows waiting for their cells further down take the size of the row laid out
     // before them: this one, where they took the one before it
     const dom::Geometry* pg = prev && prev->tag == L"tr" && !prev->pending() ? prev->geo() : nullptr;
-    if (!pg || pg->collapsed || pg->content_h != made_h || pg->content_w != made_w) return false;
+    if (!pg || pg->collapsed() || pg->content_h != made_h || pg->content_w != made_w) return false;
   }
   const dom::Geometry& cg = dom::Geo(c);
   dom::Geometry& g = *p->geo();
@@ -354,7 +354,7 @@ bool PlaceAppended(DocumentImpl* d, Node* c) {
     ClampScroll(a);
     if (grow == 0) return true;
     Node* q = a->parent;
-    if (!q || as.absolute || !q->geo() || q->geo()->collapsed || q->tag == L"tr") return false;
+    if (!q || as.absolute || !q->geo() || q->geo()->collapsed() || q->tag == L"tr") return false;
     if (css::ComputedBox(q).hflow) {
       // side by side nothing moves: the flow is as high as its highest child, so it
       // grows only by what this one now passes it by
@@ -600,7 +600,7 @@ class RowsPlacedInPlace {
       return;
     }
     if (avail_ < 0) avail_ = ContentBox(table_).width();
-    if (r->has_rect || was.collapsed) {
+    if (r->has_rect || was.collapsed()) {
       ok_ = false;
       return;
     }

@@ -6,6 +6,7 @@
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/events.h"
+#include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/journal.h"
 
 using htmlayout::Document;
@@ -958,6 +959,65 @@ TEST(HtmlStyleShare, SiblingRulesKeepTheirElementsApartOnly) {
   root.find_first(L"#i1").set_state(STATE_FOCUS);
   EXPECT_EQ(root.find_first(L"#b1").get_style_attribute(L"color"), L"red");
   EXPECT_EQ(root.find_first(L"#b2").get_style_attribute(L"color"), L"");
+}
+
+// An element's light, box and class answers are each found good on their own: one
+// found good after a change leaves the others to be checked, whichever is asked first.
+TEST(HtmlStyleStamps, EachAnswerFollowsAChangeWhicheverIsAskedFirst) {
+  htmlayout::ClearMasterCSS();
+  using htmlayout::dom::Node;
+  enum Ask { kLight, kBox, kClass, kKidBox };
+  const std::vector<std::vector<Ask>> orders = {
+      {kLight, kBox, kClass, kKidBox}, {kBox, kLight, kKidBox, kClass}, {kClass, kKidBox, kBox, kLight},
+      {kKidBox, kClass, kLight, kBox}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(int(order[0]));
+    Document doc;
+    doc.LoadHtmlW(
+        L"<style>.a { width: 10px; behavior: one } .b { width: 20px; behavior: two }"
+        L" .a > i { height: 5px } .b > i { height: 7px }</style><div id=d class=a><i id=i></i></div>");
+    Node* d = doc.root().find_first(L"#d").node();
+    Node* i = doc.root().find_first(L"#i").node();
+    // every answer found good once, at one mark
+    EXPECT_EQ(htmlayout::css::ComputedBox(d).width, 10);
+    EXPECT_EQ(Join(htmlayout::css::ComputedLight(d).behaviors), L"one");
+    EXPECT_EQ(htmlayout::css::ComputedBox(i).height, 5);
+    const unsigned was = htmlayout::css::ClassIdOf(d);
+    element(d).set_attribute(L"class", L"b");
+    for (Ask a : order) switch (a) {
+        case kLight: EXPECT_EQ(Join(htmlayout::css::ComputedLight(d).behaviors), L"two"); break;
+        case kBox: EXPECT_EQ(htmlayout::css::ComputedBox(d).width, 20); break;
+        case kClass: EXPECT_NE(htmlayout::css::ClassIdOf(d), was); break;
+        case kKidBox: EXPECT_EQ(htmlayout::css::ComputedBox(i).height, 7); break;
+      }
+  }
+}
+
+// Box styles and behavior sets are held by number: many hundreds apart, made at once or
+// one by one among the others, each element keeps its own.
+TEST(HtmlStyleStamps, ManyDistinctStylesEachKeepTheirOwn) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  std::wstring sheet = L"<style>", body;
+  constexpr int kMany = 700;
+  for (int i = 0; i < kMany; ++i) {
+    sheet += L"#e" + std::to_wstring(i) + L" { width: " + std::to_wstring(i + 1) + L"px; behavior: b" + std::to_wstring(i) + L" }";
+    body += L"<div id=e" + std::to_wstring(i) + L"></div>";
+  }
+  doc.LoadHtmlW(sheet + L"</style>" + body);
+  for (int i = kMany; i-- > 0;) {
+    const element e = doc.root().find_first(L"#e" + std::to_wstring(i));
+    ASSERT_EQ(e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width(), i + 1) << i;
+    ASSERT_EQ(Join(e.behaviors()), L"b" + std::to_wstring(i)) << i;
+  }
+  // an element given another's style takes that one's, the others keep theirs
+  doc.root().find_first(L"#e3").set_attribute(L"id", L"e650");
+  EXPECT_EQ(doc.root().select_all(L"#e650").size(), 2u);
+  for (const element& e : doc.root().select_all(L"#e650")) {
+    EXPECT_EQ(e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width(), 651);
+    EXPECT_EQ(Join(e.behaviors()), L"b650");
+  }
+  EXPECT_EQ(doc.root().find_first(L"#e4").get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width(), 5);
 }
 
 }  // namespace

@@ -392,6 +392,48 @@ TEST(HtmlDom, ClonedAttributesChangeOnlyWhereWritten) {
   EXPECT_EQ(t.find_first(L"tr[rec_id='7']"), rows[0]);
 }
 
+// A clone taking off one attribute after another from the list it shares (a row made
+// from a template drops its id and hidden) keeps the rest in order, takes new ones after
+// them, and leaves the template and the other clones as they were.
+TEST(HtmlDom, AttributesTakenOffACloneLeaveTheRestInOrder) {
+  Document doc;
+  doc.LoadHtmlW(L"<table id=t><tr id=tpl class=row hidden></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  element tpl = doc.root().find_first(L"#tpl");
+  auto attrs = [](const element& e) {
+    std::wstring r;
+    for (unsigned i = 0; i < e.attribute_count(); ++i)
+      r += (r.empty() ? L"" : L" ") + e.attribute_name(i) + L"=" + e.attribute_value(i);
+    return r;
+  };
+  const struct {
+    std::vector<const wchar_t*> off;
+    const wchar_t* want;
+  } cases[] = {
+      {{L"id"}, L"class=row hidden= rec_id=9 n=1"},
+      {{L"class"}, L"id=tpl hidden= rec_id=9 n=1"},
+      {{L"hidden"}, L"id=tpl class=row rec_id=9 n=1"},
+      {{L"id", L"hidden"}, L"class=row rec_id=9 n=1"},
+      {{L"hidden", L"id", L"class"}, L"rec_id=9 n=1"},
+  };
+  std::vector<element> rows;
+  for (auto& c : cases) {
+    element r = tpl.clone();
+    element other = tpl.clone();
+    t.append(r);
+    t.append(other);
+    for (const wchar_t* name : c.off) r.remove_attribute(name);
+    r.set_attribute(L"rec_id", L"9");
+    r.set_attribute(L"n", L"1");
+    EXPECT_EQ(attrs(r), c.want);
+    EXPECT_EQ(attrs(other), L"id=tpl class=row hidden=");
+    EXPECT_EQ(r.test(L"tr[hidden]"), attrs(r).find(L"hidden") != std::wstring::npos) << c.want;
+    rows.push_back(r);
+  }
+  EXPECT_EQ(attrs(tpl), L"id=tpl class=row hidden=");
+  EXPECT_EQ(t.find_first(L"tr[rec_id='9']:not([id])"), rows[0]);
+}
+
 // A clone's values are its template's until written: each write, longer, shorter, empty,
 // from the value's own text or with a NUL in it, reads back whole and leaves the
 // template and the other clones as they were.
@@ -691,6 +733,25 @@ TEST(HtmlDom, HandlesOutliveTheirDocument) {
   EXPECT_EQ(keep.document(), nullptr);
   EXPECT_FALSE(keep.is_connected());
   EXPECT_FALSE(keep.is_visible());
+  // documents made after it, side by side and one after another, each have their own
+  // nodes: the one kept names none of them
+  for (int round = 0; round < 3; ++round) {
+    auto a = std::make_unique<Document>();
+    Document b;
+    a->LoadHtmlW(L"<p id=x>a</p>");
+    b.LoadHtmlW(L"<p id=x>b</p>");
+    element ea = a->root().find_first(L"#x"), eb = b.root().find_first(L"#x");
+    EXPECT_EQ(ea.document(), a.get()) << round;
+    EXPECT_EQ(eb.document(), &b) << round;
+    EXPECT_EQ(keep.document(), nullptr) << round;
+    element moved = ea.clone();
+    b.root().append(moved);
+    EXPECT_EQ(moved.document(), &b) << round;
+    a.reset();
+    EXPECT_EQ(ea.document(), nullptr) << round;
+    EXPECT_EQ(moved.document(), &b) << round;
+    EXPECT_EQ(b.root().select_all(L"#x").size(), 2u) << round;
+  }
 }
 
 TEST(HtmlDom, IncludeLoopsStopAndMissingIncludesStay) {

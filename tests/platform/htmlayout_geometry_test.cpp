@@ -271,6 +271,50 @@ TEST(HtmlTableRows, WideRowsShareTheirRoomRowByRow) {
   EXPECT_EQ(rows[1].get_location().top, rows[0].get_location().bottom);
 }
 
+// A box laid out hidden has no edges, whatever style it takes while hidden; shown, it
+// has its style's; and a clone or a cell made alike from it is laid out on its own.
+TEST(HtmlHiddenBoxes, NoEdgesWhileHiddenTheirStylesOnceShown) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>.e { margin: 4px; padding: 3px; border-width: 2px } .f { margin: 6px } .h { display: none }"
+      L" [title] { color: red } tr { height: 20px } td { padding: 1px }</style>"
+      L"<div id=p><div id=c class=e>x</div><div id=h class='e h'>y</div></div>"
+      L"<table id=t><tr id=r0><td>a<td>b</tr><tr id=r1><td>c<td>d</tr></table>");
+  element p = doc.root().find_first(L"#p"), c = doc.root().find_first(L"#c");
+  auto edges = [](const element& e) {
+    const Rect m = e.get_box(MARGIN_BOX, DOCUMENT_COORDS), b = e.get_box(BORDER_BOX, DOCUMENT_COORDS),
+               k = e.get_box(CONTENT_BOX, DOCUMENT_COORDS);
+    return std::vector<int>{b.left - m.left, b.top - m.top, k.left - b.left, k.top - b.top};
+  };
+  EXPECT_EQ(edges(c), (std::vector<int>{4, 4, 5, 5}));
+  // restyled with its box style as it was: the layout holds, the box stays without edges
+  element h = doc.root().find_first(L"#h");
+  EXPECT_EQ(edges(h), (std::vector<int>{0, 0, 0, 0}));
+  h.set_attribute(L"title", L"t");
+  EXPECT_EQ(edges(h), (std::vector<int>{0, 0, 0, 0}));
+  p.set_style_attribute(L"display", L"none");
+  EXPECT_EQ(edges(c), (std::vector<int>{0, 0, 0, 0}));
+  c.set_attribute(L"class", L"e f");  // restyled while hidden
+  EXPECT_EQ(edges(c), (std::vector<int>{0, 0, 0, 0}));
+  element copy = c.clone();
+  doc.root().find_first(L"#t").parent().append(copy);
+  EXPECT_EQ(edges(copy), (std::vector<int>{6, 6, 5, 5}));
+  EXPECT_EQ(edges(c), (std::vector<int>{0, 0, 0, 0}));
+  p.set_style_attribute(L"display", nullptr);
+  EXPECT_EQ(edges(c), (std::vector<int>{6, 6, 5, 5}));
+  // a row hidden among its like: the rows laid out after it, new ones too, keep their edges
+  element t = doc.root().find_first(L"#t"), r1 = doc.root().find_first(L"#r1");
+  r1.set_style_attribute(L"display", L"none");
+  EXPECT_EQ(edges(r1.child(0)), (std::vector<int>{0, 0, 0, 0}));
+  element r2 = r1.clone();
+  r2.remove_attribute(L"id");
+  r2.set_style_attribute(L"display", nullptr);
+  t.append(r2);
+  for (const element& cell : {t.child(0).child(1), r2.child(0), r2.child(1)})
+    EXPECT_EQ(edges(cell), (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_EQ(edges(r1.child(1)), (std::vector<int>{0, 0, 0, 0}));
+}
+
 TEST(HtmlIcons, ForegroundImageRectangle) {
   Document doc;
   doc.LoadHtmlW(L"<div id=box style='width:100px; height:40px; padding:2px; border-width:1px'>x</div>");

@@ -219,4 +219,40 @@ TEST(HtmlHeldText, ClonedAndReusedRowsReadAsFreshClones) {
   }
 }
 
+// Cells given the same short text down a column share one block, though the texts
+// written once (a row's number) come between; a write to one of them leaves the others'.
+TEST(HtmlHeldText, CellsOfAColumnShareTheTextsTheyRepeat) {
+  Document doc;
+  doc.LoadHtmlW(std::wstring(kSheet) + L"<table id=t><tr id=tpl><td><td><td></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  element tpl = doc.root().find_first(L"#tpl");
+  const std::wstring repeated[] = {L"已审核", L"编辑中", L"2026-12-10 10:11:12", L"仓库1", L"仓库2"};
+  std::vector<element> rows;
+  for (int i = 0; i < 300; ++i) {
+    element r = tpl.clone();
+    t.append(r);
+    r.child(0).set_text(L"CK" + std::to_wstring(100000 + i));
+    r.child(1).set_text(repeated[i % 5]);
+    r.child(2).set_text(repeated[(i / 5) % 5]);
+    rows.push_back(r);
+  }
+  size_t shared = 0, cells = 0;
+  for (size_t i = 5; i < rows.size(); ++i)
+    for (unsigned c : {1u, 2u}) {
+      const element cell = rows[i].child(c);
+      const element first = rows[c == 1 ? i % 5 : (i / 5) % 5 * 5].child(c);
+      ASSERT_TRUE(Holds(cell));
+      ASSERT_EQ(cell.text(), first.text());
+      ++cells;
+      shared += cell.node()->text.shares_with(first.node()->text);
+    }
+  // a text put out of its slots by others is held anew, and shared from there on
+  EXPECT_GE(shared * 10, cells * 9) << shared << " of " << cells;
+  rows[5].child(1).set_text(L"改");
+  EXPECT_EQ(rows[5].child(1).text(), L"改");
+  EXPECT_EQ(rows[0].child(1).text(), L"已审核");
+  EXPECT_EQ(rows[10].child(1).text(), L"已审核");
+  EXPECT_TRUE(rows[10].child(1).node()->text.shares_with(rows[0].child(1).node()->text));
+}
+
 }  // namespace

@@ -452,6 +452,40 @@ TEST(HtmlWaitingKids, ReadsMakeOnlyWhatTheyNeedAndSeeWhatAMadeRowHolds) {
   }
 }
 
+// A row whose cells wait may be given what few nodes have (a style of its own, an
+// expando, a fixed box) before they are made, or after: it still makes them once, when
+// first read, and what it was given stays.
+TEST(HtmlWaitingKids, AWaitingRowGivenASideBlockMakesItsCellsOnce) {
+  TwoLists t;
+  int freed = 0;
+  auto finalize = [](void* p) { ++*static_cast<int*>(p); };
+  const std::function<void(const element&)> give[] = {
+      [](const element& r) { r.set_style_attribute(L"color", L"red"); },
+      [&](const element& r) { r.set_expando(&freed, &freed, finalize); },
+      [](const element& r) { r.set_location({0, 0, 50, 20}); },
+  };
+  for (size_t i = 0; i < std::size(give); ++i) {
+    const element row = t.later.child(unsigned(10 + i));
+    const int before = t.made;
+    give[i](row);
+    EXPECT_EQ(t.made, before) << i;  // given, not made
+    EXPECT_EQ(row.children_count(), 2u) << i;
+    EXPECT_EQ(row.child(1).text(), std::to_wstring((10 + int(i)) * 10 + 1)) << i;
+    EXPECT_EQ(row.children_count(), 2u) << i;
+    EXPECT_EQ(t.made, before + 1) << i;
+  }
+  EXPECT_EQ(t.later.child(10).get_style_attribute(L"color"), L"red");
+  EXPECT_EQ(t.later.child(11).get_expando(&freed), &freed);
+  // rows dropped with their cells still waiting, side block or none
+  t.later.child(20).set_style_attribute(L"color", L"blue");
+  t.later.child(21).set_expando(&freed, &freed, finalize);
+  const int made = t.made;
+  for (unsigned r : {21u, 20u, 11u}) t.later.child(r).detach();
+  EXPECT_EQ(t.made, made);
+  EXPECT_EQ(freed, 2);
+  EXPECT_EQ(t.later.children_count(), 57u);
+}
+
 TEST(HtmlWaitingKids, RowsThatGoOrAreRewrittenAreNeverMade) {
   TwoLists t;
   t.later.child(5).set_text(L"x");

@@ -263,7 +263,7 @@ TEST(HtmlTextBlocks, ColumnCellsWithOneTextShareItsBlockAndAWriteTouchesOneCell)
     for (int c = 0; c < 3; ++c) tr.append(element::create(doc, L"td"));
     tr.child(0).set_text(std::to_wstring(r));
     tr.child(1).set_text(status[r % 2]);
-    tr.child(2).set_text(L"2026-12-" + std::to_wstring(10 + r % 18) + L" 10:11:12");  // too long to share
+    tr.child(2).set_text(L"2026-12-" + std::to_wstring(10 + r % 18) + L" 10:11:12.345");  // too long to share
   }
   auto held = [&](int r, unsigned c) -> const htmlayout::dom::NodeText& { return t.child(unsigned(r)).child(c).node()->text; };
   // nearly every cell takes the block of the one two rows up (the numbers written
