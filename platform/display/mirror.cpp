@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
@@ -64,36 +65,42 @@ class Js {
   std::string s;
 
   void Str(std::wstring_view v) {
-    s += '"';
-    const auto plain = [](wchar_t c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
-    for (size_t i = 0; i < v.size();) {
-      // a run written as it stands in one growth: most texts are codes, numbers, dates
-      size_t j = i;
-      while (j < v.size() && plain(v[j])) ++j;
-      if (j > i) {
-        const size_t at = s.size();
-        s.resize(at + (j - i));
-        for (char* out = s.data() + at; i < j; ++i) *out++ = static_cast<char>(v[i]);
-        continue;
+    // a run written in one growth: most texts are codes, numbers and dates, the rest
+    // names in CJK; a character at a time cost a list's cells most of their writing
+    char buf[256];
+    char* out = buf;
+    *out++ = '"';
+    for (wchar_t w : v) {
+      if (out > buf + sizeof buf - 7) {  // room for the longest character and the quote
+        s.append(buf, out);
+        out = buf;
       }
-      const char32_t c = static_cast<char32_t>(v[i++]);
-      if (c < 0x80)
-        Escape(static_cast<unsigned char>(c));
+      const char32_t c = static_cast<char32_t>(w);
+      if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\')
+        *out++ = static_cast<char>(c);
+      else if (c < 0x80)
+        out = Escape(static_cast<unsigned char>(c), out);
       else
-        Utf8(c);
+        out = Utf8(c, out);
     }
-    s += '"';
+    *out++ = '"';
+    s.append(buf, out);
   }
   // UTF-8 text; a byte that starts no valid sequence is written as U+FFFD
   void Str(std::string_view v) {
     s += '"';
     for (size_t i = 0; i < v.size();) {
+      size_t j = i;
+      while (j < v.size() && Plain(static_cast<unsigned char>(v[j]))) ++j;
+      if (j > i) {
+        s.append(v.data() + i, j - i);
+        i = j;
+        continue;
+      }
       const unsigned char c = static_cast<unsigned char>(v[i]);
       if (c < 0x80) {
-        if (c >= 0x20 && c != '"' && c != '\\')
-          s += static_cast<char>(c);
-        else
-          Escape(c);
+        char e[6];
+        s.append(e, Escape(c, e));
         ++i;
         continue;
       }
@@ -111,34 +118,43 @@ class Js {
   void Num(unsigned long long n) { s += std::to_string(n); }
 
  private:
-  void Utf8(char32_t c) {
+  static bool Plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+  static char* Utf8(char32_t c, char* out) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x800) {
-      s += static_cast<char>(0xC0 | (c >> 6));
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
     } else if (c < 0x10000) {
-      s += static_cast<char>(0xE0 | (c >> 12));
-      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0xE0 | (c >> 12));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     } else {
-      s += static_cast<char>(0xF0 | (c >> 18));
-      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0xF0 | (c >> 18));
+      *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     }
-    s += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    return out;
   }
-  void Escape(unsigned char c) {
+  // c (below 0x80, not Plain) escaped into out, at most six characters
+  static char* Escape(unsigned char c, char* out) {
+    const auto two = [out](char k) {
+      out[0] = '\\';
+      out[1] = k;
+      return out + 2;
+    };
     switch (c) {
-      case '"': s += "\\\""; return;
-      case '\\': s += "\\\\"; return;
-      case '\b': s += "\\b"; return;
-      case '\f': s += "\\f"; return;
-      case '\n': s += "\\n"; return;
-      case '\r': s += "\\r"; return;
-      case '\t': s += "\\t"; return;
+      case '"': return two('"');
+      case '\\': return two('\\');
+      case '\b': return two('b');
+      case '\f': return two('f');
+      case '\n': return two('n');
+      case '\r': return two('r');
+      case '\t': return two('t');
       default: {
         static const char kHex[] = "0123456789abcdef";
-        s += "\\u00";
-        s += kHex[c >> 4];
-        s += kHex[c & 15];
+        std::memcpy(out, "\\u00", 4);
+        out[4] = kHex[c >> 4];
+        out[5] = kHex[c & 15];
+        return out + 6;
       }
     }
   }

@@ -190,6 +190,50 @@ TEST(DisplayElementTree, StatesAndStylesSetByCode) {
   EXPECT_NE(style.find("flex:2 1 0px"), std::string::npos) << style;
 }
 
+// Texts, attribute values and styles reach the view as JSON text written as it is made:
+// every character as itself, escaped where JSON needs it, one that is no character as
+// U+FFFD, also where a long text is written in several runs.
+TEST(DisplayElementTree, TextsReachTheViewCharacterForCharacter) {
+  Page p;
+  p.Load(R"(<html><body><div id="d">x</div></body></html>)");
+  element d = p.Q(L"#d");
+  std::wstring odd = L"a\"b\\c/\b\f\n\r\t\x01\x1f\x7f é 张三 \U0001F600 ";
+  odd += static_cast<wchar_t>(0xD800);    // a lone surrogate
+  odd += static_cast<wchar_t>(0x110000);  // past the last character
+  std::string oddU8 = "a\"b\\c/\b\f\n\r\t\x01\x1f\x7f \xC3\xA9 \xE5\xBC\xA0\xE4\xB8\x89 \xF0\x9F\x98\x80 ";
+  oddU8 += "\xEF\xBF\xBD\xEF\xBF\xBD";
+  const struct {
+    const char* what;
+    std::wstring text;
+    std::string shown;
+  } cases[] = {
+      {"plain", L"BX-2024/07", "BX-2024/07"},
+      {"empty", L"", ""},
+      {"escapes and characters of every length", odd, oddU8},
+      {"runs of CJK across the writer's runs", std::wstring(300, L'张') + L"\"", [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += "\xE5\xBC\xA0";
+         return s + "\"";
+       }()},
+      {"escapes across the writer's runs", std::wstring(250, L'a') + std::wstring(20, L'\x02') + L"z",
+       std::string(250, 'a') + std::string(20, '\x02') + "z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.set_text(c.text);
+    d.set_attribute(L"title", c.text.c_str());
+    d.set_style_attribute(L"font-family", L"'微软\"雅黑'");
+    Json t;
+    ASSERT_NO_THROW(t = qvdisplay::ElementTree(d));
+    EXPECT_EQ(t[1]["title"], c.shown);
+    if (c.text.empty())
+      EXPECT_EQ(t.size(), 2u);
+    else
+      EXPECT_EQ(t[2], c.shown);
+    EXPECT_NE(t[1]["style"].get<std::string>().find("微软\"雅黑"), std::string::npos) << t[1]["style"];
+  }
+}
+
 // ---------------- the engine's layout in the view ----------------
 
 // A style's declarations as a map, the later one of a name winning as in CSS.
