@@ -217,6 +217,12 @@ class JsObject : JsList {
     o.s += ':';
     return o;
   }
+  // a key written before, with its colon
+  Js& WrittenKey(std::string_view k) {
+    Js& o = Next();
+    o.s += k;
+    return o;
+  }
   void Put(std::string_view k, std::string_view v) { Key(k).Str(v); }
   void Put(std::string_view k, const char* v) { Key(k).Str(std::string_view(v)); }
   void Put(std::string_view k, std::wstring_view v) { Key(k).Str(v); }
@@ -661,6 +667,14 @@ struct BuildCache {
   };
   std::vector<WrittenAttrs> plainAttrs;
   std::unordered_map<unsigned long long, int> fonts;  // FontPx by style class
+  // What WriteOwnAttributes does with an attribute of an element that is no control, by
+  // its name (kept once, see AttrNamed), without and with kAttrColumnAbove: a list's
+  // rows hold tens of the same names. The key as written where it is written as it stands.
+  struct OwnName {
+    unsigned char kind = 0;  // an OwnNameKind
+    std::string key;
+  };
+  std::unordered_map<const std::wstring*, OwnName> ownNames[2];
   // the row whose cells asked for their tooltips last, and its list's columns (null
   // where it is no list's row below the heading)
   const dom::Node* titleRow = nullptr;
@@ -1086,38 +1100,81 @@ enum AttrExtras : unsigned {
 constexpr const wchar_t* kColumnAttrs[] = {L"field", L"data_type", L"transform"};
 constexpr std::wstring_view kColumnAttrNames[] = {kColumnAttrs[0], kColumnAttrs[1], kColumnAttrs[2]};
 
-// The element's own attributes that the view takes, as they stand or made safe.
-void WriteOwnAttributes(const element& e, int ctl, unsigned extras, const std::wstring& base, JsObject& a) {
-  const dom::Node* n = e.node();
+// What becomes of an element's own attribute in the view.
+enum OwnNameKind : unsigned char {
+  kOwnSkipped,  // never sent
+  kOwnUrl,      // sent made safe (ResolveFor, ViewUrl, AllowedUrl)
+  kOwnAsIs,     // sent as it stands
+};
+
+OwnNameKind OwnNameKindOf(const element& e, std::wstring_view nm, int ctl, unsigned extras) {
   const bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
                     ctl == CTL_CURRENCY;
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
   using namespace std::literals;
-  for (auto& [name, value] : n->attrs) {
-    // compared as views: the length decides most of them at once
-    const std::wstring_view nm(name);
-    if (picker && nm == L"value"sv) continue;
-    if (picker && nm == L"type"sv && n->tag == L"input"sv) continue;
-    if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || nm == L"data-uid"sv ||
-        nm == L"data-set"sv || nm == L"style"sv)
-      continue;
-    if ((extras & kAttrColumnAbove) && std::any_of(std::begin(kColumnAttrNames), std::end(kColumnAttrNames),
-                                                   [nm](std::wstring_view c) { return nm == c; }))
-      continue;
-    if (text && (nm == L"type"sv || nm == L"value"sv)) continue;
-    if (ctl == CTL_SELECT_SINGLE && nm == L"size"sv) continue;
-    // loads the view would start by itself: never outside the program
-    if (nm == L"srcset"sv || nm == L"ping"sv || nm == L"action"sv || nm == L"formaction"sv) continue;
-    if (nm == L"src"sv || nm == L"href"sv || nm == L"background"sv || nm == L"poster"sv || nm == L"data"sv ||
-        nm == L"codebase"sv || nm == L"xlink:href"sv) {
-      std::wstring url = ResolveFor(value, base);
-      // a local file only as a picture's source
-      url = name == L"src" && ShownAsPicture(e) ? ViewUrl(url) : AllowedUrl(url) ? url : std::wstring();
-      if (url.empty()) continue;
-      a.Key(nm).Str(url);
-      continue;
+  // compared as views: the length decides most of them at once
+  if (picker && nm == L"value"sv) return kOwnSkipped;
+  if (picker && nm == L"type"sv && e.node()->tag == L"input"sv) return kOwnSkipped;
+  if (StartsWithNoCase(nm, L"on") || StartsWithNoCase(nm, L"data-s-") || nm == L"data-uid"sv ||
+      nm == L"data-set"sv || nm == L"style"sv)
+    return kOwnSkipped;
+  if ((extras & kAttrColumnAbove) && std::any_of(std::begin(kColumnAttrNames), std::end(kColumnAttrNames),
+                                                 [nm](std::wstring_view c) { return nm == c; }))
+    return kOwnSkipped;
+  if (text && (nm == L"type"sv || nm == L"value"sv)) return kOwnSkipped;
+  if (ctl == CTL_SELECT_SINGLE && nm == L"size"sv) return kOwnSkipped;
+  // loads the view would start by itself: never outside the program
+  if (nm == L"srcset"sv || nm == L"ping"sv || nm == L"action"sv || nm == L"formaction"sv) return kOwnSkipped;
+  if (nm == L"src"sv || nm == L"href"sv || nm == L"background"sv || nm == L"poster"sv || nm == L"data"sv ||
+      nm == L"codebase"sv || nm == L"xlink:href"sv)
+    return kOwnUrl;
+  return kOwnAsIs;
+}
+
+void WriteOwnUrl(const element& e, std::wstring_view nm, std::wstring_view value, const std::wstring& base,
+                 JsObject& a) {
+  std::wstring url = ResolveFor(value, base);
+  // a local file only as a picture's source
+  url = nm == L"src" && ShownAsPicture(e) ? ViewUrl(url) : AllowedUrl(url) ? url : std::wstring();
+  if (!url.empty()) a.Key(nm).Str(url);
+}
+
+// The element's own attributes that the view takes, as they stand or made safe.
+void WriteOwnAttributes(const element& e, int ctl, unsigned extras, const std::wstring& base, JsObject& a) {
+  const dom::Node* n = e.node();
+  if (g_build && ctl == CTL_NO) {
+    // what becomes of a name hangs on nothing else here
+    auto& memo = g_build->ownNames[extras & kAttrColumnAbove ? 1 : 0];
+    for (auto& [name, value] : n->attrs) {
+      auto [it, fresh] = memo.try_emplace(name.stored());
+      BuildCache::OwnName& known = it->second;
+      if (fresh) {
+        known.kind = OwnNameKindOf(e, name, ctl, extras);
+        if (known.kind == kOwnAsIs) {
+          Js k;
+          k.Str(std::wstring_view(name));
+          known.key = std::move(k.s) + ':';
+        }
+      }
+      if (known.kind == kOwnAsIs)
+        a.WrittenKey(known.key).Str(std::wstring_view(value));
+      else if (known.kind == kOwnUrl)
+        WriteOwnUrl(e, name, value, base, a);
     }
-    a.Key(nm).Str(value);
+    return;
+  }
+  for (auto& [name, value] : n->attrs) {
+    const std::wstring_view nm(name);
+    switch (OwnNameKindOf(e, nm, ctl, extras)) {
+      case kOwnSkipped:
+        break;
+      case kOwnUrl:
+        WriteOwnUrl(e, nm, value, base, a);
+        break;
+      case kOwnAsIs:
+        a.Key(nm).Str(std::wstring_view(value));
+        break;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -417,6 +418,65 @@ tr.big > td { font-size: 40px; } tr.grab > td { -draggable: true; }</style></hea
       EXPECT_FALSE(told[rows[ch.row + 1].child(ch.cell).uid()].contains(ch.told)) << "the row after: " << ch.what;
   }
   EXPECT_EQ(told[rows[5].child(2).uid()].value("title", ""), "整行说明");
+}
+
+// An update leaves out of a list's cells the column attributes the cell above holds
+// alike; what the view is told of an element's own attributes hangs on its name and
+// on that alone, whatever was written before it in the same update.
+TEST(DisplayLayout, AnUpdateTellsEachElementItsOwnAttributes) {
+  Page p;
+  p.Load(R"HTML(<html><body>
+<div id="before" field="Lead" data-type="x" onclick="evil()" href="http://example.com/">前</div>
+<table class="listview" id="list"><tr><th>编号</th><th>名称</th></tr>
+<tr id="r1" data-No="1" onclick="x()"><td field="No" data_type="int">1</td><td field="GoodsName" transform="t">甲</td></tr>
+<tr id="r2" data-No="2" onclick="x()"><td field="No" data_type="int">2</td><td field="GoodsName" transform="t">乙</td></tr>
+</table>
+<div id="after" field="Tail" data_type="str" transform="u" href="app:/x.html">后</div>
+</body></html>)HTML");
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+  const Json ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_FALSE(ops.empty());
+  ASSERT_EQ(ops[0]["op"], "page");
+  // every element the update writes by uid; a cell that tells its uid by the one before
+  // ("$c" 1) takes the uid after it
+  std::map<unsigned, Json> told;
+  std::function<void(const Json&, unsigned&)> walk = [&](const Json& n, unsigned& last) {
+    if (!n.is_array() || n.size() < 2 || !n[1].is_object()) return;
+    const Json& a = n[1];
+    unsigned uid = 0;
+    if (a.contains("data-uid")) uid = static_cast<unsigned>(std::stoul(a["data-uid"].get<std::string>()));
+    else if (a.value("$c", 0) & 1) uid = last + 1;
+    if (uid) told[uid] = a, last = uid;
+    for (size_t i = 2; i < n.size(); ++i) walk(n[i], last);
+  };
+  unsigned last = 0;
+  for (const Json& k : ops[0]["kids"]) walk(k, last);
+  auto of = [&](const element& e) { return told.count(e.uid()) ? told[e.uid()] : Json(); };
+  const Json before = of(p.Q(L"#before")), after = of(p.Q(L"#after"));
+  EXPECT_EQ(before.value("field", ""), "Lead");
+  EXPECT_FALSE(before.contains("onclick"));
+  EXPECT_FALSE(before.contains("href")) << "no url outside the program";
+  EXPECT_EQ(after.value("field", ""), "Tail") << "an element below no like cell keeps its column attributes";
+  EXPECT_EQ(after.value("data_type", ""), "str");
+  EXPECT_EQ(after.value("transform", ""), "u");
+  EXPECT_EQ(after.value("href", ""), "app:/x.html");
+  for (const wchar_t* id : {L"#r1", L"#r2"}) {
+    const Json row = of(p.Q(id));
+    EXPECT_EQ(row.value("data-no", ""), std::string(id == std::wstring(L"#r1") ? "1" : "2"));
+    EXPECT_FALSE(row.contains("onclick"));
+  }
+  const element r1 = p.Q(L"#r1"), r2 = p.Q(L"#r2");
+  for (unsigned c = 0; c < 2; ++c) {
+    const Json first = of(r1.child(c)), second = of(r2.child(c));
+    ASSERT_TRUE(first.is_object() && second.is_object()) << c;
+    EXPECT_EQ(first.value("field", ""), c == 0 ? "No" : "GoodsName") << "the first row tells its columns";
+    EXPECT_TRUE(second.value("$c", 0) & 2) << "the row below is told its column is the one above";
+    EXPECT_FALSE(second.contains("field"));
+    EXPECT_FALSE(second.contains("data_type"));
+    EXPECT_FALSE(second.contains("transform"));
+  }
 }
 
 // Numbers, dates and amounts a clerk must read whole widen their column past its heading
