@@ -675,6 +675,8 @@ struct BuildCache {
     std::string key;
   };
   std::unordered_map<const std::wstring*, OwnName> ownNames[2];
+  // the nearest of an element and its ancestors with a `tabs` behavior (null: none)
+  std::unordered_map<const dom::Node*, const dom::Node*> tabsOwners;
   // the row whose cells asked for their tooltips last, and its list's columns (null
   // where it is no list's row below the heading)
   const dom::Node* titleRow = nullptr;
@@ -1052,10 +1054,27 @@ element ListOfCell(const element& cell, unsigned* column) {
 
 // Tabs of the engine's `tabs` behavior: the container that owns the element.
 element TabsOwner(const element& e) {
-  for (element p = e.parent(); p; p = p.parent())
-    for (auto& b : p.behaviors())
-      if (b == L"tabs") return p;
-  return {};
+  // a build asks it of every row of a list, whose ancestors answer alike: each once
+  std::vector<const dom::Node*> asked;
+  element owner;
+  for (element p = e.parent(); p; p = p.parent()) {
+    if (g_build)
+      if (auto it = g_build->tabsOwners.find(p.node()); it != g_build->tabsOwners.end()) {
+        owner = element(const_cast<dom::Node*>(it->second));
+        break;
+      }
+    const std::vector<std::wstring> named = p.behaviors();
+    if (std::find(named.begin(), named.end(), L"tabs") != named.end()) {
+      owner = p;
+      break;
+    }
+    asked.push_back(p.node());
+  }
+  if (g_build) {
+    for (const dom::Node* a : asked) g_build->tabsOwners.emplace(a, owner.node());
+    if (owner) g_build->tabsOwners.emplace(owner.node(), owner.node());
+  }
+  return owner;
 }
 
 bool HasTabsBehavior(const std::vector<std::wstring>& named) {

@@ -565,7 +565,9 @@ TEST(DisplayLayout, TabStripsPanelsTreesAndTheFramedCaption) {
 <div class="sys_caption" id="cap2"><span class="sys_title">主窗口</span><button id="btn_restore">还原</button></div>
 <div id="tabs" style="behavior: tabs">
   <div id="strip"><span panel="a" selected>甲</span><span panel="b">乙</span></div>
-  <div name="a" id="pa" selected><input type="radio" name="b" id="radio"></div><div name="b" id="pb"></div>
+  <div name="a" id="pa" selected><input type="radio" name="b" id="radio"></div><div name="b" id="pb">
+    <div id="inner" style="behavior: tabs"><div id="strip2"><span panel="c" id="tc">丙</span></div>
+    <div name="c" id="pc"></div><div name="a" id="pa2"></div></div></div>
   <div name="other" id="po"></div>
 </div>
 <widget type="tree" id="tree"><option value="1" id="node">全部<option value="2">子</option></option></widget>
@@ -580,6 +582,21 @@ TEST(DisplayLayout, TabStripsPanelsTreesAndTheFramedCaption) {
   EXPECT_FALSE(has(L"#po", "data-qv-panel")) << "no tab selects it";
   EXPECT_FALSE(has(L"#radio", "data-qv-panel")) << "a field's name is no panel";
   EXPECT_FALSE(has(L"#tabs", "data-qv-strip"));
+  // the same in one build of them all, where tabs, strips and panels ask for their owner
+  // one after another: the nearest one's
+  std::map<std::string, Json> byId;
+  std::function<void(const Json&)> walk = [&](const Json& n) {
+    if (!n.is_array() || n.size() < 2 || !n[1].is_object()) return;
+    if (n[1].contains("id")) byId[n[1]["id"].get<std::string>()] = n[1];
+    for (size_t i = 2; i < n.size(); ++i) walk(n[i]);
+  };
+  walk(qvdisplay::ElementTree(p.Q(L"#tabs")));
+  for (const char* id : {"strip", "strip2"}) EXPECT_TRUE(byId[id].contains("data-qv-strip")) << id;
+  for (const char* id : {"tc"}) EXPECT_TRUE(byId[id].contains("data-qv-tab")) << id;
+  for (const char* id : {"pa", "pb", "pc"}) EXPECT_TRUE(byId[id].contains("data-qv-panel")) << id;
+  EXPECT_FALSE(byId["pa2"].contains("data-qv-panel")) << "its own tabs select no panel a";
+  EXPECT_FALSE(byId["po"].contains("data-qv-panel"));
+  EXPECT_TRUE(byId["inner"].contains("data-qv-tabs"));
   // a tree's options are blocks the view draws; a select's stay options
   EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#node"))[0], "div");
   EXPECT_TRUE(has(L"#node", "data-qv-option"));
