@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
@@ -64,36 +65,42 @@ class Js {
   std::string s;
 
   void Str(std::wstring_view v) {
-    s += '"';
-    const auto plain = [](wchar_t c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
-    for (size_t i = 0; i < v.size();) {
-      // a run written as it stands in one growth: most texts are codes, numbers, dates
-      size_t j = i;
-      while (j < v.size() && plain(v[j])) ++j;
-      if (j > i) {
-        const size_t at = s.size();
-        s.resize(at + (j - i));
-        for (char* out = s.data() + at; i < j; ++i) *out++ = static_cast<char>(v[i]);
-        continue;
+    // a run written in one growth: most texts are codes, numbers and dates, the rest
+    // names in CJK; a character at a time cost a list's cells most of their writing
+    char buf[256];
+    char* out = buf;
+    *out++ = '"';
+    for (wchar_t w : v) {
+      if (out > buf + sizeof buf - 7) {  // room for the longest character and the quote
+        s.append(buf, out);
+        out = buf;
       }
-      const char32_t c = static_cast<char32_t>(v[i++]);
-      if (c < 0x80)
-        Escape(static_cast<unsigned char>(c));
+      const char32_t c = static_cast<char32_t>(w);
+      if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\')
+        *out++ = static_cast<char>(c);
+      else if (c < 0x80)
+        out = Escape(static_cast<unsigned char>(c), out);
       else
-        Utf8(c);
+        out = Utf8(c, out);
     }
-    s += '"';
+    *out++ = '"';
+    s.append(buf, out);
   }
   // UTF-8 text; a byte that starts no valid sequence is written as U+FFFD
   void Str(std::string_view v) {
     s += '"';
     for (size_t i = 0; i < v.size();) {
+      size_t j = i;
+      while (j < v.size() && Plain(static_cast<unsigned char>(v[j]))) ++j;
+      if (j > i) {
+        s.append(v.data() + i, j - i);
+        i = j;
+        continue;
+      }
       const unsigned char c = static_cast<unsigned char>(v[i]);
       if (c < 0x80) {
-        if (c >= 0x20 && c != '"' && c != '\\')
-          s += static_cast<char>(c);
-        else
-          Escape(c);
+        char e[6];
+        s.append(e, Escape(c, e));
         ++i;
         continue;
       }
@@ -111,34 +118,43 @@ class Js {
   void Num(unsigned long long n) { s += std::to_string(n); }
 
  private:
-  void Utf8(char32_t c) {
+  static bool Plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+  static char* Utf8(char32_t c, char* out) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x800) {
-      s += static_cast<char>(0xC0 | (c >> 6));
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
     } else if (c < 0x10000) {
-      s += static_cast<char>(0xE0 | (c >> 12));
-      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0xE0 | (c >> 12));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     } else {
-      s += static_cast<char>(0xF0 | (c >> 18));
-      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0xF0 | (c >> 18));
+      *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     }
-    s += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    return out;
   }
-  void Escape(unsigned char c) {
+  // c (below 0x80, not Plain) escaped into out, at most six characters
+  static char* Escape(unsigned char c, char* out) {
+    const auto two = [out](char k) {
+      out[0] = '\\';
+      out[1] = k;
+      return out + 2;
+    };
     switch (c) {
-      case '"': s += "\\\""; return;
-      case '\\': s += "\\\\"; return;
-      case '\b': s += "\\b"; return;
-      case '\f': s += "\\f"; return;
-      case '\n': s += "\\n"; return;
-      case '\r': s += "\\r"; return;
-      case '\t': s += "\\t"; return;
+      case '"': return two('"');
+      case '\\': return two('\\');
+      case '\b': return two('b');
+      case '\f': return two('f');
+      case '\n': return two('n');
+      case '\r': return two('r');
+      case '\t': return two('t');
       default: {
         static const char kHex[] = "0123456789abcdef";
-        s += "\\u00";
-        s += kHex[c >> 4];
-        s += kHex[c & 15];
+        std::memcpy(out, "\\u00", 4);
+        out[4] = kHex[c >> 4];
+        out[5] = kHex[c & 15];
+        return out + 6;
       }
     }
   }
@@ -199,6 +215,12 @@ class JsObject : JsList {
     Js& o = Next();
     o.Str(k);
     o.s += ':';
+    return o;
+  }
+  // a key written before, with its colon
+  Js& WrittenKey(std::string_view k) {
+    Js& o = Next();
+    o.s += k;
     return o;
   }
   void Put(std::string_view k, std::string_view v) { Key(k).Str(v); }
@@ -645,6 +667,16 @@ struct BuildCache {
   };
   std::vector<WrittenAttrs> plainAttrs;
   std::unordered_map<unsigned long long, int> fonts;  // FontPx by style class
+  // What WriteOwnAttributes does with an attribute of an element that is no control, by
+  // its name (kept once, see AttrNamed), without and with kAttrColumnAbove: a list's
+  // rows hold tens of the same names. The key as written where it is written as it stands.
+  struct OwnName {
+    unsigned char kind = 0;  // an OwnNameKind
+    std::string key;
+  };
+  std::unordered_map<const std::wstring*, OwnName> ownNames[2];
+  // the nearest of an element and its ancestors with a `tabs` behavior (null: none)
+  std::unordered_map<const dom::Node*, const dom::Node*> tabsOwners;
   // the row whose cells asked for their tooltips last, and its list's columns (null
   // where it is no list's row below the heading)
   const dom::Node* titleRow = nullptr;
@@ -1022,10 +1054,27 @@ element ListOfCell(const element& cell, unsigned* column) {
 
 // Tabs of the engine's `tabs` behavior: the container that owns the element.
 element TabsOwner(const element& e) {
-  for (element p = e.parent(); p; p = p.parent())
-    for (auto& b : p.behaviors())
-      if (b == L"tabs") return p;
-  return {};
+  // a build asks it of every row of a list, whose ancestors answer alike: each once
+  std::vector<const dom::Node*> asked;
+  element owner;
+  for (element p = e.parent(); p; p = p.parent()) {
+    if (g_build)
+      if (auto it = g_build->tabsOwners.find(p.node()); it != g_build->tabsOwners.end()) {
+        owner = element(const_cast<dom::Node*>(it->second));
+        break;
+      }
+    const std::vector<std::wstring> named = p.behaviors();
+    if (std::find(named.begin(), named.end(), L"tabs") != named.end()) {
+      owner = p;
+      break;
+    }
+    asked.push_back(p.node());
+  }
+  if (g_build) {
+    for (const dom::Node* a : asked) g_build->tabsOwners.emplace(a, owner.node());
+    if (owner) g_build->tabsOwners.emplace(owner.node(), owner.node());
+  }
+  return owner;
 }
 
 bool HasTabsBehavior(const std::vector<std::wstring>& named) {
@@ -1070,38 +1119,81 @@ enum AttrExtras : unsigned {
 constexpr const wchar_t* kColumnAttrs[] = {L"field", L"data_type", L"transform"};
 constexpr std::wstring_view kColumnAttrNames[] = {kColumnAttrs[0], kColumnAttrs[1], kColumnAttrs[2]};
 
-// The element's own attributes that the view takes, as they stand or made safe.
-void WriteOwnAttributes(const element& e, int ctl, unsigned extras, const std::wstring& base, JsObject& a) {
-  const dom::Node* n = e.node();
+// What becomes of an element's own attribute in the view.
+enum OwnNameKind : unsigned char {
+  kOwnSkipped,  // never sent
+  kOwnUrl,      // sent made safe (ResolveFor, ViewUrl, AllowedUrl)
+  kOwnAsIs,     // sent as it stands
+};
+
+OwnNameKind OwnNameKindOf(const element& e, std::wstring_view nm, int ctl, unsigned extras) {
   const bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
                     ctl == CTL_CURRENCY;
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
   using namespace std::literals;
-  for (auto& [name, value] : n->attrs) {
-    // compared as views: the length decides most of them at once
-    const std::wstring_view nm(name);
-    if (picker && nm == L"value"sv) continue;
-    if (picker && nm == L"type"sv && n->tag == L"input"sv) continue;
-    if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || nm == L"data-uid"sv ||
-        nm == L"data-set"sv || nm == L"style"sv)
-      continue;
-    if ((extras & kAttrColumnAbove) && std::any_of(std::begin(kColumnAttrNames), std::end(kColumnAttrNames),
-                                                   [nm](std::wstring_view c) { return nm == c; }))
-      continue;
-    if (text && (nm == L"type"sv || nm == L"value"sv)) continue;
-    if (ctl == CTL_SELECT_SINGLE && nm == L"size"sv) continue;
-    // loads the view would start by itself: never outside the program
-    if (nm == L"srcset"sv || nm == L"ping"sv || nm == L"action"sv || nm == L"formaction"sv) continue;
-    if (nm == L"src"sv || nm == L"href"sv || nm == L"background"sv || nm == L"poster"sv || nm == L"data"sv ||
-        nm == L"codebase"sv || nm == L"xlink:href"sv) {
-      std::wstring url = ResolveFor(value, base);
-      // a local file only as a picture's source
-      url = name == L"src" && ShownAsPicture(e) ? ViewUrl(url) : AllowedUrl(url) ? url : std::wstring();
-      if (url.empty()) continue;
-      a.Key(nm).Str(url);
-      continue;
+  // compared as views: the length decides most of them at once
+  if (picker && nm == L"value"sv) return kOwnSkipped;
+  if (picker && nm == L"type"sv && e.node()->tag == L"input"sv) return kOwnSkipped;
+  if (StartsWithNoCase(nm, L"on") || StartsWithNoCase(nm, L"data-s-") || nm == L"data-uid"sv ||
+      nm == L"data-set"sv || nm == L"style"sv)
+    return kOwnSkipped;
+  if ((extras & kAttrColumnAbove) && std::any_of(std::begin(kColumnAttrNames), std::end(kColumnAttrNames),
+                                                 [nm](std::wstring_view c) { return nm == c; }))
+    return kOwnSkipped;
+  if (text && (nm == L"type"sv || nm == L"value"sv)) return kOwnSkipped;
+  if (ctl == CTL_SELECT_SINGLE && nm == L"size"sv) return kOwnSkipped;
+  // loads the view would start by itself: never outside the program
+  if (nm == L"srcset"sv || nm == L"ping"sv || nm == L"action"sv || nm == L"formaction"sv) return kOwnSkipped;
+  if (nm == L"src"sv || nm == L"href"sv || nm == L"background"sv || nm == L"poster"sv || nm == L"data"sv ||
+      nm == L"codebase"sv || nm == L"xlink:href"sv)
+    return kOwnUrl;
+  return kOwnAsIs;
+}
+
+void WriteOwnUrl(const element& e, std::wstring_view nm, std::wstring_view value, const std::wstring& base,
+                 JsObject& a) {
+  std::wstring url = ResolveFor(value, base);
+  // a local file only as a picture's source
+  url = nm == L"src" && ShownAsPicture(e) ? ViewUrl(url) : AllowedUrl(url) ? url : std::wstring();
+  if (!url.empty()) a.Key(nm).Str(url);
+}
+
+// The element's own attributes that the view takes, as they stand or made safe.
+void WriteOwnAttributes(const element& e, int ctl, unsigned extras, const std::wstring& base, JsObject& a) {
+  const dom::Node* n = e.node();
+  if (g_build && ctl == CTL_NO) {
+    // what becomes of a name hangs on nothing else here
+    auto& memo = g_build->ownNames[extras & kAttrColumnAbove ? 1 : 0];
+    for (auto& [name, value] : n->attrs) {
+      auto [it, fresh] = memo.try_emplace(name.stored());
+      BuildCache::OwnName& known = it->second;
+      if (fresh) {
+        known.kind = OwnNameKindOf(e, name, ctl, extras);
+        if (known.kind == kOwnAsIs) {
+          Js k;
+          k.Str(std::wstring_view(name));
+          known.key = std::move(k.s) + ':';
+        }
+      }
+      if (known.kind == kOwnAsIs)
+        a.WrittenKey(known.key).Str(std::wstring_view(value));
+      else if (known.kind == kOwnUrl)
+        WriteOwnUrl(e, name, value, base, a);
     }
-    a.Key(nm).Str(value);
+    return;
+  }
+  for (auto& [name, value] : n->attrs) {
+    const std::wstring_view nm(name);
+    switch (OwnNameKindOf(e, nm, ctl, extras)) {
+      case kOwnSkipped:
+        break;
+      case kOwnUrl:
+        WriteOwnUrl(e, nm, value, base, a);
+        break;
+      case kOwnAsIs:
+        a.Key(nm).Str(std::wstring_view(value));
+        break;
+    }
   }
 }
 

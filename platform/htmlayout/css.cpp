@@ -1304,28 +1304,35 @@ StyleShare& ShareOf(DocumentImpl* d) {
 constexpr unsigned kIdPlace = 1u << 31;
 constexpr size_t kPlacesFrom = 8;  // attributes a list is long from
 
-// Calls f(name, value) for each attribute of n that matching can read.
+// Makes sh's counted places those of n's attribute names (see CountedAttrs).
+void CountPlaces(const Node* n, StyleShare& sh) {
+  const dom::AttrList& attrs = n->attrs;
+  StyleShare::CountedPlaces& c = sh.counted;
+  bool same = c.noted == sh.names.size() && c.names.size() == attrs.size();
+  for (size_t i = 0; same && i < attrs.size(); ++i) same = attrs.raw(i).first.stored() == c.names[i];
+  if (same) return;
+  c.names.clear();
+  c.places.clear();
+  for (size_t i = 0; i < attrs.size(); ++i) {
+    const dom::Name& name = attrs.raw(i).first;
+    c.names.push_back(name.stored());
+    if (ReadsName(sh, name))
+      c.places.push_back(unsigned(i));
+    else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd')
+      c.places.push_back(unsigned(i) | kIdPlace);
+  }
+  c.noted = sh.names.size();
+}
+
+// Calls f(name, value) for each attribute of n that matching can read. `counted`: the
+// places were made for n's names already (CountPlaces), as one element's class asks
+// for them several times in a row.
 template <class F>
-void CountedAttrs(const Node* n, StyleShare& sh, F&& f) {
+void CountedAttrs(const Node* n, StyleShare& sh, F&& f, bool counted = false) {
   const dom::AttrList& attrs = n->attrs;
   if (attrs.size() >= kPlacesFrom) {
-    StyleShare::CountedPlaces& c = sh.counted;
-    bool same = c.noted == sh.names.size() && c.names.size() == attrs.size();
-    for (size_t i = 0; same && i < attrs.size(); ++i) same = attrs.raw(i).first.stored() == c.names[i];
-    if (!same) {
-      c.names.clear();
-      c.places.clear();
-      for (size_t i = 0; i < attrs.size(); ++i) {
-        const dom::Name& name = attrs.raw(i).first;
-        c.names.push_back(name.stored());
-        if (ReadsName(sh, name))
-          c.places.push_back(unsigned(i));
-        else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd')
-          c.places.push_back(unsigned(i) | kIdPlace);
-      }
-      c.noted = sh.names.size();
-    }
-    for (const unsigned p : c.places) {
+    if (!counted) CountPlaces(n, sh);
+    for (const unsigned p : sh.counted.places) {
       const auto& [name, value] = attrs.raw(p & ~kIdPlace);
       // a name the sheets read since its value was left to wait
       if (value.waiting()) attrs.Settle();
@@ -1362,6 +1369,7 @@ struct ClassKey {
   bool root = false;
   unsigned eidx = 0, count = 0;
   bool filled = false;
+  bool counted = false;  // sh's counted places are the element's (CountPlaces)
 };
 
 bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, StyleShare& sh) {
@@ -1371,10 +1379,13 @@ bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, Style
   if (n->attrs.shares_with(c.seen)) return true;
   size_t i = 0;
   bool same = true;
-  CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) {
-    same = same && i < c.attrs.size() && c.attrs[i].first == a && c.attrs[i].second == v;
-    ++i;
-  });
+  CountedAttrs(
+      n, sh,
+      [&](const dom::Name& a, std::wstring_view v) {
+        same = same && i < c.attrs.size() && c.attrs[i].first == a && c.attrs[i].second == v;
+        ++i;
+      },
+      k.counted);
   return same && i == c.attrs.size();
 }
 
@@ -1425,6 +1436,11 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     if (n->parent && n->parent->indexed)
       for (size_t p = n->pos; p-- > 0 && !prev;)
         if (!n->parent->kids()[p]->text_node) prev = n->parent->kids()[p];
+    // a row of a list holds tens of attributes: their names are looked through once
+    if (n->attrs.size() >= kPlacesFrom) {
+      CountPlaces(n, sh);
+      k.counted = true;
+    }
     auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
     if (fits(n->cls)) {
       id = n->cls;
@@ -1436,10 +1452,13 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
       auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
       mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
-      CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) {
-        mix(reinterpret_cast<uintptr_t>(a.stored()));  // one stored copy per name
-        h = HashText(v, h ^ 0x3d);
-      });
+      CountedAttrs(
+          n, sh,
+          [&](const dom::Name& a, std::wstring_view v) {
+            mix(reinterpret_cast<uintptr_t>(a.stored()));  // one stored copy per name
+            h = HashText(v, h ^ 0x3d);
+          },
+          k.counted);
       auto range = sh.by_hash.equal_range(h);
       for (auto it = range.first; it != range.second && !id; ++it)
         if (IsClass(sh.classes[it->second - 1], n, k, sh)) id = it->second;
@@ -1447,7 +1466,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
         StyleShare::Class c;
         c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
         c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
-        CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); });
+        CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); }, k.counted);
         sh.classes.push_back(std::move(c));
         id = unsigned(sh.classes.size());
         sh.by_hash.emplace(h, id);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -188,6 +189,50 @@ TEST(DisplayElementTree, StatesAndStylesSetByCode) {
   EXPECT_NE(style.find("display:flex;flex-direction:column"), std::string::npos) << style;
   EXPECT_NE(style.find("color:red"), std::string::npos) << style;
   EXPECT_NE(style.find("flex:2 1 0px"), std::string::npos) << style;
+}
+
+// Texts, attribute values and styles reach the view as JSON text written as it is made:
+// every character as itself, escaped where JSON needs it, one that is no character as
+// U+FFFD, also where a long text is written in several runs.
+TEST(DisplayElementTree, TextsReachTheViewCharacterForCharacter) {
+  Page p;
+  p.Load(R"(<html><body><div id="d">x</div></body></html>)");
+  element d = p.Q(L"#d");
+  std::wstring odd = L"a\"b\\c/\b\f\n\r\t\x01\x1f\x7f é 张三 \U0001F600 ";
+  odd += static_cast<wchar_t>(0xD800);    // a lone surrogate
+  odd += static_cast<wchar_t>(0x110000);  // past the last character
+  std::string oddU8 = "a\"b\\c/\b\f\n\r\t\x01\x1f\x7f \xC3\xA9 \xE5\xBC\xA0\xE4\xB8\x89 \xF0\x9F\x98\x80 ";
+  oddU8 += "\xEF\xBF\xBD\xEF\xBF\xBD";
+  const struct {
+    const char* what;
+    std::wstring text;
+    std::string shown;
+  } cases[] = {
+      {"plain", L"BX-2024/07", "BX-2024/07"},
+      {"empty", L"", ""},
+      {"escapes and characters of every length", odd, oddU8},
+      {"runs of CJK across the writer's runs", std::wstring(300, L'张') + L"\"", [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += "\xE5\xBC\xA0";
+         return s + "\"";
+       }()},
+      {"escapes across the writer's runs", std::wstring(250, L'a') + std::wstring(20, L'\x02') + L"z",
+       std::string(250, 'a') + std::string(20, '\x02') + "z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.set_text(c.text);
+    d.set_attribute(L"title", c.text.c_str());
+    d.set_style_attribute(L"font-family", L"'微软\"雅黑'");
+    Json t;
+    ASSERT_NO_THROW(t = qvdisplay::ElementTree(d));
+    EXPECT_EQ(t[1]["title"], c.shown);
+    if (c.text.empty())
+      EXPECT_EQ(t.size(), 2u);
+    else
+      EXPECT_EQ(t[2], c.shown);
+    EXPECT_NE(t[1]["style"].get<std::string>().find("微软\"雅黑"), std::string::npos) << t[1]["style"];
+  }
 }
 
 // ---------------- the engine's layout in the view ----------------
@@ -375,6 +420,65 @@ tr.big > td { font-size: 40px; } tr.grab > td { -draggable: true; }</style></hea
   EXPECT_EQ(told[rows[5].child(2).uid()].value("title", ""), "整行说明");
 }
 
+// An update leaves out of a list's cells the column attributes the cell above holds
+// alike; what the view is told of an element's own attributes hangs on its name and
+// on that alone, whatever was written before it in the same update.
+TEST(DisplayLayout, AnUpdateTellsEachElementItsOwnAttributes) {
+  Page p;
+  p.Load(R"HTML(<html><body>
+<div id="before" field="Lead" data-type="x" onclick="evil()" href="http://example.com/">前</div>
+<table class="listview" id="list"><tr><th>编号</th><th>名称</th></tr>
+<tr id="r1" data-No="1" onclick="x()"><td field="No" data_type="int">1</td><td field="GoodsName" transform="t">甲</td></tr>
+<tr id="r2" data-No="2" onclick="x()"><td field="No" data_type="int">2</td><td field="GoodsName" transform="t">乙</td></tr>
+</table>
+<div id="after" field="Tail" data_type="str" transform="u" href="app:/x.html">后</div>
+</body></html>)HTML");
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+  const Json ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_FALSE(ops.empty());
+  ASSERT_EQ(ops[0]["op"], "page");
+  // every element the update writes by uid; a cell that tells its uid by the one before
+  // ("$c" 1) takes the uid after it
+  std::map<unsigned, Json> told;
+  std::function<void(const Json&, unsigned&)> walk = [&](const Json& n, unsigned& last) {
+    if (!n.is_array() || n.size() < 2 || !n[1].is_object()) return;
+    const Json& a = n[1];
+    unsigned uid = 0;
+    if (a.contains("data-uid")) uid = static_cast<unsigned>(std::stoul(a["data-uid"].get<std::string>()));
+    else if (a.value("$c", 0) & 1) uid = last + 1;
+    if (uid) told[uid] = a, last = uid;
+    for (size_t i = 2; i < n.size(); ++i) walk(n[i], last);
+  };
+  unsigned last = 0;
+  for (const Json& k : ops[0]["kids"]) walk(k, last);
+  auto of = [&](const element& e) { return told.count(e.uid()) ? told[e.uid()] : Json(); };
+  const Json before = of(p.Q(L"#before")), after = of(p.Q(L"#after"));
+  EXPECT_EQ(before.value("field", ""), "Lead");
+  EXPECT_FALSE(before.contains("onclick"));
+  EXPECT_FALSE(before.contains("href")) << "no url outside the program";
+  EXPECT_EQ(after.value("field", ""), "Tail") << "an element below no like cell keeps its column attributes";
+  EXPECT_EQ(after.value("data_type", ""), "str");
+  EXPECT_EQ(after.value("transform", ""), "u");
+  EXPECT_EQ(after.value("href", ""), "app:/x.html");
+  for (const wchar_t* id : {L"#r1", L"#r2"}) {
+    const Json row = of(p.Q(id));
+    EXPECT_EQ(row.value("data-no", ""), std::string(id == std::wstring(L"#r1") ? "1" : "2"));
+    EXPECT_FALSE(row.contains("onclick"));
+  }
+  const element r1 = p.Q(L"#r1"), r2 = p.Q(L"#r2");
+  for (unsigned c = 0; c < 2; ++c) {
+    const Json first = of(r1.child(c)), second = of(r2.child(c));
+    ASSERT_TRUE(first.is_object() && second.is_object()) << c;
+    EXPECT_EQ(first.value("field", ""), c == 0 ? "No" : "GoodsName") << "the first row tells its columns";
+    EXPECT_TRUE(second.value("$c", 0) & 2) << "the row below is told its column is the one above";
+    EXPECT_FALSE(second.contains("field"));
+    EXPECT_FALSE(second.contains("data_type"));
+    EXPECT_FALSE(second.contains("transform"));
+  }
+}
+
 // Numbers, dates and amounts a clerk must read whole widen their column past its heading
 // and its saved width; free texts (CJK, several words) keep the column and get a tooltip.
 TEST(DisplayLayout, ListColumnsHoldTheNumbersDatesAndAmountsTheirRowsShow) {
@@ -461,7 +565,9 @@ TEST(DisplayLayout, TabStripsPanelsTreesAndTheFramedCaption) {
 <div class="sys_caption" id="cap2"><span class="sys_title">主窗口</span><button id="btn_restore">还原</button></div>
 <div id="tabs" style="behavior: tabs">
   <div id="strip"><span panel="a" selected>甲</span><span panel="b">乙</span></div>
-  <div name="a" id="pa" selected><input type="radio" name="b" id="radio"></div><div name="b" id="pb"></div>
+  <div name="a" id="pa" selected><input type="radio" name="b" id="radio"></div><div name="b" id="pb">
+    <div id="inner" style="behavior: tabs"><div id="strip2"><span panel="c" id="tc">丙</span></div>
+    <div name="c" id="pc"></div><div name="a" id="pa2"></div></div></div>
   <div name="other" id="po"></div>
 </div>
 <widget type="tree" id="tree"><option value="1" id="node">全部<option value="2">子</option></option></widget>
@@ -476,6 +582,21 @@ TEST(DisplayLayout, TabStripsPanelsTreesAndTheFramedCaption) {
   EXPECT_FALSE(has(L"#po", "data-qv-panel")) << "no tab selects it";
   EXPECT_FALSE(has(L"#radio", "data-qv-panel")) << "a field's name is no panel";
   EXPECT_FALSE(has(L"#tabs", "data-qv-strip"));
+  // the same in one build of them all, where tabs, strips and panels ask for their owner
+  // one after another: the nearest one's
+  std::map<std::string, Json> byId;
+  std::function<void(const Json&)> walk = [&](const Json& n) {
+    if (!n.is_array() || n.size() < 2 || !n[1].is_object()) return;
+    if (n[1].contains("id")) byId[n[1]["id"].get<std::string>()] = n[1];
+    for (size_t i = 2; i < n.size(); ++i) walk(n[i]);
+  };
+  walk(qvdisplay::ElementTree(p.Q(L"#tabs")));
+  for (const char* id : {"strip", "strip2"}) EXPECT_TRUE(byId[id].contains("data-qv-strip")) << id;
+  for (const char* id : {"tc"}) EXPECT_TRUE(byId[id].contains("data-qv-tab")) << id;
+  for (const char* id : {"pa", "pb", "pc"}) EXPECT_TRUE(byId[id].contains("data-qv-panel")) << id;
+  EXPECT_FALSE(byId["pa2"].contains("data-qv-panel")) << "its own tabs select no panel a";
+  EXPECT_FALSE(byId["po"].contains("data-qv-panel"));
+  EXPECT_TRUE(byId["inner"].contains("data-qv-tabs"));
   // a tree's options are blocks the view draws; a select's stay options
   EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#node"))[0], "div");
   EXPECT_TRUE(has(L"#node", "data-qv-option"));
