@@ -347,18 +347,20 @@ TEST(HtmlDom, AChildListReadsAsAVectorThroughEveryChange) {
   }
 }
 
+// An element's attributes in order, as "name=value" joined by blanks.
+std::wstring AttrsOf(const element& e) {
+  std::wstring r;
+  for (unsigned i = 0; i < e.attribute_count(); ++i)
+    r += (r.empty() ? L"" : L" ") + e.attribute_name(i) + L"=" + e.attribute_value(i);
+  return r;
+}
+
 // Clones share their template's attribute list until one of them changes it.
 TEST(HtmlDom, ClonedAttributesChangeOnlyWhereWritten) {
   Document doc;
   doc.LoadHtmlW(L"<table id=t><tr id=tpl class=row hidden><td field=a format=money>1</td></tr></table>");
   element t = doc.root().find_first(L"#t");
   element tpl = doc.root().find_first(L"#tpl");
-  auto attrs = [](const element& e) {
-    std::wstring r;
-    for (unsigned i = 0; i < e.attribute_count(); ++i)
-      r += (r.empty() ? L"" : L" ") + e.attribute_name(i) + L"=" + e.attribute_value(i);
-    return r;
-  };
   std::vector<element> rows;
   for (int i = 0; i < 4; ++i) {
     rows.push_back(tpl.clone());
@@ -385,7 +387,7 @@ TEST(HtmlDom, ClonedAttributesChangeOnlyWhereWritten) {
       {rows[1].child(0), L"field=a format=money"},
       {tpl.child(0), L"field=a format=money"},
   };
-  for (auto& w : want) EXPECT_EQ(attrs(w.e), w.attrs) << w.e.uid();
+  for (auto& w : want) EXPECT_EQ(AttrsOf(w.e), w.attrs) << w.e.uid();
   // the selectors see each element's own list
   EXPECT_EQ(t.select_all(L"tr[hidden]").size(), 3u);  // template, row 0, row 2
   EXPECT_EQ(t.select_all(L"td[format=money]").size(), 4u);
@@ -400,12 +402,6 @@ TEST(HtmlDom, AttributesTakenOffACloneLeaveTheRestInOrder) {
   doc.LoadHtmlW(L"<table id=t><tr id=tpl class=row hidden></tr></table>");
   element t = doc.root().find_first(L"#t");
   element tpl = doc.root().find_first(L"#tpl");
-  auto attrs = [](const element& e) {
-    std::wstring r;
-    for (unsigned i = 0; i < e.attribute_count(); ++i)
-      r += (r.empty() ? L"" : L" ") + e.attribute_name(i) + L"=" + e.attribute_value(i);
-    return r;
-  };
   const struct {
     std::vector<const wchar_t*> off;
     const wchar_t* want;
@@ -425,12 +421,12 @@ TEST(HtmlDom, AttributesTakenOffACloneLeaveTheRestInOrder) {
     for (const wchar_t* name : c.off) r.remove_attribute(name);
     r.set_attribute(L"rec_id", L"9");
     r.set_attribute(L"n", L"1");
-    EXPECT_EQ(attrs(r), c.want);
-    EXPECT_EQ(attrs(other), L"id=tpl class=row hidden=");
-    EXPECT_EQ(r.test(L"tr[hidden]"), attrs(r).find(L"hidden") != std::wstring::npos) << c.want;
+    EXPECT_EQ(AttrsOf(r), c.want);
+    EXPECT_EQ(AttrsOf(other), L"id=tpl class=row hidden=");
+    EXPECT_EQ(r.test(L"tr[hidden]"), AttrsOf(r).find(L"hidden") != std::wstring::npos) << c.want;
     rows.push_back(r);
   }
-  EXPECT_EQ(attrs(tpl), L"id=tpl class=row hidden=");
+  EXPECT_EQ(AttrsOf(tpl), L"id=tpl class=row hidden=");
   EXPECT_EQ(t.find_first(L"tr[rec_id='9']:not([id])"), rows[0]);
 }
 
