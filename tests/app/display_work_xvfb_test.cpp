@@ -122,6 +122,15 @@ unsigned ViewFocus(win::HWND h) {
   return static_cast<unsigned>(std::strtoul(out.c_str(), nullptr, 10));
 }
 
+// A click sent through the X server reaches the page a moment after xdotool ends: keys
+// typed before its focus lands would go to the field focused before. True once the page
+// and the view both have the field focused.
+bool FocusLanded(htmlayout::CCoolWindow* w, const wchar_t* selector) {
+  const element field = w->root().find_first(selector);
+  return qvdisplay::RunUntil(
+      [&] { return w->root().document()->focus() == field && ViewFocus(w->hwnd()) == field.uid(); }, kWait);
+}
+
 // Runs `step` from whatever loop is running (a message box's included) until it
 // returns true.
 std::function<bool()> g_loopStep;
@@ -969,6 +978,11 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
         phase = 6;
         return false;
       case 6:
+        if (!FocusLanded(editor, L"#edit_barcode")) {
+          failures.push_back("the barcode field did not take the focus");
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
         acting = XdoLater({"type", "--delay", "40", "6900001000001"});
         phase = 7;
         return false;
@@ -1166,6 +1180,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserRegistersAReturnFromAnOrder) {
         phase = 1;
         return false;
       case 1:
+        if (!FocusLanded(w, L"#edt_tradeno")) return fail("the order number field did not take the focus");
         acting = XdoLater({"type", "--delay", "40", "QT2026128101"});
         phase = 20;
         return false;
@@ -1601,6 +1616,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
         phase = 5;
         return false;
       case 5:
+        if (!FocusLanded(editor, L"#edit_barcode")) return fail("the barcode field did not take the focus");
         acting = XdoLater({"type", "--delay", "40", "6927100000011"});
         phase = 6;
         return false;
@@ -1767,6 +1783,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
         phase = 6;
         return false;
       case 6:
+        if (!FocusLanded(w, L"#edit_barcode")) return fail("the barcode field did not take the focus");
         acting = XdoLater({"type", "--delay", "40", "6926700000001"});
         phase = 7;
         return false;
@@ -2148,6 +2165,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserChecksAnArrivalByScanning) {
         phase = 2;
         return false;
       case 2:
+        if (!FocusLanded(picker, L"#search_item")) return fail("the search field did not take the focus");
         acting = XdoLater({"type", "--delay", "40", "CG25502"});
         phase = 3;
         return false;
@@ -2177,6 +2195,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserChecksAnArrivalByScanning) {
         phase = 6;
         return false;
       case 6:
+        if (!FocusLanded(desk, L"#edit_barcode")) return fail("the barcode field did not take the focus");
         acting = XdoLater({"type", "--delay", "40", "6925500000011"});
         phase = 7;
         return false;
