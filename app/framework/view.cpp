@@ -47,13 +47,7 @@ Views& All() {
 
 // Window procedures and the page's calls into its window under way: a page they may be
 // walking is not freed before they return.
-int g_delivering = 0;
-struct Delivering {
-  Delivering() { ++g_delivering; }
-  ~Delivering() { --g_delivering; }
-  Delivering(const Delivering&) = delete;
-  Delivering& operator=(const Delivering&) = delete;
-};
+int g_delivering = 0;  // WindowProcedure
 // Whether no delivery, Pump or modal loop is under way (below).
 bool QuietForDeadViews();
 
@@ -138,7 +132,7 @@ bool CreateView(win::HWND hwnd) {
   v->born = ++g_serial;
   View* raw = v.get();
   v->doc = std::make_unique<htmlayout::Document>([raw](const std::wstring& url, std::string& bytes) {
-    const Delivering delivering;
+    const WindowProcedure delivering;
     if (!raw->notify) return false;
     NMHL_LOAD_DATA rq;
     rq.hwnd = raw->hwnd;
@@ -152,7 +146,7 @@ bool CreateView(win::HWND hwnd) {
   if (win::GetClientRect(hwnd, &rc)) v->doc->SetViewSize(rc.right - rc.left, rc.bottom - rc.top);
   v->doc->SetOwningBehaviorResolver(
       [raw](const std::string& name, element he, bool* owned) -> htmlayout::event_handler* {
-        const Delivering delivering;
+        const WindowProcedure delivering;
         if (raw->notify) {
           NMHL_ATTACH_BEHAVIOR rq;
           rq.he = he;
@@ -169,7 +163,7 @@ bool CreateView(win::HWND hwnd) {
   // Widgets the engine cannot draw itself (embedded windows, hosted controls) are
   // the window's to create as they enter the page.
   v->doc->SetCreateControlCallback([raw](const element& he) {
-    const Delivering delivering;
+    const WindowProcedure delivering;
     if (!raw->notify) return;
     NMHL_CREATE_CONTROL rq;
     rq.he = he;

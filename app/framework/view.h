@@ -89,8 +89,9 @@ struct NestedLoop {
   NestedLoop(const NestedLoop&) = delete;
   NestedLoop& operator=(const NestedLoop&) = delete;
 };
-// Held by the window procedure of the views' windows while it runs: a handler of the
-// window's page may be on the stack below a window it destroys.
+// Held by the window procedure of the views' windows, and by a page's calls into its
+// window, while they run: a handler of the window's page may be on the stack below a
+// window it destroys.
 struct WindowProcedure {
   WindowProcedure();
   ~WindowProcedure();

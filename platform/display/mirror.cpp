@@ -1116,8 +1116,13 @@ enum AttrExtras : unsigned {
 };
 
 // The attributes a list's cell takes from its column.
-constexpr const wchar_t* kColumnAttrs[] = {L"field", L"data_type", L"transform"};
-constexpr std::wstring_view kColumnAttrNames[] = {kColumnAttrs[0], kColumnAttrs[1], kColumnAttrs[2]};
+constexpr std::wstring_view kColumnAttrNames[] = {L"field", L"data_type", L"transform"};
+
+// Controls the view shows as a text field.
+bool TextCtl(int ctl) {
+  return ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
+         ctl == CTL_CURRENCY;
+}
 
 // What becomes of an element's own attribute in the view.
 enum OwnNameKind : unsigned char {
@@ -1127,8 +1132,7 @@ enum OwnNameKind : unsigned char {
 };
 
 OwnNameKind OwnNameKindOf(const element& e, std::wstring_view nm, int ctl, unsigned extras) {
-  const bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
-                    ctl == CTL_CURRENCY;
+  const bool text = TextCtl(ctl);
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
   using namespace std::literals;
   // compared as views: the length decides most of them at once
@@ -1222,6 +1226,14 @@ void WriteStates(unsigned st, JsObject& a) {
       if (st & s.bit) a.Flag(s.attr);
 }
 
+// The marks that tell the view which element this is: its uid, or that the uid follows
+// the one before and whether the column's attributes come from the cell above.
+void WriteUidMarks(const element& e, unsigned extras, JsObject& a) {
+  if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
+    a.Key("$c").Num(static_cast<unsigned long long>(c));
+  if (!(extras & kAttrUidFollows)) a.Key("data-uid").Str(std::to_string(e.uid()));
+}
+
 // The font size of a cell, the same for every element of its style class: asked of a
 // list's cells one after another.
 int CellFontPx(const element& e) {
@@ -1280,8 +1292,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   static const dom::Name kLi(L"li"), kWidget(L"widget"), kSelect(L"select"), kTd(L"td"), kTh(L"th"),
       kInput(L"input"), kTextarea(L"textarea");
   const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
-  const bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
-                    ctl == CTL_CURRENCY;
+  const bool text = TextCtl(ctl);
   const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
   const BuildCache::PlainCell* plain = PlainCellFacts(e);
   const bool bare = plain && plain->bare;
@@ -1312,9 +1323,7 @@ void WriteAttributes(const element& e, int ctl, Js& o, unsigned extras = kAttrVa
   WriteStates(st, a);
   std::wstring set = plain ? std::wstring() : OwnedStyleSet(e);
   if (!set.empty()) a.Put("data-set", set);
-  if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
-    a.Key("$c").Num(static_cast<unsigned long long>(c));
-  if (!(extras & kAttrUidFollows)) a.Key("data-uid").Str(std::to_string(e.uid()));
+  WriteUidMarks(e, extras, a);
   if (WindowedList(n)) a.Flag("data-rw");
   if (extras & kAttrFramed) a.Flag("data-qv-framed");
   // a menu item that holds a submenu shows its arrow
@@ -1583,9 +1592,7 @@ void WritePlainCell(const element& e, const BuildCache::PlainCell& plain, Mirror
     if (std::wstring share = FlowShare(e); !share.empty())
       if (std::string css = TranslateDeclarations(share, base); !css.empty()) a.Put("style", css);
     WriteStates(n->state, a);
-    if (const unsigned c = (extras & kAttrUidFollows ? 1u : 0u) | (extras & kAttrColumnAbove ? 2u : 0u))
-      a.Key("$c").Num(static_cast<unsigned long long>(c));
-    if (!(extras & kAttrUidFollows)) a.Key("data-uid").Str(std::to_string(e.uid()));
+    WriteUidMarks(e, extras, a);
     if (extras & kAttrFramed) a.Flag("data-qv-framed");
     WriteCellTitle(e, a);
     WriteStripMark(n, {}, a);

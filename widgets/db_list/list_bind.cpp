@@ -640,15 +640,9 @@ struct WaitingRows {
     const PlaceKept keep{row};
     if (!row.Seek(index)) return false;
     like = templ.child(cellPos);
-    written = false;
     TransformRowRecord rec;
     rec.cursor = &row;
-    // as Make: of the fields of this cell, the last that writes a text
-    for (const std::size_t f : fieldsOfCell[cellPos]) {
-      if (!FieldText(row, rec, f)) continue;
-      written = true;
-      out.assign(text);
-    }
+    written = CellText(row, rec, cellPos, out);
     return true;
   }
 
@@ -663,15 +657,22 @@ struct WaitingRows {
     element like;
     for (unsigned cellPos = 0; cellPos < kidCount; ++cellPos) {
       like = templ.child(cellPos);
-      bool written = false;
-      for (const std::size_t f : fieldsOfCell[cellPos]) {
-        if (!FieldText(row, rec, f)) continue;
-        written = true;
-        peeked.assign(text);
-      }
+      const bool written = CellText(row, rec, cellPos, peeked);
       if (!each(cellPos, like, written, peeked)) break;
     }
     return true;
+  }
+
+  // Whether the cell at `cellPos` of the row the cursor stands on gets a text, and that
+  // text in `out`: as Make, of the cell's fields the last that writes one.
+  bool CellText(db::RowCursor& row, TransformRowRecord& rec, unsigned cellPos, std::wstring& out) {
+    bool written = false;
+    for (const std::size_t f : fieldsOfCell[cellPos]) {
+      if (!FieldText(row, rec, f)) continue;
+      written = true;
+      out.assign(text);
+    }
+    return written;
   }
 
   // The text the cell at `cellPos` of each row shows once made, as Make writes it:
