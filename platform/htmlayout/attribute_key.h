@@ -54,6 +54,9 @@ bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& 
 // Appends the name with a value that waits for the tail set_attribute_tail gives e: no
 // style, index or behavior changes by it (attribute_can_wait said so).
 void append_waiting_attribute(const element& e, const attribute_key& name);
+// The same for names[0..count), in their order: a page's rows leave most of their data
+// waiting, tens of names a row.
+void append_waiting_attributes(const element& e, const attribute_key* names, size_t count);
 // The value of the attribute at `at`, when it is `name`, made one that waits for e's
 // tail (as append_waiting_attribute); false, and nothing changed, where `at` holds
 // another name.

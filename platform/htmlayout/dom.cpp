@@ -1463,10 +1463,14 @@ bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& 
 }
 
 void append_waiting_attribute(const element& e, const attribute_key& name) {
+  if (!name.str().empty()) append_waiting_attributes(e, &name, 1);
+}
+
+void append_waiting_attributes(const element& e, const attribute_key* names, size_t count) {
   Node* n = e.node();
-  if (!n || n->text_node || name.str().empty()) return;
-  // no rule, index or behavior reads it: nothing is told of it
-  n->attrs.push_waiting(Name::FromStored(name.stored()));
+  if (!n || n->text_node) return;
+  // no rule, index or behavior reads them: nothing is told of them
+  n->attrs.push_waiting(count, [names](size_t i) { return Name::FromStored(names[i].stored()); });
 }
 
 bool set_waiting_at(const element& e, unsigned at, const attribute_key& name) {

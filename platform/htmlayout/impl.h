@@ -274,11 +274,7 @@ class Name {
   const std::wstring& str() const { return *s_; }
   const std::wstring* stored() const { return s_; }
   // The name a stored() pointer holds, without a look-up.
-  static Name FromStored(const std::wstring* s) {
-    Name n;
-    n.s_ = s;
-    return n;
-  }
+  static Name FromStored(const std::wstring* s) { return Name(s, 0); }
   wchar_t operator[](size_t i) const { return (*s_)[i]; }
   bool empty() const { return s_->empty(); }
   size_t size() const { return s_->size(); }
@@ -289,6 +285,7 @@ class Name {
   friend bool operator==(const Name& a, const wchar_t* b) { return *a.s_ == b; }
 
  private:
+  Name(const std::wstring* s, int) : s_(s) {}
   static const std::wstring* EmptyName();
   static const std::wstring* Intern(std::wstring_view v);
   static const std::wstring* Lookup(std::wstring_view v);
@@ -478,6 +475,7 @@ struct Attr {
   Name first;
   AttrValue second;
   Attr(Name n, std::wstring_view v) : first(n), second(v) {}
+  Attr(Name n, AttrValue v) : first(n), second(std::move(v)) {}
   bool operator==(const std::pair<std::wstring, std::wstring>& o) const {
     return first == o.first && second == o.second;
   }
@@ -653,6 +651,17 @@ class AttrList {
   void reserve(size_t n);
   void push_back(Name name, std::wstring_view value);
   void push_waiting(Name name);  // its value given by the tail (set_tail)
+  // names(0..count) pushed so, the block made room for once.
+  template <class NameAt>
+  void push_waiting(size_t count, NameAt&& names) {
+    if (count == 0) return;
+    const size_t n = size();
+    Own(n + count);
+    Attr* at = b_->items() + n;
+    const AttrValue waiting = AttrValue::Waiting();  // not counted: copies are words
+    for (size_t i = 0; i < count; ++i) new (at + i) Attr(names(i), waiting);
+    b_->size += unsigned(count);
+  }
   void set_waiting(size_t i);
   void set_value(size_t i, std::wstring_view value);
   void erase(size_t i);

@@ -954,6 +954,49 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
 // place, a search, a copy, the markup, a sheet that reads the name later) finds what
 // writing it would have left, a write or removal before that read wins over the tail,
 // and the tail goes with the last row that waits for it.
+// A row's data left waiting in one run of names: after what the row held (its
+// template's own, shared until then), in order, each given by the tail when read.
+TEST(HtmlRowData, NamesLeftWaitingInOneRunReadAsWritten) {
+  struct Tail : dom::attr_tail {
+    void each(unsigned row, const std::function<void(const std::wstring*, std::wstring_view)>& put) const override {
+      for (const wchar_t* n : {L"data-a", L"data-b", L"data-c"})
+        put(dom::attribute_key(n).stored(), std::wstring(n + 5) + std::to_wstring(row));
+    }
+  };
+  const dom::attribute_key names[] = {dom::attribute_key(L"data-a"), dom::attribute_key(L"data-b"),
+                                      dom::attribute_key(L"data-c")};
+  Document doc;
+  doc.LoadHtmlW(L"<table id=t class=listview></table><table hidden><tr id=tpl class=r><td>x</tr></table>");
+  const element tpl = doc.root().find_first(L"#tpl"), list = doc.root().find_first(L"#t");
+  tpl.remove_attribute(L"id");
+  auto* tail = new Tail;
+  std::vector<element> rows;
+  for (unsigned i = 0; i < 3; ++i) {
+    element row = tpl.clone();  // the template's block, shared
+    list.append(row);
+    if (i == 1) row.reserve_attributes(3);
+    // the run alone, split in two, and after a written value
+    if (i == 0) dom::append_waiting_attributes(row, names, 3);
+    if (i == 1) dom::append_waiting_attributes(row, names, 1), dom::append_waiting_attributes(row, names + 1, 2);
+    if (i == 2) row.set_attribute(L"rec_id", L"7"), dom::append_waiting_attributes(row, names, 3);
+    dom::set_attribute_tail(row, tail, i);
+    rows.push_back(row);
+  }
+  EXPECT_EQ(tpl.attribute_count(), 1u) << "the template keeps its own block";
+  for (unsigned i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const unsigned from = i == 2 ? 2 : 1;
+    ASSERT_EQ(rows[i].attribute_count(), from + 3);
+    EXPECT_EQ(rows[i].attribute_name(0), L"class");
+    for (unsigned k = 0; k < 3; ++k) {
+      EXPECT_EQ(rows[i].attribute_name(from + k), names[k].str());
+      EXPECT_EQ(rows[i].get_attribute(names[k].str(), L"?"), std::wstring(1, L"abc"[k]) + std::to_wstring(i));
+    }
+  }
+  EXPECT_EQ(rows[2].get_attribute(L"rec_id", L""), L"7");
+  EXPECT_EQ(rows[0].get_attribute(L"class", L""), L"r");
+}
+
 TEST(HtmlRowData, WaitingValuesReadAsWritten) {
   struct Tail : dom::attr_tail {
     Tail(int* alive, int* asked, bool throws) : alive(alive), asked(asked), throws(throws) { ++*alive; }

@@ -1518,7 +1518,10 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (tailed && waitsAt[d]) {
           // a row taken back holds the name where this row writes it
           if (fresh) {
-            htmlayout::dom::append_waiting_attribute(tr, rowAttrs[d + 1]);
+            std::size_t end = d + 1;
+            while (end < dataColumns.size() && waitsAt[end]) ++end;
+            htmlayout::dom::append_waiting_attributes(tr, &rowAttrs[d + 1], end - d);
+            d = end - 1;
             continue;
           }
           if (htmlayout::dom::set_waiting_at(tr, at, rowAttrs[d + 1])) continue;
