@@ -480,6 +480,8 @@ struct WaitingRows {
   // the tags, attribute names and states of the template's cells, which a copy takes
   std::shared_ptr<const TemplateShape> shape;
   std::size_t kidCount = 0;  // the template's cells
+  // and the cells themselves, which a list's measure asks for cell by cell of tens of rows
+  std::vector<element> templCells;
   bool byPosition = false;   // every written cell found by its place among them
   // by position: the fields written into each cell, in the fill's order (a list's width
   // is measured cell by cell, and a row holds tens of fields)
@@ -549,6 +551,8 @@ struct WaitingRows {
   // Whether every written cell is found by its place among the template's cells.
   void NotePlaces() {
     kidCount = templ.children_count();
+    templCells.clear();
+    for (unsigned i = 0; i < kidCount; ++i) templCells.push_back(templ.child(i));
     byPosition = true;
     fieldsOfCell.assign(kidCount, {});
     for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -639,7 +643,7 @@ struct WaitingRows {
     db::RowCursor& row = *cursor;
     const PlaceKept keep{row};
     if (!row.Seek(index)) return false;
-    like = templ.child(cellPos);
+    like = templCells[cellPos];
     TransformRowRecord rec;
     rec.cursor = &row;
     written = CellText(row, rec, cellPos, out);
@@ -654,11 +658,9 @@ struct WaitingRows {
     if (!row.Seek(index)) return false;
     TransformRowRecord rec;
     rec.cursor = &row;
-    element like;
     for (unsigned cellPos = 0; cellPos < kidCount; ++cellPos) {
-      like = templ.child(cellPos);
       const bool written = CellText(row, rec, cellPos, peeked);
-      if (!each(cellPos, like, written, peeked)) break;
+      if (!each(cellPos, templCells[cellPos], written, peeked)) break;
     }
     return true;
   }
@@ -670,7 +672,7 @@ struct WaitingRows {
     for (const std::size_t f : fieldsOfCell[cellPos]) {
       if (!FieldText(row, rec, f)) continue;
       written = true;
-      out.assign(text);
+      out.swap(text);  // both buffers kept: FieldText starts its own afresh
     }
     return written;
   }
@@ -682,7 +684,7 @@ struct WaitingRows {
     if (cellPos >= kidCount) return true;  // no row has that cell
     std::size_t f = 0;
     while (f < fields.size() && !(columnOf[f] >= 0 && cellIndex[f] == static_cast<long>(cellPos))) ++f;
-    const std::wstring kept = templ.child(cellPos).text();  // a cell no text is written to
+    const std::wstring kept = templCells[cellPos].text();  // a cell no text is written to
     db::RowCursor& row = *cursor;
     const PlaceKept keep{row};
     TransformRowRecord rec;
