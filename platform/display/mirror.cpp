@@ -2433,7 +2433,10 @@ void WriteOpsOf(Document& doc, MirrorState& st, JsArray& ops);
 
 // What changed since the last update, then: what it sent is what the view holds.
 void WriteOps(Document& doc, MirrorState& st, JsArray& ops) {
-  WriteOpsOf(doc, st, ops);
+  {
+    const journal::Writing writing(doc);
+    WriteOpsOf(doc, st, ops);
+  }
   journal::NoteSent(doc);
 }
 

@@ -728,11 +728,15 @@ void MakeKids(Node* n) {
   // taken first: what Make does reads the kids as they are
   std::unique_ptr<kid_maker> p = n->take_pending();
   element keep(n);
+  // made as a display writes them: what it sends holds them already (journal::Writing)
+  auto* j = n->doc && n->doc->journal && n->doc->journal->writing ? n->doc->journal.get() : nullptr;
+  if (j) ++j->quiet;
   try {
     p->make(keep);
   } catch (...) {
     // a read must not throw: the kids made so far stay
   }
+  if (j) --j->quiet;
 }
 
 static void RunFinalizers(Node* n) {

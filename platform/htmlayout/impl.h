@@ -1242,6 +1242,8 @@ struct DocumentImpl {
     unsigned recent_uid[2] = {0, 0}, recent_kinds[2] = {0, 0};
     int recent_next = 0;  // the slot the next node takes
     unsigned sent_below = 0;  // uids from here on were made after the last NoteSent (0: none)
+    bool writing = false;     // a display writes what it sends (journal::Writing)
+    unsigned quiet = 0;       // kids made on read while it writes: nothing is noted
   };
   std::unique_ptr<Journal> journal;
   std::vector<PendingSheet> sheet_texts;  // page and appended sheets as written, in order

@@ -7,7 +7,7 @@ namespace htmlayout {
 namespace dom {
 void NoteChange(Node* n, unsigned kind) {
   auto& j = *n->doc->journal;
-  if (j.whole) return;
+  if (j.whole || j.quiet) return;
   // made after the display's last update: no display holds it (see NoteSent)
   if (j.sent_below && n->uid >= j.sent_below) return;
   for (int i = 0; i < 2; ++i)
@@ -58,6 +58,13 @@ bool IsEnabled(const Document& doc) {
 
 void NoteSent(Document& doc) {
   if (auto* j = doc.impl()->journal.get()) j->sent_below = doc.impl()->next_uid;
+}
+
+Writing::Writing(Document& doc) : doc_(doc) {
+  if (auto* j = doc_.impl()->journal.get()) j->writing = true;
+}
+Writing::~Writing() {
+  if (auto* j = doc_.impl()->journal.get()) j->writing = false;
 }
 
 bool Take(Document& doc, Changes* out) {

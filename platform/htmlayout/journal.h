@@ -30,6 +30,19 @@ bool Take(Document& doc, Changes* out);
 // far: a node made later reaches it only within the node it was put in, whose change
 // is recorded, so the later node's own changes are not.
 void NoteSent(Document& doc);
+// While a display writes what it sends: the cells of rows that waited, made as they are
+// written, are no change the display must be sent again (it holds the rows as written,
+// and no display holds a row's cells unmade).
+class Writing {
+ public:
+  explicit Writing(Document& doc);
+  ~Writing();
+  Writing(const Writing&) = delete;
+  Writing& operator=(const Writing&) = delete;
+
+ private:
+  Document& doc_;
+};
 
 struct SheetText {
   std::wstring text;

@@ -779,6 +779,50 @@ TEST_F(DisplayOps, NodesMadeSinceTheLastUpdateGoWithWhereTheyWerePut) {
   EXPECT_EQ(uids, (std::set<unsigned>{made.uid(), s.uid()}));
 }
 
+// A list's rows whose cells wait are made as an update writes them: the view holds them
+// then, and the next update sends them no more. Rows made by the program between
+// updates still go, and so does a change made after.
+TEST_F(DisplayOps, RowsMadeAsAnUpdateWritesThemAreSentOnce) {
+  struct Cells : htmlayout::dom::kid_maker {
+    explicit Cells(int row) : row(row) {}
+    void make(const element& e) override {
+      for (int c = 0; c < 2; ++c) e.append(element::create(*e.document(), L"td", L"r" + std::to_wstring(row * 10 + c)));
+    }
+    bool may_hold(std::wstring_view, std::wstring_view) const override { return true; }
+    int row;
+  };
+  element box = p.Q(L"#box");
+  element list = element::create(p.doc, L"table");
+  const element tpl = element::create(p.doc, L"tr");
+  for (int r = 0; r < 3; ++r) list.append(tpl.clone_without_kids(std::make_unique<Cells>(r)));
+  // the rows are older than the last update (as a window's first page's are), and are
+  // shown after it
+  EXPECT_TRUE(Ops().empty());
+  box.append(list);
+  Json ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"replace"});
+  EXPECT_NE(ops[0].dump().find("r21"), std::string::npos) << "the rows go with their cells";
+  EXPECT_TRUE(Ops().empty()) << "rows made as they were written are no change";
+
+  // made by the program itself: the view has never had its cells
+  list.append(tpl.clone_without_kids(std::make_unique<Cells>(3)));
+  ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"replace"});
+  EXPECT_NE(ops[0].dump().find("r31"), std::string::npos);
+  element row4 = tpl.clone_without_kids(std::make_unique<Cells>(4));
+  list.append(row4);
+  EXPECT_EQ(row4.children_count(), 2u);  // read between updates: made then
+  ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"replace"});
+  EXPECT_NE(ops[0].dump().find("r41"), std::string::npos);
+  EXPECT_TRUE(Ops().empty());
+
+  list.child(1).child(0).set_text(L"changed");
+  ops = Ops();
+  ASSERT_FALSE(ops.empty()) << "a change after the update goes";
+  EXPECT_NE(ops.dump().find("changed"), std::string::npos);
+}
+
 TEST_F(DisplayOps, ChangesOnTheBodyOrANewPageSendTheWholePage) {
   element body = p.Q(L"body");
   body.append(element::create(p.doc, L"p", L"added"));
