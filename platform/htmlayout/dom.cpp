@@ -710,11 +710,11 @@ static void SetHeld(Node* n, std::wstring_view text) {
   }
   if (set[1].view() == text) {
     n->text.share(set[1]);
-    std::swap(set[0], set[1]);  // the one given last comes first
+    set[0].swap(set[1]);  // the one given last comes first
     return;
   }
   n->text = text;
-  set[1] = set[0];
+  set[0].swap(set[1]);  // the older text goes; the other moves on as it is
   set[0].share(n->text);
 }
 
