@@ -1721,25 +1721,28 @@ const BoxStyle& ComputedBox(Node* n) {
   NoteMaster(d);
   if (FreshBox(n)) return *g.style;
   if (n->parent) ComputedBox(n->parent);
+  // kept at hand: the word in the geometry holds the style by its number
+  const BoxStyle* style = nullptr;
   if (FreshStyle(n)) {
-    g.style = BoxStyle::Intern(n->full_style()->box);  // a good full cascade has the same answer
+    style = BoxStyle::Intern(n->full_style()->box);  // a good full cascade has the same answer
   } else if (StyleShare::Class* c = SharedClass(n); c && c->box) {
-    g.style = c->box_style;
-  } else if (c && WithKept(n, [&g](const KeptSheets::Class& k) { return k.box && (g.style = k.box); })) {
+    style = c->box_style;
+  } else if (c && WithKept(n, [&style](const KeptSheets::Class& k) { return k.box && (style = k.box); })) {
     c = SharedClass(n);
-    c->box_style = g.style, c->box = true;
+    c->box_style = style, c->box = true;
   } else {
     BoxStyle box;
     ComputeBox(n, box);
-    g.style = BoxStyle::Intern(box);
+    style = BoxStyle::Intern(box);
     ++d->work.styled;
     if ((c = SharedClass(n))) {  // the table may have moved
-      c->box_style = g.style, c->box = true;
-      WithKept(n, [&g](KeptSheets::Class& k) { return (k.box = g.style); });
+      c->box_style = style, c->box = true;
+      WithKept(n, [style](KeptSheets::Class& k) { return (k.box = style); });
     }
   }
+  g.style = style;
   n->geo_.box_stamp = ++d->epoch;
-  return *g.style;
+  return *style;
 }
 
 unsigned ClassIdOf(Node* n) {
@@ -1778,9 +1781,10 @@ const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {
   n->cls = like->cls;
   n->cls_stamp = ++d->epoch;
   dom::Geometry& g = dom::Geo(n);
-  g.style = like->geo()->style.get();
+  const BoxStyle* style = like->geo()->style.get();
+  g.style = style;
   n->geo_.box_stamp = ++d->epoch;
-  return g.style;
+  return style;  // not read back through its number
 }
 
 const BoxStyle* BoxLike(Node* n, const Node* like) {
