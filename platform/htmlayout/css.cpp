@@ -1193,9 +1193,16 @@ struct StyleShare {
     int owner_up = -1;  // the style set's owner: so many parents up; -1 none
     const BoxStyle* box_style = nullptr;
     unsigned kept = 0;  // its class in `kept`, by number; 0 not looked for yet
+    // ValuesPrint of its counted attributes, when it was made from a long attribute list
+    uint64_t print = 0;
+    bool printed = false;
   };
   std::vector<Class> classes;  // by class number - 1
   std::unordered_multimap<size_t, unsigned> by_hash;
+  // The last classes long attribute lists were found of: a list's rows take turns
+  // among a few of them (a state, a flag), seldom that of the row before.
+  std::array<unsigned, 8> recent{};
+  unsigned recent_next = 0;
 };
 
 namespace {
@@ -1389,6 +1396,23 @@ bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, Style
   return same && i == c.attrs.size();
 }
 
+// A print of the counted attributes' names and values, cheap to make (no step waits for
+// the one before): two elements with different prints are of different classes.
+uint64_t ValuesPrint(const Node* n, StyleShare& sh) {
+  uint64_t p = 0;
+  unsigned i = 0;
+  CountedAttrs(
+      n, sh,
+      [&](const dom::Name& a, std::wstring_view v) {
+        uint64_t x = uint64_t(v.size()) ^ uint64_t(reinterpret_cast<uintptr_t>(a.stored()) >> 4) << 20;
+        if (!v.empty()) x ^= uint64_t(v[0]) << 8 ^ uint64_t(v[v.size() / 2]) << 36 ^ uint64_t(v.back()) << 48;
+        p += std::rotl(x, int(i * 7 & 63));
+        ++i;
+      },
+      true);
+  return p ^ uint64_t(i) << 58;
+}
+
 // The element in n's place under the element before n's parent: the same cell one row up.
 const Node* Cousin(Node* n) {
   Node* p = n->parent;
@@ -1441,13 +1465,29 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       CountPlaces(n, sh);
       k.counted = true;
     }
-    auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
+    const uint64_t print = k.counted ? ValuesPrint(n, sh) : 0;
+    auto fits = [&](unsigned c) {
+      if (!c || c > sh.classes.size()) return false;
+      const StyleShare::Class& cl = sh.classes[c - 1];
+      return (!k.counted || !cl.printed || cl.print == print) && IsClass(cl, n, k, sh);
+    };
+    // one of the classes long lists were found of last, by its print alone first
+    auto recent = [&] {
+      for (const unsigned c : sh.recent)
+        if (c && c <= sh.classes.size() && sh.classes[c - 1].printed && sh.classes[c - 1].print == print &&
+            IsClass(sh.classes[c - 1], n, k, sh))
+          return c;
+      return 0u;
+    };
+    unsigned found = 0;
     if (fits(n->cls)) {
       id = n->cls;
     } else if (cousin && fits(cousin->cls)) {
       id = cousin->cls;
     } else if (prev && prev->cls != n->cls && fits(prev->cls)) {
       id = prev->cls;
+    } else if (k.counted && (found = recent())) {
+      id = found;
     } else {
       size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
       auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
@@ -1467,9 +1507,14 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
         c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
         c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
         CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); }, k.counted);
+        c.print = print, c.printed = k.counted;
         sh.classes.push_back(std::move(c));
         id = unsigned(sh.classes.size());
         sh.by_hash.emplace(h, id);
+      }
+      if (id && k.counted && std::find(sh.recent.begin(), sh.recent.end(), id) == sh.recent.end()) {
+        sh.recent[sh.recent_next] = id;
+        sh.recent_next = (sh.recent_next + 1) % unsigned(sh.recent.size());
       }
     }
   }
@@ -1676,25 +1721,28 @@ const BoxStyle& ComputedBox(Node* n) {
   NoteMaster(d);
   if (FreshBox(n)) return *g.style;
   if (n->parent) ComputedBox(n->parent);
+  // kept at hand: the word in the geometry holds the style by its number
+  const BoxStyle* style = nullptr;
   if (FreshStyle(n)) {
-    g.style = BoxStyle::Intern(n->full_style()->box);  // a good full cascade has the same answer
+    style = BoxStyle::Intern(n->full_style()->box);  // a good full cascade has the same answer
   } else if (StyleShare::Class* c = SharedClass(n); c && c->box) {
-    g.style = c->box_style;
-  } else if (c && WithKept(n, [&g](const KeptSheets::Class& k) { return k.box && (g.style = k.box); })) {
+    style = c->box_style;
+  } else if (c && WithKept(n, [&style](const KeptSheets::Class& k) { return k.box && (style = k.box); })) {
     c = SharedClass(n);
-    c->box_style = g.style, c->box = true;
+    c->box_style = style, c->box = true;
   } else {
     BoxStyle box;
     ComputeBox(n, box);
-    g.style = BoxStyle::Intern(box);
+    style = BoxStyle::Intern(box);
     ++d->work.styled;
     if ((c = SharedClass(n))) {  // the table may have moved
-      c->box_style = g.style, c->box = true;
-      WithKept(n, [&g](KeptSheets::Class& k) { return (k.box = g.style); });
+      c->box_style = style, c->box = true;
+      WithKept(n, [style](KeptSheets::Class& k) { return (k.box = style); });
     }
   }
+  g.style = style;
   n->geo_.box_stamp = ++d->epoch;
-  return *g.style;
+  return *style;
 }
 
 unsigned ClassIdOf(Node* n) {
@@ -1733,9 +1781,10 @@ const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {
   n->cls = like->cls;
   n->cls_stamp = ++d->epoch;
   dom::Geometry& g = dom::Geo(n);
-  g.style = like->geo()->style.get();
+  const BoxStyle* style = like->geo()->style.get();
+  g.style = style;
   n->geo_.box_stamp = ++d->epoch;
-  return g.style;
+  return style;  // not read back through its number
 }
 
 const BoxStyle* BoxLike(Node* n, const Node* like) {

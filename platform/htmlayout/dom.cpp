@@ -648,6 +648,17 @@ void NoteTag(Node* n) {
     if (DocumentImpl* d = n->doc) d->tables.push_back(n->uid);
 }
 
+// A node just made, given its document: its uid and place in the table, its tag noted.
+static Node* GiveTo(Node* n, DocumentImpl* doc) {
+  n->doc = doc;
+  if (doc) {
+    n->uid = doc->next_uid++;
+    doc->nodes.put(n->uid, n);
+    NoteTag(n);
+  }
+  return n;
+}
+
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   // A text node is a whole Node (it is used as one everywhere), from a pool of its own.
   Node* n = ::new (TakeSlot(text)) Node;
@@ -658,13 +669,7 @@ Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
     n->tag = Name(tag_or_text);
   else
     n->tag = LowerAscii(tag_or_text);
-  n->doc = doc;
-  if (doc) {
-    n->uid = doc->next_uid++;
-    doc->nodes.put(n->uid, n);
-    NoteTag(n);
-  }
-  return n;
+  return GiveTo(n, doc);
 }
 
 void AddRef(Node* n) {
@@ -710,11 +715,11 @@ static void SetHeld(Node* n, std::wstring_view text) {
   }
   if (set[1].view() == text) {
     n->text.share(set[1]);
-    std::swap(set[0], set[1]);  // the one given last comes first
+    set[0].swap(set[1]);  // the one given last comes first
     return;
   }
   n->text = text;
-  set[1] = set[0];
+  set[0].swap(set[1]);  // the older text goes; the other moves on as it is
   set[0].share(n->text);
 }
 
@@ -1681,11 +1686,14 @@ static unsigned ClonedState(const Node* s) {
 
 // s without its kids.
 static Node* CloneOwn(const Node* s, DocumentImpl* doc) {
-  // the tag is taken as it is stored: no second look-up of its name
-  Node* n = NewNode(doc, s->text_node, s->text_node ? s->text.view() : std::wstring_view());
-  if (!s->text_node) {
+  Node* n;
+  if (s->text_node) {
+    n = NewNode(doc, true, s->text.view());
+  } else {
+    // the tag taken as it is stored: no look-up of its name
+    n = ::new (TakeSlot(false)) Node;
     n->tag = s->tag;
-    NoteTag(n);
+    GiveTo(n, doc);
   }
   n->attrs = s->attrs;
   n->state = ClonedState(s);

@@ -326,6 +326,8 @@ class NodeText {
   // o's text in o's block (a copy of it when the block has as many holders as it counts).
   void share(const NodeText& o);
   bool shares_with(const NodeText& o) const { return b_ && b_ == o.b_; }
+  // no count is touched (std::swap would share through the copy)
+  void swap(NodeText& o) noexcept { std::swap(b_, o.b_); }
 
  private:
   struct Block {

@@ -125,8 +125,10 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
     else if (flow) room = share + bs.margin.left + bs.margin.right;
     height = std::max(height, Place(k, left, y, room, d, depth, &bs));
     const dom::Geometry& g = dom::Geo(k);
-    if (!k->has_rect) left = std::max(left, g.box.right + g.margin().right);
-    *extent_w = std::max(*extent_w, g.box.right + g.margin().right - x);
+    // the margin k was placed with (its geometry's style is bs), not read again by number
+    const int right = g.box.right + (g.collapsed() ? 0 : bs.margin.right);
+    if (!k->has_rect) left = std::max(left, right);
+    *extent_w = std::max(*extent_w, right - x);
   }
   return height;
 }

@@ -57,6 +57,24 @@ int Width(const element& e) {
   return e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width();
 }
 
+// A hidden child of a row or a horizontal flow takes no room, its margin neither: the
+// next one stands where it would without it.
+TEST(HtmlFlowGeometry, HiddenChildrenSideBySideTakeNoRoomWithTheirMargins) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<html><head><style>"
+      L"body { margin: 0 } #panel { width: 400px } div[row] { flow: horizontal }"
+      L"td, div[row] > div { width: 50px; margin-right: 6px } .gone { display: none; margin: 0 30px 0 20px }"
+      L"</style></head><body><div id=panel>"
+      L"<table><tr><td id=ta>a</td><td class=gone>h</td><td id=tb>b</td></tr></table>"
+      L"<div row><div id=fa>a</div><div class=gone>h</div><div id=fb>b</div></div>"
+      L"</div></body></html>");
+  for (const auto& [a, b] : {std::pair{L"ta", L"tb"}, std::pair{L"fa", L"fb"}}) {
+    EXPECT_EQ(Width(Id(doc, b)), 50) << b;
+    EXPECT_EQ(Id(doc, b).get_location().left, Id(doc, a).get_location().right + 6) << b;
+  }
+}
+
 TEST(HtmlFlowGeometry, HorizontalFlowSharesTheRestAfterFixedWidthsAndGaps) {
   Document doc;
   doc.LoadHtmlW(
