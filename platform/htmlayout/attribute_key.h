@@ -51,14 +51,12 @@ bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<
 // that no selector of e's sheets reads, no lookup index is kept by and no behavior reads.
 // Asked again once the sheets or indexes change: a name read since never waits.
 bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& uses, size_t i);
-// Appends the name with a value that waits for the tail set_attribute_tail gives e: no
-// style, index or behavior changes by it (attribute_can_wait said so).
-void append_waiting_attribute(const element& e, const attribute_key& name);
-// The same for names[0..count), in their order: a page's rows leave most of their data
-// waiting, tens of names a row.
+// Appends names[0..count), in their order, with values that wait for the tail
+// set_attribute_tail gives e: no style, index or behavior changes by them
+// (attribute_can_wait said so). A page's rows leave most of their data waiting.
 void append_waiting_attributes(const element& e, const attribute_key* names, size_t count);
 // The value of the attribute at `at`, when it is `name`, made one that waits for e's
-// tail (as append_waiting_attribute); false, and nothing changed, where `at` holds
+// tail (as append_waiting_attributes); false, and nothing changed, where `at` holds
 // another name.
 bool set_waiting_at(const element& e, unsigned at, const attribute_key& name);
 // A count of a tail held by its maker while rows still take it: a row that reads its

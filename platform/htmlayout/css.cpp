@@ -1471,12 +1471,10 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       const StyleShare::Class& cl = sh.classes[c - 1];
       return (!k.counted || !cl.printed || cl.print == print) && IsClass(cl, n, k, sh);
     };
-    // one of the classes long lists were found of last, by its print alone first
+    // one of the classes long lists were found of last, by its print first
     auto recent = [&] {
       for (const unsigned c : sh.recent)
-        if (c && c <= sh.classes.size() && sh.classes[c - 1].printed && sh.classes[c - 1].print == print &&
-            IsClass(sh.classes[c - 1], n, k, sh))
-          return c;
+        if (fits(c)) return c;
       return 0u;
     };
     unsigned found = 0;

@@ -1137,11 +1137,6 @@ void AttrList::push_back(Name name, std::wstring_view value) {
   ++b_->size;
 }
 
-void AttrList::push_waiting(Name name) {
-  push_back(name, std::wstring_view());
-  b_->items()[b_->size - 1].second = AttrValue::Waiting();
-}
-
 void AttrList::set_waiting(size_t i) {
   // a row taken back mostly waits there already: nothing to change, no block to copy
   if (b_->items()[i].second.waiting()) return;
@@ -1469,10 +1464,6 @@ void append_new_attribute(const element& e, const attribute_key& name, std::wstr
 
 bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& uses, size_t i) {
   return NameUsesAccess::CanWait(e.node(), Name::FromStored(name.stored()), uses, i);
-}
-
-void append_waiting_attribute(const element& e, const attribute_key& name) {
-  if (!name.str().empty()) append_waiting_attributes(e, &name, 1);
 }
 
 void append_waiting_attributes(const element& e, const attribute_key* names, size_t count) {

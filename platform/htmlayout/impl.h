@@ -652,8 +652,8 @@ class AttrList {
   void assign(const std::vector<std::pair<std::wstring, std::wstring>>& v);
   void reserve(size_t n);
   void push_back(Name name, std::wstring_view value);
-  void push_waiting(Name name);  // its value given by the tail (set_tail)
-  // names(0..count) pushed so, the block made room for once.
+  // names(0..count), each with a value the tail gives (set_tail), the block made room
+  // for once
   template <class NameAt>
   void push_waiting(size_t count, NameAt&& names) {
     if (count == 0) return;

@@ -1080,9 +1080,9 @@ TEST(HtmlRowData, WaitingValuesReadAsWritten) {
           row.remove_attribute(L"id");
           list.append(row);
           dom::append_new_attribute(row, rec, std::to_wstring(i), uses, 0);
-          dom::append_waiting_attribute(row, a);
+          dom::append_waiting_attributes(row, &a, 1);
           dom::append_new_attribute(row, flag, i == 2 ? L"1" : L"0", uses, 2);
-          dom::append_waiting_attribute(row, b);
+          dom::append_waiting_attributes(row, &b, 1);
           dom::set_attribute_tail(row, tail, i);
           rows.push_back(row);
         }

@@ -479,8 +479,7 @@ struct WaitingRows {
   std::vector<wchar_t*> states;
   // the tags, attribute names and states of the template's cells, which a copy takes
   std::shared_ptr<const TemplateShape> shape;
-  std::size_t kidCount = 0;  // the template's cells
-  // and the cells themselves, which a list's measure asks for cell by cell of tens of rows
+  // the template's cells: a list's measure asks them cell by cell of tens of rows
   std::vector<element> templCells;
   bool byPosition = false;   // every written cell found by its place among them
   // by position: the fields written into each cell, in the fill's order (a list's width
@@ -550,9 +549,9 @@ struct WaitingRows {
 
   // Whether every written cell is found by its place among the template's cells.
   void NotePlaces() {
-    kidCount = templ.children_count();
     templCells.clear();
-    for (unsigned i = 0; i < kidCount; ++i) templCells.push_back(templ.child(i));
+    for (unsigned i = 0, n = templ.children_count(); i < n; ++i) templCells.push_back(templ.child(i));
+    const std::size_t kidCount = templCells.size();
     byPosition = true;
     fieldsOfCell.assign(kidCount, {});
     for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -597,6 +596,7 @@ struct WaitingRows {
       // engine call, each made with its text
       TransformRowRecord rec;
       rec.cursor = &row;
+      const std::size_t kidCount = templCells.size();
       texts.clear();
       spans.assign(kidCount, {0, std::wstring::npos});
       for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -639,7 +639,7 @@ struct WaitingRows {
   // The cell at `cellPos` of the row at `index` as Make makes it, made not: false where
   // the cells are not all found by their place or the row is not in the reply.
   bool Peek(std::size_t index, unsigned cellPos, element& like, bool& written, std::wstring& out) {
-    if (!byPosition || cellPos >= kidCount) return false;
+    if (!byPosition || cellPos >= templCells.size()) return false;
     db::RowCursor& row = *cursor;
     const PlaceKept keep{row};
     if (!row.Seek(index)) return false;
@@ -652,13 +652,13 @@ struct WaitingRows {
 
   // Peek for every cell of the row at `index`, the row read once for them all.
   bool PeekRow(std::size_t index, const htmlayout::dom::kid_maker::peeked& each) {
-    if (!byPosition || kidCount == 0) return false;
+    if (!byPosition || templCells.empty()) return false;
     db::RowCursor& row = *cursor;
     const PlaceKept keep{row};
     if (!row.Seek(index)) return false;
     TransformRowRecord rec;
     rec.cursor = &row;
-    for (unsigned cellPos = 0; cellPos < kidCount; ++cellPos) {
+    for (unsigned cellPos = 0; cellPos < templCells.size(); ++cellPos) {
       const bool written = CellText(row, rec, cellPos, peeked);
       if (!each(cellPos, templCells[cellPos], written, peeked)) break;
     }
@@ -681,7 +681,7 @@ struct WaitingRows {
   // false where the cells are not all found by their place.
   bool EachText(unsigned cellPos, const std::function<void(const std::wstring&)>& each) {
     if (!byPosition) return false;
-    if (cellPos >= kidCount) return true;  // no row has that cell
+    if (cellPos >= templCells.size()) return true;  // no row has that cell
     std::size_t f = 0;
     while (f < fields.size() && !(columnOf[f] >= 0 && cellIndex[f] == static_cast<long>(cellPos))) ++f;
     const std::wstring kept = templCells[cellPos].text();  // a cell no text is written to
