@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into ${QV_BUILD_DIR:-build}. Extra arguments go to cmake.
+# Configures and builds into ${QV_BUILD_DIR:-build}. Extra arguments go to cmake;
+# QV_BUILD_TARGET builds that target only (scripts/run.sh: qv_program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${QV_BUILD_DIR:-build}"
@@ -8,4 +9,4 @@ BUILD_DIR="${QV_BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$#" -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j "${QV_JOBS:-$(nproc)}"
+cmake --build "$BUILD_DIR" -j "${QV_JOBS:-$(nproc)}" ${QV_BUILD_TARGET:+--target "$QV_BUILD_TARGET"}

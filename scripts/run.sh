@@ -7,9 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh
-bash scripts/build.sh
+# the program, its display module and the developer's server, not the tests
+QV_BUILD_TARGET=qv_program bash scripts/build.sh
 BUILD_DIR="${QV_BUILD_DIR:-build}"
-DB="$root/$BUILD_DIR/devdb"
+case "$BUILD_DIR" in /*) DB="$BUILD_DIR/devdb" ;; *) DB="$root/$BUILD_DIR/devdb" ;; esac
 
 # Demo settings of the developer's server (test settings, see server/README.md).
 ACCOUNT="${QV_DEMO_ACCOUNT:-demo}"
