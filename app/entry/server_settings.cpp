@@ -16,15 +16,21 @@
 
 namespace {
 
+// Two hex digits a byte and nothing else: strtol alone would also take a sign or a
+// blank ("-f", "+2", " f") as a byte.
 bool HexBytes(const std::string& hex, std::vector<unsigned char>* out) {
   if (hex.empty() || hex.size() % 2) return false;
   out->clear();
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
   for (size_t i = 0; i < hex.size(); i += 2) {
-    char* end = nullptr;
-    const std::string pair = hex.substr(i, 2);
-    const long v = std::strtol(pair.c_str(), &end, 16);
-    if (*end) return false;
-    out->push_back(static_cast<unsigned char>(v));
+    const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out->push_back(static_cast<unsigned char>(hi * 16 + lo));
   }
   return true;
 }
@@ -54,10 +60,12 @@ bool LoadDtiKeysFile(const std::string& path) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream ls(line);
-    std::string name, hex;
-    ls >> name >> hex;
+    std::string name, hex, rest;
+    ls >> name >> hex >> rest;
     std::vector<unsigned char> bytes;
-    if (HexBytes(hex, &bytes)) keys[name] = bytes;
+    // A damaged line refuses the whole file: a key read in part checks nothing right.
+    if (!rest.empty() || !HexBytes(hex, &bytes)) return false;
+    keys[name] = bytes;
   }
   for (const char* name : {"group_prime", "group_generator", "signing_modulus", "signing_exponent"})
     if (!keys.count(name)) return false;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -164,7 +165,11 @@ void dti_session_backend::open(const std::string& connection_text, bool reconnec
       int port = dti::kDefaultPort;
       if (auto colon = message.find(':'); colon != std::string::npos) {
         host = message.substr(0, colon);
-        port = std::atoi(message.c_str() + colon + 1);
+        // atoi's reading without its overflow: a number past the port range fails the
+        // connect below instead of being undefined.
+        errno = 0;
+        const long long n = std::strtoll(message.c_str() + colon + 1, nullptr, 10);
+        port = (errno == ERANGE || n < 0 || n > 65535) ? -1 : static_cast<int>(n);
       }
       address = DtiConnectSocket(host, port);
       DtiSignedKeyExchange(address, p.version);

@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include <climits>
 #include <cwctype>
 #include <stdexcept>
 
@@ -85,13 +86,26 @@ bool WpdHasSpriteField(const json::value& sprites, const wchar_t* field) {
   return false;
 }
 
+// A value no int can hold (past the range, NaN, a fraction's text) reads as 0, as an
+// absent one does: the print data comes from the server and is never trusted to fit.
 int WpdRowInt(const json::value& row, const char* name) {
   const json::value v = GetJsonRowField(name, row);
-  if (v.is_int()) return static_cast<int>(v.get(0LL));
-  if (v.is_float()) return static_cast<int>(v.get(0.0));
+  if (v.is_int()) {
+    const long long n = v.get(0LL);
+    return n >= INT_MIN && n <= INT_MAX ? static_cast<int>(n) : 0;
+  }
+  if (v.is_float()) {
+    const double d = v.get(0.0);
+    return d > INT_MIN - 1.0 && d < INT_MAX + 1.0 ? static_cast<int>(d) : 0;
+  }
   if (v.is_string()) {
     const std::wstring& t = v.get_chars();
-    if (!t.empty() && decimal::IsDecimal(t)) return static_cast<int>(decimal(t).ToInt());
+    if (!t.empty() && decimal::IsDecimal(t)) {
+      try {
+        return decimal(t).ToInt();
+      } catch (const decimal_exception&) {
+      }
+    }
   }
   return 0;
 }

@@ -51,6 +51,18 @@ TEST(ServerSettings, KeysFileSetsTheKeysAndABadOneChangesNothing) {
   EXPECT_FALSE(LoadDtiKeysFile((dir / "partial.txt").string()));
   EXPECT_TRUE(soci::dti::GetSettings().group_prime.empty());
 
+  // a sign, a blank or a stray word in a value is no key byte: the file is refused
+  for (const char* bad : {"group_prime -f\n", "group_prime +2\n", "group_prime 0x\n", "group_prime 0b 0c\n",
+                          "group_prime\n"}) {
+    qvtest::WriteFileBytes(dir / "bad.txt", std::string(bad) +
+                                                "group_generator 02\nsigning_modulus 0b\nsigning_exponent 03\n");
+    EXPECT_FALSE(LoadDtiKeysFile((dir / "bad.txt").string())) << bad;
+    EXPECT_TRUE(soci::dti::GetSettings().group_prime.empty()) << bad;
+  }
+  qvtest::WriteFileBytes(dir / "good.txt", "# c\n\ngroup_prime 0B\ngroup_generator 02\nsigning_modulus 0b\nsigning_exponent 03\n");
+  EXPECT_TRUE(LoadDtiKeysFile((dir / "good.txt").string()));
+  EXPECT_EQ(soci::dti::GetSettings().group_prime, std::vector<unsigned char>{0x0b});
+
   ASSERT_TRUE(LoadDtiKeysFile(QV_TEST_DATA_DIR "/dti/test_keys.txt"));
   const auto& keys = qvtest::DtiTestKeys::Get();
   const auto s = soci::dti::GetSettings();

@@ -193,6 +193,16 @@ TEST_F(DtiLogin, RedirectForbiddenGivesTheTarget) {
   EXPECT_EQ(target.ConnectionCount(), 0u);
 }
 
+TEST_F(DtiLogin, ARedirectToAPortPastTheRangeFailsToConnect) {
+  for (const char* target : {"127.0.0.1:99999999999999999999", "127.0.0.1:65536", "127.0.0.1:-1"}) {
+    SCOPED_TRACE(target);
+    DtiPeer peer(Replies({{20, target}}));
+    soci::dti_session_backend b;
+    EXPECT_EQ(DtiErrorOf([&] { b.open(peer.Parameters(), false); }), Err(23, "connect failed"));
+    EXPECT_FALSE(b.is_connected());
+  }
+}
+
 TEST_F(DtiLogin, RefusedExchangesAndReplies) {
   struct Case {
     DtiFault fault;

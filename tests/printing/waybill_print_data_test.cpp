@@ -190,6 +190,35 @@ TEST_F(WaybillPrintDataTest, SortedGoodsAndExtraParcels) {
     EXPECT_EQ(RowText(data.rows[0], key), L"") << key;
 }
 
+// Counts the server sends that no int holds read as no count, whatever their type.
+TEST_F(WaybillPrintDataTest, CountsPastTheIntRangeReadAsNone) {
+  Start();
+  ExpectSettings("0", "2");
+  script->Expect("Set @TRADE_SEPARATE_WORD=:word");
+  script->Expect("set @cfg_goods_fields=:i");
+  script->Expect("CALL SP_TRADE_EXPRESS_GOODSSORT(@goodssort_code, @goodssort_msg, :SortType, :bFit, :TradeIDStr)");
+  script->Expect("SELECT @goodssort_code, @goodssort_msg", Code(0));
+  script->Expect("", Rows({{"TRADEID", 6}, {"GOODSINFO", 0}}, {{DtiValue::Int(12, 6), DtiValue::Str("B")}}));
+  script->Expect("", Rows({{"TRADEID", 6}, {"TRADEGOODSNAME", 0}, {"SELLCOUNT", 0}},
+                          {{DtiValue::Int(12, 6), DtiValue::Str("A"), DtiValue::Str("99999999999")},
+                           {DtiValue::Int(12, 6), DtiValue::Str("B"), DtiValue::Str("-3000000000")},
+                           {DtiValue::Int(12, 6), DtiValue::Str("C"), DtiValue::Str("7")}}));
+  script->Expect("", MainRows());
+  WaybillPrintParams params;
+  params.TradeIDs = {12, 7};
+  params.source = WaybillPrintSource::ExtraPackages;
+  json::value tmpl = Template(
+      R"({"goods_fields":3,"GFieldsStr":"GoodsName,SellCount","separate_word":"x","sprites":[],)"
+      R"("addinfo":{"goods_fields":1,"sprites":[{"field":"GoodsInfo"}]}})");
+  WaybillPrintData data;
+  ASSERT_TRUE(LoadWaybillPrintData(params, tmpl, data, nullptr));
+  ExpectScriptDone();
+  ASSERT_EQ(data.goodsRows[12].size(), 3u);
+  EXPECT_EQ(data.goodsRows[12][0].get_item("SellCount").get(-1), 0);
+  EXPECT_EQ(data.goodsRows[12][1].get_item("SellCount").get(-1), 0);
+  EXPECT_EQ(data.goodsRows[12][2].get_item("SellCount").get(-1), 7);
+}
+
 TEST_F(WaybillPrintDataTest, ProcedureFailuresEndTheLoad) {
   struct Case {
     const char* fit;
