@@ -267,6 +267,11 @@ void AppendSalesGradeImportRow(ImportRunContext& c, const ImportRow& row) {
   const std::wstring prefix = spec + kS;
   if (spec.empty()) return c.Refuse(prefix, L"商家编码不能为空");
   if (!decimal::IsDecimal(points)) return c.Refuse(prefix, L"无效的积分数字");
+  // The decimal reader also takes "nan", "inf" and exponents: points are a count the
+  // SKU's whole-number column must hold.
+  const decimal value(points);
+  if (!value.IsFinite() || value > decimal(L"2147483647") || value < decimal(L"-2147483648"))
+    return c.Refuse(prefix, L"无效的积分数字");
   c.Accept(prefix, {spec, points});
 }
 
