@@ -336,23 +336,36 @@ void CGoodsDetailWindow::OnApplyToSpec() {
     if (ApplyPricesToSkus()) htmlayout::CCoolWindow::CloseWithResult(this, 2);
     return;
   }
-  if (!Save(true)) return;
-  ApplyPricesToSkus();
+  // The save copies the prices in its own transaction, after its check of the row.
+  Save(true);
 }
 
-bool CGoodsDetailWindow::ApplyPricesToSkus() {
+// Copies the form's prices and sizes to every SKU of the goods, with its log line; in the
+// caller's transaction.
+void CGoodsDetailWindow::CopyPricesToSkus() {
   const auto dec = [this](const char* field) {
     const std::wstring t = Trim(GetCtrlText(this, field, L""));
     return db::SqlValue(t.empty() ? std::string("0.0") : qv::WideToUtf8(t));
   };
+  ExecuteWithValues(*CreateDbConnection(), kApplyToSkus,
+                    {dec("[field=PriceDetail]"), dec("[field=PriceWholesale]"), dec("[field=PriceMember]"),
+                     dec("[field=PriceBottom]"), dec("[field=PricePurchase]"), dec("[field=Price1]"),
+                     dec("[field=Price2]"), dec("[field=Price3]"), dec("[field=LastPurchasePrice]"),
+                     dec("[field=PackGrades]"), dec("[field=Weight]"), dec("[field=GoodsLength]"),
+                     dec("[field=GoodsWidth]"), dec("[field=GoodsHeight]"), db::SqlValue(goodsId_)});
+  GoodsUtils::InsertGoodsEditLog(goodsId_, L"应用到规格");
+}
+
+// With nothing changed in the form the prices it shows are the ones loaded: a change made
+// since (a stock-in's last purchase price) is refused as the save refuses it, never
+// written back over every SKU.
+bool CGoodsDetailWindow::ApplyPricesToSkus() {
   try {
-    ExecuteWithValues(*CreateDbConnection(), kApplyToSkus,
-                      {dec("[field=PriceDetail]"), dec("[field=PriceWholesale]"), dec("[field=PriceMember]"),
-                       dec("[field=PriceBottom]"), dec("[field=PricePurchase]"), dec("[field=Price1]"),
-                       dec("[field=Price2]"), dec("[field=Price3]"), dec("[field=LastPurchasePrice]"),
-                       dec("[field=PackGrades]"), dec("[field=Weight]"), dec("[field=GoodsLength]"),
-                       dec("[field=GoodsWidth]"), dec("[field=GoodsHeight]"), db::SqlValue(goodsId_)});
-    GoodsUtils::InsertGoodsEditLog(goodsId_, L"应用到规格");
+    CTransactionGuard guard(CreateDbConnection());
+    if (record_.Loaded() && !record_.StillAsLoaded())
+      return Say(L"货品已经被系统或者其它人员修改，请重新打开后再修改！"), false;
+    CopyPricesToSkus();
+    guard.Commit();
   } catch (const std::exception& e) {
     AppendLogLine(std::string("goods editor\tapply to SKUs\t") + db::ErrorMessage(e), kLogName);
     Say(L"网络错误，请重试");
@@ -474,6 +487,7 @@ bool CGoodsDetailWindow::SaveInTransaction(bool apply, const std::wstring& numbe
       ExecuteWithValues(*CreateDbConnection(), "CALL SP_REFRESH_STOCK_SYNCRULE(1, :GoodsID)", {db::SqlValue(goodsId_)});
     }
     GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
+    if (apply) CopyPricesToSkus();
     MarkSaved(goodsId_);
     guard.Commit();
     htmlayout::CCoolWindow::CloseWithResult(this, 1);

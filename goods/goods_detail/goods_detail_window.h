@@ -75,6 +75,7 @@ class CGoodsDetailWindow : public CBaseWindow {
   // The log line this save writes in its transaction, for a read back after a lost reply.
   void MarkSaved(int goodsId);
   bool ApplyPricesToSkus();
+  void CopyPricesToSkus();
   bool OnClassChanged(const htmlayout::dom::element& he);
   bool OnBrandChanged(const htmlayout::dom::element& he);
   void OnPickClass();

@@ -219,6 +219,43 @@ TEST_F(GoodsEditor, ApplyToSkusWithNothingChangedCopiesThePrices) {
                         "SpecWeight=0 WHERE GoodsID=20402");
 }
 
+// A stock-in sets the last purchase price of the goods and its SKUs while the editor is
+// open: 应用到规格 with nothing changed is refused as a save is, and the SKUs keep it.
+TEST_F(GoodsEditor, ApplyToSkusOverAChangeMadeSinceOpeningIsRefused) {
+  const std::string price = Column("SELECT LastPurchasePrice FROM g_goods_goodslist WHERE GoodsID=20402").at(0);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"货品已经被系统或者其它人员修改，请重新打开后再修改！");
+  const int r = Edit(20402, [&](htmlayout::CCoolWindow* w) {
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET LastPurchasePrice=66 WHERE GoodsID=20402");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecLastPurchasePrice=66 WHERE GoodsID=20402");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_apply_to_spec")));
+    qvview::Pump();
+    EXPECT_EQ(w->ModalResult, -1) << "the editor stays open";
+  });
+  EXPECT_NE(r, 2);
+  EXPECT_EQ(Column("SELECT DISTINCT CAST(SpecLastPurchasePrice AS CHAR) FROM g_goods_goodsspec "
+                   "WHERE GoodsID=20402"),
+            std::vector<std::string>{"66.0000"});
+  EXPECT_TRUE(Logs().empty());
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET LastPurchasePrice=:p WHERE GoodsID=20402", {price});
+  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecLastPurchasePrice=:p WHERE GoodsID=20402", {price});
+}
+
+// A changed form with 应用到规格: the save and the copy to every SKU go together.
+TEST_F(GoodsEditor, ApplyToSkusWithAChangeSavesAndCopiesTheNewPrice) {
+  EXPECT_EQ(Edit(20402, [](htmlayout::CCoolWindow* w) {
+              Type(w, L"[field=PriceDetail]", L"41");
+              EXPECT_TRUE(in::Click(Find(w, L"#btn_apply_to_spec")));
+              qvview::Pump();
+            }),
+            1);
+  EXPECT_EQ(Column("SELECT DISTINCT CAST(SpecPriceDetail AS CHAR) FROM g_goods_goodsspec WHERE GoodsID=20402"),
+            std::vector<std::string>{"41.0000"});
+  EXPECT_EQ(Logs().size(), 2u);
+  EXPECT_EQ(Logs().back(), "20402|应用到规格");
+  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecPriceDetail=39, SpecPriceWholesale=0, SpecPriceMember=0, "
+                        "SpecWeight=0 WHERE GoodsID=20402");
+}
+
 // Each refusal or answer of the save, with what it left in the database.
 TEST_F(GoodsEditor, SaveChecksAndQuestions) {
   struct Case {
