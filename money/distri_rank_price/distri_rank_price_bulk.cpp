@@ -2,6 +2,8 @@
 // prices by a discount on the retail price, and new SKUs taken into every rank.
 #include <exception>
 
+#include <optional>
+
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "db/soci/db_error.h"
@@ -66,11 +68,12 @@ const wchar_t* CDistriRankPriceWindow::InitRankPrices(soci::session& s, int rank
 }
 
 const wchar_t* CDistriRankPriceWindow::ReadDiscount(const std::wstring& text, decimal& discount) {
-  // A text that is no number must never read as 0 and zero every price of the rank.
-  if (text.empty() || !BasicTools::IsDecimalText(text, false)) return L"无效的折扣!";
-  const decimal d(text);
-  if (d > decimal(1)) return L"折扣大于1！";
-  discount = d;
+  // A text that is no number ("." or blanks among them) must never read as 0 and zero
+  // every price of the rank: read as the imports read their numbers.
+  const std::optional<decimal> d = ListImport::ImportNumber(text);
+  if (!d) return L"无效的折扣!";
+  if (*d > decimal(1)) return L"折扣大于1！";
+  discount = *d;
   return nullptr;
 }
 

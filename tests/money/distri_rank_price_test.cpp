@@ -431,6 +431,8 @@ TEST_F(RankPriceBulkTest, DiscountRepricesTheRanksUsableRowsOnly) {
       {L"1.0001", L"折扣大于1！", nullptr, nullptr},
       {L"1..2", L"无效的折扣!", nullptr, nullptr},
       {L"", L"无效的折扣!", nullptr, nullptr},
+      {L".", L"无效的折扣!", nullptr, nullptr},
+      {L"   ", L"无效的折扣!", nullptr, nullptr},
       {L"0.85", nullptr, "11=85.00 12=68.00 13=42.50 14=25.00 15=18.00 16=55.00", "0.85"},
       {L"0.0000", nullptr, "11=0.00 12=0.00 13=0.00 14=25.00 15=18.00 16=55.00", "0.0000"},
   };
