@@ -1,7 +1,6 @@
 // The bulk operations on rank prices: the sheet import, a new rank's first prices,
 // prices by a discount on the retail price, and new SKUs taken into every rank.
 #include <exception>
-
 #include <optional>
 
 #include "app/common/dialogs.h"
