@@ -73,10 +73,10 @@ void BM_PageBind2000(benchmark::State& state) {
       const auto t0 = Clock::now();
       htmlayout::input::Click(find(L"#btn_search_cancel"));
       qvview::Pump();
-      rows = static_cast<int>(find(L"#all_goods_list").children_count()) - 1;
+      rows = static_cast<int>(find(L"#all_goods_list").children_count()) - 2;  // captions and filter row
       htmlayout::input::Click(find(L"#btn_next_page"));
       qvview::Pump();
-      rows += static_cast<int>(find(L"#all_goods_list").children_count()) - 1;
+      rows += static_cast<int>(find(L"#all_goods_list").children_count()) - 2;
       own += Clock::now() - t0;
       ok = ok && rows >= kSkus;
       win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);

@@ -18,6 +18,7 @@
 #include "platform/htmlayout/events.h"
 #include "stock/common/stock_lines.h"
 #include "stock/common/stock_list_actions.h"
+#include "stock/common/tree_dropdown.h"
 #include "widgets/checklists/check_lists.h"
 
 using htmlayout::dom::element;
@@ -75,6 +76,9 @@ void CStockAllWindow::OnCreate(void*) {
     Apply(stock_all::ListChoice{});
   }
   if (element spec = FindCtrl(this, "#spec_list")) spec.xcall("attach", {json::value("stock_goods__normalwarehouse")});
+  // The list's own filter row picks among the names the rows show.
+  stock_common::TreeDropDown().Fill(FindCtrl(this, "#lf_class"), "goods_mgr__all_goodsclass");
+  stock_common::TreeDropDown().Fill(FindCtrl(this, "#lf_brand"), "goods_mgr__all_goodsbrand");
 }
 
 bool CStockAllWindow::HandleEvent(const element& he, unsigned group, void* prm) {

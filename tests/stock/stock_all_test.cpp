@@ -46,10 +46,11 @@ class StockAllOnServer : public PickerOnServer {
     EXPECT_TRUE(in::Click(Find(w, selector))) << qv::WideToUtf8(selector);
     qvview::Pump();
   }
+  // The SKU rows, below the captions and the filter row.
   static std::vector<element> DataRows(const element& list) {
     std::vector<element> out;
-    for (unsigned i = 1; list && i < list.children_count(); ++i)
-      if (list.child(i).tag() == L"tr") out.push_back(list.child(i));
+    if (list)
+      for (const element& r : list.select_all(L":root > tr[rec_id]")) out.push_back(r);
     return out;
   }
   // "SpecID:Stock" of the listed rows, and the sum of their stock.
@@ -212,6 +213,82 @@ TEST_F(StockAllOnServer, TheTotalsLineMatchesTheServersSumsOverTwoWarehouses) {
   EXPECT_NE(unchosen, L"58.0000");
 }
 
+// The filter row under the captions narrows the shown page by the typed text, a range,
+// a class picked from the tree or "无"; its cells stay over their columns whatever the
+// user's rights leave of the statement.
+TEST_F(StockAllOnServer, TheHeaderFilterRowNarrowsTheShownRows) {
+  const auto shown = [](htmlayout::CCoolWindow* w) {
+    std::vector<int> ids;
+    for (const element& r : DataRows(List(w)))
+      if (!r.has_attribute(L"hidden")) ids.push_back(r.get_attribute_int(L"rec_id", 0));
+    return ids;
+  };
+  // Every visible data cell has its caption above it and its filter cell between.
+  const auto misplaced = [](htmlayout::CCoolWindow* w) {
+    const element list = List(w), header = list.child(0), filter = list.child(1);
+    const std::vector<element> rows = DataRows(list);
+    if (rows.empty() || !filter || rows[0].children_count() != filter.children_count()) return std::string("no rows");
+    std::string out;
+    for (unsigned i = 0; i < rows[0].children_count(); ++i) {
+      const element cell = rows[0].child(i);
+      if (!cell.is_visible()) continue;
+      const std::wstring field = cell.get_attribute(L"field", L"");
+      if (header.child(i).get_attribute(L"hf", L"") != field || filter.child(i).get_attribute(L"ff", L"") != field ||
+          !header.child(i).is_visible() || !filter.child(i).is_visible())
+        out += qv::WideToUtf8(field) + " ";
+    }
+    return out;
+  };
+  const auto type = [](htmlayout::CCoolWindow* w, const wchar_t* column, std::vector<const wchar_t*> texts) {
+    const std::vector<element> edits =
+        Find(w, L"#all_goods_list > tr.fixed").select_all((L"[ff=" + std::wstring(column) + L"] input").c_str());
+    ASSERT_EQ(edits.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(in::TypeText(edits[i], texts[i]));
+    EXPECT_TRUE(in::Key(*edits.back().document(), htmlayout::VK_RETURN));
+    qvview::Pump();
+  };
+  const auto choose = [](htmlayout::CCoolWindow* w, const wchar_t* dropDown, int value) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, dropDown), json::value(value))) << value;
+    qvview::Pump();
+  };
+  const auto clear = [](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#all_goods_list > tr.fixed > td:first-child .tf_clear")));
+    qvview::Pump();
+  };
+  std::vector<std::vector<int>> seen;
+  std::string before, withoutCost;
+  std::wstring heading;
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouses(w, L"47001,47002");
+    Click(w, L"#btn_search_cancel");
+    before = misplaced(w);
+    heading = GetElemText(List(w).child(0), "[hf='GoodsName']");
+    type(w, L"SpecBarCode", {L"QV47001"});
+    seen.push_back(shown(w));
+    clear(w);
+    seen.push_back(shown(w));
+    type(w, L"Stock", {L"10", L"100"});
+    seen.push_back(shown(w));
+    clear(w);
+    choose(w, L"#lf_class", 47002);  // the indented sub-class
+    seen.push_back(shown(w));
+    choose(w, L"#lf_class", -1);
+    choose(w, L"#lf_brand", -2);  // goods without a brand
+    seen.push_back(shown(w));
+    choose(w, L"#lf_brand", -1);
+    seen.push_back(shown(w));
+    Find(w, L"body").set_attribute(L"stockall_pricecost", L"");
+    Find(w, L"body").set_attribute(L"stockall_sndcount", L"");
+    Click(w, L"#btn_search_cancel");
+    withoutCost = misplaced(w);
+  });
+  EXPECT_EQ(before, "");
+  EXPECT_EQ(withoutCost, "");
+  EXPECT_EQ(heading, L"品名");
+  const std::vector<int> all{47001, 47002, 47003};
+  EXPECT_EQ(seen, (std::vector<std::vector<int>>{{47001, 47002}, all, {47001, 47003}, {47003}, {47003}, all}));
+}
+
 // Without the cost right the list's statement carries no cost, so an export cannot either.
 TEST_F(StockAllOnServer, WithoutTheCostRightTheStatementHasNoCost) {
   std::vector<std::wstring> withRight, without;
@@ -223,8 +300,12 @@ TEST_F(StockAllOnServer, WithoutTheCostRightTheStatementHasNoCost) {
     Find(w, L"body").set_attribute(L"stockall_pricecost", L"");
     Search(w, 3, L"QV47001-01");
     for (const element& r : DataRows(List(w))) {
-      EXPECT_FALSE(r.find_first(L"[field='PriceCost']"));
-      EXPECT_FALSE(r.find_first(L"[field='TotalPrice']"));
+      // The template's cost cells stay in the row, hidden and empty.
+      for (const wchar_t* cost : {L"[field='PriceCost']", L"[field='TotalPrice']"})
+        if (const element c = r.find_first(cost)) {
+          EXPECT_FALSE(c.is_visible()) << qv::WideToUtf8(cost);
+          EXPECT_EQ(c.text(), L"") << qv::WideToUtf8(cost);
+        }
       without.push_back(GetElemText(r, "[field='Stock']"));
     }
   });
