@@ -255,8 +255,10 @@ bool CCrmAdvancedSearchWindow::ReadRows(std::vector<json::value>& rows) {
       return false;
     }
   }
-  for (const element& e : list.select_all(L"[key='value']")) {
-    if (e.tag() != L"input" || e.get_attribute(L"type", L"") != L"text") continue;
+  // Every edit needs a text; the shop row's hidden edit stays empty.
+  for (const element& e : list.select_all(L"input[type='text']")) {
+    const element row = e.find_nearest_parent(L"tr[source_btn]");
+    if (row && row.get_attribute(L"source_btn", L"") == L"btn_add_shop_list") continue;
     if (Trim(ElementValueText(e, L"")).empty()) {
       ShowMessage(true, CrmUtils::kEmptyInputText, hwnd());
       e.set_focus();

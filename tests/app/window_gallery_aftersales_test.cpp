@@ -554,9 +554,9 @@ TEST_F(WindowGallery, TheServiceCaseListsFromTheAfterSalesMenuPassCasesOn) {
   std::filesystem::create_directories(Folder());
   CBaseWindow* handling = nullptr;
   for (const auto& [itemId, name] : std::vector<std::pair<const wchar_t*, std::string>>{
-           {L"#li_m_servicecase_close", "ServiceCaseCloseWindow"},
-           {L"#li_m_servicecase_search", "ServiceCaseSearchWindow"},
-           {L"#li_m_servicecase_handle", "ServiceCaseHandleWindow"}}) {
+           {L"#li_m_li_caseclose", "ServiceCaseCloseWindow"},
+           {L"#li_m_li_casesearch", "ServiceCaseSearchWindow"},
+           {L"#li_m_li_casehandle", "ServiceCaseHandleWindow"}}) {
     const element item = main->root().find_first(std::wstring(L"#li_salesservice #li_servicecase ") + itemId);
     ASSERT_TRUE(item) << name;
     ASSERT_TRUE(main->OpenMenuItem(item)) << name;
@@ -813,7 +813,7 @@ TEST_F(WindowGallery, TheFaultQueryFromTheMenuWithItsEditAndDetailDialogs) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  const element item = main->root().find_first(L"#li_salesservice #li_fault #li_m_fault_query");
+  const element item = main->root().find_first(L"#li_salesservice #li_fault #li_m_li_faultquery");
   ASSERT_TRUE(item);
   for (const char* path : {"#li_salesservice", "#li_fault"}) {
     ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));

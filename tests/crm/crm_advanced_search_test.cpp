@@ -233,6 +233,37 @@ TEST_F(CrmAdvancedSearchTest, UnreadableGroupRowsAreNotOverwritten) {
 
 // An existing group's conditions: saved over another user's save meanwhile they are
 // refused and the other conditions stay; the same conditions saved twice are no conflict.
+// Every edit of the rows must hold a text, the birthday's as well; the shop row's hidden
+// edit stays empty and a shop row with nothing ticked neither refuses the save nor adds
+// a condition.
+TEST_F(CrmAdvancedSearchTest, EveryEditNeedsATextButTheShopRowsHiddenOne) {
+  json::value params = json::value::make_map();
+  params.set_item("type", json::value(1));
+  const int result = Run("CrmAdvancedSearchWindow", &params, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(w);
+    in::Click(Find(w, L"#btn_clear"));
+    in::Click(Find(w, L"#btn_add_shop_list"));
+    const element hidden = Find(w, L"#search_list tr[source_btn='btn_add_shop_list'] #shop_list_edit");
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden.is_visible());
+    EXPECT_EQ(hidden.get_value().to_string(), L"");
+    in::Click(Find(w, L"#btn_add_birthday"));
+    const element month = Find(w, L"#search_list #date_month_begin");
+    month.set_value_text(L"");
+    boxes_.ExpectMessageBox(win::IDOK).Text(CrmUtils::kEmptyInputText);
+    in::Click(Find(w, L"#btn_save"));
+    EXPECT_TRUE(month.get_state(htmlayout::STATE_FOCUS)) << "the empty edit gets the focus";
+    month.set_value_text(L"1");
+    in::Click(Find(w, L"#btn_save"));
+  });
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(db::SqlFilter::FromValue(db::SqlValue(params.get_item("sql"))).text(), "");
+  const std::vector<json::value> rows = CrmUtils::ReadAdvancedSearchData(Remembered());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].get_item("source_btn").get(L""), L"btn_add_shop_list");
+  EXPECT_EQ(rows[0].get_item("class_name").get(L"x"), L"");
+}
+
 TEST_F(CrmAdvancedSearchTest, AGroupSavedMeanwhileIsNotOverwritten) {
   json::value params = json::value::make_map();
   params.set_item("type", json::value(2));

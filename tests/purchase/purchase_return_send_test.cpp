@@ -369,6 +369,9 @@ TEST_F(PurchaseReturnSend, CancelAndBothUndosChangeOnlyTheirFlagAndLogIt) {
   OpenSend([&](htmlayout::CCoolWindow* w) {
     boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定取消此退货单?");
     ChooseOnly(w, 27702);
+    // the rows' context menu is the page's row-actions menu
+    ASSERT_TRUE(in::RightClick(Row(Returns(w), 27702)));
+    EXPECT_TRUE(Find(w, L"#purchase_normal_menu").get_state(htmlayout::STATE_POPUP));
     Menu(w, Row(Returns(w), 27702), L"#mnu_cancel");
     ChooseOnly(w, 27705);
     Menu(w, Row(Returns(w), 27705), L"#mnu_cancel_check");

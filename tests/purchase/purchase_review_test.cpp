@@ -170,6 +170,15 @@ TEST_F(PurchaseReview, TheFilterPanelBindsItsDatesAndChoices) {
       Click(w, L"#btn_sort_purchase");
       found.push_back(DemoIds(List(w)));
     }
+    // 全部 beside them drops the panel's filter and the typed search alike
+    Click(w, L"#btn_reset_purchase");
+    EXPECT_TRUE(in::Click(Find(w, L"#sel_provider_sort option[value=\"25302\"]")));
+    Click(w, L"#btn_sort_purchase");
+    EXPECT_EQ(DemoIds(List(w)), IdList{25316});
+    SetCtrlText(w, "#search_item", L"CG");
+    Click(w, L"#btn_all_purchase");
+    EXPECT_EQ(GetCtrlText(w, "#search_item"), L"");
+    EXPECT_EQ(DemoIds(List(w)), Expected("TRUE"));
   });
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(found[i], cases[i].found) << cases[i].what;
   for (const DtiRequest& q : Sent("OrderID")) EXPECT_EQ(q.sql.find("OR 1=1"), std::string::npos) << q.sql;

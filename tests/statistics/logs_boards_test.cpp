@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "app/base/cool_panel.h"
 #include "app/core/thread_timers.h"
@@ -510,6 +511,40 @@ TEST_F(BoardFromMenu, AClickOpensTheQueueThroughItsMenuItemUnderTheItemsRight) {
   CBaseWindow* tab = main->ActiveTabWindow();
   ASSERT_TRUE(tab);
   EXPECT_EQ(GetWindowRegistryName(tab), "TradeRefundWindow");
+}
+
+// Each count names its queue by a main-menu item id; one the menu does not hold would
+// answer "无明细界面" instead of opening the queue.
+TEST_F(BoardFromMenu, EveryCountNamesAnItemOfTheMainMenuAndTheCaseCountsOpenTheirQueues) {
+  CurrentUserRecord admin = BasicTools::GetCurrentUser();
+  admin.GroupIds = L"0";
+  BasicTools::SetCurrentUser(admin);
+  OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+  CMainWindow* main = CMainWindow::Instance();
+  ASSERT_NE(main, nullptr);
+  CBaseWindow* board = OpenBoard(main);
+  ASSERT_TRUE(board);
+  int spans = 0;
+  for (const element& span : board->root().select_all(L"[target]")) {
+    const std::wstring item = span.get_attribute(L"target", L"");
+    if (item.empty()) continue;  // the arrival settlement checks its item itself
+    EXPECT_TRUE(main->root().find_first((L"#" + item).c_str())) << qv::WideToUtf8(span.get_attribute(L"id", L"") + L" -> " + item);
+    ++spans;
+  }
+  EXPECT_GT(spans, 0);
+  for (const auto& [span, queue] : std::vector<std::pair<const wchar_t*, std::string>>{
+           {L"#sp_salesservice_wait_handle", "ServiceCaseHandleWindow"},
+           {L"#sp_salesservice_wait_close", "ServiceCaseCloseWindow"}}) {
+    board = OpenBoard(main);  // the board's tab again
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(in::Click(Find(board, span)));
+    qvview::Pump();
+    win::PumpUntilIdle();
+    qvview::Pump();
+    CBaseWindow* tab = main->ActiveTabWindow();
+    ASSERT_TRUE(tab) << queue;
+    EXPECT_EQ(GetWindowRegistryName(tab), queue);
+  }
 }
 
 TEST_F(BoardFromMenu, AUserWithoutTheItemsRightIsToldSo) {
