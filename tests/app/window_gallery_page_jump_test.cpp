@@ -18,7 +18,8 @@ struct JumpPager {
 // The data rows shown, each as its text.
 std::vector<std::wstring> JumpRowsShown(CBaseWindow* w, const JumpPager& p) {
   std::vector<std::wstring> rows;
-  for (const element& tr : w->root().find_first(p.list).select_all(L":root > tr[rec_id]")) rows.push_back(tr.text());
+  for (const element& tr : w->root().find_first(p.list).select_all(L":root > tr[rec_id]"))
+    rows.push_back(tr.text());
   return rows;
 }
 
@@ -94,8 +95,9 @@ CMainWindow* JumpMain() {
 TEST_F(WindowGallery, ASlowSellersPageIsReachedByItsNumber) {
   CMainWindow* main = JumpMain();
   ASSERT_NE(main, nullptr);
-  CBaseWindow* w = OpenByClicks(main, {L"#li_statistic", L"#li_sta_goods", L"#li_m_li_sta_UnmarketableAnalysisWindow"},
-                                "UnmarketableAnalysisWindow");
+  CBaseWindow* w =
+      OpenByClicks(main, {L"#li_statistic", L"#li_sta_goods", L"#li_m_li_sta_UnmarketableAnalysisWindow"},
+                   "UnmarketableAnalysisWindow");
   ASSERT_NE(w, nullptr);
   WaitForData(w->hwnd(), w->root());
   const JumpPager p{L"#spec_list"};
@@ -108,7 +110,8 @@ TEST_F(WindowGallery, ASlowSellersPageIsReachedByItsNumber) {
   EXPECT_TRUE(JumpShows(w, p, 2)) << "page on screen: " << JumpCounterShown(w, p.current);
 
   std::filesystem::create_directories(Folder());
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "UnmarketableAnalysisWindow-page.png").wstring()));
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "UnmarketableAnalysisWindow-page.png").wstring()));
   for (const std::string& b : ViewRules(w->hwnd(), "UnmarketableAnalysisWindow on a page by its number"))
     ADD_FAILURE() << b;
   CloseAll();
@@ -127,15 +130,16 @@ TEST_F(WindowGallery, AnOrderLogPageIsReachedByItsNumberAndEnter) {
   JumpToPageThree(w, JumpPager{L"#log_list"}, true);
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "TradeLogMgrWindow-page.png").wstring()));
-  for (const std::string& b : ViewRules(w->hwnd(), "TradeLogMgrWindow on a page by its number")) ADD_FAILURE() << b;
+  for (const std::string& b : ViewRules(w->hwnd(), "TradeLogMgrWindow on a page by its number"))
+    ADD_FAILURE() << b;
   CloseAll();
 }
 
 TEST_F(WindowGallery, ASystemLogPageIsReachedByItsNumberAndAPagePastTheLastIsTheLast) {
   CMainWindow* main = JumpMain();
   ASSERT_NE(main, nullptr);
-  CBaseWindow* w = OpenByClicks(main, {L"#li_statistic", L"#li_sta_log", L"#li_sta_log #li_m_li_sta_systemlog"},
-                                "SystemLogMgrWindow");
+  CBaseWindow* w = OpenByClicks(
+      main, {L"#li_statistic", L"#li_sta_log", L"#li_sta_log #li_m_li_sta_systemlog"}, "SystemLogMgrWindow");
   ASSERT_NE(w, nullptr);
   WaitForData(w->hwnd(), w->root());
   const JumpPager p{L"#log_list"};
@@ -158,16 +162,20 @@ TEST_F(WindowGallery, ATransferQueryPageIsReachedByItsNumber) {
   // Enough transfer orders for three pages of thirty, taken away again afterwards.
   qvtest::RestoreTransferQueryDemo(*CreateDbConnection());
   const auto run = [](const std::string& sql) { ExecuteWithValues(*CreateDbConnection(), sql); };
-  const auto takeAway = [run] { run("DELETE FROM g_stock_transfer WHERE TransferID BETWEEN 97001 AND 97070"); };
+  const auto takeAway = [run] {
+    run("DELETE FROM g_stock_transfer WHERE TransferID BETWEEN 97001 AND 97070");
+  };
   takeAway();
   std::string values;
   for (int i = 1; i <= 70; ++i) {
     const std::string id = std::to_string(97000 + i);
-    values += std::string(values.empty() ? "" : ",") + "(" + id + ", 'DBJUMP" + id + "', 0, 24851, 24852, 1, '2026-11-0" +
-              std::to_string(1 + i % 9) + " 08:" + std::to_string(10 + i % 50) + ":00', '翻页', 0, '', '')";
+    values += std::string(values.empty() ? "" : ",") + "(" + id + ", 'DBJUMP" + id +
+              "', 0, 24851, 24852, 1, '2026-11-0" + std::to_string(1 + i % 9) +
+              " 08:" + std::to_string(10 + i % 50) + ":00', '翻页', 0, '', '')";
   }
   run("INSERT INTO g_stock_transfer (TransferID, TransferNO, Status, OutWarehouseID, InWarehouseID, "
-                   "OperatorID, CreateTime, TheCause, bOuterOrder, OuterOrderNO, Remark) VALUES " + values);
+      "OperatorID, CreateTime, TheCause, bOuterOrder, OuterOrderNO, Remark) VALUES " +
+      values);
   struct Guard {
     std::function<void()> f;
     ~Guard() { f(); }
@@ -180,8 +188,10 @@ TEST_F(WindowGallery, ATransferQueryPageIsReachedByItsNumber) {
   WaitForData(w->hwnd(), w->root());
   JumpToPageThree(w, JumpPager{L"#transfer_list", L"#t_current_page", L"#t_total_page"}, false);
   std::filesystem::create_directories(Folder());
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "TransferSearchWindow-page.png").wstring()));
-  for (const std::string& b : ViewRules(w->hwnd(), "TransferSearchWindow on a page by its number")) ADD_FAILURE() << b;
+  EXPECT_TRUE(
+      qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "TransferSearchWindow-page.png").wstring()));
+  for (const std::string& b : ViewRules(w->hwnd(), "TransferSearchWindow on a page by its number"))
+    ADD_FAILURE() << b;
   CloseAll();
 }
 

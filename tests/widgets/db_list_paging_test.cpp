@@ -83,7 +83,8 @@ TEST_F(DbListPaging, FortyFiveRowsByTwenty) {
     E("#goto_no").set_value(json::value(L"1"));
     EXPECT_EQ(ClickAndRecord("#goto"), (std::vector<std::string>{Goods() + " LIMIT 20"}));
     E("#goto_no").set_value(json::value(typed));
-    EXPECT_EQ(ClickAndRecord("#goto"), (std::vector<std::string>{Goods() + " LIMIT 40,20"})) << std::wstring(typed).size();
+    EXPECT_EQ(ClickAndRecord("#goto"), (std::vector<std::string>{Goods() + " LIMIT 40,20"}))
+        << std::wstring(typed).size();
     EXPECT_EQ(Status(), "45 3 3");
   }
 
