@@ -7,8 +7,7 @@
 namespace qvgallery {
 namespace {
 
-// The ids of a list's pager: its page-number box and button, the buttons the jump is
-// checked against and the counters.
+// A list and its page counters; its buttons and number box have the shared bar's ids.
 struct JumpPager {
   const wchar_t* list;
   const wchar_t* current = L"#current_page";
@@ -27,7 +26,7 @@ std::string JumpCounterShown(CBaseWindow* w, const wchar_t* id) {
   return InView(w->hwnd(), w->root().find_first(id), "e.textContent");
 }
 
-// Until the counter on screen shows `page` and the list's rows have been replaced.
+// Until the current-page counter shows `page`, in the page and on screen.
 bool JumpShows(CBaseWindow* w, const JumpPager& p, int page) {
   return qvdisplay::RunUntil(
       [&] {
