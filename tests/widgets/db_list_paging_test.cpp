@@ -78,6 +78,15 @@ TEST_F(DbListPaging, FortyFiveRowsByTwenty) {
   EXPECT_EQ(Sql(), (std::vector<std::string>{Goods() + " LIMIT 40,20"}));
   Call("#goods", "goto_page", {json::value(2)});
   EXPECT_EQ(Sql().size(), 1u);
+  // A number typed past the last page, however long, is the last page.
+  for (const wchar_t* typed : {L"99", L"4294967298", L"99999999999999999999999"}) {
+    E("#goto_no").set_value(json::value(L"1"));
+    EXPECT_EQ(ClickAndRecord("#goto"), (std::vector<std::string>{Goods() + " LIMIT 20"}));
+    E("#goto_no").set_value(json::value(typed));
+    EXPECT_EQ(ClickAndRecord("#goto"), (std::vector<std::string>{Goods() + " LIMIT 40,20"}))
+        << std::wstring(typed).size();
+    EXPECT_EQ(Status(), "45 3 3");
+  }
 
   // Show all, then page again at the same page.
   EXPECT_EQ(ClickAndRecord("#all"), (std::vector<std::string>{Goods()}));

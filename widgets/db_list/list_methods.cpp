@@ -2,6 +2,7 @@
 // the behavior attaches, automatic binding, the right button, F5 and the export loop.
 #include <algorithm>
 #include <cwctype>
+#include <limits>
 #include <map>
 
 #include "app/base/base_window.h"
@@ -423,7 +424,9 @@ void db_list_behavior::attached(dom::element list) {
             wchar_t* end = nullptr;
             const long n = std::wcstol(text.c_str(), &end, 10);
             if (text.empty() || end == text.c_str() || *end || n < 1) return false;
-            l.xcall("goto_page", {json::value(static_cast<int>(n - 1))});
+            // A number past any page is the last page, not what its low bits make.
+            const long page = std::min<long>(n - 1, std::numeric_limits<int>::max());
+            l.xcall("goto_page", {json::value(static_cast<int>(page))});
             return false;
           },
           button, BUTTON_CLICK);
