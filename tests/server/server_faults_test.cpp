@@ -218,31 +218,52 @@ TEST_F(ServerFaults, TransactionOnADeadDatabaseLinkIsNeverRunOnTheNextOne) {
   soci::session s;
   soci::dti::OpenSession(s, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
   const size_t logins = peer_->ConnectionCount();
-  s.once << "DROP TABLE IF EXISTS dev_fault_tx";
-  s.once << "CREATE TABLE dev_fault_tx (ID INT PRIMARY KEY, V INT NOT NULL)";
-  s.once << "INSERT INTO dev_fault_tx VALUES (1, 0), (2, 0), (3, 0)";
-  s.once << "START TRANSACTION";
-  s.once << "UPDATE dev_fault_tx SET V=1 WHERE ID=1";
-  RestartDb();
-  auto code_of = [&](const std::string& sql) {
+  auto code_of = [&](const std::function<void()>& run, const std::string& what) {
     try {
-      s.once << sql;
+      run();
       return 0;
     } catch (const std::exception& e) {
-      EXPECT_EQ(db::ErrorMessage(e), "服务器数据库不可用") << sql;
+      EXPECT_EQ(db::ErrorMessage(e), "服务器数据库不可用") << what;
       return db::ErrorCode(e);
     }
   };
-  EXPECT_EQ(code_of("UPDATE dev_fault_tx SET V=1 WHERE ID=2"), db::kErrServerDbUnavailable);
-  EXPECT_EQ(code_of("UPDATE dev_fault_tx SET V=1 WHERE ID=3"), db::kErrServerDbUnavailable) << "not run alone";
-  EXPECT_EQ(code_of("COMMIT"), db::kErrServerDbUnavailable) << "nothing to commit";
-  EXPECT_EQ(code_of("UPDATE dev_fault_tx SET V=2 WHERE ID=3"), 0) << "the next statement runs";
-  std::string values;
-  std::string uid;
-  s << "SELECT GROUP_CONCAT(V ORDER BY ID) FROM dev_fault_tx", soci::into(values);
-  s << "SELECT CAST(@cur_user_id AS CHAR)", soci::into(uid);
-  EXPECT_EQ(values, "0,0,2");
-  EXPECT_EQ(uid, "1") << "the session's user on the new link";
+  auto statement = [&](const std::string& sql) { return code_of([&] { s.once << sql; }, sql); };
+  // The transaction begun and committed as statements (as the client's guard does),
+  // then by the session's own begin and commit requests.
+  for (const bool requests : {false, true}) {
+    SCOPED_TRACE(requests ? "begin and commit requests" : "statements");
+    s.once << "DROP TABLE IF EXISTS dev_fault_tx";
+    s.once << "CREATE TABLE dev_fault_tx (ID INT PRIMARY KEY, V INT NOT NULL)";
+    s.once << "INSERT INTO dev_fault_tx VALUES (1, 0), (2, 0), (3, 0)";
+    if (requests)
+      s.begin();
+    else
+      s.once << "START TRANSACTION";
+    s.once << "UPDATE dev_fault_tx SET V=1 WHERE ID=1";
+    RestartDb();
+    EXPECT_EQ(statement("UPDATE dev_fault_tx SET V=1 WHERE ID=2"), db::kErrServerDbUnavailable);
+    EXPECT_EQ(statement("UPDATE dev_fault_tx SET V=1 WHERE ID=3"), db::kErrServerDbUnavailable) << "not run alone";
+    const int commit = requests ? code_of([&] { s.commit(); }, "commit") : statement("COMMIT");
+    EXPECT_EQ(commit, db::kErrServerDbUnavailable) << "nothing to commit";
+    EXPECT_EQ(statement("UPDATE dev_fault_tx SET V=2 WHERE ID=3"), 0) << "the next statement runs";
+    std::string values, uid;
+    s << "SELECT GROUP_CONCAT(V ORDER BY ID) FROM dev_fault_tx", soci::into(values);
+    s << "SELECT CAST(@cur_user_id AS CHAR)", soci::into(uid);
+    EXPECT_EQ(values, "0,0,2");
+    EXPECT_EQ(uid, "1") << "the session's user on the new link";
+    // A transaction on the new link commits as any.
+    if (requests)
+      s.begin();
+    else
+      s.once << "START TRANSACTION";
+    s.once << "UPDATE dev_fault_tx SET V=3 WHERE ID=1";
+    if (requests)
+      s.commit();
+    else
+      s.once << "COMMIT";
+    s << "SELECT GROUP_CONCAT(V ORDER BY ID) FROM dev_fault_tx", soci::into(values);
+    EXPECT_EQ(values, "3,0,2");
+  }
   EXPECT_EQ(peer_->ConnectionCount(), logins) << "no new login";
   s.once << "DROP TABLE dev_fault_tx";
 }

@@ -984,12 +984,13 @@ bool DtiMariadbExecutor::MayRun(const DtiRequest& q, int32_t& refusal) {
     if (!m.Relink()) return false;
     ++relinks_;
   }
-  if (!m.trans_lost) return true;
+  if (!m.trans_lost) return refusal = 0, true;
   // What the transaction did went with the dead link: nothing of it may run on the
   // new one as if it stood alone. Its end is answered, a new one may begin.
   switch (TxKindOf(q)) {
     case TxKind::kBegin:
       m.trans_lost = false;
+      refusal = 0;
       return true;
     case TxKind::kRollback:
       m.trans_lost = false;
@@ -1071,8 +1072,8 @@ void DtiMariadbExecutor::ServeInto(const DtiBytes& body, DtiBytes& reply, DtiStr
   const bool may_run = MayRun(q, refusal);
   if (q.command >= 1 && q.command <= 3) {
     static const char* kSql[] = {"", "START TRANSACTION", "COMMIT", "ROLLBACK"};
-    int32_t status = refusal;
-    std::string message = refusal ? kDtiDatabaseUnavailableText : "";
+    int32_t status = may_run ? 0 : refusal;
+    std::string message = status ? kDtiDatabaseUnavailableText : "";
     if (may_run) {
       try {
         impl_->Query(kSql[q.command]);
