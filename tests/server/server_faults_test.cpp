@@ -111,12 +111,16 @@ class ServerFaults : public qvtest::WinTest {
     if (dbPid_ > 0) ::kill(dbPid_, SIGCONT);
   }
 
-  // Stops the database and starts it again on its data: every link to it dies.
+  // Stops the database, or starts it again on its data.
+  static void DevDb(const char* command) {
+    const std::string line =
+        std::string("bash " QV_SOURCE_DIR "/scripts/devdb.sh ") + command + " '" + qvtest::TestDbFolder() + "' >/dev/null";
+    ASSERT_EQ(std::system(line.c_str()), 0) << command;
+  }
+  // Every link to the database dies.
   static void RestartDb() {
-    const std::string script = "bash " QV_SOURCE_DIR "/scripts/devdb.sh ";
-    const std::string folder = " '" + qvtest::TestDbFolder() + "' >/dev/null";
-    ASSERT_EQ(std::system((script + "stop" + folder).c_str()), 0);
-    ASSERT_EQ(std::system((script + "start" + folder).c_str()), 0);
+    DevDb("stop");
+    DevDb("start");
   }
 
   static int Count(const std::string& sql) {
@@ -208,6 +212,26 @@ TEST_F(ServerFaults, DatabaseRestartedDuringABatchIsToldAndTheBatchGoesOn) {
   EXPECT_EQ(read.outcome, db::GuardedOutcome::kDone) << read.message;
   ExecuteSql("DROP TABLE dev_fault_batch");
   ExecuteSql("DROP TABLE dev_fault_batch_log");
+}
+
+// The database down for a while: a read is told as the connection failing (the
+// reconnect's own message, once), and once the database is back the next read works
+// on the same program, without a login by hand.
+TEST_F(ServerFaults, DatabaseDownIsToldOnceAndTheNextReadWorksWhenItIsBack) {
+  const int before = Count("SELECT COUNT(*) FROM g_cfg_shelflist");
+  DevDb("stop");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"连接数据库失败");
+  const db::GuardedResult down =
+      db::GuardedRead("count", [] { Count("SELECT COUNT(*) FROM g_cfg_shelflist"); });
+  EXPECT_EQ(down.outcome, db::GuardedOutcome::kFailed);
+  EXPECT_TRUE(down.reconnectFailed);
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  DevDb("start");
+  int shelves = -1;
+  const db::GuardedResult back =
+      db::GuardedRead("count", [&] { shelves = Count("SELECT COUNT(*) FROM g_cfg_shelflist"); });
+  EXPECT_EQ(back.outcome, db::GuardedOutcome::kDone) << back.message;
+  EXPECT_EQ(shelves, before);
 }
 
 // On the server's side of one session, without the client reconnecting: the

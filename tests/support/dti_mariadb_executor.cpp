@@ -980,10 +980,7 @@ std::pair<int, std::string> DtiMariadbExecutor::Prepare(const std::string& sql) 
 bool DtiMariadbExecutor::MayRun(const DtiRequest& q, int32_t& refusal) {
   Impl& m = *impl_;
   refusal = kDtiDatabaseUnavailable;
-  if (m.dead || !m.db) {
-    if (!m.Relink()) return false;
-    ++relinks_;
-  }
+  if ((m.dead || !m.db) && !m.Relink()) return false;
   if (!m.trans_lost) return refusal = 0, true;
   // What the transaction did went with the dead link: nothing of it may run on the
   // new one as if it stood alone. Its end is answered, a new one may begin.

@@ -12,7 +12,6 @@
 // no broken-down time and answers null. Server paging: a text that starts with
 // "SET @sys_page_no=P,@sys_page_size=S,@sys_calc_rows=C;" runs its statement
 // limited to that page and, with C = 1, keeps the full count in @sys_found_rows.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,8 +67,6 @@ class DtiMariadbExecutor {
   // request on it (the session's variables, such as the user); a failing setup
   // leaves the link dead. The status of the run now.
   int32_t KeepSessionSetup(const DtiRequest& setup);
-  // New links opened since the first (each after a dead one).
-  int Relinks() const { return relinks_; }
 
   // Replies whose content reaches this many bytes are sent compressed; 0: never.
   void set_compress_from(size_t bytes) { compress_from_ = bytes; }
@@ -107,7 +104,6 @@ class DtiMariadbExecutor {
   std::mutex mutex_;
   std::unique_ptr<Impl> impl_;
   size_t compress_from_ = 0;
-  std::atomic<int> relinks_{0};
 };
 
 }  // namespace qvtest
