@@ -176,6 +176,11 @@ int main(int argc, char** argv) {
   // Long frames (beyond a login's short texts) share half of it, each stranger its
   // part: slow strangers cannot take the room every login needs.
   o.login_memory_cap = 16 * 1024 * 1024;
+  // However short their frames, strangers hold a thread each: a newcomer beyond
+  // these closes the oldest (of its address), so they never hold more threads
+  // and never lock out the logins that follow.
+  o.max_strangers = 1024;
+  o.max_strangers_per_address = 512;
   // A person may leave the program idle for hours: a logged-in session waits
   // long, while keepalive probes drop one whose client has vanished.
   o.idle_timeout_ms = idle_timeout_s ? idle_timeout_s * 1000 : -1;

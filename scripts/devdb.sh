@@ -125,7 +125,7 @@ start() {
     setsid mariadbd --no-defaults --datadir="$data" "${as_user[@]}" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" \
       --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$pidfile" --log-error="$log" \
       --lower-case-table-names=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-      --skip-log-bin --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --max-connections=200 \
+      --skip-log-bin --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --max-connections=1000 \
       </dev/null >/dev/null 2>&1 &
     launched=$!
     for _ in $(seq 1 300); do

@@ -10,16 +10,22 @@
 namespace db {
 
 // Codes raised by the client's database layer. A server status passes through as
-// its own code. Callers treat 21..40 as a lost connection.
+// its own code. Callers treat 21..40 as a lost connection, and the server's
+// "database unavailable" as well.
 enum DbErrorCode : int {
   kErrNone = 0,            // not a coded database error
   kErrNoBackendName = 3,   // "No backend name found in ..."
   kErrAlreadyConnected = 6,
   kErrNotConnected = 21,   // also "can't create db connection"
   kErrUsage = 41,          // bad binding, conversion or null without indicator
+  // The server's status when its own link to the database died: what the session
+  // held there (its transaction, variables, temporary tables) is gone, as with a
+  // lost connection, and the request may have run before the link went.
+  kErrServerDbUnavailable = 2003,
 };
 
-inline bool IsConnectionLost(int code) { return code >= 21 && code <= 40; }
+inline bool IsServerDbUnavailable(int code) { return code == kErrServerDbUnavailable; }
+inline bool IsConnectionLost(int code) { return (code >= 21 && code <= 40) || IsServerDbUnavailable(code); }
 
 class DbError : public soci::soci_error {
  public:

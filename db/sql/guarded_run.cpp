@@ -81,7 +81,9 @@ GuardedResult GuardedChange(const std::string& what, const std::function<void()>
     change();
     return {};
   } catch (const std::exception& e) {
-    const bool mayHaveRun = IsConnectionLost(ErrorCode(e)) && soci::dti::RequestMayHaveRun(e);
+    const int code = ErrorCode(e);
+    const bool mayHaveRun =
+        IsConnectionLost(code) && (soci::dti::RequestMayHaveRun(e) || IsServerDbUnavailable(code));
     if (mayHaveRun && isStored) return ReadBack(what, e, isStored, false);
     return Failed(what, e, mayHaveRun ? GuardedOutcome::kUnknown : GuardedOutcome::kFailed);
   }

@@ -230,8 +230,10 @@ bool ReconnectDb() {
 }
 
 bool MayRepeatAfterReconnect(const std::exception& e, bool write) {
-  if (!db::IsConnectionLost(db::ErrorCode(e))) return false;
-  return !write || !soci::dti::RequestMayHaveRun(e);
+  const int code = db::ErrorCode(e);
+  if (!db::IsConnectionLost(code)) return false;
+  // The server's database link died with the request on it: it may have run.
+  return !write || (!soci::dti::RequestMayHaveRun(e) && !db::IsServerDbUnavailable(code));
 }
 
 void SetThreadDbSession(soci::session* session) {

@@ -46,8 +46,9 @@ bool ReconnectDb();
 bool ReconnectSessionQuietly(soci::session& session);
 
 // Whether an operation that failed with `e` may run once more after
-// ReconnectDb: only connection-lost codes (21..40), and for a change (`write`)
-// only when the failed request never began to leave the client.
+// ReconnectDb: only connection-lost codes (21..40, and the server's database
+// unavailable), and for a change (`write`) only when the failed request never
+// began to leave the client (never when it reached the server's dead database link).
 bool MayRepeatAfterReconnect(const std::exception& e, bool write);
 
 // Binds a session (not owned) to the calling thread; null unbinds. For tests

@@ -6,14 +6,17 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "db/dti/dti_backend.h"
@@ -323,6 +326,256 @@ TEST(DevServerProgram, SlowStrangersHoldingLongFramesLeaveRoomForLogins) {
   EXPECT_EQ(logged, 50) << failure;
   soci::dti::SetSettings(soci::dti::Settings());
   for (int fd : slow) close(fd);
+  Stop(p);
+}
+
+// Threads of a process (Threads: of /proc/<pid>/status).
+long ThreadCount(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("Threads:", 0) == 0) return std::atol(line.c_str() + 8);
+  return -1;
+}
+
+// A connection to the program from `source`, an address of 127.0.0.0/8.
+int ConnectFrom(int port, const std::string& source) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sa.sin_port = htons(static_cast<uint16_t>(port));
+  if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+      connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0)
+    return fd;
+  close(fd);
+  return -1;
+}
+
+// This process (and the program it starts) may hold `n` files, as far as the hard limit allows.
+void AllowOpenFiles(rlim_t n) {
+  rlimit r{};
+  if (getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= n) return;
+  r.rlim_cur = std::min(n, r.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &r);
+}
+
+// 4,200 idle strangers from eight loopback addresses, each holding a frame of 4,096
+// bytes (as long as a login's own may be) one byte short, and 50 logins made while
+// they are held. Short frames were never capped but by the strangers' shared memory:
+// 4,098 such strangers held as many server threads, filled that memory, and most
+// logins failed until the frames' deadline. A newcomer beyond the strangers' caps now
+// closes the oldest, so their threads stay bounded and every login goes through.
+TEST(DevServerProgram, ThousandsOfIdleStrangersLeaveEveryLoginThroughWithBoundedThreads) {
+  constexpr int kStrangers = 4200, kAddresses = 8, kLogins = 50;
+  AllowOpenFiles(kStrangers + 1024);
+  Program p;
+  const int port = StartServing(p, {"--login-timeout", "30"});
+  ASSERT_GT(port, 0);
+  const long base_threads = ThreadCount(p.pid), base_kb = ResidentKb(p.pid);
+  long peak_threads = base_threads, peak_kb = base_kb;
+  auto sample = [&] {
+    peak_threads = std::max(peak_threads, ThreadCount(p.pid));
+    peak_kb = std::max(peak_kb, ResidentKb(p.pid));
+  };
+  constexpr uint32_t kFrame = 4096;
+  std::vector<unsigned char> bytes = {0, 0, static_cast<unsigned char>(kFrame >> 8),
+                                      static_cast<unsigned char>(kFrame)};
+  bytes.resize(4 + kFrame - 1, 0x41);
+  std::vector<int> idle;
+  for (int i = 0; i < kStrangers; ++i) {
+    const int fd = ConnectFrom(port, "127.0.0." + std::to_string(1 + i % kAddresses));
+    ASSERT_GE(fd, 0) << i;
+    ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    idle.push_back(fd);
+    if (i % 100 == 99) sample();
+  }
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  int logged = 0;
+  std::string failure;
+  for (int i = 0; i < kLogins; ++i) {
+    try {
+      soci::session s;
+      soci::dti::OpenSession(s, "host=127.0.0.1 port=" + std::to_string(port) +
+                                    " user=zhangmin account=shop7 pass='demo-clerk'");
+      int one = 0;
+      s << "select 1", soci::into(one);
+      logged += one;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    sample();
+  }
+  soci::dti::SetSettings(soci::dti::Settings());
+  // The latest strangers are still held while the logins are made.
+  EXPECT_GT(OpenAfter({idle.back()}, std::chrono::milliseconds(100)), 0);
+  EXPECT_EQ(logged, kLogins) << failure;
+  std::printf("strangers %d from %d addresses, logins %d of %d, server threads %ld before, %ld at most, "
+              "resident %ld KiB before, %ld KiB at most\n",
+              kStrangers, kAddresses, logged, kLogins, base_threads, peak_threads, base_kb, peak_kb);
+  // The strangers' cap (1,024), with those closed for newer ones and not gone yet:
+  // before, a thread for each of 4,098.
+  EXPECT_LT(peak_threads - base_threads, 2 * 1024);
+  for (int fd : idle) close(fd);
+  Stop(p);
+}
+
+// What a load of logged-in clients met.
+struct LoadFigures {
+  int sessions = 0;   // logged in at once
+  long answers = 0;   // answers checked
+  long wrong = 0;     // answers not as expected
+  long refusals = 0;  // logins and statements refused
+  long peak_threads = 0;
+  long peak_kb = 0;   // the program's resident memory at most
+  std::string failure;
+  std::string Text() const {
+    return "sessions " + std::to_string(sessions) + ", answers checked " + std::to_string(answers) + ", wrong " +
+           std::to_string(wrong) + ", refusals " + std::to_string(refusals) + ", server threads at most " +
+           std::to_string(peak_threads) + ", resident at most " + std::to_string(peak_kb) + " KiB" +
+           (failure.empty() ? "" : ", last failure: " + failure);
+  }
+};
+
+// `readers` clients reading and `savers` saving, logged in all at once, each for
+// `rounds` rounds, or, with `seconds`, rounds until that many seconds have passed.
+// A reader's answer carries a text of its own; a saver adds a row in a transaction
+// and counts its rows afterwards.
+LoadFigures RunLoad(const Program& p, int port, int readers, int savers, int rounds, int seconds = 0) {
+  const std::string parameters =
+      "host=127.0.0.1 port=" + std::to_string(port) + " user=zhangmin account=shop7 pass='demo-clerk'";
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  {
+    soci::session s;
+    soci::dti::OpenSession(s, parameters);
+    s.once << "DROP TABLE IF EXISTS dev_load_saves";
+    s.once << "CREATE TABLE dev_load_saves (RecID INT AUTO_INCREMENT PRIMARY KEY, Saver INT NOT NULL, "
+              "Round INT NOT NULL, KEY (Saver))";
+  }
+  LoadFigures f;
+  std::mutex m;
+  std::condition_variable changed;
+  int arrived = 0;  // clients whose login is over, done or refused
+  bool done = false;
+  const int clients = readers + savers;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  auto note = [&](long answers, long wrong, long refusals, const std::string& failure) {
+    std::lock_guard<std::mutex> lock(m);
+    f.answers += answers;
+    f.wrong += wrong;
+    f.refusals += refusals;
+    if (!failure.empty()) f.failure = failure;
+  };
+  auto client = [&](int id, bool saver) {
+    soci::session s;
+    bool in = false;
+    try {
+      soci::dti::OpenSession(s, parameters);
+      in = true;
+    } catch (const std::exception& e) {
+      note(0, 0, 1, e.what());
+    }
+    {
+      std::unique_lock<std::mutex> lock(m);
+      f.sessions += in ? 1 : 0;
+      ++arrived;
+      changed.notify_all();
+      changed.wait(lock, [&] { return arrived == clients; });
+    }
+    if (!in) return;
+    long answers = 0, wrong = 0;
+    for (int k = 0; seconds ? std::chrono::steady_clock::now() < until : k < rounds; ++k) {
+      try {
+        if (saver) {
+          s.once << "START TRANSACTION";
+          s.once << "INSERT INTO dev_load_saves (Saver, Round) VALUES (:s, :k)", soci::use(id), soci::use(k);
+          s.once << "COMMIT";
+          int rows = -1;
+          s << "SELECT COUNT(*) FROM dev_load_saves WHERE Saver=:s", soci::use(id), soci::into(rows);
+          wrong += rows != k + 1;
+        } else {
+          const std::string tag = std::to_string(id) + "-" + std::to_string(k);
+          std::string answer;
+          s << "SELECT CONCAT(:tag, '|', UserName) FROM g_sys_userlist WHERE Uid=1", soci::use(tag),
+              soci::into(answer);
+          wrong += answer != tag + "|admin";
+        }
+        ++answers;
+      } catch (const std::exception& e) {
+        note(answers, wrong, 1, e.what());
+        return;
+      }
+    }
+    note(answers, wrong, 0, "");
+  };
+  std::thread sampler([&] {
+    std::unique_lock<std::mutex> lock(m);
+    while (!done) {
+      lock.unlock();
+      const long threads = ThreadCount(p.pid), kb = ResidentKb(p.pid);
+      lock.lock();
+      f.peak_threads = std::max(f.peak_threads, threads);
+      f.peak_kb = std::max(f.peak_kb, kb);
+      changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
+    }
+  });
+  std::vector<std::thread> threads;
+  for (int i = 0; i < clients; ++i) threads.emplace_back(client, i, i >= readers);
+  for (auto& t : threads) t.join();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+  }
+  changed.notify_all();
+  sampler.join();
+  {
+    soci::session s;
+    soci::dti::OpenSession(s, parameters);
+    s.once << "DROP TABLE dev_load_saves";
+  }
+  soci::dti::SetSettings(soci::dti::Settings());
+  return f;
+}
+
+// 250 clients reading and 20 saving, all logged in at once: more sessions than the
+// developer's database once took (200 connections, one per session), when later
+// logins and statements were refused as the database unavailable. Every login holds
+// and every answer is the client's own.
+TEST(DevServerProgram, MoreSessionsThanTheDatabaseOnceTookAreAllAnswered) {
+  constexpr int kReaders = 250, kSavers = 20, kRounds = 5;
+  AllowOpenFiles(4096);
+  Program p;
+  const int port = StartServing(p, {});
+  ASSERT_GT(port, 0);
+  const LoadFigures f = RunLoad(p, port, kReaders, kSavers, kRounds);
+  std::printf("%s\n", f.Text().c_str());
+  EXPECT_EQ(f.sessions, kReaders + kSavers) << f.Text();
+  EXPECT_EQ(f.refusals, 0) << f.Text();
+  EXPECT_EQ(f.wrong, 0) << f.Text();
+  EXPECT_EQ(f.answers, (kReaders + kSavers) * kRounds) << f.Text();
+  // A thread per session, and the server's own few.
+  EXPECT_LT(f.peak_threads, kReaders + kSavers + 64) << f.Text();
+  Stop(p);
+}
+
+// The manual load of docs/PERFORMANCE.md: 300 clients reading and 20 saving for
+// QV_LOAD_SECONDS (60 by default), figures printed.
+TEST(DevServerProgram, DISABLED_LoadOfAWarehouseDay) {
+  const char* given = std::getenv("QV_LOAD_SECONDS");
+  const int seconds = given ? std::max(1, std::atoi(given)) : 60;
+  AllowOpenFiles(4096);
+  Program p;
+  const int port = StartServing(p, {});
+  ASSERT_GT(port, 0);
+  const LoadFigures f = RunLoad(p, port, 300, 20, 0, seconds);
+  std::printf("%d s: %s\n", seconds, f.Text().c_str());
+  EXPECT_EQ(f.sessions, 320) << f.Text();
+  EXPECT_EQ(f.refusals, 0) << f.Text();
+  EXPECT_EQ(f.wrong, 0) << f.Text();
   Stop(p);
 }
 

@@ -1,13 +1,15 @@
 // Faults under a user's work on the private MariaDB behind the developer's server:
-// the database paused during a save, a count and a page, and the server killed
-// between pages. What the user is told, what the database holds afterwards, and
+// the database paused during a save, a count and a page, restarted during a batch
+// of changes and inside a transaction, and the server killed between pages. What the user is told, what the database holds afterwards, and
 // that the session works again once the server is back.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,8 +18,10 @@
 #include "db/dti/dti_backend.h"
 #include "db/dti/dti_settings.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "support/test_db.h"
@@ -107,6 +111,18 @@ class ServerFaults : public qvtest::WinTest {
     if (dbPid_ > 0) ::kill(dbPid_, SIGCONT);
   }
 
+  // Stops the database, or starts it again on its data.
+  static void DevDb(const char* command) {
+    const std::string line =
+        std::string("bash " QV_SOURCE_DIR "/scripts/devdb.sh ") + command + " '" + qvtest::TestDbFolder() + "' >/dev/null";
+    ASSERT_EQ(std::system(line.c_str()), 0) << command;
+  }
+  // Every link to the database dies.
+  static void RestartDb() {
+    DevDb("stop");
+    DevDb("start");
+  }
+
   static int Count(const std::string& sql) {
     int n = -1;
     ForEachServerRow(sql, [&](const soci::row& r) { return n = db::CellDecimal(r, 0).ToInt(), false; });
@@ -147,6 +163,133 @@ TEST_F(ServerFaults, CountIsReadAgainAfterReconnecting) {
   EXPECT_EQ(settings::CountRows(nullptr, "setting_get__positionlist_by_shelf", {1}), 3);
   ResumeDb();
   EXPECT_GE(peer_->ConnectionCount(), 2u);
+}
+
+// A batch of 100 reviews, each an update and its log line in one transaction, with
+// the database restarted inside the 31st: that review is told as not saved in the
+// system's words (read back on a session opened anew, never the driver's text), the
+// database holds no half of it, and the batch goes on to the end without a login.
+// Before, every statement after the restart answered the driver's "gone away" and
+// nothing worked until the user logged in again.
+TEST_F(ServerFaults, DatabaseRestartedDuringABatchIsToldAndTheBatchGoesOn) {
+  ExecuteSql("DROP TABLE IF EXISTS dev_fault_batch");
+  ExecuteSql("DROP TABLE IF EXISTS dev_fault_batch_log");
+  ExecuteSql("CREATE TABLE dev_fault_batch (ID INT PRIMARY KEY, bReviewed TINYINT NOT NULL DEFAULT 0)");
+  ExecuteSql("CREATE TABLE dev_fault_batch_log (RecID INT AUTO_INCREMENT PRIMARY KEY, RowID INT NOT NULL)");
+  ExecuteSql("INSERT INTO dev_fault_batch (ID) SELECT seq FROM seq_1_to_100");
+  auto review = [](int id, const std::function<void()>& between) {
+    return db::GuardedChange(
+        "review",
+        [&] {
+          CTransactionGuard tx(CreateDbConnection());
+          ExecuteSql("UPDATE dev_fault_batch SET bReviewed=1 WHERE ID=?", {id});
+          between();
+          ExecuteSql("INSERT INTO dev_fault_batch_log (RowID) VALUES (?)", {id});
+          tx.Commit();
+        },
+        [id] { return Count("SELECT COUNT(*) FROM dev_fault_batch_log WHERE RowID=" + std::to_string(id)) > 0; });
+  };
+  for (int id = 1; id <= 30; ++id) ASSERT_EQ(review(id, [] {}).outcome, db::GuardedOutcome::kDone) << id;
+
+  const db::GuardedResult lost = review(31, [] { RestartDb(); });
+  EXPECT_EQ(lost.outcome, db::GuardedOutcome::kFailed);
+  EXPECT_TRUE(lost.readBack) << "read back on the reopened session";
+  EXPECT_EQ(lost.message, "服务器数据库不可用");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM dev_fault_batch WHERE bReviewed=1"), 30) << "nothing of the 31st stays";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM dev_fault_batch_log"), 30);
+
+  for (int id = 31; id <= 100; ++id) ASSERT_EQ(review(id, [] {}).outcome, db::GuardedOutcome::kDone) << id;
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM dev_fault_batch WHERE bReviewed=1"), 100);
+  EXPECT_EQ(Count("SELECT COUNT(DISTINCT RowID) FROM dev_fault_batch_log"), 100);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM dev_fault_batch_log"), 100) << "one log line each";
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+
+  // A restart between two actions: the next read is answered as if nothing happened.
+  RestartDb();
+  const db::GuardedResult read = db::GuardedRead("count", [] {
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM dev_fault_batch WHERE bReviewed=1"), 100);
+  });
+  EXPECT_EQ(read.outcome, db::GuardedOutcome::kDone) << read.message;
+  ExecuteSql("DROP TABLE dev_fault_batch");
+  ExecuteSql("DROP TABLE dev_fault_batch_log");
+}
+
+// The database down for a while: a read is told as the connection failing (the
+// reconnect's own message, once), and once the database is back the next read works
+// on the same program, without a login by hand.
+TEST_F(ServerFaults, DatabaseDownIsToldOnceAndTheNextReadWorksWhenItIsBack) {
+  const int before = Count("SELECT COUNT(*) FROM g_cfg_shelflist");
+  DevDb("stop");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"连接数据库失败");
+  const db::GuardedResult down =
+      db::GuardedRead("count", [] { Count("SELECT COUNT(*) FROM g_cfg_shelflist"); });
+  EXPECT_EQ(down.outcome, db::GuardedOutcome::kFailed);
+  EXPECT_TRUE(down.reconnectFailed);
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  DevDb("start");
+  int shelves = -1;
+  const db::GuardedResult back =
+      db::GuardedRead("count", [&] { shelves = Count("SELECT COUNT(*) FROM g_cfg_shelflist"); });
+  EXPECT_EQ(back.outcome, db::GuardedOutcome::kDone) << back.message;
+  EXPECT_EQ(shelves, before);
+}
+
+// On the server's side of one session, without the client reconnecting: the
+// statements of a transaction whose database link died answer the database
+// unavailable and never run on the new link (nor does its COMMIT), and once the
+// client has ended it the same session works again, its user kept.
+TEST_F(ServerFaults, TransactionOnADeadDatabaseLinkIsNeverRunOnTheNextOne) {
+  soci::session s;
+  soci::dti::OpenSession(s, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+  const size_t logins = peer_->ConnectionCount();
+  auto code_of = [&](const std::function<void()>& run, const std::string& what) {
+    try {
+      run();
+      return 0;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(db::ErrorMessage(e), "服务器数据库不可用") << what;
+      return db::ErrorCode(e);
+    }
+  };
+  auto statement = [&](const std::string& sql) { return code_of([&] { s.once << sql; }, sql); };
+  // The transaction begun and committed as statements (as the client's guard does),
+  // then by the session's own begin and commit requests.
+  for (const bool requests : {false, true}) {
+    SCOPED_TRACE(requests ? "begin and commit requests" : "statements");
+    s.once << "DROP TABLE IF EXISTS dev_fault_tx";
+    s.once << "CREATE TABLE dev_fault_tx (ID INT PRIMARY KEY, V INT NOT NULL)";
+    s.once << "INSERT INTO dev_fault_tx VALUES (1, 0), (2, 0), (3, 0)";
+    if (requests)
+      s.begin();
+    else
+      s.once << "START TRANSACTION";
+    s.once << "UPDATE dev_fault_tx SET V=1 WHERE ID=1";
+    RestartDb();
+    EXPECT_EQ(statement("UPDATE dev_fault_tx SET V=1 WHERE ID=2"), db::kErrServerDbUnavailable);
+    EXPECT_EQ(statement("UPDATE dev_fault_tx SET V=1 WHERE ID=3"), db::kErrServerDbUnavailable) << "not run alone";
+    const int commit = requests ? code_of([&] { s.commit(); }, "commit") : statement("COMMIT");
+    EXPECT_EQ(commit, db::kErrServerDbUnavailable) << "nothing to commit";
+    EXPECT_EQ(statement("UPDATE dev_fault_tx SET V=2 WHERE ID=3"), 0) << "the next statement runs";
+    std::string values, uid;
+    s << "SELECT GROUP_CONCAT(V ORDER BY ID) FROM dev_fault_tx", soci::into(values);
+    s << "SELECT CAST(@cur_user_id AS CHAR)", soci::into(uid);
+    EXPECT_EQ(values, "0,0,2");
+    EXPECT_EQ(uid, "1") << "the session's user on the new link";
+    // A transaction on the new link commits as any.
+    if (requests)
+      s.begin();
+    else
+      s.once << "START TRANSACTION";
+    s.once << "UPDATE dev_fault_tx SET V=3 WHERE ID=1";
+    if (requests)
+      s.commit();
+    else
+      s.once << "COMMIT";
+    s << "SELECT GROUP_CONCAT(V ORDER BY ID) FROM dev_fault_tx", soci::into(values);
+    EXPECT_EQ(values, "3,0,2");
+  }
+  EXPECT_EQ(peer_->ConnectionCount(), logins) << "no new login";
+  s.once << "DROP TABLE dev_fault_tx";
 }
 
 class ServerFaultsPaging : public ServerFaults {

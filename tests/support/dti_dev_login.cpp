@@ -260,7 +260,8 @@ DtiPeer::Options::LoginOutcome DevLogin(const DevLoginSettings& settings, const 
     return Refuse(kLoginNoDatabase, "服务器数据库不可用");
   }
 
-  if (db->Run(Statement("SET @cur_user_id=:Uid", {{"Uid", DtiValue::Int(uid, 3)}})).status != 0)
+  // The session's user stays with it on every link the session's requests run on.
+  if (db->KeepSessionSetup(Statement("SET @cur_user_id=:Uid", {{"Uid", DtiValue::Int(uid, 3)}})) != 0)
     return Refuse(kLoginNoDatabase, "服务器数据库不可用");
 
   db->set_compress_from(settings.compress_from);

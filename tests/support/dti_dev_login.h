@@ -22,7 +22,7 @@ struct DevLoginSettings {
 // Failure statuses of a login.
 constexpr int kLoginBadAccount = 1044;
 constexpr int kLoginRefused = 1045;
-constexpr int kLoginNoDatabase = 2003;
+constexpr int kLoginNoDatabase = kDtiDatabaseUnavailable;
 // The login awaits the SMS code; the reply's message is {"data": the masked phones}.
 constexpr int kLoginPhoneVerification = 8;
 // A verification statement refused (no such phone, a wrong or expired code).

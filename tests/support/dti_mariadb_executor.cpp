@@ -36,9 +36,29 @@ std::string FirstLine(const std::string& path) {
   return line;
 }
 
+// Errors of the client library (2000 on) and the server's own goodbyes that leave
+// the link to the database dead: every later statement on it would fail the same way.
+bool LinkLost(unsigned int err) {
+  switch (err) {
+    case 1053:  // the server is shutting down
+    case 1927:  // the connection was killed
+    case 2002:
+    case 2003:
+    case 2006:  // gone away
+    case 2013:  // lost during the query
+    case 2055:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The client takes statuses 21-40 for its own transport errors and would run
-// the statement again; a server error must never look like one.
+// the statement again; a server error must never look like one. A dead link to
+// the database answers the status the client knows as the database unavailable,
+// never the driver's text.
 int32_t ServerStatus(unsigned int err) {
+  if (LinkLost(err)) return kDtiDatabaseUnavailable;
   if (err == 0 || (err >= 21 && err <= 40)) return 1105;
   return static_cast<int32_t>(err);
 }
@@ -583,11 +603,96 @@ MariadbPlaceholders ConvertPlaceholders(const std::string& sql) {
   return r;
 }
 
+namespace {
+
+// What a request does to the session's transaction.
+enum class TxKind { kOther, kBegin, kCommit, kRollback };
+
+TxKind TxKindOf(const DtiRequest& q) {
+  switch (q.command) {
+    case 1: return TxKind::kBegin;
+    case 2: return TxKind::kCommit;
+    case 3: return TxKind::kRollback;
+    default: break;
+  }
+  const std::string text = TrimEnd(q.sql);
+  if (StartsWithWord(text, "start") && HasWord(text, "transaction")) return TxKind::kBegin;
+  if (StartsWithWord(text, "begin")) return TxKind::kBegin;
+  if (StartsWithWord(text, "commit")) return TxKind::kCommit;
+  if (StartsWithWord(text, "rollback") && !HasWord(text, "to")) return TxKind::kRollback;
+  return TxKind::kOther;
+}
+
+}  // namespace
+
 struct DtiMariadbExecutor::Impl {
   MYSQL* db = nullptr;
+  MariadbTarget target;
+  // Requests run again on each new link before anything else.
+  std::vector<DtiRequest> setup;
+  bool dead = false;        // the link failed: a new one is opened for the next request
+  bool in_trans = false;    // a transaction was open after the last request that answered
+  bool trans_lost = false;  // it was open on a link that died, and the client has not ended it
 
-  Failure Error() const { return {ServerStatus(mysql_errno(db)), mysql_error(db)}; }
-  static Failure Error(MYSQL_STMT* st) { return {ServerStatus(mysql_stmt_errno(st)), mysql_stmt_error(st)}; }
+  // Opens the link; throws std::runtime_error when it cannot.
+  void Connect() {
+    // mysql_init would initialise the library on first use, which is not safe
+    // when two connections of the peer open at once.
+    static std::once_flag library;
+    std::call_once(library, [] { mysql_library_init(0, nullptr, nullptr); });
+    db = mysql_init(nullptr);
+    if (!db) throw std::runtime_error("mysql_init failed");
+    mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    unsigned int timeout = 10;
+    mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    my_bool no_infile = 0;
+    mysql_options(db, MYSQL_OPT_LOCAL_INFILE, &no_infile);
+    const MariadbTarget& t = target;
+    const bool by_socket = !t.socket.empty();
+    if (!mysql_real_connect(db, by_socket ? nullptr : t.host.c_str(), t.user.c_str(), t.password.c_str(),
+                            t.database.empty() ? nullptr : t.database.c_str(),
+                            by_socket ? 0 : static_cast<unsigned>(t.port), by_socket ? t.socket.c_str() : nullptr,
+                            CLIENT_MULTI_RESULTS)) {
+      std::string m = mysql_error(db);
+      mysql_close(db);
+      db = nullptr;
+      throw std::runtime_error("cannot connect to the database: " + m);
+    }
+  }
+
+  void Drop() {
+    if (db) mysql_close(db);
+    db = nullptr;
+  }
+
+  // A new link in place of a dead one, set up as the session's first was.
+  bool Relink() {
+    Drop();
+    try {
+      Connect();
+      for (const DtiRequest& q : setup) {
+        DtiResultSet ignored;
+        ValueSink sink(ignored);
+        Execute(q, sink);
+      }
+    } catch (const Failure&) {
+      Drop();
+      return false;
+    } catch (const std::exception&) {
+      Drop();
+      return false;
+    }
+    dead = in_trans = false;
+    return true;
+  }
+
+  static Failure Fail(unsigned int err, const char* message) {
+    const int32_t status = ServerStatus(err);
+    if (status == kDtiDatabaseUnavailable) return {status, kDtiDatabaseUnavailableText};
+    return {status, message};
+  }
+  Failure Error() const { return Fail(mysql_errno(db), mysql_error(db)); }
+  static Failure Error(MYSQL_STMT* st) { return Fail(mysql_stmt_errno(st), mysql_stmt_error(st)); }
 
   void Query(const std::string& sql) {
     if (mysql_real_query(db, sql.data(), sql.size()) != 0) throw Error();
@@ -845,27 +950,8 @@ struct DtiMariadbExecutor::Impl {
 };
 
 DtiMariadbExecutor::DtiMariadbExecutor(const MariadbTarget& t) : impl_(std::make_unique<Impl>()) {
-  // mysql_init would initialise the library on first use, which is not safe
-  // when two connections of the peer open at once.
-  static std::once_flag library;
-  std::call_once(library, [] { mysql_library_init(0, nullptr, nullptr); });
-  impl_->db = mysql_init(nullptr);
-  if (!impl_->db) throw std::runtime_error("mysql_init failed");
-  mysql_options(impl_->db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  unsigned int timeout = 10;
-  mysql_options(impl_->db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-  my_bool no_infile = 0;
-  mysql_options(impl_->db, MYSQL_OPT_LOCAL_INFILE, &no_infile);
-  const bool by_socket = !t.socket.empty();
-  if (!mysql_real_connect(impl_->db, by_socket ? nullptr : t.host.c_str(), t.user.c_str(), t.password.c_str(),
-                          t.database.empty() ? nullptr : t.database.c_str(),
-                          by_socket ? 0 : static_cast<unsigned>(t.port),
-                          by_socket ? t.socket.c_str() : nullptr, CLIENT_MULTI_RESULTS)) {
-    std::string m = mysql_error(impl_->db);
-    mysql_close(impl_->db);
-    impl_->db = nullptr;
-    throw std::runtime_error("cannot connect to the database: " + m);
-  }
+  impl_->target = t;
+  impl_->Connect();
 }
 
 DtiMariadbExecutor::~DtiMariadbExecutor() {
@@ -891,16 +977,67 @@ std::pair<int, std::string> DtiMariadbExecutor::Prepare(const std::string& sql) 
   return {0, ""};
 }
 
+bool DtiMariadbExecutor::MayRun(const DtiRequest& q, int32_t& refusal) {
+  Impl& m = *impl_;
+  refusal = kDtiDatabaseUnavailable;
+  if ((m.dead || !m.db) && !m.Relink()) return false;
+  if (!m.trans_lost) return refusal = 0, true;
+  // What the transaction did went with the dead link: nothing of it may run on the
+  // new one as if it stood alone. Its end is answered, a new one may begin.
+  switch (TxKindOf(q)) {
+    case TxKind::kBegin:
+      m.trans_lost = false;
+      refusal = 0;
+      return true;
+    case TxKind::kRollback:
+      m.trans_lost = false;
+      refusal = 0;
+      return false;
+    case TxKind::kCommit:
+      m.trans_lost = false;
+      return false;
+    case TxKind::kOther:
+      return false;
+  }
+  return false;
+}
+
+void DtiMariadbExecutor::AfterRun(const DtiRequest& q, int32_t status) {
+  Impl& m = *impl_;
+  if (status == kDtiDatabaseUnavailable) {
+    // A COMMIT or ROLLBACK that died ended the transaction either way; the client
+    // reads back what a lost COMMIT left.
+    m.trans_lost = m.trans_lost || (m.in_trans && TxKindOf(q) == TxKind::kOther);
+    m.in_trans = false;
+    m.dead = true;
+    m.Drop();
+    return;
+  }
+  // Error replies carry no server status: the last one stands.
+  if (status == 0 && m.db) m.in_trans = (m.db->server_status & SERVER_STATUS_IN_TRANS) != 0;
+}
+
+int32_t DtiMariadbExecutor::KeepSessionSetup(const DtiRequest& setup) {
+  impl_->setup.push_back(setup);
+  return Run(setup).status;
+}
+
 DtiResultSet DtiMariadbExecutor::Run(const DtiRequest& q) {
+  int32_t refusal = 0;
+  if (!MayRun(q, refusal))
+    return refusal ? DtiResultSet::Error(refusal, kDtiDatabaseUnavailableText) : DtiResultSet::Affected(0);
   DtiResultSet r;
   ValueSink sink(r);
   try {
     r.row_count = impl_->Execute(q, sink);
   } catch (const Failure& f) {
+    AfterRun(q, f.status);
     return DtiResultSet::Error(f.status, f.message);
   } catch (const std::exception& e) {
+    AfterRun(q, 1105);
     return DtiResultSet::Error(1105, e.what());
   }
+  AfterRun(q, 0);
   return r;
 }
 
@@ -928,15 +1065,20 @@ void DtiMariadbExecutor::ServeInto(const DtiBytes& body, DtiBytes& reply, DtiStr
     if (cipher) cipher->Crypt(reply.data(), reply.size());
     return;
   }
+  int32_t refusal = 0;
+  const bool may_run = MayRun(q, refusal);
   if (q.command >= 1 && q.command <= 3) {
     static const char* kSql[] = {"", "START TRANSACTION", "COMMIT", "ROLLBACK"};
-    int32_t status = 0;
-    std::string message;
-    try {
-      impl_->Query(kSql[q.command]);
-    } catch (const Failure& f) {
-      status = f.status;
-      message = f.message;
+    int32_t status = may_run ? 0 : refusal;
+    std::string message = status ? kDtiDatabaseUnavailableText : "";
+    if (may_run) {
+      try {
+        impl_->Query(kSql[q.command]);
+      } catch (const Failure& f) {
+        status = f.status;
+        message = f.message;
+      }
+      AfterRun(q, status);
     }
     reply.clear();
     for (int i = 0; i < 4; ++i)
@@ -960,14 +1102,23 @@ void DtiMariadbExecutor::ServeInto(const DtiBytes& body, DtiBytes& reply, DtiStr
   DtiReplyWriter w(reply, 1);
   ReplyPipe pipe{reply, compress_from_, &zs, &packed, cipher};
   WireSink sink(w, pipe);
-  try {
-    w.Finish(impl_->Execute(q, sink));
-  } catch (const Failure& f) {
-    pipe.Abandon();
-    w.Error(f.status, f.message);
-  } catch (const std::exception& e) {
-    pipe.Abandon();
-    w.Error(1105, e.what());
+  if (!may_run) {
+    if (refusal)
+      w.Error(refusal, kDtiDatabaseUnavailableText);
+    else
+      w.Finish(0);
+  } else {
+    int32_t status = 0;
+    try {
+      w.Finish(impl_->Execute(q, sink));
+    } catch (const Failure& f) {
+      pipe.Abandon();
+      w.Error(status = f.status, f.message);
+    } catch (const std::exception& e) {
+      pipe.Abandon();
+      w.Error(status = 1105, e.what());
+    }
+    AfterRun(q, status);
   }
   const size_t content = reply.size() - 1;
   impl_->largest_ = std::max(impl_->largest_, content);

@@ -36,6 +36,13 @@ struct MariadbTarget {
   static MariadbTarget FromDevDb(const std::string& folder, const std::string& database = "quorv");
 };
 
+// What a request answers when the link to the database is dead (the database
+// stopped or restarted): the executor opens a new link for the next request. A
+// transaction open on the dead link is lost: until the client ends it, its
+// statements answer this too and never run on the new link, and its COMMIT as well.
+constexpr int kDtiDatabaseUnavailable = 2003;
+constexpr char kDtiDatabaseUnavailableText[] = "服务器数据库不可用";
+
 // A statement's ":name" placeholders turned into "?": names in the order of the
 // placeholders ("" for a "?" already in the text). Quotes, backquotes, comments
 // and ":=" are left alone.
@@ -55,6 +62,11 @@ class DtiMariadbExecutor {
 
   // Runs SQL text directly (no values); throws on failure.
   void Exec(const std::string& sql);
+
+  // Runs `setup` now and again on each new link to the database, before the first
+  // request on it (the session's variables, such as the user); a failing setup
+  // leaves the link dead. The status of the run now.
+  int32_t KeepSessionSetup(const DtiRequest& setup);
 
   // Replies whose content reaches this many bytes are sent compressed; 0: never.
   void set_compress_from(size_t bytes) { compress_from_ = bytes; }
@@ -84,6 +96,11 @@ class DtiMariadbExecutor {
 
  private:
   void ServeInto(const DtiBytes& body, DtiBytes& reply, DtiStreamCipher* cipher);
+  // True when the request may run: the link is alive or opened anew, and no lost
+  // transaction refuses it; else `refusal` is set (status 0: answered as done).
+  bool MayRun(const DtiRequest& q, int32_t& refusal);
+  // After a request: a dead link is noted, and the transaction it held is lost.
+  void AfterRun(const DtiRequest& q, int32_t status);
   std::mutex mutex_;
   std::unique_ptr<Impl> impl_;
   size_t compress_from_ = 0;

@@ -199,7 +199,9 @@ void DtiPeer::AcceptLoop() {
     if (p[1].revents) return;
     join_ended();
     if (r == 0) continue;
-    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    sockaddr_in from{};
+    socklen_t from_len = sizeof from;
+    int fd = accept4(listen_fd_, reinterpret_cast<sockaddr*>(&from), &from_len, SOCK_CLOEXEC);
     if (fd < 0) continue;
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -212,12 +214,50 @@ void DtiPeer::AcceptLoop() {
       setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &options_.keepalive_interval_s, sizeof(int));
       setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &options_.keepalive_count, sizeof(int));
     }
+    const uint64_t order = AdmitStranger(fd, from.sin_family == AF_INET ? ntohl(from.sin_addr.s_addr) : 0);
     std::lock_guard<std::mutex> lock(mutex_);
     size_t index = connections_.size();
     connections_.emplace_back();
-    workers_.emplace_back([this, index, fd] { Serve(index, fd); });
+    workers_.emplace_back([this, index, fd, order] { Serve(index, fd, order); });
     ++live;
   }
+}
+
+uint64_t DtiPeer::AdmitStranger(int fd, uint32_t address) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Closing the oldest wakes its thread, which ends the connection as one that gave
+  // up; its socket stays open until it has left the list, so a number reused by
+  // a later connection is never shut here.
+  auto close_oldest = [&](auto keep_looking) {
+    for (auto it = stranger_sockets_.begin(); it != stranger_sockets_.end(); ++it) {
+      if (keep_looking(it->second)) continue;
+      shutdown(it->second.fd, SHUT_RDWR);
+      if (--strangers_by_address_[it->second.address] == 0) strangers_by_address_.erase(it->second.address);
+      stranger_sockets_.erase(it);
+      strangers_closed_.fetch_add(1);
+      return;
+    }
+  };
+  const size_t per_address = options_.max_strangers_per_address;
+  if (per_address) {
+    auto at = strangers_by_address_.find(address);
+    if (at != strangers_by_address_.end() && at->second >= per_address)
+      close_oldest([&](const StrangerSocket& s) { return s.address != address; });
+  }
+  if (options_.max_strangers && stranger_sockets_.size() >= options_.max_strangers)
+    close_oldest([](const StrangerSocket&) { return false; });
+  const uint64_t order = ++stranger_order_;
+  stranger_sockets_.emplace(order, StrangerSocket{fd, address});
+  ++strangers_by_address_[address];
+  return order;
+}
+
+void DtiPeer::LeaveStrangers(uint64_t order) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = stranger_sockets_.find(order);
+  if (it == stranger_sockets_.end()) return;
+  if (--strangers_by_address_[it->second.address] == 0) strangers_by_address_.erase(it->second.address);
+  stranger_sockets_.erase(it);
 }
 
 namespace {
@@ -253,7 +293,7 @@ DtiBytes FaultyReply(DtiFault fault, const DtiBytes& body) {
 
 }  // namespace
 
-void DtiPeer::Serve(size_t index, int fd) {
+void DtiPeer::Serve(size_t index, int fd, uint64_t stranger_order) {
   using Clock = std::chrono::steady_clock;
   using Deadline = std::optional<Clock::time_point>;
   const int stop = stop_pipe_[0];
@@ -360,14 +400,18 @@ void DtiPeer::Serve(size_t index, int fd) {
   };
   // Counted until the login is done or the connection ends.
   struct Stranger {
-    std::atomic<size_t>& count;
+    DtiPeer& peer;
+    uint64_t order;
     bool counted = true;
-    explicit Stranger(std::atomic<size_t>& c) : count(c) { count.fetch_add(1); }
+    Stranger(DtiPeer& p, uint64_t o) : peer(p), order(o) { peer.strangers_.fetch_add(1); }
     void LoggedIn() {
-      if (counted) count.fetch_sub(1), counted = false;
+      if (!counted) return;
+      peer.strangers_.fetch_sub(1);
+      peer.LeaveStrangers(order);
+      counted = false;
     }
     ~Stranger() { LoggedIn(); }
-  } stranger(strangers_);
+  } stranger(*this, stranger_order);
   // Reads a frame into `out`: its length is checked before any of its body is
   // read, and once its first byte has come the rest must follow in time.
   auto read_frame_into = [&](DtiBytes& out, Deadline first_byte) {
@@ -696,6 +740,7 @@ void DtiPeer::Serve(size_t index, int fd) {
     }
   } catch (const Abort&) {
   }
+  stranger.LoggedIn();  // off the strangers' list before the socket's number is free again
   close(fd);
   Record(index, [&](DtiPeerConnection& c) {
     c.ended = true;

@@ -7,10 +7,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "support/dti_messages.h"
@@ -94,6 +96,12 @@ class DtiPeer {
     // frames never take the room the short frames of a login need.
     size_t login_memory_cap = 0;
     size_t login_text_frame = 4096;
+    // Connections not yet logged in, at most, in all and from one address, whatever
+    // their frames hold: a newcomer beyond either cap closes the oldest stranger (of
+    // its address for the second), so idle strangers hold a bounded number of
+    // threads and never lock out the logins that come after them. 0: no cap.
+    size_t max_strangers = 0;
+    size_t max_strangers_per_address = 0;
     // Request and reply buffers larger than this are given back once the
     // session has been quiet for `release_after_ms`.
     size_t keep_buffer_bytes = 256 * 1024;
@@ -162,10 +170,17 @@ class DtiPeer {
   size_t LoginBytesHeld() const { return login_bytes_.load(); }
   // Waits (bounded by the I/O time-out) until connection `index` has ended.
   bool WaitEnded(size_t index);
+  // Strangers closed so far to make room for newer ones.
+  size_t StrangersClosed() const { return strangers_closed_.load(); }
 
  private:
   void AcceptLoop();
-  void Serve(size_t index, int fd);
+  void Serve(size_t index, int fd, uint64_t stranger);
+  // Counts a new connection from `address` among the strangers, closing the oldest
+  // beyond the caps; its place in their order.
+  uint64_t AdmitStranger(int fd, uint32_t address);
+  // The stranger `order` logged in or ended; before its socket closes.
+  void LeaveStrangers(uint64_t order);
   template <class F>
   void Record(size_t index, F&& f);
 
@@ -183,6 +198,16 @@ class DtiPeer {
   std::atomic<size_t> login_bytes_{0};
   std::atomic<size_t> login_long_bytes_{0};  // the part of login_bytes_ in long frames
   std::atomic<size_t> strangers_{0};         // connections not logged in yet
+  // The strangers in the order they came (socket, address), under mutex_, with how
+  // many came from each address.
+  struct StrangerSocket {
+    int fd;
+    uint32_t address;
+  };
+  std::map<uint64_t, StrangerSocket> stranger_sockets_;
+  std::unordered_map<uint32_t, size_t> strangers_by_address_;
+  uint64_t stranger_order_ = 0;
+  std::atomic<size_t> strangers_closed_{0};
 };
 
 }  // namespace qvtest
