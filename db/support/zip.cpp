@@ -652,7 +652,8 @@ bool FindEndRecord(const Source& src, uint64_t* pos) {
 
 // A zip64 end record, found through its locator right in front of the end record at
 // `end_pos`, replaces each field the end record marks. False when the end record marks
-// a field and no zip64 record gives it.
+// a field and no zip64 record gives it; bytes that only look like a locator in an
+// archive that marks nothing are left alone.
 bool ReadZip64End(const Source& src, uint64_t end_pos, uint32_t* disk, uint32_t* cd_disk, uint64_t* here,
                   uint64_t* total, uint64_t* cd_size, uint64_t* cd_offset, uint64_t* dir_end) {
   const bool marked = *disk == kZip64Mark16 || *cd_disk == kZip64Mark16 || *here == kZip64Mark16 ||
@@ -662,14 +663,14 @@ bool ReadZip64End(const Source& src, uint64_t end_pos, uint32_t* disk, uint32_t*
       !src.ReadExact(end_pos - kEnd64LocatorFixed, loc, sizeof loc) || Le32(loc) != kEnd64LocatorSig)
     return !marked;
   const uint64_t loc_pos = end_pos - kEnd64LocatorFixed;
-  if (Le32(loc + 4) != 0 || Le32(loc + 16) > 1) return false;
+  if (Le32(loc + 4) != 0 || Le32(loc + 16) > 1) return !marked;
   // The record lies where the locator says, unless bytes in front of the archive moved
   // it: then it ends at the locator.
   uint8_t rec[kEnd64Fixed];
   uint64_t rec_pos = Le64(loc + 8);
   if (rec_pos > loc_pos - kEnd64Fixed || !src.ReadExact(rec_pos, rec, sizeof rec) || Le32(rec) != kEnd64Sig) {
     rec_pos = loc_pos - kEnd64Fixed;
-    if (!src.ReadExact(rec_pos, rec, sizeof rec) || Le32(rec) != kEnd64Sig) return false;
+    if (!src.ReadExact(rec_pos, rec, sizeof rec) || Le32(rec) != kEnd64Sig) return !marked;
   }
   if (*disk == kZip64Mark16) *disk = Le32(rec + 16);
   if (*cd_disk == kZip64Mark16) *cd_disk = Le32(rec + 20);
