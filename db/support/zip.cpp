@@ -189,7 +189,7 @@ bool DecodeCentral(ZipArchive* a, uint64_t pos) {
   h.internal_attr = Le16(b + 36);
   h.external_attr = Le32(b + 38);
   h.local_offset = Le32(b + 42);
-  if (h.csize == kZip64Mark32 || h.usize == kZip64Mark32 || h.local_offset == kZip64Mark32) {
+  if (h.extra_len && (h.csize == kZip64Mark32 || h.usize == kZip64Mark32 || h.local_offset == kZip64Mark32)) {
     std::vector<uint8_t> extra(h.extra_len);
     if (!a->src.ReadExact(a->shift + a->cd_offset + pos + kCentralFixed + h.name_len, extra.data(), extra.size()))
       return false;
@@ -261,7 +261,7 @@ uint32_t CheckLocalHeader(const ZipArchive* a, uint64_t* data_pos, uint64_t* ext
     uint64_t csize = Le32(b + 18), usize = Le32(b + 22);
     // A zip64 writer may mark the sizes here and give them in the local extra field,
     // whatever the central header says.
-    if (csize == kZip64Mark32 || usize == kZip64Mark32) {
+    if (*extra_len && (csize == kZip64Mark32 || usize == kZip64Mark32)) {
       std::vector<uint8_t> extra(*extra_len);
       if (!a->src.ReadExact(*extra_pos, extra.data(), extra.size())) return kZipBadExtra;
       ApplyZip64Extra(extra.data(), extra.size(), &usize, &csize, nullptr);
