@@ -102,10 +102,34 @@ def zip_bytes(entries, method=zipfile.ZIP_DEFLATED):
     return buf.getvalue()
 
 
+def zip64_bytes(entries, end64=True):
+    """Stored entries with their sizes and offsets marked and given in zip64 fields, as a
+    writer streaming entries of unknown size makes them; with end64, a zip64 end record."""
+    out, central = b"", b""
+    for name, data in entries:
+        name = name.encode("utf-8")
+        data = data.encode("utf-8") if isinstance(data, str) else data
+        crc, at = zlib.crc32(data), len(out)
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0, 0, 0, 0x5821, crc, 0xFFFFFFFF, 0xFFFFFFFF,
+                           len(name), 20) + name + struct.pack("<HHQQ", 1, 16, len(data), len(data)) + data
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 45, 45, 0, 0, 0, 0x5821, crc, 0xFFFFFFFF,
+                               0xFFFFFFFF, len(name), 28, 0, 0, 0, 0, 0xFFFFFFFF) + name + \
+            struct.pack("<HHQQQ", 1, 24, len(data), len(data), at)
+    dir_at, n = len(out), len(entries)
+    out += central
+    if end64:
+        end_at = len(out)
+        out += struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, n, n, len(central), dir_at)
+        out += struct.pack("<IIQI", 0x07064B50, 0, end_at, 1)
+        return out + struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    return out + struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, n, n, len(central), dir_at, 0)
+
+
 put("zip", "pages.zip", zip_bytes([("common/error_list.html", "<html><body>错误</body></html>"),
                                    ("common/", ""), ("common/master.css", "edit { display: block }")]))
 put("zip", "stored.zip", zip_bytes([("a.txt", "stored text"), ("B/C.TXT", "x" * 300)], zipfile.ZIP_STORED))
 put("zip", "unsafe.zip", zip_bytes([("../outside.txt", "no"), ("/abs.txt", "no"), ("c:\\win.txt", "no")]))
+put("zip", "zip64.zip", zip64_bytes([("a.txt", "zip64 text"), ("B/C.TXT", "y" * 300)]))
 put("zip", "gbk_name.zip", zip_bytes([("name.txt", "y")]).replace(b"name.txt", "名字.txt".encode("gbk")[:8]))
 
 # ---- binary patch --------------------------------------------------------------------
@@ -206,6 +230,12 @@ def xlsx(cells_xml, shared=None, extra=()):
     return zip_bytes(entries)
 
 
+def xlsx_zip64(cells_xml, shared, end64):
+    """The same workbook, each part written with zip64 fields (see zip64_bytes)."""
+    book = zipfile.ZipFile(io.BytesIO(xlsx(cells_xml, shared)))
+    return zip64_bytes([(i.filename, book.read(i.filename)) for i in book.infolist()], end64)
+
+
 put("xlsx", "orders.xlsx", xlsx('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
                                 '<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2"><v>12.35</v></c>'
                                 '<c r="C2"><v>42</v></c><c r="D2" t="inlineStr"><is><t>内联</t></is></c>'
@@ -213,6 +243,10 @@ put("xlsx", "orders.xlsx", xlsx('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1
                                 ["原始单号", "数量", "JY001"]))
 put("xlsx", "no_refs.xlsx", xlsx('<row><c><v>1</v></c><c t="b"><v>1</v></c><c><v>1e400</v></c></row>'
                                  '<row r="1048576"><c r="XFD1048576"><v>-7</v></c></row>', []))
+put("xlsx", "zip64.xlsx", xlsx_zip64('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>数量</t>'
+                                     '</is></c></row><row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2"><v>3</v></c></row>',
+                                     ["原始单号", "JY001"], True))
+put("xlsx", "zip64_plain_end.xlsx", xlsx_zip64('<row r="1"><c r="A1" t="s"><v>0</v></c></row>', ["原始单号"], False))
 put("xlsx", "descending.xlsx", xlsx("".join('<row r="%d"><c r="A%d"><v>%d</v></c></row>' % (r, r, r)
                                             for r in range(40, 0, -1)), None))
 

@@ -1,9 +1,15 @@
 #include "crm/crm_call_search/call_history_import.h"
 
+#include <soci/soci.h>
+
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
 
 namespace call_search {
 
@@ -11,9 +17,17 @@ namespace {
 
 constexpr const wchar_t* kNoTime = L"0000-00-00 00:00:00";
 
-// Staged in this order, before the twenty attributes.
-constexpr const char* kLeadColumns[] = {"Tel",        "TelType",     "Operator",       "NickName",
-                                        "HandleInfo", "TradeNO",     "LastHandleTime", "BusTime"};
+// Staged in this order, before the twenty attributes; ImportRowID takes the sheet row,
+// so the server's "第N行" names the row the user sees.
+constexpr const char* kLeadColumns[] = {"ImportRowID", "Tel",     "TelType",        "Operator", "NickName",
+                                        "HandleInfo",  "TradeNO", "LastHandleTime", "BusTime"};
+
+// What the server stored and skipped over the parts of one run; not known when it
+// does not tell.
+struct Outcome {
+  long long stored = 0, skipped = 0;
+  bool known = true;
+};
 
 std::vector<std::string> StagedColumns() {
   std::vector<std::string> columns(std::begin(kLeadColumns), std::end(kLeadColumns));
@@ -32,7 +46,8 @@ void AppendHisCallRow(ListImport::ImportRunContext& c, const ListImport::ImportR
   const std::wstring tel = Cell(row, L"Tel");
   const std::wstring prefix = tel + L"***";
   if (tel.empty()) c.Refuse(prefix, L"联系电话为空!");
-  db::SqlValues values{tel,
+  db::SqlValues values{c.SheetRow(),
+                       tel,
                        Cell(row, L"TelType"),
                        Cell(row, L"Operator"),
                        Cell(row, L"NickName"),
@@ -64,7 +79,35 @@ ListImport::ImportMember HisCallImport() {
   // The server turns about a few thousand staged calls a second into calls and notes:
   // a part of this many finishes far within the reply time-out, whatever the sheet.
   m.partRows = kHisCallPartRows;
+  // A member may run more than once: each run counts from nothing.
+  auto outcome = std::make_shared<Outcome>();
+  m.start = [outcome](ListImport::ImportRunContext&) { *outcome = Outcome(); };
+  m.end = [outcome](ListImport::ImportRunContext& c) {
+    ForEachRow("SELECT @HISCALL_Stored, @HISCALL_Skipped;", c.Session(), [&](const soci::row& r) {
+      const long long stored = db::CellInt(r, 0, -1), skipped = db::CellInt(r, 1, -1);
+      if (stored < 0 || skipped < 0) {
+        outcome->known = false;
+      } else {
+        outcome->stored += stored;
+        outcome->skipped += skipped;
+      }
+      return false;
+    });
+  };
+  m.doneMessage = [outcome](const ListImport::ImportRunContext&) {
+    return HisCallDoneText(outcome->known, outcome->stored, outcome->skipped);
+  };
   return m;
+}
+
+std::wstring HisCallDoneText(bool known, long long stored, long long skipped) {
+  if (!known) return L"处理完成！";
+  const std::wstring skippedText =
+      skipped ? std::to_wstring(skipped) + L"行与已有来电重复，已跳过" : std::wstring();
+  if (stored == 0)
+    return skipped ? L"未导入任何来电：" + skippedText : std::wstring(L"未导入任何来电，原因见错误列表");
+  if (skipped == 0) return L"处理完成！";
+  return L"处理完成！已导入" + std::to_wstring(stored) + L"条来电，" + skippedText;
 }
 
 }  // namespace call_search

@@ -21,10 +21,18 @@ constexpr size_t kInBufSize = 16384;
 constexpr uint32_t kEndSig = 0x06054b50;
 constexpr uint32_t kCentralSig = 0x02014b50;
 constexpr uint32_t kLocalSig = 0x04034b50;
+constexpr uint32_t kEnd64Sig = 0x06064b50;
+constexpr uint32_t kEnd64LocatorSig = 0x07064b50;
+constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr size_t kCentralFixed = 46;
 constexpr size_t kLocalFixed = 30;
 constexpr size_t kEndFixed = 22;
 constexpr size_t kEndSearch = 65535;
+constexpr size_t kEnd64Fixed = 56;
+constexpr size_t kEnd64LocatorFixed = 20;
+// A 32-bit field holding this stands for the value in the zip64 extra field or record.
+constexpr uint32_t kZip64Mark32 = 0xFFFFFFFFu;
+constexpr uint16_t kZip64Mark16 = 0xFFFF;
 
 uint16_t Le16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -32,6 +40,36 @@ uint16_t Le16(const uint8_t* p) {
 uint32_t Le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint64_t Le64(const uint8_t* p) {
+  return static_cast<uint64_t>(Le32(p)) | (static_cast<uint64_t>(Le32(p + 4)) << 32);
+}
+
+// The 64-bit values of a zip64 extra field (id 1) in `extra`, for each field that holds
+// the mark, in the order the format gives them. A field whose value is missing keeps
+// its mark, which no later check lets through.
+void ApplyZip64Extra(const uint8_t* extra, size_t len, uint64_t* usize, uint64_t* csize, uint64_t* offset) {
+  size_t i = 0;
+  while (len - i >= 4) {
+    const uint16_t id = Le16(extra + i);
+    const size_t n = std::min<size_t>(Le16(extra + i + 2), len - i - 4);
+    const uint8_t* p = extra + i + 4;
+    if (id == kZip64ExtraId) {
+      size_t at = 0;
+      for (uint64_t* v : {usize, csize, offset}) {
+        if (!v || *v != kZip64Mark32) continue;
+        if (n - at < 8) return;
+        *v = Le64(p + at);
+        at += 8;
+      }
+      return;
+    }
+    i += 4 + n;
+  }
+}
+
+uint32_t Saturated32(uint64_t v) {
+  return v > kZip64Mark32 ? kZip64Mark32 : static_cast<uint32_t>(v);
 }
 
 struct Source {
@@ -77,9 +115,11 @@ struct Source {
 
 struct CentralHeader {
   uint16_t version_made, version_needed, flags, method, dos_time, dos_date;
-  uint32_t crc, csize, usize;
+  uint32_t crc;
+  uint64_t csize, usize;
   uint16_t name_len, extra_len, comment_len, disk_start, internal_attr;
-  uint32_t external_attr, local_offset;
+  uint32_t external_attr;
+  uint64_t local_offset;
 };
 
 struct OpenEntry {
@@ -88,8 +128,8 @@ struct OpenEntry {
   z_stream zs{};
   bool zinit = false;
   uint64_t src_pos = 0;
-  uint32_t comp_left = 0;
-  uint32_t uncomp_left = 0;
+  uint64_t comp_left = 0;
+  uint64_t uncomp_left = 0;
   uint32_t crc = 0;
   uint32_t want_crc = 0;
   int method = 0;
@@ -105,8 +145,8 @@ struct OpenEntry {
 struct ZipArchive {
   Source src;
   uint32_t count = 0;
-  uint32_t cd_offset = 0;
-  uint32_t cd_size = 0;
+  uint64_t cd_offset = 0;
+  uint64_t cd_size = 0;
   uint64_t shift = 0;
 
   int cur_index = -1;
@@ -149,6 +189,12 @@ bool DecodeCentral(ZipArchive* a, uint64_t pos) {
   h.internal_attr = Le16(b + 36);
   h.external_attr = Le32(b + 38);
   h.local_offset = Le32(b + 42);
+  if (h.extra_len && (h.csize == kZip64Mark32 || h.usize == kZip64Mark32 || h.local_offset == kZip64Mark32)) {
+    std::vector<uint8_t> extra(h.extra_len);
+    if (!a->src.ReadExact(a->shift + a->cd_offset + pos + kCentralFixed + h.name_len, extra.data(), extra.size()))
+      return false;
+    ApplyZip64Extra(extra.data(), extra.size(), &h.usize, &h.csize, &h.local_offset);
+  }
   return true;
 }
 
@@ -201,24 +247,34 @@ bool ReadCurrentName(const ZipArchive* a, std::string* name) {
 uint32_t CheckLocalHeader(const ZipArchive* a, uint64_t* data_pos, uint64_t* extra_pos, uint16_t* extra_len) {
   const CentralHeader& c = a->cur;
   uint8_t b[kLocalFixed];
+  if (c.local_offset > a->src.size) return kZipBadHeader;
   uint64_t at = a->shift + c.local_offset;
   if (!a->src.ReadExact(at, b, sizeof b)) return kZipBadHeader;
   if (Le32(b) != kLocalSig) return kZipBadHeader;
   uint16_t method = Le16(b + 8);
   if (method != c.method || (method != 0 && method != 8)) return kZipBadHeader;
-  if (!(Le16(b + 6) & 0x8)) {
-    if (Le32(b + 14) != c.crc || Le32(b + 18) != c.csize || Le32(b + 22) != c.usize) return kZipBadHeader;
-  }
   if (Le16(b + 26) != c.name_len) return kZipBadHeader;
   *extra_len = Le16(b + 28);
   *extra_pos = at + kLocalFixed + c.name_len;
   *data_pos = *extra_pos + *extra_len;
+  if (!(Le16(b + 6) & 0x8)) {
+    uint64_t csize = Le32(b + 18), usize = Le32(b + 22);
+    // A zip64 writer may mark the sizes here and give them in the local extra field,
+    // whatever the central header says.
+    if (*extra_len && (csize == kZip64Mark32 || usize == kZip64Mark32)) {
+      std::vector<uint8_t> extra(*extra_len);
+      if (!a->src.ReadExact(*extra_pos, extra.data(), extra.size())) return kZipBadExtra;
+      ApplyZip64Extra(extra.data(), extra.size(), &usize, &csize, nullptr);
+    }
+    if (Le32(b + 14) != c.crc || csize != c.csize || usize != c.usize) return kZipBadHeader;
+  }
   return kZipOk;
 }
 
 // The entry's data must lie in front of the central directory.
 bool DataInRange(const ZipArchive* a, uint64_t data_pos) {
-  return data_pos + a->cur.csize <= a->shift + a->cd_offset;
+  const uint64_t end = a->shift + a->cd_offset;
+  return a->cur.csize <= end && data_pos <= end - a->cur.csize;
 }
 
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -322,8 +378,8 @@ uint32_t FillInfo(ZipArchive* a, int index, ZipEntryInfo* info) {
   r.attributes = AttributesFrom(a->cur.external_attr);
   r.modification_time = r.access_time = r.creation_time = DosToFileTime(a->cur.dos_date, a->cur.dos_time);
   ApplyExtendedTimes(extra, &r);
-  r.compressed_size = a->cur.csize;
-  r.uncompressed_size = a->cur.usize;
+  r.compressed_size = Saturated32(a->cur.csize);
+  r.uncompressed_size = Saturated32(a->cur.usize);
   a->cache = r;
   a->cache_index = index;
   *info = r;
@@ -354,11 +410,11 @@ uint32_t OpenCurrentEntry(ZipArchive* a) {
 }
 
 bool Refill(ZipArchive* a, OpenEntry* e) {
-  size_t n = std::min<size_t>(kInBufSize, e->comp_left);
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(kInBufSize, e->comp_left));
   if (n == 0) return false;
   if (!a->src.ReadExact(e->src_pos, e->in.data(), n)) return false;
   e->src_pos += n;
-  e->comp_left -= static_cast<uint32_t>(n);
+  e->comp_left -= n;
   e->in_pos = 0;
   e->in_len = n;
   return true;
@@ -368,7 +424,7 @@ bool Refill(ZipArchive* a, OpenEntry* e) {
 // read error.
 long long ReadEntry(ZipArchive* a, uint8_t* buf, size_t n) {
   OpenEntry* e = a->entry.get();
-  n = std::min<size_t>(n, e->uncomp_left);
+  n = static_cast<size_t>(std::min<uint64_t>(n, e->uncomp_left));
   size_t produced = 0;
   bool read_error = false;
   if (e->method == 0) {
@@ -406,7 +462,7 @@ long long ReadEntry(ZipArchive* a, uint8_t* buf, size_t n) {
     produced = n - e->zs.avail_out;
   }
   if (produced) e->crc = static_cast<uint32_t>(crc32(e->crc, buf, static_cast<uInt>(produced)));
-  e->uncomp_left -= static_cast<uint32_t>(produced);
+  e->uncomp_left -= produced;
   if (produced < n && e->uncomp_left > 0) e->broken = true;
   if (read_error && produced == 0) return -1;
   return static_cast<long long>(produced);
@@ -594,6 +650,38 @@ bool FindEndRecord(const Source& src, uint64_t* pos) {
   return false;
 }
 
+// A zip64 end record, found through its locator right in front of the end record at
+// `end_pos`, replaces each field the end record marks. False when the end record marks
+// a field and no zip64 record gives it; bytes that only look like a locator in an
+// archive that marks nothing are left alone.
+bool ReadZip64End(const Source& src, uint64_t end_pos, uint32_t* disk, uint32_t* cd_disk, uint64_t* here,
+                  uint64_t* total, uint64_t* cd_size, uint64_t* cd_offset, uint64_t* dir_end) {
+  const bool marked = *disk == kZip64Mark16 || *cd_disk == kZip64Mark16 || *here == kZip64Mark16 ||
+                      *total == kZip64Mark16 || *cd_size == kZip64Mark32 || *cd_offset == kZip64Mark32;
+  uint8_t loc[kEnd64LocatorFixed];
+  if (end_pos < kEnd64LocatorFixed + kEnd64Fixed ||
+      !src.ReadExact(end_pos - kEnd64LocatorFixed, loc, sizeof loc) || Le32(loc) != kEnd64LocatorSig)
+    return !marked;
+  const uint64_t loc_pos = end_pos - kEnd64LocatorFixed;
+  if (Le32(loc + 4) != 0 || Le32(loc + 16) > 1) return !marked;
+  // The record lies where the locator says, unless bytes in front of the archive moved
+  // it: then it ends at the locator.
+  uint8_t rec[kEnd64Fixed];
+  uint64_t rec_pos = Le64(loc + 8);
+  if (rec_pos > loc_pos - kEnd64Fixed || !src.ReadExact(rec_pos, rec, sizeof rec) || Le32(rec) != kEnd64Sig) {
+    rec_pos = loc_pos - kEnd64Fixed;
+    if (!src.ReadExact(rec_pos, rec, sizeof rec) || Le32(rec) != kEnd64Sig) return !marked;
+  }
+  if (*disk == kZip64Mark16) *disk = Le32(rec + 16);
+  if (*cd_disk == kZip64Mark16) *cd_disk = Le32(rec + 20);
+  if (*here == kZip64Mark16) *here = Le64(rec + 24);
+  if (*total == kZip64Mark16) *total = Le64(rec + 32);
+  if (*cd_size == kZip64Mark32) *cd_size = Le64(rec + 40);
+  if (*cd_offset == kZip64Mark32) *cd_offset = Le64(rec + 48);
+  *dir_end = rec_pos;
+  return true;
+}
+
 }  // namespace
 
 ZipHandle* OpenZipArchive(const void* source, size_t length, int kind) {
@@ -643,14 +731,18 @@ ZipHandle* OpenZipArchive(const void* source, size_t length, int kind) {
   if (!FindEndRecord(s, &end_pos)) return nullptr;
   uint8_t r[kEndFixed];
   if (!s.ReadExact(end_pos, r, sizeof r)) return nullptr;
-  uint16_t disk = Le16(r + 4), cd_disk = Le16(r + 6), here = Le16(r + 8), total = Le16(r + 10);
-  uint32_t cd_size = Le32(r + 12), cd_offset = Le32(r + 16);
-  if (disk != 0 || cd_disk != 0 || here != total) return nullptr;
-  if (end_pos < static_cast<uint64_t>(cd_offset) + cd_size) return nullptr;
-  a->count = total;
+  uint32_t disk = Le16(r + 4), cd_disk = Le16(r + 6);
+  uint64_t here = Le16(r + 8), total = Le16(r + 10);
+  uint64_t cd_size = Le32(r + 12), cd_offset = Le32(r + 16);
+  // Where the directory ends: the end record, or the zip64 end record in front of it.
+  uint64_t dir_end = end_pos;
+  if (!ReadZip64End(s, end_pos, &disk, &cd_disk, &here, &total, &cd_size, &cd_offset, &dir_end)) return nullptr;
+  if (disk != 0 || cd_disk != 0 || here != total || total > INT32_MAX) return nullptr;
+  if (cd_offset > dir_end || cd_size > dir_end - cd_offset) return nullptr;
+  a->count = static_cast<uint32_t>(total);
   a->cd_size = cd_size;
   a->cd_offset = cd_offset;
-  a->shift = end_pos - (static_cast<uint64_t>(cd_offset) + cd_size);
+  a->shift = dir_end - (cd_offset + cd_size);
   GoToFirst(a.get());  // a bad first entry shows up when it is used
   return new ZipHandle{kModeRead, a.release()};
 }

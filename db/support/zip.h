@@ -1,6 +1,7 @@
 #pragma once
 // Reader of zip archives (stored and deflated entries) held in memory, in a
-// file named by the caller or behind an open file descriptor. Read only.
+// file named by the caller or behind an open file descriptor. Read only. Zip64
+// records and extra fields are read wherever a writer puts them.
 //
 //   ZipHandle* h = OpenZipArchiveMemory(data, size);
 //   ZipEntryInfo info;
@@ -64,6 +65,7 @@ struct ZipEntryInfo {
   uint64_t access_time;
   uint64_t creation_time;
   uint64_t modification_time;
+  // A size of 4 GiB or more reads as 0xFFFFFFFF (above every cap of the extraction).
   uint32_t compressed_size;
   uint32_t uncompressed_size;
 };

@@ -130,15 +130,18 @@ DROP FUNCTION IF EXISTS `FN_STANDIN_HISCALL_NO_TIME`$$
 CREATE FUNCTION `FN_STANDIN_HISCALL_NO_TIME`(`t` VARCHAR(64)) RETURNS INT DETERMINISTIC
   RETURN TRIM(IFNULL(t, '')) IN ('', '0000-00-00 00:00:00', '0000-00-00')$$
 
--- Stand-in: the session's staged rows of g_tmp_hiscalllist become calls, in sheet order.
--- A time that cannot be read refuses the whole import before anything is written (code
--- 1, "第N行…时间无法识别：…"); rows without a number are left out. The operator is found
--- by user name, the call type by its name in list type 10 (unknown: 0), the customer by
--- net name, else by number; the handling text becomes the call's first note. The rows
--- are written in one transaction: a row the server refuses takes the whole run back
--- (code 2, "第N行导入失败，本批未导入：…"). A call already stored (same number, times,
--- handling text, operator and customer) is skipped, so a run repeated after a lost reply
--- stores nothing twice.
+-- Stand-in: the session's staged rows of g_tmp_hiscalllist become calls, in sheet order
+-- (ImportRowID is the sheet row). A time that cannot be read refuses the whole import
+-- before anything is written (code 1, "第N行…时间无法识别：…"); rows without a number are
+-- left out. The operator is found by user name, the call type by its name in list type
+-- 10 (unknown: 0), the customer by net name, else by number; the handling text becomes
+-- the call's first note. The rows are written in one transaction: a row the server
+-- refuses takes the whole run back (code 2, "第N行导入失败，本批未导入：…"). A row repeating
+-- a call already stored (same number, times, handling text, operator and customer) is
+-- skipped, whether an earlier import, an earlier part or an earlier row of this run
+-- stored it, so a run repeated after a lost reply stores nothing twice and a sheet's
+-- repeats go the same way wherever its parts end. @HISCALL_Stored and @HISCALL_Skipped
+-- tell the client how many rows were stored and skipped (both 0 when refused).
 DROP PROCEDURE IF EXISTS `SP_IMPORT_HISCALL`$$
 CREATE PROCEDURE `SP_IMPORT_HISCALL`(OUT `HISCALL_ResultCode` INT, OUT `HISCALL_ErrorMsg` VARCHAR(1024))
 BEGIN
@@ -146,6 +149,11 @@ BEGIN
   DECLARE vRow INT;
   DECLARE vBus, vLast VARCHAR(64);
   DECLARE vCall INT;
+  DECLARE vStored, vSkipped INT DEFAULT 0;
+  DECLARE vTel, vInfo VARCHAR(255);
+  DECLARE vBusDay DATE;
+  DECLARE vLastAt DATETIME;
+  DECLARE vOperator, vCustomer INT;
   DECLARE cur CURSOR FOR SELECT ImportRowID, BusTime, LastHandleTime FROM g_tmp_hiscalllist ORDER BY ImportRowID;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -153,11 +161,13 @@ BEGIN
     GET DIAGNOSTICS CONDITION 1 @hiscall_error = MESSAGE_TEXT;
     ROLLBACK;
     DROP TEMPORARY TABLE IF EXISTS tmp_hiscall_rows;
+    SET @HISCALL_Stored = 0, @HISCALL_Skipped = 0;
     SET `HISCALL_ResultCode` = 2,
         `HISCALL_ErrorMsg` = LEFT(CONCAT('第', IFNULL(vRow, 0), '行导入失败，本批未导入：', @hiscall_error), 1024);
   END;
   SET `HISCALL_ResultCode` = 0;
   SET `HISCALL_ErrorMsg` = '';
+  SET @HISCALL_Stored = 0, @HISCALL_Skipped = 0;
   OPEN cur;
   check_loop: LOOP
     FETCH cur INTO vRow, vBus, vLast;
@@ -174,10 +184,11 @@ BEGIN
   CLOSE cur;
   IF `HISCALL_ResultCode` = 0 THEN
     DROP TEMPORARY TABLE IF EXISTS tmp_hiscall_rows;
-    CREATE TEMPORARY TABLE tmp_hiscall_rows (Pos INT PRIMARY KEY, CallID INT DEFAULT 0, BusAt DATETIME,
-      LastAt DATETIME, OperatorID INT, TelTypeID INT, CustomerID INT, bStored TINYINT DEFAULT 0);
-    INSERT INTO tmp_hiscall_rows (Pos, BusAt, LastAt, OperatorID, TelTypeID, CustomerID)
-      SELECT t.ImportRowID, FN_STANDIN_HISCALL_TIME(t.BusTime), FN_STANDIN_HISCALL_TIME(t.LastHandleTime),
+    CREATE TEMPORARY TABLE tmp_hiscall_rows (Pos INT PRIMARY KEY, Tel VARCHAR(255), HandleInfo VARCHAR(255),
+      BusAt DATETIME, LastAt DATETIME, OperatorID INT, TelTypeID INT, CustomerID INT);
+    INSERT INTO tmp_hiscall_rows (Pos, Tel, HandleInfo, BusAt, LastAt, OperatorID, TelTypeID, CustomerID)
+      SELECT t.ImportRowID, t.Tel, LEFT(IFNULL(t.HandleInfo, ''), 255),
+        FN_STANDIN_HISCALL_TIME(t.BusTime), FN_STANDIN_HISCALL_TIME(t.LastHandleTime),
         IFNULL((SELECT u.Uid FROM g_sys_userlist u WHERE u.UserName = t.Operator ORDER BY u.Uid LIMIT 1), 0),
         IFNULL((SELECT ol.RecID FROM g_cfg_otherlist ol WHERE ol.ListType = 10 AND ol.ListValue = t.TelType
                 ORDER BY ol.RecID LIMIT 1), 0),
@@ -185,40 +196,45 @@ BEGIN
                        ORDER BY c.CustomerID LIMIT 1),
                       (SELECT c.CustomerID FROM g_customer_customerlist c WHERE c.Tel = t.Tel ORDER BY c.CustomerID LIMIT 1)), 0)
       FROM g_tmp_hiscalllist t WHERE IFNULL(t.Tel, '') <> '';
-    UPDATE tmp_hiscall_rows r JOIN g_tmp_hiscalllist t ON t.ImportRowID = r.Pos
-      SET r.bStored = 1
-      WHERE EXISTS (SELECT 1 FROM g_callcenter_list c WHERE c.Tel = t.Tel AND c.BusTime <=> DATE(r.BusAt)
-                      AND c.LastHandleTime <=> r.LastAt AND c.HandleInfo = LEFT(IFNULL(t.HandleInfo, ''), 255)
-                      AND c.OperatorID = r.OperatorID AND c.CustomerID = r.CustomerID);
     SET vDone = 0;
     START TRANSACTION;
     BEGIN
-      DECLARE rows_cur CURSOR FOR SELECT Pos FROM tmp_hiscall_rows WHERE bStored = 0 ORDER BY Pos;
+      DECLARE rows_cur CURSOR FOR
+        SELECT Pos, Tel, HandleInfo, DATE(BusAt), LastAt, OperatorID, CustomerID FROM tmp_hiscall_rows ORDER BY Pos;
       DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
       OPEN rows_cur;
       rows_loop: LOOP
-        FETCH rows_cur INTO vRow;
+        FETCH rows_cur INTO vRow, vTel, vInfo, vBusDay, vLastAt, vOperator, vCustomer;
         IF vDone THEN LEAVE rows_loop; END IF;
-        INSERT INTO g_callcenter_list (CreateTime, Tel, TelTypeID, OperatorID, CustomerID, TradeID, HandleInfo,
-            BusTime, LastHandleTime, Reserve1, Reserve2, Reserve3, Reserve4, Reserve5, Reserve6, Reserve7, Reserve8,
-            Reserve9, Reserve10, Reserve11, Reserve12, Reserve13, Reserve14, Reserve15, Reserve16, Reserve17,
-            Reserve18, Reserve19, Reserve20)
-          SELECT COALESCE(r.LastAt, r.BusAt, NOW()), t.Tel, r.TelTypeID, r.OperatorID, r.CustomerID, 0,
-            LEFT(IFNULL(t.HandleInfo, ''), 255), DATE(r.BusAt), r.LastAt, t.Reserve1, t.Reserve2, t.Reserve3,
-            t.Reserve4, t.Reserve5, t.Reserve6, t.Reserve7, t.Reserve8, t.Reserve9, t.Reserve10, t.Reserve11,
-            t.Reserve12, t.Reserve13, t.Reserve14, t.Reserve15, t.Reserve16, t.Reserve17, t.Reserve18,
-            t.Reserve19, t.Reserve20
-          FROM tmp_hiscall_rows r JOIN g_tmp_hiscalllist t ON t.ImportRowID = r.Pos WHERE r.Pos = vRow;
-        SET vCall = LAST_INSERT_ID();
-        INSERT INTO g_note_list (NoteID, NoteType, TargetID, CreateTime, RegOperator, NoteInfo)
-          SELECT 0, 5, vCall, COALESCE(r.LastAt, r.BusAt, NOW()), r.OperatorID, t.HandleInfo
-          FROM tmp_hiscall_rows r JOIN g_tmp_hiscalllist t ON t.ImportRowID = r.Pos
-          WHERE r.Pos = vRow AND IFNULL(t.HandleInfo, '') <> '';
+        -- Looked up row by row, so the rows this run stored count too.
+        IF EXISTS (SELECT 1 FROM g_callcenter_list c WHERE c.Tel = vTel AND c.BusTime <=> vBusDay
+                     AND c.LastHandleTime <=> vLastAt AND c.HandleInfo = vInfo
+                     AND c.OperatorID = vOperator AND c.CustomerID = vCustomer) THEN
+          SET vSkipped = vSkipped + 1;
+        ELSE
+          INSERT INTO g_callcenter_list (CreateTime, Tel, TelTypeID, OperatorID, CustomerID, TradeID, HandleInfo,
+              BusTime, LastHandleTime, Reserve1, Reserve2, Reserve3, Reserve4, Reserve5, Reserve6, Reserve7, Reserve8,
+              Reserve9, Reserve10, Reserve11, Reserve12, Reserve13, Reserve14, Reserve15, Reserve16, Reserve17,
+              Reserve18, Reserve19, Reserve20)
+            SELECT COALESCE(r.LastAt, r.BusAt, NOW()), t.Tel, r.TelTypeID, r.OperatorID, r.CustomerID, 0,
+              r.HandleInfo, DATE(r.BusAt), r.LastAt, t.Reserve1, t.Reserve2, t.Reserve3,
+              t.Reserve4, t.Reserve5, t.Reserve6, t.Reserve7, t.Reserve8, t.Reserve9, t.Reserve10, t.Reserve11,
+              t.Reserve12, t.Reserve13, t.Reserve14, t.Reserve15, t.Reserve16, t.Reserve17, t.Reserve18,
+              t.Reserve19, t.Reserve20
+            FROM tmp_hiscall_rows r JOIN g_tmp_hiscalllist t ON t.ImportRowID = r.Pos WHERE r.Pos = vRow;
+          SET vCall = LAST_INSERT_ID();
+          INSERT INTO g_note_list (NoteID, NoteType, TargetID, CreateTime, RegOperator, NoteInfo)
+            SELECT 0, 5, vCall, COALESCE(r.LastAt, r.BusAt, NOW()), r.OperatorID, t.HandleInfo
+            FROM tmp_hiscall_rows r JOIN g_tmp_hiscalllist t ON t.ImportRowID = r.Pos
+            WHERE r.Pos = vRow AND IFNULL(t.HandleInfo, '') <> '';
+          SET vStored = vStored + 1;
+        END IF;
       END LOOP;
       CLOSE rows_cur;
     END;
     COMMIT;
     DROP TEMPORARY TABLE IF EXISTS tmp_hiscall_rows;
+    SET @HISCALL_Stored = vStored, @HISCALL_Skipped = vSkipped;
   END IF;
 END$$
 

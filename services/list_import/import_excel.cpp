@@ -234,6 +234,7 @@ bool RunImport(win::HWND owner, const std::wstring& columnsText, const std::wstr
   try {
     for (int r = 1; r <= last; ++r) {
       SheetRow row(*rows.fields);
+      row.SetNumber(r + 1);
       const bool blank = !reader.Read(r, &row);
       if (blank) {
         ++blankRows;

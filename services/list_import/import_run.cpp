@@ -212,7 +212,10 @@ void RunServerSteps(const ImportMember& member, SheetRows& rows,
     if (member.staged) staged.emplace(session, member.table);
     if (member.start) member.start(*context);
     // The members read rows as maps; each is made as its row is taken.
-    for (SheetRow& row : rows.rows) member.appendRow(*context, row.TakeMap());
+    for (SheetRow& row : rows.rows) {
+      context->SetSheetRow(row.Number());
+      member.appendRow(*context, row.TakeMap());
+    }
   } catch (const std::exception& e) {
     LogFailure(member.table, e, "failed");
     steps.outcome = ServerSteps::kStartFailed;
@@ -246,7 +249,10 @@ void RunServerStepsInParts(const ImportMember& member, SheetRows& rows,
   for (std::size_t first = 0; first < total; first += member.partRows) {
     const std::size_t end = std::min(total, first + member.partRows);
     try {
-      for (std::size_t i = first; i < end; ++i) member.appendRow(*context, rows.rows[i].TakeMap());
+      for (std::size_t i = first; i < end; ++i) {
+        context->SetSheetRow(rows.rows[i].Number());
+        member.appendRow(*context, rows.rows[i].TakeMap());
+      }
     } catch (const std::exception& e) {
       LogFailure(member.table, e, "failed");
       steps.outcome = ServerSteps::kStartFailed;
@@ -265,10 +271,11 @@ void RunServerStepsInParts(const ImportMember& member, SheetRows& rows,
     }
     // A sheet of one part reads as one without parts.
     const bool parts = total > member.partRows;
+    // The part's rows as the sheet numbers them, blank rows between them counted.
     if (!part.reported.empty())
       context->Errors().AddLine(member.reportedPrefix +
-                                (parts ? L"第" + std::to_wstring(first + 1) + L"至" + std::to_wstring(end) +
-                                             L"行未导入（其余各行已导入）："
+                                (parts ? L"第" + std::to_wstring(rows.rows[first].Number()) + L"至" +
+                                             std::to_wstring(rows.rows[end - 1].Number()) + L"行未导入（其余各行已导入）："
                                        : std::wstring()) +
                                 part.reported);
     // The last part's rows go with the copy.

@@ -69,6 +69,10 @@ class ImportRunContext {
   // Sends what is left of the last batch.
   void Flush();
 
+  // The sheet row (as SheetRow::Number) of the row being handed to the row callback.
+  int SheetRow() const { return sheetRow_; }
+  void SetSheetRow(int number) { sheetRow_ = number; }
+
   int RowCount() const { return rowCount_; }
   bool Failed() const { return failed_; }
   soci::session& Session() const { return session_; }
@@ -86,6 +90,7 @@ class ImportRunContext {
   std::vector<db::SqlValues> batch_;
   std::vector<std::wstring> prefixes_;
   int rowCount_ = 0;
+  int sheetRow_ = 0;
   bool failed_ = false;
   CErrorList errors_{L"错误列表"};
 };
@@ -103,7 +108,8 @@ struct ImportMember {
   // 0: the procedure runs once over the whole sheet. Else it runs over parts of this
   // many rows, each staged, run and emptied from the session's copy before the next,
   // so that no run outgrows the reply time-out: a part the procedure refuses is named
-  // in the report (its rows, then its text) and the other parts go on. The procedure
+  // in the report (its first and last sheet rows, then its text) and the other parts
+  // go on. The end step runs after each part's procedure. The procedure
   // must take each part as a whole and skip what an earlier run stored, so a run
   // started again after an unknown outcome stores nothing twice.
   std::size_t partRows = 0;

@@ -91,10 +91,14 @@ struct XmlState {
   XML_Parser parser = nullptr;
   // Set when the file is refused part way: the parse is stopped.
   LoadError stop = LoadError::None;
-  // Decoded text held so far (kMaxSheetText).
+  // Characters of decoded text held so far (kMaxSheetText).
   std::size_t textUsed = 0;
-  // shared strings
+  // shared strings: only those the sheet refers to are kept, `wanted` (ascending) and
+  // `strings` side by side; `stringIndex` is the index of the next string read.
+  const std::vector<long long>* wanted = nullptr;
   std::vector<SharedText>* strings = nullptr;
+  std::size_t nextWanted = 0;
+  long long stringIndex = 0;
   std::string current;
   bool inSi = false, inT = false, inPhonetic = false;
   // sheet
@@ -138,7 +142,7 @@ void AppendCellText(XmlState* st, std::string* to, const char* s, int len) {
 // The decoded text, charged to the sheet's budget; null when it is refused.
 SharedText TakeText(XmlState* st, const std::string& utf8) {
   auto text = std::make_shared<const std::wstring>(qv::Utf8ToWide(utf8));
-  st->textUsed += text->size() + kSheetTextOverhead;
+  st->textUsed += text->size();
   if (text->size() > kMaxCellText || st->textUsed > kMaxSheetText) {
     Stop(st, LoadError::TooMuchText);
     return nullptr;
@@ -176,7 +180,11 @@ void SsEnd(void* u, const char* name) {
   auto n = Local(name);
   if (n == "si") {
     st->inSi = false;
-    if (SharedText text = TakeText(st, st->current)) st->strings->push_back(std::move(text));
+    const long long index = st->stringIndex++;
+    if (st->nextWanted < st->wanted->size() && (*st->wanted)[st->nextWanted] == index) {
+      if (SharedText text = TakeText(st, st->current)) (*st->strings)[st->nextWanted] = std::move(text);
+      ++st->nextWanted;
+    }
   } else if (n == "t") {
     st->inT = false;
   } else if (n == "rPh") {
@@ -251,11 +259,12 @@ void SheetEnd(void* u, const char* name) {
     if (st->row < 0 || st->col < 0 || st->stop != LoadError::None) return;
     SheetCell cell;
     if (st->type == "s") {
+      // Its text once the shared strings are read: the index waits in `i`.
       long long idx = -1;
       std::from_chars(st->value.data(), st->value.data() + st->value.size(), idx);
-      if (idx >= 0 && idx < static_cast<long long>(st->strings->size())) {
+      if (idx >= 0) {
         cell.kind = SheetCell::Text;
-        cell.text = (*st->strings)[static_cast<std::size_t>(idx)];
+        cell.i = idx;
       }
     } else if (st->type == "inlineStr" || st->type == "str") {
       cell.kind = SheetCell::Text;
@@ -426,30 +435,46 @@ LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out) {
     target.erase(0, 1);
   else
     target = "xl/" + target;
-  std::vector<SharedText> strings;
-  std::string ss, sheetXml;
+  std::string sheetXml;
+  if (const uint32_t rc = zip.ReadCode(target, &sheetXml); rc != kZipOk)
+    return rc == kZipTooLarge ? LoadError::PartTooLarge : LoadError::NoSheet;
+  std::vector<PlacedCell> cells;
   std::size_t textUsed = 0;
-  // Cells would point at strings never read: a workbook without its strings is refused.
+  {
+    XmlState s;
+    s.cells = &cells;
+    if (!ParseXml(sheetXml, &s, SheetStart, SheetEnd, SheetText))
+      return s.stop != LoadError::None ? s.stop : LoadError::File;
+    textUsed = s.textUsed;
+  }
+  sheetXml = std::string();
+  // Only the shared strings the sheet refers to are held and counted: a workbook's
+  // table also holds its other sheets' strings.
+  std::vector<long long> wanted;
+  for (const PlacedCell& c : cells)
+    if (c.cell.kind == SheetCell::Text && !c.cell.text) wanted.push_back(c.cell.i);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  std::vector<SharedText> strings(wanted.size());
+  std::string ss;
   if (const uint32_t rc = zip.ReadCode("xl/sharedStrings.xml", &ss); rc == kZipTooLarge) {
     return LoadError::PartTooLarge;
   } else if (rc == kZipOk) {
     XmlState s;
+    s.wanted = &wanted;
     s.strings = &strings;
-    if (!ParseXml(ss, &s, SsStart, SsEnd, SsText))
-      return s.stop != LoadError::None ? s.stop : LoadError::File;
-    textUsed = s.textUsed;
+    s.textUsed = textUsed;
+    if (!ParseXml(ss, &s, SsStart, SsEnd, SsText)) return s.stop != LoadError::None ? s.stop : LoadError::File;
   }
   ss = std::string();
-  if (const uint32_t rc = zip.ReadCode(target, &sheetXml); rc != kZipOk)
-    return rc == kZipTooLarge ? LoadError::PartTooLarge : LoadError::NoSheet;
-  std::vector<PlacedCell> cells;
-  XmlState s;
-  s.strings = &strings;
-  s.cells = &cells;
-  s.textUsed = textUsed;
-  if (!ParseXml(sheetXml, &s, SheetStart, SheetEnd, SheetText))
-    return s.stop != LoadError::None ? s.stop : LoadError::File;
-  sheetXml = std::string();
+  // A cell whose string the table lacks holds nothing.
+  for (PlacedCell& c : cells)
+    if (c.cell.kind == SheetCell::Text && !c.cell.text) {
+      const auto at = std::lower_bound(wanted.begin(), wanted.end(), c.cell.i);
+      c.cell.text = strings[static_cast<std::size_t>(at - wanted.begin())];
+      c.cell.i = 0;
+      if (!c.cell.text) c.cell.kind = SheetCell::Empty;
+    }
   // Writers may put rows in any order: one sort places them all (a later cell of the
   // same place wins, as it would when stored one by one).
   std::stable_sort(cells.begin(), cells.end(), [](const PlacedCell& a, const PlacedCell& b) {
@@ -542,7 +567,7 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
         std::size_t chars = 0;
         for (std::size_t k = 0; k < textBytes; ++k)
           chars += (static_cast<unsigned char>(v.value.text_value[k]) & 0xC0) != 0x80;
-        textUsed += chars + kSheetTextOverhead;
+        textUsed += chars;
         if (textUsed > kMaxSheetText) {
           rc = static_cast<int>(LoadError::TooMuchText);
           break;

@@ -21,11 +21,10 @@ constexpr int kMaxSheetRows = 1 << 20;
 constexpr std::size_t kMaxSheetCells = 2'000'000;
 // The longest cell text a workbook may declare (characters).
 constexpr std::size_t kMaxCellText = 32767;
-// The decoded texts of a whole workbook sheet (its shared strings and its own cell
-// texts, each counted once with kSheetTextOverhead): what a sheet may hold in memory
-// whatever its cells refer to.
+// Characters of the decoded texts a workbook sheet holds (the shared strings its cells
+// refer to, each once, and its cells' own texts), as the refusal tells it. What each
+// text costs beside its characters is bounded by kMaxSheetCells.
 constexpr std::size_t kMaxSheetText = 32u << 20;
-constexpr std::size_t kSheetTextOverhead = 16;
 
 struct SheetCell {
   enum Kind { Empty, Int, Double, Text } kind = Empty;

@@ -60,6 +60,7 @@ SheetRows SheetRowsOf(const std::vector<std::map<std::wstring, std::wstring>>& m
   out.rows.reserve(maps.size());
   for (const auto& map : maps) {
     SheetRow& row = out.rows.emplace_back(*out.fields);
+    row.SetNumber(static_cast<int>(out.rows.size()) + 1);
     for (const auto& [name, text] : map) row.TextAt(out.fields->Rank(name)) = text;
   }
   return out;

@@ -45,9 +45,15 @@ class SheetRow {
   // Every field with its text, the texts moved out.
   std::map<std::wstring, std::wstring> TakeMap();
 
+  // The row's number as the user sees it in the sheet, the headings being row 1: blank
+  // rows left out still count.
+  int Number() const { return number_; }
+  void SetNumber(int number) { number_ = number; }
+
  private:
   const SheetFields* fields_;
   std::vector<std::wstring> texts_;
+  int number_ = 0;
 };
 
 // The data rows of one sheet, blank ones left out. The rows point at `fields`: move the
@@ -60,7 +66,8 @@ struct SheetRows {
 };
 
 // Rows of these maps, each holding every name any of them holds (a name a map lacks
-// reads as the empty text), for a caller that has its rows as maps.
+// reads as the empty text), for a caller that has its rows as maps; numbered as the
+// data rows of a sheet without blank rows (the first is row 2).
 SheetRows SheetRowsOf(const std::vector<std::map<std::wstring, std::wstring>>& maps);
 
 }  // namespace ListImport

@@ -1,7 +1,8 @@
 // The call history import on the SQLite peer from real CSV files: rows staged a
-// hundred to a statement on the session's own copy, every cell bound, rows without a
-// number listed and still staged, a refused batch running no procedure, and the
-// procedure's code deciding whether its message is listed.
+// hundred to a statement on the session's own copy, every cell bound with its sheet
+// row, rows without a number listed and still staged, a refused batch running no
+// procedure, the procedure's code deciding whether its message is listed, and the done
+// message telling what the server stored and skipped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +19,7 @@ class CallHistoryImport : public qvtest::ImportRunTest {
   void SetUp() override {
     ImportRunTest::SetUp();
     std::string columns =
-        "Tel VARCHAR(255), TelType VARCHAR(255), Operator VARCHAR(255), NickName VARCHAR(255), HandleInfo TEXT, "
+        "ImportRowID INTEGER, Tel VARCHAR(255), TelType VARCHAR(255), Operator VARCHAR(255), NickName VARCHAR(255), HandleInfo TEXT, "
         "TradeNO VARCHAR(255), LastHandleTime VARCHAR(64), BusTime VARCHAR(64)";
     for (int i = 1; i <= 20; ++i) columns += ", Reserve" + std::to_string(i) + " VARCHAR(255)";
     db_.Exec("create table g_tmp_hiscalllist(" + columns + ")");
@@ -27,6 +28,11 @@ class CallHistoryImport : public qvtest::ImportRunTest {
     db_.Exec("insert into g_tmp_hiscalllist(Tel) values ('别人的号码')");
     RewriteWhen("SP_IMPORT_HISCALL", "INSERT INTO calls_seen SELECT * FROM g_tmp_hiscalllist");
     Report(0, "");
+    Counts("NULL", "NULL");
+  }
+  // What the procedure leaves in the variables of the rows it stored and skipped.
+  void Counts(const std::string& stored, const std::string& skipped) {
+    RewriteWhen("SELECT @HISCALL_Stored, @HISCALL_Skipped", "SELECT " + stored + ", " + skipped);
   }
   // What the procedure leaves in its two output variables.
   void Report(int code, const std::string& text) {
@@ -55,7 +61,7 @@ TEST_F(CallHistoryImport, RowsGoAHundredToAStatementOnTheSessionsOwnCopy) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
     EXPECT_TRUE(ListImport::RunImport(nullptr, call_search::HisCallImport()));
     std::vector<size_t> sizes;
-    for (const qvtest::DtiRequest& r : Inserts("g_tmp_hiscalllist", from)) sizes.push_back(r.uses.size() / 28);
+    for (const qvtest::DtiRequest& r : Inserts("g_tmp_hiscalllist", from)) sizes.push_back(r.uses.size() / 29);
     EXPECT_EQ(sizes, statements);
     EXPECT_EQ(Calls("CALL SP_IMPORT_HISCALL(@HISCALL_ResultCode, @HISCALL_ErrorMsg);", from), 1u);
     EXPECT_EQ(Count("select count(*) from calls_seen"), rows) << "the procedure saw this run's rows only";
@@ -67,12 +73,16 @@ TEST_F(CallHistoryImport, RowsGoAHundredToAStatementOnTheSessionsOwnCopy) {
 }
 
 TEST_F(CallHistoryImport, CellsAreStagedAsTypedAndRowsWithoutANumberAreListedYetSent) {
+  // A blank row between them: the second call is sheet row 4.
   Choose("hiscall.csv",
          "来电号码,客户网名,处理人,来电类型,业务日期,处理时间,上次处理内容,自定义属性3,自定义属性20\r\n"
          ",call_zhou,zhangmin,咨询,2026-12-02,2026-12-02 09:00,没有号码,,\r\n"
+         ",,,,,,,,\r\n"
          "0571-8888'01,O'Brien_shop,admin,回访,,,\"说\"\"满意\"\"'); DROP TABLE calls_seen;--\",微信,末项\r\n");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"已跳过1个空行");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
   EXPECT_TRUE(ListImport::RunImport(nullptr, call_search::HisCallImport()));
+  EXPECT_EQ(Seen("ImportRowID"), "2 | 4") << "the sheet rows, the headings row 1";
   EXPECT_EQ(Seen("Tel||'/'||NickName||'/'||TelType||'/'||TradeNO||'/'||BusTime||'/'||LastHandleTime"),
             "/call_zhou/咨询//2026-12-02/2026-12-02 09:00 | "
             "0571-8888'01/O'Brien_shop/回访//0000-00-00 00:00:00/0000-00-00 00:00:00");
@@ -124,6 +134,31 @@ TEST_F(CallHistoryImport, TheProceduresMessageIsListedOnlyWithACodeOtherThanZero
     } else {
       EXPECT_EQ(windows.count(L"错误列表"), 0u);
     }
+  }
+}
+
+// The box tells what the server stored and skipped over all parts: "处理完成！" alone
+// when nothing was skipped, the skipped rows and why when some were, and no "完成"
+// over a run that stored nothing.
+TEST_F(CallHistoryImport, TheDoneMessageTellsWhatWasStoredAndSkipped) {
+  struct Case {
+    const char* stored;
+    const char* skipped;
+    const wchar_t* text;
+  } cases[] = {
+      {"3", "0", L"处理完成！"},
+      {"NULL", "NULL", L"处理完成！"},
+      {"2", "1", L"处理完成！已导入2条来电，1行与已有来电重复，已跳过"},
+      {"0", "3", L"未导入任何来电：3行与已有来电重复，已跳过"},
+      {"0", "0", L"未导入任何来电，原因见错误列表"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Choose("hiscall.csv", Sheet(3));
+    Counts(c.stored, c.skipped);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.text);
+    EXPECT_TRUE(ListImport::RunImport(nullptr, call_search::HisCallImport()));
+    TakeWindows();
   }
 }
 

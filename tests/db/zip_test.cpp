@@ -488,6 +488,149 @@ TEST(ZipReader, DamageIsReportedNotIgnored) {
   EXPECT_EQ(cd.Read(L"one.txt"), "1\n");
 }
 
+// How a zip64 writer may lay an archive out, entry by entry and at its end.
+struct Zip64Layout {
+  bool localMarks = true;     // local sizes marked, given in the local zip64 field
+  bool centralMarks = true;   // central sizes and offset marked, given in the central zip64 field
+  bool endMarks = true;       // end record fields marked, given in the zip64 end record
+  bool end64 = true;          // a zip64 end record and its locator
+  std::string prefix;         // bytes in front, offsets not adjusted
+  uint64_t claimedSize = 0;   // else the uncompressed size written for the first entry
+  bool centralField = true;   // the central zip64 field is written
+};
+
+// An archive of stored entries (name, data) in that layout, made byte by byte.
+std::string Zip64Of(const std::vector<std::pair<std::string, std::string>>& entries, const Zip64Layout& l) {
+  std::string zip, dir;
+  auto u16 = [](std::string& o, uint32_t v) { o.append({char(v & 0xFF), char(v >> 8 & 0xFF)}); };
+  auto u32 = [&](std::string& o, uint32_t v) {
+    u16(o, v & 0xFFFF);
+    u16(o, v >> 16);
+  };
+  auto u64 = [&](std::string& o, uint64_t v) {
+    u32(o, static_cast<uint32_t>(v));
+    u32(o, static_cast<uint32_t>(v >> 32));
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto& [name, data] = entries[i];
+    const uint64_t at = zip.size();
+    const uint64_t usize = i == 0 && l.claimedSize ? l.claimedSize : data.size();
+    u32(zip, 0x04034b50);
+    u16(zip, 45), u16(zip, 0), u16(zip, 0), u16(zip, 0), u16(zip, 0x5821);
+    u32(zip, Crc(data));
+    if (l.localMarks) {
+      u32(zip, 0xFFFFFFFF), u32(zip, 0xFFFFFFFF);
+      u16(zip, static_cast<uint32_t>(name.size())), u16(zip, 20);
+      zip += name;
+      u16(zip, 1), u16(zip, 16), u64(zip, usize), u64(zip, data.size());
+    } else {
+      u32(zip, static_cast<uint32_t>(data.size())), u32(zip, static_cast<uint32_t>(usize));
+      u16(zip, static_cast<uint32_t>(name.size())), u16(zip, 0);
+      zip += name;
+    }
+    zip += data;
+    u32(dir, 0x02014b50);
+    u16(dir, 45), u16(dir, 45), u16(dir, 0), u16(dir, 0), u16(dir, 0), u16(dir, 0x5821);
+    u32(dir, Crc(data));
+    const bool marks = l.centralMarks;
+    u32(dir, marks ? 0xFFFFFFFF : static_cast<uint32_t>(data.size()));
+    u32(dir, marks ? 0xFFFFFFFF : static_cast<uint32_t>(usize));
+    u16(dir, static_cast<uint32_t>(name.size())), u16(dir, marks && l.centralField ? 28 : 0);
+    u16(dir, 0), u16(dir, 0), u16(dir, 0), u32(dir, 0);
+    u32(dir, marks ? 0xFFFFFFFF : static_cast<uint32_t>(at));
+    dir += name;
+    if (marks && l.centralField) u16(dir, 1), u16(dir, 24), u64(dir, usize), u64(dir, data.size()), u64(dir, at);
+  }
+  const uint64_t dirAt = zip.size();
+  zip += dir;
+  const uint64_t end64At = zip.size();
+  if (l.end64) {
+    u32(zip, 0x06064b50), u64(zip, 44), u16(zip, 45), u16(zip, 45), u32(zip, 0), u32(zip, 0);
+    u64(zip, entries.size()), u64(zip, entries.size()), u64(zip, dir.size()), u64(zip, dirAt);
+    u32(zip, 0x07064b50), u32(zip, 0), u64(zip, end64At), u32(zip, 1);
+  }
+  u32(zip, 0x06054b50);
+  const uint32_t n = l.endMarks ? 0xFFFF : static_cast<uint32_t>(entries.size());
+  u16(zip, 0), u16(zip, 0), u16(zip, n), u16(zip, n);
+  u32(zip, l.endMarks ? 0xFFFFFFFF : static_cast<uint32_t>(dir.size()));
+  u32(zip, l.endMarks ? 0xFFFFFFFF : static_cast<uint32_t>(dirAt));
+  u16(zip, 0);
+  return l.prefix + zip;
+}
+
+// Writers put zip64 records in archives far below 4 GiB: each place they may use is
+// read, alone or together, also behind bytes in front of the archive.
+TEST(ZipReader, ReadsZip64RecordsWhereverAWriterPutsThem) {
+  const std::string sheet(70000, 'r');
+  const std::vector<std::pair<std::string, std::string>> entries = {{"xl/workbook.xml", "<workbook/>"},
+                                                                    {"xl/worksheets/sheet1.xml", sheet}};
+  struct Case {
+    const char* what;
+    Zip64Layout layout;
+  };
+  Zip64Layout localOnly;
+  localOnly.centralMarks = localOnly.endMarks = localOnly.end64 = false;
+  Zip64Layout endRecordOnly;
+  endRecordOnly.localMarks = endRecordOnly.centralMarks = endRecordOnly.endMarks = false;
+  Zip64Layout unmarkedEnd;
+  unmarkedEnd.endMarks = false;
+  Zip64Layout prefixed;
+  prefixed.prefix = std::string(333, 'x');
+  const Case cases[] = {
+      {"every field marked", {}},
+      {"local sizes only (the central header plain)", localOnly},
+      {"a zip64 end record with plain fields", endRecordOnly},
+      {"marked entries, plain end record", unmarkedEnd},
+      {"bytes in front", prefixed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemZip z(Zip64Of(entries, c.layout));
+    ASSERT_NE(z.h, nullptr);
+    EXPECT_EQ(z.Count(), 2);
+    EXPECT_EQ(z.Read(L"xl/workbook.xml"), "<workbook/>");
+    EXPECT_EQ(z.Read(L"xl/worksheets/sheet1.xml"), sheet);
+    ZipEntryInfo info;
+    ASSERT_EQ(GetZipEntry(z.h, 1, &info), kZipOk);
+    EXPECT_EQ(info.uncompressed_size, sheet.size());
+    EXPECT_EQ(info.compressed_size, sheet.size());
+  }
+
+  // Marks without their values, and values that disagree, are damage.
+  Zip64Layout noEnd64;
+  noEnd64.end64 = false;
+  EXPECT_EQ(MemZip(Zip64Of(entries, noEnd64)).h, nullptr) << "marked end record without a zip64 one";
+  Zip64Layout noField;
+  noField.centralField = false;
+  {
+    MemZip z(Zip64Of(entries, noField));
+    ASSERT_NE(z.h, nullptr);
+    ZipEntryInfo info;
+    EXPECT_EQ(GetZipEntry(z.h, 0, &info), kZipBadHeader) << "marked central sizes without a zip64 field";
+  }
+  {
+    std::string zip = Zip64Of(entries, {});
+    const size_t local = zip.find("xl/workbook.xml") + 15 + 4;
+    zip[local] = static_cast<char>(zip[local] + 1);  // the local zip64 uncompressed size
+    MemZip z(zip);
+    ASSERT_NE(z.h, nullptr);
+    uint32_t rc;
+    z.Read(L"xl/workbook.xml", &rc);
+    EXPECT_EQ(rc, kZipBadHeader) << "local and central zip64 sizes differ";
+    EXPECT_EQ(z.Read(L"xl/worksheets/sheet1.xml"), sheet);
+  }
+  // An entry of 5 GiB is listed at the largest size the information holds and refused.
+  Zip64Layout huge;
+  huge.claimedSize = 5ull << 30;
+  MemZip z(Zip64Of(entries, huge));
+  ASSERT_NE(z.h, nullptr);
+  ZipEntryInfo info;
+  ASSERT_EQ(GetZipEntry(z.h, 0, &info), kZipOk);
+  EXPECT_EQ(info.uncompressed_size, 0xFFFFFFFFu);
+  std::string out;
+  EXPECT_EQ(ExtractZipEntryToString(z.h, 0, &out), kZipTooLarge);
+}
+
 TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
   InTempFolder cwd;
   const std::string zip = ZipFixture("zip_program.zip");

@@ -1,9 +1,11 @@
 // The call history import on the private MariaDB with the procedure stand-in: the demo
 // sheet imported from the window becomes calls and their first notes, an unreadable
-// time refuses the whole import, two sessions importing at once each import only
-// their own rows, a sheet goes in parts (a refused part named, the others stored, a
-// retry skipping what is stored) and a sheet longer than the reply time-out finishes. Calls and notes added
-// here are removed again: the area shares one database.
+// time refuses the whole import (its sheet row named), two sessions importing at once
+// each import only their own rows, a sheet goes in parts (a refused part named by its
+// sheet rows, the others stored, a retry skipping what is stored), repeated rows are
+// skipped alike within a part and across parts, and a sheet longer than the reply
+// time-out finishes. Calls and notes added here are removed again: the area shares one
+// database.
 #include <gtest/gtest.h>
 
 #include <soci/soci.h>
@@ -89,15 +91,19 @@ TEST_F(CallHistoryImportOnServer, TheDemoSheetBecomesCallsWithTheirFirstNotes) {
       << "an unknown call type is stored as 0; the row without number is left out";
 }
 
+// The refused row is named as the sheet shows it: the headings are row 1 and a blank
+// row counts. Nothing stored, the box says so.
 TEST_F(CallHistoryImportOnServer, ATimeThatCannotBeReadRefusesTheWholeImport) {
   path_ = (dir_.path() / "hiscall.csv").string();
   WriteFileBytes(path_,
                  "来电号码,客户网名,处理人,来电类型,业务日期,处理时间,上次处理内容\r\n"
                  "13955590011,call_qian,zhangmin,咨询,2026-11-20,2026-11-20 10:00:00,好的一行\r\n"
+                 "\r\n"
                  "13955590012,call_sun,zhangmin,咨询,2026-11-20,2026-02-30 10:00,二月没有三十日\r\n");
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"已跳过1个空行");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"未导入任何来电，原因见错误列表");
   EXPECT_TRUE(ListImport::RunImport(nullptr, call_search::HisCallImport()));
-  EXPECT_NE(TakeErrorList().find(L"第2行处理时间无法识别：2026-02-30 10:00"), std::wstring::npos);
+  EXPECT_EQ(TakeErrorList(), L"来电号码错误信息第4行处理时间无法识别：2026-02-30 10:00");
   EXPECT_EQ(NewCalls(), std::vector<std::string>{}) << "not even the good first row";
 }
 
@@ -111,6 +117,8 @@ TEST_F(CallHistoryImportOnServer, TwoSessionsImportingAtOnceEachImportOnlyTheirO
   {
     ListImport::SessionImportTable mine(s_, m.table), theirs(other, m.table);
     ListImport::ImportRunContext a(s_, m.table, m.columns), b(other, m.table, m.columns);
+    a.SetSheetRow(2);
+    b.SetSheetRow(2);
     call_search::AppendHisCallRow(a, {{L"Tel", L"13955590021"}, {L"Operator", L"admin"}, {L"HandleInfo", L"甲"}});
     call_search::AppendHisCallRow(b, {{L"Tel", L"13955590022"}, {L"Operator", L"zhangmin"}, {L"HandleInfo", L"乙"}});
     a.Flush();
@@ -137,9 +145,10 @@ std::string CallSheet(int rows) {
   return csv;
 }
 
-// Parts of 50 rows: the server refuses row 60, so rows 51-100 are not stored, the report
-// names them with the server's text, and the other parts are stored. Imported again
-// once the row is accepted, only the refused part is added: what is stored is skipped.
+// Parts of 50 rows: the server refuses data row 60, so data rows 51-100 (sheet rows
+// 52-101) are not stored, the report names them with the server's text, and the other
+// parts are stored. Imported again once the row is accepted, only the refused part is
+// added: what is stored is skipped, and the box says how many.
 TEST_F(CallHistoryImportOnServer, ARefusedPartIsNamedTheOthersStoredAndARetrySkipsThem) {
   path_ = (dir_.path() / "hiscall.csv").string();
   WriteFileBytes(path_, CallSheet(120));
@@ -155,7 +164,7 @@ TEST_F(CallHistoryImportOnServer, ARefusedPartIsNamedTheOthersStoredAndARetrySki
   ExecuteWithValues(s_, "DROP TRIGGER qv_test_refuse_call");
   EXPECT_TRUE(ran);
   EXPECT_EQ(TakeErrorList(),
-            L"来电号码错误信息第51至100行未导入（其余各行已导入）：第60行导入失败，本批未导入：号码被拒绝");
+            L"来电号码错误信息第52至101行未导入（其余各行已导入）：第61行导入失败，本批未导入：号码被拒绝");
   const std::string stored =
       "SELECT COUNT(*), COUNT(DISTINCT Tel), SUM(Tel BETWEEN '13910000051' AND '13910000100'), "
       "(SELECT COUNT(*) FROM g_note_list WHERE NoteType = 5 AND RecID > :n) "
@@ -172,10 +181,38 @@ TEST_F(CallHistoryImportOnServer, ARefusedPartIsNamedTheOthersStoredAndARetrySki
   };
   EXPECT_EQ(counts(), "70/70/0/70") << "calls, numbers, of the refused part, notes";
 
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！已导入50条来电，70行与已有来电重复，已跳过");
   EXPECT_TRUE(ListImport::RunImport(nullptr, m));
   EXPECT_EQ(TakeErrorList(), L"");
   EXPECT_EQ(counts(), "120/120/50/120") << "each call once";
+}
+
+// One rule for the whole sheet: a row repeating an earlier one is skipped whether the
+// two fall in one part (data rows 10 and 20) or in two (45 and 55), and the box counts
+// both.
+TEST_F(CallHistoryImportOnServer, RepeatedRowsAreSkippedAlikeWhereverThePartsEnd) {
+  std::string sheet = CallSheet(60);
+  const auto line = [&](int row) {
+    std::size_t at = 0;
+    for (int i = 0; i < row; ++i) at = sheet.find("\r\n", at) + 2;
+    return std::make_pair(at, sheet.find("\r\n", at) + 2 - at);
+  };
+  for (const auto& [repeat, of] : {std::make_pair(55, 45), std::make_pair(20, 10)}) {
+    const auto [to, toSize] = line(repeat);
+    const auto [from, fromSize] = line(of);
+    sheet.replace(to, toSize, sheet.substr(from, fromSize));
+  }
+  path_ = (dir_.path() / "hiscall.csv").string();
+  WriteFileBytes(path_, sheet);
+  ListImport::ImportMember m = call_search::HisCallImport();
+  m.partRows = 50;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！已导入58条来电，2行与已有来电重复，已跳过");
+  EXPECT_TRUE(ListImport::RunImport(nullptr, m));
+  EXPECT_EQ(TakeErrorList(), L"");
+  EXPECT_EQ(Column("SELECT CONCAT(COUNT(*), '/', COUNT(DISTINCT Tel), '/', SUM(Tel IN ('13910000010', '13910000045'))) "
+                   "FROM g_callcenter_list WHERE RecID > :c",
+                   {std::stoll(lastCall_)}),
+            std::vector<std::string>{"58/58/2"});
 }
 
 // The reply time-out is 1.5 s here and every stored call takes the server 10 ms: the

@@ -47,6 +47,9 @@ struct ZipPart {
   std::string name, bytes;  // bytes as stored
   unsigned long crc = 0, size = 0;
   unsigned method = 0;  // 0 stored, 8 deflated
+  // Its sizes and offset marked in the headers and given in zip64 fields, as a writer
+  // streaming an entry of unknown size writes them.
+  bool zip64 = false;
 };
 
 ZipPart StoredPart(std::string name, std::string data) {
@@ -84,32 +87,48 @@ ZipPart DeflatedPart(std::string name, const std::string& head, const std::strin
   return part;
 }
 
-std::string ZipOf(const std::vector<ZipPart>& parts) {
+// With `end64`, the end record is marked and a zip64 end record gives its fields.
+std::string ZipOf(const std::vector<ZipPart>& parts, bool end64 = false) {
   std::string zip, dir;
   auto u16 = [](std::string& o, unsigned v) { o.append({char(v & 0xFF), char(v >> 8 & 0xFF)}); };
   auto u32 = [&](std::string& o, unsigned long v) {
     u16(o, v & 0xFFFF);
     u16(o, v >> 16 & 0xFFFF);
   };
+  auto u64 = [&](std::string& o, unsigned long long v) {
+    u32(o, v & 0xFFFFFFFF);
+    u32(o, v >> 32);
+  };
   for (const ZipPart& p : parts) {
     const std::size_t at = zip.size();
+    const bool z64 = p.zip64;
     u32(zip, 0x04034b50);
-    u16(zip, 20), u16(zip, 0), u16(zip, p.method), u16(zip, 0), u16(zip, 0);
-    u32(zip, p.crc), u32(zip, p.bytes.size()), u32(zip, p.size);
-    u16(zip, static_cast<unsigned>(p.name.size())), u16(zip, 0);
-    zip += p.name + p.bytes;
+    u16(zip, z64 ? 45 : 20), u16(zip, 0), u16(zip, p.method), u16(zip, 0), u16(zip, 0);
+    u32(zip, p.crc), u32(zip, z64 ? 0xFFFFFFFF : p.bytes.size()), u32(zip, z64 ? 0xFFFFFFFF : p.size);
+    u16(zip, static_cast<unsigned>(p.name.size())), u16(zip, z64 ? 20 : 0);
+    zip += p.name;
+    if (z64) u16(zip, 1), u16(zip, 16), u64(zip, p.size), u64(zip, p.bytes.size());
+    zip += p.bytes;
     u32(dir, 0x02014b50);
-    u16(dir, 20), u16(dir, 20), u16(dir, 0), u16(dir, p.method), u16(dir, 0), u16(dir, 0);
-    u32(dir, p.crc), u32(dir, p.bytes.size()), u32(dir, p.size);
-    u16(dir, static_cast<unsigned>(p.name.size())), u16(dir, 0), u16(dir, 0), u16(dir, 0), u16(dir, 0);
-    u32(dir, 0), u32(dir, at);
+    u16(dir, 45), u16(dir, z64 ? 45 : 20), u16(dir, 0), u16(dir, p.method), u16(dir, 0), u16(dir, 0);
+    u32(dir, p.crc), u32(dir, z64 ? 0xFFFFFFFF : p.bytes.size()), u32(dir, z64 ? 0xFFFFFFFF : p.size);
+    u16(dir, static_cast<unsigned>(p.name.size())), u16(dir, z64 ? 28 : 0), u16(dir, 0), u16(dir, 0), u16(dir, 0);
+    u32(dir, 0), u32(dir, z64 ? 0xFFFFFFFF : at);
     dir += p.name;
+    if (z64) u16(dir, 1), u16(dir, 24), u64(dir, p.size), u64(dir, p.bytes.size()), u64(dir, at);
   }
   const std::size_t dirAt = zip.size();
   zip += dir;
+  if (end64) {
+    const std::size_t end64At = zip.size();
+    u32(zip, 0x06064b50), u64(zip, 44), u16(zip, 45), u16(zip, 45), u32(zip, 0), u32(zip, 0);
+    u64(zip, parts.size()), u64(zip, parts.size()), u64(zip, dir.size()), u64(zip, dirAt);
+    u32(zip, 0x07064b50), u32(zip, 0), u64(zip, end64At), u32(zip, 1);
+  }
+  const unsigned count = end64 ? 0xFFFF : static_cast<unsigned>(parts.size());
   u32(zip, 0x06054b50);
-  u16(zip, 0), u16(zip, 0), u16(zip, static_cast<unsigned>(parts.size())), u16(zip, static_cast<unsigned>(parts.size()));
-  u32(zip, dir.size()), u32(zip, dirAt), u16(zip, 0);
+  u16(zip, 0), u16(zip, 0), u16(zip, count), u16(zip, count);
+  u32(zip, end64 ? 0xFFFFFFFF : dir.size()), u32(zip, end64 ? 0xFFFFFFFF : dirAt), u16(zip, 0);
   return zip;
 }
 
@@ -258,9 +277,11 @@ TEST(SheetReaders, SharedStringsAreHeldOnceAndTextIsBounded) {
   // Refused: one character too many, in a shared string and inline; texts past the
   // sheet's budget, shared or inline.
   const std::string over(ListImport::kMaxCellText + 1, 'C');
-  std::string manyShared;
-  for (std::size_t i = 0; i <= ListImport::kMaxSheetText / ListImport::kMaxCellText; ++i)
+  std::string manyShared, manyRefs;
+  for (std::size_t i = 0; i <= ListImport::kMaxSheetText / ListImport::kMaxCellText; ++i) {
     manyShared += "<si><t>" + longest + "</t></si>";
+    manyRefs += "<row><c t=\"s\"><v>" + std::to_string(i) + "</v></c></row>";
+  }
   const std::string manyInline =
       cellsOf(static_cast<int>(ListImport::kMaxSheetText / ListImport::kMaxCellText) + 1, 1,
               ("<c t=\"inlineStr\"><is><t>" + longest + "</t></is></c>").c_str());
@@ -271,7 +292,7 @@ TEST(SheetReaders, SharedStringsAreHeldOnceAndTextIsBounded) {
       {"a shared string", XlsxOf(R"(<row><c t="s"><v>0</v></c></row>)", "<si><t>" + over + "</t></si>")},
       {"an inline string", XlsxOf(R"(<row><c t="inlineStr"><is><t>)" + over + "</t></is></c></row>")},
       {"a formula's text", XlsxOf(R"(<row><c t="str"><v>)" + over + "</v></c></row>")},
-      {"shared strings past the budget", XlsxOf(R"(<row><c t="s"><v>0</v></c></row>)", manyShared)},
+      {"shared strings past the budget", XlsxOf(manyRefs, manyShared)},
       {"inline strings past the budget", XlsxOf(manyInline)},
   };
   for (const Case& c : refused) {
@@ -279,6 +300,76 @@ TEST(SheetReaders, SharedStringsAreHeldOnceAndTextIsBounded) {
     EXPECT_EQ(ListImport::ParseXlsx(c.xlsx, 0, &s), LoadError::TooMuchText);
     EXPECT_EQ(s.CellCount(), 0u);
   }
+
+  // The budget is what the refusal names, characters: 1,024 of the longest texts stay
+  // below 32M of them, shared or inline, and strings of the table no cell refers to
+  // (another sheet's) are not held at all.
+  const std::size_t fit = ListImport::kMaxSheetText / ListImport::kMaxCellText;
+  ASSERT_EQ(fit, 1024u);
+  std::string fitShared, fitRefs;
+  for (std::size_t i = 0; i < fit; ++i) {
+    fitShared += "<si><t>" + longest + "</t></si>";
+    fitRefs += "<row><c t=\"s\"><v>" + std::to_string(2 * i) + "</v></c></row>";
+    fitShared += "<si><t>" + longest + "</t></si>";
+  }
+  const std::string fitInline =
+      cellsOf(static_cast<int>(fit), 1, ("<c t=\"inlineStr\"><is><t>" + longest + "</t></is></c>").c_str());
+  for (const std::string& xlsx : {XlsxOf(fitRefs, fitShared), XlsxOf(fitInline)}) {
+    ASSERT_EQ(ListImport::ParseXlsx(xlsx, 0, &s), LoadError::None);
+    EXPECT_EQ(s.CellCount(), fit);
+    EXPECT_EQ(CellText(s, static_cast<int>(fit) - 1, 0), qv::Utf8ToWide(longest));
+  }
+}
+
+// A workbook whose sheet a writer streamed with zip64 fields, far below 4 GiB, is read
+// as any other; so is one written with zip64 fields and end record throughout.
+TEST(SheetReaders, AWorkbookWrittenWithZip64RecordsIsRead) {
+  for (const bool throughout : {false, true}) {
+    SCOPED_TRACE(throughout ? "zip64 throughout" : "the sheet only");
+    std::vector<ZipPart> parts = BookParts();
+    parts.push_back(StoredPart("xl/worksheets/sheet1.xml",
+                               R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row>)"
+                               R"(<row r="2"><c r="A2" t="inlineStr"><is><t>JY001</t></is></c>)"
+                               R"(<c r="B2"><v>3</v></c></row></sheetData></worksheet>)"));
+    parts.back().zip64 = true;
+    parts.push_back(StoredPart("xl/sharedStrings.xml", "<sst><si><t>原始单号</t></si></sst>"));
+    parts.back().zip64 = throughout;
+    qvtest::TempDir dir;
+    const fs::path path = dir.path() / "zip64.xlsx";
+    qvtest::WriteFileBytes(path, ZipOf(parts, throughout));
+    Sheet s;
+    ASSERT_EQ(ListImport::LoadSheet(WidePath(path), 0, &s), ListImport::LoadError::None);
+    EXPECT_EQ(s.RowCount(), 2);
+    EXPECT_EQ(CellText(s, 0, 0), L"原始单号");
+    EXPECT_EQ(CellText(s, 1, 0), L"JY001");
+    EXPECT_EQ(CellText(s, 1, 1), L"3");
+    std::vector<std::wstring> names;
+    EXPECT_EQ(ListImport::ListSheetNames(WidePath(path), &names), ListImport::LoadError::None);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"a"});
+  }
+}
+
+// A sheet as tall as the cell cap allows, two short text columns of 1,000,000 rows
+// written by the export's workbook writer, is read whole: the texts are counted in
+// characters, as the refusal tells them.
+TEST(SheetReaders, AMillionRowsOfTwoShortColumnsAreRead) {
+  qvtest::TempDir dir;
+  const fs::path path = dir.path() / "tall.xlsx";
+  ListExport::WriteError error{};
+  auto writer = ListExport::OpenFileWriter(ListExport::FileKind::Xlsx, WidePath(path), L"", &error);
+  ASSERT_TRUE(writer);
+  ASSERT_EQ(writer->Header({L"原始单号", L"备注"}), ListExport::WriteError::None);
+  const int rows = static_cast<int>(ListImport::kMaxSheetCells / 2);
+  for (int r = 1; r < rows; ++r)
+    ASSERT_EQ(writer->Row({ListExport::Cell(L"JY" + std::to_wstring(1000000 + r)), ListExport::Cell(L"好")}),
+              ListExport::WriteError::None);
+  ASSERT_EQ(writer->Commit(), ListExport::WriteError::None);
+  Sheet s;
+  ASSERT_EQ(ListImport::LoadSheet(WidePath(path), 0, &s), ListImport::LoadError::None);
+  EXPECT_EQ(s.RowCount(), rows);
+  EXPECT_EQ(s.CellCount(), ListImport::kMaxSheetCells);
+  EXPECT_EQ(CellText(s, rows - 1, 0), L"JY" + std::to_wstring(1000000 + rows - 1));
+  EXPECT_EQ(CellText(s, rows - 1, 1), L"好");
 }
 
 // Rows come in the order the writer chose: placed all the same, a repeated cell's last
