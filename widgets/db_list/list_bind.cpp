@@ -117,7 +117,7 @@ int ShownDataRows(const element& list) {
   int rows = 0;
   for (unsigned i = from; i < n; ++i) {
     const element row = list.child(i);
-    if (row.tag() != L"tr" || row.has_attribute(L"hidden") || row.has_class(L"fixed")) continue;
+    if (row.has_attribute(L"hidden") || row.has_class(L"fixed")) continue;
     ++rows;
   }
   return rows;
