@@ -29,6 +29,7 @@
 #include "services/crm_utils/crm_sms.h"
 #include "services/field_transform/map_value.h"
 #include "services/list_export/list_export.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -522,6 +523,7 @@ void CServiceCaseListWindow::AfterDetailSaved(const element& row, int caseId) {
     // A case that left the list's status goes from it.
     if (!found && row) {
       row.destroy();
+      htmlayout::db_list_behavior::RecountRows(list_);
       ClearDetailTexts();
       return;
     }
@@ -604,6 +606,7 @@ void CServiceCaseListWindow::RemoveRows(const std::vector<int>& ids) {
   const std::set<int> gone(ids.begin(), ids.end());
   for (element row : MarkedRows())
     if (gone.count(RowId(row))) row.destroy();
+  htmlayout::db_list_behavior::RecountRows(list_);
   if (list_) list_.update();
 }
 

@@ -28,6 +28,7 @@
 #include "services/money_utils/counterparts.h"
 #include "services/money_utils/money_bills.h"
 #include "services/money_utils/money_lists.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -242,6 +243,8 @@ bool RunBatch(CBaseWindow* w, const element& list, const BatchTexts& texts, cons
       UpdateProgress(static_cast<int>((k + 1) * 100 / n));
     }
   }
+  // the bills that left the list leave its total, pages and choice
+  if (list) htmlayout::db_list_behavior::RecountRows(list);
   if (afterLoop) afterLoop();
   if (!errors.Rows.empty())
     ShowErrorList(errors, w->hwnd());

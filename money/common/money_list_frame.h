@@ -89,7 +89,8 @@ using RowDone = std::function<void(const htmlayout::dom::element& row)>;
 // before the first call (nothing ticked, No, the reason prompt cancelled). A bill that
 // changed but whose log row could not be written still gets `done` and is listed with
 // the error; the success text shows only when nothing was listed.
-// `afterLoop` runs once the progress window has closed, before the outcome is told.
+// The list's pager is recounted once the progress window has closed; `afterLoop` then
+// runs, before the outcome is told.
 bool RunBatch(CBaseWindow* w, const htmlayout::dom::element& list, const BatchTexts& texts,
               const BillCall& call, const RowDone& done, const std::function<void()>& afterLoop = {});
 

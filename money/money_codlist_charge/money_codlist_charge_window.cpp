@@ -29,6 +29,7 @@
 #include "services/money_utils/money_bills.h"
 #include "services/money_utils/money_lists.h"
 #include "services/money_utils/settlement_bills.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -126,6 +127,8 @@ void CMoneyCodlistChargeWindow::UpdateTotals() {
     }
   SetCtrlInt(this, "#edt_totalcount", count);
   SetCtrlText(this, "#edt_moneytotal", total.ToWString(4));
+  // rows added or dropped here move the list's pager too
+  if (list_) htmlayout::db_list_behavior::RecountRows(list_);
 }
 
 element CMoneyCodlistChargeWindow::AppendTemplateRow() {

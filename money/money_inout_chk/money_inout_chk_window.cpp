@@ -41,6 +41,8 @@ constexpr char kRemarkLog[] =
     "INSERT INTO g_money_log (CreateTime, Operator, BillType, BillID, LogType, LogDetail, OptResult) "
     "SELECT NOW(), :Operator, 5, InOutID, 2, :LogDetail, 0 FROM g_money_inout WHERE InOutID=:InOutID";
 
+// A bill approved or cancelled leaves the list; once the batch ends the sums under it
+// are read again, as they count only bills awaiting check.
 void RemoveRow(const element& row) {
   row.destroy();
 }
@@ -97,7 +99,7 @@ void MoneyInOutChkWindow::OnCheck() {
   const int user = BasicTools::GetCurrentUserId();
   money_list::RunBatch(
       this, list_, texts, [user](int id, const std::wstring&) { return MoneyUtils::CheckInOut(id, user); },
-      &RemoveRow);
+      &RemoveRow, [this] { ShowFilterTotals(Condition()); });
 }
 
 void MoneyInOutChkWindow::OnCancelBills() {
@@ -114,7 +116,7 @@ void MoneyInOutChkWindow::OnCancelBills() {
   money_list::RunBatch(
       this, list_, texts,
       [user](int id, const std::wstring& reason) { return MoneyUtils::WriteOffInOut(id, user, reason); },
-      &RemoveRow);
+      &RemoveRow, [this] { ShowFilterTotals(Condition()); });
 }
 
 void MoneyInOutChkWindow::OnAddRemark() {

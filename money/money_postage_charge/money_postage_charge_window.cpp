@@ -26,6 +26,7 @@
 #include "services/list_export/list_export.h"
 #include "services/money_utils/money_lists.h"
 #include "services/money_utils/settlement_bills.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -132,11 +133,22 @@ void CMoneyPostageChargeWindow::BindBillList() {
     // All rows at once, read on this session: the paged fill reads on another one,
     // which cannot see this session's temporary table.
     if (list_) list_.xcall("bind", {json::value(kImportKey), json::value(threshold_)});
+    ShowImportedCompany();
   } else if (list_) {
     list_.xcall("page_bind", {json::value(kPeriodKey), json::value(begin_), json::value(end_ + L" 23:59:59"),
                               json::value(company_)});
   }
   ShowTotals();
+}
+
+// The company select names the company the imported bills are of, so the settlement's
+// payable is visibly that company's; bills of several companies leave it as it is (the
+// settlement refuses them).
+void CMoneyPostageChargeWindow::ShowImportedCompany() {
+  if (!list_) return;
+  std::set<int> companies;
+  for (const element& row : list_.select_all(L"tr[rec_id]")) companies.insert(WholeIntAttr(row, L"data-LogisticID"));
+  if (companies.size() == 1 && *companies.begin() > 0) SetCtrlInt(this, "#sel_logistic", *companies.begin());
 }
 
 void CMoneyPostageChargeWindow::ShowTotals() {
@@ -177,8 +189,11 @@ void CMoneyPostageChargeWindow::OnAddBill() {
                      },
                      {postId});
   } catch (const std::exception&) {
+    htmlayout::db_list_behavior::RecountRows(list_);
     return ShowMessage(false, L"网络错误，请重试", hwnd());
   }
+  // the added bills count in the list's pager
+  htmlayout::db_list_behavior::RecountRows(list_);
   if (added == 0) ShowMessage(false, L"无效的物流单号!", hwnd());
 }
 
@@ -269,6 +284,8 @@ void CMoneyPostageChargeWindow::OnCancelBills() {
     }
   }
   CloseProgress();
+  // the cancelled bills left the list: its pager follows before anything is told
+  if (list_) htmlayout::db_list_behavior::RecountRows(list_);
   if (failed.empty()) {
     ShowMessage(false, L"取消成功!", hwnd());
     try {

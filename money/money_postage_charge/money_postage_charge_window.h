@@ -26,6 +26,7 @@ class CMoneyPostageChargeWindow : public CEmbeddedWindow {
   void OnExport();
   void BindBillList();
   void ShowTotals();
+  void ShowImportedCompany();
   void ShowDetail(const htmlayout::dom::element& row);
 
   htmlayout::dom::element list_;

@@ -185,8 +185,8 @@ void RemoveRowsNotRefused(const std::vector<element>& rows, const std::set<int>&
   const element list = rows.empty() ? element() : rows.front().parent();
   for (const element& row : rows)
     if (!refusedIds.count(LeadingIntAttr(row, L"rec_id"))) row.destroy();
-  // the rows that went no longer count as chosen in the pager
-  if (list) htmlayout::db_list_behavior::CountSelectedRows(list);
+  // the rows that went no longer count in the pager
+  if (list) htmlayout::db_list_behavior::RecountRows(list);
 }
 
 void MarkLockHolder(const std::vector<element>& rows, const std::set<int>& refusedIds) {

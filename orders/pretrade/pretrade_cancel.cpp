@@ -25,6 +25,7 @@
 #include "services/trade_utils/edit_lock.h"
 #include "services/trade_utils/invalid_list.h"
 #include "services/trade_utils/trade_dialogs.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -41,6 +42,7 @@ void PreRemoveRows(const element& list, const std::vector<int>& ids, const std::
     if (keep.count(id)) continue;
     if (element row = list.find_first((L"tr[rec_id=" + std::to_wstring(id) + L"]").c_str())) row.destroy();
   }
+  htmlayout::db_list_behavior::RecountRows(list);
 }
 
 // The typed activation time as it is stored: a date, a date and time, or the

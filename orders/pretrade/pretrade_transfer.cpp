@@ -20,6 +20,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -125,8 +126,10 @@ void CPreTradeWindow::Transfer(bool forced) {
                   std::to_wstring(selected - passed) + L"个",
               hwnd());
   if (passed != selected) ShowErrorList(report, nullptr);
+  const element list = rows.empty() ? element() : rows.front().parent();
   for (element row : rows)
     if (!refused.count(GetElemText(row, "[field=TradeNO]"))) row.destroy();
+  htmlayout::db_list_behavior::RecountRows(list);
 }
 
 void CPreTradeWindow::OnStockRefresh() {

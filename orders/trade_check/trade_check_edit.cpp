@@ -178,7 +178,7 @@ void CTradeCheckWindow::OnTradeMerge() {
         if (currentRow_ == gone) currentRow_ = element();
         gone.destroy();
       }
-    htmlayout::db_list_behavior::CountSelectedRows(tradeList_);
+    htmlayout::db_list_behavior::RecountRows(tradeList_);
     const element first = TradeBatch::FindOrderRow(tradeList_, ids.front());
     if (!first) return;
     OrderRemarks remarks;
@@ -188,7 +188,6 @@ void CTradeCheckWindow::OnTradeMerge() {
     SetCtrlText(this, "#customer_remark", remarks.customerRemark);
     SetCtrlText(this, "#remark", remarks.remark);
     SetCtrlText(this, "#append_remark", remarks.appendRemark);
-    SetCtrlInt(this, "#total_count", GetCtrlInt(this, "#total_count", 0) + 1 - static_cast<int>(ids.size()));
     SetCtrlInt(this, "#selected_count", 1);
     SetCtrlInt(this, "#sel_flag", first.get_attribute_int(L"data-TradeFlagID", 0));
     SetCtrlText(this, "#edt_tradeno", GetElemText(first, "[field=TradeNO]"));

@@ -103,8 +103,9 @@ void CTradeCheckWindow::OnSearch() {
     ShowMessage(false, s.refusal, hwnd());
     return;
   }
+  const bool rebinds = s.key && tradeList_;
   try {
-    if (s.key && tradeList_) {
+    if (rebinds) {
       std::vector<json::value> args{json::value(s.key)};
       for (std::size_t i = 0; i < s.values.size(); ++i) {
         // The customer id of the source-number search is an integer.
@@ -121,11 +122,20 @@ void CTradeCheckWindow::OnSearch() {
   }
   if (const element edit = FindCtrl(this, "#search_keyword")) edit.xcall("selectAll", {json::value(true)});
   ResetDetailViews();
+  if (rebinds) ShowNoOrderAfterRebind();
 }
 
 void CTradeCheckWindow::OnShowAll() {
   if (tradeList_) tradeList_.xcall("page_bind", {json::value("trade_chk__tradelist")});
   ResetDetailViews();
+  ShowNoOrderAfterRebind();
+}
+
+// The rows of a new search are new: none is chosen, so the side form shows no order
+// rather than the one chosen before the search.
+void CTradeCheckWindow::ShowNoOrderAfterRebind() {
+  currentRow_ = element();
+  ClearOrderSideForm();
 }
 
 void CTradeCheckWindow::OnExport() {

@@ -209,8 +209,8 @@ void CTradeCheckWindow::ResetDetailViews() {
 
 void CTradeCheckWindow::ClearDetailsOfGoneOrder() {
   if (!tradeList_) return;
-  // rows that left the list leave its count of chosen rows too
-  htmlayout::db_list_behavior::CountSelectedRows(tradeList_);
+  // rows that left the list leave its total and its count of chosen rows too
+  htmlayout::db_list_behavior::RecountRows(tradeList_);
   const int shown = GetCtrlInt(this, "#span_tradeid", 0);
   if (shown < 1 || tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(shown) + L"\"]")) return;
   if (currentRow_ && (!currentRow_.is_connected() || RowTradeId(currentRow_) == shown)) currentRow_ = element();
@@ -219,9 +219,16 @@ void CTradeCheckWindow::ClearDetailsOfGoneOrder() {
       v->xcall("clear_all", {});
       v->set_attribute(L"trade_id", L"");
     }
+  ClearOrderSideForm();
+}
+
+void CTradeCheckWindow::ClearOrderSideForm() {
   for (const char* field : {"#edt_tradeno", "#edt_nickname", "#edt_adr", "#edt_sndto", "#edt_tradeno2",
                             "#customer_remark", "#remark", "#append_remark"})
     SetCtrlText(this, field, L"");
+  // the courier and salesman shown are an order's: with none shown they show none
+  SetCtrlInt(this, "#sel_log", 0);
+  SetCtrlText(this, "#sel_sale>caption", L"");
   SetCtrlInt(this, "#note_count", 0);
   if (element count = FindCtrl(this, "#note_count")) {
     count.set_style_attribute(L"color", nullptr);

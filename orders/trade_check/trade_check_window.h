@@ -74,6 +74,9 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   // When the order the details show has no row in the list any more, the detail
   // views, the side form and the remarks are emptied.
   void ClearDetailsOfGoneOrder();
+  // The side form under the list shows no order: texts, courier and salesman emptied.
+  void ClearOrderSideForm();
+  void ShowNoOrderAfterRebind();
   // Re-reads one order into its row; the current row, else the row found by id.
   // False when the order has no row. `remarks` gets the three remark columns read.
   struct OrderRemarks {

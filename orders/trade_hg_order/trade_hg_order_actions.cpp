@@ -30,6 +30,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/trade_hg_utils/customs_commands.h"
 #include "services/trade_utils/trade_dialogs.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::dom::element;
 
@@ -270,7 +271,9 @@ void CTradeHgOrderWindow::OnCloseDeclaration() {
                      {db::SqlValue(tradeId)});
     if (!found) {
       element gone = row;
+      const element list = gone.parent();
       gone.destroy();
+      htmlayout::db_list_behavior::RecountRows(list);
     }
   } catch (const std::exception& e) {
     ShowMessage(false, L"刷新失败,请手工刷新:" + db::ErrorMessageW(e), hwnd());

@@ -130,8 +130,8 @@ void CTradePrintWindow::OnPrintSendBill() {
     if (element cell = row.find_first(L"[field=bPrintSndBill]")) cell.set_text(L"是");
     TradeBatch::HideRow(row);
   }
-  // the printed rows left the choice: the pager says so
-  htmlayout::db_list_behavior::CountSelectedRows(tradeList_);
+  // the printed rows left the list: its total and choice say so
+  htmlayout::db_list_behavior::RecountRows(tradeList_);
 }
 
 void CTradePrintWindow::OnPrintExpress() {

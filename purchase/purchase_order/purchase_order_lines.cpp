@@ -342,46 +342,46 @@ void CPurchaseOrderWindow::RepriceForProvider(int providerId) {
   UpdateTotals();
 }
 
-bool CPurchaseOrderWindow::OnCellChanged(const element& cell) {
+namespace {
+
+element LineOfCell(const element& cell, const element& list) {
   element line = cell;
   while (line && line.tag() != L"tr") line = line.parent();
-  if (!line || line.parent() != list_) return false;
-  std::wstring text = ::Trim(ElementValueText(cell, L""));
-  if (text.empty()) text = L"0.0";
-  const std::wstring field = cell.get_attribute(L"field", L"");
+  return line && line.parent() == list ? line : element();
+}
+
+std::wstring LowerField(const element& cell) {
   std::wstring lower;
-  for (wchar_t c : field) lower += static_cast<wchar_t>(std::towlower(c));
-  const auto reject = [&](const wchar_t* message, bool focus) {
-    list_.xcall("unselect_all", {});
-    line.set_state(htmlayout::STATE_CHECKED, 0);
-    Tell(hwnd(), message);
-    if (focus) cell.set_focus();
-    return true;
-  };
-  if (!BasicTools::IsDecimalText(text)) return reject(L"请输入大于0的整数", false);
+  for (wchar_t c : std::wstring(cell.get_attribute(L"field", L""))) lower += static_cast<wchar_t>(std::towlower(c));
+  return lower;
+}
+
+std::wstring CellValueText(const element& cell) {
+  const std::wstring text = ::Trim(ElementValueText(cell, L""));
+  return text.empty() ? L"0.0" : text;
+}
+
+}  // namespace
+
+const wchar_t* CPurchaseOrderWindow::CellRefusal(const element& cell, const std::wstring& text) const {
+  if (!BasicTools::IsDecimalText(text)) return L"请输入大于0的整数";
   const decimal value(text);
+  const std::wstring lower = LowerField(cell);
   if (lower == L"num") {
-    if (BasicTools::IsIntGoodsCount()) {
-      if (LeadingInt(text) < 1) return reject(L"请输入大于0的整数", true);
-      // Whole counts: the typed fraction is cut here, so the cell holds what is saved.
-      if (text.find(L'.') != std::wstring::npos) cell.set_value(json::value(std::to_wstring(LeadingInt(text))));
-    } else if (value <= decimal(0)) {
-      return reject(L"请输入大于0的整数", true);
-    }
-  } else if (lower == L"price") {
-    if (value < decimal(0)) return reject(L"请输入大于0的数", true);
+    if (BasicTools::IsIntGoodsCount() ? LeadingInt(text) < 1 : value <= decimal(0)) return L"请输入大于0的整数";
+  } else if (lower == L"price" || lower == L"amount") {
+    if (value < decimal(0)) return L"请输入大于0的数";
   } else if (lower == L"pricedis") {
-    if (value < decimal(0) || value > decimal(1)) {
-      cell.set_value(json::value(L"1.0000"));
-      return reject(L"请输入大于0小于1的小数", true);
-    }
-  } else if (lower == L"amount") {
-    if (value < decimal(0)) return reject(L"请输入大于0的数", true);
+    if (value < decimal(0) || value > decimal(1)) return L"请输入大于0小于1的小数";
   }
+  return nullptr;
+}
+
+void CPurchaseOrderWindow::RecomputeEditedLine(const element& cell, const element& line) {
   lastEditedUid_ = std::to_wstring(cell.uid());
   const decimal count = LineCount(line);
   const decimal price = Dec(line, L"Price"), dis = Dec(line, L"PriceDis"), amount = Dec(line, L"Amount");
-  if (lower == L"amount") {
+  if (LowerField(cell) == L"amount") {
     // With no discount or no count there is no price to find: it stays as it is.
     if (dis != decimal(0) && count != decimal(0)) SetLineText(line, L"Price", (amount / dis / count).ToWString(4));
   } else {
@@ -389,7 +389,42 @@ bool CPurchaseOrderWindow::OnCellChanged(const element& cell) {
   }
   UpdateTotals();
   MarkChanged(false, true);
+}
+
+// Each key changes the value: a value on its way (an emptied count, "0" before "05")
+// is no error, and the line waits for one that passes.
+bool CPurchaseOrderWindow::OnCellTyped(const element& cell) {
+  const element line = LineOfCell(cell, list_);
+  if (!line) return false;
+  if (!CellRefusal(cell, CellValueText(cell))) RecomputeEditedLine(cell, line);
   return true;
+}
+
+bool CPurchaseOrderWindow::OnCellLeft(const element& cell) {
+  const element line = LineOfCell(cell, list_);
+  if (!line) return false;
+  const std::wstring text = CellValueText(cell);
+  if (const wchar_t* refusal = CellRefusal(cell, text)) {
+    const bool invalidText = !BasicTools::IsDecimalText(text);
+    if (!invalidText && LowerField(cell) == L"pricedis") cell.set_value(json::value(L"1.0000"));
+    // Told once the focus has moved on, so the box does not open inside the focus change
+    // and the focus can go back to the cell afterwards.
+    const win::HWND owner = hwnd();
+    const element list = list_;
+    SetTimeout(10, [owner, list, line, cell, refusal, invalidText] {
+      if (!win::IsWindow(owner) || !line.is_connected()) return;
+      list.xcall("unselect_all", {});
+      line.set_state(htmlayout::STATE_CHECKED, 0);
+      Tell(owner, refusal);
+      if (!invalidText && cell.is_connected()) cell.set_focus();
+    });
+    return false;
+  }
+  // Whole counts: the typed fraction is cut once the cell is left, so it holds what is saved.
+  if (LowerField(cell) == L"num" && BasicTools::IsIntGoodsCount() && text.find(L'.') != std::wstring::npos)
+    cell.set_value(json::value(std::to_wstring(LeadingInt(text))));
+  RecomputeEditedLine(cell, line);
+  return false;
 }
 
 void CPurchaseOrderWindow::OnOtherFeeChanged(const element& edit) {

@@ -125,7 +125,13 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void OnAddPacks();
   void OnScan();
   void OnDeleteItems();
-  bool OnCellChanged(const htmlayout::dom::element& cell);
+  // A line's cell: while typed its line follows each value that passes the cell's
+  // check, silently; left, the check is told and the value settled.
+  bool OnCellTyped(const htmlayout::dom::element& cell);
+  bool OnCellLeft(const htmlayout::dom::element& cell);
+  // The message a cell's value gets, null when it passes.
+  const wchar_t* CellRefusal(const htmlayout::dom::element& cell, const std::wstring& text) const;
+  void RecomputeEditedLine(const htmlayout::dom::element& cell, const htmlayout::dom::element& line);
   void OnOtherFeeChanged(const htmlayout::dom::element& edit);
   void OnPriceSourceChanged();
   void OnApplyToAll();

@@ -801,8 +801,9 @@ TEST_F(DisplayXvfbWork, LabelsOfASortingBillPrintThroughGlabels) {
 // ---- the purchase order editor ----
 
 // On a laptop's screen, as a new user: 采购开单 opens on the demo database with the
-// first provider shown, the user ticks a warehouse in the picker, scans a barcode and
-// saves with the pointer and the keyboard only; the order is stored and the page locked.
+// first provider shown, the user ticks a warehouse in the picker, scans a barcode, types
+// the count over (BackSpace, then Ctrl+A) and saves with the pointer and the keyboard
+// only; the order is stored with that count and the page locked.
 class DisplayXvfbPurchase : public DisplayXvfbWork {
  protected:
   // The demo admin signed in through a dti peer on this process's database.
@@ -896,6 +897,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
   int phase = 0, provider = 0;
   pid_t acting = -1;
   htmlayout::CCoolWindow* editor = nullptr;
+  static constexpr const wchar_t* kCount = L"#purchase_list > tr[rec_id=\"1\"] [field=num]";
   std::vector<std::string> failures;
   const auto busy = [&] { return StillActing(acting); };
   const auto clickAt = [&](win::HWND h, const element& e) { acting = CentreLater(h, e, {"click", "1"}); };
@@ -999,10 +1001,48 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
         }
         Settle();
         snap(editor->hwnd(), "PurchaseOrderWindow-scanned.png");
+        clickAt(editor->hwnd(), editor->root().find_first(kCount));
+        phase = 80;
+        return false;
+      }
+      // The count typed over key by key: BackSpace empties it, which is no error yet.
+      case 80:
+        if (!FocusLanded(editor, kCount)) {
+          failures.push_back("the count did not take the focus");
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
+        acting = XdoLater({"key", "End", "BackSpace"});
+        phase = 81;
+        return false;
+      case 81:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlText(editor, "#purchase_list [field=num]", L"").empty(); },
+                                 5000))
+          failures.push_back("BackSpace did not empty the count");
+        acting = XdoLater({"type", "--delay", "40", "25"});
+        phase = 82;
+        return false;
+      case 82:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlText(editor, "#purchase_list [field=num]", L"") == L"25"; },
+                                 5000))
+          failures.push_back("the count typed after BackSpace reads " +
+                             qv::WideToUtf8(GetCtrlText(editor, "#purchase_list [field=num]", L"")));
+        // every character of the count chosen, then typed over
+        acting = XdoLater({"key", "ctrl+a"});
+        phase = 83;
+        return false;
+      case 83:
+        acting = XdoLater({"type", "--delay", "40", "3"});
+        phase = 84;
+        return false;
+      case 84:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlText(editor, "#purchase_list [field=num]", L"") == L"3"; },
+                                 5000))
+          failures.push_back("the count typed over reads " +
+                             qv::WideToUtf8(GetCtrlText(editor, "#purchase_list [field=num]", L"")));
         clickAt(editor->hwnd(), editor->root().find_first(L"#btn_save"));
         phase = 9;
         return false;
-      }
       case 9:
         if (FindCtrl(editor, "#btn_save").text() != L"新建") return false;
         if (!qvdisplay::RunUntil(
@@ -1026,9 +1066,10 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
   EXPECT_EQ(One("SELECT CONCAT(WarehouseIDList, '|', CurStatus, '|', ProviderID) FROM g_purchase_order WHERE OrderID=" +
                 order),
             "1|0|" + std::to_string(provider));
+  // the count as typed over with the keyboard
   EXPECT_EQ(One("SELECT CONCAT(SpecID, '|', CAST(PurchaseCount AS CHAR)) FROM g_purchase_orderdetail WHERE OrderID=" +
                 order),
-            "1|1.0000");
+            "1|3.0000");
   // The demo database is shared: what the case stored goes again.
   for (const char* t : {"g_purchase_log", "g_purchase_orderdetail", "g_purchase_order"})
     *CreateDbConnection() << (std::string("DELETE FROM ") + t + " WHERE OrderID>" + lastOrder);

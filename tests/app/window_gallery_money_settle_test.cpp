@@ -96,6 +96,13 @@ TEST_F(WindowGalleryMoneySettle, FreightSettlementFiltersTheMonthAndSettlesIt) {
       w->root().find_first(L"#tb_postage_list > tr[rec_id='32502']").get_attribute(L"data-WeightDiffType"),
       L"1");
   EXPECT_EQ(GetCtrlText(w, "#edt_importtotal"), L"45");
+  // The pager counts the bills listed, all on one page, and the company shown is theirs
+  // (the reset before set it to another).
+  const std::wstring listed = std::to_wstring(w->root().select_all(L"#tb_postage_list > tr[rec_id]").size());
+  EXPECT_EQ(listed, L"4");
+  EXPECT_EQ(w->root().find_first(L"#total_count").text(), listed);
+  EXPECT_EQ(w->root().find_first(L"#total_page").text(), L"1");
+  EXPECT_EQ(GetCtrlInt(w, "#sel_logistic"), 2);
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "MoneyPostageChargeWindow-import.png").wstring()));
   for (const std::string& b : ViewRules(h, "MoneyPostageChargeWindow")) ADD_FAILURE() << b;
 
@@ -110,6 +117,9 @@ TEST_F(WindowGalleryMoneySettle, FreightSettlementFiltersTheMonthAndSettlesIt) {
   qvview::Pump();
   EXPECT_EQ(ServerText("SELECT CurStatus FROM g_money_postagecharge WHERE ChargeID=32501"), "2");
   EXPECT_FALSE(w->root().find_first(L"#tb_postage_list > tr[rec_id='32501']"));
+  EXPECT_EQ(w->root().find_first(L"#total_count").text(),
+            qv::Utf8ToWide(ServerText("SELECT COUNT(*) FROM g_money_postagecharge WHERE CurStatus=0 AND ChargeID "
+                                      "BETWEEN 32500 AND 32503")));
   ServerText(
       "UPDATE g_money_postagecharge SET CurStatus=0, ImportPostage=0, ImportWeight=0, ImportSummary='', "
       "Summary=SUBSTRING_INDEX(Summary, ';', 1) WHERE ChargeID BETWEEN 32500 AND 32503");

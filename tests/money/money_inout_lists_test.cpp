@@ -210,7 +210,9 @@ TEST_F(MoneyInOutChkTest, ApprovingThreeWithOneRefusedRemovesTwoAndListsTheRefus
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].Title, L"审核收支单失败信息");
   EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"102***收支单不是待审核状态"}));
-  EXPECT_EQ(sumsAfter, sumsBefore);
+  // the sums are read again: the two approved incomes no longer await check
+  EXPECT_EQ(sumsBefore, L"132/110.5000");
+  EXPECT_EQ(sumsAfter, L"0/110.5000");
   EXPECT_EQ(Query("SELECT group_concat(InOutID || ':' || CurStatus || ':' || ChkOperator, ',') FROM g_money_inout "
                   "WHERE InOutID < 200"),
             "101:1:8,102:0:,103:1:8,104:0:");

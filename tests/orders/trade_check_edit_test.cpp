@@ -530,7 +530,8 @@ TEST_F(TradeCheckEditTest, MergeHandsSortedIdsAndKeepsTheSmallestRow) {
     db_.Exec("update g_trade_tradelist set Remark = '合并后' where TradeID = 1187");
   });
   Open([&](htmlayout::CCoolWindow* w) {
-    SetCtrlText(w, "#total_count", L"40");
+    const int total = GetCtrlInt(w, "#total_count", 0);
+    ASSERT_GE(total, 3);
     for (int id : {1203, 1187, 1250}) Row(w, id).set_state(htmlayout::STATE_CHECKED);
     htmlayout::input::Click(Find(w, L"#btn_trade_merge"));
     qvview::Pump();
@@ -538,7 +539,8 @@ TEST_F(TradeCheckEditTest, MergeHandsSortedIdsAndKeepsTheSmallestRow) {
     EXPECT_FALSE(Row(w, 1250));
     ASSERT_TRUE(Row(w, 1187));
     EXPECT_EQ(GetElemText(Row(w, 1187), "[field=Remark]"), L"合并后");
-    EXPECT_EQ(Find(w, L"#total_count").text(), L"38");
+    // the two orders merged away leave the total
+    EXPECT_EQ(GetCtrlInt(w, "#total_count", 0), total - 2);
     EXPECT_EQ(Find(w, L"#selected_count").text(), L"1");
     EXPECT_EQ(GetCtrlText(w, "#edt_tradeno", L""), L"JY1187");
     EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L"x"), L"");

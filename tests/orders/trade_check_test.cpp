@@ -124,6 +124,31 @@ TEST_F(TradeCheckTest, AnotherUsersLockDisablesTheSideDropdowns) {
   });
 }
 
+// The side form shows the chosen order: after a new search none is chosen, so the
+// courier and the order's texts are no longer the order chosen before it.
+TEST_F(TradeCheckTest, ASearchLeavesNoEarlierOrderInTheSideForm) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    auto side = [&] {
+      return std::to_string(GetCtrlInt(w, "#sel_log", -1)) + " " +
+             qv::WideToUtf8(GetCtrlText(w, "#sel_log>caption", L"") + L" " + GetCtrlText(w, "#edt_tradeno", L""));
+    };
+    ClickRow(w, 101);
+    ASSERT_EQ(side(), "1 顺丰电子面单 JY0101");
+    htmlayout::input::ChooseOption(Find(w, L"#sel_search_type"), json::value(1));
+    SetCtrlText(w, "#search_keyword", L"JY0103");
+    htmlayout::input::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    EXPECT_EQ(side(), "0 无 ");
+    ClickRow(w, 103);
+    EXPECT_EQ(side(), "2 圆通 JY0103");
+    htmlayout::input::Click(Find(w, L"#btn_search_cancel"));
+    qvview::Pump();
+    EXPECT_EQ(side(), "0 无 ");
+    ClickRow(w, 102);
+    EXPECT_EQ(side(), "3 中通 JY0102");
+  });
+}
+
 TEST_F(TradeCheckTest, NicknameCellGoesToTheClipboard) {
   Open([&](htmlayout::CCoolWindow* w) {
     win::OpenClipboard(nullptr);

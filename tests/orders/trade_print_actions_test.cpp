@@ -68,6 +68,23 @@ class TradePrintActionsTest : public TradePrintTest {
   std::vector<int> templates_;
 };
 
+// Printed orders leave the list as it stands: its pager counts them out, without a query.
+TEST_F(TradePrintActionsTest, PrintedOrdersLeaveThePagersTotal) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const std::vector<element> rows = Find(w, L"#trade_list").select_all(L":root > tr[rec_id]");
+    ASSERT_GE(rows.size(), 2u);
+    const int total = GetCtrlInt(w, "#total_count", -1);
+    ASSERT_EQ(total, static_cast<int>(rows.size()));
+    rows[0].set_attribute(L"check", L"1");
+    printed_.clear();
+    Press(w, L"#btn_print_sendbill");
+    ASSERT_EQ(printed_.size(), 1u);
+    EXPECT_TRUE(rows[0].has_attribute(L"hidden"));
+    EXPECT_EQ(GetCtrlInt(w, "#total_count", -1), total - 1);
+    EXPECT_EQ(GetCtrlText(w, "#selected_count"), L"0");
+  });
+}
+
 TEST_F(TradePrintActionsTest, DeliveryNotesSkipPrintedOrdersAndHideWhatPrinted) {
   struct Case {
     const char* name;

@@ -120,6 +120,19 @@ class PurchaseOrderCells : public PurchaseOrderOnServer {
       act(w, line);
     });
   }
+  // Types into a cell and leaves it for the barcode field, as a user moving on; what
+  // the cell is told comes once the focus has moved.
+  void TypeAndLeave(htmlayout::CCoolWindow* w, const element& cell, const wchar_t* text) {
+    cell.set_focus();
+    in::SetEditValue(cell, text);
+    Leave(w);
+  }
+  void Leave(htmlayout::CCoolWindow* w) {
+    Find(w, L"#edit_barcode").set_focus();
+    qvview::Pump();
+    clock.Advance(10);
+    win::PumpUntilIdle();
+  }
 };
 
 TEST_F(PurchaseOrderCells, CountsFollowTheAccountsCountSetting) {
@@ -143,12 +156,59 @@ TEST_F(PurchaseOrderCells, CountsFollowTheAccountsCountSetting) {
     if (c.message) boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
     std::wstring seen;
     WithLine([&](htmlayout::CCoolWindow* w, const element& line) {
-      in::SetEditValue(line.find_first(L"[field=num]"), c.typed);
-      qvview::Pump();
+      TypeAndLeave(w, line.find_first(L"[field=num]"), c.typed);
       seen = CellOf(line, L"num") + L"|" + CellOf(line, L"Amount") + L"|" + Text(w, "#goods_count");
     });
     EXPECT_EQ(seen, std::wstring(c.count) + L"|" + c.amount + L"|" + c.amount);
   }
+}
+
+// A count is checked when its cell is left, not on each key: emptied while typing it is
+// no error and the line waits; typed to a count, the line follows it.
+TEST_F(PurchaseOrderCells, ACountIsCheckedWhenItsCellIsLeft) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入大于0的整数");
+  std::wstring emptied, typed, left;
+  WithLine([&](htmlayout::CCoolWindow* w, const element& line) {
+    const element num = line.find_first(L"[field=num]");
+    num.set_focus();
+    in::SetEditValue(num, L"");
+    qvview::Pump();
+    emptied = CellOf(line, L"num") + L"|" + CellOf(line, L"Amount");
+    in::TypeText(num, L"12");
+    qvview::Pump();
+    typed = CellOf(line, L"num") + L"|" + CellOf(line, L"Amount") + L"|" + Text(w, "#goods_count");
+    in::SetEditValue(num, L"");
+    Leave(w);
+    left = CellOf(line, L"Amount") + L"|" + (w->root().document()->focus() == num ? L"focus" : L"elsewhere");
+  });
+  EXPECT_EQ(emptied, L"|7.5000");
+  EXPECT_EQ(typed, L"12|90.0000|90.0000");
+  EXPECT_EQ(left, L"90.0000|focus");
+}
+
+// Select all and a double click in a line's count are the count's: no lines are chosen
+// and none is asked to be deleted; a double click on the line itself still asks.
+TEST_F(PurchaseOrderCells, SelectAllAndADoubleClickInACountStayInIt) {
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"你确定删除所选择的货品?");
+  std::size_t before = 0, after = 0, lines = 0;
+  WithLine([&](htmlayout::CCoolWindow* w, const element& line) {
+    Scan(w, kGiftBox);
+    const element num = line.find_first(L"[field=num]");
+    in::Click(num);
+    qvview::Pump();
+    before = Find(w, L"#purchase_list").select_all(L":root > tr:checked").size();
+    in::Key(*w->root().document(), 'A', htmlayout::CONTROL_KEY_PRESSED);
+    qvview::Pump();
+    after = Find(w, L"#purchase_list").select_all(L":root > tr:checked").size();
+    in::DoubleClick(num);
+    qvview::Pump();
+    lines = LineIds(w).size();
+    in::DoubleClick(line.find_first(L"[field=GoodsName]"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(before, 1u);
+  EXPECT_EQ(after, 1u);
+  EXPECT_EQ(lines, 2u);
 }
 
 TEST_F(PurchaseOrderCells, DiscountAmountAndOtherFee) {
@@ -157,8 +217,7 @@ TEST_F(PurchaseOrderCells, DiscountAmountAndOtherFee) {
   std::wstring discount, price, total;
   std::size_t pendingBeforeTimer = 0, pendingAfter = 9;
   WithLine([&](htmlayout::CCoolWindow* w, const element& line) {
-    in::SetEditValue(line.find_first(L"[field=PriceDis]"), L"1.2");
-    qvview::Pump();
+    TypeAndLeave(w, line.find_first(L"[field=PriceDis]"), L"1.2");
     discount = CellOf(line, L"PriceDis") + L"|" + CellOf(line, L"Amount");
     in::SetEditValue(line.find_first(L"[field=PriceDis]"), L"0.5");
     in::SetEditValue(line.find_first(L"[field=num]"), L"4");

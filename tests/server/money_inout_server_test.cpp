@@ -196,6 +196,34 @@ TEST_F(MoneyInOutOnServer, ARemarkOnALongSummaryIsCutAtOneHundredCharacters) {
             "32204|追加备注:已核对");
 }
 
+// After an approval the pager and the sums under the list are those of the bills still
+// awaiting check, as the database holds them, with nothing ticked any more.
+TEST_F(MoneyInOutOnServer, AfterAnApprovalThePagerAndSumsAreTheDatabases) {
+  const std::string awaiting = "FROM V_MoneyInOutList WHERE CurStatus=0";
+  const std::string income =
+      "SELECT SUM(IF(AmountIn-AmountOut>0 OR (AmountIn-AmountOut=0 AND InOutType<4), AmountIn-AmountOut, 0)) ";
+  std::wstring before, shown, chosen, sum;
+  Run("MoneyInOutChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    before = Find(w, L"#total_count").text();
+    Tick(List(w), {32204});
+    EXPECT_EQ(Find(w, L"#selected_count").text(), L"1");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定审核通过选中的 1 条收支单");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"审核收支单成功!");
+    in::Click(Find(w, L"#btn_chk"));
+    EXPECT_FALSE(Row(List(w), 32204));
+    shown = Find(w, L"#total_count").text();
+    chosen = Find(w, L"#selected_count").text();
+    sum = Find(w, L"#unchk_money_in").text();
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(One("SELECT CurStatus FROM g_money_inout WHERE InOutID=32204"), "1");
+  const std::string count = One("SELECT COUNT(*) " + awaiting);
+  EXPECT_EQ(qv::WideToUtf8(before), std::to_string(std::stoi(count) + 1));
+  EXPECT_EQ(qv::WideToUtf8(shown), count);
+  EXPECT_EQ(chosen, L"0");
+  EXPECT_EQ(decimal(qv::WideToUtf8(sum)), decimal(One(income + awaiting)));
+}
+
 TEST_F(MoneyInOutOnServer, TheSumsUnderEachTreeNodeAreTheViewsSums) {
   const struct {
     int node;

@@ -135,6 +135,7 @@ TEST_F(TradeCheckOnServer, QuickFiltersKeepTheirDayAndStockBoundaries) {
 
 TEST_F(TradeCheckOnServer, ReviewMovesTheAcceptedOrdersAndListsTheFrozenOne) {
   const std::string before = Column("SELECT COALESCE(MAX(RecID), 0) FROM g_trade_log")[0];
+  std::string shown;
   OpenDesk([&](htmlayout::CCoolWindow* w) {
     element list = Find(w, L"#trade_list");
     for (int id : {6731, 6733, 6722}) {
@@ -148,7 +149,10 @@ TEST_F(TradeCheckOnServer, ReviewMovesTheAcceptedOrdersAndListsTheFrozenOne) {
     EXPECT_FALSE(Has(ids, 6731));
     EXPECT_FALSE(Has(ids, 6733));
     EXPECT_TRUE(Has(ids, 6722));
+    // the pager counts what is left awaiting review, without a new search
+    shown = qv::WideToUtf8(Find(w, L"#total_count").text());
   });
+  EXPECT_EQ(shown, Column("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeStatus=2")[0]);
   EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', TradeStatus) FROM g_trade_tradelist WHERE TradeID IN (6722, 6731, 6733) "
                    "ORDER BY TradeID"),
             (std::vector<std::string>{"6722:2", "6731:5", "6733:5"}));

@@ -68,6 +68,10 @@ class TradePrintBatchOnServer : public PickerOnServer {
                   std::to_string(id))
         .at(0);
   }
+  // The searched batch's orders still waiting in the print centre.
+  std::string Listed() {
+    return Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE PrintBatchNO='QVBATCH75' AND TradeStatus=5").at(0);
+  }
   std::string lastLog_;
 };
 
@@ -155,6 +159,9 @@ TEST_F(TradePrintBatchOnServer, BatchActionsChangeTheDemoOrders) {
     Only(w, {7319});
     ClickItem(w, L"#mnu_goto_check");
     EXPECT_FALSE(Row(List(w), 7319));
+    // the pager counts the orders still waiting to print, without a new search
+    EXPECT_EQ(qv::WideToUtf8(Find(w, L"#total_count").text()), Listed());
+    EXPECT_EQ(Listed(), "5");
 
     Only(w, {7312});
     ClickItem(w, L"#mnu_set_printstatus");
@@ -164,6 +171,7 @@ TEST_F(TradePrintBatchOnServer, BatchActionsChangeTheDemoOrders) {
     EXPECT_TRUE(in::Click(Find(w, L"#btn_send_goods")));
     qvview::Pump();
     EXPECT_FALSE(Row(List(w), 7320));
+    EXPECT_EQ(qv::WideToUtf8(Find(w, L"#total_count").text()), Listed());
 
     Only(w, {7311, 7312});
     ClickItem(w, L"#mnu_set_batchno");

@@ -273,5 +273,89 @@ TEST_F(DbListPaging, StatusFollowsLabelsAndButtonsThePageReplaces) {
   }
 }
 
+// Rows a window takes out of the list (approved, printed, merged away) or puts in leave
+// the pager as the rows now stand, without a query; a page emptied that way shows the
+// page now at its place.
+TEST_F(DbListPaging, RowsTakenOutOrPutInMoveTheTotalAndThePages) {
+  AddGoods(45);
+  Load(PagedPage(R"(page_size="20")"));
+  Call("#goods", "page_bind", {json::value(kGoodsKey)});
+  ASSERT_EQ(Status(), "45 3 1");
+  const element list = E("#goods");
+  auto sel = [&] { return Texts(doc_->root(), {L"sel"}); };
+  for (unsigned i : {1u, 2u, 3u}) list.child(i).set_state(htmlayout::STATE_CHECKED);
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(sel(), "3");
+
+  ClearRequests();
+  list.child(1).destroy();
+  list.child(1).destroy();
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Status(), "43 3 1");
+  EXPECT_EQ(sel(), "1");
+  // a printed row is unticked and hidden, and leaves as well; a hidden one counts once
+  list.child(1).set_state(0, htmlayout::STATE_CHECKED);
+  list.child(1).set_attribute(L"hidden", L"");
+  htmlayout::db_list_behavior::RecountRows(list);
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Status(), "42 3 1");
+  EXPECT_EQ(sel(), "0");
+  for (int i = 0; i < 2; ++i) list.child(list.children_count() - 1).destroy();
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Status(), "40 2 1");
+  EXPECT_EQ(Disabled(doc_->root()), "first,prev,unall");
+  // a row put in counts
+  list.append(list.child(2).clone());
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Status(), "41 3 1");
+  EXPECT_TRUE(Sql().empty());
+
+  // Rows a page's filter hides are still the list's: taken as the base, they move nothing.
+  for (unsigned i = 3; i < 6; ++i) list.child(i).set_attribute(L"hidden", L"");
+  htmlayout::db_list_behavior::KeepShownRows(list);
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Status(), "41 3 1");
+}
+
+TEST_F(DbListPaging, TheLastPageEmptiedShowsThePageBeforeIt) {
+  AddGoods(45);
+  Load(PagedPage(R"(page_size="20")"));
+  Call("#goods", "page_bind", {json::value(kGoodsKey)});
+  in::Click(E("#last"));
+  ASSERT_EQ(Status(), "45 3 3");
+  ASSERT_EQ(DataRows(), 5u);
+  db_.Exec("delete from g_goods_goodslist where GoodsID > 40");
+  const element list = E("#goods");
+  while (list.children_count() > 1) list.child(1).destroy();
+  ClearRequests();
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Sql(), (std::vector<std::string>{Goods() + " LIMIT 20,20"}));
+  EXPECT_EQ(Status(), "40 2 2");
+  EXPECT_EQ(Disabled(doc_->root()), "next,last,unall");
+  EXPECT_EQ(DataRows(), 20u);
+  EXPECT_EQ(list.child(1).get_attribute(L"rec_id", L""), L"21");
+}
+
+// A list bound whole is one page of all its rows; emptied, it has none.
+TEST_F(DbListPaging, AListShownWholeCountsItsRows) {
+  AddGoods(5);
+  Load(PagedPage(""));
+  Call("#goods", "bind", {json::value(kGoodsKey)});
+  EXPECT_EQ(Status(), "5 1 1");
+  const element list = E("#goods");
+  list.child(1).destroy();
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Status(), "4 1 1");
+  Call("#goods", "clear_all", {});
+  EXPECT_EQ(Status(), "0 0 0");
+
+  Load(PagedPage(R"(page_size="20")"));
+  Call("#goods", "page_bind", {json::value(kGoodsKey)});
+  ASSERT_EQ(Status(), "5 1 1");
+  Call("#goods", "clear_all", {});
+  EXPECT_EQ(Status(), "0 0 0");
+  EXPECT_EQ(Disabled(doc_->root()), "first,prev,next,last,unall");
+}
+
 }  // namespace
 }  // namespace qvtest

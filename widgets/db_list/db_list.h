@@ -94,6 +94,9 @@ class db_list_behavior : public behavior {
     std::shared_ptr<const dblist::TemplateShape> template_shape;
     // The last fill's reply, which its rows whose cells wait read, while one of them is left.
     std::weak_ptr<WaitingRows> waiting_rows;
+    // The data rows shown when the pager was last set (-1: never): rows a window takes
+    // out or puts in afterwards move the total by the difference (RecountRows).
+    int shown_rows = -1;
   };
 
   db_list_behavior();
@@ -130,10 +133,14 @@ class db_list_behavior : public behavior {
   static bool EachFilledText(const dom::element& list, unsigned cellPos,
                              const std::function<void(const std::wstring&)>& each);
   static void SetListStatus(const dom::element& list, const char* name, int value);
-  // The pager's count of chosen rows (selected_count) read again from the rows: after
-  // the caller took rows out of the list (an order reviewed, printed or moved), the
-  // rows that went no longer count.
-  static void CountSelectedRows(const dom::element& list);
+  // The pager after the caller took rows out of the list (removed, or hidden as printed)
+  // or put rows in: the total and the pages move by the rows that went or came since
+  // the list was last filled, an emptied page with rows left elsewhere is read again,
+  // and the chosen rows are counted anew. A list shown whole counts its rows.
+  static void RecountRows(const dom::element& list);
+  // The rows shown now become the count's base without moving the total: rows hidden
+  // by a filter of the page are still rows of the list.
+  static void KeepShownRows(const dom::element& list);
   static void ClearCascadeViews(const dom::element& list);
 
   // ---- bind sequences (the methods that start a query) ----

@@ -111,6 +111,26 @@ std::wstring Quote(const std::string& utf8) {
   return htmlayout::dom::QuoteSelectorValue(qv::Utf8ToWide(utf8));
 }
 
+int ShownDataRows(const element& list) {
+  const unsigned from = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
+  const unsigned n = list.children_count();
+  int rows = 0;
+  for (unsigned i = from; i < n; ++i) {
+    const element row = list.child(i);
+    if (row.has_attribute(L"hidden") || row.has_class(L"fixed")) continue;
+    ++rows;
+  }
+  return rows;
+}
+
+void SetWholeListStatus(const element& list, int rows) {
+  // Only a list with a pager has these to show; others keep their attributes untouched.
+  if (!list.has_attribute(L"total_count") && !list.has_attribute(L"total_page")) return;
+  htmlayout::db_list_behavior::SetListStatus(list, "total_count", rows);
+  htmlayout::db_list_behavior::SetListStatus(list, "total_page", rows > 0 ? 1 : 0);
+  htmlayout::db_list_behavior::SetListStatus(list, "current_page", rows > 0 ? 1 : 0);
+}
+
 }  // namespace dblist
 
 using namespace dblist;
@@ -1637,6 +1657,10 @@ bool db_list_behavior::EachFilledText(const element& list, unsigned cellPos,
 }
 
 void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {
+  if (q.mode == Paged || q.mode == AllRows) {
+    q.shown_rows = ShownDataRows(list);
+    if (q.mode == AllRows) SetWholeListStatus(list, q.shown_rows);
+  }
   struct Button {
     const wchar_t* attr;
     bool enabled;

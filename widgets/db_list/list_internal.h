@@ -60,6 +60,12 @@ json::value ErrorResult(const std::exception& e);
 json::value ErrorResult(int code, const std::string& message);
 bool IsErrorResult(const json::value& v);
 
+// The data rows a list shows: its rows from `fixedrows` on, less its sum rows (class
+// "fixed") and the rows taken out of view (`hidden`, as a print hides what it printed).
+int ShownDataRows(const element& list);
+// The pager of a list shown whole: every row counted, all of them one page.
+void SetWholeListStatus(const element& list, int rows);
+
 inline int PagesFor(int rows, int pageSize) {
   return (std::max(rows, 0) + pageSize - 1) / pageSize;
 }

@@ -685,6 +685,14 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
     ShowWaitCursor();
     ClearListElement(list, true);
     SetListStatus(list, "selected_count", 0);
+    // an emptied list has no rows left to count on any page
+    if (q && q->shown_rows >= 0 && (q->mode == Paged || q->mode == AllRows)) {
+      q->row_count = 0;
+      q->page_index = 0;
+      q->page_count = q->page_size >= 1 ? 0 : -1;
+      UpdatePagerButtons(*q, list);
+      for (const char* s : {"total_count", "total_page", "current_page"}) SetListStatus(list, s, 0);
+    }
     RestoreCursor();
     return true;
   }
@@ -740,8 +748,41 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
   return false;
 }
 
-void db_list_behavior::CountSelectedRows(const element& list) {
-  if (list && list.has_attribute(L"selected_count")) CountCheckedRows(list);
+void db_list_behavior::RecountRows(const element& list) {
+  if (!list) return;
+  query_params* q = GetQueryParams(list);
+  if (q && q->shown_rows >= 0 && (q->mode == Paged || q->mode == AllRows)) {
+    const int now = ShownDataRows(list);
+    if (q->mode == AllRows) {
+      SetWholeListStatus(list, now);
+    } else if (q->row_count >= 0) {
+      q->row_count = std::max(0, q->row_count + now - q->shown_rows);
+      SetListStatus(list, "total_count", q->row_count);
+      if (q->page_size >= 1) {
+        q->page_count = PagesFor(q->row_count, q->page_size);
+        SetListStatus(list, "total_page", q->page_count);
+      }
+      // The page emptied while other pages hold rows: the page at its place is shown
+      // (the last one when it was the last). Rows kept out of view stay as they are.
+      if (now == 0 && q->row_count > 0 && q->page_count >= 1 &&
+          list.children_count() <= static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))) {
+        if (q->page_index >= q->page_count) q->page_index = q->page_count - 1;
+        json::value step;
+        ShowWaitCursor();
+        FillRowsWithRetry(list, *q, step);
+        RestoreCursor();
+        ClearCascadeViews(list);
+      }
+      UpdatePagerButtons(*q, list);
+    }
+    q->shown_rows = ShownDataRows(list);
+  }
+  if (list.has_attribute(L"selected_count")) CountCheckedRows(list);
+}
+
+void db_list_behavior::KeepShownRows(const element& list) {
+  query_params* q = list ? GetQueryParams(list) : nullptr;
+  if (q && q->shown_rows >= 0) q->shown_rows = ShownDataRows(list);
 }
 
 }  // namespace htmlayout

@@ -134,6 +134,19 @@ std::u16string Utf16(const std::wstring& s) {
   return out;
 }
 
+// A text field a user types in inside the list's rows: its editing keys (select all,
+// copy, start and end) and a double click (a word chosen) are the field's, not the list's.
+bool InTextField(const element& target, const element& table) {
+  for (element e = target; e && e != table; e = e.parent()) {
+    const int t = e.get_ctl_type();
+    if (t == CTL_EDIT || t == CTL_PASSWORD || t == CTL_TEXTAREA || t == CTL_PLAINTEXT || t == CTL_RICHTEXT ||
+        t == CTL_NUMERIC || t == CTL_DECIMAL || t == CTL_CURRENCY)
+      return !e.get_state(STATE_READONLY) && !e.get_state(STATE_DISABLED);
+    if (t != CTL_NO) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 grid::grid() : grid("grid") {}
@@ -148,6 +161,8 @@ bool grid::handle_mouse(element table, MOUSE_PARAMS& p) {
 bool grid::OnMouse(const element& table, MOUSE_PARAMS& p) {
   if (p.cmd != MOUSE_DOWN && p.cmd != MOUSE_DCLICK) return false;
   if (!(p.button_state & MAIN_MOUSE_BUTTON)) return false;
+  // the press before made the row current already
+  if (p.cmd == MOUSE_DCLICK && InTextField(p.target, table)) return false;
   element row = ChildOfAncestor(p.target, table);
   if (!row) return false;
   element cell = ChildOfAncestor(p.target, row);
@@ -251,6 +266,9 @@ bool grid::handle_key(element table, KEY_PARAMS& p) {
   if (p.cmd != KEY_DOWN) return false;
   const unsigned keys = p.alt_state;
   const bool ctrl = (keys & CONTROL_KEY_PRESSED) != 0;
+  if ((p.key_code == VK_HOME || p.key_code == VK_END || (ctrl && (p.key_code == VK_A || p.key_code == VK_C))) &&
+      InTextField(p.target, table))
+    return false;
   const int fixed = FixedRows(table);
   element current = CurrentRow(table);
   switch (p.key_code) {

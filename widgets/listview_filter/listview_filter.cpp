@@ -292,6 +292,8 @@ void listview_filter_behavior::ApplyFilter(const element& filterRow) {
   }
   table.update();
   db_list_behavior::SetListStatus(table, "selected_count", 0);
+  // rows the filter hides are still the list's: its total stays
+  db_list_behavior::KeepShownRows(table);
 }
 
 void listview_filter_behavior::ClearFilter(const element& filterRow) {
