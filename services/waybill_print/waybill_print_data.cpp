@@ -15,7 +15,6 @@
 #include "platform/base/textconv.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
-#include "services/sendbill_print/send_bill_data.h"
 #include "services/waybill_template/waybill_template.h"
 
 namespace {
@@ -367,12 +366,6 @@ bool LoadWaybillPrintData(const WaybillPrintParams& params, const json::value& t
     if (params.source == WaybillPrintSource::ExtraPackages)
       for (const char* key : {"PostID", "PostIDNOTEXT", "PostIDCodeSF", "PostIDCodeZT"})
         SetJsonRowField(key, row, json::value(L""));
-    // the receiver's whole address, as the delivery note prints it: a street typed in
-    // by hand gets its province, city and district in front, one that names them
-    // already stays as it is
-    SetJsonRowField("Adr", row,
-                    json::value(SendBillFullAddress(WpdRowText(row, "Province"), WpdRowText(row, "City"),
-                                                    WpdRowText(row, "Town"), WpdRowText(row, "Adr"))));
     const int trade = WpdRowInt(row, "TradeID");
     if (orders && fitMode && goodsInfoField) {
       auto it = goodsInfo.find(trade);
