@@ -51,6 +51,13 @@ done
 port=$(cat "$DB/devserver.port")
 echo "Demo login: account $ACCOUNT, user $USER_NAME (passwords: server/README.md)."
 
+# shellcheck source=scripts/desktop_settings.sh
+. "$root/scripts/desktop_settings.sh"
+qv_desktop_settings
+# shellcheck source=scripts/demo_workstation.sh
+. "$root/scripts/demo_workstation.sh"
+qv_demo_workstation
+
 status=0
 if [ -x "$BUILD_DIR/launcher/quorvane" ]; then
   QV_SERVER="127.0.0.1:$port" QV_DTI_KEYS="$KEYS" \

@@ -16,6 +16,7 @@ PACKAGES=(
   clang libclang-rt-14-dev lld
   libsecret-1-dev dbus-daemon gnome-keyring
   libwebkit2gtk-4.1-dev fonts-noto-cjk xvfb xdotool xauth openbox x11-utils libayatana-appindicator3-dev
+  libglib2.0-bin
   libxlsxwriter-dev libfreexl-dev libexpat1-dev python3-xlwt
   libgdk-pixbuf-2.0-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   liblitehtml-dev libcups2-dev poppler-utils

@@ -134,6 +134,8 @@ void CTradeExpressWindow::FillPrinters(int logisticId) {
     printer_ = qv::Utf8ToWide(remembered);
     SetCtrlText(this, L"#sel_printer_setting", printer_);
   } else {
+    // nothing chosen yet: the box says so instead of standing empty
+    SetCtrlText(this, L"#sel_printer_setting", L"");
     printerChanged_ = true;
   }
 }
@@ -230,7 +232,11 @@ void CTradeExpressWindow::OnParams(WaybillPrintParams& params) {
     composer_.root = root();
     composer_.owner = hwnd();
     composer_.tmpl = template_;
-    composer_.background = background_;
+    // the view shows a local picture by its file address only: a bare path would be
+    // read against the page's own address and show a broken picture
+    composer_.background = background_.empty() || background_.rfind(L"file://", 0) == 0
+                               ? background_
+                               : L"file://" + background_;
     composer_.defaultBackground = remoteBackground_;
     composer_.source = params.source;
     element container = FindCtrl(this, L"#panel");

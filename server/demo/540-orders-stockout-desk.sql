@@ -3,7 +3,8 @@
 -- 6900001000001 + 1 连帽卫衣 小码 6900001000004), 13001 and 13002 share the waybill
 -- YT1300000002 (scan their order numbers), 13003 has no waybill number; refused ones:
 -- 13004 frozen, 13005 refunded, 13006 stocked out already, 13007 awaiting review
--- (status 2), 13008 awaiting finance review (status 4), 13012 completed (status 11).
+-- (status 2), 13008 awaiting finance review (status 4), 13012 completed (status 11; received 129,
+-- its one line, so a return of it refunds what was paid).
 -- 13009 holds the SN goods 咖啡豆 (SN codes SN2026000001, SN13000-0001, SN13000-0002;
 -- scanned as SN codes once trade_bUseSNcodeOut is on), 13010 the members of the pack
 -- T恤卫衣套装 (barcode 6900001000069), 13011 six 挂面 (the box barcode 6900009000006
@@ -49,7 +50,7 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, 
   (13009, 'QVCK13009', 1, 1, 1, 2, '周宁', '13913000002', '浙江省', '宁波市', '鄞州区', '天童路2号', 5, 1, 1, 2017.9, 2017.9, 0.9, '2026-12-18 10:30:00', '2026-12-18 10:31:00', 'YT1300000009', 0, '', 0, 0, 0, '', '', ''),
   (13010, 'QVCK13010', 1, 1, 1, 2, '周宁', '13913000002', '浙江省', '宁波市', '鄞州区', '天童路2号', 5, 1, 1, 31, 31, 0.6, '2026-12-18 10:40:00', '2026-12-18 10:41:00', 'YT1300000010', 0, '', 0, 0, 0, '', '', ''),
   (13011, 'QVCK13011', 1, 1, 1, 1, '林晓', '13913000000', '浙江省', '杭州市', '西湖区', '文三路130号', 5, 1, 1, 119.4, 119.4, 2.5, '2026-12-18 10:50:00', '2026-12-18 10:51:00', 'YT1300000011', 0, '', 0, 0, 0, '', '', ''),
-  (13012, 'QVCK13012', 1, 1, 1, 1, '林晓', '13913000000', '浙江省', '杭州市', '西湖区', '文三路130号', 11, 1, 1, 19.9, 19.9, 0.5, '2026-12-18 11:00:00', '2026-12-18 11:01:00', 'YT1300000012', 0, '', 0, 1, 0, '', '', '');
+  (13012, 'QVCK13012', 1, 1, 1, 1, '林晓', '13913000000', '浙江省', '杭州市', '西湖区', '文三路130号', 11, 1, 1, 129, 129, 0.5, '2026-12-18 11:00:00', '2026-12-18 11:01:00', 'YT1300000012', 0, '', 0, 1, 0, '', '', '');
 
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecName`, `SellCount`, `SellPrice`, `Remark`) VALUES
   (13000, 13000, 1, 1, 'QV0001', '纯棉T恤', '小码', 2, 129, ''),

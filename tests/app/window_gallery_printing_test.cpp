@@ -35,6 +35,41 @@ TEST_F(WindowGallery, WaybillPrintWithDemoOrdersKeepsTheRules) {
   CloseAll();
 }
 
+// The designer's demo couriers previewing an order of three 纯棉T恤: every picture on
+// the waybill (the paper form beside the program, the number's barcode) loads, and the
+// printer box asks for a printer while none is chosen for the company.
+TEST_F(WindowGallery, TheDesignersDemoCouriersPreviewWithoutABrokenPictureAndAskForAPrinter) {
+  for (int logisticId : {12150, 12152}) {
+    SCOPED_TRACE(logisticId);
+    WaybillPrintParams params;
+    params.LogisticID = logisticId;
+    params.TradeIDs = {75006};
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "TradeExpressWindow", &params, true, nullptr);
+    ASSERT_NE(w, nullptr);
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    const element panel = w->root().find_first(L"#panel");
+    const std::string probe =
+        "[...e.querySelectorAll('img')].map(i => (i.complete && i.naturalWidth > 0 ? 'ok ' : 'broken ') + "
+        "(i.getAttribute('src') || '')).join('|')";
+    std::string seen;
+    qvdisplay::RunUntil(
+        [&] {
+          seen = InView(h, panel, probe);
+          return !seen.empty() && seen.find("broken") == std::string::npos;
+        },
+        kWait);
+    EXPECT_EQ(seen.find("broken"), std::string::npos) << seen;
+    // no printer remembered for the company: the box asks for one
+    const element printer = w->root().find_first(L"#sel_printer_setting");
+    EXPECT_EQ(InView(h, printer, "e.options[e.selectedIndex] ? e.options[e.selectedIndex].text : ''"), "请选择");
+    std::filesystem::create_directories(Folder());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(
+        h, (Folder() / ("TradeExpressWindow-" + std::to_string(logisticId) + ".png")).wstring()));
+    CloseAll();
+  }
+}
+
 // A layout that prints no field of the order: the preview says what 打印 would answer,
 // rather than showing a blank waybill.
 TEST_F(WindowGallery, AWaybillLayoutThatPrintsNothingSaysSoInItsPreview) {
@@ -476,11 +511,11 @@ TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules
   if (!demo.empty())
     ExecuteSql("UPDATE g_cfg_logisticlist SET BillData=:BillData WHERE LogisticID=12150", {db::SqlValue(demo)});
   for (const std::string& b : broken) ADD_FAILURE() << b;
-  EXPECT_EQ(sprites, 6u);
+  EXPECT_EQ(sprites, 7u);
   EXPECT_EQ(title, L"单据设计-雀洛演示快递");
-  EXPECT_EQ(dropped, 7u);
+  EXPECT_EQ(dropped, 8u);
   EXPECT_EQ(saved, 1);
-  EXPECT_EQ(reopened, 7u);
+  EXPECT_EQ(reopened, 8u);
   CloseAll();
 }
 

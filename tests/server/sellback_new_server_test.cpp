@@ -97,6 +97,30 @@ TEST_F(SellbackNewServer, AReturnOpenedForAnOrderIsWorthItsGoods) {
   });
 }
 
+// The completed demo order QVCK13012 returned whole refunds what it received, whether
+// the return is opened for it or it is looked up by its number: its received total is
+// its one line's, so the refund is no more than was paid.
+TEST_F(SellbackNewServer, TheCompletedDemoOrderReturnedWholeRefundsWhatItReceived) {
+  const std::string received = One("SELECT CAST(RcvTotal AS CHAR) FROM g_trade_tradelist WHERE TradeID=13012");
+  std::wstring opened, looked;
+  OpenForOrder(13012, [&](htmlayout::CCoolWindow* w) {
+    ASSERT_EQ(RowsOf(Back(w)).size(), 1u);
+    opened = GetCtrlText(w, "#alltotal_pay");
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  InModalLoop([&](htmlayout::CCoolWindow* w) {
+    TypeField(w, L"#edt_tradeno", L"QVCK13012");
+    EXPECT_TRUE(in::Key(*Find(w, L"#edt_tradeno").document(), htmlayout::VK_RETURN, 0, L'\r'));
+    qvview::Pump();
+    ASSERT_EQ(RowsOf(Back(w)).size(), 1u);
+    looked = GetCtrlText(w, "#alltotal_pay");
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  SalesServiceUtils::OpenNewSellback(0, nullptr);
+  EXPECT_EQ(qv::WideToUtf8(opened), received);
+  EXPECT_EQ(qv::WideToUtf8(looked), received);
+}
+
 TEST_F(SellbackNewServer, ARefusedSubmissionIsToldAndTheReturnStaysSaved) {
   Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='other_bSellbackCheckAutoCheck'");
   Exec("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) VALUES ('outer', 'deliver_order', "

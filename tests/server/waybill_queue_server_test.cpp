@@ -158,6 +158,42 @@ TEST_F(WaybillQueueOnServer, EveryDemoCourierPrintsItsOrdersWaybillOnThePdfQueue
   }
 }
 
+// The designer's demo couriers, which no demo order ships with: an order of three
+// 纯棉T恤 printed on each reads its waybill number as text beside the barcode, its goods
+// as name " x " count and its address.
+TEST_F(WaybillQueueOnServer, TheDesignersDemoCouriersPrintTheNumberTheGoodsAndTheAddress) {
+  size_t pdfs = server_->Pdfs().size();
+  for (int logisticId : {12150, 12152}) {
+    SCOPED_TRACE(logisticId);
+    ASSERT_EQ(Print(logisticId, 0, 75006), 1);
+    const std::vector<std::filesystem::path> out = server_->WaitForPdfs(++pdfs);
+    ASSERT_EQ(out.size(), pdfs) << server_->Log();
+    const std::string text = QueueText(out.back());
+    for (const char* want : {"陈雨", "江南大道750号", "YT7500000006", "纯棉T恤 x 3"})
+      EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_NE(printtest::PdfBarcodes(out.back()).find("CODE-128:YT7500000006"), std::string::npos);
+  }
+}
+
+// 货品见附页 on the demo courier's waybills: printed with the goods that go on to an
+// add-on page (seven lines), never on a waybill whose goods fit (one line), nor on the
+// company's template that has no add-on page.
+TEST_F(WaybillQueueOnServer, TheGoodsGoOnNoteComesOnlyWithGoodsThatGoOn) {
+  const struct {
+    int templateId, tradeId;
+    bool note;
+  } cases[] = {{0, 12003, true}, {0, 12002, false}, {12000, 12003, false}};
+  size_t pdfs = server_->Pdfs().size();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.templateId) + ":" + std::to_string(c.tradeId));
+    ASSERT_EQ(Print(12000, c.templateId, c.tradeId), 1);
+    const std::vector<std::filesystem::path> out = server_->WaitForPdfs(++pdfs);
+    ASSERT_EQ(out.size(), pdfs) << server_->Log();
+    const std::string text = QueueText(out.back());
+    EXPECT_EQ(text.find("货品见附页") != std::string::npos, c.note) << text;
+  }
+}
+
 // The layouts the demo once had for 顺丰速运: no sprites, or one of a column the print
 // data does not give. The preview tells so in place of a blank waybill, neither reaches
 // the queue, and the order stays unprinted; its own layout then prints it.

@@ -89,7 +89,7 @@ TEST_F(SellDetailOnServer, NinetyDaysSearchAndNinetyOneAreRefused) {
     Run("sell_detail", nullptr, [&](htmlayout::CCoolWindow* w) {
       FindCtrl(w, "#bussiness_date_begin").set_value(json::value(GetDateText(-days)));
       Click(w, L"#btn_filter");
-      listed = !DemoRows(Find(w, L"#trade_sell_detail_list")).empty();
+      listed = !Ids(Find(w, L"#trade_sell_detail_list")).empty();
     });
     EXPECT_EQ(listed, days == 90);
   }

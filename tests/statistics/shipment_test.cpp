@@ -102,10 +102,23 @@ TEST_F(ShipmentOnServer, TheLedgerOpensOnTodaysShipmentsWithTheirSums) {
   });
   EXPECT_EQ(Within(rows, 36400, 36439),
             (std::vector<int>{36409, 36408, 36407, 36406, 36405, 36404, 36403, 36402, 36401, 36400}));
-  EXPECT_EQ(rows, IntColumn("SELECT TradeID" + kToday + " ORDER BY TradeID DESC"));
+  // the list's first page of today's shipments (30 rows a page), newest first
+  EXPECT_EQ(rows, IntColumn("SELECT TradeID" + kToday + " ORDER BY TradeID DESC LIMIT 30"));
   EXPECT_EQ(qv::WideToUtf8(count), One("SELECT COUNT(*)" + kToday));
   EXPECT_EQ(qv::WideToUtf8(postage), One("SELECT CAST(CAST(SUM(PostCost) AS DECIMAL(19,4)) AS CHAR)" + kToday));
   EXPECT_EQ(qv::WideToUtf8(total), One("SELECT CAST(CAST(SUM(RcvTotal) AS DECIMAL(19,4)) AS CHAR)" + kToday));
+}
+
+// Every demo order that left the warehouse today counts, whichever demo file made it:
+// shipped (8), shipped for a distributor (9) or completed since (11).
+TEST_F(ShipmentOnServer, EveryDemoOrderThatLeftTodayIsCounted) {
+  const std::string left =
+      " FROM g_trade_tradelist WHERE TradeStatus IN (8, 9, 11) AND SndTime>=CURDATE() AND "
+      "SndTime<CURDATE() + INTERVAL 1 DAY";
+  ASSERT_GT(std::stoi(One("SELECT COUNT(*)" + left + " AND TradeStatus IN (8, 9)")), 0) << "in transit today";
+  std::wstring count;
+  Run("SendDetailWindow", nullptr, [&](htmlayout::CCoolWindow* w) { count = GetCtrlText(w, "#all_count"); });
+  EXPECT_EQ(qv::WideToUtf8(count), One("SELECT COUNT(*)" + left));
 }
 
 // Over the demo's four days, each filter lists the orders it selects and no other.
