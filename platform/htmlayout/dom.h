@@ -76,27 +76,26 @@ struct EngineWork {
 };
 
 // Element state bits. Values used by page code are fixed; see PAGES.md for the list.
-enum ElementState : unsigned {
-  STATE_LINK = 0x1,
-  STATE_HOVER = 0x2,
-  STATE_ACTIVE = 0x4,
-  STATE_FOCUS = 0x8,
-  STATE_VISITED = 0x10,
-  STATE_CURRENT = 0x20,
-  STATE_CHECKED = 0x40,
-  STATE_DISABLED = 0x80,
-  STATE_READONLY = 0x100,
-  STATE_EXPANDED = 0x200,
-  STATE_COLLAPSED = 0x400,
-  STATE_INCOMPLETE = 0x800,
-  STATE_FOCUSABLE = 0x2000,
-  STATE_ANCHOR = 0x4000,
-  STATE_OWNS_POPUP = 0x10000,
-  STATE_EMPTY = 0x40000,
-  STATE_BUSY = 0x80000,
-  STATE_PRESSED = 0x4000000,
-  STATE_POPUP = 0x8000000,
-};
+// Plain numbers, so a state and 0 or another kind of flag go together in one expression.
+inline constexpr unsigned STATE_LINK = 0x1;
+inline constexpr unsigned STATE_HOVER = 0x2;
+inline constexpr unsigned STATE_ACTIVE = 0x4;
+inline constexpr unsigned STATE_FOCUS = 0x8;
+inline constexpr unsigned STATE_VISITED = 0x10;
+inline constexpr unsigned STATE_CURRENT = 0x20;
+inline constexpr unsigned STATE_CHECKED = 0x40;
+inline constexpr unsigned STATE_DISABLED = 0x80;
+inline constexpr unsigned STATE_READONLY = 0x100;
+inline constexpr unsigned STATE_EXPANDED = 0x200;
+inline constexpr unsigned STATE_COLLAPSED = 0x400;
+inline constexpr unsigned STATE_INCOMPLETE = 0x800;
+inline constexpr unsigned STATE_FOCUSABLE = 0x2000;
+inline constexpr unsigned STATE_ANCHOR = 0x4000;
+inline constexpr unsigned STATE_OWNS_POPUP = 0x10000;
+inline constexpr unsigned STATE_EMPTY = 0x40000;
+inline constexpr unsigned STATE_BUSY = 0x80000;
+inline constexpr unsigned STATE_PRESSED = 0x4000000;
+inline constexpr unsigned STATE_POPUP = 0x8000000;
 
 // Control types of elements. The numbering is part of the engine's contract: record
 // binding maps 5/6, 3/17, 13/15 and 22/23/24 to its control kinds 1 to 4.

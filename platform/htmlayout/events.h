@@ -36,10 +36,10 @@ enum EVENT_GROUPS : unsigned {
   HANDLE_ALL = 0xFFFF,
 };
 
-enum PHASE_MASK : unsigned {
-  BUBBLING = 0,
-  SINKING = 0x8000,
-};
+// Flags that go together with an event code (`MOUSE_DOWN | SINKING`, a click with
+// `CONTROL_KEY_PRESSED`) are plain numbers: the code and the flag are of two kinds.
+inline constexpr unsigned BUBBLING = 0;
+inline constexpr unsigned SINKING = 0x8000;
 
 enum INITIALIZATION_EVENTS : unsigned { BEHAVIOR_DETACH = 0, BEHAVIOR_ATTACH = 1 };
 
@@ -56,7 +56,9 @@ enum MOUSE_EVENTS : unsigned {
 };
 
 enum MOUSE_BUTTONS : unsigned { MAIN_MOUSE_BUTTON = 1, PROP_MOUSE_BUTTON = 2, MIDDLE_MOUSE_BUTTON = 4 };
-enum KEYBOARD_STATES : unsigned { CONTROL_KEY_PRESSED = 1, SHIFT_KEY_PRESSED = 2, ALT_KEY_PRESSED = 4 };
+inline constexpr unsigned CONTROL_KEY_PRESSED = 1;
+inline constexpr unsigned SHIFT_KEY_PRESSED = 2;
+inline constexpr unsigned ALT_KEY_PRESSED = 4;
 enum KEY_EVENTS : unsigned { KEY_DOWN = 0, KEY_UP = 1, KEY_CHAR = 2 };
 enum FOCUS_EVENTS : unsigned { FOCUS_LOST = 0, FOCUS_GOT = 1 };
 enum SCROLL_EVENTS : unsigned { SCROLL_STEP_PLUS = 2, SCROLL_STEP_MINUS = 3, SCROLL_POS = 6 };

@@ -29,7 +29,7 @@ class def_button_behavior : public behavior {
 };
 
 // Text of a key combination as the hotkey field shows it; empty when the combination
-// has no name (no modifier, or a key without a name). alt_state uses KEYBOARD_STATES.
+// has no name (no modifier, or a key without a name). alt_state uses the *_KEY_PRESSED flags.
 std::wstring HotkeyName(unsigned alt_state, unsigned key_code);
 
 class hotkey_behavior : public behavior {
