@@ -38,6 +38,15 @@ inline void RunBenchEnd() {
   }
 }
 
+// The texts joined by appending: GCC 12 reports a chain of `std::string + literal` as
+// writing past the string's bounds (a false report), which appending does not draw.
+template <class... Parts>
+std::string Joined(const Parts&... parts) {
+  std::string s;
+  (s.append(parts), ...);
+  return s;
+}
+
 template <class S>
 std::unique_ptr<S>& SharedSlot() {
   static std::unique_ptr<S> slot;

@@ -80,7 +80,7 @@ struct DevServer {
   int port = 0;
 
   DevServer(const std::string& name, const std::string& compress_from) {
-    const std::string port_file = std::string(kFolder) + "/" + name + ".port";
+    const std::string port_file = qvbench::Joined(kFolder, "/", name, ".port");
     std::remove(port_file.c_str());
     pid = fork();
     if (pid == 0) {
@@ -107,18 +107,18 @@ struct DevServer {
 
 struct Fixture {
   // stops the database should the program end without the destructor
-  qvbench::ServerWatchdog watchdog{std::string("bash '" QV_SOURCE_DIR "/scripts/devdb.sh' stop '") + kFolder +
-                                   "'; rm -rf '" + kFolder + "'"};
+  qvbench::ServerWatchdog watchdog{
+      qvbench::Joined("bash '" QV_SOURCE_DIR "/scripts/devdb.sh' stop '", kFolder, "'; rm -rf '", kFolder, "'")};
   std::unique_ptr<DevServer> compressing, plain;
   MYSQL* db = nullptr;
 
   Fixture() {
-    Shell(std::string("bash " QV_SOURCE_DIR "/scripts/devdb.sh start ") + kFolder + " >/dev/null");
+    Shell(qvbench::Joined("bash " QV_SOURCE_DIR "/scripts/devdb.sh start ", kFolder, " >/dev/null"));
     // The login reads and writes the server's own tables (users, the address log, the
     // settings): they come from its schema files, as the server is loaded, so the
     // bench follows whatever the login comes to need. The demo rows are left out.
-    Shell(std::string("cd " QV_SOURCE_DIR " && bash scripts/devdb.sh run ") + kFolder +
-          " $(bash scripts/devdb.sh files server | grep /schema/) >/dev/null");
+    Shell(qvbench::Joined("cd " QV_SOURCE_DIR " && bash scripts/devdb.sh run ", kFolder,
+                          " $(bash scripts/devdb.sh files server | grep /schema/) >/dev/null"));
     qvtest::DtiMariadbExecutor setup(qvtest::MariadbTarget::FromDevDb(kFolder, ""));
     setup.Exec("USE " + std::string(kDatabase));
     setup.Exec("INSERT INTO g_sys_userlist (Uid, UserName, PassWord, bBlockUp) VALUES (1, 'bench', '" +

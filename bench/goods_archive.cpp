@@ -87,7 +87,7 @@ struct ArchiveServer {
     ConnectServerDb("dti://" + peer->Parameters());
     // the archive window's own row rule: every row is asked for its flag's colour after the bind
     RegisterAfterBindHandlers();
-    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
+    css = qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/common/listview.css") +
           "#goods_list > tr { -after-bind: bgcolor; -bgcolor-field: FlagID; }";
   }
 };

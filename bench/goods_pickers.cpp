@@ -61,8 +61,7 @@ struct Server {
     o.on_request = [this](const qvtest::DtiBytes& body) { return db.Serve(body); };
     peer = std::make_unique<qvtest::DtiPeer>(o);
     ConnectServerDb("dti://" + peer->Parameters());
-    page = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) +
-                                 "/resources/goods_mgr/goods_select/goods_specinfo_select.html");
+    page = qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/goods_mgr/goods_select/goods_specinfo_select.html");
   }
 };
 

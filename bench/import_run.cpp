@@ -315,7 +315,7 @@ constexpr int kSheetRows = 20000;
 
 void BM_BarcodeImportRun(benchmark::State& state) {
   using Cpu = qvbench::ThreadCpuClock;
-  Fixture& f = Shared();
+  Shared();  // the server and its rows, made once
   qvbench::Shared<qvbench::WindowBench>();
   qvtest::TempDir dir;
   const std::string path = (dir.path() / "barcodes.csv").string();

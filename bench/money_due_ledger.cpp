@@ -54,7 +54,7 @@ struct Server : qvbench::OrderBenchServer {
 Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void BM_UnsettledLedgerPageOfThreeThousand(benchmark::State& state) {
-  Server& server = TheServer();
+  TheServer();  // made once, before the first timed page
   const std::string where = " AND CustomerType=2 AND CustomerID=" + std::to_string(kCustomer) + " ";
   std::string list = ResolveSql("money_due_unsettled_where"), sums = ResolveSql("money_due_unsettle_sta");
   list.replace(list.find("$WHERE$"), 7, where);

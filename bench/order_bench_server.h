@@ -38,7 +38,7 @@ inline void Shell(const std::string& command) {
 }
 
 inline void Sql(const std::string& folder, const std::string& sql) {
-  Shell(std::string("bash ") + kDevdb + " sql " + folder + " quorv -e \"" + sql + "\" >/dev/null");
+  Shell(Joined("bash ", kDevdb, " sql ", folder, " quorv -e \"", sql, "\" >/dev/null"));
 }
 
 struct OrderBenchServer {
@@ -50,7 +50,7 @@ struct OrderBenchServer {
   // bench of the program's own memory turns it off, or the peer's record is counted in
   OrderBenchServer(const std::string& folder, int status, const std::string& pagePath, bool recordTraffic = true)
       : folder_(folder), watchdog_(StopCommand(folder)) {
-    Shell(std::string("bash ") + kFixture + " server " + folder_ + " >/dev/null");
+    Shell(Joined("bash ", kFixture, " server ", folder_, " >/dev/null"));
     // Orders in every shop, two goods lines each, a note and a log line on each tenth.
     Sql(folder_, "SET SESSION max_recursive_iterations = 100000; SET @bm_shipped = " +
         std::string(status == 8 || status == 9 || status == 11 ? "1" : "0") + "; "
@@ -99,7 +99,7 @@ struct OrderBenchServer {
     admin.UID = 1;
     admin.UserName = L"admin";
     BasicTools::SetCurrentUser(admin);
-    page = PageWithIncludes(std::string(QV_SOURCE_DIR) + "/resources/" + pagePath);
+    page = PageWithIncludes(Joined(QV_SOURCE_DIR, "/resources/", pagePath));
   }
   // The page's text with its `<include src>` fragments put in place, as the program's
   // loader does: the benches load it into a document of their own, without a loader.
@@ -125,7 +125,7 @@ struct OrderBenchServer {
 
  private:
   static std::string StopCommand(const std::string& folder) {
-    return std::string("bash '") + kFixture + "' stop '" + folder + "'";
+    return Joined("bash '", kFixture, "' stop '", folder, "'");
   }
   std::string folder_;
   ServerWatchdog watchdog_;
@@ -155,8 +155,8 @@ inline htmlayout::LoadCallback ProgramPages() {
     const std::wstring prefix = L"app:/";
     if (url.compare(0, prefix.size(), prefix) != 0) return false;
     try {
-      bytes = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/" +
-                                    std::string(url.begin() + static_cast<long>(prefix.size()), url.end()));
+      bytes = qvtest::ReadFileBytes(
+          Joined(QV_SOURCE_DIR, "/resources/", std::string(url.begin() + static_cast<long>(prefix.size()), url.end())));
     } catch (const std::exception&) {
       return false;
     }

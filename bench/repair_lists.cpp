@@ -50,7 +50,7 @@ struct Server : qvbench::OrderBenchServer {
                      " MOD(i, 3), CONCAT('寄件人', i), CONCAT('138', LPAD(i, 8, '0')), '浙江省', '杭州市', '西湖区', "
                      " CONCAT('文三路', i, '号'), 1 + MOD(i, 3), 1 + MOD(i, 3), NOW() - INTERVAL MOD(i, 60) DAY, "
                      " 1 + MOD(i, 3), MOD(i, 4), MOD(i, 3), IF(MOD(i, 10) = 0, 1, 0), '', MOD(i, 4), '开机黑屏' FROM n;");
-    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
+    css = qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/common/listview.css") +
           "#repair_list > tr[data-bFreeze=1] > td:first-child { foreground-image: url(freeze.png); }"
           "#repair_list > tr[data-bSFManual=1] > td:first-child { color: #c60; }";
   }

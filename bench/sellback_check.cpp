@@ -25,7 +25,7 @@ constexpr int kClicked = qvbench::kFirstSellbackId + 24;
 struct Server : qvbench::SellbackBenchServer {
   std::string css;
   Server() : SellbackBenchServer(kFolder, "sales_service/sellback/sellback_check.html") {
-    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
+    css = qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/common/listview.css") +
           "#sellback_check_list > tr { -after-bind: bgcolor; -bgcolor-field: FlagID; }";
   }
 };

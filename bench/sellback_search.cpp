@@ -47,7 +47,7 @@ struct Server : qvbench::OrderBenchServer {
                      "SELECT sl.SellbackID, gs.GoodsID, gs.SpecID, 1, 50, 1 FROM g_sellback_list sl "
                      "JOIN g_goods_goodsspec gs ON gs.SpecID = 2 + MOD(sl.SellbackID, 60) WHERE sl.SellbackID > 500000 "
                      "AND MOD(sl.SellbackID, 2) = 0;");
-    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
+    css = qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/common/listview.css") +
           "#sellback_list > tr { -after-bind: bgcolor; -bgcolor-field: FlagID; }";
   }
 };

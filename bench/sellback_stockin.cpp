@@ -36,7 +36,7 @@ struct Server : qvbench::SellbackBenchServer {
                               " AND TradeStatus=4 AND MOD(SellbackID, 10) < 3; "
                               "UPDATE g_sellback_list SET TradeStatus=1 WHERE SellbackID >= " + first +
                               " AND TradeStatus IN (3, 5)");
-    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
+    css = qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/common/listview.css") +
           "#sellback_list > tr { -after-bind: bgcolor; -bgcolor-field: FlagID; }";
     ForEachServerRow("SELECT SellbackID FROM g_sellback_list WHERE TradeStatus=0 AND NewTradeID=0 AND SellbackID >= " +
                          first + " ORDER BY SellbackID LIMIT " + std::to_string(kBatch),

@@ -39,8 +39,8 @@ struct Server : qvbench::OrderBenchServer {
                      " CONCAT('文三路', i, '号'), '', '客户要求补偿', '已联系客户(admin 2026-12-01 09:00:00)\\r', "
                      " MOD(i, 4), NOW() + INTERVAL 2 DAY, MOD(i, 4), 1 + MOD(i, 3), 1 + MOD(i, 5), "
                      " IF(MOD(i, 2) = 0, 29700 + MOD(i, 20), 0) FROM n;");
-    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
-          qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/sales_service/servicescase/case_list.css");
+    css = qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/common/listview.css") +
+          qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/sales_service/servicescase/case_list.css");
   }
 };
 

@@ -92,7 +92,7 @@ void BM_GatherFirstPage(benchmark::State& state) {
   };
   const json::value filter = db::SqlFilter().AddEquals("tt.TradeStatus", "status", 8).ToValue();
   FirstPageAgainstBare(
-      state, qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/trade/trade_check/trade_gather.html"),
+      state, qvtest::ReadFileBytes(QV_SOURCE_DIR "/resources/trade/trade_check/trade_gather.html"),
       L"#tradegoods_gather", {json::value(kGatherList), filter}, written(GetCatalogCountSql(kGatherList)),
       written(ResolveSql(kGatherList)) + " LIMIT " + std::to_string(kOnwayPageSize),
       [](const htmlayout::dom::element& list) { return !list.select_all(L"tr[data-SpecID]").empty(); });

@@ -88,7 +88,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 void BM_Prepare1000UcodeLabels(benchmark::State& state) {
   Server* server = qvbench::SharedServer<Server>();
   if (!server) return state.SkipWithError("the private MariaDB did not start");
-  const std::string merge = std::string(kFolder) + "-merge.csv";
+  const std::string merge = qvbench::Joined(kFolder, "-merge.csv");
   const FieldTransformFn logistics = FindFieldTransform("logistics");
   std::string expected;
   std::size_t labels = 0;
