@@ -58,7 +58,9 @@ TEST(BackGoodsRegisterCounts, WholePiecesAndStoredCounts) {
     EXPECT_EQ(WholePieces(c.text), c.pieces);
     decimal d;
     EXPECT_EQ(StoredCount(c.text, d), c.stored);
-    if (c.stored) EXPECT_EQ(d, decimal(c.value));
+    if (c.stored) {
+      EXPECT_EQ(d, decimal(c.value));
+    }
   }
 }
 

@@ -94,8 +94,9 @@ TEST_F(FaultOnServer, NewFaultIsRefusedInOrderOrStoredExactlyAsTyped) {
     if (c.stored.empty()) {
       EXPECT_EQ(LastFault(), before);
       EXPECT_NE(result, 1);
-      if (c.faultType == 0 && !c.party.empty())
+      if (c.faultType == 0 && !c.party.empty()) {
         EXPECT_EQ(SentCount("FN_GENERATE_SYS_NO") + SentCount("g_sys_noplan"), numbered) << "numbered first";
+      }
       continue;
     }
     EXPECT_EQ(result, 1);
@@ -210,7 +211,7 @@ TEST_F(FaultQueryOnServer, FilterBindsEveryValueAndCountsTheWholeEndDay) {
     int source = -1, manType = -1, canceled = -1;
     std::wstring man, sourceNo, from, to;
     std::vector<int> listed;
-    std::wstring refusal;
+    std::wstring refusal{};
   };
   const Case cases[] = {
       {"two days", L"2026-12-11", L"2026-12-12", -1, -1, -1, L"", L"", L"", L"", {29404, 29403, 29402, 29401, 29400}},
@@ -437,7 +438,9 @@ TEST_F(ServicesRuleOnServer, EditorRefusesBlankAndTakenNamesAndWritesOnlyChanges
       }
       Click(w, L"#btn_save");
     });
-    if (c.result != -1) EXPECT_EQ(result, c.result);
+    if (c.result != -1) {
+      EXPECT_EQ(result, c.result);
+    }
     EXPECT_EQ(Rules() != before, c.written);
   }
   // Stored as entered, blanks and all, with the window's type.
@@ -463,7 +466,9 @@ TEST_F(ServicesRuleOnServer, EditorRefusesBlankAndTakenNamesAndWritesOnlyChanges
     const int result = Run("ServicesRuleDetailWindow", &edit, [&](htmlayout::CCoolWindow* w) {
       const element info = Find(w, L"#edt_ruleinfo");
       Type(w, L"#edt_ruleinfo", L"事务XX结束");
-      if (c.start >= 0) ASSERT_TRUE(info.xcall("setSelection", {json::value(c.start), json::value(c.end)}));
+      if (c.start >= 0) {
+        ASSERT_TRUE(info.xcall("setSelection", {json::value(c.start), json::value(c.end)}));
+      }
       Click(w, L"#tb_servicecase_info .tp[title=\"事务单号\"]");
       htmlayout::input::TypeText(info, L"。");
       Click(w, L"#btn_save");

@@ -358,7 +358,9 @@ TEST_F(RepairStockinOnServer, ARefusedReceiptLeavesNoDocumentStatusOrLog) {
     json::value params = Order(30412);
     const int result = Run("RepairStockinOpWindow", &params, [&](htmlayout::CCoolWindow* d) {
       Type(d, L"#edt_stockin_count", L"1");
-      if (c.noWarehouse) EXPECT_TRUE(in::ChooseOption(Find(d, L"[field=RcvWarehouseID]"), json::value(0)));
+      if (c.noWarehouse) {
+        EXPECT_TRUE(in::ChooseOption(Find(d, L"[field=RcvWarehouseID]"), json::value(0)));
+      }
       if (!c.meanwhile.empty()) Exec(c.meanwhile);
       EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
       qvview::Pump();

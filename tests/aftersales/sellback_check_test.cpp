@@ -980,10 +980,14 @@ TEST_F(SellbackCheck, ListChangesWhoseCommitReplyIsLostAreReadBackAndLoggedOnce)
       EXPECT_TRUE(lost.Dropped());
     }
     EXPECT_EQ(r.code, 0);
-    if (std::string(c.name) != "batch cancel") EXPECT_EQ(r.msg, L"网络中断，已重新连接并核对：");
+    if (std::string(c.name) != "batch cancel") {
+      EXPECT_EQ(r.msg, L"网络中断，已重新连接并核对：");
+    }
     for (int id : c.ids) {
       SCOPED_TRACE(id);
-      if (c.status) EXPECT_EQ(Status(id), c.status);
+      if (c.status) {
+        EXPECT_EQ(Status(id), c.status);
+      }
       EXPECT_EQ(Column("SELECT LogDetail FROM g_sellback_log WHERE RecID > " + before +
                        " AND SellbackID=" + std::to_string(id)),
                 std::vector<std::string>{c.log});

@@ -102,7 +102,9 @@ class SellbackSearchOnServer : public SellbackNewOnServer {
     for (int id : ids) {
       const htmlayout::dom::element o = box.find_first(L"option[value=\"" + std::to_wstring(id) + L"\"]");
       EXPECT_TRUE(o) << qv::WideToUtf8(selector) << " " << id;
-      if (o) EXPECT_TRUE(htmlayout::input::Click(o));
+      if (o) {
+        EXPECT_TRUE(htmlayout::input::Click(o));
+      }
       qvview::Pump();
     }
     htmlayout::input::Key(*box.document(), htmlayout::VK_ESCAPE, 0, 0);

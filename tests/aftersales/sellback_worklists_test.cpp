@@ -150,7 +150,9 @@ TEST_F(SellbackStockIn, TheFilterRefusesWhatIsNoDateBeforeAnyStatementAndBindsTh
   });
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(found[i], cases[i].found) << i;
-    if (!cases[i].refusal.empty()) EXPECT_EQ(sentAfter[i], 0u) << i;
+    if (!cases[i].refusal.empty()) {
+      EXPECT_EQ(sentAfter[i], 0u) << i;
+    }
   }
   for (const std::string& sql : Sent("RegTime between")) EXPECT_EQ(sql.find("2026-12"), std::string::npos) << sql;
 }

@@ -1938,7 +1938,9 @@ TEST_F(DisplayXvfbPurchase, TheMenuOpensThePurchaseReturnEditorAsATab) {
   ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((sub.left + sub.right) / 2),
                    std::to_string((sub.top + sub.bottom) / 2)}));
   // A user who finds the pointer not enough clicks the entry.
-  if (!qvdisplay::RunUntil([&] { return item.is_visible(); }, 2000)) ASSERT_TRUE(ClickOn(sub));
+  if (!qvdisplay::RunUntil([&] { return item.is_visible(); }, 2000)) {
+    ASSERT_TRUE(ClickOn(sub));
+  }
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return item.is_visible(); }, kWait))
       << "采购退货 did not open; popup state " << returns.find_first(L":root > menu").get_state(htmlayout::STATE_POPUP);
   const win::RECT at = OnScreen(mh, item);
@@ -1996,14 +1998,6 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
   BasicTools::SetCurrentUser(admin);
   FieldTransform::RegisterTransforms();
   ASSERT_TRUE(RegisterCoolPanelClass());
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      v = db::CellText(r, 0);
-      return false;
-    });
-    return v;
-  };
   const std::string stock = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=27101");
   const std::string lastLog = One("SELECT IFNULL(MAX(RecID),0) FROM g_purchasereturn_log");
   const std::string lastOutLog = One("SELECT IFNULL(MAX(RecID),0) FROM g_stockout_log");
@@ -2127,14 +2121,6 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
 // number in the picker and double-clicked, a barcode typed and Enter, 保存, 继续验货.
 TEST_F(DisplayXvfbPurchase, ANewUserChecksAnArrivalByScanning) {
   SignInAsAdmin();
-  const auto one = [](const std::string& sql) {
-    std::string v;
-    ForEachServerRow(sql, [&](const soci::row& r) {
-      v = db::CellText(r, 0);
-      return false;
-    });
-    return v;
-  };
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (25501, 25502, 25503, 25505)");
   struct Restore {
     ~Restore() {

@@ -1756,7 +1756,12 @@ TEST_F(DisplayXvfb, ASearchableDropDownListsEveryOptionAndTakesThePointersAndThe
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return popup.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(popup, "getComputedStyle(e).display") == "block"; }, kWait));
   win::RECT row{};
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return (row = ScreenRect(h, second)).bottom > row.top; }, kWait));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        row = ScreenRect(h, second);
+        return row.bottom > row.top;
+      },
+      kWait));
   EXPECT_GE(row.top, field.bottom - 2) << "the list lies under the field";
   EXPECT_EQ(viewOf(popup, "e.querySelectorAll('[data-qv-option]').length"), "3");
 
@@ -1890,7 +1895,9 @@ TEST_F(DisplayXvfb, DateAndTimeFieldsShowTheirValueAndTakeWhatTheUserSets) {
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return view("String(!!" + calendar + ")") == "false"; }, kWait))
         << "the calendar stays over the typing";
     ASSERT_TRUE(Xdo({"key", t.leave}));
-    if (t.refused) EXPECT_TRUE(qvdisplay::RunUntil([&] { return boxes.PendingSteps() == 0; }, kWait)) << "no message";
+    if (t.refused) {
+      EXPECT_TRUE(qvdisplay::RunUntil([&] { return boxes.PendingSteps() == 0; }, kWait)) << "no message";
+    }
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(t.field, "e.value") == t.shown; }, kWait))
         << field(t.field, "e.value");
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, t.id, L"") == t.stored; }, kWait))
@@ -2341,7 +2348,9 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
     g_step = nullptr;
     // a key typed again may find the box gone already; the first one must have worked
     const bool reaped = answerer.last > 0 && Reap(answerer.last);
-    if (answerer.sent == 1) EXPECT_TRUE(reaped) << round;
+    if (answerer.sent == 1) {
+      EXPECT_TRUE(reaped) << round;
+    }
     // no settling: the user clicks on at once
     ASSERT_TRUE(ClickAt(markRc));
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return g_displayLog.ownerClicks == marks + 1; }, kWait)) << round;
@@ -2912,7 +2921,9 @@ TEST_F(DisplayXvfb, TheTallestMenuStaysOnTheScreenAndItsLastItemIsReached) {
   for (int i = 0; i < 30 && !inView; ++i) {
     lastAt = ParseBox(ViewBox(mh, last));
     inView = lastAt.bottom <= box.bottom && lastAt.top >= box.top && lastAt.bottom > lastAt.top;
-    if (!inView) ASSERT_TRUE(Xdo({"click", "5"}));
+    if (!inView) {
+      ASSERT_TRUE(Xdo({"click", "5"}));
+    }
   }
   ASSERT_TRUE(inView) << "the wheel never brings the last item into view";
   ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(rootAt.left + lastAt.left, rootAt.left + lastAt.right),

@@ -76,7 +76,9 @@ TEST_F(PrintUnits, HimetricAndDeviceUnitsFollowTheDpiAndRoundLikeMulDiv) {
     EXPECT_EQ(dp.cx, c.device.cx);
     EXPECT_EQ(dp.cy, c.device.cy);
     EXPECT_EQ(win::GetMapMode(dc), c.mode) << "the map mode is restored";
-    if (c.device.cx == 4800) EXPECT_EQ(DpToHimetric(c.device, dc).cx, 20320);
+    if (c.device.cx == 4800) {
+      EXPECT_EQ(DpToHimetric(c.device, dc).cx, 20320);
+    }
     win::DeleteDC(dc);
   }
   struct Mul {
@@ -202,7 +204,9 @@ TEST_F(PrintPages, ALongRunOfPanelsPrintsAsTheWholeDocument) {
     const int a = Print(*cut, nullptr, 0, 0, perPanel), b = Print(*whole, nullptr, 0, 0, perPanel);
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
-    if (perPanel) EXPECT_EQ(PdfPages(Pdf(a)), 150);
+    if (perPanel) {
+      EXPECT_EQ(PdfPages(Pdf(a)), 150);
+    }
     ExpectSamePages(a, b);
   }
 }
@@ -290,7 +294,9 @@ TEST_F(PrintPages, EveryRowOfALongTableIsWholeOnExactlyOnePageInOrder) {
     size_t count = 0;
     for (size_t pos = tail.find("第二行"); pos != std::string::npos; pos = tail.find("第二行", pos + 1)) ++count;
     for (size_t pos = tail.find("第三行"); pos != std::string::npos; pos = tail.find("第三行", pos + 1)) ++count;
-    if (p < pages) EXPECT_EQ(count, static_cast<size_t>(lines)) << "row " << last << " cut at the end of page " << p;
+    if (p < pages) {
+      EXPECT_EQ(count, static_cast<size_t>(lines)) << "row " << last << " cut at the end of page " << p;
+    }
     all.insert(all.end(), rows.begin(), rows.end());
   }
   std::vector<int> expected(120);
@@ -341,7 +347,9 @@ TEST_F(PrintPages, OddPagesPrintWithoutHangingOrLosingContent) {
     int pages = PdfPages(Pdf(job));
     EXPECT_GE(pages, c.minPages);
     EXPECT_LT(pages, 10);
-    if (c.lastText) EXPECT_NE(PdfText(Pdf(job), pages).find(c.lastText), std::string::npos);
+    if (c.lastText) {
+      EXPECT_NE(PdfText(Pdf(job), pages).find(c.lastText), std::string::npos);
+    }
   }
 }
 

@@ -181,7 +181,9 @@ TEST_F(PromptTest, PromptSelectListsAndDefaults) {
     const auto& args = CRecordingPrompt::binds[0];
     ASSERT_EQ(args.size(), c.useId ? 2u : 1u);
     EXPECT_EQ(args[0].get(L""), L"dict_logistics_list");
-    if (c.useId) EXPECT_EQ(args[1].get(0), c.useId);
+    if (c.useId) {
+      EXPECT_EQ(args[1].get(0), c.useId);
+    }
   }
 }
 

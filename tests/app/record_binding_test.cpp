@@ -483,8 +483,10 @@ TEST_F(RecordBinding, ACursorsCellsBecomeTheValuesAndTextsOfTheRows) {
       if (r.get_indicator(i) == soci::i_null) continue;
       // the goods lines take a text, an integer or a decimal as the map's text
       std::wstring record;
-      if (type != db::dt_date && type != db::dt_double && FormatCellText(r, i, type, kRecordDataFormat, record))
+      if (type != db::dt_date && type != db::dt_double &&
+          FormatCellText(r, i, type, kRecordDataFormat, record)) {
         EXPECT_EQ(qv::WideToUtf8(record), qv::WideToUtf8(ValueToText(v, L"", false))) << i;
+      }
       for (const CellFormat* f : {&kRecordDataFormat, &kListCellFormat, &kFormFieldFormat}) {
         std::wstring text;
         const bool shown = FormatCellText(r, i, type, *f, text);

@@ -53,7 +53,9 @@ TEST_F(WindowGalleryAccounts, OperatorsTabItsEditorAndThePasswordDialogs) {
     qvview::Pump();
     EXPECT_TRUE(seen);
     for (const std::string& b : broken) ADD_FAILURE() << b;
-    if (s.picture == "UserDetailWindow-38300") EXPECT_EQ(name, L"chenxiao");
+    if (s.picture == "UserDetailWindow-38300") {
+      EXPECT_EQ(name, L"chenxiao");
+    }
   }
 
   bool seen = false;

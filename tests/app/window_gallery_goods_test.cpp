@@ -593,7 +593,9 @@ TEST_F(WindowGallery, TheGoodsEditorTabDialogsOverTheMainWindowAreWithinTheRules
     });
     RunWindowModalByName(c.name, main->hwnd(), c.param, nullptr);
     for (const std::string& b : broken) ADD_FAILURE() << b;
-    if (c.param == &rule) EXPECT_EQ(province, L"浙江省");
+    if (c.param == &rule) {
+      EXPECT_EQ(province, L"浙江省");
+    }
   }
   CloseAll();
 }

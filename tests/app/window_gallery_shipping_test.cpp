@@ -1002,7 +1002,9 @@ TEST_F(WindowGallery, TheFuturesOrderDeskChecksOutFreezesAndShipsDemoOrders) {
     WaitForData(h, desk->root());
     const element row = desk->root().find_first((std::wstring(L"#trade_list > tr[rec_id=\"") + id + L"\"]").c_str());
     EXPECT_TRUE(row) << qv::WideToUtf8(number);
-    if (row) EXPECT_TRUE(htmlayout::input::Click(row.find_first(L"[field=Adr]")));
+    if (row) {
+      EXPECT_TRUE(htmlayout::input::Click(row.find_first(L"[field=Adr]")));
+    }
     qvview::Pump();
     return row;
   };

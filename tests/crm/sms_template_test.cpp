@@ -47,7 +47,9 @@ TEST_F(SmsTemplateTest, NewTemplateChecksNameAndPhraseExactly) {
       if (c.refusal) boxes_.ExpectMessageBox(win::IDOK).Owner(w->hwnd()).Text(c.refusal);
       in::Click(FindCtrl(w, "#btn_save"));
       // Refused: the dialog stays open with what was typed.
-      if (c.refusal) EXPECT_EQ(GetCtrlText(w, "[field='Msg']"), c.msg);
+      if (c.refusal) {
+        EXPECT_EQ(GetCtrlText(w, "[field='Msg']"), c.msg);
+      }
     });
     if (c.refusal) {
       EXPECT_NE(result, 1);

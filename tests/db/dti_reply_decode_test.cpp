@@ -262,7 +262,9 @@ TEST_F(DtiReplyDecode, PickedConvertersGiveWhatTheGeneralConversionGives) {
         });
         const auto own = qvtest::DtiErrorOf([&] { picked(value(row, col), reused.of(target)); });
         EXPECT_EQ(own, general);
-        if (general.first == 0) EXPECT_EQ(reused.shown(target), fresh.shown(target));
+        if (general.first == 0) {
+          EXPECT_EQ(reused.shown(target), fresh.shown(target));
+        }
       }
     }
   }
@@ -332,7 +334,9 @@ TEST_F(DtiReplyDecode, RowsOutliveTheNextReply) {
     memory.DtiDecodeExecuteReply(later);
     EXPECT_EQ(Cells(later)[9], "丙0");
     EXPECT_EQ(Cells(next)[9], "乙0");
-    if (count == 30000) EXPECT_EQ(memory.receive_buffer(), lent);
+    if (count == 30000) {
+      EXPECT_EQ(memory.receive_buffer(), lent);
+    }
     {
       soci::dti_session_backend brief;
       brief.DtiLoadReply(third.data(), static_cast<int>(third.size()));

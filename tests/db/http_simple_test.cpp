@@ -165,7 +165,9 @@ TEST_F(HttpSimple, DownloadRefusesBodiesAboveTheCapEmptyOrEndedByTheClose) {
     const bool ok = SimpleHttpClient::Download(target.string(), nullptr, &client, c.url, c.cap, &why);
     EXPECT_EQ(ok, c.why == HttpFailure::None);
     EXPECT_EQ(why, c.why);
-    if (!ok) EXPECT_EQ(qvtest::ReadFileBytes(target), "old");
+    if (!ok) {
+      EXPECT_EQ(qvtest::ReadFileBytes(target), "old");
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "temporary left";
   }
   EXPECT_FALSE(Get(closeEnded10.Url("/t")).ok);

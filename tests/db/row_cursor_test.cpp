@@ -223,8 +223,12 @@ TEST_F(RowCursorOverDti, EveryReadingOfEveryCellGivesWhatTheRowGives) {
         const bool text = pos < c.size() && c.get_indicator(pos) != soci::i_null &&
                           c.get_properties(pos).get_data_type() == soci::dt_string && (pos == 0 || pos == 8);
         ASSERT_EQ(c.TextCell(pos, bytes), text) << "row " << own.size() << " column " << pos;
-        if (text) EXPECT_EQ(std::string(bytes), c.get<std::string>(pos));
-        if (pos < c.size()) EXPECT_EQ(db::CellWideText(c, pos), qv::Utf8ToWide(db::CellText(c, pos)));
+        if (text) {
+          EXPECT_EQ(std::string(bytes), c.get<std::string>(pos));
+        }
+        if (pos < c.size()) {
+          EXPECT_EQ(db::CellWideText(c, pos), qv::Utf8ToWide(db::CellText(c, pos)));
+        }
         // A decimal's bytes in place only where get<std::string> gives them unchanged.
         if (c.DecimalTextCell(pos, bytes)) {
           EXPECT_EQ(pos, 3u);

@@ -144,7 +144,9 @@ TEST_F(XmlHttpPost, AnswersAboveTheCapOrEndedByTheCloseAreNoAnswer) {
     Answer a = Post(c.url, "x=1", c.cap);
     EXPECT_EQ(a.sent, c.sent);
     EXPECT_EQ(a.calls, c.sent ? 1 : 0);
-    if (c.sent) EXPECT_FALSE(a.v.is_undefined());
+    if (c.sent) {
+      EXPECT_FALSE(a.v.is_undefined());
+    }
   }
 }
 

@@ -123,8 +123,9 @@ TEST(FitShares, MemberChecksInOrder) {
     SCOPED_TRACE(c.name);
     FitMemberCheck r = CheckFitMembers(c.members, decimal(c.retail));
     EXPECT_EQ(r.problem, c.problem);
-    if (c.problem == FitMemberProblem::BadQuantity || c.problem == FitMemberProblem::FixedAboveRetail)
+    if (c.problem == FitMemberProblem::BadQuantity || c.problem == FitMemberProblem::FixedAboveRetail) {
       EXPECT_EQ(r.row, c.row);
+    }
   }
   EXPECT_STREQ(FitMemberMessage(FitMemberProblem::SharesNotOne), L"非固定价格商品金额占比总和不为1");
 }

@@ -40,7 +40,9 @@ TEST(OuterSyncAnswer, TotalLineThenTheRowsAtMost101) {
     SCOPED_TRACE(c.what);
     const std::vector<std::wstring> lines = goods_stock::OuterSyncErrorLines(c.message);
     EXPECT_EQ(lines.size(), c.count);
-    if (!c.lines.empty()) EXPECT_EQ(lines, c.lines);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(lines, c.lines);
+    }
   }
   const auto cut = goods_stock::OuterSyncErrorLines(L"2$" + longRow + L"@b");
   EXPECT_EQ(cut.at(1).size(), 1000u);
@@ -83,7 +85,9 @@ class ArchiveOuter : public SpecListOnServer {
   void Pick(const wchar_t* submenu, const wchar_t* item) {
     Open([&](htmlayout::CCoolWindow* w) {
       EXPECT_TRUE(in::Click(Find(w, L"#btn_mnu_all")));
-      if (submenu) EXPECT_TRUE(in::Click(Find(w, submenu)));
+      if (submenu) {
+        EXPECT_TRUE(in::Click(Find(w, submenu)));
+      }
       EXPECT_TRUE(in::Click(Find(w, item)));
       qvview::Pump();
     });

@@ -42,7 +42,9 @@ class GoodsArchive : public SpecListOnServer {
   // An item of a sub-menu of the batch menu, as a user picks it.
   static void PickBatch(htmlayout::CCoolWindow* w, const wchar_t* submenu, const wchar_t* item) {
     EXPECT_TRUE(in::Click(Find(w, L"#btn_mnu_all")));
-    if (submenu) EXPECT_TRUE(in::Click(Find(w, submenu)));
+    if (submenu) {
+      EXPECT_TRUE(in::Click(Find(w, submenu)));
+    }
     EXPECT_TRUE(in::Click(Find(w, item))) << qv::WideToUtf8(item);
     qvview::Pump();
   }

@@ -466,8 +466,12 @@ TEST_F(GoodsEditorTabs, WarehouseSettingsDialogAddsAndEditsStockRows) {
   };
   const auto add = [](int spec, int warehouse, const wchar_t* days) {
     return [=](htmlayout::CCoolWindow* w) {
-      if (spec) EXPECT_TRUE(in::ChooseOption(Find(w, L"#specname_list"), json::value(spec)));
-      if (warehouse) EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse_list"), json::value(warehouse)));
+      if (spec) {
+        EXPECT_TRUE(in::ChooseOption(Find(w, L"#specname_list"), json::value(spec)));
+      }
+      if (warehouse) {
+        EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse_list"), json::value(warehouse)));
+      }
       Type(w, L"[field=AlarmCount]", L"4.6");
       if (days) {
         Click(w, L"#fresh_day");

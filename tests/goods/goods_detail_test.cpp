@@ -499,7 +499,9 @@ TEST_F(GoodsEditorPicture, TheChosenPictureIsStoredOnTheGoodsAndItsOnlySku) {
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     SaveWithPicture(c.type, c.src);
     // A folder file is shown by its thumbnail, which must not be what is stored.
-    if (c.type == 2) EXPECT_NE(shown_.find(L"/thumbs/"), std::wstring::npos) << qv::WideToUtf8(shown_);
+    if (c.type == 2) {
+      EXPECT_NE(shown_.find(L"/thumbs/"), std::wstring::npos) << qv::WideToUtf8(shown_);
+    }
     EXPECT_EQ(Pictures(), std::vector<std::string>{c.stored});
     EXPECT_EQ(Logs(), std::vector<std::string>{"20403|修改货品图片"});
   }

@@ -49,7 +49,9 @@ class GoodsRenameOnServer : public PickerOnServer {
       Type(w, L"#head", head);
       Type(w, L"#tail", tail);
       in::Click(Find(w, L"#btn_save"));
-      if (stays) EXPECT_EQ(w->ModalResult, -1) << "the dialog stays";
+      if (stays) {
+        EXPECT_EQ(w->ModalResult, -1) << "the dialog stays";
+      }
       if (w->ModalResult == -1) CloseThroughFrame(w);
     });
   }

@@ -147,7 +147,9 @@ TEST_F(ProcessHistory, CancellationTakesBackEachDocumentByItsState) {
     CancelFromMenu(1, L"操作成功");
     EXPECT_EQ(Run(1), "0/1/1");
     EXPECT_EQ(State("g_stock_stockin", "StockinID", 5301), c.inAfter);
-    if (c.out != -9) EXPECT_EQ(State("g_stock_stockout", "StockoutID", 5301), c.outAfter);
+    if (c.out != -9) {
+      EXPECT_EQ(State("g_stock_stockout", "StockoutID", 5301), c.outAfter);
+    }
     EXPECT_EQ(Column("SELECT Content FROM g_stockin_log WHERE StockID=5301"), c.inLogs);
     EXPECT_EQ(Column("SELECT Content FROM g_stockout_log WHERE StockID=5301"), c.outLogs);
     // A written-off stock-in takes its products back out of stock.

@@ -86,7 +86,9 @@ TEST_F(ProcessTemplateList, EachButtonTakesItsRowsAndHandsTheirIds) {
       qvview::Pump();
     });
     EXPECT_EQ(opened, c.window ? c.window : "");
-    if (c.window) EXPECT_EQ(c.window == std::string("GoodsNewProcessRulesWindow") ? handed : Demo(handed), c.handed);
+    if (c.window) {
+      EXPECT_EQ(c.window == std::string("GoodsNewProcessRulesWindow") ? handed : Demo(handed), c.handed);
+    }
   }
 }
 
@@ -107,7 +109,9 @@ TEST_F(ProcessTemplateList, TheBatchTakesAHundredPlansAndRefusesAHundredAndOne) 
       qvview::Pump();
     });
     EXPECT_EQ(opened, extra ? "" : "GoodsProcessBatchWindow");
-    if (!extra) EXPECT_EQ(handed.size(), 100u);
+    if (!extra) {
+      EXPECT_EQ(handed.size(), 100u);
+    }
   }
 }
 

@@ -40,7 +40,9 @@ class ProviderRecord : public PickerOnServer {
   }
   static void Sync(htmlayout::CCoolWindow* w, int warehouse) {
     Click(w, L"#cb_sync");
-    if (warehouse) EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(warehouse)));
+    if (warehouse) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(warehouse)));
+    }
   }
   // New providers: "name:tel:order:synchronised".
   std::vector<std::string> Created() {

@@ -80,7 +80,9 @@ TEST_F(SnBatch, ChecksRunInOrderAndARefusalKeepsTheInputs) {
       keptCount = Field(w, "SNCodeNum");
     });
     EXPECT_EQ(result == 1, !c.message);
-    if (c.message) EXPECT_EQ(keptCount, c.count);
+    if (c.message) {
+      EXPECT_EQ(keptCount, c.count);
+    }
     EXPECT_EQ(Codes(72) - before, c.message ? 0 : 3);
   }
   // Blanks only make an empty remark.

@@ -115,8 +115,12 @@ TEST_F(SnCodes, TheFilterPanelNarrowsByDatesStatesAndCodes) {
       SCOPED_TRACE(c.name);
       in::Click(Find(w, L"#btn_reset"));
       const std::vector<int> before = DemoIds(w);
-      if (!c.regFrom.empty()) EXPECT_TRUE(in::SetDateValue(Find(w, L"#date_reg_begin"), c.regFrom));
-      if (!c.regTo.empty()) EXPECT_TRUE(in::SetDateValue(Find(w, L"#date_reg_end"), c.regTo));
+      if (!c.regFrom.empty()) {
+        EXPECT_TRUE(in::SetDateValue(Find(w, L"#date_reg_begin"), c.regFrom));
+      }
+      if (!c.regTo.empty()) {
+        EXPECT_TRUE(in::SetDateValue(Find(w, L"#date_reg_end"), c.regTo));
+      }
       Type(w, L"#edt_goodsno", c.goodsNo);
       Type(w, L"#edt_specbarcode", c.barcode);
       EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_use_status"), json::value(c.use)));

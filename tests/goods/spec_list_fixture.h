@@ -52,8 +52,9 @@ class SpecListOnServer : public PickerOnServer {
     for (htmlayout::dom::element p = e; p; p = p.parent()) {
       const wchar_t* name = p.get_attribute(L"name");
       if (!name || p.tag() == L"option") continue;
-      if (!p.has_attribute(L"selected"))
+      if (!p.has_attribute(L"selected")) {
         EXPECT_TRUE(htmlayout::input::Click(Find(w, (L"[panel=\"" + std::wstring(name) + L"\"]").c_str())));
+      }
       return;
     }
   }

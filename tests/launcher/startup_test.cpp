@@ -109,7 +109,9 @@ TEST(LauncherStartup, TheDisplayToolkitIsMappedOnlyWithAVerifiedModuleAndADispla
     for (const char* toolkit : {"libgtk-3.so", "libwebkit2gtk-4.1.so", "libjavascriptcoregtk-4.1.so"})
       EXPECT_EQ(r.maps.find(toolkit) != std::string::npos, c.toolkitMapped) << toolkit;
     // A module that was refused is never mapped, not even briefly kept.
-    if (c.module == Module::Tampered) EXPECT_EQ(r.maps.find(qvdisplay::kModuleFileName), std::string::npos);
+    if (c.module == Module::Tampered) {
+      EXPECT_EQ(r.maps.find(qvdisplay::kModuleFileName), std::string::npos);
+    }
   }
 }
 

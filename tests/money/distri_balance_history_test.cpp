@@ -69,7 +69,9 @@ TEST(DistriBalanceHistoryFilter, PeriodOperatorAndDistributor) {
     const auto f = CDistriBalanceHistoryWindow::FilterCondition(c.start, c.end, c.op, c.distributor, refusal);
     EXPECT_EQ(std::wstring(refusal ? refusal : L""), std::wstring(c.refusal ? c.refusal : L""));
     ASSERT_EQ(f.has_value(), c.bound != nullptr);
-    if (f) EXPECT_EQ(Bound(*f), c.bound);
+    if (f) {
+      EXPECT_EQ(Bound(*f), c.bound);
+    }
   }
 }
 

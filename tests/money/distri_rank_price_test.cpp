@@ -192,7 +192,9 @@ TEST(RankPriceEntry, TypedPricesAreWrittenWithTwoDecimals) {
     SCOPED_TRACE(qv::WideToUtf8(c.typed));
     std::wstring text;
     EXPECT_EQ(CDistriRankPriceWindow::PriceEntryText(c.typed, text), c.ok);
-    if (c.ok) EXPECT_EQ(text, c.text);
+    if (c.ok) {
+      EXPECT_EQ(text, c.text);
+    }
   }
 }
 

@@ -135,7 +135,9 @@ TEST_F(DistriTradeQueryTest, OnlyADistributorsLoginSeesItsActiveShopsOrders) {
         codes.push_back(o.get_attribute(L"value", L""));
       EXPECT_EQ(codes, (std::vector<std::wstring>{L"0", L"1", L"2", L"4", L"5", L"10", L"11"}));
       // The settlement flag reads as text.
-      if (uid == 1) EXPECT_EQ(Row(w, 12).find_first(L"[field=bBalance]").text(), L"已结算");
+      if (uid == 1) {
+        EXPECT_EQ(Row(w, 12).find_first(L"[field=bBalance]").text(), L"已结算");
+      }
     });
     // The shops come from the session user on the server: nothing is bound into them.
     bool filled = false;
@@ -197,8 +199,9 @@ TEST_F(DistriTradeQueryTest, EverySearchKindBindsTheKeywordAsAValue) {
       EXPECT_EQ(ListKey(w), c.key);
       EXPECT_EQ(ListValues(w), c.values);
       const std::string typed = qv::WideToUtf8(Trim(c.text));
-      if (typed.size() >= 4)
+      if (typed.size() >= 4) {
         for (const DtiRequest& r : SentSince(at)) EXPECT_EQ(r.sql.find(typed), std::string::npos) << r.sql;
+      }
     }
     // The nickname search finds the customer whose name holds a quote.
     Search(w, 1, L"O'Brien");

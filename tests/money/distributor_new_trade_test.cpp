@@ -302,7 +302,9 @@ TEST_F(DistributorNewTradeTest, PickedGoodsComeInOneBoundStatementAndMissingOnes
   EXPECT_EQ(errorRows_, (std::vector<std::wstring>{L"*******单品不存在", L"*******单品不存在"}));
   EXPECT_EQ(Sent("g_distri_speclist ds") - before, 2u);
   for (const DtiRequest& r : Requests())
-    if (r.sql.find("g_distri_speclist ds") != std::string::npos) EXPECT_EQ(r.sql.find("104"), std::string::npos);
+    if (r.sql.find("g_distri_speclist ds") != std::string::npos) {
+      EXPECT_EQ(r.sql.find("104"), std::string::npos);
+    }
   errorRows_.clear();
   Pick(w, {101});  // all held: not even read
   EXPECT_EQ(Sent("g_distri_speclist ds") - before, 2u);

@@ -157,10 +157,14 @@ TEST_F(MoneyDueLedgerTest, TheFilterRefusesHalfRangesAndUnknownNamesAndBindsWhat
       sent = LastSent("FROM V_MoneyDueList  WHERE CurStatus=0") + LastSent("MoneyRcvTotal");
     });
     EXPECT_EQ(ids, c.ids);
-    if (c.message) EXPECT_EQ(totalsAfter, totalsBefore);
+    if (c.message) {
+      EXPECT_EQ(totalsAfter, totalsBefore);
+    }
     // Typed names and dates travel as values only.
     EXPECT_EQ(sent.find(qv::WideToUtf8(GetMonthStartText())), std::string::npos) << sent;
-    if (*c.name) EXPECT_EQ(sent.find(qv::WideToUtf8(c.name)), std::string::npos) << sent;
+    if (*c.name) {
+      EXPECT_EQ(sent.find(qv::WideToUtf8(c.name)), std::string::npos) << sent;
+    }
   }
 }
 
@@ -194,7 +198,9 @@ TEST_F(MoneyDueLedgerTest, ATermOfZeroDaysMakesTheDueOverdueAndBadInputWritesNot
     });
     EXPECT_EQ(Query("SELECT DeadLine <> '0000-00-00' FROM g_money_due WHERE DueID=1002"),
               c.text == std::wstring(L"0") ? "1" : "0");
-    if (c.text == std::wstring(L"0")) EXPECT_EQ(overdue, L"1");
+    if (c.text == std::wstring(L"0")) {
+      EXPECT_EQ(overdue, L"1");
+    }
   }
   EXPECT_EQ(Query("SELECT COUNT(*) FROM g_money_due WHERE DeadLine <> '0000-00-00'"), "1");
 }
@@ -405,7 +411,9 @@ TEST_F(MoneyDueLedgerTest, TheSummaryFilterNetsTheMatchingDuesPerCounterpart) {
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(sent.find(qv::WideToUtf8(GetMonthStartText())), std::string::npos) << sent;
-    if (*c.name) EXPECT_EQ(sent.find(qv::WideToUtf8(c.name)), std::string::npos) << sent;
+    if (*c.name) {
+      EXPECT_EQ(sent.find(qv::WideToUtf8(c.name)), std::string::npos) << sent;
+    }
   }
 }
 

@@ -143,7 +143,9 @@ TEST_F(MoneyDueSettleTest, SpreadingFillsNewestFirstAndLeavesDisabledRowsAlone) 
     EXPECT_EQ(amounts, c.amounts);
     decimal sum(0);
     for (const std::wstring& a : c.amounts) sum += decimal(a);
-    if (!c.message && c.total[0]) EXPECT_EQ(decimal(payTotal), sum) << qv::WideToUtf8(payTotal);
+    if (!c.message && c.total[0]) {
+      EXPECT_EQ(decimal(payTotal), sum) << qv::WideToUtf8(payTotal);
+    }
   }
 }
 
@@ -413,8 +415,12 @@ TEST_F(MoneyDueSettleTest, TheQuickDialogSettlesOneDueInOneTransaction) {
       EXPECT_EQ(decimal(shown), decimal(150)) << qv::WideToUtf8(shown);
       EXPECT_EQ(label, L"本期收款");
     }
-    if (c.dueId == 3002) EXPECT_EQ(shown, L"150.0000");
-    if (c.result != 1) EXPECT_EQ(keptRemark, c.remark);
+    if (c.dueId == 3002) {
+      EXPECT_EQ(shown, L"150.0000");
+    }
+    if (c.result != 1) {
+      EXPECT_EQ(keptRemark, c.remark);
+    }
     EXPECT_EQ(Rows("t_inout",
                    "AccountID||'|'||ItemID||'|'||CustomerType||'|'||CustomerID||'|'||Operator||'|'||OperationType||"
                    "'|'||OperationID||'|'||InOutType||'|'||AmountIn||'|'||AmountOut||'|'||DueID||'|'||Summary"),

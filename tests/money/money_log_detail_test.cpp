@@ -77,7 +77,9 @@ TEST_F(MoneyLogDetailTest, FiltersOnBoundDatesTextOperatorsAndSourceAndNeverList
     EXPECT_EQ(all, (std::vector<int>{6, 5, 4, 2, 1})) << qv::WideToUtf8(c.text);
     EXPECT_EQ(ids, c.message ? all : c.ids) << qv::WideToUtf8(c.begin) << qv::WideToUtf8(c.text) << c.src;
     EXPECT_EQ(sent.find("2026-12"), std::string::npos) << sent;
-    if (*c.text) EXPECT_EQ(sent.find(qv::WideToUtf8(c.text)), std::string::npos) << sent;
+    if (*c.text) {
+      EXPECT_EQ(sent.find(qv::WideToUtf8(c.text)), std::string::npos) << sent;
+    }
   }
 }
 

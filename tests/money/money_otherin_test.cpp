@@ -22,7 +22,9 @@ class MoneyOtherInOutTest : public MoneyEntryTest {
   }
   static void Line(const element& row, int item, const std::wstring& money,
                    const std::wstring& summary = L"") {
-    if (item) EXPECT_TRUE(in::ChooseOption(row.find_first(L"[data='itemtype']"), json::value(item)));
+    if (item) {
+      EXPECT_TRUE(in::ChooseOption(row.find_first(L"[data='itemtype']"), json::value(item)));
+    }
     element m = row.find_first(L"[data='money']");
     m.set_value(json::value(L""));
     in::TypeText(m, money);

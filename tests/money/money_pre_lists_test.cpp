@@ -126,8 +126,12 @@ TEST_F(MoneyPreListTest, OpensNewestFirstAndFiltersOnBoundDatesAndCounterparts) 
     std::vector<int> ids;
     std::string sent;
     Run("MoneyPreQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-      if (*c.begin) EXPECT_TRUE(in::SetDateValue(Find(w, L"#date_reg_begin"), c.begin));
-      if (*c.end) EXPECT_TRUE(in::SetDateValue(Find(w, L"#date_reg_end"), c.end));
+      if (*c.begin) {
+        EXPECT_TRUE(in::SetDateValue(Find(w, L"#date_reg_begin"), c.begin));
+      }
+      if (*c.end) {
+        EXPECT_TRUE(in::SetDateValue(Find(w, L"#date_reg_end"), c.end));
+      }
       if (c.kind != -1) Choose(w, L"#sel_customertype", c.kind);
       Name(w, c.name);
       if (c.message) boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
@@ -138,7 +142,9 @@ TEST_F(MoneyPreListTest, OpensNewestFirstAndFiltersOnBoundDatesAndCounterparts) 
     EXPECT_EQ(ids, c.ids) << qv::WideToUtf8(c.begin) << " " << c.kind << " " << qv::WideToUtf8(c.name);
     // Dates and names travel as values only.
     EXPECT_EQ(sent.find("2026-1"), std::string::npos) << sent;
-    if (*c.name) EXPECT_EQ(sent.find(qv::WideToUtf8(c.name)), std::string::npos) << sent;
+    if (*c.name) {
+      EXPECT_EQ(sent.find(qv::WideToUtf8(c.name)), std::string::npos) << sent;
+    }
   }
 }
 

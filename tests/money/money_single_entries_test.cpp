@@ -110,7 +110,9 @@ TEST_F(MoneySingleEntryTest, ASecondAdvanceOnAPurchaseOrderIsAskedAbout) {
       if (answer == win::IDYES) boxes_.ExpectMessageBox(win::IDOK).Text(L"建预付款单成功!");
       in::Click(Find(w, L"#btn_save"));
     });
-    if (answer == win::IDNO) EXPECT_EQ(Sent("SP_MONEY"), 0u);
+    if (answer == win::IDNO) {
+      EXPECT_EQ(Sent("SP_MONEY"), 0u);
+    }
   }
   EXPECT_EQ(InOut(), "1|21|1|31|8|16|71|5|0.0000|100.0000|");
   EXPECT_EQ(Log(), "8|5|901|1|新建预付款, 金额:100.0000|0");

@@ -61,13 +61,17 @@ TEST_F(AbnormalTradeCondiTest, BoundsBecomeExactConditionTextsOrARefusal) {
       for (int i = 0; i < 6; ++i) Find(w, kEdits[i]).set_value(json::value(c.values[i]));
       if (c.message) boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(c.message);
       in::Click(Find(w, L"#btn_save"));
-      if (c.focused) EXPECT_TRUE(Find(w, c.focused).get_state(htmlayout::STATE_FOCUS));
+      if (c.focused) {
+        EXPECT_TRUE(Find(w, c.focused).get_state(htmlayout::STATE_FOCUS));
+      }
       if (c.message) in::Click(Find(w, L".btn_cancel"));
     });
     EXPECT_EQ(RunWindowModalByName("AbnormalTradeCondiWindow", nullptr, &condition, nullptr), c.message ? 2 : 1);
     EXPECT_EQ(condition, c.condition ? c.condition : L"earlier");
     // Numbers and fixed words only: a caller may add it to a filter as code.
-    if (c.condition) EXPECT_NO_THROW(db::SqlFilter().Add(qv::WideToUtf8(condition)));
+    if (c.condition) {
+      EXPECT_NO_THROW(db::SqlFilter().Add(qv::WideToUtf8(condition)));
+    }
   }
 }
 

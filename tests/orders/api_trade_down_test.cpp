@@ -134,9 +134,13 @@ TEST(DownloadAnswers, EachWindowTakesOnlyItsTypeAndReadsCountsStrictly) {
     const auto o = ApiUtils::OrderDownloadAnswerLine(m);
     const auto g = ApiUtils::GoodsDownloadAnswerLine(m);
     EXPECT_EQ(o.has_value(), c.orders != nullptr);
-    if (o && c.orders) EXPECT_EQ(*o, c.orders);
+    if (o && c.orders) {
+      EXPECT_EQ(*o, c.orders);
+    }
     EXPECT_EQ(g.has_value(), c.goods != nullptr);
-    if (g && c.goods) EXPECT_EQ(*g, c.goods);
+    if (g && c.goods) {
+      EXPECT_EQ(*g, c.goods);
+    }
   }
 }
 

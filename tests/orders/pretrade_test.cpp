@@ -27,9 +27,13 @@ TEST_F(PreTradeTest, PicturesFollowTheSettingAndEachGoodsCellHoldsOnePicture) {
         const element cell = line.find_first(L"[field='Picture']");
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell.select_all(L"picture").size(), on ? 1u : 0u);
-        if (on) EXPECT_EQ(cell.text(), L"");
+        if (on) {
+          EXPECT_EQ(cell.text(), L"");
+        }
       }
-      if (!on) EXPECT_EQ(lines[0].find_first(L"[field='Picture']").text(), L"sku_11.jpg");
+      if (!on) {
+        EXPECT_EQ(lines[0].find_first(L"[field='Picture']").text(), L"sku_11.jpg");
+      }
     });
   }
 }
@@ -89,7 +93,9 @@ TEST_F(PreTradeTest, TransferReportsRefusalsAndRemovesOnlyTheMovedRows) {
       qvview::Pump();
       EXPECT_EQ(LastValues("SP_PRETRADES_TO_CHK").at(0), "203,202,201");  // list order
       EXPECT_EQ(reports_.size(), c.list ? 1u : 0u);
-      if (c.list) EXPECT_EQ(reports_[0].Rows.size(), c.refused.size());
+      if (c.list) {
+        EXPECT_EQ(reports_[0].Rows.size(), c.refused.size());
+      }
       std::vector<int> left;
       for (int id : {201, 202, 203})
         if (Row(w, id)) left.push_back(id);

@@ -236,7 +236,9 @@ TEST_F(ProcessingListTest, BatchChangesAskRewriteTheRowsNotRefusedAndReport) {
         SCOPED_TRACE(id);
         if (c.kind == 1) {
           EXPECT_EQ(row.get_attribute_int(L"data-TradeFlagID", 0) == 4, changed || id == 201);
-          if (changed) EXPECT_EQ(GetElemText(row, "[field=FlagName]"), L"新品");
+          if (changed) {
+            EXPECT_EQ(GetElemText(row, "[field=FlagName]"), L"新品");
+          }
         } else if (c.kind == 4) {
           EXPECT_EQ(row.get_attribute_int(L"data-LogisticID", 0) == 2, changed);
           EXPECT_EQ(GetElemText(row, "[field=LogisticName]") == L"圆通", changed);
@@ -245,7 +247,9 @@ TEST_F(ProcessingListTest, BatchChangesAskRewriteTheRowsNotRefusedAndReport) {
         }
       }
       ASSERT_EQ(reports_.size(), c.report ? 1u : 0u);
-      if (c.report) EXPECT_EQ(reports_[0].Rows.size(), c.refused.size());
+      if (c.report) {
+        EXPECT_EQ(reports_[0].Rows.size(), c.refused.size());
+      }
     });
   }
 }

@@ -107,8 +107,9 @@ void CheckTrees(htmlayout::CCoolWindow* w, const std::vector<TreeCase>& cases, c
     const std::vector<std::wstring> values = ListValues(w);
     if (c.param >= 0)
       EXPECT_EQ(values, (std::vector<std::wstring>{std::to_wstring(c.param)}));
-    else if (c.key)
+    else if (c.key) {
       EXPECT_TRUE(values.empty());
+    }
     EXPECT_EQ(Find(w, L"#goods_list").get_attribute(memo, L"x"), L"");
   }
 }

@@ -544,7 +544,9 @@ TEST_F(TradeCheckFreezeTest, AFailingLogLineLeavesItsOrderAsItWas) {
     refusedRows_.clear();
     Open([&](htmlayout::CCoolWindow* w) {
       // The menu offers unfreezing on a frozen order's row (the right click selects it).
-      if (c.before == 1) ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]")));
+      if (c.before == 1) {
+        ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]")));
+      }
       Check(w, {101, 102, 103});
       ClickMenu(w, c.menu);
       win::PumpUntilIdle();

@@ -341,7 +341,9 @@ TEST_F(TradeCycleTest, SaveRefusesBeforeAnyCustomerIsTouched) {
     EXPECT_EQ(Sent("UPDATE g_customer_customerlist"), 0u);
     EXPECT_FALSE(Locked(w));
     EXPECT_FALSE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED));
-    if (std::string(c.what) == "quantity 0") EXPECT_TRUE(Rows(w)[1].get_state(htmlayout::STATE_CHECKED));
+    if (std::string(c.what) == "quantity 0") {
+      EXPECT_TRUE(Rows(w)[1].get_state(htmlayout::STATE_CHECKED));
+    }
     win::DestroyWindow(w->hwnd());
   }
 }

@@ -77,13 +77,17 @@ class TradeDrawbackTest : public TradeQueryTest {
     int account = 5501;  // 0: none chosen
     int direction = 0;
     std::wstring amount = L"10";
-    std::wstring remark;
+    std::wstring remark{};
     int month = 0;
   };
   static void Fill(htmlayout::CCoolWindow* w, const Form& f) {
     TickReasons(w, f.reasons);
-    if (f.account) EXPECT_TRUE(tq_in::ChooseOption(Find(w, L"#sel_account"), json::value(f.account)));
-    if (f.month) EXPECT_TRUE(tq_in::ChooseOption(Find(w, L"#sel_month"), json::value(f.month)));
+    if (f.account) {
+      EXPECT_TRUE(tq_in::ChooseOption(Find(w, L"#sel_account"), json::value(f.account)));
+    }
+    if (f.month) {
+      EXPECT_TRUE(tq_in::ChooseOption(Find(w, L"#sel_month"), json::value(f.month)));
+    }
     EXPECT_TRUE(tq_in::ChooseOption(Find(w, L"#sel_money_changed"), json::value(f.direction)));
     tq_in::SetEditValue(Find(w, L"#edt_backvalue"), f.amount);
     if (!f.remark.empty()) tq_in::SetEditValue(Find(w, L"#edt_remark"), f.remark);

@@ -254,7 +254,9 @@ TEST(TradeInfoMoney, SharingPutsTheRestOnTheLastLineWithAListTotal) {
       EXPECT_EQ(r.lines[i].total + r.lines[i].discountMoney, c.lines[i].count * c.lines[i].price) << i;
     }
     EXPECT_EQ(sum.ToString(4), decimal(c.favourable).ToString(4));
-    if (c.lines.back().price == decimal(0)) EXPECT_EQ(r.lines.back().discountMoney, decimal(0));
+    if (c.lines.back().price == decimal(0)) {
+      EXPECT_EQ(r.lines.back().discountMoney, decimal(0));
+    }
   }
 }
 
@@ -383,7 +385,9 @@ TEST_F(TradeInfoTest, LogisticsChangeRefusalsAndDistrictAlias) {
       ASSERT_TRUE(in::ChooseOption(Find(w, L"#logistic"), json::value(std::to_wstring(c.logistic))));
       qvview::Pump();
       EXPECT_EQ(GetCtrlInt(w, "#logistic"), c.kept);
-      if (c.alias) EXPECT_EQ(Ctrl(w, "#trade_info [field=DistrictAlias]"), c.alias);
+      if (c.alias) {
+        EXPECT_EQ(Ctrl(w, "#trade_info [field=DistrictAlias]"), c.alias);
+      }
     });
   }
 }
@@ -483,9 +487,13 @@ TEST_F(TradeInfoTest, ChangeLogAndSentTexts) {
     const std::wstring log = qv::Utf8ToWide(Last("Log"));
     EXPECT_TRUE(log.size() >= std::wcslen(c.log) && log.compare(log.size() - std::wcslen(c.log), std::wstring::npos, c.log) == 0)
         << Last("Log");
-    if (c.specIdStr) EXPECT_EQ(Last("SpecIDStr"), c.specIdStr);
+    if (c.specIdStr) {
+      EXPECT_EQ(Last("SpecIDStr"), c.specIdStr);
+    }
     EXPECT_EQ(Last("RecIDStr"), c.recIdStr);
-    if (c.tel) EXPECT_EQ(Last("Tel"), c.tel);
+    if (c.tel) {
+      EXPECT_EQ(Last("Tel"), c.tel);
+    }
     EXPECT_EQ(Last("TradeStr").rfind("9,8001,1,0,1,1,0,1,0,", 0), 0u) << Last("TradeStr");
   }
   EXPECT_EQ(QueryText("select count(1) from g_sys_seetellog"), "0");

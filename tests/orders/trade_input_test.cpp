@@ -112,7 +112,9 @@ TEST_F(TradeInputTest, WaybillForceFlagCancelUnknownTypeAndFailedPreload) {
   for (int type : {0, 13, -1}) {
     json::value map = Params(7, type);
     InWindow("TradeInputWindow", [&](htmlayout::CCoolWindow* w) {
-      if (type != 0) EXPECT_EQ(Find(w, L"#info").text(), L"");
+      if (type != 0) {
+        EXPECT_EQ(Find(w, L"#info").text(), L"");
+      }
       htmlayout::input::TypeText(Find(w, L"#edt_input"), L"x");
       htmlayout::input::Click(Find(w, L"#btn_save"));
       if (type == 0) return;  // accepted already: nothing left to cancel

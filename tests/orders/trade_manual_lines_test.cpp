@@ -78,7 +78,9 @@ TEST(TradeManualMoney, StoredLinesAndSharingInDecimals) {
       EXPECT_EQ(out[i].sellTotal, c.totals[i]) << i;
       sum += decimal(out[i].sellTotal);
     }
-    if (!out.empty()) EXPECT_EQ(sum, decimal(c.received) - decimal(c.postage));
+    if (!out.empty()) {
+      EXPECT_EQ(sum, decimal(c.received) - decimal(c.postage));
+    }
   }
 }
 

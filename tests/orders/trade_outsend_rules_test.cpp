@@ -97,9 +97,13 @@ TEST(TradeOutSendRules, EachSearchKindBindsItsKeyAndForm) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);
     const order_search::KeywordSearch s = trade_outsend::BuildSearch(c.type, c.keyword);
     EXPECT_EQ(s.refusal != nullptr, c.refused);
-    if (c.refused) EXPECT_EQ(std::wstring(s.refusal), L"按电话查询需至少输入前四位数");
+    if (c.refused) {
+      EXPECT_EQ(std::wstring(s.refusal), L"按电话查询需至少输入前四位数");
+    }
     EXPECT_EQ(s.key ? std::string(s.key) : std::string(), c.key ? std::string(c.key) : std::string());
-    if (c.key) EXPECT_EQ(s.values, std::vector<std::wstring>{c.value});
+    if (c.key) {
+      EXPECT_EQ(s.values, std::vector<std::wstring>{c.value});
+    }
   }
 }
 

@@ -182,9 +182,10 @@ class TradePrintTest : public ServicesWindowTest {
   // Brings the tree's left tab to the front first, as a user does.
   static void ChooseOptionIn(htmlayout::CCoolWindow* w, const wchar_t* tree, int value) {
     const element panel = Find(w, tree).parent();
-    if (!panel.has_attribute(L"selected"))
+    if (!panel.has_attribute(L"selected")) {
       EXPECT_TRUE(tp_in::Click(
           Find(w, (L"#left_tabs [panel=" + std::wstring(panel.get_attribute(L"name", L"")) + L"]").c_str())));
+    }
     EXPECT_TRUE(tp_in::ChooseOption(Find(w, tree), json::value(value))) << value;
     qvview::Pump();
   }

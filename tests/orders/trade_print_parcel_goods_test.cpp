@@ -47,7 +47,7 @@ class ParcelActions : public TradePrintActionTest {
 
 TEST_F(ParcelActions, AddAndNumberActOnTheOrderTheTabShows) {
   // Nothing shown yet: every button asks for an order.
-  for (const wchar_t* button : {L"#btn_new_order", L"#btn_mdy_order", L"#btn_print_order"})
+  for (int i = 0; i < 3; ++i)  // 新增, 修改 and 打印 of the parcel tab
     boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"请选择订单!");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择对应的物流信息!");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"单号长度过长，请不要超过30位!");

@@ -133,7 +133,9 @@ class TradePushTest : public RequestTrailTest {
     qvview::Pump();
   }
   static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& text) {
-    if (type) EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(type)));
+    if (type) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(type)));
+    }
     in::SetEditValue(Find(w, L"#search_keyword"), text);
     Press(w, L"#btn_search");
   }

@@ -205,7 +205,9 @@ TEST_F(TradeQhLockTest, LockCommandsMarkOnlyTheOrdersTheServerAccepted) {
     ASSERT_FALSE(call.sql.empty());
     const std::vector<std::string> v = Values(call);
     EXPECT_NE(std::find(v.begin(), v.end(), "TradeIDs=302,301,300"), v.end());
-    if (!in) EXPECT_NE(std::find(v.begin(), v.end(), "CheckoutType=3"), v.end());
+    if (!in) {
+      EXPECT_NE(std::find(v.begin(), v.end(), "CheckoutType=3"), v.end());
+    }
     EXPECT_EQ(refusedTitle_, in ? L"签入失败订单" : L"签出失败订单");
     EXPECT_EQ(refusedRows_.size(), c.refused.size());
     EXPECT_EQ(QueryText("select group_concat(TradeID) from (select TradeID from g_trade_log where LogDetail = "
@@ -399,7 +401,9 @@ TEST_F(TradeQhLockTest, OneOrderCommandsTakeTheFirstCheckedRow) {
         Click(w, c.item);
       });
       EXPECT_EQ(Plain(LastSince(from, c.call)), c.bound);
-      if (!refused && c.done) EXPECT_EQ(boxes_.Boxes().back().owner, nullptr);  // the success box has no owner
+      if (!refused && c.done) {
+        EXPECT_EQ(boxes_.Boxes().back().owner, nullptr);
+      }  // the success box has no owner
       EXPECT_EQ(ListReads(from) > 0, !refused);
       EXPECT_EQ(SentSince(from, "select @ErrorMsg"), refused ? 1u : 0u);
     }
@@ -479,7 +483,9 @@ TEST_F(TradeQhLockTest, BatchCommandsSendAtMostOneHundredOrders) {
         });
         EXPECT_EQ(SentSince(from, c.call), n == 100 ? 1u : 0u);
         EXPECT_EQ(ListReads(from) > 0, n == 100);
-        if (n == 100) EXPECT_EQ(Plain(LastSince(from, c.call)), (std::vector<std::string>{expected, "9"}));
+        if (n == 100) {
+          EXPECT_EQ(Plain(LastSince(from, c.call)), (std::vector<std::string>{expected, "9"}));
+        }
         if (refused) {
           EXPECT_EQ(refusedTitle_, c.title);
           EXPECT_EQ(refusedCaptions_, (std::vector<std::wstring>{L"订单编号", c.caption}));

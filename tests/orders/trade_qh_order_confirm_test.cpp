@@ -493,7 +493,9 @@ TEST_F(TradeQhOrderConfirmTest, BatchOfSinglePieceOrders) {
       ASSERT_TRUE(in::SetEditValue(Find(w, L"#edt_printnum"), c.n));
       ScanOrder(w, L"Q212");
       ScanCode(w, L"U212");
-      if (c.refusal) EXPECT_EQ(Ctrl(w, "#txt_goodserror"), c.refusal);
+      if (c.refusal) {
+        EXPECT_EQ(Ctrl(w, "#txt_goodserror"), c.refusal);
+      }
     });
     EXPECT_EQ(Checked(at), c.checked);
     if (!c.refusal) {

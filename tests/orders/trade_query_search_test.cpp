@@ -108,8 +108,9 @@ TEST_F(TradeQuerySearchTest, EveryKeyBindsItsStatementWithTheKeywordAsAValue) {
       EXPECT_EQ(ListValues(w), c.values);
       // The text never becomes part of a statement.
       const std::string typed = qv::WideToUtf8(Trim(c.text));
-      if (typed.size() >= 4)
+      if (typed.size() >= 4) {
         for (const DtiRequest& r : SentSinceList(at)) EXPECT_EQ(r.sql.find(typed), std::string::npos) << r.sql;
+      }
     }
   });
 }

@@ -135,7 +135,9 @@ TEST_F(TradeQueryStatesTest, ReviewListsRefusalsRefreshesUnlessOneOfOneAndHandsO
       EXPECT_EQ(WaybillCommands(from), c.commands);
     });
     EXPECT_EQ(invalid_.size(), c.refused.empty() ? 0u : 1u);
-    if (!invalid_.empty()) EXPECT_EQ(invalid_[0].first, L"审核未成功订单");
+    if (!invalid_.empty()) {
+      EXPECT_EQ(invalid_[0].first, L"审核未成功订单");
+    }
   }
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要审核的订单！");
   Open([&](htmlayout::CCoolWindow* w) {
@@ -179,7 +181,9 @@ TEST_F(TradeQueryStatesTest, CancelNoticesOnlyCancelledYundaOrdersAfterTheProced
         if (sent[i].sql.find("SP_CANCEL_TRADES") != std::string::npos) procedure = i;
         if (sent[i].sql.find("sys_ext_cmd") != std::string::npos && notice == sent.size()) notice = i;
       }
-      if (!c.commands.empty()) EXPECT_LT(procedure, notice);
+      if (!c.commands.empty()) {
+        EXPECT_LT(procedure, notice);
+      }
     });
   }
   // No at the question, or no reason: nothing is sent.
@@ -216,7 +220,9 @@ TEST_F(TradeQueryStatesTest, CancelAndRestoreTakeAtMost4000CharactersOfIds) {
         Menu(w, item);
         EXPECT_EQ(SentSince(from, cancel ? "SP_CANCEL_TRADES" : "SP_RESTORE_TRADES"), extra == 1000 ? 1u : 0u);
       });
-      if (cancel) EXPECT_EQ(reasonsAsked_, extra == 1000 ? 1 : 0);
+      if (cancel) {
+        EXPECT_EQ(reasonsAsked_, extra == 1000 ? 1 : 0);
+      }
     }
   }
 }

@@ -123,7 +123,9 @@ TEST_F(TradeQueryUndoTest, CancelShipmentTakesTheFirstCheckedRowAndShowsTheServe
       const std::size_t from = Requests().size();
       Menu(w, L"#mnu_trade_reject");
       EXPECT_EQ(SentSince(from, "SP_CANCEL_SEND_TRADE"), c.bound.empty() ? 0u : 1u);
-      if (!c.bound.empty()) EXPECT_EQ(Bound("SP_CANCEL_SEND_TRADE"), (std::vector<std::string>{"9", c.bound}));
+      if (!c.bound.empty()) {
+        EXPECT_EQ(Bound("SP_CANCEL_SEND_TRADE"), (std::vector<std::string>{"9", c.bound}));
+      }
       EXPECT_EQ(Refreshes(from) > 0, c.refreshed);
     });
     FailCall("");

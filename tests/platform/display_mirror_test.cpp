@@ -162,8 +162,9 @@ TEST(DisplayElementTree, LocalPicturesReachTheViewThroughItsOwnSchemeOnly) {
   EXPECT_NE(qvdisplay::ElementTree(p.Q(L"#bg"))[1].value("style", "").find("localfile:/"), std::string::npos);
   const std::string far = qvdisplay::ElementTree(p.Q(L"#far"))[1].value("style", "");
   const size_t at = far.find("localfile:");
-  if (at != std::string::npos)
+  if (at != std::string::npos) {
     EXPECT_FALSE(qvdisplay::LoadLocalPicture(far.substr(at, far.find('"', at) - at), &bytes, &mime)) << far;
+  }
 
   // only what the mirror named is served: not another file, nor one changed since
   const std::filesystem::path other = dir.path() / "other.png";
@@ -409,13 +410,16 @@ tr.big > td { font-size: 40px; } tr.grab > td { -draggable: true; }</style></hea
       const element cell = rows[r].child(c);
       ASSERT_TRUE(told.count(cell.uid())) << r << "," << c;
       EXPECT_EQ(Dump(told[cell.uid()]), Dump(qvdisplay::ElementAttributes(cell))) << "row " << r << ", cell " << c;
-      if (c != 1) EXPECT_TRUE(cell.node()->held_text) << "row " << r << ", cell " << c;
+      if (c != 1) {
+        EXPECT_TRUE(cell.node()->held_text) << "row " << r << ", cell " << c;
+      }
     }
   for (const Change& ch : changes) {
     EXPECT_TRUE(told[rows[ch.row].child(ch.cell).uid()].contains(ch.told)) << ch.what;
     EXPECT_FALSE(told[rows[ch.row - 1].child(ch.cell).uid()].contains(ch.told)) << "the row before: " << ch.what;
-    if (ch.row + 1 < static_cast<int>(rows.size()))
+    if (ch.row + 1 < static_cast<int>(rows.size())) {
       EXPECT_FALSE(told[rows[ch.row + 1].child(ch.cell).uid()].contains(ch.told)) << "the row after: " << ch.what;
+    }
   }
   EXPECT_EQ(told[rows[5].child(2).uid()].value("title", ""), "整行说明");
 }
@@ -1283,8 +1287,9 @@ TEST_F(DisplayWindowedList, AMovedWindowSendsOnlyTheRowsTheViewLacks) {
   EXPECT_EQ(kept, static_cast<int>(first.rows.size()) - 5);
   EXPECT_EQ(kept + whole, static_cast<int>(w.end - w.first));
   for (auto& k : op["kids"])
-    if (k.is_number())
+    if (k.is_number()) {
       EXPECT_NE(std::find(first.rows.begin(), first.rows.end(), k.get<unsigned>()), first.rows.end());
+    }
 
   // a held row that changed as the window moved: its change goes as an operation of its
   // own, and the row stays as the view holds it

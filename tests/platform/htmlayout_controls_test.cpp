@@ -444,7 +444,9 @@ TEST(HtmlEditFilter, RefusesWhatItsFilterDoesNotLetIn) {
     if (c.how == kDisplay) ok = input::SetEditValue(e, c.text);
     EXPECT_EQ(ctl::EditText(field), c.after);
     EXPECT_EQ(ok, c.how == kType || std::wstring(c.before) != c.after);
-    if (std::wstring(c.before) == c.after) EXPECT_EQ(log.text, "") << "a refusal raises no change";
+    if (std::wstring(c.before) == c.after) {
+      EXPECT_EQ(log.text, "") << "a refusal raises no change";
+    }
   }
   doc.root().detach_event_handler(&log);
 }

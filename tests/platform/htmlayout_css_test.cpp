@@ -766,7 +766,9 @@ TEST(HtmlStyleSharing, AppendedRowsMoveTheLastRowRules) {
       rows.push_back(element::create(doc, L"tr", std::to_wstring(i)));
       t.append(rows.back());
       EXPECT_EQ(Join(rows.back().behaviors()), i == 0 ? L"first last" : i == 1 ? L"second last" : L"last");
-      if (i > 0) EXPECT_EQ(Join(rows[size_t(i - 1)].behaviors()), i == 1 ? L"first" : i == 2 ? L"second" : L"");
+      if (i > 0) {
+        EXPECT_EQ(Join(rows[size_t(i - 1)].behaviors()), i == 1 ? L"first" : i == 2 ? L"second" : L"");
+      }
     }
   }
 }
@@ -925,7 +927,9 @@ TEST(HtmlSheetReuse, ChangedImportsAndLinkedSheetsAreReadAgain) {
     EXPECT_EQ(p.get_style_attribute(L"-l"), s.l);
     const bool y = std::wstring_view(s.base).find(L"/y/") != std::wstring_view::npos;
     EXPECT_EQ(p.get_style_attribute(L"-near"), y ? L"y" : L"x");
-    if (before) EXPECT_EQ(before->root().find_first(L"#p").get_style_attribute(L"-a"), before_a);
+    if (before) {
+      EXPECT_EQ(before->root().find_first(L"#p").get_style_attribute(L"-a"), before_a);
+    }
     before = std::move(doc);
     before_a = s.a;
   }

@@ -298,7 +298,9 @@ TEST(HtmlDom, AChildListReadsAsAVectorThroughEveryChange) {
     ASSERT_EQ(l.empty(), want.empty()) << what << " " << step;
     ASSERT_GE(l.capacity(), l.size()) << what << " " << step;
     ASSERT_TRUE(std::equal(l.begin(), l.end(), want.begin(), want.end())) << what << " " << step;
-    if (!want.empty()) ASSERT_EQ(l.back(), want.back()) << what << " " << step;
+    if (!want.empty()) {
+      ASSERT_EQ(l.back(), want.back()) << what << " " << step;
+    }
   };
   unsigned r = 12345;
   for (int step = 0; step < 4000; ++step) {

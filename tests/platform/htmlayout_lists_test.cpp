@@ -881,7 +881,9 @@ TEST(HtmlRowData, WrittenNamesShowAndAreFoundAsOnAParsedPage) {
         ASSERT_EQ(made.root().find_first(L"[data-no='" + std::to_wstring(kRows - 1) + L"']"), rows[kRows - 1]);
       }
       if (when == kAfterLaidOut) (void)list.get_location();
-      if (when == kAfterShown) ASSERT_EQ(list.row_window().end, unsigned(kRows));
+      if (when == kAfterShown) {
+        ASSERT_EQ(list.row_window().end, unsigned(kRows));
+      }
       if (c.later) {
         made.AppendStyleSheet(c.later);
         // the rows styled by the sheet now in force before the second writes

@@ -69,7 +69,9 @@ TEST(TextConv, AsciiRunsAroundOtherCharactersAtEveryPlace) {
       const std::wstring want = std::wstring(ascii.begin(), ascii.begin() + static_cast<long>(at)) + in.wide +
                                std::wstring(ascii.begin() + static_cast<long>(at), ascii.end());
       ASSERT_EQ(Utf8ToWide(text), want) << at;
-      if (in.wide != L"\uFFFD" && in.wide != L"\uFFFD\uFFFD") ASSERT_EQ(WideToUtf8(want), text) << at;
+      if (in.wide != L"\uFFFD" && in.wide != L"\uFFFD\uFFFD") {
+        ASSERT_EQ(WideToUtf8(want), text) << at;
+      }
     }
   }
   const std::string withNul = ascii + std::string(1, '\0') + ascii;

@@ -2,7 +2,7 @@
 // rows, saving and template buttons, the per-printer offset keys and the paper device mode.
 #include "services/bill_printer/bill_printer.h"
 
-#include <openssl/md5.h>
+#include <openssl/evp.h>
 
 #include <filesystem>
 #include <optional>
@@ -206,7 +206,9 @@ TEST_F(BillPrinterTest, TemplateButtonsOpenTheirDesigners) {
     EXPECT_EQ(runs[i].name, buttons[i].second);
     EXPECT_EQ(runs[i].parent, dialog);
     EXPECT_TRUE(runs[i].modal);
-    if (i > 0) EXPECT_EQ(runs[i].param, nullptr) << runs[i].name;
+    if (i > 0) {
+      EXPECT_EQ(runs[i].param, nullptr) << runs[i].name;
+    }
   }
   EXPECT_EQ(type, 4);
   EXPECT_EQ(getData, 0);
@@ -216,8 +218,8 @@ TEST_F(BillPrinterTest, OffsetKeysCarryTheUtf16DigestOfTheName) {
   const std::u16string u16 = u"财务室打印机";
   std::string bytes;
   for (char16_t c : u16) bytes += {char(c & 0xFF), char(c >> 8)};
-  unsigned char md[MD5_DIGEST_LENGTH];
-  MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), md);
+  unsigned char md[EVP_MAX_MD_SIZE];
+  ASSERT_EQ(EVP_Digest(bytes.data(), bytes.size(), md, nullptr, EVP_md5(), nullptr), 1);
   char hex[33];
   for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", md[i]);
   EXPECT_EQ(PrinterDigest(L"财务室打印机"), hex);

@@ -289,7 +289,9 @@ TEST_F(ComponentPrintWindowTest, NothingPrintsWithoutPrinterComponentOrTemplateC
     ExpectScriptDone();
     const std::size_t framesAfter = peer_.ConnectionCount() ? peer_.Frames(peer_.ConnectionCount() - 1).size() : 0;
     EXPECT_EQ(framesAfter, framesBefore) << "no task went out";
-    if (c.confirmTemplate) EXPECT_EQ(standIns_.Runs().size(), 1u) << "the template was asked for";
+    if (c.confirmTemplate) {
+      EXPECT_EQ(standIns_.Runs().size(), 1u) << "the template was asked for";
+    }
     standIns_.ClearRuns();
   }
 }

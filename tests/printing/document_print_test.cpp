@@ -133,7 +133,9 @@ TEST_F(DocumentPrints, ArrivalFailuresStopThePrint) {
     if (c.text) box.Text(c.text);
     std::vector<int> ids = c.ids;
     EXPECT_FALSE(PrintPurchaseAOrder(nullptr, ids, element()));
-    if (!c.text) EXPECT_EQ(boxes_.Boxes().back().text.rfind(L"操作失败:", 0), 0u);
+    if (!c.text) {
+      EXPECT_EQ(boxes_.Boxes().back().text.rfind(L"操作失败:", 0), 0u);
+    }
     FailWhen("");
     EXPECT_EQ(LogRows(), c.logRows);
     for (const auto& job : Jobs()) EXPECT_TRUE(job.aborted || job.pages == 0);

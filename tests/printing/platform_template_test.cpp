@@ -99,8 +99,9 @@ class PlatformTemplateTest : public RequestTrailTest {
     return out;
   }
   static void Tick(htmlayout::CCoolWindow* w, const wchar_t* dd, const std::wstring& value) {
-    if (!Find(w, (std::wstring(dd) + L" popup").c_str()).get_state(htmlayout::STATE_POPUP))
+    if (!Find(w, (std::wstring(dd) + L" popup").c_str()).get_state(htmlayout::STATE_POPUP)) {
       ASSERT_TRUE(in::Click(Find(w, dd)));
+    }
     ASSERT_TRUE(in::Click(Find(w, (std::wstring(dd) + L" option[value=\"" + value + L"\"]").c_str()))) << value;
     qvview::Pump();
   }

@@ -153,10 +153,14 @@ TEST_F(SendBillTest, NumberingOfARunAndWhatItStores) {
     for (std::size_t i = 0; i < c.ids.size(); ++i) {
       const json::value& row = data.TradeRows.at(c.ids[i]);
       EXPECT_EQ(Field(row, "PrintOrder"), std::to_wstring(c.printOrders[i])) << c.ids[i];
-      if (!c.collectNos[i].empty()) EXPECT_EQ(Field(row, "PrintCollectNO"), c.collectNos[i]) << c.ids[i];
+      if (!c.collectNos[i].empty()) {
+        EXPECT_EQ(Field(row, "PrintCollectNO"), c.collectNos[i]) << c.ids[i];
+      }
       EXPECT_EQ(Field(data.GoodsByTrade.at(c.ids[i]).front(), "SeqNO"), L"1");
     }
-    if (c.fourthExt) EXPECT_EQ(Field(data.TradeRows.at(c.ids[3]), "PrintCollectNOExt"), c.fourthExt);
+    if (c.fourthExt) {
+      EXPECT_EQ(Field(data.TradeRows.at(c.ids[3]), "PrintCollectNOExt"), c.fourthExt);
+    }
     EXPECT_EQ(data.CollectGroups.size(), c.groups);
     EXPECT_EQ(Stored(), c.stored ? c.stored : before);
   }

@@ -143,8 +143,9 @@ TEST_F(SimpleGoodsTest, ANewConditionStoresItsPatternAsTypedAndItsRows) {
     const std::string name = qv::WideToUtf8(c.answers.back());
     EXPECT_EQ(QueryText("select ClassID||'|'||Statement from g_cfg_simplegoodstype where TypeName='" + name + "'"),
               std::string("2|") + c.statement);
-    if (c.data)
+    if (c.data) {
       EXPECT_EQ(QueryText("select Data from g_cfg_simplegoodstype where TypeName='" + name + "'"), c.data);
+    }
   }
   const auto sql = SqlHolding("insert into g_cfg_simplegoodstype");
   ASSERT_FALSE(sql.empty());

@@ -304,14 +304,18 @@ TEST_F(TemplateDetailTest, SavingChecksTheNameInItsScope) {
     const int result = RunDetail(c.window, c.id, [&](htmlayout::CCoolWindow* w) {
       element company = Find(w, L"[field=LogisticID]");
       locked = company && company.get_state(htmlayout::STATE_DISABLED);
-      if (c.company) EXPECT_TRUE(in::ChooseOption(company, json::value(c.company)));
+      if (c.company) {
+        EXPECT_TRUE(in::ChooseOption(company, json::value(c.company)));
+      }
       in::SetEditValue(Find(w, L"#edt_templatename"), c.name);
       if (c.id == 2) in::Check(Find(w, L"[field=bBlockUp]"), false);
       in::Click(Find(w, L"#btn_save"));
       open = FirstOpenWindow() == w;
     });
     EXPECT_EQ(result == 1, !c.refused);
-    if (c.refused) EXPECT_TRUE(open);
+    if (c.refused) {
+      EXPECT_TRUE(open);
+    }
     EXPECT_EQ(locked, c.id > 0 && std::string(c.window) == "ExpressTemplateDetailWindow");
     EXPECT_EQ(QueryText(c.check), c.expected);
   }

@@ -122,8 +122,12 @@ TEST(WaybillDesignRulesTest, ImportTakesOnlyWhatATemplateMayHold) {
       continue;
     }
     ASSERT_TRUE(text) << c.name << ": " << qv::WideToUtf8(error);
-    if (c.stored) EXPECT_NE(text->find(c.stored), std::wstring::npos) << c.name << ": " << qv::WideToUtf8(*text);
-    if (c.absent) EXPECT_EQ(text->find(c.absent), std::wstring::npos) << c.name << ": " << qv::WideToUtf8(*text);
+    if (c.stored) {
+      EXPECT_NE(text->find(c.stored), std::wstring::npos) << c.name << ": " << qv::WideToUtf8(*text);
+    }
+    if (c.absent) {
+      EXPECT_EQ(text->find(c.absent), std::wstring::npos) << c.name << ": " << qv::WideToUtf8(*text);
+    }
     // what was stored, exported and imported again, stores the same text
     const auto bytes = ExportWaybillTemplateFile(*text);
     ASSERT_TRUE(bytes) << c.name;

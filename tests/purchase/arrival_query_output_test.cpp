@@ -134,7 +134,9 @@ TEST_F(ArrivalQueryPrint, TheCheckedArrivalsPrintWithoutPreviewAndTheChoiceIsKep
 
     const element preview = Find(w, L"#chk_print_preview");
     ASSERT_TRUE(preview);
-    if (preview.get_state(htmlayout::STATE_CHECKED)) EXPECT_TRUE(in::Click(preview));
+    if (preview.get_state(htmlayout::STATE_CHECKED)) {
+      EXPECT_TRUE(in::Click(preview));
+    }
     qvview::Pump();
     Tick(List(w), {26301, 26321});
     Click(w, L"#btn_print");

@@ -54,7 +54,9 @@ TEST_F(PurchaseAbortReason, OffersTheAbortReasonsWhateverListTypeSaysAndReturnsT
     const int r = Run("PurchaseAbortReasonWindow", &m, [&](htmlayout::CCoolWindow* w) {
       offered = Offered(w);
       tip = GetCtrlText(w, "#td_tip", L"");
-      if (c.filled) EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_item"), json::value(26851)));
+      if (c.filled) {
+        EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_item"), json::value(26851)));
+      }
       Confirm(w);
     });
     EXPECT_EQ(tip, L"请选择中止的原因:");

@@ -297,9 +297,13 @@ TEST_F(PurchaseLaterStates, StateActionsWhoseCommitReplyIsLostAreReadBackAndDone
     const std::vector<std::string> logs = Column("SELECT LogDetail FROM g_purchase_log WHERE RecID > " + logsBefore +
                                                  " AND OrderID=" + std::to_string(c.id));
     EXPECT_EQ(logs.size(), std::string(c.log).empty() ? 0u : 1u) << "written once";
-    if (!logs.empty()) EXPECT_EQ(logs[0], c.log);
+    if (!logs.empty()) {
+      EXPECT_EQ(logs[0], c.log);
+    }
     // The review desk lists only orders awaiting review: the list shows the server.
-    if (std::string(c.window) == "PurchaseReviewWindow") EXPECT_FALSE(listed);
+    if (std::string(c.window) == "PurchaseReviewWindow") {
+      EXPECT_FALSE(listed);
+    }
   }
 }
 

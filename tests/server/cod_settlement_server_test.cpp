@@ -134,7 +134,9 @@ TEST_F(CodSettlementOnServer, ASettlementWhoseReplyIsLostIsReadBackAndMadeOnce) 
       EXPECT_EQ(first.message, c.message);
       const CodCharge::SettleResult again = CodCharge::Settle(Request({32550, 32551}, "100"));
       EXPECT_EQ(again.done, c.againDone);
-      if (!c.againDone) EXPECT_EQ(again.notOpen, (std::vector<int>{32550, 32551}));
+      if (!c.againDone) {
+        EXPECT_EQ(again.notOpen, (std::vector<int>{32550, 32551}));
+      }
     }
     EXPECT_EQ(NewDues(), 1);
     TearDown();

@@ -142,7 +142,9 @@ TEST_F(CustomerDetailOnServer, TheBatchLabelReachesTheThreeMarkedRows) {
       const element item = Find(w, L"#customer_modify_classname");
       item.send_event(htmlayout::MENU_ITEM_CLICK, 0, item);
       qvview::Pump();
-      if (lost) EXPECT_TRUE(lost->Dropped());
+      if (lost) {
+        EXPECT_TRUE(lost->Dropped());
+      }
     });
     lost.reset();
     if (c.trigger) ExecuteWithValues(s_, "DROP TRIGGER qv_test_no_label");

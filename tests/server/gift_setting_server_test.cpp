@@ -71,8 +71,12 @@ class GiftOnServer : public PickerOnServer {
     qvview::Pump();
   }
   static void Dates(htmlayout::CCoolWindow* w, const wchar_t* start, const wchar_t* end) {
-    if (start) EXPECT_TRUE(in::SetDateValue(Find(w, L"#begin_date"), start));
-    if (end) EXPECT_TRUE(in::SetDateValue(Find(w, L"#end_date"), end));
+    if (start) {
+      EXPECT_TRUE(in::SetDateValue(Find(w, L"#begin_date"), start));
+    }
+    if (end) {
+      EXPECT_TRUE(in::SetDateValue(Find(w, L"#end_date"), end));
+    }
     qvview::Pump();
   }
   // A gift in slot k through its SKU picker.

@@ -147,7 +147,9 @@ TEST_F(GoodsProcessOnServer, TheBatchRefusesFourPlansWithTheirTextsAndBooksTheGo
   for (const Case& c : cases) {
     const auto out = goods_process::RunBatchPlan(s_, c.plan, 21501, 1, 1, 1);
     EXPECT_EQ(out.done, c.line == nullptr) << qv::WideToUtf8(c.plan.name);
-    if (c.line) EXPECT_EQ(out.line, c.line);
+    if (c.line) {
+      EXPECT_EQ(out.line, c.line);
+    }
   }
   EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(ProcessName, '|', ProcessNum, '|', Remark)) FROM g_goods_processlog "
                    "WHERE ProcessLogID > " + std::to_string(lastLog_)),

@@ -210,7 +210,9 @@ TEST_F(PhoneLoginOnServer, OutsideTheRangesOnlyAllowedOperatorsLogIn) {
                                             c.user == std::wstring(L"admin") ? L"demo-admin" : L"demo-clerk",
                                             &reply);
     EXPECT_EQ(got, c.want);
-    if (c.want != 0) EXPECT_EQ(reply.get_item("message").to_string(), L"当前IP不允许登录");
+    if (c.want != 0) {
+      EXPECT_EQ(reply.get_item("message").to_string(), L"当前IP不允许登录");
+    }
     BasicTools::ResetLoginState();
     CloseDbConnection();
   }

@@ -103,7 +103,9 @@ TEST_F(LoginReadsOnServer, TheReviewDeskReadsEachChoiceListAndTheSettingsOnce) {
   EXPECT_GT(listReads, 0);
   EXPECT_EQ(sent[kSysConfigRead], 1);
   for (const auto& [sql, n] : sent)
-    if (sql.find("g_cfg_sys") != std::string::npos) EXPECT_EQ(sql, kSysConfigRead) << "one read of the settings";
+    if (sql.find("g_cfg_sys") != std::string::npos) {
+      EXPECT_EQ(sql, kSysConfigRead) << "one read of the settings";
+    }
 
   // The second window of the login reads none of them again.
   OpenDesk();

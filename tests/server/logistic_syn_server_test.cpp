@@ -189,7 +189,9 @@ TEST_F(LogisticSyncOnServer, MarkAndCancelChangeOnlyWaitingOrFailedOrdersAndLogT
     const std::vector<std::string> sent = UpdatesOf("g_api_tradelist");
     const bool nothingAccepted = c.failed == static_cast<int>(c.ticked.size());
     EXPECT_EQ(sent.size() - updates, nothingAccepted ? 0u : 1u);
-    if (!nothingAccepted) EXPECT_EQ(sent.back().find("(,"), std::string::npos) << sent.back();
+    if (!nothingAccepted) {
+      EXPECT_EQ(sent.back().find("(,"), std::string::npos) << sent.back();
+    }
   }
   EXPECT_EQ(Column("SELECT SynCause FROM g_api_tradelist WHERE BillID='16633'").at(0), "用户取消同步");
 }

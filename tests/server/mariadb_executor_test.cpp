@@ -280,7 +280,9 @@ TEST_F(MariadbExecutor, ServerPagingLimitsThePageAndKeepsTheFullCount) {
       EXPECT_EQ(CellText(r.rows.front()[0]), "4:1");
       EXPECT_EQ(Column(db_->Run(Sql("select @sys_found_rows"))), (std::vector<std::string>{"6:45"}));
     }
-    if (page == 2) EXPECT_EQ(CellText(r.rows.front()[0]), "4:41");
+    if (page == 2) {
+      EXPECT_EQ(CellText(r.rows.front()[0]), "4:41");
+    }
   }
   EXPECT_EQ(sizes, (std::vector<size_t>{20, 20, 5}));
   // Later pages leave the count of page 0; the paging variables stay with the session.
@@ -378,7 +380,9 @@ TEST_F(MariadbExecutor, ServedRepliesCarryTheResultInOneReusedBuffer) {
   DtiResultSet texts = db_->Run(Sql("select c9, LENGTH(c9) from wide order by id"));
   ASSERT_EQ(texts.rows.size(), 3000u);
   for (const auto& row : texts.rows)
-    if (!row[0].null) ASSERT_EQ(static_cast<int64_t>(row[0].s.size()), row[1].i) << row[0].s.size();
+    if (!row[0].null) {
+      ASSERT_EQ(static_cast<int64_t>(row[0].s.size()), row[1].i) << row[0].s.size();
+    }
 }
 
 }  // namespace

@@ -303,12 +303,16 @@ TEST_F(MoneyBookingsOnServer, AWriteOffTakesBackWhatTheApprovalBooked) {
         c.in ? decimal(0) : decimal(30), c.due, L"核销前");
     ASSERT_EQ(MoneyUtils::ResultCode(r), 0) << qv::WideToUtf8(MoneyUtils::ResultMsg(r));
     ApproveNewBills();
-    if (c.due) EXPECT_EQ(Due(c.due), "30.0000|1|1");
+    if (c.due) {
+      EXPECT_EQ(Due(c.due), "30.0000|1|1");
+    }
     const int id = r.get_item("insert_id").get(0);
     s_ << ("CALL SP_MONEY_INOUT_WRITEOFF(@c, @m, " + std::to_string(id) + ", 1, '核销')");
     EXPECT_EQ(One("SELECT CONCAT(@c, '|', @m)"), "0|");
     EXPECT_EQ(One("SELECT CurStatus FROM g_money_inout WHERE InOutID=" + std::to_string(id)), "3");
-    if (c.due) EXPECT_EQ(Due(c.due), c.dueAfter);
+    if (c.due) {
+      EXPECT_EQ(Due(c.due), c.dueAfter);
+    }
     EXPECT_EQ(AccountMove(), "0.0000");
     EXPECT_EQ(CustomerBalance(), c.customer);
     EXPECT_EQ(ProviderBalance(), c.provider);

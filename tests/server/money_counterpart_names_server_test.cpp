@@ -59,7 +59,9 @@ TEST_F(MoneyCounterpartNamesOnServer, ANameTypedAtAnyKindIsFoundAndEachKindOffer
       if (c.kind == 0) {
         for (int kind = 1; kind <= 5; ++kind) {
           // The preset kind as the window opens, then each other kind.
-          if (kind > 1) EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_type"), json::value(kind)));
+          if (kind > 1) {
+            EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_type"), json::value(kind)));
+          }
           qvview::Pump();
           offered.push_back(Find(w, L"#sel_customer").select_all(L"popup option[value]:not([value='0'])").size());
         }
@@ -72,7 +74,9 @@ TEST_F(MoneyCounterpartNamesOnServer, ANameTypedAtAnyKindIsFoundAndEachKindOffer
     }
     Run(c.window, nullptr, [&](htmlayout::CCoolWindow* w) {
       EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_account"), json::value(32100)));
-      if (c.kind > 0) EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_type"), json::value(c.kind)));
+      if (c.kind > 0) {
+        EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_type"), json::value(c.kind)));
+      }
       qvview::Pump();
       // Clicked into and typed, as a user does after the names were filled.
       const element caption = Find(w, L"#sel_customer > caption");

@@ -66,7 +66,9 @@ TEST_F(OrderMenuOnServer, TheArchivePushAndAddInfoItemsOpenTabsOnTheDemoRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     ASSERT_TRUE(in::Click(Find(main, L"#li_trade")));
-    if (c.submenu) ASSERT_TRUE(in::Click(Find(main, c.submenu)));
+    if (c.submenu) {
+      ASSERT_TRUE(in::Click(Find(main, c.submenu)));
+    }
     ASSERT_TRUE(in::Click(Find(main, c.item)));
     qvview::Pump();
     CBaseWindow* tab = main->ActiveTabWindow();

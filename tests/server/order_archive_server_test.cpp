@@ -100,7 +100,9 @@ TEST_F(ArchivedOrdersOnServer, EverySearchKeyFindsWhatWasTyped) {
       SCOPED_TRACE(testing::Message() << c.type << " " << qv::WideToUtf8(c.typed));
       Search(w, c.type, c.typed);
       EXPECT_EQ(Shown(w), c.found);
-      if (c.type == 2 || c.type == 9) EXPECT_EQ(Find(w, L"#total_count").text(), std::to_wstring(c.found.size()));
+      if (c.type == 2 || c.type == 9) {
+        EXPECT_EQ(Find(w, L"#total_count").text(), std::to_wstring(c.found.size()));
+      }
     }
     boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"输入查询关键字!");
     Search(w, 1, L"  \t ");

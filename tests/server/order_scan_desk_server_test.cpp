@@ -110,7 +110,9 @@ TEST_F(DownLogOnServer, SearchesMatchWhatWasTypedInTheFixedOrder) {
   const std::vector<std::string> sent = Statements();
   for (std::size_t i = before; i < sent.size(); ++i)
     for (const char* typed : {"TB'", "adm'", "hangmi", "15703"})
-      if (sent[i].rfind("SELECT LogID", 0) != 0) EXPECT_EQ(sent[i].find(typed), std::string::npos) << sent[i];
+      if (sent[i].rfind("SELECT LogID", 0) != 0) {
+        EXPECT_EQ(sent[i].find(typed), std::string::npos) << sent[i];
+      }
 }
 
 TEST_F(DownLogOnServer, FilterBindsTheSpanShopAndWay) {

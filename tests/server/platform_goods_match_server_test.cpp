@@ -43,7 +43,9 @@ class PlatformGoodsOnServer : public MatchesOnServer {
     qvview::Pump();
     CBaseWindow* tab = main->ActiveTabWindow();
     EXPECT_NE(tab, nullptr);
-    if (tab) EXPECT_EQ(GetWindowRegistryName(tab), "ApiGoodsMatchSearchWindow");
+    if (tab) {
+      EXPECT_EQ(GetWindowRegistryName(tab), "ApiGoodsMatchSearchWindow");
+    }
     return tab;
   }
 };

@@ -178,8 +178,12 @@ TEST_F(PurchaseOnServer, OuterPushByWarehouseTypeAndAnswer) {
     if (a == "norow") ExecuteWithValues(s_, head + "bNoRow) VALUES (" + target + first + "', 1)");
     const OuterPushResult r = PurchaseUtils::PushPurchaseOrderToOuter(c.order, c.warehouse, c.type);
     EXPECT_EQ(r.get_item("OrderStatus").get(-1), c.orderStatus);
-    if (a == "refuse") EXPECT_EQ(r.get_item("StatusMessage").get(L""), L"仓库拒收");
-    if (a == "norow") EXPECT_EQ(r.get_item("StatusMessage").get(L""), L"操作失败");
+    if (a == "refuse") {
+      EXPECT_EQ(r.get_item("StatusMessage").get(L""), L"仓库拒收");
+    }
+    if (a == "norow") {
+      EXPECT_EQ(r.get_item("StatusMessage").get(L""), L"操作失败");
+    }
     EXPECT_EQ(One("SELECT CurStatus FROM g_purchase_order WHERE OrderID=?", {c.order}), c.status);
   }
   // Already taken by its 奇门 warehouse: refused, nothing sent or written.

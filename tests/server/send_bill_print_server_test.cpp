@@ -236,7 +236,9 @@ TEST_F(SendBillOnServer, TheDesignerAndTheDemoTemplatesNameOnlyTheDataFields) {
     TemplateFields(json::value::parse_json(t, &ok), blockFields, goodsFields);
     ASSERT_TRUE(ok) << t;
     for (const std::string& f : blockFields)
-      if (!drawn.count(f)) EXPECT_TRUE(trade.count(f)) << f << " in " << t;
+      if (!drawn.count(f)) {
+        EXPECT_TRUE(trade.count(f)) << f << " in " << t;
+      }
     for (const std::string& f : goodsFields) EXPECT_TRUE(goods.count(f)) << f << " in " << t;
   }
 }

@@ -350,12 +350,16 @@ TEST_F(SettingsEditorSavesOnServer, ALostReplyIsReadBackAndTheChangeStoredOnce) 
           EXPECT_EQ(boxes_.PendingSteps(), 0u);
           if (arrived) return;
           EXPECT_EQ(Count(save.copies), 0) << "not stored yet";
-          if (save.closes) EXPECT_EQ(w->ModalResult, -1) << "the editor stays for another press";
+          if (save.closes) {
+            EXPECT_EQ(w->ModalResult, -1) << "the editor stays for another press";
+          }
           if (!save.quiet) boxes_.ExpectMessageBox(win::IDOK).Text(save.done);
           Click(w, L"#btn_save");
         });
       }
-      if (save.closes) EXPECT_EQ(result, 1);
+      if (save.closes) {
+        EXPECT_EQ(result, 1);
+      }
       EXPECT_EQ(Count(save.copies), 1);
     }
   }

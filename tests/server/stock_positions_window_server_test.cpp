@@ -97,7 +97,9 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     qvview::Pump();
     CBaseWindow* tab = main->ActiveTabWindow();
     EXPECT_NE(tab, nullptr);
-    if (tab) EXPECT_EQ(GetWindowRegistryName(tab), "StockPositionsWindow");
+    if (tab) {
+      EXPECT_EQ(GetWindowRegistryName(tab), "StockPositionsWindow");
+    }
     return tab;
   }
   CBaseWindow* OpenOnWarehouse(int warehouse) {
@@ -227,7 +229,9 @@ TEST_F(StockPositionsWindowOnServer, TheTreeShowsTheWarehouseAndItsNodesListThei
     EXPECT_TRUE(in::Click(option));
     qvview::Pump();
     EXPECT_EQ(Ids(list), c.ids);
-    if (!c.ids.empty()) EXPECT_EQ(Cell(Row(list, c.ids.front()), L"Stock"), c.firstStock);
+    if (!c.ids.empty()) {
+      EXPECT_EQ(Cell(Row(list, c.ids.front()), L"Stock"), c.firstStock);
+    }
   }
 
   // A keyword is matched as typed: the quote and the percent sign are only text.
@@ -429,8 +433,12 @@ TEST_F(StockPositionsWindowOnServer, AChangeWhoseCommitReplyIsLostIsReadBackAndD
     }
     EXPECT_EQ(Log().size(), 1u);
     EXPECT_EQ(shown, 3u);
-    if (!c.state.empty()) EXPECT_EQ(State(), c.state);
-    if (c.state.empty()) EXPECT_NE(State().find("52001=5@100,52002=3@200,-52001=2@"), std::string::npos) << State();
+    if (!c.state.empty()) {
+      EXPECT_EQ(State(), c.state);
+    }
+    if (c.state.empty()) {
+      EXPECT_NE(State().find("52001=5@100,52002=3@200,-52001=2@"), std::string::npos) << State();
+    }
   }
   // The transfer dialog ends as saved, so the tab reads the rows again.
   Reset();

@@ -225,7 +225,7 @@ TEST_F(StoragePositionsOnServer, BatchChangeFailingOnTheThirdSkuKeepsNothingAndN
                           {"SpecIDVec", json::value(L"51001 51002 51004")}});
   Run("AddPositionsWindow", &m, [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(Find(w, L"#tr_pos").get_style_attribute(L"display") == L"none" ||
-                w->root().find_first(L"body").get_attribute(L"nopos") == L"true");
+                w->root().find_first(L"body").get_attribute(L"nopos", L"") == L"true");
     // Only positions that hold one of the SKUs can be changed.
     EXPECT_FALSE(Find(w, L"#sel_pos_chg").find_first(L"option[value='51003']"));
     EXPECT_FALSE(Find(w, L"#sel_pos_chg").find_first(L"option[value='51004']"));

@@ -294,7 +294,9 @@ TEST_F(HgOnServer, ConsumerListsReceiveOnlyMaskedNumbers) {
           EXPECT_EQ(got, "<null>");
         } else {
           EXPECT_EQ(got, qv::WideToUtf8(BasicTools::MaskPersonal(qv::Utf8ToWide(whole)))) << column;
-          if (whole.size() > 0) EXPECT_NE(got, whole) << column;
+          if (whole.size() > 0) {
+            EXPECT_NE(got, whole) << column;
+          }
         }
       }
       ++seen;

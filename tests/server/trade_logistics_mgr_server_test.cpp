@@ -93,7 +93,9 @@ TEST_F(LogisticsPoolOnServer, VoidAdmitsUnusedAndOfflineRecyclingNumbersAndSetsT
         boxes_.ExpectMessageBox(win::IDOK).Text(L"作废成功！");
       }
       Act(w, c.ids, L"#mnu_logisticsno_cancel");
-      if (!c.refusal) EXPECT_EQ(Row(List(w), c.ids.front()).get_attribute(L"data-Status", L""), L"8");
+      if (!c.refusal) {
+        EXPECT_EQ(Row(List(w), c.ids.front()).get_attribute(L"data-Status", L""), L"8");
+      }
     });
     EXPECT_EQ(Statuses(ids), c.statuses);
     EXPECT_EQ(Notes(ids), c.notes);

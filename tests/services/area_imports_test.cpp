@@ -89,7 +89,9 @@ TEST_F(AreaImports, PurchaseRowsAreCheckedInOrderAndBoundAsWritten) {
     SCOPED_TRACE(c.what);
     const RowOutcome o = Run(PurchaseUtils::ArrivalOrderImport(), c.row);
     EXPECT_EQ(o.line, c.line) << qv::WideToUtf8(o.line);
-    if (!c.values.empty() || !c.line.empty()) EXPECT_EQ(o.values, c.values);
+    if (!c.values.empty() || !c.line.empty()) {
+      EXPECT_EQ(o.values, c.values);
+    }
   }
   const ImportRow ret = {{L"CreateDate", L"c"},        {L"RegOperatorName", L"r"}, {L"OrderNO", L"CT1"},
                          {L"WarehouseName", L"w"},     {L"ProviderName", L"p"},    {L"SpecBarcode", L"b"},

@@ -233,7 +233,9 @@ TEST(BillTemplateRender, EveryFieldKindThroughEveryRenderer) {
     }
     for (unsigned i = 0; i < page.Block().children_count(); ++i) got[r].push_back(Html(page.Block().child(i)));
     // printed static text keeps both blanks as no-break spaces
-    if (r < 3) EXPECT_EQ(page.Block().child(2).text(), L"A\u00a0\u00a0B") << "renderer " << r;
+    if (r < 3) {
+      EXPECT_EQ(page.Block().child(2).text(), L"A\u00a0\u00a0B") << "renderer " << r;
+    }
     if (r == 4) {
       // the scaled barcode shows a sample of its size and sets the size list
       element scaled = page.Block().child(1);

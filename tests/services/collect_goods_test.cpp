@@ -185,8 +185,12 @@ TEST_F(CollectGoods, PlainAndCollapsedGoodsLines) {
       sums.push_back(Field(row, "SumCount"));
     }
     EXPECT_EQ(names, c.names);
-    if (!c.distribute.empty()) EXPECT_EQ(distribute, c.distribute);
-    if (!c.sums.empty()) EXPECT_EQ(sums, c.sums);
+    if (!c.distribute.empty()) {
+      EXPECT_EQ(distribute, c.distribute);
+    }
+    if (!c.sums.empty()) {
+      EXPECT_EQ(sums, c.sums);
+    }
   }
 }
 

@@ -179,8 +179,9 @@ TEST_F(EveryAction, NoBoundButtonOrMenuItemAnswersThatItIsUnavailable) {
   const std::map<std::string, std::string> unbuilt = UnbuiltByDesign();
   for (const auto& [name, why] : unbuilt) {
     EXPECT_FALSE(why.empty()) << name << " is listed without a reason";
-    if (name.find('#') == std::string::npos)
+    if (name.find('#') == std::string::npos) {
       EXPECT_FALSE(IsWindowRegistered(name.c_str())) << name << " is built now: take it off every_action_unbuilt.txt";
+    }
   }
   std::set<std::string> unbuiltMet;
   const std::string connect = ServerConnectString();

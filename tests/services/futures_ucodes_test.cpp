@@ -84,7 +84,9 @@ TEST_F(FuturesUcodesTest, SearchConditionsBindWhatWasTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const db::SqlFilter f = TradeUtils::UcodePickCondition(c.kind, c.keyword);
-    if (c.text) EXPECT_EQ(f.text(), c.text);
+    if (c.text) {
+      EXPECT_EQ(f.text(), c.text);
+    }
     EXPECT_EQ(Values(f), c.values);
   }
   EXPECT_EQ(TradeUtils::UcodeCountKeyword(L"99999999999"), 0);

@@ -235,7 +235,7 @@ TEST_F(PicturesTest, PictureLimitsRefuseOversizedPictures) {
   EXPECT_FALSE(CheckPictureFile((dir_ / "pics" / "cut.png").string()));
   // A BMP information header of a size no version has (here 4 GB, which the decoder
   // would allocate) or beyond the file's end is refused before decoding.
-  for (const std::string size : {std::string("\x00\xFF\xFF\xFF", 4), std::string("\x7C\x00\x00\x00", 4)}) {
+  for (const std::string& size : {std::string("\x00\xFF\xFF\xFF", 4), std::string("\x7C\x00\x00\x00", 4)}) {
     std::string bmp = MakePicture(20, 10, "bmp");
     bmp.replace(14, 4, size);
     if (size[0] == '\x7C') bmp.resize(14 + 100);
@@ -244,7 +244,7 @@ TEST_F(PicturesTest, PictureLimitsRefuseOversizedPictures) {
   }
   // So is a BMP whose pixels are said to start beyond its end (about 4 GB in) or inside
   // its headers.
-  for (const std::string offset : {std::string("\x00\xFF\xFF\xFF", 4), std::string("\x10\x00\x00\x00", 4)}) {
+  for (const std::string& offset : {std::string("\x00\xFF\xFF\xFF", 4), std::string("\x10\x00\x00\x00", 4)}) {
     std::string bmp = MakePicture(20, 10, "bmp");
     bmp.replace(10, 4, offset);
     EXPECT_FALSE(CheckPictureBytes(bmp));

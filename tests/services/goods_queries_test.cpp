@@ -106,7 +106,9 @@ TEST_F(GoodsQueriesTest, BarcodesResolveToOneHitOrTheUsersChoice) {
     std::optional<qvtest::ScriptedResponder> boxes;
     if (c.windowResult == kUnknownWindowResult) boxes.emplace().ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
     const json::value hit = GoodsUtils::ResolveBarcode(parent, L"6900009000002", c.useCount);
-    if (boxes) EXPECT_EQ(boxes->PendingSteps(), 0u);
+    if (boxes) {
+      EXPECT_EQ(boxes->PendingSteps(), 0u);
+    }
     EXPECT_EQ(HitText(hit), c.hit);
     ExpectScriptDone();
     EXPECT_EQ(script->Requests()[0].UseTexts(), (Texts{"BarCode=1:6900009000002"}));

@@ -91,8 +91,9 @@ TEST_F(ImportRunSteps, ARefusedBatchImportsNothingAndNamesEveryRowOfIt) {
           << i;
     EXPECT_NE(list.find(L"\n***refused239***商家编码不能为空\n"), std::wstring::npos)
         << "later rows are still checked";
-    if (!last)
+    if (!last) {
       EXPECT_EQ(list.find(L"\nSP100***"), std::wstring::npos) << "rows after the batch are not listed";
+    }
     EXPECT_EQ(Copies(), 0);
     EXPECT_EQ(Count("select count(*) from g_temp_import_barcode"), 0);
   }
@@ -237,7 +238,9 @@ TEST(ImportNumberCell, ReadsPlainDecimalsAndRefusesTheRest) {
     SCOPED_TRACE(qv::WideToUtf8(c.text));
     const std::optional<decimal> n = ListImport::ImportNumber(c.text, c.allowMinus);
     ASSERT_EQ(n.has_value(), c.value != nullptr);
-    if (c.value) EXPECT_EQ(n->ToString(4), decimal(c.value).ToString(4));
+    if (c.value) {
+      EXPECT_EQ(n->ToString(4), decimal(c.value).ToString(4));
+    }
   }
   // What the imports with a check of their own add to it: a cell that holds something,
   // yet no number even with a minus (the minus is left to their own check).

@@ -223,7 +223,9 @@ TEST_F(GlabelsEngineTest, FormatsAreTheFolderFilesAndNamesStayInside) {
                                          {"", false}, {"link", false}, {"missing", false}, {"sub", false}}) {
     std::string path;
     EXPECT_EQ(LabelFormatPath(labels.string(), c.name, &path), c.found) << c.name;
-    if (c.found) EXPECT_EQ(path, fs::canonical(labels / (c.name + ".glabels")).string());
+    if (c.found) {
+      EXPECT_EQ(path, fs::canonical(labels / (c.name + ".glabels")).string());
+    }
   }
   // A format that resolves outside cannot be taken.
   GlabelsSettings s = Settings("/bin/true");

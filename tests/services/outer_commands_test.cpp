@@ -115,12 +115,16 @@ class OuterCommandsTest : public qvtest::TradeScriptTest {
     Start();
     for (const Req& r : reqs) script->Expect(r.sql, r.reply);
     const json::value got = call();
-    if (expected) EXPECT_TRUE(got == *expected) << Show(got) << " expected " << Show(*expected);
+    if (expected) {
+      EXPECT_TRUE(got == *expected) << Show(got) << " expected " << Show(*expected);
+    }
     ExpectScriptDone();
     const auto sent = script->Requests();
     ASSERT_EQ(sent.size(), reqs.size());
     for (size_t i = 0; i < reqs.size(); ++i)
-      if (!reqs[i].anyValues) EXPECT_EQ(sent[i].UseTexts(), reqs[i].uses) << "request " << i;
+      if (!reqs[i].anyValues) {
+        EXPECT_EQ(sent[i].UseTexts(), reqs[i].uses) << "request " << i;
+      }
   }
 };
 

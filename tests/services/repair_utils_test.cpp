@@ -28,9 +28,9 @@ using qvtest::DtiValue;
 // The columns the operations read from the locked order, in the order they are read.
 struct Head {
   int status = 0, freeze = 0;
-  std::string freezeMsg;
+  std::string freezeMsg{};
   int sfManual = 0, fromType = 0, repairMan = 0;
-  std::string handler;
+  std::string handler{};
   int toLogistic = 0, stockin = 0, stockout = 0;
 };
 

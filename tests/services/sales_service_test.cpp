@@ -230,8 +230,9 @@ TEST_F(SellbackReviewScript, FailedMoveToReviewIsJoinedIntoTheLogLine) {
   const auto reqs = script->Requests();
   EXPECT_EQ(Bound(reqs[reqs.size() - 2], "p3"), "退换单审核通过,自动审核预订单:订单已冻结");
   for (const qvtest::DtiRequest& q : reqs)
-    if (q.sql.find("SP_INSERT_TRADE_GOODS") != std::string::npos)
+    if (q.sql.find("SP_INSERT_TRADE_GOODS") != std::string::npos) {
       EXPECT_EQ(Bound(q, "bUpdateOrderCount"), "0");
+    }
 }
 
 TEST_F(SellbackReviewScript, PickupPushIsTheLastStepAndItsFailureRollsBack) {

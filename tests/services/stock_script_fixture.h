@@ -32,7 +32,7 @@ inline DtiResultSet Deadlock() {
 
 struct StockReq {
   std::string sql;
-  std::optional<std::vector<std::string>> uses;  // unchecked when not given
+  std::optional<std::vector<std::string>> uses{};  // unchecked when not given
   DtiResultSet reply = DtiResultSet::Affected(1);
 };
 
@@ -59,7 +59,9 @@ class StockScriptTest : public TradeScriptTest {
     const auto sent = script->Requests();
     ASSERT_EQ(sent.size(), reqs.size());
     for (size_t i = 0; i < reqs.size(); ++i)
-      if (reqs[i].uses) EXPECT_EQ(sent[i].UseTexts(), *reqs[i].uses) << "request " << i << " " << reqs[i].sql;
+      if (reqs[i].uses) {
+        EXPECT_EQ(sent[i].UseTexts(), *reqs[i].uses) << "request " << i << " " << reqs[i].sql;
+      }
   }
 };
 

@@ -151,9 +151,10 @@ TEST_F(TradeDialogsTest, ReasonDialogsAndTheRevertOptionsInSessionVariables) {
                        : TradeUtils::ChooseCancelReason(owner, reason),
               c.ok);
     EXPECT_EQ(reason, c.reason);
-    if (c.result != kNotRegistered)
+    if (c.result != kNotRegistered) {
       EXPECT_EQ(given, c.revert ? L"{\"title\":\"订单驳回审核原因\",\"tip\":\"请选择驳回审核的原因:\",\"octype\":8,\"listtype\":6}"
                                 : L"{\"title\":\"选择取消订单原因\",\"tip\":\"请选择取消订单的原因:\",\"octype\":7,\"listtype\":3}");
+    }
     const auto requests = Requests();
     ASSERT_EQ(requests.size() - first, c.uses.empty() ? 0u : 1u);
     if (!c.uses.empty()) {

@@ -106,13 +106,20 @@ TEST_F(TransferApprovalScript, OutsourcedRoad) {
     ExpectScriptDone();
     const std::vector<qvtest::DtiRequest> sent = script->Requests();
     for (const qvtest::DtiRequest& q : sent) {
-      if (q.sql == store) EXPECT_EQ(q.UseTexts()[0], std::string("=1:") + c.generated);
-      if (q.sql == "sys_ext_cmd")
+      if (q.sql == store) {
+        EXPECT_EQ(q.UseTexts()[0], std::string("=1:") + c.generated);
+      }
+      if (q.sql == "sys_ext_cmd") {
         EXPECT_EQ(q.UseTexts(),
                   (std::vector<std::string>{"=1:outer", "=1:deliver_order", "=3:24851", "=3:4", "=3:24852"}));
+      }
     }
-    if (c.code == StockUtils::kDeliverRefused) EXPECT_EQ(r.message, L"外部系统没有该仓库的此调拨单");
-    if (c.code == StockUtils::kDeliverWrongStatus) EXPECT_EQ(r.message, L"调拨单状态不正确");
+    if (c.code == StockUtils::kDeliverRefused) {
+      EXPECT_EQ(r.message, L"外部系统没有该仓库的此调拨单");
+    }
+    if (c.code == StockUtils::kDeliverWrongStatus) {
+      EXPECT_EQ(r.message, L"调拨单状态不正确");
+    }
   }
 }
 

@@ -143,9 +143,13 @@ TEST_F(AutoPreTradeTest, EditorLoadsEachKindAndSavesChanges) {
     Edit(&id, [&](htmlayout::CCoolWindow* w) {
       EXPECT_TRUE(GetCtrlBool(w, c.radio));
       for (const wchar_t* other : {L"#rd_keyword", L"#rd_keyword_spec", L"#rd_stock"})
-        if (std::wstring(other) != c.radio) EXPECT_FALSE(GetCtrlBool(w, other)) << qv::WideToUtf8(other);
+        if (std::wstring(other) != c.radio) {
+          EXPECT_FALSE(GetCtrlBool(w, other)) << qv::WideToUtf8(other);
+        }
       EXPECT_EQ(GetCtrlText(w, c.edit), c.shown);
-      if (c.stockType) EXPECT_EQ(GetCtrlInt(w, "#sel_stock_type"), c.stockType);
+      if (c.stockType) {
+        EXPECT_EQ(GetCtrlInt(w, "#sel_stock_type"), c.stockType);
+      }
     });
   }
 

@@ -142,8 +142,9 @@ TEST_F(EmailTemplateTest, NamesArePromptedTrimmedAndKeptUnique) {
       if (ch == L',') ch = L'|';
     EXPECT_EQ(Sorted(nodes), Sorted(expected));
     EXPECT_EQ(editorsAfter, editorsBefore);
-    if (c.answer && std::string(c.button) == "#btn_modify")
+    if (c.answer && std::string(c.button) == "#btn_modify") {
       EXPECT_EQ(prompts, (std::vector<std::wstring>{L"邮件模板名称|请输入邮件模板名称|" + currentName}));
+    }
   }
 }
 

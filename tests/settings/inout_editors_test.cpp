@@ -82,7 +82,9 @@ TEST_F(InOutEditorsTest, NamesAreCountedAsEnteredAndOnlyAnotherRowsNameIsRefused
     EXPECT_EQ(result == 1 ? 1 : 2, c.result);
     EXPECT_EQ(title, account ? (c.id ? L"编辑收支账户" : L"新建收支账户")
                              : (c.id ? L"编辑收支项目" : L"添加收支项目"));
-    if (c.accounts) EXPECT_EQ(Accounts(), c.accounts);
+    if (c.accounts) {
+      EXPECT_EQ(Accounts(), c.accounts);
+    }
     EXPECT_EQ(Items(), c.items);
   }
 }
@@ -128,8 +130,9 @@ TEST_F(InOutEditorsTest, EditorsLoadTheRowAndNewRecordsStartAsCashAndExpense) {
   });
   EXPECT_EQ(Accounts(), "1:现金:3:123.45:1:1:12 2:支付宝:1:9:0:1:8");
   for (const auto& r : Requests())
-    if (r.sql.find("g_cfg_inoutaccountlist") != std::string::npos && r.sql.rfind("SELECT", 0) != 0)
+    if (r.sql.find("g_cfg_inoutaccountlist") != std::string::npos && r.sql.rfind("SELECT", 0) != 0) {
       EXPECT_EQ(r.sql.find("Balance"), std::string::npos) << r.sql;
+    }
 }
 
 TEST_F(InOutEditorsTest, CataloguePagesRunTheEditorsAndReadTheirListAgain) {

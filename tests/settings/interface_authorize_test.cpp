@@ -68,7 +68,9 @@ class InterfaceAuthorizeTest : public SettingsTest {
     element option = dd.find_first(L"option[value='" + std::to_wstring(id) + L"']");
     ASSERT_TRUE(option);
     if (option.get_state(htmlayout::STATE_CHECKED) == on) return;
-    if (!option.is_visible()) EXPECT_TRUE(in::Click(dd));  // the user opens the list first
+    if (!option.is_visible()) {
+      EXPECT_TRUE(in::Click(dd));
+    }  // the user opens the list first
     EXPECT_TRUE(in::Click(option));
     EXPECT_EQ(option.get_state(htmlayout::STATE_CHECKED), on);
   }

@@ -112,7 +112,9 @@ TEST_F(MailAccountTest, RequiredFieldsAndTheEmptyNicknameStopBothButtons) {
                        name = GetCtrlText(w, "#edt_account_name");
                      }),
                 1);
-      if (!c.message) EXPECT_EQ(name, blanks);
+      if (!c.message) {
+        EXPECT_EQ(name, blanks);
+      }
     }
   EXPECT_EQ(Accounts(), before);
   EXPECT_TRUE(smtp->Sessions().empty());

@@ -84,11 +84,15 @@ TEST_F(PositionGroupsTest, GroupNamesAndNewIds) {
       in::Click(Find(w, L"#btn_save"));
       focused = FirstOpenWindow() == w && Find(w, L"#group_name").get_state(htmlayout::STATE_FOCUS);
     });
-    if (c.group == 9) EXPECT_EQ(loaded, L"杭州发货区");
+    if (c.group == 9) {
+      EXPECT_EQ(loaded, L"杭州发货区");
+    }
     if (c.message) {
       EXPECT_NE(result, 1);
       EXPECT_EQ(Query("select group_concat(ListNO||ListValue) from g_cfg_otherlist"), before);
-      if (c.group == 10) EXPECT_TRUE(focused);
+      if (c.group == 10) {
+        EXPECT_TRUE(focused);
+      }
       continue;
     }
     EXPECT_EQ(result, 1);

@@ -573,7 +573,9 @@ TEST_F(SysConfigTest, AutoCheckConditionsAreCheckedBeforeAnythingIsWritten) {
     });
     EXPECT_EQ(result == 1, c.refusal == nullptr);
     EXPECT_EQ(Count("replace into g_cfg_sys") - before, c.refusal ? 0 : c.writes);
-    if (c.key) EXPECT_EQ(Value(c.key), c.stored);
+    if (c.key) {
+      EXPECT_EQ(Value(c.key), c.stored);
+    }
     // The read-only progress of the server's review is never written.
     EXPECT_EQ(Value("trade_auto_check_LastCheckTime"), "2026-12-01 08:00:00");
   }

@@ -161,10 +161,15 @@ TEST_F(UserDefineFieldTest, OptionValuesAreAddedAndChangedTrimmed) {
       shown = Shown(w);
     });
     EXPECT_EQ(Options(), s.options);
-    if (s.node == 4) EXPECT_TRUE(prompts.empty()) << "a class node adds nothing";
-    if (s.row && s.node == 101)
+    if (s.node == 4) {
+      EXPECT_TRUE(prompts.empty()) << "a class node adds nothing";
+    }
+    if (s.row && s.node == 101) {
       EXPECT_EQ(prompts, (std::vector<std::wstring>{std::wstring(L"修改值|请输入要修改的值:|") + s.row}));
-    if (!s.row && s.node == 401) EXPECT_EQ(prompts, (std::vector<std::wstring>{L"输入新增值|输入新增值:|"}));
+    }
+    if (!s.row && s.node == 401) {
+      EXPECT_EQ(prompts, (std::vector<std::wstring>{L"输入新增值|输入新增值:|"}));
+    }
   }
 }
 

@@ -81,7 +81,9 @@ TEST_F(WarehouseAdrTest, EditorRefusesOrStoresTrimmed) {
       if (c.warehouse) in::ChooseOption(Find(w, L"#warehouse_list"), json::value(c.warehouse));
       in::Click(Find(w, L"#btn_save"));
     });
-    if (c.id) EXPECT_EQ(loaded, L"杭州市西湖区");
+    if (c.id) {
+      EXPECT_EQ(loaded, L"杭州市西湖区");
+    }
     if (!c.stored) {
       EXPECT_NE(result, 1);
       EXPECT_EQ(Rules(), before);

@@ -131,7 +131,9 @@ TEST_F(WarehouseAuthorize, EachKindShowsItsSectionAndWritesItsMembersTrimmed) {
       shown = GetCtrlText(w, c.field, L"");
       other = GetCtrlText(w, c.otherField, L"");
       Type(w, c.field, L" \t新值 A ");
-      if (c.check) EXPECT_TRUE(in::Click(FindCtrl(w, c.check)));
+      if (c.check) {
+        EXPECT_TRUE(in::Click(FindCtrl(w, c.check)));
+      }
       Save(w);
     });
     EXPECT_EQ(result, 1);
@@ -142,7 +144,9 @@ TEST_F(WarehouseAuthorize, EachKindShowsItsSectionAndWritesItsMembersTrimmed) {
     EXPECT_EQ(Member(map, c.member), L"新值 A");
     EXPECT_EQ(Member(map, c.otherMember), L"保留值");
     EXPECT_EQ(Member(map, "Untouched"), L"别的设置");
-    if (c.check) EXPECT_EQ(Member(map, c.checkMember), L"1");
+    if (c.check) {
+      EXPECT_EQ(Member(map, c.checkMember), L"1");
+    }
   }
 }
 
@@ -189,7 +193,9 @@ TEST_F(WarehouseAuthorize, AnotherKindOrNoKindOpensEmptyAndChangesNothing) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(caption, L"科捷仓库授权");
     EXPECT_TRUE(visible.empty());
-    if (map) EXPECT_EQ(*map, before);
+    if (map) {
+      EXPECT_EQ(*map, before);
+    }
   }
 }
 

@@ -320,7 +320,9 @@ TEST_F(ClientUpdateTest, ProgressCountsTheBytes) {
   EXPECT_EQ(seen.back().first, size);
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].second, size);
-    if (i) EXPECT_GT(seen[i].first, seen[i - 1].first);
+    if (i) {
+      EXPECT_GT(seen[i].first, seen[i - 1].first);
+    }
   }
 }
 
@@ -385,7 +387,9 @@ TEST_F(ClientUpdateTest, PrepareClientVersion) {
       EXPECT_EQ(qvtest::ReadFileBytes(Module()), c.fromPreload ? goodMod : otherMod);
     }
     EXPECT_EQ(fs::exists(Preload() / kLib), c.preloadStays);
-    if (c.folder == kNone && !c.expected) EXPECT_FALSE(fs::exists(VersionFolder()));
+    if (c.folder == kNone && !c.expected) {
+      EXPECT_FALSE(fs::exists(VersionFolder()));
+    }
   }
   // Folders the launcher never loads.
   for (std::uint32_t v : {0u, 4294967295u}) {

@@ -138,7 +138,9 @@ TEST(LineFraming, SplitsLinesAndRefusesOverlongOnes) {
     EXPECT_EQ(out, c.payloads);
     EXPECT_EQ(ok, c.ok);
     // A broken stream stays broken: the next bytes may be the overlong line's rest.
-    if (!c.ok) EXPECT_FALSE(f.Feed("fine\n", &out));
+    if (!c.ok) {
+      EXPECT_FALSE(f.Feed("fine\n", &out));
+    }
   }
   EXPECT_EQ(LineFraming().Encode("{\"type\":0}"), "{\"type\":0}\n");
 }

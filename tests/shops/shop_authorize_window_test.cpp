@@ -153,8 +153,12 @@ TEST_F(TBAppInputTest, RequiredFieldsPerPlatformAndMode) {
       in::Click(Find(w, L".btn_save"));
     });
     EXPECT_EQ(result == 1, c.saves);
-    if (c.saves && c.mode == 1) EXPECT_EQ(Shop(c.shop, "bAuthorize"), "1");
-    if (!c.saves) EXPECT_EQ(Shop(c.shop, "bAuthorize || AppKey || SessionKey"), "0");
+    if (c.saves && c.mode == 1) {
+      EXPECT_EQ(Shop(c.shop, "bAuthorize"), "1");
+    }
+    if (!c.saves) {
+      EXPECT_EQ(Shop(c.shop, "bAuthorize || AppKey || SessionKey"), "0");
+    }
   }
   EXPECT_EQ(Shop(5, "AppKey || '|' || AppSecret || '|' || SessionKey"), "qvx|sec|key");
   EXPECT_EQ(Shop(6, "SessionKey"), "tok");

@@ -61,7 +61,9 @@ TEST(TradeLogFilter, DatesAloneNeedNoProcedureAndTheRangeIsAtMostOneMonth) {
     if (c.refusal) continue;
     EXPECT_EQ(q.procedure, c.procedure);
     EXPECT_EQ(q.end.substr(10), " 23:59:59");
-    if (!q.procedure) EXPECT_EQ(q.timeRange.text().find("2026"), std::string::npos) << q.timeRange.text();
+    if (!q.procedure) {
+      EXPECT_EQ(q.timeRange.text().find("2026"), std::string::npos) << q.timeRange.text();
+    }
   }
   const auto q = CTradeLogMgrWindow::BuildQuery({L"2026-03-05", L"2026-03-06", 2, {3, 1}, false, L" 审核 "});
   EXPECT_EQ(q.shops, "3,1");

@@ -272,8 +272,12 @@ TEST(PerformanceGoods, TheGoodsConditionIsOneBoundSubSelectOfIdsAndTheTypedName)
     EXPECT_EQ(t.back(), ')') << c.what;
     for (const char* part : c.parts) EXPECT_NE(t.find(part), std::string::npos) << c.what << ": " << t;
     EXPECT_EQ(t.find('\''), std::string::npos) << c.what << ": " << t;
-    if (c.pattern) EXPECT_EQ(ValueText(f, "perf_goods_name"), c.pattern) << c.what;
-    if (c.g.spec > 0) EXPECT_TRUE(IsIntValue(f, "perf_spec"));
+    if (c.pattern) {
+      EXPECT_EQ(ValueText(f, "perf_goods_name"), c.pattern) << c.what;
+    }
+    if (c.g.spec > 0) {
+      EXPECT_TRUE(IsIntValue(f, "perf_spec"));
+    }
   }
 
   // The picker's list and its drill-down carry the same goods condition; 全部 none.
@@ -434,9 +438,12 @@ TEST_F(PerformanceOnServer, AnOrderPrintedByTwoUsersCountsOnceInEachOfTheirColum
       const std::vector<int> ids =
           DetailIdsOf("sta_performance__printer_trade", sta_perf::PrinterDrillFilter(scope, key.first, waybills));
       EXPECT_EQ(std::to_string(ids.size()), n) << user << " " << key.first;
-      if ((waybills && key.first == 1) || (!waybills && key.first == 2))
+      if ((waybills && key.first == 1) || (!waybills && key.first == 2)) {
         EXPECT_NE(std::find(ids.begin(), ids.end(), 35610), ids.end()) << user;
-      if (std::stoi(n) > 0) EXPECT_TRUE(users.count(key.first)) << user << " " << key.first;
+      }
+      if (std::stoi(n) > 0) {
+        EXPECT_TRUE(users.count(key.first)) << user << " " << key.first;
+      }
     }
   }
   // Users with neither print are not listed.
@@ -496,7 +503,9 @@ TEST_F(PerformanceOnServer, EachReportsRowOpensExactlyTheOrdersItCounted) {
       if (c.m->salesman) {
         const auto sums = list.select_all(L"tr.fixed");
         EXPECT_EQ(sums.size(), scope.begin.empty() ? 0u : 1u);
-        if (!sums.empty()) EXPECT_EQ(sums[0].child(0).text(), L"合计:");
+        if (!sums.empty()) {
+          EXPECT_EQ(sums[0].child(0).text(), L"合计:");
+        }
       }
     });
     ASSERT_FALSE(counts.empty());

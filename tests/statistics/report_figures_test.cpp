@@ -165,7 +165,9 @@ class ReportFiguresOnServer : public PickerOnServer {
       if (FindCtrl(w, "#sel_page_size")) SetCtrlInt(w, "#sel_page_size", 3000);
       if (c.set) c.set(w);
       // A view without a query button (the live rankings) binds as it opens.
-      if (c.button) EXPECT_TRUE(in::Click(Find(w, c.button))) << where << "no " << qv::WideToUtf8(c.button);
+      if (c.button) {
+        EXPECT_TRUE(in::Click(Find(w, c.button))) << where << "no " << qv::WideToUtf8(c.button);
+      }
       qvview::Pump();
       if (c.timersMs) {
         clock.Advance(c.timersMs);
@@ -454,7 +456,9 @@ std::vector<ReportCase> ProfitCases() {
                      SetDate(x, "#date_begin", -10);
                      const element radio =
                          Find(x, (L"[name='type_trade_money'][value='" + std::to_wstring(m) + L"']").c_str());
-                     if (radio && !radio.get_state(htmlayout::STATE_CHECKED)) EXPECT_TRUE(in::Click(radio));
+                     if (radio && !radio.get_state(htmlayout::STATE_CHECKED)) {
+                       EXPECT_TRUE(in::Click(radio));
+                     }
                    },
                    L"#btn_filter",
                    L"#report_list",

@@ -199,8 +199,9 @@ TEST_F(ReturnsOnServer, TheReasonsWithoutCancelledOrUnreceivedAndTheEmptyReasons
     ASSERT_TRUE(last);
     total = last.find_first(L"td[field='TheCause']").text();
     for (const element& r : list.select_all(L"tr:not(.header)"))
-      if (!r.has_attribute(L"bcollect") && Trim(r.find_first(L"td[field='TheCause']").text()).empty())
+      if (!r.has_attribute(L"bcollect") && Trim(r.find_first(L"td[field='TheCause']").text()).empty()) {
         EXPECT_TRUE(in::DoubleClick(r));
+      }
     qvview::Pump();
     EXPECT_TRUE(in::DoubleClick(last));  // the totals row opens nothing
     qvview::Pump();
@@ -249,7 +250,9 @@ TEST_F(ReturnsOnServer, TheSummaryCountsOnlySettledAndCompletedReturnsAndDrillsB
       qvview::Pump();
     }
     Click(w, L"#btn_selectall");
-    if (const element r = Row(list, 3)) EXPECT_TRUE(in::DoubleClick(r));
+    if (const element r = Row(list, 3)) {
+      EXPECT_TRUE(in::DoubleClick(r));
+    }
     qvview::Pump();
   });
   const std::string lines =

@@ -19,7 +19,9 @@ inline void TickOptions(const htmlayout::dom::element& dropdown, std::initialize
   qvview::Pump();
   for (const htmlayout::dom::element& o : dropdown.select_all(L"option"))
     for (int v : values)
-      if (o.get_attribute(L"value", L"") == std::to_wstring(v)) EXPECT_TRUE(in::Click(o));
+      if (o.get_attribute(L"value", L"") == std::to_wstring(v)) {
+        EXPECT_TRUE(in::Click(o));
+      }
   in::Key(*dropdown.document(), htmlayout::VK_ESCAPE, 0, 0);
   qvview::Pump();
 }

@@ -195,7 +195,9 @@ TEST_F(DownloadResult, GroupExportsWriteOneRowPerSkuForTheBoundShop) {
         EXPECT_EQ(std::stod(BasicTools::GetExcelCellText(sheet, 4, 6)), 12.0);
         EXPECT_EQ(BasicTools::GetExcelCellText(sheet, 1, 4), L"雀洛下载演示店");
       }
-      if (n == 3) EXPECT_EQ(BasicTools::GetExcelCellText(sheet, 0, 4), L"是否匹配");
+      if (n == 3) {
+        EXPECT_EQ(BasicTools::GetExcelCellText(sheet, 0, 4), L"是否匹配");
+      }
     }
   });
   // The shop goes to the server as a bound value.

@@ -47,7 +47,9 @@ class OuterStockLists : public OuterStockListsOnServer {
     for (int id : ids) {
       const element o = box.find_first(L"option[value=\"" + std::to_wstring(id) + L"\"]");
       EXPECT_TRUE(o) << qv::WideToUtf8(selector) << " " << id;
-      if (o) EXPECT_TRUE(in::Click(o));
+      if (o) {
+        EXPECT_TRUE(in::Click(o));
+      }
       qvview::Pump();
     }
     in::Key(*box.document(), htmlayout::VK_ESCAPE, 0, 0);

@@ -438,9 +438,10 @@ TEST_F(StockInSave, OutsourcedWarehouseGetsThePushAndItsOutcome) {
     EXPECT_EQ(Column("SELECT Content FROM g_stockin_log WHERE StockID=" + id + " ORDER BY RecID"), log);
     const std::string after = One("SELECT COUNT(*) FROM dev_ext_cmd_log WHERE Module='outer'");
     EXPECT_EQ(std::stoi(after) - std::stoi(before), c.noNumber ? 0 : 1);
-    if (!c.noNumber)
+    if (!c.noNumber) {
       EXPECT_EQ(One("SELECT Args FROM dev_ext_cmd_log WHERE Module='outer' ORDER BY RecID DESC LIMIT 1"),
                 "[41001,5," + id + "]");
+    }
     if (c.noNumber)
       Exec("INSERT INTO g_sys_noplan (_FieldName, _TableName, PrefixStr) VALUES ('OuterOrderNO', "
            "'g_stock_stockin', 'WR')");

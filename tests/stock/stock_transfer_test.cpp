@@ -514,8 +514,12 @@ TEST_F(StockTransferEditor, StockChecksOfTheSave) {
     const bool staged = c.boxes.front().answer != win::IDNO && c.spec != kSetSku;
     EXPECT_EQ(rows.size() - rowChecks, staged ? 1u : 0u);
     EXPECT_EQ(stocks.size() - stockChecks, staged && c.spec != kBlueL ? 1u : 0u);
-    if (rows.size() > rowChecks) EXPECT_EQ(rows.back().UseTexts().size(), 1u);
-    if (stocks.size() > stockChecks) EXPECT_NE(stocks.back().UseTexts()[0].find("24551"), std::string::npos);
+    if (rows.size() > rowChecks) {
+      EXPECT_EQ(rows.back().UseTexts().size(), 1u);
+    }
+    if (stocks.size() > stockChecks) {
+      EXPECT_NE(stocks.back().UseTexts()[0].find("24551"), std::string::npos);
+    }
     if (c.saved) {
       EXPECT_EQ(std::stoi(NewOrders()), std::stoi(before) + 1);
       const std::string fit = c.spec == kSetSku ? "1|24553|" : "0|0|";
@@ -694,8 +698,12 @@ TEST_F(StockTransferEditor, ASaveWhoseCommitReplyIsLostIsReadBackAndStoredOnce) 
     }
     const std::string id = c.edit ? std::to_string(c.edit) : LastOrder();
     EXPECT_EQ(NewOrders(), "1") << "the new order once, the edit none";
-    if (c.edit) EXPECT_EQ(result, 1);
-    if (!c.edit) EXPECT_EQ(left, 0u);
+    if (c.edit) {
+      EXPECT_EQ(result, 1);
+    }
+    if (!c.edit) {
+      EXPECT_EQ(left, 0u);
+    }
     EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_transferlog WHERE TransferID=" + id + " AND RecID>" + logBefore), "1");
     EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_transferdetail WHERE TransferID=" + id + " AND SpecID=" +
                   std::to_string(kBlueM)),

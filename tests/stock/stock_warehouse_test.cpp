@@ -104,9 +104,12 @@ class WarehouseStockOnServer : public PickerOnServer {
       EXPECT_FALSE(htmlayout::FilterPasses(htmlayout::EditFilter(f), text)) << qv::WideToUtf8(sel);
       f.set_value(json::value(std::wstring(text)));
     }
-    if (providers)
+    if (providers) {
       EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#specstock_provider"), json::value(providers)));
-    if (blocked) EXPECT_TRUE(in::Check(Find(w, L"#specstock_blockup"), true));
+    }
+    if (blocked) {
+      EXPECT_TRUE(in::Check(Find(w, L"#specstock_blockup"), true));
+    }
     Click(w, L"#btn_sort");
   }
   std::vector<DtiRequest> Sent(const std::string& part) {
@@ -245,7 +248,9 @@ TEST_F(WarehouseStockOnServer, WithoutTheCostRightTheStatementsHaveNoCost) {
   EXPECT_EQ(totalCost, L"");
   EXPECT_EQ(totalStock, L"28.0000");
   for (const DtiRequest& q : Sent("FROM g_goods_goodslist g LEFT JOIN g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID"))
-    if (q.sql.find("SELECT COUNT") == std::string::npos) EXPECT_EQ(q.sql.find("PriceCost"), std::string::npos) << q.sql;
+    if (q.sql.find("SELECT COUNT") == std::string::npos) {
+      EXPECT_EQ(q.sql.find("PriceCost"), std::string::npos) << q.sql;
+    }
   // The window opened with the right; every totals run after it was taken reads no cost.
   const std::vector<DtiRequest> totals = Sent("AS TotalStock");
   ASSERT_GE(totals.size(), 2u);
@@ -533,8 +538,9 @@ TEST_F(WarehouseStockOnServer, AnEditWhoseCommitReplyIsLostIsReadBack) {
     EXPECT_EQ(Column(c.read), std::vector<std::string>{c.stored});
     EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID BETWEEN 48001 AND 48005"),
               std::vector<std::string>{c.logs});
-    if (std::string(c.name) == "delete")
+    if (std::string(c.name) == "delete") {
       EXPECT_EQ(after, (std::vector<std::string>{"48001:20", "48003:8", "48007:0"}));
+    }
   }
   ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecRemark=:SpecRemark WHERE SpecID=48001", {remark});
   // The cost price copy, read back from the target rows.

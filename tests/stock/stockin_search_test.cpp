@@ -419,7 +419,9 @@ TEST(StockinSearchBinding, ModesBindWholeValuesPatternsAndPrefixes) {
     const std::wstring typed = c.mode == 6 ? L"50\\" : L"a b";
     const stockin_search::SearchBinding b = stockin_search::SearchFor(c.mode, typed);
     EXPECT_EQ(b.key ? std::string(b.key) : std::string(), c.key ? std::string(c.key) : std::string()) << c.mode;
-    if (c.key) EXPECT_EQ(b.value, c.value) << c.mode;
+    if (c.key) {
+      EXPECT_EQ(b.value, c.value) << c.mode;
+    }
   }
 }
 

@@ -95,7 +95,9 @@ TEST_F(TransferCheck, ApprovalOnBothRoads) {
     EXPECT_EQ(Status(c.id), c.status);
     EXPECT_EQ(Log(c.id), c.log);
     EXPECT_EQ(OuterNo(c.id) != outerBefore && !OuterNo(c.id).empty(), c.newOuterNo);
-    if (std::wstring(c.message) == L"审核完成") EXPECT_EQ(std::count(after.begin(), after.end(), c.id), 0);
+    if (std::wstring(c.message) == L"审核完成") {
+      EXPECT_EQ(std::count(after.begin(), after.end(), c.id), 0);
+    }
   }
   // Each attempt stores a number of its own.
   RestoreTransferQueryDemo(s_);

@@ -336,7 +336,9 @@ TEST_F(TransferScan, StockOutRefusalsLeaveNothing) {
     EXPECT_EQ(One("SELECT CAST(SUM(TransferoutCount) AS SIGNED) FROM g_stock_transferdetail WHERE TransferID=" +
                   std::to_string(c.order)),
               "0");
-    if (std::string(c.name) != "taken out elsewhere meanwhile") EXPECT_EQ(Status(c.order), status);
+    if (std::string(c.name) != "taken out elsewhere meanwhile") {
+      EXPECT_EQ(Status(c.order), status);
+    }
   }
 }
 

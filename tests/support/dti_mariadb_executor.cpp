@@ -399,7 +399,7 @@ struct ReplyPipe {
   DtiBytes* packed = nullptr;
   DtiStreamCipher* cipher = nullptr;  // the reply goes out enciphered with it
   size_t rows_from = 0;               // where the rows begin in `reply`
-  std::unique_ptr<RowWorker> worker;
+  std::unique_ptr<RowWorker> worker{};
   bool stopped = false;  // the worker has stopped; the rest is done at the end
   size_t handed = 0;
 

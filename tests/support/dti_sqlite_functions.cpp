@@ -129,7 +129,7 @@ void AddDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const unsigned dd = doy2 - (153 * mp + 2) / 5 + 1;
   const unsigned mm = mp < 10 ? mp + 3 : mp - 9;
   const long long yr = static_cast<long long>(yoe2) + era2 * 400 + (mm <= 2);
-  char buf[32];
+  char buf[96];
   if (n >= 6)
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02d:%02d:%02d", yr, mm, dd, h, mi, sec);
   else

@@ -223,7 +223,9 @@ TEST_F(DbListColumns, ABindOfTheSameTextsGivesTheHeaderAsMade) {
     EXPECT_EQ(header.html(), made);
     EXPECT_EQ(header.child(1).get_state(), madeState);
     EXPECT_EQ(E("#goods").children_count(), 3u);
-    if (held) EXPECT_FALSE(held.is_inside(E("#goods")));
+    if (held) {
+      EXPECT_FALSE(held.is_inside(E("#goods")));
+    }
   }
 }
 

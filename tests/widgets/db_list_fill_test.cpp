@@ -141,7 +141,9 @@ TEST_F(DbListFill, CellsWaitingUntilReadComeOutAsFilledAtOnce) {
       ASSERT_EQ(later.children_count(), 41u);
       // the first bind may make its first row whole to learn whether rows can wait; once
       // that is known, the first row waits as the others do
-      if (round == 1) EXPECT_EQ(later.child(1).kids_pending(), c.waits);
+      if (round == 1) {
+        EXPECT_EQ(later.child(1).kids_pending(), c.waits);
+      }
       EXPECT_FALSE(now.child(40).kids_pending()) << "a list drawn row by row makes its cells at once";
       EXPECT_EQ(later.child(40).kids_pending(), c.waits);
       EXPECT_EQ(later.find_first(L"tr[rec_id='7']").index(), now.find_first(L"tr[rec_id='7']").index());
@@ -738,12 +740,14 @@ TEST_F(DbListFill, RowDataLeftInTheReplyReadsAsTheStatementGaveIt) {
     Load(StockoutPage(c.sheet, ""));
     ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true)) << c.name;
     const element list = E("#out");
-    if (c.hooked)
+    if (c.hooked) {
       for (unsigned r = 1; r <= 30; ++r)
         EXPECT_EQ(list.child(r).get_attribute(L"seen", L""), std::to_wstring(r % 4)) << c.name << " " << r;
-    if (std::string(c.sheet).find("color") != std::string::npos)
+    }
+    if (std::string(c.sheet).find("color") != std::string::npos) {
       for (unsigned r = 1; r <= 30; ++r)
         EXPECT_EQ(list.child(r).child(0).get_style_attribute(L"color") == L"red", r % 4 == 1) << r;
+    }
     expect_rows(c.name, 0);
     // the rows taken back by the next bind hold its data, not the last reply's
     db_.Exec("update g_stock_stockout set Status = Status + 10, OperationType = OperationType + 10");
@@ -869,7 +873,9 @@ TEST_F(DbListFill, RowsMadeInViewAndTakenBackShowWhatAFreshPageShows) {
     ASSERT_FALSE(l.child(1).kids_pending());  // made by the view
     // the first bind leaves the rows out of view waiting; each compare makes them all, so
     // from the second on the fill takes back more made rows than the view takes cells from
-    if (&s == steps) ASSERT_TRUE(l.child(l.children_count() - 1).kids_pending());
+    if (&s == steps) {
+      ASSERT_TRUE(l.child(l.children_count() - 1).kids_pending());
+    }
     s.edit(l);
     const element kept = l.child(3).child(0);  // a window holds a cell of the page shown
     const std::wstring keptHtml = kept.html();

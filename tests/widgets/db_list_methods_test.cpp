@@ -232,8 +232,12 @@ TEST_F(DbListMethods, EveryBindClearsTheCascadeViewsThePageHoldsThen) {
     Call("#goods", "bind", {json::value(kGoodsKey)});
     EXPECT_EQ(E("#detail").children_count(), 1u);
     EXPECT_EQ(E("#note").text(), L"");
-    if (element later = E("#later")) EXPECT_EQ(later.text(), L"");
-    if (taken) EXPECT_EQ(taken.text(), L"已移出") << "an element out of the page is left alone";
+    if (element later = E("#later")) {
+      EXPECT_EQ(later.text(), L"");
+    }
+    if (taken) {
+      EXPECT_EQ(taken.text(), L"已移出") << "an element out of the page is left alone";
+    }
   }
 }
 
