@@ -88,7 +88,9 @@ def main(argv):
               "// library, each a stub jumping through the library's table.",
               "#include <cstdint>",
               '#include "platform/display/display_module.h"',
-              'extern "C" __attribute__((visibility("hidden"))) const void* const* qv_display_host = nullptr;',
+              'extern "C" {',
+              '__attribute__((visibility("hidden"))) const void* const* qv_display_host = nullptr;',
+              '}',
               ""]
     module += [stub(n, i, arch) for i, n in enumerate(imports)]
     module += ["",

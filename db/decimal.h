@@ -158,6 +158,11 @@ class decimal {
   // here, without a branch on the data; everything else goes to the general
   // arithmetic, which gives the same result for these values.
   static bool NearZeroExp(int32_t e) { return static_cast<uint32_t>(e + 60) <= 120; }
+#if defined(__clang__)
+#pragma clang diagnostic push
+// The tests below join their truths with & and | on purpose: no branch on the data.
+#pragma clang diagnostic ignored "-Wbitwise-instead-of-logical"
+#endif
   static bool InlineAddSub(const decimal& a, const decimal& b, bool subtract, decimal& r) {
     const int32_t d = a.exp_ - b.exp_;
     // b's exponent is within four of a's, so near zero as well.
@@ -191,6 +196,9 @@ class decimal {
     r.neg_ = a.neg_ != b.neg_;
     return true;
   }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
   static decimal AddSubSlow(const decimal& a, const decimal& b, bool subtract);
   static decimal MulSlow(const decimal& a, const decimal& b);
 };

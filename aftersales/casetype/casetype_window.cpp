@@ -74,9 +74,8 @@ long long CaseTypeCount(const char* sql, const db::SqlValues& values) {
 }
 
 // The server's unique key on the name answers a name taken meanwhile.
-bool IsDuplicateName(const std::string& message) { return message.find("Duplicate entry") != std::string::npos; }
-bool IsDuplicateCaseTypeName(const std::exception& e) {
-  return db::ErrorCode(e) == 1062 || IsDuplicateName(db::ErrorMessage(e));
+bool IsDuplicateName(const std::string& message) {
+  return message.find("Duplicate entry") != std::string::npos;
 }
 
 // Inserts the node and its path in one transaction: the path is made of the new id,

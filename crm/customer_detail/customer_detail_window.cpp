@@ -27,10 +27,6 @@ namespace {
 constexpr wchar_t kNetworkError[] = L"网络错误，请重试";
 constexpr char kNickField[] = "[field='NickName']";
 
-bool FailedAnswer(const json::value& answer) {
-  return !answer.is_map() || answer.get_item("code").get(0) != 0;
-}
-
 }  // namespace
 
 const WindowClassRegistration& CCrmCustomerDetailWindow::Registration() {

@@ -32,10 +32,6 @@ constexpr char kMdNickField[] = "[field='NickName']";
 constexpr char kMdTotalField[] = "#edit_score";  // the first of the page's three
 constexpr char kMdUsableField[] = "[field='PointsCanUsed']";
 
-bool MdFailedAnswer(const json::value& answer) {
-  return !answer.is_map() || answer.get_item("code").get(0) != 0;
-}
-
 long long MdCountOf(const char* sql, const std::vector<db::SqlValue>& values) {
   long long count = 0;
   ForEachServerRow(sql, [&](const soci::row& r) { return count = db::CellInt(r, 0), false; }, values);

@@ -10,14 +10,18 @@
 
 namespace db {
 
-namespace {
-
+// Named, not file-local: a type of a field of the class this file defines.
+namespace kept_rows_detail {
 // A row object described as the kept rows' columns, with its holders' values at hand.
 struct Slot {
   soci::row row;
   std::vector<void*> values;
   std::vector<soci::indicator*> indicators;
 };
+}  // namespace kept_rows_detail
+using kept_rows_detail::Slot;
+
+namespace {
 
 template <typename T>
 void AddHolder(Slot& s) {

@@ -120,9 +120,7 @@ std::vector<std::string> SqlPlaceholderSpellings(std::string_view sql, std::stri
   return out;
 }
 
-bool SqlHasPlaceholder(std::string_view sql, std::string_view name) { return !SqlPlaceholderSpellings(sql, name).empty(); }
-
-// Whether the text names the placeholder as SqlHasPlaceholder finds it. A bind asks this
+// Whether the text names the placeholder, in any spelling SqlPlaceholderSpellings finds. A bind asks this
 // for each of its filter's values of one long text, and a window binds the same text
 // again and again: the last text's names are kept, folded, found in one walk.
 bool KeptTextHasPlaceholder(const std::string& sql, std::string_view name) {

@@ -81,10 +81,6 @@ std::wstring FitShownText(const element& e) {
 element FitCell(const element& row, const wchar_t* field) {
   return row.find_first(std::wstring(L"[field=") + field + L"]");
 }
-std::wstring FitCellText(const element& row, const wchar_t* field) {
-  const element c = FitCell(row, field);
-  return c ? ElementValueText(c, L"") : std::wstring();
-}
 void SetFitCell(const element& row, const wchar_t* field, const std::wstring& text) {
   if (const element c = FitCell(row, field)) c.set_value(json::value(text));
 }
@@ -297,7 +293,7 @@ struct CGoodsFitEditWindow::MemberModel {
   struct Row {
     element row;
     FitRowCells cells;
-    std::wstring shownRate, shownTotal;  // as the cells hold them
+    std::wstring shownRate{}, shownTotal{};  // as the cells hold them
   };
   std::vector<Row> rows;
   std::vector<FitMember> members;  // the numbers only, as Recompute reads them

@@ -115,7 +115,10 @@ int StoredAs(int id, const db::SqlValues& record) {
   db::SqlValues values = record;
   const char* const kOtherFields[] = {"bBlockUp", "ShopIDList", "bDisablelackfee", "UIDList", "AccountIDList"};
   int n = 0;
-  for (const char* field : kTextFields) sql += (n++ ? " AND " : "") + std::string(field) + "=:v" + std::to_string(n);
+  for (const char* field : kTextFields) {
+    sql += (n ? " AND " : "") + std::string(field) + "=:v" + std::to_string(n + 1);
+    ++n;
+  }
   for (const char* field : kOtherFields) sql += " AND " + std::string(field) + "=:v" + std::to_string(++n);
   if (id > 0) {
     sql += " AND DistributorID=:id";

@@ -154,7 +154,7 @@ bool CMoneyDueChargeWindow::ValidateOffsets() {
     element list;
     const wchar_t* none;
     size_t enabled = 0, booked = 0, invalid = 0;
-    decimal sum;
+    decimal sum{};
   } sides[] = {{recvList_, L"冲账的应收款列表中有效行为0!"}, {payList_, L"冲账的应付款列表中有效行为0!"}};
   for (Side& s : sides) {
     for (const element& row : DataRows(s.list))

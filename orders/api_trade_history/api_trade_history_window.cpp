@@ -91,7 +91,7 @@ std::string CApiTradeHistoryWindow::DayText(const std::wstring& text) {
   const std::chrono::year_month_day day{std::chrono::year(parts[0]), std::chrono::month(parts[1]),
                                         std::chrono::day(parts[2])};
   if (!day.ok() || parts[0] < 1000) return {};
-  char buf[16];
+  char buf[40];  // room for any int, so the compiler sees no truncation
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", parts[0], parts[1], parts[2]);
   return buf;
 }

@@ -96,6 +96,10 @@ decimal ImportFirstDecimal(const std::string& keyOrSql, const db::SqlValues& val
   return v;
 }
 
+}  // namespace
+
+// Named, not file-local: a type of a field of the class this file defines.
+namespace trade_manual_detail {
 // The goods rows read ahead and where their texts go in a new line: shared by the lines
 // whose cells wait, which may be made long after the import ended.
 struct ManualAheadGoods {
@@ -106,9 +110,14 @@ struct ManualAheadGoods {
 // What a line read ahead is given besides its goods row.
 struct ManualAheadLine {
   int specId = 0;
-  std::wstring stock, price, count, remark, rate;
-  trade_manual::ManualMadeAmounts amounts;
+  std::wstring stock{}, price{}, count{}, remark{}, rate{};
+  trade_manual::ManualMadeAmounts amounts{};
 };
+}  // namespace trade_manual_detail
+using trade_manual_detail::ManualAheadGoods;
+using trade_manual_detail::ManualAheadLine;
+
+namespace {
 
 // Every cell of a line read ahead, in the order a line bound by its own statement gets them.
 void FillManualAheadLine(const element& line, const ManualAheadGoods& ahead, const ManualAheadLine& given) {

@@ -105,8 +105,8 @@ TreeChoice TypeTreeChoice(int node);
 // The advanced filter's panel as read: the four time texts as the date-time fields
 // give them, the chosen ids of the four drop-downs.
 struct SortPanel {
-  std::wstring payBegin, payEnd, chkBegin, chkEnd;
-  std::vector<int> logistics, shops, warehouses, checkers;
+  std::wstring payBegin{}, payEnd{}, chkBegin{}, chkEnd{};
+  std::vector<int> logistics{}, shops{}, warehouses{}, checkers{};
 };
 // The condition of trade_outsend__trade_sort: times parsed and bound, ids as integers.
 // A time whose date is "0000-00-00" or empty is unset; any other text that is no

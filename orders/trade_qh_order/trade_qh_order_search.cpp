@@ -50,8 +50,6 @@ const char kQhoCustomerOfPlatformNo[] =
     "SELECT IFNULL(cl.CustomerID,0) FROM g_api_tradelist at LEFT JOIN g_customer_customerlist cl ON "
     "at.NickName=cl.NickName WHERE at.TradeNO=:TradeNO";
 
-std::string QhoUtf8(const std::wstring& w) { return qv::WideToUtf8(w); }
-
 void QhoRemark(OrderFilterWhere& w, const std::string& column, int choice, const std::wstring& text) {
   const std::wstring t = Trim(text);
   if (choice == 2) return w.Bind(" AND " + column + "=?", db::SqlValue(std::string()));

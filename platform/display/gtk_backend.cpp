@@ -875,7 +875,6 @@ void Backend::Sync() {
     }
     ++it;
     if (!TopLevel(h)) continue;  // embedded windows come once their top-level ones exist
-    auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
     const bool decorated = Frame(s);
     GtkWindow* gw = GTK_WINDOW(s->window);
     auto ex = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_EXSTYLE));

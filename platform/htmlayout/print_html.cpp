@@ -166,7 +166,7 @@ bool AllowedImageUrl(const std::wstring& url) {
     size_t n = wcslen(p);
     if (url.size() < n) return false;
     for (size_t i = 0; i < n; ++i)
-      if (std::towlower(url[i]) != p[i]) return false;
+      if (static_cast<wchar_t>(std::towlower(url[i])) != p[i]) return false;
     return true;
   };
   return !(starts(L"http:") || starts(L"https:") || starts(L"ftp:") || starts(L"file:") || starts(L"//") ||

@@ -66,6 +66,12 @@ QV_CURL_FORWARD(CURLMcode, curl_multi_wakeup, (CURLM * m), (m), CURLM_INTERNAL_E
 QV_CURL_FORWARD(CURLMsg*, curl_multi_info_read, (CURLM * m, int* queued), (m, queued), nullptr)
 QV_CURL_FORWARD(CURLMcode, curl_multi_cleanup, (CURLM * m), (m), CURLM_INTERNAL_ERROR)
 
+#if defined(__clang__)
+#pragma clang diagnostic push
+// curl's own signatures end their fixed arguments with an enum; its type is int, which
+// no promotion changes, so va_start is defined for it.
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 // The value's type follows from the option's number, as libcurl itself reads it.
 extern "C" CURLcode(curl_easy_setopt)(CURL* c, CURLoption option, ...) {
   using Fn = CURLcode (*)(CURL*, CURLoption, ...);
@@ -100,3 +106,6 @@ extern "C" CURLcode(curl_easy_getinfo)(CURL* c, CURLINFO info, ...) {
   va_end(ap);
   return real(c, info, out);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -124,7 +124,7 @@ public:
     DWORD attributes = 0;
     int dpi = 600;
     int marginTenthsMm = 42;  // unprintable margin on each side
-    DEVMODEW defaults;
+    DEVMODEW defaults{};
   };
   struct Job {
     int id = 0;

@@ -75,7 +75,7 @@ void CPageSettingWindow::OnOk() {
   std::string texts[4];
   for (int i = 0; i < 4; ++i) {
     texts[i] = qv::WideToUtf8(GetCtrlText(this, kFields[i], L"0"));
-    if (texts[i].empty()) texts[i] = "0";
+    if (texts[i].empty()) texts[i].push_back('0');
   }
   try {
     soci::session& s = LocalConfigSession();

@@ -63,12 +63,6 @@ std::string TradeExpressLocalText(const std::string& key) {
   return s.got_data() && ind == soci::i_ok ? v : std::string();
 }
 
-std::wstring TradeExpressRowText(const json::value& row, const char* name) {
-  json::value v = GetJsonRowField(name, row);
-  if (v.is_undefined() || v.is_null()) return {};
-  return v.is_string() ? v.get_chars() : v.to_string();
-}
-
 int TradeExpressRowInt(const json::value& row, const char* name, int missing) {
   json::value v = GetJsonRowField(name, row);
   if (v.is_int32()) return v.get(0);

@@ -17,7 +17,7 @@ namespace {
 std::string LocalDate(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
-  char buf[16];
+  char buf[40];  // room for any int, so the compiler sees no truncation
   std::snprintf(buf, sizeof buf, "%4d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   return buf;
 }

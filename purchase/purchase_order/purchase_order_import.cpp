@@ -195,7 +195,7 @@ using purchase_import::ImportedLineCells;
 // One import by merchant code.
 struct PurchaseCodeImport {
   struct Row {
-    std::wstring code, num, price, dis, remark, name, prefix;
+    std::wstring code{}, num{}, price{}, dis{}, remark{}, name{}, prefix{};
   };
   std::map<std::wstring, Row> batch;  // by the code as read
   std::vector<std::wstring> order;    // the batch's codes as the rows came

@@ -22,7 +22,7 @@ struct InsertForm {
   bool ignore = false;  // "INSERT IGNORE"
   std::string suffix;
   // Columns every row fills with code's own expression ("NOW()"), after the bound ones.
-  std::vector<std::pair<std::string, std::string>> codeColumns;
+  std::vector<std::pair<std::string, std::string>> codeColumns{};
 };
 
 // One multi-row INSERT with numbered placeholders per `batchSize` rows, all inside one

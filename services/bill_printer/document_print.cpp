@@ -232,7 +232,7 @@ bool IsPictureColumn(const std::wstring& field) {
   static const wchar_t kName[] = L"picname";
   if (field.size() != 7) return false;
   for (std::size_t i = 0; i < 7; ++i)
-    if (std::towlower(field[i]) != kName[i]) return false;
+    if (static_cast<wchar_t>(std::towlower(field[i])) != kName[i]) return false;
   return true;
 }
 

@@ -12,7 +12,7 @@ std::string TaskIdCounter::Next(const std::tm& t, const std::function<bool(const
   for (int tries = 0; tries < 100; ++tries) {
     const int n = next_;
     next_ = (next_ + 1) % 100;
-    char id[32];
+    char id[96];  // room for any int, so the compiler sees no truncation
     std::snprintf(id, sizeof id, "TK%4d%02d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec, n);
     if (!inUse || !inUse(id)) return id;

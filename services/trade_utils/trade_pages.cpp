@@ -74,7 +74,7 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
   const std::wstring p(prefix);
   if (text.size() < p.size()) return false;
   for (std::size_t i = 0; i < p.size(); ++i)
-    if (std::towlower(text[i]) != p[i]) return false;
+    if (static_cast<wchar_t>(std::towlower(text[i])) != p[i]) return false;
   return true;
 }
 

@@ -26,7 +26,7 @@ bool IsDefault(const std::wstring& value) {
 
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
   for (std::size_t i = 0; prefix[i]; ++i)
-    if (i >= text.size() || std::towlower(text[i]) != prefix[i]) return false;
+    if (i >= text.size() || static_cast<wchar_t>(std::towlower(text[i])) != prefix[i]) return false;
   return true;
 }
 

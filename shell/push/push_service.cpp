@@ -79,7 +79,7 @@ bool IsWebAddress(const std::wstring& url) {
     const std::size_t n = std::wcslen(p);
     if (url.size() <= n) return false;
     for (std::size_t i = 0; i < n; ++i)
-      if (std::towlower(url[i]) != p[i]) return false;
+      if (static_cast<wchar_t>(std::towlower(url[i])) != p[i]) return false;
     return true;
   };
   return starts(L"http://") || starts(L"https://");

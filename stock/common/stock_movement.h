@@ -14,7 +14,7 @@ struct StockMovementParams {
   std::wstring EndDate;
   // A report's last search, appended to the SKU detail lists' own conditions; its
   // aliases are the document's, the line's, gs and g.
-  std::optional<db::SqlFilter> Scope;
+  std::optional<db::SqlFilter> Scope{};
 };
 
 namespace stock_movement {

@@ -56,8 +56,6 @@ struct Sku {
   std::wstring SpecBarcode, Barcode, GoodsNO, GoodsName, SpecCode, SpecName;
 };
 
-}  // namespace
-
 // One run by merchant code: the batch, the pairs accepted so far and the report.
 struct PdCodeImport {
   int warehouse = 0;
@@ -66,6 +64,8 @@ struct PdCodeImport {
   std::set<std::wstring> keys;  // "SpecID-PositionsID" accepted in this run
   CErrorList errors{L"错误列表"};
 };
+
+}  // namespace
 
 void CStockPdImportWindow::ImportByCode(int warehouse) {
   PdCodeImport im;

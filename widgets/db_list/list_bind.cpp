@@ -974,7 +974,8 @@ void AddPagingText(std::string& sql, const element& list, query_params& q) {
   static constexpr char kLimit[] = " LIMIT ";
   p = std::copy(kLimit, kLimit + sizeof kLimit - 1, p);
   if (q.page_index != 0) {
-    p = std::to_chars(p, buf + sizeof buf, static_cast<long long>(q.page_index) * q.page_size).ptr;
+    // the comma's byte stays out of the digits' room
+    p = std::to_chars(p, buf + sizeof buf - 1, static_cast<long long>(q.page_index) * q.page_size).ptr;
     *p++ = ',';
   }
   p = std::to_chars(p, buf + sizeof buf, q.page_size).ptr;

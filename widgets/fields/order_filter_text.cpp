@@ -59,7 +59,7 @@ std::optional<std::string> ParseFilterDateTime(const std::wstring& text) {
   if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0))
     return std::nullopt;
   if (h > 23 || mi > 59 || se > 59) return std::nullopt;
-  char out[32];
+  char out[80];  // room for any int, so the compiler sees no truncation
   std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, se);
   return std::string(out);
 }
