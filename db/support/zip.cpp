@@ -72,6 +72,10 @@ uint32_t Saturated32(uint64_t v) {
   return v > kZip64Mark32 ? kZip64Mark32 : static_cast<uint32_t>(v);
 }
 
+}  // namespace
+
+// Named, not file-local: a type of a field of the class this file defines.
+namespace zip_detail {
 struct Source {
   int kind = 0;
   int fd = -1;  // owned (a duplicate or a file we opened)
@@ -112,7 +116,6 @@ struct Source {
     return ReadAt(off, buf, n) == static_cast<long long>(n);
   }
 };
-
 struct CentralHeader {
   uint16_t version_made, version_needed, flags, method, dos_time, dos_date;
   uint32_t crc;
@@ -121,7 +124,6 @@ struct CentralHeader {
   uint32_t external_attr;
   uint64_t local_offset;
 };
-
 struct OpenEntry {
   std::vector<uint8_t> in = std::vector<uint8_t>(kInBufSize);
   size_t in_pos = 0, in_len = 0;
@@ -139,8 +141,10 @@ struct OpenEntry {
     if (zinit) inflateEnd(&zs);
   }
 };
-
-}  // namespace
+}  // namespace zip_detail
+using zip_detail::Source;
+using zip_detail::CentralHeader;
+using zip_detail::OpenEntry;
 
 struct ZipArchive {
   Source src;

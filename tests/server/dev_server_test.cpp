@@ -354,8 +354,6 @@ TEST_F(DevServer, DemoDataFillsTheLandedWindowsAndLimitsEachGroup) {
   BasicTools::ResetLoginState();
 }
 
-}  // namespace
-
 // The program's own login runs its session set-up statements on the server schema:
 // the user's record, the login log row and the rights tables.
 TEST_F(DevServer, ProgramLoginSetsUpTheSessionOnTheServerSchema) {
@@ -376,3 +374,5 @@ TEST_F(DevServer, ProgramLoginSetsUpTheSessionOnTheServerSchema) {
             BasicTools::kLoginOk);
   EXPECT_EQ(BasicTools::GetCurrentUserId(), -1);
 }
+
+}  // namespace
