@@ -4,7 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh "$@"
+# The build of the house code gives no compiler warning: a new one fails the tests.
+build_log="$(mktemp)"
+trap 'rm -f "$build_log"' EXIT
+bash scripts/build.sh "$@" 2>&1 | tee "$build_log"
+if grep -q ': warning:' "$build_log"; then
+  echo "The build gave compiler warnings:" >&2
+  grep ': warning:' "$build_log" | sort -u >&2
+  exit 1
+fi
 # The real-window shards spend most of their time waiting for their windows (a shard
 # keeps about 0.4 of a processor busy), and the cases wait on their peers and
 # databases, so the slots overcommit: three "cpus" slots a processor, a case taking
@@ -15,7 +23,7 @@ jobs="${QV_JOBS:-$(nproc)}"
 slots=$((3 * jobs))
 displays=$((slots < 8 ? slots : 8))
 spec="$(mktemp)"
-trap 'rm -f "$spec"' EXIT
+trap 'rm -f "$spec" "$build_log"' EXIT
 printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%d}],"displays":[{"id":"0","slots":%d}]}]}\n' \
   "$slots" "$displays" >"$spec"
 # The tests leave about a tenth of the processors idle (they wait on windows, peers and
@@ -24,7 +32,7 @@ printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%d}
 replay_log="$(mktemp)"
 nice -n 19 bash scripts/fuzz_replay.sh --build >"$replay_log" 2>&1 &
 replay_pid=$!
-trap 'kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log"' EXIT
+trap 'kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log" "$build_log"' EXIT
 tests_rc=0
 # A case that fails is run once more: the real-window shards still fail now and then on
 # a loaded machine (a dialog watch outrun); a fault fails twice.
@@ -36,6 +44,11 @@ if [ "$replay_rc" -ne 0 ]; then
   cat "$replay_log"
   echo "The fuzz replay's build failed" >&2
   exit "$replay_rc"
+fi
+if grep -q ': warning:' "$replay_log"; then
+  echo "The fuzz replay's build gave compiler warnings:" >&2
+  grep ': warning:' "$replay_log" | sort -u >&2
+  exit 1
 fi
 [ "$tests_rc" -eq 0 ] || exit "$tests_rc"
 bash scripts/fuzz_replay.sh --run
