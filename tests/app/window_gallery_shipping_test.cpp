@@ -186,6 +186,33 @@ TEST_F(WindowGallery, TheVerificationDeskTakesTheKeyboardAtOnceAndAnswersItsCtrl
   CloseAll();
 }
 
+// 订单 > 称重发货 opens the weigh desk as a tab whose 扫描订单 takes the scan typed next,
+// without a click, as the verification desk's first field does.
+TEST_F(WindowGallery, TheWeighDeskTakesTheKeyboardAtOnce) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(main->hwnd());
+        return gw && gtk_window_is_active(gw);
+      },
+      kWait))
+      << "the window manager gave the main window no keyboard";
+  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_tradesend", "TradeSendWindow");
+  ASSERT_NE(desk, nullptr);
+  const element order = desk->root().find_first(L"#edt_tradeno");
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.document()->focus() == order; }, kWait));
+  boxes_.boxes.clear();
+  ASSERT_TRUE(Xdo({"type", "--delay", "40", "YT13"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(desk, "#edt_tradeno", L"") == L"YT13"; }, kWait))
+      << "typed into " << qv::WideToUtf8(GetCtrlText(desk, "#edt_tradeno", L""));
+  EXPECT_EQ(InView(desk->hwnd(), order, "e.value"), "YT13");
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
+  CloseAll();
+}
+
 TEST_F(WindowGallery, TheWaybillPoolFromTheOrderMenuListsStyledRows) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
