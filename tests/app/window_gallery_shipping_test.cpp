@@ -186,9 +186,9 @@ TEST_F(WindowGallery, TheVerificationDeskTakesTheKeyboardAtOnceAndAnswersItsCtrl
   CloseAll();
 }
 
-// 订单 > 称重发货 opens the weigh desk as a tab whose 扫描订单 takes the scan typed next,
-// without a click, as the verification desk's first field does.
-TEST_F(WindowGallery, TheWeighDeskTakesTheKeyboardAtOnce) {
+// Each scanning desk of the 订单 menu opens as a tab whose first field takes the scan
+// typed next, without a click, as the verification desk's does.
+TEST_F(WindowGallery, TheScanningTabsTakeTheKeyboardAtOnce) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
@@ -200,16 +200,30 @@ TEST_F(WindowGallery, TheWeighDeskTakesTheKeyboardAtOnce) {
       },
       kWait))
       << "the window manager gave the main window no keyboard";
-  CBaseWindow* desk = OpenTabWithData(main, L"#li_m_tradesend", "TradeSendWindow");
-  ASSERT_NE(desk, nullptr);
-  const element order = desk->root().find_first(L"#edt_tradeno");
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.document()->focus() == order; }, kWait));
-  boxes_.boxes.clear();
-  ASSERT_TRUE(Xdo({"type", "--delay", "40", "YT13"}));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(desk, "#edt_tradeno", L"") == L"YT13"; }, kWait))
-      << "typed into " << qv::WideToUtf8(GetCtrlText(desk, "#edt_tradeno", L""));
-  EXPECT_EQ(InView(desk->hwnd(), order, "e.value"), "YT13");
-  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
+  struct Desk {
+    const wchar_t* item;
+    const char* name;
+    const wchar_t* field;
+  } desks[] = {
+      {L"#li_m_tradesend", "TradeSendWindow", L"#edt_tradeno"},
+      {L"#li_m_tradefast", "TradeFastWindow", L"#edt_tradeno"},
+      {L"#li_m_recordpack", "RecordPackerWindow", L"#edit_packer_no"},
+      {L"#li_m_recordsort", "RecordSorterWindow", L"#edit_sorter"},
+      {L"#li_m_exportbypost", "TradeExportPostWindow", L"#edit_post"},
+  };
+  for (const Desk& d : desks) {
+    SCOPED_TRACE(d.name);
+    CBaseWindow* desk = OpenTabWithData(main, d.item, d.name);
+    ASSERT_NE(desk, nullptr);
+    const element field = desk->root().find_first(d.field);
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait));
+    boxes_.boxes.clear();
+    ASSERT_TRUE(Xdo({"type", "--delay", "40", "YT13"}));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(desk, d.field, L"") == L"YT13"; }, kWait))
+        << "typed into " << qv::WideToUtf8(GetCtrlText(desk, d.field, L""));
+    EXPECT_EQ(InView(desk->hwnd(), field, "e.value"), "YT13");
+    EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
+  }
   CloseAll();
 }
 
