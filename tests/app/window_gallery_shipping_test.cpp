@@ -224,6 +224,22 @@ TEST_F(WindowGallery, TheScanningTabsTakeTheKeyboardAtOnce) {
     EXPECT_EQ(InView(desk->hwnd(), field, "e.value"), "YT13");
     EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
   }
+  // 称重发货 clicked again in the menu shows its tab, which takes the next scan too
+  const auto weighShown = [&] {
+    DrainGuiTasks();
+    CBaseWindow* t = main->ActiveTabWindow();
+    return t && GetWindowRegistryName(t) == "TradeSendWindow";
+  };
+  ASSERT_TRUE(ClickMenuItem(main->hwnd(), main->root().find_first(L"#li_trade"),
+                            main->root().find_first(L"#li_m_tradesend"), weighShown));
+  CBaseWindow* weigh = main->ActiveTabWindow();
+  ASSERT_NE(weigh, nullptr);
+  WaitForData(weigh->hwnd(), weigh->root());
+  SetCtrlText(weigh, "#edt_tradeno", L"");
+  qvview::Pump();
+  ASSERT_TRUE(Xdo({"type", "--delay", "40", "YT14"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "#edt_tradeno", L"") == L"YT14"; }, kWait))
+      << "typed into " << qv::WideToUtf8(GetCtrlText(weigh, "#edt_tradeno", L""));
   CloseAll();
 }
 
