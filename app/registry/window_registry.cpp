@@ -8,6 +8,7 @@
 
 #include "app/common/dialogs.h"
 #include "app/framework/base_window.h"
+#include "platform/display/display.h"
 
 namespace {
 
@@ -92,6 +93,9 @@ htmlayout::CCoolWindow* FindOpenWindow(const char* key, bool activate) {
     win::ShowWindow(w->hwnd(), win::SW_SHOWNORMAL);
     win::BringWindowToTop(w->hwnd());
     win::SetActiveWindow(w->hwnd());
+    // on a screen the window may lie under another program window (the maximised main
+    // window the user clicked last): the window manager raises it
+    qvdisplay::Present(w->hwnd());
   }
   return w;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the scanning desks (the packer registration, the secondary sorting, the fast
-// dispatch, the goods inspection) share: focusing a field once the page has settled,
+// dispatch, the goods inspection, the weighing) share: focusing a field once the page has settled,
 // the look-ups of a scanned employee number, and the pause before retrying after a
 // deadlock.
 #include <string>
@@ -14,8 +14,12 @@
 
 namespace scan_desk {
 
-// Focuses `selector` of `window` after the page's own focus handling; nothing when the
-// window has gone (or its handle now belongs to another kind of window) meanwhile.
+// Focuses `selector` of `window` after the page's own focus handling, and gives the
+// window the keyboard with it: a desk opened as a tab would otherwise leave the keys
+// with the main window, and a scan typed at once would go nowhere. Not while a box or
+// dialog runs over the desk (its top-level window disabled): that keeps the keyboard.
+// Nothing when the window has gone (or its handle now belongs to another kind of
+// window) meanwhile.
 template <class W>
 void FocusLater(W* window, const char* selector) {
   const std::string sel = selector;
@@ -23,7 +27,11 @@ void FocusLater(W* window, const char* selector) {
     if (!win::IsWindow(h)) return;
     if (auto* w = dynamic_cast<W*>(
             reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA))))
-      if (const htmlayout::dom::element e = FindCtrl(w, sel)) e.set_focus();
+      if (const htmlayout::dom::element e = FindCtrl(w, sel)) {
+        const win::HWND top = win::GetAncestor(h, win::GA_ROOT);
+        if (win::IsWindowEnabled(top ? top : h)) win::SetFocus(h);
+        e.set_focus();
+      }
   });
 }
 

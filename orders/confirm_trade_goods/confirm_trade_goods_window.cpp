@@ -236,19 +236,7 @@ void CConfirmTradeGoodsWindow::ApplyOptions() {
   }
 }
 
-void CConfirmTradeGoodsWindow::FocusLater(const char* selector) {
-  const std::string sel = selector;
-  SetTimeout(10, [h = hwnd(), sel] {
-    if (!win::IsWindow(h)) return;
-    if (auto* w = dynamic_cast<CConfirmTradeGoodsWindow*>(
-            reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA))))
-      if (const element e = FindCtrl(w, sel)) {
-        // In a tab the keyboard goes to the main window until the tab's own takes it.
-        win::SetFocus(h);
-        e.set_focus();
-      }
-  });
-}
+void CConfirmTradeGoodsWindow::FocusLater(const char* selector) { scan_desk::FocusLater(this, selector); }
 
 bool CConfirmTradeGoodsWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;

@@ -1,5 +1,7 @@
 #include "orders/trade_export_bypost/trade_export_post_window.h"
 
+#include "orders/common/scan_desk.h"
+
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -34,11 +36,8 @@ CTradeExportPostWindow::~CTradeExportPostWindow() { ScanList = element(); }
 
 void CTradeExportPostWindow::OnCreate(void*) {
   ScanList = FindCtrl(this, "#tab_sorter_trade");
-  const win::HWND self = hwnd();
   // The page is laid out only after creation; focus then, so the first scan lands.
-  SetTimeout(10, [this, self] {
-    if (win::IsWindow(self)) FocusEdit();
-  });
+  scan_desk::FocusLater(this, "#edit_post");
 }
 
 std::wstring CTradeExportPostWindow::ScanText(const std::wstring& typed) { return TrimChars(L" \t\r\n", typed); }

@@ -20,6 +20,7 @@
 #include "orders/trade_print/trade_print_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
+#include "printing/waybill_number/write_postid_window.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/waybill_params.h"
 #include "services/sendbill_print/send_bill_data.h"
@@ -156,7 +157,12 @@ void CTradePrintWindow::OnPrintExpress() {
   params.bPrint = true;
   params.ListElement = tradeList_;
   params.SendBillTemplateID = SelectedTemplate(sendBillTemplate_);
-  OpenWindowByName(nullptr, qv::WideToUtf8(nick).c_str(), "WritePostIDWindow", &params, true, nullptr);
+  const std::string key = qv::WideToUtf8(nick);
+  // The buyer's window still open (behind this one, or kept after its print) comes to
+  // the front with the orders ticked now, not with those it was opened for.
+  if (auto* open = dynamic_cast<CWritePostIDWindow*>(FindOpenWindow(key.c_str(), false)))
+    open->TakeRequest(params);
+  OpenWindowByName(nullptr, key.c_str(), "WritePostIDWindow", &params, true, nullptr);
 }
 
 void CTradePrintWindow::OnComponentPrint() {

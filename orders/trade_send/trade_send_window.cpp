@@ -17,6 +17,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "orders/common/scan_desk.h"
 #include "orders/trade_send/weight_tolerance.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
@@ -280,15 +281,7 @@ void CTradeSendWindow::OnDestroy() {
   CBaseWindow::OnDestroy();
 }
 
-void CTradeSendWindow::FocusLater(const char* selector) {
-  const std::string sel = selector;
-  SetTimeout(10, [h = hwnd(), sel] {
-    if (!win::IsWindow(h)) return;
-    if (auto* w = dynamic_cast<CTradeSendWindow*>(
-            reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA))))
-      if (const element e = FindCtrl(w, sel)) e.set_focus();
-  });
-}
+void CTradeSendWindow::FocusLater(const char* selector) { scan_desk::FocusLater(this, selector); }
 
 bool CTradeSendWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;

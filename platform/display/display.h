@@ -32,6 +32,11 @@ void DetachDocument(win::HWND hwnd);
 // now, while the window goes on to fill it in, rather than once it is shown.
 void SendPageEarly(win::HWND hwnd);
 
+// Raises the window's top-level window above the program's other windows and gives it
+// the keyboard, through the window manager when there is one: the window system's own
+// activation moves nothing on the screen.
+void Present(win::HWND hwnd);
+
 // Brings every shown window up to date with its window and document now; with
 // paint, also waits until the views have painted (the redraw-now flag).
 void Flush(bool paint = false);

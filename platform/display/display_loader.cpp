@@ -116,6 +116,10 @@ __attribute__((weak)) void SendPageEarly(win::HWND hwnd) {
   if (Loaded()) g_api.sendPageEarly(hwnd);
 }
 
+__attribute__((weak)) void Present(win::HWND hwnd) {
+  if (Loaded()) g_api.present(hwnd);
+}
+
 __attribute__((weak)) void Flush(bool paint) {
   if (Loaded()) g_api.flush(paint);
 }

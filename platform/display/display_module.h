@@ -61,6 +61,7 @@ struct QvDisplayModuleApi {
   void (*destroyAuthView)(int);
   void (*sendPageEarly)(win::HWND);
   int (*liveViews)();
+  void (*present)(win::HWND);
 };
 
 // The module's one export. `host` is the library's function table and `hostHash` the

@@ -70,6 +70,8 @@ struct Shown {
   // input otherwise
   bool visible = false, modal = false, sensitive = true, decorated = true;
   bool refocus = false;  // enabled again: its view takes back the keyboard
+  // the program brought it to the front: the window manager is asked once it is shown
+  bool present = false;
   // an embedded view under a menu of its top-level window: 1 its picture asked for, 2
   // the picture stands in for it (the serial tells an answer that came too late)
   int standIn = 0;
@@ -956,6 +958,11 @@ void Backend::Sync() {
         gtk_widget_hide(s->window);
       }
     }
+    if (s->present && visible) {
+      s->present = false;
+      // stamped with the user's last event, which the window manager's focus rules take
+      gtk_window_present(gw);
+    }
   }
   for (auto& [h, s] : shown)
     if (!TopLevel(h)) SyncEmbedded(s.get());
@@ -1442,6 +1449,15 @@ void SendPageEarly(win::HWND hwnd) {
   if (s->mirror.pageSent || !s->doc || !s->doc->root()) return;
   g_backend->Frame(s);
   g_backend->SendOps(s);
+}
+
+void Present(win::HWND hwnd) {
+  if (!g_backend || !hwnd) return;
+  const win::HWND top = win::GetAncestor(hwnd, win::GA_ROOT);
+  auto it = g_backend->shown.find(top ? top : hwnd);
+  if (it == g_backend->shown.end()) return;
+  it->second->present = true;
+  g_backend->Sync();
 }
 
 void Flush(bool paint) {

@@ -24,6 +24,7 @@ void FillModuleApi(QvDisplayModuleApi* api) {
   api->destroyAuthView = &DestroyAuthView;
   api->sendPageEarly = &SendPageEarly;
   api->liveViews = &LiveViews;
+  api->present = &Present;
 }
 
 }  // namespace qvdisplay

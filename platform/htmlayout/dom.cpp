@@ -1530,6 +1530,13 @@ unsigned element::get_state() const {
 
 void element::set_state(unsigned on, unsigned off) const {
   if (!n_) return;
+  // The focus state set from outside is the focus itself: the document's focus moves
+  // here with its notifications, and so do the view's caret and keys, as a click or
+  // Tab would move them. (The document's own move sets the bit after taking the focus.)
+  if ((on & STATE_FOCUS) && !(off & STATE_FOCUS) && n_->doc && n_->doc->owner && n_->doc->focus != *this) {
+    set_focus();
+    on &= ~STATE_FOCUS;
+  }
   unsigned s = (n_->state & ~off) | on;
   if (s != n_->state) {
     if (DocumentImpl* d = n_->doc; d && ((s ^ n_->state) & STATE_POPUP)) {

@@ -152,6 +152,7 @@ bool CWritePostIDWindow::Changed() const { return table_ && table_.get_attribute
 
 void CWritePostIDWindow::OnParams(WaybillNoEntryParams& params) {
   table_ = FindCtrl(this, L"#tradelist");
+  if (title_.empty()) title_ = win::GetWindowTextW(hwnd());
   logisticId_ = params.LogisticID;
   print_ = params.bPrint;
   purchaseReturn_ = params.bPurchaseReturn;
@@ -289,6 +290,27 @@ void CWritePostIDWindow::OnParams(WaybillNoEntryParams& params) {
   if (!all.empty())
     if (element e = PostEdit(all.front())) e.set_state(htmlayout::STATE_FOCUS);
   SetCtrlInt(this, L"#total_count", returned);
+}
+
+void CWritePostIDWindow::TakeRequest(WaybillNoEntryParams& params) {
+  for (const element& row : Rows()) row.destroy();
+  if (table_) table_.remove_attribute(L"changed");
+  // what filled the page for the earlier request, as the page had it
+  if (element popup = FindCtrl(this, L"#sendbill_printer > popup"))
+    while (popup.children_count() > 0) popup.child(0).destroy();
+  element body = Body();
+  body.remove_attribute(L"show_mode");
+  body.remove_attribute(L"log_mode");
+  if (element e = FindCtrl(this, L"#checklogistic")) e.set_style_attribute(L"display", L"none");
+  if (element b = FindCtrl(this, L"#btn_save")) b.set_text(L"保存");
+  if (!title_.empty()) SetTitle(title_.c_str());
+  // a hand-over of the earlier request that comes back unprinted closes nothing now
+  *alive_ = false;
+  alive_ = std::make_shared<bool>(true);
+  printPending_ = true;
+  fetchRetryCount_ = 0;
+  printIds_.clear();
+  OnParams(params);
 }
 
 bool CWritePostIDWindow::HandleEvent(const element& he, unsigned group, void* prm) {

@@ -50,6 +50,11 @@ class CWritePostIDWindow : public CBaseWindowT<WaybillNoEntryParams> {
   ~CWritePostIDWindow() override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
+  // A new request for the window that is open under its opener's key: the rows of the
+  // earlier one (and what was typed into them) give way to the orders asked for now,
+  // as if the window had been opened afresh.
+  void TakeRequest(WaybillNoEntryParams& params);
+
   bool PrintPending() const { return printPending_; }
   int FetchRetryCount() const { return fetchRetryCount_; }
   int Kind() const { return kind_; }
@@ -104,4 +109,5 @@ class CWritePostIDWindow : public CBaseWindowT<WaybillNoEntryParams> {
   std::vector<int> printIds_;
   // the entry window's liveness for the deferred hand-over
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::wstring title_;  // as opened, before a mode renamed it
 };

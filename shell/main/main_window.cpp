@@ -260,8 +260,11 @@ bool CMainWindow::OpenTab(const char* name, CMainWindow* main, const std::wstrin
   if (element open = strip.find_first(L":root > [panel=" + quoted + L"]")) {
     element panel = panels.find_first(L":root > [name=" + quoted + L"]");
     element widget = panel ? panel.find_first(L"widget") : element();
-    if (GetPanelWindow(main->GetControlWindow(widget))) {
+    if (CBaseWindow* shown = GetPanelWindow(main->GetControlWindow(widget))) {
       tabs.set_value(json::value(tabId));
+      // Chosen again from the menu: the keys typed next go to the tab's page (a desk's
+      // scan field keeps its focus), not to the menu that was clicked.
+      win::SetFocus(shown->hwnd());
       return true;
     }
     // Its window closed itself: the tab is made anew rather than shown empty.

@@ -23,17 +23,17 @@ std::string Ids(const std::vector<int>& ids) {
 
 }  // namespace
 
-std::variant<std::wstring, Query> Build(const Input& in) {
+std::variant<Refusal, Query> Build(const Input& in) {
   const std::wstring sales = Trim(in.sales), stocks = Trim(in.stocks);
   if (!sales.empty() && !BasicTools::IsDecimalText(sales, true))
-    return std::wstring(in.slow ? L"销量低于,输入不正确！" : L"销量输入不正确！");
+    return Refusal{in.slow ? L"销量低于,输入不正确！" : L"销量输入不正确！", "#edit_sales"};
   if (in.slow && !stocks.empty() && !BasicTools::IsDecimalText(stocks, false))
-    return std::wstring(L"库存高于,输入不正确！");
+    return Refusal{L"库存高于,输入不正确！", "#edit_stocks"};
   const std::wstring b = Trim(in.begin), e = Trim(in.end);
-  if (b.empty() && e.empty()) return std::wstring(L"请选择要筛选的时间段!");
+  if (b.empty() && e.empty()) return Refusal{L"请选择要筛选的时间段!"};
   const auto begin = sta_sales::ValidDate(b), end = sta_sales::ValidDate(e);
-  if (!begin || !end) return std::wstring(L"请完整选择开始时间和结束时间!");
-  if (*end < *begin) return std::wstring(in.slow ? L"开始时间不能大于结束时间!" : L"开始时间大于结束时间！");
+  if (!begin || !end) return Refusal{L"请完整选择开始时间和结束时间!"};
+  if (*end < *begin) return Refusal{in.slow ? L"开始时间不能大于结束时间!" : L"开始时间大于结束时间！"};
 
   Query q;
   q.begin = *begin + " 00:00:00";

@@ -24,8 +24,15 @@ struct Query {
   std::string begin, end;  // "YYYY-MM-DD 00:00:00", "YYYY-MM-DD 23:59:59"
 };
 
+// A refused search: the message, and the field that takes the focus after it (null
+// for the dates, which keep it where it is).
+struct Refusal {
+  std::wstring text;
+  const char* field = nullptr;
+};
+
 // The refusal to show, or the filter of the list.
-std::variant<std::wstring, Query> Build(const Input& in);
+std::variant<Refusal, Query> Build(const Input& in);
 // The best sellers' drill-down over marketable__details_all.
 db::SqlFilter DetailFilter(int specId, const Query& q);
 

@@ -70,8 +70,16 @@ void CSellerAnalysisWindow::OnSearch() {
                           std::pair{"#sel_brand", &in.brands}})
     if (const element e = FindCtrl(this, sel)) *ids = OrderFilterIds(e.get_value());
   const auto built = sta_sellers::Build(in);
-  if (const auto* refusal = std::get_if<std::wstring>(&built)) {
-    ShowMessage(false, *refusal, hwnd());
+  if (const auto* refusal = std::get_if<sta_sellers::Refusal>(&built)) {
+    ShowMessage(false, refusal->text, hwnd());
+    if (refusal->field) {
+      // the button a press left disabled takes the next press
+      SetCtrlState(this, "#btn_customer_filter", 0, htmlayout::STATE_DISABLED);
+      if (const element e = FindCtrl(this, refusal->field)) {
+        win::SetFocus(hwnd());
+        e.set_focus();
+      }
+    }
     return;
   }
   if (const auto error = sta_log::PageBind(list_, "marketable__in_where",
@@ -91,8 +99,8 @@ bool CSellerAnalysisWindow::OnRowDoubleClick(const element&, void* params) {
   in.begin = OrderFilterControlText(FindCtrl(this, "#date_search_begin"));
   in.end = OrderFilterControlText(FindCtrl(this, "#date_search_end"));
   const auto built = sta_sellers::Build(in);
-  if (const auto* refusal = std::get_if<std::wstring>(&built)) {
-    ShowMessage(false, *refusal, hwnd());
+  if (const auto* refusal = std::get_if<sta_sellers::Refusal>(&built)) {
+    ShowMessage(false, refusal->text, hwnd());
     return true;
   }
   const sta_sellers::Query& q = std::get<sta_sellers::Query>(built);

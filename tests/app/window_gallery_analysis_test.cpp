@@ -102,5 +102,52 @@ TEST_F(WindowGallery, TheProfitAndSellerReportsFromTheirMenus) {
   }
 }
 
+// 滞销货品分析 with a threshold typed wrong: after its message the refused field holds the
+// keyboard, so the correction is typed straight into it and the next 筛选 lists.
+TEST_F(WindowGallery, ARefusedThresholdOfTheSlowSellersTakesTheKeysTypedNext) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  CBaseWindow* w = OpenByClicks(
+      main, {L"#li_statistic", L"#li_sta_goods", L"#li_m_li_sta_UnmarketableAnalysisWindow"}, "UnmarketableAnalysisWindow");
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  const element search = w->root().find_first(L"#btn_customer_filter");
+  struct Case {
+    const wchar_t* field;
+    const char* typed;
+    const wchar_t* said;
+  } cases[] = {
+      {L"#edit_sales", "5x", L"销量低于,输入不正确！"},
+      {L"#edit_stocks", "5a", L"库存高于,输入不正确！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.field));
+    const element field = w->root().find_first(c.field);
+    ASSERT_TRUE(ClickAt(h, field));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait));
+    ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace"}) && Xdo({"type", "--delay", "40", c.typed}));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, c.field, L"") == qv::Utf8ToWide(c.typed); }, kWait));
+    boxes_.boxes.clear();
+    ASSERT_TRUE(ClickAt(h, search));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return !boxes_.boxes.empty(); }, kWait)) << "筛选 said nothing";
+    EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{c.said});
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] { return field.document()->focus() == field && InView(h, field, "document.activeElement===e") == "true"; },
+        kWait))
+        << "the refused field did not take the focus";
+    ASSERT_TRUE(Xdo({"key", "ctrl+a"}) && Xdo({"type", "--delay", "40", "7"}));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, c.field, L"") == L"7"; }, kWait))
+        << "the correction went elsewhere; the field holds " << qv::WideToUtf8(GetCtrlText(w, c.field, L""));
+    EXPECT_FALSE(search.get_state(htmlayout::STATE_DISABLED));
+  }
+  boxes_.boxes.clear();
+  ASSERT_TRUE(ClickAt(h, search));
+  WaitForData(h, w->root());
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
+  CloseAll();
+}
+
 }  // namespace
 }  // namespace qvgallery

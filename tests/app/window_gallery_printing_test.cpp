@@ -2,6 +2,8 @@
 // the bill and waybill designers, previews, labels through glabels, the print component.
 #include "window_gallery_fixture.h"
 
+#include "app/registry/open_windows.h"
+
 #include "services/label_engine/glabels_engine.h"
 #include "services/pictures/goods_pictures.h"
 #include "services/print_component/printer_manager.h"
@@ -438,6 +440,87 @@ TEST_F(WindowGallery, WaybillNumberEntryInPrintModeHandsOverToAPdfPrint) {
   ExecuteSql("INSERT INTO g_trade_tradelist SELECT * FROM qv_gallery_marks_backup");
   ExecuteSql("DROP TABLE qv_gallery_marks_backup");
   ExecuteSql("DELETE FROM g_trade_log WHERE RecID>" + lastLog);
+  CloseAll();
+}
+
+// 物流单套打 for a demo buyer, a click back on the main window, then 物流单套打 for another
+// order of the same buyer: the buyer's entry window comes back to the front, takes the
+// keyboard and lists the order ticked now, not the one it was opened for.
+TEST_F(WindowGallery, ASecondWaybillPrintForTheSameBuyerBringsItsEntryBackWithTheNewOrder) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto hasKeyboard = [](win::HWND h) {
+    GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+    return gw && gtk_window_is_active(gw);
+  };
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return hasKeyboard(main->hwnd()); }, kWait))
+      << "the window manager gave the main window no keyboard";
+  CBaseWindow* centre = OpenTabWithData(main, L"#li_m_tradeprint", "TradePrintWindow");
+  ASSERT_NE(centre, nullptr);
+  // one order of the buyer listed by its address and ticked, then 物流单套打 clicked
+  const auto printOne = [&](const wchar_t* address, const wchar_t* id) {
+    EXPECT_TRUE(htmlayout::input::ChooseOption(centre->root().find_first(L"#sel_search_type"), json::value(4)));
+    const element keyword = centre->root().find_first(L"#t_search_keyword");
+    keyword.set_focus();
+    htmlayout::input::SetEditValue(keyword, address);
+    htmlayout::input::Click(centre->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(centre->hwnd(), centre->root());
+    const element row = centre->root().find_first(std::wstring(L"#trade_list > tr[rec_id='") + id + L"']");
+    if (!row || !htmlayout::input::Click(row)) return false;
+    qvview::Pump();
+    return ClickAt(centre->hwnd(), centre->root().find_first(L"#btn_print_express"));
+  };
+  const auto shownOrders = [](htmlayout::CCoolWindow* e) {
+    std::vector<std::wstring> numbers;
+    for (const element& r : e->root().select_all(L"#tradelist > tr[rec_id]"))
+      numbers.push_back(r.find_first(L"[field='TradeNO']").text());
+    return numbers;
+  };
+  boxes_.boxes.clear();
+  ASSERT_TRUE(printOne(L"文三路12300号", L"12300"));
+  htmlayout::CCoolWindow* entry = nullptr;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        entry = FindOpenWindowByName("WritePostIDWindow");
+        return entry && hasKeyboard(entry->hwnd());
+      },
+      kWait))
+      << "物流单套打 showed no entry window";
+  const win::HWND h = entry->hwnd();
+  WaitForData(h, entry->root());
+  EXPECT_EQ(shownOrders(entry), std::vector<std::wstring>{L"QVN202612300"});
+
+  // the user goes back to the print centre, clicking beside the entry: the entry falls
+  // behind the main window
+  const win::RECT page = ScreenRectOf(centre->hwnd(), centre->root());
+  win::RECT over{};
+  win::GetWindowRect(h, &over);
+  ASSERT_GT(over.left - page.left, 20) << "the entry covers the print centre's left edge";
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((page.left + over.left) / 2),
+                   std::to_string((page.top + page.bottom) / 2), "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return hasKeyboard(main->hwnd()) && !hasKeyboard(h); }, kWait));
+  ASSERT_TRUE(printOne(L"文三路12301号", L"12301"));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return hasKeyboard(h);
+      },
+      kWait))
+      << "the buyer's entry window did not come back to the front";
+  EXPECT_EQ(FindOpenWindowByName("WritePostIDWindow"), entry);
+  EXPECT_EQ(shownOrders(entry), std::vector<std::wstring>{L"QVN202612301"});
+  const element first = entry->root().find_first(L"#tradelist > tr[rec_id] [field='TradeNO']");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, first, "e.textContent") == "QVN202612301"; }, kWait))
+      << "the entry shows " << InView(h, first, "e.textContent");
+  EXPECT_EQ(GetCtrlText(entry, L"#total_count", L""), L"1");
+  // on top: its 取消 under the pointer is the entry's own
+  ASSERT_TRUE(ClickAt(h, entry->root().find_first(L".btn_cancel")));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(h); }, kWait)) << "a click on 取消 did not reach the entry";
+  for (const std::wstring& b : boxes_.boxes) ADD_FAILURE() << "said " << qv::WideToUtf8(b);
   CloseAll();
 }
 

@@ -186,6 +186,63 @@ TEST_F(WindowGallery, TheVerificationDeskTakesTheKeyboardAtOnceAndAnswersItsCtrl
   CloseAll();
 }
 
+// Each scanning desk of the 订单 menu opens as a tab whose first field takes the scan
+// typed next, without a click, as the verification desk's does.
+TEST_F(WindowGallery, TheScanningTabsTakeTheKeyboardAtOnce) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(main->hwnd());
+        return gw && gtk_window_is_active(gw);
+      },
+      kWait))
+      << "the window manager gave the main window no keyboard";
+  struct Desk {
+    const wchar_t* item;
+    const char* name;
+    const wchar_t* field;
+  } desks[] = {
+      {L"#li_m_tradesend", "TradeSendWindow", L"#edt_tradeno"},
+      {L"#li_m_tradefast", "TradeFastWindow", L"#edt_tradeno"},
+      {L"#li_m_recordpack", "RecordPackerWindow", L"#edit_packer_no"},
+      {L"#li_m_recordsort", "RecordSorterWindow", L"#edit_sorter"},
+      {L"#li_m_exportbypost", "TradeExportPostWindow", L"#edit_post"},
+  };
+  for (const Desk& d : desks) {
+    SCOPED_TRACE(d.name);
+    CBaseWindow* desk = OpenTabWithData(main, d.item, d.name);
+    ASSERT_NE(desk, nullptr);
+    const element field = desk->root().find_first(d.field);
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait));
+    boxes_.boxes.clear();
+    ASSERT_TRUE(Xdo({"type", "--delay", "40", "YT13"}));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(desk, d.field, L"") == L"YT13"; }, kWait))
+        << "typed into " << qv::WideToUtf8(GetCtrlText(desk, d.field, L""));
+    EXPECT_EQ(InView(desk->hwnd(), field, "e.value"), "YT13");
+    EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{});
+  }
+  // 称重发货 clicked again in the menu shows its tab, which takes the next scan too
+  const auto weighShown = [&] {
+    DrainGuiTasks();
+    CBaseWindow* t = main->ActiveTabWindow();
+    return t && GetWindowRegistryName(t) == "TradeSendWindow";
+  };
+  ASSERT_TRUE(ClickMenuItem(main->hwnd(), main->root().find_first(L"#li_trade"),
+                            main->root().find_first(L"#li_m_tradesend"), weighShown));
+  CBaseWindow* weigh = main->ActiveTabWindow();
+  ASSERT_NE(weigh, nullptr);
+  WaitForData(weigh->hwnd(), weigh->root());
+  SetCtrlText(weigh, "#edt_tradeno", L"");
+  qvview::Pump();
+  ASSERT_TRUE(Xdo({"type", "--delay", "40", "YT14"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "#edt_tradeno", L"") == L"YT14"; }, kWait))
+      << "typed into " << qv::WideToUtf8(GetCtrlText(weigh, "#edt_tradeno", L""));
+  CloseAll();
+}
+
 TEST_F(WindowGallery, TheWaybillPoolFromTheOrderMenuListsStyledRows) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));

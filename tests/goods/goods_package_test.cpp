@@ -111,6 +111,8 @@ TEST_F(PackagingOnServer, TheEditorRefusesBadMaterialsAndMovesTheDefaultMarkInOn
     InActiveDialog("GoodsNewPackageWindow", [&](htmlayout::CCoolWindow* d) {
       boxes_.ExpectMessageBox(win::IDOK).Text(L"包装名称不能为空");
       Click(d, L"#btn_new");
+      // the refused name takes the keys typed next
+      EXPECT_EQ(d->root().document()->focus(), Find(d, L"[field='PackageName']"));
       Type(d, L"PackageName", L"测试箱");
       boxes_.ExpectMessageBox(win::IDOK).Text(L"条码不能为空");
       Click(d, L"#btn_new");

@@ -230,6 +230,7 @@ TEST_F(ProcessTemplateList, TheRunRefusesBeforeItBooksAndMaximizeFindsTheLargest
   const std::string before = Column(runs).at(0);
   int id = 21501;
   std::wstring maximized;
+  bool zeroFocused = false;
   boxes_.ExpectMessageBox(win::IDOK).Text(L"加工次数不能为0");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择支出账户!");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"原料库存不足");
@@ -240,6 +241,7 @@ TEST_F(ProcessTemplateList, TheRunRefusesBeforeItBooksAndMaximizeFindsTheLargest
     qvview::Pump();
     in::Click(Find(w, L"#btn_save"));  // 0 runs
     qvview::Pump();
+    zeroFocused = w->root().document()->focus() == Find(w, L"#edt_process_number");
     in::Click(Find(w, L"#btn_maximize"));  // 100 / 2 and 60 / 1.5
     qvview::Pump();
     maximized = GetCtrlText(w, "#edt_process_number", L"");
@@ -253,6 +255,7 @@ TEST_F(ProcessTemplateList, TheRunRefusesBeforeItBooksAndMaximizeFindsTheLargest
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
   });
   RunWindowModalByName("GoodsProcessWindow", nullptr, &id, nullptr);
+  EXPECT_TRUE(zeroFocused) << "the refused run count did not take the focus";
   EXPECT_EQ(maximized, L"40");
   EXPECT_EQ(Column(runs).at(0), before);
 

@@ -265,6 +265,19 @@ TEST_F(HtmlEvents, FocusMovesWithStatesAndEvents) {
   EXPECT_TRUE(Id(L"target").test(L":focus"));
   EXPECT_FALSE(Id(L"inner").get_state(STATE_FOCUS));
   EXPECT_EQ(doc.focus(), Id(L"target"));
+  // The focus state set by a window (a refused field) is the focus, not its look alone:
+  // the document's focus, and with it the view's keys, moves there with the events.
+  log.clear();
+  Id(L"inner").set_state(STATE_FOCUS, 0);
+  EXPECT_EQ(Join(log), "lost:target got:inner");
+  EXPECT_EQ(doc.focus(), Id(L"inner"));
+  EXPECT_FALSE(Id(L"target").get_state(STATE_FOCUS));
+  EXPECT_TRUE(Id(L"inner").get_state(STATE_FOCUS));
+  // set again where it is, nothing moves
+  log.clear();
+  Id(L"inner").set_state(STATE_FOCUS | STATE_CHECKED, 0);
+  EXPECT_EQ(Join(log), "");
+  EXPECT_TRUE(Id(L"inner").get_state(STATE_CHECKED));
   doc.root().detach_event_handler(&f);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/headless.h"
+#include "platform/win/printer.h"
 #include "printing/waybill_number/write_postid_window.h"
 #include "services/trade_script_fixture.h"
 #include "services/window_steps.h"
@@ -634,6 +635,60 @@ TEST_F(WritePostIdWindowTest, PrintHandsTheCopiesOverAndANonPrintEndsWithTwo) {
   for (const auto& r : script->Requests())
     if (r.sql == "SET @global_debug_db_trace=:str") traced = Uses(r) == "物流单打印次数：2";
   EXPECT_TRUE(traced);
+}
+
+// The buyer's window asked again (物流单套打 while it waits in the saving mode after a
+// print): it lists the orders asked for now in print mode, its printer list holds each
+// printer once, and the earlier hand-over coming back unprinted leaves it open.
+TEST_F(WritePostIdWindowTest, ANewRequestReplacesTheOrdersAndOutlivesTheEarlierHandOver) {
+  win::FakePrinterService printers;
+  win::FakePrinterService::Printer pdf;
+  pdf.name = L"PDF";
+  printers.AddPrinter(pdf);
+  win::PrinterService* previous = win::SetPrinterService(&printers);
+  standIns_.Register("TradeExpressWindow", 2);
+  Start();
+  const auto templates = [] {
+    return Rows({{"TEMPLATEID", 6}, {"TEMPLATENAME", 0}}, {{DtiValue::Int(3, 6), DtiValue::Str("顺丰模板")}});
+  };
+  script->Expect("", templates());
+  ExpectLoad(Entries({{901, "SF1"}}));
+  script->Expect("", templates());
+  ExpectLoad(Entries({{903, "SF3"}, {904, ""}}));
+  WaybillNoEntryParams params = Params({901}, true);
+  Run(params, [&](htmlayout::CCoolWindow* w) {
+    auto* win = dynamic_cast<CWritePostIDWindow*>(w);
+    ASSERT_NE(win, nullptr);
+    const std::wstring title = win::GetWindowTextW(w->hwnd());
+    const std::size_t printerCount = w->root().select_all(L"#sendbill_printer option").size();
+    Press(w, L"#btn_save");
+    ASSERT_FALSE(win->PrintPending());
+    ASSERT_EQ(w->root().find_first(L"#btn_save").text(), L"保存");
+    WaybillNoEntryParams again = Params({903, 904}, true);
+    win->TakeRequest(again);
+    // the first hand-over's print window opens now and does not print
+    clock.Advance(20);
+    win::PumpUntilIdle();
+    qvview::Pump();
+    EXPECT_EQ(w->ModalResult, -1) << "the earlier hand-over closed the window of the new request";
+    ASSERT_EQ(RowsOf(w).size(), 2u);
+    EXPECT_EQ(RowsOf(w)[0].get_attribute(L"rec_id", L""), L"903");
+    EXPECT_EQ(Number(w, 0), L"SF3");
+    EXPECT_EQ(RowsOf(w)[1].get_attribute(L"rec_id", L""), L"904");
+    EXPECT_EQ(GetCtrlText(w, L"#total_count"), L"2");
+    EXPECT_TRUE(win->PrintPending());
+    EXPECT_EQ(w->root().find_first(L"#btn_save").text(), L"打印");
+    EXPECT_EQ(win::GetWindowTextW(w->hwnd()), title);
+    const element body = w->root().find_first(L"body");
+    EXPECT_EQ(body.get_attribute(L"show_mode", L""), L"");
+    EXPECT_EQ(body.get_attribute(L"log_mode", L""), L"multi");
+    EXPECT_FALSE(w->root().find_first(L"#tradelist").has_attribute(L"changed"));
+    EXPECT_EQ(w->root().select_all(L"#sendbill_printer option").size(), printerCount);
+    EXPECT_EQ(w->root().document()->focus(), Edit(w, 0)) << "the first number waits for the scan";
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  win::SetPrinterService(previous);
+  ExpectScriptDone();
 }
 
 // The online-delivery legend in print mode: rows checked for another company read

@@ -34,22 +34,27 @@ TEST(SellersWhere, ChecksAndMessagesComeInTheirOrder) {
   SellersInput slowOne = slow;
   slowOne.stocks = L"50";
   slowOne.end = L"";
+  // the field that takes the focus after the message: the refused threshold
   struct Case {
     SellersInput in;
     const wchar_t* message;
+    const char* field;
   } cases[] = {
-      {Best(L"5.5x", L"2026-01-01", L"2026-01-31"), L"销量输入不正确！"},
-      {Best(L"-3", L"2026-01-31", L"2026-01-01"), L"开始时间大于结束时间！"},
-      {Best(L"5", L"", L""), L"请选择要筛选的时间段!"},
-      {Best(L"5", L"2026-01-01' OR '1", L"2026-01-31"), L"请完整选择开始时间和结束时间!"},
-      {slowSales, L"销量低于,输入不正确！"},
-      {slow, L"库存高于,输入不正确！"},
-      {slowOne, L"请完整选择开始时间和结束时间!"},
+      {Best(L"5.5x", L"2026-01-01", L"2026-01-31"), L"销量输入不正确！", "#edit_sales"},
+      {Best(L"-3", L"2026-01-31", L"2026-01-01"), L"开始时间大于结束时间！", nullptr},
+      {Best(L"5", L"", L""), L"请选择要筛选的时间段!", nullptr},
+      {Best(L"5", L"2026-01-01' OR '1", L"2026-01-31"), L"请完整选择开始时间和结束时间!", nullptr},
+      {slowSales, L"销量低于,输入不正确！", "#edit_sales"},
+      {slow, L"库存高于,输入不正确！", "#edit_stocks"},
+      {slowOne, L"请完整选择开始时间和结束时间!", nullptr},
   };
   for (const Case& c : cases) {
     const auto r = sta_sellers::Build(c.in);
-    ASSERT_TRUE(std::holds_alternative<std::wstring>(r)) << qv::WideToUtf8(c.message);
-    EXPECT_EQ(std::get<std::wstring>(r), c.message);
+    ASSERT_TRUE(std::holds_alternative<sta_sellers::Refusal>(r)) << qv::WideToUtf8(c.message);
+    const auto& refusal = std::get<sta_sellers::Refusal>(r);
+    EXPECT_EQ(refusal.text, c.message);
+    EXPECT_EQ(std::string(refusal.field ? refusal.field : ""), std::string(c.field ? c.field : ""))
+        << qv::WideToUtf8(c.message);
   }
 }
 
