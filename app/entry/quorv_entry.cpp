@@ -294,7 +294,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
     // connection would open (or create) a different file.
     OpenLocalConfigDb("sqlite3://synchronous=full timeout=10 db=\"" + config.string() + "\"");
   } catch (const std::exception& e) {
-    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+    win::MessageBoxW(nullptr, db::ErrorMessageW(e).c_str(), L"ERROR", win::MB_ICONERROR);
     return -1;
   }
 
@@ -318,7 +318,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
     started = RegisterCoolWindowClass(nullptr);
   } catch (const std::exception& e) {
     // A local configuration that cannot be read or written ends the start-up.
-    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+    win::MessageBoxW(nullptr, db::ErrorMessageW(e).c_str(), L"ERROR", win::MB_ICONERROR);
     started = false;
   }
   if (started) {

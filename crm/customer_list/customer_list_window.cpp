@@ -7,6 +7,7 @@
 #include "app/registry/window_registry.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 
@@ -52,7 +53,9 @@ void CCrmCustomerListWindow::OnSearch() {
   } else {
     pattern = MakeLikePattern(text);
   }
-  customers_.xcall("page_bind", {json::value(kKeys[cause - 1]), json::value(pattern)});
+  if (const std::wstring failed = BindFailureText(PageBind(customers_, kKeys[cause - 1], json::value(pattern)));
+      !failed.empty())
+    ShowMessage(false, failed, hwnd());
 }
 
 bool CCrmCustomerListWindow::OnChoose(const element&, void* params) {

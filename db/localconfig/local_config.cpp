@@ -227,5 +227,5 @@ std::wstring LocalWriteFailureText(const std::exception& e) {
   if (auto* lite = dynamic_cast<const soci::sqlite3_soci_error*>(&e)) {
     if ((lite->result() & 0xFF) == SQLITE_FULL) return L"磁盘空间已满";
   }
-  return qv::Utf8ToWide(db::ErrorMessage(e));
+  return db::ErrorMessageW(e);
 }

@@ -49,7 +49,14 @@ std::string ErrorMessage(const std::exception& e) {
   return e.what();
 }
 
-std::wstring ErrorMessageW(const std::exception& e) { return qv::Utf8ToWide(ErrorMessage(e)); }
+// A connection that failed on its way is told in the program's words: the transport's
+// own text ("disconnected when read") means nothing to a user; the logs keep it
+// (ErrorMessage). A session that was never or is no longer open (21) keeps its text:
+// the local configuration's says the same.
+std::wstring ErrorMessageW(const std::exception& e) {
+  if (IsTransportFailure(ErrorCode(e))) return L"网络错误，请重试";
+  return qv::Utf8ToWide(ErrorMessage(e));
+}
 
 void ThrowDbError(int code, const std::string& message) { throw DbError(message, code); }
 

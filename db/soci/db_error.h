@@ -25,6 +25,8 @@ enum DbErrorCode : int {
 };
 
 inline bool IsServerDbUnavailable(int code) { return code == kErrServerDbUnavailable; }
+// The connection failed on its way (a frame cut, a packet damaged): 22..40.
+inline bool IsTransportFailure(int code) { return code > kErrNotConnected && code <= 40; }
 inline bool IsConnectionLost(int code) { return (code >= 21 && code <= 40) || IsServerDbUnavailable(code); }
 
 class DbError : public soci::soci_error {
@@ -42,7 +44,8 @@ int ErrorCode(const std::exception& e) noexcept;
 
 // The message without the context SOCI appends while an error passes a statement.
 std::string ErrorMessage(const std::exception& e);
-// The same as wide text, as message boxes show it.
+// As a message box shows it: a transport failure as "网络错误，请重试", any other
+// error as its message.
 std::wstring ErrorMessageW(const std::exception& e);
 
 [[noreturn]] void ThrowDbError(int code, const std::string& message);

@@ -103,7 +103,7 @@ void RunBatchLookup(win::HWND owner, std::wstring& remembered, const BatchKind& 
       ShowInvalidList(kind.unmatchedTitle, {kind.unmatchedCaption}, rows);
     }
   } catch (const std::exception& e) {
-    ShowMessage(false, L"筛选出现异常!" + qv::Utf8ToWide(db::ErrorMessage(e)), owner);
+    ShowMessage(false, L"筛选出现异常!" + db::ErrorMessageW(e), owner);
   }
 }
 

@@ -126,7 +126,7 @@ void CClassBrandTreeWindow::RefreshTree(bool indexToo) {
     try {
       ExecuteWithValues(*CreateDbConnection(), kRefreshIndexSql);
     } catch (const std::exception& e) {
-      Say(qv::Utf8ToWide(db::ErrorMessage(e)));
+      Say(db::ErrorMessageW(e));
     }
   }
   if (tree_) tree_.xcall("refresh", {});
@@ -275,7 +275,7 @@ void CClassBrandNewWindow::OnCreate(void* param) {
   try {
     if (element body = FindCtrl(this, "body")) body.xcall("bind", {json::value(kind_.getById), json::value(id_)});
   } catch (const std::exception& e) {
-    goods_pick::Say(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    goods_pick::Say(hwnd(), db::ErrorMessageW(e));
   }
   loadedName_ = GetCtrlText(this, kind_.nameEdit, L"");
   if (element body = FindCtrl(this, "body")) body.remove_attribute(L"changed");

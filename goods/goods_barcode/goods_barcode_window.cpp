@@ -186,7 +186,7 @@ void CGoodsBarCodeWindow::OnExport() {
   try {
     ListExport::ExportListData(list_, hwnd(), {}, nullptr);
   } catch (const std::exception& e) {
-    Say(qv::Utf8ToWide(db::ErrorMessage(e)));
+    Say(db::ErrorMessageW(e));
   }
 }
 

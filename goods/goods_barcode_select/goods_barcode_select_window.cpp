@@ -93,7 +93,7 @@ void CBarCodeSelectWindow::AddCandidate(std::size_t index) {
         },
         {specId});
   } catch (const std::exception& e) {
-    goods_pick::Say(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    goods_pick::Say(hwnd(), db::ErrorMessageW(e));
   }
   list_.update();
 }

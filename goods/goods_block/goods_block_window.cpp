@@ -137,7 +137,7 @@ json::value BlockedIdFilter(const char* column, const std::vector<int>& ids) {
 json::value BlockedUtf8(const std::wstring& s) { return json::value(qv::WideToUtf8(s)); }
 
 void BlockedShowError(const std::exception& e) {
-  win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+  win::MessageBoxW(nullptr, db::ErrorMessageW(e).c_str(), L"ERROR", win::MB_ICONERROR);
 }
 
 }  // namespace
@@ -303,7 +303,7 @@ void CBlockedListWindow::OnExport() {
   try {
     ListExport::ExportListData(list_, hwnd(), options, yesNo);
   } catch (const std::exception& e) {
-    goods_pick::Say(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    goods_pick::Say(hwnd(), db::ErrorMessageW(e));
   }
 }
 

@@ -30,7 +30,7 @@ void CGoodsProviderMultiModWindow::OnCreate(void* param) {
   try {
     if (list_) list_.xcall("bind", {json::value("setting_provider__list")});
   } catch (const std::exception& e) {
-    goods_pick::Say(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    goods_pick::Say(hwnd(), db::ErrorMessageW(e));
   }
 }
 
@@ -57,7 +57,7 @@ void CGoodsProviderMultiModWindow::OnSearch() {
   try {
     if (list_) list_.xcall("bind", {json::value("setting_provider_bytext"), pattern, pattern, pattern, pattern, pattern});
   } catch (const std::exception& e) {
-    goods_pick::Say(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    goods_pick::Say(hwnd(), db::ErrorMessageW(e));
   }
 }
 

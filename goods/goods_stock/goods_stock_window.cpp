@@ -76,7 +76,7 @@ void CGoodsStockWindow::OnCreate(void*) {
     Bind(goods_stock::kAllGoods);
     FillLogisticMenus();
   } catch (const std::exception& e) {
-    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+    win::MessageBoxW(nullptr, db::ErrorMessageW(e).c_str(), L"ERROR", win::MB_ICONERROR);
   }
 }
 
@@ -190,7 +190,7 @@ void CGoodsStockWindow::Say(const std::wstring& text) { goods_pick::Say(hwnd(), 
 
 bool CGoodsStockWindow::Ask(const std::wstring& text) { return goods_pick::Ask(hwnd(), text); }
 
-void CGoodsStockWindow::SayError(const std::exception& e) { Say(qv::Utf8ToWide(db::ErrorMessage(e))); }
+void CGoodsStockWindow::SayError(const std::exception& e) { Say(db::ErrorMessageW(e)); }
 
 long long CGoodsStockWindow::StoredCount(const std::string& sql) {
   long long n = -1;
@@ -272,7 +272,7 @@ bool CGoodsStockWindow::OnClassTree(const element&, void* prm) {
   try {
     Bind(goods_stock::ClassBind(ArchiveTreeChoice(ArchiveEventSource(prm)), std::time(nullptr)));
   } catch (const std::exception& e) {
-    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+    win::MessageBoxW(nullptr, db::ErrorMessageW(e).c_str(), L"ERROR", win::MB_ICONERROR);
   }
   return true;
 }
@@ -281,7 +281,7 @@ bool CGoodsStockWindow::OnBrandTree(const element&, void* prm) {
   try {
     Bind(goods_stock::BrandBind(ArchiveTreeChoice(ArchiveEventSource(prm))));
   } catch (const std::exception& e) {
-    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+    win::MessageBoxW(nullptr, db::ErrorMessageW(e).c_str(), L"ERROR", win::MB_ICONERROR);
   }
   return true;
 }

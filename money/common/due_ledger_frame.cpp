@@ -104,7 +104,7 @@ void CDueLedgerFrame::Say(const std::wstring& text) {
 }
 
 void CDueLedgerFrame::BindList(const char* key, const std::vector<json::value>& values) {
-  money_list::BindList(list_, key, values);
+  if (const std::wstring failed = money_list::BindList(list_, key, values); !failed.empty()) Say(failed);
 }
 
 void CDueLedgerFrame::ShowFilterTotals(const db::SqlFilter& condition) {

@@ -255,7 +255,7 @@ void CMoneyAgentListFrame::Say(const std::wstring& text) {
 }
 
 void CMoneyAgentListFrame::BindList(const char* key, const std::vector<json::value>& values) {
-  money_list::BindList(list_, key, values);
+  if (const std::wstring failed = money_list::BindList(list_, key, values); !failed.empty()) Say(failed);
 }
 
 void CMoneyAgentListFrame::OnPickCustomer() {

@@ -29,6 +29,7 @@
 #include "services/money_utils/money_bills.h"
 #include "services/money_utils/money_lists.h"
 #include "widgets/db_list/db_list.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 
@@ -134,11 +135,13 @@ std::optional<db::GuardedResult> AppendRemark(CBaseWindow* w, const element& lis
   });
 }
 
-void BindList(const element& list, const char* key, const std::vector<json::value>& values) {
-  if (!list) return;
+std::wstring BindList(const element& list, const char* key, const std::vector<json::value>& values) {
+  if (!list) return std::wstring();
   std::vector<json::value> args{json::value(key)};
   args.insert(args.end(), values.begin(), values.end());
-  list.xcall("page_bind", args);
+  json::value result;
+  list.xcall("page_bind", args, &result);
+  return BindFailureText(result);
 }
 
 void CounterpartKindChanged(CBaseWindow* w) {
@@ -302,7 +305,7 @@ void CMoneyListFrame::Say(const std::wstring& text) {
 }
 
 void CMoneyListFrame::BindList(const char* key, const std::vector<json::value>& values) {
-  money_list::BindList(list_, key, values);
+  if (const std::wstring failed = money_list::BindList(list_, key, values); !failed.empty()) Say(failed);
 }
 
 void CMoneyListFrame::ShowFilterTotals(const db::SqlFilter& condition) {

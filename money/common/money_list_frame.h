@@ -114,7 +114,8 @@ std::optional<db::GuardedResult> AppendRemark(CBaseWindow* w, const htmlayout::d
 
 // What every money list's window does the same way; `w` tells a failure.
 // Pages `list` (when there is one) through `key` with `values` bound.
-void BindList(const htmlayout::dom::element& list, const char* key, const std::vector<json::value>& values);
+// Binds the list's first page; gives what a failed bind tells the user (empty when it worked).
+std::wstring BindList(const htmlayout::dom::element& list, const char* key, const std::vector<json::value>& values);
 // The panel's counterpart kind changed: 全部 empties and locks the name, another kind
 // loads its names, and the picker is open only for a kind it can pick.
 void CounterpartKindChanged(CBaseWindow* w);

@@ -13,6 +13,7 @@
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/pickers.h"
 #include "services/list_export/list_export.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 
@@ -68,7 +69,9 @@ bool CMoneyLogDetailWindow::HandleEvent(const element& he, unsigned group, void*
 }
 
 void CMoneyLogDetailWindow::OnShowAll() {
-  if (list_) list_.xcall("page_bind", {json::value("sta_money_log_all")});
+  if (!list_) return;
+  if (const std::wstring failed = BindFailureText(PageBind(list_, "sta_money_log_all")); !failed.empty())
+    money_entry::Say(this, failed);
 }
 
 void CMoneyLogDetailWindow::OnFilter() {
@@ -100,7 +103,10 @@ void CMoneyLogDetailWindow::OnFilter() {
   }
   const int src = GetCtrlInt(this, "#sel_src", -1);
   if (src != -1) w.Bind(" AND BillType=? ", db::SqlValue(src));
-  if (list_) list_.xcall("page_bind", {json::value("sta_money_log_filter"), w.filter().ToValue()});
+  if (!list_) return;
+  if (const std::wstring failed = BindFailureText(PageBind(list_, "sta_money_log_filter", w.filter().ToValue()));
+      !failed.empty())
+    money_entry::Say(this, failed);
 }
 
 void CMoneyLogDetailWindow::OnReset() {

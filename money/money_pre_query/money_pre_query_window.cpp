@@ -77,7 +77,7 @@ void CMoneyPreQueryWindow::Say(const std::wstring& text) {
 }
 
 void CMoneyPreQueryWindow::BindList(const char* key, const std::vector<json::value>& values) {
-  money_list::BindList(list_, key, values);
+  if (const std::wstring failed = money_list::BindList(list_, key, values); !failed.empty()) Say(failed);
 }
 
 void CMoneyPreQueryWindow::ShowFilterTotals() {

@@ -141,7 +141,7 @@ int SaveOrderCustomer(const CtrlWindow& w, win::HWND owner, int customerId, cons
     guard.Commit();
     return customerId;
   } catch (const std::exception& e) {
-    ShowMessage(false, L"更新客户信息失败:" + qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
+    ShowMessage(false, L"更新客户信息失败:" + db::ErrorMessageW(e), nullptr);
     return 0;
   }
 }

@@ -150,7 +150,7 @@ void RunImport(const ImportList& f, std::wstring& kept, win::HWND owner, const e
     for (const std::wstring& e : entries.tooLong) unmatched.push_back({e});
     if (!unmatched.empty()) ShowInvalidList(f.unmatchedTitle, {f.unmatchedCaption}, unmatched);
   } catch (const std::exception& e) {
-    ShowMessage(false, L"筛选出现异常!" + qv::Utf8ToWide(db::ErrorMessage(e)), owner);
+    ShowMessage(false, L"筛选出现异常!" + db::ErrorMessageW(e), owner);
   }
 }
 

@@ -30,7 +30,7 @@ void ShowStoredPhone(win::HWND owner, const char* sql, const db::SqlValue& id) {
         },
         {id});
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), owner);
+    ShowMessage(false, db::ErrorMessageW(e), owner);
     return;
   }
   TradeUtils::ShowCustomerPhone(owner, qv::Utf8ToWide(phone));

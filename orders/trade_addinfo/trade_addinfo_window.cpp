@@ -114,7 +114,7 @@ void CStaTradeAddInfoWindow::OnFilter() {
     f.AddEquals("ga.TradeID", "tradeid", db::SqlValue(tradeId)).AddEquals("ga.SpecID", "specid", db::SqlValue(specId));
     Page(&f);
   } catch (const std::exception& e) {
-    ShowMessage(false, L"获取数据失败：" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, L"获取数据失败：" + db::ErrorMessageW(e), hwnd());
   }
 }
 
@@ -127,7 +127,7 @@ void CStaTradeAddInfoWindow::OnExport() {
   try {
     ListExport::ExportListData(list_, hwnd(), {}, nullptr);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
 }
 

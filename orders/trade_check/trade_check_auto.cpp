@@ -257,7 +257,7 @@ void CTradeCheckWindow::OnAutoCheck() {
         return true;
       }, q.values);
     } catch (const std::exception& e) {
-      ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+      ShowMessage(false, db::ErrorMessageW(e), hwnd());
       if (tradeList_) tradeList_.xcall("refresh", {});
       ResetDetailViews();
       return;

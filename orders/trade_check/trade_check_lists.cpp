@@ -127,7 +127,7 @@ void RunTypedListFilter(const TypedListFilter& f, std::wstring& remembered, win:
     });
     if (!unmatched.empty()) ShowInvalidList(f.unmatchedTitle, {f.unmatchedCaption}, unmatched);
   } catch (const std::exception& e) {
-    ShowMessage(false, L"筛选出现异常!" + qv::Utf8ToWide(db::ErrorMessage(e)), owner);
+    ShowMessage(false, L"筛选出现异常!" + db::ErrorMessageW(e), owner);
   }
 }
 

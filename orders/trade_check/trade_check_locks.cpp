@@ -84,7 +84,7 @@ void CTradeCheckWindow::OnCheckinTrade() {
     }
     guard.Commit();
   } catch (const std::exception& e) {
-    ShowMessage(false, L"解锁失败\n" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, L"解锁失败\n" + db::ErrorMessageW(e), hwnd());
     return;
   }
   if (!TradeBatch::LockOutcome(hwnd(), ok, refused, ids.size(), L"解锁失败", L"解锁失败订单", refusedIds)) return;

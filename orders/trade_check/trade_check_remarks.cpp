@@ -89,7 +89,7 @@ bool CTradeCheckWindow::OnEditRemark(const element& block, void* prm) {
         },
         {tradeId});
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return true;
   }
   std::wstring answer;
@@ -104,7 +104,7 @@ bool CTradeCheckWindow::OnEditRemark(const element& block, void* prm) {
     guard.Commit();
   } catch (const std::exception& e) {
     if (!db::IsLostReply(e)) {
-      ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+      ShowMessage(false, db::ErrorMessageW(e), hwnd());
       return true;
     }
     // The commit may have arrived: the stored remark tells.

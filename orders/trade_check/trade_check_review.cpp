@@ -62,7 +62,7 @@ bool CTradeCheckWindow::OnForceCheck(const element&, void*) {
   try {
     matches = TradeUtils::CheckForcePassword(password, TradeUtils::kForceCheckPassword);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return true;
   }
   if (!matches) {
@@ -104,7 +104,7 @@ bool CTradeCheckWindow::RunReview(const std::vector<int>& ids, const std::vector
   } catch (const std::exception& e) {
     // The server may have reviewed some orders before it failed: show what it said
     // and read the list again instead of guessing which rows to drop.
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     if (tradeList_) tradeList_.xcall("refresh", {});
     ResetDetailViews();
     ClearDetailsOfGoneOrder();

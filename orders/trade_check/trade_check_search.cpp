@@ -94,7 +94,7 @@ void CTradeCheckWindow::OnSearch() {
           },
           {qv::WideToUtf8(k)});
     } catch (const std::exception& e) {
-      ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+      ShowMessage(false, db::ErrorMessageW(e), hwnd());
       return;
     }
   }

@@ -218,7 +218,7 @@ void CTradeCommonInfoModifyWindow::OnSave() {
       ++done;
     }
   } catch (const std::exception& e) {
-    failure = qv::Utf8ToWide(db::ErrorMessage(e));
+    failure = db::ErrorMessageW(e);
     if (db::IsLostReply(e) && next < tradeIds_.size()) {
       const int id = tradeIds_[next];
       // Lost outside an order's transaction: nothing of that order was sent.

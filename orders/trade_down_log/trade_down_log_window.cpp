@@ -9,6 +9,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 
@@ -113,8 +114,7 @@ void CTradeDownLogWindow::OnFilter() {
     return;
   }
   const json::value result = PlatformOrderList::Page(DownLogList, "trade_new__tradedown_log_filter", {f.filter->ToValue()});
-  if (result.is_map() && result.get_item("code").get(0) != 0)
-    ShowMessage(false, result.get_item("error").to_string(), hwnd());
+  if (const std::wstring failed = BindFailureText(result); !failed.empty()) ShowMessage(false, failed, hwnd());
 }
 
 void CTradeDownLogWindow::OnReset() {

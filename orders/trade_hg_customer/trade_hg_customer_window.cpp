@@ -119,7 +119,7 @@ void CTradeHgCustomerWindow::OnOpen() {
     std::set<std::string> dataColumns;
     BindRowFields(fields, kConsumerListKey, r, row, dataColumns);
   } catch (const std::exception& e) {
-    Say(qv::Utf8ToWide(db::ErrorMessage(e)));
+    Say(db::ErrorMessageW(e));
   }
 }
 

@@ -198,7 +198,7 @@ void CTradeHgSpecMatchWindow::OnExport() {
   try {
     ListExport::ExportListData(list_, hwnd(), {}, &trade_hg::SpecMatchExportField);
   } catch (const std::exception& e) {
-    Say(qv::Utf8ToWide(db::ErrorMessage(e)));
+    Say(db::ErrorMessageW(e));
   }
 }
 

@@ -324,7 +324,7 @@ void CTradeManualWindow::LoadOrderIntoForm(int tradeId) {
     ManualBindForm(FindCtrl(this, "#payoffinfo"), "trade_manual__payoffinfo", tradeId);
     OnInvoiceSwitch();
   } catch (const std::exception& e) {
-    Message(qv::Utf8ToWide(db::ErrorMessage(e)));
+    Message(db::ErrorMessageW(e));
     return;
   }
   ApplyLastPricesToAll();

@@ -169,7 +169,7 @@ void CTradeMergeWindow::OnSave() {
         {mainId});
     code = BasicTools::GetErpLogisticCode(logisticId);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return;
   }
   if (code == L"JBD") {

@@ -133,7 +133,7 @@ void CTradeOutSendWindow::OnDirectSend() {
       RunOutSendReportingCall("CALL SP_TRADE_DIRECT_OUTSEND(@P_PassCount,:P_TradeIDS,:P_OperatorID)",
                        {db::SqlValue(OutSendIdsA(g.direct)), db::SqlValue(BasicTools::GetCurrentUserId())}, report);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return;
   }
   if (!report.Rows.empty()) ShowErrorList(report, hwnd());

@@ -188,7 +188,7 @@ void CTradeOutSendWindow::OnCancelWlbTrades() {
     TradeUtils::InsertTradeLogBatch(changed, L"物流宝订单取消");
     guard.Commit();
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return;
   }
   if (!report.Rows.empty()) ShowErrorList(report, hwnd());

@@ -100,7 +100,7 @@ void CTradeOutSendWindow::OnForceToDeliver() {
     if (moved) TradeUtils::InsertTradeLogBatch({r.tradeId}, text);
     guard.Commit();
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return;
   }
   if (!moved) ShowMessage(false, kOutSendChanged, hwnd());

@@ -198,7 +198,7 @@ void CTradePrintWindow::OnCheckin() {
     TradeUtils::InsertTradeLogBatch(changed, L"打印签入订单");
     guard.Commit();
   } catch (const std::exception& e) {
-    ShowMessage(false, L"解锁失败\n" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, L"解锁失败\n" + db::ErrorMessageW(e), hwnd());
     return;
   }
   if (!refused.empty()) ShowInvalidList(L"解锁失败订单", {L"订单编号", L"操作失败原因"}, refused);

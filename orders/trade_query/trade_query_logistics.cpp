@@ -414,7 +414,7 @@ void CTradeQueryWindow::OnPostIdBatchSearch() {
     for (const std::wstring& e : tooLong) unmatched.push_back({e});
     if (!unmatched.empty()) ShowInvalidList(L"未匹配物流单号", {L"物流单号"}, unmatched);
   } catch (const std::exception& e) {
-    ShowMessage(false, L"筛选出现异常!" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, L"筛选出现异常!" + db::ErrorMessageW(e), hwnd());
   }
 }
 

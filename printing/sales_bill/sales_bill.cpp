@@ -165,7 +165,7 @@ bool BuildSalesBill(const element& docRoot, SalesBillLayout* out) {
   try {
     text = ReadBillTemplateText("trade_SalesBillTemplate");
   } catch (const std::exception& e) {
-    ShowMessage(true, L"操作失败:" + qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
+    ShowMessage(true, L"操作失败:" + db::ErrorMessageW(e), nullptr);
     return false;
   }
   if (text.empty()) {

@@ -185,7 +185,7 @@ void CPurchaseReturnWindow::OnTakeStockChecks() {
           {provider_});
     }
   } catch (const std::exception& e) {
-    purchase_text::Tell(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    purchase_text::Tell(hwnd(), db::ErrorMessageW(e));
   } catch (...) {
     purchase_text::Tell(hwnd(), L"引用计数单失败");
     UpdateTotal();

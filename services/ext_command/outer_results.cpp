@@ -25,5 +25,5 @@ WmsBatchResult MakeWmsBatchResult(bool failed, const std::wstring& msg) {
 }
 
 std::wstring ExtErrorText(const std::exception& e) {
-  return qv::Utf8ToWide(db::ErrorMessage(e));
+  return db::ErrorMessageW(e);
 }

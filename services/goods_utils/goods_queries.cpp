@@ -166,7 +166,7 @@ void InsertGoodsEditLogBatch(const std::vector<int>& goodsIds, std::wstring summ
     int uid = BasicTools::GetCurrentUserId();
     RunSql(*CreateDbConnection(), sql), soci::use(uid, "OperatorID"), soci::use(summary, "Summary");
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
+    ShowMessage(false, db::ErrorMessageW(e), nullptr);
   }
 }
 

@@ -93,7 +93,7 @@ SellbackPushResult PushSellbackToOuterWarehouse(int sellbackId, int outerWarehou
   } catch (const std::exception& e) {
     // A command that failed or was never answered was not taken: the window must
     // not read it as accepted.
-    const std::wstring cause = qv::Utf8ToWide(db::ErrorMessage(e));
+    const std::wstring cause = db::ErrorMessageW(e);
     try {
       if (sellbackType == kSellbackQimen)
         RunSql(*CreateDbConnection(),
@@ -143,7 +143,7 @@ ServiceOpResult PushLogisticPrintOrder(int kind, int direction, int orderId) {
     ExtCommand("logisticprint", method).Arg(orderId).Arg(direction).Answer(code).Answer(msg).Run();
     return MakeServiceOpResult(code, msg);
   } catch (const std::exception& e) {
-    return MakeServiceOpResult(-99, L"物流推送失败:" + qv::Utf8ToWide(db::ErrorMessage(e)));
+    return MakeServiceOpResult(-99, L"物流推送失败:" + db::ErrorMessageW(e));
   }
 }
 

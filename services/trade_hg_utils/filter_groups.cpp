@@ -17,7 +17,7 @@ namespace TradeHgUtils {
 namespace {
 
 void ShowFailure(const std::exception& e) {
-  ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
+  ShowMessage(false, db::ErrorMessageW(e), nullptr);
 }
 
 }  // namespace

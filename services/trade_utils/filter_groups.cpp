@@ -82,7 +82,7 @@ void SaveFilterGroup(const std::wstring& name, int type, const FilterControls& c
     RunSql(*CreateDbConnection(), "insert into g_cfg_filter(Type,Value,Uid,Name) VALUES(:Type,:value,:uid,:name) "),
         soci::use(type, "Type"), soci::use(value, "value"), soci::use(uid, "uid"), soci::use(n, "name");
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
+    ShowMessage(false, db::ErrorMessageW(e), nullptr);
   }
 }
 

@@ -39,7 +39,7 @@ void WriteTradeLogBatch(const std::vector<int>& tradeIds, std::wstring text, win
     InsertTradeLogBatch(tradeIds, text);
   } catch (const std::exception& e) {
     // The server's own text, without the statement and values SOCI adds to it.
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), owner);
+    ShowMessage(false, db::ErrorMessageW(e), owner);
   }
 }
 

@@ -88,7 +88,7 @@ bool CDataCleanerWindow::Empty(const std::string& statement, const std::wstring&
   try {
     ExecuteSql(statement);
   } catch (const std::exception& e) {
-    ShowUnowned(qv::Utf8ToWide(db::ErrorMessage(e)), L"ERROR");
+    ShowUnowned(db::ErrorMessageW(e), L"ERROR");
     return false;
   }
   BasicTools::WriteSystemLog(kCleanModule, L"清空数据表:" + caption);
@@ -131,7 +131,7 @@ void CDataCleanerWindow::OnCleanSingle() {
         },
         {name});
   } catch (const std::exception& e) {
-    return ShowUnowned(qv::Utf8ToWide(db::ErrorMessage(e)), L"ERROR");
+    return ShowUnowned(db::ErrorMessageW(e), L"ERROR");
   }
   if (!found) return ShowUnowned(L"数据表不存在: " + typed, L"ERROR");
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确定清空以下数据吗？\n\n" + typed)) return;

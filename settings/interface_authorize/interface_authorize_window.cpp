@@ -97,7 +97,7 @@ void CInterfaceAuthorize::OnDelete() {
     ExecuteSql("interface_authorize__interface_warehouse_delete", {account});
     guard.Commit();
   } catch (const std::exception& e) {
-    win::MessageBoxW(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), settings::kBoxCaption, win::MB_OK);
+    win::MessageBoxW(hwnd(), db::ErrorMessageW(e).c_str(), settings::kBoxCaption, win::MB_OK);
     return;
   }
   json::value r;

@@ -72,7 +72,7 @@ void FormCall(const element& form, const char* method, const char* key, const js
 
 std::wstring ErrorText(const std::exception& e) {
   if (dynamic_cast<const FormRefused*>(&e)) return qv::Utf8ToWide(e.what());
-  return qv::Utf8ToWide(db::ErrorMessage(e));
+  return db::ErrorMessageW(e);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ void CLogisticAuthorizeWindow::OnCreate(void* param) {
   } catch (const std::exception& e) {
     // What could not be loaded must not be saved over the stored account.
     SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
-    win::MessageBoxW(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), settings::kBoxCaption, win::MB_OK);
+    win::MessageBoxW(hwnd(), db::ErrorMessageW(e).c_str(), settings::kBoxCaption, win::MB_OK);
   }
 }
 

@@ -314,7 +314,7 @@ void CSysConfigWindow::OnDownloadCategories() {
       popup.append(option);
     }
   } catch (const std::exception& e) {
-    ShowMessage(false, L"下载空间目录发生错误:\n" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, L"下载空间目录发生错误:\n" + db::ErrorMessageW(e), hwnd());
   }
 }
 

@@ -65,7 +65,7 @@ void CAssImplementWindow::OnClearTestData() {
   try {
     for (const char* sql : kClearStatements) ExecuteSql(sql);
   } catch (const std::exception& e) {
-    ShowMessage(true, L"清空测试数据失败:" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(true, L"清空测试数据失败:" + db::ErrorMessageW(e), hwnd());
     return;
   }
   BasicTools::WriteSystemLog(L"实施助手", L"清空测试数据");

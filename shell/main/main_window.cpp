@@ -140,7 +140,7 @@ void CMainWindow::HideForbiddenItems() {
     }
   } catch (const std::exception& e) {
     // Without the rights table no menu decision can be made: the user logs in again.
-    win::MessageBoxW(hwnd(), (failure + qv::Utf8ToWide(db::ErrorMessage(e))).c_str(), kProductCaption,
+    win::MessageBoxW(hwnd(), (failure + db::ErrorMessageW(e)).c_str(), kProductCaption,
                      win::MB_OK | win::MB_ICONWARNING);
     win::SetFocus(hwnd());
     win::PostQuitMessage(0);

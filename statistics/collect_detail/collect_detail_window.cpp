@@ -45,7 +45,7 @@ void CSellCollectDetailWindow::OnCreate(void* param) {
     if (const auto list = FindCtrl(this, "#goods_sell_detail_list"))
       list.xcall("page_bind", {json::value("sta_sell__collect_detail"), filter.ToValue()});
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
 }
 

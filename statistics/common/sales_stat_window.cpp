@@ -56,7 +56,7 @@ void CSalesStatWindow::ShowScope(const db::SqlFilter& scope) {
   try {
     if (list_) list_.xcall("page_bind", {json::value(ListKey()), listFilter.ToValue()});
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return;
   }
   sta_sales::RefreshSalesTotals(this, WindowName(), scope);

@@ -70,7 +70,7 @@ void CCustomerDistributionWindow::OnCreate(void*) {
       list_.xcall("bind", {json::value("customer_distribution__byprovince_time"), json::value(begin + L" 00:00:00"),
                            json::value(end + L" 00:00:00")});
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     win::SetFocus(hwnd());
   }
   // The chart page loaded by itself and asked for its data at once.

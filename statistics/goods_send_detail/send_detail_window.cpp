@@ -15,6 +15,7 @@
 #include "services/list_export/list_export.h"
 #include "statistics/common/report_totals.h"
 #include "statistics/common/shipment.h"
+#include "widgets/db_list/page_bind.h"
 
 using htmlayout::dom::element;
 
@@ -97,7 +98,10 @@ void CSendDetailWindow::OnShowAll() {
 }
 
 void CSendDetailWindow::Bind(const db::SqlFilter& filter) {
-  if (list_) list_.xcall("page_bind", {json::value("sta_send__senddetail_condition"), filter.ToValue()});
+  if (list_) {
+    const std::wstring failed = BindFailureText(PageBind(list_, "sta_send__senddetail_condition", filter.ToValue()));
+    if (!failed.empty()) return ShowMessage(false, failed, hwnd());
+  }
   ShowSendTotals(this, filter);
 }
 

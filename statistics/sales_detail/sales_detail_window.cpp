@@ -47,7 +47,7 @@ void CSalesDetailWindow::OnCreate(void* param) {
     argv.insert(argv.end(), values->begin(), values->end());
     if (const auto list = FindCtrl(this, "#sales_detail_list")) list.xcall("page_bind", argv);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
 }
 

@@ -130,7 +130,7 @@ void CApiDownloadResultWindow::Export(Group group) {
     ListExport::ExportQueryToExcel(hwnd(), ExportSql(group), ExportCaptions(group),
                                    [](const std::wstring&, const std::wstring& v) { return v; }, {shopId_});
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
 }
 
@@ -165,7 +165,7 @@ void CApiDownloadResultWindow::OnImportNewGoods() {
                       {shopId_});
     ApiUtils::ApplyStockSyncRules(s);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return;
   }
   Refresh();

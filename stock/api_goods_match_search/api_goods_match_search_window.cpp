@@ -204,7 +204,7 @@ bool CApiGoodsMatchSearchWindow::OnMatchClassChanged(const element&, void* prm) 
   try {
     if (list_) list_.xcall("page_bind", {json::value(FilterKey(value))});
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
+    ShowMessage(false, db::ErrorMessageW(e), nullptr);
   }
   return true;
 }
@@ -287,7 +287,7 @@ void CApiGoodsMatchSearchWindow::OnExport() {
   try {
     ListExport::ExportListData(list_, hwnd(), {}, nullptr);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
 }
 

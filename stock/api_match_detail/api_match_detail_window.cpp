@@ -128,7 +128,7 @@ void CApiMatchDetailWindow::OnParams(ApiMatchDetailParams& params) {
     FillWarehouses();
     TickWarehouses(GetElemText(root, "[field='WarehouseIDList']", L""));
   } catch (const std::exception& e) {
-    DetailTell(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    DetailTell(hwnd(), db::ErrorMessageW(e));
   }
 }
 
@@ -176,7 +176,7 @@ void CApiMatchDetailWindow::OnSelectSpec() {
     if (const element goods = FindCtrl(this, "#goods_info"))
       goods.xcall("bind", {json::value("api_goods__match_spec"), json::value(specs[0])});
   } catch (const std::exception& e) {
-    DetailTell(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    DetailTell(hwnd(), db::ErrorMessageW(e));
   }
 }
 
@@ -188,7 +188,7 @@ void CApiMatchDetailWindow::OnSelectFit() {
     if (const element goods = FindCtrl(this, "#goods_info"))
       goods.xcall("bind", {json::value("api_goods__match_fit"), json::value(packs[0])});
   } catch (const std::exception& e) {
-    DetailTell(hwnd(), qv::Utf8ToWide(db::ErrorMessage(e)));
+    DetailTell(hwnd(), db::ErrorMessageW(e));
   }
 }
 

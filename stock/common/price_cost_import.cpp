@@ -49,7 +49,7 @@ ListImport::ImportEnd ImportPriceCost(win::HWND owner) {
   try {
     return ListImport::RunImportTold(owner, PriceCostImport());
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
+    ShowMessage(false, db::ErrorMessageW(e), nullptr);
     return ListImport::ImportEnd::kNotRun;
   }
 }

@@ -53,7 +53,7 @@ std::wstring GoodsNamePattern(const std::wstring& text) {
   return MakeLikePattern(escaped);
 }
 
-std::wstring DbText(const std::exception& e) { return qv::Utf8ToWide(db::ErrorMessage(e)); }
+std::wstring DbText(const std::exception& e) { return db::ErrorMessageW(e); }
 
 // A member of the outer system's answer as text, whatever JSON type it came as.
 std::wstring AnswerText(const json::value& answer, const char* name) {

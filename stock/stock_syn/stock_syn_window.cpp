@@ -97,7 +97,7 @@ void CStockSynWindow::OnExport() {
   try {
     ListExport::ExportListData(list_, hwnd(), {}, nullptr);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
 }
 

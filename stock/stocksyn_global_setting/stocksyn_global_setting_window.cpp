@@ -57,7 +57,7 @@ void CStockSynGlobalSettingWindow::OnCreate(void*) {
     if (mode >= 1 && mode <= 5)
       Tick(FindCtrl(this, ("[field=stock_nSynModeID][value=\"" + std::to_string(mode) + "\"]").c_str()), true);
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
 }
 

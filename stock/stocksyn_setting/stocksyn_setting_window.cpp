@@ -144,7 +144,7 @@ bool CStockSynSettingWindow::Change(const std::function<void()>& change) {
     change();
     return true;
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return false;
   }
 }

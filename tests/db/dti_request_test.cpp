@@ -519,6 +519,7 @@ TEST_F(DtiRequests, LostConnectionTellsWhetherTheRequestLeft) {
   } catch (const soci::soci_error& e) {
     EXPECT_EQ(db::ErrorCode(e), 23);
     EXPECT_EQ(db::ErrorMessage(e), "disconnected when read");
+    EXPECT_EQ(db::ErrorMessageW(e), L"网络错误，请重试") << "a user reads the program's words";
     EXPECT_TRUE(soci::dti::RequestMayHaveRun(e));
   }
   try {

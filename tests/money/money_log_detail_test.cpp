@@ -83,6 +83,34 @@ TEST_F(MoneyLogDetailTest, FiltersOnBoundDatesTextOperatorsAndSourceAndNeverList
   }
 }
 
+// A search the session cannot run says so: the server's refusal in its words, a
+// connection lost twice (the list reads once more after a reconnect) as the program's
+// "网络错误，请重试", never the transport's text.
+TEST_F(MoneyLogDetailTest, AFailedSearchSaysWhatFailed) {
+  const struct {
+    const char* what;
+    bool lost;
+    const wchar_t* told;
+  } cases[] = {
+      {"refused", false, L"Table doesn't exist"},
+      {"lost twice", true, L"网络错误，请重试"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run("MoneyLogDetailWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ASSERT_FALSE(LogIds(w).empty());
+      if (c.lost)
+        DropWhen("OptResult IN (-1, 0)  AND", false, 2);
+      else
+        FailWhen("OptResult IN (-1, 0)  AND");
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      in::Click(Find(w, L"#btn_filter"));
+    });
+    FailWhen("");
+    EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  }
+}
+
 TEST_F(MoneyLogDetailTest, ARowOpensItsBillByKindOrSaysWhyNot) {
   EXPECT_EQ(CMoneyLogDetailWindow::DocumentKind(5), 6);
   EXPECT_EQ(CMoneyLogDetailWindow::DocumentKind(1), 8);

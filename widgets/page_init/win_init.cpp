@@ -131,7 +131,7 @@ void InitRights(const dom::element& root, CBaseWindow* window, const std::string
   } catch (const std::exception& e) {
     // Fail closed: a page whose rights are unknown never shows.
     if (dom::element body = root.find_first(L"body")) body.set_style_attribute(L"display", L"none");
-    const std::wstring text = kRightsFailed + qv::Utf8ToWide(db::ErrorMessage(e));
+    const std::wstring text = kRightsFailed + db::ErrorMessageW(e);
     win::HWND hwnd = window->hwnd();
     win::MessageBoxW(hwnd, text.c_str(), kProductCaption, win::MB_ICONERROR);
     if (name == "main") {
