@@ -197,8 +197,7 @@ for (const b of document.querySelectorAll('button, input[type=button], input[typ
         (v.r > v.l && v.b > v.t ? ' (in part)' : ''));
 }
 // nothing the page shows is cut by the window's bottom edge: a text or a control ends
-// inside the window, also in a panel that scrolls to the bottom edge (a list's rows
-// scroll there)
+// inside the window, or lies in a panel that scrolls
 {
   let seen = 0;
   for (const el of document.querySelectorAll('body *')) {
@@ -208,12 +207,28 @@ for (const b of document.querySelectorAll('button, input[type=button], input[typ
     if (!control && !Array.from(el.childNodes).some(n => n.nodeType === 3 && n.nodeValue.trim())) continue;
     const r = shown(el);
     if (!r || r.top >= vh - 1 || r.bottom <= vh + 1) continue;
-    if (el.closest('table, tr')) continue;
-    const v = visiblePart(el);  // what shows of it reaches the edge (no panel ends above)
-    if (v.b <= v.t || v.b < vh - 1) continue;
+    const v = visiblePart(el);
+    if (v.scrolled || v.b <= v.t) continue;
     add('cut by the window\'s bottom edge', el, JSON.stringify((el.textContent || el.value || '').trim().slice(0, 12)) +
         ' at ' + Math.round(r.top) + '-' + Math.round(r.bottom) + ' of ' + vh);
   }
+}
+// a panel that scrolls (not a list) keeps the window's buttons in view: none lies below
+// what the panel shows before it is scrolled
+for (const b of document.querySelectorAll('button, input[type=button], input[type=submit]')) {
+  if (inPopup(b) || !shown(b) || b.closest('table, tr')) continue;
+  const v = visiblePart(b);
+  if (!v.scrolled) continue;
+  let panel = b.parentElement;
+  for (; panel && panel !== document.body; panel = panel.parentElement) {
+    const cs = getComputedStyle(panel);
+    if ((cs.overflowY === 'auto' || cs.overflowY === 'scroll') && panel.scrollHeight > panel.clientHeight + 1) break;
+  }
+  if (!panel || panel === document.body) continue;
+  const pr = panel.getBoundingClientRect(), r = b.getBoundingClientRect();
+  if (r.top >= pr.top + panel.clientHeight - 1 && pr.bottom >= vh - 2)
+    add('button in view only after scrolling', b, JSON.stringify((b.textContent || '').trim().slice(0, 12)) +
+        ' in ' + name(panel));
 }
 // a tab of a strip shows its buttons (its close button) whole, however many tabs there are
 for (const tab of document.querySelectorAll('[data-qv-strip] > [data-qv-tab]')) {
