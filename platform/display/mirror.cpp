@@ -2022,6 +2022,10 @@ constexpr const char* kEngineSheet =
     // each row is a table of its own: a page's width on a heading cell alone would part
     // the heading from its column, so the measured widths (which take it in) win
     COLUMN_RULES
+    // a row of buttons alone that ends a panel stays in view while the panel scrolls
+    // (a filter panel's 筛选 below a long list of filters)
+    "div:last-child:has(>button):not(:has(>:not(button))){position:sticky;bottom:0;z-index:1;"
+    "background-color:#fff}"
     // tab strips: one row of tabs, the selected one marked; only its panel is shown
     "[data-qv-strip]{display:flex;flex-wrap:nowrap;align-items:flex-end;overflow:hidden;white-space:nowrap;"
     "border-bottom:1px solid #9a9a9a;padding:2px 2px 0;margin-bottom:2px}"
