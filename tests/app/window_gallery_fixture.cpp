@@ -213,10 +213,15 @@ for (const b of document.querySelectorAll('button, input[type=button], input[typ
         ' at ' + Math.round(r.top) + '-' + Math.round(r.bottom) + ' of ' + vh);
   }
 }
-// a panel that scrolls (not a list) keeps the window's buttons in view: none lies below
-// what the panel shows before it is scrolled
+// a panel that scrolls (not a list) keeps the window's action buttons (a row of buttons
+// alone, not a field's own button) in view: none lies below what the panel shows before
+// it is scrolled
+const actionRow = (b) => { const p = b.parentElement;
+  return !!p && Array.from(p.childNodes).every(n => n.nodeType === 3 ? !n.nodeValue.trim() :
+                                                  n.nodeType !== 1 || /^(BUTTON|INPUT)$/.test(n.tagName) &&
+                                                  (n.tagName === 'BUTTON' || /^(button|submit)$/.test(n.type))); };
 for (const b of document.querySelectorAll('button, input[type=button], input[type=submit]')) {
-  if (inPopup(b) || !shown(b) || b.closest('table, tr')) continue;
+  if (inPopup(b) || !shown(b) || b.closest('table, tr') || !actionRow(b)) continue;
   const v = visiblePart(b);
   if (!v.scrolled) continue;
   let panel = b.parentElement;
