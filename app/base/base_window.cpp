@@ -10,6 +10,7 @@
 #include "app/base/cool_panel.h"
 #include "app/base/table_text.h"
 #include "app/base/validation.h"
+#include "app/core/gui_task.h"
 #include "app/core/named_objects.h"
 #include "app/elements/element_helpers.h"
 #include "app/host/ax_host.h"
@@ -139,12 +140,38 @@ bool PassFunctionKeyOn(win::HWND hwnd, const element& root, const htmlayout::KEY
   return htmlayout::input::Key(*doc, k.key_code, k.alt_state, 0);
 }
 
+// Escape that nothing in the page took, in a dialog: a window of its own that runs
+// modally or pops up (a tab's window and the main window are no dialogs). An open
+// drop-down or popup takes it first, as the engine closes it.
+bool IsDialogEscape(const CBaseWindow& w, const element& root, const htmlayout::KEY_PARAMS& k) {
+  if (k.cmd != htmlayout::KEY_DOWN || k.key_code != htmlayout::VK_ESCAPE ||
+      (k.alt_state & (htmlayout::CONTROL_KEY_PRESSED | htmlayout::ALT_KEY_PRESSED)))
+    return false;
+  const win::HWND hwnd = w.hwnd();
+  if (!hwnd) return false;
+  const auto style = win::GetWindowLongPtrW(hwnd, win::GWL_STYLE);
+  if (style & win::WS_CHILD) return false;
+  if (!w.ModalFlag && !(style & win::WS_POPUP)) return false;
+  return root && !root.find_first(L":popup");
+}
+
 }  // namespace
 
 bool CBaseWindow::HandleEvent(const element& he, unsigned group, void* params) {
-  if (group == htmlayout::HANDLE_KEY && params &&
-      PassFunctionKeyOn(hwnd(), root(), *static_cast<const htmlayout::KEY_PARAMS*>(params)))
-    return true;
+  if (group == htmlayout::HANDLE_KEY && params) {
+    const auto& key = *static_cast<const htmlayout::KEY_PARAMS*>(params);
+    if (PassFunctionKeyOn(hwnd(), root(), key)) return true;
+    if (IsDialogEscape(*this, root(), key)) {
+      // Acted on after the key's delivery: the cancel may close the page the key is in.
+      const win::HWND self = hwnd();
+      PostGuiTask([self, this] {
+        if (win::IsWindow(self) &&
+            win::GetWindowLongPtrW(self, win::GWLP_USERDATA) == reinterpret_cast<win::LONG_PTR>(this))
+          OnEscapeKey();
+      });
+      return true;
+    }
+  }
   static const EventMapEntry kBaseMap[] = {
       QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_config", kMenuItemClick,
                &CBaseWindow::OnTabHeadConfig),
@@ -172,6 +199,17 @@ bool CBaseWindow::OnCancelButton(const element&) {
   if (!hwnd() || (win::GetWindowLongPtrW(hwnd(), win::GWL_STYLE) & win::WS_CHILD)) return false;
   if (CanClose()) CloseWithResult(this, 2);
   return true;
+}
+
+void CBaseWindow::OnEscapeKey() {
+  if (!root()) return;
+  // The page's cancel button, as if clicked, so the window's own cancel runs.
+  for (const element& b : root().select_all(L".btn_cancel, #btn_cancel"))
+    if (b.is_visible() && !b.get_state(htmlayout::STATE_DISABLED)) {
+      b.send_event(htmlayout::BUTTON_CLICK, 0, b);
+      return;
+    }
+  if (CanClose()) CloseWithResult(this, 2);
 }
 
 bool CBaseWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {

@@ -25,6 +25,9 @@ class CBaseWindow : public htmlayout::CCoolWindow {
   const win::POINT* GetRegionPoints() override;
   // False keeps the window open on the system close command.
   virtual bool CanClose() { return true; }
+  // Escape in a dialog: its cancel button is clicked, or without one the dialog closes
+  // with 2 as its close box does. A window whose work cannot be called off keeps it.
+  virtual void OnEscapeKey();
   // Widgets of type "wnd" get a "CoolPanel" hosting the window they name.
   win::LRESULT OnCreateControl(qvview::NMHL_CREATE_CONTROL* params) override;
 

@@ -23,6 +23,8 @@ class CProgressWindow : public CBaseWindow {
   void SetPercent(int percent);
   win::HWND Parent() const { return parent_; }
   bool OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
+  // The work shown goes on to its end: Escape does not close its window.
+  void OnEscapeKey() override {}
 
  private:
   win::HWND parent_ = nullptr;

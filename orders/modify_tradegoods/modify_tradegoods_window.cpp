@@ -53,7 +53,7 @@ void RecalcTradeGoodsTotal(CBaseWindow* window) {
 
 const WindowClassRegistration& CModifyTradeGoodsWindow::Registration() {
   static const WindowClassRegistration r{"ModifyTradeGoodsWindow", "CModifyTradeGoodsWindow",
-                                         L"trade/common/modify_tradegoods.html", L"订单货品", 550, 400,
+                                         L"trade/common/modify_tradegoods.html", L"订单货品", 550, 420,
                                          0x92C80000, 0x92C80000, 0};
   return r;
 }

@@ -120,9 +120,11 @@ void ResetTradeInfoSettingsForTest() {
   trade_info::g_tradeInfoSettings = {};
 }
 
+// 650 high: placed below the main window's menu bar it fits a 768-line screen, frame and
+// all (its goods list takes what height there is).
 const WindowClassRegistration& CTradeInfoModifyWindow::Registration() {
   static const WindowClassRegistration r{"TradeInfoModifyWindow", "CTradeInfoModifyWindow",
-                                         L"trade/trade_check/trade_info.html", L"修改订单", 1000, 700,
+                                         L"trade/trade_check/trade_info.html", L"修改订单", 1000, 650,
                                          0x928C0000, 0x928C0000, 0};
   return r;
 }

@@ -2,6 +2,7 @@
 // a loop that keeps the window system's messages flowing.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/textconv.h"
@@ -159,6 +160,59 @@ gboolean OnWarmBoxes(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// The caption of a window, or of the top-level window it is part of when it has none.
+std::wstring CaptionOf(win::HWND owner) {
+  if (!owner) return {};
+  std::wstring text = win::GetWindowTextW(owner);
+  if (text.empty())
+    if (win::HWND top = win::GetAncestor(owner, win::GA_ROOT); top && top != owner) text = win::GetWindowTextW(top);
+  return text;
+}
+
+GtkWidget* MappedLocationEntry(GtkWidget* w) {
+  if (!w || !gtk_widget_get_mapped(w)) return nullptr;
+  if (GTK_IS_ENTRY(w) && std::string_view(G_OBJECT_TYPE_NAME(w)) == "GtkFileChooserEntry") return w;
+  GtkWidget* found = nullptr;
+  if (GTK_IS_CONTAINER(w)) {
+    GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList* k = kids; k && !found; k = k->next) found = MappedLocationEntry(GTK_WIDGET(k->data));
+    g_list_free(kids);
+  }
+  return found;
+}
+
+// The path typed into the chooser's location field, when it names another file than the
+// one chosen in its list: the toolkit answers with the list's choice (a highlighted file
+// of the recent ones) even while the field shows a path typed over it. Empty when the
+// field is hidden or empty, or names the listed choice or, for a file, a folder; and
+// for a save, whose name field the toolkit reads itself.
+std::string TypedPath(GtkFileChooser* fc, win::FileDialogKind kind) {
+  if (kind == win::FileDialogKind::Save) return {};  // its name field is the answer already
+  GtkWidget* entry = MappedLocationEntry(GTK_WIDGET(fc));
+  const std::string text = entry ? gtk_entry_get_text(GTK_ENTRY(entry)) : "";
+  if (text.empty()) return {};
+  std::string path;
+  if (text[0] == '/') {
+    path = text;
+  } else if (text[0] == '~' && (text.size() == 1 || text[1] == '/')) {
+    path = std::string(g_get_home_dir()) + text.substr(1);
+  } else {
+    char* folder = gtk_file_chooser_get_current_folder(fc);
+    if (!folder) return {};
+    path = std::string(folder) + "/" + text;
+    g_free(folder);
+  }
+  char* chosen = gtk_file_chooser_get_filename(fc);
+  const std::string listed = chosen ? chosen : "";
+  g_free(chosen);
+  if (!listed.empty() && (listed == path || (text.find('/') == std::string::npos &&
+                                             listed.substr(listed.find_last_of('/') + 1) == text)))
+    return {};
+  const bool folder = g_file_test(path.c_str(), G_FILE_TEST_IS_DIR);
+  if (folder != (kind == win::FileDialogKind::Folder)) return {};
+  return path;
+}
+
 class GtkResponder : public win::Responder {
  public:
   GtkResponder() { warm_ = g_idle_add_full(G_PRIORITY_LOW, &OnWarmBoxes, &warm_, nullptr); }
@@ -192,6 +246,8 @@ class GtkResponder : public win::Responder {
     // the toolkit sends input only to the newest modal window, and the dialog that opened
     // the chooser is often modal itself.
     win::HWND owner = r.owner ? r.owner : win::GetActiveWindow();
+    // Untitled, it bears the caption of the window that asked, not the program's name.
+    if (title.empty()) title = qv::WideToUtf8(CaptionOf(owner));
     GtkWidget* d = gtk_file_chooser_dialog_new(title.empty() ? nullptr : title.c_str(), WindowOf(owner), action,
                                                "取消", GTK_RESPONSE_CANCEL, ok, GTK_RESPONSE_ACCEPT, nullptr);
     gtk_window_set_modal(GTK_WINDOW(d), TRUE);
@@ -222,10 +278,13 @@ class GtkResponder : public win::Responder {
     Answer answer;
     for (;;) {
       if (RunDialog(d, answer) != GTK_RESPONSE_ACCEPT || answer.destroyed) break;
-      char* file = gtk_file_chooser_get_filename(fc);
-      if (!file) break;
-      std::string f = file;
-      g_free(file);
+      std::string f = TypedPath(fc, r.kind);
+      if (f.empty()) {
+        char* file = gtk_file_chooser_get_filename(fc);
+        if (!file) break;
+        f = file;
+        g_free(file);
+      }
       // "must exist" answers are the chooser's own for open; a typed name may not exist
       bool mustExist = r.kind == win::FileDialogKind::Open && (r.flags & win::OFN_FILEMUSTEXIST);
       if (mustExist && !g_file_test(f.c_str(), G_FILE_TEST_EXISTS)) continue;

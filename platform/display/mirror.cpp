@@ -2022,6 +2022,10 @@ constexpr const char* kEngineSheet =
     // each row is a table of its own: a page's width on a heading cell alone would part
     // the heading from its column, so the measured widths (which take it in) win
     COLUMN_RULES
+    // a row of buttons alone that ends a panel stays in view while the panel scrolls
+    // (a filter panel's 筛选 below a long list of filters)
+    "div:last-child:has(>button):not(:has(>:not(button))){position:sticky;bottom:0;z-index:1;"
+    "background-color:#fff}"
     // tab strips: one row of tabs, the selected one marked; only its panel is shown
     "[data-qv-strip]{display:flex;flex-wrap:nowrap;align-items:flex-end;overflow:hidden;white-space:nowrap;"
     "border-bottom:1px solid #9a9a9a;padding:2px 2px 0;margin-bottom:2px}"
@@ -2029,6 +2033,12 @@ constexpr const char* kEngineSheet =
     "text-overflow:ellipsis;padding:2px 5px;margin:0 1px 0 0;border:1px solid #b0b0b0;border-bottom:0;"
     "border-radius:3px 3px 0 0;background:#e6e6e6;cursor:default}"
     "[data-qv-strip]>[data-qv-tab][selected]{background:#fff;font-weight:bold;border-color:#8a8a8a}"
+    // a tab with buttons of its own (its close button) keeps them whole: only its caption
+    // gives way, to an ellipsis, when many tabs share the strip
+    "[data-qv-strip]>[data-qv-tab]:has(>button){display:flex!important;align-items:baseline}"
+    "[data-qv-strip]>[data-qv-tab]:has(>button)>*{flex:none}"
+    "[data-qv-strip]>[data-qv-tab]:has(>button)>:not(button){flex:0 1 auto;min-width:0;overflow:hidden;"
+    "text-overflow:ellipsis}"
     "[data-qv-tabs] [data-qv-panel]:not([selected]){display:none!important}"
     // a window the window manager frames shows its title there: the page's own caption,
     // buttons and frame pieces would stand beside it
@@ -2119,6 +2129,10 @@ constexpr const char* kEngineSheet =
     // (a date widget as wide as the field it holds, whose width a page may give it)
     "input:where([data-qv-when=date]){width:86px}input:where([data-qv-when=time]){width:72px}"
     "widget:where([data-qv-picker]){width:max-content}input:where([data-qv-when]){box-sizing:border-box}"
+    // and never narrower than its whole value beside the arrow, whatever width the page
+    // gives it or the widget round it
+    "input[data-qv-when=date],widget[data-qv-picker=date]{min-width:calc(10ch + 22px)}"
+    "input[data-qv-when=time],widget[data-qv-picker=time]{min-width:calc(8ch + 10px)}"
     "input[data-qv-when=date]{padding-right:12px;background:#fff url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' "
     "width='8' height='5'%3E%3Cpath d='M0 0h8L4 5z' fill='%23555'/%3E%3C/svg%3E\") no-repeat right 3px center}\n"
     "input[data-qv-when=date][data-s-disabled],input[data-qv-when=date][data-s-readonly]{background-image:none}\n"

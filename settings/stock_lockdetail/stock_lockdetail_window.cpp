@@ -272,7 +272,8 @@ void CStockLockDetailWindow::OnAddSpec() {
   const int warehouse = Warehouse();
   if (warehouse == 0) return;
   std::vector<json::value> picked;
-  if (!GoodsUtils::SelectSpecsWithPrice(&picked, 0, true, hwnd(), 0) || picked.empty()) return;
+  // the picker shows the stock of the strategy's warehouse
+  if (!GoodsUtils::SelectSpecsWithPrice(&picked, 0, true, hwnd(), 0, warehouse) || picked.empty()) return;
   std::vector<int> ids;
   element lastExisting;
   for (const json::value& row : picked) {

@@ -82,7 +82,7 @@ int RuleInt(const std::wstring& text) {
 
 const WindowClassRegistration& CStockSynSpecialSettingWindow::Registration() {
   static const WindowClassRegistration r{"StockSynSpecialSettingWindow", "CStockSynSpecialSettingWindow",
-                                         L"Stock/api_setting/stocksyn_special_setting.html", L"库存同步自定义设置", 800, 650,
+                                         L"Stock/api_setting/stocksyn_special_setting.html", L"库存同步自定义设置", 800, 690,
                                          0x928C0000, 0x928C0000, 0};
   return r;
 }

@@ -2134,6 +2134,92 @@ TEST_F(DisplayXvfb, TheChooserOfAnImportDialogTakesKeysAndClicks) {
   qvdisplay::RunUntil([&] { return user < 0 || waitpid(user, nullptr, WNOHANG) == user; }, kWait);
 }
 
+// A path typed into the chooser's location field (Ctrl+L, the path, Return, 打开) is what
+// it gives back, also when the chooser opens on the files used before with the last one
+// highlighted; the chooser's title is the caption of the window that asked.
+TEST_F(DisplayXvfb, APathTypedIntoTheChooserWinsOverTheHighlightedFile) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  const std::filesystem::path dir = root_ / "typed";
+  std::filesystem::create_directories(dir / "other");
+  const std::string used = (dir / "used.xlsx").string(), typed = (dir / "other" / "typed.xlsx").string();
+  qvtest::WriteFileBytes(used, "x");
+  qvtest::WriteFileBytes(typed, "x");
+  std::vector<std::string> titles;
+  int choosers = 0, ticks = 0, typing = 0;
+  bool highlighted = false;
+  pid_t user = -1;
+  OnLoop([&] {
+    if (user >= 0) {
+      int status = 0;
+      if (waitpid(user, &status, WNOHANG) == user) user = -1;
+    }
+    GtkFileChooser* fc = OpenChooser();
+    if (!fc) return choosers >= 2 && user < 0;
+    GtkWidget* w = GTK_WIDGET(fc);
+    if (!g_object_get_data(G_OBJECT(fc), "qv-seen")) {
+      g_object_set_data(G_OBJECT(fc), "qv-seen", GINT_TO_POINTER(1));
+      ++choosers;
+      ticks = 0;
+      const char* t = gtk_window_get_title(GTK_WINDOW(fc));
+      titles.push_back(t ? t : "");
+    }
+    if (++ticks > 400) {
+      ADD_FAILURE() << "the chooser did not answer the typed path";
+      gtk_dialog_response(GTK_DIALOG(fc), GTK_RESPONSE_CANCEL);
+      return false;
+    }
+    if (user >= 0 || !gtk_widget_get_mapped(w) || qvdisplay::gtk::AwaitingWindowManager() || ticks % 10) return false;
+    if (choosers == 1) {
+      // the file used before, picked as a click in the list would
+      gtk_file_chooser_set_filename(fc, used.c_str());
+      gtk_dialog_response(GTK_DIALOG(fc), GTK_RESPONSE_ACCEPT);
+      return false;
+    }
+    // reopened on the file used before, highlighted in its list
+    if (!highlighted) {
+      gtk_file_chooser_select_filename(fc, used.c_str());
+      highlighted = true;
+      return false;
+    }
+    // the path typed into the location field, then Return once it is there
+    const std::string xid = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(w)));
+    if (typing == 0) {
+      user = XdoAsync({"windowfocus", "--sync", xid, "key", "ctrl+l", "type", "--delay", "20", typed});
+      typing = 1;
+    } else if (typing == 1) {
+      user = XdoAsync({"windowfocus", "--sync", xid, "key", "Return"});
+      typing = 2;
+    } else if (typing == 2) {
+      // the first Return may only take the field's completion: then 打开 is clicked
+      GtkWidget* open = gtk_dialog_get_widget_for_response(GTK_DIALOG(fc), GTK_RESPONSE_ACCEPT);
+      int x = 0, y = 0, ox = 0, oy = 0;
+      if (!open || !gtk_widget_translate_coordinates(open, w, 0, 0, &x, &y)) return false;
+      gdk_window_get_origin(gtk_widget_get_window(w), &ox, &oy);
+      GtkAllocation a{};
+      gtk_widget_get_allocation(open, &a);
+      user = XdoAsync({"mousemove", "--sync", std::to_string(ox + x + a.width / 2),
+                       std::to_string(oy + y + a.height / 2), "click", "1"});
+      typing = 3;
+    }
+    return false;
+  });
+  std::wstring first, second;
+  qvtest::WhenWindowOpens("SelectExcelWindow", [&](htmlayout::CCoolWindow* d) {
+    const element path = d->root().find_first(L"#excel_path");
+    htmlayout::input::Click(d->root().find_first(L"#btn_browse"));
+    first = path.get_value().to_string();
+    htmlayout::input::Click(d->root().find_first(L"#btn_browse"));
+    second = path.get_value().to_string();
+    htmlayout::input::Click(d->root().find_first(L"#btn_cancel"));
+  });
+  json::value m = json::value::make_map();
+  EXPECT_EQ(RunWindowModalByName("SelectExcelWindow", nullptr, &m, nullptr), 2);
+  EXPECT_EQ(first, qv::Utf8ToWide(used));
+  EXPECT_EQ(second, qv::Utf8ToWide(typed));
+  EXPECT_EQ(titles, (std::vector<std::string>{"选择Excel", "选择Excel"}));
+  qvdisplay::RunUntil([&] { return user < 0 || waitpid(user, nullptr, WNOHANG) == user; }, kWait);
+}
+
 namespace {
 
 // A panel's watcher of status items on the session bus: it records what registers.

@@ -26,7 +26,8 @@ const std::map<std::string, const char*> kEmptyWhenAlone = {
 const std::set<std::string> kTestWindows = {
     "GalleryTall",   "BrokenWindow", "DisplayChild",   "DisplayChoice", "DisplayDrag",
     "DisplayFilled", "DisplayList",  "DisplayMain",    "DisplayMenu",   "DisplayPanel",
-    "QvHostWindow",  "QvListWindow", "QvSampleWindow", "QvTabWindow",   "ShapedWindow"};
+    "QvHostWindow",  "QvListWindow", "QvSampleWindow", "QvTabWindow",   "ShapedWindow",
+    "QvEscapeSampleWindow"};
 
 // The windows checked alone, each by a case of its own: every registered window but those
 // opened by their callers and the test program's own. QV_GALLERY_ONLY=a,b (a developer's

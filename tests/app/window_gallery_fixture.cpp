@@ -108,13 +108,16 @@ for (const f of document.querySelectorAll('table.listview > tr > td input')) {
     const m = other.exec(f.value || '');
     if (m && shown(f)) add('date not yyyy-MM-dd', f, JSON.stringify(m[2]));
   }
-  // a date or time field holds its whole value as text, or nothing (no stand-in parts)
+  // a date or time field holds its whole value as text, or nothing (no stand-in parts),
+  // and shows it whole beside its calendar's arrow
   const whole = {date: /^(\d{4}-\d{2}-\d{2})?$/, time: /^(\d{2}:\d{2}:\d{2})?$/};
   for (const f of document.querySelectorAll('input[data-qv-when]')) {
     const type = f.getAttribute('data-qv-when');
     if (f.type !== 'tel') add('date or time field not a plain field', f, f.type);
     else if (whole[type] && !whole[type].test(f.value) && shown(f))
       add(type === 'date' ? 'date not yyyy-MM-dd' : 'time not HH:mm:ss', f, JSON.stringify(f.value));
+    else if (f.value && shown(f) && f.scrollWidth > f.clientWidth + 1)
+      add('date or time field text cut', f, JSON.stringify(f.value) + ' in ' + f.clientWidth + ' of ' + f.scrollWidth + ' px');
   }
 }
 // no two sibling boxes overlap except where the page positions them
@@ -182,13 +185,66 @@ for (const s of document.querySelectorAll('select')) {
   const cs = getComputedStyle(s);
   if (r.height > lineHeight(cs) * 1.5 + 10) add('closed drop-down higher than 1.5 lines', s, Math.round(r.height) + ' px');
 }
-// the buttons of the action bar are inside the visible window (inner panels may scroll)
+// the buttons of the action bar are inside the visible window, whole, without scrolling
+// the window (inner panels may scroll)
 for (const b of document.querySelectorAll('button, input[type=button], input[type=submit]')) {
   if (inPopup(b) || !shown(b)) continue;
   const v = visiblePart(b);
   if (v.scrolled) continue;
-  if (v.r > vw + 1 || v.b > vh + 1 || v.r <= v.l || v.b <= v.t)
-    add('button outside the visible window', b, JSON.stringify((b.textContent || '').trim().slice(0, 12)));
+  const r = b.getBoundingClientRect();
+  if (r.right > vw + 1 || r.bottom > vh + 1 || v.r <= v.l || v.b <= v.t)
+    add('button outside the visible window', b, JSON.stringify((b.textContent || '').trim().slice(0, 12)) +
+        (v.r > v.l && v.b > v.t ? ' (in part)' : ''));
+}
+// nothing the page shows is cut by the window's bottom edge: a text or a control ends
+// inside the window, or lies in a panel that scrolls
+{
+  let seen = 0;
+  for (const el of document.querySelectorAll('body *')) {
+    if (++seen > 8000) break;
+    if (inPopup(el)) continue;
+    const control = /^(INPUT|SELECT|TEXTAREA|BUTTON)$/.test(el.tagName);
+    if (!control && !Array.from(el.childNodes).some(n => n.nodeType === 3 && n.nodeValue.trim())) continue;
+    const r = shown(el);
+    if (!r || r.top >= vh - 1 || r.bottom <= vh + 1) continue;
+    const v = visiblePart(el);
+    if (v.scrolled || v.b <= v.t) continue;
+    add('cut by the window\'s bottom edge', el, JSON.stringify((el.textContent || el.value || '').trim().slice(0, 12)) +
+        ' at ' + Math.round(r.top) + '-' + Math.round(r.bottom) + ' of ' + vh);
+  }
+}
+// a panel that scrolls (not a list) keeps the window's action buttons (a row of buttons
+// alone, not a field's own button) in view: none lies below what the panel shows before
+// it is scrolled
+const actionRow = (b) => { const p = b.parentElement;
+  return !!p && Array.from(p.childNodes).every(n => n.nodeType === 3 ? !n.nodeValue.trim() :
+                                                  n.nodeType !== 1 || /^(BUTTON|INPUT)$/.test(n.tagName) &&
+                                                  (n.tagName === 'BUTTON' || /^(button|submit)$/.test(n.type))); };
+for (const b of document.querySelectorAll('button, input[type=button], input[type=submit]')) {
+  if (inPopup(b) || !shown(b) || b.closest('table, tr') || !actionRow(b)) continue;
+  const v = visiblePart(b);
+  if (!v.scrolled) continue;
+  let panel = b.parentElement;
+  for (; panel && panel !== document.body; panel = panel.parentElement) {
+    const cs = getComputedStyle(panel);
+    if ((cs.overflowY === 'auto' || cs.overflowY === 'scroll') && panel.scrollHeight > panel.clientHeight + 1) break;
+  }
+  if (!panel || panel === document.body) continue;
+  const pr = panel.getBoundingClientRect(), r = b.getBoundingClientRect();
+  if (r.top >= pr.top + panel.clientHeight - 1 && pr.bottom >= vh - 2)
+    add('button in view only after scrolling', b, JSON.stringify((b.textContent || '').trim().slice(0, 12)) +
+        ' in ' + name(panel));
+}
+// a tab of a strip shows its buttons (its close button) whole, however many tabs there are
+for (const tab of document.querySelectorAll('[data-qv-strip] > [data-qv-tab]')) {
+  if (!shown(tab)) continue;
+  for (const b of tab.querySelectorAll(':scope > button')) {
+    const r = b.getBoundingClientRect(), v = visiblePart(b);
+    if (getComputedStyle(b).display === 'none') continue;
+    if (r.width < 4 || v.r - v.l < r.width - 1 || v.b - v.t < r.height - 1 || tab.scrollWidth > tab.clientWidth + 1)
+      add('tab button cut', tab, JSON.stringify((tab.textContent || '').trim().slice(0, 12)) + ' ' +
+          Math.round(Math.max(0, v.r - v.l)) + ' of ' + Math.round(r.width) + ' px');
+  }
 }
 // a checkable list's check box stays clear of the first column's text
 for (const t of document.querySelectorAll('table.listview[checkable]')) {
@@ -332,7 +388,34 @@ std::vector<std::string> WindowGallery::Look(htmlayout::CCoolWindow* w, const st
   WaitForData(h, w->root());
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
-  return ViewRules(h, name);
+  std::vector<std::string> broken = ViewRules(h, name);
+  if (std::string frame = FrameOutsideWorkArea(h); !frame.empty()) broken.push_back(frame);
+  return broken;
+}
+
+// A window of its own stands in the screen's work area with the window manager's frame
+// round it.
+std::string WindowGallery::FrameOutsideWorkArea(win::HWND h) {
+  if (static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE)) & win::WS_CHILD) return {};
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+  if (!gw) return {};
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  GdkRectangle frame{};
+  // placed and framed once the window manager has answered
+  qvdisplay::RunUntil(
+      [&] {
+        GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw));
+        if (!g || !gtk_widget_get_mapped(GTK_WIDGET(gw)) || qvdisplay::gtk::AwaitingWindowManager()) return false;
+        gdk_window_get_frame_extents(g, &frame);
+        return frame.width > 0;
+      },
+      kWait);
+  if (frame.width <= 0) return {};
+  if (frame.x < work.left || frame.y < work.top || frame.x + frame.width > work.right ||
+      frame.y + frame.height > work.bottom)
+    return "window outside the work area: frame " + std::to_string(frame.width) + "x" +
+           std::to_string(frame.height) + " at " + std::to_string(frame.x) + "," + std::to_string(frame.y);
+  return {};
 }
 
 // Looked for by tasks posted again and again, never by a loop inside one: a click the
@@ -471,6 +554,7 @@ Outcome WindowGallery::Check(const std::string& name) {
     o.broken.push_back("window larger than the work area: " + std::to_string(rc.right - rc.left) + "x" +
                        std::to_string(rc.bottom - rc.top) + " at " + std::to_string(rc.left) + "," +
                        std::to_string(rc.top));
+  if (std::string frame = FrameOutsideWorkArea(h); !frame.empty()) o.broken.push_back(frame);
   for (std::string& b : ViewRules(h, name)) o.broken.push_back(std::move(b));
   if (static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE)) & win::WS_POPUP)
     for (std::string& b : EmptyBoundLists(w->root())) o.broken.push_back(std::move(b));

@@ -152,6 +152,9 @@ class WindowGallery : public ::testing::Test {
   static htmlayout::CCoolWindow* Active(const char* name);
   // Once its data has shown: the window photographed as `name`.png and the rules it breaks.
   static std::vector<std::string> Look(htmlayout::CCoolWindow* w, const std::string& name);
+  // Empty when the window (of its own, not a tab's) stands in the work area frame and
+  // all; else what is outside.
+  static std::string FrameOutsideWorkArea(win::HWND h);
   // Posted before the call that opens the dialog `name`: runs `act` on it once it is the
   // active window, sets `seen`, then closes it.
   static void WhenOpen(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* seen);

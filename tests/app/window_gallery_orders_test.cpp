@@ -3,6 +3,7 @@
 // archives, outsourced and customs orders, logistics sync and the downloads.
 #include "window_gallery_fixture.h"
 
+#include "services/trade_utils/order_dialog_params.h"
 #include "orders/trade_manual/trade_manual_window.h"
 #include "services/list_import/sheet_rows.h"
 
@@ -129,6 +130,39 @@ TEST_F(WindowGallery, TheReviewDeskAsATabOfTheMainWindowKeepsTheRules) {
       << "the panel scrolls to the second line";
   for (const std::string& b : ViewRules(h, "TradeCheckWindow with an order", &stats)) ADD_FAILURE() << b;
   EXPECT_GE(stats.value("listRows", 0), 10);
+  CloseAll();
+}
+
+// 修改订单 over the review desk of the main window stands below the main window's menu bar
+// and inside the work area, frame and all, its buttons and ten goods lines in view.
+TEST_F(WindowGallery, TheOrderEditorOverTheReviewDeskFitsTheScreen) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  ASSERT_TRUE(CMainWindow::OpenTab("TradeCheckWindow", main, L"TradeCheckWindow", L"订单审核"));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_NE(desk, nullptr);
+  WaitForData(desk->hwnd(), desk->root());
+  TradeInfoModifyParam p;
+  p.TradeID = std::atoi(ServerText("SELECT TradeID FROM g_trade_tradelist WHERE TradeNO='QT2026110012'").c_str());
+  p.TradeFrom = qv::Utf8ToWide(ServerText("SELECT TradeFrom FROM g_trade_tradelist WHERE TradeNO='QT2026110012'"));
+  ASSERT_GT(p.TradeID, 0);
+  const win::RECT bar = ScreenRectOf(main->hwnd(), main->root().find_first(L"#menu_bar"));
+  ASSERT_GT(bar.bottom, 0);
+  GdkRectangle frame{};
+  SeeDialog(
+      "TradeInfoModifyWindow", "TradeInfoModifyWindow-over-TradeCheckWindow",
+      [&] { RunWindowModalByName("TradeInfoModifyWindow", desk->hwnd(), &p, nullptr); },
+      [&](htmlayout::CCoolWindow* w) {
+        if (std::string outside = FrameOutsideWorkArea(w->hwnd()); !outside.empty()) ADD_FAILURE() << outside;
+        if (GtkWindow* gw = qvdisplay::gtk::WindowOf(w->hwnd()))
+          if (GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw))) gdk_window_get_frame_extents(g, &frame);
+      });
+  // below the menu bar, so the menus stay in reach, and still inside the work area (it is
+  // placed by the engine's bar, which may end a few pixels above the view's)
+  EXPECT_GE(frame.y + 6, bar.bottom) << "frame " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+  EXPECT_LE(frame.y + frame.height, win::GetDisplayConfig().workArea.bottom);
   CloseAll();
 }
 

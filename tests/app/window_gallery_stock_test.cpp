@@ -232,6 +232,9 @@ TEST_F(WindowGallery, TheStocktakingWindowsFromTheStockMenu) {
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hn, (Folder() / "StockPdNewWindow.png").wstring()));
   for (const std::string& b : ViewRules(hn, "StockPdNewWindow in main")) ADD_FAILURE() << b;
+  // its goods picker over the main window shows its buttons without scrolling
+  SeeDialog("GoodsSpecMultipleSelectWindow", "GoodsSpecMultipleSelectWindow-from-StockPdNewWindow",
+            [&] { htmlayout::input::Click(fresh->root().find_first(L"#btn_pd_add")); });
   boxes_.boxes.clear();
   ASSERT_TRUE(htmlayout::input::Click(fresh->root().find_first(L"#btn_pd_ok")));
   qvview::Pump();

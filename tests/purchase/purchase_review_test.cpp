@@ -488,5 +488,24 @@ TEST_F(PurchaseReview, RowClickFillsTheTabsAndFlagsAndNotesKeepTheirLogs) {
             "2");
 }
 
+// The list shows warehouses and logistics companies by name: one id, an id list, and an
+// id no warehouse has (left out), on both windows that share the list.
+TEST_F(PurchaseReview, TheListNamesTheWarehousesAndTheLogisticsCompany) {
+  Exec("UPDATE g_purchase_order SET WarehouseIDList='1,25399', LogisticID=2 WHERE OrderID=25312");
+  for (const char* window : {"PurchaseReviewWindow", "PurchaseStockWindow"}) {
+    std::vector<std::wstring> shown;
+    Open(window, [&](htmlayout::CCoolWindow* w) {
+      for (int id : {25301, 25314, 25312}) {
+        const element row = Row(List(w), id);
+        ASSERT_TRUE(row) << id;
+        shown.push_back(row.find_first(L"td[field=WarehouseIDList]").text() + L"|" +
+                        row.find_first(L"td[field=LogisticID]").text());
+      }
+    });
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"审单演示仓|", L"审单演示仓,审单演示分仓|", L"杭州主仓|中通快递"}))
+        << window;
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

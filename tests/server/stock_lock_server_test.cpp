@@ -37,6 +37,7 @@ class StockLockOnServer : public PickerOnServer {
     keep_->Keep("g_sys_systemlog", "Modual='库存锁定策略'");
     standIns_.Register("GoodsSpecInfoSelectWindow", 1, [this](const StandInRun&, void* param) {
       ASSERT_FALSE(picks_.empty()) << "an SKU picker nobody expected";
+      pickerWarehouses_.push_back(static_cast<SpecInfoPickParams*>(param)->WarehouseID);
       *static_cast<SpecInfoPickParams*>(param)->SpecInfo = picks_.front();
       picks_.pop_front();
     });
@@ -142,6 +143,7 @@ class StockLockOnServer : public PickerOnServer {
   std::deque<std::vector<json::value>> picks_;
   std::unique_ptr<KeptRows> keep_;
   StandInWindows standIns_;
+  std::vector<int> pickerWarehouses_;  // the warehouse each SKU picker opened on
 };
 
 TEST_F(StockLockOnServer, TheSampleImportReportsItsRefusalsAndMergesTheRestOneLineASku) {
@@ -194,7 +196,12 @@ TEST_F(StockLockOnServer, PickingAnSkuAgainTakesThePickedCountAndChecksTheLastSu
     const auto checked = Find(w, L"#stock_lock_detail").select_all(L"tr:checked");
     ASSERT_EQ(checked.size(), 1u);
     EXPECT_EQ(checked[0].get_attribute_int(L"data-SpecID", 0), 1);
+    // The picker shows the stock of the strategy's warehouse, also after it changed.
+    Warehouse(w, 2);
+    picks_.push_back({Pick(1, L"1")});
+    Click(w, L"#btn_addspec");
   });
+  EXPECT_EQ(pickerWarehouses_, (std::vector<int>{1, 1, 2}));
 }
 
 TEST_F(StockLockOnServer, SavingChecksThePeriodAndTheNameAndRunsTheProcedureAfterTheCommit) {
