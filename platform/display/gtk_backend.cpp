@@ -79,7 +79,7 @@ struct Shown {
   win::HWND transientFor = nullptr;
   // Hints the window manager answers by rewriting properties of the window: each is
   // sent only when its value changes, or the answer wakes a pass that sends it again.
-  int skipTaskbar = -1, keepAbove = -1, acceptFocus = -1, typeHint = -1, deletable = -1;
+  int skipTaskbar = -1, keepAbove = -1, acceptFocus = -1, typeHint = -1, deletable = -1, maximized = -1;
 };
 
 struct Inbound {
@@ -841,7 +841,8 @@ void MeasureFrame(GtkWidget* window) {
 // A top-level window is never larger than the work area (the screen without its
 // panels, _NET_WORKAREA), frame included, and lies inside it: a page sized for a larger
 // screen then scrolls inside its panels instead of hiding its buttons off the screen.
-// Maximized and minimized windows are the window manager's.
+// Maximized windows are the window manager's, which Sync asks to maximize them (the
+// frame it adds then stays inside the work area too), and so are minimized ones.
 void FitTopLevelWindows(Backend& b) {
   std::vector<std::pair<win::HWND, win::RECT>> moves;
   const win::RECT work = win::GetDisplayConfig().workArea;
@@ -893,6 +894,18 @@ void Backend::Sync() {
     if (deletable != s->deletable) {
       s->deletable = deletable;
       gtk_window_set_deletable(gw, deletable);
+    }
+    // The window system gives a maximized window the work area, and the window manager
+    // then frames it, out of the screen: asked to maximize it, it gives the window the
+    // work area frame included instead.
+    const int maximized = win::IsZoomed(h) != 0;
+    if (maximized != s->maximized) {
+      s->maximized = maximized;
+      if (maximized)
+        gtk_window_maximize(gw);
+      else
+        gtk_window_unmaximize(gw);
+      AskedForGeometry(s);
     }
     win::RECT rc;
     win::GetWindowRect(h, &rc);
