@@ -20,12 +20,12 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `Wa
   `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeFrom`, `TradeType`, `ChargeType`,
   `GoodsTotal`, `PostageTotal`, `FavourableTotal`, `RcvTotal`, `SellSkuCount`, `TradeTime`, `PayTime`, `RegTime`,
   `CustomerRemark`, `Remark`, `RemarkFlag`, `TradeFlagID`, `SalesManName`) VALUES
-  (6801, 'SH2026126801', 'TB6801', 1, 1, 6801, 1, '陈娟', '13810036801', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路68号', 2, '1', 1, 4, 179.7, 0, 0, 179.7, 3, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
-  (6802, 'SH2026126802', 'TB6802', 1, 1, 1, 2, '黄静', '13810036802', '广东省', '广州市', '天河区', '广东省广州市天河区体育路68号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
-  (6803, 'SH2026126803', 'TB6803', 1, 1, 1, 3, '徐勇', '13810036803', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路68号', 2, '1', 1, 1, 0, 0, 0, 0, 0, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
-  (6804, 'SH2026126804', 'TB6804', 1, 1, 1, 4, '朱芳', '13810036804', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区中山路68号', 2, '1', 1, 1, 39.8, 0, 0, 39.8, 2, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
-  (6805, 'SH2026126805', 'TB6805', 1, 1, 1, 5, '何磊', '13810036805', '浙江省', '杭州市', '滨江区', '浙江省杭州市滨江区江南大道68号', 2, '1', 1, 1, 39.8, 0, 0, 39.8, 2, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
-  (6806, 'SH2026126806', 'TB6806', 1, 1, 6801, 6, '罗娟', '13810036806', '浙江省', '杭州市', '余杭区', '浙江省杭州市余杭区文一西路68号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, '');
+  (6801, 'SH2026126801', 'TB6801', 1, 1, 6801, 1, '陈娟', '13810036801', '浙江省', '杭州市', '西湖区', '文三路68号', 2, '1', 1, 4, 179.7, 0, 0, 179.7, 3, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
+  (6802, 'SH2026126802', 'TB6802', 1, 1, 1, 2, '黄静', '13810036802', '广东省', '广州市', '天河区', '体育路68号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
+  (6803, 'SH2026126803', 'TB6803', 1, 1, 1, 3, '徐勇', '13810036803', '北京市', '北京市', '朝阳区', '幸福路68号', 2, '1', 1, 1, 0, 0, 0, 0, 0, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
+  (6804, 'SH2026126804', 'TB6804', 1, 1, 1, 4, '朱芳', '13810036804', '江苏省', '南京市', '鼓楼区', '中山路68号', 2, '1', 1, 1, 39.8, 0, 0, 39.8, 2, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
+  (6805, 'SH2026126805', 'TB6805', 1, 1, 1, 5, '何磊', '13810036805', '浙江省', '杭州市', '滨江区', '江南大道68号', 2, '1', 1, 1, 39.8, 0, 0, 39.8, 2, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, ''),
+  (6806, 'SH2026126806', 'TB6806', 1, 1, 6801, 6, '罗娟', '13810036806', '浙江省', '杭州市', '余杭区', '文一西路68号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, NOW() - INTERVAL 5 HOUR, NOW() - INTERVAL 5 HOUR, NOW(), '', '', 0, 0, '');
 UPDATE `g_trade_tradelist` SET `CheckoutOperatorID` = 2, `CheckoutOperatorName` = 'zhangmin', `CheckoutTime` = NOW()
   WHERE `TradeID` = 6802;
 UPDATE `g_trade_tradelist` SET `RefundStatus` = 1 WHERE `TradeID` IN (6802, 6806);

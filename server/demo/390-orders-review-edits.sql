@@ -14,12 +14,12 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `Wa
   `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeFrom`, `TradeType`, `ChargeType`,
   `GoodsTotal`, `PostageTotal`, `FavourableTotal`, `RcvTotal`, `SellSkuCount`, `GoodsTypeCount`, `TradeTime`, `PayTime`,
   `RegTime`, `CustomerRemark`, `Remark`, `AppendRemark`) VALUES
-  (6601, 'SH2026126601', 'TB6601', 1, 1, 1, 7, '吴芳', '13810036601', '浙江省', '杭州市', '拱墅区', '浙江省杭州市拱墅区莫干山路66号', 2, '1', 1, 1, 179.7, 0, 0, 179.7, 3, 2, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', ''),
-  (6602, 'SH2026126602', 'TB6602', 1, 1, 1, 8, '郑强', '13810036602', '浙江省', '宁波市', '鄞州区', '浙江省宁波市鄞州区天童路66号', 2, '1', 1, 1, 179.7, 0, 0, 179.7, 3, 2, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', ''),
-  (6603, 'SH2026126603', 'TB6603', 1, 1, 1, 9, '孙丽', '13810036603', '江苏省', '苏州市', '姑苏区', '江苏省苏州市姑苏区人民路66号', 2, '1', 1, 1, 1091.9, 0, 0, 1091.9, 9, 2, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', ''),
-  (6604, 'SH2026126604', 'TB6604', 1, 1, 1, 10, '周杰', '13810036604', '上海市', '上海市', '徐汇区', '上海市上海市徐汇区漕溪路66号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, 1, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '客户来电 改地址{广东省 广州市 天河区 体育西路6604号 李雷 13900006604} 已确认', ''),
-  (6605, 'SH2026126605', 'TB6605', 1, 1, 8001, 11, '钱敏', '13810036605', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文二路66号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, 1, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', '易碎'),
-  (6606, 'SH2026126606', 'TB6606', 1, 1, 1, 11, '钱敏', '13810036605', '广东省', '广州市', '越秀区', '广东省广州市越秀区中山五路66号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, 1, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', '');
+  (6601, 'SH2026126601', 'TB6601', 1, 1, 1, 7, '吴芳', '13810036601', '浙江省', '杭州市', '拱墅区', '莫干山路66号', 2, '1', 1, 1, 179.7, 0, 0, 179.7, 3, 2, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', ''),
+  (6602, 'SH2026126602', 'TB6602', 1, 1, 1, 8, '郑强', '13810036602', '浙江省', '宁波市', '鄞州区', '天童路66号', 2, '1', 1, 1, 179.7, 0, 0, 179.7, 3, 2, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', ''),
+  (6603, 'SH2026126603', 'TB6603', 1, 1, 1, 9, '孙丽', '13810036603', '江苏省', '苏州市', '姑苏区', '人民路66号', 2, '1', 1, 1, 1091.9, 0, 0, 1091.9, 9, 2, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', ''),
+  (6604, 'SH2026126604', 'TB6604', 1, 1, 1, 10, '周杰', '13810036604', '上海市', '上海市', '徐汇区', '漕溪路66号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, 1, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '客户来电 改地址{广东省 广州市 天河区 体育西路6604号 李雷 13900006604} 已确认', ''),
+  (6605, 'SH2026126605', 'TB6605', 1, 1, 8001, 11, '钱敏', '13810036605', '浙江省', '杭州市', '西湖区', '文二路66号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, 1, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', '易碎'),
+  (6606, 'SH2026126606', 'TB6606', 1, 1, 1, 11, '钱敏', '13810036605', '广东省', '广州市', '越秀区', '中山五路66号', 2, '1', 1, 1, 59.9, 0, 0, 59.9, 1, 1, NOW() - INTERVAL 30 HOUR, NOW() - INTERVAL 30 HOUR, NOW(), '', '', '');
 INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `bGift`, `TradeGoodsNO`,
   `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `PlatGoodsName`, `PlatSpecName`)
   SELECT o.`TradeID`, gs.`GoodsID`, gs.`SpecID`, o.`Cnt`, gs.`SpecPriceDetail`, 0, g.`GoodsNO`, g.`GoodsName`,

@@ -15,8 +15,8 @@ INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`) VALUES ('sms_bSendByManual', '1')
 INSERT INTO `g_sys_noplan` (`_FieldName`, `_TableName`, `PrefixStr`) VALUES ('BatchNO', 'g_sms_send', 'DX');
 INSERT INTO `dev_sms_account` (`Balance`, `Price`, `ErrorMsg`) VALUES (100, 0.05, NULL);
 INSERT INTO `g_customer_customerlist` (`CustomerID`, `CustomerName`, `NickName`, `Tel`, `Province`, `city`, `Town`, `Adr`, `RegTime`) VALUES
-  (9100, '赵敏', 'zhaomin91', '0571-88889100 13991009100', '浙江省', '杭州市', '上城区', '浙江省杭州市上城区解放路91号', '2026-03-01 10:00:00'),
-  (9101, '钱坤', '钱坤的店', '13991009101', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区中山路92号', '2026-03-02 10:00:00'),
+  (9100, '赵敏', 'zhaomin91', '0571-88889100 13991009100', '浙江省', '杭州市', '上城区', '解放路91号', '2026-03-01 10:00:00'),
+  (9101, '钱坤', '钱坤的店', '13991009101', '江苏省', '南京市', '鼓楼区', '中山路92号', '2026-03-02 10:00:00'),
   (9102, '孙莉', 'sunli_93', '电话:13991009102', '上海', '上海市', '徐汇区', '上海市徐汇区漕溪路93号', '2026-03-03 10:00:00');
 INSERT INTO `g_sms_send` (`RecID`, `OperatorID`, `TargetID`, `BatchNO`, `CreateTime`, `CurStatus`, `Msg`, `Phones`, `SendCount`, `SmsCount`, `SmsType`) VALUES
   (9100, 1, 0, 'DX9100A', '2026-12-10 09:00:00', 1, '赵敏您好，新品上市，回T退订', '13991009100', 0, 1, 7),

@@ -19,17 +19,17 @@ INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
 INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `SubType`, `OrderPos`, `bBlockUp`, `PlatformAccount`, `Tel`, `Adr`, `Website`) VALUES
   (9401, '雀洛京东LBP店', 3, 2, 9401, 0, 'quorv_jd_lbp', '0571-88889401', '浙江省杭州市余杭区文一西路9401号', 'https://shop9401.example.com');
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `GoodsTotal`, `RcvTotal`, `TradeTime`, `PayTime`, `ChkTime`, `PostID`, `bFreezed`, `SellSkuCount`, `GoodsTypeCount`) VALUES
-  (9401, 'QVW202609401', 'TB9401', 1, 1, 6701, 1, '周敏', '13900009401', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路9401号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'SFM0000009401', 0, 1, 1),
-  (9402, 'QVW202609402', 'TB9402', 1, 1, 6701, 1, '周敏', '13900009401', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路9401号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'SFC0000009402', 0, 1, 1),
-  (9403, 'QVW202609403', 'TB9403', 1, 1, 6701, 1, '周敏', '13900009401', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路9401号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'SFC0000009403', 0, 1, 1),
-  (9404, 'QVW202609404', 'JD9404', 9401, 1, 2, 2, '吴昊', '13900009404', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区中山路9404号', 5, 129, 129, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'ZT9404', 0, 1, 1),
-  (9405, 'QVW202609405', 'JD9405', 9401, 1, 2, 2, '吴昊', '13900009404', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区中山路9404号', 5, 129, 129, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'ZT9405', 0, 1, 1),
-  (9406, 'QVW202609406', 'TB9406', 1, 1, 2, 3, '郑洁', '13900009406', '上海市', '上海市', '徐汇区', '上海市上海市徐汇区漕溪路9406号', 5, 259.8, 259.8, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'ZT9406', 0, 2, 1),
-  (9407, 'QVW202609407', 'TB9407', 1, 1, 2, 3, '郑洁', '13900009406', '上海市', '上海市', '徐汇区', '上海市上海市徐汇区漕溪路9406号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 0, 1, 1),
-  (9408, 'QVW202609408', 'TB9408', 2, 1, 2, 3, '郑洁', '13900009406', '上海市', '上海市', '徐汇区', '上海市上海市徐汇区漕溪路9406号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 0, 1, 1),
-  (9409, 'QVW202609409', 'TB9409', 1, 1, 0, 1, '钱峰', '13900009409', '广东省', '深圳市', '南山区', '广东省深圳市南山区科技园9409号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 0, 1, 1),
-  (9410, 'QVW202609410', 'TB9410', 1, 1, 0, 1, '钱峰', '13900009409', '广东省', '深圳市', '南山区', '广东省深圳市南山区科技园9409号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 0, 1, 1),
-  (9411, 'QVW202609411', 'TB9411', 1, 1, 0, 1, '钱峰', '13900009409', '广东省', '深圳市', '南山区', '广东省深圳市南山区科技园9409号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 1, 1, 1);
+  (9401, 'QVW202609401', 'TB9401', 1, 1, 6701, 1, '周敏', '13900009401', '浙江省', '杭州市', '西湖区', '文三路9401号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'SFM0000009401', 0, 1, 1),
+  (9402, 'QVW202609402', 'TB9402', 1, 1, 6701, 1, '周敏', '13900009401', '浙江省', '杭州市', '西湖区', '文三路9401号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'SFC0000009402', 0, 1, 1),
+  (9403, 'QVW202609403', 'TB9403', 1, 1, 6701, 1, '周敏', '13900009401', '浙江省', '杭州市', '西湖区', '文三路9401号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'SFC0000009403', 0, 1, 1),
+  (9404, 'QVW202609404', 'JD9404', 9401, 1, 2, 2, '吴昊', '13900009404', '江苏省', '南京市', '鼓楼区', '中山路9404号', 5, 129, 129, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'ZT9404', 0, 1, 1),
+  (9405, 'QVW202609405', 'JD9405', 9401, 1, 2, 2, '吴昊', '13900009404', '江苏省', '南京市', '鼓楼区', '中山路9404号', 5, 129, 129, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'ZT9405', 0, 1, 1),
+  (9406, 'QVW202609406', 'TB9406', 1, 1, 2, 3, '郑洁', '13900009406', '上海市', '上海市', '徐汇区', '漕溪路9406号', 5, 259.8, 259.8, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, 'ZT9406', 0, 2, 1),
+  (9407, 'QVW202609407', 'TB9407', 1, 1, 2, 3, '郑洁', '13900009406', '上海市', '上海市', '徐汇区', '漕溪路9406号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 0, 1, 1),
+  (9408, 'QVW202609408', 'TB9408', 2, 1, 2, 3, '郑洁', '13900009406', '上海市', '上海市', '徐汇区', '漕溪路9406号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 0, 1, 1),
+  (9409, 'QVW202609409', 'TB9409', 1, 1, 0, 1, '钱峰', '13900009409', '广东省', '深圳市', '南山区', '科技园9409号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 0, 1, 1),
+  (9410, 'QVW202609410', 'TB9410', 1, 1, 0, 1, '钱峰', '13900009409', '广东省', '深圳市', '南山区', '科技园9409号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 0, 1, 1),
+  (9411, 'QVW202609411', 'TB9411', 1, 1, 0, 1, '钱峰', '13900009409', '广东省', '深圳市', '南山区', '科技园9409号', 5, 59.9, 59.9, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 1 DAY, '', 1, 1, 1);
 INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`, `PlatGoodsName`, `PlatSpecName`) VALUES
   (9401, 1, 1, 'QV0001', '纯棉T恤', 'S', '小码', 1, 59.9, '平台纯棉 T恤', '平台小码'),
   (9402, 1, 1, 'QV0001', '纯棉T恤', 'S', '小码', 1, 59.9, '平台纯棉 T恤', '平台小码'),

@@ -18,17 +18,17 @@ USE `quorv`;
 INSERT INTO `g_cfg_logisticlist` (`LogisticID`, `LogisticName`, `LogisticCode`, `ErpLogisticCode`, `LogisticType`, `OrderPos`, `bBlockUp`, `CustomerID`) VALUES
   (9501, '邮政电子面单', 'EMS', 'EMS-RM', 0, 0, 0, 'demo-ems-rm');
 INSERT INTO `g_customer_customerlist` (`CustomerID`, `CustomerName`, `NickName`, `Tel`, `Province`, `city`, `Town`, `Adr`, `RegTime`, `TradeCount`) VALUES
-  (9501, '合并买家', 'merge_buyer', '13895010001', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路95号', '2025-09-01 10:00:00', 4);
+  (9501, '合并买家', 'merge_buyer', '13895010001', '浙江省', '杭州市', '西湖区', '文三路95号', '2025-09-01 10:00:00', 4);
 UPDATE `g_sys_userlist` SET `bSalesman` = 1 WHERE `Uid` = 2;
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`,
   `SndTo`, `Tel`, `Zip`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeFrom`, `TradeType`, `ChargeType`,
   `ChargeID`, `GoodsTotal`, `PostageTotal`, `FavourableTotal`, `AllTotal`, `RcvTotal`, `TaxValue`, `SellSkuCount`,
   `GoodsTypeCount`, `PostID`, `SalesManID`, `SalesManName`, `InvoiceTitle`, `InvoiceContent`, `bFreezed`,
   `FreezeReason`, `TradeTime`, `PayTime`, `RegTime`, `CustomerRemark`, `Remark`, `LastModifyTime`) VALUES
-  (9501, 'SH2026129501', 'TB9501', 1, 1, 9501, 9501, '合并买家', '13895010001', '310000', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路95号', 2, '1', 1, 1, 'PAY9501', 10, 5, 0, '15.0000', 15, 0, 1, 1, 'EMS9501', 2, 'zhangmin', '合并买家', '服装', 0, '', NOW() - INTERVAL 3 HOUR, NOW() - INTERVAL 3 HOUR, NOW(), '要红色', '老客户', NOW()),
-  (9502, 'SH2026129502', 'TB9502', 1, 1, 9501, 9501, '合并买家', '13895010001', '310000', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路95号', 2, '1', 1, 1, 'PAY9502', 40, 0, 0, '40.0000', 40, 0, 2, 1, 'EMS9502', 0, '', '', '', 0, '', NOW() - INTERVAL 2 HOUR, NOW() - INTERVAL 2 HOUR, NOW(), '', '', NOW()),
-  (9503, 'SH2026129503', 'TB9502', 1, 1, 9501, 9501, '合并买家', '13895010002', '310012', '浙江省', '杭州市', '拱墅区', '浙江省杭州市拱墅区湖墅南路9号', 2, '1', 1, 1, 'PAY9502', 59.9, 0, 0, '59.9000', 59.9, 0, 1, 1, 'EMS9503', 0, '', '合并买家公司', '', 0, '', NOW() - INTERVAL 1 HOUR, NOW() - INTERVAL 1 HOUR, NOW(), '周末送', '', NOW()),
-  (9504, 'SH2026129504', 'TB9504', 1, 1, 9501, 9501, '合并买家', '13895010001', '310000', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路95号', 2, '1', 1, 1, '', 59.9, 0, 0, '59.9000', 59.9, 0, 1, 1, '', 0, '', '', '', 1, '地址待确认', NOW() - INTERVAL 1 HOUR, NOW() - INTERVAL 1 HOUR, NOW(), '', '', NOW());
+  (9501, 'SH2026129501', 'TB9501', 1, 1, 9501, 9501, '合并买家', '13895010001', '310000', '浙江省', '杭州市', '西湖区', '文三路95号', 2, '1', 1, 1, 'PAY9501', 10, 5, 0, '15.0000', 15, 0, 1, 1, 'EMS9501', 2, 'zhangmin', '合并买家', '服装', 0, '', NOW() - INTERVAL 3 HOUR, NOW() - INTERVAL 3 HOUR, NOW(), '要红色', '老客户', NOW()),
+  (9502, 'SH2026129502', 'TB9502', 1, 1, 9501, 9501, '合并买家', '13895010001', '310000', '浙江省', '杭州市', '西湖区', '文三路95号', 2, '1', 1, 1, 'PAY9502', 40, 0, 0, '40.0000', 40, 0, 2, 1, 'EMS9502', 0, '', '', '', 0, '', NOW() - INTERVAL 2 HOUR, NOW() - INTERVAL 2 HOUR, NOW(), '', '', NOW()),
+  (9503, 'SH2026129503', 'TB9502', 1, 1, 9501, 9501, '合并买家', '13895010002', '310012', '浙江省', '杭州市', '拱墅区', '湖墅南路9号', 2, '1', 1, 1, 'PAY9502', 59.9, 0, 0, '59.9000', 59.9, 0, 1, 1, 'EMS9503', 0, '', '合并买家公司', '', 0, '', NOW() - INTERVAL 1 HOUR, NOW() - INTERVAL 1 HOUR, NOW(), '周末送', '', NOW()),
+  (9504, 'SH2026129504', 'TB9504', 1, 1, 9501, 9501, '合并买家', '13895010001', '310000', '浙江省', '杭州市', '西湖区', '文三路95号', 2, '1', 1, 1, '', 59.9, 0, 0, '59.9000', 59.9, 0, 1, 1, '', 0, '', '', '', 1, '地址待确认', NOW() - INTERVAL 1 HOUR, NOW() - INTERVAL 1 HOUR, NOW(), '', '', NOW());
 INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`, `PlatGoodsName`, `PlatSpecName`) VALUES
   (9501, 1, 1, 'QV0001', '纯棉T恤', 'S', '小码', 1, 10, '平台纯棉T恤', '平台小码'),
   (9502, 1, 1, 'QV0001', '纯棉T恤', 'S', '小码', 2, 20, '平台纯棉T恤', '平台小码'),

@@ -21,15 +21,15 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_customer_customerlist` (`CustomerID`, `CustomerName`, `NickName`, `Tel`, `QQ`, `EMail`, `Province`, `city`, `Town`, `Adr`, `RegTime`, `TradeCount`) VALUES
-  (15501, '孙补款', 'sun bukuan', '13912315501', '15501', 'sun@example.com', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区补款路1号', '2025-05-01 10:00:00', 3),
-  (15502, '周退款', 'zhou tuikuan', '13912315502', '', '', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区补款路2号', '2025-05-02 10:00:00', 2);
+  (15501, '孙补款', 'sun bukuan', '13912315501', '15501', 'sun@example.com', '浙江省', '杭州市', '西湖区', '补款路1号', '2025-05-01 10:00:00', 3),
+  (15502, '周退款', 'zhou tuikuan', '13912315502', '', '', '江苏省', '南京市', '鼓楼区', '补款路2号', '2025-05-02 10:00:00', 2);
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `bFreezed`, `GoodsTotal`, `PostageTotal`, `RcvTotal`, `PostCost`, `GoodsCost`, `DrawbackValue`, `TotalProfit`, `TradeTime`, `PayTime`, `RegTime`, `LastModifyTime`, `PostID`, `SellSkuCount`, `GoodsTypeCount`) VALUES
-  (15501, 'QVB202615501', 'TB-15501', 1, 1, 1, 15501, '孙补款', '13912315501', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区补款路1号', 5, 1, 0, 120, 8, 128, 6, 48, 0, 74, NOW(), NOW(), NOW(), NOW(), '', 1, 1),
-  (15502, 'QVB202615502', 'TB-15502', 2, 1, 2, 15502, '周退款', '13912315502', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区补款路2号', 8, 1, 0, 200, 8, 208, 6, 80, 12.5, 109.5, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, 'SF1515502', 2, 2),
-  (15503, 'QVB202615503', 'TB-15503', 1, 1, 1, 15501, '孙补款', '13912315501', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区补款路1号', 11, 1, 0, 60, 8, 68, 6, 24, 3, 35, NOW() - INTERVAL 9 DAY, NOW() - INTERVAL 9 DAY, NOW() - INTERVAL 9 DAY, NOW() - INTERVAL 9 DAY, 'SF1515503', 1, 1),
-  (15504, 'QVB202615504', 'TB-15504', 3, 1, 3, 15502, '周退款', '13912315502', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区补款路2号', 8, 1, 1, 90, 8, 98, 6, 36, 0, 56, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, 'SF1515504', 1, 1),
-  (15505, 'QVB202615505', 'TB-15505', 2, 1, 2, 15501, '孙补款', '13912315501', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区补款路1号', 5, 1, 0, 45, 8, 53, 6, 18, 0, 29, NOW(), NOW(), NOW(), NOW(), '', 1, 1),
-  (15506, 'QVB202615506', 'TB-15506', 3, 1, 3, 15502, '周退款', '13912315502', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区补款路2号', 11, 1, 0, 300, 8, 308, 6, 120, 20, 162, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, 'SF1515506', 1, 1);
+  (15501, 'QVB202615501', 'TB-15501', 1, 1, 1, 15501, '孙补款', '13912315501', '浙江省', '杭州市', '西湖区', '补款路1号', 5, 1, 0, 120, 8, 128, 6, 48, 0, 74, NOW(), NOW(), NOW(), NOW(), '', 1, 1),
+  (15502, 'QVB202615502', 'TB-15502', 2, 1, 2, 15502, '周退款', '13912315502', '江苏省', '南京市', '鼓楼区', '补款路2号', 8, 1, 0, 200, 8, 208, 6, 80, 12.5, 109.5, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, 'SF1515502', 2, 2),
+  (15503, 'QVB202615503', 'TB-15503', 1, 1, 1, 15501, '孙补款', '13912315501', '浙江省', '杭州市', '西湖区', '补款路1号', 11, 1, 0, 60, 8, 68, 6, 24, 3, 35, NOW() - INTERVAL 9 DAY, NOW() - INTERVAL 9 DAY, NOW() - INTERVAL 9 DAY, NOW() - INTERVAL 9 DAY, 'SF1515503', 1, 1),
+  (15504, 'QVB202615504', 'TB-15504', 3, 1, 3, 15502, '周退款', '13912315502', '江苏省', '南京市', '鼓楼区', '补款路2号', 8, 1, 1, 90, 8, 98, 6, 36, 0, 56, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, 'SF1515504', 1, 1),
+  (15505, 'QVB202615505', 'TB-15505', 2, 1, 2, 15501, '孙补款', '13912315501', '浙江省', '杭州市', '西湖区', '补款路1号', 5, 1, 0, 45, 8, 53, 6, 18, 0, 29, NOW(), NOW(), NOW(), NOW(), '', 1, 1),
+  (15506, 'QVB202615506', 'TB-15506', 3, 1, 3, 15502, '周退款', '13912315502', '江苏省', '南京市', '鼓楼区', '补款路2号', 11, 1, 0, 300, 8, 308, 6, 120, 20, 162, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, NOW() - INTERVAL 20 DAY, 'SF1515506', 1, 1);
 INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`, `PlatGoodsName`, `PlatSpecName`, `Remark`) VALUES
   (15501, 1, 1, 'QV0001', '纯棉T恤', 'S', '小码', 1, 120, '平台纯棉T恤', '平台小码', ''),
   (15502, 1, 1, 'QV0001', '纯棉T恤', 'S', '小码', 1, 120, '平台纯棉T恤', '平台小码', ''),

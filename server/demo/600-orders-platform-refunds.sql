@@ -96,8 +96,8 @@ INSERT INTO `g_api_refundgoods` (`RecID`, `RefundRecID`, `RefundID`, `GoodsStatu
   (15714, 15712, 'RF15712', 0, 0, 15, 15, '雀洛笔记本', '', 15, 15);
 
 INSERT INTO `g_customer_customerlist` (`CustomerID`, `CustomerName`, `NickName`, `Tel`, `Province`, `city`, `Town`, `Adr`, `RegTime`) VALUES
-  (15701, '孙悦', '退款买家15702', '13900015701', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区退款路2号', NOW() - INTERVAL 90 DAY),
-  (15702, '钱程', '退款买家15703小号', '13900015702', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区退款路3号', NOW() - INTERVAL 90 DAY);
+  (15701, '孙悦', '退款买家15702', '13900015701', '浙江省', '杭州市', '西湖区', '退款路2号', NOW() - INTERVAL 90 DAY),
+  (15702, '钱程', '退款买家15703小号', '13900015702', '浙江省', '杭州市', '西湖区', '退款路3号', NOW() - INTERVAL 90 DAY);
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `DistrictAlias`, `Adr`, `TradeStatus`, `TradeType`, `GoodsTotal`, `PostageTotal`, `FavourableTotal`, `RcvTotal`, `TradeTime`, `PayTime`, `PostID`, `SellSkuCount`, `GoodsTypeCount`) VALUES
   (15711, 'QVT2026015711', 'TB-R15702', 15701, 1, 1, 15701, '孙悦', '13900015701', '浙江省', '杭州市', '西湖区', '', '浙江省杭州市西湖区退款路2号', 5, 1, 99, 0, 0, 99, NOW() - INTERVAL 6 DAY, NOW() - INTERVAL 6 DAY, 'YT1515711', 1, 1),

@@ -80,20 +80,20 @@ INSERT INTO `g_note_list` (`RecID`, `NoteID`, `NoteType`, `TargetID`, `RegOperat
   (16601, 16601, 11, 16624, '1', '单号待回收', NOW() - INTERVAL 1 DAY);
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `GoodsTotal`, `RcvTotal`, `TradeTime`, `PayTime`, `SndTime`, `PostID`, `SellSkuCount`, `GoodsTypeCount`) VALUES
-  (16631, 'QVT202616631', 'TB-16631', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY, 'SF166310001', 1, 1),
-  (16632, 'QVT202616632', 'TB-16632', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, 'SF166320001', 1, 1),
-  (16633, 'QVT202616633', 'TB-16633', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, 'SF166330001', 1, 1),
-  (16634, 'QVT202616634', 'TB-16634', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 4 DAY, NOW() - INTERVAL 4 DAY, NOW() - INTERVAL 4 DAY, 'SF166340001', 1, 1),
-  (16635, 'QVT202616635', 'TB-16635', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 5 DAY, NOW() - INTERVAL 5 DAY, NOW() - INTERVAL 5 DAY, 'SF166350001', 1, 1),
-  (16636, 'QVT202616636', 'TB-16636', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 6 DAY, NOW() - INTERVAL 6 DAY, NOW() - INTERVAL 6 DAY, 'SF166360001', 1, 1),
-  (16637, 'QVT202616637', 'TB-16637', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 7 DAY, NOW() - INTERVAL 7 DAY, NOW() - INTERVAL 7 DAY, 'SF166370001', 1, 1),
-  (16638, 'QVT202616638', 'TB-16638', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 8 DAY, NOW() - INTERVAL 8 DAY, NOW() - INTERVAL 8 DAY, 'SF166380001', 1, 1),
-  (16641, 'QVT202616641', 'TB-16641', 1, 1, 16603, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 11 DAY, NOW() - INTERVAL 11 DAY, NOW() - INTERVAL 11 DAY, 'RM166410001', 1, 1),
-  (16642, 'QVT202616642', 'TB-16642', 2, 1, 16604, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 12 DAY, NOW() - INTERVAL 12 DAY, NOW() - INTERVAL 12 DAY, 'RM166420001', 1, 1),
-  (16643, 'QVT202616643', 'TB-16643', 1, 1, 16603, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 13 DAY, NOW() - INTERVAL 13 DAY, NOW() - INTERVAL 13 DAY, 'RM166430001', 1, 1),
-  (16644, 'QVT202616644', 'TB-16644', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 14 DAY, NOW() - INTERVAL 14 DAY, NOW() - INTERVAL 14 DAY, 'RM166440001', 1, 1),
-  (16645, 'QVT202616645', 'TB-16645', 1, 1, 16604, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 0, 1, 99, 99, NOW() - INTERVAL 15 DAY, NOW() - INTERVAL 15 DAY, NOW() - INTERVAL 15 DAY, 'RM166450001', 1, 1),
-  (16646, 'QVT202616646', 'TB-16646', 2, 1, 16603, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '广东省广州市天河区幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 16 DAY, NOW() - INTERVAL 16 DAY, NOW() - INTERVAL 16 DAY, 'RM166460001', 1, 1);
+  (16631, 'QVT202616631', 'TB-16631', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY, 'SF166310001', 1, 1),
+  (16632, 'QVT202616632', 'TB-16632', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY, 'SF166320001', 1, 1),
+  (16633, 'QVT202616633', 'TB-16633', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, NOW() - INTERVAL 3 DAY, 'SF166330001', 1, 1),
+  (16634, 'QVT202616634', 'TB-16634', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 4 DAY, NOW() - INTERVAL 4 DAY, NOW() - INTERVAL 4 DAY, 'SF166340001', 1, 1),
+  (16635, 'QVT202616635', 'TB-16635', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 5 DAY, NOW() - INTERVAL 5 DAY, NOW() - INTERVAL 5 DAY, 'SF166350001', 1, 1),
+  (16636, 'QVT202616636', 'TB-16636', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 6 DAY, NOW() - INTERVAL 6 DAY, NOW() - INTERVAL 6 DAY, 'SF166360001', 1, 1),
+  (16637, 'QVT202616637', 'TB-16637', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 7 DAY, NOW() - INTERVAL 7 DAY, NOW() - INTERVAL 7 DAY, 'SF166370001', 1, 1),
+  (16638, 'QVT202616638', 'TB-16638', 1, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 8 DAY, NOW() - INTERVAL 8 DAY, NOW() - INTERVAL 8 DAY, 'SF166380001', 1, 1),
+  (16641, 'QVT202616641', 'TB-16641', 1, 1, 16603, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 11 DAY, NOW() - INTERVAL 11 DAY, NOW() - INTERVAL 11 DAY, 'RM166410001', 1, 1),
+  (16642, 'QVT202616642', 'TB-16642', 2, 1, 16604, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 12 DAY, NOW() - INTERVAL 12 DAY, NOW() - INTERVAL 12 DAY, 'RM166420001', 1, 1),
+  (16643, 'QVT202616643', 'TB-16643', 1, 1, 16603, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 13 DAY, NOW() - INTERVAL 13 DAY, NOW() - INTERVAL 13 DAY, 'RM166430001', 1, 1),
+  (16644, 'QVT202616644', 'TB-16644', 2, 1, 1, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 14 DAY, NOW() - INTERVAL 14 DAY, NOW() - INTERVAL 14 DAY, 'RM166440001', 1, 1),
+  (16645, 'QVT202616645', 'TB-16645', 1, 1, 16604, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 0, 1, 99, 99, NOW() - INTERVAL 15 DAY, NOW() - INTERVAL 15 DAY, NOW() - INTERVAL 15 DAY, 'RM166450001', 1, 1),
+  (16646, 'QVT202616646', 'TB-16646', 2, 1, 16603, 1, '李磊', '13810007919', '广东省', '广州市', '天河区', '幸福路1号', 11, 1, 99, 99, NOW() - INTERVAL 16 DAY, NOW() - INTERVAL 16 DAY, NOW() - INTERVAL 16 DAY, 'RM166460001', 1, 1);
 
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`, `PlatGoodsName`, `PlatSpecName`) VALUES
   (16631, 16631, 1, 1, 'QV0001', '纯棉T恤', 'S', '小码', 1, 99, '平台纯棉T恤', '平台小码'),

@@ -27,7 +27,7 @@ INSERT INTO `g_cfg_otherlist` (`RecID`, `ListType`, `ListNO`, `ListValue`, `Orde
   (29403, 14, '4', '库存差异', 4, 0);
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `bFreezed`, `GoodsTotal`, `PostageTotal`, `RcvTotal`, `TradeTime`, `PayTime`, `RegTime`, `LastModifyTime`, `PostID`, `SellSkuCount`, `GoodsTypeCount`) VALUES
-  (29400, 'QVZ202629400', 'TB-29400', 1, 1, 1, 3, '王追责', '13912329400', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区追责路1号', 8, 1, 0, 99, 8, 107, '2026-12-10 09:00:00', '2026-12-10 09:05:00', '2026-12-10 09:06:00', '2026-12-11 10:00:00', 'SF29400', 1, 1);
+  (29400, 'QVZ202629400', 'TB-29400', 1, 1, 1, 3, '王追责', '13912329400', '浙江省', '杭州市', '西湖区', '追责路1号', 8, 1, 0, 99, 8, 107, '2026-12-10 09:00:00', '2026-12-10 09:05:00', '2026-12-10 09:06:00', '2026-12-11 10:00:00', 'SF29400', 1, 1);
 INSERT INTO `g_purchase_order` (`OrderID`, `OrderNO`, `ProviderID`, `CurStatus`, `WarehouseIDList`, `RegOperatorID`, `RegDate`, `Remark`) VALUES
   (29400, 'CG29400', 1, 2, '1', 1, '2026-12-09 09:00:00', '追责演示');
 INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `RegTime`, `LastModifyTime`) VALUES

@@ -38,7 +38,7 @@ INSERT INTO `g_goods_barcode` (`RecID`, `SpecID`, `Barcode`, `GoodsCount`, `type
   (21204, 21201, '6921201000011', '1.0000', 0);
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `GoodsTotal`, `RcvTotal`, `TradeTime`, `RegTime`, `SndTime`, `PostID`, `SellSkuCount`, `GoodsTypeCount`) VALUES
-  (21201, 'QVSN202621201', 'TB-21201', 1, 1, 1, 1, '钱演示', '13912321201', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区耳机路1号', 11, 1, 199, 199, '2026-11-20 10:00:00', '2026-11-20 10:00:00', '2026-11-21 16:00:00', 'SF2120100001', 1, 1);
+  (21201, 'QVSN202621201', 'TB-21201', 1, 1, 1, 1, '钱演示', '13912321201', '浙江省', '杭州市', '西湖区', '耳机路1号', 11, 1, 199, 199, '2026-11-20 10:00:00', '2026-11-20 10:00:00', '2026-11-21 16:00:00', 'SF2120100001', 1, 1);
 
 INSERT INTO `g_stock_stockout` (`StockoutID`, `StockoutNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `TheCause`, `OperationType`, `BillID`, `bUseSN`, `CreateTime`) VALUES
   (21201, 'QVCK21201', 1, 1, 'SN演示出库', 1, '其他出库', 1, 0, 1, '2026-11-22 09:00:00'),

@@ -11,7 +11,7 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `ChargeType`, `GoodsTotal`, `PostageTotal`, `RcvTotal`, `EstimateWeight`, `TradeTime`, `PayTime`, `PostID`, `SellSkuCount`, `GoodsTypeCount`, `bStockout`, `bSnd`, `bFreezed`, `FreezeReason`) VALUES
-  (13500, 'QVDAY13500', 'TB13500', 1, 1, 12000, 1, '林一日13500', '139000013500', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路13500号', 2, 1, 1, 129, 0, 129, 0.5, '2026-12-18 08:00:00', '2026-12-18 08:01:00', 'QVD00013500', 1, 1, 0, 0, 0, '');
+  (13500, 'QVDAY13500', 'TB13500', 1, 1, 12000, 1, '林一日13500', '139000013500', '浙江省', '杭州市', '西湖区', '文三路13500号', 2, 1, 1, 129, 0, 129, 0.5, '2026-12-18 08:00:00', '2026-12-18 08:01:00', 'QVD00013500', 1, 1, 0, 0, 0, '');
 
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecName`, `SellCount`, `SellPrice`, `Remark`) VALUES
   (13500, 13500, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, '');

@@ -46,7 +46,7 @@ INSERT INTO `g_cfg_positionsgroup` (`RecID`, `GroupID`, `PositionsID`, `Warehous
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`,
   `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeTime`) VALUES
-  (38600, 'QT2026123860', 1, 2, 1, 4, '陈娟', '13810031676', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路88号',
+  (38600, 'QT2026123860', 1, 2, 1, 4, '陈娟', '13810031676', '浙江省', '杭州市', '西湖区', '文三路88号',
    2, '2026-12-20 10:00:00'),
   (38601, 'QT2026123861', 2, 1, 2, 7, '黄静', '13810055433', '广东省', '深圳市', '南山区',
    '广东省深圳市南山区O''Neil大厦5楼', 2, '2026-12-20 11:00:00');

@@ -539,7 +539,7 @@ TEST_F(RepairStockoutOpOnServer, ARegionNoOptionMatchesIsKeptAndAChangedOrderIsN
               Save(d);
             }),
             1);
-  EXPECT_EQ(To(30714), "1|卫东|13810030714|6701|北京市|北京市|新区未收录|北京市北京市新区未收录幸福路14号");
+  EXPECT_EQ(To(30714), "1|卫东|13810030714|6701|北京市|北京市|新区未收录|幸福路14号");
 
   // Shipped at another workstation while the dialog was open.
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单状态发生变更!");

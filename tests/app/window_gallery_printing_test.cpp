@@ -594,11 +594,11 @@ TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules
   if (!demo.empty())
     ExecuteSql("UPDATE g_cfg_logisticlist SET BillData=:BillData WHERE LogisticID=12150", {db::SqlValue(demo)});
   for (const std::string& b : broken) ADD_FAILURE() << b;
-  EXPECT_EQ(sprites, 7u);
+  EXPECT_EQ(sprites, 9u);
   EXPECT_EQ(title, L"单据设计-雀洛演示快递");
-  EXPECT_EQ(dropped, 8u);
+  EXPECT_EQ(dropped, 10u);
   EXPECT_EQ(saved, 1);
-  EXPECT_EQ(reopened, 8u);
+  EXPECT_EQ(reopened, 10u);
   CloseAll();
 }
 

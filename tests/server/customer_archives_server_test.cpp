@@ -307,7 +307,7 @@ TEST_F(CustomerArchivesOnServer, TheManualOrderWindowTakesOverTheOrderChosenInTh
   });
   EXPECT_TRUE(chosen);
   EXPECT_EQ(name, L"钱手工的同事");
-  EXPECT_EQ(adr, L"浙江省杭州市西湖区文二路88号");
+  EXPECT_EQ(adr, L"文二路88号");
 }
 
 }  // namespace

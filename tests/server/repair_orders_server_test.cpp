@@ -28,7 +28,7 @@ TEST_F(RepairOnServer, AnOrderRegisteredForASaleIsReviewedAndSentBack) {
   EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', TradeID, '|', FromSpecID, '|', FromGoodsCount, '|', ShopID, '|', "
                 "ErrorDescription, '|', CreateOperatorID, '|', LEFT(RepairNO, 2), '|', ToName, '|', ToAdr) FROM "
                 "g_repair_list WHERE RepairID=" + id),
-            "0|1|6|1|2|屏幕闪烁|1|BX|陈娟|北京市北京市朝阳区幸福路4号")
+            "0|1|6|1|2|屏幕闪烁|1|BX|陈娟|幸福路4号")
       << "the same-address box fills the return address";
   EXPECT_EQ(Column("SELECT CONCAT(OperatorID, ':', LogDetail) FROM g_repair_log WHERE RepairID=" + id),
             (std::vector<std::string>{"1:创建保修单"}));

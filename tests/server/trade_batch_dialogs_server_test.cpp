@@ -105,7 +105,7 @@ TEST_F(TradeBatchDialogsOnServer, ThreeOrdersOfOneBuyerBecomeTheFirst) {
                         EXPECT_EQ(GetCtrlText(w, "#edt_customerremark"), L"【要红色】【周末送】");
                         EXPECT_EQ(GetCtrlText(w, "#edt_remark"), L"【老客户】");
                         EXPECT_EQ(GetCtrlText(w, "#sd_shop > caption"), L"雀洛旗舰店");
-                        EXPECT_EQ(GetCtrlText(w, "#sd_adr > caption"), L"浙江省杭州市西湖区文三路95号");
+                        EXPECT_EQ(GetCtrlText(w, "#sd_adr > caption"), L"文三路95号");
                         in::Click(Find(w, L"#btn_save"));
                       }),
             1);

@@ -74,7 +74,7 @@ TEST_F(TradeManualOnServer, CustomerAddressLastPriceStockAndPostage) {
     ran = true;
     EXPECT_EQ(GetCtrlText(w, "#edt_nickname", L""), L"qv_manual16101");
     EXPECT_EQ(GetCtrlText(w, "#edt_tel", L""), L"13900016101");
-    EXPECT_EQ(GetCtrlText(w, "#edt_adr", L""), L"浙江省杭州市西湖区文三路161号");
+    EXPECT_EQ(GetCtrlText(w, "#edt_adr", L""), L"文三路161号");
     EXPECT_EQ(Caption(w, L"#province"), L"浙江省");
     EXPECT_EQ(Caption(w, L"#city"), L"杭州市");
     EXPECT_EQ(Caption(w, L"#district"), L"西湖区");

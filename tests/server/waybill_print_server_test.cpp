@@ -49,7 +49,7 @@ TEST_F(WaybillPrintOnServer, DemoOrdersComposeWithTheirData) {
     EXPECT_EQ(sndTo.text(), W("李四12003"));
     element adr = panels[0].find_first(L"p[field=Adr]");
     ASSERT_TRUE(adr);
-    EXPECT_EQ(adr.text(), W("浙江省杭州市西湖区文三路12003号"));
+    EXPECT_EQ(adr.text(), W("文三路12003号"));
     auto goodsRows = panels[1].select_all(L"table[bstyle=solid] tr");
     ASSERT_EQ(goodsRows.size(), 4u);
     EXPECT_EQ(goodsRows[1].child(0).text(), L"1");

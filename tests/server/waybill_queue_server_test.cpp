@@ -140,12 +140,13 @@ TEST_F(WaybillQueueOnServer, EveryDemoCourierPrintsItsOrdersWaybillOnThePdfQueue
     ASSERT_EQ(out.size(), pdfs) << server_->Log();
     const std::string text = QueueText(out.back());
     const std::string layout = Layout(logisticId, templateId);
-    for (const char* field : {"SndTo", "Tel", "Adr", "PostID"}) {
+    for (const char* field : {"SndTo", "Tel", "CusArea", "Town", "Adr", "PostID"}) {
       const std::string stored = Text(rows[0], field);
       if (stored.empty() || !ShowsAsText(layout, field)) continue;
       EXPECT_NE(text.find(stored), std::string::npos) << field << " " << stored << "\n" << text;
     }
-    EXPECT_TRUE(ShowsAsText(layout, "SndTo")) << "the receiver on every courier's waybill";
+    for (const char* field : {"SndTo", "CusArea", "Town", "Adr"})
+      EXPECT_TRUE(ShowsAsText(layout, field)) << field << ": the receiver's whole address on every courier's waybill";
     // the first goods line's name
     const std::string goods = Text(rows[0], "GoodsInfo");
     if (!goods.empty() && ShowsAsText(layout, "GoodsInfo")) {
@@ -169,7 +170,7 @@ TEST_F(WaybillQueueOnServer, TheDesignersDemoCouriersPrintTheNumberTheGoodsAndTh
     const std::vector<std::filesystem::path> out = server_->WaitForPdfs(++pdfs);
     ASSERT_EQ(out.size(), pdfs) << server_->Log();
     const std::string text = QueueText(out.back());
-    for (const char* want : {"陈雨", "江南大道750号", "YT7500000006", "纯棉T恤 x 3"})
+    for (const char* want : {"陈雨", "浙江省杭州市", "滨江区", "江南大道750号", "YT7500000006", "纯棉T恤 x 3"})
       EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
     EXPECT_NE(printtest::PdfBarcodes(out.back()).find("CODE-128:YT7500000006"), std::string::npos);
   }
@@ -228,7 +229,7 @@ TEST_F(WaybillQueueOnServer, ALayoutThatPrintsNothingIsRefusedAndTheOrderStaysUn
   const std::vector<std::filesystem::path> out = server_->WaitForPdfs(before + 1);
   ASSERT_EQ(out.size(), before + 1) << server_->Log();
   const std::string text = QueueText(out.back());
-  for (const char* want : {"顺丰速运", "林晓", "13913000000", "文三路130号", "纯棉T恤", "YT1300000007", "QVCK13007"})
+  for (const char* want : {"顺丰速运", "林晓", "13913000000", "浙江省杭州市", "西湖区", "文三路130号", "纯棉T恤", "YT1300000007", "QVCK13007"})
     EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
   EXPECT_NE(printtest::PdfBarcodes(out.back()).find("CODE-128:YT1300000007"), std::string::npos)
       << "the number's barcode reads";
