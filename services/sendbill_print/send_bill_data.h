@@ -51,5 +51,13 @@ std::wstring SendBillChargeTypeText(int chargeType, int shopType, int subType);
 std::wstring SendBillFullAddress(const std::wstring& province, const std::wstring& city,
                                  const std::wstring& town, const std::wstring& adr);
 
+// Reopens the thread's session on leaving the scope when the transport had to close it.
+struct KeepSessionOpen {
+  KeepSessionOpen() = default;
+  KeepSessionOpen(const KeepSessionOpen&) = delete;
+  KeepSessionOpen& operator=(const KeepSessionOpen&) = delete;
+  ~KeepSessionOpen();
+};
+
 // The per-process setting is read once; tests start afresh.
 void ResetSendBillLoaderForTest();
