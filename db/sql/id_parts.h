@@ -40,5 +40,10 @@ bool IsFrameOverflow(const std::exception& e);
 // that the next statement runs; true when it is open.
 bool ReopenClosedSession(soci::session& session);
 
+// Orders per part where a read runs several statements and procedures per part and
+// cannot size its parts by what they took: an order's row, its goods lines and its
+// print data stay well within a frame at this count.
+inline constexpr std::size_t kOrdersPerRead = 200;
+
 // `ids` in consecutive parts of at most `n` ids (n of 0 counts as 1).
 std::vector<std::vector<int>> SplitIds(const std::vector<int>& ids, std::size_t n);
