@@ -9,7 +9,6 @@
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
-#include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 
@@ -26,11 +25,11 @@ bool ReadPart(soci::session& s, const std::vector<int>& part, const IdPartsRead&
   bytes = 0;
   try {
     const std::string sql = read.statement(s, JoinIntsA(",", part));
-    soci::rowset<soci::row> rows = PrepareSql(s, sql);
-    for (const soci::row& r : rows) {
+    ForEachRow(sql, s, [&](const soci::row& r) {
       bytes += RowReplyBytes(r);
       read.onRow(r);
-    }
+      return true;
+    }, read.values);
   } catch (const std::exception& e) {
     if (!IsFrameOverflow(e) || part.size() < 2) {
       ReopenClosedSession(s);

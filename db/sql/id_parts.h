@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "db/sql/sql_value.h"
+
 namespace soci {
 class session;
 class row;
@@ -19,6 +21,8 @@ struct IdPartsRead {
   std::function<std::string(soci::session& session, const std::string& ids)> statement;
   // Every row of every part, parts in the order of the ids.
   std::function<void(const soci::row& row)> onRow;
+  // Bound by position in every part's statement.
+  db::SqlValues values;
   // Ids of the first part; later parts are sized by what the earlier ones took.
   std::size_t firstPart = 200;
 };
